@@ -1,0 +1,137 @@
+#include "platform/db/Database.h"
+
+#include <QByteArray>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/db/Fb.h"
+#include "platform/db/Transaction.h"
+
+namespace db {
+
+using namespace Firebird;
+
+namespace {
+
+// The embedded engine keeps its lock files in a folder that belongs to root by default; a
+// process of an ordinary user needs one of its own, set before the engine starts.
+void ensureLockFolder() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
+    const QByteArray dir = QByteArray("/tmp/quorvan-fblock-") + QByteArray::number(qulonglong(getuid()));
+    mkdir(dir.constData(), 0700);
+    qputenv("FIREBIRD_LOCK", dir);
+}
+
+IXpbBuilder* makeDpb(fb::Status& st, const QString& user, const QString& password) {
+    IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+    return dpb;
+}
+
+}  // namespace
+
+Database::Database(QObject* parent) : QObject(parent) {}
+
+Database::~Database() {
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Database::connect() {
+    if (att_) return;
+    if (databaseName.trimmed().isEmpty()) throw DbError(QStringLiteral("데이터 파일 위치가 비어 있습니다."));
+    ensureLockFolder();
+    fb::guarded([&] {
+        fb::Status st;
+        IXpbBuilder* dpb = makeDpb(st, userName, password);
+        IProvider* prov = fb::master()->getDispatcher();
+        try {
+            att_ = prov->attachDatabase(&st, databaseName.toUtf8().constData(),
+                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            prov->release();
+            throw;
+        }
+        dpb->dispose();
+        prov->release();
+    });
+    ++generation_;
+}
+
+void Database::close() {
+    if (!att_) return;
+    for (Transaction* t : QList<Transaction*>(open_)) {
+        try {
+            t->rollback();
+        } catch (...) {
+        }
+    }
+    open_.clear();
+    IAttachment* a = att_;
+    att_ = nullptr;
+    try {
+        fb::Status st;
+        a->detach(&st);  // releases the interface on success
+    } catch (const FbException&) {
+        a->release();
+    }
+}
+
+IAttachment* Database::handle() const {
+    if (!att_) throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
+    return att_;
+}
+
+void Database::create(const QString& name, const QString& user, const QString& password) {
+    ensureLockFolder();
+    fb::guarded([&] {
+        fb::Status st;
+        IXpbBuilder* dpb = makeDpb(st, user, password);
+        IProvider* prov = fb::master()->getDispatcher();
+        try {
+            dpb->insertString(&st, isc_dpb_set_db_charset, "KSC_5601");
+            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+            dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, 3);
+            dpb->insertInt(&st, isc_dpb_page_size, 16384);
+            IAttachment* a = prov->createDatabase(&st, name.toUtf8().constData(),
+                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            a->detach(&st);
+        } catch (...) {
+            dpb->dispose();
+            prov->release();
+            throw;
+        }
+        dpb->dispose();
+        prov->release();
+    });
+}
+
+void Database::executeImmediate(const QString& sql) {
+    fb::guarded([&] {
+        fb::Status st;
+        ITransaction* tr = handle()->startTransaction(&st, 0, nullptr);
+        try {
+            handle()->execute(&st, tr, 0, sql.toUtf8().constData(), 3, nullptr, nullptr, nullptr,
+                              nullptr);
+            tr->commit(&st);
+        } catch (...) {
+            try {
+                fb::Status st2;
+                tr->rollback(&st2);
+            } catch (...) {
+                tr->release();
+            }
+            throw;
+        }
+    });
+}
+
+}  // namespace db

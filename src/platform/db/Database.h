@@ -1,0 +1,49 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace db {
+
+class Transaction;
+
+// A connection to one Firebird database. A database name without a host ("/path/file.idb")
+// opens the file with the embedded engine; "host:/path" or "host/port:/path" goes through a
+// Firebird server. The connection always speaks UTF-8; the file keeps its own character set.
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(QObject* parent = nullptr);
+    ~Database() override;
+
+    QString databaseName;
+    QString userName = QStringLiteral("SYSDBA");
+    QString password;
+
+    void connect();
+    // Detaches. Open transactions are rolled back by the server.
+    void close();
+    bool connected() const { return att_ != nullptr; }
+
+    // Makes a new empty database file (character set KSC_5601, dialect 3) and leaves it closed.
+    static void create(const QString& name, const QString& user, const QString& password);
+
+    Firebird::IAttachment* handle() const;
+    // Counts connects, so that statements prepared on an earlier connection are not reused.
+    quint64 generation() const { return generation_; }
+
+    // Runs one statement in a transaction of its own and commits it (DDL, scripts).
+    void executeImmediate(const QString& sql);
+
+private:
+    friend class Transaction;
+    Firebird::IAttachment* att_ = nullptr;
+    quint64 generation_ = 0;
+    QList<Transaction*> open_;  // transactions to roll back before detaching
+};
+
+}  // namespace db

@@ -1,0 +1,44 @@
+#pragma once
+// Private glue to Firebird's client interface: the master interface, a status that throws, and
+// conversion of Firebird's status into DbError. Not for use outside platform/db.
+
+#include <firebird/Interface.h>
+
+#include <utility>
+
+#include "platform/db/DbError.h"
+
+namespace db::fb {
+
+Firebird::IMaster* master();
+Firebird::IUtil* util();
+
+// A status for one call sequence; throws Firebird::FbException on error and disposes itself.
+class Status {
+public:
+    Status();
+    ~Status();
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+    Firebird::ThrowStatusWrapper* operator&() { return &wrap_; }
+    Firebird::ThrowStatusWrapper* get() { return &wrap_; }
+
+private:
+    Firebird::IStatus* raw_;
+    Firebird::ThrowStatusWrapper wrap_;
+};
+
+// The DbError for a Firebird exception, with Firebird's formatted message.
+DbError toError(const Firebird::FbException& e);
+
+// Runs f, turning Firebird's exceptions into DbError.
+template <class F>
+decltype(auto) guarded(F&& f) {
+    try {
+        return std::forward<F>(f)();
+    } catch (const Firebird::FbException& e) {
+        throw toError(e);
+    }
+}
+
+}  // namespace db::fb

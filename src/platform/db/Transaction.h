@@ -1,0 +1,45 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace db {
+
+class Database;
+
+// One Firebird transaction on a database. Params are the transaction parameter block's items
+// (isc_tpb_* bytes, without the version byte); empty means the server's defaults: snapshot,
+// read-write, waiting on lock conflicts.
+class Transaction : public QObject {
+    Q_OBJECT
+public:
+    explicit Transaction(QObject* parent = nullptr);
+    ~Transaction() override;
+
+    Database* defaultDatabase = nullptr;
+    QByteArray params;
+
+    // The read transaction of lists and look-ups: read committed, record version, no wait. It
+    // is also read-only, so that a read transaction left open for the whole session never holds
+    // back garbage collection.
+    static QByteArray readCommittedParams();
+
+    bool inTransaction() const { return tr_ != nullptr; }
+    void startTransaction();
+    void commit();
+    void rollback();
+    // Commits the work so far and keeps the transaction open.
+    void commitRetaining();
+
+    Firebird::ITransaction* handle() const;
+
+private:
+    void forget();
+    Firebird::ITransaction* tr_ = nullptr;
+    Database* db_ = nullptr;  // the database it was started on
+};
+
+}  // namespace db

@@ -1,0 +1,70 @@
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+Handler* current = nullptr;
+
+QWidget* parentWidget() { return QApplication::activeWindow(); }
+
+QString title() {
+    const QString t = QApplication::applicationDisplayName();
+    return t.isEmpty() ? QStringLiteral("Quorvan") : t;
+}
+
+Answer ask(MessageKind kind, const QString& text) {
+    if (current) return current->message(kind, text);
+    QMessageBox box(parentWidget());
+    box.setWindowTitle(title());
+    box.setText(text);
+    switch (kind) {
+        case MessageKind::Information:
+            box.setIcon(QMessageBox::Information);
+            box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
+            box.exec();
+            return Answer::Ok;
+        case MessageKind::InformationYes: {
+            box.setIcon(QMessageBox::Information);
+            QPushButton* yes = box.addButton(QStringLiteral("예"), QMessageBox::YesRole);
+            box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+            box.exec();
+            return box.clickedButton() == yes ? Answer::Yes : Answer::Closed;
+        }
+        case MessageKind::Confirmation: {
+            box.setIcon(QMessageBox::Question);
+            QPushButton* yes = box.addButton(QStringLiteral("예"), QMessageBox::YesRole);
+            QPushButton* no = box.addButton(QStringLiteral("아니오"), QMessageBox::NoRole);
+            box.setDefaultButton(yes);
+            box.setEscapeButton(no);
+            box.exec();
+            return box.clickedButton() == yes ? Answer::Yes : Answer::No;
+        }
+        case MessageKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
+            box.exec();
+            return Answer::Ok;
+    }
+    return Answer::Closed;
+}
+}  // namespace
+
+void information(const QString& text) { ask(MessageKind::Information, text); }
+bool informationYes(const QString& text) { return ask(MessageKind::InformationYes, text) == Answer::Yes; }
+bool confirm(const QString& text) { return ask(MessageKind::Confirmation, text) == Answer::Yes; }
+void error(const QString& text) { ask(MessageKind::Error, text); }
+
+int runModal(QDialog* dialog) {
+    if (current) return current->modal(dialog);
+    return dialog->exec();
+}
+
+ScopedHandler::ScopedHandler(Handler* h) : prev_(current) { current = h; }
+ScopedHandler::~ScopedHandler() { current = prev_; }
+
+}  // namespace ui

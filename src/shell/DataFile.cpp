@@ -1,0 +1,109 @@
+#include "shell/DataFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Script.h"
+#include "shell/UserIni.h"
+#include "shell/dbmdl.h"
+
+namespace datafile {
+
+QStringList schemaScripts() {
+    QStringList out;
+    const QDir dir(QStringLiteral(":/db"));
+    for (const QString& n : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        out << dir.filePath(n);
+    return out;
+}
+
+void createNew(const QString& path) {
+    const QFileInfo fi(path);
+    QDir().mkpath(fi.absolutePath());
+    const QString tmp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
+    QFile::remove(tmp);
+    try {
+        db::Database::create(tmp, Tdbmdl_f::adminUser(), Tdbmdl_f::adminPassword());
+        db::Database d;
+        d.databaseName = tmp;
+        d.password = Tdbmdl_f::adminPassword();
+        d.connect();
+        for (const QString& script : schemaScripts()) {
+            QFile f(script);
+            if (!f.open(QIODevice::ReadOnly))
+                throw db::DbError(QStringLiteral("스키마 파일 %1 을(를) 읽을 수 없습니다.").arg(script));
+            db::runScript(d, QString::fromUtf8(f.readAll()));
+        }
+        d.close();
+    } catch (...) {
+        QFile::remove(tmp);
+        throw;
+    }
+    if (QFile::exists(path) || !QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        throw db::DbError(QStringLiteral("새 데이터 파일을 %1 에 둘 수 없습니다.").arg(path));
+    }
+}
+
+StartResult openMainData(Tdbmdl_f* dm, const QString& version) {
+    StartResult r;
+    QDir().mkpath(userini::home());
+    const QString iniPath = userini::iniPath();
+    os::IniFile ini(iniPath);
+    if (ini.state() == os::IniFile::State::Missing) {
+        try {
+            userini::writeDefaults(iniPath, version);
+        } catch (const std::exception& e) {
+            r.message = QString::fromStdString(e.what());
+            return r;
+        }
+        r.createdIni = true;
+        ini.load(iniPath);
+    }
+    if (const QString p = userini::loadProblem(ini); !p.isEmpty()) {
+        r.message = p;
+        return r;
+    }
+    const userini::DataLocation loc = userini::readDataLocation(ini);
+    if (const QString p = userini::checkDataLocation(loc); !p.isEmpty()) {
+        r.message = p;
+        return r;
+    }
+    const QString name = userini::nativeDatabaseName(loc);
+    const bool local = loc.hostname.trimmed().isEmpty();
+    if (local && !QFileInfo::exists(name)) {
+        // Only the installation's own data file is made anew; a location that names another
+        // file is the user's and is reported, not created.
+        if (QFileInfo(name).absoluteFilePath() != QFileInfo(userini::defaultDataFile()).absoluteFilePath()) {
+            r.message = QStringLiteral(
+                            "데이터 파일을 찾을 수 없습니다.\n%1\n\n설정 파일(User.ini)의 [User] "
+                            "Datalocation을 확인하십시오.")
+                            .arg(name);
+            return r;
+        }
+        try {
+            createNew(name);
+            r.createdData = true;
+        } catch (const db::DbError& e) {
+            r.message = QStringLiteral("새 데이터 파일을 만들 수 없습니다.\n%1\n\n%2").arg(name, e.message());
+            return r;
+        }
+    }
+    try {
+        dm->connectMain(name);
+    } catch (const db::DbError& e) {
+        dm->disconnectAll();
+        r.message = QStringLiteral(
+                        "데이터 파일에 연결할 수 없습니다.\n%1\n\n데이터 파일이 맞는지, 다른 "
+                        "프로그램이 쓰고 있지 않은지 확인하십시오.\n\n(%2)")
+                        .arg(name, e.message());
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace datafile

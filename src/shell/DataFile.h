@@ -1,0 +1,30 @@
+#pragma once
+// Making a new main data file from the schema in db/, and opening the main data file at start.
+
+#include <QString>
+#include <QStringList>
+
+class Tdbmdl_f;
+
+namespace datafile {
+
+// The schema scripts in the order they run.
+QStringList schemaScripts();
+
+// Makes a new main data file at path. The file is built under a temporary name beside it and
+// renamed only when complete, so a failure leaves no half-made file. Throws db::DbError.
+void createNew(const QString& path);
+
+// What the start found, and the Korean message for the user where it could not go on.
+struct StartResult {
+    bool ok = false;
+    bool createdIni = false;
+    bool createdData = false;
+    QString message;
+};
+
+// Prepares the installation folder (a new User.ini and a new data file on the first start)
+// and connects the data module to the data location of User.ini. Overwrites nothing.
+StartResult openMainData(Tdbmdl_f* dm, const QString& version);
+
+}  // namespace datafile

@@ -1,0 +1,87 @@
+#pragma once
+// The data module: every database connection, transaction and shared query of the program,
+// under the names every window uses. It holds components only; nothing is connected when it is
+// made.
+
+#include <QObject>
+#include <QString>
+
+#include "platform/db/Database.h"
+#include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+class Tdbmdl_f : public QObject {
+    Q_OBJECT
+public:
+    explicit Tdbmdl_f(QObject* parent = nullptr);
+
+    // The administrator account of every data file.
+    static QString adminUser() { return QStringLiteral("SYSDBA"); }
+    static QString adminPassword() { return QStringLiteral("bluegrass"); }
+
+    // Main data file, its write transaction and its long read transaction.
+    db::Database* Sale_Database1;
+    db::Transaction* Work_Transaction1;
+    db::Transaction* List_Transaction1;
+
+    db::Query* Info_Query1;  // the settings row, open from sign-in to exit
+    db::Query* Ins_Query1;
+    db::Query* Edt_Query1;
+    db::Query* Del_Query1;
+    db::Query* Max_Query1;  // reads inside the write transaction
+    db::Query* Calc_Query1;
+    db::Query* Calc_Query2;
+    db::Query* Calc_Query3;
+    db::Query* Calc_Query4;
+    db::Query* Calc_Query5;
+    db::Query* Calc_Query6;
+    db::Query* Calc_Query7;
+
+    // Postal-code databases and the update server's database.
+    db::Database* Post_Database1;
+    db::Transaction* Post_Transaction1;
+    db::Query* PostQuery;
+    db::Database* NPost_Database1;
+    db::Transaction* NPost_Transaction1;
+    db::Query* NPostQuery;
+    db::Database* UD_Database1;
+    db::Transaction* UD_Transaction1;
+    db::Query* UD_Query1;
+
+    // Pick lists of the lookup columns of the bulk-edit and batch-entry grids.
+    db::MemTable* PersonData1;
+    db::MemTable* BooksData1;
+    db::MemTable* PrGroupData1;
+
+    // Connects the main data file under its name and starts both transactions.
+    void connectMain(const QString& databaseName);
+    // Rolls back what is open and detaches every database.
+    void disconnectAll();
+
+    // Refills a pick list from its source select, run on Calc_Query1.
+    void fillPickList(db::MemTable* table);
+    static QString pickListSql(const db::MemTable* table);
+
+    // The write convention: starts the write transaction when it is not active, runs work,
+    // commits once; rolls back and rethrows on any exception.
+    template <class F>
+    void write(F&& work) {
+        if (!Work_Transaction1->inTransaction()) Work_Transaction1->startTransaction();
+        try {
+            work();
+            Work_Transaction1->commit();
+        } catch (...) {
+            rollbackWork();
+            throw;
+        }
+    }
+    void rollbackWork();
+
+private:
+    template <class T>
+    T* make(const char* name);
+    db::Query* query(const char* name, db::Database* db, db::Transaction* tr);
+};
+
+extern Tdbmdl_f* dbmdl_f;

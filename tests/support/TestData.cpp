@@ -1,0 +1,135 @@
+#include "support/TestData.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "shell/DataFile.h"
+
+namespace testsupport {
+
+QString templateDataFile() {
+    static QString cached;
+    if (!cached.isEmpty()) return cached;
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString& s : datafile::schemaScripts()) {
+        QFile f(s);
+        if (f.open(QIODevice::ReadOnly)) h.addData(f.readAll());
+    }
+    const QString dir = QStringLiteral(QUORVAN_TEST_BINARY_DIR "/test-template");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/") + QString::fromLatin1(h.result().toHex().left(12)) +
+                         QStringLiteral(".idb");
+    // Test programs run side by side: one makes the template while the others wait.
+    const QByteArray lockPath = (dir + QStringLiteral("/.lock")).toLocal8Bit();
+    const int fd = ::open(lockPath.constData(), O_CREAT | O_RDWR, 0600);
+    if (fd >= 0) ::flock(fd, LOCK_EX);
+    if (!QFileInfo::exists(path)) datafile::createNew(path);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
+    }
+    cached = path;
+    return cached;
+}
+
+ui::Answer MessageRecorder::message(ui::MessageKind kind, const QString& text) {
+    messages.append({kind, text});
+    if (!answers.isEmpty()) return answers.takeFirst();
+    switch (kind) {
+        case ui::MessageKind::Confirmation:
+        case ui::MessageKind::InformationYes:
+            return ui::Answer::Yes;
+        default:
+            return ui::Answer::Ok;
+    }
+}
+
+int MessageRecorder::modal(QDialog* dialog) {
+    if (onModal) return onModal(dialog);
+    dialog->reject();
+    return dialog->result();
+}
+
+void HomeTest::SetUp() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(dir_->isValid());
+    oldHome_ = qgetenv("QUORVAN_HOME");
+    qputenv("QUORVAN_HOME", dir_->path().toLocal8Bit());
+    handler_ = std::make_unique<ui::ScopedHandler>(&recorder);
+}
+
+void HomeTest::TearDown() {
+    handler_.reset();
+    if (oldHome_.isEmpty())
+        qunsetenv("QUORVAN_HOME");
+    else
+        qputenv("QUORVAN_HOME", oldHome_);
+    dir_.reset();
+}
+
+void HomeTest::writeFile(const QString& relPath, const QByteArray& bytes) {
+    const QString p = home() + u'/' + relPath;
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray HomeTest::readFile(const QString& relPath) const {
+    QFile f(home() + u'/' + relPath);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void DataTest::SetUp() {
+    HomeTest::SetUp();
+    const QString tpl = templateDataFile();
+    QDir().mkpath(home() + QStringLiteral("/data"));
+    ASSERT_TRUE(QFile::copy(tpl, dataFile()));
+    QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
+    dm = new Tdbmdl_f();
+    dbmdl_f = dm;
+    dm->connectMain(dataFile());
+}
+
+void DataTest::TearDown() {
+    if (dm) dm->disconnectAll();
+    delete dm;
+    dm = nullptr;
+    dbmdl_f = nullptr;
+    HomeTest::TearDown();
+}
+
+QString DataTest::scalar(const QString& sql) {
+    db::Transaction tr;
+    tr.defaultDatabase = dm->Sale_Database1;
+    tr.params = db::Transaction::readCommittedParams();
+    db::Query q;
+    q.database = dm->Sale_Database1;
+    q.transaction = &tr;
+    q.setSql(sql);
+    q.open();
+    const QString v = q.isEmpty() ? QString() : q.field(0).asString();
+    q.close();
+    q.unprepare();
+    tr.commit();
+    return v;
+}
+
+void DataTest::exec(const QStringList& statements) {
+    dm->write([&] {
+        for (const QString& s : statements) {
+            dm->Ins_Query1->setSql(s);
+            dm->Ins_Query1->execSql();
+        }
+    });
+}
+
+}  // namespace testsupport

@@ -1,0 +1,69 @@
+#pragma once
+// Fixtures: a private installation folder per test, and a fresh main data file copied from a
+// template that is made once per schema and reused by every test of the run.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/ui/MessageBox.h"
+#include "shell/dbmdl.h"
+
+namespace testsupport {
+
+// The template data file for the current schema, made on first use (safe across processes).
+QString templateDataFile();
+
+// Records every message box and answers from a queue (Yes where none is queued).
+class MessageRecorder : public ui::Handler {
+public:
+    struct Entry {
+        ui::MessageKind kind;
+        QString text;
+    };
+    QList<Entry> messages;
+    QList<ui::Answer> answers;
+    std::function<int(QDialog*)> onModal;
+
+    ui::Answer message(ui::MessageKind kind, const QString& text) override;
+    int modal(QDialog* dialog) override;
+    QString last() const { return messages.isEmpty() ? QString() : messages.last().text; }
+};
+
+// A temporary $QUORVAN_HOME for the test's lifetime.
+class HomeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString home() const { return dir_->path(); }
+    QString dataFile() const { return home() + QStringLiteral("/data/quorvan_data.idb"); }
+    void writeFile(const QString& relPath, const QByteArray& bytes);
+    QByteArray readFile(const QString& relPath) const;
+
+    MessageRecorder recorder;
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QByteArray oldHome_;
+    std::unique_ptr<ui::ScopedHandler> handler_;
+};
+
+// A fresh data file in the temporary home, with the data module connected to it.
+class DataTest : public HomeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs a select on a read transaction of its own and returns the first column of the first
+    // row as text.
+    QString scalar(const QString& sql);
+    // Runs statements in the write transaction and commits.
+    void exec(const QStringList& statements);
+
+    Tdbmdl_f* dm = nullptr;
+};
+
+}  // namespace testsupport
