@@ -12,9 +12,9 @@
   The primary and foreign keys and the two maechul indexes below exist only so that the 7.0 list can drop
   them: a 7.0 file links its tables by value, with plain indexes.
 
-  Character set: the database default is KSC_5601 (the Korean code page, CP949 with its extension);
+  Character set: the database default is KSC_5601 (the Korean code page, CP949 with its extension).
   VARCHAR(n) widths are characters, so a text cut to n bytes of that code page always fits.
-  Dates are "yyyy-mm-dd" text, times "hh:mm:ss" text, money and quantities double precision.
+  Dates are yyyy-mm-dd text, times hh:mm:ss text, money and quantities double precision.
 */
 
 /* ---- domains ---- */
@@ -32,7 +32,7 @@ CREATE DOMAIN DOM_DATE AS CHAR(10);
 CREATE DOMAIN DOM_MEMO AS VARCHAR(100);
 CREATE DOMAIN DOM_ADDR AS VARCHAR(70);
 CREATE DOMAIN DOM_TEL AS VARCHAR(30);
-/* a choice stored as its Korean word ("인쇄함", "적정재고 초과시", ...) */
+/* a choice stored as its Korean word (인쇄함, 적정재고 초과시, ...) */
 CREATE DOMAIN DOM_WORD AS VARCHAR(20);
 /* group key of a deal: date text followed by a header number */
 CREATE DOMAIN DOM_MAECH AS VARCHAR(30);
@@ -252,7 +252,7 @@ CREATE TABLE ACOUNT (
   CONSTRAINT FK_ACOUNT_1 FOREIGN KEY (AC_BRCODE) REFERENCES ACGUEJUNG (AG_CODE)
 );
 
-/* settlement means of the older file; 7.0 turns them into books */
+/* settlement means of the older file: 7.0 turns them into books */
 CREATE TABLE BANK (
   BANK_NO     DOM_INT NOT NULL,
   BANK_CODE   VARCHAR(10),
@@ -311,7 +311,7 @@ CREATE TABLE MAECHUL (
 CREATE INDEX MAECHUL_IDX1 ON MAECHUL (CH_DATE);
 CREATE INDEX MAECHUL_IDX2 ON MAECHUL (CH_GBCODE_FIRST);
 
-/* settlement, discount and cash-book rows; the bank, bill and card details are the older settlement means */
+/* settlement, discount and cash-book rows. The bank, bill and card details are the older settlement means */
 CREATE TABLE SUGUM (
   SU_NO             DOM_INT NOT NULL,
   SU_DATE           DOM_DATE,
@@ -538,8 +538,8 @@ CREATE SEQUENCE GE_BA_DETAIL;
 COMMIT;
 
 /*
-  Key triggers: every insert takes the next number of the table's generator, whatever key the insert gave;
-  writers read the new key back inside their transaction. Cash-book items and item groups were numbered
+  Key triggers: every insert takes the next number of the generator of the table, whatever key the insert gave.
+  Writers read the new key back inside their transaction. Cash-book items and item groups were numbered
   through their text code before 7.0 (the upgrade turns those codes into the numbers ac_no and ag_no).
 */
 

@@ -7,7 +7,7 @@
   primary and foreign keys that 7.0 drops (a 7.0 file links its tables by value).
 
   The upgrade wizard runs the same list as its first block: statements 28 to 50 may fail one by one on an
-  older file that lacks a key or index (the wizard ignores those errors); any other failure abandons the
+  older file that lacks a key or index (the wizard ignores those errors). Any other failure abandons the
   whole list. On a new file built from 01-base.sql every statement succeeds.
 */
 
@@ -148,7 +148,7 @@ ALTER TABLE ACOUNT add ac_no dom_int;
 
 /*
   24 to 26: the not-null rule of three columns is removed. Firebird 3 no longer lets a client write the
-  system table RDB$RELATION_FIELDS (the old way was to clear RDB$NULL_FLAG there); ALTER COLUMN ... DROP NOT
+  system table RDB$RELATION_FIELDS (the old way was to clear RDB$NULL_FLAG there), ALTER COLUMN ... DROP NOT
   NULL has the same effect.
 */
 /* 24 */
@@ -172,7 +172,7 @@ select pe.pe_no, pe.pe_date, pe.pe_pr_no, pe.pe_su, pe.pe_memo,
 from product_edit pe left join product p on(pe.pe_pr_no = p.pr_no)
      left join pr_bunryu pb on(p.pr_pb_no = pb.pb_no);
 
-/* 28 to 50: foreign keys, the old maechul indexes and primary keys go; links are by value from 7.0 on */
+/* 28 to 50: foreign keys, the old maechul indexes and primary keys go: links are by value from 7.0 on */
 /* 28 */
 ALTER TABLE acount DROP CONSTRAINT fk_acount_1;
 /* 29 */
@@ -327,7 +327,7 @@ begin
   end
 end^
 
-/* 79: the new row's kind decides both halves; no writer changes the kind of a money row */
+/* 79: the kind of the new row decides both halves. No writer changes the kind of a money row */
 CREATE OR ALTER trigger tri_sugum_bu1 for sugum
 active before update position 1
 AS

@@ -1,16 +1,16 @@
 /*
   Main data file, step 3 of 4: present balances, present stock and header/line cascades.
 
-  The program writes customer.cu_nowwon and product.pr_nowsu only when it inserts their row; from then on
+  The program writes customer.cu_nowwon and product.pr_nowsu only when it inserts their row. From then on
   the database keeps them equal to
      cu_nowwon = cu_won + sum over maechul_sum rows with cs_cu_no = cu_no of sign(cs_gbcode_first) * cs_salesum
                  sign +1: A sale, D return in, F payment, H payment discount
                  sign -1: B purchase, C return out, E collection, G collection discount
      pr_nowsu  = pr_su  + sum over maechul rows with ch_pr_no = pr_no of sign(ch_gbcode_first) * ch_salesu
                         + sum over product_edit rows with pe_pr_no = pr_no of pe_su
-                 sign +1: B purchase, C return out;  sign -1: A sale, D return in
+                 sign +1: B purchase, C return out.  sign -1: A sale, D return in
   Returns are stored with negative amounts and quantities, so the signs above already turn them round.
-  Any other kind (NULL included) moves nothing; a NULL amount counts as 0. Rows whose customer or product
+  Any other kind (NULL included) moves nothing. A NULL amount counts as 0. Rows whose customer or product
   number names no row (0 after a delete that kept the deals) move nothing.
 
   Every insert, update and delete of a header, goods line or stock adjustment moves the value in the same
@@ -19,7 +19,7 @@
   Book balances are kept by the sugum triggers of 02-schema70.sql and are not touched here.
 
   Deleting a deal, invoice, estimate or purchase-order header deletes its lines: writers delete headers
-  only. The deal's money rows go too, and their delete triggers take them off their books.
+  only. The money rows of a deal go too, and their delete triggers take them off their books.
 */
 
 /* lookups that the cascades and the recounts below need */
@@ -30,7 +30,7 @@ COMMIT;
 
 SET TERM ^ ;
 
-/* sign by which a deal header's total moves its customer's balance */
+/* sign by which a deal header total moves the balance of its customer */
 CREATE OR ALTER FUNCTION customer_move_sign (kind CHAR(1))
 RETURNS SMALLINT
 DETERMINISTIC
@@ -43,7 +43,7 @@ BEGIN
          END;
 END^
 
-/* sign by which a goods line's quantity moves its product's stock */
+/* sign by which a goods line quantity moves the stock of its product */
 CREATE OR ALTER FUNCTION stock_move_sign (kind CHAR(1))
 RETURNS SMALLINT
 DETERMINISTIC
@@ -87,13 +87,13 @@ BEGIN
   RETURN COALESCE(lines, 0) + COALESCE(adjustments, 0);
 END^
 
-/* ---- master rows: a new row starts at its opening value; a changed opening value moves the present one ---- */
+/* ---- master rows: a new row starts at its opening value. A changed opening value moves the present one ---- */
 
 CREATE OR ALTER TRIGGER tri_customer_balance_bi FOR customer
 ACTIVE BEFORE INSERT POSITION 10
 AS
 BEGIN
-  /* runs after the key trigger, so cu_no is known; a new key normally has no deals yet */
+  /* runs after the key trigger, so cu_no is known. A new key normally has no deals yet */
   NEW.cu_nowwon = COALESCE(NEW.cu_won, 0) + customer_movements(NEW.cu_no);
 END^
 

@@ -2,7 +2,7 @@
   Main data file, step 4 of 4: the rows every delivered file holds.
 
   - The settings row: myinfo has exactly one row, which the program only ever updates (without a WHERE
-    clause) and never inserts or deletes. The business profile starts empty; each preference starts at the
+    clause) and never inserts or deletes. The business profile starts empty. Each preference starts at the
     choice the settings editor shows first, so the editor opens with every box filled.
   - The four base cash-book items, numbered 1 to 4 by the item key trigger: deal entry and the imports put
     collections on item 1, payment discounts on 2, payments on 3 and collection discounts on 4. They can be
