@@ -10,9 +10,14 @@
 #include "shell/UserIni.h"
 #include "shell/dbmdl.h"
 
+// The schema is compiled into the program; a resource in a static library must be registered.
+static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+
 namespace datafile {
 
 QStringList schemaScripts() {
+    static const bool registered = (initSchemaResource(), true);
+    Q_UNUSED(registered);
     QStringList out;
     const QDir dir(QStringLiteral(":/db"));
     for (const QString& n : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
@@ -25,13 +30,15 @@ void createNew(const QString& path) {
     QDir().mkpath(fi.absolutePath());
     const QString tmp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
     QFile::remove(tmp);
+    const QStringList scripts = schemaScripts();
+    if (scripts.isEmpty()) throw db::DbError(QStringLiteral("프로그램에 데이터 파일의 스키마가 없습니다."));
     try {
         db::Database::create(tmp, Tdbmdl_f::adminUser(), Tdbmdl_f::adminPassword());
         db::Database d;
         d.databaseName = tmp;
         d.password = Tdbmdl_f::adminPassword();
         d.connect();
-        for (const QString& script : schemaScripts()) {
+        for (const QString& script : scripts) {
             QFile f(script);
             if (!f.open(QIODevice::ReadOnly))
                 throw db::DbError(QStringLiteral("스키마 파일 %1 을(를) 읽을 수 없습니다.").arg(script));

@@ -30,6 +30,10 @@ TEST_F(StartTest, FirstStartWritesUserIniAndMakesTheDataFile) {
     EXPECT_TRUE(dm.Work_Transaction1->inTransaction());
     EXPECT_TRUE(dm.List_Transaction1->inTransaction());
     EXPECT_TRUE(QFile::exists(dataFile()));
+    // The new file holds the schema and the single settings row.
+    dm.Calc_Query1->setSql(QStringLiteral("select count(*) from myinfo"));
+    dm.Calc_Query1->open();
+    EXPECT_EQ(dm.Calc_Query1->field(0).asInteger(), 1);
 
     os::IniFile ini(home() + QStringLiteral("/User.ini"));
     EXPECT_EQ(ini.value("Setting", "Ver"), QStringLiteral("7.0"));

@@ -1,0 +1,96 @@
+// Two copies of the program sharing one data file through a Firebird server, as on a network.
+// The server is the private one that the test run starts on 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <future>
+
+#include "shell/DataFile.h"
+#include "shell/UserIni.h"
+#include "shell/dbmdl.h"
+#include "support/TestData.h"
+
+namespace {
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString server = QStringLiteral(QUORVAN_TEST_FBSERVER);
+        const QString dir = QStringLiteral(QUORVAN_TEST_FBSERVER_DIR);
+        path = dir + QStringLiteral("/data/") +
+               QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               QStringLiteral(".idb");
+        QFile::remove(path);
+        // Made from the template: a file that the server has not opened yet.
+        ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        // The data location of User.ini on a client: a host and the path as the server sees it.
+        const userini::DataLocation loc{QStringLiteral("1"), server, path};
+        name = userini::nativeDatabaseName(loc);
+        ASSERT_NO_THROW(a.connectMain(name));
+        ASSERT_NO_THROW(b.connectMain(name));
+    }
+    void TearDown() override {
+        a.disconnectAll();
+        b.disconnectAll();
+        QFile::remove(path);
+    }
+
+    static int count(Tdbmdl_f& dm, const QString& who) {
+        dm.Calc_Query1->setSql(QStringLiteral("select count(*) from log where log_da_code = :who"));
+        dm.Calc_Query1->bind(QStringLiteral("who"), who);
+        dm.Calc_Query1->open();
+        return dm.Calc_Query1->field(0).asInteger();
+    }
+
+    static void insertLog(Tdbmdl_f& dm, const QString& who) {
+        dm.Ins_Query1->setSql(QStringLiteral(
+            "insert into log (log_date, log_time, log_da_code, log_da_name, log_gubun) "
+            "values ('2026-12-12', '10:00:00', :who, '사용자', 'Login')"));
+        dm.Ins_Query1->bind(QStringLiteral("who"), who);
+        dm.Ins_Query1->execSql();
+    }
+
+    QString path, name;
+    Tdbmdl_f a, b;
+};
+
+TEST_F(ServerTest, EachConnectionSeesTheOthersCommittedRowsOnly) {
+    if (a.Work_Transaction1->inTransaction()) a.Work_Transaction1->commit();
+    a.write([&] { insertLog(a, QStringLiteral("A1")); });
+    EXPECT_EQ(count(b, QStringLiteral("A1")), 1);  // b's long read transaction sees a's commit
+
+    if (!b.Work_Transaction1->inTransaction()) b.Work_Transaction1->startTransaction();
+    insertLog(b, QStringLiteral("B1"));
+    EXPECT_EQ(count(a, QStringLiteral("B1")), 0);  // not yet committed
+    b.Work_Transaction1->commit();
+    EXPECT_EQ(count(a, QStringLiteral("B1")), 1);
+}
+
+TEST_F(ServerTest, ReadNeverWaitsOnTheWriter) {
+    a.write([&] { insertLog(a, QStringLiteral("R")); });
+    // a changes the row and holds the change uncommitted: the row version is locked.
+    if (!a.Work_Transaction1->inTransaction()) a.Work_Transaction1->startTransaction();
+    a.Edt_Query1->setSql(QStringLiteral("update log set log_da_name = '바뀐이름' where log_da_code = 'R'"));
+    a.Edt_Query1->execSql();
+
+    // b reads the same row on its read transaction; if it waited for a it would never return
+    // while a stays as it is, so the read runs apart and must finish within seconds.
+    auto reading = std::async(std::launch::async, [&] {
+        b.Calc_Query2->setSql(QStringLiteral("select log_da_name from log where log_da_code = 'R'"));
+        b.Calc_Query2->open();
+        return b.Calc_Query2->field(0).asString();
+    });
+    ASSERT_EQ(reading.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "the read transaction waited for the writer";
+    EXPECT_EQ(reading.get(), QStringLiteral("사용자"));  // the last committed version
+
+    a.Work_Transaction1->commit();
+    b.Calc_Query2->open();
+    EXPECT_EQ(b.Calc_Query2->field(0).asString(), QStringLiteral("바뀐이름"));
+}
+
+}  // namespace
