@@ -12,6 +12,9 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/dbmdl.h"
 
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace testsupport {
 
 // The template data file for the current schema, made on first use (safe across processes).

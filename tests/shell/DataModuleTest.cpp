@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/DbError.h"
+#include "platform/text/CodePage.h"
+#include "shell/SettingsRow.h"
+#include "support/TestData.h"
+
+namespace {
+
+using testsupport::DataTest;
+
+class DataModuleTest : public DataTest {
+protected:
+    int countOnList(const QString& table) {
+        dm->Calc_Query3->setSql("select count(*) from " + table);
+        dm->Calc_Query3->open();
+        return dm->Calc_Query3->field(0).asInteger();
+    }
+    void insertGroup(const QString& code, const QString& name) {
+        dm->Ins_Query1->clearSql();
+        dm->Ins_Query1->addSql("insert into pr_bunryu (pb_code, pb_name)");
+        dm->Ins_Query1->addSql("values (:pb_code, :pb_name)");
+        dm->Ins_Query1->bind("pb_code", code);
+        dm->Ins_Query1->bind("pb_name", name);
+        dm->Ins_Query1->execSql();
+    }
+};
+
+TEST_F(DataModuleTest, ComponentsAreThereUnderTheirNames) {
+    for (const char* n : {"Sale_Database1", "Work_Transaction1", "List_Transaction1", "Info_Query1", "Ins_Query1",
+                          "Edt_Query1", "Del_Query1", "Max_Query1", "Calc_Query1", "Calc_Query7", "Post_Database1",
+                          "PostQuery", "NPost_Database1", "NPostQuery", "UD_Database1", "UD_Query1", "PersonData1",
+                          "BooksData1", "PrGroupData1"})
+        EXPECT_NE(dm->findChild<QObject*>(QString::fromLatin1(n)), nullptr) << n;
+}
+
+// A writer that finds the write transaction already active joins it and commits everything
+// together; until then lists on the read transaction show the committed state only.
+TEST_F(DataModuleTest, WritesJoinTheOpenTransactionAndListsSeeOnlyCommittedWork) {
+    if (!dm->Work_Transaction1->inTransaction()) dm->Work_Transaction1->startTransaction();
+    insertGroup("G1", "문구");  // a previous action left its work uncommitted
+    EXPECT_EQ(countOnList("pr_bunryu"), 0);
+
+    dm->write([&] { insertGroup("G2", "사무용품"); });
+    EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
+    EXPECT_EQ(countOnList("pr_bunryu"), 2);  // both, committed once
+}
+
+TEST_F(DataModuleTest, AFailedWriteRollsBackAllOfIt) {
+    EXPECT_THROW(dm->write([&] {
+        insertGroup("G1", "문구");
+        dm->Edt_Query1->setSql("update nowhere set x = 1");
+        dm->Edt_Query1->execSql();
+    }),
+                 db::DbError);
+    EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
+    EXPECT_EQ(countOnList("pr_bunryu"), 0);
+    // and the next write goes through normally
+    dm->write([&] { insertGroup("G3", "잡화"); });
+    EXPECT_EQ(countOnList("pr_bunryu"), 1);
+}
+
+// Inside the write transaction the key of a row just inserted is read back before committing.
+TEST_F(DataModuleTest, NewKeyReadInsideTheWriteTransaction) {
+    dm->write([&] {
+        insertGroup("G1", "문구");
+        dm->Max_Query1->setSql("select max(pb_no) pbno from pr_bunryu");
+        dm->Max_Query1->open();
+        EXPECT_GT(dm->Max_Query1->fieldByName("pbno").asInteger(), 0);
+        EXPECT_EQ(countOnList("pr_bunryu"), 0);  // not on the read transaction yet
+    });
+}
+
+TEST_F(DataModuleTest, PickListsFilledTwiceHoldOneCopy) {
+    dm->write([&] {
+        insertGroup("G1", "문구");
+        insertGroup("G2", "사무용품");
+        dm->Ins_Query1->setSql("insert into damdang (da_code, da_name) values ('D1', '김영업')");
+        dm->Ins_Query1->execSql();
+    });
+    dm->fillPickList(dm->PrGroupData1);
+    dm->fillPickList(dm->PrGroupData1);
+    ASSERT_EQ(dm->PrGroupData1->recordCount(), 2);
+    EXPECT_EQ(dm->PrGroupData1->value(1, "m_pbname").toString(), QStringLiteral("사무용품"));
+    EXPECT_FALSE(dm->PrGroupData1->controlsDisabled());
+    dm->fillPickList(dm->PersonData1);
+    ASSERT_EQ(dm->PersonData1->recordCount(), 1);
+    EXPECT_EQ(dm->PersonData1->value(0, "m_dacode").toString(), QStringLiteral("D1"));
+    dm->fillPickList(dm->BooksData1);
+    EXPECT_EQ(dm->BooksData1->recordCount(), 0);
+    dm->PersonData1->close();
+    dm->PersonData1->open();  // reopening empties it
+    EXPECT_EQ(dm->PersonData1->recordCount(), 0);
+}
+
+class SettingsRowTest : public DataTest {};
+
+TEST_F(SettingsRowTest, UpdatesCutTextsAndEveryWindowSeesThem) {
+    settingsrow::reopen(dm);
+    EXPECT_EQ(settingsrow::text(dm, "ki_maechul_dan"), QStringLiteral("등록단가"));  // delivered value
+    settingsrow::update(dm, {{"my_name", QStringLiteral("가나다라마바사아자차카타파하가나다라마바사아자")},  // 46 bytes
+                             {"my_post", QStringLiteral("12345678")},
+                             {"ki_sosu_su", QStringLiteral("2")},
+                             {"my_money", 0}});
+    EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
+    EXPECT_EQ(settingsrow::text(dm, "my_name"), QStringLiteral("가나다라마바사아자차카타파하가나다라마바"));  // 40 bytes
+    EXPECT_EQ(settingsrow::text(dm, "my_post"), QStringLiteral("1234567"));
+    EXPECT_EQ(settingsrow::text(dm, "KI_SOSU_SU"), QStringLiteral("2"));
+    EXPECT_EQ(scalar("select my_name from myinfo"), QStringLiteral("가나다라마바사아자차카타파하가나다라마바"));
+}
+
+TEST_F(SettingsRowTest, PicturesAndProvider) {
+    const QByteArray jpeg("\xff\xd8\xff\xe0 stamp \x00\x01\xff\xd9", 16);
+    settingsrow::update(dm, {{"do_tax_stamp", jpeg}, {"ki_connected", QVariant()}});
+    EXPECT_EQ(settingsrow::picture(dm, "do_tax_stamp"), jpeg);
+    EXPECT_FALSE(settingsrow::hasProvider(dm));
+    settingsrow::update(dm, {{"ki_connected", QString("")}});
+    EXPECT_FALSE(settingsrow::hasProvider(dm));
+    settingsrow::update(dm, {{"ki_connected", QStringLiteral("Hiworks")}});
+    EXPECT_TRUE(settingsrow::hasProvider(dm));
+}
+
+TEST_F(SettingsRowTest, FailedUpdateChangesNothingAndTextOutsideTheCodePageIsRefused) {
+    settingsrow::update(dm, {{"my_name", QStringLiteral("한국상사")}});
+    EXPECT_ANY_THROW(settingsrow::update(dm, {{"my_tel", QStringLiteral("02")}, {"no_such_column", 1}}));
+    EXPECT_THROW(settingsrow::update(dm, {{"my_name", QStringLiteral("웃는상사😀")}}), text::UnencodableText);
+    EXPECT_EQ(settingsrow::text(dm, "my_name"), QStringLiteral("한국상사"));
+    EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
+}
+
+// Every update names no row, so a second row would take every change while readers keep to
+// the first.
+TEST_F(SettingsRowTest, ASecondRowTakesEveryUpdateAndIsIgnoredByReaders) {
+    exec({"insert into myinfo (my_name) select my_name from myinfo"});
+    settingsrow::update(dm, {{"my_tel", QStringLiteral("02-123-4567")}});
+    EXPECT_EQ(scalar("select count(*) from myinfo where my_tel = '02-123-4567'"), "2");
+    EXPECT_EQ(settingsrow::text(dm, "my_tel"), QStringLiteral("02-123-4567"));
+}
+
+}  // namespace
