@@ -138,3 +138,43 @@ TEST_F(SettingsRowTest, ASecondRowTakesEveryUpdateAndIsIgnoredByReaders) {
 }
 
 }  // namespace
+
+#include "shell/UserInfoCheck.h"
+
+namespace {
+
+class UserInfoCheckTest : public DataTest {};
+
+TEST_F(UserInfoCheckTest, AllThreeHiworksSettingsAreNeeded) {
+    struct Case {
+        const char *domain, *id, *no;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"corp.hiworks.com", "admin", "KEY-1", true},
+        {"corp.hiworks.com", "admin", "", false},  // the link key alone missing
+        {"", "admin", "KEY-1", false},
+        {"", "", "", false},
+    };
+    for (const Case& c : cases) {
+        settingsrow::update(dm, {{"hiworks_domain", QString::fromUtf8(c.domain)},
+                                 {"hiworks_id", QString::fromUtf8(c.id)},
+                                 {"hiworks_no", QString::fromUtf8(c.no)}});
+        recorder.messages.clear();
+        int opened = 0;
+        EXPECT_EQ(UserInfo_Check(dm, [&] { ++opened; }), c.complete) << c.no;
+        EXPECT_EQ(recorder.messages.size(), c.complete ? 0 : 1) << c.no;
+        EXPECT_EQ(opened, c.complete ? 0 : 1) << c.no;  // the recorder answers Yes
+        if (!c.complete) {
+            EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::InformationYes);
+            EXPECT_TRUE(recorder.last().endsWith(QStringLiteral("\n\nHiworks연동 정보 입력창으로 이동합니다.")));
+        }
+    }
+    // Closing the box without Yes opens nothing.
+    recorder.answers = {ui::Answer::Closed};
+    int opened = 0;
+    EXPECT_FALSE(UserInfo_Check(dm, [&] { ++opened; }));
+    EXPECT_EQ(opened, 0);
+}
+
+}  // namespace
