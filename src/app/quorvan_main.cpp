@@ -12,6 +12,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     appsetup::configure(app);
+    appsetup::quitOnTerminationSignals(app);
 
     dbmdl_f = new Tdbmdl_f(&app);
     const datafile::StartResult start = datafile::openMainData(dbmdl_f, appsetup::version());

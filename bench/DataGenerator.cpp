@@ -1,0 +1,971 @@
+#include "DataGenerator.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "platform/text/CodePage.h"
+
+namespace benchdata {
+
+namespace {
+
+// ---- randomness: std::mt19937_64 is fully specified, its distributions are not, so the
+// few shapes needed are built here and a seed gives the same file with any standard library.
+
+class Random {
+public:
+    explicit Random(quint64 seed) : g_(seed) {}
+    double unit() { return double(g_() >> 11) * 0x1.0p-53; }  // [0, 1)
+    int below(int n) { return int(unit() * n); }
+    int range(int lo, int hi) { return lo + below(hi - lo + 1); }
+    double real(double lo, double hi) { return lo + unit() * (hi - lo); }
+    bool chance(double p) { return unit() < p; }
+    // Index i with probability weights[i] / sum.
+    int weighted(std::initializer_list<double> weights) {
+        double sum = 0;
+        for (double w : weights) sum += w;
+        double x = unit() * sum;
+        int i = 0;
+        for (double w : weights) {
+            if (x < w) return i;
+            x -= w;
+            ++i;
+        }
+        return i - 1;
+    }
+    // An index below n that favours the front: the first few are picked far more often.
+    int skewed(int n, double power) { return std::min(n - 1, int(n * std::pow(unit(), power))); }
+    template <class T>
+    const T& pick(const std::vector<T>& v) {
+        return v[size_t(below(int(v.size())))];
+    }
+    template <class T>
+    void shuffle(std::vector<T>& v) {
+        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[size_t(below(int(i)))]);
+    }
+
+private:
+    std::mt19937_64 g_;
+};
+
+// ---- the money of a goods line: rounding half away from zero to whole won. Quantities here
+// have at most three decimals and prices are whole won, so quantity times price is worked out
+// exactly in thousandths of a won: 0.145 x 100 is 14.5 and becomes 15, where binary floating
+// point would see 14.4999... and give 14. Returns are the exact negatives of sales.
+
+qint64 roundWon(qint64 thousandths) {
+    const qint64 whole = (std::abs(thousandths) + 500) / 1000;
+    return thousandths < 0 ? -whole : whole;
+}
+
+// n / d rounded half away from zero, for d > 0.
+qint64 divideRounded(qint64 n, qint64 d) {
+    const qint64 q = (2 * std::abs(n) + d) / (2 * d);
+    return n < 0 ? -q : q;
+}
+
+struct LineMoney {
+    double supply = 0, vat = 0, total = 0;
+};
+
+LineMoney lineMoney(double qty, double price, QChar vatKind) {
+    const qint64 amount = roundWon(std::llround(qty * 1000) * std::llround(price));
+    qint64 supply, vat, total;
+    if (vatKind == u'I') {
+        total = amount;
+        supply = divideRounded(total * 10, 11);  // total / 1.1
+        vat = total - supply;
+    } else if (vatKind == u'O') {
+        supply = amount;
+        vat = divideRounded(supply, 10);
+        total = supply + vat;
+    } else {
+        total = supply = amount;
+        vat = 0;
+    }
+    return {double(supply), double(vat), double(total)};
+}
+
+double floorTo(double x, double step) { return std::floor(x / step) * step; }
+
+// ---- word lists for names that read like a Korean shop's books
+
+const QStringList kSurnames = {"김", "이", "박", "최", "정", "강", "조", "윤", "장", "임",
+                               "한", "오", "서", "신", "권", "황", "안", "송", "류", "홍"};
+const QStringList kGiven = {"민", "서", "지", "현", "우", "준", "영", "수", "진", "하",
+                            "은", "도", "윤", "예", "성", "재", "희", "경", "태", "혜"};
+const QStringList kFirst = {"한", "대", "삼", "우", "동", "신", "미", "세", "태", "성",
+                            "영", "진", "광", "명", "국", "현", "정", "금", "은", "청",
+                            "새", "푸", "해", "별", "솔", "늘", "다", "가", "나", "라"};
+const QStringList kSecond = {"빛", "성", "진", "우", "영", "원", "림", "한", "양", "일",
+                             "도", "아", "현", "산", "마", "들", "솔", "담", "온", "결"};
+const QStringList kTrade = {"상사", "물산", "유통", "산업", "상회", "마트", "문구", "전자",
+                            "식품", "기업", "무역", "종합상사", "테크", "에프앤비", "스토어"};
+const QStringList kBranches = {"본점", "강남점", "부산점", "대구점", "광주점", "대전점", "수원점"};
+const QStringList kCities = {"서울특별시 강남구", "서울특별시 중구",  "서울특별시 영등포구",
+                             "부산광역시 해운대구", "대구광역시 수성구", "인천광역시 남동구",
+                             "광주광역시 서구",   "대전광역시 유성구", "경기도 수원시 팔달구",
+                             "경기도 성남시 분당구", "경상남도 창원시 의창구", "충청북도 청주시 흥덕구"};
+const QStringList kRoads = {"테헤란로", "세종대로", "중앙로", "번영로", "시청로", "공단로", "산업로", "역삼로"};
+const QStringList kBrands = {"모나미", "한국", "대한", "프로", "베스트", "스마트",
+                             "그린",   "오피스", "튼튼", "알뜰", "뉴",    "골드"};
+const QStringList kDealMemos = {"택배 발송", "직접 수령", "월말 정산", "견본 포함", "긴급 출고", "퀵 배송"};
+const QStringList kAdjustMemos = {"재고실사 조정", "파손", "샘플 제공", "유통기한 경과", "증정", "재고 이관"};
+const QStringList kDiscountNames = {"에누리", "장려금", "지원금"};
+
+// One kind of goods: its group, name, specification, unit, VAT kind ('T' taxable: the
+// customer's choice of included or separate), price range and whether it sells by weight.
+struct Goods {
+    int group;
+    const char* name;
+    const char* spec;
+    const char* unit;
+    char tex;
+    double low, high;
+    bool byWeight;
+};
+
+const QStringList kGroups = {"문구",   "사무용품", "전산소모품", "식품",
+                             "생활용품", "포장재",   "원자재",     "공구"};
+const std::vector<Goods> kGoods = {
+    {0, "볼펜", "0.7mm 흑색", "EA", 'T', 300, 1500, false},
+    {0, "연필", "HB 12자루", "타", 'T', 2000, 6000, false},
+    {0, "노트", "A5 80매", "권", 'T', 800, 3500, false},
+    {0, "수정테이프", "5mm×6m", "EA", 'T', 900, 2500, false},
+    {0, "형광펜", "3색 세트", "세트", 'T', 1500, 4500, false},
+    {1, "A4용지", "80g 2500매", "BOX", 'T', 18000, 32000, false},
+    {1, "파일철", "A4 20매", "EA", 'T', 500, 2500, false},
+    {1, "스테이플러", "33호", "EA", 'T', 3000, 15000, false},
+    {1, "포스트잇", "76×76mm", "패드", 'T', 700, 2200, false},
+    {2, "토너", "검정 2.5K", "EA", 'T', 35000, 120000, false},
+    {2, "잉크카트리지", "컬러", "EA", 'T', 12000, 45000, false},
+    {2, "USB메모리", "32GB", "EA", 'T', 6000, 25000, false},
+    {2, "랜케이블", "CAT6 5m", "EA", 'T', 2000, 9000, false},
+    {3, "생수", "500ml×20", "BOX", 'T', 4000, 9000, false},
+    {3, "커피믹스", "12g×100", "BOX", 'T', 11000, 19000, false},
+    {3, "쌀", "20kg", "kg", 'N', 2300, 3600, true},
+    {3, "고춧가루", "국산", "kg", 'N', 18000, 42000, true},
+    {3, "두부", "300g", "모", 'N', 900, 2500, false},
+    {4, "화장지", "30m×30롤", "팩", 'T', 9000, 24000, false},
+    {4, "세제", "3L", "EA", 'T', 5000, 14000, false},
+    {4, "종이컵", "184ml×1000", "묶음", 'T', 12000, 26000, false},
+    {4, "고무장갑", "중", "켤레", 'T', 1000, 3500, false},
+    {5, "박스", "400×300×200", "EA", 'T', 350, 1800, false},
+    {5, "포장테이프", "48mm×50m", "EA", 'T', 700, 2400, false},
+    {5, "에어캡", "1m×50m", "롤", 'T', 14000, 32000, false},
+    {6, "구리선", "2.5SQ", "kg", 'T', 9000, 15000, true},
+    {6, "알루미늄판", "1T", "kg", 'T', 4500, 8800, true},
+    {6, "볼트", "M8×30", "EA", 'T', 40, 350, false},
+    {6, "수출용 부품", "OEM", "EA", 'Z', 1500, 9000, false},
+    {7, "드라이버", "+2×150", "EA", 'T', 2500, 9000, false},
+    {7, "스패너", "17mm", "EA", 'T', 4000, 16000, false},
+    {7, "중고 공구", "혼합", "EA", 'E', 3000, 30000, false},
+};
+
+struct Employee {
+    int no;
+    QString code, name;
+};
+
+struct Customer {
+    int no = 0;
+    QString code, nick;
+    int employee = -1;  // index into employees, -1 for none
+    QChar gubun, grade, tax;
+    int since = 0;  // first day index on which it trades
+    double balance = 0;
+};
+
+struct Product {
+    int no = 0;
+    QString code, name, spec, unit;
+    double inPrice = 0;
+    double outPrice[6] = {};
+    QChar tex;
+    bool byWeight = false;
+    double stock = 0;
+    double soldSinceDelivery = 0;
+    bool onOrder = false;  // waiting in the reorder list
+};
+
+struct Book {
+    int no;
+    QString code, name;
+};
+
+// A goods line before it is written.
+struct Line {
+    const Product* product;
+    double qty, price;
+    QChar vat;
+    LineMoney money;
+};
+
+constexpr int kYears = 10;
+
+class Generator {
+public:
+    Generator(db::Database& database, const Options& options)
+        : db_(database), o_(options), rnd_(options.seed) {
+        tr_.defaultDatabase = &db_;
+        for (db::Query* q : {&insHeaderGoods_, &insHeaderMoney_, &updGroupKey_, &insLine_,
+                             &insSettlement_, &insDiscount_, &insAdjustment_, &master_}) {
+            q->database = &db_;
+            q->transaction = &tr_;
+        }
+    }
+
+    Counts run() {
+        timer_.start();
+        try {
+            makeDays();
+            writeMasters();
+            prepareDealStatements();
+            writeDeals();
+            if (tr_.inTransaction()) tr_.commit();
+        } catch (...) {
+            if (tr_.inTransaction()) {
+                try {
+                    tr_.rollback();
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+        return c_;
+    }
+
+private:
+    // ---- calendar
+
+    void makeDays() {
+        const QDate first(2016, 1, 1), last(2025, 12, 31);
+        for (QDate d = first; d <= last; d = d.addDays(1)) {
+            dates_.push_back(d);
+            dateText_.push_back(d.toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    }
+
+    // How busy a day is: weekdays full, Saturday half, Sunday almost closed; December busy and
+    // the summer holidays quiet; the shop grows by six percent a year.
+    double dayWeight(const QDate& d) const {
+        const int dow = d.dayOfWeek();
+        double w = dow <= 5 ? 1.0 : dow == 6 ? 0.45 : 0.04;
+        static const double month[12] = {0.9, 0.85, 1.0, 1.0, 1.0, 1.0, 0.95, 0.85, 1.0, 1.05, 1.1, 1.2};
+        w *= month[d.month() - 1];
+        w *= std::pow(1.06, d.year() - 2016);
+        return w;
+    }
+
+    // Spreads total events over the days by their weights, exactly total in all.
+    std::vector<int> spread(qint64 total) const {
+        std::vector<double> cum(dates_.size());
+        double sum = 0;
+        for (size_t i = 0; i < dates_.size(); ++i) cum[i] = sum += dayWeight(dates_[i]);
+        std::vector<int> out(dates_.size());
+        qint64 before = 0;
+        for (size_t i = 0; i < dates_.size(); ++i) {
+            const qint64 upTo = qint64(std::floor(cum[i] / sum * double(total) + 1e-9));
+            out[i] = int(upTo - before);
+            before = upTo;
+        }
+        out.back() += int(total - before);
+        return out;
+    }
+
+    qint64 scaled(double fullSize, qint64 floor) const {
+        return std::max<qint64>(floor, qint64(std::llround(fullSize * o_.scale)));
+    }
+
+    // ---- master data
+
+    const QString& word(const QStringList& list) { return list[rnd_.below(int(list.size()))]; }
+
+    QString person() {
+        return word(kSurnames) + word(kGiven) + word(kGiven);
+    }
+
+    QString phone(const QString& area) {
+        return QStringLiteral("%1-%2-%3")
+            .arg(area)
+            .arg(rnd_.range(200, 9999), 3, 10, QChar(u'0'))
+            .arg(rnd_.range(0, 9999), 4, 10, QChar(u'0'));
+    }
+
+    void execMaster(const QString& sql, const QVariantList& values, const QStringList& names,
+                    int* key = nullptr, const char* keyName = nullptr) {
+        if (master_.sql() != sql) master_.setSql(sql);
+        for (int i = 0; i < names.size(); ++i) master_.bind(names[i], values[i]);
+        master_.execSql();
+        ++c_.statements;
+        if (key) *key = master_.fieldByName(QString::fromLatin1(keyName)).asInteger();
+    }
+
+    void writeMasters() {
+        tr_.startTransaction();
+
+        // Employees: the first is the administrator, the rest users with most rights.
+        const int nEmployees = int(scaled(30, 3));
+        for (int i = 0; i < nEmployees; ++i) {
+            Employee e;
+            e.code = QStringLiteral("user%1").arg(i + 1, 2, 10, QChar(u'0'));
+            e.name = person();
+            const QString yes = QStringLiteral("Y");
+            const QString noRight = QStringLiteral("N");
+            execMaster(QStringLiteral(
+                           "insert into damdang (da_code, da_name, da_bimil, da_tel, da_hand, da_email, "
+                           "da_inout, da_type, da_deal, da_acount, da_estimate, da_management, "
+                           "da_report, da_edit, da_ins, da_view, da_belong, da_permission) values "
+                           "(:code, :name, :bimil, :tel, :hand, :email, 'I', :type, 'Y', :acount, 'Y', "
+                           ":management, 'Y', 'Y', 'Y', :view, 'H', 'Y') returning da_no"),
+                       {e.code, e.name, QStringLiteral("pw%1").arg(i + 1), phone(QStringLiteral("02")),
+                        phone(QStringLiteral("010")), e.code + QStringLiteral("@quorvan.co.kr"),
+                        i == 0 ? QStringLiteral("A") : QStringLiteral("U"),
+                        i < 5 ? yes : noRight, i < 3 ? yes : noRight, i < 8 ? yes : noRight},
+                       {"code", "name", "bimil", "tel", "hand", "email", "type", "acount", "management",
+                        "view"},
+                       &e.no, "DA_NO");
+            employees_.push_back(e);
+        }
+        c_.employees = nEmployees;
+
+        // Product groups, one per kind of goods group.
+        std::vector<int> groupNo;
+        for (int i = 0; i < kGroups.size(); ++i) {
+            int no = 0;
+            execMaster(QStringLiteral("insert into pr_bunryu (pb_code, pb_name) values (:code, :name) "
+                                      "returning pb_no"),
+                       {QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0')), kGroups[i]},
+                       {"code", "name"}, &no, "PB_NO");
+            groupNo.push_back(no);
+        }
+        c_.productGroups = kGroups.size();
+
+        // Products: a brand, a kind of goods and a model number; prices per grade.
+        const int nProducts = int(scaled(5000, 40));
+        for (int i = 0; i < nProducts; ++i) {
+            const Goods& g = kGoods[size_t(rnd_.below(int(kGoods.size())))];
+            Product p;
+            p.code = QStringLiteral("%1").arg(100001 + i);
+            p.name = text::ansiCut(QStringLiteral("%1 %2 %3")
+                                       .arg(word(kBrands),
+                                            QString::fromUtf8(g.name))
+                                       .arg(rnd_.range(10, 999)),
+                                   40);
+            p.spec = QString::fromUtf8(g.spec);
+            p.unit = QString::fromUtf8(g.unit);
+            p.byWeight = g.byWeight;
+            double out = rnd_.real(g.low, g.high);
+            // Most prices are round; some keep odd won, as price lists copied from suppliers do.
+            if (rnd_.chance(0.7))
+                out = out >= 10000 ? floorTo(out, 100) : std::max(10.0, floorTo(out, 10));
+            else
+                out = std::max(1.0, std::floor(out));
+            p.outPrice[0] = out;
+            static const double grade[5] = {0.97, 0.95, 0.93, 0.9, 0.85};
+            for (int k = 0; k < 5; ++k) p.outPrice[k + 1] = std::max(10.0, floorTo(out * grade[k], 10));
+            p.inPrice = std::max(1.0, floorTo(out * rnd_.real(0.6, 0.85), 10));
+            p.tex = g.tex == 'T' ? QChar(u'T') : QChar(QLatin1Char(g.tex));
+            const double opening = p.byWeight ? floorTo(rnd_.real(0, 300), 0.5) : rnd_.range(0, 200);
+            p.stock = opening;
+            // The product's own VAT kind; taxable goods follow the customer's choice on a line.
+            const QString tex = p.tex == u'T' ? (rnd_.chance(0.55) ? QStringLiteral("O")
+                                                                   : QStringLiteral("I"))
+                                              : QString(p.tex);
+            execMaster(QStringLiteral(
+                           "insert into product (pr_code, pr_pummyung, pr_gukuk, pr_danwi, pr_inprice, "
+                           "pr_outprice, pr_outprice_b, pr_outprice_c, pr_outprice_d, pr_outprice_e, "
+                           "pr_outprice_f, pr_su, pr_baseprice, pr_nowsu, pr_safesu, pr_tex, pr_inout, "
+                           "pr_memo, pr_pb_no) values (:code, :pummyung, :gukuk, :danwi, :inprice, "
+                           ":outprice, :outprice_b, :outprice_c, :outprice_d, :outprice_e, :outprice_f, "
+                           ":su, :baseprice, :nowsu, :safesu, :prtex, 'I', '', :pb_no) returning pr_no"),
+                       {p.code, p.name, p.spec, p.unit, p.inPrice, p.outPrice[0], p.outPrice[1],
+                        p.outPrice[2], p.outPrice[3], p.outPrice[4], p.outPrice[5], opening, p.inPrice,
+                        opening, double(rnd_.range(0, 50)), tex, groupNo[size_t(g.group)]},
+                       {"code", "pummyung", "gukuk", "danwi", "inprice", "outprice", "outprice_b",
+                        "outprice_c", "outprice_d", "outprice_e", "outprice_f", "su", "baseprice",
+                        "nowsu", "safesu", "prtex", "pb_no"},
+                       &p.no, "PR_NO");
+            products_.push_back(p);
+        }
+        c_.products = nProducts;
+        // Popularity: a few products sell far more than the rest.
+        for (size_t i = 0; i < products_.size(); ++i) byPopularity_.push_back(int(i));
+        rnd_.shuffle(byPopularity_);
+
+        // Books: cash, two bank accounts and the card sales account.
+        const struct {
+            const char* code;
+            const char* name;
+            const char* type;
+            double opening;
+        } books[] = {{"101", "현금", "1", 3000000},
+                     {"201", "국민은행 123-45-6789", "2", 25000000},
+                     {"202", "신한은행 110-234-567890", "2", 8000000},
+                     {"301", "BC카드 매출", "3", 0}};
+        for (const auto& b : books) {
+            Book book;
+            book.code = QString::fromUtf8(b.code);
+            book.name = QString::fromUtf8(b.name);
+            execMaster(QStringLiteral("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, "
+                                      "bo_prbalance, bo_memo) values (:code, :name, :botype, :bgbalance, "
+                                      ":prbalance, '') returning bo_no"),
+                       {book.code, book.name, QString::fromUtf8(b.type), b.opening, b.opening},
+                       {"code", "name", "botype", "bgbalance", "prbalance"}, &book.no, "BO_NO");
+            books_.push_back(book);
+        }
+        c_.books = books_.size();
+
+        writeCustomers();
+        tr_.commit();
+    }
+
+    void writeCustomers() {
+        // Most customers were there before the ten years begin; the rest join along the way.
+        // They are registered, and numbered, in the order they joined.
+        const int n = int(scaled(2000, 24));
+        std::vector<Customer> list(static_cast<size_t>(n));
+        QSet<QString> names;
+        for (int i = 0; i < n; ++i) {
+            Customer& cu = list[size_t(i)];
+            cu.since = rnd_.chance(0.6) ? -rnd_.range(1, 2000) : rnd_.below(int(dates_.size()) - 30);
+            QString nick;
+            do {
+                nick = word(kFirst) + word(kSecond) + word(kTrade);
+                if (names.contains(nick)) nick += u' ' + word(kBranches);
+            } while (names.contains(nick));
+            names.insert(nick);
+            cu.nick = nick;
+            const int kind = rnd_.weighted({70, 20, 10});
+            cu.gubun = QChar(kind == 0 ? u'O' : kind == 1 ? u'I' : u'M');
+            cu.grade = QChar(u'A' + rnd_.weighted({60, 15, 10, 7, 5, 3}));
+            const int tax = rnd_.weighted({55, 43, 2});
+            cu.tax = QChar(tax == 0 ? u'O' : tax == 1 ? u'I' : u'Z');
+            cu.employee = rnd_.chance(0.9) ? rnd_.below(int(employees_.size())) : -1;
+        }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const Customer& a, const Customer& b) { return a.since < b.since; });
+
+        const QString sql = QStringLiteral(
+            "insert into customer (cu_code, cu_name, cu_nick, cu_da_no, cu_bo_no, cu_daepyo, "
+            "cu_saupcode, cu_cpost, cu_cadd1, cu_cadd2, cu_tel1, cu_fax, cu_cudamdang, cu_handphon, "
+            "cu_email, cu_class, cu_tax, cu_gubun, cu_won, cu_nowwon, cu_safewon, cu_inout, cu_date, "
+            "cu_memo) values (:code, :name, :nick, :da_no, 0, :daepyo, :saupcode, :cpost, :cadd1, "
+            ":cadd2, :tel1, :fax, :cudamdang, :handphon, :email, :clas, :cutax, :gubun, :won, :nowwon, "
+            ":safewon, :inout, :date, '') returning cu_no");
+        const QStringList names2 = {"code",     "name",   "nick",     "da_no", "daepyo", "saupcode",
+                                    "cpost",    "cadd1",  "cadd2",    "tel1",  "fax",    "cudamdang",
+                                    "handphon", "email",  "clas",     "cutax", "gubun",  "won",
+                                    "nowwon",   "safewon", "inout",   "date"};
+        for (int i = 0; i < n; ++i) {
+            Customer& cu = list[size_t(i)];
+            cu.code = QStringLiteral("%1").arg(i + 1, 6, 10, QChar(u'0'));
+            // An opening balance for the older customers: receivables for sales customers,
+            // payables (negative) for suppliers.
+            double won = 0;
+            if (cu.since < 0 && rnd_.chance(0.5)) {
+                won = floorTo(rnd_.real(100000, 8000000), 1000);
+                if (cu.gubun == u'I') won = -won;
+            }
+            cu.balance = won;
+            const QString area = QStringLiteral("0%1").arg(rnd_.range(2, 64));
+            const QString name = rnd_.chance(0.35) ? QStringLiteral("(주)") + cu.nick : cu.nick;
+            const QDate joined = cu.since < 0 ? dates_.front().addDays(cu.since) : dates_[size_t(cu.since)];
+            execMaster(sql,
+                       {cu.code, text::ansiCut(name, 40), text::ansiCut(cu.nick, 40),
+                        cu.employee < 0 ? 0 : employees_[size_t(cu.employee)].no, person(),
+                        QStringLiteral("%1-%2-%3")
+                            .arg(rnd_.range(101, 899))
+                            .arg(rnd_.range(1, 99), 2, 10, QChar(u'0'))
+                            .arg(rnd_.range(1, 99999), 5, 10, QChar(u'0')),
+                        QStringLiteral("%1").arg(rnd_.range(1000, 63999), 5, 10, QChar(u'0')),
+                        QStringLiteral("%1 %2 %3")
+                            .arg(word(kCities), word(kRoads))
+                            .arg(rnd_.range(1, 480)),
+                        rnd_.chance(0.5) ? QStringLiteral("%1층").arg(rnd_.range(1, 12)) : QString(),
+                        phone(area), phone(area), person(), phone(QStringLiteral("010")),
+                        QStringLiteral("order%1@example.co.kr").arg(i + 1), QString(cu.grade),
+                        QString(cu.tax), QString(cu.gubun), won, won, 0.0,
+                        rnd_.chance(0.04) ? QStringLiteral("O") : QStringLiteral("I"),
+                        joined.toString(QStringLiteral("yyyy-MM-dd"))},
+                       names2, &cu.no, "CU_NO");
+            customers_.push_back(cu);
+        }
+        for (size_t i = 0; i < customers_.size(); ++i) {
+            if (customers_[i].gubun != u'I') sellers_.push_back(int(i));
+            if (customers_[i].gubun != u'O') buyers_.push_back(int(i));
+        }
+        c_.customers = n;
+    }
+
+    // ---- deals
+
+    static QString goodsHeaderSql() {
+        return QStringLiteral(
+            "insert into maechul_sum (cs_date, cs_cu_no, cs_da_no, cs_detail, cs_salesum, "
+            "cs_gbcode_first, cs_memo, cs_maech, cs_myung, cs_tax, cs_cucode, cs_cunick, cs_dacode, "
+            "cs_daname) values (:date, :cu_no, :da_no, :detail, :salesum, :gbcode_first, :memo, "
+            ":maech, :myungcheck, :taxcheck, :cucode, :cunick, :dacode, :daname) returning cs_no");
+    }
+
+    void prepareDealStatements() {
+        insHeaderGoods_.setSql(goodsHeaderSql());
+        insHeaderMoney_.setSql(QStringLiteral(
+            "insert into maechul_sum (cs_date, cs_cu_no, cs_da_no, cs_detail, cs_salesum, "
+            "cs_gbcode_first, cs_memo, cs_maech, cs_cucode, cs_cunick, cs_dacode, cs_daname) values "
+            "(:date, :cu_no, :da_no, :detail, :salesum, :gbcode_first, :memo, :maech, :cucode, "
+            ":cunick, :dacode, :daname) returning cs_no"));
+        updGroupKey_.setSql(QStringLiteral("update maechul_sum set cs_maech = :maech where cs_no = :no"));
+        insLine_.setSql(QStringLiteral(
+            "insert into maechul (ch_date, ch_cu_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
+            "ch_pr_gukuk, ch_pr_danwi, ch_da_no, ch_salesu, ch_saledan, ch_salegum, ch_salevat, "
+            "ch_salesum, ch_vat, ch_gbcode_first, ch_gbcode_last, ch_dno, ch_maech, ch_cucode, "
+            "ch_cunick, ch_dacode, ch_daname) values (:date, :cu_no, :pr_no, :pr_code, :pr_pummyung, "
+            ":pr_gukuk, :pr_danwi, :da_no, :salesu, :saledan, :salegum, :salevat, :salesum, :vat, "
+            ":gbcode_first, '1', :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
+        insSettlement_.setSql(QStringLiteral(
+            "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, su_gmcode, "
+            "su_bo_no, su_bocode, su_boname, su_dno, su_maech, su_cucode, su_cunick, su_dacode, "
+            "su_daname) values (:date, :cu_no, :da_no, :won, :gbcode_first, :gmcode, :bo_no, :bocode, "
+            ":boname, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
+        insDiscount_.setSql(QStringLiteral(
+            "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, su_gbcode_last, "
+            "su_gmcode, su_dno, su_maech, su_cucode, su_cunick, su_dacode, su_daname) values (:date, "
+            ":cu_no, :da_no, :won, :gbcode_first, :gbcode_last, :gmcode, :dno, :maech, :cucode, "
+            ":cunick, :dacode, :daname)"));
+        insAdjustment_.setSql(QStringLiteral(
+            "insert into product_edit (pe_date, pe_pr_no, pe_su, pe_memo, pe_pr_code, pe_pr_pummyung, "
+            "pe_pr_gukuk, pe_pr_danwi) values (:date, :pr_no, :su, :memo, :pr_code, :pr_pummyung, "
+            ":pr_gukuk, :pr_danwi)"));
+    }
+
+    // Mix of events, chosen so that at full size about 300,000 goods headers, 1.2 million goods
+    // lines and 400,000 settlement and discount rows come out.
+    static constexpr double kSaleSide = 0.75;
+    static constexpr double kGoodsShare = 0.606;
+    static constexpr double kFullEvents = 495000;
+    static constexpr double kFullAdjustments = 20000;
+
+    void writeDeals() {
+        const std::vector<int> events = spread(scaled(kFullEvents, 40));
+        const std::vector<int> adjustments = spread(scaled(kFullAdjustments, 4));
+        size_t sellersOpen = 0, buyersOpen = 0;
+        int year = 0;
+        for (size_t day = 0; day < dates_.size(); ++day) {
+            if (dates_[day].year() != year) {
+                year = dates_[day].year();
+                report(QStringLiteral("%1 ...").arg(year));
+            }
+            while (sellersOpen < sellers_.size() &&
+                   customers_[size_t(sellers_[sellersOpen])].since <= int(day))
+                ++sellersOpen;
+            while (buyersOpen < buyers_.size() && customers_[size_t(buyers_[buyersOpen])].since <= int(day))
+                ++buyersOpen;
+            for (int e = 0; e < events[day]; ++e) {
+                const bool sale = rnd_.chance(kSaleSide);
+                writeDeal(day, sale, std::max<size_t>(1, sale ? sellersOpen : buyersOpen));
+                commitWhenDue();
+            }
+            for (int a = 0; a < adjustments[day]; ++a) {
+                writeAdjustment(day);
+                commitWhenDue();
+            }
+        }
+    }
+
+    void commitWhenDue() {
+        if (c_.statements - statementsAtCommit_ < o_.commitEvery) return;
+        tr_.commit();
+        statementsAtCommit_ = c_.statements;
+    }
+
+    void report(const QString& what) {
+        if (!o_.progress) return;
+        o_.progress(QStringLiteral("%1  %2 s: %3 headers, %4 goods lines, %5 money rows")
+                        .arg(what)
+                        .arg(double(timer_.elapsed()) / 1000.0, 0, 'f', 1)
+                        .arg(c_.headers)
+                        .arg(c_.goodsLines)
+                        .arg(c_.moneyRows));
+    }
+
+    Product& pickProduct() {
+        return products_[size_t(byPopularity_[size_t(rnd_.skewed(int(products_.size()), 2.5))])];
+    }
+
+    double saleQty(const Product& p) {
+        if (p.byWeight) return rnd_.range(5, 400) / 10.0 * (rnd_.chance(0.2) ? 0.5 : 1.0);
+        return rnd_.weighted({30, 25, 15, 12, 10, 8}) == 0 ? rnd_.range(1, 3)
+                                                           : rnd_.range(1, 4) * rnd_.range(1, 5);
+    }
+
+    // Stock below which a product goes on the reorder list.
+    static double reorderPoint(const Product& p) { return p.byWeight ? 20 : 10; }
+
+    void moveStock(Product& p, double qty) {
+        p.stock += qty;
+        if (p.stock < reorderPoint(p) && !p.onOrder) {
+            p.onOrder = true;
+            reorder_.push_back(&p);
+        }
+    }
+
+    // A delivery replaces what sold since the last one and brings the stock back above the
+    // reorder point, in whole packs.
+    static double deliveryQty(const Product& p) {
+        const double pack = p.byWeight ? 5 : 10;
+        const double need = p.soldSinceDelivery + reorderPoint(p) - p.stock;
+        return std::max(pack, std::ceil(need / pack) * pack);
+    }
+
+    // Goods lines of one header. Sales take the popular products most; purchases restock the
+    // products of the reorder list, oldest first.
+    std::vector<Line> makeLines(const Customer& cu, QChar kind) {
+        int n;
+        if (kind == u'A')
+            n = 1 + int(8 * std::pow(rnd_.unit(), 1.3));
+        else if (kind == u'B')
+            n = 1 + rnd_.below(9);
+        else
+            n = 1 + int(3 * rnd_.unit() * rnd_.unit());
+        std::vector<Line> lines;
+        for (int i = 0; i < n; ++i) {
+            Product* chosen;
+            if (kind == u'B' && !reorder_.empty()) {
+                chosen = reorder_.front();
+                reorder_.pop_front();
+            } else {
+                chosen = &pickProduct();
+            }
+            Product& p = *chosen;
+            Line l{&p, 0, 0, QChar(), {}};
+            const bool sale = kind == u'A' || kind == u'D';
+            if (kind == u'A') {
+                l.qty = saleQty(p);
+                p.soldSinceDelivery += l.qty;
+            } else if (kind == u'B') {
+                l.qty = deliveryQty(p);
+                p.soldSinceDelivery = 0;
+                p.onOrder = false;
+            } else {
+                l.qty = -(p.byWeight ? rnd_.range(5, 50) / 10.0 : rnd_.range(1, 4));
+            }
+            if (sale) {
+                l.price = p.outPrice[cu.grade.unicode() - u'A'];
+                if (rnd_.chance(0.05)) l.price = std::max(1.0, floorTo(l.price * 0.95, 10));
+            } else {
+                l.price = p.inPrice;
+            }
+            l.vat = p.tex == u'T' ? cu.tax : p.tex;
+            l.money = lineMoney(l.qty, l.price, l.vat);
+            moveStock(p, (kind == u'B' || kind == u'C') ? l.qty : -l.qty);
+            lines.push_back(l);
+        }
+        return lines;
+    }
+
+    QString employeeCode(const Customer& cu) const {
+        return cu.employee < 0 ? QString() : employees_[size_t(cu.employee)].code;
+    }
+    QString employeeName(const Customer& cu) const {
+        return cu.employee < 0 ? QString() : employees_[size_t(cu.employee)].name;
+    }
+    int employeeNo(const Customer& cu) const {
+        return cu.employee < 0 ? 0 : employees_[size_t(cu.employee)].no;
+    }
+
+    static QString summary(const QString& first, size_t n) {
+        return n > 1 ? first + QStringLiteral(" 외 ") + QString::number(n - 1) : first;
+    }
+
+    // The customer's balance moves as the database moves it: up by sales, returns out,
+    // payments and payment discounts, down by the rest.
+    static double balanceSign(QChar kind) {
+        switch (kind.unicode()) {
+            case u'A':
+            case u'D':
+            case u'F':
+            case u'H':
+                return 1;
+            default:
+                return -1;
+        }
+    }
+
+    void bindCopies(db::Query& q, const Customer& cu) {
+        q.bind(QStringLiteral("cu_no"), cu.no);
+        q.bind(QStringLiteral("da_no"), employeeNo(cu));
+        q.bind(QStringLiteral("cucode"), cu.code);
+        q.bind(QStringLiteral("cunick"), cu.nick);
+        q.bind(QStringLiteral("dacode"), employeeCode(cu));
+        q.bind(QStringLiteral("daname"), employeeName(cu));
+    }
+
+    int insertHeader(db::Query& q, size_t day, const Customer& cu, QChar kind, const QString& detail,
+                     double total, const QString& maech) {
+        q.bind(QStringLiteral("date"), dateText_[day]);
+        bindCopies(q, cu);
+        q.bind(QStringLiteral("detail"), detail);
+        q.bind(QStringLiteral("salesum"), total);
+        q.bind(QStringLiteral("gbcode_first"), QString(kind));
+        q.bind(QStringLiteral("memo"), rnd_.chance(0.08) ? word(kDealMemos) : QString());
+        q.bind(QStringLiteral("maech"), maech);
+        if (&q == &insHeaderGoods_) {
+            // Statements and invoices issued for most deals older than a few weeks.
+            const bool old = day + 30 < dates_.size();
+            q.bind(QStringLiteral("myungcheck"), old && rnd_.chance(0.7) ? QStringLiteral("Y") : QStringLiteral("N"));
+            q.bind(QStringLiteral("taxcheck"), old && rnd_.chance(0.6) ? QStringLiteral("Y") : QStringLiteral("N"));
+        }
+        q.execSql();
+        ++c_.statements;
+        ++c_.headers;
+        return q.fieldByName(QStringLiteral("cs_no")).asInteger();
+    }
+
+    // The first header of a deal of two or three parts gets the group key made from its own
+    // number; the later headers and every row are written with it.
+    QString setGroupKey(size_t day, int firstHeader) {
+        const QString maech = dateText_[day] + QString::number(firstHeader);
+        updGroupKey_.bind(QStringLiteral("maech"), maech);
+        updGroupKey_.bind(QStringLiteral("no"), firstHeader);
+        updGroupKey_.execSql();
+        ++c_.statements;
+        ++c_.groupKeys;
+        return maech;
+    }
+
+    struct MoneyRow {
+        const Book* book;  // settlement rows
+        int discountKind;  // discount rows: 1 to 3
+        double won;
+    };
+
+    // Books a settlement goes through: collections in cash, by transfer or by card; payments
+    // in cash or by transfer.
+    const Book* settlementBook(bool collection) {
+        if (collection) return &books_[size_t(rnd_.weighted({25, 30, 25, 20}))];
+        return &books_[size_t(rnd_.weighted({30, 40, 30}))];
+    }
+
+    std::vector<MoneyRow> settlementRows(bool collection, double amount) {
+        if (amount >= 20000 && rnd_.chance(0.12)) {
+            // Part in cash, the rest by transfer.
+            const double cash = std::max(1000.0, floorTo(amount * rnd_.real(0.2, 0.6), 1000));
+            return {{&books_[0], 0, cash}, {&books_[size_t(1 + rnd_.below(2))], 0, amount - cash}};
+        }
+        return {{settlementBook(collection), 0, amount}};
+    }
+
+    std::vector<MoneyRow> discountRows(double amount) {
+        const int n = rnd_.weighted({80, 15, 5}) + 1;
+        std::vector<MoneyRow> rows;
+        for (int i = 0; i < n; ++i) {
+            const double won = i + 1 < n ? std::max(100.0, floorTo(amount / n, 10)) : amount;
+            amount -= won;
+            rows.push_back({nullptr, rnd_.weighted({60, 25, 15}) + 1, won});
+            if (amount <= 0) break;
+        }
+        return rows;
+    }
+
+    // What a settlement pays: the open balance in part or whole, or an advance when nothing is
+    // open.
+    double settlementAmount(double open) {
+        if (open > 10000) return std::max(1000.0, floorTo(open * rnd_.real(0.3, 1.0), 1000));
+        return floorTo(rnd_.real(50000, 500000), 1000);
+    }
+
+    double discountAmount(double open) {
+        const double odd = std::fmod(std::max(0.0, open), 10000.0);
+        if (odd >= 100 && rnd_.chance(0.7)) return std::floor(odd);
+        return floorTo(rnd_.real(1000, 50000), 10);
+    }
+
+    // One of the first `trading` customers of a side; long-standing customers trade most.
+    Customer& pickCustomer(bool sale, size_t trading) {
+        const std::vector<int>& pool = sale ? sellers_ : buyers_;
+        return customers_[size_t(pool[size_t(rnd_.skewed(int(trading), 1.8))])];
+    }
+
+    void writeDeal(size_t day, bool sale, size_t trading) {
+        // The parts of the deal.
+        QChar goodsKind;
+        bool settlement = false, discount = false;
+        if (rnd_.chance(kGoodsShare)) {
+            goodsKind = sale ? (rnd_.chance(0.70 / 0.75) ? u'A' : u'D') : (rnd_.chance(0.88) ? u'B' : u'C');
+            if (goodsKind == u'A' || goodsKind == u'B') {
+                settlement = rnd_.chance(0.45);
+                discount = rnd_.chance(0.06);
+            }
+        } else if (rnd_.chance(0.92)) {
+            settlement = true;
+            discount = rnd_.chance(0.08);
+        } else {
+            discount = true;
+        }
+        // The open amount from the business's side: what the customer owes on a sale deal,
+        // what the business owes on a purchase deal.
+        const double sideSign = sale ? 1 : -1;
+        Customer* picked = &pickCustomer(sale, trading);
+        // A settlement on its own comes from someone with something open.
+        for (int tries = 0; goodsKind.isNull() && settlement && tries < 10 &&
+                            sideSign * picked->balance <= 10000;
+             ++tries)
+            picked = &pickCustomer(sale, trading);
+        Customer& cu = *picked;
+        const int parts = int(!goodsKind.isNull()) + int(settlement) + int(discount);
+        QString maech;  // a new deal has no key until its first header is written
+        double goodsTotal = 0;
+
+        if (!goodsKind.isNull()) {
+            const std::vector<Line> lines = makeLines(cu, goodsKind);
+            for (const Line& l : lines) goodsTotal += l.money.total;
+            const int no = insertHeader(insHeaderGoods_, day, cu, goodsKind,
+                                        summary(lines.front().product->name, lines.size()), goodsTotal, maech);
+            if (parts > 1) maech = setGroupKey(day, no);
+            for (const Line& l : lines) writeLine(day, cu, goodsKind, l, no, maech);
+            cu.balance += balanceSign(goodsKind) * goodsTotal;
+            ++c_.goodsHeaders;
+        }
+        if (settlement) {
+            const QChar kind = sale ? u'E' : u'F';
+            double amount;
+            if (goodsTotal > 0)
+                amount = rnd_.chance(0.7) ? goodsTotal
+                                          : std::max(1000.0, floorTo(goodsTotal * rnd_.real(0.3, 0.9), 1000));
+            else
+                amount = settlementAmount(sideSign * cu.balance);
+            const std::vector<MoneyRow> rows = settlementRows(sale, amount);
+            writeMoneyPart(day, cu, kind, rows, summary(rows.front().book->name, rows.size()),
+                           parts > 1, maech);
+        }
+        if (discount) {
+            const QChar kind = sale ? u'G' : u'H';
+            const std::vector<MoneyRow> rows = discountRows(discountAmount(sideSign * cu.balance));
+            writeMoneyPart(day, cu, kind, rows,
+                           summary(kDiscountNames[rows.front().discountKind - 1], rows.size()),
+                           parts > 1, maech);
+        }
+    }
+
+    void writeLine(size_t day, const Customer& cu, QChar kind, const Line& l, int header,
+                   const QString& maech) {
+        db::Query& q = insLine_;
+        q.bind(QStringLiteral("date"), dateText_[day]);
+        bindCopies(q, cu);
+        q.bind(QStringLiteral("pr_no"), l.product->no);
+        q.bind(QStringLiteral("pr_code"), l.product->code);
+        q.bind(QStringLiteral("pr_pummyung"), l.product->name);
+        q.bind(QStringLiteral("pr_gukuk"), l.product->spec);
+        q.bind(QStringLiteral("pr_danwi"), l.product->unit);
+        q.bind(QStringLiteral("salesu"), l.qty);
+        q.bind(QStringLiteral("saledan"), l.price);
+        q.bind(QStringLiteral("salegum"), l.money.supply);
+        q.bind(QStringLiteral("salevat"), l.money.vat);
+        q.bind(QStringLiteral("salesum"), l.money.total);
+        q.bind(QStringLiteral("vat"), QString(l.vat));
+        q.bind(QStringLiteral("gbcode_first"), QString(kind));
+        q.bind(QStringLiteral("dno"), header);
+        q.bind(QStringLiteral("maech"), maech);
+        q.execSql();
+        ++c_.statements;
+        ++c_.goodsLines;
+    }
+
+    void writeMoneyPart(size_t day, Customer& cu, QChar kind, const std::vector<MoneyRow>& rows,
+                        const QString& detail, bool grouped, QString& maech) {
+        double total = 0;
+        for (const MoneyRow& r : rows) total += r.won;
+        const int no = insertHeader(insHeaderMoney_, day, cu, kind, detail, total, maech);
+        // Without goods lines, the settlement header is the first of a grouped deal.
+        if (grouped && maech.isEmpty()) maech = setGroupKey(day, no);
+        const bool settlement = kind == u'E' || kind == u'F';
+        db::Query& q = settlement ? insSettlement_ : insDiscount_;
+        static const int gmcode[4] = {1, 3, 4, 2};  // E, F, G, H
+        for (const MoneyRow& r : rows) {
+            q.bind(QStringLiteral("date"), dateText_[day]);
+            bindCopies(q, cu);
+            q.bind(QStringLiteral("won"), r.won);
+            q.bind(QStringLiteral("gbcode_first"), QString(kind));
+            q.bind(QStringLiteral("gmcode"), gmcode[kind.unicode() - u'E']);
+            if (settlement) {
+                q.bind(QStringLiteral("bo_no"), r.book->no);
+                q.bind(QStringLiteral("bocode"), r.book->code);
+                q.bind(QStringLiteral("boname"), r.book->name);
+            } else {
+                q.bind(QStringLiteral("gbcode_last"), QString::number(r.discountKind));
+            }
+            q.bind(QStringLiteral("dno"), no);
+            q.bind(QStringLiteral("maech"), maech);
+            q.execSql();
+            ++c_.statements;
+            ++c_.moneyRows;
+        }
+        cu.balance += balanceSign(kind) * total;
+    }
+
+    void writeAdjustment(size_t day) {
+        Product& p = pickProduct();
+        const int why = rnd_.below(int(kAdjustMemos.size()));
+        double qty;
+        if (why == 0)  // a stock count finds more or less than the books say
+            qty = p.byWeight ? rnd_.range(-100, 100) / 10.0 : rnd_.range(-10, 10);
+        else if (why == 5)
+            qty = rnd_.range(1, 20);
+        else
+            qty = -(p.byWeight ? rnd_.range(1, 30) / 10.0 : rnd_.range(1, 5));
+        if (qty == 0) qty = 1;
+        db::Query& q = insAdjustment_;
+        q.bind(QStringLiteral("date"), dateText_[day]);
+        q.bind(QStringLiteral("pr_no"), p.no);
+        q.bind(QStringLiteral("su"), qty);
+        q.bind(QStringLiteral("memo"), kAdjustMemos[why]);
+        q.bind(QStringLiteral("pr_code"), p.code);
+        q.bind(QStringLiteral("pr_pummyung"), p.name);
+        q.bind(QStringLiteral("pr_gukuk"), p.spec);
+        q.bind(QStringLiteral("pr_danwi"), p.unit);
+        q.execSql();
+        moveStock(p, qty);
+        ++c_.statements;
+        ++c_.stockAdjustments;
+    }
+
+    db::Database& db_;
+    Options o_;
+    Random rnd_;
+    db::Transaction tr_;
+    db::Query master_, insHeaderGoods_, insHeaderMoney_, updGroupKey_, insLine_, insSettlement_,
+        insDiscount_, insAdjustment_;
+    QElapsedTimer timer_;
+    Counts c_;
+    qint64 statementsAtCommit_ = 0;
+
+    std::vector<QDate> dates_;
+    std::vector<QString> dateText_;
+    std::vector<Employee> employees_;
+    std::vector<Product> products_;
+    std::vector<int> byPopularity_;
+    std::deque<Product*> reorder_;
+    std::vector<Book> books_;
+    std::vector<Customer> customers_;
+    std::vector<int> sellers_, buyers_;  // indexes of customers by side, in joining order
+};
+
+}  // namespace
+
+Counts fill(db::Database& database, const Options& options) {
+    Generator g(database, options);
+    return g.run();
+}
+
+}  // namespace benchdata

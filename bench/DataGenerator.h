@@ -1,0 +1,47 @@
+#pragma once
+// A large main data file for benchmarks: ten years of a busy shop's trade, made deterministically
+// from a seed. The rows go through the same inserts and triggers as the program's own writes, so
+// balances, stock and book balances end up as the database keeps them.
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+namespace benchdata {
+
+struct Options {
+    quint64 seed = 1;
+    // 1 makes the full size: 2,000 customers, 5,000 products, about 300,000 goods deals with
+    // 1.2 million goods lines and 400,000 settlement and discount rows. Master tables keep a
+    // small floor so that a tiny scale still has a few of each.
+    double scale = 1.0;
+    // Rows written between commits. A deal is never split over two transactions.
+    int commitEvery = 20000;
+    // Called now and then with a line of progress (may be empty).
+    std::function<void(const QString&)> progress;
+};
+
+struct Counts {
+    qint64 employees = 0;
+    qint64 productGroups = 0;
+    qint64 products = 0;
+    qint64 customers = 0;
+    qint64 books = 0;
+    qint64 headers = 0;       // maechul_sum, every kind
+    qint64 goodsHeaders = 0;  // maechul_sum of kinds A to D
+    qint64 goodsLines = 0;    // maechul
+    qint64 moneyRows = 0;     // sugum of kinds E to H
+    qint64 stockAdjustments = 0;
+    qint64 groupKeys = 0;  // deals of two or three parts, which share a group key
+    qint64 statements = 0;
+};
+
+// Fills a new, empty main data file on a connected database. Commits as it goes; throws
+// db::DbError on a database error (the current transaction is rolled back).
+Counts fill(db::Database& database, const Options& options);
+
+}  // namespace benchdata

@@ -1,0 +1,101 @@
+// quorvan_generate --out <path> [--seed N] [--scale F]
+// Makes a new main data file at <path> and fills it with ten years of a busy shop's trade.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "DataGenerator.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "shell/DataFile.h"
+#include "shell/dbmdl.h"
+
+namespace {
+
+void say(const QString& line) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser cl;
+    cl.setApplicationDescription(QStringLiteral("Makes a large main data file for benchmarks."));
+    cl.addHelpOption();
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The new data file."),
+                                 QStringLiteral("path"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Random seed (default 1)."),
+                                  QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption scale(QStringLiteral("scale"),
+                                   QStringLiteral("Size, 1 for the full file (default 1)."),
+                                   QStringLiteral("F"), QStringLiteral("1"));
+    cl.addOptions({out, seed, scale});
+    cl.process(app);
+
+    benchdata::Options o;
+    bool okSeed = false, okScale = false;
+    o.seed = cl.value(seed).toULongLong(&okSeed);
+    o.scale = cl.value(scale).toDouble(&okScale);
+    const QString path = cl.value(out);
+    if (path.isEmpty() || !okSeed || !okScale || o.scale <= 0) {
+        std::fprintf(stderr, "%s", cl.helpText().toUtf8().constData());
+        return 2;
+    }
+    if (QFileInfo::exists(path)) {
+        say(QStringLiteral("%1 already exists; remove it first.").arg(path));
+        return 1;
+    }
+    o.progress = say;
+
+    QElapsedTimer total;
+    total.start();
+    try {
+        datafile::createNew(path);
+        const double schemaSeconds = double(total.elapsed()) / 1000.0;
+        db::Database database;
+        database.databaseName = QFileInfo(path).absoluteFilePath();
+        database.userName = Tdbmdl_f::adminUser();
+        database.password = Tdbmdl_f::adminPassword();
+        database.connect();
+        QElapsedTimer filling;
+        filling.start();
+        const benchdata::Counts c = benchdata::fill(database, o);
+        const double fillSeconds = double(filling.elapsed()) / 1000.0;
+        QElapsedTimer closing;
+        closing.start();
+        database.close();
+        const double closeSeconds = double(closing.elapsed()) / 1000.0;
+
+        say(QStringLiteral("\nseed %1, scale %2").arg(o.seed).arg(o.scale));
+        const std::pair<const char*, qint64> rows[] = {
+            {"damdang (employees)", c.employees},
+            {"pr_bunryu (product groups)", c.productGroups},
+            {"product", c.products},
+            {"customer", c.customers},
+            {"books", c.books},
+            {"maechul_sum (headers)", c.headers},
+            {"  of them goods (A-D)", c.goodsHeaders},
+            {"  deals with a group key", c.groupKeys},
+            {"maechul (goods lines)", c.goodsLines},
+            {"sugum (settlement, discount)", c.moneyRows},
+            {"product_edit (adjustments)", c.stockAdjustments},
+        };
+        for (const auto& [name, n] : rows) say(QStringLiteral("  %1 %2").arg(QString::fromLatin1(name), -30).arg(n, 10));
+        say(QStringLiteral("new file %1 s, fill %2 s (%3 statements, %4 a second), close %5 s, total %6 s")
+                .arg(schemaSeconds, 0, 'f', 1)
+                .arg(fillSeconds, 0, 'f', 1)
+                .arg(c.statements)
+                .arg(qint64(double(c.statements) / std::max(fillSeconds, 0.001)))
+                .arg(closeSeconds, 0, 'f', 1)
+                .arg(double(total.elapsed()) / 1000.0, 0, 'f', 1));
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "quorvan_generate: %s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,333 @@
+// Reading speed of the query layer against Firebird's client interface used bare, and of a
+// typical ledger read, on the large data file that quorvan_generate makes.
+//
+// Environment: QUORVAN_BENCH_DB   the data file (default build/bench-data/quorvan_bench.idb)
+//              QUORVAN_BENCH_ROWS goods lines read by the two reading loops (default 1,000,000)
+
+#include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "shell/dbmdl.h"
+
+namespace {
+
+using namespace Firebird;
+
+db::Database* gDb = nullptr;
+qint64 gRows = 1000000;
+qint64 gLedgerCustomer = 0;
+
+const char* const kColumns[] = {"ch_no",       "ch_date",    "ch_cu_no",   "ch_pr_no",   "ch_pr_code",
+                                "ch_pr_pummyung", "ch_salesu", "ch_saledan", "ch_salegum", "ch_salevat",
+                                "ch_salesum",  "ch_vat",     "ch_gbcode_first"};
+
+QString linesSql(const char* rowsMarker) {
+    QStringList cols;
+    for (const char* c : kColumns) cols << QString::fromLatin1(c);
+    return QStringLiteral("select first (%1) %2 from maechul").arg(QLatin1String(rowsMarker), cols.join(u", "));
+}
+
+// What a loop read, so that the compiler cannot drop the reading.
+struct Sink {
+    qint64 ints = 0;
+    double doubles = 0;
+    qint64 textBytes = 0;
+    qint64 rows = 0;
+};
+
+// ---- the query layer, as windows use it: open, then walk the rows reading fields by name
+
+void BM_QueryLayer(benchmark::State& state) {
+    qint64 rows = 0;
+    for (auto _ : state) {
+        db::Transaction tr;
+        tr.defaultDatabase = gDb;
+        tr.params = db::Transaction::readCommittedParams();
+        db::Query q;
+        q.database = gDb;
+        q.transaction = &tr;
+        q.setSql(linesSql(":rows"));
+        q.bind(QStringLiteral("rows"), gRows);
+        q.open();
+        Sink s;
+        for (q.first(); !q.eof(); q.next()) {
+            s.ints += q.fieldByName(QStringLiteral("ch_no")).asInt64();
+            s.textBytes += q.fieldByName(QStringLiteral("ch_date")).asString().size();
+            s.ints += q.fieldByName(QStringLiteral("ch_cu_no")).asInt64();
+            s.ints += q.fieldByName(QStringLiteral("ch_pr_no")).asInt64();
+            s.textBytes += q.fieldByName(QStringLiteral("ch_pr_code")).asString().size();
+            s.textBytes += q.fieldByName(QStringLiteral("ch_pr_pummyung")).asString().size();
+            s.doubles += q.fieldByName(QStringLiteral("ch_salesu")).asFloat();
+            s.doubles += q.fieldByName(QStringLiteral("ch_saledan")).asFloat();
+            s.doubles += q.fieldByName(QStringLiteral("ch_salegum")).asFloat();
+            s.doubles += q.fieldByName(QStringLiteral("ch_salevat")).asFloat();
+            s.doubles += q.fieldByName(QStringLiteral("ch_salesum")).asFloat();
+            s.textBytes += q.fieldByName(QStringLiteral("ch_vat")).asString().size();
+            s.textBytes += q.fieldByName(QStringLiteral("ch_gbcode_first")).asString().size();
+            ++s.rows;
+        }
+        benchmark::DoNotOptimize(s);
+        rows += s.rows;
+        q.close();
+        q.unprepare();
+        tr.commit();
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+    state.counters["rows"] = double(rows) / double(state.iterations());
+}
+
+// ---- the client interface bare: prepare, open a cursor, fetch into the message buffer and
+// read each field where it lies
+
+struct Status {
+    Status() : raw(fb_get_master_interface()->getStatus()), wrap(raw) {}
+    ~Status() { raw->dispose(); }
+    IStatus* raw;
+    ThrowStatusWrapper wrap;
+};
+
+void bareRead(Sink& s) {
+    Status status;
+    ThrowStatusWrapper* st = &status.wrap;
+    IAttachment* att = gDb->handle();
+    QByteArray tpb(1, char(isc_tpb_version3));
+    tpb += db::Transaction::readCommittedParams();
+    ITransaction* tr =
+        att->startTransaction(st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
+    const QByteArray sql = linesSql("?").toUtf8();
+    IStatement* stmt = att->prepare(st, tr, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+
+    // The row count goes in as a BIGINT.
+    IMessageMetadata* declared = stmt->getInputMetadata(st);
+    IMetadataBuilder* builder = declared->getBuilder(st);
+    builder->setType(st, 0, SQL_INT64 | 1);
+    builder->setLength(st, 0, 8);
+    builder->setScale(st, 0, 0);
+    IMessageMetadata* inMeta = builder->getMetadata(st);
+    builder->release();
+    declared->release();
+    std::vector<unsigned char> in(inMeta->getMessageLength(st));
+    std::memcpy(in.data() + inMeta->getOffset(st, 0), &gRows, 8);
+    *reinterpret_cast<short*>(in.data() + inMeta->getNullOffset(st, 0)) = 0;
+
+    IMessageMetadata* outMeta = stmt->getOutputMetadata(st);
+    struct Col {
+        unsigned type, offset, nullOffset, length;
+    };
+    std::vector<Col> cols;
+    for (unsigned i = 0; i < outMeta->getCount(st); ++i)
+        cols.push_back({outMeta->getType(st, i) & ~1u, outMeta->getOffset(st, i),
+                        outMeta->getNullOffset(st, i), outMeta->getLength(st, i)});
+    std::vector<unsigned char> buf(outMeta->getMessageLength(st));
+
+    IResultSet* rs = stmt->openCursor(st, tr, inMeta, in.data(), outMeta, 0);
+    while (rs->fetchNext(st, buf.data()) == IStatus::RESULT_OK) {
+        const unsigned char* msg = buf.data();
+        for (const Col& c : cols) {
+            if (*reinterpret_cast<const short*>(msg + c.nullOffset)) continue;
+            const unsigned char* p = msg + c.offset;
+            switch (c.type) {
+                case SQL_LONG: {
+                    int32_t v;
+                    std::memcpy(&v, p, 4);
+                    s.ints += v;
+                    break;
+                }
+                case SQL_DOUBLE: {
+                    double v;
+                    std::memcpy(&v, p, 8);
+                    s.doubles += v;
+                    break;
+                }
+                case SQL_VARYING: {
+                    uint16_t len;
+                    std::memcpy(&len, p, 2);
+                    s.textBytes += len + (len ? p[2] : 0);
+                    break;
+                }
+                case SQL_TEXT: {  // blank-padded
+                    unsigned len = c.length;
+                    while (len > 0 && p[len - 1] == ' ') --len;
+                    s.textBytes += len + (len ? p[0] : 0);
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+        ++s.rows;
+    }
+    rs->close(st);
+    stmt->free(st);
+    inMeta->release();
+    outMeta->release();
+    tr->commit(st);
+}
+
+void BM_BareClientInterface(benchmark::State& state) {
+    qint64 rows = 0;
+    for (auto _ : state) {
+        Sink s;
+        try {
+            bareRead(s);
+        } catch (const FbException& e) {
+            char msg[1024];
+            fb_get_master_interface()->getUtilInterface()->formatStatus(msg, sizeof msg, e.getStatus());
+            state.SkipWithError(msg);
+            break;
+        }
+        benchmark::DoNotOptimize(s);
+        rows += s.rows;
+    }
+    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+    state.counters["rows"] = double(rows) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+// ---- a ledger read: one customer's deals of a year, headers with their goods lines and
+// money rows, read whole as the ledger grid does
+
+const char* const kLedgerSql =
+    "select s.cs_no, s.cs_date, s.cs_gbcode_first, s.cs_detail, s.cs_salesum, s.cs_memo, s.cs_maech,\n"
+    "       s.cs_myung, s.cs_tax, m.ch_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi,\n"
+    "       m.ch_salesu, m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum, m.ch_vat,\n"
+    "       u.su_no, u.su_won, u.su_boname, u.su_gbcode_last\n"
+    "from maechul_sum s\n"
+    "left join maechul m on (m.ch_dno = s.cs_no)\n"
+    "left join sugum u on (u.su_dno = s.cs_no)\n"
+    "where (s.cs_cu_no = :cu_no) and (s.cs_date between :date1 and :date2)\n"
+    "order by s.cs_date, s.cs_no, m.ch_no, u.su_no";
+
+void BM_LedgerYear(benchmark::State& state) {
+    db::Transaction tr;
+    tr.defaultDatabase = gDb;
+    tr.params = db::Transaction::readCommittedParams();
+    db::Query q;
+    q.database = gDb;
+    q.transaction = &tr;
+    q.setSql(QString::fromLatin1(kLedgerSql));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        q.bind(QStringLiteral("cu_no"), gLedgerCustomer);
+        q.bind(QStringLiteral("date1"), QStringLiteral("2024-01-01"));
+        q.bind(QStringLiteral("date2"), QStringLiteral("2024-12-31"));
+        q.open();
+        Sink s;
+        for (q.first(); !q.eof(); q.next()) {
+            for (int i = 0; i < q.fieldCount(); ++i) s.textBytes += q.field(i).asString().size();
+            ++s.rows;
+        }
+        benchmark::DoNotOptimize(s);
+        rows += s.rows;
+    }
+    q.close();
+    q.unprepare();
+    tr.commit();
+    state.counters["rows"] = double(rows) / double(state.iterations());
+    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
+    state.SetLabel(QStringLiteral("customer %1, 2024").arg(gLedgerCustomer).toStdString());
+}
+
+BENCHMARK(BM_BareClientInterface)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+BENCHMARK(BM_QueryLayer)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+BENCHMARK(BM_LedgerYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the usual table and, at the end, the query layer's speed as a share of the bare loop's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            const auto it = r.counters.find("rows_per_s");
+            if (it != r.counters.end()) rate[r.run_name.function_name] = it->second.value;
+        }
+    }
+    std::map<std::string, double> rate;
+};
+
+// The customer with the most deal headers in 2024: the heaviest ledger a user opens.
+qint64 busiestCustomer() {
+    db::Transaction tr;
+    tr.defaultDatabase = gDb;
+    tr.params = db::Transaction::readCommittedParams();
+    db::Query q;
+    q.database = gDb;
+    q.transaction = &tr;
+    q.setSql(QStringLiteral("select first 1 cs_cu_no, count(*) from maechul_sum where cs_date between "
+                            ":date1 and :date2 group by cs_cu_no order by 2 desc"));
+    q.bind(QStringLiteral("date1"), QStringLiteral("2024-01-01"));
+    q.bind(QStringLiteral("date2"), QStringLiteral("2024-12-31"));
+    q.open();
+    const qint64 no = q.isEmpty() ? 0 : q.field(0).asInt64();
+    q.close();
+    q.unprepare();
+    tr.commit();
+    return no;
+}
+
+// Reads the goods lines once so that both loops start from the same warm caches.
+void warmUp() {
+    Sink s;
+    bareRead(s);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    QString path = qEnvironmentVariable("QUORVAN_BENCH_DB");
+    if (path.isEmpty()) path = QStringLiteral(QUORVAN_BENCH_DEFAULT_DB);
+    if (!QFileInfo::exists(path)) {
+        std::fprintf(stderr, "quorvan_bench: no data file at %s (make one with quorvan_generate)\n",
+                     path.toUtf8().constData());
+        return 1;
+    }
+    if (const QString n = qEnvironmentVariable("QUORVAN_BENCH_ROWS"); !n.isEmpty()) gRows = n.toLongLong();
+
+    db::Database database;
+    database.databaseName = QFileInfo(path).absoluteFilePath();
+    database.userName = Tdbmdl_f::adminUser();
+    database.password = Tdbmdl_f::adminPassword();
+    RatioReporter reporter;
+    try {
+        database.connect();
+        gDb = &database;
+        gLedgerCustomer = busiestCustomer();
+        warmUp();
+        std::printf("data file %s, %lld goods lines a read\n", path.toUtf8().constData(),
+                    static_cast<long long>(gRows));
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "quorvan_bench: %s\n", e.message().toUtf8().constData());
+        return 1;
+    } catch (const FbException& e) {
+        char msg[1024];
+        fb_get_master_interface()->getUtilInterface()->formatStatus(msg, sizeof msg, e.getStatus());
+        std::fprintf(stderr, "quorvan_bench: %s\n", msg);
+        return 1;
+    }
+    const double query = reporter.rate["BM_QueryLayer"];
+    const double bare = reporter.rate["BM_BareClientInterface"];
+    if (query > 0 && bare > 0)
+        std::printf("\nquery layer %.0f rows/s, bare client interface %.0f rows/s: ratio %.3f (goal >= 0.9)\n",
+                    query, bare, query / bare);
+    benchmark::Shutdown();
+    database.close();
+    return 0;
+}
