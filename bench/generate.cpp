@@ -61,7 +61,10 @@ int main(int argc, char** argv) {
         database.databaseName = QFileInfo(path).absoluteFilePath();
         database.userName = Tdbmdl_f::adminUser();
         database.password = Tdbmdl_f::adminPassword();
+        QElapsedTimer connecting;
+        connecting.start();
         database.connect();
+        const double connectSeconds = double(connecting.elapsed()) / 1000.0;
         QElapsedTimer filling;
         filling.start();
         const benchdata::Counts c = benchdata::fill(database, o);
@@ -86,13 +89,14 @@ int main(int argc, char** argv) {
             {"product_edit (adjustments)", c.stockAdjustments},
         };
         for (const auto& [name, n] : rows) say(QStringLiteral("  %1 %2").arg(QString::fromLatin1(name), -30).arg(n, 10));
-        say(QStringLiteral("new file %1 s, fill %2 s (%3 statements, %4 a second), close %5 s, total %6 s")
+        say(QStringLiteral("new file %1 s, connect %7 s, fill %2 s (%3 statements, %4 a second), close %5 s, total %6 s")
                 .arg(schemaSeconds, 0, 'f', 1)
                 .arg(fillSeconds, 0, 'f', 1)
                 .arg(c.statements)
                 .arg(qint64(double(c.statements) / std::max(fillSeconds, 0.001)))
                 .arg(closeSeconds, 0, 'f', 1)
-                .arg(double(total.elapsed()) / 1000.0, 0, 'f', 1));
+                .arg(double(total.elapsed()) / 1000.0, 0, 'f', 1)
+                .arg(connectSeconds, 0, 'f', 1));
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "quorvan_generate: %s\n", e.message().toUtf8().constData());
         return 1;

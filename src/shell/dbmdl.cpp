@@ -78,6 +78,8 @@ Tdbmdl_f::Tdbmdl_f(QObject* parent) : QObject(parent) {
                              {QStringLiteral("m_pbname"), QMetaType::QString, 20}});
 }
 
+Tdbmdl_f::~Tdbmdl_f() { disconnectAll(); }
+
 void Tdbmdl_f::connectMain(const QString& databaseName) {
     disconnectAll();
     Sale_Database1->databaseName = databaseName;

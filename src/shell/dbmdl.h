@@ -15,6 +15,7 @@ class Tdbmdl_f : public QObject {
     Q_OBJECT
 public:
     explicit Tdbmdl_f(QObject* parent = nullptr);
+    ~Tdbmdl_f() override;
 
     // The administrator account of every data file.
     static QString adminUser() { return QStringLiteral("SYSDBA"); }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,8 +52,10 @@ public:
     explicit Query(QObject* parent = nullptr);
     ~Query() override;
 
-    Database* database = nullptr;
-    Transaction* transaction = nullptr;
+    // Guarded: a query may outlive the components it points at (children of one owner are
+    // destroyed in the order they were made).
+    QPointer<Database> database;
+    QPointer<Transaction> transaction;
 
     // The statement text. Changing it closes the query and forgets the bound values.
     void clearSql();

@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
+
+#include "platform/db/Database.h"
 
 namespace Firebird {
 class ITransaction;
@@ -19,7 +22,7 @@ public:
     explicit Transaction(QObject* parent = nullptr);
     ~Transaction() override;
 
-    Database* defaultDatabase = nullptr;
+    QPointer<Database> defaultDatabase;
     QByteArray params;
 
     // The read transaction of lists and look-ups: read committed, record version, no wait. It
@@ -39,7 +42,7 @@ public:
 private:
     void forget();
     Firebird::ITransaction* tr_ = nullptr;
-    Database* db_ = nullptr;  // the database it was started on
+    QPointer<Database> db_;  // the database it was started on
 };
 
 }  // namespace db
