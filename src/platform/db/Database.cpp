@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 
 #include <QByteArray>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,12 +26,27 @@ void ensureLockFolder() {
     qputenv("FIREBIRD_LOCK", dir);
 }
 
-IXpbBuilder* makeDpb(fb::Status& st, const QString& user, const QString& password) {
-    IXpbBuilder* dpb = fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
-    dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    return dpb;
+// Attaches to (or creates) a database; the parameter block and the provider are released
+// whatever happens.
+IAttachment* attach(const QString& name, const QString& user, const QString& password, bool create) {
+    return fb::guarded([&] {
+        fb::Status st;
+        std::unique_ptr<IXpbBuilder, void (*)(IXpbBuilder*)> dpb(
+            fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0), [](IXpbBuilder* b) { b->dispose(); });
+        std::unique_ptr<IProvider, void (*)(IProvider*)> prov(fb::master()->getDispatcher(),
+                                                               [](IProvider* p) { p->release(); });
+        dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        const QByteArray file = name.toUtf8();
+        if (!create)
+            return prov->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        dpb->insertString(&st, isc_dpb_set_db_charset, "KSC_5601");
+        dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+        dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, 3);
+        dpb->insertInt(&st, isc_dpb_page_size, 16384);
+        return prov->createDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    });
 }
 
 }  // namespace
@@ -48,21 +64,7 @@ void Database::connect() {
     if (att_) return;
     if (databaseName.trimmed().isEmpty()) throw DbError(QStringLiteral("데이터 파일 위치가 비어 있습니다."));
     ensureLockFolder();
-    fb::guarded([&] {
-        fb::Status st;
-        IXpbBuilder* dpb = makeDpb(st, userName, password);
-        IProvider* prov = fb::master()->getDispatcher();
-        try {
-            att_ = prov->attachDatabase(&st, databaseName.toUtf8().constData(),
-                                        dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            prov->release();
-            throw;
-        }
-        dpb->dispose();
-        prov->release();
-    });
+    att_ = attach(databaseName, userName, password, false);
     ++generation_;
 }
 
@@ -92,25 +94,10 @@ IAttachment* Database::handle() const {
 
 void Database::create(const QString& name, const QString& user, const QString& password) {
     ensureLockFolder();
+    IAttachment* a = attach(name, user, password, true);
     fb::guarded([&] {
         fb::Status st;
-        IXpbBuilder* dpb = makeDpb(st, user, password);
-        IProvider* prov = fb::master()->getDispatcher();
-        try {
-            dpb->insertString(&st, isc_dpb_set_db_charset, "KSC_5601");
-            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-            dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, 3);
-            dpb->insertInt(&st, isc_dpb_page_size, 16384);
-            IAttachment* a = prov->createDatabase(&st, name.toUtf8().constData(),
-                                                  dpb->getBufferLength(&st), dpb->getBuffer(&st));
-            a->detach(&st);
-        } catch (...) {
-            dpb->dispose();
-            prov->release();
-            throw;
-        }
-        dpb->dispose();
-        prov->release();
+        a->detach(&st);
     });
 }
 

@@ -445,6 +445,19 @@ void Query::appendRow(const unsigned char* msg) {
     }
 }
 
+void Query::fetchAll(std::vector<unsigned char>& in) {
+    fb::Status st;
+    IResultSet* rs = stmt_->openCursor(&st, transaction->handle(), sendMeta_, in.data(), outMeta_, 0);
+    try {
+        std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
+        while (rs->fetchNext(&st, out.data()) == IStatus::RESULT_OK) appendRow(out.data());
+        rs->close(&st);  // releases on success
+    } catch (...) {
+        rs->release();
+        throw;
+    }
+}
+
 void Query::open() {
     close();
     prepare();
@@ -455,16 +468,7 @@ void Query::open() {
         fb::Status st;
         std::vector<unsigned char> in;
         bindInput(in);
-        IResultSet* rs = stmt_->openCursor(&st, transaction->handle(), sendMeta_, in.data(),
-                                           outMeta_, 0);
-        try {
-            std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
-            while (rs->fetchNext(&st, out.data()) == IStatus::RESULT_OK) appendRow(out.data());
-            rs->close(&st);  // releases on success
-        } catch (...) {
-            rs->release();
-            throw;
-        }
+        fetchAll(in);
     });
     active_ = true;
     cur_ = 0;
@@ -481,17 +485,7 @@ void Query::execSql() {
         const bool isSelect = stmtType_ == isc_info_sql_stmt_select ||
                               stmtType_ == isc_info_sql_stmt_select_for_upd;
         if (isSelect) {
-            // A select run for its effect: take its rows like open() would.
-            IResultSet* rs = stmt_->openCursor(&st, transaction->handle(), sendMeta_, in.data(),
-                                               outMeta_, 0);
-            try {
-                std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
-                while (rs->fetchNext(&st, out.data()) == IStatus::RESULT_OK) appendRow(out.data());
-                rs->close(&st);
-            } catch (...) {
-                rs->release();
-                throw;
-            }
+            fetchAll(in);  // a select run for its effect: take its rows like open() would
             affected_ = recordCount();
         } else if (!cols_.empty()) {
             std::vector<unsigned char> out(outMeta_->getMessageLength(&st));

@@ -116,6 +116,7 @@ private:
     void prepare();
     void bindInput(std::vector<unsigned char>& buffer);
     void describeOutput();
+    void fetchAll(std::vector<unsigned char>& in);
     void appendRow(const unsigned char* msg);
     char* reserveRow(size_t bytes);
 
