@@ -1,0 +1,211 @@
+#include "platform/print/GridPrint.h"
+
+#include <cmath>
+
+#include "platform/ui/GridData.h"
+
+namespace print {
+
+namespace {
+
+// Screen pixels of the grid's column widths, taken at 96 to the inch.
+constexpr double kMmPerPixel = 25.4 / 96.0;
+
+double lineHeight(const QFont& f) {
+    const double pt = f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
+    return pt * 25.4 / 72.0 * 1.7;
+}
+
+class GridPrinter {
+  public:
+    GridPrinter(const ui::GridData& d, const PageStyle& style, const GridPrintOptions& o)
+        : d_(d), o_(o), engine_(style) {
+        bold_ = o.font;
+        bold_.setBold(true);
+        rowH_ = lineHeight(o.font);
+        double total = 0;
+        for (int c : d.visualOrder()) {
+            if (!d.isShown(c)) continue;
+            cols_.push_back(c);
+            total += d.arrangement().widths[c] * kMmPerPixel;
+        }
+        const double scale = total > engine_.bodyWidth() ? engine_.bodyWidth() / total : 1.0;
+        double x = 0;
+        for (int c : cols_) {
+            const double w = d.arrangement().widths[c] * kMmPerPixel * scale;
+            x_.push_back(x);
+            w_.push_back(w);
+            x += w;
+        }
+        width_ = x;
+    }
+
+    PrintedDocument run(const QDateTime& printed) {
+        engine_.setRepeatedBand(headerBand());
+        if (!o_.titleLines.isEmpty()) {
+            PrintBand t;
+            t.kind = PrintBand::Kind::Title;
+            const double h = lineHeight(o_.titleFont);
+            for (int i = 0; i < o_.titleLines.size(); ++i)
+                t.elements.push_back(text(QRectF(0, i * h, engine_.bodyWidth(), h),
+                                          o_.titleLines[i], o_.titleFont, Qt::AlignLeft));
+            t.heightMm = h * o_.titleLines.size() + 2;
+            engine_.addBand(t);
+        }
+        if (d_.groupNodes().empty())
+            rows(0, int(d_.shownRows().size()));
+        else
+            for (int n : d_.topGroups()) group(n);
+        footer();
+        return engine_.finish(printed);
+    }
+
+  private:
+    PrintElement text(const QRectF& r, const QString& s, const QFont& f, Qt::Alignment a) {
+        PrintElement e;
+        e.kind = PrintElement::Kind::Text;
+        e.rect = r;
+        e.text = s;
+        e.font = f;
+        e.alignment = a | Qt::AlignVCenter;
+        return e;
+    }
+
+    int indexOf(int column) const {
+        for (int i = 0; i < int(cols_.size()); ++i)
+            if (cols_[i] == column) return i;
+        return -1;
+    }
+
+    PrintBand headerBand() {
+        PrintBand b;
+        b.kind = PrintBand::Kind::ColumnHeader;
+        double y = 0;
+        bool bands = false;
+        for (int c : cols_)
+            if (d_.column(c).band >= 0) bands = true;
+        const QColor grey(230, 230, 230);
+        if (bands) {
+            int i = 0;
+            while (i < int(cols_.size())) {
+                const int band = d_.column(cols_[i]).band;
+                int j = i + 1;
+                while (j < int(cols_.size()) && d_.column(cols_[j]).band == band) ++j;
+                const double w = x_[j - 1] + w_[j - 1] - x_[i];
+                PrintElement e =
+                    text(QRectF(x_[i], 0, w, rowH_), band >= 0 ? d_.band(band).caption : QString(),
+                         bold_, Qt::AlignHCenter);
+                e.frame = true;
+                e.fill = grey;
+                b.elements.push_back(e);
+                i = j;
+            }
+            y += rowH_;
+        }
+        for (int i = 0; i < int(cols_.size()); ++i) {
+            PrintElement e = text(QRectF(x_[i], y, w_[i], rowH_), d_.column(cols_[i]).caption,
+                                  bold_, Qt::AlignHCenter);
+            e.frame = true;
+            e.fill = grey;
+            b.elements.push_back(e);
+        }
+        b.heightMm = y + rowH_;
+        return b;
+    }
+
+    void group(int node) {
+        const ui::GroupNode& n = d_.groupNodes()[node];
+        PrintBand b;
+        b.heightMm = rowH_;
+        PrintElement box;
+        box.kind = PrintElement::Kind::Box;
+        box.rect = QRectF(0, 0, width_, rowH_);
+        box.fill = QColor(242, 242, 242);
+        box.color = QColor(160, 160, 160);
+        b.elements.push_back(box);
+        const double indent = 4.0 * n.level;
+        double right = width_;
+        const auto& items = d_.groupSummaries();
+        for (size_t k = 0; k < items.size(); ++k) {
+            const int i = indexOf(items[k].column);
+            if (i < 0) continue;
+            if (x_[i] > indent) right = std::min(right, x_[i]);
+            b.elements.push_back(text(QRectF(x_[i], 0, w_[i], rowH_),
+                                      d_.groupSummaryText(node, int(k)), bold_, Qt::AlignRight));
+        }
+        b.elements.push_back(text(QRectF(indent, 0, right - indent, rowH_),
+                                  QStringLiteral("%1 (%2)").arg(d_.groupCaption(node)).arg(n.count),
+                                  bold_, Qt::AlignLeft));
+        engine_.addBand(b);
+        if (!n.expanded) return;
+        if (n.children.empty())
+            rows(n.first, n.count);
+        else
+            for (int c : n.children) group(c);
+    }
+
+    void rows(int first, int count) {
+        const auto& shown = d_.shownRows();
+        for (int k = first; k < first + count; ++k) {
+            const int r = shown[k];
+            PrintBand b;
+            b.heightMm = rowH_;
+            for (int i = 0; i < int(cols_.size()); ++i) {
+                const int c = cols_[i];
+                PrintElement e = text(QRectF(x_[i], 0, w_[i], rowH_), d_.displayText(r, c), o_.font,
+                                      d_.column(c).alignment & Qt::AlignHorizontal_Mask);
+                e.frame = true;
+                if (d_.cellStyle) {
+                    if (const ui::CellStyle* s = d_.cellStyle(r, c)) {
+                        if (s->background.isValid()) e.fill = s->background;
+                        if (s->textColor.isValid()) e.color = s->textColor;
+                        if (s->bold) e.font.setBold(true);
+                    }
+                }
+                b.elements.push_back(e);
+            }
+            engine_.addBand(b);
+        }
+    }
+
+    void footer() {
+        const auto& items = d_.footerSummaries();
+        if (items.empty()) return;
+        PrintBand b;
+        b.kind = PrintBand::Kind::Summary;
+        b.heightMm = rowH_;
+        PrintElement box;
+        box.kind = PrintElement::Kind::Box;
+        box.rect = QRectF(0, 0, width_, rowH_);
+        box.fill = QColor(230, 230, 230);
+        box.color = Qt::black;
+        b.elements.push_back(box);
+        for (size_t k = 0; k < items.size(); ++k) {
+            const int i = indexOf(items[k].column);
+            if (i < 0) continue;
+            PrintElement e =
+                text(QRectF(x_[i], 0, w_[i], rowH_), d_.footerText(int(k)), bold_, Qt::AlignRight);
+            if (items[k].redWhenNegative && d_.footerValue(int(k)) < 0) e.color = Qt::red;
+            b.elements.push_back(e);
+        }
+        engine_.addBand(b);
+    }
+
+    const ui::GridData& d_;
+    const GridPrintOptions& o_;
+    PrintEngine engine_;
+    QFont bold_;
+    double rowH_ = 5;
+    double width_ = 0;
+    std::vector<int> cols_;
+    std::vector<double> x_, w_;
+};
+
+}  // namespace
+
+PrintedDocument printGrid(const ui::GridData& data, const PageStyle& style,
+                          const GridPrintOptions& options, const QDateTime& printed) {
+    return GridPrinter(data, style, options).run(printed);
+}
+
+}  // namespace print

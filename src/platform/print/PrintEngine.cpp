@@ -1,0 +1,275 @@
+#include "platform/print/PrintEngine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <stdexcept>
+
+namespace print {
+
+QStringList PrintedPage::texts() const {
+    QStringList out;
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Kind::Text) out << op.text;
+    return out;
+}
+
+const DrawOp* PrintedPage::findText(const QString& s) const {
+    for (const DrawOp& op : ops)
+        if (op.kind == DrawOp::Kind::Text && op.text == s) return &op;
+    return nullptr;
+}
+
+PrintEngine::PrintEngine(const PageStyle& style) : style_(style) {}
+
+double PrintEngine::bodyWidth() const {
+    const QRectF full = style_.page.fullRect(QPageLayout::Millimeter);
+    const QMarginsF m = style_.page.margins(QPageLayout::Millimeter);
+    return full.width() - m.left() - m.right();
+}
+
+void PrintEngine::newPage() {
+    pages_.emplace_back();
+    y_ = style_.page.margins(QPageLayout::Millimeter).top();
+    headerPending_ = !repeated_.elements.empty();
+    bodyEmpty_ = true;
+}
+
+void PrintEngine::place(const PrintBand& band) {
+    const double x0 = style_.page.margins(QPageLayout::Millimeter).left();
+    PrintedPage& p = pages_.back();
+    for (const PrintElement& e : band.elements) {
+        const QRectF r = e.rect.translated(x0, y_);
+        DrawOp op;
+        op.rect = r;
+        op.color = e.color;
+        op.penMm = e.penMm;
+        switch (e.kind) {
+            case PrintElement::Kind::Text:
+                if (e.fill.isValid() || e.frame) {
+                    DrawOp box;
+                    box.kind = DrawOp::Kind::Rect;
+                    box.rect = r;
+                    box.fill = e.fill;
+                    box.color = e.frame ? QColor(Qt::black) : QColor();
+                    box.penMm = e.penMm;
+                    p.ops.push_back(box);
+                }
+                op.kind = DrawOp::Kind::Text;
+                op.text = e.text;
+                op.font = e.font;
+                op.alignment = e.alignment;
+                break;
+            case PrintElement::Kind::Line:
+                op.kind = DrawOp::Kind::Line;
+                break;
+            case PrintElement::Kind::Box:
+                op.kind = DrawOp::Kind::Rect;
+                op.fill = e.fill;
+                break;
+            case PrintElement::Kind::Picture:
+                op.kind = DrawOp::Kind::Picture;
+                op.picture = e.picture;
+                break;
+        }
+        p.ops.push_back(op);
+    }
+    y_ += band.heightMm;
+}
+
+void PrintEngine::addBand(const PrintBand& band) {
+    if (pages_.empty()) newPage();
+    const double bottom = style_.page.fullRect(QPageLayout::Millimeter).height() -
+                          style_.page.margins(QPageLayout::Millimeter).bottom();
+    // The title of the report comes before the column headers of its first page.
+    const bool title = band.kind == PrintBand::Kind::Title;
+    auto needed = [&] {
+        return band.heightMm + (headerPending_ && !title ? repeated_.heightMm : 0);
+    };
+    // A band taller than a whole page is placed anyway, so that the layout always ends.
+    if (y_ + needed() > bottom + 1e-6 && !bodyEmpty_) newPage();
+    if (headerPending_ && !title) {
+        place(repeated_);
+        headerPending_ = false;
+    }
+    place(band);
+    bodyEmpty_ = false;
+}
+
+QString expandPageFields(const QString& text, int page, int pages, const QDateTime& printed) {
+    QString s = text;
+    s.replace(QStringLiteral("[Page # of Pages #]"),
+              QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+    s.replace(QStringLiteral("[Page #]"), QString::number(page));
+    s.replace(QStringLiteral("[Pages #]"), QString::number(pages));
+    s.replace(QStringLiteral("[Date & Time Printed]"),
+              printed.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    s.replace(QStringLiteral("[Date Printed]"), printed.toString(QStringLiteral("yyyy-MM-dd")));
+    s.replace(QStringLiteral("[Time Printed]"), printed.toString(QStringLiteral("hh:mm:ss")));
+    return s;
+}
+
+PrintedDocument PrintEngine::finish(const QDateTime& printed) {
+    if (pages_.empty()) newPage();
+    const QRectF full = style_.page.fullRect(QPageLayout::Millimeter);
+    const QMarginsF m = style_.page.margins(QPageLayout::Millimeter);
+    const double w = full.width() - m.left() - m.right();
+    const QRectF head(m.left(), style_.headerMm, w, std::max(1.0, m.top() - style_.headerMm));
+    const QRectF foot(m.left(), full.height() - m.bottom(), w,
+                      std::max(1.0, m.bottom() - style_.footerMm));
+    const int n = int(pages_.size());
+    for (int i = 0; i < n; ++i) {
+        auto add = [&](const QString& t, const QRectF& r, Qt::Alignment a, const QFont& f) {
+            if (t.isEmpty()) return;
+            DrawOp op;
+            op.kind = DrawOp::Kind::Text;
+            op.text = expandPageFields(t, i + 1, n, printed);
+            op.rect = r;
+            op.alignment = a;
+            op.font = f;
+            op.color = Qt::black;
+            pages_[i].ops.push_back(op);
+        };
+        const Qt::Alignment top = Qt::AlignTop;
+        add(style_.headerLeft, head, Qt::AlignLeft | top, style_.headerFont);
+        add(style_.headerCenter, head, Qt::AlignHCenter | top, style_.headerFont);
+        add(style_.headerRight, head, Qt::AlignRight | top, style_.headerFont);
+        const Qt::Alignment bottom = Qt::AlignBottom;
+        add(style_.footerLeft, foot, Qt::AlignLeft | bottom, style_.footerFont);
+        add(style_.footerCenter, foot, Qt::AlignHCenter | bottom, style_.footerFont);
+        add(style_.footerRight, foot, Qt::AlignRight | bottom, style_.footerFont);
+    }
+    PrintedDocument doc;
+    doc.page = style_.page;
+    doc.pages = std::move(pages_);
+    pages_.clear();
+    return doc;
+}
+
+namespace {
+PrintBand fillBand(const PrintBand& band, const FieldSource* source, int row) {
+    PrintBand b = band;
+    for (PrintElement& e : b.elements)
+        if (!e.field.isEmpty() && source) e.text = source->text(row, e.field);
+    return b;
+}
+}  // namespace
+
+PrintedDocument layoutForm(const PrintForm& form, const FieldSource* source,
+                           const QDateTime& printed) {
+    PrintEngine engine(form.style);
+    for (const PrintBand& b : form.bands)
+        if (b.kind == PrintBand::Kind::ColumnHeader) engine.setRepeatedBand(b);
+    for (const PrintBand& b : form.bands)
+        if (b.kind == PrintBand::Kind::Title) engine.addBand(fillBand(b, source, 0));
+    const int rows = source ? source->rowCount() : 0;
+    for (const PrintBand& b : form.bands) {
+        if (b.kind != PrintBand::Kind::Detail) continue;
+        for (int r = 0; r < rows; ++r) engine.addBand(fillBand(b, source, r));
+    }
+    for (const PrintBand& b : form.bands)
+        if (b.kind == PrintBand::Kind::Summary) engine.addBand(fillBand(b, source, 0));
+    return engine.finish(printed);
+}
+
+void renderPage(const PrintedPage& page, QPainter* p) {
+    QPaintDevice* dev = p->device();
+    const double dpiX = dev->logicalDpiX(), dpiY = dev->logicalDpiY();
+    p->save();
+    p->scale(dpiX / 25.4, dpiY / 25.4);
+    for (const DrawOp& op : page.ops) {
+        switch (op.kind) {
+            case DrawOp::Kind::Rect:
+                if (op.fill.isValid()) p->fillRect(op.rect, op.fill);
+                if (op.color.isValid()) {
+                    p->setPen(QPen(op.color, op.penMm));
+                    p->setBrush(Qt::NoBrush);
+                    p->drawRect(op.rect);
+                }
+                break;
+            case DrawOp::Kind::Line:
+                p->setPen(QPen(op.color, op.penMm));
+                p->drawLine(op.rect.topLeft(), op.rect.bottomRight());
+                break;
+            case DrawOp::Kind::Picture:
+                p->drawImage(op.rect, op.picture);
+                break;
+            case DrawOp::Kind::Text: {
+                // Under the millimetre scale a point is 25.4 / dpi units high.
+                QFont f = op.font;
+                const double pt = f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
+                f.setPointSizeF(pt * 25.4 / dpiY);
+                p->setFont(f);
+                p->setPen(op.color.isValid() ? op.color : QColor(Qt::black));
+                const QRectF inner = op.rect.adjusted(0.8, 0, -0.8, 0);
+                p->save();
+                p->setClipRect(op.rect);
+                p->drawText(inner, int(op.alignment) | Qt::TextSingleLine, op.text);
+                p->restore();
+                break;
+            }
+        }
+    }
+    p->restore();
+}
+
+QImage renderPageImage(const PrintedDocument& doc, int page, int dpi) {
+    const QSizeF mm = doc.page.fullRect(QPageLayout::Millimeter).size();
+    QImage img(int(mm.width() / 25.4 * dpi + 0.5), int(mm.height() / 25.4 * dpi + 0.5),
+               QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+    img.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    renderPage(doc.pages.at(page), &p);
+    return img;
+}
+
+void renderDocument(const PrintedDocument& doc, QPrinter* printer) {
+    printer->setFullPage(true);
+    QPainter p;
+    if (!p.begin(printer)) return;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0) printer->newPage();
+        renderPage(doc.pages[i], &p);
+    }
+    p.end();
+}
+
+void writePdf(const PrintedDocument& doc, const QString& path) {
+    const QFileInfo target(path);
+    auto fail = [&](const QString& why) {
+        throw std::runtime_error(QStringLiteral("PDF 파일 %1 을(를) 저장할 수 없습니다.\n%2")
+                                     .arg(path, why)
+                                     .toStdString());
+    };
+    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                       QStringLiteral(".XXXXXX"));
+    tmp.setAutoRemove(false);
+    if (!tmp.open()) fail(tmp.errorString());
+    const QString tmpPath = tmp.fileName();
+    tmp.close();
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(tmpPath);
+        printer.setPageLayout(doc.page);
+        renderDocument(doc, &printer);
+    }
+    QFile::setPermissions(tmpPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(tmpPath).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), ec);
+    if (ec || QFileInfo(path).size() == 0) {
+        QFile::remove(tmpPath);
+        fail(QString::fromLocal8Bit(ec.message().c_str()));
+    }
+}
+
+}  // namespace print

@@ -1,0 +1,88 @@
+#pragma once
+// The one print engine: it lays bands out on pages in millimetres and records what each page
+// draws (texts with their box and font, rectangles, lines, pictures) before anything is painted,
+// so that tests read the laid-out pages. The record is then painted on a printer, a PDF or an
+// image.
+
+#include <QDateTime>
+#include <QSizeF>
+#include <QStringList>
+#include <vector>
+
+#include "platform/print/PrintForm.h"
+
+class QPainter;
+class QPrinter;
+
+namespace print {
+
+struct DrawOp {
+    enum class Kind { Text, Rect, Line, Picture };
+    Kind kind = Kind::Text;
+    QRectF rect;  // millimetres on the page
+    QString text;
+    QFont font;
+    Qt::Alignment alignment;
+    QColor color;
+    QColor fill;
+    double penMm = 0.1;
+    QImage picture;
+};
+
+struct PrintedPage {
+    std::vector<DrawOp> ops;
+    // The texts drawn on the page, in drawing order.
+    QStringList texts() const;
+    // The first text op whose text equals s, or nullptr.
+    const DrawOp* findText(const QString& s) const;
+};
+
+struct PrintedDocument {
+    QPageLayout page;
+    std::vector<PrintedPage> pages;
+    int pageCount() const { return int(pages.size()); }
+};
+
+class PrintEngine {
+  public:
+    explicit PrintEngine(const PageStyle& style);
+
+    // A band printed at the top of the body of every page (the column headers); on the first
+    // page it follows the title bands.
+    void setRepeatedBand(const PrintBand& band) { repeated_ = band; }
+    // Places a band below the previous one, on a new page where it does not fit.
+    void addBand(const PrintBand& band);
+    // Adds the page headers and footers, now that the page count is known.
+    PrintedDocument finish(const QDateTime& printed = QDateTime::currentDateTime());
+
+    double bodyWidth() const;
+
+  private:
+    void newPage();
+    void place(const PrintBand& band);
+
+    PageStyle style_;
+    PrintBand repeated_;
+    std::vector<PrintedPage> pages_;
+    double y_ = 0;
+    bool bodyEmpty_ = true;       // nothing placed on the page yet
+    bool headerPending_ = false;  // the repeated band still to come on this page
+};
+
+// Lays out a form: title, then the column header (repeated on every page), the detail band once
+// per row of the source with its fields filled in, and the summary.
+PrintedDocument layoutForm(const PrintForm& form, const FieldSource* source,
+                           const QDateTime& printed = QDateTime::currentDateTime());
+
+// The text of a header or footer field at a page.
+QString expandPageFields(const QString& text, int page, int pages, const QDateTime& printed);
+
+// Paints a page; the painter's device decides the resolution.
+void renderPage(const PrintedPage& page, QPainter* painter);
+QImage renderPageImage(const PrintedDocument& doc, int page, int dpi = 150);
+// Prints every page on a printer already set up for the document's page.
+void renderDocument(const PrintedDocument& doc, QPrinter* printer);
+// Writes a PDF; the file appears only when complete. Throws std::runtime_error (Korean message).
+void writePdf(const PrintedDocument& doc, const QString& path);
+
+}  // namespace print

@@ -1,0 +1,247 @@
+#include "platform/sheet/GridExport.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryFile>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/ui/GridData.h"
+
+namespace sheet {
+
+namespace {
+
+// The largest number of rows a sheet holds.
+constexpr int kMaxRows = 1048576;
+
+[[noreturn]] void fail(const QString& path, const QString& why) {
+    throw std::runtime_error(
+        QStringLiteral("엑셀 파일 %1 을(를) 저장할 수 없습니다.\n%2").arg(path, why).toStdString());
+}
+
+// The spreadsheet's number format for a display format of the grid.
+QString excelFormat(const ui::NumberFormat& f) {
+    QString s = QStringLiteral("#,##0");
+    if (f.maxDecimals > 0)
+        s += u'.' + QString(f.minDecimals, u'0') + QString(f.maxDecimals - f.minDecimals, u'#');
+    if (f.percent) s += u'%';
+    return s;
+}
+
+class Writer {
+  public:
+    Writer(const ui::GridData& d, lxw_workbook* wb) : d_(d), wb_(wb) {
+        ws_ = workbook_add_worksheet(wb, "Sheet1");
+        bold_ = workbook_add_format(wb);
+        format_set_bold(bold_);
+        header_ = workbook_add_format(wb);
+        format_set_bold(header_);
+        format_set_align(header_, LXW_ALIGN_CENTER);
+        format_set_border(header_, LXW_BORDER_THIN);
+        format_set_bg_color(header_, 0xE0E0E0);
+        for (int v : d.visualOrder())
+            if (d.isShown(v)) cols_.push_back(v);
+    }
+
+    void write() {
+        writeHeader();
+        const auto& nodes = d_.groupNodes();
+        if (nodes.empty()) {
+            writeRows(0, int(d_.shownRows().size()));
+        } else {
+            for (int n : d_.topGroups()) writeGroup(n);
+        }
+        writeFooter();
+        for (int i = 0; i < int(cols_.size()); ++i)
+            worksheet_set_column_pixels(ws_, lxw_col_t(i), lxw_col_t(i),
+                                        uint32_t(d_.arrangement().widths[cols_[i]]), nullptr);
+    }
+
+  private:
+    void checkRow() {
+        if (row_ >= kMaxRows)
+            throw std::runtime_error(
+                "엑셀 시트 한 장에 담을 수 있는 행 수(1,048,576)를 넘었습니다.");
+    }
+
+    lxw_format* numberFormat(const std::optional<ui::NumberFormat>& f, bool bold) {
+        if (!f && !bold) return nullptr;
+        const QString code = f ? excelFormat(*f) : QString();
+        const QString key = code + (bold ? QStringLiteral("|b") : QString());
+        auto it = formats_.find(key);
+        if (it != formats_.end()) return it.value();
+        lxw_format* fm = workbook_add_format(wb_);
+        if (!code.isEmpty()) format_set_num_format(fm, code.toUtf8().constData());
+        if (bold) format_set_bold(fm);
+        formats_.insert(key, fm);
+        return fm;
+    }
+
+    void text(int col, const QString& s, lxw_format* f = nullptr) {
+        if (s.isEmpty()) return;
+        worksheet_write_string(ws_, lxw_row_t(row_), lxw_col_t(col), s.toUtf8().constData(), f);
+    }
+
+    void number(int col, double v, lxw_format* f) {
+        if (std::isnan(v)) return;
+        worksheet_write_number(ws_, lxw_row_t(row_), lxw_col_t(col), v, f);
+    }
+
+    void writeHeader() {
+        bool bands = false;
+        for (int c : cols_)
+            if (d_.column(c).band >= 0) bands = true;
+        if (bands) {
+            checkRow();
+            int i = 0;
+            while (i < int(cols_.size())) {
+                const int b = d_.column(cols_[i]).band;
+                int j = i + 1;
+                while (j < int(cols_.size()) && d_.column(cols_[j]).band == b) ++j;
+                const QString cap = b >= 0 ? d_.band(b).caption : QString();
+                if (j - i > 1)
+                    worksheet_merge_range(ws_, lxw_row_t(row_), lxw_col_t(i), lxw_row_t(row_),
+                                          lxw_col_t(j - 1), cap.toUtf8().constData(), header_);
+                else
+                    worksheet_write_string(ws_, lxw_row_t(row_), lxw_col_t(i),
+                                           cap.toUtf8().constData(), header_);
+                i = j;
+            }
+            ++row_;
+        }
+        checkRow();
+        for (int i = 0; i < int(cols_.size()); ++i)
+            worksheet_write_string(ws_, lxw_row_t(row_), lxw_col_t(i),
+                                   d_.column(cols_[i]).caption.toUtf8().constData(), header_);
+        ++row_;
+    }
+
+    void writeGroup(int node) {
+        const ui::GroupNode& n = d_.groupNodes()[node];
+        checkRow();
+        text(0, QString(n.level * 2, u' ') + d_.groupCaption(node), bold_);
+        const auto& items = d_.groupSummaries();
+        for (size_t k = 0; k < items.size(); ++k) {
+            const int i = indexOf(items[k].column);
+            if (i < 0) continue;
+            const ui::SummaryItem& it = items[k];
+            number(i, n.summaries[k],
+                   numberFormat(it.kind == ui::SummaryKind::Count
+                                    ? std::optional(ui::NumberFormat::fixed(QString(), 0))
+                                    : (it.format ? it.format : d_.column(it.column).format),
+                                true));
+        }
+        ++row_;
+        if (n.children.empty())
+            writeRows(n.first, n.count);
+        else
+            for (int c : n.children) writeGroup(c);
+    }
+
+    void writeRows(int first, int count) {
+        std::vector<lxw_format*> fmts;
+        for (int c : cols_) fmts.push_back(numberFormat(d_.column(c).format, false));
+        const auto& rows = d_.shownRows();
+        for (int k = first; k < first + count; ++k) {
+            checkRow();
+            const int r = rows[k];
+            for (int i = 0; i < int(cols_.size()); ++i) {
+                const int c = cols_[i];
+                if (d_.column(c).numeric) {
+                    double v = d_.number(r, c);
+                    // An empty number shows the format's empty text, which is a zero.
+                    if (std::isnan(v) && d_.column(c).format) {
+                        bool ok = false;
+                        const double z = d_.column(c).format->emptyText.toDouble(&ok);
+                        if (ok) v = z;
+                    }
+                    number(i, v, fmts[i]);
+                } else {
+                    text(i, d_.text(r, c));
+                }
+            }
+            ++row_;
+        }
+    }
+
+    void writeFooter() {
+        const auto& items = d_.footerSummaries();
+        if (items.empty()) return;
+        checkRow();
+        for (size_t k = 0; k < items.size(); ++k) {
+            const int i = indexOf(items[k].column);
+            if (i < 0) continue;
+            const ui::SummaryItem& it = items[k];
+            number(i, d_.footerValue(int(k)),
+                   numberFormat(it.kind == ui::SummaryKind::Count
+                                    ? std::optional(ui::NumberFormat::fixed(QString(), 0))
+                                    : (it.format ? it.format : d_.column(it.column).format),
+                                true));
+        }
+        ++row_;
+    }
+
+    int indexOf(int column) const {
+        for (int i = 0; i < int(cols_.size()); ++i)
+            if (cols_[i] == column) return i;
+        return -1;
+    }
+
+    const ui::GridData& d_;
+    lxw_workbook* wb_;
+    lxw_worksheet* ws_;
+    lxw_format* bold_;
+    lxw_format* header_;
+    QHash<QString, lxw_format*> formats_;
+    std::vector<int> cols_;
+    int row_ = 0;
+};
+
+}  // namespace
+
+void exportGrid(const ui::GridData& data, const QString& path) {
+    const QFileInfo target(path);
+    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                       QStringLiteral(".XXXXXX"));
+    tmp.setAutoRemove(false);
+    if (!tmp.open()) fail(path, tmp.errorString());
+    const QString tmpPath = tmp.fileName();
+    tmp.close();
+    auto removeTmp = [&] { QFile::remove(tmpPath); };
+
+    lxw_workbook* wb = workbook_new(QFile::encodeName(tmpPath).constData());
+    if (!wb) {
+        removeTmp();
+        fail(path, QStringLiteral("통합 문서를 만들 수 없습니다."));
+    }
+    try {
+        Writer(data, wb).write();
+    } catch (...) {
+        workbook_close(wb);
+        removeTmp();
+        throw;
+    }
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) {
+        removeTmp();
+        fail(path, QString::fromUtf8(lxw_strerror(err)));
+    }
+    // The temporary file was made private; the workbook is an ordinary file of the user.
+    QFile::setPermissions(tmpPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(tmpPath).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), ec);
+    if (ec) {
+        removeTmp();
+        fail(path, QString::fromLocal8Bit(ec.message().c_str()));
+    }
+}
+
+}  // namespace sheet

@@ -1,0 +1,201 @@
+#pragma once
+// The data and arrangement of a grid, apart from any widget: columns in bands, the records the
+// window fills, the arrangement the user makes (column order, widths, hiding, sorting, grouping,
+// filter row) and the summaries under the columns and in the group rows.
+//
+// Values are held by column (numbers as doubles, texts as strings), so a million rows cost a few
+// vectors and nothing per cell. Filtering, sorting, grouping and the summaries are worked out once
+// per change (endUpdate() or an arrangement change), never while painting.
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/CellStyle.h"
+#include "platform/ui/NumberFormat.h"
+
+namespace ui {
+
+enum class SummaryKind { Sum, Count, Average, Min, Max };
+
+struct GridBand {
+    QString name;  // the key in the layout file
+    QString caption;
+    bool visible = true;
+};
+
+struct GridColumn {
+    QString name;  // the component name; the key in the layout file
+    QString caption;
+    bool numeric = false;
+    int band = -1;  // -1: in no band (hidden key and grouping columns)
+    int width = 80;
+    bool visible = true;
+    // false: not offered in the column menu (the hidden key columns)
+    bool customisable = true;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    std::optional<NumberFormat> format;  // how numbers are shown
+};
+
+struct SummaryItem {
+    int column = -1;  // the column the value is shown under and computed over
+    SummaryKind kind = SummaryKind::Sum;
+    std::optional<NumberFormat> format;
+    bool redWhenNegative = false;
+};
+
+struct SortKey {
+    int column = -1;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    bool operator==(const SortKey&) const = default;
+};
+
+// A group row: a range of the shown rows sharing the values of the grouped columns down to its
+// level.
+struct GroupNode {
+    int parent = -1;  // -1: top level
+    int level = 0;
+    int column = -1;  // the grouped column
+    int indexInParent = 0;
+    int first = 0;  // range in shownRows()
+    int count = 0;
+    QString valueText;          // the grouped column's displayed value
+    QString key;                // the path of values from the top, for keeping the expanded state
+    std::vector<int> children;  // group nodes of the next level; empty at the last level
+    std::vector<double> summaries;  // one per group summary item
+    bool expanded = false;
+};
+
+// The arrangement of a grid that a layout file keeps.
+struct GridArrangement {
+    std::vector<int> order;  // visual position -> column
+    std::vector<int> widths;
+    std::vector<bool> visible;
+    std::vector<bool> bandVisible;
+    std::vector<SortKey> sort;
+    std::vector<int> groups;
+    bool operator==(const GridArrangement&) const = default;
+};
+
+class GridData {
+  public:
+    GridData() = default;
+
+    // Design: the bands and columns as the window builds them. Returns the new index.
+    int addBand(const GridBand& band);
+    int addColumn(const GridColumn& column);
+    int columnCount() const { return int(columns_.size()); }
+    int bandCount() const { return int(bands_.size()); }
+    const GridColumn& column(int c) const { return columns_[c]; }
+    GridColumn& column(int c) { return columns_[c]; }
+    const GridBand& band(int b) const { return bands_[b]; }
+    int columnByName(const QString& name) const;
+    int bandByName(const QString& name) const;
+
+    // Records. Between beginUpdate() and endUpdate() nothing is recomputed; endUpdate() recomputes
+    // the shown rows, groups and summaries once. Outside a bracket each call recomputes.
+    void beginUpdate();
+    void endUpdate();
+    int recordCount() const { return count_; }
+    void setRecordCount(int n);
+    int appendRecord();
+    void setValue(int row, int column, const QVariant& v);
+    void setNumber(int row, int column, double v);
+    void setText(int row, int column, const QString& v);
+    QVariant value(int row, int column) const;
+    double number(int row, int column) const { return store_[column].nums[row]; }
+    const QString& text(int row, int column) const { return store_[column].texts[row]; }
+    bool isNull(int row, int column) const;
+    // The text the grid shows in a cell.
+    QString displayText(int row, int column) const;
+
+    // Arrangement.
+    const std::vector<int>& visualOrder() const { return arrangement_.order; }
+    void moveColumn(int fromVisual, int toVisual);
+    void setColumnWidth(int column, int width);
+    void setColumnVisible(int column, bool visible);
+    void setBandVisible(int band, bool visible);
+    bool isShown(int column) const;  // visible, in a visible band and not grouped
+    void setSort(const std::vector<SortKey>& keys);
+    const std::vector<SortKey>& sort() const { return arrangement_.sort; }
+    // Groups by the column as the next level; a grouped column is hidden while grouped.
+    void groupBy(int column);
+    void ungroup(int column);
+    void clearGrouping();  // from the last level to the first; columns come back as they were
+    const std::vector<int>& groups() const { return arrangement_.groups; }
+    GridArrangement arrangement() const { return arrangement_; }
+    void setArrangement(const GridArrangement& a);
+    // The design arrangement (as the columns were added).
+    GridArrangement designArrangement() const;
+
+    // Filter row: a text per column; a row is shown when each filtered column's displayed text
+    // contains its filter text, case ignored.
+    void setFilter(int column, const QString& text);
+    QString filter(int column) const;
+    void clearFilter();
+
+    // Summaries.
+    void setFooterSummaries(const std::vector<SummaryItem>& items);
+    void setGroupSummaries(const std::vector<SummaryItem>& items);
+    const std::vector<SummaryItem>& footerSummaries() const { return footerItems_; }
+    const std::vector<SummaryItem>& groupSummaries() const { return groupItems_; }
+    double footerValue(int item) const { return footer_[item]; }
+    // A window that computes a summary itself sets it here from its afterSummary handler.
+    void setFooterValue(int item, double v) { footer_[item] = v; }
+    void setGroupSummaryValue(int node, int item, double v) { nodes_[node].summaries[item] = v; }
+    QString footerText(int item) const;
+    QString groupSummaryText(int node, int item) const;
+    // Called after every recompute of the summaries.
+    std::function<void(GridData&)> afterSummary;
+
+    // Shown rows (filtered and sorted, in group order), and the group tree over them.
+    const std::vector<int>& shownRows() const { return rows_; }
+    const std::vector<GroupNode>& groupNodes() const { return nodes_; }
+    const std::vector<int>& topGroups() const { return top_; }
+    QString groupCaption(int node) const;
+    void setExpanded(int node, bool expanded);
+    void expandAll();
+    void collapseAll();
+
+    // Per-cell style: the window decides it, usually from a hidden number of the row.
+    std::function<const CellStyle*(int row, int column)> cellStyle;
+
+    // Told after every recompute, so that views reset.
+    std::function<void()> changed;
+
+    // Recomputes now (used after arrangement changes made outside an update bracket).
+    void refresh();
+
+  private:
+    struct Store {
+        std::vector<double> nums;
+        std::vector<QString> texts;
+    };
+    void recompute();
+    void buildGroups(int parent, int level, int first, int count);
+    void computeSummaries();
+    double summarise(const SummaryItem& item, int first, int count) const;
+    int compare(int a, int b, int column) const;
+    QString formatSummary(const SummaryItem& item, double v) const;
+
+    std::vector<GridBand> bands_;
+    std::vector<GridColumn> columns_;
+    std::vector<Store> store_;
+    int count_ = 0;
+    int updateDepth_ = 0;
+    GridArrangement arrangement_;
+    std::vector<bool> visibleBeforeGroup_;
+    std::vector<QString> filters_;
+    std::vector<SummaryItem> footerItems_, groupItems_;
+    std::vector<double> footer_;
+    std::vector<int> rows_;
+    std::vector<GroupNode> nodes_;
+    std::vector<int> top_;
+    QSet<QString> expandedKeys_;
+};
+
+}  // namespace ui

@@ -1,0 +1,135 @@
+#include "platform/ui/GridModel.h"
+
+#include <QBrush>
+#include <QFont>
+
+namespace ui {
+
+// internalId: 0 for the top level, else the parent group node + 1.
+
+GridModel::GridModel(GridData* data, QObject* parent) : QAbstractItemModel(parent), data_(data) {}
+
+void GridModel::reload() {
+    beginResetModel();
+    endResetModel();
+}
+
+QModelIndex GridModel::index(int row, int column, const QModelIndex& parent) const {
+    if (row < 0 || column < 0 || column >= data_->columnCount() || row >= rowCount(parent))
+        return {};
+    const quintptr id = parent.isValid() ? quintptr(groupNode(parent) + 1) : 0;
+    return createIndex(row, column, id);
+}
+
+QModelIndex GridModel::parent(const QModelIndex& child) const {
+    if (!child.isValid() || child.internalId() == 0) return {};
+    return indexOfGroup(int(child.internalId()) - 1);
+}
+
+QModelIndex GridModel::indexOfGroup(int node) const {
+    const GroupNode& n = data_->groupNodes()[node];
+    return createIndex(n.indexInParent, 0, quintptr(n.parent + 1));
+}
+
+int GridModel::groupNode(const QModelIndex& index) const {
+    if (!index.isValid()) return -1;
+    const auto& nodes = data_->groupNodes();
+    if (index.internalId() == 0)
+        return data_->topGroups().empty() ? -1 : data_->topGroups()[index.row()];
+    const GroupNode& p = nodes[index.internalId() - 1];
+    return p.children.empty() ? -1 : p.children[index.row()];
+}
+
+int GridModel::record(const QModelIndex& index) const {
+    if (!index.isValid()) return -1;
+    if (index.internalId() == 0)
+        return data_->topGroups().empty() ? data_->shownRows()[index.row()] : -1;
+    const GroupNode& p = data_->groupNodes()[index.internalId() - 1];
+    return p.children.empty() ? data_->shownRows()[p.first + index.row()] : -1;
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    if (!parent.isValid())
+        return data_->topGroups().empty() ? int(data_->shownRows().size())
+                                          : int(data_->topGroups().size());
+    if (parent.column() != 0) return 0;
+    const int node = groupNode(parent);
+    if (node < 0) return 0;
+    const GroupNode& n = data_->groupNodes()[node];
+    return n.children.empty() ? n.count : int(n.children.size());
+}
+
+int GridModel::columnCount(const QModelIndex&) const {
+    return data_->columnCount();
+}
+
+bool GridModel::hasChildren(const QModelIndex& parent) const {
+    if (!parent.isValid()) return rowCount(parent) > 0;
+    return parent.column() == 0 && groupNode(parent) >= 0;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const int c = index.column();
+    const int node = groupNode(index);
+    if (role == GroupNodeRole) return node;
+    if (node >= 0) {
+        if (role == RecordRole) return -1;
+        // A group row shows its group summaries under their columns; the caption is drawn by
+        // the view across the row.
+        const auto& items = data_->groupSummaries();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].column != c) continue;
+            if (role == Qt::DisplayRole) return data_->groupSummaryText(node, int(i));
+            if (role == Qt::TextAlignmentRole)
+                return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        }
+        return {};
+    }
+    const int r = record(index);
+    if (r < 0) return {};
+    switch (role) {
+        case RecordRole:
+            return r;
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return data_->displayText(r, c);
+        case Qt::EditRole:
+            return data_->value(r, c);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(data_->column(c).alignment);
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole: {
+            if (!data_->cellStyle) return {};
+            const CellStyle* s = data_->cellStyle(r, c);
+            if (!s) return {};
+            if (role == Qt::BackgroundRole)
+                return s->background.isValid() ? QVariant(QBrush(s->background)) : QVariant();
+            if (role == Qt::ForegroundRole)
+                return s->textColor.isValid() ? QVariant(QBrush(s->textColor)) : QVariant();
+            if (s->fontFamily.isEmpty() && s->fontPixelSize == 0 && !s->bold) return {};
+            QFont f;
+            if (!s->fontFamily.isEmpty()) f.setFamily(s->fontFamily);
+            if (s->fontPixelSize > 0) f.setPixelSize(s->fontPixelSize);
+            f.setBold(s->bold);
+            return f;
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section < 0 || section >= data_->columnCount()) return {};
+    if (role == Qt::DisplayRole) return data_->column(section).caption;
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace ui

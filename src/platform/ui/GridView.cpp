@@ -1,0 +1,526 @@
+#include "platform/ui/GridView.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/GridModel.h"
+
+namespace ui {
+
+// The column header: band captions on top, column captions in the middle and the filter row at
+// the bottom, all in one header so that they scroll and resize together with the columns.
+class GridHeader : public QHeaderView {
+  public:
+    GridHeader(GridView* grid, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), grid_(grid) {
+        setSectionsMovable(true);
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setStretchLastSection(false);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        captionHeight_ = QHeaderView::sizeHint().height();
+        if (captionHeight_ <= 0) captionHeight_ = fontMetrics().height() + 8;
+        connect(this, &QHeaderView::sectionResized, this, [this] { placeFilters(); });
+        connect(this, &QHeaderView::sectionMoved, this, [this] { placeFilters(); });
+        connect(this, &QHeaderView::geometriesChanged, this, [this] { placeFilters(); });
+    }
+
+    int bandHeight() const { return grid_->data().bandCount() > 0 ? captionHeight_ : 0; }
+    int filterHeight() const { return showFilter_ ? captionHeight_ : 0; }
+
+    QSize sizeHint() const override {
+        QSize s = QHeaderView::sizeHint();
+        s.setHeight(bandHeight() + captionHeight_ + filterHeight());
+        return s;
+    }
+
+    void setShowFilter(bool on) {
+        showFilter_ = on;
+        rebuildFilters();
+        updateGeometry();
+        if (auto* tv = qobject_cast<QTreeView*>(parentWidget())) tv->doItemsLayout();
+    }
+    bool showFilter() const { return showFilter_; }
+
+    void rebuildFilters() {
+        qDeleteAll(filters_);
+        filters_.clear();
+        if (!showFilter_) return;
+        GridData& d = grid_->data();
+        for (int c = 0; c < d.columnCount(); ++c) {
+            auto* e = new QLineEdit(viewport());
+            e->setObjectName(QStringLiteral("filter_") + d.column(c).name);
+            e->setFrame(false);
+            e->setText(d.filter(c));
+            connect(e, &QLineEdit::textChanged, this,
+                    [this, c](const QString& t) { grid_->data().setFilter(c, t); });
+            filters_.push_back(e);
+        }
+        placeFilters();
+    }
+
+    void placeFilters() {
+        for (int c = 0; c < int(filters_.size()); ++c) {
+            QLineEdit* e = filters_[c];
+            if (isSectionHidden(c)) {
+                e->hide();
+                continue;
+            }
+            e->setGeometry(sectionViewportPosition(c) + 1, bandHeight() + captionHeight_ + 1,
+                           sectionSize(c) - 2, captionHeight_ - 2);
+            e->show();
+        }
+        viewport()->update();
+    }
+
+  protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override {
+        QHeaderView::paintSection(
+            p, QRect(rect.x(), rect.y() + bandHeight(), rect.width(), captionHeight_), logical);
+    }
+
+    void paintEvent(QPaintEvent* e) override {
+        QHeaderView::paintEvent(e);
+        if (bandHeight() == 0) return;
+        QPainter p(viewport());
+        GridData& d = grid_->data();
+        // Consecutive shown columns of the same band share one band caption.
+        int v = 0;
+        const int n = count();
+        while (v < n) {
+            const int logical = logicalIndex(v);
+            if (isSectionHidden(logical)) {
+                ++v;
+                continue;
+            }
+            const int band = d.column(logical).band;
+            int x = sectionViewportPosition(logical), w = 0;
+            int u = v;
+            while (u < n) {
+                const int l = logicalIndex(u);
+                if (isSectionHidden(l)) {
+                    ++u;
+                    continue;
+                }
+                if (d.column(l).band != band) break;
+                w += sectionSize(l);
+                ++u;
+            }
+            QStyleOptionHeader opt;
+            initStyleOption(&opt);
+            opt.rect = QRect(x, 0, w, bandHeight());
+            opt.section = 0;
+            opt.text = band >= 0 ? d.band(band).caption : QString();
+            opt.textAlignment = Qt::AlignCenter;
+            opt.position = QStyleOptionHeader::Middle;
+            style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+            v = u;
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        // The band strip neither sorts nor moves columns.
+        if (e->position().y() < bandHeight()) return;
+        QHeaderView::mousePressEvent(e);
+    }
+
+  private:
+    GridView* grid_;
+    int captionHeight_ = 24;
+    bool showFilter_ = false;
+    std::vector<QLineEdit*> filters_;
+};
+
+// The rows: group rows draw their caption across the row, left of their summaries.
+class GridTree : public QTreeView {
+  public:
+    explicit GridTree(GridView* grid, QWidget* parent) : QTreeView(parent), grid_(grid) {}
+
+  protected:
+    void drawRow(QPainter* p, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override {
+        QTreeView::drawRow(p, option, index);
+        const int node = index.data(GridModel::GroupNodeRole).toInt();
+        if (node < 0) return;
+        GridData& d = grid_->data();
+        const GroupNode& n = d.groupNodes()[node];
+        int firstVisual = 0;
+        while (firstVisual < header()->count() &&
+               header()->isSectionHidden(header()->logicalIndex(firstVisual)))
+            ++firstVisual;
+        const int left =
+            (firstVisual < header()->count()
+                 ? header()->sectionViewportPosition(header()->logicalIndex(firstVisual))
+                 : 0) +
+            indentation() * (n.level + 1);
+        int right = viewport()->width();
+        for (const SummaryItem& s : d.groupSummaries()) {
+            if (s.column < 0 || header()->isSectionHidden(s.column)) continue;
+            const int x = header()->sectionViewportPosition(s.column);
+            if (x > left) right = std::min(right, x);
+        }
+        QRect r(left + 2, option.rect.top(), right - left - 4, option.rect.height());
+        p->save();
+        QFont f = p->font();
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(palette().color(QPalette::Text));
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                    QStringLiteral("%1 (%2)").arg(d.groupCaption(node)).arg(n.count));
+        p->restore();
+    }
+
+    void scrollContentsBy(int dx, int dy) override;
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        if (grid_->contextMenu_) grid_->contextMenu_->exec(e->globalPos());
+    }
+
+  private:
+    GridView* grid_;
+};
+
+// The footer: the footer summaries under their columns; negative values in red where asked.
+class GridFooter : public QWidget {
+  public:
+    explicit GridFooter(GridView* grid) : QWidget(grid), grid_(grid) {
+        setFixedHeight(fontMetrics().height() + 8);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        GridData& d = grid_->data();
+        QHeaderView* h = grid_->tree_->header();
+        const int x0 = grid_->tree_->viewport()->mapTo(grid_, QPoint(0, 0)).x() - x();
+        const auto& items = d.footerSummaries();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const int c = items[i].column;
+            if (c < 0 || h->isSectionHidden(c)) continue;
+            const QRect r(x0 + h->sectionViewportPosition(c) + 2, 0, h->sectionSize(c) - 6,
+                          height());
+            const double v = d.footerValue(int(i));
+            p.setPen(items[i].redWhenNegative && v < 0 ? QColor(Qt::red)
+                                                       : palette().color(QPalette::ButtonText));
+            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, d.footerText(int(i)));
+        }
+    }
+
+  private:
+    GridView* grid_;
+};
+
+// The row indicator: a narrow column left of the rows marking the current row.
+class GridIndicator : public QWidget {
+  public:
+    explicit GridIndicator(GridView* grid) : QWidget(grid), grid_(grid) { setFixedWidth(14); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const CellStyle& s = grid_->indicatorStyle_;
+        p.fillRect(rect(),
+                   s.background.isValid() ? s.background : palette().color(QPalette::Button));
+        QTreeView* t = grid_->tree_;
+        const int y0 = t->viewport()->mapTo(grid_, QPoint(0, 0)).y() - y();
+        const QModelIndex cur = t->currentIndex();
+        if (!cur.isValid()) return;
+        const QRect r = t->visualRect(cur);
+        if (r.bottom() < 0 || r.top() > t->viewport()->height()) return;
+        const int cy = y0 + r.center().y();
+        QPolygon tri;
+        tri << QPoint(4, cy - 4) << QPoint(10, cy) << QPoint(4, cy + 4);
+        p.setBrush(s.textColor.isValid() ? s.textColor : QColor(Qt::black));
+        p.setPen(Qt::NoPen);
+        p.drawPolygon(tri);
+    }
+
+  private:
+    GridView* grid_;
+};
+
+void GridTree::scrollContentsBy(int dx, int dy) {
+    QTreeView::scrollContentsBy(dx, dy);
+    if (dx) grid_->footer_->update();
+    if (dy) grid_->indicator_->update();
+}
+
+// The group-by box: the grouped columns in their order; a click on one ungroups it.
+class GroupByBox : public QWidget {
+  public:
+    explicit GroupByBox(GridView* grid) : QWidget(grid), grid_(grid) {
+        setObjectName(QStringLiteral("groupByBox"));
+        layout_ = new QHBoxLayout(this);
+        layout_->setContentsMargins(4, 2, 4, 2);
+        rebuild();
+    }
+
+    void rebuild() {
+        while (QLayoutItem* it = layout_->takeAt(0)) {
+            delete it->widget();
+            delete it;
+        }
+        GridData& d = grid_->data();
+        if (d.groups().empty()) {
+            auto* l = new QLabel(
+                QStringLiteral("그룹으로 묶을 열 머리글을 오른쪽 단추로 누르십시오"), this);
+            l->setEnabled(false);
+            layout_->addWidget(l);
+        }
+        for (int c : d.groups()) {
+            auto* b = new QToolButton(this);
+            b->setText(d.column(c).caption + QStringLiteral("  ×"));
+            b->setObjectName(QStringLiteral("group_") + d.column(c).name);
+            connect(b, &QToolButton::clicked, grid_, [this, c] {
+                grid_->data().ungroup(c);
+                grid_->applyArrangement();
+            });
+            layout_->addWidget(b);
+        }
+        layout_->addStretch();
+    }
+
+  private:
+    GridView* grid_;
+    QHBoxLayout* layout_;
+};
+
+GridView::GridView(QWidget* parent) : QWidget(parent) {
+    model_ = new GridModel(&data_, this);
+    tree_ = new GridTree(this, this);
+    tree_->setObjectName(QStringLiteral("rows"));
+    header_ = new GridHeader(this, tree_);
+    tree_->setHeader(header_);
+    tree_->setModel(model_);
+    tree_->setUniformRowHeights(true);
+    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_->setAllColumnsShowFocus(true);
+    tree_->setAlternatingRowColors(false);
+    tree_->setRootIsDecorated(true);
+    tree_->setItemsExpandable(true);
+    tree_->setExpandsOnDoubleClick(true);
+
+    footer_ = new GridFooter(this);
+    indicator_ = new GridIndicator(this);
+    groupBox_ = new GroupByBox(this);
+    indicatorStyle_.background = QColor();
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(groupBox_);
+    auto* h = new QHBoxLayout;
+    h->setSpacing(0);
+    h->addWidget(indicator_);
+    h->addWidget(tree_, 1);
+    v->addLayout(h, 1);
+    auto* fh = new QHBoxLayout;
+    fh->setSpacing(0);
+    fh->addSpacing(indicator_->width());
+    fh->addWidget(footer_, 1);
+    v->addLayout(fh);
+
+    data_.changed = [this] { reload(); };
+
+    connect(header_, &QHeaderView::sectionMoved, this, [this] { syncFromHeader(); });
+    connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!applying_) data_.setColumnWidth(logical, size);
+        footer_->update();
+    });
+    connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
+        std::vector<SortKey> keys = data_.sort();
+        Qt::SortOrder o = Qt::AscendingOrder;
+        if (!keys.empty() && keys.front().column == logical && keys.front().order == o)
+            o = Qt::DescendingOrder;
+        data_.setSort({{logical, o}});
+        applyArrangement();
+    });
+    connect(header_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { showHeaderMenu(pos); });
+    connect(tree_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
+        const int n = model_->groupNode(i);
+        if (n >= 0) data_.setExpanded(n, true);
+        indicator_->update();
+    });
+    connect(tree_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
+        const int n = model_->groupNode(i);
+        if (n >= 0) data_.setExpanded(n, false);
+        indicator_->update();
+    });
+    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, indicator_,
+            [this] { indicator_->update(); });
+}
+
+GridView::~GridView() {
+    // The widgets read the data while they go; they go first.
+    data_.changed = nullptr;
+    delete tree_;
+    delete model_;
+}
+
+QTreeView* GridView::treeView() const {
+    return tree_;
+}
+
+void GridView::setShowGroupByBox(bool on) {
+    groupBox_->setVisible(on);
+}
+void GridView::setShowFooter(bool on) {
+    footer_->setVisible(on);
+}
+void GridView::setShowFilterRow(bool on) {
+    header_->setShowFilter(on);
+}
+bool GridView::isFilterRowShown() const {
+    return header_->showFilter();
+}
+void GridView::setShowIndicator(bool on) {
+    indicator_->setVisible(on);
+}
+
+void GridView::setIndicatorStyle(const CellStyle& style) {
+    indicatorStyle_ = style;
+    indicator_->update();
+}
+
+void GridView::reload() {
+    model_->reload();
+    tree_->setUpdatesEnabled(false);
+    const auto& nodes = data_.groupNodes();
+    for (int i = 0; i < int(nodes.size()); ++i)
+        if (nodes[i].expanded) tree_->setExpanded(model_->indexOfGroup(i), true);
+    tree_->setUpdatesEnabled(true);
+    footer_->update();
+    indicator_->update();
+    groupBox_->rebuild();
+}
+
+void GridView::applyArrangement() {
+    applying_ = true;
+    const GridArrangement a = data_.arrangement();
+    for (int v = 0; v < int(a.order.size()); ++v) {
+        const int from = header_->visualIndex(a.order[v]);
+        if (from != v) header_->moveSection(from, v);
+    }
+    for (int c = 0; c < data_.columnCount(); ++c) {
+        header_->resizeSection(c, a.widths[c]);
+        header_->setSectionHidden(c, !data_.isShown(c));
+    }
+    if (!a.sort.empty()) {
+        header_->setSortIndicatorShown(true);
+        header_->setSortIndicator(a.sort.front().column, a.sort.front().order);
+    } else {
+        header_->setSortIndicatorShown(false);
+    }
+    applying_ = false;
+    header_->placeFilters();
+    header_->rebuildFilters();
+    groupBox_->rebuild();
+    footer_->update();
+}
+
+void GridView::syncFromHeader() {
+    if (applying_) return;
+    GridArrangement a = data_.arrangement();
+    for (int v = 0; v < header_->count(); ++v) a.order[v] = header_->logicalIndex(v);
+    // Only the order changes here; grouping and visibility stay as they are.
+    for (int v = 0; v < int(a.order.size()); ++v) {
+        const int from =
+            int(std::find(data_.visualOrder().begin(), data_.visualOrder().end(), a.order[v]) -
+                data_.visualOrder().begin());
+        if (from != v) data_.moveColumn(from, v);
+    }
+    footer_->update();
+}
+
+void GridView::showHeaderMenu(const QPoint& pos) {
+    const int logical = header_->logicalIndexAt(pos);
+    QMenu menu(this);
+    if (logical >= 0) {
+        QAction* g = menu.addAction(QStringLiteral("이 열로 그룹"));
+        connect(g, &QAction::triggered, this, [this, logical] { groupBy(logical); });
+        QAction* asc = menu.addAction(QStringLiteral("오름차순 정렬"));
+        connect(asc, &QAction::triggered, this, [this, logical] {
+            data_.setSort({{logical, Qt::AscendingOrder}});
+            applyArrangement();
+        });
+        QAction* desc = menu.addAction(QStringLiteral("내림차순 정렬"));
+        connect(desc, &QAction::triggered, this, [this, logical] {
+            data_.setSort({{logical, Qt::DescendingOrder}});
+            applyArrangement();
+        });
+        QAction* none = menu.addAction(QStringLiteral("정렬 해제"));
+        connect(none, &QAction::triggered, this, [this] {
+            data_.setSort({});
+            applyArrangement();
+        });
+        menu.addSeparator();
+    }
+    QAction* filter = menu.addAction(QStringLiteral("필터 행"));
+    filter->setCheckable(true);
+    filter->setChecked(isFilterRowShown());
+    connect(filter, &QAction::toggled, this, [this](bool on) { setShowFilterRow(on); });
+    menu.addSeparator();
+    for (int c = 0; c < data_.columnCount(); ++c) {
+        const GridColumn& col = data_.column(c);
+        if (!col.customisable ||
+            std::find(data_.groups().begin(), data_.groups().end(), c) != data_.groups().end())
+            continue;
+        QAction* a = menu.addAction(col.caption);
+        a->setCheckable(true);
+        a->setChecked(data_.arrangement().visible[c]);
+        connect(a, &QAction::toggled, this, [this, c](bool on) {
+            data_.setColumnVisible(c, on);
+            applyArrangement();
+        });
+    }
+    for (int b = 0; b < data_.bandCount(); ++b) {
+        if (b == 0) menu.addSeparator();
+        QAction* a = menu.addAction(data_.band(b).caption);
+        a->setCheckable(true);
+        a->setChecked(data_.arrangement().bandVisible[b]);
+        connect(a, &QAction::toggled, this, [this, b](bool on) {
+            data_.setBandVisible(b, on);
+            applyArrangement();
+        });
+    }
+    menu.exec(header_->mapToGlobal(pos));
+}
+
+void GridView::expandAll() {
+    data_.expandAll();
+    tree_->expandAll();
+}
+
+void GridView::collapseAll() {
+    data_.collapseAll();
+    tree_->collapseAll();
+}
+
+void GridView::groupBy(int column) {
+    data_.groupBy(column);
+    applyArrangement();
+}
+
+void GridView::clearGrouping() {
+    data_.clearGrouping();
+    applyArrangement();
+}
+
+int GridView::currentRecord() const {
+    return model_->record(tree_->currentIndex());
+}
+
+}  // namespace ui

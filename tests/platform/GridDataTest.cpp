@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <cmath>
+
+#include "platform/GridSample.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "support/TestData.h"
+
+using testsupport::GridSample;
+using ui::SummaryKind;
+
+namespace {
+
+TEST(GridData, SummariesOfEveryKindSkipEmptyValuesAndFollowTheFilter) {
+    ui::GridData d;
+    ui::GridColumn code{QStringLiteral("code"), QStringLiteral("코드")};
+    ui::GridColumn qty{QStringLiteral("qty"), QStringLiteral("수량"), true};
+    d.addColumn(code);
+    d.addColumn(qty);
+    d.setFooterSummaries({{1, SummaryKind::Sum},
+                          {1, SummaryKind::Count},
+                          {1, SummaryKind::Average},
+                          {1, SummaryKind::Min},
+                          {1, SummaryKind::Max}});
+    d.beginUpdate();
+    const QList<QPair<QString, QVariant>> rows = {
+        {"A1", 3.5}, {"B1", -2.0}, {"A2", QVariant()}, {"a3", 10.0}};
+    for (const auto& [c, v] : rows) {
+        const int r = d.appendRecord();
+        d.setText(r, 0, c);
+        d.setValue(r, 1, v);
+    }
+    d.endUpdate();
+    struct Case {
+        QString filter;
+        double sum, count, avg, min, max;
+    };
+    // The empty quantity is counted as a row but takes no part in average, min and max.
+    for (const Case& c : {Case{QString(), 11.5, 4, 11.5 / 3, -2, 10},
+                          Case{QStringLiteral("a"), 13.5, 3, 6.75, 3.5, 10},
+                          Case{QStringLiteral("B"), -2, 1, -2, -2, -2}}) {
+        SCOPED_TRACE(c.filter.toStdString());
+        d.setFilter(0, c.filter);
+        EXPECT_DOUBLE_EQ(d.footerValue(0), c.sum);
+        EXPECT_DOUBLE_EQ(d.footerValue(1), c.count);
+        EXPECT_DOUBLE_EQ(d.footerValue(2), c.avg);
+        EXPECT_DOUBLE_EQ(d.footerValue(3), c.min);
+        EXPECT_DOUBLE_EQ(d.footerValue(4), c.max);
+    }
+    d.setFilter(0, QStringLiteral("zz"));
+    EXPECT_TRUE(std::isnan(d.footerValue(2)));
+    EXPECT_EQ(d.footerText(2), QString());
+}
+
+TEST(GridData, RecomputesOncePerUpdateBracket) {
+    ui::GridData d;
+    GridSample::design(d);
+    int recomputes = 0;
+    d.changed = [&] { ++recomputes; };
+    GridSample::fill(d, 500);
+    EXPECT_EQ(recomputes, 1);
+    EXPECT_EQ(d.recordCount(), 500);
+}
+
+TEST(GridData, GroupsByOneAndTwoColumnsWithTheirSummaries) {
+    ui::GridData d;
+    GridSample::design(d);
+    GridSample::fill(d, 12, 3);  // rows i, i+3, i+6, i+9 share a day
+    d.groupBy(GridSample::WeekDate);
+    ASSERT_EQ(d.topGroups().size(), 3u);
+    const ui::GroupNode& first = d.groupNodes()[d.topGroups()[0]];
+    EXPECT_EQ(first.count, 4);
+    EXPECT_EQ(d.groupCaption(d.topGroups()[0]), QStringLiteral("날짜 : 2024-03-04 월요일"));
+    // Day one holds rows 0, 3, 6, 9: quantities 1.25, 5, 3.75, 2.5.
+    EXPECT_DOUBLE_EQ(first.summaries[0], 12.5);
+    EXPECT_EQ(d.groupSummaryText(d.topGroups()[0], 0), QStringLiteral("12.50"));
+
+    d.groupBy(GridSample::Code);
+    const ui::GroupNode& day = d.groupNodes()[d.topGroups()[0]];
+    ASSERT_EQ(day.children.size(), 4u);  // codes 00001, 00004, 00007... differ within the day
+    int inside = 0;
+    for (int c : day.children) {
+        EXPECT_EQ(d.groupNodes()[c].level, 1);
+        inside += d.groupNodes()[c].count;
+    }
+    EXPECT_EQ(inside, 4);
+    // The footer does not change with grouping.
+    EXPECT_DOUBLE_EQ(d.footerValue(0), 3 * 12.5);
+    EXPECT_FALSE(d.isShown(GridSample::Code));
+
+    d.clearGrouping();
+    EXPECT_TRUE(d.groupNodes().empty());
+    EXPECT_TRUE(d.isShown(GridSample::Code));       // visible again, as before it was grouped
+    EXPECT_FALSE(d.isShown(GridSample::WeekDate));  // the hidden grouping column stays hidden
+}
+
+TEST(GridData, ExpandedGroupsSurviveARefill) {
+    ui::GridData d;
+    GridSample::design(d);
+    GridSample::fill(d, 9, 3);
+    d.groupBy(GridSample::WeekDate);
+    d.setExpanded(d.topGroups()[1], true);
+    GridSample::fill(d, 9, 3);
+    EXPECT_FALSE(d.groupNodes()[d.topGroups()[0]].expanded);
+    EXPECT_TRUE(d.groupNodes()[d.topGroups()[1]].expanded);
+    d.expandAll();
+    for (const auto& n : d.groupNodes()) EXPECT_TRUE(n.expanded);
+    d.collapseAll();
+    for (const auto& n : d.groupNodes()) EXPECT_FALSE(n.expanded);
+}
+
+TEST(GridData, SortsByKeysWithEmptyNumbersFirstAndKeepsFillOrderForTies) {
+    ui::GridData d;
+    d.addColumn({QStringLiteral("k"), QStringLiteral("k")});
+    d.addColumn({QStringLiteral("n"), QStringLiteral("n"), true});
+    d.beginUpdate();
+    const QList<QPair<QString, QVariant>> rows = {{"b", 2}, {"a", QVariant()}, {"b", 1}, {"a", 5}};
+    for (const auto& [k, n] : rows) {
+        const int r = d.appendRecord();
+        d.setText(r, 0, k);
+        d.setValue(r, 1, n);
+    }
+    d.endUpdate();
+    d.setSort({{1, Qt::AscendingOrder}});
+    EXPECT_EQ(d.shownRows(), (std::vector<int>{1, 2, 0, 3}));
+    d.setSort({{0, Qt::DescendingOrder}});
+    EXPECT_EQ(d.shownRows(), (std::vector<int>{0, 2, 1, 3}));
+}
+
+TEST(GridData, AWindowOverridesASummaryAfterTheComputation) {
+    ui::GridData d;
+    GridSample::design(d);
+    // An average price is amount over quantity, not the mean of the prices.
+    d.afterSummary = [](ui::GridData& g) { g.setFooterValue(1, -g.footerValue(1)); };
+    GridSample::fill(d, 4, 1);
+    EXPECT_LT(d.footerValue(1), 0);
+    EXPECT_TRUE(d.footerSummaries()[1].redWhenNegative);
+    EXPECT_TRUE(d.footerText(1).startsWith(u'-'));
+}
+
+TEST(GridModel, GroupRowsParentTheirRecordsAndCellsAskTheWindowForStyles) {
+    ui::GridData d;
+    GridSample::design(d);
+    ui::CellStyle zeroNo{QStringLiteral("ZeroNo"), QColor(240, 240, 240)};
+    d.cellStyle = [&](int row, int column) -> const ui::CellStyle* {
+        if (column == GridSample::Code && d.number(row, GridSample::CuNo) == 0) return &zeroNo;
+        return nullptr;
+    };
+    GridSample::fill(d, 10, 2);
+    ui::GridModel m(&d);
+    EXPECT_EQ(m.rowCount(), 10);
+    EXPECT_EQ(m.index(0, GridSample::Qty).data().toString(), QStringLiteral("1.25"));
+    EXPECT_EQ(m.index(0, GridSample::Code).data(Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(240, 240, 240));
+    EXPECT_FALSE(m.index(1, GridSample::Code).data(Qt::BackgroundRole).isValid());
+
+    d.groupBy(GridSample::WeekDate);
+    m.reload();
+    ASSERT_EQ(m.rowCount(), 2);
+    const QModelIndex g = m.index(1, 0);
+    EXPECT_EQ(m.groupNode(g), d.topGroups()[1]);
+    ASSERT_EQ(m.rowCount(g), 5);
+    const QModelIndex rec = m.index(2, GridSample::Date, g);
+    EXPECT_EQ(m.parent(rec), g);
+    EXPECT_EQ(rec.data().toString(), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(m.index(1, GridSample::Amount).data().toString(),
+              d.groupSummaryText(d.topGroups()[1], 1));
+}
+
+TEST(GridView, HoldsAMillionRowsAndFollowsTheGrouping) {
+    ui::GridView v;
+    GridSample::design(v.data());
+    ui::GridData& d = v.data();
+    d.beginUpdate();
+    d.setRecordCount(1000000);
+    for (int r = 0; r < d.recordCount(); ++r) {
+        d.setNumber(r, GridSample::Qty, 1);
+        d.setText(r, GridSample::WeekDate, r % 2 ? QStringLiteral("홀") : QStringLiteral("짝"));
+    }
+    d.endUpdate();
+    v.applyArrangement();
+    v.resize(900, 600);
+    v.show();
+    QTreeView* t = v.treeView();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t->model()->rowCount(), 1000000);
+    t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(t->indexAt(QPoint(5, 5)).row(), 990000);
+    EXPECT_DOUBLE_EQ(d.footerValue(0), 1000000);
+
+    v.groupBy(GridSample::WeekDate);
+    EXPECT_EQ(t->model()->rowCount(), 2);
+    EXPECT_TRUE(t->header()->isSectionHidden(GridSample::WeekDate));
+    v.expandAll();
+    EXPECT_TRUE(t->isExpanded(t->model()->index(0, 0)));
+    v.collapseAll();
+    EXPECT_FALSE(t->isExpanded(t->model()->index(1, 0)));
+    v.clearGrouping();
+    EXPECT_EQ(t->model()->rowCount(), 1000000);
+}
+
+TEST(GridView, HeaderMovesAndWidthsLandInTheArrangement) {
+    ui::GridView v;
+    GridSample::design(v.data());
+    GridSample::fill(v.data(), 5);
+    v.applyArrangement();
+    QHeaderView* h = v.treeView()->header();
+    h->moveSection(h->visualIndex(GridSample::Amount), 0);
+    h->resizeSection(GridSample::Name, 222);
+    EXPECT_EQ(v.data().visualOrder().front(), int(GridSample::Amount));
+    EXPECT_EQ(v.data().arrangement().widths[GridSample::Name], 222);
+    v.setShowFilterRow(true);
+    auto* f = v.findChild<QLineEdit*>(QStringLiteral("filter_cxGrid1TV1code"));
+    ASSERT_NE(f, nullptr);
+    f->setText(QStringLiteral("00002"));
+    EXPECT_EQ(v.data().shownRows().size(), 1u);
+}
+
+}  // namespace
