@@ -1,13 +1,14 @@
 // The main program: the data module first, then the main window on the opened data file.
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 #include "platform/ui/MessageBox.h"
 #include "shell/AppSetup.h"
 #include "shell/DataFile.h"
+#include "shell/MenuTable.h"
+#include "shell/SettingValue.h"
 #include "shell/dbmdl.h"
+#include "shell/main.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -21,16 +22,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    QMainWindow w;
-    w.setObjectName(QStringLiteral("main_f"));
-    w.setWindowTitle(QStringLiteral("Quorvan v") + appsetup::version());
-    w.move(0, 0);
-    w.resize(1024, 738);
-    auto* label = new QLabel(QStringLiteral("쿼르반 — 데이터 파일에 연결되었습니다."), &w);
-    label->setAlignment(Qt::AlignCenter);
-    w.setCentralWidget(label);
-    w.show();
-    const int rc = app.exec();
+    int rc = 0;
+    {
+        Tmain_f w;
+        // Until the sign-in exists every right is given; the provider menus follow the settings
+        // row as the sign-in would set them.
+        w.applyMenuStates(
+            menutable::providerStates(settingOrEmpty(QStringLiteral("ki_connected"))));
+        w.show();
+        rc = app.exec();
+    }
     dbmdl_f->disconnectAll();
     return rc;
 }

@@ -1,0 +1,101 @@
+// Start-up of the main program up to the main window shown, for timing the whole process from
+// outside: it starts as the program does and ends as soon as the window has been shown and
+// painted once. With --shots DIR it also writes pictures of the main window with a tabbed window
+// open, of a menu and of the about box to DIR.
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/MessageBox.h"
+#include "shell/AppSetup.h"
+#include "shell/DataFile.h"
+#include "shell/MenuTable.h"
+#include "shell/PeriodShortcutPanel.h"
+#include "shell/SettingValue.h"
+#include "shell/WindowRegistry.h"
+#include "shell/dbmdl.h"
+#include "shell/info.h"
+#include "shell/main.h"
+
+namespace {
+
+// A tabbed window to show the frame with a child open: the period box of a list window.
+class TSample_f : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TSample_f(QWidget* parent = nullptr) : QWidget(parent) {
+        setWindowTitle(QStringLiteral("기간별 거래장"));
+        auto* layout = new QVBoxLayout(this);
+        period = new PeriodShortcutPanel(this);
+        layout->addWidget(period, 0, Qt::AlignLeft);
+        layout->addStretch();
+    }
+    PeriodShortcutPanel* period;
+};
+TSample_f* Sample_f = nullptr;
+
+void shots(Tmain_f& w, const QString& dir) {
+    QDir().mkpath(dir);
+    w.grab().save(dir + QStringLiteral("/main_window.png"));
+    windows::registerMdi<TSample_f>(QStringLiteral("TPeriodManagement_f"), Sample_f);
+    w.runItem(QStringLiteral("MPeriodManagement"));
+    QApplication::processEvents();
+    w.grab().save(dir + QStringLiteral("/main_window_with_child.png"));
+    if (Sample_f) {
+        Sample_f->period->btn_date->click();
+        QApplication::processEvents();
+        w.grab().save(dir + QStringLiteral("/main_window_period_panel.png"));
+    }
+    QMenu* menu = w.findChild<QMenu*>(QStringLiteral("MTopManagement"));
+    menu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    menu->grab().save(dir + QStringLiteral("/menu_deals.png"));
+    menu->hide();
+    QMenu* report = w.findChild<QMenu*>(QStringLiteral("N47"));
+    report->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    report->grab().save(dir + QStringLiteral("/menu_report_products.png"));
+    report->hide();
+    Tinfo_f about(&w);
+    about.show();
+    QApplication::processEvents();
+    about.grab().save(dir + QStringLiteral("/about_box.png"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    appsetup::configure(app);
+    appsetup::quitOnTerminationSignals(app);
+    const QStringList args = app.arguments();
+    const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
+
+    dbmdl_f = new Tdbmdl_f(&app);
+    const datafile::StartResult start = datafile::openMainData(dbmdl_f, appsetup::version());
+    if (!start.ok) {
+        ui::error(start.message);
+        return 1;
+    }
+    int rc = 0;
+    {
+        Tmain_f w;
+        w.applyMenuStates(
+            menutable::providerStates(settingOrEmpty(QStringLiteral("ki_connected"))));
+        w.show();
+        QTimer::singleShot(0, &app, [&] {
+            if (shotsAt >= 0 && shotsAt + 1 < args.size()) shots(w, args[shotsAt + 1]);
+            app.quit();
+        });
+        rc = app.exec();
+    }
+    dbmdl_f->disconnectAll();
+    return rc;
+}
+
+#include "startup_bench.moc"

@@ -1,0 +1,36 @@
+#pragma once
+// What a stand-in of an outside service library records of each call, and the replies it is
+// told to give.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace einvoice {
+
+struct ServiceCall {
+    QString function;
+    QList<QByteArray> args;
+};
+
+class CallLog {
+  public:
+    QList<ServiceCall> calls;
+    // Replies by function name: a bool, an int or a QByteArray. A function without one answers
+    // false, 0 or fallbackText.
+    QHash<QString, QVariant> replies;
+    QByteArray fallbackText;
+
+    QStringList functions() const;
+    void clear() { calls.clear(); }
+
+  protected:
+    void record(const char* function, QList<QByteArray> args = {});
+    bool boolReply(const char* function) const;
+    int intReply(const char* function) const;
+    QByteArray textReply(const char* function) const;
+};
+
+}  // namespace einvoice

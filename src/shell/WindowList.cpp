@@ -1,0 +1,21 @@
+// The windows of the program that the main menu opens. A subsystem adds one line here for each
+// of its windows as it is built; menu items of windows not listed say that the window is not
+// available yet.
+
+#include "shell/RemortControl.h"
+#include "shell/WindowRegistry.h"
+#include "shell/auto_request_call.h"
+#include "shell/info.h"
+
+namespace windows {
+
+void registerProgramWindows() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerModal<Tinfo_f>(info_f);
+    registerModal<Tauto_request_call_f>(auto_request_call_f);
+    registerModal<TRemortControl_f>(RemortControl_f);
+}
+
+}  // namespace windows

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QWheelEvent>
+
+#include "platform/os/OpenUrl.h"
+#include "shell/MakerPages.h"
+#include "shell/SettingsRow.h"
+#include "shell/auto_request_call.h"
+#include "shell/gauge.h"
+#include "shell/info.h"
+#include "support/TestData.h"
+
+namespace {
+
+using testsupport::DataTest;
+using testsupport::HomeTest;
+
+TEST(AboutBox, MemoryFiguresInWholeKilobytes) {
+    struct Case {
+        quint64 bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, ""},  // the format writes nothing for zero
+        {511, ""},
+        {512, "1"},
+        {1024, "1"},
+        {999 * 1024, "999"},
+        {1000 * 1024, "1,000"},
+        {1234567ull * 1024, "1,234,567"},
+        {16ull * 1024 * 1024 * 1024, "16,777,216"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(aboutbox::kilobytes(c.bytes), c.text) << c.bytes;
+
+    const aboutbox::MemoryStatus m = aboutbox::parseMeminfo(
+        "MemTotal:       16000000 kB\nMemFree:         1000000 kB\nMemAvailable:    4000000 kB\n");
+    EXPECT_EQ(m.totalBytes, 16000000ull * 1024);
+    EXPECT_EQ(m.availableBytes, 4000000ull * 1024);
+    EXPECT_EQ(m.loadPercent, 75);
+    EXPECT_EQ(aboutbox::totalMemoryText(m),
+              QStringLiteral("Window에서 사용가능한 총 메모리 : 16,000,000 KB"));
+    EXPECT_EQ(aboutbox::freeMemoryText({}), QStringLiteral("현재 사용가능한 메모리 :  KB"));
+    EXPECT_EQ(aboutbox::memoryLoadText(m), QStringLiteral("메모리 사용율 : 75 %"));
+    // Without MemAvailable the free memory stands in; an empty text gives zeros, not a division by
+    // zero.
+    EXPECT_EQ(aboutbox::parseMeminfo("MemTotal: 1000 kB\nMemFree: 100 kB\n").loadPercent, 90);
+    EXPECT_EQ(aboutbox::parseMeminfo("").loadPercent, 0);
+}
+
+class AboutBoxTest : public DataTest {};
+
+TEST_F(AboutBoxTest, OpensWithOrWithoutItsPicture) {
+    settingsrow::update(dm, {{"my_name", QStringLiteral("한빛상사")}});
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorvan v7.0"));
+    ASSERT_FALSE(QFile::exists(Tinfo_f::picturePath()));
+    {
+        Tinfo_f box;
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Quorvan v7.0"));
+        EXPECT_EQ(box.Label8->text(), QStringLiteral("Quorvan v7.0"));
+        EXPECT_EQ(box.Label4->text(), QStringLiteral("한빛상사"));
+        EXPECT_TRUE(
+            box.Label6->text().startsWith(QStringLiteral("Window에서 사용가능한 총 메모리 : ")));
+        EXPECT_TRUE(box.lab_ip->text().startsWith(QStringLiteral("현재 사용자 IP : ")));
+        EXPECT_TRUE(box.Image1->pixmap().isNull());
+        EXPECT_EQ(box.btn_ok->text(), QStringLiteral("확인[^X]"));
+        EXPECT_TRUE(recorder.messages.isEmpty());
+    }
+    QImage picture(128, 256, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    QDir().mkpath(home() + QStringLiteral("/image"));
+    ASSERT_TRUE(picture.save(Tinfo_f::picturePath(), "JPG"));
+    Tinfo_f box;
+    EXPECT_EQ(box.Image1->pixmap().size(), QSize(128, 256));
+}
+
+TEST(ProgressWindow, PieStopsFullAtTheMaximum) {
+    Tgauge_f gauge;
+    gauge.Gauge1->setMaxValue(9);
+    std::vector<int> percents;
+    for (int i = 0; i < 10; ++i) {
+        gauge.Gauge1->AddProgress();
+        percents.push_back(gauge.Gauge1->PercentDone());
+    }
+    EXPECT_EQ(gauge.Gauge1->Progress(), 9);
+    EXPECT_EQ(percents[0], 11);
+    EXPECT_EQ(percents[8], 100);
+    EXPECT_EQ(percents[9], 100);
+    EXPECT_EQ(gauge.size(), QSize(120, 120));
+    EXPECT_EQ(gauge.rgn.boundingRect(), QRect(-1, -1, 123, 123));
+    Tgauge_f empty;
+    EXPECT_EQ(empty.Gauge1->PercentDone(), 0);
+    empty.Gauge1->setMaxValue(0);
+    empty.Gauge1->AddProgress();
+    EXPECT_EQ(empty.Gauge1->PercentDone(), 0);
+}
+
+class ServicePageTest : public HomeTest {
+  protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        prev = os::setUrlOpener([this](const QUrl& u) {
+            urls << u;
+            return true;
+        });
+    }
+    void TearDown() override {
+        os::setUrlOpener(prev);
+        HomeTest::TearDown();
+    }
+    QList<QUrl> urls;
+    os::UrlOpener prev;
+};
+
+TEST_F(ServicePageTest, SignUpWindowOpensThePageAndReportsAMissingGuide) {
+    Tauto_request_call_f w;
+    w.FormShow();
+    EXPECT_EQ(urls, QList<QUrl>{makerpages::hiworksSignUp()});
+    EXPECT_TRUE(w.WebBrowser1->toPlainText().contains(makerpages::hiworksSignUp().toString()));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Error);
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("hiworks_help01.jpg")));
+}
+
+TEST_F(ServicePageTest, OneWheelNotchMovesTheGuideThreeLines) {
+    QImage guide(660, 2500, QImage::Format_RGB32);
+    guide.fill(Qt::white);
+    QDir().mkpath(home() + QStringLiteral("/image"));
+    ASSERT_TRUE(guide.save(Tauto_request_call_f::picturePath(), "JPG"));
+    Tauto_request_call_f w;
+    w.resize(1200, 700);
+    w.FormShow();
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(w.Image1->pixmap().size(), QSize(660, 2500));
+    QScrollBar* bar = w.ScrollBox1->verticalScrollBar();
+    bar->setSingleStep(10);
+    bar->setValue(100);
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.ScrollBox1->viewport(), &down);
+    EXPECT_EQ(bar->value(), 130);
+    QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.ScrollBox1->viewport(), &up);
+    EXPECT_EQ(bar->value(), 100);
+}
+
+}  // namespace
