@@ -20,6 +20,7 @@
 #include "shell/WindowRegistry.h"
 #include "shell/dbmdl.h"
 #include "shell/info.h"
+#include "shell/ProgramStart.h"
 #include "shell/main.h"
 
 namespace {
@@ -76,26 +77,12 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
 
-    dbmdl_f = new Tdbmdl_f(&app);
-    const datafile::StartResult start = datafile::openMainData(dbmdl_f, appsetup::version());
-    if (!start.ok) {
-        ui::error(start.message);
-        return 1;
-    }
-    int rc = 0;
-    {
-        Tmain_f w;
-        w.applyMenuStates(
-            menutable::providerStates(settingOrEmpty(QStringLiteral("ki_connected"))));
-        w.show();
+    return runProgram(app, [&](Tmain_f& w) {
         QTimer::singleShot(0, &app, [&] {
             if (shotsAt >= 0 && shotsAt + 1 < args.size()) shots(w, args[shotsAt + 1]);
             app.quit();
         });
-        rc = app.exec();
-    }
-    dbmdl_f->disconnectAll();
-    return rc;
+    });
 }
 
 #include "startup_bench.moc"

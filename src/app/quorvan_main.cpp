@@ -2,36 +2,12 @@
 
 #include <QApplication>
 
-#include "platform/ui/MessageBox.h"
 #include "shell/AppSetup.h"
-#include "shell/DataFile.h"
-#include "shell/MenuTable.h"
-#include "shell/SettingValue.h"
-#include "shell/dbmdl.h"
-#include "shell/main.h"
+#include "shell/ProgramStart.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     appsetup::configure(app);
     appsetup::quitOnTerminationSignals(app);
-
-    dbmdl_f = new Tdbmdl_f(&app);
-    const datafile::StartResult start = datafile::openMainData(dbmdl_f, appsetup::version());
-    if (!start.ok) {
-        ui::error(start.message);
-        return 1;
-    }
-
-    int rc = 0;
-    {
-        Tmain_f w;
-        // Until the sign-in exists every right is given; the provider menus follow the settings
-        // row as the sign-in would set them.
-        w.applyMenuStates(
-            menutable::providerStates(settingOrEmpty(QStringLiteral("ki_connected"))));
-        w.show();
-        rc = app.exec();
-    }
-    dbmdl_f->disconnectAll();
-    return rc;
+    return runProgram(app);
 }
