@@ -19,11 +19,11 @@ namespace benchdata {
 
 namespace {
 
-// ---- randomness: std::mt19937_64 is fully specified, its distributions are not, so the
-// few shapes needed are built here and a seed gives the same file with any standard library.
+// ---- randomness: std::mt19937_64 is fully specified, the standard distributions are not, so
+// the few shapes needed are built here and the file depends on the seed, not on the library.
 
 class Random {
-public:
+  public:
     explicit Random(quint64 seed) : g_(seed) {}
     double unit() { return double(g_() >> 11) * 0x1.0p-53; }  // [0, 1)
     int below(int n) { return int(unit() * n); }
@@ -46,15 +46,11 @@ public:
     // An index below n that favours the front: the first few are picked far more often.
     int skewed(int n, double power) { return std::min(n - 1, int(n * std::pow(unit(), power))); }
     template <class T>
-    const T& pick(const std::vector<T>& v) {
-        return v[size_t(below(int(v.size())))];
-    }
-    template <class T>
     void shuffle(std::vector<T>& v) {
         for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[size_t(below(int(i)))]);
     }
 
-private:
+  private:
     std::mt19937_64 g_;
 };
 
@@ -96,7 +92,9 @@ LineMoney lineMoney(double qty, double price, QChar vatKind) {
     return {double(supply), double(vat), double(total)};
 }
 
-double floorTo(double x, double step) { return std::floor(x / step) * step; }
+double floorTo(double x, double step) {
+    return std::floor(x / step) * step;
+}
 
 // ---- word lists for names that read like a Korean shop's books
 
@@ -109,33 +107,37 @@ const QStringList kFirst = {"한", "대", "삼", "우", "동", "신", "미", "�
                             "새", "푸", "해", "별", "솔", "늘", "다", "가", "나", "라"};
 const QStringList kSecond = {"빛", "성", "진", "우", "영", "원", "림", "한", "양", "일",
                              "도", "아", "현", "산", "마", "들", "솔", "담", "온", "결"};
-const QStringList kTrade = {"상사", "물산", "유통", "산업", "상회", "마트", "문구", "전자",
+const QStringList kTrade = {"상사", "물산", "유통", "산업",     "상회", "마트",     "문구",  "전자",
                             "식품", "기업", "무역", "종합상사", "테크", "에프앤비", "스토어"};
 const QStringList kBranches = {"본점", "강남점", "부산점", "대구점", "광주점", "대전점", "수원점"};
-const QStringList kCities = {"서울특별시 강남구", "서울특별시 중구",  "서울특별시 영등포구",
-                             "부산광역시 해운대구", "대구광역시 수성구", "인천광역시 남동구",
-                             "광주광역시 서구",   "대전광역시 유성구", "경기도 수원시 팔달구",
-                             "경기도 성남시 분당구", "경상남도 창원시 의창구", "충청북도 청주시 흥덕구"};
-const QStringList kRoads = {"테헤란로", "세종대로", "중앙로", "번영로", "시청로", "공단로", "산업로", "역삼로"};
-const QStringList kBrands = {"모나미", "한국", "대한", "프로", "베스트", "스마트",
-                             "그린",   "오피스", "튼튼", "알뜰", "뉴",    "골드"};
-const QStringList kDealMemos = {"택배 발송", "직접 수령", "월말 정산", "견본 포함", "긴급 출고", "퀵 배송"};
-const QStringList kAdjustMemos = {"재고실사 조정", "파손", "샘플 제공", "유통기한 경과", "증정", "재고 이관"};
+const QStringList kCities = {
+    "서울특별시 강남구",    "서울특별시 중구",        "서울특별시 영등포구",
+    "부산광역시 해운대구",  "대구광역시 수성구",      "인천광역시 남동구",
+    "광주광역시 서구",      "대전광역시 유성구",      "경기도 수원시 팔달구",
+    "경기도 성남시 분당구", "경상남도 창원시 의창구", "충청북도 청주시 흥덕구"};
+const QStringList kRoads = {"테헤란로", "세종대로", "중앙로", "번영로",
+                            "시청로",   "공단로",   "산업로", "역삼로"};
+const QStringList kBrands = {"모나미", "한국",   "대한", "프로", "베스트", "스마트",
+                             "그린",   "오피스", "튼튼", "알뜰", "뉴",     "골드"};
+const QStringList kDealMemos = {"택배 발송", "직접 수령", "월말 정산",
+                                "견본 포함", "긴급 출고", "퀵 배송"};
+const QStringList kAdjustMemos = {"재고실사 조정", "파손", "샘플 제공",
+                                  "유통기한 경과", "증정", "재고 이관"};
 const QStringList kDiscountNames = {"에누리", "장려금", "지원금"};
 
-// One kind of goods: its group, name, specification, unit, VAT kind ('T' taxable: the
+// One kind of goods: its group, name, size and standard (규격), unit, VAT kind ('T' taxable: the
 // customer's choice of included or separate), price range and whether it sells by weight.
 struct Goods {
     int group;
     const char* name;
-    const char* spec;
+    const char* gukuk;
     const char* unit;
     char tex;
     double low, high;
     bool byWeight;
 };
 
-const QStringList kGroups = {"문구",   "사무용품", "전산소모품", "식품",
+const QStringList kGroups = {"문구",     "사무용품", "전산소모품", "식품",
                              "생활용품", "포장재",   "원자재",     "공구"};
 const std::vector<Goods> kGoods = {
     {0, "볼펜", "0.7mm 흑색", "EA", 'T', 300, 1500, false},
@@ -188,7 +190,7 @@ struct Customer {
 
 struct Product {
     int no = 0;
-    QString code, name, spec, unit;
+    QString code, name, gukuk, unit;
     double inPrice = 0;
     double outPrice[6] = {};
     QChar tex;
@@ -211,10 +213,8 @@ struct Line {
     LineMoney money;
 };
 
-constexpr int kYears = 10;
-
 class Generator {
-public:
+  public:
     Generator(db::Database& database, const Options& options)
         : db_(database), o_(options), rnd_(options.seed) {
         tr_.defaultDatabase = &db_;
@@ -245,7 +245,7 @@ public:
         return c_;
     }
 
-private:
+  private:
     // ---- calendar
 
     void makeDays() {
@@ -261,7 +261,8 @@ private:
     double dayWeight(const QDate& d) const {
         const int dow = d.dayOfWeek();
         double w = dow <= 5 ? 1.0 : dow == 6 ? 0.45 : 0.04;
-        static const double month[12] = {0.9, 0.85, 1.0, 1.0, 1.0, 1.0, 0.95, 0.85, 1.0, 1.05, 1.1, 1.2};
+        static const double month[12] = {0.9,  0.85, 1.0, 1.0,  1.0, 1.0,
+                                         0.95, 0.85, 1.0, 1.05, 1.1, 1.2};
         w *= month[d.month() - 1];
         w *= std::pow(1.06, d.year() - 2016);
         return w;
@@ -291,9 +292,7 @@ private:
 
     const QString& word(const QStringList& list) { return list[rnd_.below(int(list.size()))]; }
 
-    QString person() {
-        return word(kSurnames) + word(kGiven) + word(kGiven);
-    }
+    QString person() { return word(kSurnames) + word(kGiven) + word(kGiven); }
 
     QString phone(const QString& area) {
         return QStringLiteral("%1-%2-%3")
@@ -322,19 +321,23 @@ private:
             e.name = person();
             const QString yes = QStringLiteral("Y");
             const QString noRight = QStringLiteral("N");
-            execMaster(QStringLiteral(
-                           "insert into damdang (da_code, da_name, da_bimil, da_tel, da_hand, da_email, "
-                           "da_inout, da_type, da_deal, da_acount, da_estimate, da_management, "
-                           "da_report, da_edit, da_ins, da_view, da_belong, da_permission) values "
-                           "(:code, :name, :bimil, :tel, :hand, :email, 'I', :type, 'Y', :acount, 'Y', "
-                           ":management, 'Y', 'Y', 'Y', :view, 'H', 'Y') returning da_no"),
-                       {e.code, e.name, QStringLiteral("pw%1").arg(i + 1), phone(QStringLiteral("02")),
-                        phone(QStringLiteral("010")), e.code + QStringLiteral("@quorvan.co.kr"),
-                        i == 0 ? QStringLiteral("A") : QStringLiteral("U"),
-                        i < 5 ? yes : noRight, i < 3 ? yes : noRight, i < 8 ? yes : noRight},
-                       {"code", "name", "bimil", "tel", "hand", "email", "type", "acount", "management",
-                        "view"},
-                       &e.no, "DA_NO");
+            // Everyone in service ("I"), a user account ("H"), approved.
+            execMaster(
+                QStringLiteral(
+                    "insert into damdang (da_code, da_name, da_bimil, da_tel, da_hand, da_email, "
+                    "da_inout, da_type, da_deal, da_acount, da_estimate, da_management, "
+                    "da_report, da_edit, da_ins, da_view, da_belong, da_permission) values "
+                    "(:code, :name, :bimil, :tel, :hand, :email, :inout, :type, :deal, :acount, "
+                    ":estimate, :management, :report, :edit, :ins, :view, :belong, :permission) "
+                    "returning da_no"),
+                {e.code, e.name, QStringLiteral("pw%1").arg(i + 1), phone(QStringLiteral("02")),
+                 phone(QStringLiteral("010")), e.code + QStringLiteral("@quorvan.co.kr"),
+                 QStringLiteral("I"), i == 0 ? QStringLiteral("A") : QStringLiteral("U"), yes,
+                 i < 5 ? yes : noRight, yes, i < 3 ? yes : noRight, yes, yes, yes,
+                 i < 8 ? yes : noRight, QStringLiteral("H"), yes},
+                {"code", "name", "bimil", "tel", "hand", "email", "inout", "type", "deal", "acount",
+                 "estimate", "management", "report", "edit", "ins", "view", "belong", "permission"},
+                &e.no, "DA_NO");
             employees_.push_back(e);
         }
         c_.employees = nEmployees;
@@ -343,10 +346,11 @@ private:
         std::vector<int> groupNo;
         for (int i = 0; i < kGroups.size(); ++i) {
             int no = 0;
-            execMaster(QStringLiteral("insert into pr_bunryu (pb_code, pb_name) values (:code, :name) "
-                                      "returning pb_no"),
-                       {QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0')), kGroups[i]},
-                       {"code", "name"}, &no, "PB_NO");
+            execMaster(
+                QStringLiteral("insert into pr_bunryu (pb_code, pb_name) values (:code, :name) "
+                               "returning pb_no"),
+                {QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0')), kGroups[i]}, {"code", "name"},
+                &no, "PB_NO");
             groupNo.push_back(no);
         }
         c_.productGroups = kGroups.size();
@@ -358,11 +362,10 @@ private:
             Product p;
             p.code = QStringLiteral("%1").arg(100001 + i);
             p.name = text::ansiCut(QStringLiteral("%1 %2 %3")
-                                       .arg(word(kBrands),
-                                            QString::fromUtf8(g.name))
+                                       .arg(word(kBrands), QString::fromUtf8(g.name))
                                        .arg(rnd_.range(10, 999)),
                                    40);
-            p.spec = QString::fromUtf8(g.spec);
+            p.gukuk = QString::fromUtf8(g.gukuk);
             p.unit = QString::fromUtf8(g.unit);
             p.byWeight = g.byWeight;
             double out = rnd_.real(g.low, g.high);
@@ -373,29 +376,34 @@ private:
                 out = std::max(1.0, std::floor(out));
             p.outPrice[0] = out;
             static const double grade[5] = {0.97, 0.95, 0.93, 0.9, 0.85};
-            for (int k = 0; k < 5; ++k) p.outPrice[k + 1] = std::max(10.0, floorTo(out * grade[k], 10));
+            for (int k = 0; k < 5; ++k)
+                p.outPrice[k + 1] = std::max(10.0, floorTo(out * grade[k], 10));
             p.inPrice = std::max(1.0, floorTo(out * rnd_.real(0.6, 0.85), 10));
             p.tex = g.tex == 'T' ? QChar(u'T') : QChar(QLatin1Char(g.tex));
-            const double opening = p.byWeight ? floorTo(rnd_.real(0, 300), 0.5) : rnd_.range(0, 200);
+            const double opening =
+                p.byWeight ? floorTo(rnd_.real(0, 300), 0.5) : rnd_.range(0, 200);
             p.stock = opening;
             // The product's own VAT kind; taxable goods follow the customer's choice on a line.
-            const QString tex = p.tex == u'T' ? (rnd_.chance(0.55) ? QStringLiteral("O")
-                                                                   : QStringLiteral("I"))
-                                              : QString(p.tex);
-            execMaster(QStringLiteral(
-                           "insert into product (pr_code, pr_pummyung, pr_gukuk, pr_danwi, pr_inprice, "
-                           "pr_outprice, pr_outprice_b, pr_outprice_c, pr_outprice_d, pr_outprice_e, "
-                           "pr_outprice_f, pr_su, pr_baseprice, pr_nowsu, pr_safesu, pr_tex, pr_inout, "
-                           "pr_memo, pr_pb_no) values (:code, :pummyung, :gukuk, :danwi, :inprice, "
-                           ":outprice, :outprice_b, :outprice_c, :outprice_d, :outprice_e, :outprice_f, "
-                           ":su, :baseprice, :nowsu, :safesu, :prtex, 'I', '', :pb_no) returning pr_no"),
-                       {p.code, p.name, p.spec, p.unit, p.inPrice, p.outPrice[0], p.outPrice[1],
-                        p.outPrice[2], p.outPrice[3], p.outPrice[4], p.outPrice[5], opening, p.inPrice,
-                        opening, double(rnd_.range(0, 50)), tex, groupNo[size_t(g.group)]},
-                       {"code", "pummyung", "gukuk", "danwi", "inprice", "outprice", "outprice_b",
-                        "outprice_c", "outprice_d", "outprice_e", "outprice_f", "su", "baseprice",
-                        "nowsu", "safesu", "prtex", "pb_no"},
-                       &p.no, "PR_NO");
+            const QString tex =
+                p.tex == u'T' ? (rnd_.chance(0.55) ? QStringLiteral("O") : QStringLiteral("I"))
+                              : QString(p.tex);
+            execMaster(
+                QStringLiteral(
+                    "insert into product (pr_code, pr_pummyung, pr_gukuk, pr_danwi, pr_inprice, "
+                    "pr_outprice, pr_outprice_b, pr_outprice_c, pr_outprice_d, pr_outprice_e, "
+                    "pr_outprice_f, pr_su, pr_baseprice, pr_nowsu, pr_safesu, pr_tex, pr_inout, "
+                    "pr_memo, pr_pb_no) values (:code, :pummyung, :gukuk, :danwi, :inprice, "
+                    ":outprice, :outprice_b, :outprice_c, :outprice_d, :outprice_e, :outprice_f, "
+                    ":su, :baseprice, :nowsu, :safesu, :prtex, :prinout, :memo, :pb_no) "
+                    "returning pr_no"),
+                {p.code, p.name, p.gukuk, p.unit, p.inPrice, p.outPrice[0], p.outPrice[1],
+                 p.outPrice[2], p.outPrice[3], p.outPrice[4], p.outPrice[5], opening, p.inPrice,
+                 opening, double(rnd_.range(0, 50)), tex, QStringLiteral("I"), QString(),
+                 groupNo[size_t(g.group)]},
+                {"code", "pummyung", "gukuk", "danwi", "inprice", "outprice", "outprice_b",
+                 "outprice_c", "outprice_d", "outprice_e", "outprice_f", "su", "baseprice", "nowsu",
+                 "safesu", "prtex", "prinout", "memo", "pb_no"},
+                &p.no, "PR_NO");
             products_.push_back(p);
         }
         c_.products = nProducts;
@@ -417,11 +425,12 @@ private:
             Book book;
             book.code = QString::fromUtf8(b.code);
             book.name = QString::fromUtf8(b.name);
-            execMaster(QStringLiteral("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, "
-                                      "bo_prbalance, bo_memo) values (:code, :name, :botype, :bgbalance, "
-                                      ":prbalance, '') returning bo_no"),
-                       {book.code, book.name, QString::fromUtf8(b.type), b.opening, b.opening},
-                       {"code", "name", "botype", "bgbalance", "prbalance"}, &book.no, "BO_NO");
+            execMaster(
+                QStringLiteral("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, "
+                               "bo_prbalance, bo_memo) values (:code, :name, :botype, :bgbalance, "
+                               ":prbalance, :memo) returning bo_no"),
+                {book.code, book.name, QString::fromUtf8(b.type), b.opening, b.opening, QString()},
+                {"code", "name", "botype", "bgbalance", "prbalance", "memo"}, &book.no, "BO_NO");
             books_.push_back(book);
         }
         c_.books = books_.size();
@@ -438,7 +447,8 @@ private:
         QSet<QString> names;
         for (int i = 0; i < n; ++i) {
             Customer& cu = list[size_t(i)];
-            cu.since = rnd_.chance(0.6) ? -rnd_.range(1, 2000) : rnd_.below(int(dates_.size()) - 30);
+            cu.since =
+                rnd_.chance(0.6) ? -rnd_.range(1, 2000) : rnd_.below(int(dates_.size()) - 30);
             QString nick;
             do {
                 nick = word(kFirst) + word(kSecond) + word(kTrade);
@@ -458,15 +468,17 @@ private:
 
         const QString sql = QStringLiteral(
             "insert into customer (cu_code, cu_name, cu_nick, cu_da_no, cu_bo_no, cu_daepyo, "
-            "cu_saupcode, cu_cpost, cu_cadd1, cu_cadd2, cu_tel1, cu_fax, cu_cudamdang, cu_handphon, "
-            "cu_email, cu_class, cu_tax, cu_gubun, cu_won, cu_nowwon, cu_safewon, cu_inout, cu_date, "
-            "cu_memo) values (:code, :name, :nick, :da_no, 0, :daepyo, :saupcode, :cpost, :cadd1, "
-            ":cadd2, :tel1, :fax, :cudamdang, :handphon, :email, :clas, :cutax, :gubun, :won, :nowwon, "
-            ":safewon, :inout, :date, '') returning cu_no");
-        const QStringList names2 = {"code",     "name",   "nick",     "da_no", "daepyo", "saupcode",
-                                    "cpost",    "cadd1",  "cadd2",    "tel1",  "fax",    "cudamdang",
-                                    "handphon", "email",  "clas",     "cutax", "gubun",  "won",
-                                    "nowwon",   "safewon", "inout",   "date"};
+            "cu_saupcode, cu_cpost, cu_cadd1, cu_cadd2, cu_tel1, cu_fax, cu_cudamdang, "
+            "cu_handphon, "
+            "cu_email, cu_class, cu_tax, cu_gubun, cu_won, cu_nowwon, cu_safewon, cu_inout, "
+            "cu_date, "
+            "cu_memo) values (:code, :name, :nick, :da_no, :bo_no, :daepyo, :saupcode, :cpost, "
+            ":cadd1, :cadd2, :tel1, :fax, :cudamdang, :handphon, :email, :clas, :cutax, :gubun, "
+            ":won, :nowwon, :safewon, :inout, :date, :memo) returning cu_no");
+        const QStringList columns = {"code",      "name",     "nick",    "da_no", "bo_no", "daepyo",
+                                     "saupcode",  "cpost",    "cadd1",   "cadd2", "tel1",  "fax",
+                                     "cudamdang", "handphon", "email",   "clas",  "cutax", "gubun",
+                                     "won",       "nowwon",   "safewon", "inout", "date",  "memo"};
         for (int i = 0; i < n; ++i) {
             Customer& cu = list[size_t(i)];
             cu.code = QStringLiteral("%1").arg(i + 1, 6, 10, QChar(u'0'));
@@ -480,25 +492,40 @@ private:
             cu.balance = won;
             const QString area = QStringLiteral("0%1").arg(rnd_.range(2, 64));
             const QString name = rnd_.chance(0.35) ? QStringLiteral("(주)") + cu.nick : cu.nick;
-            const QDate joined = cu.since < 0 ? dates_.front().addDays(cu.since) : dates_[size_t(cu.since)];
-            execMaster(sql,
-                       {cu.code, text::ansiCut(name, 40), text::ansiCut(cu.nick, 40),
-                        cu.employee < 0 ? 0 : employees_[size_t(cu.employee)].no, person(),
-                        QStringLiteral("%1-%2-%3")
-                            .arg(rnd_.range(101, 899))
-                            .arg(rnd_.range(1, 99), 2, 10, QChar(u'0'))
-                            .arg(rnd_.range(1, 99999), 5, 10, QChar(u'0')),
-                        QStringLiteral("%1").arg(rnd_.range(1000, 63999), 5, 10, QChar(u'0')),
-                        QStringLiteral("%1 %2 %3")
-                            .arg(word(kCities), word(kRoads))
-                            .arg(rnd_.range(1, 480)),
-                        rnd_.chance(0.5) ? QStringLiteral("%1층").arg(rnd_.range(1, 12)) : QString(),
-                        phone(area), phone(area), person(), phone(QStringLiteral("010")),
-                        QStringLiteral("order%1@example.co.kr").arg(i + 1), QString(cu.grade),
-                        QString(cu.tax), QString(cu.gubun), won, won, 0.0,
-                        rnd_.chance(0.04) ? QStringLiteral("O") : QStringLiteral("I"),
-                        joined.toString(QStringLiteral("yyyy-MM-dd"))},
-                       names2, &cu.no, "CU_NO");
+            const QDate joined =
+                cu.since < 0 ? dates_.front().addDays(cu.since) : dates_[size_t(cu.since)];
+            execMaster(
+                sql,
+                {cu.code,
+                 text::ansiCut(name, 40),
+                 text::ansiCut(cu.nick, 40),
+                 cu.employee < 0 ? 0 : employees_[size_t(cu.employee)].no,
+                 0,
+                 person(),
+                 QStringLiteral("%1-%2-%3")
+                     .arg(rnd_.range(101, 899))
+                     .arg(rnd_.range(1, 99), 2, 10, QChar(u'0'))
+                     .arg(rnd_.range(1, 99999), 5, 10, QChar(u'0')),
+                 QStringLiteral("%1").arg(rnd_.range(1000, 63999), 5, 10, QChar(u'0')),
+                 QStringLiteral("%1 %2 %3")
+                     .arg(word(kCities), word(kRoads))
+                     .arg(rnd_.range(1, 480)),
+                 rnd_.chance(0.5) ? QStringLiteral("%1층").arg(rnd_.range(1, 12)) : QString(),
+                 phone(area),
+                 phone(area),
+                 person(),
+                 phone(QStringLiteral("010")),
+                 QStringLiteral("order%1@example.co.kr").arg(i + 1),
+                 QString(cu.grade),
+                 QString(cu.tax),
+                 QString(cu.gubun),
+                 won,
+                 won,
+                 0.0,
+                 rnd_.chance(0.04) ? QStringLiteral("O") : QStringLiteral("I"),
+                 joined.toString(QStringLiteral("yyyy-MM-dd")),
+                 QString()},
+                columns, &cu.no, "CU_NO");
             customers_.push_back(cu);
         }
         for (size_t i = 0; i < customers_.size(); ++i) {
@@ -513,7 +540,8 @@ private:
     static QString goodsHeaderSql() {
         return QStringLiteral(
             "insert into maechul_sum (cs_date, cs_cu_no, cs_da_no, cs_detail, cs_salesum, "
-            "cs_gbcode_first, cs_memo, cs_maech, cs_myung, cs_tax, cs_cucode, cs_cunick, cs_dacode, "
+            "cs_gbcode_first, cs_memo, cs_maech, cs_myung, cs_tax, cs_cucode, cs_cunick, "
+            "cs_dacode, "
             "cs_daname) values (:date, :cu_no, :da_no, :detail, :salesum, :gbcode_first, :memo, "
             ":maech, :myungcheck, :taxcheck, :cucode, :cunick, :dacode, :daname) returning cs_no");
     }
@@ -522,29 +550,36 @@ private:
         insHeaderGoods_.setSql(goodsHeaderSql());
         insHeaderMoney_.setSql(QStringLiteral(
             "insert into maechul_sum (cs_date, cs_cu_no, cs_da_no, cs_detail, cs_salesum, "
-            "cs_gbcode_first, cs_memo, cs_maech, cs_cucode, cs_cunick, cs_dacode, cs_daname) values "
+            "cs_gbcode_first, cs_memo, cs_maech, cs_cucode, cs_cunick, cs_dacode, cs_daname) "
+            "values "
             "(:date, :cu_no, :da_no, :detail, :salesum, :gbcode_first, :memo, :maech, :cucode, "
             ":cunick, :dacode, :daname) returning cs_no"));
-        updGroupKey_.setSql(QStringLiteral("update maechul_sum set cs_maech = :maech where cs_no = :no"));
+        updGroupKey_.setSql(
+            QStringLiteral("update maechul_sum set cs_maech = :maech where cs_no = :no"));
         insLine_.setSql(QStringLiteral(
             "insert into maechul (ch_date, ch_cu_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
             "ch_pr_gukuk, ch_pr_danwi, ch_da_no, ch_salesu, ch_saledan, ch_salegum, ch_salevat, "
             "ch_salesum, ch_vat, ch_gbcode_first, ch_gbcode_last, ch_dno, ch_maech, ch_cucode, "
-            "ch_cunick, ch_dacode, ch_daname) values (:date, :cu_no, :pr_no, :pr_code, :pr_pummyung, "
+            "ch_cunick, ch_dacode, ch_daname) values (:date, :cu_no, :pr_no, :pr_code, "
+            ":pr_pummyung, "
             ":pr_gukuk, :pr_danwi, :da_no, :salesu, :saledan, :salegum, :salevat, :salesum, :vat, "
-            ":gbcode_first, '1', :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
+            ":gbcode_first, :gbcode_last, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
         insSettlement_.setSql(QStringLiteral(
             "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, su_gmcode, "
             "su_bo_no, su_bocode, su_boname, su_dno, su_maech, su_cucode, su_cunick, su_dacode, "
-            "su_daname) values (:date, :cu_no, :da_no, :won, :gbcode_first, :gmcode, :bo_no, :bocode, "
+            "su_daname) values (:date, :cu_no, :da_no, :won, :gbcode_first, :gmcode, :bo_no, "
+            ":bocode, "
             ":boname, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
         insDiscount_.setSql(QStringLiteral(
-            "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, su_gbcode_last, "
-            "su_gmcode, su_dno, su_maech, su_cucode, su_cunick, su_dacode, su_daname) values (:date, "
+            "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, "
+            "su_gbcode_last, "
+            "su_gmcode, su_dno, su_maech, su_cucode, su_cunick, su_dacode, su_daname) values "
+            "(:date, "
             ":cu_no, :da_no, :won, :gbcode_first, :gbcode_last, :gmcode, :dno, :maech, :cucode, "
             ":cunick, :dacode, :daname)"));
         insAdjustment_.setSql(QStringLiteral(
-            "insert into product_edit (pe_date, pe_pr_no, pe_su, pe_memo, pe_pr_code, pe_pr_pummyung, "
+            "insert into product_edit (pe_date, pe_pr_no, pe_su, pe_memo, pe_pr_code, "
+            "pe_pr_pummyung, "
             "pe_pr_gukuk, pe_pr_danwi) values (:date, :pr_no, :su, :memo, :pr_code, :pr_pummyung, "
             ":pr_gukuk, :pr_danwi)"));
     }
@@ -569,7 +604,8 @@ private:
             while (sellersOpen < sellers_.size() &&
                    customers_[size_t(sellers_[sellersOpen])].since <= int(day))
                 ++sellersOpen;
-            while (buyersOpen < buyers_.size() && customers_[size_t(buyers_[buyersOpen])].since <= int(day))
+            while (buyersOpen < buyers_.size() &&
+                   customers_[size_t(buyers_[buyersOpen])].since <= int(day))
                 ++buyersOpen;
             for (int e = 0; e < events[day]; ++e) {
                 const bool sale = rnd_.chance(kSaleSide);
@@ -711,8 +747,8 @@ private:
         q.bind(QStringLiteral("daname"), employeeName(cu));
     }
 
-    int insertHeader(db::Query& q, size_t day, const Customer& cu, QChar kind, const QString& detail,
-                     double total, const QString& maech) {
+    int insertHeader(db::Query& q, size_t day, const Customer& cu, QChar kind,
+                     const QString& detail, double total, const QString& maech) {
         q.bind(QStringLiteral("date"), dateText_[day]);
         bindCopies(q, cu);
         q.bind(QStringLiteral("detail"), detail);
@@ -723,8 +759,10 @@ private:
         if (&q == &insHeaderGoods_) {
             // Statements and invoices issued for most deals older than a few weeks.
             const bool old = day + 30 < dates_.size();
-            q.bind(QStringLiteral("myungcheck"), old && rnd_.chance(0.7) ? QStringLiteral("Y") : QStringLiteral("N"));
-            q.bind(QStringLiteral("taxcheck"), old && rnd_.chance(0.6) ? QStringLiteral("Y") : QStringLiteral("N"));
+            q.bind(QStringLiteral("myungcheck"),
+                   old && rnd_.chance(0.7) ? QStringLiteral("Y") : QStringLiteral("N"));
+            q.bind(QStringLiteral("taxcheck"),
+                   old && rnd_.chance(0.6) ? QStringLiteral("Y") : QStringLiteral("N"));
         }
         q.execSql();
         ++c_.statements;
@@ -802,7 +840,8 @@ private:
         QChar goodsKind;
         bool settlement = false, discount = false;
         if (rnd_.chance(kGoodsShare)) {
-            goodsKind = sale ? (rnd_.chance(0.70 / 0.75) ? u'A' : u'D') : (rnd_.chance(0.88) ? u'B' : u'C');
+            goodsKind =
+                sale ? (rnd_.chance(0.70 / 0.75) ? u'A' : u'D') : (rnd_.chance(0.88) ? u'B' : u'C');
             if (goodsKind == u'A' || goodsKind == u'B') {
                 settlement = rnd_.chance(0.45);
                 discount = rnd_.chance(0.06);
@@ -818,8 +857,8 @@ private:
         const double sideSign = sale ? 1 : -1;
         Customer* picked = &pickCustomer(sale, trading);
         // A settlement on its own comes from someone with something open.
-        for (int tries = 0; goodsKind.isNull() && settlement && tries < 10 &&
-                            sideSign * picked->balance <= 10000;
+        for (int tries = 0;
+             goodsKind.isNull() && settlement && tries < 10 && sideSign * picked->balance <= 10000;
              ++tries)
             picked = &pickCustomer(sale, trading);
         Customer& cu = *picked;
@@ -830,8 +869,9 @@ private:
         if (!goodsKind.isNull()) {
             const std::vector<Line> lines = makeLines(cu, goodsKind);
             for (const Line& l : lines) goodsTotal += l.money.total;
-            const int no = insertHeader(insHeaderGoods_, day, cu, goodsKind,
-                                        summary(lines.front().product->name, lines.size()), goodsTotal, maech);
+            const int no =
+                insertHeader(insHeaderGoods_, day, cu, goodsKind,
+                             summary(lines.front().product->name, lines.size()), goodsTotal, maech);
             if (parts > 1) maech = setGroupKey(day, no);
             for (const Line& l : lines) writeLine(day, cu, goodsKind, l, no, maech);
             cu.balance += balanceSign(goodsKind) * goodsTotal;
@@ -841,8 +881,9 @@ private:
             const QChar kind = sale ? u'E' : u'F';
             double amount;
             if (goodsTotal > 0)
-                amount = rnd_.chance(0.7) ? goodsTotal
-                                          : std::max(1000.0, floorTo(goodsTotal * rnd_.real(0.3, 0.9), 1000));
+                amount = rnd_.chance(0.7)
+                             ? goodsTotal
+                             : std::max(1000.0, floorTo(goodsTotal * rnd_.real(0.3, 0.9), 1000));
             else
                 amount = settlementAmount(sideSign * cu.balance);
             const std::vector<MoneyRow> rows = settlementRows(sale, amount);
@@ -866,7 +907,7 @@ private:
         q.bind(QStringLiteral("pr_no"), l.product->no);
         q.bind(QStringLiteral("pr_code"), l.product->code);
         q.bind(QStringLiteral("pr_pummyung"), l.product->name);
-        q.bind(QStringLiteral("pr_gukuk"), l.product->spec);
+        q.bind(QStringLiteral("pr_gukuk"), l.product->gukuk);
         q.bind(QStringLiteral("pr_danwi"), l.product->unit);
         q.bind(QStringLiteral("salesu"), l.qty);
         q.bind(QStringLiteral("saledan"), l.price);
@@ -875,6 +916,7 @@ private:
         q.bind(QStringLiteral("salesum"), l.money.total);
         q.bind(QStringLiteral("vat"), QString(l.vat));
         q.bind(QStringLiteral("gbcode_first"), QString(kind));
+        q.bind(QStringLiteral("gbcode_last"), QStringLiteral("1"));
         q.bind(QStringLiteral("dno"), header);
         q.bind(QStringLiteral("maech"), maech);
         q.execSql();
@@ -932,7 +974,7 @@ private:
         q.bind(QStringLiteral("memo"), kAdjustMemos[why]);
         q.bind(QStringLiteral("pr_code"), p.code);
         q.bind(QStringLiteral("pr_pummyung"), p.name);
-        q.bind(QStringLiteral("pr_gukuk"), p.spec);
+        q.bind(QStringLiteral("pr_gukuk"), p.gukuk);
         q.bind(QStringLiteral("pr_danwi"), p.unit);
         q.execSql();
         moveStock(p, qty);

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -29,8 +30,9 @@ int main(int argc, char** argv) {
     cl.addHelpOption();
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("The new data file."),
                                  QStringLiteral("path"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Random seed (default 1)."),
-                                  QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Random seed (default 1)."), QStringLiteral("N"),
+                                  QStringLiteral("1"));
     const QCommandLineOption scale(QStringLiteral("scale"),
                                    QStringLiteral("Size, 1 for the full file (default 1)."),
                                    QStringLiteral("F"), QStringLiteral("1"));
@@ -54,10 +56,10 @@ int main(int argc, char** argv) {
 
     QElapsedTimer total;
     total.start();
+    db::Database database;
     try {
         datafile::createNew(path);
         const double schemaSeconds = double(total.elapsed()) / 1000.0;
-        db::Database database;
         database.databaseName = QFileInfo(path).absoluteFilePath();
         database.userName = Tdbmdl_f::adminUser();
         database.password = Tdbmdl_f::adminPassword();
@@ -88,17 +90,25 @@ int main(int argc, char** argv) {
             {"sugum (settlement, discount)", c.moneyRows},
             {"product_edit (adjustments)", c.stockAdjustments},
         };
-        for (const auto& [name, n] : rows) say(QStringLiteral("  %1 %2").arg(QString::fromLatin1(name), -30).arg(n, 10));
-        say(QStringLiteral("new file %1 s, connect %7 s, fill %2 s (%3 statements, %4 a second), close %5 s, total %6 s")
+        for (const auto& [name, n] : rows)
+            say(QStringLiteral("  %1 %2").arg(QString::fromLatin1(name), -30).arg(n, 10));
+        say(QStringLiteral("new file %1 s, connect %2 s, fill %3 s (%4 statements, %5 a second), "
+                           "close %6 s, total %7 s")
                 .arg(schemaSeconds, 0, 'f', 1)
+                .arg(connectSeconds, 0, 'f', 1)
                 .arg(fillSeconds, 0, 'f', 1)
                 .arg(c.statements)
                 .arg(qint64(double(c.statements) / std::max(fillSeconds, 0.001)))
                 .arg(closeSeconds, 0, 'f', 1)
-                .arg(double(total.elapsed()) / 1000.0, 0, 'f', 1)
-                .arg(connectSeconds, 0, 'f', 1));
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "quorvan_generate: %s\n", e.message().toUtf8().constData());
+                .arg(double(total.elapsed()) / 1000.0, 0, 'f', 1));
+    } catch (const std::exception& e) {
+        // A half-filled file is no benchmark file.
+        database.close();
+        QFile::remove(path);
+        const QString message = dynamic_cast<const db::DbError*>(&e)
+                                    ? static_cast<const db::DbError&>(e).message()
+                                    : QString::fromUtf8(e.what());
+        std::fprintf(stderr, "quorvan_generate: %s\n", message.toUtf8().constData());
         return 1;
     }
     return 0;

@@ -6,10 +6,12 @@
 
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -30,14 +32,16 @@ db::Database* gDb = nullptr;
 qint64 gRows = 1000000;
 qint64 gLedgerCustomer = 0;
 
-const char* const kColumns[] = {"ch_no",       "ch_date",    "ch_cu_no",   "ch_pr_no",   "ch_pr_code",
-                                "ch_pr_pummyung", "ch_salesu", "ch_saledan", "ch_salegum", "ch_salevat",
-                                "ch_salesum",  "ch_vat",     "ch_gbcode_first"};
+const char* const kColumns[] = {"ch_no",          "ch_date",        "ch_cu_no",   "ch_pr_no",
+                                "ch_pr_code",     "ch_pr_pummyung", "ch_salesu",  "ch_saledan",
+                                "ch_salegum",     "ch_salevat",     "ch_salesum", "ch_vat",
+                                "ch_gbcode_first"};
 
 QString linesSql(const char* rowsMarker) {
     QStringList cols;
     for (const char* c : kColumns) cols << QString::fromLatin1(c);
-    return QStringLiteral("select first (%1) %2 from maechul").arg(QLatin1String(rowsMarker), cols.join(u", "));
+    return QStringLiteral("select first (%1) %2 from maechul")
+        .arg(QLatin1String(rowsMarker), cols.join(u", "));
 }
 
 // What a loop read, so that the compiler cannot drop the reading.
@@ -48,20 +52,39 @@ struct Sink {
     qint64 rows = 0;
 };
 
+// A query in a read transaction of its own, like the windows' read queries.
+struct ReadQuery {
+    ReadQuery() {
+        tr.defaultDatabase = gDb;
+        tr.params = db::Transaction::readCommittedParams();
+        q.database = gDb;
+        q.transaction = &tr;
+    }
+    ~ReadQuery() {
+        q.close();
+        q.unprepare();
+        try {
+            if (tr.inTransaction()) tr.commit();
+        } catch (const db::DbError&) {
+        }
+    }
+    db::Transaction tr;
+    db::Query q;
+};
+
 // ---- the query layer, as windows use it: open, then walk the rows reading fields by name
 
 void BM_QueryLayer(benchmark::State& state) {
     qint64 rows = 0;
+    double openSeconds = 0, walkSeconds = 0;
     for (auto _ : state) {
-        db::Transaction tr;
-        tr.defaultDatabase = gDb;
-        tr.params = db::Transaction::readCommittedParams();
-        db::Query q;
-        q.database = gDb;
-        q.transaction = &tr;
+        const auto start = std::chrono::steady_clock::now();
+        ReadQuery read;
+        db::Query& q = read.q;
         q.setSql(linesSql(":rows"));
         q.bind(QStringLiteral("rows"), gRows);
         q.open();
+        const auto opened = std::chrono::steady_clock::now();
         Sink s;
         for (q.first(); !q.eof(); q.next()) {
             s.ints += q.fieldByName(QStringLiteral("ch_no")).asInt64();
@@ -80,13 +103,16 @@ void BM_QueryLayer(benchmark::State& state) {
             ++s.rows;
         }
         benchmark::DoNotOptimize(s);
+        const auto walked = std::chrono::steady_clock::now();
+        openSeconds += std::chrono::duration<double>(opened - start).count();
+        walkSeconds += std::chrono::duration<double>(walked - opened).count();
         rows += s.rows;
-        q.close();
-        q.unprepare();
-        tr.commit();
     }
     state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
     state.counters["rows"] = double(rows) / double(state.iterations());
+    // Where the time goes: fetching into the row store, and reading the fields.
+    state.counters["open_s"] = openSeconds / double(state.iterations());
+    state.counters["walk_s"] = walkSeconds / double(state.iterations());
 }
 
 // ---- the client interface bare: prepare, open a cursor, fetch into the message buffer and
@@ -105,10 +131,11 @@ void bareRead(Sink& s) {
     IAttachment* att = gDb->handle();
     QByteArray tpb(1, char(isc_tpb_version3));
     tpb += db::Transaction::readCommittedParams();
-    ITransaction* tr =
-        att->startTransaction(st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
+    ITransaction* tr = att->startTransaction(
+        st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
     const QByteArray sql = linesSql("?").toUtf8();
-    IStatement* stmt = att->prepare(st, tr, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IStatement* stmt =
+        att->prepare(st, tr, 0, sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
 
     // The row count goes in as a BIGINT.
     IMessageMetadata* declared = stmt->getInputMetadata(st);
@@ -185,7 +212,8 @@ void BM_BareClientInterface(benchmark::State& state) {
             bareRead(s);
         } catch (const FbException& e) {
             char msg[1024];
-            fb_get_master_interface()->getUtilInterface()->formatStatus(msg, sizeof msg, e.getStatus());
+            fb_get_master_interface()->getUtilInterface()->formatStatus(msg, sizeof msg,
+                                                                        e.getStatus());
             state.SkipWithError(msg);
             break;
         }
@@ -193,15 +221,18 @@ void BM_BareClientInterface(benchmark::State& state) {
         rows += s.rows;
     }
     state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
-    state.counters["rows"] = double(rows) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["rows"] =
+        double(rows) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 // ---- a ledger read: one customer's deals of a year, headers with their goods lines and
 // money rows, read whole as the ledger grid does
 
 const char* const kLedgerSql =
-    "select s.cs_no, s.cs_date, s.cs_gbcode_first, s.cs_detail, s.cs_salesum, s.cs_memo, s.cs_maech,\n"
-    "       s.cs_myung, s.cs_tax, m.ch_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi,\n"
+    "select s.cs_no, s.cs_date, s.cs_gbcode_first, s.cs_detail, s.cs_salesum, s.cs_memo, "
+    "s.cs_maech,\n"
+    "       s.cs_myung, s.cs_tax, m.ch_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
+    "m.ch_pr_danwi,\n"
     "       m.ch_salesu, m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum, m.ch_vat,\n"
     "       u.su_no, u.su_won, u.su_boname, u.su_gbcode_last\n"
     "from maechul_sum s\n"
@@ -211,12 +242,8 @@ const char* const kLedgerSql =
     "order by s.cs_date, s.cs_no, m.ch_no, u.su_no";
 
 void BM_LedgerYear(benchmark::State& state) {
-    db::Transaction tr;
-    tr.defaultDatabase = gDb;
-    tr.params = db::Transaction::readCommittedParams();
-    db::Query q;
-    q.database = gDb;
-    q.transaction = &tr;
+    ReadQuery read;
+    db::Query& q = read.q;
     q.setSql(QString::fromLatin1(kLedgerSql));
     qint64 rows = 0;
     for (auto _ : state) {
@@ -232,21 +259,21 @@ void BM_LedgerYear(benchmark::State& state) {
         benchmark::DoNotOptimize(s);
         rows += s.rows;
     }
-    q.close();
-    q.unprepare();
-    tr.commit();
     state.counters["rows"] = double(rows) / double(state.iterations());
     state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
     state.SetLabel(QStringLiteral("customer %1, 2024").arg(gLedgerCustomer).toStdString());
 }
 
-BENCHMARK(BM_BareClientInterface)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
-BENCHMARK(BM_QueryLayer)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+// A read of a million lines takes seconds: a few of them are steady enough.
+BENCHMARK(BM_BareClientInterface)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_QueryLayer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LedgerYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the usual table and, at the end, the query layer's speed as a share of the bare loop's.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
+    // Colours only on a terminal, so that a saved log reads clean.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
@@ -260,22 +287,15 @@ public:
 
 // The customer with the most deal headers in 2024: the heaviest ledger a user opens.
 qint64 busiestCustomer() {
-    db::Transaction tr;
-    tr.defaultDatabase = gDb;
-    tr.params = db::Transaction::readCommittedParams();
-    db::Query q;
-    q.database = gDb;
-    q.transaction = &tr;
-    q.setSql(QStringLiteral("select first 1 cs_cu_no, count(*) from maechul_sum where cs_date between "
-                            ":date1 and :date2 group by cs_cu_no order by 2 desc"));
+    ReadQuery read;
+    db::Query& q = read.q;
+    q.setSql(
+        QStringLiteral("select first 1 cs_cu_no, count(*) from maechul_sum where cs_date between "
+                       ":date1 and :date2 group by cs_cu_no order by 2 desc"));
     q.bind(QStringLiteral("date1"), QStringLiteral("2024-01-01"));
     q.bind(QStringLiteral("date2"), QStringLiteral("2024-12-31"));
     q.open();
-    const qint64 no = q.isEmpty() ? 0 : q.field(0).asInt64();
-    q.close();
-    q.unprepare();
-    tr.commit();
-    return no;
+    return q.isEmpty() ? 0 : q.field(0).asInt64();
 }
 
 // Reads the goods lines once so that both loops start from the same warm caches.
@@ -298,7 +318,8 @@ int main(int argc, char** argv) {
                      path.toUtf8().constData());
         return 1;
     }
-    if (const QString n = qEnvironmentVariable("QUORVAN_BENCH_ROWS"); !n.isEmpty()) gRows = n.toLongLong();
+    if (const QString n = qEnvironmentVariable("QUORVAN_BENCH_ROWS"); !n.isEmpty())
+        gRows = n.toLongLong();
 
     db::Database database;
     database.databaseName = QFileInfo(path).absoluteFilePath();
@@ -325,8 +346,10 @@ int main(int argc, char** argv) {
     const double query = reporter.rate["BM_QueryLayer"];
     const double bare = reporter.rate["BM_BareClientInterface"];
     if (query > 0 && bare > 0)
-        std::printf("\nquery layer %.0f rows/s, bare client interface %.0f rows/s: ratio %.3f (goal >= 0.9)\n",
-                    query, bare, query / bare);
+        std::printf(
+            "\nquery layer %.0f rows/s, bare client interface %.0f rows/s: ratio %.3f (goal >= "
+            "0.9)\n",
+            query, bare, query / bare);
     benchmark::Shutdown();
     database.close();
     return 0;

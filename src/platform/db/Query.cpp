@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "platform/db/Database.h"
 #include "platform/db/Fb.h"
@@ -392,44 +393,54 @@ char* Query::reserveRow(size_t bytes) {
     return p;
 }
 
-// Copies one fetched row into the query's row store: texts as length and bytes, fixed-size
-// values as they are, BLOBs read whole.
+// Copies one fetched row into the query's row store: texts as length and bytes, CHAR texts
+// without their padding, fixed-size values as they are, BLOBs read whole. The row is written in
+// one pass into room for the largest row the columns allow, and the room it did not take goes
+// back to the block; a row whose columns could make it wide is measured first instead, so that
+// wide columns do not take a block a row.
 void Query::appendRow(const unsigned char* msg) {
     const size_t ncols = cols_.size();
-    size_t need = 0;
-    for (const Column& c : cols_) {
-        if (*reinterpret_cast<const short*>(msg + c.nullOffset)) continue;
-        if (c.type == SQL_VARYING)
-            need += 2 + *reinterpret_cast<const uint16_t*>(msg + c.offset);
-        else if (c.type == SQL_TEXT)
-            need += 2 + c.length;
-        else if (c.type == SQL_BLOB)
-            need += 4;
-        else
-            need += c.length;
+    size_t most = 0;
+    for (const Column& c : cols_) most += c.type == SQL_BLOB ? 4 : 2 + c.length;
+    if (most > 16384) {
+        most = 0;
+        for (const Column& c : cols_) {
+            if (*reinterpret_cast<const short*>(msg + c.nullOffset)) continue;
+            if (c.type == SQL_VARYING)
+                most += 2 + *reinterpret_cast<const uint16_t*>(msg + c.offset);
+            else
+                most += c.type == SQL_BLOB ? 4 : 2 + c.length;
+        }
     }
-    char* row = reserveRow(need);
+    char* row = reserveRow(most);
     rows_.push_back(row);
     const size_t base = cells_.size();
     cells_.resize(base + ncols);
+    uint32_t* cell = cells_.data() + base;
     uint32_t pos = 0;
     for (size_t i = 0; i < ncols; ++i) {
         const Column& c = cols_[i];
         if (*reinterpret_cast<const short*>(msg + c.nullOffset)) {
-            cells_[base + i] = kNullCell;
+            cell[i] = kNullCell;
             continue;
         }
-        cells_[base + i] = pos;
+        cell[i] = pos;
         const unsigned char* src = msg + c.offset;
         if (c.type == SQL_VARYING) {
             const uint16_t len = *reinterpret_cast<const uint16_t*>(src);
             std::memcpy(row + pos, src, 2 + len);
             pos += 2 + len;
         } else if (c.type == SQL_TEXT) {
-            // CHAR columns come blank-padded (to four bytes a character over UTF-8).
-            uint16_t len = uint16_t(c.length);
+            // CHAR columns come blank-padded, to four bytes a character over UTF-8: mostly
+            // padding, skipped eight blanks at a time.
+            unsigned len = c.length;
+            uint64_t tail;
+            while (len >= 8 &&
+                   (std::memcpy(&tail, src + len - 8, 8), tail == 0x2020202020202020ull))
+                len -= 8;
             while (len > 0 && src[len - 1] == ' ') --len;
-            std::memcpy(row + pos, &len, 2);
+            const uint16_t len16 = uint16_t(len);
+            std::memcpy(row + pos, &len16, 2);
             std::memcpy(row + pos + 2, src, len);
             pos += 2 + len;
         } else if (c.type == SQL_BLOB) {
@@ -443,6 +454,7 @@ void Query::appendRow(const unsigned char* msg) {
             pos += c.length;
         }
     }
+    blockUsed_ -= most - pos;
 }
 
 void Query::fetchAll(std::vector<unsigned char>& in) {
@@ -513,7 +525,22 @@ void Query::close() {
 
 QString Query::fieldName(int i) const { return cols_.at(size_t(i)).name; }
 
-int Query::fieldIndex(const QString& name) const { return colIndex_.value(name.toUpper(), -1); }
+int Query::fieldIndex(const QString& name) const {
+    // Field names are nearly always ASCII. Those are upper-cased into a buffer on the stack and
+    // looked up as they stand: QString::toUpper (the full Unicode case mapping and a new string)
+    // cost more than all the rest of reading a field, in loops that read every field of every row.
+    char16_t upper[64];
+    const qsizetype n = name.size();
+    bool ascii = n <= qsizetype(std::size(upper));
+    for (qsizetype i = 0; ascii && i < n; ++i) {
+        const char16_t c = name.at(i).unicode();
+        ascii = c < 0x80;
+        upper[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    if (ascii)
+        return colIndex_.value(QString::fromRawData(reinterpret_cast<const QChar*>(upper), n), -1);
+    return colIndex_.value(name.toUpper(), -1);
+}
 
 Field Query::fieldByName(const QString& name) const {
     const int i = fieldIndex(name);
