@@ -229,3 +229,54 @@ TEST(Database, MissingFileAndNotADatabaseGiveErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Field names are looked up once per text buffer and kept; a new statement with other columns,
+// or a name built anew, must still find the right column.
+TEST_F(QueryTest, FieldNamesFollowTheStatementAndTheText) {
+    w.setSql(QStringLiteral("insert into t (id, name, amount) values (1, '가', 2.5)"));
+    w.execSql();
+    write.commit();
+    r.setSql(QStringLiteral("select id, name, amount from t"));
+    r.open();
+    EXPECT_EQ(r.fieldByName(QStringLiteral("name")).asString(), QStringLiteral("가"));
+    r.setSql(QStringLiteral("select amount, name, id from t"));
+    r.open();
+    EXPECT_EQ(r.fieldByName(QStringLiteral("name")).asString(), QStringLiteral("가"));
+    EXPECT_EQ(r.fieldByName(QStringLiteral("ID")).asInteger(), 1);
+    QString n = QStringLiteral("amount");
+    EXPECT_DOUBLE_EQ(r.fieldByName(n).asFloat(), 2.5);
+    n = QStringLiteral("Name");
+    EXPECT_EQ(r.fieldByName(n).asString(), QStringLiteral("가"));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.fieldByName(QString::fromLatin1("i") + u'd').asInteger(), 1);
+}
+
+// A read of many rows spans many storage blocks; every row and NULL must come back as stored.
+TEST_F(QueryTest, ManyRowsAcrossStorageBlocks) {
+    w.setSql(QStringLiteral("insert into t (name, amount) values (:n, :a)"));
+    const int rows = 100000;  // a few megabytes: the large, mapped blocks too
+    for (int i = 0; i < rows; ++i) {
+        w.bind(QStringLiteral("n"), i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("품목%1").arg(i)));
+        w.bind(QStringLiteral("a"), double(i));
+        w.execSql();
+    }
+    write.commit();
+    for (int round = 0; round < 2; ++round) {  // the second read reuses given-back storage
+        r.setSql(QStringLiteral("select name, amount from t order by amount"));
+        r.open();
+        ASSERT_EQ(r.recordCount(), rows);
+        int bad = 0;
+        for (r.first(); !r.eof(); r.next()) {
+            const int i = r.recNo();
+            if (r.fieldByName(QStringLiteral("amount")).asInteger() != i) ++bad;
+            const QString want = i % 7 == 0 ? QString() : QStringLiteral("품목%1").arg(i);
+            if (r.fieldByName(QStringLiteral("name")).asString() != want) ++bad;
+            if (r.fieldByName(QStringLiteral("name")).isNull() != (i % 7 == 0)) ++bad;
+        }
+        EXPECT_EQ(bad, 0);
+        r.close();
+    }
+}
+
+}  // namespace

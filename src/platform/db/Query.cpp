@@ -3,7 +3,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <mutex>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -20,6 +23,7 @@ using namespace Firebird;
 namespace {
 
 constexpr uint32_t kNullCell = ~uint32_t(0);
+constexpr uint16_t kNullCell16 = uint16_t(~0u);
 constexpr unsigned kUtf8 = 4;
 
 bool isText(unsigned t) { return t == SQL_VARYING || t == SQL_TEXT; }
@@ -210,6 +214,7 @@ void Query::prepare() {
 
 void Query::describeOutput() {
     fb::Status st;
+    for (NameSlot& slot : nameCache_) slot = NameSlot();
     cols_.clear();
     colIndex_.clear();
     const unsigned n = outMeta_->getCount(&st);
@@ -226,6 +231,9 @@ void Query::describeOutput() {
         if (!colIndex_.contains(c.name)) colIndex_.insert(c.name, int(i));
         cols_.push_back(c);
     }
+    size_t widest = 0;
+    for (const Column& c : cols_) widest += c.type == SQL_BLOB ? 4 : 2 + c.length;
+    narrowOffsets_ = widest < kNullCell16;
 }
 
 // Builds the input message. Each parameter is sent in the type of the value bound to it and
@@ -382,13 +390,71 @@ void Query::bindInput(std::vector<unsigned char>& buffer) {
     }
 }
 
+// Row storage grows in blocks that double from small to a few megabytes, so that a look-up of
+// one row costs little and a million rows take a few dozen blocks. Large blocks come mapped
+// with their pages present: touching a fresh page at a time costs more than copying the row.
+namespace {
+// Large blocks given back by closed queries, kept for the next large read (lists are opened
+// again and again) up to a limit, so that their pages need not be made anew each time.
+struct BlockPool {
+    std::mutex lock;  // queries of other threads (a read that must not wait) share the pool
+    std::vector<std::pair<char*, size_t>> free;
+    size_t kept = 0;
+    static constexpr size_t kLimit = size_t(64) << 20;
+    ~BlockPool() {
+        for (auto& [p, n] : free) munmap(p, n);
+    }
+};
+BlockPool& pool() {
+    static BlockPool p;
+    return p;
+}
+}  // namespace
+
+Query::Block::Block(size_t n) : size(n), mapped(n >= (size_t(2) << 20)) {
+    if (mapped) {
+        std::lock_guard<std::mutex> guard(pool().lock);
+        auto& fp = pool().free;
+        for (auto it = fp.begin(); it != fp.end(); ++it) {
+            if (it->second == n) {
+                data = it->first;
+                pool().kept -= n;
+                fp.erase(it);
+                return;
+            }
+        }
+        void* m = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (m != MAP_FAILED) {
+            data = static_cast<char*>(m);
+            return;
+        }
+        mapped = false;
+    }
+    data = new char[n];
+}
+
+Query::Block::~Block() {
+    if (!mapped) {
+        delete[] data;
+        return;
+    }
+    std::lock_guard<std::mutex> guard(pool().lock);
+    if (pool().kept + size <= BlockPool::kLimit) {
+        pool().free.emplace_back(data, size);
+        pool().kept += size;
+    } else {
+        munmap(data, size);
+    }
+}
+
 char* Query::reserveRow(size_t bytes) {
     if (blocks_.empty() || blockUsed_ + bytes > blockSize_) {
-        blockSize_ = std::max<size_t>(bytes, size_t(1) << 20);
-        blocks_.emplace_back(new char[blockSize_]);
+        const size_t next = blocks_.empty() ? size_t(16) << 10 : std::min(blockSize_ * 2, size_t(8) << 20);
+        blockSize_ = std::max(bytes, next);
+        blocks_.push_back(std::make_unique<Block>(blockSize_));
         blockUsed_ = 0;
     }
-    char* p = blocks_.back().get() + blockUsed_;
+    char* p = blocks_.back()->data + blockUsed_;
     blockUsed_ += bytes;
     return p;
 }
@@ -412,19 +478,30 @@ void Query::appendRow(const unsigned char* msg) {
                 most += c.type == SQL_BLOB ? 4 : 2 + c.length;
         }
     }
-    char* row = reserveRow(most);
-    rows_.push_back(row);
-    const size_t base = cells_.size();
-    cells_.resize(base + ncols);
-    uint32_t* cell = cells_.data() + base;
+    // The row starts with the offset of each of its cells (two bytes each where the widest row
+    // the columns allow fits them), so that nothing beside the rows grows with the row count.
+    const bool narrow = narrowOffsets_;
+    const size_t head = ncols * (narrow ? sizeof(uint16_t) : sizeof(uint32_t));
+    most = (head + most + 3) & ~size_t(3);
+    char* start = reserveRow(most);
+    rows_.push_back(start);
+    uint16_t* cell16 = reinterpret_cast<uint16_t*>(start);
+    uint32_t* cell32 = reinterpret_cast<uint32_t*>(start);
+    auto setCell = [&](size_t i, uint32_t v) {
+        if (narrow)
+            cell16[i] = uint16_t(v);
+        else
+            cell32[i] = v;
+    };
+    char* row = start + head;
     uint32_t pos = 0;
     for (size_t i = 0; i < ncols; ++i) {
         const Column& c = cols_[i];
         if (*reinterpret_cast<const short*>(msg + c.nullOffset)) {
-            cell[i] = kNullCell;
+            setCell(i, narrow ? kNullCell16 : kNullCell);
             continue;
         }
-        cell[i] = pos;
+        setCell(i, pos);
         const unsigned char* src = msg + c.offset;
         if (c.type == SQL_VARYING) {
             const uint16_t len = *reinterpret_cast<const uint16_t*>(src);
@@ -454,7 +531,7 @@ void Query::appendRow(const unsigned char* msg) {
             pos += c.length;
         }
     }
-    blockUsed_ -= most - pos;
+    blockUsed_ -= most - ((head + pos + 3) & ~size_t(3));
 }
 
 void Query::fetchAll(std::vector<unsigned char>& in) {
@@ -515,7 +592,6 @@ void Query::execSql() {
 
 void Query::close() {
     rows_.clear();
-    cells_.clear();
     blocks_.clear();
     blockUsed_ = blockSize_ = 0;
     blobs_.clear();
@@ -526,6 +602,20 @@ void Query::close() {
 QString Query::fieldName(int i) const { return cols_.at(size_t(i)).name; }
 
 int Query::fieldIndex(const QString& name) const {
+    // Loops read the same names row after row, mostly from literals: the last lookups are kept
+    // by the name's own text buffer. The cache holds a reference to that buffer, so a buffer
+    // seen again is the same text, never another string that reused its memory.
+    const quintptr key = quintptr(name.constData());
+    NameSlot& slot = nameCache_[(key >> 4) % kNameCacheSize];
+    if (slot.name.constData() == name.constData() && slot.name.size() == name.size() && !name.isNull())
+        return slot.index;
+    const int index = lookUpFieldIndex(name);
+    slot.name = name;
+    slot.index = index;
+    return index;
+}
+
+int Query::lookUpFieldIndex(const QString& name) const {
     // Field names are nearly always ASCII. Those are upper-cased into a buffer on the stack and
     // looked up as they stand: QString::toUpper (the full Unicode case mapping and a new string)
     // cost more than all the rest of reading a field, in loops that read every field of every row.
@@ -552,9 +642,15 @@ Field Query::fieldByName(const QString& name) const {
 
 const char* Field::cell() const {
     if (row_ < 0 || row_ >= q_->recordCount()) return nullptr;
-    const uint32_t off = q_->cells_[size_t(row_) * q_->cols_.size() + size_t(col_)];
+    const char* start = q_->rows_[size_t(row_)];
+    if (q_->narrowOffsets_) {
+        const uint16_t off = reinterpret_cast<const uint16_t*>(start)[col_];
+        if (off == kNullCell16) return nullptr;
+        return start + q_->cols_.size() * sizeof(uint16_t) + off;
+    }
+    const uint32_t off = reinterpret_cast<const uint32_t*>(start)[col_];
     if (off == kNullCell) return nullptr;
-    return q_->rows_[size_t(row_)] + off;
+    return start + q_->cols_.size() * sizeof(uint32_t) + off;
 }
 
 bool Field::isNull() const { return cell() == nullptr; }

@@ -89,7 +89,7 @@ public:
 
     int fieldCount() const { return int(cols_.size()); }
     QString fieldName(int i) const;
-    int fieldIndex(const QString& name) const;  // -1 when absent
+    int fieldIndex(const QString& name) const;  // -1 when absent, names in any case
     Field fieldByName(const QString& name) const;
     Field field(int i) const { return Field(this, i, cur_); }
 
@@ -113,6 +113,7 @@ private:
         unsigned charset;
     };
 
+    int lookUpFieldIndex(const QString& name) const;
     void prepare();
     void bindInput(std::vector<unsigned char>& buffer);
     void describeOutput();
@@ -137,10 +138,25 @@ private:
     std::vector<Column> cols_;
     QHash<QString, int> colIndex_;
     std::vector<const char*> rows_;
-    std::vector<uint32_t> cells_;  // per row and column: offset of the cell in its row, or ~0 for NULL
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    struct Block {
+        explicit Block(size_t n);
+        ~Block();
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        char* data = nullptr;
+        size_t size;
+        bool mapped;
+    };
+    std::vector<std::unique_ptr<Block>> blocks_;
     size_t blockUsed_ = 0, blockSize_ = 0;
     std::vector<QByteArray> blobs_;
+    struct NameSlot {
+        QString name;
+        int index = -1;
+    };
+    static constexpr size_t kNameCacheSize = 32;
+    mutable NameSlot nameCache_[kNameCacheSize];
+    bool narrowOffsets_ = true;  // cell offsets of two bytes rather than four
     int cur_ = 0;
     bool active_ = false;
     qint64 affected_ = 0;
