@@ -1,5 +1,7 @@
 #include "shell/main.h"
 
+#include "shell/GridExport.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -83,6 +85,8 @@ Tmain_f::Tmain_f(QWidget* parent) : QMainWindow(parent) {
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    // Every grid export asks for its file name in this one dialog.
+    gridexport::setSaveDialogProvider([this] { return SaveDialog1; });
 
     FormCreate();
 }
@@ -94,6 +98,7 @@ Tmain_f::~Tmain_f() {
     StatusBar1->removeEventFilter(this);
     if (main_f == this) main_f = nullptr;
     setProgramState(nullptr);
+    gridexport::setSaveDialogProvider({});
 }
 
 QString Tmain_f::backgroundPicturePath() {
