@@ -1,6 +1,6 @@
 #include "platform/os/OpenFile.h"
 
-#include <QDesktopServices>
+#include "platform/os/OpenUrl.h"
 #include <QUrl>
 
 namespace os {
@@ -14,7 +14,7 @@ std::function<bool(const QString&)>& opener() {
 
 bool openFile(const QString& path) {
     if (opener()) return opener()(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return openUrl(QUrl::fromLocalFile(path));
 }
 
 ScopedFileOpener::ScopedFileOpener(std::function<bool(const QString&)> f) : prev_(opener()) {
