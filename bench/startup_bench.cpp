@@ -4,6 +4,8 @@
 // open, of a menu and of the about box to DIR.
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include "shell/SettingValue.h"
 #include "shell/WindowRegistry.h"
 #include "shell/dbmdl.h"
+#include "shell/Login.h"
 #include "shell/info.h"
 #include "shell/ProgramStart.h"
 #include "shell/main.h"
@@ -70,8 +73,31 @@ void shots(Tmain_f& w, const QString& dir) {
 
 }  // namespace
 
+// Signs in as the bench user (the first start makes it the administrator), answers every box and
+// closes every other dialog, so that the start runs through without a person.
+class AutoSignIn : public ui::Handler {
+  public:
+    ui::Answer message(ui::MessageKind kind, const QString&) override {
+        return kind == ui::MessageKind::Confirmation ? ui::Answer::No : ui::Answer::Ok;
+    }
+    int modal(QDialog* d) override {
+        if (auto* login = qobject_cast<TLogin_f*>(d)) {
+            login->edt_user->setText(QStringLiteral("bench"));
+            login->edt_key->setText(QStringLiteral("bench"));
+            login->btn_ok->click();
+            if (login->result() != QDialog::Accepted && login->sessionStarted())
+                login->btn_enter->click();
+            return login->result();
+        }
+        d->reject();
+        return d->result();
+    }
+};
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    AutoSignIn autoSignIn;
+    ui::ScopedHandler handler(&autoSignIn);
     appsetup::configure(app);
     appsetup::quitOnTerminationSignals(app);
     const QStringList args = app.arguments();

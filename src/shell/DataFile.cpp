@@ -55,7 +55,11 @@ void createNew(const QString& path) {
     }
 }
 
-StartResult openMainData(Tdbmdl_f* dm, const QString& version) {
+namespace {
+
+// The first-start work. strict: a location that cannot be used is reported here rather than
+// left to the connection.
+StartResult prepare(const QString& version, bool strict, QString* nameOut) {
     StartResult r;
     QDir().mkpath(userini::home());
     const QString iniPath = userini::iniPath();
@@ -77,9 +81,11 @@ StartResult openMainData(Tdbmdl_f* dm, const QString& version) {
     const userini::DataLocation loc = userini::readDataLocation(ini);
     if (const QString p = userini::checkDataLocation(loc); !p.isEmpty()) {
         r.message = p;
+        r.ok = !strict;
         return r;
     }
     const QString name = userini::nativeDatabaseName(loc);
+    *nameOut = name;
     const bool local = loc.hostname.trimmed().isEmpty();
     if (local && !QFileInfo::exists(name)) {
         // Only the installation's own data file is made anew; a location that names another
@@ -89,6 +95,7 @@ StartResult openMainData(Tdbmdl_f* dm, const QString& version) {
                             "데이터 파일을 찾을 수 없습니다.\n%1\n\n설정 파일(User.ini)의 [User] "
                             "Datalocation을 확인하십시오.")
                             .arg(name);
+            r.ok = !strict;
             return r;
         }
         try {
@@ -99,6 +106,22 @@ StartResult openMainData(Tdbmdl_f* dm, const QString& version) {
             return r;
         }
     }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace
+
+StartResult prepareMainData(const QString& version) {
+    QString name;
+    return prepare(version, false, &name);
+}
+
+StartResult openMainData(Tdbmdl_f* dm, const QString& version) {
+    QString name;
+    StartResult r = prepare(version, true, &name);
+    if (!r.ok) return r;
+    r.ok = false;
     try {
         dm->connectMain(name);
     } catch (const db::DbError& e) {

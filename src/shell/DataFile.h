@@ -24,6 +24,11 @@ struct StartResult {
 };
 
 // Prepares the installation folder (a new User.ini and a new data file on the first start)
+// without connecting: the sign-in connects. Fails only where the settings file cannot be read
+// or the new data file cannot be made; a location that cannot be used is left to the sign-in.
+StartResult prepareMainData(const QString& version);
+
+// Prepares the installation folder (a new User.ini and a new data file on the first start)
 // and connects the data module to the data location of User.ini. Overwrites nothing.
 StartResult openMainData(Tdbmdl_f* dm, const QString& version);
 

@@ -5,14 +5,16 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/AppSetup.h"
 #include "shell/DataFile.h"
-#include "shell/MenuTable.h"
-#include "shell/SettingValue.h"
+#include "shell/Login.h"
+#include "shell/ProgramEnd.h"
 #include "shell/dbmdl.h"
 #include "shell/main.h"
 
 int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow) {
     dbmdl_f = new Tdbmdl_f(&app);
-    const datafile::StartResult start = datafile::openMainData(dbmdl_f, appsetup::version());
+    programend::reset();
+    // The first start makes User.ini and the data file; the sign-in connects.
+    const datafile::StartResult start = datafile::prepareMainData(appsetup::version());
     if (!start.ok) {
         ui::error(start.message);
         return 1;
@@ -20,9 +22,18 @@ int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow
     int rc = 0;
     {
         Tmain_f w;
-        // Until the sign-in exists every right is given; the provider menus follow the settings
-        // row as the sign-in would set them.
-        w.applyMenuStates(menutable::providerStates(settingOrEmpty(QStringLiteral("ki_connected"))));
+        // The sign-in belongs to the main window's making: the window is shown only to a user
+        // whose session started; every other way out of the dialog ends the program here.
+        {
+            TLogin_f login(&w);
+            ui::runModal(&login);
+            const bool signedIn = login.sessionStarted() && login.result() == QDialog::Accepted;
+            Login_f = nullptr;
+            if (!signedIn || programend::endRequested()) {
+                dbmdl_f->disconnectAll();
+                return 0;
+            }
+        }
         w.show();
         if (afterShow) afterShow(w);
         rc = app.exec();

@@ -78,6 +78,38 @@ void writeDefaults(const QString& path, const QString& version) {
     ini.saveAs(path);
 }
 
+bool saveDataLocation(const QString& path, const DataLocation& loc) {
+    os::IniFile ini(path);
+    if (ini.state() != os::IniFile::State::Read && ini.state() != os::IniFile::State::Missing)
+        return false;
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Protocol"), loc.protocol);
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"), loc.hostname);
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), loc.datalocation);
+    if (!loc.hostname.isEmpty()) {
+        QStringList servers = usedServers(ini);
+        servers.removeAll(loc.hostname);
+        servers.prepend(loc.hostname);
+        ini.setValue(QStringLiteral("Setting"), QStringLiteral("Servers"), servers.join(u';'));
+    }
+    try {
+        ini.saveAs(path);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+QStringList usedServers(const os::IniFile& ini) {
+    QStringList out;
+    const QStringList saved =
+        ini.value(QStringLiteral("Setting"), QStringLiteral("Servers")).split(u';', Qt::SkipEmptyParts);
+    for (const QString& s : saved)
+        if (!s.trimmed().isEmpty() && !out.contains(s.trimmed())) out << s.trimmed();
+    const QString host = ini.value(QStringLiteral("User"), QStringLiteral("Hostname")).trimmed();
+    if (!host.isEmpty() && !out.contains(host)) out << host;
+    return out;
+}
+
 QString loadProblem(const os::IniFile& ini) {
     switch (ini.state()) {
         case os::IniFile::State::NotCodePage:

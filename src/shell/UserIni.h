@@ -3,6 +3,7 @@
 // turns its section "User" into the name of the main data file.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/os/IniFile.h"
 
@@ -43,6 +44,13 @@ QString checkDataLocation(const DataLocation& loc);
 
 // Writes a new settings file with the values of a fresh installation.
 void writeDefaults(const QString& path, const QString& version);
+
+// Stores the data location of the next start in section "User", and a network host also in
+// the list of servers offered next time. False when the file could not be written.
+bool saveDataLocation(const QString& path, const DataLocation& loc);
+
+// The servers used before (section "Setting", key "Servers"), then the current host; no repeats.
+QStringList usedServers(const os::IniFile& ini);
 
 // The Korean message for a settings file that could not be read, empty when it was read.
 QString loadProblem(const os::IniFile& ini);

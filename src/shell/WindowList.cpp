@@ -3,9 +3,14 @@
 // available yet.
 
 #include "shell/RemortControl.h"
+#include "shell/Setting.h"
 #include "shell/WindowRegistry.h"
 #include "shell/auto_request_call.h"
+#include "shell/back.h"
+#include "shell/close.h"
 #include "shell/info.h"
+#include "shell/log_list.h"
+#include "shell/post.h"
 
 namespace windows {
 
@@ -16,6 +21,11 @@ void registerProgramWindows() {
     registerModal<Tinfo_f>(info_f);
     registerModal<Tauto_request_call_f>(auto_request_call_f);
     registerModal<TRemortControl_f>(RemortControl_f);
+    registerModal<Tclose_f>(close_f);
+    registerModal<Tback_f>(back_f);
+    registerModal<Tlog_list_f>(log_list_f);
+    registerModal<TSetting_f>(Setting_f);
+    registerModal<Tpost_f>(post_f);
 }
 
 }  // namespace windows

@@ -29,6 +29,7 @@
 #include "shell/UserInfoCheck.h"
 #include "shell/UserIni.h"
 #include "shell/WindowRegistry.h"
+#include "shell/back.h"
 #include "shell/dbmdl.h"
 
 Tmain_f* main_f = nullptr;
@@ -423,6 +424,8 @@ void Tmain_f::runItem(const QString& name) {
     if (name == QLatin1String("N22")) return N22Click();
     if (name == QLatin1String("MHiworks2")) return MHiworks2Click();
     if (name == QLatin1String("Mdm")) return MdmClick();
+    // The backup is refused before its dialog when the data lies on another computer.
+    if (name == QLatin1String("MBackup")) return Tback_f::openFromMenu(this);
     const menutable::Entry* e = menutable::find(name);
     if (!e) return;
     if (e->sitePage) return smileSitePage(QByteArray(e->sitePage));

@@ -1,0 +1,51 @@
+#pragma once
+// The backup set: the data file as "yy-mm-dd.bak", the settings file as "user.ini" and the
+// program file as "quorvan.exe", in one folder, read back later by the backup program. The set
+// is copied only from a data file no one is attached to, each copy is checked against its
+// source, and the old set in the folder is replaced only when the whole new set is there.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class Tdbmdl_f;
+
+namespace backupset {
+
+// The three names, in the order data file, settings file, program file.
+QStringList names(const QDate& day);
+
+// True when the data lies on another computer: a host that is set and is not "\\" followed by
+// this computer's name.
+bool dataOnOtherComputer(const QString& itemHostname, const QString& computerName);
+// This computer's name; empty when the system cannot give it.
+QString computerName();
+
+// The folder of the set: ki_backup when set, else the installation's "backup" folder.
+QString defaultFolder();
+QString folderFor(const QString& kiBackup);
+
+struct Sources {
+    QString dataFile, iniFile, programFile;
+};
+// The files of the running installation: the data file of the session's data location, User.ini
+// and the running program.
+Sources currentSources();
+
+struct Result {
+    bool ok = false;
+    QString message;  // Korean, why it failed
+};
+
+// Copies the set into folder for day. Nothing in the folder changes unless every copy is
+// made and checked.
+Result copySet(const Sources& src, const QString& folder, const QDate& day);
+
+// Other attachments to the main data file than the module's own; -1 when it cannot be told.
+int otherAttachments(Tdbmdl_f* dm);
+
+// The backup while the program goes on: refused while another user is attached; detaches the
+// data file for the copy and attaches it again afterwards.
+Result backupConnected(Tdbmdl_f* dm, const QString& folder, const QDate& day);
+
+}  // namespace backupset

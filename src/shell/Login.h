@@ -1,0 +1,93 @@
+#pragma once
+// The sign-in dialog: identifier and password, the data location, and the start of the session
+// (connection, transactions, settings row, the user's row, the "Login" row and the rights to the
+// menus). The main window is shown only when it closes signed in; quitting, a waiting user and a
+// duplicate identifier end the program from inside it.
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTimer;
+class QWidget;
+class Tdbmdl_f;
+
+namespace signin {
+
+// The notices list: title, link, kind.
+struct Notice {
+    QString title, url, kind;
+};
+QList<Notice> notices();
+
+// What the user's damdang row says, as the session applies it.
+struct UserRow {
+    int da_no = 0;
+    QString da_code, da_name, da_bimil, da_type, da_permission;
+    QString da_deal, da_acount, da_estimate, da_management, da_report, da_edit, da_ins, da_view;
+};
+
+// The servers offered in the network choice: the ones saved before, most recent first.
+QStringList usedServers();
+
+}  // namespace signin
+
+class TLogin_f : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TLogin_f(QWidget* parent = nullptr);
+
+    QWidget* pnl_login = nullptr;
+    QLineEdit* edt_user = nullptr;
+    QLineEdit* edt_key = nullptr;
+    QCheckBox* cb_user = nullptr;
+    QPushButton* btn_ok = nullptr;
+    QPushButton* btn_remote = nullptr;
+    QPushButton* btn_ext = nullptr;
+
+    QWidget* pnl_database = nullptr;
+    QRadioButton* rdo_server = nullptr;
+    QRadioButton* rdo_client = nullptr;
+    QComboBox* cmb_comname = nullptr;
+    QPushButton* btn_datasav = nullptr;
+
+    QWidget* pnl_enter = nullptr;
+    QPushButton* btn_enter = nullptr;
+    QPushButton* btn_remote2 = nullptr;
+
+    QTableWidget* cxGrid1TableView1 = nullptr;
+
+    // True once the session started for the typed identifier and its password matched.
+    bool sessionStarted() const { return sessionOk_; }
+
+    void FormShow();
+    void btn_okClick();
+    void StartSession();
+    void btn_enterClick();
+    void btn_extClick();
+    void btn_datasavClick();
+    void FirstRunPrompts();
+
+  protected:
+    void reject() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    void showIdentifierStep();
+    void showConfirmationStep();
+    bool readUserRow(signin::UserRow* row, int* count);
+    void insertUser(bool administrator);
+    void applyUser(const signin::UserRow& row);
+    void connectionFailed(const QString& detail);
+
+    Tdbmdl_f* dm_;
+    bool sessionOk_ = false;
+};
+
+extern TLogin_f* Login_f;

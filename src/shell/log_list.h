@@ -1,0 +1,32 @@
+#pragma once
+// The log viewer: who signed in and out, and when, over a period.
+
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace db {
+class Query;
+}
+
+class Tlog_list_f : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tlog_list_f(QWidget* parent = nullptr);
+
+    QDateEdit* startdate = nullptr;
+    QDateEdit* enddate = nullptr;
+    QPushButton* btn_date = nullptr;
+    QPushButton* ac_view = nullptr;
+    QPushButton* ac_ext = nullptr;
+    QTableWidget* cxGrid1 = nullptr;
+    QLabel* emptyText = nullptr;
+    db::Query* IBQuery1 = nullptr;
+
+    void ac_viewExecute();
+};
+
+extern Tlog_list_f* log_list_f;

@@ -1,0 +1,112 @@
+// Sign-in and backup of two copies of the program sharing one data file through the private
+// Firebird server of the test run.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/os/IniFile.h"
+#include "shell/BackupSet.h"
+#include "shell/Login.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ProgramState.h"
+#include "shell/UserIni.h"
+#include "shell/dbmdl.h"
+#include "shell/main.h"
+#include "support/TestData.h"
+
+namespace {
+
+class SignInServerTest : public testsupport::HomeTest {
+  protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        path =
+            QStringLiteral(QUORVAN_TEST_FBSERVER_DIR) + QStringLiteral("/data/") +
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            QStringLiteral(".idb");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
+        // A client's User.ini: the server as host, the path as the server sees it.
+        os::IniFile ini(userini::iniPath());
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
+                     QStringLiteral(QUORVAN_TEST_FBSERVER));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), path);
+        ini.save();
+        programend::reset();
+        recorder.onModal = [](QDialog* d) {
+            d->reject();
+            return int(QDialog::Rejected);
+        };
+    }
+    void TearDown() override {
+        a.disconnectAll();
+        b.disconnectAll();
+        dbmdl_f = nullptr;
+        QFile::remove(path);
+        programend::reset();
+        HomeTest::TearDown();
+    }
+
+    // Signs in on the data module dm, as one copy of the program does.
+    bool signIn(Tdbmdl_f& dm, const QString& id, const QString& pw) {
+        dbmdl_f = &dm;
+        Tmain_f w;
+        TLogin_f login(&w);
+        login.edt_user->setText(id);
+        login.edt_key->setText(pw);
+        login.btn_ok->click();
+        return login.sessionStarted();
+    }
+
+    static int logins(Tdbmdl_f& dm, const QString& who) {
+        dm.Calc_Query1->setSql(QStringLiteral(
+            "select count(*) from log where log_gubun = 'Login' and log_da_code = :who"));
+        dm.Calc_Query1->bind(QStringLiteral("who"), who);
+        dm.Calc_Query1->open();
+        return dm.Calc_Query1->field(0).asInteger();
+    }
+
+    QString path;
+    Tdbmdl_f a, b;
+};
+
+TEST_F(SignInServerTest, TwoSignInsAtOnceEachWriteTheirLoginRow) {
+    ASSERT_TRUE(signIn(a, QStringLiteral("boss"), QStringLiteral("pw")));
+    // The second copy signs in while the first stays attached; a second administrator row
+    // would be a fault: the identifier is new, so it waits for approval.
+    EXPECT_FALSE(signIn(b, QStringLiteral("kim"), QStringLiteral("k")));
+    EXPECT_TRUE(programend::endRequested());
+    programend::reset();
+    ASSERT_TRUE(signIn(b, QStringLiteral("boss"), QStringLiteral("pw")));
+    EXPECT_TRUE(a.Sale_Database1->connected());
+    EXPECT_TRUE(b.Sale_Database1->connected());
+    a.List_Transaction1->commitRetaining();
+    EXPECT_EQ(logins(a, QStringLiteral("boss")), 2);
+    EXPECT_EQ(logins(a, QStringLiteral("kim")), 1);
+}
+
+TEST_F(SignInServerTest, BackupRefusedWhileAnotherUserIsAttached) {
+    ASSERT_TRUE(signIn(a, QStringLiteral("boss"), QStringLiteral("pw")));
+    ASSERT_TRUE(signIn(b, QStringLiteral("boss"), QStringLiteral("pw")));
+    EXPECT_GE(backupset::otherAttachments(&a), 1);
+    const QString folder = home() + QStringLiteral("/backup");
+    const backupset::Result r = backupset::backupConnected(&a, folder, QDate(2026, 3, 5));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("다른 사용자가 데이터에 접속해 있어")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/26-03-05.bak")));
+    EXPECT_TRUE(a.Sale_Database1->connected());
+    // Alone on the file, the same backup is made and the session goes on.
+    b.disconnectAll();
+    programState().ITEM_datalocation = path;  // the file lies on this computer, beside the server
+    const backupset::Result alone = backupset::backupConnected(&a, folder, QDate(2026, 3, 5));
+    EXPECT_TRUE(alone.ok) << alone.message.toStdString();
+    EXPECT_TRUE(a.Sale_Database1->connected());
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// The way out: the exit dialog with and without the backup set, the backup set's names and
+// checks, the computer check, the backup dialog and the log viewer.
+
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "shell/BackupFolder.h"
+#include "shell/BackupSet.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ProgramState.h"
+#include "shell/SettingsRow.h"
+#include "shell/UserIni.h"
+#include "shell/UserLog.h"
+#include "shell/back.h"
+#include "shell/close.h"
+#include "shell/log_list.h"
+#include "shell/main.h"
+#include "support/TestData.h"
+
+namespace {
+
+using testsupport::DataTest;
+using testsupport::HomeTest;
+
+TEST(BackupSetNames, FixedDateAndComputerCheck) {
+    EXPECT_EQ(backupset::names(QDate(2026, 3, 5)),
+              (QStringList{QStringLiteral("26-03-05.bak"), QStringLiteral("user.ini"),
+                           QStringLiteral("quorvan.exe")}));
+    EXPECT_EQ(backupset::names(QDate(2031, 12, 31)).first(), QStringLiteral("31-12-31.bak"));
+    struct Case {
+        QString host, computer;
+        bool other;
+    };
+    const QList<Case> cases = {
+        {QString(), QStringLiteral("SERVER1"), false},
+        {QStringLiteral("\\\\SERVER1"), QStringLiteral("SERVER1"), false},
+        {QStringLiteral("\\\\SERVER1"), QStringLiteral("SERVER1  "), false},
+        {QStringLiteral("\\\\SERVER1"), QStringLiteral("PC2"), true},
+        {QStringLiteral("SERVER1"), QStringLiteral("SERVER1"), true},
+        {QStringLiteral("\\\\server1"), QStringLiteral("SERVER1"), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(backupset::dataOnOtherComputer(c.host, c.computer), c.other)
+            << c.host.toStdString() << " on " << c.computer.toStdString();
+}
+
+TEST(UserLogStamp, DateAndTimeFromOneReading) {
+    // Just before midnight: date and time must belong to the same instant.
+    const userlog::Stamp s = userlog::stamp(QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59, 999)));
+    EXPECT_EQ(s.date, QStringLiteral("2026-03-05"));
+    EXPECT_EQ(s.time, QStringLiteral("23:59:59"));
+}
+
+class ExitTest : public DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
+        programend::reset();
+        exec({QStringLiteral(
+            "insert into damdang (da_code, da_name, da_bimil, da_type, da_belong, da_permission) "
+            "values ('boss', '사장', 'pw', 'A', 'H', 'Y')")});
+        settingsrow::reopen(dm);
+        program = home() + QStringLiteral("/bin/quorvan");
+        writeFile(QStringLiteral("bin/quorvan"), QByteArray("program file"));
+    }
+    void TearDown() override {
+        programend::reset();
+        DataTest::TearDown();
+    }
+    void signedIn(Tmain_f& w) {
+        w.log_da_no =
+            scalar(QStringLiteral("select da_no from damdang where da_code = 'boss'")).toInt();
+        w.ITEM_protocol = QStringLiteral("1");
+        w.ITEM_datalocation = QString::fromLatin1(userini::kDefaultDatalocation);
+    }
+    int logRows(const QString& gubun) {
+        return scalar(
+                   QStringLiteral(
+                       "select count(*) from log where log_gubun = '%1' and log_da_code = 'boss' "
+                       "and log_da_name = '사장'")
+                       .arg(gubun))
+            .toInt();
+    }
+    QString program;
+};
+
+TEST_F(ExitTest, ExitWithAndWithoutBackup) {
+    const QString folder = home() + QStringLiteral("/bak");
+    settingsrow::update(dm, {{QStringLiteral("ki_backup"), folder}});
+    QDir().mkpath(folder);
+    struct Case {
+        const char* what;
+        std::function<void(Tclose_f&)> press;
+        bool ended;
+        int logouts;
+        bool backup;
+    };
+    const QList<Case> cases = {
+        {"종료", [](Tclose_f& c) { c.btn_notbak->click(); }, true, 1, false},
+        {"Escape is 종료", [](Tclose_f& c) { c.reject(); }, true, 1, false},
+        {"취소", [](Tclose_f& c) { c.btn_cnc->click(); }, false, 0, false},
+        {"백업종료", [](Tclose_f& c) { c.btn_bak->click(); }, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!dm->Sale_Database1->connected()) {
+            dm->connectMain(dataFile());
+            settingsrow::reopen(dm);
+        }
+        exec({QStringLiteral("delete from log")});
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        programend::reset();
+        recorder.messages.clear();
+        Tmain_f w;
+        signedIn(w);
+        Tclose_f dlg(&w);
+        EXPECT_FALSE(dlg.pnl_backup->isHidden());
+        EXPECT_TRUE(dlg.pnl_client->isHidden());
+        EXPECT_EQ(dlg.folder->folder(), folder);
+        c.press(dlg);
+        EXPECT_EQ(programend::endRequested(), c.ended);
+        EXPECT_EQ(dm->Sale_Database1->connected(), !c.ended);
+        if (!dm->Sale_Database1->connected()) dm->connectMain(dataFile());
+        EXPECT_EQ(logRows(QStringLiteral("Logout")), c.logouts);
+        const QStringList names = backupset::names(QDate::currentDate());
+        EXPECT_EQ(QFile::exists(folder + u'/' + names[0]), c.backup);
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        if (c.backup) {
+            QFile a(dataFile()), b(folder + u'/' + names[0]);
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            EXPECT_EQ(a.size(), b.size());
+            EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/user.ini")));
+            EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/quorvan.exe")));
+        }
+    }
+}
+
+TEST_F(ExitTest, EmptyBackupSettingAndOtherComputer) {
+    Tmain_f w;
+    signedIn(w);
+    {
+        Tclose_f dlg(&w);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_TRUE(recorder.last().startsWith(
+            QStringLiteral("지정하신 데이터 백업 위치를 찾지 못했습니다.")));
+        EXPECT_EQ(dlg.folder->folder(), backupset::defaultFolder());
+    }
+    recorder.messages.clear();
+    {
+        Tback_f dlg(&w);
+        EXPECT_TRUE(recorder.messages.isEmpty());
+        EXPECT_EQ(dlg.folder->folder(), backupset::defaultFolder());
+    }
+    w.ITEM_hostname = QStringLiteral("\\\\NOT-THIS-COMPUTER-") + backupset::computerName();
+    {
+        Tclose_f dlg(&w);
+        EXPECT_TRUE(dlg.pnl_backup->isHidden());
+        EXPECT_FALSE(dlg.pnl_client->isHidden());
+        EXPECT_TRUE(dlg.btn_bak->isHidden());
+        EXPECT_EQ(dlg.memo_client->toPlainText().split(u'\n'), Tclose_f::memoLines());
+    }
+    recorder.messages.clear();
+    int dialogs = 0;
+    recorder.onModal = [&](QDialog* d) {
+        ++dialogs;
+        d->reject();
+        return 0;
+    };
+    Tback_f::openFromMenu(&w);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_TRUE(recorder.last().contains(
+        QStringLiteral("따라서 이 컴퓨터에서는 데이터 백업을 사용할 수 없습니다.")));
+    w.ITEM_hostname = QStringLiteral("\\\\") + backupset::computerName();
+    Tback_f::openFromMenu(&w);
+    EXPECT_EQ(dialogs, 1);
+}
+
+// The backup dialog detaches for the copy, checks it, and attaches again; a folder that cannot
+// be written leaves the old set as it was.
+TEST_F(ExitTest, BackupDialogAndUnwritableFolder) {
+    Tmain_f w;
+    signedIn(w);
+    const QString folder = home() + QStringLiteral("/bak2");
+    Tback_f dlg(&w);
+    dlg.folder->setFolder(folder);
+    dlg.ac_back->click();
+    EXPECT_EQ(recorder.last(), QStringLiteral("백업완료... 정상적으로 백업 되었습니다."));
+    EXPECT_TRUE(dm->Sale_Database1->connected());
+    EXPECT_EQ(settingsrow::text(dm, QStringLiteral("ki_backup")),
+              QString());  // the row reads again
+    const QString bak = folder + u'/' + backupset::names(QDate::currentDate())[0];
+    EXPECT_EQ(QFileInfo(bak).size(), QFileInfo(dataFile()).size());
+
+    // A folder that cannot be made (its name is taken by a file): a message, the old set kept.
+    const QString old = home() + QStringLiteral("/ro");
+    writeFile(QStringLiteral("ro/user.ini"), QByteArray("old set"));
+    const backupset::Result r =
+        backupset::copySet({dataFile(), userini::iniPath(), program},
+                           old + QStringLiteral("/user.ini"), QDate::currentDate());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("쓸 수 없습니다")));
+    EXPECT_EQ(readFile(QStringLiteral("ro/user.ini")), QByteArray("old set"));
+    // A source missing after two good copies: nothing replaced either, no half set left.
+    const backupset::Result missing =
+        backupset::copySet({dataFile(), userini::iniPath(), home() + QStringLiteral("/none")}, old,
+                           QDate::currentDate());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(readFile(QStringLiteral("ro/user.ini")), QByteArray("old set"));
+    EXPECT_EQ(QDir(old).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("user.ini")});
+}
+
+TEST_F(ExitTest, LogViewerRangeAndOrder) {
+    exec({QStringLiteral("insert into log values ('2026-03-05', '10:00:00', 'b', 'B', 'Login')"),
+          QStringLiteral("insert into log values ('2026-03-04', '18:00:00', 'a', 'A', 'Logout')"),
+          QStringLiteral("insert into log values ('2026-03-05', '09:00:00', 'c', 'C', 'Login')"),
+          QStringLiteral("insert into log values ('2026-03-06', '08:00:00', 'd', 'D', 'Login')")});
+    Tmain_f w;
+    w.nowdate = QDateTime(QDate(2026, 3, 5), QTime(12, 0));
+    Tlog_list_f dlg(&w);
+    auto codes = [&dlg] {
+        QStringList out;
+        for (int r = 0; r < dlg.cxGrid1->rowCount(); ++r)
+            out << dlg.cxGrid1->item(r, 0)->text() + u'@' + dlg.cxGrid1->item(r, 3)->text();
+        return out;
+    };
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("c@09:00:00"), QStringLiteral("b@10:00:00")}));
+    dlg.startdate->setDate(QDate(2026, 3, 4));
+    dlg.enddate->setDate(QDate(2026, 3, 6));
+    dlg.ac_view->click();
+    EXPECT_EQ(codes(), (QStringList{QStringLiteral("a@18:00:00"), QStringLiteral("c@09:00:00"),
+                                    QStringLiteral("b@10:00:00"), QStringLiteral("d@08:00:00")}));
+    EXPECT_TRUE(dlg.emptyText->isHidden());
+    dlg.startdate->setDate(QDate(2026, 3, 6));
+    dlg.enddate->setDate(QDate(2026, 3, 4));
+    dlg.ac_view->click();
+    EXPECT_EQ(dlg.cxGrid1->rowCount(), 0);
+    EXPECT_FALSE(dlg.emptyText->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,466 @@
+// The sign-in against a real data file: what each state of the employee table gives (rows
+// written, the "Login" row, the rights and the menus), the approval of waiting users, and the
+// refusals that keep a user out.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "platform/os/IniFile.h"
+#include "shell/AskApproval.h"
+#include "shell/Login.h"
+#include "shell/ProgramEnd.h"
+#include "shell/UserConfirm.h"
+#include "shell/UserIni.h"
+#include "shell/main.h"
+#include "shell/remote.h"
+#include "support/TestData.h"
+
+namespace {
+
+using testsupport::DataTest;
+
+class SignInTest : public DataTest {
+  public:
+    void SetUp() override {
+        DataTest::SetUp();
+        userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
+        programend::reset();
+        // No prompt after sign-in unless a test asks for it.
+        recorder.answers.clear();
+    }
+    void TearDown() override {
+        programend::reset();
+        DataTest::TearDown();
+    }
+
+    // A user row as the sign-in or the approval would leave it.
+    void addUser(const QString& code, const QString& pw, const QString& type,
+                 const QString& permission, const QString& report = QStringLiteral("Y"),
+                 const QString& deal = QStringLiteral("Y")) {
+        exec({QStringLiteral(
+                  "insert into damdang (da_code, da_name, da_bimil, da_inout, da_type, da_deal, "
+                  "da_acount, da_estimate, da_management, da_report, da_edit, da_ins, da_view, "
+                  "da_belong, da_permission) values ('%1', '이름%1', '%2', 'I', '%3', '%6', 'Y', "
+                  "'Y', 'Y', '%5', 'Y', 'Y', 'Y', 'H', '%4')")
+                  .arg(code, pw, type, permission, report, deal)});
+    }
+
+    int count(const QString& sql) { return scalar(sql).toInt(); }
+
+    // Types identifier and password and presses the sign-in button.
+    void signIn(TLogin_f& login, const QString& id, const QString& pw) {
+        login.edt_user->setText(id);
+        login.edt_key->setText(pw);
+        login.btn_ok->click();
+    }
+
+    bool disabled(Tmain_f& w, const char* name) {
+        if (QAction* a = w.menuItem(QString::fromLatin1(name))) return !a->isEnabled();
+        return !w.toolButton(QString::fromLatin1(name))->isEnabled();
+    }
+};
+
+TEST_F(SignInTest, EmployeeTableStates) {
+    struct Case {
+        const char* what;
+        std::function<void(SignInTest&)> prepare;
+        QString id, pw;
+        bool started;     // the session started and "확인" may close the dialog
+        bool ended;       // the program ends from the dialog
+        int damdangRows;  // rows in damdang afterwards
+        int loginRows;    // "Login" rows of the identifier
+        QString message;  // a part of the last message, empty: none
+        QString labType;
+        QList<const char*> off;  // menu items and buttons disabled
+        QList<const char*> on;   // and enabled
+    };
+    const auto none = [](SignInTest&) {};
+    const QList<Case> cases = {
+        {"empty table: first administrator",
+         none,
+         QStringLiteral("boss"),
+         QStringLiteral("pw"),
+         true,
+         false,
+         1,
+         1,
+         QString(),
+         QStringLiteral("로그인 유형 : 최고 관리자"),
+         {},
+         {"MTopSetting", "MTopReport", "btnCustomer"}},
+        {"unknown identifier waits for approval",
+         [](SignInTest& t) {
+             t.addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"),
+                       QStringLiteral("Y"));
+         },
+         QStringLiteral("kim"),
+         QStringLiteral("k1"),
+         false,
+         true,
+         2,
+         1,
+         QString(),
+         QString(),
+         {},
+         {}},
+        {"administrator",
+         [](SignInTest& t) {
+             t.addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"),
+                       QStringLiteral("Y"));
+         },
+         QStringLiteral("boss"),
+         QStringLiteral("pw"),
+         true,
+         false,
+         1,
+         1,
+         QString(),
+         QStringLiteral("로그인 유형 : 최고 관리자"),
+         {},
+         {"MDataInitialize", "MTopReport"}},
+        {"rights user without reports and deals",
+         [](SignInTest& t) {
+             t.addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"),
+                       QStringLiteral("Y"));
+             t.addUser(QStringLiteral("lee"), QStringLiteral("L"), QStringLiteral("U"),
+                       QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("N"));
+         },
+         QStringLiteral("lee"),
+         QStringLiteral("L"),
+         true,
+         false,
+         2,
+         1,
+         QString(),
+         QStringLiteral("로그인 유형 : 권한 사용자"),
+         {"MTopReport", "btnPresentBalance", "btnBooksBalance", "btnPresentInventory",
+          "MTopSetting", "MSetting", "MDataInitialize", "btnCustomer", "MDealManagement",
+          "btnDealManagement"},
+         {"MExpenseManagement", "MEstimateManagement"}},
+        {"duplicate identifier",
+         [](SignInTest& t) {
+             t.addUser(QStringLiteral("dup"), QStringLiteral("d"), QStringLiteral("A"),
+                       QStringLiteral("Y"));
+             t.addUser(QStringLiteral("dup"), QStringLiteral("d"), QStringLiteral("U"),
+                       QStringLiteral("Y"));
+         },
+         QStringLiteral("dup"),
+         QStringLiteral("d"),
+         false,
+         true,
+         2,
+         0,
+         QStringLiteral("2명 이상"),
+         QString(),
+         {},
+         {}},
+        {"wrong password",
+         [](SignInTest& t) {
+             t.addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"),
+                       QStringLiteral("Y"));
+         },
+         QStringLiteral("boss"),
+         QStringLiteral("PW"),
+         false,
+         false,
+         1,
+         0,
+         QStringLiteral("비밀번호가 맞지 않습니다"),
+         QString(),
+         {},
+         {}},
+        {"blank identifier on an empty table",
+         none,
+         QStringLiteral("   "),
+         QStringLiteral("pw"),
+         false,
+         false,
+         0,
+         0,
+         QStringLiteral("아이디를 입력하십시오"),
+         QString(),
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({QStringLiteral("delete from damdang"), QStringLiteral("delete from log")});
+        c.prepare(*this);
+        programend::reset();
+        recorder.messages.clear();
+        QStringList modals;
+        recorder.onModal = [&](QDialog* d) {
+            modals << QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+            return int(QDialog::Rejected);
+        };
+        Tmain_f w;
+        TLogin_f login(&w);
+        signIn(login, c.id, c.pw);
+        EXPECT_EQ(login.sessionStarted(), c.started);
+        EXPECT_EQ(programend::endRequested(), c.ended);
+        dm->connectMain(dataFile());
+        EXPECT_EQ(count(QStringLiteral("select count(*) from damdang")), c.damdangRows);
+        EXPECT_EQ(
+            count(QStringLiteral(
+                      "select count(*) from log where log_gubun = 'Login' and log_da_code = '%1'")
+                      .arg(c.id)),
+            c.loginRows);
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        } else {
+            EXPECT_TRUE(recorder.last().contains(c.message)) << recorder.last().toStdString();
+        }
+        if (!c.labType.isEmpty()) {
+            EXPECT_EQ(w.lab_type->text(), c.labType);
+        }
+        for (const char* n : c.off) EXPECT_TRUE(disabled(w, n)) << n;
+        for (const char* n : c.on) EXPECT_FALSE(disabled(w, n)) << n;
+        // A waiting user sees the notice and nothing else.
+        if (c.id == QLatin1String("kim")) {
+            EXPECT_EQ(modals, QStringList{QStringLiteral("TAskApproval_f")});
+        } else {
+            EXPECT_TRUE(modals.isEmpty()) << modals.join(u',').toStdString();
+        }
+    }
+}
+
+TEST_F(SignInTest, FirstAdministratorRowAndWaitingUserRow) {
+    recorder.onModal = [](QDialog* d) {
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    {
+        Tmain_f w;
+        TLogin_f login(&w);
+        signIn(login, QStringLiteral("boss"), QStringLiteral("secret"));
+        EXPECT_EQ(w.lab_company->text().left(6), QStringLiteral("사업장 : "));
+        EXPECT_EQ(w.lab_user->text(), QStringLiteral("사용자 : "));
+        EXPECT_EQ(w.permission_report, QStringLiteral("Y"));
+    }
+    dm->connectMain(dataFile());
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "select da_type || da_deal || da_acount || da_estimate || da_management || "
+                  "da_report || da_edit || da_ins || da_view || da_belong || da_permission || "
+                  "da_inout || da_bimil from damdang where da_code = 'boss'")),
+              QStringLiteral("AYYYYYYYYHYIsecret"));
+    programend::reset();
+    {
+        Tmain_f w;
+        TLogin_f login(&w);
+        signIn(login, QStringLiteral("kim"), QStringLiteral("k"));
+        EXPECT_TRUE(programend::endRequested());
+        EXPECT_EQ(w.permission_report, QStringLiteral("N"));
+    }
+    dm->connectMain(dataFile());
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "select da_type || da_deal || da_acount || da_estimate || da_management || "
+                  "da_report || da_edit || da_ins || da_view || da_belong || da_permission || "
+                  "da_inout || da_bimil from damdang where da_code = 'kim'")),
+              QStringLiteral("UYYYYNNYNHNIk"));
+}
+
+// However the waiting user leaves the notice, the program ends; its grid lists the administrators.
+TEST_F(SignInTest, WaitingUserNoticeEndsTheProgramHoweverClosed) {
+    addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("Y"));
+    for (bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "확인" : "title-bar close");
+        programend::reset();
+        QStringList admins;
+        recorder.onModal = [&](QDialog* d) {
+            auto* notice = qobject_cast<TAskApproval_f*>(d);
+            EXPECT_NE(notice, nullptr);
+            if (notice) {
+                for (int r = 0; r < notice->daGrid1TV1->rowCount(); ++r)
+                    admins << notice->daGrid1TV1->item(r, 0)->text();
+                if (byButton) notice->btn_confirmation->click();
+            }
+            if (!byButton) d->reject();
+            return d->result();
+        };
+        Tmain_f w;
+        TLogin_f login(&w);
+        signIn(login, QStringLiteral("kim"), QStringLiteral("k"));
+        EXPECT_TRUE(programend::endRequested());
+        EXPECT_FALSE(login.sessionStarted());
+        EXPECT_EQ(admins, QStringList{QStringLiteral("boss")});
+        dm->connectMain(dataFile());
+    }
+}
+
+// The administrator's next sign-in offers the approval: approve, refuse (No and Yes), defer.
+TEST_F(SignInTest, AdministratorApprovesOrRefusesWaitingUser) {
+    addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("Y"));
+    struct Case {
+        const char* what;
+        std::function<void(TUserConfirm_f*)> act;
+        QList<ui::Answer> answers;
+        QString kimRow;  // type, rights and permission afterwards; empty: row deleted
+    };
+    const QList<Case> cases = {
+        {"approve as rights user with every right",
+         [](TUserConfirm_f* f) {
+             f->selectRow(0);
+             f->type_user->click();
+             for (QRadioButton* r : {f->report_y, f->edit_y, f->view_all}) r->setChecked(true);
+             f->ac_confirmation->click();
+         },
+         {},
+         QStringLiteral("UYYYYYYYYY")},
+        {"refuse, answered No",
+         [](TUserConfirm_f* f) {
+             f->selectRow(0);
+             f->ac_refusal->click();
+         },
+         {ui::Answer::No},
+         QStringLiteral("UYYYYNNYNN")},
+        {"defer",
+         [](TUserConfirm_f* f) {
+             f->selectRow(0);
+             f->ac_ext->click();
+         },
+         {},
+         QStringLiteral("UYYYYNNYNN")},
+        {"refuse, answered Yes",
+         [](TUserConfirm_f* f) {
+             f->selectRow(0);
+             f->ac_refusal->click();
+         },
+         {ui::Answer::Yes},
+         QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({QStringLiteral("delete from damdang where da_code <> 'boss'")});
+        addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"),
+                QStringLiteral("N"), QStringLiteral("N"));
+        exec({QStringLiteral(
+            "update damdang set da_edit = 'N', da_view = 'N' where da_code = 'kim'")});
+        // Not offered: a record-only employee and a retired waiting user.
+        exec({QStringLiteral(
+                  "insert into damdang (da_code, da_inout, da_type, da_belong, da_permission) "
+                  "values ('rec', 'I', 'A', 'P', 'N')"),
+              QStringLiteral(
+                  "insert into damdang (da_code, da_inout, da_type, da_belong, da_permission) "
+                  "values ('gone', 'O', 'U', 'H', 'N')")});
+        recorder.answers = c.answers;
+        QStringList listed;
+        int opened = 0;
+        recorder.onModal = [&](QDialog* d) {
+            auto* f = qobject_cast<TUserConfirm_f*>(d);
+            EXPECT_NE(f, nullptr);
+            if (!f) return int(QDialog::Rejected);
+            ++opened;
+            for (int r = 0; r < f->daGrid1TV1->rowCount(); ++r)
+                listed << f->daGrid1TV1->item(r, TUserConfirm_f::colCode)->text();
+            c.act(f);
+            return f->result();
+        };
+        Tmain_f w;
+        TLogin_f login(&w);
+        signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+        EXPECT_TRUE(login.sessionStarted());
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(listed, QStringList{QStringLiteral("kim")});
+        EXPECT_EQ(scalar(QStringLiteral(
+                      "select da_type || da_deal || da_acount || da_estimate || da_management || "
+                      "da_report || da_edit || da_ins || da_view || da_permission from damdang "
+                      "where da_code = 'kim'")),
+                  c.kimRow);
+    }
+}
+
+TEST_F(SignInTest, ApprovalWithoutSelectionWritesNothing) {
+    addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"), QStringLiteral("N"));
+    TUserConfirm_f f;
+    f.ac_confirmation->click();
+    f.ac_refusal->click();
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("왼쪽 표에서 승인할 사용자를 선택하시오."));
+    EXPECT_EQ(recorder.messages[1].text, QStringLiteral("왼쪽 표에서 거부할 사용자를 선택하시오."));
+    EXPECT_EQ(scalar(QStringLiteral("select da_permission from damdang where da_code = 'kim'")),
+              QStringLiteral("N"));
+    // An administrator row that still waits shows as administrator with its own rights.
+    exec({QStringLiteral(
+        "update damdang set da_type = 'A', da_report = 'N' where da_code = 'kim'")});
+    f.OpenPendingUsers();
+    f.selectRow(0);
+    EXPECT_TRUE(f.type_admin->isChecked());
+    EXPECT_TRUE(f.report_n->isChecked());
+}
+
+// A location that cannot be reached: the failure dialog, nothing written, and "확인" does not let
+// the user in; a retry after the location is mended signs in.
+TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
+    os::IniFile ini(userini::iniPath());
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"),
+                 home() + QStringLiteral("/data/none.idb"));
+    ini.save();
+    writeFile(QStringLiteral("data/notdb.idb"), QByteArray("this is not a database"));
+    QStringList details;
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* r = qobject_cast<Tremote_f*>(d)) details << r->Memo1->toPlainText();
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    Tmain_f w;
+    TLogin_f login(&w);
+    for (const QString& path :
+         {home() + QStringLiteral("/data/none.idb"), home() + QStringLiteral("/data/notdb.idb"),
+          QStringLiteral("127.0.0.1/1:") + home() + QStringLiteral("/data/x.idb")}) {
+        SCOPED_TRACE(path.toStdString());
+        details.clear();
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), path);
+        ini.save();
+        signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+        ASSERT_EQ(details.size(), 1);
+        EXPECT_TRUE(details[0].contains(QStringLiteral("[1인 사용자라면]")));
+        EXPECT_FALSE(login.sessionStarted());
+        EXPECT_FALSE(programend::endRequested());
+        login.btn_enter->click();
+        EXPECT_NE(login.result(), int(QDialog::Accepted));
+        EXPECT_FALSE(login.pnl_login->isHidden());
+    }
+    dm->connectMain(dataFile());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from damdang")), 0);
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"),
+                 QString::fromLatin1(userini::kDefaultDatalocation));
+    ini.save();
+    signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+    EXPECT_TRUE(login.sessionStarted());
+    login.btn_enter->click();
+    EXPECT_EQ(login.result(), int(QDialog::Accepted));
+}
+
+// "확인" remembers the identifier when asked; the next show offers it.
+TEST_F(SignInTest, RemembersIdentifier) {
+    {
+        Tmain_f w;
+        TLogin_f login(&w);
+        login.cb_user->setChecked(true);
+        signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+        recorder.answers = {ui::Answer::No};
+        login.btn_enter->click();
+    }
+    os::IniFile ini(userini::iniPath());
+    EXPECT_EQ(ini.value(QStringLiteral("Setting"), QStringLiteral("NameCheck")),
+              QStringLiteral("Y"));
+    EXPECT_EQ(ini.value(QStringLiteral("Setting"), QStringLiteral("Name")), QStringLiteral("boss"));
+    Tmain_f w;
+    TLogin_f again(&w);
+    EXPECT_EQ(again.edt_user->text(), QStringLiteral("boss"));
+    EXPECT_TRUE(again.cb_user->isChecked());
+}
+
+}  // namespace
