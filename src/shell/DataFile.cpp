@@ -25,12 +25,15 @@ QStringList schemaScripts() {
     return out;
 }
 
-void createNew(const QString& path) {
+namespace {
+
+// Makes a database file from scripts, under a temporary name beside it, renamed only when
+// complete: a failure leaves no half-made file.
+void createFromScripts(const QString& path, const QStringList& scripts) {
     const QFileInfo fi(path);
     QDir().mkpath(fi.absolutePath());
     const QString tmp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
     QFile::remove(tmp);
-    const QStringList scripts = schemaScripts();
     if (scripts.isEmpty()) throw db::DbError(QStringLiteral("프로그램에 데이터 파일의 스키마가 없습니다."));
     try {
         db::Database::create(tmp, Tdbmdl_f::adminUser(), Tdbmdl_f::adminPassword());
@@ -52,6 +55,27 @@ void createNew(const QString& path) {
     if (QFile::exists(path) || !QFile::rename(tmp, path)) {
         QFile::remove(tmp);
         throw db::DbError(QStringLiteral("새 데이터 파일을 %1 에 둘 수 없습니다.").arg(path));
+    }
+}
+
+}  // namespace
+
+void createNew(const QString& path) { createFromScripts(path, schemaScripts()); }
+
+void ensureAddressDatabases() {
+    schemaScripts();  // registers the compiled-in scripts
+    const struct {
+        const char* file;
+        const char* script;
+    } books[] = {{"post.idb", ":/db/address/post.sql"}, {"sZipCode.idb", ":/db/address/zipcode.sql"}};
+    for (const auto& b : books) {
+        const QString path = userini::home() + QStringLiteral("/data/") + QString::fromLatin1(b.file);
+        if (QFileInfo::exists(path)) continue;
+        try {
+            createFromScripts(path, {QString::fromLatin1(b.script)});
+        } catch (const db::DbError&) {
+            // The postal-code lookup tells the user when an address database is missing.
+        }
     }
 }
 
@@ -78,6 +102,7 @@ StartResult prepare(const QString& version, bool strict, QString* nameOut) {
         r.message = p;
         return r;
     }
+    ensureAddressDatabases();
     const userini::DataLocation loc = userini::readDataLocation(ini);
     if (const QString p = userini::checkDataLocation(loc); !p.isEmpty()) {
         r.message = p;

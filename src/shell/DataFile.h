@@ -15,6 +15,10 @@ QStringList schemaScripts();
 // renamed only when complete, so a failure leaves no half-made file. Throws db::DbError.
 void createNew(const QString& path);
 
+// Makes the two address databases of the postal-code lookup ("data/post.idb" and
+// "data/sZipCode.idb" in the installation folder) from their scripts where they are missing.
+void ensureAddressDatabases();
+
 // What the start found, and the Korean message for the user where it could not go on.
 struct StartResult {
     bool ok = false;

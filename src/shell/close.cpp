@@ -178,6 +178,12 @@ void Tclose_f::btn_bakClick() {
                 if (dm) {
                     dm->connectMain(name);
                     settingsrow::reopen(dm);
+                    // The "Logout" row went in before the copy; the session goes on, so the
+                    // log says so too.
+                    try {
+                        userlog::write(dm, programState().log_da_no, QStringLiteral("Login"));
+                    } catch (...) {
+                    }
                 }
                 return;
             } catch (const std::exception& e) {

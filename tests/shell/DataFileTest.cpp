@@ -3,6 +3,9 @@
 #include <QFile>
 
 #include "platform/text/CodePage.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "shell/DataFile.h"
 #include "shell/UserIni.h"
 #include "support/TestData.h"
@@ -81,6 +84,51 @@ TEST_F(StartTest, BadSettingsAndLocationsGiveAMessageAndOverwriteNothing) {
         EXPECT_EQ(readFile(QStringLiteral("User.ini")), c.ini) << c.what;
         EXPECT_EQ(readFile(QStringLiteral("data/quorvan_data.idb")), c.dataBytes) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class AddressDataTest : public testsupport::HomeTest {};
+
+// The first start gives the postal-code lookup its two address databases, with rows for every
+// search field: villages and buildings present and blank, lot-number and road-name forms.
+TEST_F(AddressDataTest, FirstStartMakesBothAddressDatabases) {
+    datafile::ensureAddressDatabases();
+    auto count = [&](const QString& file, const QString& sql) {
+        db::Database d;
+        d.databaseName = home() + QStringLiteral("/data/") + file;
+        d.password = Tdbmdl_f::adminPassword();
+        d.connect();
+        db::Transaction tr;
+        tr.defaultDatabase = &d;
+        tr.params = db::Transaction::readCommittedParams();
+        db::Query q;
+        q.database = &d;
+        q.transaction = &tr;
+        q.setSql(sql);
+        q.open();
+        const int n = q.field(0).asInteger();
+        q.unprepare();
+        tr.commit();
+        return n;
+    };
+    const QString lot = QStringLiteral("post.idb"), road = QStringLiteral("sZipCode.idb");
+    EXPECT_GT(count(lot, "select count(*) from post"), 100);
+    EXPECT_GT(count(lot, "select count(*) from post where z_li = ''"), 0);
+    EXPECT_GT(count(lot, "select count(*) from post where z_li <> ''"), 0);
+    EXPECT_GT(count(lot, "select count(*) from post where z_bilding = ''"), 0);
+    EXPECT_GT(count(lot, "select count(*) from post where z_bilding containing '아파트'"), 0);
+    EXPECT_GT(count(lot, "select count(*) from post where z_zipcode like '___-___'"), 100);
+    EXPECT_GT(count(road, "select count(*) from zipcode"), 100);
+    EXPECT_GT(count(road, "select count(*) from zipcode where doro = '테헤란로'"), 0);
+    EXPECT_GT(count(road, "select count(*) from zipcode where li <> ''"), 0);
+
+    // A file already there is the shop's own data: left as it is.
+    const QByteArray before = readFile(QStringLiteral("data/post.idb"));
+    datafile::ensureAddressDatabases();
+    EXPECT_EQ(readFile(QStringLiteral("data/post.idb")), before);
 }
 
 }  // namespace

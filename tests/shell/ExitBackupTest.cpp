@@ -250,3 +250,29 @@ TEST_F(ExitTest, LogViewerRangeAndOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failed backup asks whether to exit anyway; staying keeps the session, attached again, and
+// the log shows the user back in after the "Logout" written before the copy.
+TEST_F(ExitTest, StayingAfterAFailedBackupKeepsTheSessionAndTheLog) {
+    writeFile(QStringLiteral("taken"), QByteArray("a file where the folder should be"));
+    exec({QStringLiteral("delete from log")});
+    programend::reset();
+    Tmain_f w;
+    signedIn(w);
+    Tclose_f dlg(&w);
+    dlg.folder->setFolder(home() + QStringLiteral("/taken/bak"));  // cannot be made
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::No};  // not "exit without a backup"
+    dlg.btn_bak->click();
+    EXPECT_FALSE(programend::endRequested());
+    EXPECT_TRUE(dm->Sale_Database1->connected());
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.messages.last().text.startsWith(QStringLiteral("백업실패...")))
+        << recorder.messages.last().text.toStdString() << " / " << dlg.folder->folder().toStdString();
+    EXPECT_EQ(logRows(QStringLiteral("Logout")), 1);
+    EXPECT_EQ(logRows(QStringLiteral("Login")), 1);
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace db {
 
@@ -56,17 +58,44 @@ QStringList splitScript(const QString& script) {
     return out;
 }
 
+namespace {
+bool isDataChange(const QString& stmt) {
+    for (const char* k : {"INSERT", "UPDATE", "DELETE", "MERGE"})
+        if (stmt.startsWith(QLatin1String(k), Qt::CaseInsensitive)) return true;
+    return false;
+}
+}  // namespace
+
+// Definitions are committed one by one, as isql does, so that the next statement sees them;
+// rows are written in one transaction up to the next COMMIT or definition, so that loading
+// many rows does not wait for a disk flush per row.
 void runScript(Database& db, const QString& script) {
+    Transaction rows;
+    rows.defaultDatabase = &db;
+    auto commitRows = [&] {
+        if (rows.inTransaction()) rows.commit();
+    };
     for (const QString& stmt : splitScript(script)) {
-        if (stmt.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0 ||
-            stmt.compare(QStringLiteral("COMMIT WORK"), Qt::CaseInsensitive) == 0)
-            continue;  // every statement is committed on its own already
         try {
-            db.executeImmediate(stmt);
+            if (stmt.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0 ||
+                stmt.compare(QStringLiteral("COMMIT WORK"), Qt::CaseInsensitive) == 0) {
+                commitRows();
+            } else if (isDataChange(stmt)) {
+                if (!rows.inTransaction()) rows.startTransaction();
+                Query q;
+                q.database = &db;
+                q.transaction = &rows;
+                q.setSql(stmt);
+                q.execSql();
+            } else {
+                commitRows();
+                db.executeImmediate(stmt);
+            }
         } catch (const DbError& e) {
             throw DbError(e.message() + QStringLiteral("\n--- 실행한 문장:\n") + stmt, e.gdsCode());
         }
     }
+    commitRows();
 }
 
 }  // namespace db
