@@ -82,16 +82,17 @@ bool saveDataLocation(const QString& path, const DataLocation& loc) {
     os::IniFile ini(path);
     if (ini.state() != os::IniFile::State::Read && ini.state() != os::IniFile::State::Missing)
         return false;
-    ini.setValue(QStringLiteral("User"), QStringLiteral("Protocol"), loc.protocol);
-    ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"), loc.hostname);
-    ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), loc.datalocation);
-    if (!loc.hostname.isEmpty()) {
-        QStringList servers = usedServers(ini);
-        servers.removeAll(loc.hostname);
-        servers.prepend(loc.hostname);
-        ini.setValue(QStringLiteral("Setting"), QStringLiteral("Servers"), servers.join(u';'));
-    }
     try {
+        // A typed host the code page cannot hold is refused here, before anything is written.
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Protocol"), loc.protocol);
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"), loc.hostname);
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), loc.datalocation);
+        if (!loc.hostname.isEmpty()) {
+            QStringList servers = usedServers(ini);
+            servers.removeAll(loc.hostname);
+            servers.prepend(loc.hostname);
+            ini.setValue(QStringLiteral("Setting"), QStringLiteral("Servers"), servers.join(u';'));
+        }
         ini.saveAs(path);
     } catch (const std::exception&) {
         return false;

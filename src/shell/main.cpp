@@ -622,3 +622,11 @@ QString Tmain_f::SearchAndReplace(const QString& sSrc, const QString& sLookFor,
 QString Tmain_f::gfDelallstr(const QString& s) const {
     return datetext::gfDelallstr(s);
 }
+
+const ui::NumberFormat& Tmain_f::decimalsFormat(const QString& decimals) const {
+    const QString d = decimals.trimmed();
+    if (d == QLatin1String("1")) return format_1;
+    if (d == QLatin1String("2")) return format_2;
+    if (d == QLatin1String("3")) return format_3;
+    return format_0;
+}

@@ -63,6 +63,9 @@ class Tmain_f : public QMainWindow, public TProgramState {
     // Shared number formats.
     ui::NumberFormat format_0, format_1, format_2, format_3, format_s1, format_s2, format_s3,
         format_percent;
+    // The format of quantity or unit-price columns for a decimals preference of the settings row
+    // (ki_sosu_su, ki_sosu_dan: "0" to "3"); anything else shows whole numbers.
+    const ui::NumberFormat& decimalsFormat(const QString& decimals) const;
     // Shared print styles; every grid print starts from the current one.
     TPrintStyle dxPrintSM1StylePort, dxPrintSM1StyleLand;
     TPrintStyle* currentPrintStyle = &dxPrintSM1StylePort;

@@ -178,3 +178,28 @@ TEST_F(UserInfoCheckTest, AllThreeHiworksSettingsAreNeeded) {
 }
 
 }  // namespace
+
+#include "shell/main.h"
+
+namespace {
+
+class DecimalsTest : public DataTest {};
+
+// The decimals preferences choose the format of quantity and unit-price columns as soon as the
+// settings row is written.
+TEST_F(DecimalsTest, PreferencesChooseTheNumberFormats) {
+    Tmain_f w;
+    struct Case {
+        const char* setting;
+        const char* shown;
+    };
+    const Case cases[] = {{"0", "1,235"}, {"1", "1,234.6"}, {"2", "1,234.57"}, {"3", "1,234.567"}, {"", "1,235"},
+                          {"x", "1,235"}};
+    for (const Case& c : cases) {
+        settingsrow::update(dm, {{"ki_sosu_su", QString::fromLatin1(c.setting)}});
+        const QString d = settingsrow::text(dm, "ki_sosu_su");
+        EXPECT_EQ(w.decimalsFormat(d).format(1234.5665).toStdString(), c.shown) << c.setting;
+    }
+}
+
+}  // namespace

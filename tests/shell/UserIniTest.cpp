@@ -130,3 +130,36 @@ TEST(IniFile, ValueTheCodePageCannotHoldIsRefused) {
     EXPECT_THROW(ini.setValue("Setting", "Name", QStringLiteral("이름😀")), text::UnencodableText);
     EXPECT_EQ(ini.value("Setting", "Name"), QString());
 }
+
+TEST(DataLocation, SavedChoiceIsReadAtTheNextStartAndServersAreOffered) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/User.ini");
+    userini::writeDefaults(path, QStringLiteral("7.0"));
+    const QString fixed = QString::fromLatin1(userini::kDefaultDatalocation);
+    ASSERT_TRUE(userini::saveDataLocation(path, {"2", "\\\\SRV1", fixed}));
+    ASSERT_TRUE(userini::saveDataLocation(path, {"2", "\\\\SRV2", fixed}));
+    os::IniFile ini(path);
+    const DataLocation loc = userini::readDataLocation(ini);
+    EXPECT_EQ(loc.protocol, QStringLiteral("2"));
+    EXPECT_EQ(loc.hostname, QStringLiteral("\\\\SRV2"));
+    EXPECT_EQ(loc.datalocation, fixed);
+    EXPECT_EQ(userini::usedServers(ini), (QStringList{"\\\\SRV2", "\\\\SRV1"}));
+    EXPECT_EQ(ini.value("Setting", "Ver"), QStringLiteral("7.0"));  // the rest kept
+
+    // Stand-alone again: no host; the servers stay offered.
+    ASSERT_TRUE(userini::saveDataLocation(path, {"1", "", fixed}));
+    ini.load(path);
+    EXPECT_EQ(userini::readDataLocation(ini).hostname, QString());
+    EXPECT_EQ(userini::usedServers(ini).size(), 2);
+
+    // A host the code page cannot hold, or a file that is not CP949: refused, nothing written.
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_FALSE(userini::saveDataLocation(path, {"2", QStringLiteral("서버😀"), fixed}));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
