@@ -36,22 +36,7 @@ class FilledFile {
     }
 
     // The first row of a select, each column as text.
-    QStringList row(const QString& sql) {
-        db::Transaction tr;
-        tr.defaultDatabase = &db_;
-        tr.params = db::Transaction::readCommittedParams();
-        db::Query q;
-        q.database = &db_;
-        q.transaction = &tr;
-        q.setSql(sql);
-        q.open();
-        QStringList out;
-        for (int i = 0; !q.isEmpty() && i < q.fieldCount(); ++i) out << q.field(i).asString();
-        q.close();
-        q.unprepare();
-        tr.commit();
-        return out;
-    }
+    QStringList row(const QString& sql) { return testsupport::firstRow(&db_, sql); }
     qint64 number(const QString& sql) { return row(sql).value(0).toLongLong(); }
 
     // Sums over every table the generator fills that change when any amount, quantity, key,

@@ -107,21 +107,24 @@ void DataTest::TearDown() {
     HomeTest::TearDown();
 }
 
-QString DataTest::scalar(const QString& sql) {
+QStringList firstRow(db::Database* database, const QString& sql) {
     db::Transaction tr;
-    tr.defaultDatabase = dm->Sale_Database1;
+    tr.defaultDatabase = database;
     tr.params = db::Transaction::readCommittedParams();
     db::Query q;
-    q.database = dm->Sale_Database1;
+    q.database = database;
     q.transaction = &tr;
     q.setSql(sql);
     q.open();
-    const QString v = q.isEmpty() ? QString() : q.field(0).asString();
+    QStringList out;
+    for (int i = 0; !q.isEmpty() && i < q.fieldCount(); ++i) out << q.field(i).asString();
     q.close();
     q.unprepare();
     tr.commit();
-    return v;
+    return out;
 }
+
+QString DataTest::scalar(const QString& sql) { return firstRow(dm->Sale_Database1, sql).value(0); }
 
 void DataTest::exec(const QStringList& statements) {
     dm->write([&] {

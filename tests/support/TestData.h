@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/ui/MessageBox.h"
+#include "platform/db/Database.h"
 #include "shell/dbmdl.h"
 
 // Readable QString values in failure messages.
@@ -19,6 +20,10 @@ namespace testsupport {
 
 // The template data file for the current schema, made on first use (safe across processes).
 QString templateDataFile();
+
+// The first row of a select on a database, each column as text, read in a read transaction of
+// its own (so it sees what is committed at this moment).
+QStringList firstRow(db::Database* database, const QString& sql);
 
 // Records every message box and answers from a queue (Yes where none is queued).
 class MessageRecorder : public ui::Handler {
