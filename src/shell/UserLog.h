@@ -21,4 +21,9 @@ Stamp stamp(const QDateTime& now);
 void write(Tdbmdl_f* dm, int daNo, const QString& gubun,
            const QDateTime& now = QDateTime::currentDateTime());
 
+// The same row as part of a larger write: runs in the write transaction, which must be active,
+// and leaves the commit to the caller.
+void insertRow(Tdbmdl_f* dm, int daNo, const QString& gubun,
+               const QDateTime& now = QDateTime::currentDateTime());
+
 }  // namespace userlog
