@@ -98,6 +98,12 @@ void Tdbmdl_f::disconnectAll() {
     for (db::Database* d : {Sale_Database1, Post_Database1, NPost_Database1, UD_Database1}) d->close();
 }
 
+void Tdbmdl_f::freshenWork() {
+    if (!Work_Transaction1->inTransaction() || Work_Transaction1->used()) return;
+    Work_Transaction1->commit();
+    Work_Transaction1->startTransaction();
+}
+
 void Tdbmdl_f::rollbackWork() {
     if (!Work_Transaction1->inTransaction()) return;
     try {

@@ -68,6 +68,7 @@ public:
     // commits once; rolls back and rethrows on any exception.
     template <class F>
     void write(F&& work) {
+        freshenWork();
         if (!Work_Transaction1->inTransaction()) Work_Transaction1->startTransaction();
         try {
             work();
@@ -78,6 +79,11 @@ public:
         }
     }
     void rollbackWork();
+    // The write transaction is a snapshot: one started at sign-in and still without work would
+    // show the data of that moment to the first write hours later, and its updates of rows other
+    // users changed since would fail. Such an empty transaction is begun anew; one that holds
+    // work is joined as it is.
+    void freshenWork();
 
 private:
     template <class T>

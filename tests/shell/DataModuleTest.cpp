@@ -203,3 +203,28 @@ TEST_F(DecimalsTest, PreferencesChooseTheNumberFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+class StaleWorkTest : public DataTest {};
+
+// Another user's change made after this session's sign-in is seen, and can be changed, by the
+// first write of the session.
+TEST_F(StaleWorkTest, FirstWriteSeesWhatOthersCommittedSinceSignIn) {
+    ASSERT_TRUE(dm->Work_Transaction1->inTransaction());  // started at sign-in, still empty
+    Tdbmdl_f other;
+    other.connectMain(dataFile());
+    other.write([&] {
+        other.Ins_Query1->setSql("insert into pr_bunryu (pb_code, pb_name) values ('G9', '남의 분류')");
+        other.Ins_Query1->execSql();
+    });
+    dm->write([&] {
+        dm->Edt_Query1->setSql("update pr_bunryu set pb_name = '고친 분류' where pb_code = 'G9'");
+        dm->Edt_Query1->execSql();
+        EXPECT_EQ(dm->Edt_Query1->rowsAffected(), 1);
+    });
+    EXPECT_EQ(scalar("select pb_name from pr_bunryu where pb_code = 'G9'"), QStringLiteral("고친 분류"));
+    other.disconnectAll();
+}
+
+}  // namespace

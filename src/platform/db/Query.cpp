@@ -536,6 +536,7 @@ void Query::appendRow(const unsigned char* msg) {
 
 void Query::fetchAll(std::vector<unsigned char>& in) {
     fb::Status st;
+    transaction->markUsed();
     IResultSet* rs = stmt_->openCursor(&st, transaction->handle(), sendMeta_, in.data(), outMeta_, 0);
     try {
         std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
@@ -578,10 +579,12 @@ void Query::execSql() {
             affected_ = recordCount();
         } else if (!cols_.empty()) {
             std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
+            transaction->markUsed();
             stmt_->execute(&st, transaction->handle(), sendMeta_, in.data(), outMeta_, out.data());
             appendRow(out.data());
             affected_ = qint64(stmt_->getAffectedRecords(&st));
         } else {
+            transaction->markUsed();
             stmt_->execute(&st, transaction->handle(), sendMeta_, in.data(), nullptr, nullptr);
             affected_ = qint64(stmt_->getAffectedRecords(&st));
         }

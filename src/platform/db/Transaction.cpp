@@ -44,6 +44,7 @@ void Transaction::startTransaction() {
     });
     db_ = defaultDatabase;
     db_->open_.append(this);
+    used_ = false;
 }
 
 void Transaction::commit() {

@@ -31,6 +31,9 @@ public:
     static QByteArray readCommittedParams();
 
     bool inTransaction() const { return tr_ != nullptr; }
+    // True once a statement has run in the transaction since it started.
+    bool used() const { return used_; }
+    void markUsed() { used_ = true; }
     void startTransaction();
     void commit();
     void rollback();
@@ -42,6 +45,7 @@ public:
 private:
     void forget();
     Firebird::ITransaction* tr_ = nullptr;
+    bool used_ = false;
     QPointer<Database> db_;  // the database it was started on
 };
 
