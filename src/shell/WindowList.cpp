@@ -2,6 +2,8 @@
 // of its windows as it is built; menu items of windows not listed say that the window is not
 // available yet.
 
+#include "shell/DataDelete.h"
+#include "shell/DataInitialize.h"
 #include "shell/RemortControl.h"
 #include "shell/Setting.h"
 #include "shell/WindowRegistry.h"
@@ -26,6 +28,8 @@ void registerProgramWindows() {
     registerModal<Tlog_list_f>(log_list_f);
     registerModal<TSetting_f>(Setting_f);
     registerModal<Tpost_f>(post_f);
+    registerModal<TDataInitialize_f>(DataInitialize_f);
+    registerModal<TDataDelete_f>(DataDelete_f);
 }
 
 }  // namespace windows

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QMap>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "DataGenerator.h"
@@ -325,6 +331,56 @@ TEST_F(DataEraseTest, CommittedResetStartsKeysAtOneWithoutOrphans) {
         EXPECT_EQ(count("maechul"), 0);
         EXPECT_EQ(count("sugum"), 0);
     }
+}
+
+// The deletion of the test below, run in a process of its own that is killed in the middle of
+// the work, after the deletes and before the commit. Skipped unless that test starts it.
+TEST(DataEraseKilled, DeletionKilledMidway) {
+    const QString file = qEnvironmentVariable("QUORVAN_ERASE_KILL_FILE");
+    if (file.isEmpty()) GTEST_SKIP() << "started only by KilledDeletionLeavesTheFileAsBefore";
+    Tdbmdl_f dm;
+    dbmdl_f = &dm;
+    dm.connectMain(file);
+    const DeleteGroups all{true, true, true, true, true};
+    int steps = 0;
+    dataerase::deleteHistory(&dm, all, qEnvironmentVariable("QUORVAN_ERASE_KILL_DAY"),
+                             QDate(2100, 1, 1), [&] {
+                                 if (++steps == 8) ::kill(::getpid(), SIGKILL);
+                             });
+    ADD_FAILURE() << "the deletion was not killed";
+}
+
+TEST_F(DataEraseTest, KilledDeletionLeavesTheFileAsBefore) {
+    const Present was = present();
+    const QMap<qint64, double> openings = values("select cu_no, cu_won from customer");
+    QStringList rows;
+    for (const Dated& d : kDated) rows << QString::number(count(QString::fromLatin1(d.rows).arg(day, "<=")));
+    dm->disconnectAll();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVAN_ERASE_KILL_FILE"), dataFile());
+    env.insert(QStringLiteral("QUORVAN_ERASE_KILL_DAY"), day);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DataEraseKilled.DeletionKilledMidway")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+
+    // The next start opens the file as it was, and the work can then be done.
+    dm->connectMain(dataFile());
+    const Present is = present();
+    expectSame(was.customers, is.customers, "customer balances");
+    expectSame(was.products, is.products, "stocks");
+    expectSame(was.books, is.books, "book balances");
+    QStringList after;
+    for (const Dated& d : kDated) after << QString::number(count(QString::fromLatin1(d.rows).arg(day, "<=")));
+    EXPECT_EQ(after, rows);
+    expectSame(openings, values("select cu_no, cu_won from customer"), "opening balances");
+
+    dataerase::deleteHistory(dm, {true, true, true, true, true}, day, today);
+    EXPECT_EQ(count("maechul_sum where cs_date <= '" + day + "'"), 0);
+    expectSame(was.customers, present().customers, "customer balances after the deletion");
 }
 
 }  // namespace

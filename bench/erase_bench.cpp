@@ -1,0 +1,94 @@
+// Deleting the first five years of the ten-year data file: every deal, cash-book row, invoice,
+// estimate and order dated on or before the cut-off day, with the carry-forward of every
+// customer balance, stock and book balance. Each run works on a fresh copy of the file, made
+// outside the timing; the file quorvan_generate made is never changed.
+//
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "shell/DataErase.h"
+#include "shell/dbmdl.h"
+
+namespace {
+
+QString gSource;
+
+QString scalar(Tdbmdl_f& dm, const QString& sql) {
+    db::Transaction tr;
+    tr.defaultDatabase = dm.Sale_Database1;
+    tr.params = db::Transaction::readCommittedParams();
+    db::Query q;
+    q.database = dm.Sale_Database1;
+    q.transaction = &tr;
+    q.setSql(sql);
+    q.open();
+    const QString v = q.isEmpty() ? QString() : q.field(0).asString();
+    q.close();
+    return v;
+}
+
+void BM_DeleteFirstFiveYears(benchmark::State& state) {
+    const QString copy = gSource + QStringLiteral(".erase");
+    qint64 before = 0;
+    qint64 after = 0;
+    QString cutOff;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        if (!QFile::copy(gSource, copy)) {
+            state.SkipWithError("the data file could not be copied");
+            return;
+        }
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        Tdbmdl_f dm;
+        dm.connectMain(copy);
+        const QDate first = QDate::fromString(scalar(dm, "select min(cs_date) from maechul_sum"),
+                                              QStringLiteral("yyyy-MM-dd"));
+        const QDate last = QDate::fromString(scalar(dm, "select max(cs_date) from maechul_sum"),
+                                             QStringLiteral("yyyy-MM-dd"));
+        cutOff = first.addYears(5).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+        before = scalar(dm, "select count(*) from maechul_sum").toLongLong();
+        dataerase::DeleteGroups all;
+        all.deal = all.expense = all.tax = all.estimate = all.order = true;
+        state.ResumeTiming();
+
+        dataerase::deleteHistory(&dm, all, cutOff, last);
+
+        state.PauseTiming();
+        after = scalar(dm, "select count(*) from maechul_sum").toLongLong();
+        dm.disconnectAll();
+        QFile::remove(copy);
+        state.ResumeTiming();
+    }
+    state.counters["headers_before"] = double(before);
+    state.counters["headers_deleted"] = double(before - after);
+    state.SetLabel(("cut-off " + cutOff).toStdString());
+}
+
+// One run deletes half of a 540 MB file: a single run is the figure.
+BENCHMARK(BM_DeleteFirstFiveYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    gSource = qEnvironmentVariable("QUORVAN_BENCH_DB", QStringLiteral(QUORVAN_BENCH_DEFAULT_DB));
+    if (!QFileInfo::exists(gSource)) {
+        std::fprintf(stderr, "erase bench: %s is missing; scripts/bench makes it\n",
+                     qPrintable(gSource));
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
