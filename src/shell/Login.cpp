@@ -32,6 +32,7 @@
 #include "shell/dbmdl.h"
 #include "shell/main.h"
 #include "shell/remote.h"
+#include "shell/update.h"
 
 TLogin_f* Login_f = nullptr;
 
@@ -232,6 +233,7 @@ void TLogin_f::FormShow() {
         edt_user->clear();
         edt_user->setFocus();
     }
+    CheckForUpdate();
 }
 
 void TLogin_f::showIdentifierStep() {

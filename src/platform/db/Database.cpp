@@ -28,7 +28,8 @@ void ensureLockFolder() {
 
 // Attaches to (or creates) a database; the parameter block and the provider are released
 // whatever happens.
-IAttachment* attach(const QString& name, const QString& user, const QString& password, bool create) {
+IAttachment* attach(const QString& name, const QString& user, const QString& password, bool create,
+                    int connectTimeout = 0) {
     return fb::guarded([&] {
         fb::Status st;
         std::unique_ptr<IXpbBuilder, void (*)(IXpbBuilder*)> dpb(
@@ -38,6 +39,7 @@ IAttachment* attach(const QString& name, const QString& user, const QString& pas
         dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        if (connectTimeout > 0) dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
         const QByteArray file = name.toUtf8();
         if (!create)
             return prov->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
@@ -64,7 +66,7 @@ void Database::connect() {
     if (att_) return;
     if (databaseName.trimmed().isEmpty()) throw DbError(QStringLiteral("데이터 파일 위치가 비어 있습니다."));
     ensureLockFolder();
-    att_ = attach(databaseName, userName, password, false);
+    att_ = attach(databaseName, userName, password, false, connectTimeout);
     ++generation_;
 }
 

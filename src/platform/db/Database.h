@@ -23,6 +23,9 @@ public:
     QString databaseName;
     QString userName = QStringLiteral("SYSDBA");
     QString password;
+    // Seconds a connect through a server may wait for the server to answer; 0 leaves the
+    // client's own default (which can be minutes for a host that does not answer).
+    int connectTimeout = 0;
 
     void connect();
     // Detaches. Open transactions are rolled back by the server.
