@@ -13,8 +13,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/ReadQuery.h"
 #include "shell/DataErase.h"
 #include "shell/dbmdl.h"
 
@@ -23,17 +22,10 @@ namespace {
 QString gSource;
 
 QString scalar(Tdbmdl_f& dm, const QString& sql) {
-    db::Transaction tr;
-    tr.defaultDatabase = dm.Sale_Database1;
-    tr.params = db::Transaction::readCommittedParams();
-    db::Query q;
-    q.database = dm.Sale_Database1;
-    q.transaction = &tr;
-    q.setSql(sql);
-    q.open();
-    const QString v = q.isEmpty() ? QString() : q.field(0).asString();
-    q.close();
-    return v;
+    db::ReadQuery read(dm.Sale_Database1);
+    read.q.setSql(sql);
+    read.q.open();
+    return read.q.isEmpty() ? QString() : read.q.field(0).asString();
 }
 
 void BM_DeleteFirstFiveYears(benchmark::State& state) {

@@ -21,6 +21,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
 #include "shell/dbmdl.h"
 
@@ -53,23 +54,8 @@ struct Sink {
 };
 
 // A query in a read transaction of its own, like the windows' read queries.
-struct ReadQuery {
-    ReadQuery() {
-        tr.defaultDatabase = gDb;
-        tr.params = db::Transaction::readCommittedParams();
-        q.database = gDb;
-        q.transaction = &tr;
-    }
-    ~ReadQuery() {
-        q.close();
-        q.unprepare();
-        try {
-            if (tr.inTransaction()) tr.commit();
-        } catch (const db::DbError&) {
-        }
-    }
-    db::Transaction tr;
-    db::Query q;
+struct ReadQuery : db::ReadQuery {
+    ReadQuery() : db::ReadQuery(gDb) {}
 };
 
 // ---- the query layer, as windows use it: open, then walk the rows reading fields by name

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include "platform/db/ReadQuery.h"
 #include "platform/os/IniFile.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsRow.h"
@@ -106,21 +107,12 @@ int otherAttachments(Tdbmdl_f* dm) {
     try {
         // The monitoring tables keep their first picture for the whole transaction: ask in a
         // transaction of its own, so the answer is of this moment.
-        db::Transaction tr;
-        tr.defaultDatabase = dm->Sale_Database1;
-        tr.params = db::Transaction::readCommittedParams();
-        db::Query q;
-        q.database = dm->Sale_Database1;
-        q.transaction = &tr;
-        q.addSql(QStringLiteral("select count(*) from mon$attachments"));
-        q.addSql(QStringLiteral(
+        db::ReadQuery read(dm->Sale_Database1);
+        read.q.addSql(QStringLiteral("select count(*) from mon$attachments"));
+        read.q.addSql(QStringLiteral(
             "where mon$attachment_id <> current_connection and mon$system_flag = 0"));
-        q.open();
-        const int n = q.field(0).asInteger();
-        q.close();
-        q.unprepare();
-        tr.commit();
-        return n;
+        read.q.open();
+        return read.q.field(0).asInteger();
     } catch (const std::exception&) {
         return -1;
     }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/db/Query.h"
+#include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
 #include "shell/UserLog.h"
 #include "shell/dbmdl.h"
@@ -118,22 +119,16 @@ class WriteQuery {
 // numbering so that no key is given twice.
 void resetGenerators(Tdbmdl_f* dm, const QList<std::pair<const char*, const char*>>& generators) {
     if (generators.isEmpty()) return;
-    db::Transaction tr;
-    tr.defaultDatabase = dm->Sale_Database1;
-    tr.params = db::Transaction::readCommittedParams();
-    db::Query q;
-    q.database = dm->Sale_Database1;
-    q.transaction = &tr;
-    tr.startTransaction();
     QStringList empty;
-    for (const auto& [generator, table] : generators) {
-        q.close();
-        q.setSql(QStringLiteral("select first 1 1 from %1").arg(QLatin1String(table)));
-        q.open();
-        if (q.isEmpty()) empty << QLatin1String(generator);
+    {
+        db::ReadQuery read(dm->Sale_Database1);
+        for (const auto& [generator, table] : generators) {
+            read.q.close();
+            read.q.setSql(QStringLiteral("select first 1 1 from %1").arg(QLatin1String(table)));
+            read.q.open();
+            if (read.q.isEmpty()) empty << QLatin1String(generator);
+        }
     }
-    q.close();
-    tr.commit();
     for (const QString& g : empty)
         dm->Sale_Database1->executeImmediate(QStringLiteral("SET GENERATOR %1 TO 0").arg(g));
 }

@@ -16,6 +16,7 @@
 
 #include "DataGenerator.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
 #include "shell/DataErase.h"
 #include "shell/dbmdl.h"
@@ -92,19 +93,12 @@ class DataEraseTest : public testsupport::DataTest {
 
     // Every row of a two-column select: key -> value.
     QMap<qint64, double> values(const QString& sql) {
-        db::Transaction tr;
-        tr.defaultDatabase = dm->Sale_Database1;
-        tr.params = db::Transaction::readCommittedParams();
-        db::Query q;
-        q.database = dm->Sale_Database1;
-        q.transaction = &tr;
-        tr.startTransaction();
+        db::ReadQuery read(dm->Sale_Database1);
+        db::Query& q = read.q;
         q.setSql(sql);
         q.open();
         QMap<qint64, double> out;
         for (q.first(); !q.eof(); q.next()) out.insert(q.field(0).asInt64(), q.field(1).asFloat());
-        q.close();
-        tr.commit();
         return out;
     }
 

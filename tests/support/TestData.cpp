@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/db/ReadQuery.h"
 #include "shell/DataFile.h"
 
 namespace testsupport {
@@ -108,19 +109,12 @@ void DataTest::TearDown() {
 }
 
 QStringList firstRow(db::Database* database, const QString& sql) {
-    db::Transaction tr;
-    tr.defaultDatabase = database;
-    tr.params = db::Transaction::readCommittedParams();
-    db::Query q;
-    q.database = database;
-    q.transaction = &tr;
+    db::ReadQuery read(database);
+    db::Query& q = read.q;
     q.setSql(sql);
     q.open();
     QStringList out;
     for (int i = 0; !q.isEmpty() && i < q.fieldCount(); ++i) out << q.field(i).asString();
-    q.close();
-    q.unprepare();
-    tr.commit();
     return out;
 }
 
