@@ -5,11 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
-// The platform library is not built against Qt Network's own include folder; the programs
-// that use this link it.
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 
 namespace os {
 
