@@ -1,13 +1,13 @@
 #include "shell/BackupSet.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
 #include "platform/db/ReadQuery.h"
+#include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsRow.h"
@@ -46,18 +46,6 @@ Sources currentSources() {
             QCoreApplication::applicationFilePath()};
 }
 
-namespace {
-
-QByteArray digest(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) return {};
-    return h.result();
-}
-
-}  // namespace
-
 Result copySet(const Sources& src, const QString& folder, const QDate& day) {
     Result r;
     const QStringList targets = names(day);
@@ -80,8 +68,8 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day) {
             return r;
         }
         made << tmp;
-        const QByteArray want = digest(sources[i]);
-        if (!QFile::copy(sources[i], tmp) || want.isEmpty() || digest(tmp) != want) {
+        const QByteArray want = os::fileSha256(sources[i]);
+        if (!QFile::copy(sources[i], tmp) || want.isEmpty() || os::fileSha256(tmp) != want) {
             dropMade();
             r.message =
                 QStringLiteral("%1 을(를) %2 에 복사하지 못했습니다.").arg(sources[i], folder);

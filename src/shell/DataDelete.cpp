@@ -14,6 +14,7 @@
 #include "shell/DataErase.h"
 #include "shell/EraseDialogParts.h"
 #include "shell/dbmdl.h"
+#include "shell/gauge.h"
 
 TDataDelete_f* DataDelete_f = nullptr;
 
@@ -24,13 +25,12 @@ TDataDelete_f::TDataDelete_f(QWidget* parent) : QDialog(parent) {
     auto* v = new QVBoxLayout(this);
 
     auto* items = new QGroupBox(QStringLiteral("1. 삭제할 항목"), this);
-    new QVBoxLayout(items);
-    const erasedialog::HistoryBoxes h = erasedialog::addHistoryBoxes(items);
-    chb_deal = h.deal;
-    chb_expense = h.expense;
-    chb_tax = h.tax;
-    chb_order = h.order;
-    chb_estimate = h.estimate;
+    history_ = erasedialog::addHistoryBoxes(items);
+    chb_deal = history_.deal;
+    chb_expense = history_.expense;
+    chb_tax = history_.tax;
+    chb_order = history_.order;
+    chb_estimate = history_.estimate;
     v->addWidget(items);
 
     auto* day = new QGroupBox(QStringLiteral("2. 날짜 선택"), this);
@@ -84,11 +84,7 @@ void TDataDelete_f::keyPressEvent(QKeyEvent* event) {
 
 void TDataDelete_f::ac_startClick() {
     dataerase::DeleteGroups g;
-    g.deal = chb_deal->isChecked();
-    g.expense = chb_expense->isChecked();
-    g.tax = chb_tax->isChecked();
-    g.estimate = chb_estimate->isChecked();
-    g.order = chb_order->isChecked();
+    erasedialog::readHistory(history_, g);
     if (!g.any()) {
         ui::information(
             QStringLiteral("삭제할 항목이 선택되지 않았습니다. 삭제할 항목을 선택하십시오."));
@@ -108,7 +104,7 @@ void TDataDelete_f::ac_startClick() {
 
     QString failure;
     {
-        erasedialog::ProgressScope progress(dataerase::deleteSteps(g));
+        TGaugeScope progress(dataerase::deleteSteps(g));
         try {
             dataerase::deleteHistory(dbmdl_f, g, cutOff, today, [&] { progress.step(); });
         } catch (const dataerase::Refused& r) {

@@ -5,7 +5,8 @@
 
 #include <QDialog>
 
-class QCheckBox;
+#include "shell/EraseDialogParts.h"
+
 class QDateEdit;
 class QPushButton;
 
@@ -29,6 +30,9 @@ class TDataDelete_f : public QDialog {
   protected:
     // Escape must not close a dialog that is about to delete years of data by mistake.
     void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    erasedialog::HistoryBoxes history_;
 };
 
 extern TDataDelete_f* DataDelete_f;

@@ -12,6 +12,7 @@
 #include "shell/ProgramState.h"
 #include "shell/SettingsRow.h"
 #include "shell/dbmdl.h"
+#include "shell/gauge.h"
 
 TDataInitialize_f* DataInitialize_f = nullptr;
 
@@ -22,13 +23,12 @@ TDataInitialize_f::TDataInitialize_f(QWidget* parent) : QDialog(parent) {
     auto* v = new QVBoxLayout(this);
 
     auto* history = new QGroupBox(QStringLiteral("거래 내역"), this);
-    new QVBoxLayout(history);
-    const erasedialog::HistoryBoxes h = erasedialog::addHistoryBoxes(history);
-    chb_deal = h.deal;
-    chb_expense = h.expense;
-    chb_tax = h.tax;
-    chb_order = h.order;
-    chb_estimate = h.estimate;
+    history_ = erasedialog::addHistoryBoxes(history);
+    chb_deal = history_.deal;
+    chb_expense = history_.expense;
+    chb_tax = history_.tax;
+    chb_order = history_.order;
+    chb_estimate = history_.estimate;
     v->addWidget(history);
 
     auto* base = new QGroupBox(QStringLiteral("기초자료"), this);
@@ -96,11 +96,7 @@ void TDataInitialize_f::ac_startClick() {
             "데이터 백업을 먼저 해두시기를 권장합니다.")))
         return;
     dataerase::InitGroups g;
-    g.deal = chb_deal->isChecked();
-    g.expense = chb_expense->isChecked();
-    g.tax = chb_tax->isChecked();
-    g.estimate = chb_estimate->isChecked();
-    g.order = chb_order->isChecked();
+    erasedialog::readHistory(history_, g);
     g.myinfo = chb_myinfo->isChecked();
     g.customer = chb_customer->isChecked();
     g.product = chb_product->isChecked();
@@ -109,7 +105,7 @@ void TDataInitialize_f::ac_startClick() {
 
     bool ok = false;
     {
-        erasedialog::ProgressScope progress(dataerase::kInitSteps);
+        TGaugeScope progress(dataerase::kInitSteps);
         try {
             dataerase::initialize(dbmdl_f, g, programState().log_da_no,
                                   [&] { progress.step(); });

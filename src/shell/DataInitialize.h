@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-class QCheckBox;
+#include "shell/EraseDialogParts.h"
+
 class QPushButton;
 
 class TDataInitialize_f : public QDialog {
@@ -33,6 +34,7 @@ class TDataInitialize_f : public QDialog {
     void ac_startClick();
 
   private:
+    erasedialog::HistoryBoxes history_;
     QList<QCheckBox*> boxes() const;
 };
 

@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "shell/gauge.h"
-#include "shell/main.h"
 
 namespace erasedialog {
 
@@ -18,9 +16,8 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption) {
 }
 
 HistoryBoxes addHistoryBoxes(QGroupBox* group) {
-    auto* v = qobject_cast<QVBoxLayout*>(group->layout());
-    if (!v) v = new QVBoxLayout(group);
-    HistoryBoxes b{
+    auto* v = new QVBoxLayout(group);
+    const HistoryBoxes b{
         checkBox(group, "chb_deal", QStringLiteral("거래 LIST (매입, 매출, 수금, 지불, 할인)")),
         checkBox(group, "chb_expense", QStringLiteral("금전출납 LIST (수입, 지출)")),
         checkBox(group, "chb_tax", QStringLiteral("[세금]계산서 발행 LIST (종이 발행 내역만)")),
@@ -42,29 +39,6 @@ QWidget* notes(QWidget* parent, const QStringList& lines) {
         v->addWidget(l);
     }
     return w;
-}
-
-ProgressScope::ProgressScope(int maxSteps) {
-    delete gauge_f;
-    gauge_f = new Tgauge_f(main_f);
-    gauge_f->Gauge1->setMaxValue(maxSteps);
-    gauge_f->Gauge1->setProgress(0);
-    gauge_f->show();
-    gauge_f->repaint();
-}
-
-ProgressScope::~ProgressScope() {
-    if (!gauge_f) return;
-    gauge_f->close();
-    delete gauge_f;
-    gauge_f = nullptr;
-}
-
-void ProgressScope::step() {
-    if (!gauge_f) return;
-    gauge_f->Gauge1->AddProgress(1);
-    // The work runs on this thread: paint now, the event loop has no turn until it ends.
-    gauge_f->Gauge1->repaint();
 }
 
 }  // namespace erasedialog

@@ -1,11 +1,11 @@
 #pragma once
-// What the two data-removing dialogs share: the check boxes of the history groups, the notes
-// under them and the run of the work with the progress window.
+// What the two data-removing dialogs share: the check boxes of the history groups and the
+// notes under them.
 
+#include <QCheckBox>
 #include <QString>
 #include <QStringList>
 
-class QCheckBox;
 class QGroupBox;
 class QWidget;
 
@@ -17,27 +17,25 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption);
 // The five history groups, in the order of the dialogs: deals, cash book, invoices, orders,
 // estimates.
 struct HistoryBoxes {
-    QCheckBox* deal;
-    QCheckBox* expense;
-    QCheckBox* tax;
-    QCheckBox* order;
-    QCheckBox* estimate;
+    QCheckBox* deal = nullptr;
+    QCheckBox* expense = nullptr;
+    QCheckBox* tax = nullptr;
+    QCheckBox* order = nullptr;
+    QCheckBox* estimate = nullptr;
 };
 HistoryBoxes addHistoryBoxes(QGroupBox* group);
 
+// The checked boxes into the history fields of a group choice (initialisation or deletion).
+template <class Groups>
+void readHistory(const HistoryBoxes& boxes, Groups& groups) {
+    groups.deal = boxes.deal->isChecked();
+    groups.expense = boxes.expense->isChecked();
+    groups.tax = boxes.tax->isChecked();
+    groups.order = boxes.order->isChecked();
+    groups.estimate = boxes.estimate->isChecked();
+}
+
 // The notes under the boxes, "[주의]" first in red.
 QWidget* notes(QWidget* parent, const QStringList& lines);
-
-// The progress window over the main window for the length of a run: made and shown at once,
-// closed and freed however the run ends.
-class ProgressScope {
-  public:
-    explicit ProgressScope(int maxSteps);
-    ~ProgressScope();
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
-    // One step done; the window repaints so that the user sees the work move.
-    void step();
-};
 
 }  // namespace erasedialog

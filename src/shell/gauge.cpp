@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "shell/main.h"
+
 Tgauge_f* gauge_f = nullptr;
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent) {
@@ -68,4 +70,26 @@ void Tgauge_f::showEvent(QShowEvent* event) {
     const QRect area = owner_ ? owner_->window()->frameGeometry() : screen()->availableGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
     QWidget::showEvent(event);
+}
+
+TGaugeScope::TGaugeScope(int maxSteps) {
+    delete gauge_f;
+    gauge_f = new Tgauge_f(main_f);
+    gauge_f->Gauge1->setMaxValue(maxSteps);
+    gauge_f->Gauge1->setProgress(0);
+    gauge_f->show();
+    gauge_f->repaint();
+}
+
+TGaugeScope::~TGaugeScope() {
+    if (!gauge_f) return;
+    gauge_f->close();
+    delete gauge_f;
+    gauge_f = nullptr;
+}
+
+void TGaugeScope::step() {
+    if (!gauge_f) return;
+    gauge_f->Gauge1->AddProgress(1);
+    gauge_f->Gauge1->repaint();
 }

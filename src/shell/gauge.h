@@ -45,3 +45,15 @@ class Tgauge_f : public QWidget {
 };
 
 extern Tgauge_f* gauge_f;
+
+// The progress window (gauge_f) over the main window for the length of one operation: made and
+// shown with its number of steps at once, closed and freed however the operation ends.
+class TGaugeScope {
+  public:
+    explicit TGaugeScope(int maxSteps);
+    ~TGaugeScope();
+    TGaugeScope(const TGaugeScope&) = delete;
+    TGaugeScope& operator=(const TGaugeScope&) = delete;
+    // One step done; painted at once, since the operation holds the event loop until it ends.
+    void step();
+};

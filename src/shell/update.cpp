@@ -1,6 +1,5 @@
 #include "shell/update.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <climits>
 
 #include "platform/os/Download.h"
+#include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenFile.h"
 #include "platform/ui/MessageBox.h"
@@ -60,14 +60,6 @@ QString installerUrlProblem(const QUrl& url) {
 QString installerPath(const QUrl& url) {
     if (!installerUrlProblem(url).isEmpty()) return QString();
     return downloadFolder() + u'/' + urlFileName(url);
-}
-
-QString fileSha256(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) return QString();
-    return QString::fromLatin1(h.result().toHex());
 }
 
 bool checksumMatches(const QString& actualHex, const QString& published) {
@@ -261,7 +253,7 @@ void Tupdate_f::btn_startClick() {
                 .arg(shown));
         return;
     }
-    if (!updatecheck::checksumMatches(updatecheck::fileSha256(file_take), checksum)) {
+    if (!updatecheck::checksumMatches(QString::fromLatin1(os::fileSha256(file_take).toHex()), checksum)) {
         QFile::remove(file_take);
         ui::information(
             QStringLiteral("받은 업그레이드 파일이 게시된 체크섬과 일치하지 않아 실행하지 "

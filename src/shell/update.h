@@ -27,9 +27,6 @@ QString installerUrlProblem(const QUrl& url);
 // when installerUrlProblem refuses the address.
 QString installerPath(const QUrl& url);
 
-// The SHA-256 of a file in lower-case hex; empty when the file cannot be read.
-QString fileSha256(const QString& path);
-
 // True when a computed checksum equals the published one (hex in either case, spaces around
 // ignored). An empty published checksum matches nothing.
 bool checksumMatches(const QString& actualHex, const QString& published);
