@@ -14,8 +14,8 @@
 #include <cstdio>
 
 #include "platform/db/ReadQuery.h"
-#include "shell/DataErase.h"
-#include "shell/dbmdl.h"
+#include "shell/datatools/DataErase.h"
+#include "common/data/dbmdl.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "DataGenerator.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "shell/DataFile.h"
-#include "shell/dbmdl.h"
+#include "common/data/DataFile.h"
+#include "common/data/dbmdl.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
-#include "shell/dbmdl.h"
+#include "common/data/dbmdl.h"
 
 namespace {
 

@@ -13,18 +13,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/AllWindows.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/AppSetup.h"
-#include "shell/DataFile.h"
-#include "shell/MenuTable.h"
-#include "shell/PeriodShortcutPanel.h"
-#include "shell/SettingValue.h"
-#include "shell/WindowRegistry.h"
-#include "shell/dbmdl.h"
-#include "shell/Login.h"
-#include "shell/info.h"
-#include "shell/ProgramStart.h"
-#include "shell/main.h"
+#include "common/program/AppSetup.h"
+#include "common/data/DataFile.h"
+#include "shell/main/MenuTable.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/data/SettingValue.h"
+#include "common/window/WindowRegistry.h"
+#include "common/data/dbmdl.h"
+#include "shell/signin/Login.h"
+#include "shell/main/info.h"
+#include "shell/main/ProgramStart.h"
+#include "shell/main/main.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     appsetup::quitOnTerminationSignals(app);
     const QStringList args = app.arguments();
     const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
+    registerAllWindows();
 
     return runProgram(app, [&](Tmain_f& w) {
         QTimer::singleShot(0, &app, [&] {

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 
-#include "shell/AppSetup.h"
-#include "shell/ProgramStart.h"
+#include "app/AllWindows.h"
+#include "common/program/AppSetup.h"
+#include "shell/main/ProgramStart.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     appsetup::configure(app);
     appsetup::quitOnTerminationSignals(app);
+    registerAllWindows();
     return runProgram(app);
 }

@@ -18,8 +18,8 @@
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
-#include "shell/DataErase.h"
-#include "shell/dbmdl.h"
+#include "shell/datatools/DataErase.h"
+#include "common/data/dbmdl.h"
 #include "support/TestData.h"
 
 namespace {

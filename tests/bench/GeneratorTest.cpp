@@ -11,7 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "shell/dbmdl.h"
+#include "common/data/dbmdl.h"
 #include "support/TestData.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <future>
 
-#include "shell/DataFile.h"
-#include "shell/UserIni.h"
-#include "shell/dbmdl.h"
+#include "common/data/DataFile.h"
+#include "common/program/UserIni.h"
+#include "common/data/dbmdl.h"
 #include "support/TestData.h"
 
 namespace {

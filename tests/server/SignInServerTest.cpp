@@ -9,13 +9,13 @@
 #include <QPushButton>
 
 #include "platform/os/IniFile.h"
-#include "shell/BackupSet.h"
-#include "shell/Login.h"
-#include "shell/ProgramEnd.h"
-#include "shell/ProgramState.h"
-#include "shell/UserIni.h"
-#include "shell/dbmdl.h"
-#include "shell/main.h"
+#include "shell/datatools/BackupSet.h"
+#include "shell/signin/Login.h"
+#include "common/program/ProgramEnd.h"
+#include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
+#include "common/data/dbmdl.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 
 namespace {

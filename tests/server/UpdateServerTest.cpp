@@ -26,10 +26,10 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenFile.h"
-#include "shell/ProgramEnd.h"
-#include "shell/UserIni.h"
-#include "shell/dbmdl.h"
-#include "shell/update.h"
+#include "common/program/ProgramEnd.h"
+#include "common/program/UserIni.h"
+#include "common/data/dbmdl.h"
+#include "shell/update/update.h"
 #include "support/TestData.h"
 
 namespace {

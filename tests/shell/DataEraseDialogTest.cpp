@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QApplication>
 
-#include "shell/DataDelete.h"
-#include "shell/DataInitialize.h"
-#include "shell/ProgramState.h"
-#include "shell/gauge.h"
+#include "shell/datatools/DataDelete.h"
+#include "shell/datatools/DataInitialize.h"
+#include "common/program/ProgramState.h"
+#include "common/progress/gauge.h"
 #include "support/TestData.h"
 
 namespace {

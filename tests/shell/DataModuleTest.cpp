@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
-#include "shell/SettingsRow.h"
+#include "common/data/SettingsRow.h"
 #include "support/TestData.h"
 
 namespace {
@@ -139,7 +139,7 @@ TEST_F(SettingsRowTest, ASecondRowTakesEveryUpdateAndIsIgnoredByReaders) {
 
 }  // namespace
 
-#include "shell/UserInfoCheck.h"
+#include "common/program/UserInfoCheck.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(UserInfoCheckTest, AllThreeHiworksSettingsAreNeeded) {
 
 }  // namespace
 
-#include "shell/main.h"
+#include "shell/main/main.h"
 
 namespace {
 

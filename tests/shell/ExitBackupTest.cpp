@@ -13,17 +13,17 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "shell/BackupFolder.h"
-#include "shell/BackupSet.h"
-#include "shell/ProgramEnd.h"
-#include "shell/ProgramState.h"
-#include "shell/SettingsRow.h"
-#include "shell/UserIni.h"
-#include "shell/UserLog.h"
-#include "shell/back.h"
-#include "shell/close.h"
-#include "shell/log_list.h"
-#include "shell/main.h"
+#include "shell/datatools/BackupFolder.h"
+#include "shell/datatools/BackupSet.h"
+#include "common/program/ProgramEnd.h"
+#include "common/program/ProgramState.h"
+#include "common/data/SettingsRow.h"
+#include "common/program/UserIni.h"
+#include "common/data/UserLog.h"
+#include "shell/datatools/back.h"
+#include "shell/datatools/close.h"
+#include "shell/datatools/log_list.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 
 namespace {

@@ -13,14 +13,14 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-#include "einvoice/HiworksBillApi.h"
-#include "einvoice/SmileEdiAgent.h"
+#include "platform/einvoice/HiworksBillApi.h"
+#include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
-#include "shell/MenuTable.h"
-#include "shell/SettingsRow.h"
-#include "shell/WindowRegistry.h"
-#include "shell/main.h"
+#include "shell/main/MenuTable.h"
+#include "common/data/SettingsRow.h"
+#include "common/window/WindowRegistry.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 
 // Stand-ins for windows of subsystems still to come.

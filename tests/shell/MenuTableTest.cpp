@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "shell/MenuTable.h"
+#include "shell/main/MenuTable.h"
 #include "support/TestData.h"
 
 using namespace menutable;

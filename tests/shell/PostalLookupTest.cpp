@@ -8,10 +8,10 @@
 #include <QTableWidget>
 
 #include "platform/db/Database.h"
-#include "shell/ProgramState.h"
-#include "shell/Setting.h"
-#include "shell/dbmdl.h"
-#include "shell/post.h"
+#include "common/program/ProgramState.h"
+#include "shell/settings/Setting.h"
+#include "common/data/dbmdl.h"
+#include "shell/settings/post.h"
 #include "support/TestData.h"
 
 namespace {

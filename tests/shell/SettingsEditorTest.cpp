@@ -19,10 +19,10 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/OpenUrl.h"
-#include "shell/ProgramState.h"
-#include "shell/Setting.h"
-#include "shell/SettingsMapping.h"
-#include "shell/SettingsRow.h"
+#include "common/program/ProgramState.h"
+#include "shell/settings/Setting.h"
+#include "shell/settings/SettingsMapping.h"
+#include "common/data/SettingsRow.h"
 #include "support/TestData.h"
 
 namespace {

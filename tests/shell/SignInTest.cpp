@@ -16,13 +16,13 @@
 #include <QToolButton>
 
 #include "platform/os/IniFile.h"
-#include "shell/AskApproval.h"
-#include "shell/Login.h"
-#include "shell/ProgramEnd.h"
-#include "shell/UserConfirm.h"
-#include "shell/UserIni.h"
-#include "shell/main.h"
-#include "shell/remote.h"
+#include "shell/signin/AskApproval.h"
+#include "shell/signin/Login.h"
+#include "common/program/ProgramEnd.h"
+#include "shell/signin/UserConfirm.h"
+#include "common/program/UserIni.h"
+#include "shell/main/main.h"
+#include "shell/signin/remote.h"
 #include "support/TestData.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <QWheelEvent>
 
 #include "platform/os/OpenUrl.h"
-#include "shell/MakerPages.h"
-#include "shell/SettingsRow.h"
-#include "shell/auto_request_call.h"
-#include "shell/gauge.h"
-#include "shell/info.h"
+#include "shell/main/MakerPages.h"
+#include "common/data/SettingsRow.h"
+#include "shell/main/auto_request_call.h"
+#include "common/progress/gauge.h"
+#include "shell/main/info.h"
 #include "support/TestData.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 
 #include "platform/db/ReadQuery.h"
-#include "shell/DataFile.h"
+#include "common/data/DataFile.h"
 
 namespace testsupport {
 

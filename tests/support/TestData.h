@@ -11,7 +11,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/db/Database.h"
-#include "shell/dbmdl.h"
+#include "common/data/dbmdl.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

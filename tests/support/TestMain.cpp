@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "shell/AppSetup.h"
+#include "common/program/AppSetup.h"
 
 int main(int argc, char** argv) {
     // The test discovery of the build runs this without the test environment.

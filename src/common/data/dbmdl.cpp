@@ -1,0 +1,136 @@
+#include "common/data/dbmdl.h"
+
+Tdbmdl_f* dbmdl_f = nullptr;
+
+template <class T>
+T* Tdbmdl_f::make(const char* name) {
+    T* o = new T(this);
+    o->setObjectName(QString::fromLatin1(name));
+    return o;
+}
+
+db::Query* Tdbmdl_f::query(const char* name, db::Database* db, db::Transaction* tr) {
+    db::Query* q = make<db::Query>(name);
+    q->database = db;
+    q->transaction = tr;
+    return q;
+}
+
+Tdbmdl_f::Tdbmdl_f(QObject* parent) : QObject(parent) {
+    setObjectName(QStringLiteral("dbmdl_f"));
+
+    Sale_Database1 = make<db::Database>("Sale_Database1");
+    Sale_Database1->userName = adminUser();
+    Sale_Database1->password = adminPassword();
+    Work_Transaction1 = make<db::Transaction>("Work_Transaction1");
+    Work_Transaction1->defaultDatabase = Sale_Database1;
+    List_Transaction1 = make<db::Transaction>("List_Transaction1");
+    List_Transaction1->defaultDatabase = Sale_Database1;
+    List_Transaction1->params = db::Transaction::readCommittedParams();
+
+    Info_Query1 = query("Info_Query1", Sale_Database1, List_Transaction1);
+    Info_Query1->setSql(QStringLiteral("select * from myinfo"));
+    Ins_Query1 = query("Ins_Query1", Sale_Database1, Work_Transaction1);
+    Edt_Query1 = query("Edt_Query1", Sale_Database1, Work_Transaction1);
+    Del_Query1 = query("Del_Query1", Sale_Database1, Work_Transaction1);
+    Max_Query1 = query("Max_Query1", Sale_Database1, Work_Transaction1);
+    Calc_Query1 = query("Calc_Query1", Sale_Database1, List_Transaction1);
+    Calc_Query2 = query("Calc_Query2", Sale_Database1, List_Transaction1);
+    Calc_Query3 = query("Calc_Query3", Sale_Database1, List_Transaction1);
+    Calc_Query4 = query("Calc_Query4", Sale_Database1, List_Transaction1);
+    Calc_Query5 = query("Calc_Query5", Sale_Database1, List_Transaction1);
+    Calc_Query6 = query("Calc_Query6", Sale_Database1, List_Transaction1);
+    Calc_Query7 = query("Calc_Query7", Sale_Database1, List_Transaction1);
+
+    Post_Database1 = make<db::Database>("Post_Database1");
+    Post_Database1->databaseName = QStringLiteral("C:\\Quorvan\\data\\post.idb");
+    Post_Transaction1 = make<db::Transaction>("Post_Transaction1");
+    Post_Transaction1->defaultDatabase = Post_Database1;
+    PostQuery = query("PostQuery", Post_Database1, Post_Transaction1);
+    PostQuery->setSql(QStringLiteral("select * from post"));
+
+    NPost_Database1 = make<db::Database>("NPost_Database1");
+    NPost_Database1->databaseName = QStringLiteral("C:\\Quorvan\\data\\sZipCode.idb");
+    NPost_Database1->userName = QStringLiteral("sysdba");
+    NPost_Database1->password = adminPassword();
+    NPost_Transaction1 = make<db::Transaction>("NPost_Transaction1");
+    NPost_Transaction1->defaultDatabase = NPost_Database1;
+    NPostQuery = query("NPostQuery", NPost_Database1, NPost_Transaction1);
+    NPostQuery->setSql(QStringLiteral("select * from zipcode"));
+
+    UD_Database1 = make<db::Database>("UD_Database1");
+    UD_Transaction1 = make<db::Transaction>("UD_Transaction1");
+    UD_Transaction1->defaultDatabase = UD_Database1;
+    UD_Transaction1->params = db::Transaction::readCommittedParams();
+    UD_Query1 = query("UD_Query1", UD_Database1, UD_Transaction1);
+
+    PersonData1 = make<db::MemTable>("PersonData1");
+    PersonData1->setFields({{QStringLiteral("m_dano"), QMetaType::Int, 0},
+                            {QStringLiteral("m_dacode"), QMetaType::QString, 20},
+                            {QStringLiteral("m_daname"), QMetaType::QString, 30}});
+    BooksData1 = make<db::MemTable>("BooksData1");
+    BooksData1->setFields({{QStringLiteral("m_bono"), QMetaType::Int, 0},
+                           {QStringLiteral("m_bocode"), QMetaType::QString, 20},
+                           {QStringLiteral("m_boname"), QMetaType::QString, 30}});
+    PrGroupData1 = make<db::MemTable>("PrGroupData1");
+    PrGroupData1->setFields({{QStringLiteral("m_pbno"), QMetaType::Int, 0},
+                             {QStringLiteral("m_pbcode"), QMetaType::QString, 20},
+                             {QStringLiteral("m_pbname"), QMetaType::QString, 20}});
+}
+
+Tdbmdl_f::~Tdbmdl_f() { disconnectAll(); }
+
+void Tdbmdl_f::connectMain(const QString& databaseName) {
+    disconnectAll();
+    Sale_Database1->databaseName = databaseName;
+    Sale_Database1->userName = adminUser();
+    Sale_Database1->password = adminPassword();
+    Sale_Database1->connect();
+    Work_Transaction1->startTransaction();
+    List_Transaction1->startTransaction();
+}
+
+void Tdbmdl_f::disconnectAll() {
+    for (db::Query* q : findChildren<db::Query*>()) {
+        q->close();
+        q->unprepare();
+    }
+    for (db::Database* d : {Sale_Database1, Post_Database1, NPost_Database1, UD_Database1}) d->close();
+}
+
+void Tdbmdl_f::freshenWork() {
+    if (!Work_Transaction1->inTransaction() || Work_Transaction1->used()) return;
+    Work_Transaction1->commit();
+    Work_Transaction1->startTransaction();
+}
+
+void Tdbmdl_f::rollbackWork() {
+    if (!Work_Transaction1->inTransaction()) return;
+    try {
+        Work_Transaction1->rollback();
+    } catch (...) {
+        // The rollback of a lost connection fails too; the server drops the work with it.
+    }
+}
+
+QString Tdbmdl_f::pickListSql(const db::MemTable* table) {
+    const QString n = table->objectName();
+    if (n == QLatin1String("PersonData1")) return QStringLiteral("select da_no, da_code, da_name from damdang");
+    if (n == QLatin1String("BooksData1")) return QStringLiteral("select bo_no, bo_code, bo_name from books");
+    if (n == QLatin1String("PrGroupData1")) return QStringLiteral("select pb_no, pb_code, pb_name from pr_bunryu");
+    return {};
+}
+
+void Tdbmdl_f::fillPickList(db::MemTable* table) {
+    Calc_Query1->close();
+    Calc_Query1->setSql(pickListSql(table));
+    Calc_Query1->open();
+    table->close();
+    table->open();
+    table->disableControls();
+    for (Calc_Query1->first(); !Calc_Query1->eof(); Calc_Query1->next())
+        table->append({Calc_Query1->field(0).value(), Calc_Query1->field(1).asString(),
+                       Calc_Query1->field(2).asString()});
+    table->enableControls();
+    emit table->changed();
+}

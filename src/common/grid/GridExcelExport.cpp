@@ -1,0 +1,66 @@
+#include "common/grid/GridExcelExport.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/os/OpenFile.h"
+#include "platform/sheet/GridExport.h"
+#include "platform/ui/MessageBox.h"
+#include "common/program/ProgramState.h"
+
+namespace gridexport {
+
+namespace {
+std::function<QFileDialog*()>& provider() {
+    static std::function<QFileDialog*()> p;
+    return p;
+}
+
+// The file the user chose, empty when he cancelled.
+QString chooseFile(const QString& title) {
+    std::unique_ptr<QFileDialog> own;
+    QFileDialog* dlg = provider() ? provider()() : nullptr;
+    if (!dlg) {
+        own = std::make_unique<QFileDialog>();
+        dlg = own.get();
+    }
+    dlg->setObjectName(QStringLiteral("SaveDialog1"));
+    dlg->setAcceptMode(QFileDialog::AcceptSave);
+    dlg->setFileMode(QFileDialog::AnyFile);
+    dlg->setOptions(QFileDialog::Options());  // only the question before overwriting
+    dlg->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    dlg->setNameFilter(QStringLiteral("Excel 통합 문서 (*.xlsx)"));
+    dlg->setDefaultSuffix(QStringLiteral("xlsx"));
+    dlg->selectFile(title + QStringLiteral(".xlsx"));
+    if (ui::runModal(dlg) != QDialog::Accepted) return {};
+    return dlg->selectedFiles().value(0);
+}
+}  // namespace
+
+void setSaveDialogProvider(std::function<QFileDialog*()> p) {
+    provider() = std::move(p);
+}
+
+Result GridExcelExport(const ui::GridData& grid, const QString& title) {
+    if (programState().permission_report == QStringLiteral("N")) {
+        ui::error(QStringLiteral("출력 권한이 없습니다."));
+        return Result::NoRight;
+    }
+    const QString path = chooseFile(title);
+    if (path.isEmpty()) return Result::Cancelled;
+    try {
+        sheet::exportGrid(grid, path);
+    } catch (const std::exception& e) {
+        ui::error(QString::fromStdString(e.what()));
+        return Result::Failed;
+    }
+    if (QFileInfo::exists(path) &&
+        ui::confirm(QStringLiteral("지금 저장한 엑셀파일을 열어보시겠습니까?")))
+        os::openFile(path);
+    return Result::Saved;
+}
+
+}  // namespace gridexport

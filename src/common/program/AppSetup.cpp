@@ -1,0 +1,45 @@
+#include "common/program/AppSetup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <pthread.h>
+
+#include <csignal>
+#include <thread>
+
+namespace appsetup {
+
+QString version() { return QStringLiteral("7.0"); }
+
+void quitOnTerminationSignals(QApplication& app) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    // Threads started later, the engine's among them, inherit the blocked mask.
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set, &app] {
+        int sig = 0;
+        sigwait(&set, &sig);
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }).detach();
+}
+
+void configure(QApplication& app) {
+    app.setApplicationName(QStringLiteral("Quorvan"));
+    // Nanum Gothic (Debian fonts-nanum) stands where the Windows Korean fonts were.
+    const QStringList families = QFontDatabase::families();
+    for (const char* f : {"NanumGothic", "NanumBarunGothic", "Nanum Gothic"}) {
+        if (families.contains(QString::fromLatin1(f))) {
+            QFont font(QString::fromLatin1(f), 9);
+            app.setFont(font);
+            break;
+        }
+    }
+}
+
+}  // namespace appsetup

@@ -1,0 +1,95 @@
+#include "common/progress/gauge.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "common/window/WindowRegistry.h"
+
+Tgauge_f* gauge_f = nullptr;
+
+TGauge::TGauge(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Gauge1"));
+}
+
+void TGauge::setMaxValue(int max) {
+    max_ = std::max(0, max);
+    setProgress(progress_);
+}
+
+void TGauge::setProgress(int progress) {
+    const int p = std::clamp(progress, 0, max_);
+    if (p == progress_) return;
+    progress_ = p;
+    update();
+}
+
+int TGauge::PercentDone() const {
+    if (max_ <= 0) return 0;
+    return static_cast<int>(100LL * progress_ / max_);
+}
+
+void TGauge::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), Qt::white);
+    const QRectF pie = QRectF(rect()).adjusted(2, 2, -2, -2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(192, 192, 192));  // silver
+    const int span = max_ > 0 ? static_cast<int>(360.0 * 16 * progress_ / max_) : 0;
+    if (span >= 360 * 16)
+        p.drawEllipse(pie);
+    else if (span > 0)
+        p.drawPie(pie, 90 * 16, -span);
+    p.setPen(Qt::black);
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, QString::number(PercentDone()) + QStringLiteral("%"));
+}
+
+Tgauge_f::Tgauge_f(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), owner_(owner) {
+    setObjectName(QStringLiteral("gauge_f"));
+    setWindowTitle(QApplication::applicationDisplayName());
+    setFixedSize(120, 120);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    QFont f(QStringLiteral("NanumGothic"));
+    f.setPixelSize(12);
+    setFont(f);
+    Gauge1 = new TGauge(this);
+    Gauge1->setGeometry(0, 0, 120, 120);
+    Gauge1->setProgress(0);
+    // A circle one pixel wider than the gauge on every side.
+    rgn = QRegion(-1, -1, 123, 123, QRegion::Ellipse);
+    setMask(rgn);
+}
+
+void Tgauge_f::showEvent(QShowEvent* event) {
+    const QRect area = owner_ ? owner_->window()->frameGeometry() : screen()->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+    QWidget::showEvent(event);
+}
+
+TGaugeScope::TGaugeScope(int maxSteps) {
+    delete gauge_f;
+    gauge_f = new Tgauge_f(windows::mainWindow());
+    gauge_f->Gauge1->setMaxValue(maxSteps);
+    gauge_f->Gauge1->setProgress(0);
+    gauge_f->show();
+    gauge_f->repaint();
+}
+
+TGaugeScope::~TGaugeScope() {
+    if (!gauge_f) return;
+    gauge_f->close();
+    delete gauge_f;
+    gauge_f = nullptr;
+}
+
+void TGaugeScope::step() {
+    if (!gauge_f) return;
+    gauge_f->Gauge1->AddProgress(1);
+    gauge_f->Gauge1->repaint();
+}

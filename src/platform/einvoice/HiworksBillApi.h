@@ -1,0 +1,40 @@
+#pragma once
+// The bill library of the Hiworks electronic-invoice service, as the program calls it. Texts go
+// in and come out in the Korean code page. Until the service itself is linked in, the program
+// talks to a stand-in that records each call and answers what it is told.
+
+#include <QByteArray>
+
+#include "platform/einvoice/ServiceCall.h"
+
+namespace einvoice {
+
+class HiworksBillApi {
+  public:
+    virtual ~HiworksBillApi() = default;
+    // Registers an invoice document; the reply counts as success when it holds "0000".
+    virtual QByteArray HiworksBillAPI_LaunchOutV2(const QByteArray& document,
+                                                  const QByteArray& domain,
+                                                  const QByteArray& linkKey,
+                                                  const QByteArray& userid,
+                                                  const QByteArray& partnerNo) = 0;
+    // Shows the service's invoice management page.
+    virtual void HiworksBillAPI_WebSearch(const QByteArray& linkKey, const QByteArray& userid,
+                                          const QByteArray& domain) = 0;
+};
+
+class HiworksStandIn : public HiworksBillApi, public CallLog {
+  public:
+    HiworksStandIn();
+    QByteArray HiworksBillAPI_LaunchOutV2(const QByteArray& document, const QByteArray& domain,
+                                          const QByteArray& linkKey, const QByteArray& userid,
+                                          const QByteArray& partnerNo) override;
+    void HiworksBillAPI_WebSearch(const QByteArray& linkKey, const QByteArray& userid,
+                                  const QByteArray& domain) override;
+};
+
+HiworksBillApi& hiworksBill();
+// Puts another library in place (nullptr: the program's own stand-in again).
+void setHiworksBill(HiworksBillApi* api);
+
+}  // namespace einvoice

@@ -1,0 +1,85 @@
+#pragma once
+// The agent library of the SmileEDI electronic-invoice service, as the program calls it. Texts go
+// in and come out in the Korean code page; "issuer" is the channel code, the own business number,
+// the user identifier and the password of the session. Until the service itself is linked in, the
+// program talks to a stand-in that records each call and answers what it is told (by default:
+// every question false and a message that the service is not connected).
+
+#include <QByteArray>
+
+#include "platform/einvoice/ServiceCall.h"
+
+namespace einvoice {
+
+class SmileEdiAgent {
+  public:
+    virtual ~SmileEdiAgent() = default;
+
+    virtual bool SmSetUserInfo(const QByteArray& channel, const QByteArray& compnum,
+                               const QByteArray& userid, const QByteArray& passwd) = 0;
+    virtual bool SmInitTax(int mode) = 0;
+    virtual void SmAddTax(const QByteArray& tags, const QByteArray& extra1,
+                          const QByteArray& extra2, const QByteArray& extra3) = 0;
+    // direction "N" or "R".
+    virtual bool SmSendTax(const QByteArray& direction, int flag) = 0;
+    // "X", "E" or empty: not issued.
+    virtual QByteArray SmTaxState(const QByteArray& serial, const QByteArray& supplier,
+                                  const QByteArray& recipient) = 0;
+    virtual QByteArray SmTaxStateMsg(const QByteArray& serial, const QByteArray& supplier,
+                                     const QByteArray& recipient) = 0;
+    virtual int SmGetErrCount() = 0;
+    virtual int SmGetOkCount() = 0;
+    // The text of the last failure.
+    virtual QByteArray SmGetMessage() = 0;
+    virtual void SmCloseTax() = 0;
+    virtual bool SmViewCert(const QByteArray& compnum) = 0;
+    // Shows a page of the service ("MEMB_JOIN", "DTI_S_SEARCH", "TAX_CONF", ...).
+    virtual void SmEdiSiteOpen(const QByteArray& channel, const QByteArray& compnum,
+                               const QByteArray& userid, const QByteArray& passwd,
+                               const QByteArray& pageCode) = 0;
+    virtual bool SmIsMember(const QByteArray& channel, const QByteArray& compnum) = 0;
+    virtual bool SmIsUser(const QByteArray& channel, const QByteArray& compnum,
+                          const QByteArray& userid, const QByteArray& passwd) = 0;
+    virtual QByteArray SmGetCertExpirationDate(const QByteArray& compnum) = 0;
+    // Updates the agent module: from the menu, and once per session start.
+    virtual bool SmAutoUpdate(const QByteArray& channel, const QByteArray& compnum) = 0;
+    virtual bool SmAutoUpdateH(const QByteArray& channel, const QByteArray& compnum) = 0;
+};
+
+// Records every call; answers from replies (see CallLog).
+class SmileEdiStandIn : public SmileEdiAgent, public CallLog {
+  public:
+    SmileEdiStandIn();
+
+    bool SmSetUserInfo(const QByteArray& channel, const QByteArray& compnum,
+                       const QByteArray& userid, const QByteArray& passwd) override;
+    bool SmInitTax(int mode) override;
+    void SmAddTax(const QByteArray& tags, const QByteArray& extra1, const QByteArray& extra2,
+                  const QByteArray& extra3) override;
+    bool SmSendTax(const QByteArray& direction, int flag) override;
+    QByteArray SmTaxState(const QByteArray& serial, const QByteArray& supplier,
+                          const QByteArray& recipient) override;
+    QByteArray SmTaxStateMsg(const QByteArray& serial, const QByteArray& supplier,
+                             const QByteArray& recipient) override;
+    int SmGetErrCount() override;
+    int SmGetOkCount() override;
+    QByteArray SmGetMessage() override;
+    void SmCloseTax() override;
+    bool SmViewCert(const QByteArray& compnum) override;
+    void SmEdiSiteOpen(const QByteArray& channel, const QByteArray& compnum,
+                       const QByteArray& userid, const QByteArray& passwd,
+                       const QByteArray& pageCode) override;
+    bool SmIsMember(const QByteArray& channel, const QByteArray& compnum) override;
+    bool SmIsUser(const QByteArray& channel, const QByteArray& compnum, const QByteArray& userid,
+                  const QByteArray& passwd) override;
+    QByteArray SmGetCertExpirationDate(const QByteArray& compnum) override;
+    bool SmAutoUpdate(const QByteArray& channel, const QByteArray& compnum) override;
+    bool SmAutoUpdateH(const QByteArray& channel, const QByteArray& compnum) override;
+};
+
+// The agent the program calls.
+SmileEdiAgent& smileEdi();
+// Puts another agent in place (nullptr: the program's own stand-in again).
+void setSmileEdi(SmileEdiAgent* agent);
+
+}  // namespace einvoice

@@ -1,0 +1,135 @@
+#include "shell/datatools/BackupSet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include "platform/db/ReadQuery.h"
+#include "platform/os/FileHash.h"
+#include "platform/os/IniFile.h"
+#include "common/program/ProgramState.h"
+#include "common/data/SettingsRow.h"
+#include "common/program/UserIni.h"
+#include "common/data/dbmdl.h"
+
+namespace backupset {
+
+QStringList names(const QDate& day) {
+    return {day.toString(QStringLiteral("yy-MM-dd")) + QStringLiteral(".bak"),
+            QStringLiteral("user.ini"), QStringLiteral("quorvan.exe")};
+}
+
+bool dataOnOtherComputer(const QString& itemHostname, const QString& computerName) {
+    if (itemHostname.isEmpty()) return false;
+    QString name = computerName;
+    while (name.endsWith(u' ')) name.chop(1);
+    return itemHostname != QStringLiteral("\\\\") + name;
+}
+
+QString computerName() {
+    return QSysInfo::machineHostName();
+}
+
+QString defaultFolder() {
+    return userini::home() + QStringLiteral("/backup");
+}
+
+QString folderFor(const QString& kiBackup) {
+    return kiBackup.trimmed().isEmpty() ? defaultFolder() : userini::nativePath(kiBackup.trimmed());
+}
+
+Sources currentSources() {
+    const TProgramState& st = programState();
+    return {userini::nativePath(st.ITEM_datalocation), userini::iniPath(),
+            QCoreApplication::applicationFilePath()};
+}
+
+Result copySet(const Sources& src, const QString& folder, const QDate& day) {
+    Result r;
+    const QStringList targets = names(day);
+    const QStringList sources = {src.dataFile, src.iniFile, src.programFile};
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
+        r.message = QStringLiteral("백업 위치 %1 에 쓸 수 없습니다.\n다른 위치를 선택하십시오.")
+                        .arg(folder);
+        return r;
+    }
+    QStringList made;
+    auto dropMade = [&made] {
+        for (const QString& m : made) QFile::remove(m);
+    };
+    for (int i = 0; i < sources.size(); ++i) {
+        const QString tmp = folder + QStringLiteral("/.") + targets[i] + QStringLiteral(".new");
+        QFile::remove(tmp);
+        if (!QFile::exists(sources[i])) {
+            dropMade();
+            r.message = QStringLiteral("백업할 파일 %1 이(가) 없습니다.").arg(sources[i]);
+            return r;
+        }
+        made << tmp;
+        const QByteArray want = os::fileSha256(sources[i]);
+        if (!QFile::copy(sources[i], tmp) || want.isEmpty() || os::fileSha256(tmp) != want) {
+            dropMade();
+            r.message =
+                QStringLiteral("%1 을(를) %2 에 복사하지 못했습니다.").arg(sources[i], folder);
+            return r;
+        }
+    }
+    // Every new file is complete: only now do they replace the old set.
+    for (int i = 0; i < targets.size(); ++i) {
+        const QString dst = folder + u'/' + targets[i];
+        QFile::remove(dst);
+        if (!QFile::rename(made[i], dst)) {
+            dropMade();
+            r.message = QStringLiteral("%1 을(를) 만들지 못했습니다.").arg(dst);
+            return r;
+        }
+    }
+    r.ok = true;
+    return r;
+}
+
+int otherAttachments(Tdbmdl_f* dm) {
+    if (!dm->Sale_Database1->connected()) return 0;
+    try {
+        // The monitoring tables keep their first picture for the whole transaction: ask in a
+        // transaction of its own, so the answer is of this moment.
+        db::ReadQuery read(dm->Sale_Database1);
+        read.q.addSql(QStringLiteral("select count(*) from mon$attachments"));
+        read.q.addSql(QStringLiteral(
+            "where mon$attachment_id <> current_connection and mon$system_flag = 0"));
+        read.q.open();
+        return read.q.field(0).asInteger();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+Result backupConnected(Tdbmdl_f* dm, const QString& folder, const QDate& day) {
+    Result r;
+    const int others = otherAttachments(dm);
+    if (others != 0) {
+        r.message =
+            others > 0 ? QStringLiteral(
+                             "다른 사용자가 데이터에 접속해 있어 백업할 수 없습니다.\n"
+                             "다른 컴퓨터의 프로그램을 모두 종료한 뒤 다시 백업하십시오.")
+                       : QStringLiteral("데이터의 접속 상태를 확인할 수 없어 백업하지 않았습니다.");
+        return r;
+    }
+    const QString name = dm->Sale_Database1->databaseName;
+    // A file copied while attached may hold half-written pages: detach for the copy.
+    dm->disconnectAll();
+    r = copySet(currentSources(), folder, day);
+    try {
+        dm->connectMain(name);
+        settingsrow::reopen(dm);
+    } catch (const std::exception& e) {
+        r.ok = false;
+        r.message += QStringLiteral("\n데이터에 다시 연결하지 못했습니다: %1")
+                         .arg(QString::fromUtf8(e.what()));
+    }
+    return r;
+}
+
+}  // namespace backupset

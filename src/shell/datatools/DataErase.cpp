@@ -1,0 +1,315 @@
+#include "shell/datatools/DataErase.h"
+
+#include <QHash>
+#include <QList>
+#include <cmath>
+#include <utility>
+
+#include "platform/db/Query.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/db/Transaction.h"
+#include "common/data/UserLog.h"
+#include "common/data/dbmdl.h"
+
+namespace dataerase {
+
+namespace {
+
+struct Statement {
+    const char* sql;
+    const char* param = nullptr;  // bound to 0: the reference to an emptied master table
+};
+
+struct InitGroup {
+    bool InitGroups::*checked;
+    QList<Statement> statements;
+    // Generator and the table it numbers.
+    QList<std::pair<const char*, const char*>> generators;
+};
+
+// Headers take their lines by trigger, but lines left without a header (or settlement rows of
+// a deal) would meet the restarted detail generators: the details go explicitly too. References
+// to emptied master tables become 0, so that new rows under reused keys inherit nothing.
+const QList<InitGroup>& initGroups() {
+    static const QList<InitGroup> groups = {
+        {&InitGroups::deal,
+         {{"delete from maechul_sum"},
+          {"delete from maechul"},
+          {"delete from sugum where su_gbcode_first in ('E', 'F', 'G', 'H')"},
+          {"delete from product_edit"}},
+         {{"GE_MAECHUL_SUM", "maechul_sum"},
+          {"GE_MAECHUL", "maechul"},
+          {"GE_PRODUCT_EDIT", "product_edit"}}},
+        {&InitGroups::expense,
+         {{"delete from sugum where (su_gbcode_first = 'I') or  (su_gbcode_first = 'J') or "
+           "(su_gbcode_first = 'K') or (su_gbcode_first = 'L')"}},
+         {}},
+        {&InitGroups::tax,
+         {{"delete from tex"},
+          {"delete from texdetail"},
+          {"delete from bil"},
+          {"delete from bildetail"}},
+         {{"GE_BIL", "bil"},
+          {"GE_BILDETAIL", "bildetail"},
+          {"GE_TEX", "tex"},
+          {"GE_TEXDETAIL", "texdetail"}}},
+        {&InitGroups::estimate,
+         {{"delete from estimate"}, {"delete from es_detail"}},
+         {{"GE_ESTIMATE", "estimate"}, {"GE_ES_DETAIL", "es_detail"}}},
+        {&InitGroups::order,
+         {{"delete from balju"}, {"delete from ba_detail"}},
+         {{"GE_BALJU", "balju"}, {"GE_BA_DETAIL", "ba_detail"}}},
+        {&InitGroups::myinfo,
+         {{"update myinfo set my_name = '', my_saup = '', my_uptae = '', my_jongmok = '', "
+           "my_daepyo = '', my_post = '', my_add1 = '', my_add2 = '', my_tel = '', my_fax = '', "
+           "my_money = 0"}},
+         {}},
+        {&InitGroups::customer,
+         {{"delete from customer"},
+          {"update maechul_sum set cs_cu_no = :cu_no", "cu_no"},
+          {"update maechul set ch_cu_no = :cu_no", "cu_no"},
+          {"update sugum set su_cu_no = :cu_no", "cu_no"},
+          {"update estimate set es_cu_no = :cu_no", "cu_no"},
+          {"update balju set ba_cu_no = :cu_no", "cu_no"}},
+         {{"GE_CUSTOMER", "customer"}}},
+        {&InitGroups::product,
+         {{"delete from product"},
+          {"update maechul set ch_pr_no = :pr_no", "pr_no"},
+          {"update product_edit set pe_pr_no = :pr_no", "pr_no"},
+          {"update es_detail set ed_pr_no = :pr_no", "pr_no"},
+          {"update ba_detail set bad_pr_no = :pr_no", "pr_no"}},
+         {{"GE_PRODUCT", "product"}}},
+        {&InitGroups::damdang,
+         {{"delete from damdang"},
+          {"update customer set cu_da_no = :da_no", "da_no"},
+          {"update maechul_sum set cs_da_no = :da_no", "da_no"},
+          {"update maechul set ch_da_no = :da_no", "da_no"},
+          {"update sugum set su_da_no = :da_no", "da_no"},
+          {"update estimate set es_da_no = :da_no", "da_no"},
+          {"update balju set ba_da_no = :da_no", "da_no"}},
+         {{"GE_DAMDANG", "damdang"}}},
+        {&InitGroups::books,
+         {{"delete from books"},
+          {"update customer set cu_bo_no = :bo_no", "bo_no"},
+          {"update sugum set su_bo_no = :bo_no", "bo_no"}},
+         {{"GE_BOOKS", "books"}}},
+    };
+    return groups;
+}
+
+// A statement on the write transaction.
+class WriteQuery {
+  public:
+    explicit WriteQuery(Tdbmdl_f* dm) {
+        q_.database = dm->Sale_Database1;
+        q_.transaction = dm->Work_Transaction1;
+    }
+    db::Query& operator()(const QString& sql) {
+        q_.close();
+        q_.setSql(sql);
+        return q_;
+    }
+
+  private:
+    db::Query q_;
+};
+
+// Restarts each generator whose table holds no row. Runs after the commit: a generator reset is
+// not undone by a rollback, and a table that is not empty (another user's new row) keeps its
+// numbering so that no key is given twice.
+void resetGenerators(Tdbmdl_f* dm, const QList<std::pair<const char*, const char*>>& generators) {
+    if (generators.isEmpty()) return;
+    QStringList empty;
+    {
+        db::ReadQuery read(dm->Sale_Database1);
+        for (const auto& [generator, table] : generators) {
+            read.q.close();
+            read.q.setSql(QStringLiteral("select first 1 1 from %1").arg(QLatin1String(table)));
+            read.q.open();
+            if (read.q.isEmpty()) empty << QLatin1String(generator);
+        }
+    }
+    for (const QString& g : empty)
+        dm->Sale_Database1->executeImmediate(QStringLiteral("SET GENERATOR %1 TO 0").arg(g));
+}
+
+// The present values of one master table, by key.
+QHash<qint64, double> presentValues(WriteQuery& run, const char* key, const char* value,
+                                    const char* table) {
+    db::Query& q = run(QStringLiteral("select %1, coalesce(%2, 0) from %3")
+                           .arg(QLatin1String(key), QLatin1String(value), QLatin1String(table)));
+    q.open();
+    QHash<qint64, double> out;
+    out.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next()) out.insert(q.field(0).asInt64(), q.field(1).asFloat());
+    q.close();
+    return out;
+}
+
+// Carries what the deletes took off each present value into the opening value: new opening =
+// old opening + the signed sum of the deleted rows, i.e. the value at the cut-off day. The
+// database moves the present value by the change of the opening one, so it returns to what it
+// was before the deletes.
+struct Carry {
+    const char* table;
+    const char* key;
+    const char* opening;
+    const char* present;
+};
+constexpr Carry kCustomers{"customer", "cu_no", "cu_won", "cu_nowwon"};
+constexpr Carry kProducts{"product", "pr_no", "pr_su", "pr_nowsu"};
+constexpr Carry kBooks{"books", "bo_no", "bo_bgbalance", "bo_prbalance"};
+
+void carryForward(WriteQuery& run, const Carry& c, const QHash<qint64, double>& before) {
+    const QHash<qint64, double> after = presentValues(run, c.key, c.present, c.table);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const double moved = it.value() - after.value(it.key(), it.value());
+        if (moved == 0) continue;
+        // The books' trigger compares the opening values without COALESCE: an empty opening
+        // balance becomes 0 first (which moves nothing), so that the change below moves the
+        // present balance.
+        db::Query& z =
+            run(QStringLiteral("update %1 set %2 = 0 where %3 = :no and %2 is null")
+                    .arg(QLatin1String(c.table), QLatin1String(c.opening), QLatin1String(c.key)));
+        z.bind(QStringLiteral("no"), it.key());
+        z.execSql();
+        db::Query& u =
+            run(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + :moved where %3 = :no")
+                    .arg(QLatin1String(c.table), QLatin1String(c.opening), QLatin1String(c.key)));
+        u.bind(QStringLiteral("moved"), moved);
+        u.bind(QStringLiteral("no"), it.key());
+        u.execSql();
+    }
+}
+
+void exec(WriteQuery& run, const QString& sql, const QString& cutOff) {
+    db::Query& q = run(sql);
+    q.bind(QStringLiteral("date"), cutOff);
+    q.execSql();
+}
+
+void tick(const Step& step) {
+    if (step) step();
+}
+
+}  // namespace
+
+int deleteSteps(const DeleteGroups& g) {
+    return (g.deal ? 10 : 0) + (g.expense ? 3 : 0) + (g.tax ? 2 : 0) + (g.estimate ? 1 : 0) +
+           (g.order ? 1 : 0);
+}
+
+void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& step,
+                const QDateTime& now) {
+    QList<std::pair<const char*, const char*>> generators;
+    try {
+        dm->write([&] {
+            WriteQuery run(dm);
+            userlog::insertRow(dm, daNo, QStringLiteral("Initialize"), now);
+            for (const InitGroup& g : initGroups()) {
+                if (groups.*g.checked) {
+                    for (const Statement& s : g.statements) {
+                        db::Query& q = run(QString::fromLatin1(s.sql));
+                        if (s.param) q.bind(QString::fromLatin1(s.param), 0);
+                        q.execSql();
+                    }
+                }
+                tick(step);
+            }
+        });
+        for (const InitGroup& g : initGroups())
+            if (groups.*g.checked) generators += g.generators;
+    } catch (...) {
+        // The failure is what the user must hear of, not a second one here.
+        try {
+            resetGenerators(dm, {{"GE_SUGUM", "sugum"}});
+        } catch (...) {
+        }
+        throw;
+    }
+    generators.append(std::pair<const char*, const char*>("GE_SUGUM", "sugum"));
+    resetGenerators(dm, generators);
+}
+
+QString checkCutOff(const QString& text, const QDate& today) {
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (text.size() != 10 || !day.isValid())
+        return QStringLiteral(
+            "삭제 기준 날짜가 올바르지 않습니다. 날짜를 yyyy-mm-dd 형식으로 "
+            "입력하십시오.");
+    if (day > today)
+        return QStringLiteral(
+            "삭제 기준 날짜가 오늘 이후입니다. 오늘이나 그 이전 날짜를 "
+            "선택하십시오.");
+    return {};
+}
+
+void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutOff,
+                   const QDate& today, const Step& step) {
+    if (!groups.any())
+        throw Refused(
+            QStringLiteral("삭제할 항목이 선택되지 않았습니다. 삭제할 항목을 선택하십시오."));
+    const QString bad = checkCutOff(cutOff, today);
+    if (!bad.isEmpty()) throw Refused(bad);
+
+    dm->write([&] {
+        WriteQuery run(dm);
+        if (groups.deal) {
+            // The values before the deletes, read in the same transaction as the deletes.
+            const auto customers =
+                presentValues(run, kCustomers.key, kCustomers.present, kCustomers.table);
+            tick(step);
+            const auto products =
+                presentValues(run, kProducts.key, kProducts.present, kProducts.table);
+            tick(step);
+            const auto books = presentValues(run, kBooks.key, kBooks.present, kBooks.table);
+            tick(step);
+            // A deleted header takes its goods lines and settlement rows with it; the next
+            // statements take the rows of the day left without a header.
+            exec(run, QStringLiteral("delete from maechul_sum where cs_date <= :date"), cutOff);
+            tick(step);
+            exec(run, QStringLiteral("delete from maechul where ch_date <= :date"), cutOff);
+            tick(step);
+            exec(run,
+                 QStringLiteral("delete from sugum where (su_date <= :date) and "
+                                "su_gbcode_first in ('E', 'F', 'G', 'H')"),
+                 cutOff);
+            tick(step);
+            exec(run, QStringLiteral("delete from product_edit where pe_date <= :date"), cutOff);
+            tick(step);
+            carryForward(run, kCustomers, customers);
+            tick(step);
+            carryForward(run, kProducts, products);
+            tick(step);
+            carryForward(run, kBooks, books);
+            tick(step);
+        }
+        if (groups.expense) {
+            const auto books = presentValues(run, kBooks.key, kBooks.present, kBooks.table);
+            tick(step);
+            exec(run,
+                 QStringLiteral("delete from sugum where (su_date <= :date) and "
+                                "su_gbcode_first in ('I', 'J', 'K', 'L')"),
+                 cutOff);
+            tick(step);
+            carryForward(run, kBooks, books);
+            tick(step);
+        }
+        if (groups.tax) {
+            exec(run, QStringLiteral("delete from tex where te_date <= :date"), cutOff);
+            tick(step);
+            exec(run, QStringLiteral("delete from bil where bi_date <= :date"), cutOff);
+            tick(step);
+        }
+        if (groups.estimate) {
+            exec(run, QStringLiteral("delete from estimate where es_date <= :date"), cutOff);
+            tick(step);
+        }
+        if (groups.order) {
+            exec(run, QStringLiteral("delete from balju where ba_date <= :date"), cutOff);
+            tick(step);
+        }
+    });
+}
+
+}  // namespace dataerase

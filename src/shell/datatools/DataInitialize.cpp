@@ -1,0 +1,130 @@
+#include "shell/datatools/DataInitialize.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/MessageBox.h"
+#include "shell/datatools/DataErase.h"
+#include "shell/datatools/EraseDialogParts.h"
+#include "common/program/ProgramState.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/progress/gauge.h"
+
+TDataInitialize_f* DataInitialize_f = nullptr;
+
+TDataInitialize_f::TDataInitialize_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("DataInitialize_f"));
+    DataInitialize_f = this;
+    setWindowTitle(QStringLiteral("데이터 초기화"));
+    auto* v = new QVBoxLayout(this);
+
+    auto* history = new QGroupBox(QStringLiteral("거래 내역"), this);
+    history_ = erasedialog::addHistoryBoxes(history);
+    chb_deal = history_.deal;
+    chb_expense = history_.expense;
+    chb_tax = history_.tax;
+    chb_order = history_.order;
+    chb_estimate = history_.estimate;
+    v->addWidget(history);
+
+    auto* base = new QGroupBox(QStringLiteral("기초자료"), this);
+    auto* bv = new QVBoxLayout(base);
+    chb_customer = erasedialog::checkBox(base, "chb_customer", QStringLiteral("거래처 LIST"));
+    chb_product = erasedialog::checkBox(base, "chb_product", QStringLiteral("품목 LIST"));
+    chb_damdang = erasedialog::checkBox(base, "chb_damdang", QStringLiteral("담당자 LIST"));
+    chb_books = erasedialog::checkBox(base, "chb_books", QStringLiteral("장부 LIST"));
+    chb_myinfo = erasedialog::checkBox(base, "chb_myinfo", QStringLiteral("자사정보"));
+    for (QCheckBox* c : {chb_customer, chb_product, chb_damdang, chb_books, chb_myinfo})
+        bv->addWidget(c);
+    v->addWidget(base);
+
+    v->addWidget(erasedialog::notes(
+        this, {QStringLiteral("[주의]"),
+               QStringLiteral("- 프로그램 초기화나 연습용 데이터를 삭제할 때 사용하십시오."),
+               QStringLiteral("- 초기화 작업을 시작한 후에는 예전 데이터로 되돌릴 수 없으니 "
+                              "작업전 데이터를"),
+               QStringLiteral("백업해 두십시오.")}));
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    btn_all = button("btn_all", QStringLiteral("모두선택"));
+    btn_not = button("btn_not", QStringLiteral("모두해제"));
+    buttons->addStretch();
+    ac_start = button("ac_start", QStringLiteral("시작"));
+    ac_ext = button("ac_ext", QStringLiteral("닫기"));
+    v->addLayout(buttons);
+
+    connect(btn_all, &QPushButton::clicked, this, &TDataInitialize_f::btn_allClick);
+    connect(btn_not, &QPushButton::clicked, this, &TDataInitialize_f::btn_notClick);
+    connect(ac_start, &QPushButton::clicked, this, &TDataInitialize_f::ac_startClick);
+    // Escape closes through reject() as well.
+    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TDataInitialize_f::~TDataInitialize_f() {
+    if (DataInitialize_f == this) DataInitialize_f = nullptr;
+}
+
+QList<QCheckBox*> TDataInitialize_f::boxes() const {
+    return {chb_deal,     chb_expense, chb_tax,     chb_order, chb_estimate,
+            chb_customer, chb_product, chb_damdang, chb_books, chb_myinfo};
+}
+
+void TDataInitialize_f::btn_allClick() {
+    for (QCheckBox* c : boxes()) c->setChecked(true);
+}
+
+void TDataInitialize_f::btn_notClick() {
+    for (QCheckBox* c : boxes()) c->setChecked(false);
+}
+
+void TDataInitialize_f::ac_startClick() {
+    if (!ui::confirm(QStringLiteral(
+            "정말로 데이터 초기화 작업를 진행 하시겠습니까?만약의 사태에 대비하여 초기화 작업전 "
+            "데이터 백업을 먼저 해두시기를 권장합니다.")))
+        return;
+    dataerase::InitGroups g;
+    erasedialog::readHistory(history_, g);
+    g.myinfo = chb_myinfo->isChecked();
+    g.customer = chb_customer->isChecked();
+    g.product = chb_product->isChecked();
+    g.damdang = chb_damdang->isChecked();
+    g.books = chb_books->isChecked();
+
+    bool ok = false;
+    {
+        TGaugeScope progress(dataerase::kInitSteps);
+        try {
+            dataerase::initialize(dbmdl_f, g, programState().log_da_no,
+                                  [&] { progress.step(); });
+            ok = true;
+        } catch (...) {
+            // Rolled back; the message below is all the user needs.
+        }
+    }
+    if (ok) {
+        // The company name and number shown by the program come from the settings row.
+        if (g.myinfo) {
+            try {
+                settingsrow::reopen(dbmdl_f);
+            } catch (...) {
+            }
+        }
+        ui::information(QStringLiteral(
+            "작업 완료!!!   데이터 초기화를 성공적으로 완료 하였습니다."));
+    } else {
+        ui::information(QStringLiteral("오류!!!   데이터 초기화에 실패하였습니다."));
+    }
+}

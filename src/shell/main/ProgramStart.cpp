@@ -1,0 +1,43 @@
+#include "shell/main/ProgramStart.h"
+
+#include <QApplication>
+
+#include "platform/ui/MessageBox.h"
+#include "common/program/AppSetup.h"
+#include "common/data/DataFile.h"
+#include "shell/signin/Login.h"
+#include "common/program/ProgramEnd.h"
+#include "common/data/dbmdl.h"
+#include "shell/main/main.h"
+
+int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow) {
+    dbmdl_f = new Tdbmdl_f(&app);
+    programend::reset();
+    // The first start makes User.ini and the data file; the sign-in connects.
+    const datafile::StartResult start = datafile::prepareMainData(appsetup::version());
+    if (!start.ok) {
+        ui::error(start.message);
+        return 1;
+    }
+    int rc = 0;
+    {
+        Tmain_f w;
+        // The sign-in belongs to the main window's making: the window is shown only to a user
+        // whose session started; every other way out of the dialog ends the program here.
+        {
+            TLogin_f login(&w);
+            ui::runModal(&login);
+            const bool signedIn = login.sessionStarted() && login.result() == QDialog::Accepted;
+            Login_f = nullptr;
+            if (!signedIn || programend::endRequested()) {
+                dbmdl_f->disconnectAll();
+                return 0;
+            }
+        }
+        w.show();
+        if (afterShow) afterShow(w);
+        rc = app.exec();
+    }
+    dbmdl_f->disconnectAll();
+    return rc;
+}

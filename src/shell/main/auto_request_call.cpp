@@ -1,0 +1,129 @@
+#include "shell/main/auto_request_call.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "platform/os/OpenUrl.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/MakerPages.h"
+#include "shell/main/ServicePage.h"
+#include "common/program/UserIni.h"
+
+Tauto_request_call_f* auto_request_call_f = nullptr;
+
+Tauto_request_call_f::Tauto_request_call_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("auto_request_call_f"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Hiworks 회원 가입 및 서비스 신청"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    title->setFont(bold);
+    header->addWidget(title);
+    header->addStretch();
+    ac_ext = new QAction(QStringLiteral("닫기"), this);
+    ac_ext->setObjectName(QStringLiteral("ac_ext"));
+    ac_ext->setShortcut(Qt::Key_Escape);
+    addAction(ac_ext);
+    connect(ac_ext, &QAction::triggered, this, &QDialog::reject);
+    btn_close = new QPushButton(QStringLiteral("닫기"), this);
+    btn_close->setObjectName(QStringLiteral("btn_close"));
+    connect(btn_close, &QPushButton::clicked, ac_ext, &QAction::trigger);
+    header->addWidget(btn_close);
+    layout->addLayout(header);
+
+    cxSplitter1 = new QSplitter(Qt::Horizontal, this);
+    cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
+    WebBrowser1 = new QTextBrowser(cxSplitter1);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setOpenLinks(false);
+    connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [](const QUrl& u) { os::openUrl(u); });
+
+    auto* guide = new QWidget(cxSplitter1);
+    auto* guideLayout = new QVBoxLayout(guide);
+    guideLayout->setContentsMargins(0, 0, 0, 0);
+    auto* guideHeader = new QLabel(
+        QStringLiteral(
+            "[화면설명] 왼쪽 => Hiworks에 실제 회원가입 및 서비스 신청 작업 화면,  오른쪽 "
+            "=> 그에 대한 설명서 화면.\n                왼쪽 화면과 오른쪽 화면 사이 "
+            "스플리터를 좌우로 움직이면 적당한 화면 크기로 조절하여 보실 수 있습니다."),
+        guide);
+    guideHeader->setWordWrap(true);
+    guideLayout->addWidget(guideHeader);
+    ScrollBox1 = new QScrollArea(guide);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea { background: #c0c0c0; }"));
+    ScrollBox1->setMinimumWidth(680);
+    ScrollBox1->setFocusPolicy(Qt::StrongFocus);
+    Image1 = new QLabel;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(660, 2500);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ScrollBox1->setWidget(Image1);
+    ScrollBox1->viewport()->installEventFilter(this);
+    guideLayout->addWidget(ScrollBox1, 1);
+    auto* guideFooter = new QLabel(
+        QStringLiteral(
+            "[알림] 회원가입 및 서비스 신청을 완료하시면, 고객님에 대한 사용 승인에 소요되는 "
+            "시간이 "
+            "1~2시간 가량 소요되므로\n          상단 [닫기]버튼을 클릭하여 이 창을 닫은 후 "
+            "1~2시간뒤 쿼르반 프로그램을 실행시켜 [P/G관리]-[환경설정]\n          창의 "
+            "[전자세금계산서]탭에서 [Hiworks 연동 설정]버튼을 클릭하여 다음 작업을 진행하십시오."),
+        guide);
+    guideFooter->setWordWrap(true);
+    guideLayout->addWidget(guideFooter);
+    cxSplitter1->addWidget(WebBrowser1);
+    cxSplitter1->addWidget(guide);
+    layout->addWidget(cxSplitter1, 1);
+}
+
+QString Tauto_request_call_f::picturePath() {
+    return userini::home() + QStringLiteral("/image/hiworks_help01.jpg");
+}
+
+void Tauto_request_call_f::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) FormShow();
+}
+
+void Tauto_request_call_f::FormShow() {
+    shown_ = true;
+    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowState(windowState() | Qt::WindowMaximized);
+    servicepage::open(WebBrowser1, QStringLiteral("Hiworks 회원 가입 및 서비스 신청"),
+                      makerpages::hiworksSignUp());
+    ScrollBox1->setFocus();
+    ScrollBox1->setMinimumWidth(680);
+    const QPixmap picture(picturePath());
+    if (picture.isNull()) {
+        ui::error(QStringLiteral("안내 그림 파일을 열 수 없습니다.\n%1").arg(picturePath()));
+        return;
+    }
+    Image1->setPixmap(picture.scaled(660, 2500));
+}
+
+bool Tauto_request_call_f::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        // One notch moves the guide three lines.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const auto step = wheel->angleDelta().y() < 0 ? QAbstractSlider::SliderSingleStepAdd
+                                                      : QAbstractSlider::SliderSingleStepSub;
+        for (int i = 0; i < 3; ++i) ScrollBox1->verticalScrollBar()->triggerAction(step);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

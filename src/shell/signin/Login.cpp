@@ -1,0 +1,573 @@
+#include "shell/signin/Login.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/einvoice/SmileEdiAgent.h"
+#include "platform/db/DbError.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/OpenUrl.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/signin/AskApproval.h"
+#include "common/period/DateText.h"
+#include "shell/main/MakerPages.h"
+#include "shell/main/MenuTable.h"
+#include "common/program/ProgramEnd.h"
+#include "common/program/ProgramState.h"
+#include "common/data/SettingsRow.h"
+#include "shell/signin/UserConfirm.h"
+#include "common/program/UserIni.h"
+#include "common/data/UserLog.h"
+#include "common/data/dbmdl.h"
+#include "shell/main/main.h"
+#include "shell/signin/remote.h"
+#include "shell/update/update.h"
+
+TLogin_f* Login_f = nullptr;
+
+namespace signin {
+
+QList<Notice> notices() {
+    const QString base = makerpages::home().toString() + QStringLiteral("notice/");
+    return {
+        {QStringLiteral("- 포멧및 새로운 pc에 쿼르반 재설치 방법."),
+         base + QStringLiteral("reinstall"), QStringLiteral("3")},
+        {QStringLiteral("- 쿼르반 데이터 백업및 복원 방법."), base + QStringLiteral("backup"),
+         QStringLiteral("3")},
+        {QStringLiteral("- 하드디스크외 다른 저장 장치에 백업하세요."),
+         base + QStringLiteral("storage"), QStringLiteral("0")},
+        {QStringLiteral("- 항상 바이러스 점검 하세요."), base + QStringLiteral("virus"),
+         QStringLiteral("0")},
+        {QStringLiteral("- 구매한 양식지(거래명세서,세금계산서) 사용 방법."),
+         base + QStringLiteral("forms"), QStringLiteral("3")},
+    };
+}
+
+QStringList usedServers() {
+    return userini::usedServers(os::IniFile(userini::iniPath()));
+}
+
+}  // namespace signin
+
+namespace {
+
+QLabel* label(const QString& text, QWidget* parent) {
+    return new QLabel(text, parent);
+}
+
+template <class T>
+T* named(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+const QString kRequestText = QStringLiteral(
+    "\n프로그램 종료후 다시 실행하십시오.\n만약 같은 문제가 계속 발생한다면 쿼르반 홈페이지에 "
+    "원격지원 신청하셔서 문제를 해결하십시오.");
+
+}  // namespace
+
+TLogin_f::TLogin_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
+    setObjectName(QStringLiteral("Login_f"));
+    Login_f = this;
+    // No close box: the dialog is left by "종료", "확인" or by the program ending.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(698, 325);
+
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QWidget(this);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+
+    pnl_login = named(new QWidget(top), "pnl_login");
+    {
+        auto* g = new QGridLayout(pnl_login);
+        edt_user = named(new QLineEdit(pnl_login), "edt_user");
+        edt_key = named(new QLineEdit(pnl_login), "edt_key");
+        edt_key->setEchoMode(QLineEdit::Password);
+        cb_user = named(new QCheckBox(QStringLiteral("아이디 저장"), pnl_login), "cb_user");
+        btn_ok = named(new QPushButton(QStringLiteral("로그인"), pnl_login), "btn_ok");
+        btn_ok->setMinimumHeight(52);
+        btn_remote = named(new QPushButton(QStringLiteral("지원요청"), pnl_login), "btn_remote");
+        btn_ext = named(new QPushButton(QStringLiteral("종료"), pnl_login), "btn_ext");
+        g->addWidget(label(QStringLiteral("아이디 :"), pnl_login), 0, 0);
+        g->addWidget(edt_user, 0, 1);
+        g->addWidget(label(QStringLiteral("비밀번호 :"), pnl_login), 1, 0);
+        g->addWidget(edt_key, 1, 1);
+        g->addWidget(btn_ok, 0, 2, 2, 1);
+        auto* h = new QHBoxLayout;
+        h->addWidget(cb_user);
+        h->addStretch();
+        h->addWidget(btn_remote);
+        h->addWidget(btn_ext);
+        g->addLayout(h, 2, 0, 1, 3);
+    }
+    topLayout->addWidget(pnl_login);
+
+    pnl_database = named(new QWidget(top), "pnl_database");
+    {
+        auto* g = new QGridLayout(pnl_database);
+        g->addWidget(
+            label(QStringLiteral("고객님 아이디는 아래 선택된 위치의 데이터와 연결합니다."),
+                  pnl_database),
+            0, 0, 1, 3);
+        rdo_server = named(
+            new QRadioButton(QStringLiteral("단독 사용 [네트웍 연결하지 않음]"), pnl_database),
+            "rdo_server");
+        rdo_client =
+            named(new QRadioButton(QStringLiteral("네트웍 사용 [서버 선택]"), pnl_database),
+                  "rdo_client");
+        cmb_comname = named(new QComboBox(pnl_database), "cmb_comname");
+        cmb_comname->setEditable(true);
+        cmb_comname->setMinimumWidth(220);
+        btn_datasav =
+            named(new QPushButton(QStringLiteral("위치 저장"), pnl_database), "btn_datasav");
+        g->addWidget(rdo_server, 1, 0);
+        g->addWidget(rdo_client, 2, 0);
+        g->addWidget(cmb_comname, 2, 1);
+        g->addWidget(btn_datasav, 1, 2, 2, 1);
+    }
+    topLayout->addWidget(pnl_database);
+
+    pnl_enter = named(new QWidget(top), "pnl_enter");
+    {
+        auto* h = new QHBoxLayout(pnl_enter);
+        btn_enter = named(new QPushButton(QStringLiteral("확인"), pnl_enter), "btn_enter");
+        btn_remote2 = named(new QPushButton(QStringLiteral("지원요청"), pnl_enter), "btn_remote2");
+        h->addStretch();
+        h->addWidget(btn_enter);
+        h->addWidget(btn_remote2);
+    }
+    topLayout->addWidget(pnl_enter);
+    topLayout->addStretch();
+    root->addWidget(top);
+
+    root->addWidget(label(QStringLiteral("- 공지사항"), this));
+    cxGrid1TableView1 = named(new QTableWidget(0, 3, this), "cxGrid1TableView1");
+    cxGrid1TableView1->setHorizontalHeaderLabels(
+        {QStringLiteral("공지사항"), QStringLiteral("url"), QStringLiteral("kind")});
+    cxGrid1TableView1->horizontalHeader()->hide();
+    cxGrid1TableView1->verticalHeader()->hide();
+    cxGrid1TableView1->verticalHeader()->setDefaultSectionSize(20);
+    cxGrid1TableView1->horizontalHeader()->setStretchLastSection(true);
+    cxGrid1TableView1->setColumnHidden(1, true);
+    cxGrid1TableView1->setColumnHidden(2, true);
+    cxGrid1TableView1->setShowGrid(false);
+    cxGrid1TableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1TableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    root->addWidget(cxGrid1TableView1, 1);
+
+    connect(btn_ok, &QPushButton::clicked, this, &TLogin_f::btn_okClick);
+    connect(btn_enter, &QPushButton::clicked, this, &TLogin_f::btn_enterClick);
+    connect(btn_ext, &QPushButton::clicked, this, &TLogin_f::btn_extClick);
+    connect(btn_datasav, &QPushButton::clicked, this, &TLogin_f::btn_datasavClick);
+    for (QPushButton* b : {btn_remote, btn_remote2})
+        connect(b, &QPushButton::clicked, this, [] { os::openUrl(makerpages::remoteSupport()); });
+    connect(edt_user, &QLineEdit::returnPressed, this, [this] { edt_key->setFocus(); });
+    connect(edt_key, &QLineEdit::returnPressed, this, &TLogin_f::btn_okClick);
+    // Only a click chooses; the keyboard moves between the two without acting.
+    connect(rdo_server, &QRadioButton::clicked, this, [this] {
+        if (rdo_server->isChecked()) cmb_comname->hide();
+    });
+    connect(rdo_client, &QRadioButton::clicked, this, [this] {
+        if (!rdo_client->isChecked()) return;
+        cmb_comname->show();
+        cmb_comname->clear();
+        // No network scan here: the servers saved before, and whatever host the user types.
+        cmb_comname->addItems(signin::usedServers());
+        cmb_comname->setCurrentIndex(0);
+    });
+    connect(cxGrid1TableView1, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (QTableWidgetItem* it = cxGrid1TableView1->item(row, 1)) os::openUrl(QUrl(it->text()));
+    });
+
+    FormShow();
+}
+
+void TLogin_f::FormShow() {
+    setWindowTitle(QStringLiteral("로그인"));
+    cxGrid1TableView1->setRowCount(0);
+    const Tmain_f* m = main_f;
+    for (const signin::Notice& n : signin::notices()) {
+        const int r = cxGrid1TableView1->rowCount();
+        cxGrid1TableView1->insertRow(r);
+        auto* title = new QTableWidgetItem(n.title);
+        if (n.kind == QLatin1String("3")) {
+            QFont f = title->font();
+            f.setBold(true);
+            title->setFont(f);
+            title->setForeground(Qt::red);
+        } else if (m) {
+            const ui::CellStyle& s = r % 2 == 0 ? m->GridStyle_O : m->GridStyle_I;
+            if (s.background.isValid()) title->setBackground(s.background);
+        }
+        cxGrid1TableView1->setItem(r, 0, title);
+        cxGrid1TableView1->setItem(r, 1, new QTableWidgetItem(n.url));
+        cxGrid1TableView1->setItem(r, 2, new QTableWidgetItem(n.kind));
+    }
+    edt_user->clear();
+    edt_key->clear();
+    showIdentifierStep();
+
+    const os::IniFile ini(userini::iniPath());
+    const QString title =
+        QStringLiteral("Quorvan v") + ini.value(QStringLiteral("Setting"), QStringLiteral("Ver"));
+    QApplication::setApplicationDisplayName(title);
+    if (ini.value(QStringLiteral("Setting"), QStringLiteral("NameCheck")) == QLatin1String("Y")) {
+        cb_user->setChecked(true);
+        edt_user->setText(ini.value(QStringLiteral("Setting"), QStringLiteral("Name")));
+        edt_key->setFocus();
+    } else {
+        cb_user->setChecked(false);
+        edt_user->clear();
+        edt_user->setFocus();
+    }
+    CheckForUpdate();
+}
+
+void TLogin_f::showIdentifierStep() {
+    pnl_login->show();
+    pnl_database->hide();
+    pnl_enter->hide();
+}
+
+void TLogin_f::showConfirmationStep() {
+    pnl_login->hide();
+    pnl_database->show();
+    pnl_enter->show();
+    const QString host = programState().ITEM_hostname;
+    if (!host.isEmpty()) {
+        rdo_client->setChecked(true);
+        cmb_comname->show();
+        cmb_comname->clear();
+        cmb_comname->addItems(signin::usedServers());
+        cmb_comname->setEditText(host);
+    } else {
+        rdo_server->setChecked(true);
+        cmb_comname->hide();
+    }
+    btn_enter->setFocus();
+}
+
+void TLogin_f::btn_okClick() {
+    // A blank identifier would become a user nobody can name again (or the administrator).
+    if (edt_user->text().trimmed().isEmpty()) {
+        ui::information(QStringLiteral("아이디를 입력하십시오."));
+        edt_user->setFocus();
+        return;
+    }
+    const os::IniFile ini(userini::iniPath());
+    const userini::DataLocation loc = userini::readDataLocation(ini);
+    TProgramState& st = programState();
+    st.ITEM_protocol = loc.protocol;
+    st.ITEM_hostname = loc.hostname;
+    st.ITEM_datalocation = loc.datalocation;
+    showConfirmationStep();
+    StartSession();
+}
+
+void TLogin_f::connectionFailed(const QString& detail) {
+    sessionOk_ = false;
+    dm_->disconnectAll();
+    Tremote_f dlg(this, detail);
+    ui::runModal(&dlg);
+}
+
+bool TLogin_f::readUserRow(signin::UserRow* row, int* count) {
+    db::Query* q = dm_->Calc_Query1;
+    q->close();
+    q->clearSql();
+    q->addSql(QStringLiteral("select * from damdang"));
+    q->addSql(QStringLiteral("where da_code = :dacode"));
+    q->bind(QStringLiteral("dacode"), edt_user->text());
+    q->open();
+    *count = q->recordCount();
+    if (*count != 1) return false;
+    auto f = [q](const char* n) {
+        return q->fieldByName(QString::fromLatin1(n)).asString().trimmed();
+    };
+    row->da_no = q->fieldByName(QStringLiteral("da_no")).asInteger();
+    row->da_code = q->fieldByName(QStringLiteral("da_code")).asString();
+    row->da_name = f("da_name");
+    row->da_bimil = q->fieldByName(QStringLiteral("da_bimil")).asString();
+    row->da_type = f("da_type");
+    row->da_permission = f("da_permission");
+    row->da_deal = f("da_deal");
+    row->da_acount = f("da_acount");
+    row->da_estimate = f("da_estimate");
+    row->da_management = f("da_management");
+    row->da_report = f("da_report");
+    row->da_edit = f("da_edit");
+    row->da_ins = f("da_ins");
+    row->da_view = f("da_view");
+    q->close();
+    return true;
+}
+
+void TLogin_f::insertUser(bool administrator) {
+    const QString y = QStringLiteral("Y"), n = QStringLiteral("N");
+    try {
+        dm_->write([&] {
+            db::Query* q = dm_->Ins_Query1;
+            q->close();
+            q->clearSql();
+            q->addSql(
+                QStringLiteral("insert into damdang (da_code, da_name, da_bimil, da_tel, da_hand, "
+                               "da_email, da_inout, "
+                               "da_type, da_deal, da_acount, da_estimate, da_management, "
+                               "da_report, da_edit, da_ins, "
+                               "da_view, da_belong, da_permission)"));
+            q->addSql(QStringLiteral(
+                "values (:dacode, :daname, :dabimil, :datel, :dahand, :daemail, :dainout, :datype, "
+                ":dadeal, :daacount, :daestimate, :damanagement, :dareport, :daedit, :dains, "
+                ":daview, "
+                ":dabelong, :dapermission)"));
+            q->bind(QStringLiteral("dacode"), edt_user->text());
+            q->bind(QStringLiteral("daname"), QString());
+            q->bind(QStringLiteral("dabimil"), edt_key->text());
+            q->bind(QStringLiteral("datel"), QString());
+            q->bind(QStringLiteral("dahand"), QString());
+            q->bind(QStringLiteral("daemail"), QString());
+            q->bind(QStringLiteral("dainout"), QStringLiteral("I"));
+            q->bind(QStringLiteral("datype"),
+                    administrator ? QStringLiteral("A") : QStringLiteral("U"));
+            for (const char* p : {"dadeal", "daacount", "daestimate", "damanagement", "dains"})
+                q->bind(QString::fromLatin1(p), y);
+            for (const char* p : {"dareport", "daedit", "daview"})
+                q->bind(QString::fromLatin1(p), administrator ? y : n);
+            q->bind(QStringLiteral("dabelong"), QStringLiteral("H"));
+            q->bind(QStringLiteral("dapermission"), administrator ? y : n);
+            q->execSql();
+        });
+    } catch (const std::exception&) {
+        // Rolled back; no row results and the step after reports it.
+    }
+}
+
+void TLogin_f::applyUser(const signin::UserRow& row) {
+    TProgramState& st = programState();
+    st.log_da_no = row.da_no;
+    st.PermissionType = row.da_type;
+    const QString n = QStringLiteral("N");
+    st.permission_report = row.da_report == n ? n : QStringLiteral("Y");
+    st.permission_edit = row.da_edit == n ? n : QStringLiteral("Y");
+    st.permission_ins = row.da_ins == n ? n : QStringLiteral("Y");
+    st.permission_view = row.da_view == n ? n : QStringLiteral("Y");
+    if (Tmain_f* m = main_f) {
+        m->lab_user->setText(QStringLiteral("사용자 : ") + row.da_name);
+        if (row.da_type == QLatin1String("U"))
+            m->lab_type->setText(QStringLiteral("로그인 유형 : 권한 사용자"));
+        else if (row.da_type == QLatin1String("A"))
+            m->lab_type->setText(QStringLiteral("로그인 유형 : 최고 관리자"));
+        menutable::MenuStates states =
+            menutable::rightsStates({row.da_type, row.da_deal, row.da_acount, row.da_estimate,
+                                     row.da_management, row.da_report});
+        states += menutable::providerStates(settingsrow::text(dm_, QStringLiteral("ki_connected")));
+        m->applyMenuStates(states);
+    }
+}
+
+void TLogin_f::StartSession() {
+    sessionOk_ = false;
+    TProgramState& st = programState();
+    signin::UserRow row;
+    int count = 0;
+    try {
+        const userini::DataLocation loc{st.ITEM_protocol, st.ITEM_hostname, st.ITEM_datalocation};
+        if (userini::databaseName(loc).isEmpty())
+            throw db::DbError(QStringLiteral("설정 파일(User.ini)에 데이터 위치가 없습니다."));
+        dm_->connectMain(userini::nativeDatabaseName(loc));
+        settingsrow::reopen(dm_);
+
+        const QString company = settingsrow::text(dm_, QStringLiteral("my_name"));
+        if (Tmain_f* m = main_f) m->lab_company->setText(QStringLiteral("사업장 : ") + company);
+        st.e_channel = QByteArrayLiteral("947");
+        st.e_compnum = text::toAnsi(datetext::SearchAndReplace(
+            settingsrow::text(dm_, QStringLiteral("my_saup")), QStringLiteral("-"), QString()));
+        st.e_userid = text::toAnsi(settingsrow::text(dm_, QStringLiteral("smile_id")));
+        st.e_passwd = text::toAnsi(settingsrow::text(dm_, QStringLiteral("smile_pw")));
+        st.Hiworks_Partner_no = QByteArrayLiteral("K5182");
+        if (settingsrow::text(dm_, QStringLiteral("ki_connected")) == QLatin1String("SmileEDI")) {
+            einvoice::SmileEdiAgent& agent = einvoice::smileEdi();
+            if (!agent.SmAutoUpdateH(st.e_channel, st.e_compnum))
+                ui::error(text::fromAnsi(agent.SmGetMessage()));
+        }
+
+        db::Query* all = dm_->Calc_Query1;
+        all->close();
+        all->clearSql();
+        all->addSql(QStringLiteral("select * from damdang"));
+        all->open();
+        const bool empty = all->isEmpty();
+        all->close();
+        if (empty) insertUser(true);
+
+        if (!readUserRow(&row, &count) && count == 0) {
+            insertUser(false);
+            readUserRow(&row, &count);
+        }
+    } catch (const std::exception& e) {
+        connectionFailed(QString::fromUtf8(e.what()));
+        return;
+    }
+
+    if (count >= 2) {
+        ui::information(QStringLiteral("같은 아이디의 담당자가 2명 이상 등록되어 있습니다. ") +
+                        kRequestText);
+        programend::endProgram();
+        QDialog::reject();
+        return;
+    }
+    if (count == 0) {
+        ui::information(QStringLiteral("담당사원 불러오기에 실패하였습니다.") + kRequestText);
+        programend::endProgram();
+        QDialog::reject();
+        return;
+    }
+    // The stored password is the key to the identifier; a new row was just made with the typed one.
+    if (row.da_bimil != edt_key->text()) {
+        dm_->disconnectAll();
+        ui::information(QStringLiteral(
+            "비밀번호가 맞지 않습니다.\n비밀번호를 확인한 뒤 다시 로그인 하십시오."));
+        edt_key->clear();
+        showIdentifierStep();
+        edt_key->setFocus();
+        return;
+    }
+
+    try {
+        userlog::write(dm_, row.da_no, QStringLiteral("Login"));
+    } catch (const std::exception&) {
+        // Rolled back; the log is no reason to keep the user out.
+    }
+    applyUser(row);
+    sessionOk_ = true;
+
+    if (row.da_permission == QLatin1String("N")) {
+        TAskApproval_f notice(this);
+        ui::runModal(&notice);
+        // However the notice is closed, a waiting user goes no further.
+        sessionOk_ = false;
+        programend::endProgram();
+        QDialog::reject();
+        return;
+    }
+    if (row.da_type == QLatin1String("A") && useradmin::waitingUsers(dm_) > 0) {
+        TUserConfirm_f approval(this);
+        ui::runModal(&approval);
+    }
+}
+
+void TLogin_f::btn_enterClick() {
+    if (!sessionOk_) {
+        // Without a session there is nothing to enter: back to the identifier for another try.
+        ui::information(
+            QStringLiteral("데이터 파일과 연결되지 않아 로그인할 수 없습니다.\n데이터 위치를 "
+                           "확인한 뒤 다시 로그인 "
+                           "하십시오."));
+        showIdentifierStep();
+        return;
+    }
+    os::IniFile ini(userini::iniPath());
+    const bool keep = cb_user->isChecked();
+    ini.setValue(QStringLiteral("Setting"), QStringLiteral("NameCheck"),
+                 keep ? QStringLiteral("Y") : QStringLiteral("N"));
+    ini.setValue(QStringLiteral("Setting"), QStringLiteral("Name"),
+                 keep ? edt_user->text() : QString());
+    try {
+        ini.save();
+    } catch (const std::exception& e) {
+        ui::error(QString::fromUtf8(e.what()));
+    }
+    FirstRunPrompts();
+    accept();
+}
+
+void TLogin_f::FirstRunPrompts() {
+    if (programState().PermissionType != QLatin1String("A")) return;
+    Tmain_f* m = main_f;
+    bool incomplete = false;
+    for (const char* c : {"my_saup", "my_name", "my_daepyo", "my_uptae", "my_jongmok", "my_add1"})
+        if (settingsrow::text(dm_, QString::fromLatin1(c)).isEmpty()) incomplete = true;
+    if (incomplete) {
+        if (!ui::confirm(QStringLiteral("편리한 프로그램 사용을 위해 사업장 정보를 모두 작성하실 "
+                                        "것을 권장합니다.\r\r또한 상단의 "
+                                        "탭들을 클릭하여 종합1, 종합2, 전자세금계산서, 거래명세서, "
+                                        "세금계산서, 도장 등의 설정들을 "
+                                        "귀사의 환경에 맞도록 설정하실 것을 권장합니다.\r\r지금 "
+                                        "사업장 정보를 작성 하시겠습니까?")))
+            return;
+        programState().op_frm3 = QStringLiteral("my");
+        if (m) m->openWindow(QStringLiteral("TSetting_f"), QStringLiteral("환경설정"));
+    }
+    os::IniFile ini(userini::iniPath());
+    const QString provider = settingsrow::text(dm_, QStringLiteral("ki_connected"));
+    if (ini.value(QStringLiteral("Setting"), QStringLiteral("EDI")) == QLatin1String("N") &&
+        provider != QLatin1String("SmileEDI") && provider != QLatin1String("Hiworks")) {
+        if (!ui::confirm(QStringLiteral("전자세금계산서 발행에 사용할 연계 사업자를 "
+                                        "선택하십시오.\r\r이 메세지는 전자세금계산서 "
+                                        "연계 사업자 선택 창을 확인하시면 다음부터 열리지 "
+                                        "않습니다.\r지금 전자세금계산서 연계 "
+                                        "사업자 선택 창으로 이동 하시겠습니까?")))
+            return;
+        programState().op_frm3 = QStringLiteral("edi");
+        if (m) m->openWindow(QStringLiteral("TSetting_f"), QStringLiteral("환경설정"));
+        ini.load(userini::iniPath());
+        ini.setValue(QStringLiteral("Setting"), QStringLiteral("EDI"), QStringLiteral("Y"));
+        try {
+            ini.save();
+        } catch (const std::exception& e) {
+            ui::error(QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void TLogin_f::btn_extClick() {
+    programend::endProgram();
+    QDialog::reject();
+}
+
+void TLogin_f::reject() {
+    // Escape and any other way out of the dialog end the program, as "종료" does.
+    btn_extClick();
+}
+
+void TLogin_f::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) return;
+    // Enter belongs to the edits' own handling, not to a default button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
+    QDialog::keyPressEvent(e);
+}
+
+void TLogin_f::btn_datasavClick() {
+    userini::DataLocation loc;
+    loc.datalocation = QString::fromLatin1(userini::kDefaultDatalocation);
+    if (rdo_server->isChecked()) {
+        loc.protocol = QStringLiteral("1");
+    } else if (rdo_client->isChecked() && !cmb_comname->currentText().trimmed().isEmpty()) {
+        loc.protocol = QStringLiteral("2");
+        loc.hostname = cmb_comname->currentText().trimmed();
+    }
+    if (loc.protocol.isEmpty() || !userini::saveDataLocation(userini::iniPath(), loc)) {
+        ui::information(QStringLiteral(
+            "데이터 접속 위치 변경에 실패 하였습니다.\n\n잠시후 다시 시도해 보십시오."));
+        return;
+    }
+    ui::information(
+        QStringLiteral("데이터 접속 위치 변경에 성공 하였습니다.\n\n쿼르반를 종료한 뒤 다시 "
+                       "시작하십시오.\n다음 로그인 "
+                       "부터는 위에서 설정한 위치의 데이터에 접속됩니다."));
+    programend::endProgram();
+    QDialog::reject();
+}

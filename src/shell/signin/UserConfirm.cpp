@@ -1,0 +1,311 @@
+#include "shell/signin/UserConfirm.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/ui/MessageBox.h"
+#include "common/data/dbmdl.h"
+
+TUserConfirm_f* UserConfirm_f = nullptr;
+
+namespace useradmin {
+
+int waitingUsers(Tdbmdl_f* dm) {
+    db::Query* q = dm->Calc_Query2;
+    q->close();
+    q->clearSql();
+    q->addSql(QStringLiteral("select da_no from damdang"));
+    q->addSql(QStringLiteral(
+        "where (da_inout = 'I') and (da_permission = :dapermission) and (da_belong = :dabelong)"));
+    q->bind(QStringLiteral("dapermission"), QStringLiteral("N"));
+    q->bind(QStringLiteral("dabelong"), QStringLiteral("H"));
+    q->open();
+    const int n = q->recordCount();
+    q->close();
+    return n;
+}
+
+void approve(Tdbmdl_f* dm, int daNo, const Rights& r) {
+    dm->write([&] {
+        db::Query* q = dm->Edt_Query1;
+        q->close();
+        q->clearSql();
+        for (const char* line :
+             {"update damdang", "set da_type = :datype,", "    da_deal = :deal,",
+              "    da_acount = :acount,", "    da_estimate = :estimate,",
+              "    da_management = :management,", "    da_report = :report,",
+              "    da_edit = :edit,", "    da_ins = :dains,", "    da_view = :daview,",
+              "    da_permission = :dapermission", "where da_no = :no"})
+            q->addSql(QString::fromLatin1(line));
+        q->bind(QStringLiteral("datype"), r.da_type);
+        q->bind(QStringLiteral("deal"), r.deal);
+        q->bind(QStringLiteral("acount"), r.acount);
+        q->bind(QStringLiteral("estimate"), r.estimate);
+        q->bind(QStringLiteral("management"), r.management);
+        q->bind(QStringLiteral("report"), r.report);
+        q->bind(QStringLiteral("edit"), r.edit);
+        q->bind(QStringLiteral("dains"), r.ins);
+        q->bind(QStringLiteral("daview"), r.view);
+        q->bind(QStringLiteral("dapermission"), QStringLiteral("Y"));
+        q->bind(QStringLiteral("no"), daNo);
+        q->execSql();
+    });
+}
+
+void refuse(Tdbmdl_f* dm, int daNo) {
+    dm->write([&] {
+        db::Query* q = dm->Del_Query1;
+        q->close();
+        q->clearSql();
+        q->addSql(QStringLiteral("delete from damdang"));
+        q->addSql(QStringLiteral("where da_no = :no"));
+        q->bind(QStringLiteral("no"), daNo);
+        q->execSql();
+    });
+}
+
+}  // namespace useradmin
+
+TUserConfirm_f::TUserConfirm_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("UserConfirm_f"));
+    UserConfirm_f = this;
+    setWindowTitle(QStringLiteral("사용 승인"));
+    resize(760, 420);
+    auto* v = new QVBoxLayout(this);
+    auto* head = new QLabel(QStringLiteral("사용 승인"), this);
+    QFont f = head->font();
+    f.setBold(true);
+    f.setPixelSize(16);
+    head->setFont(f);
+    v->addWidget(head);
+    v->addWidget(
+        new QLabel(QStringLiteral("왼쪽표에서 사용자를 선택한 후 오른쪽 프로그램권한을 설정하고 "
+                                  "[승인] 버튼을 클릭 하시오."),
+                   this));
+    auto* body = new QHBoxLayout;
+    daGrid1TV1 = new QTableWidget(0, 7, this);
+    daGrid1TV1->setObjectName(QStringLiteral("daGrid1TV1"));
+    daGrid1TV1->setHorizontalHeaderLabels({QStringLiteral("승인"), QStringLiteral("아이디"),
+                                           QStringLiteral("사원명"), QStringLiteral("전화"),
+                                           QStringLiteral("휴대폰"), QStringLiteral("프로그램권한"),
+                                           QStringLiteral("no")});
+    for (int c : {colPermission, colTel, colCellphone, colNo}) daGrid1TV1->setColumnHidden(c, true);
+    daGrid1TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    daGrid1TV1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    daGrid1TV1->setSelectionMode(QAbstractItemView::SingleSelection);
+    body->addWidget(daGrid1TV1, 1);
+
+    auto* rights = new QGroupBox(QStringLiteral("프로그램권한"), this);
+    auto* g = new QGridLayout(rights);
+    auto radio = [rights](const char* name, const QString& text) {
+        auto* r = new QRadioButton(text, rights);
+        r->setObjectName(QString::fromLatin1(name));
+        return r;
+    };
+    type_admin = radio("type_admin", QStringLiteral("최고 관리자"));
+    type_user = radio("type_user", QStringLiteral("권한 사용자"));
+    auto* typeGroup = new QButtonGroup(this);
+    typeGroup->addButton(type_admin);
+    typeGroup->addButton(type_user);
+    g->addWidget(type_admin, 0, 1);
+    g->addWidget(type_user, 0, 2);
+    auto* use = new QLabel(QStringLiteral("사용 권한"), rights);
+    g->addWidget(use, 1, 0);
+    const QString yes = QStringLiteral("사용"), noText = QStringLiteral("사용안함");
+    struct Pair {
+        const char* label;
+        QRadioButton** y;
+        QRadioButton** n;
+        const char* yName;
+        const char* nName;
+        QString yText, nText;
+    };
+    const QList<Pair> pairs = {
+        {"거래장", &deal_y, &deal_n, "deal_y", "deal_n", yes, noText},
+        {"금전출납장", &acount_y, &acount_n, "acount_y", "acount_n", yes, noText},
+        {"보고서출력", &report_y, &report_n, "report_y", "report_n", yes, noText},
+        {"견적서", &estimate_y, &estimate_n, "estimate_y", "estimate_n", yes, noText},
+        {"발주서", &management_y, &management_n, "management_y", "management_n", yes, noText},
+        {"데이터수정/삭제", &edit_y, &edit_n, "edit_y", "edit_n", yes, noText},
+        {"데이터입력", &ins_y, &ins_n, "ins_y", "ins_n", yes, noText},
+        {"거래장보기", &view_all, &view_one, "view_all", "view_one", QStringLiteral("모두"),
+         QStringLiteral("해당사원만")},
+    };
+    int row = 2;
+    for (const Pair& p : pairs) {
+        *p.y = radio(p.yName, p.yText);
+        *p.n = radio(p.nName, p.nText);
+        auto* group = new QButtonGroup(this);
+        group->addButton(*p.y);
+        group->addButton(*p.n);
+        g->addWidget(new QLabel(QString::fromUtf8(p.label), rights), row, 0);
+        g->addWidget(*p.y, row, 1);
+        g->addWidget(*p.n, row, 2);
+        ++row;
+    }
+    body->addWidget(rights);
+    v->addLayout(body, 1);
+
+    auto* h = new QHBoxLayout;
+    h->addStretch();
+    ac_confirmation = new QPushButton(QStringLiteral("승인"), this);
+    ac_confirmation->setObjectName(QStringLiteral("ac_confirmation"));
+    ac_refusal = new QPushButton(QStringLiteral("거부"), this);
+    ac_refusal->setObjectName(QStringLiteral("ac_refusal"));
+    ac_ext = new QPushButton(QStringLiteral("보류"), this);
+    ac_ext->setObjectName(QStringLiteral("ac_ext"));
+    for (QPushButton* b : {ac_confirmation, ac_refusal, ac_ext}) {
+        b->setAutoDefault(false);
+        h->addWidget(b);
+    }
+    v->addLayout(h);
+    new QShortcut(QKeySequence(QStringLiteral("Alt+X")), this, this, &QDialog::reject);
+
+    connect(ac_confirmation, &QPushButton::clicked, this, &TUserConfirm_f::ac_confirmationExecute);
+    connect(ac_refusal, &QPushButton::clicked, this, &TUserConfirm_f::ac_refusalExecute);
+    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(type_admin, &QRadioButton::clicked, this, [this] {
+        if (type_admin->isChecked()) presetAdmin();
+    });
+    connect(type_user, &QRadioButton::clicked, this, [this] {
+        if (type_user->isChecked()) presetUser();
+    });
+    connect(daGrid1TV1, &QTableWidget::cellClicked, this, [this](int r, int) { selectRow(r); });
+
+    no = 0;
+    OpenPendingUsers();
+}
+
+void TUserConfirm_f::OpenPendingUsers() {
+    daGrid1TV1->setRowCount(0);
+    db::Query* q = dbmdl_f->Calc_Query2;
+    q->close();
+    q->clearSql();
+    q->addSql(QStringLiteral(
+        "select da_code, da_name, da_tel, da_hand, da_type, da_no, da_permission from damdang"));
+    q->addSql(QStringLiteral(
+        "where (da_inout = 'I') and (da_permission = :dapermission) and (da_belong = :dabelong)"));
+    q->addSql(QStringLiteral("order by da_code"));
+    q->bind(QStringLiteral("dapermission"), QStringLiteral("N"));
+    q->bind(QStringLiteral("dabelong"), QStringLiteral("H"));
+    q->open();
+    for (q->first(); !q->eof(); q->next()) {
+        const int r = daGrid1TV1->rowCount();
+        daGrid1TV1->insertRow(r);
+        auto set = [&](int c, const QString& t) {
+            daGrid1TV1->setItem(r, c, new QTableWidgetItem(t));
+        };
+        auto f = [q](const char* n) { return q->fieldByName(QString::fromLatin1(n)).asString(); };
+        set(colPermission, f("da_permission"));
+        set(colCode, f("da_code"));
+        set(colName, f("da_name"));
+        set(colTel, f("da_tel"));
+        set(colCellphone, f("da_hand"));
+        set(colType, f("da_type").trimmed() == QLatin1String("U") ? QStringLiteral("권한 사용자")
+                                                                  : QStringLiteral("최고 관리자"));
+        set(colNo, f("da_no"));
+    }
+    q->close();
+}
+
+void TUserConfirm_f::selectRow(int row) {
+    da_SelLine = row;
+    QTableWidgetItem* it = daGrid1TV1->item(row, colNo);
+    if (!it || it->text().isEmpty()) return;
+    daGrid1TV1->selectRow(row);
+    no = it->text().toInt();
+    ShowUserRights();
+}
+
+void TUserConfirm_f::ShowUserRights() {
+    db::Query* q = dbmdl_f->Calc_Query3;
+    q->close();
+    q->clearSql();
+    q->addSql(QStringLiteral("select * from damdang"));
+    q->addSql(QStringLiteral("where da_no = :dano"));
+    q->bind(QStringLiteral("dano"), no);
+    q->open();
+    if (q->isEmpty()) return;
+    auto f = [q](const char* n) {
+        return q->fieldByName(QString::fromLatin1(n)).asString().trimmed();
+    };
+    // The type first, so that the row's own rights win over its presets.
+    (f("da_type") == QLatin1String("U") ? type_user : type_admin)->setChecked(true);
+    const QString n = QStringLiteral("N");
+    auto pick = [&](const char* col, QRadioButton* y, QRadioButton* no_) {
+        (f(col) == n ? no_ : y)->setChecked(true);
+    };
+    pick("da_deal", deal_y, deal_n);
+    pick("da_acount", acount_y, acount_n);
+    pick("da_report", report_y, report_n);
+    pick("da_estimate", estimate_y, estimate_n);
+    pick("da_management", management_y, management_n);
+    pick("da_edit", edit_y, edit_n);
+    pick("da_ins", ins_y, ins_n);
+    pick("da_view", view_all, view_one);
+    q->close();
+}
+
+void TUserConfirm_f::presetAdmin() {
+    for (QRadioButton* r :
+         {deal_y, acount_y, report_y, estimate_y, management_y, edit_y, ins_y, view_all})
+        r->setChecked(true);
+}
+
+void TUserConfirm_f::presetUser() {
+    for (QRadioButton* r :
+         {deal_y, acount_y, estimate_y, management_y, report_n, edit_n, ins_y, view_one})
+        r->setChecked(true);
+}
+
+useradmin::Rights TUserConfirm_f::chosenRights() const {
+    auto yn = [](const QRadioButton* no_) {
+        return no_->isChecked() ? QStringLiteral("N") : QStringLiteral("Y");
+    };
+    return {type_user->isChecked() ? QStringLiteral("U") : QStringLiteral("A"),
+            yn(deal_n),
+            yn(acount_n),
+            yn(estimate_n),
+            yn(management_n),
+            yn(report_n),
+            yn(edit_n),
+            yn(ins_n),
+            yn(view_one)};
+}
+
+void TUserConfirm_f::ac_confirmationExecute() {
+    if (no == 0) {
+        ui::error(QStringLiteral("왼쪽 표에서 승인할 사용자를 선택하시오."));
+        return;
+    }
+    try {
+        useradmin::approve(dbmdl_f, no, chosenRights());
+        ui::information(QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다."));
+    } catch (const std::exception&) {
+        // Rolled back; the user stays waiting for the next administrator sign-in.
+    }
+    accept();
+}
+
+void TUserConfirm_f::ac_refusalExecute() {
+    if (no == 0) {
+        ui::error(QStringLiteral("왼쪽 표에서 거부할 사용자를 선택하시오."));
+        return;
+    }
+    if (ui::confirm(QStringLiteral("정말로 해당 사용자의 사용 요청을 거부 하시겠습니까?"))) {
+        try {
+            useradmin::refuse(dbmdl_f, no);
+        } catch (const std::exception&) {
+        }
+    }
+    accept();
+}

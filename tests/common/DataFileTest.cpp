@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "platform/text/CodePage.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+#include "common/data/DataFile.h"
+#include "common/program/UserIni.h"
+#include "support/TestData.h"
+
+namespace {
+
+class StartTest : public testsupport::HomeTest {
+protected:
+    void TearDown() override {
+        dm.disconnectAll();
+        HomeTest::TearDown();
+    }
+    datafile::StartResult start() { return datafile::openMainData(&dm, QStringLiteral("7.0")); }
+    void writeIni(const QString& text) { writeFile(QStringLiteral("User.ini"), text::toAnsi(text)); }
+
+    Tdbmdl_f dm;
+};
+
+TEST_F(StartTest, FirstStartWritesUserIniAndMakesTheDataFile) {
+    const auto r = start();
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.createdIni);
+    EXPECT_TRUE(r.createdData);
+    EXPECT_TRUE(dm.Sale_Database1->connected());
+    EXPECT_TRUE(dm.Work_Transaction1->inTransaction());
+    EXPECT_TRUE(dm.List_Transaction1->inTransaction());
+    EXPECT_TRUE(QFile::exists(dataFile()));
+    // The new file holds the schema and the single settings row.
+    dm.Calc_Query1->setSql(QStringLiteral("select count(*) from myinfo"));
+    dm.Calc_Query1->open();
+    EXPECT_EQ(dm.Calc_Query1->field(0).asInteger(), 1);
+
+    os::IniFile ini(home() + QStringLiteral("/User.ini"));
+    EXPECT_EQ(ini.value("Setting", "Ver"), QStringLiteral("7.0"));
+    EXPECT_EQ(ini.value("Setting", "NameCheck"), QStringLiteral("N"));
+    EXPECT_EQ(ini.value("Setting", "EDI"), QStringLiteral("N"));
+    EXPECT_EQ(ini.value("User", "Protocol"), QStringLiteral("1"));
+    EXPECT_EQ(ini.value("User", "Hostname"), QString());
+    EXPECT_EQ(ini.value("User", "Datalocation"), QStringLiteral("c:\\Quorvan\\data\\quorvan_data.idb"));
+
+    // The second start opens what the first one made.
+    dm.disconnectAll();
+    const auto again = start();
+    ASSERT_TRUE(again.ok) << again.message.toStdString();
+    EXPECT_FALSE(again.createdIni);
+    EXPECT_FALSE(again.createdData);
+}
+
+TEST_F(StartTest, BadSettingsAndLocationsGiveAMessageAndOverwriteNothing) {
+    struct Case {
+        const char* what;
+        QByteArray ini;         // raw bytes of User.ini
+        QByteArray dataBytes;   // a file put at the default data location, if any
+        const char* messagePart;
+    };
+    const QByteArray notDb("이것은 데이터 파일이 아닙니다");
+    const Case cases[] = {
+        {"empty file", QByteArray(), QByteArray(), "Datalocation"},
+        {"UTF-8 text", QStringLiteral("[User]\nDatalocation=c:\\데이터\\a.idb\n").toUtf8(), QByteArray(),
+         "CP949"},
+        {"unknown protocol", text::toAnsi(QStringLiteral("[User]\r\nProtocol=NETBEUI\r\nDatalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n")),
+         QByteArray(), "Protocol"},
+        {"points nowhere", text::toAnsi(QStringLiteral("[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\없는곳\\x.idb\r\n")),
+         QByteArray(), "찾을 수 없습니다"},
+        {"not a database", text::toAnsi(QStringLiteral("[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n")),
+         notDb, "연결할 수 없습니다"},
+    };
+    for (const Case& c : cases) {
+        writeFile(QStringLiteral("User.ini"), c.ini);
+        QFile::remove(dataFile());
+        if (!c.dataBytes.isEmpty()) writeFile(QStringLiteral("data/quorvan_data.idb"), c.dataBytes);
+        const auto r = start();
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.messagePart))) << c.what << ": " << r.message.toStdString();
+        EXPECT_FALSE(dm.Sale_Database1->connected()) << c.what;
+        EXPECT_EQ(readFile(QStringLiteral("User.ini")), c.ini) << c.what;
+        EXPECT_EQ(readFile(QStringLiteral("data/quorvan_data.idb")), c.dataBytes) << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class AddressDataTest : public testsupport::HomeTest {};
+
+// The first start gives the postal-code lookup its two address databases, with rows for every
+// search field: villages and buildings present and blank, lot-number and road-name forms.
+TEST_F(AddressDataTest, FirstStartMakesBothAddressDatabases) {
+    datafile::ensureAddressDatabases();
+    auto count = [&](const QString& file, const QString& sql) {
+        db::Database d;
+        d.databaseName = home() + QStringLiteral("/data/") + file;
+        d.password = Tdbmdl_f::adminPassword();
+        d.connect();
+        return testsupport::firstRow(&d, sql).value(0).toInt();
+    };
+    const QString lot = QStringLiteral("post.idb"), road = QStringLiteral("sZipCode.idb");
+    EXPECT_GT(count(lot, "select count(*) from post"), 100);
+    EXPECT_GT(count(lot, "select count(*) from post where z_li = ''"), 0);
+    EXPECT_GT(count(lot, "select count(*) from post where z_li <> ''"), 0);
+    EXPECT_GT(count(lot, "select count(*) from post where z_bilding = ''"), 0);
+    EXPECT_GT(count(lot, "select count(*) from post where z_bilding containing '아파트'"), 0);
+    EXPECT_GT(count(lot, "select count(*) from post where z_zipcode like '___-___'"), 100);
+    EXPECT_GT(count(road, "select count(*) from zipcode"), 100);
+    EXPECT_GT(count(road, "select count(*) from zipcode where doro = '테헤란로'"), 0);
+    EXPECT_GT(count(road, "select count(*) from zipcode where li <> ''"), 0);
+
+    // A file already there is the shop's own data: left as it is.
+    const QByteArray before = readFile(QStringLiteral("data/post.idb"));
+    datafile::ensureAddressDatabases();
+    EXPECT_EQ(readFile(QStringLiteral("data/post.idb")), before);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "platform/einvoice/HiworksBillApi.h"
+#include "platform/einvoice/SmileEdiAgent.h"
+#include "platform/text/CodePage.h"
+
+namespace {
+
+// One issue as the issue forms will run it: every call is recorded with its arguments, and the
+// answers are the ones the test gave, or false and the "not connected" message.
+TEST(ServiceStandIns, RecordCallsAndAnswerAsTold) {
+    einvoice::SmileEdiStandIn smile;
+    einvoice::setSmileEdi(&smile);
+    einvoice::SmileEdiAgent& agent = einvoice::smileEdi();
+    smile.replies[QStringLiteral("SmSetUserInfo")] = true;
+    smile.replies[QStringLiteral("SmGetErrCount")] = 2;
+    EXPECT_TRUE(agent.SmSetUserInfo("CH", "123", "id", "pw"));
+    EXPECT_FALSE(agent.SmInitTax(1));
+    EXPECT_EQ(text::fromAnsi(agent.SmGetMessage()),
+              QStringLiteral("SmileEDI 연동 모듈이 설치되어 있지 않습니다."));
+    EXPECT_EQ(agent.SmGetErrCount(), 2);
+    EXPECT_TRUE(agent.SmTaxState("1", "2", "3").isEmpty());
+    agent.SmCloseTax();
+    EXPECT_EQ(smile.functions(), QStringList({"SmSetUserInfo", "SmInitTax", "SmGetMessage",
+                                              "SmGetErrCount", "SmTaxState", "SmCloseTax"}));
+    EXPECT_EQ(smile.calls[0].args, QList<QByteArray>({"CH", "123", "id", "pw"}));
+    einvoice::setSmileEdi(nullptr);
+    EXPECT_NE(&einvoice::smileEdi(), static_cast<einvoice::SmileEdiAgent*>(&smile));
+
+    einvoice::HiworksStandIn hiworks;
+    einvoice::setHiworksBill(&hiworks);
+    hiworks.replies[QStringLiteral("HiworksBillAPI_LaunchOutV2")] = QByteArray("RESULT0000");
+    EXPECT_EQ(einvoice::hiworksBill().HiworksBillAPI_LaunchOutV2("<doc/>", "d", "k", "u", "p"),
+              QByteArray("RESULT0000"));
+    EXPECT_EQ(hiworks.calls[0].args, QList<QByteArray>({"<doc/>", "d", "k", "u", "p"}));
+    einvoice::setHiworksBill(nullptr);
+}
+
+}  // namespace
