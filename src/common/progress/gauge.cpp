@@ -1,6 +1,10 @@
 #include "common/progress/gauge.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <exception>
+#include <thread>
 #include <QPainter>
 #include <QScreen>
 
@@ -72,16 +76,39 @@ void Tgauge_f::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+namespace {
+
+// Lets the progress window and the windows under it paint, without taking the user's clicks and
+// keys while the operation holds the data.
+void letWindowsPaint() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// While an operation runs, the windows cannot be closed under it (a click on a window's close
+// box arrives as a close event, not as user input).
+class HoldCloses : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Close; }
+};
+
+}  // namespace
+
 TGaugeScope::TGaugeScope(int maxSteps) {
     delete gauge_f;
     gauge_f = new Tgauge_f(windows::mainWindow());
     gauge_f->Gauge1->setMaxValue(maxSteps);
     gauge_f->Gauge1->setProgress(0);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     gauge_f->show();
+    gauge_f->raise();
+    // A window is drawn only once the event loop has seen it mapped; without this the window
+    // of the question just answered stays on the screen and the gauge never appears.
+    letWindowsPaint();
     gauge_f->repaint();
 }
 
 TGaugeScope::~TGaugeScope() {
+    QApplication::restoreOverrideCursor();
     if (!gauge_f) return;
     gauge_f->close();
     delete gauge_f;
@@ -89,7 +116,39 @@ TGaugeScope::~TGaugeScope() {
 }
 
 void TGaugeScope::step() {
+    if (QThread::currentThread() != qApp->thread()) {
+        // From the operation's own thread: the gauge moves in the window's thread. The global is
+        // read there, since the scope may be gone by the time the step arrives.
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (gauge_f) gauge_f->Gauge1->AddProgress(1);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     if (!gauge_f) return;
     gauge_f->Gauge1->AddProgress(1);
     gauge_f->Gauge1->repaint();
+    letWindowsPaint();
+}
+
+void TGaugeScope::runInBackground(const std::function<void()>& work) {
+    std::exception_ptr failure;
+    QEventLoop loop;
+    HoldCloses holdCloses;
+    qApp->installEventFilter(&holdCloses);
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Queued after every step the work posted, so the gauge shows them all before the end.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    qApp->removeEventFilter(&holdCloses);
+    if (failure) std::rethrow_exception(failure);
 }

@@ -6,6 +6,7 @@
 
 #include <QRegion>
 #include <QWidget>
+#include <functional>
 
 class TGauge : public QWidget {
     Q_OBJECT
@@ -54,6 +55,12 @@ class TGaugeScope {
     ~TGaugeScope();
     TGaugeScope(const TGaugeScope&) = delete;
     TGaugeScope& operator=(const TGaugeScope&) = delete;
-    // One step done; painted at once, since the operation holds the event loop until it ends.
+    // One step done; painted at once. Callable from the thread of runInBackground.
     void step();
+
+    // Runs work on a thread of its own while this thread keeps the windows painted and the gauge
+    // moving, without taking user input; returns when the work ends and rethrows what it threw.
+    // The work must not touch widgets; it calls step() as it goes. A database statement that
+    // runs for seconds would otherwise freeze the screen with the last window half drawn.
+    void runInBackground(const std::function<void()>& work);
 };

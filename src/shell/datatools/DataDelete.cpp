@@ -106,7 +106,9 @@ void TDataDelete_f::ac_startClick() {
     {
         TGaugeScope progress(dataerase::deleteSteps(g));
         try {
-            dataerase::deleteHistory(dbmdl_f, g, cutOff, today, [&] { progress.step(); });
+            progress.runInBackground([&] {
+                dataerase::deleteHistory(dbmdl_f, g, cutOff, today, [&] { progress.step(); });
+            });
         } catch (const dataerase::Refused& r) {
             failure = r.text;
         } catch (...) {

@@ -107,8 +107,10 @@ void TDataInitialize_f::ac_startClick() {
     {
         TGaugeScope progress(dataerase::kInitSteps);
         try {
-            dataerase::initialize(dbmdl_f, g, programState().log_da_no,
-                                  [&] { progress.step(); });
+            const int daNo = programState().log_da_no;
+            progress.runInBackground([&] {
+                dataerase::initialize(dbmdl_f, g, daNo, [&] { progress.step(); });
+            });
             ok = true;
         } catch (...) {
             // Rolled back; the message below is all the user needs.
