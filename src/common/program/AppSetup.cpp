@@ -1,5 +1,7 @@
 #include "common/program/AppSetup.h"
 
+#include "common/program/ProgramEnd.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -25,7 +27,11 @@ void quitOnTerminationSignals(QApplication& app) {
     std::thread([set, &app] {
         int sig = 0;
         sigwait(&set, &sig);
-        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        // exit, not quit: quit is ignored until the main event loop runs, so a signal that came
+        // while the sign-in or another modal dialog was open left the program running. exit
+        // ends every running event loop, and the end is recorded so that nothing goes on to
+        // show the main window; the data file is closed on the way out.
+        QMetaObject::invokeMethod(&app, [] { programend::endProgram(); }, Qt::QueuedConnection);
     }).detach();
 }
 
