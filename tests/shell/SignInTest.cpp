@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QThread>
 #include <QToolButton>
 
 #include "platform/os/IniFile.h"
@@ -464,3 +465,28 @@ TEST_F(SignInTest, RemembersIdentifier) {
 }
 
 }  // namespace
+
+// The update server can take seconds to answer; the sign-in dialog is on the screen before it
+// is asked, and it is asked once however often the dialog is shown.
+TEST_F(SignInTest, UpdateCheckWaitsUntilTheDialogIsShown) {
+    os::IniFile ini(userini::iniPath());
+    ini.setValue(QStringLiteral("Ftp_Server"), QStringLiteral("Ip"), QStringLiteral("127.0.0.1/1"));
+    ini.save();
+    Tmain_f w;
+    dm->UD_Database1->databaseName.clear();
+    TLogin_f login(&w);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dm->UD_Database1->databaseName.isEmpty()) << "asked before the dialog showed";
+    login.show();
+    for (int i = 0; i < 500 && dm->UD_Database1->databaseName.isEmpty(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_TRUE(dm->UD_Database1->databaseName.startsWith(QStringLiteral("127.0.0.1/1")));
+    EXPECT_TRUE(recorder.messages.isEmpty()) << "an unreachable update server is silent";
+    login.hide();
+    dm->UD_Database1->databaseName.clear();
+    login.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dm->UD_Database1->databaseName.isEmpty());
+}

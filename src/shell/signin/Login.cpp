@@ -1,6 +1,7 @@
 #include "shell/signin/Login.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -233,7 +234,14 @@ void TLogin_f::FormShow() {
         edt_user->clear();
         edt_user->setFocus();
     }
-    CheckForUpdate();
+}
+
+void TLogin_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (updateChecked_) return;
+    updateChecked_ = true;
+    // The update server can take seconds to answer: the dialog is on the screen first.
+    QTimer::singleShot(0, this, [] { CheckForUpdate(); });
 }
 
 void TLogin_f::showIdentifierStep() {

@@ -77,6 +77,7 @@ class TLogin_f : public QDialog {
   protected:
     void reject() override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
     void showIdentifierStep();
@@ -88,6 +89,7 @@ class TLogin_f : public QDialog {
 
     Tdbmdl_f* dm_;
     bool sessionOk_ = false;
+    bool updateChecked_ = false;
 };
 
 extern TLogin_f* Login_f;
