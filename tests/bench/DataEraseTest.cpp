@@ -283,21 +283,27 @@ TEST_F(DataEraseTest, FailedInitialisationLeavesRowsAndGeneratorsAsTheyWere) {
 
 TEST_F(DataEraseTest, CommittedResetStartsKeysAtOneWithoutOrphans) {
     {
-        SCOPED_TRACE("customers and employees only: references become 0");
+        SCOPED_TRACE("customers and employees only: references become 0, but the signed-in "
+                     "employee's row and his references stay");
+        ASSERT_GT(count("maechul_sum where cs_da_no = 1"), 0);
+        const int ownDeals = count("maechul_sum where cs_da_no = 1");
         const InitGroups masters{false, false, false, false, false, false, true, false, true};
         int steps = 0;
         dataerase::initialize(dm, masters, 1, [&] { ++steps; });
         EXPECT_EQ(steps, dataerase::kInitSteps);
         EXPECT_EQ(count("log where log_gubun = 'Initialize'"), 1);
         EXPECT_GT(count("maechul_sum"), 0);
-        for (const char* refs : {"maechul_sum where cs_cu_no <> 0 or cs_da_no <> 0",
-                                 "maechul where ch_cu_no <> 0 or ch_da_no <> 0",
-                                 "sugum where su_cu_no <> 0 or su_da_no <> 0",
-                                 "estimate where es_cu_no <> 0 or es_da_no <> 0",
-                                 "balju where ba_cu_no <> 0 or ba_da_no <> 0"})
+        for (const char* refs : {"maechul_sum where cs_cu_no <> 0 or cs_da_no not in (0, 1)",
+                                 "maechul where ch_cu_no <> 0 or ch_da_no not in (0, 1)",
+                                 "sugum where su_cu_no <> 0 or su_da_no not in (0, 1)",
+                                 "estimate where es_cu_no <> 0 or es_da_no not in (0, 1)",
+                                 "balju where ba_cu_no <> 0 or ba_da_no not in (0, 1)"})
             EXPECT_EQ(count(QLatin1String(refs)), 0) << refs;
+        EXPECT_EQ(count("maechul_sum where cs_da_no = 1"), ownDeals);
+        EXPECT_EQ(scalar("select list(da_no) from damdang"), "1");
         EXPECT_EQ(generator("GE_CUSTOMER"), 0);
-        EXPECT_EQ(generator("GE_DAMDANG"), 0);
+        // Not restarted under the kept row: the next employee gets a key of his own.
+        EXPECT_GT(generator("GE_DAMDANG"), 1);
         EXPECT_GT(generator("GE_MAECHUL_SUM"), 0);
     }
     {
@@ -305,11 +311,13 @@ TEST_F(DataEraseTest, CommittedResetStartsKeysAtOneWithoutOrphans) {
         const InitGroups all{true, true, true, true, true, true, true, true, true, true};
         dataerase::initialize(dm, all, 1);
         for (const char* t : kTables) {
-            if (QLatin1String(t) != QLatin1String("log")) {
+            if (QLatin1String(t) == QLatin1String("damdang"))
+                EXPECT_EQ(count(QLatin1String(t)), 1) << "the signed-in administrator stays";
+            else if (QLatin1String(t) != QLatin1String("log"))
                 EXPECT_EQ(count(QLatin1String(t)), 0) << t;
-            }
         }
-        for (const char* g : kGenerators) EXPECT_EQ(generator(g), 0) << g;
+        for (const char* g : kGenerators)
+            if (QLatin1String(g) != QLatin1String("GE_DAMDANG")) EXPECT_EQ(generator(g), 0) << g;
         EXPECT_EQ(scalar("select my_name || my_saup from myinfo"), "");
         exec(
             {"insert into customer (cu_code, cu_name, cu_gubun, cu_class, cu_won, cu_nowwon, "

@@ -18,6 +18,7 @@ namespace {
 struct Statement {
     const char* sql;
     const char* param = nullptr;  // bound to 0: the reference to an emptied master table
+    bool keepsUser = false;       // :keep is the signed-in employee, whose row stays
 };
 
 struct InitGroup {
@@ -80,13 +81,15 @@ const QList<InitGroup>& initGroups() {
           {"update ba_detail set bad_pr_no = :pr_no", "pr_no"}},
          {{"GE_PRODUCT", "product"}}},
         {&InitGroups::damdang,
-         {{"delete from damdang"},
-          {"update customer set cu_da_no = :da_no", "da_no"},
-          {"update maechul_sum set cs_da_no = :da_no", "da_no"},
-          {"update maechul set ch_da_no = :da_no", "da_no"},
-          {"update sugum set su_da_no = :da_no", "da_no"},
-          {"update estimate set es_da_no = :da_no", "da_no"},
-          {"update balju set ba_da_no = :da_no", "da_no"}},
+         // The employees are the users: the administrator who empties the list keeps his own
+         // row, or the next identifier typed at the sign-in would become the administrator.
+         {{"delete from damdang where da_no <> :keep", nullptr, true},
+          {"update customer set cu_da_no = :da_no where cu_da_no <> :keep", "da_no", true},
+          {"update maechul_sum set cs_da_no = :da_no where cs_da_no <> :keep", "da_no", true},
+          {"update maechul set ch_da_no = :da_no where ch_da_no <> :keep", "da_no", true},
+          {"update sugum set su_da_no = :da_no where su_da_no <> :keep", "da_no", true},
+          {"update estimate set es_da_no = :da_no where es_da_no <> :keep", "da_no", true},
+          {"update balju set ba_da_no = :da_no where ba_da_no <> :keep", "da_no", true}},
          {{"GE_DAMDANG", "damdang"}}},
         {&InitGroups::books,
          {{"delete from books"},
@@ -211,6 +214,7 @@ void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& st
                     for (const Statement& s : g.statements) {
                         db::Query& q = run(QString::fromLatin1(s.sql));
                         if (s.param) q.bind(QString::fromLatin1(s.param), 0);
+                        if (s.keepsUser) q.bind(QStringLiteral("keep"), daNo);
                         q.execSql();
                     }
                 }
