@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,7 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
     const QString copy = gSource + QStringLiteral(".erase");
     qint64 before = 0;
     qint64 after = 0;
+    double nextReader = 0;
     QString cutOff;
     for (auto _ : state) {
         state.PauseTiming();
@@ -56,13 +58,20 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
         dataerase::deleteHistory(&dm, all, cutOff, last);
 
         state.PauseTiming();
+        // What the next reader pays: full reads of the deal tables right after the deletion.
+        const auto readStart = std::chrono::steady_clock::now();
         after = scalar(dm, "select count(*) from maechul_sum").toLongLong();
+        scalar(dm, "select count(*) from maechul");
+        scalar(dm, "select count(*) from sugum");
+        nextReader = std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart)
+                         .count();
         dm.disconnectAll();
         QFile::remove(copy);
         state.ResumeTiming();
     }
     state.counters["headers_before"] = double(before);
     state.counters["headers_deleted"] = double(before - after);
+    state.counters["next_reader_s"] = nextReader;
     state.SetLabel(("cut-off " + cutOff).toStdString());
 }
 

@@ -195,6 +195,33 @@ void tick(const Step& step) {
     if (step) step();
 }
 
+// The tables whose rows a deletion of the groups removes, headers and their details.
+QStringList deletedTables(const DeleteGroups& g) {
+    QStringList t;
+    if (g.deal) t << "maechul_sum" << "maechul" << "sugum" << "product_edit";
+    if (g.expense && !g.deal) t << "sugum";
+    if (g.tax) t << "tex" << "texdetail" << "bil" << "bildetail";
+    if (g.estimate) t << "estimate" << "es_detail";
+    if (g.order) t << "balju" << "ba_detail";
+    return t;
+}
+
+// The old versions of deleted rows go with the first full read of each table after the commit.
+// Left to the next reader, the first ledger the user opens would stall for as long as that takes
+// (some 20 s after five years of a busy shop); read here, it happens under the progress window.
+// The deletion is committed by now: a failure here only leaves the work to the next reader.
+void collectGarbage(Tdbmdl_f* dm, const QStringList& tables) {
+    try {
+        db::ReadQuery read(dm->Sale_Database1);
+        for (const QString& table : tables) {
+            read.q.close();
+            read.q.setSql(QStringLiteral("select count(*) from %1").arg(table));
+            read.q.open();
+        }
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 int deleteSteps(const DeleteGroups& g) {
@@ -314,6 +341,7 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             tick(step);
         }
     });
+    collectGarbage(dm, deletedTables(groups));
 }
 
 }  // namespace dataerase
