@@ -12,8 +12,7 @@
 
 namespace {
 
-class TerminationTest : public testsupport::HomeTest,
-                        public ::testing::WithParamInterface<int> {};
+class TerminationTest : public testsupport::HomeTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TerminationTest, SignalEndsTheProgramWhileTheSignInDialogIsOpen) {
     QProcess program;

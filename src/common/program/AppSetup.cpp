@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLocale>
 #include <pthread.h>
 
 #include <csignal>
@@ -37,6 +38,8 @@ void quitOnTerminationSignals(QApplication& app) {
 
 void configure(QApplication& app) {
     app.setApplicationName(QStringLiteral("Quorvan"));
+    // Calendars, month and weekday names in Korean whatever the machine's language.
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     // Nanum Gothic (Debian fonts-nanum) stands where the Windows Korean fonts were.
     const QStringList families = QFontDatabase::families();
     for (const char* f : {"NanumGothic", "NanumBarunGothic", "Nanum Gothic"}) {

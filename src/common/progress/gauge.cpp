@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPainter>
+#include <QScreen>
 #include <QThread>
 #include <exception>
 #include <thread>
-#include <QPainter>
-#include <QScreen>
 
 #include "common/window/WindowRegistry.h"
 
