@@ -29,12 +29,6 @@ Decimal3 Decimal3::fromDouble(double v, int decimals, Rounding r) {
     return fromWide(__int128(units) * pow10(3 - decimals));
 }
 
-std::optional<Decimal3> Decimal3::exactly(double v) {
-    const std::optional<qint64> t = exactUnits(v, 3);
-    if (!t) return std::nullopt;
-    return fromThousandths(*t);
-}
-
 std::optional<Decimal3> Decimal3::parse(QStringView text) {
     const QStringView t = text.trimmed();
     qsizetype i = 0;
@@ -48,7 +42,7 @@ std::optional<Decimal3> Decimal3::parse(QStringView text) {
         const char16_t c = t[i].unicode();
         if (c >= u'0' && c <= u'9') {
             if (point && ++decimals > 3) return std::nullopt;
-            if (!point && group >= 0 && ++group > 3) return std::nullopt;
+            if (!point && group >= 0) ++group;
             // Past this no value is in range; stop before the integer could overflow.
             if (++digits > 20) return std::nullopt;
             units = units * 10 + (c - u'0');

@@ -27,7 +27,13 @@ class Decimal3 {
     static Decimal3 fromDouble(double v, int decimals = 3, Rounding r = Rounding::HalfAwayFromZero);
     // v itself when it has at most three places (to within the noise of a double computation, so
     // 0.1 + 0.2 counts as 0.3); nothing when it has more or is out of range.
-    static std::optional<Decimal3> exactly(double v);
+    static std::optional<Decimal3> exactly(double v) {
+        const std::optional<qint64> t = exactUnits(v, 3);
+        if (!t) return std::nullopt;
+        Decimal3 d;  // within range: exactUnits stops at 2^53
+        d.thousandths_ = *t;
+        return d;
+    }
     // Typed text: an optional minus, digits grouped by commas in threes or not at all, at most
     // three decimals; spaces around it are ignored. Nothing for anything else or out of range.
     static std::optional<Decimal3> parse(QStringView text);

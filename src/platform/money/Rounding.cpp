@@ -2,15 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace money {
 
 namespace {
 
-// Where the part below the whole number lies; enough for every rounding.
-enum class Rest { None, BelowHalf, Half, AboveHalf };
+using detail::Rest;
 
-// A value split into its floor (toward minus infinity) and where the rest lies.
+// A value as its floor (toward minus infinity) and where the rest lies.
 struct Split {
     __int128 floor;
     Rest rest;
@@ -41,30 +41,10 @@ qint64 rounded(const Split& s, Rounding r) {
     return qint64(q);
 }
 
-// v x 10^decimals, its rest taken on a boundary (whole or half) when within a few units in
-// the last place of it: the noise a double computation leaves, never a real decimal place.
-// Nothing for a value that is not finite or beyond 2^53.
-std::optional<Split> split(double v, int decimals) {
-    if (!std::isfinite(v) || std::fabs(v) > double(kMaxExactDouble)) return std::nullopt;
-    const qint64 scale = pow10(decimals);
-    // A whole number is exact; from 2^53 / 1000 on, v x 1000 itself would not be.
-    if (v == std::trunc(v)) return Split{__int128(qint64(v)) * scale, Rest::None};
-    const double s = v * double(scale);
-    const double floor = std::floor(s);
-    const double rest = s - floor;  // exact
-    const double noise = std::fabs(s) * 0x1p-50;
-    if (rest <= noise) return Split{__int128(floor), Rest::None};
-    if (1 - rest <= noise) return Split{__int128(floor) + 1, Rest::None};
-    if (std::fabs(rest - 0.5) <= noise) return Split{__int128(floor), Rest::Half};
-    return Split{__int128(floor), rest < 0.5 ? Rest::BelowHalf : Rest::AboveHalf};
-}
-
 }  // namespace
 
-qint64 pow10(int decimals) {
-    static constexpr qint64 kPow10[] = {1, 10, 100, 1000};
-    if (decimals < 0 || decimals > 3) throw std::invalid_argument("decimals beyond 0..3");
-    return kPow10[decimals];
+void detail::refuseDecimals(int decimals) {
+    throw std::invalid_argument("decimals beyond 0..3: " + std::to_string(decimals));
 }
 
 qint64 divide(__int128 n, __int128 d, Rounding r) {
@@ -87,15 +67,11 @@ qint64 divide(__int128 n, __int128 d, Rounding r) {
 }
 
 qint64 roundDouble(double v, int decimals, Rounding r) {
-    const std::optional<Split> s = split(v, decimals);
-    if (!s) throw RangeError(std::isfinite(v) ? "value beyond 2^53" : "not a number");
-    return rounded(*s, r);
-}
-
-std::optional<qint64> exactUnits(double v, int decimals) {
-    const std::optional<Split> s = split(v, decimals);
-    if (!s || s->rest != Rest::None) return std::nullopt;
-    return qint64(s->floor);
+    qint64 floor;
+    Rest rest;
+    if (!detail::split(v, decimals, floor, rest))
+        throw RangeError(std::isfinite(v) ? "value beyond 2^53" : "not a number");
+    return rounded({floor, rest}, r);
 }
 
 }  // namespace money

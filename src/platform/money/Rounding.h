@@ -3,6 +3,7 @@
 // quotient of integers (a rate, a share, a product rescaled) and a double read from the file.
 
 #include <QtGlobal>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -24,9 +25,17 @@ class RangeError : public std::range_error {
 // The largest magnitude up to which a double holds every whole number.
 constexpr qint64 kMaxExactDouble = qint64(1) << 53;
 
+namespace detail {
+[[noreturn]] void refuseDecimals(int decimals);
+inline constexpr qint64 kPow10[] = {1, 10, 100, 1000};
+}  // namespace detail
+
 // 10^decimals for 0..3 decimals, the places these values have; throws std::invalid_argument
 // for any other count.
-qint64 pow10(int decimals);
+inline qint64 pow10(int decimals) {
+    if (decimals < 0 || decimals > 3) detail::refuseDecimals(decimals);
+    return detail::kPow10[decimals];
+}
 
 // n / d rounded to a whole number (d != 0). Throws RangeError when the result leaves 64 bits.
 qint64 divide(__int128 n, __int128 d, Rounding r);
@@ -37,8 +46,50 @@ qint64 divide(__int128 n, __int128 d, Rounding r);
 // RangeError when v is not finite or beyond 2^53.
 qint64 roundDouble(double v, int decimals, Rounding r);
 
+namespace detail {
+
+// Where the part of a value below its floor lies; enough for every rounding.
+enum class Rest { None, BelowHalf, Half, AboveHalf };
+
+// v x 10^decimals as its floor and where the rest lies, the rest taken on a boundary (whole or
+// half) when within a few units in the last place of it: the noise a double computation leaves,
+// never a real decimal place. False for a value that is not finite or beyond 2^53. Inline, and
+// with integer casts rather than std::trunc and std::floor (library calls here), as a grid sum
+// comes through it for each of a million values.
+inline bool split(double v, int decimals, qint64& floor, Rest& rest) {
+    const qint64 scale = pow10(decimals);
+    if (!(std::fabs(v) <= double(kMaxExactDouble))) return false;  // NaN fails it too
+    const qint64 whole = qint64(v);
+    rest = Rest::None;
+    // A whole number is exact; from 2^53 / 1000 on, v x 1000 itself would not be.
+    if (double(whole) == v) {
+        floor = whole * scale;
+        return true;
+    }
+    // Not whole, so below 2^52: s fits 64 bits.
+    const double s = v * double(scale);
+    floor = qint64(s);
+    if (s < double(floor)) --floor;
+    const double r = s - double(floor);  // exact, but for -1 < s < 0 where it need not be
+    const double noise = std::fabs(s) * 0x1p-50;
+    if (r <= noise) return true;
+    if (1 - r <= noise) {
+        ++floor;
+        return true;
+    }
+    rest = std::fabs(r - 0.5) <= noise ? Rest::Half : r < 0.5 ? Rest::BelowHalf : Rest::AboveHalf;
+    return true;
+}
+
+}  // namespace detail
+
 // v as a count of 10^-decimals when it has no further places (to within the same few units in
 // the last place); nothing when it has, or when it is not finite or beyond 2^53.
-std::optional<qint64> exactUnits(double v, int decimals);
+inline std::optional<qint64> exactUnits(double v, int decimals) {
+    qint64 floor;
+    detail::Rest rest;
+    if (!detail::split(v, decimals, floor, rest) || rest != detail::Rest::None) return std::nullopt;
+    return floor;
+}
 
 }  // namespace money
