@@ -21,9 +21,9 @@ struct Case {
     qint64 supply, vat, total;
 };
 
-// Each expected line is worked out in integers by hand. The marked ones are where a double
-// computation (std::round(q * p), total / 1.1) lands on the other side. total x 10 / 11 never
-// ends in exactly .5 (11 is odd); totals 5 and 6 are the nearest to it.
+// Each expected line is worked out in integers by hand. Where a double computation
+// (std::round(q * p), total / 1.1) lands on the other side, the comment gives the double it
+// rounds. total x 10 / 11 never ends in exactly .5 (11 is odd); totals 5 and 6 come nearest.
 const Case kCases[] = {
     // VAT included: total = R(q x p), supply = R(total x 10 / 11), VAT = the rest.
     {"1", "55", 'I', 50, 5, 55},
