@@ -57,6 +57,55 @@ TEST(GridData, SummariesOfEveryKindSkipEmptyValuesAndFollowTheFilter) {
     EXPECT_EQ(d.footerText(2), QString());
 }
 
+// A double sum drifts (0.43 + 0.125 is 0.5549999999999999, shown 0.55) and rounds past 2^53 on the
+// way; footer and group sums of values with at most three places are exact.
+TEST(GridData, SumsAreExactWhereADoubleSumIsNot) {
+    struct Case {
+        std::vector<double> values;
+        int decimals;
+        double sum;
+        const char* sumText;
+        const char* averageText;
+    };
+    const Case cases[] = {
+        {{0.43, 0.125}, 3, 0.555, "0.555", "0.278"},
+        {{0.43, 0.125}, 2, 0.555, "0.56", "0.28"},
+        {{-0.43, -0.125}, 2, -0.555, "-0.56", "-0.28"},
+        {std::vector<double>(10, 0.1), 1, 1.0, "1.0", "0.1"},
+        // 9007199254740993 in between is no double.
+        {{9007199254740000, 993, -1},
+         0,
+         9007199254740992.0,
+         "9,007,199,254,740,992",
+         "3,002,399,751,580,331"},
+        // A value with more places keeps the double sum rather than lose them.
+        {{0.12345, 0.2}, 5, 0.32345, "0.32345", "0.16173"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sumText);
+        ui::GridData d;
+        d.addColumn({QStringLiteral("grp"), QStringLiteral("grp")});
+        ui::GridColumn amount{QStringLiteral("amount"), QStringLiteral("amount"), true};
+        amount.format = ui::NumberFormat::fixed(QString(), c.decimals);
+        d.addColumn(amount);
+        d.setFooterSummaries({{1, SummaryKind::Sum}, {1, SummaryKind::Average}});
+        d.setGroupSummaries({{1, SummaryKind::Sum}});
+        d.beginUpdate();
+        for (double v : c.values) {
+            const int r = d.appendRecord();
+            d.setText(r, 0, QStringLiteral("g"));
+            d.setNumber(r, 1, v);
+        }
+        d.groupBy(0);
+        d.endUpdate();
+        EXPECT_EQ(d.footerValue(0), c.sum);
+        EXPECT_EQ(d.footerText(0).toStdString(), c.sumText);
+        EXPECT_EQ(d.footerText(1).toStdString(), c.averageText);
+        ASSERT_EQ(d.topGroups().size(), 1u);
+        EXPECT_EQ(d.groupNodes()[d.topGroups()[0]].summaries[0], c.sum);
+    }
+}
+
 TEST(GridData, RecomputesOncePerUpdateBracket) {
     ui::GridData d;
     GridSample::design(d);

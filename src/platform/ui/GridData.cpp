@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/money/Decimal3.h"
+
 namespace ui {
 
 namespace {
@@ -370,6 +372,10 @@ double GridData::summarise(const SummaryItem& item, int first, int count) const 
     if (item.column < 0 || item.column >= columnCount()) return kNull;
     const int c = item.column;
     double sum = 0, mn = kNull, mx = kNull;
+    // The sum in thousandths while every value has at most three places: exact where the double
+    // sum drifts (0.1 ten times is not 1) or rounds (amounts near 2^53).
+    __int128 exactSum = 0;
+    bool exact = true;
     int n = 0;
     const bool numeric = columns_[c].numeric;
     for (int i = first; i < first + count; ++i) {
@@ -383,10 +389,20 @@ double GridData::summarise(const SummaryItem& item, int first, int count) const 
         }
         if (std::isnan(v)) continue;
         sum += v;
+        if (exact) {
+            const std::optional<money::Decimal3> d = money::Decimal3::exactly(v);
+            if (d)
+                exactSum += d->thousandths();
+            else
+                exact = false;
+        }
         if (n == 0 || v < mn) mn = v;
         if (n == 0 || v > mx) mx = v;
         ++n;
     }
+    if (exact && exactSum >= -money::Decimal3::kMaxThousandths &&
+        exactSum <= money::Decimal3::kMaxThousandths)
+        sum = money::Decimal3::fromThousandths(qint64(exactSum)).toDouble();
     switch (item.kind) {
         case SummaryKind::Sum:
             return sum;

@@ -20,6 +20,7 @@
 
 namespace ui {
 
+// A sum (and so an average) of values with at most three places is exact, not a double's sum.
 enum class SummaryKind { Sum, Count, Average, Min, Max };
 
 struct GridBand {

@@ -8,7 +8,9 @@ namespace ui {
 namespace {
 // The shortest decimal text that reads back as v, so that rounding works on the number as the
 // user sees it (1.005 stays 1.005 rather than 1.00499999...).
-QString shortest(double v) { return QString::number(v, 'g', 15); }
+QString shortest(double v) {
+    return QString::number(v, 'g', 15);
+}
 
 QString groupThousands(const QString& digits) {
     QString out;
@@ -49,6 +51,30 @@ QString plainText(double a) {
     if (s.contains(u'e') || s.contains(u'E')) s = QString::number(a, 'f', 15);
     return s;
 }
+
+// |units| x 10^-scale as plain decimal text, exact at any size.
+QString plainUnits(qint64 units, int scale) {
+    const quint64 magnitude = units < 0 ? 0 - quint64(units) : quint64(units);
+    QString digits = QString::number(magnitude);
+    if (scale <= 0) return digits + QString(-scale, u'0');
+    if (digits.size() <= scale) digits.prepend(QString(scale + 1 - digits.size(), u'0'));
+    return digits.left(digits.size() - scale) + u'.' + digits.right(scale);
+}
+
+// A plain decimal text of the magnitude rounded, grouped and signed as the format says.
+QString decorate(const NumberFormat& f, bool negative, const QString& plain) {
+    QString r = roundText(plain, f.maxDecimals);
+    QString intPart = r.section(u'.', 0, 0);
+    QString frac = r.contains(u'.') ? r.section(u'.', 1) : QString();
+    while (frac.size() > f.minDecimals && frac.endsWith(u'0')) frac.chop(1);
+    const bool zero = !intPart.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
+                      !frac.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    QString out = groupThousands(intPart.isEmpty() ? QStringLiteral("0") : intPart);
+    if (!frac.isEmpty()) out += u'.' + frac;
+    if (negative && !zero) out.prepend(u'-');
+    if (f.percent) out += u'%';
+    return out;
+}
 }  // namespace
 
 QString NumberFormat::format(const QVariant& value) const {
@@ -60,26 +86,20 @@ QString NumberFormat::format(const QVariant& value) const {
 
 QString NumberFormat::format(double value) const {
     if (std::isnan(value)) return emptyText;
-    double v = percent ? value * 100 : value;
-    const bool neg = v < 0;
-    QString r = roundText(plainText(std::fabs(v)), maxDecimals);
-    QString intPart = r.section(u'.', 0, 0);
-    QString frac = r.contains(u'.') ? r.section(u'.', 1) : QString();
-    while (frac.size() > minDecimals && frac.endsWith(u'0')) frac.chop(1);
-    const bool zero = !intPart.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
-                      !frac.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    QString out = groupThousands(intPart.isEmpty() ? QStringLiteral("0") : intPart);
-    if (!frac.isEmpty()) out += u'.' + frac;
-    if (neg && !zero) out.prepend(u'-');
-    if (percent) out += u'%';
-    return out;
+    const double v = percent ? value * 100 : value;
+    return decorate(*this, v < 0, plainText(std::fabs(v)));
+}
+
+QString NumberFormat::format(qint64 units, int scale) const {
+    return decorate(*this, units < 0, plainUnits(units, percent ? scale - 2 : scale));
 }
 
 NumberFormat NumberFormat::fixed(const QString& name, int decimals) {
     NumberFormat f;
     f.name = name;
     f.minDecimals = f.maxDecimals = decimals;
-    f.emptyText = decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
+    f.emptyText =
+        decimals == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, u'0');
     return f;
 }
 

@@ -17,10 +17,13 @@ struct NumberFormat {
 
     QString format(const QVariant& value) const;
     QString format(double value) const;
+    // The exact value units x 10^-scale (whole won with scale 0, thousandths with scale 3), for
+    // values a double would round.
+    QString format(qint64 units, int scale) const;
 
-    static NumberFormat fixed(const QString& name, int decimals);     // ",0.00;-,0.00"
-    static NumberFormat upTo(const QString& name, int maxDecimals);   // ",0.##;-,0.##"
-    static NumberFormat percentFormat(const QString& name);           // "#,##0.00%"
+    static NumberFormat fixed(const QString& name, int decimals);    // ",0.00;-,0.00"
+    static NumberFormat upTo(const QString& name, int maxDecimals);  // ",0.##;-,0.##"
+    static NumberFormat percentFormat(const QString& name);          // "#,##0.00%"
 };
 
 }  // namespace ui

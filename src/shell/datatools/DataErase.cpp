@@ -10,6 +10,8 @@
 #include "platform/db/Transaction.h"
 #include "common/data/UserLog.h"
 #include "common/data/dbmdl.h"
+#include "platform/money/Decimal3.h"
+#include "platform/money/Won.h"
 
 namespace dataerase {
 
@@ -136,15 +138,18 @@ void resetGenerators(Tdbmdl_f* dm, const QList<std::pair<const char*, const char
         dm->Sale_Database1->executeImmediate(QStringLiteral("SET GENERATOR %1 TO 0").arg(g));
 }
 
-// The present values of one master table, by key.
-QHash<qint64, double> presentValues(WriteQuery& run, const char* key, const char* value,
-                                    const char* table) {
+// The present values of one master table, by key: whole won (money::Won) or stock quantities
+// (money::Decimal3), so that the carried difference is exact.
+template <class Value>
+QHash<qint64, Value> presentValues(WriteQuery& run, const char* key, const char* value,
+                                   const char* table) {
     db::Query& q = run(QStringLiteral("select %1, coalesce(%2, 0) from %3")
                            .arg(QLatin1String(key), QLatin1String(value), QLatin1String(table)));
     q.open();
-    QHash<qint64, double> out;
+    QHash<qint64, Value> out;
     out.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) out.insert(q.field(0).asInt64(), q.field(1).asFloat());
+    for (q.first(); !q.eof(); q.next())
+        out.insert(q.field(0).asInt64(), Value::fromDouble(q.field(1).asFloat()));
     q.close();
     return out;
 }
@@ -163,11 +168,12 @@ constexpr Carry kCustomers{"customer", "cu_no", "cu_won", "cu_nowwon"};
 constexpr Carry kProducts{"product", "pr_no", "pr_su", "pr_nowsu"};
 constexpr Carry kBooks{"books", "bo_no", "bo_bgbalance", "bo_prbalance"};
 
-void carryForward(WriteQuery& run, const Carry& c, const QHash<qint64, double>& before) {
-    const QHash<qint64, double> after = presentValues(run, c.key, c.present, c.table);
+template <class Value>
+void carryForward(WriteQuery& run, const Carry& c, const QHash<qint64, Value>& before) {
+    const QHash<qint64, Value> after = presentValues<Value>(run, c.key, c.present, c.table);
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        const double moved = it.value() - after.value(it.key(), it.value());
-        if (moved == 0) continue;
+        const Value moved = it.value() - after.value(it.key(), it.value());
+        if (moved == Value()) continue;
         // The books' trigger compares the opening values without COALESCE: an empty opening
         // balance becomes 0 first (which moves nothing), so that the change below moves the
         // present balance.
@@ -179,7 +185,7 @@ void carryForward(WriteQuery& run, const Carry& c, const QHash<qint64, double>& 
         db::Query& u =
             run(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + :moved where %3 = :no")
                     .arg(QLatin1String(c.table), QLatin1String(c.opening), QLatin1String(c.key)));
-        u.bind(QStringLiteral("moved"), moved);
+        u.bind(QStringLiteral("moved"), moved.toDouble());
         u.bind(QStringLiteral("no"), it.key());
         u.execSql();
     }
@@ -287,13 +293,14 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
         WriteQuery run(dm);
         if (groups.deal) {
             // The values before the deletes, read in the same transaction as the deletes.
-            const auto customers =
-                presentValues(run, kCustomers.key, kCustomers.present, kCustomers.table);
+            const auto customers = presentValues<money::Won>(run, kCustomers.key,
+                                                             kCustomers.present, kCustomers.table);
             tick(step);
-            const auto products =
-                presentValues(run, kProducts.key, kProducts.present, kProducts.table);
+            const auto products = presentValues<money::Decimal3>(
+                run, kProducts.key, kProducts.present, kProducts.table);
             tick(step);
-            const auto books = presentValues(run, kBooks.key, kBooks.present, kBooks.table);
+            const auto books =
+                presentValues<money::Won>(run, kBooks.key, kBooks.present, kBooks.table);
             tick(step);
             // A deleted header takes its goods lines and settlement rows with it; the next
             // statements take the rows of the day left without a header.
@@ -316,7 +323,8 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             tick(step);
         }
         if (groups.expense) {
-            const auto books = presentValues(run, kBooks.key, kBooks.present, kBooks.table);
+            const auto books =
+                presentValues<money::Won>(run, kBooks.key, kBooks.present, kBooks.table);
             tick(step);
             exec(run,
                  QStringLiteral("delete from sugum where (su_date <= :date) and "

@@ -1,0 +1,18 @@
+#include "common/money/LineAmounts.h"
+
+namespace money {
+
+LineAmounts lineAmounts(Decimal3 quantity, Decimal3 price, QChar vatKind) {
+    const Won amount = roundedProduct(quantity, price);
+    if (vatKind == u'I') {
+        const Won supply = amount.mulDiv(10, 11);
+        return {supply, amount - supply, amount};
+    }
+    if (vatKind == u'O') {
+        const Won vat = amount.mulDiv(1, 10);
+        return {amount, vat, amount + vat};
+    }
+    return {amount, Won(), amount};
+}
+
+}  // namespace money
