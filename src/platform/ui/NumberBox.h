@@ -1,0 +1,72 @@
+#pragma once
+// The boxes money, quantities and unit prices are typed in. A box holds an exact value (whole won,
+// or thousandths with 0 to 3 decimals as the preferences say) and shows it with thousands
+// separators and a minus sign; while it has the focus it shows the plain number to edit. Typed
+// text that is no number, has more decimals than the box takes or lies beyond what the file
+// keeps exactly (2^53) is refused with a message when the user leaves the box or presses Enter,
+// and the box shows its old value again.
+
+#include <QLineEdit>
+
+#include "platform/money/Decimal3.h"
+#include "platform/money/Won.h"
+
+namespace ui {
+
+class NumberBox : public QLineEdit {
+    Q_OBJECT
+  public:
+    // decimals: the places the box takes and shows (0..3).
+    explicit NumberBox(int decimals, QWidget* parent = nullptr);
+
+    int decimals() const { return decimals_; }
+    // A new number of places; the value is kept and shown with them (rounded half away from
+    // zero where it had more).
+    void setDecimals(int decimals);
+
+    money::Decimal3 decimalValue() const { return value_; }
+    void setDecimalValue(money::Decimal3 v);
+
+    // Takes the typed text: true when it is a number the box takes, now its value; otherwise
+    // tells the user, shows the old value again and returns false.
+    bool commitText();
+
+    // Why typed text is refused, or empty when it is taken; the value when it is.
+    static QString check(const QString& text, int decimals, money::Decimal3* value);
+
+  signals:
+    void valueChanged();
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    void showValue();
+    int decimals_;
+    money::Decimal3 value_;
+};
+
+// Money: whole won.
+class MoneyBox : public NumberBox {
+    Q_OBJECT
+  public:
+    explicit MoneyBox(QWidget* parent = nullptr) : NumberBox(0, parent) {}
+    money::Won value() const { return money::Won(decimalValue().thousandths() / 1000); }
+    void setValue(money::Won v) {
+        setDecimalValue(money::Decimal3::fromThousandths(v.value() * 1000));
+    }
+};
+
+// A quantity or a unit price with the preference's decimals (ki_sosu_su, ki_sosu_dan).
+class QuantityBox : public NumberBox {
+    Q_OBJECT
+  public:
+    explicit QuantityBox(int decimals = 0, QWidget* parent = nullptr)
+        : NumberBox(decimals, parent) {}
+    money::Decimal3 value() const { return decimalValue(); }
+    void setValue(money::Decimal3 v) { setDecimalValue(v); }
+};
+
+}  // namespace ui

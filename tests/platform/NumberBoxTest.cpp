@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "platform/ui/NumberBox.h"
+#include "support/TestData.h"
+
+namespace {
+
+using money::Decimal3;
+
+class NumberBoxTest : public testsupport::HomeTest {};
+
+// What a box takes and what it refuses, for each number of places the preferences allow.
+TEST(NumberBoxCheck, TakesNumbersAndTellsWhyOthersAreRefused) {
+    const struct {
+        const char* text;
+        int decimals;
+        qint64 thousandths;  // when taken
+        const char* why;     // "" when taken
+    } cases[] = {
+        {"1,234,567", 0, 1234567000, ""},
+        {"-1234", 0, -1234000, ""},
+        {" 12.5 ", 1, 12500, ""},
+        {"0.125", 3, 125, ""},
+        {"", 2, 0, ""},
+        {"12.5", 0, 0, "소수점 없이 정수로 입력하십시오."},
+        {"1.255", 2, 0, "소수점 이하 2자리까지 입력할 수 있습니다."},
+        {"1.2345", 3, 0, "소수점 이하 3자리까지 입력할 수 있습니다."},
+        {"12a", 0, 0, "숫자를 올바르게 입력하십시오."},
+        {"--5", 0, 0, "숫자를 올바르게 입력하십시오."},
+        {"5-", 0, 0, "숫자를 올바르게 입력하십시오."},
+        {"1,23", 0, 0, "숫자를 올바르게 입력하십시오."},
+        {"9007199254740993", 0, 0, "입력할 수 있는 범위를 넘었습니다."},
+        {"9007199254740992", 0, 9007199254740992000, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Decimal3 v = Decimal3::fromThousandths(777);
+        const QString why = ui::NumberBox::check(QString::fromUtf8(c.text), c.decimals, &v);
+        EXPECT_EQ(why, QString::fromUtf8(c.why));
+        if (why.isEmpty()) EXPECT_EQ(v.thousandths(), c.thousandths);
+    }
+}
+
+TEST_F(NumberBoxTest, RefusedTextKeepsTheOldValueAndTellsTheUser) {
+    ui::MoneyBox box;
+    box.setObjectName(QStringLiteral("edt_won"));
+    box.setValue(money::Won(1500000));
+    EXPECT_EQ(box.text(), QStringLiteral("1,500,000"));
+    int changes = 0;
+    QObject::connect(&box, &ui::NumberBox::valueChanged, [&] { ++changes; });
+
+    box.setText(QStringLiteral("1,2x"));
+    EXPECT_FALSE(box.commitText());
+    EXPECT_EQ(recorder.last(), QStringLiteral("숫자를 올바르게 입력하십시오.\n입력한 값: 1,2x"));
+    EXPECT_EQ(box.value(), money::Won(1500000));
+    EXPECT_EQ(box.text(), QStringLiteral("1,500,000"));
+
+    box.setText(QStringLiteral("-2500"));
+    EXPECT_TRUE(box.commitText());
+    EXPECT_EQ(box.value(), money::Won(-2500));
+    EXPECT_EQ(box.text(), QStringLiteral("-2,500"));
+    EXPECT_EQ(changes, 1);
+
+    ui::QuantityBox qty(2);
+    qty.setValue(Decimal3::fromThousandths(1500));
+    EXPECT_EQ(qty.text(), QStringLiteral("1.50"));
+    qty.setText(QStringLiteral("3.125"));
+    EXPECT_FALSE(qty.commitText());
+    EXPECT_EQ(qty.value().thousandths(), 1500);
+    qty.setDecimals(0);
+    EXPECT_EQ(qty.value().thousandths(), 2000) << "1.5 shown without places rounds half away";
+}
+
+TEST_F(NumberBoxTest, KeyboardEntryShowsThePlainNumberAndCommitsOnEnter) {
+    QWidget w;
+    ui::QuantityBox qty(3, &w);
+    qty.setObjectName(QStringLiteral("edt_su"));
+    QLineEdit other(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    qty.setValue(Decimal3::fromThousandths(1234500));
+    qty.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(qty.text(), QStringLiteral("1234.5")) << "plain while it has the focus";
+    qty.clear();
+    for (QChar ch : QStringLiteral("-0.25")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(&qty, &press);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&qty, &enter);
+    EXPECT_EQ(qty.value().thousandths(), -250);
+    // Escape takes back what was typed since.
+    QKeyEvent seven(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(&qty, &seven);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&qty, &escape);
+    EXPECT_EQ(qty.text(), QStringLiteral("-0.25"));
+    other.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(qty.text(), QStringLiteral("-0.250"));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+}  // namespace
