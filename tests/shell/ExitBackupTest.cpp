@@ -151,9 +151,7 @@ TEST_F(ExitTest, EmptyBackupSettingAndOtherComputer) {
     signedIn(w);
     {
         Tclose_f dlg(&w);
-        ASSERT_EQ(recorder.messages.size(), 1);
-        EXPECT_TRUE(recorder.last().startsWith(
-            QStringLiteral("지정하신 데이터 백업 위치를 찾지 못했습니다.")));
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
         EXPECT_EQ(dlg.folder->folder(), backupset::defaultFolder());
     }
     recorder.messages.clear();
@@ -184,6 +182,45 @@ TEST_F(ExitTest, EmptyBackupSettingAndOtherComputer) {
     w.ITEM_hostname = QStringLiteral("\\\\") + backupset::computerName();
     Tback_f::openFromMenu(&w);
     EXPECT_EQ(dialogs, 1);
+}
+
+// The exit dialog proposes the folder of the settings row; the installation's own folder is made
+// without a word however the row names it, and only a chosen folder that has gone is reported.
+TEST_F(ExitTest, ProposedBackupFolderAndWhenItIsMissing) {
+    const QString own = home() + QStringLiteral("/backup");
+    const QString chosen = home() + QStringLiteral("/usb/백업");
+    QDir().mkpath(chosen);
+    struct Case {
+        const char* what;
+        QString kiBackup;
+        QString proposed;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"nothing chosen", QString(), own, false},
+        {"the Windows-era default the settings editor stored",
+         QStringLiteral("C:\\Quorvan\\backup"), own, false},
+        {"the default as a path of this machine", own, own, false},
+        {"a chosen folder that is there", chosen, chosen, false},
+        {"a chosen folder that has gone", home() + QStringLiteral("/gone"), own, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(own).removeRecursively();
+        settingsrow::update(dm, {{QStringLiteral("ki_backup"), c.kiBackup}});
+        recorder.messages.clear();
+        Tmain_f w;
+        signedIn(w);
+        Tclose_f dlg(&w);
+        EXPECT_EQ(dlg.folder->folder(), c.proposed);
+        EXPECT_EQ(dlg.folder->dlb_list->text(), c.proposed);  // as this machine writes it
+        EXPECT_TRUE(QDir(c.proposed).exists());
+        EXPECT_EQ(recorder.messages.size(), c.warned ? 1 : 0) << recorder.last().toStdString();
+        if (c.warned) {
+            EXPECT_TRUE(recorder.last().startsWith(
+                QStringLiteral("지정하신 데이터 백업 위치를 찾지 못했습니다.")));
+        }
+    }
 }
 
 // The backup dialog detaches for the copy, checks it, and attaches again; a folder that cannot

@@ -40,6 +40,10 @@ QString folderFor(const QString& kiBackup) {
     return kiBackup.trimmed().isEmpty() ? defaultFolder() : userini::nativePath(kiBackup.trimmed());
 }
 
+bool isDefaultFolder(const QString& folder) {
+    return QDir::cleanPath(userini::nativePath(folder)) == QDir::cleanPath(defaultFolder());
+}
+
 Sources currentSources() {
     const TProgramState& st = programState();
     return {userini::nativePath(st.ITEM_datalocation), userini::iniPath(),

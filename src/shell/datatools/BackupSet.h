@@ -24,6 +24,8 @@ QString computerName();
 // The folder of the set: ki_backup when set, else the installation's "backup" folder.
 QString defaultFolder();
 QString folderFor(const QString& kiBackup);
+// True when the folder is the installation's "backup" folder, however it is written.
+bool isDefaultFolder(const QString& folder);
 
 struct Sources {
     QString dataFile, iniFile, programFile;

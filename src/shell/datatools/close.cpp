@@ -119,7 +119,10 @@ Tclose_f::Tclose_f(QWidget* parent) : QDialog(parent) {
     const QString kiBackup =
         dbmdl_f ? settingsrow::text(dbmdl_f, QStringLiteral("ki_backup")) : QString();
     const QString chosen = backupset::folderFor(kiBackup);
-    if (!kiBackup.trimmed().isEmpty() && QDir(chosen).exists()) {
+    // The installation's own backup folder is simply made when it is not there yet; only a
+    // folder the user chose and that has gone is worth a word.
+    if (backupset::isDefaultFolder(chosen)) QDir().mkpath(chosen);
+    if (backupset::isDefaultFolder(chosen) || QDir(chosen).exists()) {
         folder->setFolder(chosen);
     } else {
         ui::information(
