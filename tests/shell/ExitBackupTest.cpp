@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "shell/datatools/BackupFolder.h"
 #include "shell/datatools/BackupSet.h"
@@ -284,6 +285,51 @@ TEST_F(ExitTest, LogViewerRangeAndOrder) {
     dlg.ac_view->click();
     EXPECT_EQ(dlg.cxGrid1->rowCount(), 0);
     EXPECT_FALSE(dlg.emptyText->isHidden());
+}
+
+// The period button opens the shortcut panel over the log; a shortcut sets both dates from the
+// working date, and the search reads them.
+TEST_F(ExitTest, LogViewerPeriodShortcuts) {
+    exec({QStringLiteral("insert into log values ('2026-02-27', '10:00:00', 'a', 'A', 'Login')"),
+          QStringLiteral("insert into log values ('2026-03-02', '09:00:00', 'b', 'B', 'Login')"),
+          QStringLiteral("insert into log values ('2026-03-05', '09:00:00', 'c', 'C', 'Login')"),
+          QStringLiteral("insert into log values ('2026-04-01', '08:00:00', 'd', 'D', 'Login')")});
+    Tmain_f w;
+    w.nowdate = QDateTime(QDate(2026, 3, 5), QTime(12, 0));
+    Tlog_list_f dlg(&w);
+    dlg.show();
+    auto codes = [&dlg] {
+        QStringList out;
+        for (int r = 0; r < dlg.cxGrid1->rowCount(); ++r) out << dlg.cxGrid1->item(r, 0)->text();
+        return out;
+    };
+    auto* panel = dlg.findChild<QFrame*>(QStringLiteral("pnl_date"));
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* button;
+        QDate start, end;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"bnt_nowmonth", QDate(2026, 3, 1), QDate(2026, 3, 31), {"b", "c"}},
+        {"btn_minusmonth", QDate(2026, 2, 1), QDate(2026, 2, 28), {"a"}},
+        {"btn_nowweek", QDate(2026, 3, 1), QDate(2026, 3, 7), {"b", "c"}},
+        {"btn_1quarter", QDate(2026, 1, 1), QDate(2026, 3, 31), {"a", "b", "c"}},
+        {"btn_nowdate", QDate(2026, 3, 5), QDate(2026, 3, 5), {"c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        dlg.btn_date->click();
+        ASSERT_TRUE(panel->isVisible());
+        // The panel opens whole inside the window.
+        EXPECT_TRUE(dlg.rect().contains(panel->geometry())) << panel->geometry().y();
+        panel->findChild<QToolButton*>(QString::fromLatin1(c.button))->click();
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(dlg.startdate->date(), c.start);
+        EXPECT_EQ(dlg.enddate->date(), c.end);
+        dlg.ac_view->click();
+        EXPECT_EQ(codes(), c.codes);
+    }
 }
 
 }  // namespace
