@@ -22,6 +22,7 @@
 #include "shell/signin/UserConfirm.h"
 #include "common/program/UserIni.h"
 #include "shell/main/main.h"
+#include "shell/settings/Setting.h"
 #include "shell/signin/remote.h"
 #include "support/TestData.h"
 
@@ -441,6 +442,35 @@ TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
     EXPECT_TRUE(login.sessionStarted());
     login.btn_enter->click();
     EXPECT_EQ(login.result(), int(QDialog::Accepted));
+}
+
+// The first administrator is asked for the business profile after the sign-in; the name saved in
+// the settings editor shows in the main window at once, not from the next start.
+TEST_F(SignInTest, BusinessNameOfTheFirstRunPromptShowsAtOnce) {
+    Tmain_f w;
+    TLogin_f login(&w);
+    signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+    ASSERT_TRUE(login.sessionStarted());
+    EXPECT_EQ(w.lab_company->text(), QStringLiteral("사업장 : "));
+    int editors = 0;
+    recorder.onModal = [&](QDialog* d) {
+        auto* form = qobject_cast<TSetting_f*>(d);
+        EXPECT_NE(form, nullptr);
+        if (form && editors++ == 0) {
+            form->show();
+            form->findChild<QLineEdit*>(QStringLiteral("edt_name"))
+                ->setText(QStringLiteral("큰나무상사"));
+            form->ac_sav->trigger();
+            EXPECT_EQ(w.lab_company->text(), QStringLiteral("사업장 : 큰나무상사"));
+        }
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    recorder.answers = {ui::Answer::Yes, ui::Answer::Ok, ui::Answer::No};  // 작성, 저장 완료, EDI
+    login.btn_enter->click();
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(recorder.messages.at(1).text, QStringLiteral("저장 완료 하였습니다."));
+    EXPECT_EQ(w.lab_company->text(), QStringLiteral("사업장 : 큰나무상사"));
 }
 
 // "확인" remembers the identifier when asked; the next show offers it.

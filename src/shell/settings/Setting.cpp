@@ -29,6 +29,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/window/WindowRegistry.h"
 #include "common/data/dbmdl.h"
+#include "shell/main/main.h"
 
 TSetting_f* Setting_f = nullptr;
 
@@ -762,12 +763,14 @@ void TSetting_f::ac_savExecute() {
     } catch (const std::exception&) {
         // The row is read again on the next re-open; the save's outcome is what is reported.
     }
-    if (saved)
+    if (saved) {
+        if (main_f) main_f->showCompany();
         ui::information(QStringLiteral("저장 완료 하였습니다."));
-    else
+    } else {
         ui::information(
             QStringLiteral("예기치 않은 오류!!\r변경 내용을 저장하지 못했습니다.\r"
                            "입력하신 정보를 다시 한번 확인 후  저장하십시오."));
+    }
 }
 
 void TSetting_f::ac_helpExecute() {
