@@ -401,6 +401,53 @@ TEST_F(SignInTest, ApprovalWithoutSelectionWritesNothing) {
     EXPECT_TRUE(f.report_n->isChecked());
 }
 
+// When the data file refuses the approval or the refusal, the administrator is told, the dialog
+// stays open on the same user, and the row is as it was; a later try goes through.
+TEST_F(SignInTest, FailedApprovalOrRefusalKeepsTheDialogAndTheRow) {
+    addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"), QStringLiteral("N"),
+            QStringLiteral("N"));
+    exec({QStringLiteral("create exception e_refused 'refused'"),
+          QStringLiteral("create trigger damdang_refused for damdang before update or delete "
+                         "as begin exception e_refused; end")});
+    const QString kimRow = QStringLiteral(
+        "select da_type || da_deal || da_report || da_edit || da_permission from damdang "
+        "where da_code = 'kim'");
+    TUserConfirm_f f;
+    f.show();
+    f.selectRow(0);
+    struct Case {
+        const char* what;
+        QPushButton* button;
+        QString message;
+    };
+    const Case cases[] = {
+        {"approve", f.ac_confirmation, QStringLiteral("사용 승인을 저장하지 못했습니다.")},
+        {"refuse", f.ac_refusal, QStringLiteral("사용 거부를 저장하지 못했습니다.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::Yes};  // the refusal's question
+        f.type_admin->click();
+        c.button->click();
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
+        EXPECT_TRUE(recorder.last().startsWith(c.message)) << recorder.last().toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_NE(f.result(), int(QDialog::Accepted));
+        EXPECT_EQ(scalar(kimRow), QStringLiteral("UYNYN"));
+        EXPECT_EQ(
+            f.no,
+            scalar(QStringLiteral("select da_no from damdang where da_code = 'kim'")).toInt());
+    }
+    exec({QStringLiteral("alter trigger damdang_refused inactive")});
+    recorder.messages.clear();
+    f.ac_confirmation->click();
+    EXPECT_EQ(recorder.last(), QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다."));
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(scalar(kimRow), QStringLiteral("AYYYY"));
+}
+
 // A location that cannot be reached: the failure dialog, nothing written, and "확인" does not let
 // the user in; a retry after the location is mended signs in.
 TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
