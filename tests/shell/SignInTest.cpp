@@ -362,6 +362,7 @@ TEST_F(SignInTest, AdministratorApprovesOrRefusesWaitingUser) {
             EXPECT_NE(f, nullptr);
             if (!f) return int(QDialog::Rejected);
             ++opened;
+            EXPECT_EQ(UserConfirm_f, f);
             for (int r = 0; r < f->daGrid1TV1->rowCount(); ++r)
                 listed << f->daGrid1TV1->item(r, TUserConfirm_f::colCode)->text();
             c.act(f);
@@ -372,6 +373,7 @@ TEST_F(SignInTest, AdministratorApprovesOrRefusesWaitingUser) {
         signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
         EXPECT_TRUE(login.sessionStarted());
         EXPECT_EQ(opened, 1);
+        EXPECT_EQ(UserConfirm_f, nullptr);  // the dialog lived on the sign-in's stack
         EXPECT_EQ(listed, QStringList{QStringLiteral("kim")});
         EXPECT_EQ(scalar(QStringLiteral(
                       "select da_type || da_deal || da_acount || da_estimate || da_management || "

@@ -53,6 +53,10 @@ Tback_f::Tback_f(QWidget* parent) : QDialog(parent) {
     folder->setFolder(backupset::folderFor(kiBackup));
 }
 
+Tback_f::~Tback_f() {
+    if (back_f == this) back_f = nullptr;
+}
+
 void Tback_f::ac_backExecute() {
     const backupset::Result r =
         dbmdl_f ? backupset::backupConnected(dbmdl_f, folder->folder(), QDate::currentDate())
@@ -79,5 +83,4 @@ void Tback_f::openFromMenu(QWidget* owner) {
     }
     Tback_f dlg(owner);
     ui::runModal(&dlg);
-    back_f = nullptr;
 }

@@ -134,6 +134,10 @@ Tclose_f::Tclose_f(QWidget* parent) : QDialog(parent) {
     }
 }
 
+Tclose_f::~Tclose_f() {
+    if (close_f == this) close_f = nullptr;
+}
+
 void Tclose_f::WriteLogoutLog() {
     if (!dbmdl_f || !dbmdl_f->Sale_Database1->connected()) return;
     try {

@@ -81,6 +81,10 @@ Tlog_list_f::Tlog_list_f(QWidget* parent) : QDialog(parent) {
     ac_viewExecute();
 }
 
+Tlog_list_f::~Tlog_list_f() {
+    if (log_list_f == this) log_list_f = nullptr;
+}
+
 void Tlog_list_f::ac_viewExecute() {
     cxGrid1->setRowCount(0);
     IBQuery1->close();

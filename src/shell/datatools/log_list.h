@@ -18,6 +18,7 @@ class Tlog_list_f : public QDialog {
     Q_OBJECT
   public:
     explicit Tlog_list_f(QWidget* parent = nullptr);
+    ~Tlog_list_f() override;
 
     PeriodShortcutPanel* period = nullptr;
     QDateEdit* startdate = nullptr;  // the period box's dates and toggle

@@ -116,6 +116,7 @@ const char* const kEnterMovesOn[] = {"edt_name",
 
 TSetting_f::TSetting_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
     setObjectName(QStringLiteral("Setting_f"));
+    Setting_f = this;
     setWindowTitle(QStringLiteral("환경설정"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* outer = new QHBoxLayout(this);
@@ -173,6 +174,7 @@ TSetting_f::TSetting_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
 }
 
 TSetting_f::~TSetting_f() {
+    if (Setting_f == this) Setting_f = nullptr;
     postal::unregisterTarget(QStringLiteral("3"), this);
 }
 
@@ -789,10 +791,6 @@ void TSetting_f::ac_helpExecute() {
 void TSetting_f::btn_findClick() {
     programState().ch = QStringLiteral("3");
     auto dialog = std::make_unique<Tpost_f>(this);
-    post_f = dialog.get();
-    struct Clear {
-        ~Clear() { post_f = nullptr; }
-    } clear;
     ui::runModal(dialog.get());
 }
 

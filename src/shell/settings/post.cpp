@@ -117,6 +117,7 @@ const QStringList kLotColumns = {QStringLiteral("Z_ZIPCODE"), QStringLiteral("Z_
 
 Tpost_f::Tpost_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
     setObjectName(QStringLiteral("post_f"));
+    post_f = this;
     setWindowTitle(QStringLiteral("우편번호 찾기"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(640, 460);
@@ -185,6 +186,7 @@ Tpost_f::Tpost_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
 }
 
 Tpost_f::~Tpost_f() {
+    if (post_f == this) post_f = nullptr;
     disconnectAll();
 }
 

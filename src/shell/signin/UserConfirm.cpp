@@ -185,6 +185,10 @@ TUserConfirm_f::TUserConfirm_f(QWidget* parent) : QDialog(parent) {
     OpenPendingUsers();
 }
 
+TUserConfirm_f::~TUserConfirm_f() {
+    if (UserConfirm_f == this) UserConfirm_f = nullptr;
+}
+
 void TUserConfirm_f::OpenPendingUsers() {
     daGrid1TV1->setRowCount(0);
     db::Query* q = dbmdl_f->Calc_Query2;
