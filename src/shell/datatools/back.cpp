@@ -60,8 +60,7 @@ Tback_f::~Tback_f() {
 void Tback_f::ac_backExecute() {
     const backupset::Result r =
         dbmdl_f ? backupset::backupConnected(dbmdl_f, folder->folder(), QDate::currentDate())
-                : backupset::copySet(backupset::currentSources(), folder->folder(),
-                                     QDate::currentDate());
+                : backupset::copyCurrentSet(folder->folder(), QDate::currentDate());
     if (r.ok)
         ui::information(QStringLiteral("백업완료... 정상적으로 백업 되었습니다."));
     else

@@ -175,8 +175,7 @@ void Tclose_f::btn_bakClick() {
     WriteLogoutLog();
     const QString name = dm ? dm->Sale_Database1->databaseName : QString();
     if (dm) dm->disconnectAll();
-    const backupset::Result r =
-        backupset::copySet(backupset::currentSources(), target, QDate::currentDate());
+    const backupset::Result r = backupset::copyCurrentSet(target, QDate::currentDate());
     if (!r.ok) {
         if (!ui::confirm(QStringLiteral("백업실패...\n%1\n\n백업하지 않고 종료하시겠습니까?")
                              .arg(r.message))) {
