@@ -23,6 +23,7 @@
 #include "shell/settings/Setting.h"
 #include "shell/settings/SettingsMapping.h"
 #include "common/data/SettingsRow.h"
+#include "common/program/UserIni.h"
 #include "support/TestData.h"
 
 namespace {
@@ -60,11 +61,17 @@ TEST(SettingsMapping, LoadAndSaveOfEachKindOfControl) {
         QVariant saved;  // the bound value after saving that control value; null is NULL
     };
     const QVariant null;
+    // The backup folder shows as a folder of this machine, also where the row still holds the
+    // Windows-era default.
+    const QString backup = userini::home() + QStringLiteral("/backup");
     const Case cases[] = {
         {"my_name", "큰나무상사", "큰나무상사", "큰나무상사"},
         {"my_saup", "123-45-67890", "123-45-67890", "123-45-67890"},
         {"my_saup", "1234567890", "1234567890", "1234567890"},
-        {"ki_backup", "", "C:\\Quorvan\\backup", "C:\\Quorvan\\backup"},
+        {"ki_backup", "", backup, backup},
+        {"ki_backup", "C:\\Quorvan\\backup", backup, backup},
+        {"ki_backup", "c:\\quorvan\\backup\\월말", backup + QStringLiteral("/월말"),
+         backup + QStringLiteral("/월말")},
         {"ki_backup", "/srv/backup", "/srv/backup", "/srv/backup"},
         {"ki_sosu_su", "2", 2, "2"},
         {"ki_sosu_su", "4", -1, null},  // outside the code set: no choice, NULL

@@ -29,6 +29,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/window/WindowRegistry.h"
 #include "common/data/dbmdl.h"
+#include "shell/main/main.h"
 
 TSetting_f* Setting_f = nullptr;
 
@@ -115,6 +116,7 @@ const char* const kEnterMovesOn[] = {"edt_name",
 
 TSetting_f::TSetting_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
     setObjectName(QStringLiteral("Setting_f"));
+    Setting_f = this;
     setWindowTitle(QStringLiteral("환경설정"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* outer = new QHBoxLayout(this);
@@ -172,6 +174,7 @@ TSetting_f::TSetting_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
 }
 
 TSetting_f::~TSetting_f() {
+    if (Setting_f == this) Setting_f = nullptr;
     postal::unregisterTarget(QStringLiteral("3"), this);
 }
 
@@ -762,12 +765,14 @@ void TSetting_f::ac_savExecute() {
     } catch (const std::exception&) {
         // The row is read again on the next re-open; the save's outcome is what is reported.
     }
-    if (saved)
+    if (saved) {
+        if (main_f) main_f->showCompany();
         ui::information(QStringLiteral("저장 완료 하였습니다."));
-    else
+    } else {
         ui::information(
             QStringLiteral("예기치 않은 오류!!\r변경 내용을 저장하지 못했습니다.\r"
                            "입력하신 정보를 다시 한번 확인 후  저장하십시오."));
+    }
 }
 
 void TSetting_f::ac_helpExecute() {
@@ -786,10 +791,6 @@ void TSetting_f::ac_helpExecute() {
 void TSetting_f::btn_findClick() {
     programState().ch = QStringLiteral("3");
     auto dialog = std::make_unique<Tpost_f>(this);
-    post_f = dialog.get();
-    struct Clear {
-        ~Clear() { post_f = nullptr; }
-    } clear;
     ui::runModal(dialog.get());
 }
 

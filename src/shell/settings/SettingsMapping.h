@@ -33,6 +33,9 @@ struct Entry {
     QStringList radios;  // Radio: the buttons in the order of words
     // Text: what an empty column loads as.
     QString emptyShows;
+    // Text: a folder of this machine; a Windows-era path under "C:\Quorvan" loads as the folder
+    // it stands for here.
+    bool localFolder = false;
 };
 
 // The 73 assignments of the save, in its order.

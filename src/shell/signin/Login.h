@@ -42,6 +42,7 @@ class TLogin_f : public QDialog {
     Q_OBJECT
   public:
     explicit TLogin_f(QWidget* parent = nullptr);
+    ~TLogin_f() override;
 
     QWidget* pnl_login = nullptr;
     QLineEdit* edt_user = nullptr;
@@ -93,3 +94,7 @@ class TLogin_f : public QDialog {
 };
 
 extern TLogin_f* Login_f;
+
+inline TLogin_f::~TLogin_f() {
+    if (Login_f == this) Login_f = nullptr;
+}
