@@ -19,6 +19,7 @@
 #include "platform/ui/MessageBox.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
+#include "common/data/DataAccount.h"
 #include "common/data/dbmdl.h"
 
 Tpost_f* post_f = nullptr;
@@ -229,8 +230,7 @@ void Tpost_f::FormShow() {
             if (transaction->inTransaction()) transaction->rollback();
             database->close();
             database->databaseName = path;
-            database->userName = Tdbmdl_f::adminUser();
-            database->password = Tdbmdl_f::adminPassword();
+            dataaccount::apply(*database);
             database->connect();
             transaction->defaultDatabase = database;
             transaction->startTransaction();
