@@ -41,6 +41,8 @@ public:
     void commitRetaining();
 
     Firebird::ITransaction* handle() const;
+    // The database it was started on while active, else the default one.
+    Database* database() const { return tr_ && db_ ? db_.data() : defaultDatabase.data(); }
 
 private:
     void forget();
