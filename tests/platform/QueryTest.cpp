@@ -298,6 +298,7 @@ TEST_F(QueryTest, UnboundParameterIsAnErrorNamingIt) {
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral(":AMOUNT"), Qt::CaseInsensitive))
             << e.what();
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Other);
     }
     w.setNull(QStringLiteral("amount"));
     w.execSql();
