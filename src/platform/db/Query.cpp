@@ -191,10 +191,11 @@ void Query::unprepare() {
     }
 }
 
-// What is checked before anything goes to the server: that every parameter has a value. A
-// parameter nobody bound is a mistake in the calling code; sending it as NULL would store an
-// empty value without a word.
+// What is checked before anything goes to the server: that a statement may run on the
+// transaction now, and that every parameter has a value. A parameter nobody bound is a mistake
+// in the calling code; sending it as NULL would store an empty value without a word.
 void Query::requireRunnable() {
+    if (transaction && !transaction->statementAllowed()) transaction->refuseStatement(sql());
     parse();
     for (const QString& m : parsed_.markers)
         if (!values_.contains(m))
