@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/WriteScope.h"
 #include "shell/UserLog.h"
 #include "shell/dbmdl.h"
 
@@ -202,6 +203,9 @@ int deleteSteps(const DeleteGroups& g) {
 void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& step,
                 const QDateTime& now) {
     QList<std::pair<const char*, const char*>> generators;
+    for (const InitGroup& g : initGroups())
+        if (groups.*g.checked) generators += g.generators;
+    generators.append(std::pair<const char*, const char*>("GE_SUGUM", "sugum"));
     try {
         dm->write([&] {
             WriteQuery run(dm);
@@ -216,9 +220,10 @@ void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& st
                 }
                 tick(step);
             }
+            dm->afterCommit([dm, generators] { resetGenerators(dm, generators); });
         });
-        for (const InitGroup& g : initGroups())
-            if (groups.*g.checked) generators += g.generators;
+    } catch (const db::AfterCommitError&) {
+        throw;  // the data is initialised; only the restart of the numbering failed
     } catch (...) {
         // The failure is what the user must hear of, not a second one here.
         try {
@@ -227,8 +232,6 @@ void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& st
         }
         throw;
     }
-    generators.append(std::pair<const char*, const char*>("GE_SUGUM", "sugum"));
-    resetGenerators(dm, generators);
 }
 
 QString checkCutOff(const QString& text, const QDate& today) {

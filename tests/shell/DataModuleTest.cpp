@@ -239,6 +239,21 @@ TEST_F(SettingsRowTest, PicturesAndProvider) {
     EXPECT_TRUE(settingsrow::hasProvider(dm));
 }
 
+// The row is written and committed even when reading it again fails: the caller hears that the
+// re-reading failed, not that the change was lost.
+TEST_F(SettingsRowTest, ARereadFailureAfterTheCommitKeepsTheChange) {
+    dm->Info_Query1->setSql(QStringLiteral("select * from no_such_table"));
+    try {
+        settingsrow::update(dm, {{"my_name", QStringLiteral("한국상사")}});
+        FAIL() << "the failed re-read was not reported";
+    } catch (const db::AfterCommitError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive))
+            << e.what();
+    }
+    EXPECT_EQ(scalar("select my_name from myinfo"), QStringLiteral("한국상사"));
+    EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
+}
+
 TEST_F(SettingsRowTest, FailedUpdateChangesNothingAndTextOutsideTheCodePageIsRefused) {
     settingsrow::update(dm, {{"my_name", QStringLiteral("한국상사")}});
     EXPECT_ANY_THROW(settingsrow::update(dm, {{"my_tel", QStringLiteral("02")}, {"no_such_column", 1}}));
