@@ -4,6 +4,10 @@
 // that a machine busy with something else for a while weighs on all of them alike; their
 // ratios come from the medians.
 //
+// Beside the rates by the clock, each read's rate by the process's processor time is kept: on a
+// machine that other work keeps busy, the clock counts the waiting too, the processor time does
+// not.
+//
 // Environment: QUORVAN_BENCH_DB     the data file (default build/bench-data/quorvan_bench.idb)
 //              QUORVAN_BENCH_ROWS   goods lines read by the reading loops (default 1,000,000)
 //              QUORVAN_BENCH_ROUNDS rounds of the three reads (default 5)
@@ -19,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -215,35 +220,43 @@ void bareRead(Sink& s) {
 
 // ---- the three reads of a million lines, taking turns
 
+double processSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The medians of the last run, for the closing line.
+// The medians of the last run, for the closing line: by the clock and by processor time.
 struct Medians {
     double bare = 0, query = 0, oneLine = 0;
+    double bareCpu = 0, queryCpu = 0, oneLineCpu = 0;
 } gMedians;
 
 void BM_MillionLines(benchmark::State& state) {
     struct Contender {
         const char* name;
         std::function<void(Sink&)> read;
-        std::vector<double> rates;
+        std::vector<double> rates, cpuRates;
     };
     double openSeconds = 0, walkSeconds = 0;
     std::vector<double> opens, walks;
     Contender contenders[] = {
-        {"bare client interface", [](Sink& s) { bareRead(s); }, {}},
+        {"bare client interface", [](Sink& s) { bareRead(s); }, {}, {}},
         {"query layer",
          [&](Sink& s) {
              queryLayerRead(s, openSeconds, walkSeconds);
              opens.push_back(openSeconds);
              walks.push_back(walkSeconds);
          },
+         {},
          {}},
-        {"one-line layer", [](Sink& s) { oneLineRead(s); }, {}},
+        {"one-line layer", [](Sink& s) { oneLineRead(s); }, {}, {}},
     };
     constexpr int n = int(std::size(contenders));
     for (auto _ : state) {
@@ -255,6 +268,7 @@ void BM_MillionLines(benchmark::State& state) {
                 Contender& c = contenders[(round + k) % n];
                 Sink s;
                 const auto start = std::chrono::steady_clock::now();
+                const double cpuStart = processSeconds();
                 try {
                     c.read(s);
                 } catch (const FbException& e) {
@@ -266,6 +280,7 @@ void BM_MillionLines(benchmark::State& state) {
                 }
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const double cpuSeconds = processSeconds() - cpuStart;
                 benchmark::DoNotOptimize(s);
                 if (s.rows != gRows) {
                     state.SkipWithError(
@@ -273,18 +288,23 @@ void BM_MillionLines(benchmark::State& state) {
                     return;
                 }
                 c.rates.push_back(double(s.rows) / seconds);
-                std::fprintf(stderr, "  %s %.0f rows/s", c.name, c.rates.back());
+                c.cpuRates.push_back(double(s.rows) / cpuSeconds);
+                std::fprintf(stderr, "  %s %.0f rows/s (%.0f by cpu)", c.name, c.rates.back(),
+                             c.cpuRates.back());
             }
             std::fprintf(stderr, "\n");
         }
     }
-    gMedians = {median(contenders[0].rates), median(contenders[1].rates),
-                median(contenders[2].rates)};
+    gMedians = {median(contenders[0].rates),    median(contenders[1].rates),
+                median(contenders[2].rates),    median(contenders[0].cpuRates),
+                median(contenders[1].cpuRates), median(contenders[2].cpuRates)};
     state.counters["bare_rows_per_s"] = gMedians.bare;
     state.counters["query_rows_per_s"] = gMedians.query;
     state.counters["oneline_rows_per_s"] = gMedians.oneLine;
     state.counters["query_ratio"] = gMedians.query / gMedians.bare;
     state.counters["oneline_ratio"] = gMedians.oneLine / gMedians.bare;
+    state.counters["query_cpu_ratio"] = gMedians.queryCpu / gMedians.bareCpu;
+    state.counters["oneline_cpu_ratio"] = gMedians.oneLineCpu / gMedians.bareCpu;
     // Where the query layer's time goes: fetching into the row store, and reading the fields.
     state.counters["query_open_s"] = median(opens);
     state.counters["query_walk_s"] = median(walks);
@@ -402,6 +422,11 @@ int main(int argc, char** argv) {
             "\nmedians of %d rounds: bare client interface %.0f rows/s, query layer %.0f rows/s "
             "(ratio %.3f, goal >= 0.9), one-line layer %.0f rows/s (ratio %.3f)\n",
             gRounds, m.bare, m.query, m.query / m.bare, m.oneLine, m.oneLine / m.bare);
+    if (m.bareCpu > 0)
+        std::printf(
+            "by processor time:    bare client interface %.0f rows/s, query layer %.0f rows/s "
+            "(ratio %.3f), one-line layer %.0f rows/s (ratio %.3f)\n",
+            m.bareCpu, m.queryCpu, m.queryCpu / m.bareCpu, m.oneLineCpu, m.oneLineCpu / m.bareCpu);
     benchmark::Shutdown();
     database.close();
     return 0;
