@@ -24,6 +24,7 @@ Tdbmdl_f::Tdbmdl_f(QObject* parent) : QObject(parent) {
     Sale_Database1->password = adminPassword();
     Work_Transaction1 = make<db::Transaction>("Work_Transaction1");
     Work_Transaction1->defaultDatabase = Sale_Database1;
+    Work_Transaction1->statementsOnlyInWriteScope = true;
     List_Transaction1 = make<db::Transaction>("List_Transaction1");
     List_Transaction1->defaultDatabase = Sale_Database1;
     List_Transaction1->params = db::Transaction::readCommittedParams();
@@ -102,15 +103,6 @@ void Tdbmdl_f::freshenWork() {
     if (!Work_Transaction1->inTransaction() || Work_Transaction1->used()) return;
     Work_Transaction1->commit();
     Work_Transaction1->startTransaction();
-}
-
-void Tdbmdl_f::rollbackWork() {
-    if (!Work_Transaction1->inTransaction()) return;
-    try {
-        Work_Transaction1->rollback();
-    } catch (...) {
-        // The rollback of a lost connection fails too; the server drops the work with it.
-    }
 }
 
 QString Tdbmdl_f::pickListSql(const db::MemTable* table) {

@@ -347,8 +347,8 @@ void storeStamp(Tdbmdl_f* dm, const Stamp& stamp, const QByteArray& jpeg) {
         q->addSql(QStringLiteral("set ") + stamp.column + QStringLiteral(" = :") + stamp.param);
         q->bind(stamp.param, jpeg.isEmpty() ? QVariant() : QVariant(jpeg));
         q->execSql();
+        dm->afterCommit([dm] { settingsrow::reopen(dm); });
     });
-    settingsrow::reopen(dm);
 }
 
 }  // namespace settingsmap

@@ -85,7 +85,9 @@ constexpr int kMaxStampSide = 4000;
 // picture or too large.
 QByteArray stampJpeg(const QString& file, QString* error);
 
-// Writes (or with an empty picture clears) the stamp column and commits at once.
+// Writes (or with an empty picture clears) the stamp column and commits at once, then re-reads
+// the settings row; throws db::AfterCommitError when the stamp was stored but the row could not
+// be read again.
 void storeStamp(Tdbmdl_f* dm, const Stamp& stamp, const QByteArray& jpeg);
 
 }  // namespace settingsmap
