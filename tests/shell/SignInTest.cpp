@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include "platform/db/DbError.h"
 #include "platform/os/IniFile.h"
 #include "shell/signin/AskApproval.h"
 #include "shell/signin/Login.h"
@@ -467,15 +468,25 @@ TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
     };
     Tmain_f w;
     TLogin_f login(&w);
-    for (const QString& path :
-         {home() + QStringLiteral("/data/none.idb"), home() + QStringLiteral("/data/notdb.idb"),
-          QStringLiteral("127.0.0.1/1:") + home() + QStringLiteral("/data/x.idb")}) {
+    const struct {
+        QString path;
+        db::DbError::Kind kind;  // the cause told first, in Korean
+    } cases[] = {
+        {home() + QStringLiteral("/data/none.idb"), db::DbError::Kind::MissingFile},
+        {home() + QStringLiteral("/data/notdb.idb"), db::DbError::Kind::NotADatabase},
+        {QStringLiteral("127.0.0.1/1:") + home() + QStringLiteral("/data/x.idb"),
+         db::DbError::Kind::ServerUnreachable},
+    };
+    for (const auto& [path, kind] : cases) {
         SCOPED_TRACE(path.toStdString());
         details.clear();
         ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), path);
         ini.save();
         signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
         ASSERT_EQ(details.size(), 1);
+        EXPECT_TRUE(details[0].startsWith(QStringLiteral("[오류 내용]\n") +
+                                          db::DbError::koreanSentence(kind) + u'\n'))
+            << details[0].toStdString();
         EXPECT_TRUE(details[0].contains(QStringLiteral("[1인 사용자라면]")));
         EXPECT_FALSE(login.sessionStarted());
         EXPECT_FALSE(programend::endRequested());

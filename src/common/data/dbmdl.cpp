@@ -1,6 +1,16 @@
 #include "common/data/dbmdl.h"
 
+#include "common/data/DataAccount.h"
+
 Tdbmdl_f* dbmdl_f = nullptr;
+
+QString Tdbmdl_f::adminUser() {
+    return dataaccount::defaultAccount().user;
+}
+
+QString Tdbmdl_f::adminPassword() {
+    return dataaccount::defaultAccount().password;
+}
 
 template <class T>
 T* Tdbmdl_f::make(const char* name) {
@@ -84,8 +94,8 @@ Tdbmdl_f::~Tdbmdl_f() { disconnectAll(); }
 void Tdbmdl_f::connectMain(const QString& databaseName) {
     disconnectAll();
     Sale_Database1->databaseName = databaseName;
-    Sale_Database1->userName = adminUser();
-    Sale_Database1->password = adminPassword();
+    dataaccount::apply(*Sale_Database1);
+    Sale_Database1->connectTimeout = connectTimeoutSeconds;
     Sale_Database1->connect();
     Work_Transaction1->startTransaction();
     List_Transaction1->startTransaction();

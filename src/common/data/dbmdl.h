@@ -20,9 +20,13 @@ public:
     explicit Tdbmdl_f(QObject* parent = nullptr);
     ~Tdbmdl_f() override;
 
-    // The administrator account of every data file.
-    static QString adminUser() { return QStringLiteral("SYSDBA"); }
-    static QString adminPassword() { return QStringLiteral("bluegrass"); }
+    // The installation's default account (see DataAccount.h for the account a connection takes).
+    static QString adminUser();
+    static QString adminPassword();
+
+    // How long the sign-in waits for a server that does not answer before it reports the failure;
+    // without it a host that is off holds the sign-in for minutes.
+    int connectTimeoutSeconds = 10;
 
     // Main data file, its write transaction and its long read transaction.
     db::Database* Sale_Database1;

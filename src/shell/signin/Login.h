@@ -86,7 +86,7 @@ class TLogin_f : public QDialog {
     bool readUserRow(signin::UserRow* row, int* count);
     void insertUser(bool administrator);
     void applyUser(const signin::UserRow& row);
-    void connectionFailed(const QString& detail);
+    void connectionFailed(const QString& detail, const QString& cause = QString());
 
     Tdbmdl_f* dm_;
     bool sessionOk_ = false;
