@@ -159,10 +159,12 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     g.column(colNo).numeric = true;
     colInout = col("daGrid1TV1INOUT", QStringLiteral("INOUT"), 30, false);
     colBelong = col("daGrid1TV1BELONG", QStringLiteral("BELONG"), 30, false);
-    ui::NumberFormat count = ui::NumberFormat::fixed(QStringLiteral("#,##0 개"), 0);
-    g.setFooterSummaries({ui::SummaryItem{colName, ui::SummaryKind::Count, count}});
-    g.setGroupSummaries({ui::SummaryItem{colName, ui::SummaryKind::Count,
-                                         ui::NumberFormat::fixed(QStringLiteral("#,##0 명"), 0)}});
+    ui::NumberFormat rowCount = ui::NumberFormat::fixed(QStringLiteral("#,##0 개"), 0);
+    rowCount.suffix = QStringLiteral(" 개");
+    ui::NumberFormat people = ui::NumberFormat::fixed(QStringLiteral("#,##0 명"), 0);
+    people.suffix = QStringLiteral(" 명");
+    g.setFooterSummaries({ui::SummaryItem{colName, ui::SummaryKind::Count, rowCount}});
+    g.setGroupSummaries({ui::SummaryItem{colName, ui::SummaryKind::Count, people}});
     g.cellStyle = [this](int row, int) -> const ui::CellStyle* {
         if (main_f && daGrid1->data().text(row, colInout) == u"O") return &main_f->IOStyle_O;
         return nullptr;
@@ -709,16 +711,26 @@ void TEmployee_f::ad_EmployeeMergeExecute() {
     btn_allClick();
 }
 
+TPrintStyle& TEmployee_f::printStyle() const {
+    static TPrintStyle fallback =
+        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
+                              QStringLiteral("NanumGothic"));
+    return main_f ? main_f->dxPrintSM1StyleLand : fallback;
+}
+
+print::PrintedDocument TEmployee_f::listDocument() const {
+    TPrintStyle& style = printStyle();
+    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
+    return printpreview::gridDocument(daGrid1->data(), style, QStringLiteral("사원 LIST"), {},
+                                      style.page);
+}
+
 void TEmployee_f::ac_PrtExecute() {
     if (programState().permission_report == u"N") {
         ui::information(QStringLiteral("출력 권한이 없습니다."));
         return;
     }
-    static TPrintStyle fallback =
-        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
-                              QStringLiteral("NanumGothic"));
-    printpreview::GridPrint(daGrid1->data(), main_f ? main_f->dxPrintSM1StyleLand : fallback,
-                            QStringLiteral("사원 LIST"),
+    printpreview::GridPrint(daGrid1->data(), printStyle(), QStringLiteral("사원 LIST"),
                             settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
 }
 

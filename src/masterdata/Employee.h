@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "common/entry/MasterEntry.h"
+#include "common/grid/PrintStyles.h"
 #include "masterdata/EmployeeStore.h"
+#include "platform/print/PrintEngine.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +70,8 @@ class TEmployee_f : public QDialog {
     void ad_EmployeeMergeExecute();
     void ac_PrtExecute();
     void ac_ExcelScreenExecute();
+    // The printed list "사원 LIST" on the landscape style's page.
+    print::PrintedDocument listDocument() const;
     // Shows the employee of a list record in the entry panel.
     void daGrid1CellClick(int record);
 
@@ -92,6 +96,7 @@ class TEmployee_f : public QDialog {
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    TPrintStyle& printStyle() const;
     void setMode(masterentry::Mode m);
     void setEditors(bool on);
     void fill(const std::vector<masterdata::EmployeeRow>& rows);

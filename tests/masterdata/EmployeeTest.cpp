@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -477,6 +478,46 @@ TEST_F(EmployeeTest, RightsRefusals) {
     programState().permission_report = "N";
     f.ac_PrtExecute();
     EXPECT_EQ(recorder.last(), "출력 권한이 없습니다.");
+}
+
+}  // namespace
+
+namespace {
+
+// The form with a user account shown (rights panel open) and the first page of "사원 LIST"; with
+// QUORVAN_SCREENSHOTS set both are written there as PNG files to be looked at.
+TEST_F(EmployeeTest, RightsPanelAndPrintedList) {
+    employee("admin", "관리자", "H", "A");
+    const int u = employee("kim01", "김영업", "H", "U", "I", "YYYYNNYN");
+    employee("park", "박기록");
+    exec(
+        {"update damdang set da_tel = '02-555-1234', da_hand = '010-9876-5432', da_email = "
+         "'kim@quorvan.co.kr' where da_code = 'kim01'"});
+    TEmployee_f f;
+    f.resize(1100, 680);
+    f.show();
+    show(f, u);
+    EXPECT_TRUE(f.pnl_belong->isVisible());
+    EXPECT_FALSE(f.lab_note->isVisible());
+    EXPECT_TRUE(f.type_user->isChecked());
+    EXPECT_TRUE(f.report_n->isChecked() && f.edit_n->isChecked() && f.view_one->isChecked());
+    EXPECT_TRUE(f.ins_y->isChecked() && f.deal_y->isChecked());
+
+    const print::PrintedDocument doc = f.listDocument();
+    ASSERT_GE(doc.pageCount(), 1);
+    const QStringList texts = doc.pages[0].texts();
+    for (const char* t : {"사원 LIST", "프로그램권한", "아이디", "사원명", "김영업", "권한 사용자",
+                          "최고 관리자", "kim@quorvan.co.kr"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(texts.contains("BELONG"));  // hidden columns are not printed
+    EXPECT_EQ(f.daGrid1->data().footerText(0), "3 개");
+
+    const QString dir = qEnvironmentVariable("QUORVAN_SCREENSHOTS");
+    if (!dir.isEmpty()) {
+        f.ac_edtExecute();  // the panel as it is edited
+        f.grab().save(dir + "/emp-form.png");
+        print::renderPageImage(doc, 0, 110).save(dir + "/emp-list.png");
+    }
 }
 
 }  // namespace
