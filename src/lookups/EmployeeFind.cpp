@@ -10,6 +10,7 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/EmployeeStore.h"
@@ -49,35 +50,20 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : QDialog(parent) {
     pfGrid1 = new ui::GridView(this);
     pfGrid1->setObjectName(QStringLiteral("pfGrid1"));
     ui::GridData& g = pfGrid1->data();
-    auto col = [&](const char* name, const QString& caption, int width, bool visible = true) {
-        ui::GridColumn c;
-        c.name = QString::fromLatin1(name);
-        c.caption = caption;
-        c.width = width;
-        c.visible = visible;
-        c.customisable = visible;
-        return g.addColumn(c);
-    };
-    colNo = col("pfGrid1TV1no", QString(), 40, false);
-    g.column(colNo).numeric = true;
-    colCode = col("pfGrid1TV1code", QStringLiteral("아이디"), 60);
-    colName = col("pfGrid1TV1name", QStringLiteral("사원명"), 80);
-    colHand = col("pfGrid1TV1hand", QStringLiteral("휴대폰"), 90);
-    colEmail = col("pfGrid1TV1email", QStringLiteral("e-mail"), 150);
-    colType = col("pfGrid1TV1type", QStringLiteral("프로그램권한"), 80);
+    using namespace gridcolumns;
+    colNo = hiddenKey(g, "pfGrid1TV1no");
+    colCode = shown(g, "pfGrid1TV1code", QStringLiteral("아이디"), 60);
+    colName = shown(g, "pfGrid1TV1name", QStringLiteral("사원명"), 80);
+    colHand = shown(g, "pfGrid1TV1hand", QStringLiteral("휴대폰"), 90);
+    colEmail = shown(g, "pfGrid1TV1email", QStringLiteral("e-mail"), 150);
+    colType = shown(g, "pfGrid1TV1type", QStringLiteral("프로그램권한"), 80);
     pfGrid1->setShowIndicator(true);
     pfGrid1->setShowGroupByBox(false);
     pfGrid1->setShowFooter(false);
     pfGrid1->applyArrangement();
     v->addWidget(pfGrid1, 1);
 
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("Popup_grid1"));
-    menu->addAction(QStringLiteral("셋팅저장"), this,
-                    [this] { gridlayout::SettingSave(pfGrid1, kLayoutName); });
-    menu->addAction(QStringLiteral("원래대로"), this,
-                    [] { gridlayout::SettingOriginal(kLayoutName); });
-    pfGrid1->setContextMenu(menu);
+    layoutMenu(this, pfGrid1, kLayoutName);
 
     connect(btn_all, &QPushButton::clicked, this, &TEmployeeFind_f::ListActiveEmployees);
     connect(btn_find, &QPushButton::clicked, this, &TEmployeeFind_f::SearchEmployees);

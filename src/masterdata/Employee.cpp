@@ -20,6 +20,7 @@
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
@@ -140,25 +141,16 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     daGrid1 = new ui::GridView(this);
     daGrid1->setObjectName(QStringLiteral("daGrid1"));
     ui::GridData& g = daGrid1->data();
-    auto col = [&](const char* name, const QString& caption, int width, bool visible = true) {
-        ui::GridColumn c;
-        c.name = QString::fromLatin1(name);
-        c.caption = caption;
-        c.width = width;
-        c.visible = visible;
-        c.customisable = visible;
-        return g.addColumn(c);
-    };
-    colType = col("daGrid1TV1TYPE", QStringLiteral("프로그램권한"), 90);
-    colCode = col("daGrid1TV1CODE", QStringLiteral("아이디"), 90);
-    colName = col("daGrid1TV1NAME", QStringLiteral("사원명"), 110);
-    colTel = col("daGrid1TV1TEL", QStringLiteral("전화"), 110);
-    colHand = col("daGrid1TV1CELLPHONE", QStringLiteral("휴대폰"), 110);
-    colEmail = col("daGrid1TV1EMAIL", QStringLiteral("E-Mail"), 170);
-    colNo = col("daGrid1TV1NO", QStringLiteral("NO"), 50, false);
-    g.column(colNo).numeric = true;
-    colInout = col("daGrid1TV1INOUT", QStringLiteral("INOUT"), 30, false);
-    colBelong = col("daGrid1TV1BELONG", QStringLiteral("BELONG"), 30, false);
+    using namespace gridcolumns;
+    colType = shown(g, "daGrid1TV1TYPE", QStringLiteral("프로그램권한"), 90);
+    colCode = shown(g, "daGrid1TV1CODE", QStringLiteral("아이디"), 90);
+    colName = shown(g, "daGrid1TV1NAME", QStringLiteral("사원명"), 110);
+    colTel = shown(g, "daGrid1TV1TEL", QStringLiteral("전화"), 110);
+    colHand = shown(g, "daGrid1TV1CELLPHONE", QStringLiteral("휴대폰"), 110);
+    colEmail = shown(g, "daGrid1TV1EMAIL", QStringLiteral("E-Mail"), 170);
+    colNo = hiddenKey(g, "daGrid1TV1NO");
+    colInout = hiddenText(g, "daGrid1TV1INOUT");
+    colBelong = hiddenText(g, "daGrid1TV1BELONG");
     ui::NumberFormat rowCount = ui::NumberFormat::fixed(QStringLiteral("#,##0 개"), 0);
     rowCount.suffix = QStringLiteral(" 개");
     ui::NumberFormat people = ui::NumberFormat::fixed(QStringLiteral("#,##0 명"), 0);
@@ -174,12 +166,7 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     daGrid1->applyArrangement();
     body->addWidget(daGrid1, 1);
 
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("Popup_grid1"));
-    menu->addAction(QStringLiteral("셋팅저장"), this,
-                    [this] { gridlayout::SettingSave(daGrid1, kLayoutName); });
-    menu->addAction(QStringLiteral("원래대로"), this,
-                    [] { gridlayout::SettingOriginal(kLayoutName); });
+    QMenu* menu = layoutMenu(this, daGrid1, kLayoutName);
     menu->addSeparator();
     menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { daGrid1->expandAll(); });
     menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { daGrid1->collapseAll(); });
@@ -188,7 +175,6 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     menu->addAction(QStringLiteral("수정"), this, &TEmployee_f::ac_edtExecute);
     menu->addAction(QStringLiteral("삭제"), this, &TEmployee_f::ac_delExecute);
     menu->addAction(QStringLiteral("취소"), this, &TEmployee_f::ac_cncExecute);
-    daGrid1->setContextMenu(menu);
 
     // The entry panel.
     auto* panel = new QWidget(this);
@@ -662,10 +648,12 @@ void TEmployee_f::ac_delExecute() {
         TEmployeeDeleteMSG_f dialog(this);
         dialog.no = no;
         ui::runModal(&dialog);
-        if (dialog.deleted)
+        if (dialog.deleted) {
             removeShownRow();
-        else if (dialog.merged)
+        } else if (dialog.merged) {
             btn_allClick();
+            if (!store_.read(no)) removeShownRow();  // merged away
+        }
         return;
     }
     if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
