@@ -536,6 +536,7 @@ void TEmployee_f::ac_savExecute() {
     row.tel = edt_tel->text();
     row.hand = edt_hand->text();
     row.email = edt_email->text();
+    const QString storedCode = text::ansiCut(row.code, masterdata::kCodeBytes);
     const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
 
@@ -551,14 +552,15 @@ void TEmployee_f::ac_savExecute() {
     if (isNew) {
         // A new row is always a record-only employee with every right.
         row.rights = EmployeeRights::administrator();
-        s.duplicate = [&] { return store_.codeTaken(row.code); };
+        // The code as it is stored: a code cut to its width must not slip past the check.
+        s.duplicate = [&] { return store_.codeTaken(storedCode); };
         s.write = [&] { newNo = store_.insert(row); };
     } else if (isEdit) {
         row.no = no;
         before = store_.read(no);
         // A record-only employee's rights are not shown, so they stay as stored.
         row.rights = before && before->belong != u"H" ? before->rights : rightsFromPanel();
-        if (row.code != code) s.duplicate = [&] { return store_.codeTaken(row.code); };
+        if (storedCode != code) s.duplicate = [&] { return store_.codeTaken(storedCode); };
         s.rules = [&] {
             if (row.rights.rightsUser && store_.lastAdministrator(dbmdl_f->Work_Transaction1) == no)
                 throw masterentry::Refusal(lastAdminMessage());

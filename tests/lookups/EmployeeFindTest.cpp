@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/lookup/EmployeeTarget.h"
 #include "common/lookup/LookupRun.h"
@@ -75,6 +76,13 @@ TEST_F(EmployeeFindTest, ListsThoseInServiceAndSearchesNamesBound) {
         EXPECT_TRUE(names(f).isEmpty());
         f->btn_all->click();
         EXPECT_EQ(names(f).size(), 3);
+        f->btn_ext->click();
+    });
+    // By name, though her code now comes first.
+    exec({"update damdang set da_code = '0' where da_code = 'u1'"});
+    settingsrow::update(dm, {{"ki_orderby", QStringLiteral("제품순")}});
+    run("customer", "", [](TEmployeeFind_f* f) {
+        EXPECT_EQ(names(f), QStringList({"O'Neil:최고 관리자", "박기록:", "이영희:권한 사용자"}));
         f->btn_ext->click();
     });
     EXPECT_TRUE(recorder.messages.isEmpty());

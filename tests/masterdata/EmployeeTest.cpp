@@ -146,6 +146,7 @@ TEST_F(EmployeeTest, SaveCases) {
     const int rec = employee("R01", "기록", "P", "A", "I", "NNYYYYYN");
     employee("DUP", "하나");
     const int dup2 = employee("DUP", "둘");
+    employee(QStringLiteral("가나다라마바사아자차"), "열 글자");  // 20 bytes
     struct Case {
         const char* what;
         int no;  // 0: a new row
@@ -165,6 +166,8 @@ TEST_F(EmployeeTest, SaveCases) {
          "DUP|둘2|A|YYYYYYYY"},
         {"changed to a code in use", rec, "DUP", "기록3", false, dupMsg, "R01|기록2|A|NNYYYYYN"},
         {"a new row with a code in use", 0, "admin", "새", false, dupMsg, ""},
+        {"a new code that is in use once cut to its width", 0,
+         QStringLiteral("가나다라마바사아자차카"), "새", false, dupMsg, ""},
         {"the last administrator as a rights user", admin, "admin", "관리자", true, lastMsg,
          "admin|관리자|A|YYYYYYYY"},
         {"the last administrator with changed rights", admin, "admin", "관리자", false, "",
