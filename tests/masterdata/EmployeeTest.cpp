@@ -256,6 +256,33 @@ TEST_F(EmployeeTest, TheLastAdministratorRuleCountsUserAccountsOfTypeAIncludingR
     EXPECT_EQ(count(QStringLiteral("da_no = %1").arg(p2)), 0);
 }
 
+TEST_F(EmployeeTest, ARetiredAdministratorCountsInSaveDeleteAndMerge) {
+    const int a = employee("a", "가", "H", "A");
+    const int b = employee("b", "나", "H", "A", "O");
+    TEmployee_f f;
+    f.show();
+    f.rdo_inout->click();
+    show(f, a);
+    f.ac_edtExecute();
+    f.type_user->click();
+    f.ac_savExecute();  // b, retired, is an administrator too
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(row(a, "da_type"), "U");
+
+    // Now the retired b is the last one.
+    const QString refused =
+        QStringLiteral("선택한 사원은 최고관리자 권한을 가진 유일한 사용자로 삭제할 수 없습니다.");
+    show(f, b);
+    f.ac_delExecute();
+    EXPECT_EQ(recorder.last(), refused);
+    TEmployeeMerge_f m;
+    m.NoDelete = b;
+    m.NoRemain = a;
+    m.ac_rightExecute();
+    EXPECT_EQ(recorder.last(), refused);
+    EXPECT_EQ(count("1 = 1"), 2);
+}
+
 TEST_F(EmployeeTest, DeleteWithoutRowsAsksOnceAndFreesHisCustomers) {
     const int keep = employee("k", "남음");
     const int gone = employee("g", "감");
