@@ -1,7 +1,11 @@
 #include "app/AllWindows.h"
 
+#include "lookups/WindowList.h"
+#include "masterdata/WindowList.h"
 #include "shell/main/WindowList.h"
 
 void registerAllWindows() {
     shell::registerWindows();
+    masterdata::registerWindows();
+    lookups::registerWindows();
 }

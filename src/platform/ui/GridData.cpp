@@ -245,7 +245,8 @@ void GridData::setGroupSummaries(const std::vector<SummaryItem>& items) {
 
 QString GridData::formatSummary(const SummaryItem& item, double v) const {
     if (std::isnan(v)) return QString();
-    if (item.kind == SummaryKind::Count) return NumberFormat::fixed(QString(), 0).format(v);
+    if (item.kind == SummaryKind::Count && !item.format)
+        return NumberFormat::fixed(QString(), 0).format(v);
     if (item.format) return item.format->format(v);
     const GridColumn& col = columns_[item.column];
     return col.format ? col.format->format(v) : QString::number(v, 'g', 15);
