@@ -293,71 +293,16 @@ void TLogin_f::connectionFailed(const QString& detail, const QString& cause) {
 }
 
 bool TLogin_f::readUserRow(signin::UserRow* row, int* count) {
-    db::Query* q = dm_->Calc_Query1;
-    q->close();
-    q->clearSql();
-    q->addSql(QStringLiteral("select * from damdang"));
-    q->addSql(QStringLiteral("where da_code = :dacode"));
-    q->bind(QStringLiteral("dacode"), edt_user->text());
-    q->open();
-    *count = q->recordCount();
+    const QList<signin::UserRow> rows = signin::usersWithCode(dm_, edt_user->text());
+    *count = int(rows.size());
     if (*count != 1) return false;
-    auto f = [q](const char* n) {
-        return q->fieldByName(QString::fromLatin1(n)).asString().trimmed();
-    };
-    row->da_no = q->fieldByName(QStringLiteral("da_no")).asInteger();
-    row->da_code = q->fieldByName(QStringLiteral("da_code")).asString();
-    row->da_name = f("da_name");
-    row->da_bimil = q->fieldByName(QStringLiteral("da_bimil")).asString();
-    row->da_type = f("da_type");
-    row->da_permission = f("da_permission");
-    row->da_deal = f("da_deal");
-    row->da_acount = f("da_acount");
-    row->da_estimate = f("da_estimate");
-    row->da_management = f("da_management");
-    row->da_report = f("da_report");
-    row->da_edit = f("da_edit");
-    row->da_ins = f("da_ins");
-    row->da_view = f("da_view");
-    q->close();
+    *row = rows.first();
     return true;
 }
 
-void TLogin_f::insertUser(bool administrator) {
-    const QString y = QStringLiteral("Y"), n = QStringLiteral("N");
+void TLogin_f::addUser(bool administrator) {
     try {
-        dm_->write([&] {
-            db::Query* q = dm_->Ins_Query1;
-            q->close();
-            q->clearSql();
-            q->addSql(
-                QStringLiteral("insert into damdang (da_code, da_name, da_bimil, da_tel, da_hand, "
-                               "da_email, da_inout, "
-                               "da_type, da_deal, da_acount, da_estimate, da_management, "
-                               "da_report, da_edit, da_ins, "
-                               "da_view, da_belong, da_permission)"));
-            q->addSql(QStringLiteral(
-                "values (:dacode, :daname, :dabimil, :datel, :dahand, :daemail, :dainout, :datype, "
-                ":dadeal, :daacount, :daestimate, :damanagement, :dareport, :daedit, :dains, "
-                ":daview, "
-                ":dabelong, :dapermission)"));
-            q->bind(QStringLiteral("dacode"), edt_user->text());
-            q->bind(QStringLiteral("daname"), QString());
-            q->bind(QStringLiteral("dabimil"), edt_key->text());
-            q->bind(QStringLiteral("datel"), QString());
-            q->bind(QStringLiteral("dahand"), QString());
-            q->bind(QStringLiteral("daemail"), QString());
-            q->bind(QStringLiteral("dainout"), QStringLiteral("I"));
-            q->bind(QStringLiteral("datype"),
-                    administrator ? QStringLiteral("A") : QStringLiteral("U"));
-            for (const char* p : {"dadeal", "daacount", "daestimate", "damanagement", "dains"})
-                q->bind(QString::fromLatin1(p), y);
-            for (const char* p : {"dareport", "daedit", "daview"})
-                q->bind(QString::fromLatin1(p), administrator ? y : n);
-            q->bind(QStringLiteral("dabelong"), QStringLiteral("H"));
-            q->bind(QStringLiteral("dapermission"), administrator ? y : n);
-            q->execSql();
-        });
+        signin::insertUser(dm_, edt_user->text(), edt_key->text(), administrator);
     } catch (const std::exception&) {
         // Rolled back; no row results and the step after reports it.
     }
@@ -412,17 +357,10 @@ void TLogin_f::StartSession() {
                 ui::error(text::fromAnsi(agent.SmGetMessage()));
         }
 
-        db::Query* all = dm_->Calc_Query1;
-        all->close();
-        all->clearSql();
-        all->addSql(QStringLiteral("select * from damdang"));
-        all->open();
-        const bool empty = all->isEmpty();
-        all->close();
-        if (empty) insertUser(true);
+        if (signin::noUserYet(dm_)) addUser(true);
 
         if (!readUserRow(&row, &count) && count == 0) {
-            insertUser(false);
+            addUser(false);
             readUserRow(&row, &count);
         }
     } catch (const db::DbError& e) {

@@ -5,6 +5,8 @@
 // duplicate identifier end the program from inside it.
 
 #include <QDialog>
+
+#include "shell/signin/SignInStore.h"
 #include <QStringList>
 
 class QCheckBox;
@@ -25,13 +27,6 @@ struct Notice {
     QString title, url, kind;
 };
 QList<Notice> notices();
-
-// What the user's damdang row says, as the session applies it.
-struct UserRow {
-    int da_no = 0;
-    QString da_code, da_name, da_bimil, da_type, da_permission;
-    QString da_deal, da_acount, da_estimate, da_management, da_report, da_edit, da_ins, da_view;
-};
 
 // The servers offered in the network choice: the ones saved before, most recent first.
 QStringList usedServers();
@@ -84,7 +79,7 @@ class TLogin_f : public QDialog {
     void showIdentifierStep();
     void showConfirmationStep();
     bool readUserRow(signin::UserRow* row, int* count);
-    void insertUser(bool administrator);
+    void addUser(bool administrator);
     void applyUser(const signin::UserRow& row);
     void connectionFailed(const QString& detail, const QString& cause = QString());
 

@@ -1,0 +1,29 @@
+#pragma once
+// What the sign-in reads and writes of the employee table, apart from the dialog: the rows of an
+// identifier, whether there is any user yet, and a new user's row.
+
+#include <QList>
+#include <QString>
+
+class Tdbmdl_f;
+
+namespace signin {
+
+// What the user's damdang row says, as the session applies it.
+struct UserRow {
+    int da_no = 0;
+    QString da_code, da_name, da_bimil, da_type, da_permission;
+    QString da_deal, da_acount, da_estimate, da_management, da_report, da_edit, da_ins, da_view;
+};
+
+// Every row under the identifier (more than one is a fault of the data the sign-in reports).
+QList<UserRow> usersWithCode(Tdbmdl_f* dm, const QString& code);
+
+// True when the employee table holds no row: the first identifier becomes the administrator.
+bool noUserYet(Tdbmdl_f* dm);
+
+// A new user with the typed identifier and password, in a write of its own: the administrator
+// with every right, or a user waiting for approval with the rights of a new entry.
+void insertUser(Tdbmdl_f* dm, const QString& code, const QString& password, bool administrator);
+
+}  // namespace signin
