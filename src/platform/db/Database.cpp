@@ -110,10 +110,16 @@ IAttachment* Database::handle() const {
 void Database::create(const QString& name, const QString& user, const QString& password) {
     ensureLockFolder();
     IAttachment* a = attach(name, user, password, true);
-    fb::guarded([&] {
-        fb::Status st;
-        a->detach(&st);
-    });
+    try {
+        // A detach that succeeds frees the attachment; one that fails leaves it to us.
+        fb::guarded([&] {
+            fb::Status st;
+            a->detach(&st);
+        });
+    } catch (...) {
+        a->release();
+        throw;
+    }
 }
 
 void Database::executeImmediate(const QString& sql) {
