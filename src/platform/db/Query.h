@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/db/NamedParams.h"
+#include "platform/db/ParamBinder.h"
+#include "platform/db/RowStore.h"
 
 namespace Firebird {
 class IStatement;
@@ -20,27 +22,6 @@ namespace db {
 
 class Database;
 class Transaction;
-class Query;
-
-// One field of the query's current row. A NULL reads as the empty text and as zero.
-class Field {
-public:
-    Field(const Query* q, int col, int row) : q_(q), col_(col), row_(row) {}
-    bool isNull() const;
-    QString asString() const;
-    double asFloat() const;
-    qint64 asInt64() const;
-    int asInteger() const { return int(asInt64()); }
-    QByteArray asBytes() const;
-    QVariant value() const;  // null QVariant for NULL
-    QString name() const;
-
-private:
-    const char* cell() const;
-    const Query* q_;
-    int col_;
-    int row_;
-};
 
 // A statement with named parameters (":name") on a database and transaction. A select is
 // fetched whole when opened, and the rows are then walked with first/next/eof and read with
@@ -89,90 +70,43 @@ public:
     }
     void moveTo(int row) { cur_ = row; }
     int recNo() const { return cur_; }
-    int recordCount() const { return int(rows_.size()); }
+    int recordCount() const { return store_.rowCount(); }
     qint64 rowsAffected() const { return affected_; }
 
-    int fieldCount() const { return int(cols_.size()); }
-    QString fieldName(int i) const;
-    int fieldIndex(const QString& name) const;  // -1 when absent, names in any case
-    int fieldIndex(const char* name) const;     // the same for a name in UTF-8
-    Field fieldByName(const QString& name) const;
-    Field field(int i) const { return Field(this, i, cur_); }
+    int fieldCount() const { return store_.columnCount(); }
+    QString fieldName(int i) const { return store_.column(i).name; }
+    // -1 when absent, names in any case; a name in UTF-8 is looked up as well.
+    int fieldIndex(const QString& name) const { return store_.fieldIndex(name); }
+    int fieldIndex(const char* name) const { return store_.fieldIndex(name); }
+    // Throws DbError naming a field the statement does not return.
+    Field fieldByName(const QString& name) const {
+        const int i = store_.fieldIndex(name);
+        if (i < 0) missingField(name);
+        return Field(&store_, i, cur_);
+    }
+    Field field(int i) const { return Field(&store_, i, cur_); }
+    Field fieldAt(int column, int row) const { return Field(&store_, column, row); }
 
 private:
-    friend class Field;
-    struct Column {
-        QString name;
-        unsigned type;  // SQL_* without the nullable bit
-        int subType;
-        unsigned length;
-        int scale;
-        unsigned charset;
-        unsigned offset;
-        unsigned nullOffset;
-    };
-    struct Param {
-        unsigned type;
-        unsigned length;
-        int scale;
-        int subType;
-        unsigned charset;
-    };
-
-    int lookUpFieldIndex(const QString& name) const;
-    int lookUpFieldIndex(const char* name) const;
+    [[noreturn]] static void missingField(const QString& name);
     void parse();
     void requireRunnable();
     void prepare();
-    void bindInput(std::vector<unsigned char>& buffer);
-    void describeOutput();
+    void bindInput(std::vector<unsigned char>& in);
     void fetchAll(std::vector<unsigned char>& in);
-    void appendRow(const unsigned char* msg);
-    char* reserveRow(size_t bytes);
 
     QStringList lines_;
     ParsedSql parsed_;
     bool parsedValid_ = false;
-    QHash<QString, QVariant> values_;
+    bool raw_ = false;
+    ParamBinder params_;
 
     Firebird::IStatement* stmt_ = nullptr;
     quint64 stmtGeneration_ = 0;
-    Firebird::IMessageMetadata* inMeta_ = nullptr;   // as the statement describes its input
     Firebird::IMessageMetadata* outMeta_ = nullptr;
-    Firebird::IMessageMetadata* sendMeta_ = nullptr;  // the input as we send it
-    std::vector<Param> sendSig_;
-    std::vector<Param> inParams_;
     unsigned stmtType_ = 0;
 
-    std::vector<Column> cols_;
-    QHash<QString, int> colIndex_;
-    std::vector<const char*> rows_;
-    struct Block {
-        explicit Block(size_t n);
-        ~Block();
-        Block(const Block&) = delete;
-        Block& operator=(const Block&) = delete;
-        char* data = nullptr;
-        size_t size;
-        bool mapped;
-    };
-    std::vector<std::unique_ptr<Block>> blocks_;
-    size_t blockUsed_ = 0, blockSize_ = 0;
-    std::vector<QByteArray> blobs_;
-    struct NameSlot {
-        QString name;
-        int index = -1;
-    };
-    static constexpr size_t kNameCacheSize = 32;
-    mutable NameSlot nameCache_[kNameCacheSize];
-    struct Utf8NameSlot {
-        const char* key = nullptr;
-        char text[32];  // the name it was found by, so that a reused buffer is not mistaken
-        int index = -1;
-    };
-    mutable Utf8NameSlot utf8NameCache_[kNameCacheSize];
-    bool raw_ = false;
-    bool narrowOffsets_ = true;  // cell offsets of two bytes rather than four
+    RowStore store_;
     int cur_ = 0;
     bool active_ = false;
     qint64 affected_ = 0;

@@ -65,9 +65,9 @@ class Row {
     Field field(FieldName name) const {
         const int col = name.utf8_ ? q_->fieldIndex(name.utf8_) : q_->fieldIndex(*name.text_);
         if (col < 0) missingField(name);
-        return Field(q_.get(), col, row_);
+        return q_->fieldAt(col, row_);
     }
-    Field field(int column) const { return Field(q_.get(), column, row_); }
+    Field field(int column) const { return q_->fieldAt(column, row_); }
     int index() const { return row_; }
 
   private:

@@ -1,0 +1,115 @@
+#pragma once
+// The rows a statement returned, copied out of Firebird's message buffers into blocks of memory
+// of their own, and the fields read from them.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class IMessageMetadata;
+class IResultSet;
+class ITransaction;
+}  // namespace Firebird
+
+namespace db {
+
+class RowStore;
+
+// One field of one stored row. A NULL reads as the empty text and as zero.
+class Field {
+  public:
+    Field(const RowStore* rows, int col, int row) : rows_(rows), col_(col), row_(row) {}
+    bool isNull() const;
+    QString asString() const;
+    double asFloat() const;
+    qint64 asInt64() const;
+    int asInteger() const { return int(asInt64()); }
+    QByteArray asBytes() const;
+    QVariant value() const;  // null QVariant for NULL
+    QString name() const;
+
+  private:
+    const char* cell() const;
+    const RowStore* rows_;
+    int col_;
+    int row_;
+};
+
+// Rows of one statement's output: texts as length and bytes, CHAR texts without their padding,
+// fixed-size values as they are, BLOBs read whole. Columns are found by name in any case.
+class RowStore {
+  public:
+    struct Column {
+        QString name;
+        unsigned type;  // SQL_* without the nullable bit
+        int subType;
+        unsigned length;
+        int scale;
+        unsigned charset;
+        unsigned offset;
+        unsigned nullOffset;
+    };
+
+    // Takes the columns of a statement's output message; forgets the rows.
+    void describe(Firebird::IMessageMetadata* meta);
+    // Forgets the rows; the columns stay.
+    void clear();
+    // Copies every row of an open cursor (message buffers of messageLength bytes) and closes it.
+    // BLOBs are read through the attachment and transaction.
+    void fetchAll(Firebird::IResultSet* rs, unsigned messageLength, Firebird::IAttachment* att,
+                  Firebird::ITransaction* tr);
+    // Copies one output message.
+    void append(const unsigned char* msg, Firebird::IAttachment* att, Firebird::ITransaction* tr);
+
+    int rowCount() const { return int(rows_.size()); }
+    bool empty() const { return rows_.empty(); }
+    int columnCount() const { return int(cols_.size()); }
+    const Column& column(int i) const { return cols_.at(size_t(i)); }
+    const QByteArray& blob(uint32_t index) const { return blobs_[index]; }
+
+    int fieldIndex(const QString& name) const;  // -1 when absent, names in any case
+    int fieldIndex(const char* name) const;     // the same for a name in UTF-8
+
+  private:
+    friend class Field;
+    int lookUpFieldIndex(const QString& name) const;
+    int lookUpFieldIndex(const char* name) const;
+    char* reserveRow(size_t bytes);
+
+    std::vector<Column> cols_;
+    QHash<QString, int> colIndex_;
+    std::vector<const char*> rows_;
+    struct Block {
+        explicit Block(size_t n);
+        ~Block();
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        char* data = nullptr;
+        size_t size;
+        bool mapped;
+    };
+    std::vector<std::unique_ptr<Block>> blocks_;
+    size_t blockUsed_ = 0, blockSize_ = 0;
+    std::vector<QByteArray> blobs_;
+    struct NameSlot {
+        QString name;
+        int index = -1;
+    };
+    static constexpr size_t kNameCacheSize = 32;
+    mutable NameSlot nameCache_[kNameCacheSize];
+    struct Utf8NameSlot {
+        const char* key = nullptr;
+        char text[32];  // the name it was found by, so that a reused buffer is not mistaken
+        int index = -1;
+    };
+    mutable Utf8NameSlot utf8NameCache_[kNameCacheSize];
+    bool narrowOffsets_ = true;  // cell offsets of two bytes rather than four
+};
+
+}  // namespace db
