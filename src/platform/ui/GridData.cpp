@@ -238,10 +238,11 @@ void GridData::setGroupSummaries(const std::vector<SummaryItem>& items) {
 
 QString GridData::formatSummary(const SummaryItem& item, double v) const {
     if (std::isnan(v)) return QString();
-    if (item.kind == SummaryKind::Count) return NumberFormat::fixed(QString(), 0).format(v);
-    if (item.format) return item.format->format(v);
+    if (item.kind == SummaryKind::Count)
+        return item.prefix + NumberFormat::fixed(QString(), 0).format(v);
+    if (item.format) return item.prefix + item.format->format(v);
     const GridColumn& col = columns_[item.column];
-    return col.format ? col.format->format(v) : QString::number(v, 'g', 15);
+    return item.prefix + (col.format ? col.format->format(v) : QString::number(v, 'g', 15));
 }
 
 QString GridData::footerText(int item) const {

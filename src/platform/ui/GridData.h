@@ -47,6 +47,7 @@ struct SummaryItem {
     SummaryKind kind = SummaryKind::Sum;
     std::optional<NumberFormat> format;
     bool redWhenNegative = false;
+    QString prefix;  // shown before the value ("Count=")
 };
 
 struct SortKey {
