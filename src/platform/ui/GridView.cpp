@@ -397,6 +397,8 @@ void GridView::setIndicatorStyle(const CellStyle& style) {
 
 void GridView::reload() {
     model_->reload();
+    // Without groups there is nothing to open: the first column keeps its whole width.
+    tree_->setRootIsDecorated(!data_.groupNodes().empty());
     tree_->setUpdatesEnabled(false);
     const auto& nodes = data_.groupNodes();
     for (int i = 0; i < int(nodes.size()); ++i)
