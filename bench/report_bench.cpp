@@ -79,6 +79,24 @@ void BM_View(benchmark::State& state, qint64 subject) {
     state.counters["groups"] = double(w->grid().topGroups().size());
 }
 
+// The all-lines statement alone, fetched whole without a grid: what of the window's time is the
+// database's.
+void BM_Product3StatementOnly(benchmark::State& state) {
+    const reports::ReportQuery rq = reports::dealLineQuery(
+        reports::dealLineKind(QStringLiteral("TReportProduct3_f")), reports::Side::Out, 0,
+        gYear + QStringLiteral("-01-01"), gYear + QStringLiteral("-12-31"), QString());
+    db::Query* q = gDm->Calc_Query1;
+    for (auto _ : state) {
+        q->close();
+        q->setSql(state.range(0) ? rq.sql.section(QStringLiteral("\norder by"), 0, 0) : rq.sql);
+        for (const auto& [name, value] : rq.binds) q->bind(name, value);
+        q->open();
+    }
+    state.counters["rows"] = q->recordCount();
+    state.SetLabel(state.range(0) ? "without its order line" : "as the window runs it");
+    q->close();
+}
+
 void BM_FinderAllProducts(benchmark::State& state) {
     TReportProduct18_f w;
     for (auto _ : state) w.finder->btn_allClick();
@@ -109,6 +127,13 @@ void registerAll() {
     reg("ReportProduct12_view_year", &BM_View<TReportProduct12_f>, gCustomer);
     reg("ReportEmployee3_view_year", &BM_View<TReportEmployee3_f>, gEmployee);
     reg("ReportProduct3_view_year", &BM_View<TReportProduct3_f>, 0);
+    benchmark::RegisterBenchmark("ReportProduct3_statement_only", &BM_Product3StatementOnly)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("Finder_all_products", &BM_FinderAllProducts)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

@@ -222,10 +222,14 @@ DealLineKind productBy(bool employeeFirst) {
         QStringLiteral("품목")};
 }
 
-const QString kGroupJoin =
-    QStringLiteral("from maechul m left join product p on (m.ch_pr_no = p.pr_no)");
-const QString kGroupJoin2 =
-    QStringLiteral("               left join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)");
+// The product's present group, read once per 조회 and found by the line's product number.
+ReportLookup productGroups() {
+    return {
+        QStringLiteral("select p.pr_no, pb.pb_no, pb.pb_code, pb.pb_name from product p left join "
+                       "pr_bunryu pb on (p.pr_pb_no = pb.pb_no)"),
+        QStringLiteral("ch_pr_no"),
+        {QStringLiteral("pb_no"), QStringLiteral("pb_code"), QStringLiteral("pb_name")}};
+}
 
 // The customer's and the employee's lines by product, with the product's present group.
 DealLineKind linesByProduct(bool employee) {
@@ -252,7 +256,7 @@ DealLineKind linesByProduct(bool employee) {
     d.groups = {groupAction("ac_GroupProductGroup", "품목분류", "cxGrid1TV1productgroup"),
                 groupAction("ac_GroupProduct", "품목", "cxGrid1TV1product")};
     QString first = QStringLiteral(
-        "select pb.pb_no, pb.pb_code, pb.pb_name, m.ch_gbcode_first, m.ch_date, m.ch_pr_no, "
+        "select m.ch_gbcode_first, m.ch_date, m.ch_pr_no, "
         "m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi,");
     if (employee) {
         append(d.columns, {key("cxGrid1TV1cuno", "ch_cu_no"), customerGrouping()});
@@ -262,12 +266,13 @@ DealLineKind linesByProduct(bool employee) {
         first += QStringLiteral(" m.ch_cu_no, m.ch_cucode, m.ch_cunick,");
     }
     d.defaultGroup = QStringLiteral("cxGrid1TV1product");
+    d.lookup = productGroups();
     return {employee ? "TReportEmployee3_f" : "TReportProduct12_f",
             d,
             {first,
              QStringLiteral(
                  "       m.ch_salesu, m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum"),
-             kGroupJoin, kGroupJoin2},
+             QStringLiteral("from maechul m")},
             employee ? QStringLiteral("(m.ch_da_no = :da_no)")
                      : QStringLiteral("(m.ch_cu_no = :cu_no)"),
             employee ? QStringLiteral("da_no") : QStringLiteral("cu_no"),
@@ -315,15 +320,15 @@ DealLineKind product3() {
                 groupAction("ac_GroupProductGroup", "품목분류", "cxGrid1TV1productgroup"),
                 groupAction("ac_GroupProduct", "품목", "cxGrid1TV1product")};
     d.rowIndicator = false;
+    d.lookup = productGroups();
     return {"TReportProduct3_f",
             d,
-            {QStringLiteral("select pb.pb_no, pb.pb_code, pb.pb_name,"),
-             QStringLiteral("       m.ch_date, m.ch_gbcode_first, m.ch_cu_no, m.ch_cucode, "
+            {QStringLiteral("select m.ch_date, m.ch_gbcode_first, m.ch_cu_no, m.ch_cucode, "
                             "m.ch_cunick, m.ch_da_no, m.ch_dacode, m.ch_daname,"),
              QStringLiteral("       m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
                             "m.ch_pr_danwi, m.ch_salesu, m.ch_saledan, m.ch_salegum, "
                             "m.ch_salevat, m.ch_salesum"),
-             kGroupJoin, kGroupJoin2},
+             QStringLiteral("from maechul m")},
             QString(),
             QString(),
             QStringLiteral("m."),

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -376,11 +377,45 @@ bool ReportForm::subjectChosen() const {
     return false;
 }
 
+namespace {
+
+// The rows of a lookup by their key, read whole before the report's statement.
+struct LookupTable {
+    QHash<qint64, int> rowOf;
+    std::vector<std::vector<QString>> texts;  // per field, per row
+    std::vector<std::vector<double>> numbers;
+};
+
+void readLookup(const ReportLookup& l, db::Query* q, LookupTable& t) {
+    q->close();
+    q->setSql(l.sql);
+    q->open();
+    std::vector<int> fields;
+    for (const QString& f : l.fields) fields.push_back(q->fieldIndex(f));
+    t.texts.assign(fields.size(), {});
+    t.numbers.assign(fields.size(), {});
+    int row = 0;
+    for (q->first(); !q->eof(); q->next(), ++row) {
+        t.rowOf.insert(q->field(0).asInt64(), row);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const db::Field f = q->field(fields[i]);
+            t.texts[i].push_back(rightTrimmed(f.asString()));
+            t.numbers[i].push_back(f.isNull() ? 0.0 : f.asFloat());
+        }
+    }
+    q->close();
+}
+
+}  // namespace
+
 void ReportForm::ac_viewExecute() {
     if (!subjectChosen()) return;
     const ReportQuery rq = query();
+    const ReportLookup& lookup = design_.lookup;
+    LookupTable table;
     db::Query* q = dbmdl_f->Calc_Query1;
     try {
+        if (!lookup.sql.isEmpty()) readLookup(lookup, dbmdl_f->Calc_Query3, table);
         q->close();
         q->setSql(rq.sql);
         for (const auto& [name, value] : rq.binds) q->bind(name, value);
@@ -391,7 +426,8 @@ void ReportForm::ac_viewExecute() {
         return;
     }
 
-    // Each column's query fields, looked up once.
+    // Each column's fields, looked up once: a field of the statement (>= 0), of the lookup
+    // (<= -2: -2 - its index there) or of neither (-1).
     struct Source {
         std::vector<int> fields;
         Derive derive;
@@ -400,10 +436,16 @@ void ReportForm::ac_viewExecute() {
     std::vector<Source> sources;
     for (const ColumnSpec& c : design_.columns) {
         Source s{{}, c.derive, c.sort};
-        for (const QString& f : c.fields) s.fields.push_back(q->fieldIndex(f));
+        for (const QString& f : c.fields) {
+            int i = q->fieldIndex(f);
+            if (i < 0 && !lookup.sql.isEmpty() && lookup.fields.contains(f))
+                i = -2 - int(lookup.fields.indexOf(f));
+            s.fields.push_back(i);
+        }
         sources.push_back(std::move(s));
     }
     const int kindField = q->fieldIndex(design_.kindField);
+    const int lookupKey = lookup.sql.isEmpty() ? -1 : q->fieldIndex(lookup.keyField);
 
     ui::GridData& d = cxGrid1->data();
     d.beginUpdate();
@@ -413,17 +455,23 @@ void ReportForm::ac_viewExecute() {
     for (q->first(); !q->eof(); q->next(), ++row) {
         const QString kind =
             kindField >= 0 ? rightTrimmed(q->field(kindField).asString()) : QString();
+        const int found =
+            lookupKey >= 0 ? table.rowOf.value(q->field(lookupKey).asInt64(), -1) : -1;
         for (int c = 0; c < int(sources.size()); ++c) {
             const Source& s = sources[c];
             auto text = [&](int i) {
                 const int f = s.fields[i];
-                return f >= 0 ? rightTrimmed(q->field(f).asString()) : QString();
+                if (f >= 0) return rightTrimmed(q->field(f).asString());
+                if (f <= -2 && found >= 0) return table.texts[-2 - f][found];
+                return QString();
             };
             auto number = [&](int i) {
                 const int f = s.fields[i];
-                return f < 0 ? 0.0
-                             : (s.sort == ColumnSort::Key ? double(q->field(f).asInt64())
-                                                          : q->field(f).asFloat());
+                if (f >= 0)
+                    return s.sort == ColumnSort::Key ? double(q->field(f).asInt64())
+                                                     : q->field(f).asFloat();
+                if (f <= -2 && found >= 0) return table.numbers[-2 - f][found];
+                return 0.0;
             };
             switch (s.derive) {
                 case Derive::Copy:

@@ -85,6 +85,16 @@ struct GroupAction {
     QString column;  // the hidden grouping column
 };
 
+// A small table read once per 조회 and joined to the report's rows in memory by a key field:
+// joining it in the statement would look it up once per row, which on a year of lines costs more
+// than the rest of the statement. Its first column is the key; a row without a match reads empty
+// texts and zeros.
+struct ReportLookup {
+    QString sql;
+    QString keyField;    // the report row's field that holds the key
+    QStringList fields;  // the fields it supplies
+};
+
 struct ReportDesign {
     QString title;       // lab_title, the caption, the page header and the export file name
     QString layoutName;  // TableConf/<layoutName>.ini
@@ -104,6 +114,7 @@ struct ReportDesign {
     QString defaultGroup;  // a grouping column; empty: none
     bool rowIndicator = true;
     bool priceBySetting = true;  // false: unit prices in whole numbers whatever ki_sosu_dan says
+    ReportLookup lookup;         // none when its statement is empty
 };
 
 // The report's statement and its binds for the parameters on screen.
