@@ -402,13 +402,18 @@ TReportProduct12_f* ReportProduct12_f = nullptr;
 TReportEmployee3_f* ReportEmployee3_f = nullptr;
 TReportProduct3_f* ReportProduct3_f = nullptr;
 
-#define DEAL_LINE_WINDOW(T) \
-    T::T(QWidget* parent)   \
-        : reports::DealLineReport(reports::dealLineKind(QStringLiteral(#T)), parent) {}
-DEAL_LINE_WINDOW(TReportProduct18_f)
-DEAL_LINE_WINDOW(TReportProduct11_f)
-DEAL_LINE_WINDOW(TReportEmployee5_f)
-DEAL_LINE_WINDOW(TReportProduct12_f)
-DEAL_LINE_WINDOW(TReportEmployee3_f)
-DEAL_LINE_WINDOW(TReportProduct3_f)
+#define DEAL_LINE_WINDOW(T, global)                                                    \
+    T::T(QWidget* parent)                                                              \
+        : reports::DealLineReport(reports::dealLineKind(QStringLiteral(#T)), parent) { \
+        global = this;                                                                 \
+    }                                                                                  \
+    T::~T() {                                                                          \
+        if (global == this) global = nullptr;                                          \
+    }
+DEAL_LINE_WINDOW(TReportProduct18_f, ReportProduct18_f)
+DEAL_LINE_WINDOW(TReportProduct11_f, ReportProduct11_f)
+DEAL_LINE_WINDOW(TReportEmployee5_f, ReportEmployee5_f)
+DEAL_LINE_WINDOW(TReportProduct12_f, ReportProduct12_f)
+DEAL_LINE_WINDOW(TReportEmployee3_f, ReportEmployee3_f)
+DEAL_LINE_WINDOW(TReportProduct3_f, ReportProduct3_f)
 #undef DEAL_LINE_WINDOW

@@ -47,42 +47,49 @@ class DealLineReport : public ReportForm {
 
 }  // namespace reports
 
-// The six windows under the class names their menu items open.
+// The six windows under the class names their menu items open. Each window's global names it
+// from its constructor to its destructor.
 // 품목 일자별 입출고 내역
 class TReportProduct18_f : public reports::DealLineReport {
     Q_OBJECT
   public:
     explicit TReportProduct18_f(QWidget* parent = nullptr);
+    ~TReportProduct18_f() override;
 };
 // 품목 거래처별 입출고 내역
 class TReportProduct11_f : public reports::DealLineReport {
     Q_OBJECT
   public:
     explicit TReportProduct11_f(QWidget* parent = nullptr);
+    ~TReportProduct11_f() override;
 };
 // 품목 사원별 입출고 내역
 class TReportEmployee5_f : public reports::DealLineReport {
     Q_OBJECT
   public:
     explicit TReportEmployee5_f(QWidget* parent = nullptr);
+    ~TReportEmployee5_f() override;
 };
 // 거래처 품목별 입출고 내역
 class TReportProduct12_f : public reports::DealLineReport {
     Q_OBJECT
   public:
     explicit TReportProduct12_f(QWidget* parent = nullptr);
+    ~TReportProduct12_f() override;
 };
 // 사원 품목별 입출고 내역
 class TReportEmployee3_f : public reports::DealLineReport {
     Q_OBJECT
   public:
     explicit TReportEmployee3_f(QWidget* parent = nullptr);
+    ~TReportEmployee3_f() override;
 };
 // 전체 입출고 거래 내역
 class TReportProduct3_f : public reports::DealLineReport {
     Q_OBJECT
   public:
     explicit TReportProduct3_f(QWidget* parent = nullptr);
+    ~TReportProduct3_f() override;
 };
 
 extern TReportProduct18_f* ReportProduct18_f;
