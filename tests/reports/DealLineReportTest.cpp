@@ -132,6 +132,8 @@ TEST_F(DealLineReportTest, ProductByCustomerAndByEmployeeGroupAndOrderTheirOwnWa
     EXPECT_EQ(names, (QStringList{"가나상사", "가나상사", "가나상사", "다라유통", "폐업상사"}));
     EXPECT_EQ(groupCaptions(c), (QStringList{"거래처 : C1 가나상사", "거래처 : C2 다라유통",
                                              "거래처 : Z1 폐업상사"}));
+    EXPECT_EQ(footer(c, "cxGrid1TV1qty"), QStringLiteral("15"));
+    EXPECT_EQ(footer(c, "cxGrid1TV1sum"), QStringLiteral("16,500"));
 
     auto* e = open<TReportEmployee5_f>("MReportEmployee5");
     ASSERT_NE(e, nullptr);
@@ -196,6 +198,16 @@ TEST_F(DealLineReportTest, EmployeeByProductShowsWholeUnitPricesAndTheCustomerBa
         if (cell(w, r, "cxGrid1TV1cunick") == QStringLiteral("폐업상사"))
             EXPECT_TRUE(zeroNo(w, r, "cxGrid1TV1cucode"));
     EXPECT_NE(w->findChild<QAction*>(QStringLiteral("ac_GroupCustomer")), nullptr);
+    EXPECT_EQ(groupCaptions(w),
+              (QStringList{"품목 : P1 콜라 500ml 병", "품목 : X9 단종품 1kg 봉"}));
+    // The removed product's line: product and group cells greyed.
+    EXPECT_EQ(cell(w, 0, "cxGrid1TV1prcode"), QStringLiteral("X9"));
+    EXPECT_TRUE(zeroNo(w, 0, "cxGrid1TV1prcode"));
+    EXPECT_TRUE(zeroNo(w, 0, "cxGrid1TV1pbname"));
+    // Net sales of the employee: 10 - 2 + 1 + 1 + 1.
+    EXPECT_EQ(footer(w, "cxGrid1TV1su"), QStringLiteral("11"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1sum"), QStringLiteral("11,330"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("Count=5"));
 }
 
 TEST_F(DealLineReportTest, AllLinesFillOneSideBandAndColourTheKind) {
@@ -244,6 +256,30 @@ TEST_F(DealLineReportTest, AllLinesFillOneSideBandAndColourTheKind) {
     EXPECT_EQ(popupCaptions(w).mid(3, 5),
               (QStringList{"그룹 : 없음", "그룹 : 거래처", "그룹 : 담당사원", "그룹 : 품목분류",
                            "그룹 : 품목"}));
+}
+
+TEST_F(DealLineReportTest, QuantityCellsAndSumsFollowTheDecimalsPreference) {
+    const struct {
+        const char* setting;
+        const char* cell;
+        const char* sum;
+        const char* sumFormat;
+    } cases[] = {
+        {"2", "10.00", "15.00", "#,##0.00"}, {"0", "10", "15", "#,##0"}, {"7", "10", "15", ""}};
+    for (const auto& c : cases) {
+        setSetting("ki_sosu_su", QString::fromLatin1(c.setting));
+        auto* w = open<TReportProduct18_f>("MReportProduct18");
+        focusCard(w, productNo("P1"));
+        w->btn_view->click();
+        const int qty = w->column(QStringLiteral("cxGrid1TV1qty"));
+        EXPECT_EQ(w->grid().displayText(rows(w)[0], qty), QString::fromLatin1(c.cell)) << c.setting;
+        EXPECT_EQ(footer(w, "cxGrid1TV1qty"), QString::fromLatin1(c.sum)) << c.setting;
+        for (const ui::SummaryItem& i : w->grid().footerSummaries())
+            if (i.column == qty)
+                EXPECT_EQ(i.format ? i.format->name : QString(), QString::fromLatin1(c.sumFormat));
+        closeAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace
