@@ -125,6 +125,12 @@ const ZeroNoRule kProductZero{
     {QStringLiteral("cxGrid1TV1prcode"), QStringLiteral("cxGrid1TV1pummyung"),
      QStringLiteral("cxGrid1TV1gukuk"), QStringLiteral("cxGrid1TV1danwi")}};
 
+QStringList columnNames(std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const char* n : names) out << QStringLiteral("cxGrid1TV1") + QString::fromLatin1(n);
+    return out;
+}
+
 GroupAction groupAction(const char* action, const char* word, const char* column) {
     return {QString::fromLatin1(action), QString::fromUtf8(word), QString::fromLatin1(column)};
 }
@@ -158,6 +164,8 @@ DealLineKind product18() {
                        customerGrouping(), personGrouping(),
                        grouping("cxGrid1TV1weekdate", "날짜", {"ch_date"}, Derive::DateWeekday)});
     d.countColumn = QStringLiteral("cxGrid1TV1cunick");
+    d.summaryLinks = columnNames({"date", "week", "gubun", "cucode", "cunick", "dacode", "daname",
+                                  "customer", "person", "weekdate"});
     d.zeroNo = {kCustomerZero, kEmployeeZero};
     d.groups = {groupAction("ac_GroupWeekDate", "날짜", "cxGrid1TV1weekdate"),
                 groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer"),
@@ -197,6 +205,10 @@ DealLineKind productBy(bool employeeFirst) {
     append(d.columns, {key("cxGrid1TV1cuno", "ch_cu_no"), key("cxGrid1TV1dano", "ch_da_no"),
                        customerGrouping(), personGrouping()});
     d.countColumn = QStringLiteral("cxGrid1TV1cunick");
+    d.summaryLinks = employeeFirst
+                         ? columnNames({"date", "gubun", "dacode", "daname", "cucode", "cunick",
+                                        "person", "customer"})
+                         : columnNames({"date", "gubun", "cucode", "cunick", "customer", "person"});
     d.zeroNo = {kCustomerZero, kEmployeeZero};
     const GroupAction byCustomer = groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer");
     const GroupAction byPerson = groupAction("ac_GroupPerson", "담당사원", "cxGrid1TV1person");
@@ -252,6 +264,8 @@ DealLineKind linesByProduct(bool employee) {
     append(d.columns, {key("cxGrid1TV1pbno", "pb_no"), key("cxGrid1TV1prno", "ch_pr_no"),
                        productGroupGrouping(), productGrouping()});
     d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
+    d.summaryLinks = columnNames({"date", "gubun", "pbcode", "pbname", "prcode", "pummyung",
+                                  "gukuk", "danwi", "productgroup", "product"});
     d.zeroNo = {kGroupZero, kProductZero};
     d.groups = {groupAction("ac_GroupProductGroup", "품목분류", "cxGrid1TV1productgroup"),
                 groupAction("ac_GroupProduct", "품목", "cxGrid1TV1product")};
@@ -261,6 +275,7 @@ DealLineKind linesByProduct(bool employee) {
     if (employee) {
         append(d.columns, {key("cxGrid1TV1cuno", "ch_cu_no"), customerGrouping()});
         d.zeroNo.push_back(kCustomerZero);
+        d.summaryLinks << columnNames({"cucode", "cunick", "customer"});
         d.groups.push_back(groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer"));
         d.priceBySetting = false;
         first += QStringLiteral(" m.ch_cu_no, m.ch_cucode, m.ch_cunick,");
@@ -308,6 +323,9 @@ DealLineKind product3() {
             key("cxGrid1TV1pbno", "pb_no"), key("cxGrid1TV1prno", "ch_pr_no"), customerGrouping(),
             personGrouping(), productGroupGrouping(), productGrouping()});
     d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
+    d.summaryLinks =
+        columnNames({"date", "gubun", "cucode", "cunick", "dacode", "daname", "prcode", "pummyung",
+                     "gukuk", "danwi", "customer", "person", "productgroup", "product"});
     d.zeroNo = {kCustomerZero, kEmployeeZero, kGroupZero, kProductZero};
     // Blue marks goods leaving, red goods coming in.
     d.wordStyleColumn = QStringLiteral("cxGrid1TV1gubun");

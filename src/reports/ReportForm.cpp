@@ -330,6 +330,10 @@ void ReportForm::FormShow() {
         }
     }
     d.setFooterSummaries(footer);
+    std::vector<int> links;
+    for (const QString& name : design_.summaryLinks)
+        if (const int c = column(name); c >= 0) links.push_back(c);
+    d.setGroupSummaryLinks(links);
     d.setGroupSummaries(group);
     // 13, 14. The finder starts in its language and lists every candidate.
     if (finder) {

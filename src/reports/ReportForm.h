@@ -105,7 +105,8 @@ struct ReportDesign {
     std::vector<ColumnSpec> columns;
     QString kindField = QStringLiteral("ch_gbcode_first");
     KindWords kindWords = KindWords::InOut;
-    QString countColumn;  // the footer's row count
+    QString countColumn;       // the footer's row count
+    QStringList summaryLinks;  // the grouped columns whose group rows carry the summaries
     std::vector<ZeroNoRule> zeroNo;
     QString wordStyleColumn;
     std::vector<WordStyle> wordStyles;

@@ -132,6 +132,12 @@ TEST_F(DealLineReportTest, ProductByCustomerAndByEmployeeGroupAndOrderTheirOwnWa
     EXPECT_EQ(names, (QStringList{"가나상사", "가나상사", "가나상사", "다라유통", "폐업상사"}));
     EXPECT_EQ(groupCaptions(c), (QStringList{"거래처 : C1 가나상사", "거래처 : C2 다라유통",
                                              "거래처 : Z1 폐업상사"}));
+    // The employee's name is not linked to the summaries of this window: its group rows carry none.
+    c->cxGrid1->clearGrouping();
+    c->cxGrid1->groupBy(c->column(QStringLiteral("cxGrid1TV1daname")));
+    EXPECT_EQ(c->grid().groupSummaryText(c->grid().topGroups()[0], 0), QString());
+    c->findChild<QAction*>(QStringLiteral("ac_GroupPerson"))->trigger();
+    EXPECT_EQ(c->grid().groupSummaryText(c->grid().topGroups()[0], 0), QStringLiteral("Count=4"));
     EXPECT_EQ(footer(c, "cxGrid1TV1qty"), QStringLiteral("15"));
     EXPECT_EQ(footer(c, "cxGrid1TV1sum"), QStringLiteral("16,500"));
 
