@@ -120,6 +120,10 @@ TEST_F(ReportFormTest, EnterInTheSearchTextSearchesAndMovesIntoTheCardsOnlyOnAMa
     EXPECT_EQ(main->focusWidget(), w->finder->cxGrid2);
     QApplication::sendEvent(w->finder->cxGrid2, &enter);
     EXPECT_EQ(main->focusWidget(), w->startdate);
+    // Enter in a date moves on as Tab does, and is not taken as a change of the date.
+    QApplication::sendEvent(w->startdate, &enter);
+    EXPECT_NE(main->focusWidget(), w->startdate);
+    EXPECT_EQ(w->startdate->date(), QDate(2026, 12, 1));
 }
 
 TEST_F(ReportFormTest, EveryChangeOfAParameterEmptiesTheGridAndOnlyViewFillsIt) {
