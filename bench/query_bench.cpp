@@ -1,8 +1,16 @@
-// Reading speed of the query layer against Firebird's client interface used bare, and of a
-// typical ledger read, on the large data file that quorvan_generate makes.
+// Reading speed of the query layer and of the one-line row interface against Firebird's client
+// interface used bare, and of a typical ledger read, on the large data file that
+// quorvan_generate makes. The three reads of a million lines take turns, round after round, so
+// that a machine busy with something else for a while weighs on all of them alike; their
+// ratios come from the medians.
 //
-// Environment: QUORVAN_BENCH_DB   the data file (default build/bench-data/quorvan_bench.idb)
-//              QUORVAN_BENCH_ROWS goods lines read by the two reading loops (default 1,000,000)
+// Beside the rates by the clock, each read's rate by the process's processor time is kept: on a
+// machine that other work keeps busy, the clock counts the waiting too, the processor time does
+// not.
+//
+// Environment: QUORVAN_BENCH_DB     the data file (default build/bench-data/quorvan_bench.idb)
+//              QUORVAN_BENCH_ROWS   goods lines read by the reading loops (default 1,000,000)
+//              QUORVAN_BENCH_ROUNDS rounds of the three reads (default 5)
 
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
@@ -11,10 +19,12 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +32,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "common/data/dbmdl.h"
 
@@ -31,6 +42,7 @@ using namespace Firebird;
 
 db::Database* gDb = nullptr;
 qint64 gRows = 1000000;
+int gRounds = 5;
 qint64 gLedgerCustomer = 0;
 
 const char* const kColumns[] = {"ch_no",          "ch_date",        "ch_cu_no",   "ch_pr_no",
@@ -60,45 +72,61 @@ struct ReadQuery : db::ReadQuery {
 
 // ---- the query layer, as windows use it: open, then walk the rows reading fields by name
 
-void BM_QueryLayer(benchmark::State& state) {
-    qint64 rows = 0;
-    double openSeconds = 0, walkSeconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        ReadQuery read;
-        db::Query& q = read.q;
-        q.setSql(linesSql(":rows"));
-        q.bind(QStringLiteral("rows"), gRows);
-        q.open();
-        const auto opened = std::chrono::steady_clock::now();
-        Sink s;
-        for (q.first(); !q.eof(); q.next()) {
-            s.ints += q.fieldByName(QStringLiteral("ch_no")).asInt64();
-            s.textBytes += q.fieldByName(QStringLiteral("ch_date")).asString().size();
-            s.ints += q.fieldByName(QStringLiteral("ch_cu_no")).asInt64();
-            s.ints += q.fieldByName(QStringLiteral("ch_pr_no")).asInt64();
-            s.textBytes += q.fieldByName(QStringLiteral("ch_pr_code")).asString().size();
-            s.textBytes += q.fieldByName(QStringLiteral("ch_pr_pummyung")).asString().size();
-            s.doubles += q.fieldByName(QStringLiteral("ch_salesu")).asFloat();
-            s.doubles += q.fieldByName(QStringLiteral("ch_saledan")).asFloat();
-            s.doubles += q.fieldByName(QStringLiteral("ch_salegum")).asFloat();
-            s.doubles += q.fieldByName(QStringLiteral("ch_salevat")).asFloat();
-            s.doubles += q.fieldByName(QStringLiteral("ch_salesum")).asFloat();
-            s.textBytes += q.fieldByName(QStringLiteral("ch_vat")).asString().size();
-            s.textBytes += q.fieldByName(QStringLiteral("ch_gbcode_first")).asString().size();
+void queryLayerRead(Sink& s, double& openSeconds, double& walkSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    ReadQuery read;
+    db::Query& q = read.q;
+    q.setSql(linesSql(":rows"));
+    q.bind(QStringLiteral("rows"), gRows);
+    q.open();
+    const auto opened = std::chrono::steady_clock::now();
+    for (q.first(); !q.eof(); q.next()) {
+        s.ints += q.fieldByName(QStringLiteral("ch_no")).asInt64();
+        s.textBytes += q.fieldByName(QStringLiteral("ch_date")).asString().size();
+        s.ints += q.fieldByName(QStringLiteral("ch_cu_no")).asInt64();
+        s.ints += q.fieldByName(QStringLiteral("ch_pr_no")).asInt64();
+        s.textBytes += q.fieldByName(QStringLiteral("ch_pr_code")).asString().size();
+        s.textBytes += q.fieldByName(QStringLiteral("ch_pr_pummyung")).asString().size();
+        s.doubles += q.fieldByName(QStringLiteral("ch_salesu")).asFloat();
+        s.doubles += q.fieldByName(QStringLiteral("ch_saledan")).asFloat();
+        s.doubles += q.fieldByName(QStringLiteral("ch_salegum")).asFloat();
+        s.doubles += q.fieldByName(QStringLiteral("ch_salevat")).asFloat();
+        s.doubles += q.fieldByName(QStringLiteral("ch_salesum")).asFloat();
+        s.textBytes += q.fieldByName(QStringLiteral("ch_vat")).asString().size();
+        s.textBytes += q.fieldByName(QStringLiteral("ch_gbcode_first")).asString().size();
+        ++s.rows;
+    }
+    const auto walked = std::chrono::steady_clock::now();
+    openSeconds = std::chrono::duration<double>(opened - start).count();
+    walkSeconds = std::chrono::duration<double>(walked - opened).count();
+}
+
+// ---- the one-line row interface: the same read in the form new code writes it
+
+void oneLineRead(Sink& s) {
+    db::Transaction tr;
+    tr.defaultDatabase = gDb;
+    tr.params = db::Transaction::readCommittedParams();
+    {
+        const db::Rows lines = db::rows(tr, linesSql(":rows"), {{"rows", gRows}});
+        for (const db::Row& row : lines) {
+            s.ints += row.integer("ch_no");
+            s.textBytes += row.text("ch_date").size();
+            s.ints += row.integer("ch_cu_no");
+            s.ints += row.integer("ch_pr_no");
+            s.textBytes += row.text("ch_pr_code").size();
+            s.textBytes += row.text("ch_pr_pummyung").size();
+            s.doubles += row.number("ch_salesu");
+            s.doubles += row.number("ch_saledan");
+            s.doubles += row.number("ch_salegum");
+            s.doubles += row.number("ch_salevat");
+            s.doubles += row.number("ch_salesum");
+            s.textBytes += row.text("ch_vat").size();
+            s.textBytes += row.text("ch_gbcode_first").size();
             ++s.rows;
         }
-        benchmark::DoNotOptimize(s);
-        const auto walked = std::chrono::steady_clock::now();
-        openSeconds += std::chrono::duration<double>(opened - start).count();
-        walkSeconds += std::chrono::duration<double>(walked - opened).count();
-        rows += s.rows;
     }
-    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
-    state.counters["rows"] = double(rows) / double(state.iterations());
-    // Where the time goes: fetching into the row store, and reading the fields.
-    state.counters["open_s"] = openSeconds / double(state.iterations());
-    state.counters["walk_s"] = walkSeconds / double(state.iterations());
+    tr.commit();
 }
 
 // ---- the client interface bare: prepare, open a cursor, fetch into the message buffer and
@@ -190,25 +218,96 @@ void bareRead(Sink& s) {
     tr->commit(st);
 }
 
-void BM_BareClientInterface(benchmark::State& state) {
-    qint64 rows = 0;
+// ---- the three reads of a million lines, taking turns
+
+double processSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The medians of the last run, for the closing line: by the clock and by processor time.
+struct Medians {
+    double bare = 0, query = 0, oneLine = 0;
+    double bareCpu = 0, queryCpu = 0, oneLineCpu = 0;
+} gMedians;
+
+void BM_MillionLines(benchmark::State& state) {
+    struct Contender {
+        const char* name;
+        std::function<void(Sink&)> read;
+        std::vector<double> rates, cpuRates;
+    };
+    double openSeconds = 0, walkSeconds = 0;
+    std::vector<double> opens, walks;
+    Contender contenders[] = {
+        {"bare client interface", [](Sink& s) { bareRead(s); }, {}, {}},
+        {"query layer",
+         [&](Sink& s) {
+             queryLayerRead(s, openSeconds, walkSeconds);
+             opens.push_back(openSeconds);
+             walks.push_back(walkSeconds);
+         },
+         {},
+         {}},
+        {"one-line layer", [](Sink& s) { oneLineRead(s); }, {}, {}},
+    };
+    constexpr int n = int(std::size(contenders));
     for (auto _ : state) {
-        Sink s;
-        try {
-            bareRead(s);
-        } catch (const FbException& e) {
-            char msg[1024];
-            fb_get_master_interface()->getUtilInterface()->formatStatus(msg, sizeof msg,
-                                                                        e.getStatus());
-            state.SkipWithError(msg);
-            break;
+        for (int round = 0; round < gRounds; ++round) {
+            // Each round starts with the next one, so that no read always follows the same
+            // other one.
+            std::fprintf(stderr, "round %d:", round + 1);
+            for (int k = 0; k < n; ++k) {
+                Contender& c = contenders[(round + k) % n];
+                Sink s;
+                const auto start = std::chrono::steady_clock::now();
+                const double cpuStart = processSeconds();
+                try {
+                    c.read(s);
+                } catch (const FbException& e) {
+                    char msg[1024];
+                    fb_get_master_interface()->getUtilInterface()->formatStatus(msg, sizeof msg,
+                                                                                e.getStatus());
+                    state.SkipWithError(msg);
+                    return;
+                }
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const double cpuSeconds = processSeconds() - cpuStart;
+                benchmark::DoNotOptimize(s);
+                if (s.rows != gRows) {
+                    state.SkipWithError(
+                        (std::string(c.name) + " read another number of rows").c_str());
+                    return;
+                }
+                c.rates.push_back(double(s.rows) / seconds);
+                c.cpuRates.push_back(double(s.rows) / cpuSeconds);
+                std::fprintf(stderr, "  %s %.0f rows/s (%.0f by cpu)", c.name, c.rates.back(),
+                             c.cpuRates.back());
+            }
+            std::fprintf(stderr, "\n");
         }
-        benchmark::DoNotOptimize(s);
-        rows += s.rows;
     }
-    state.counters["rows_per_s"] = benchmark::Counter(double(rows), benchmark::Counter::kIsRate);
-    state.counters["rows"] =
-        double(rows) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    gMedians = {median(contenders[0].rates),    median(contenders[1].rates),
+                median(contenders[2].rates),    median(contenders[0].cpuRates),
+                median(contenders[1].cpuRates), median(contenders[2].cpuRates)};
+    state.counters["bare_rows_per_s"] = gMedians.bare;
+    state.counters["query_rows_per_s"] = gMedians.query;
+    state.counters["oneline_rows_per_s"] = gMedians.oneLine;
+    state.counters["query_ratio"] = gMedians.query / gMedians.bare;
+    state.counters["oneline_ratio"] = gMedians.oneLine / gMedians.bare;
+    state.counters["query_cpu_ratio"] = gMedians.queryCpu / gMedians.bareCpu;
+    state.counters["oneline_cpu_ratio"] = gMedians.oneLineCpu / gMedians.bareCpu;
+    // Where the query layer's time goes: fetching into the row store, and reading the fields.
+    state.counters["query_open_s"] = median(opens);
+    state.counters["query_walk_s"] = median(walks);
 }
 
 // ---- a ledger read: one customer's deals of a year, headers with their goods lines and
@@ -250,26 +349,9 @@ void BM_LedgerYear(benchmark::State& state) {
     state.SetLabel(QStringLiteral("customer %1, 2024").arg(gLedgerCustomer).toStdString());
 }
 
-// A read of a million lines takes seconds: a few of them are steady enough.
-BENCHMARK(BM_BareClientInterface)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_QueryLayer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// One run holds every round of the three reads.
+BENCHMARK(BM_MillionLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_LedgerYear)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Prints the usual table and, at the end, the query layer's speed as a share of the bare loop's.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    // Colours only on a terminal, so that a saved log reads clean.
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-            const auto it = r.counters.find("rows_per_s");
-            if (it != r.counters.end()) rate[r.run_name.function_name] = it->second.value;
-        }
-    }
-    std::map<std::string, double> rate;
-};
 
 // The customer with the most deal headers in 2024: the heaviest ledger a user opens.
 qint64 busiestCustomer() {
@@ -306,12 +388,17 @@ int main(int argc, char** argv) {
     }
     if (const QString n = qEnvironmentVariable("QUORVAN_BENCH_ROWS"); !n.isEmpty())
         gRows = n.toLongLong();
+    if (const QString n = qEnvironmentVariable("QUORVAN_BENCH_ROUNDS"); !n.isEmpty())
+        gRounds = std::max(1, n.toInt());
 
     db::Database database;
     database.databaseName = QFileInfo(path).absoluteFilePath();
     database.userName = Tdbmdl_f::adminUser();
     database.password = Tdbmdl_f::adminPassword();
-    RatioReporter reporter;
+    // Colours only on a terminal, so that a saved log reads clean.
+    benchmark::ConsoleReporter reporter(isatty(fileno(stdout))
+                                            ? benchmark::ConsoleReporter::OO_Defaults
+                                            : benchmark::ConsoleReporter::OO_Tabular);
     try {
         database.connect();
         gDb = &database;
@@ -329,13 +416,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorvan_bench: %s\n", msg);
         return 1;
     }
-    const double query = reporter.rate["BM_QueryLayer"];
-    const double bare = reporter.rate["BM_BareClientInterface"];
-    if (query > 0 && bare > 0)
+    const Medians& m = gMedians;
+    if (m.bare > 0)
         std::printf(
-            "\nquery layer %.0f rows/s, bare client interface %.0f rows/s: ratio %.3f (goal >= "
-            "0.9)\n",
-            query, bare, query / bare);
+            "\nmedians of %d rounds: bare client interface %.0f rows/s, query layer %.0f rows/s "
+            "(ratio %.3f, goal >= 0.9), one-line layer %.0f rows/s (ratio %.3f)\n",
+            gRounds, m.bare, m.query, m.query / m.bare, m.oneLine, m.oneLine / m.bare);
+    if (m.bareCpu > 0)
+        std::printf(
+            "by processor time:    bare client interface %.0f rows/s, query layer %.0f rows/s "
+            "(ratio %.3f), one-line layer %.0f rows/s (ratio %.3f)\n",
+            m.bareCpu, m.queryCpu, m.queryCpu / m.bareCpu, m.oneLineCpu, m.oneLineCpu / m.bareCpu);
     benchmark::Shutdown();
     database.close();
     return 0;

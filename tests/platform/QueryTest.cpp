@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/CodePage.h"
@@ -102,11 +105,12 @@ TEST_F(QueryTest, EveryKindOfValueRoundTripsByName) {
     EXPECT_THROW(r.fieldByName(QStringLiteral("nothere")), db::DbError);
 }
 
-TEST_F(QueryTest, NullsAndUnboundParametersReadAsEmptyAndZero) {
+TEST_F(QueryTest, NullsReadAsEmptyAndZero) {
     w.setSql(QStringLiteral("insert into t (id, name, amount, pic) values (1, :name, :amount, :pic)"));
     w.setNull(QStringLiteral("name"));
+    w.setNull(QStringLiteral("amount"));
     w.bind(QStringLiteral("pic"), QVariant());
-    w.execSql();  // :amount never bound: NULL
+    w.execSql();
     write.commit();
     r.setSql(QStringLiteral("select name, amount, pic, memo from t"));
     r.open();
@@ -277,6 +281,158 @@ TEST_F(QueryTest, ManyRowsAcrossStorageBlocks) {
         EXPECT_EQ(bad, 0);
         r.close();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A parameter nobody bound stops the statement before it reaches the server, naming the
+// parameter; NULL goes in only when bound as such. A new statement text forgets the values.
+TEST_F(QueryTest, UnboundParameterIsAnErrorNamingIt) {
+    w.setSql(QStringLiteral("insert into t (id, name, amount) values (1, :name, :amount)"));
+    w.bind(QStringLiteral("name"), QStringLiteral("가"));
+    try {
+        w.execSql();
+        FAIL() << "ran with :amount unbound";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral(":AMOUNT"), Qt::CaseInsensitive))
+            << e.what();
+        EXPECT_EQ(e.kind(), db::DbError::Kind::Other);
+    }
+    w.setNull(QStringLiteral("amount"));
+    w.execSql();
+    w.setSql(w.sql());  // the same text again: the values are forgotten all the same
+    EXPECT_THROW(w.execSql(), db::DbError);
+    write.commit();
+
+    r.setSql(QStringLiteral("select name from t where id = :id and name = :name"));
+    r.bind(QStringLiteral("id"), 1);
+    try {
+        r.open();
+        FAIL() << "opened with :name unbound";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral(":NAME"))) << e.what();
+    }
+    EXPECT_THROW(db::rows(read, QStringLiteral("select * from t where id = :id")), db::DbError);
+    EXPECT_EQ(db::scalar<int>(read, QStringLiteral("select count(*) from t")), 1);
+}
+
+// An EXECUTE BLOCK's body uses ":variables" of its own; parsed as named parameters they would
+// be taken for unbound ones.
+TEST_F(QueryTest, RawSqlRunsAnExecuteBlockWithItsOwnVariables) {
+    const QString block = QStringLiteral(
+        "execute block as\n"
+        "  declare variable x integer = 0;\n"
+        "begin\n"
+        "  while (:x < 3) do begin\n"
+        "    x = :x + 1;\n"
+        "    insert into t (id, name) values (:x, 'blk' || :x); -- ':x' stays in the text\n"
+        "  end\n"
+        "end");
+    w.setSql(block);
+    EXPECT_THROW(w.execSql(), db::DbError);  // read as parameters, :x has no value
+    w.setRawSql(block);
+    EXPECT_TRUE(w.paramNames().isEmpty());
+    EXPECT_THROW(w.bind(QStringLiteral("x"), 1), db::DbError);
+    w.execSql();
+    EXPECT_EQ(db::scalar<QString>(write, QStringLiteral("select list(name, ',') from "
+                                                        "(select name from t order by id)")),
+              QStringLiteral("blk1,blk2,blk3"));
+    w.setSql(QStringLiteral("delete from t where id = :id"));  // back to named parameters
+    w.bind(QStringLiteral("id"), 3);
+    w.execSql();
+    EXPECT_EQ(w.rowsAffected(), 1);
+
+    db::execRaw(write, QString(block).replace(QStringLiteral(":x, 'blk'"),
+                                              QStringLiteral(":x + 10, 'raw'")));
+    write.commit();
+    EXPECT_EQ(db::scalar<int>(
+                  read, QStringLiteral("select count(*) from t where name starting with 'raw'")),
+              3);
+    EXPECT_EQ(db::scalar<int>(read, QStringLiteral("select count(*) from t")), 5);
+}
+
+// The one-line layer: every call on the transaction's own database, rows read by name.
+TEST_F(QueryTest, OneLineCallsWriteReadAndCount) {
+    EXPECT_EQ(
+        db::exec(write, QStringLiteral("insert into t (id, name, amount) values (:id, :n, :a)"),
+                 {{"id", -1}, {"n", QStringLiteral("볼펜")}, {"a", 1500.5}}),
+        1);
+    const db::Row added = db::insertReturning(
+        write, QStringLiteral("insert into t (name, amount) values (:n, :a) returning id, name"),
+        {{"n", QStringLiteral("공책")}, {"a", QVariant()}});
+    EXPECT_GT(added.integer("id"), 0);  // the trigger's key
+    EXPECT_EQ(added.text("NAME"), QStringLiteral("공책"));
+    EXPECT_THROW(db::insertReturning(write, QStringLiteral("delete from t where id = -100")),
+                 db::DbError);
+    EXPECT_EQ(db::exec(write, QStringLiteral("update t set qty = 2 where id <> :id"), {{"id", 0}}),
+              2);
+    write.commit();
+
+    const db::Rows rows = db::rows(read,
+                                   QStringLiteral("select id, name, amount, qty from t "
+                                                  "where name <> :skip order by id"),
+                                   {{"skip", QStringLiteral("없음")}});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_FALSE(rows.empty());
+    QStringList seen;
+    for (const db::Row& row : rows)
+        seen << QStringLiteral("%1 %2 %3 %4")
+                    .arg(row.text("name"))
+                    .arg(row.number(QStringLiteral("amount")))
+                    .arg(row.isNull("amount") ? QStringLiteral("null") : QStringLiteral("set"))
+                    .arg(row.integer("qty"));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("볼펜 1500.5 set 2"), QStringLiteral("공책 0 null 2")}));
+    try {
+        rows[0].text("nothere");
+        FAIL() << "read a field the row does not hold";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nothere"))) << e.what();
+    }
+
+    // Names in a buffer that is used again for another name.
+    char name[16];
+    std::strcpy(name, "name");
+    EXPECT_EQ(rows[1].text(name), QStringLiteral("공책"));
+    std::strcpy(name, "id");
+    EXPECT_EQ(rows[1].integer(name), added.integer("id"));
+
+    // A row kept after its rows are gone.
+    std::optional<db::Row> first =
+        db::firstRow(read, QStringLiteral("select name from t order by id"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text("name"), QStringLiteral("볼펜"));
+    EXPECT_FALSE(
+        db::firstRow(read, QStringLiteral("select name from t where id = :id"), {{"id", -2}}));
+
+    struct ScalarCase {
+        const char* sql;
+        std::optional<qint64> want;
+    };
+    const ScalarCase cases[] = {
+        {"select count(*) from t", 2},
+        {"select max(amount) from t", 1501},                    // read as a whole number, rounded
+        {"select max(id) from t where id < -1", std::nullopt},  // one row, NULL
+        {"select id from t where id < -1", std::nullopt},       // no row
+    };
+    for (const ScalarCase& c : cases)
+        EXPECT_EQ(db::scalar<qint64>(read, QString::fromLatin1(c.sql)), c.want) << c.sql;
+    EXPECT_EQ(db::scalar<double>(read, QStringLiteral("select max(amount) from t")), 1500.5);
+    EXPECT_EQ(db::scalar<QString>(read, QStringLiteral("select min(name) from t")),
+              QStringLiteral("공책"));
+}
+
+// A transaction not yet started runs on its default database; one with none is an error.
+TEST_F(QueryTest, OneLineCallsFindTheDatabaseThroughTheTransaction) {
+    db::Transaction fresh;
+    EXPECT_THROW(db::rows(fresh, QStringLiteral("select 1 from rdb$database")), db::DbError);
+    fresh.defaultDatabase = &database;
+    EXPECT_EQ(db::scalar<int>(fresh, QStringLiteral("select 1 from rdb$database")), 1);
+    EXPECT_TRUE(fresh.inTransaction());
+    EXPECT_EQ(fresh.database(), &database);
+    fresh.commit();
 }
 
 }  // namespace

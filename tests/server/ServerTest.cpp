@@ -63,32 +63,33 @@ TEST_F(ServerTest, EachConnectionSeesTheOthersCommittedRowsOnly) {
     a.write([&] { insertLog(a, QStringLiteral("A1")); });
     EXPECT_EQ(count(b, QStringLiteral("A1")), 1);  // b's long read transaction sees a's commit
 
-    if (!b.Work_Transaction1->inTransaction()) b.Work_Transaction1->startTransaction();
-    insertLog(b, QStringLiteral("B1"));
-    EXPECT_EQ(count(a, QStringLiteral("B1")), 0);  // not yet committed
-    b.Work_Transaction1->commit();
+    b.write([&] {
+        insertLog(b, QStringLiteral("B1"));
+        EXPECT_EQ(count(a, QStringLiteral("B1")), 0);  // not yet committed
+    });
     EXPECT_EQ(count(a, QStringLiteral("B1")), 1);
 }
 
 TEST_F(ServerTest, ReadNeverWaitsOnTheWriter) {
     a.write([&] { insertLog(a, QStringLiteral("R")); });
     // a changes the row and holds the change uncommitted: the row version is locked.
-    if (!a.Work_Transaction1->inTransaction()) a.Work_Transaction1->startTransaction();
-    a.Edt_Query1->setSql(QStringLiteral("update log set log_da_name = '바뀐이름' where log_da_code = 'R'"));
-    a.Edt_Query1->execSql();
+    a.write([&] {
+        a.Edt_Query1->setSql(
+            QStringLiteral("update log set log_da_name = '바뀐이름' where log_da_code = 'R'"));
+        a.Edt_Query1->execSql();
 
-    // b reads the same row on its read transaction; if it waited for a it would never return
-    // while a stays as it is, so the read runs apart and must finish within seconds.
-    auto reading = std::async(std::launch::async, [&] {
-        b.Calc_Query2->setSql(QStringLiteral("select log_da_name from log where log_da_code = 'R'"));
-        b.Calc_Query2->open();
-        return b.Calc_Query2->field(0).asString();
+        // b reads the same row on its read transaction; if it waited for a it would never
+        // return while a stays as it is, so the read runs apart and must finish within seconds.
+        auto reading = std::async(std::launch::async, [&] {
+            b.Calc_Query2->setSql(
+                QStringLiteral("select log_da_name from log where log_da_code = 'R'"));
+            b.Calc_Query2->open();
+            return b.Calc_Query2->field(0).asString();
+        });
+        ASSERT_EQ(reading.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+            << "the read transaction waited for the writer";
+        EXPECT_EQ(reading.get(), QStringLiteral("사용자"));  // the last committed version
     });
-    ASSERT_EQ(reading.wait_for(std::chrono::seconds(20)), std::future_status::ready)
-        << "the read transaction waited for the writer";
-    EXPECT_EQ(reading.get(), QStringLiteral("사용자"));  // the last committed version
-
-    a.Work_Transaction1->commit();
     b.Calc_Query2->open();
     EXPECT_EQ(b.Calc_Query2->field(0).asString(), QStringLiteral("바뀐이름"));
 }

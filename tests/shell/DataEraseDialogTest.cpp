@@ -174,6 +174,24 @@ TEST_F(EraseDialogTest, InitialisationOfTheCompanyOnlyKeepsOtherSettings) {
     EXPECT_FALSE(d.isVisible());
 }
 
+// The numbering restarts after the commit; when that fails the user hears that the data was
+// initialised, and what did not happen.
+TEST_F(EraseDialogTest, InitialisationWhoseNumberingCannotRestartSaysTheDataIsInitialised) {
+    exec({"drop trigger no_product_edit_bi0"});
+    exec({"drop sequence ge_product_edit"});
+    TDataInitialize_f d;
+    d.chb_deal->setChecked(true);
+    recorder.answers = {Answer::Yes};
+    d.ac_start->click();
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("데이터는 초기화되었으나")))
+        << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("GE_PRODUCT_EDIT")))
+        << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select (select count(*) from maechul_sum) || ' ' || (select count(*) from "
+                     "log where log_gubun = 'Initialize') from rdb$database"),
+              "0 1");
+}
+
 TEST_F(EraseDialogTest, FailedInitialisationRollsBackAndSaysSo) {
     exec({"create exception e_kept 'kept'",
           "create trigger customer_kept for customer before delete as begin exception e_kept; "

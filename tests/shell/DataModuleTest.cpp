@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/DbError.h"
+#include "platform/db/WriteScope.h"
 #include "platform/text/CodePage.h"
 #include "common/data/SettingsRow.h"
 #include "support/TestData.h"
@@ -34,16 +35,134 @@ TEST_F(DataModuleTest, ComponentsAreThereUnderTheirNames) {
         EXPECT_NE(dm->findChild<QObject*>(QString::fromLatin1(n)), nullptr) << n;
 }
 
-// A writer that finds the write transaction already active joins it and commits everything
-// together; until then lists on the read transaction show the committed state only.
-TEST_F(DataModuleTest, WritesJoinTheOpenTransactionAndListsSeeOnlyCommittedWork) {
-    if (!dm->Work_Transaction1->inTransaction()) dm->Work_Transaction1->startTransaction();
-    insertGroup("G1", "문구");  // a previous action left its work uncommitted
+// A write inside a write joins the outer action and commits nothing of its own; until the
+// outermost commits, lists on the read transaction show the committed state only.
+TEST_F(DataModuleTest, AWriteInsideAWriteJoinsItAndOnlyTheOutermostCommits) {
+    dm->write([&] {
+        insertGroup("G1", "문구");
+        dm->write([&] {
+            insertGroup("G2", "사무용품");
+            dm->write([&] { insertGroup("G3", "잡화"); });
+        });
+        EXPECT_TRUE(dm->Work_Transaction1->inTransaction());
+        EXPECT_EQ(countOnList("pr_bunryu"), 0);  // the inner ones committed nothing
+        insertGroup("G4", "식품");
+    });
+    EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
+    EXPECT_EQ(countOnList("pr_bunryu"), 4);  // all of them, committed once
+}
+
+// An inner failure rolls back the whole action, the outer half included, whether the outer
+// action lets the exception through or catches it and goes on.
+TEST_F(DataModuleTest, AFailureInsideAnInnerWriteRollsBackTheWholeAction) {
+    auto failingInner = [&] {
+        dm->write([&] {
+            insertGroup("G2", "사무용품");
+            throw std::runtime_error("inner");
+        });
+    };
+    EXPECT_THROW(dm->write([&] {
+        insertGroup("G1", "문구");
+        failingInner();
+        insertGroup("G3", "잡화");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(countOnList("pr_bunryu"), 0);
+    EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
+
+    bool refused = false;
+    EXPECT_THROW(dm->write([&] {
+        insertGroup("G1", "문구");
+        try {
+            failingInner();
+        } catch (const std::runtime_error&) {
+        }
+        try {
+            insertGroup("G3", "잡화");  // the action is rolled back already
+        } catch (const db::DbError&) {
+            refused = true;
+        }
+    }),
+                 db::DbError);
+    EXPECT_TRUE(refused);
     EXPECT_EQ(countOnList("pr_bunryu"), 0);
 
+    dm->write([&] { insertGroup("G5", "문구"); });  // the next action is whole again
+    EXPECT_EQ(countOnList("pr_bunryu"), 1);
+}
+
+// A statement on the write transaction outside write() would be committed or lost by some
+// later, unrelated action: it is refused before it runs, and reads on it are refused alike.
+TEST_F(DataModuleTest, StatementsOnTheWriteTransactionRunOnlyInsideWrite) {
+    ASSERT_TRUE(dm->Work_Transaction1->inTransaction());  // started at sign-in: that is allowed
+    try {
+        insertGroup("G1", "문구");
+        FAIL() << "a statement ran outside write()";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("write"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("insert into pr_bunryu"))) << e.what();
+    }
+    dm->Max_Query1->setSql("select max(pb_no) from pr_bunryu");
+    EXPECT_THROW(dm->Max_Query1->open(), db::DbError);
+    EXPECT_FALSE(dm->Work_Transaction1->used());
+
     dm->write([&] { insertGroup("G2", "사무용품"); });
+    EXPECT_EQ(scalar("select list(pb_code) from pr_bunryu"), "G2");
+    EXPECT_EQ(countOnList("pr_bunryu"), 1);  // the read transaction is free to use anywhere
+}
+
+// Work that runs after the commit never turns a committed action into a lost one: its failure
+// arrives as an after-commit error, with the action's data saved and every other step run.
+TEST_F(DataModuleTest, AFailureAfterTheCommitLeavesTheActionCommitted) {
+    QStringList ran;
+    try {
+        dm->write([&] {
+            insertGroup("G1", "문구");
+            dm->write([&] {
+                dm->afterCommit([&] {
+                    ran << "first";
+                    EXPECT_EQ(countOnList("pr_bunryu"), 1);  // committed before it runs
+                    throw db::DbError(QStringLiteral("번호를 되돌리지 못했습니다."));
+                });
+            });
+            dm->afterCommit([&] { ran << "second"; });
+        });
+        FAIL() << "the after-commit failure was not reported";
+    } catch (const db::AfterCommitError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("번호를 되돌리지 못했습니다.")))
+            << e.what();
+    }
+    EXPECT_EQ(ran, (QStringList{"first", "second"}));
+    EXPECT_EQ(scalar("select count(*) from pr_bunryu"), "1");
     EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
-    EXPECT_EQ(countOnList("pr_bunryu"), 2);  // both, committed once
+
+    // An action that rolls back runs none of its after-commit steps.
+    ran.clear();
+    EXPECT_THROW(dm->write([&] {
+        dm->afterCommit([&] { ran << "rolled back"; });
+        throw std::runtime_error("failed");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_THROW(dm->afterCommit([] {}), db::DbError);  // outside an action
+}
+
+// A parameter that nothing binds stops the action before anything is written.
+TEST_F(DataModuleTest, AnUnboundParameterStopsTheWrite) {
+    try {
+        dm->write([&] {
+            insertGroup("G1", "문구");
+            dm->Ins_Query1->setSql(
+                "insert into pr_bunryu (pb_code, pb_name) values (:pb_code, :pb_name)");
+            dm->Ins_Query1->bind("pb_code", "G2");
+            dm->Ins_Query1->execSql();
+        });
+        FAIL() << "ran with :pb_name unbound";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral(":PB_NAME"))) << e.what();
+    }
+    EXPECT_EQ(scalar("select count(*) from pr_bunryu"), "0");
+    EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
 }
 
 TEST_F(DataModuleTest, AFailedWriteRollsBackAllOfIt) {
@@ -118,6 +237,21 @@ TEST_F(SettingsRowTest, PicturesAndProvider) {
     EXPECT_FALSE(settingsrow::hasProvider(dm));
     settingsrow::update(dm, {{"ki_connected", QStringLiteral("Hiworks")}});
     EXPECT_TRUE(settingsrow::hasProvider(dm));
+}
+
+// The row is written and committed even when reading it again fails: the caller hears that the
+// re-reading failed, not that the change was lost.
+TEST_F(SettingsRowTest, ARereadFailureAfterTheCommitKeepsTheChange) {
+    dm->Info_Query1->setSql(QStringLiteral("select * from no_such_table"));
+    try {
+        settingsrow::update(dm, {{"my_name", QStringLiteral("한국상사")}});
+        FAIL() << "the failed re-read was not reported";
+    } catch (const db::AfterCommitError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive))
+            << e.what();
+    }
+    EXPECT_EQ(scalar("select my_name from myinfo"), QStringLiteral("한국상사"));
+    EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
 }
 
 TEST_F(SettingsRowTest, FailedUpdateChangesNothingAndTextOutsideTheCodePageIsRefused) {

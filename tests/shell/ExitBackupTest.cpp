@@ -12,9 +12,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include "shell/datatools/BackupFolder.h"
 #include "shell/datatools/BackupSet.h"
+#include "common/progress/gauge.h"
+#include "platform/os/FileHash.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/data/SettingsRow.h"
@@ -151,9 +155,7 @@ TEST_F(ExitTest, EmptyBackupSettingAndOtherComputer) {
     signedIn(w);
     {
         Tclose_f dlg(&w);
-        ASSERT_EQ(recorder.messages.size(), 1);
-        EXPECT_TRUE(recorder.last().startsWith(
-            QStringLiteral("지정하신 데이터 백업 위치를 찾지 못했습니다.")));
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
         EXPECT_EQ(dlg.folder->folder(), backupset::defaultFolder());
     }
     recorder.messages.clear();
@@ -184,6 +186,159 @@ TEST_F(ExitTest, EmptyBackupSettingAndOtherComputer) {
     w.ITEM_hostname = QStringLiteral("\\\\") + backupset::computerName();
     Tback_f::openFromMenu(&w);
     EXPECT_EQ(dialogs, 1);
+}
+
+class BackupCopyTest : public HomeTest {};
+
+// The set is copied piece by piece, one step a piece copied and one a piece read back for the
+// check, and the copies hold their sources' bytes whatever their size.
+TEST_F(BackupCopyTest, PiecesAndSteps) {
+    const qint64 piece = os::kFilePiece;
+    struct Case {
+        qint64 dataSize;
+        int steps;  // data file 2 per piece, settings and program file 2 each
+    };
+    const Case cases[] = {{0, 4}, {1, 6}, {piece, 6}, {piece + 1, 8}, {5 * piece / 2, 10}};
+    writeFile(QStringLiteral("src/user.ini"), QByteArray("[User]\r\n"));
+    writeFile(QStringLiteral("src/quorvan"), QByteArray(1000, 'p'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataSize);
+        QByteArray data(c.dataSize, '\0');
+        for (qint64 i = 0; i < c.dataSize; ++i) data[i] = char(i * 7 % 251);
+        writeFile(QStringLiteral("src/data.idb"), data);
+        const backupset::Sources src{home() + QStringLiteral("/src/data.idb"),
+                                     home() + QStringLiteral("/src/user.ini"),
+                                     home() + QStringLiteral("/src/quorvan")};
+        int steps = 0;
+        const backupset::Result r = backupset::copySet(src, home() + QStringLiteral("/bak"),
+                                                       QDate(2026, 3, 5), [&steps] { ++steps; });
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(backupset::copySteps(src), c.steps);
+        EXPECT_EQ(readFile(QStringLiteral("bak/26-03-05.bak")), data);
+        EXPECT_EQ(readFile(QStringLiteral("bak/quorvan.exe")), QByteArray(1000, 'p'));
+    }
+}
+
+// A copy that does not hold its source's bytes when read back is refused: the old set stays and
+// no part of the new one is left.
+TEST_F(BackupCopyTest, ACopyThatDiffersFromItsSourceIsRefused) {
+    writeFile(QStringLiteral("src/data.idb"), QByteArray(3 * os::kFilePiece, 'd'));
+    writeFile(QStringLiteral("src/user.ini"), QByteArray("[User]\r\n"));
+    writeFile(QStringLiteral("src/quorvan"), QByteArray("program"));
+    writeFile(QStringLiteral("bak/26-03-05.bak"), QByteArray("old set"));
+    const backupset::Sources src{home() + QStringLiteral("/src/data.idb"),
+                                 home() + QStringLiteral("/src/user.ini"),
+                                 home() + QStringLiteral("/src/quorvan")};
+    int steps = 0;
+    const backupset::Result r =
+        backupset::copySet(src, home() + QStringLiteral("/bak"), QDate(2026, 3, 5), [&] {
+            // The data file's copy is complete after its third piece: spoil one byte of it.
+            if (++steps != 3) return;
+            QFile copy(home() + QStringLiteral("/bak/.26-03-05.bak.new"));
+            ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+            copy.seek(os::kFilePiece + 5);
+            copy.write("x");
+        });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("복사하지 못했습니다")))
+        << r.message.toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("bak/26-03-05.bak")), QByteArray("old set"));
+    EXPECT_EQ(QDir(home() + QStringLiteral("/bak")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("26-03-05.bak")});
+}
+
+// Both dialogs show the progress window for the copy, step it to its end, keep handling the
+// program's events between pieces, and take it away afterwards.
+TEST_F(ExitTest, BackupShowsItsProgressAndKeepsTheWindowsPainted) {
+    struct Case {
+        const char* what;
+        std::function<void(Tmain_f&, const QString&)> backup;
+    };
+    const Case cases[] = {
+        {"backup dialog",
+         [](Tmain_f& w, const QString& folder) {
+             Tback_f dlg(&w);
+             dlg.folder->setFolder(folder);
+             dlg.ac_back->click();
+         }},
+        {"exit dialog",
+         [](Tmain_f& w, const QString& folder) {
+             Tclose_f dlg(&w);
+             dlg.folder->setFolder(folder);
+             dlg.btn_bak->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!dm->Sale_Database1->connected()) dm->connectMain(dataFile());
+        programend::reset();
+        Tmain_f w;
+        signedIn(w);
+        const QString folder = home() + QStringLiteral("/bak-") + QString::number(&c - cases);
+        const int steps = backupset::copySteps(backupset::currentSources());
+        ASSERT_GT(steps, 10);
+        // A timer of the program: it runs between the pieces and looks at the progress window.
+        QList<int> seen;
+        int maximum = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!gauge_f) return;
+            seen << gauge_f->Gauge1->Progress();
+            maximum = gauge_f->Gauge1->MaxValue();
+            EXPECT_TRUE(gauge_f->isVisible());
+        });
+        timer.start();
+        c.backup(w, folder);
+        timer.stop();
+        EXPECT_EQ(gauge_f, nullptr);
+        EXPECT_EQ(maximum, steps);
+        ASSERT_GT(seen.size(), 1);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_EQ(seen.last(), steps);
+        EXPECT_EQ(QFileInfo(folder + u'/' + backupset::names(QDate::currentDate())[0]).size(),
+                  QFileInfo(dataFile()).size());
+    }
+}
+
+// The exit dialog proposes the folder of the settings row; the installation's own folder is made
+// without a word however the row names it, and only a chosen folder that has gone is reported.
+TEST_F(ExitTest, ProposedBackupFolderAndWhenItIsMissing) {
+    const QString own = home() + QStringLiteral("/backup");
+    const QString chosen = home() + QStringLiteral("/usb/백업");
+    QDir().mkpath(chosen);
+    struct Case {
+        const char* what;
+        QString kiBackup;
+        QString proposed;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"nothing chosen", QString(), own, false},
+        {"the Windows-era default the settings editor stored",
+         QStringLiteral("C:\\Quorvan\\backup"), own, false},
+        {"the default as a path of this machine", own, own, false},
+        {"a chosen folder that is there", chosen, chosen, false},
+        {"a chosen folder that has gone", home() + QStringLiteral("/gone"), own, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(own).removeRecursively();
+        settingsrow::update(dm, {{QStringLiteral("ki_backup"), c.kiBackup}});
+        recorder.messages.clear();
+        Tmain_f w;
+        signedIn(w);
+        Tclose_f dlg(&w);
+        EXPECT_EQ(dlg.folder->folder(), c.proposed);
+        EXPECT_EQ(dlg.folder->dlb_list->text(), c.proposed);  // as this machine writes it
+        EXPECT_TRUE(QDir(c.proposed).exists());
+        EXPECT_EQ(recorder.messages.size(), c.warned ? 1 : 0) << recorder.last().toStdString();
+        if (c.warned) {
+            EXPECT_TRUE(recorder.last().startsWith(
+                QStringLiteral("지정하신 데이터 백업 위치를 찾지 못했습니다.")));
+        }
+    }
 }
 
 // The backup dialog detaches for the copy, checks it, and attaches again; a folder that cannot
@@ -247,6 +402,51 @@ TEST_F(ExitTest, LogViewerRangeAndOrder) {
     dlg.ac_view->click();
     EXPECT_EQ(dlg.cxGrid1->rowCount(), 0);
     EXPECT_FALSE(dlg.emptyText->isHidden());
+}
+
+// The period button opens the shortcut panel over the log; a shortcut sets both dates from the
+// working date, and the search reads them.
+TEST_F(ExitTest, LogViewerPeriodShortcuts) {
+    exec({QStringLiteral("insert into log values ('2026-02-27', '10:00:00', 'a', 'A', 'Login')"),
+          QStringLiteral("insert into log values ('2026-03-02', '09:00:00', 'b', 'B', 'Login')"),
+          QStringLiteral("insert into log values ('2026-03-05', '09:00:00', 'c', 'C', 'Login')"),
+          QStringLiteral("insert into log values ('2026-04-01', '08:00:00', 'd', 'D', 'Login')")});
+    Tmain_f w;
+    w.nowdate = QDateTime(QDate(2026, 3, 5), QTime(12, 0));
+    Tlog_list_f dlg(&w);
+    dlg.show();
+    auto codes = [&dlg] {
+        QStringList out;
+        for (int r = 0; r < dlg.cxGrid1->rowCount(); ++r) out << dlg.cxGrid1->item(r, 0)->text();
+        return out;
+    };
+    auto* panel = dlg.findChild<QFrame*>(QStringLiteral("pnl_date"));
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        const char* button;
+        QDate start, end;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"bnt_nowmonth", QDate(2026, 3, 1), QDate(2026, 3, 31), {"b", "c"}},
+        {"btn_minusmonth", QDate(2026, 2, 1), QDate(2026, 2, 28), {"a"}},
+        {"btn_nowweek", QDate(2026, 3, 1), QDate(2026, 3, 7), {"b", "c"}},
+        {"btn_1quarter", QDate(2026, 1, 1), QDate(2026, 3, 31), {"a", "b", "c"}},
+        {"btn_nowdate", QDate(2026, 3, 5), QDate(2026, 3, 5), {"c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        dlg.btn_date->click();
+        ASSERT_TRUE(panel->isVisible());
+        // The panel opens whole inside the window.
+        EXPECT_TRUE(dlg.rect().contains(panel->geometry())) << panel->geometry().y();
+        panel->findChild<QToolButton*>(QString::fromLatin1(c.button))->click();
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_EQ(dlg.startdate->date(), c.start);
+        EXPECT_EQ(dlg.enddate->date(), c.end);
+        dlg.ac_view->click();
+        EXPECT_EQ(codes(), c.codes);
+    }
 }
 
 }  // namespace

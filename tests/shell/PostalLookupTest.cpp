@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTreeView>
 
 #include "platform/db/Database.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
 #include "common/program/ProgramState.h"
 #include "shell/settings/Setting.h"
 #include "common/data/dbmdl.h"
@@ -110,9 +114,11 @@ class PostalLookupTest : public DataTest {
             sql << QStringLiteral("insert into zipcode values (%1)").arg(r);
         makeDatabase(postal::roadDatabasePath(), sql);
     }
-    static QStringList column(QTableWidget* grid, int c) {
+    // A column of the rows the grid shows, as its model gives them.
+    static QStringList column(ui::GridView* grid, int c) {
         QStringList out;
-        for (int r = 0; r < grid->rowCount(); ++r) out << grid->item(r, c)->text();
+        const QAbstractItemModel* m = grid->model();
+        for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, c).data().toString();
         return out;
     }
 
@@ -154,7 +160,7 @@ TEST_F(PostalLookupTest, SearchesEachFieldOfBothTabs) {
         {false, 5, "-0", {"135-080", "612-020"}},
     };
     for (const Case& c : cases) {
-        QTableWidget* grid = c.road ? dialog.NGrid : dialog.Grid;
+        ui::GridView* grid = c.road ? dialog.NGrid : dialog.Grid;
         (c.road ? dialog.cmb_Nfind : dialog.cmb_find)->setCurrentIndex(c.field);
         (c.road ? dialog.edt_Nfind : dialog.edt_find)->setText(c.text);
         (c.road ? dialog.btn_Nfind : dialog.btn_find)->click();
@@ -222,14 +228,43 @@ TEST_F(PostalLookupTest, OneMissingDatabaseLeavesTheOtherTabWorking) {
               QStringLiteral("지번 우편번호 파일과 연결되지 않았습니다. 이 메세지는 지번 우편번호 "
                              "관련 부분만 유효합니다."));
     dialog.btn_Nfind->click();
-    EXPECT_EQ(dialog.NGrid->rowCount(), 5);
+    EXPECT_EQ(dialog.NGrid->model()->rowCount(), 5);
 
     recorder.messages.clear();
     dialog.btn_find->click();
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages.first().kind, ui::MessageKind::Error);
-    EXPECT_EQ(dialog.Grid->rowCount(), 0);
+    EXPECT_EQ(dialog.Grid->model()->rowCount(), 0);
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// An empty search finds the whole address table; the grid holds it as column data behind its
+// model, and a row picked far down, by the keyboard, is the one delivered.
+TEST_F(PostalLookupTest, AnEmptySearchOfALargeTable) {
+    makeDatabase(postal::roadDatabasePath(),
+                 {QStringLiteral("create table zipcode (zcode char(7), sido varchar(14), "
+                                 "gu varchar(18), doro varchar(22), dong varchar(12), "
+                                 "li varchar(12))"),
+                  QStringLiteral("execute block as declare i integer = 0; begin "
+                                 "while (i < 60000) do begin "
+                                 "insert into zipcode values (lpad(:i, 5, '0'), '서울특별시', "
+                                 "'강남구', '테헤란로' || :i, '역삼동', ''); i = i + 1; end end")});
+    postal::registerTarget(QStringLiteral("1"), &caller);
+    programState().ch = QStringLiteral("1");
+    Tpost_f dialog;
+    dialog.show();
+    dialog.btn_Nfind->click();
+    ui::GridView* grid = dialog.NGrid;
+    ASSERT_EQ(grid->model()->rowCount(), 60000);
+    EXPECT_EQ(grid->data().recordCount(), 60000);
+    QTreeView* rows = grid->treeView();
+    EXPECT_EQ(rows->currentIndex().row(), 0);
+    rows->setCurrentIndex(grid->model()->index(59999, 0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(rows, &enter);
+    EXPECT_EQ(caller.postcode, QStringLiteral("59999"));
+    EXPECT_EQ(caller.address, QStringLiteral("서울특별시 강남구 테헤란로59999"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(PostalLookupTest, TheSettingsEditorReceivesTheAddress) {

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <functional>
 
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -23,6 +24,7 @@
 #include "shell/settings/Setting.h"
 #include "shell/settings/SettingsMapping.h"
 #include "common/data/SettingsRow.h"
+#include "common/program/UserIni.h"
 #include "support/TestData.h"
 
 namespace {
@@ -60,11 +62,17 @@ TEST(SettingsMapping, LoadAndSaveOfEachKindOfControl) {
         QVariant saved;  // the bound value after saving that control value; null is NULL
     };
     const QVariant null;
+    // The backup folder shows as a folder of this machine, also where the row still holds the
+    // Windows-era default.
+    const QString backup = userini::home() + QStringLiteral("/backup");
     const Case cases[] = {
         {"my_name", "큰나무상사", "큰나무상사", "큰나무상사"},
         {"my_saup", "123-45-67890", "123-45-67890", "123-45-67890"},
         {"my_saup", "1234567890", "1234567890", "1234567890"},
-        {"ki_backup", "", "C:\\Quorvan\\backup", "C:\\Quorvan\\backup"},
+        {"ki_backup", "", backup, backup},
+        {"ki_backup", "C:\\Quorvan\\backup", backup, backup},
+        {"ki_backup", "c:\\quorvan\\backup\\월말", backup + QStringLiteral("/월말"),
+         backup + QStringLiteral("/월말")},
         {"ki_backup", "/srv/backup", "/srv/backup", "/srv/backup"},
         {"ki_sosu_su", "2", 2, "2"},
         {"ki_sosu_su", "4", -1, null},  // outside the code set: no choice, NULL
@@ -389,6 +397,48 @@ TEST_F(SettingsEditorTest, StampsAreStoredAndClearedAtOnce) {
     again.show();
     EXPECT_EQ(again.stampPicture(QStringLiteral("myung")), storedBmp);
     EXPECT_TRUE(again.stampPicture(QStringLiteral("est")).isEmpty());
+}
+
+// A save that went through is reported as saved even when the settings row cannot be read again
+// after it; the failed re-read is told as what it is.
+TEST_F(SettingsEditorTest, SavesWhoseRereadFailsSayWhatWasSaved) {
+    QImage bitmap(40, 30, QImage::Format_RGB32);
+    bitmap.fill(Qt::blue);
+    const QString jpg = writeImage(QStringLiteral("stamp.jpg"), bitmap, "JPEG");
+    TSetting_f form;
+    form.show();
+    dm->Info_Query1->setSql(QStringLiteral("select * from no_such_table"));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString told;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"stamp", [&] { form.storeStampFile(QStringLiteral("est"), jpg); },
+         QStringLiteral("도장은 저장되었으나"),
+         "select count(*) from myinfo where do_est_stamp is not null"},
+        {"clear", [&] { child<QPushButton>(&form, "btn_est_clear")->click(); },
+         QStringLiteral("도장은 지워졌으나"),
+         "select count(*) from myinfo where do_est_stamp is null"},
+        {"save",
+         [&] {
+             child<QLineEdit>(&form, "edt_email")->setText(QStringLiteral("a@b.kr"));
+             form.ac_sav->trigger();
+         },
+         QStringLiteral("설정은 저장되었으나"),
+         "select count(*) from myinfo where my_email = 'a@b.kr'"},
+    };
+    for (const Case& c : cases) {
+        recorder.messages.clear();
+        c.act();
+        ASSERT_EQ(recorder.messages.size(), 1) << c.what;
+        EXPECT_TRUE(recorder.last().startsWith(c.told)) << recorder.last().toStdString();
+        EXPECT_TRUE(recorder.last().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive))
+            << c.what;
+        EXPECT_EQ(scalar(QString::fromLatin1(c.stored)), QStringLiteral("1")) << c.what;
+        EXPECT_FALSE(dm->Work_Transaction1->inTransaction()) << c.what;
+    }
 }
 
 TEST_F(SettingsEditorTest, AnUnreadableStoredStampIsReportedAndLeftEmpty) {

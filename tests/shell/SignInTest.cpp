@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include "platform/db/DbError.h"
 #include "platform/os/IniFile.h"
 #include "shell/signin/AskApproval.h"
 #include "shell/signin/Login.h"
@@ -23,6 +24,7 @@
 #include "shell/signin/UserConfirm.h"
 #include "common/program/UserIni.h"
 #include "shell/main/main.h"
+#include "shell/settings/Setting.h"
 #include "shell/signin/remote.h"
 #include "support/TestData.h"
 
@@ -362,6 +364,7 @@ TEST_F(SignInTest, AdministratorApprovesOrRefusesWaitingUser) {
             EXPECT_NE(f, nullptr);
             if (!f) return int(QDialog::Rejected);
             ++opened;
+            EXPECT_EQ(UserConfirm_f, f);
             for (int r = 0; r < f->daGrid1TV1->rowCount(); ++r)
                 listed << f->daGrid1TV1->item(r, TUserConfirm_f::colCode)->text();
             c.act(f);
@@ -372,6 +375,7 @@ TEST_F(SignInTest, AdministratorApprovesOrRefusesWaitingUser) {
         signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
         EXPECT_TRUE(login.sessionStarted());
         EXPECT_EQ(opened, 1);
+        EXPECT_EQ(UserConfirm_f, nullptr);  // the dialog lived on the sign-in's stack
         EXPECT_EQ(listed, QStringList{QStringLiteral("kim")});
         EXPECT_EQ(scalar(QStringLiteral(
                       "select da_type || da_deal || da_acount || da_estimate || da_management || "
@@ -401,6 +405,53 @@ TEST_F(SignInTest, ApprovalWithoutSelectionWritesNothing) {
     EXPECT_TRUE(f.report_n->isChecked());
 }
 
+// When the data file refuses the approval or the refusal, the administrator is told, the dialog
+// stays open on the same user, and the row is as it was; a later try goes through.
+TEST_F(SignInTest, FailedApprovalOrRefusalKeepsTheDialogAndTheRow) {
+    addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"), QStringLiteral("N"),
+            QStringLiteral("N"));
+    exec({QStringLiteral("create exception e_refused 'refused'"),
+          QStringLiteral("create trigger damdang_refused for damdang before update or delete "
+                         "as begin exception e_refused; end")});
+    const QString kimRow = QStringLiteral(
+        "select da_type || da_deal || da_report || da_edit || da_permission from damdang "
+        "where da_code = 'kim'");
+    TUserConfirm_f f;
+    f.show();
+    f.selectRow(0);
+    struct Case {
+        const char* what;
+        QPushButton* button;
+        QString message;
+    };
+    const Case cases[] = {
+        {"approve", f.ac_confirmation, QStringLiteral("사용 승인을 저장하지 못했습니다.")},
+        {"refuse", f.ac_refusal, QStringLiteral("사용 거부를 저장하지 못했습니다.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::Yes};  // the refusal's question
+        f.type_admin->click();
+        c.button->click();
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
+        EXPECT_TRUE(recorder.last().startsWith(c.message)) << recorder.last().toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_NE(f.result(), int(QDialog::Accepted));
+        EXPECT_EQ(scalar(kimRow), QStringLiteral("UYNYN"));
+        EXPECT_EQ(
+            f.no,
+            scalar(QStringLiteral("select da_no from damdang where da_code = 'kim'")).toInt());
+    }
+    exec({QStringLiteral("alter trigger damdang_refused inactive")});
+    recorder.messages.clear();
+    f.ac_confirmation->click();
+    EXPECT_EQ(recorder.last(), QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다."));
+    EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    EXPECT_EQ(scalar(kimRow), QStringLiteral("AYYYY"));
+}
+
 // A location that cannot be reached: the failure dialog, nothing written, and "확인" does not let
 // the user in; a retry after the location is mended signs in.
 TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
@@ -417,15 +468,25 @@ TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
     };
     Tmain_f w;
     TLogin_f login(&w);
-    for (const QString& path :
-         {home() + QStringLiteral("/data/none.idb"), home() + QStringLiteral("/data/notdb.idb"),
-          QStringLiteral("127.0.0.1/1:") + home() + QStringLiteral("/data/x.idb")}) {
+    const struct {
+        QString path;
+        db::DbError::Kind kind;  // the cause told first, in Korean
+    } cases[] = {
+        {home() + QStringLiteral("/data/none.idb"), db::DbError::Kind::MissingFile},
+        {home() + QStringLiteral("/data/notdb.idb"), db::DbError::Kind::NotADatabase},
+        {QStringLiteral("127.0.0.1/1:") + home() + QStringLiteral("/data/x.idb"),
+         db::DbError::Kind::ServerUnreachable},
+    };
+    for (const auto& [path, kind] : cases) {
         SCOPED_TRACE(path.toStdString());
         details.clear();
         ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), path);
         ini.save();
         signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
         ASSERT_EQ(details.size(), 1);
+        EXPECT_TRUE(details[0].startsWith(QStringLiteral("[오류 내용]\n") +
+                                          db::DbError::koreanSentence(kind) + u'\n'))
+            << details[0].toStdString();
         EXPECT_TRUE(details[0].contains(QStringLiteral("[1인 사용자라면]")));
         EXPECT_FALSE(login.sessionStarted());
         EXPECT_FALSE(programend::endRequested());
@@ -442,6 +503,35 @@ TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
     EXPECT_TRUE(login.sessionStarted());
     login.btn_enter->click();
     EXPECT_EQ(login.result(), int(QDialog::Accepted));
+}
+
+// The first administrator is asked for the business profile after the sign-in; the name saved in
+// the settings editor shows in the main window at once, not from the next start.
+TEST_F(SignInTest, BusinessNameOfTheFirstRunPromptShowsAtOnce) {
+    Tmain_f w;
+    TLogin_f login(&w);
+    signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+    ASSERT_TRUE(login.sessionStarted());
+    EXPECT_EQ(w.lab_company->text(), QStringLiteral("사업장 : "));
+    int editors = 0;
+    recorder.onModal = [&](QDialog* d) {
+        auto* form = qobject_cast<TSetting_f*>(d);
+        EXPECT_NE(form, nullptr);
+        if (form && editors++ == 0) {
+            form->show();
+            form->findChild<QLineEdit*>(QStringLiteral("edt_name"))
+                ->setText(QStringLiteral("큰나무상사"));
+            form->ac_sav->trigger();
+            EXPECT_EQ(w.lab_company->text(), QStringLiteral("사업장 : 큰나무상사"));
+        }
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    recorder.answers = {ui::Answer::Yes, ui::Answer::Ok, ui::Answer::No};  // 작성, 저장 완료, EDI
+    login.btn_enter->click();
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(recorder.messages.at(1).text, QStringLiteral("저장 완료 하였습니다."));
+    EXPECT_EQ(w.lab_company->text(), QStringLiteral("사업장 : 큰나무상사"));
 }
 
 // "확인" remembers the identifier when asked; the next show offers it.

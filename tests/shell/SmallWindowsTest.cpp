@@ -4,16 +4,21 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QWheelEvent>
 
 #include "platform/os/OpenUrl.h"
 #include "shell/main/MakerPages.h"
 #include "common/data/SettingsRow.h"
+#include "shell/datatools/close.h"
+#include "shell/main/RemortControl.h"
 #include "shell/main/auto_request_call.h"
+#include "shell/main/main.h"
 #include "common/progress/gauge.h"
 #include "shell/main/info.h"
 #include "support/TestData.h"
@@ -127,6 +132,64 @@ TEST_F(ServicePageTest, SignUpWindowOpensThePageAndReportsAMissingGuide) {
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Error);
     EXPECT_TRUE(recorder.last().contains(QStringLiteral("hiworks_help01.jpg")));
+}
+
+// Without a browser every page the shell opens says so, with its address, instead of nothing.
+TEST_F(ServicePageTest, WithoutABrowserEveryPageSaysSo) {
+    os::setUrlOpener([this](const QUrl& u) {
+        urls << u;
+        return false;
+    });
+    Tmain_f main;
+    auto click = [](QWidget* w, QEvent::Type type) {
+        QMouseEvent e(type, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        QUrl page;
+    };
+    const Case cases[] = {
+        {"menu 홈페이지", [&] { main.runItem(QStringLiteral("MHompage")); }, makerpages::home()},
+        {"menu 도움말", [&] { main.runItem(QStringLiteral("MHelp")); }, makerpages::help()},
+        {"status bar", [&] { click(main.StatusBar1, QEvent::MouseButtonPress); },
+         makerpages::remoteSupport()},
+        {"remote-support window",
+         [&] {
+             TRemortControl_f w(&main);
+             w.FormShow();
+             EXPECT_TRUE(
+                 w.WebBrowser1->toPlainText().contains(makerpages::remoteSupport().toString()));
+         },
+         makerpages::remoteSupport()},
+        {"sign-up window",
+         [&] {
+             Tauto_request_call_f w(&main);
+             w.FormShow();
+             recorder.messages.removeIf([](const auto& m) {  // the missing guide picture
+                 return m.kind == ui::MessageKind::Error;
+             });
+         },
+         makerpages::hiworksSignUp()},
+        {"exit dialog's question link",
+         [&] {
+             Tclose_f w(&main);
+             click(w.Label1, QEvent::MouseButtonRelease);
+         },
+         QUrl(makerpages::home().toString() + QStringLiteral("qna/"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        urls.clear();
+        recorder.messages.clear();
+        c.open();
+        EXPECT_EQ(urls, QList<QUrl>{c.page});
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("웹 브라우저를 찾을 수 없습니다.")));
+        EXPECT_TRUE(recorder.last().contains(c.page.toString())) << recorder.last().toStdString();
+    }
 }
 
 TEST_F(ServicePageTest, OneWheelNotchMovesTheGuideThreeLines) {

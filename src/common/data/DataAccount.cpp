@@ -38,4 +38,10 @@ void apply(db::Database& database) {
     database.password = a.password;
 }
 
+void applyDefault(db::Database& database) {
+    const Account a = defaultAccount();
+    database.userName = a.user;
+    database.password = a.password;
+}
+
 }  // namespace dataaccount

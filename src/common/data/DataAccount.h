@@ -29,5 +29,7 @@ Account accountFor(const QString& databaseName);
 
 // Sets the database's user name and password for its current database name.
 void apply(db::Database& database);
+// Sets the default account: the maker's update server knows no shop's own account.
+void applyDefault(db::Database& database);
 
 }  // namespace dataaccount

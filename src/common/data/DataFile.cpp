@@ -1,5 +1,7 @@
 #include "common/data/DataFile.h"
 
+#include "common/data/DataAccount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,10 +38,11 @@ void createFromScripts(const QString& path, const QStringList& scripts) {
     QFile::remove(tmp);
     if (scripts.isEmpty()) throw db::DbError(QStringLiteral("프로그램에 데이터 파일의 스키마가 없습니다."));
     try {
-        db::Database::create(tmp, Tdbmdl_f::adminUser(), Tdbmdl_f::adminPassword());
+        const dataaccount::Account account = dataaccount::accountFor(tmp);
+        db::Database::create(tmp, account.user, account.password);
         db::Database d;
         d.databaseName = tmp;
-        d.password = Tdbmdl_f::adminPassword();
+        dataaccount::apply(d);
         d.connect();
         for (const QString& script : scripts) {
             QFile f(script);

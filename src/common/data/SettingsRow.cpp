@@ -74,8 +74,9 @@ void update(Tdbmdl_f* dm, const Assignments& values) {
                 q->bind(col, v);
         }
         q->execSql();
+        // Every window reads the row from Info_Query1: read again once the change is committed.
+        dm->afterCommit([dm] { reopen(dm); });
     });
-    reopen(dm);
 }
 
 bool hasProvider(Tdbmdl_f* dm) { return !text(dm, QStringLiteral("ki_connected")).isEmpty(); }

@@ -26,7 +26,8 @@ QByteArray picture(Tdbmdl_f* dm, const QString& column);
 using Assignments = QList<QPair<QString, QVariant>>;
 
 // Writes the given columns in the write transaction and commits; texts are cut to their width
-// first. Rolls back and rethrows on failure; on success re-reads the row.
+// first. Rolls back and rethrows on failure; on success re-reads the row, and throws
+// db::AfterCommitError when the row was written but could not be read again.
 void update(Tdbmdl_f* dm, const Assignments& values);
 
 // True when a provider of electronic invoices is chosen: ki_connected NULL and empty both mean

@@ -1,6 +1,16 @@
 #include "common/data/dbmdl.h"
 
+#include "common/data/DataAccount.h"
+
 Tdbmdl_f* dbmdl_f = nullptr;
+
+QString Tdbmdl_f::adminUser() {
+    return dataaccount::defaultAccount().user;
+}
+
+QString Tdbmdl_f::adminPassword() {
+    return dataaccount::defaultAccount().password;
+}
 
 template <class T>
 T* Tdbmdl_f::make(const char* name) {
@@ -24,6 +34,7 @@ Tdbmdl_f::Tdbmdl_f(QObject* parent) : QObject(parent) {
     Sale_Database1->password = adminPassword();
     Work_Transaction1 = make<db::Transaction>("Work_Transaction1");
     Work_Transaction1->defaultDatabase = Sale_Database1;
+    Work_Transaction1->statementsOnlyInWriteScope = true;
     List_Transaction1 = make<db::Transaction>("List_Transaction1");
     List_Transaction1->defaultDatabase = Sale_Database1;
     List_Transaction1->params = db::Transaction::readCommittedParams();
@@ -83,8 +94,8 @@ Tdbmdl_f::~Tdbmdl_f() { disconnectAll(); }
 void Tdbmdl_f::connectMain(const QString& databaseName) {
     disconnectAll();
     Sale_Database1->databaseName = databaseName;
-    Sale_Database1->userName = adminUser();
-    Sale_Database1->password = adminPassword();
+    dataaccount::apply(*Sale_Database1);
+    Sale_Database1->connectTimeout = connectTimeoutSeconds;
     Sale_Database1->connect();
     Work_Transaction1->startTransaction();
     List_Transaction1->startTransaction();
@@ -102,15 +113,6 @@ void Tdbmdl_f::freshenWork() {
     if (!Work_Transaction1->inTransaction() || Work_Transaction1->used()) return;
     Work_Transaction1->commit();
     Work_Transaction1->startTransaction();
-}
-
-void Tdbmdl_f::rollbackWork() {
-    if (!Work_Transaction1->inTransaction()) return;
-    try {
-        Work_Transaction1->rollback();
-    } catch (...) {
-        // The rollback of a lost connection fails too; the server drops the work with it.
-    }
 }
 
 QString Tdbmdl_f::pickListSql(const db::MemTable* table) {

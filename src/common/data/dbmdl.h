@@ -5,11 +5,14 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <utility>
 
 #include "platform/db/Database.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/WriteScope.h"
 
 class Tdbmdl_f : public QObject {
     Q_OBJECT
@@ -17,9 +20,13 @@ public:
     explicit Tdbmdl_f(QObject* parent = nullptr);
     ~Tdbmdl_f() override;
 
-    // The administrator account of every data file.
-    static QString adminUser() { return QStringLiteral("SYSDBA"); }
-    static QString adminPassword() { return QStringLiteral("bluegrass"); }
+    // The installation's default account (see DataAccount.h for the account a connection takes).
+    static QString adminUser();
+    static QString adminPassword();
+
+    // How long the sign-in waits for a server that does not answer before it reports the failure;
+    // without it a host that is off holds the sign-in for minutes.
+    int connectTimeoutSeconds = 10;
 
     // Main data file, its write transaction and its long read transaction.
     db::Database* Sale_Database1;
@@ -64,21 +71,21 @@ public:
     void fillPickList(db::MemTable* table);
     static QString pickListSql(const db::MemTable* table);
 
-    // The write convention: starts the write transaction when it is not active, runs work,
-    // commits once; rolls back and rethrows on any exception.
+    // The write convention: one user action, one commit. Starts the write transaction when it
+    // is not active, runs work, commits once; rolls back and rethrows on any exception. A
+    // write() inside a write() joins the outer action: only the outermost commits, and a
+    // failure inside rolls back the whole action. Statements on Work_Transaction1 run only in
+    // here (db::WriteScope).
     template <class F>
     void write(F&& work) {
-        freshenWork();
-        if (!Work_Transaction1->inTransaction()) Work_Transaction1->startTransaction();
-        try {
-            work();
-            Work_Transaction1->commit();
-        } catch (...) {
-            rollbackWork();
-            throw;
-        }
+        if (Work_Transaction1->writeDepth() == 0) freshenWork();
+        db::write(*Work_Transaction1, std::forward<F>(work));
     }
-    void rollbackWork();
+    // Runs step after the outermost write() has committed; a failure of it is thrown from that
+    // write() as db::AfterCommitError, the action's data being saved.
+    void afterCommit(std::function<void()> step) {
+        Work_Transaction1->afterCommit(std::move(step));
+    }
     // The write transaction is a snapshot: one started at sign-in and still without work would
     // show the data of that moment to the first write hours later, and its updates of rows other
     // users changed since would fail. Such an empty transaction is begun anew; one that holds

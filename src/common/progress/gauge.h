@@ -34,6 +34,7 @@ class Tgauge_f : public QWidget {
     Q_OBJECT
   public:
     explicit Tgauge_f(QWidget* owner = nullptr);
+    ~Tgauge_f() override;
 
     TGauge* Gauge1;
     QRegion rgn;
@@ -46,6 +47,11 @@ class Tgauge_f : public QWidget {
 };
 
 extern Tgauge_f* gauge_f;
+
+// gauge_f is emptied also when the window goes with its owner before its operation ends.
+inline Tgauge_f::~Tgauge_f() {
+    if (gauge_f == this) gauge_f = nullptr;
+}
 
 // The progress window (gauge_f) over the main window for the length of one operation: made and
 // shown with its number of steps at once, closed and freed however the operation ends.

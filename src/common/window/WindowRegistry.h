@@ -28,6 +28,9 @@ void add(const QString& className, Registration r);
 void remove(const QString& className);
 const Registration* find(const QString& className);
 
+// A window's global never outlives the window: its constructor sets it and its destructor empties
+// it when it still names that window, however the window was made. The registry sets and empties
+// it as well for what it opens, which agrees with that rule.
 template <class T>
 void registerMdi(const QString& className, T*& global) {
     static_assert(std::is_base_of_v<QWidget, T>);

@@ -1,9 +1,11 @@
 #include "platform/db/Database.h"
 
-#include <QByteArray>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QByteArray>
+#include <algorithm>
+#include <memory>
 
 #include "platform/db/Fb.h"
 #include "platform/db/Transaction.h"
@@ -66,7 +68,18 @@ void Database::connect() {
     if (att_) return;
     if (databaseName.trimmed().isEmpty()) throw DbError(QStringLiteral("데이터 파일 위치가 비어 있습니다."));
     ensureLockFolder();
-    att_ = attach(databaseName, userName, password, false, connectTimeout);
+    try {
+        att_ = attach(databaseName, userName, password, false, connectTimeout);
+    } catch (const DbError& e) {
+        // A file shorter than a database header fails as a read error of the header rather
+        // than as "not a valid database": at attach, a file that opened but could not be read
+        // as a database is not one.
+        const auto& codes = e.gdsCodes();
+        if (e.kind() == DbError::Kind::Other &&
+            std::find(codes.begin(), codes.end(), isc_io_error) != codes.end())
+            throw DbError(e.message(), codes, DbError::Kind::NotADatabase);
+        throw;
+    }
     ++generation_;
 }
 

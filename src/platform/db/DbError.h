@@ -1,21 +1,57 @@
 #pragma once
 #include <QString>
 #include <stdexcept>
+#include <vector>
 
 namespace db {
 
-// A failed database call, carrying Firebird's own message text.
+// A failed database call, carrying Firebird's own message text and every error code of its
+// status vector, and what kind of failure that is in terms a user can act on.
 class DbError : public std::runtime_error {
-public:
-    explicit DbError(const QString& message, long gdsCode = 0)
-        : std::runtime_error(message.toStdString()), message_(message), gds_(gdsCode) {}
+  public:
+    enum class Kind {
+        Other,
+        LockConflict,         // another transaction holds the row (update conflict, deadlock)
+        UniqueViolation,      // a unique key or primary key already holds the value
+        ForeignKeyViolation,  // a reference to a missing row, or a row still referenced
+        MissingFile,          // the data file cannot be opened (missing, or no access)
+        NotADatabase,         // the file opened but is no Firebird database
+        ServerUnreachable,    // no Firebird server answered at the host and port
+        ConnectionLost,       // the connection broke, or the attachment or server was shut down
+    };
+
+    // An error of our own (no Firebird code): Kind::Other unless kind says otherwise.
+    explicit DbError(const QString& message, Kind kind = Kind::Other);
+    // An error from Firebird, classified from every code of its status vector.
+    DbError(const QString& message, std::vector<long> gdsCodes);
+    DbError(const QString& message, std::vector<long> gdsCodes, Kind kind);
+
     const QString& message() const { return message_; }
     // The first Firebird error code of the status vector (isc_...), 0 when the error is our own.
-    long gdsCode() const { return gds_; }
+    long gdsCode() const { return codes_.empty() ? 0 : codes_.front(); }
+    // Every isc_arg_gds code of the status vector, in order.
+    const std::vector<long>& gdsCodes() const { return codes_; }
+    Kind kind() const { return kind_; }
 
-private:
+    // What a window shows above Firebird's own text: a Korean sentence saying what happened and
+    // what to do. Empty for an error of our own, whose message is already written for the user.
+    QString koreanSentence() const;
+    // The sentence, a blank line and the message; the message alone where there is no sentence.
+    QString userText() const;
+
+    // The kind a status vector's codes tell. A connection that broke also reports a network
+    // error, and a lost lock a plain update conflict first: every code counts, the most telling
+    // wins.
+    static Kind classify(const std::vector<long>& gdsCodes);
+    static QString koreanSentence(Kind kind);
+
+    // The same error with other text (more context), keeping its codes and kind.
+    DbError withMessage(const QString& message) const { return DbError(message, codes_, kind_); }
+
+  private:
     QString message_;
-    long gds_;
+    std::vector<long> codes_;
+    Kind kind_;
 };
 
 }  // namespace db

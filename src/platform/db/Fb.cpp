@@ -17,12 +17,18 @@ Status::Status() : raw_(master()->getStatus()), wrap_(raw_) {}
 
 Status::~Status() { raw_->dispose(); }
 
+std::vector<long> gdsCodes(const intptr_t* v) {
+    std::vector<long> codes;
+    // Each item is its type and one word, but a counted string takes two.
+    for (size_t i = 0; v && v[i] != isc_arg_end; i += v[i] == isc_arg_cstring ? 3 : 2)
+        if (v[i] == isc_arg_gds) codes.push_back(long(v[i + 1]));
+    return codes;
+}
+
 DbError toError(const FbException& e) {
     char buf[2048];
     util()->formatStatus(buf, sizeof buf, e.getStatus());
-    const intptr_t* v = e.getStatus()->getErrors();
-    long code = (v && v[0] == 1) ? long(v[1]) : 0;
-    return DbError(QString::fromUtf8(buf).trimmed(), code);
+    return DbError(QString::fromUtf8(buf).trimmed(), gdsCodes(e.getStatus()->getErrors()));
 }
 
 }  // namespace db::fb

@@ -5,6 +5,7 @@
 #include <firebird/Interface.h>
 
 #include <utility>
+#include <vector>
 
 #include "platform/db/DbError.h"
 
@@ -27,6 +28,9 @@ private:
     Firebird::IStatus* raw_;
     Firebird::ThrowStatusWrapper wrap_;
 };
+
+// The isc_arg_gds codes of a status vector, in order.
+std::vector<long> gdsCodes(const intptr_t* statusVector);
 
 // The DbError for a Firebird exception, with Firebird's formatted message.
 DbError toError(const Firebird::FbException& e);

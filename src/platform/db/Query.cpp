@@ -114,6 +114,7 @@ void Query::clearSql() {
     unprepare();
     lines_.clear();
     parsedValid_ = false;
+    raw_ = false;
     values_.clear();
 }
 
@@ -125,7 +126,7 @@ void Query::addSql(const QString& line) {
 }
 
 void Query::setSql(const QString& text) {
-    if (text == sql() && parsedValid_) {
+    if (!raw_ && text == sql() && parsedValid_) {
         close();
         values_.clear();
         return;
@@ -134,7 +135,20 @@ void Query::setSql(const QString& text) {
     lines_ << text;
 }
 
+void Query::setRawSql(const QString& text) {
+    clearSql();
+    lines_ << text;
+    raw_ = true;
+}
+
+void Query::parse() {
+    if (parsedValid_) return;
+    parsed_ = raw_ ? ParsedSql{sql(), {}} : parseNamedParams(sql());
+    parsedValid_ = true;
+}
+
 QStringList Query::paramNames() const {
+    if (raw_) return {};
     const ParsedSql p = parsedValid_ ? parsed_ : parseNamedParams(sql());
     QStringList names;
     for (const QString& m : p.markers)
@@ -143,10 +157,11 @@ QStringList Query::paramNames() const {
 }
 
 void Query::bind(const QString& name, const QVariant& value) {
-    if (!parsedValid_) {
-        parsed_ = parseNamedParams(sql());
-        parsedValid_ = true;
-    }
+    if (raw_)
+        throw DbError(QStringLiteral(
+                          "매개변수 없이 그대로 실행하는 문장에는 값 %1 을(를) 지정할 수 없습니다.")
+                          .arg(name));
+    parse();
     const QString key = name.toUpper();
     if (!parsed_.markers.contains(key))
         throw DbError(QStringLiteral("SQL에 매개변수 %1 이(가) 없습니다.").arg(name));
@@ -176,6 +191,19 @@ void Query::unprepare() {
     }
 }
 
+// What is checked before anything goes to the server: that a statement may run on the
+// transaction now, and that every parameter has a value. A parameter nobody bound is a mistake
+// in the calling code; sending it as NULL would store an empty value without a word.
+void Query::requireRunnable() {
+    if (transaction && !transaction->statementAllowed()) transaction->refuseStatement(sql());
+    parse();
+    for (const QString& m : parsed_.markers)
+        if (!values_.contains(m))
+            throw DbError(QStringLiteral("SQL의 매개변수 :%1 에 값을 지정하지 않았습니다. NULL을 "
+                                         "넣으려면 setNull로 지정하십시오.\n%2")
+                              .arg(m, sql()));
+}
+
 void Query::prepare() {
     if (!database) throw DbError(QStringLiteral("쿼리에 데이터베이스가 지정되지 않았습니다."));
     if (!transaction) throw DbError(QStringLiteral("쿼리에 트랜잭션이 지정되지 않았습니다."));
@@ -185,10 +213,7 @@ void Query::prepare() {
     }
     if (stmt_ && stmtGeneration_ == database->generation()) return;
     unprepare();
-    if (!parsedValid_) {
-        parsed_ = parseNamedParams(sql());
-        parsedValid_ = true;
-    }
+    parse();
     fb::guarded([&] {
         fb::Status st;
         const QByteArray text = parsed_.sql.toUtf8();
@@ -215,6 +240,7 @@ void Query::prepare() {
 void Query::describeOutput() {
     fb::Status st;
     for (NameSlot& slot : nameCache_) slot = NameSlot();
+    for (Utf8NameSlot& slot : utf8NameCache_) slot.key = nullptr;
     cols_.clear();
     colIndex_.clear();
     const unsigned n = outMeta_->getCount(&st);
@@ -550,6 +576,7 @@ void Query::fetchAll(std::vector<unsigned char>& in) {
 
 void Query::open() {
     close();
+    requireRunnable();
     prepare();
     const bool isSelect = stmtType_ == isc_info_sql_stmt_select ||
                           stmtType_ == isc_info_sql_stmt_select_for_upd;
@@ -567,6 +594,7 @@ void Query::open() {
 
 void Query::execSql() {
     close();
+    requireRunnable();
     prepare();
     fb::guarded([&] {
         fb::Status st;
@@ -616,6 +644,34 @@ int Query::fieldIndex(const QString& name) const {
     slot.name = name;
     slot.index = index;
     return index;
+}
+
+int Query::fieldIndex(const char* name) const {
+    // The same for names in UTF-8, mostly literals: kept by the address of the text, and
+    // checked against a copy of it, since a buffer seen again may hold another name by now.
+    const quintptr key = quintptr(name);
+    Utf8NameSlot& slot = utf8NameCache_[(key >> 3) % kNameCacheSize];
+    if (slot.key == name && std::strcmp(slot.text, name) == 0) return slot.index;
+    const int index = lookUpFieldIndex(name);
+    const size_t n = std::strlen(name);
+    if (n < sizeof slot.text) {
+        std::memcpy(slot.text, name, n + 1);
+        slot.key = name;
+        slot.index = index;
+    }
+    return index;
+}
+
+int Query::lookUpFieldIndex(const char* name) const {
+    char16_t upper[64];
+    size_t n = 0;
+    for (; name[n]; ++n) {
+        const unsigned char c = static_cast<unsigned char>(name[n]);
+        if (c >= 0x80 || n == std::size(upper)) return lookUpFieldIndex(QString::fromUtf8(name));
+        upper[n] = c >= 'a' && c <= 'z' ? char16_t(c - ('a' - 'A')) : char16_t(c);
+    }
+    return colIndex_.value(
+        QString::fromRawData(reinterpret_cast<const QChar*>(upper), qsizetype(n)), -1);
 }
 
 int Query::lookUpFieldIndex(const QString& name) const {

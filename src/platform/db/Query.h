@@ -61,11 +61,16 @@ public:
     void clearSql();
     void addSql(const QString& line);
     void setSql(const QString& text);
+    // A statement sent as it stands, without ":name" parameters: an EXECUTE BLOCK whose body
+    // uses its own ":variables". It takes no bound values.
+    void setRawSql(const QString& text);
+    bool rawSql() const { return raw_; }
     QString sql() const { return lines_.join(u'\n'); }
 
     // Binds a value to every occurrence of :name. A null QVariant binds NULL; QString, integer,
     // double, bool, QByteArray (a BLOB), QDate and QDateTime are understood. Names that the
-    // statement does not hold are refused. Parameters left unbound are NULL.
+    // statement does not hold are refused. A parameter left unbound is an error when the
+    // statement runs: NULL is bound as a value of its own (setNull).
     void bind(const QString& name, const QVariant& value);
     void setNull(const QString& name) { bind(name, QVariant()); }
     QStringList paramNames() const;
@@ -90,6 +95,7 @@ public:
     int fieldCount() const { return int(cols_.size()); }
     QString fieldName(int i) const;
     int fieldIndex(const QString& name) const;  // -1 when absent, names in any case
+    int fieldIndex(const char* name) const;     // the same for a name in UTF-8
     Field fieldByName(const QString& name) const;
     Field field(int i) const { return Field(this, i, cur_); }
 
@@ -114,6 +120,9 @@ private:
     };
 
     int lookUpFieldIndex(const QString& name) const;
+    int lookUpFieldIndex(const char* name) const;
+    void parse();
+    void requireRunnable();
     void prepare();
     void bindInput(std::vector<unsigned char>& buffer);
     void describeOutput();
@@ -156,6 +165,13 @@ private:
     };
     static constexpr size_t kNameCacheSize = 32;
     mutable NameSlot nameCache_[kNameCacheSize];
+    struct Utf8NameSlot {
+        const char* key = nullptr;
+        char text[32];  // the name it was found by, so that a reused buffer is not mistaken
+        int index = -1;
+    };
+    mutable Utf8NameSlot utf8NameCache_[kNameCacheSize];
+    bool raw_ = false;
     bool narrowOffsets_ = true;  // cell offsets of two bytes rather than four
     int cur_ = 0;
     bool active_ = false;

@@ -92,7 +92,7 @@ void runScript(Database& db, const QString& script) {
                 db.executeImmediate(stmt);
             }
         } catch (const DbError& e) {
-            throw DbError(e.message() + QStringLiteral("\n--- 실행한 문장:\n") + stmt, e.gdsCode());
+            throw e.withMessage(e.message() + QStringLiteral("\n--- 실행한 문장:\n") + stmt);
         }
     }
     commitRows();

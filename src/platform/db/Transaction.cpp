@@ -83,6 +83,26 @@ void Transaction::forget() {
     db_ = nullptr;
 }
 
+void Transaction::refuseStatement(const QString& sql) const {
+    const QString first = sql.section(u'\n', 0, 0).trimmed();
+    if (writeFailed_)
+        throw DbError(
+            QStringLiteral(
+                "이 작업은 앞선 오류로 이미 취소되었습니다. 문장을 실행하지 않았습니다: %1")
+                .arg(first));
+    throw DbError(QStringLiteral("쓰기 트랜잭션의 문장은 쓰기 작업(write) 안에서만 실행할 수 "
+                                 "있습니다. 작업 밖의 문장은 나중의 다른 작업과 함께 저장되거나 "
+                                 "사라집니다: %1")
+                      .arg(first));
+}
+
+void Transaction::afterCommit(std::function<void()> step) {
+    if (writeDepth_ == 0)
+        throw DbError(
+            QStringLiteral("커밋 뒤의 작업은 쓰기 작업(write) 안에서만 정할 수 있습니다."));
+    afterCommit_.push_back(std::move(step));
+}
+
 ITransaction* Transaction::handle() const {
     if (!tr_) throw DbError(QStringLiteral("트랜잭션이 시작되지 않았습니다."));
     return tr_;

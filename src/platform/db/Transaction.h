@@ -2,6 +2,9 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
 
 #include "platform/db/Database.h"
 
@@ -41,12 +44,34 @@ public:
     void commitRetaining();
 
     Firebird::ITransaction* handle() const;
+    // The database it was started on while active, else the default one.
+    Database* database() const { return tr_ && db_ ? db_.data() : defaultDatabase.data(); }
+
+    // The write convention (WriteScope.h). A transaction that takes statements only inside a
+    // write scope refuses one outside, rather than starting itself for work that a later,
+    // unrelated action would commit or lose.
+    bool statementsOnlyInWriteScope = false;
+    int writeDepth() const { return writeDepth_; }
+    // False when no statement may run now: outside a write scope where one is required, or in
+    // an action that an inner failure has already rolled back. refuseStatement() then throws
+    // the DbError that says which.
+    bool statementAllowed() const {
+        return !writeFailed_ && (!statementsOnlyInWriteScope || writeDepth_ > 0);
+    }
+    [[noreturn]] void refuseStatement(const QString& sql) const;
+    // Runs step after the outermost write scope commits: work that a rollback would not undo
+    // (a generator reset), or that must see the committed data. Dropped if the action rolls back.
+    void afterCommit(std::function<void()> step);
 
 private:
+    friend class WriteScope;
     void forget();
     Firebird::ITransaction* tr_ = nullptr;
     bool used_ = false;
     QPointer<Database> db_;  // the database it was started on
+    int writeDepth_ = 0;
+    bool writeFailed_ = false;  // an inner scope failed: the action is rolled back already
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 }  // namespace db

@@ -5,11 +5,16 @@
 
 namespace os {
 
-QByteArray fileSha256(const QString& path) {
+QByteArray fileSha256(const QString& path, const std::function<void()>& afterPiece) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     QCryptographicHash h(QCryptographicHash::Sha256);
-    if (!h.addData(&f)) return {};
+    while (!f.atEnd()) {
+        const QByteArray piece = f.read(kFilePiece);
+        if (piece.isEmpty()) return {};  // a read error before the end
+        h.addData(piece);
+        if (afterPiece) afterPiece();
+    }
     return h.result();
 }
 

@@ -3,10 +3,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace os {
 
-// The raw 32-byte digest; empty when the file cannot be read.
-QByteArray fileSha256(const QString& path);
+// The piece a file is read in, for a digest or a copy.
+constexpr qint64 kFilePiece = 1024 * 1024;
+
+// The raw 32-byte digest; empty when the file cannot be read. afterPiece, when given, is called
+// after each piece read, so that a long read can show its progress.
+QByteArray fileSha256(const QString& path, const std::function<void()>& afterPiece = {});
 
 }  // namespace os

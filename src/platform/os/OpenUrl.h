@@ -9,7 +9,8 @@ namespace os {
 
 using UrlOpener = std::function<bool(const QUrl&)>;
 
-// True when the page was handed to the browser.
+// True when the page was handed to the browser. A web page that no browser takes is not dropped
+// in silence: the user is told so, with the address to open by hand.
 bool openUrl(const QUrl& url);
 
 // Replaces the opener; an empty one restores the default browser. Returns the previous opener.

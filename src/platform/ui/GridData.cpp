@@ -67,6 +67,7 @@ void GridData::setRecordCount(int n) {
         else
             store_[c].texts.resize(count_);
     }
+    rowChanged_.resize(count_, 0);
     refresh();
 }
 
@@ -78,11 +79,12 @@ int GridData::appendRecord() {
         else
             store_[c].texts.emplace_back();
     }
+    rowChanged_.push_back(0);
     refresh();
     return count_ - 1;
 }
 
-void GridData::setValue(int row, int column, const QVariant& v) {
+void GridData::putValue(int row, int column, const QVariant& v) {
     if (columns_[column].numeric) {
         bool ok = false;
         const double d = v.isNull() ? kNull : v.toDouble(&ok);
@@ -90,6 +92,10 @@ void GridData::setValue(int row, int column, const QVariant& v) {
     } else {
         store_[column].texts[row] = v.toString();
     }
+}
+
+void GridData::setValue(int row, int column, const QVariant& v) {
+    putValue(row, column, v);
     refresh();
 }
 
@@ -124,6 +130,7 @@ bool GridData::isNull(int row, int column) const {
 
 QString GridData::displayText(int row, int column) const {
     const GridColumn& col = columns_[column];
+    if (!col.listItems.empty()) return listCaption(row, column);
     if (!col.numeric) return store_[column].texts[row];
     const double d = store_[column].nums[row];
     if (std::isnan(d)) return col.format ? col.format->emptyText : QString();
@@ -243,7 +250,7 @@ void GridData::setGroupSummaryLinks(const std::vector<int>& columns) {
 
 QString GridData::formatSummary(const SummaryItem& item, double v) const {
     if (std::isnan(v)) return QString();
-    if (item.kind == SummaryKind::Count)
+    if (item.kind == SummaryKind::Count && !item.format)
         return item.prefix + NumberFormat::fixed(QString(), 0).format(v);
     if (item.format) return item.prefix + item.format->format(v);
     const GridColumn& col = columns_[item.column];

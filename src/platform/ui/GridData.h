@@ -6,6 +6,9 @@
 // Values are held by column (numbers as doubles, texts as strings), so a million rows cost a few
 // vectors and nothing per cell. Filtering, sorting, grouping and the summaries are worked out once
 // per change (endUpdate() or an arrangement change), never while painting.
+//
+// Columns are read-only unless the window gives them an editor; an edit through editCell() is
+// checked against the column, marks its row as changed and recomputes only the summaries.
 
 #include <QSet>
 #include <QString>
@@ -15,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/CellEditor.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/NumberFormat.h"
 
@@ -40,6 +44,10 @@ struct GridColumn {
     bool customisable = true;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     std::optional<NumberFormat> format;  // how numbers are shown
+    CellEditor editor = CellEditor::None;
+    int maxLength = 0;                // text cells: most characters; 0 for no limit
+    std::vector<ListItem> listItems;  // list cells: the items, shown by caption
+    int lookup = -1;                  // lookup cells: the lookup (GridData::addLookup)
 };
 
 struct SummaryItem {
@@ -175,6 +183,34 @@ class GridData {
     // Recomputes now (used after arrangement changes made outside an update bracket).
     void refresh();
 
+    // Editing. The window's own setValue()/setNumber()/setText() load values and mark nothing;
+    // the user's edits come through editCell() and chooseLookup().
+    //
+    // Adds a lookup and makes its code column a LookupCode and its name column a LookupName
+    // editor (a window that wants only one of them sets the other back to CellEditor::None).
+    int addLookup(const GridLookup& lookup);
+    const GridLookup& lookup(int i) const { return lookups_[i]; }
+    bool isEditable(int column) const { return columns_[column].editor != CellEditor::None; }
+    // The text an editor starts from: numbers as shown but without thousands separators.
+    QString editText(int row, int column) const;
+    // Takes what the user typed (or, for a list cell, the item's value or caption) into the
+    // cell as the column's editor reads it. A refusal carries a Korean message and leaves the row
+    // as it was. A lookup cell sets the lookup's key, code and name columns together; blank text
+    // empties all three.
+    EditResult editCell(int row, int column, const QVariant& input);
+    // Sets the row's lookup columns from a row of the pick list (a name chosen from the list,
+    // which may repeat a name that typing could not tell apart).
+    EditResult chooseLookup(int row, int lookup, int pickRow);
+    // A row is changed when an edit gave one of its cells a different value; the window reads
+    // the changed rows to save them and clears the flags once they are saved.
+    bool isRowChanged(int row) const { return rowChanged_[row] != 0; }
+    std::vector<int> changedRows() const;
+    void clearRowChanged(int row) { rowChanged_[row] = 0; }
+    void clearChangedRows();
+    // Told after an edit changed a row. The shown rows, their order and groups stay as they were
+    // (an edited row does not jump away from under the cursor); the summaries are recomputed.
+    std::function<void(int row)> edited;
+
   private:
     struct Store {
         std::vector<double> nums;
@@ -202,6 +238,17 @@ class GridData {
     std::vector<GroupNode> nodes_;
     std::vector<int> top_;
     QSet<QString> expandedKeys_;
+
+    // Editing (GridDataEdit.cpp). putValue() stores without recomputing anything.
+    void putValue(int row, int column, const QVariant& v);
+    bool holds(int row, int column, const QVariant& v) const;
+    QString storedText(int row, int column) const;
+    QString listCaption(int row, int column) const;
+    EditResult setLookupRow(int row, const GridLookup& lookup, int pickRow);
+    EditResult applyEdit(int row, const std::vector<std::pair<int, QVariant>>& values);
+
+    std::vector<GridLookup> lookups_;
+    std::vector<char> rowChanged_;
 };
 
 }  // namespace ui

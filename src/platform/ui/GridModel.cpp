@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <algorithm>
 
 namespace ui {
 
@@ -29,6 +30,36 @@ QModelIndex GridModel::parent(const QModelIndex& child) const {
 QModelIndex GridModel::indexOfGroup(int node) const {
     const GroupNode& n = data_->groupNodes()[node];
     return createIndex(n.indexInParent, 0, quintptr(n.parent + 1));
+}
+
+QModelIndex GridModel::indexOfRecord(int record, int column) const {
+    const auto& rows = data_->shownRows();
+    const auto it = std::find(rows.begin(), rows.end(), record);
+    if (it == rows.end()) return {};
+    const int pos = int(it - rows.begin());
+    // The records sit under the group of the last level that holds their position.
+    const auto& nodes = data_->groupNodes();
+    int leaf = -1;
+    const std::vector<int>* level = &data_->topGroups();
+    while (!level->empty()) {
+        const auto n = std::find_if(level->begin(), level->end(), [&](int i) {
+            return nodes[i].first <= pos && pos < nodes[i].first + nodes[i].count;
+        });
+        if (n == level->end()) return {};
+        leaf = *n;
+        level = &nodes[leaf].children;
+    }
+    return leaf < 0 ? createIndex(pos, column, quintptr(0))
+                    : createIndex(pos - nodes[leaf].first, column, quintptr(leaf + 1));
+}
+
+void GridModel::recordEdited(int record) {
+    const int last = data_->columnCount() - 1;
+    const QModelIndex first = indexOfRecord(record, 0);
+    if (!first.isValid()) return;
+    emit dataChanged(first, first.siblingAtColumn(last));
+    for (QModelIndex g = first.parent(); g.isValid(); g = g.parent())
+        emit dataChanged(g, g.siblingAtColumn(last));
 }
 
 int GridModel::groupNode(const QModelIndex& index) const {
@@ -129,7 +160,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (data_->isEditable(index.column()) && record(index) >= 0) f |= Qt::ItemIsEditable;
+    return f;
 }
 
 }  // namespace ui

@@ -21,6 +21,8 @@ class GridModel : public QAbstractItemModel {
     GridData* gridData() const { return data_; }
     // Re-reads everything (after the data recomputed).
     void reload();
+    // Re-reads one record and the group rows above it (after an edit of the record).
+    void recordEdited(int record);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -34,6 +36,8 @@ class GridModel : public QAbstractItemModel {
     int groupNode(const QModelIndex& index) const;
     int record(const QModelIndex& index) const;
     QModelIndex indexOfGroup(int node) const;
+    // The index of a record's cell; invalid when the record is not shown.
+    QModelIndex indexOfRecord(int record, int column) const;
 
   private:
     GridData* data_;

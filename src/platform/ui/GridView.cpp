@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,9 +17,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/GridDelegate.h"
 #include "platform/ui/GridModel.h"
+#include "platform/ui/MessageBox.h"
 
 namespace ui {
+
+namespace {
+// Set on an editor once its edit has ended, so that the focus leaving it as it closes ends
+// nothing a second time.
+const char* const kEditEnded = "gridEditEnded";
+}  // namespace
 
 // The column header: band captions on top, column captions in the middle and the filter row at
 // the bottom, all in one header so that they scroll and resize together with the columns.
@@ -185,7 +196,56 @@ class GridTree : public QTreeView {
         if (grid_->contextMenu_) grid_->contextMenu_->exec(e->globalPos());
     }
 
+    void keyPressEvent(QKeyEvent* e) override {
+        if (grid_->editable_ && state() != EditingState) {
+            switch (e->key()) {
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    grid_->moveDown();
+                    return;
+                case Qt::Key_Tab:
+                    grid_->moveAcross(true);
+                    return;
+                case Qt::Key_Backtab:
+                    grid_->moveAcross(false);
+                    return;
+                default:
+                    if (!e->text().isEmpty() && e->text().at(0).isPrint() &&
+                        !(e->modifiers() &
+                          (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+                        typeIntoCell(e))
+                        return;
+            }
+        }
+        QTreeView::keyPressEvent(e);
+    }
+
+    // Korean comes through the input method rather than as key presses.
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        if (grid_->editable_ && state() != EditingState &&
+            !(e->commitString().isEmpty() && e->preeditString().isEmpty()) && typeIntoCell(e))
+            return;
+        QTreeView::inputMethodEvent(e);
+    }
+
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        // Leaving a cell that is being edited (a click on another cell, an arrow key out of the
+        // editor) commits it first.
+        if (grid_->editor_) grid_->endEdit(grid_->editor_, GridView::EditEnd::Stay);
+        QTreeView::currentChanged(current, previous);
+    }
+
   private:
+    // A typed character starts editing the current cell and replaces what it held.
+    bool typeIntoCell(QEvent* e) {
+        const QModelIndex cur = currentIndex();
+        if (!(model()->flags(cur) & Qt::ItemIsEditable)) return false;
+        if (!edit(cur, AllEditTriggers, nullptr) || !grid_->editor_) return false;
+        GridDelegate::clearForTyping(grid_->editor_);
+        QCoreApplication::sendEvent(grid_->editor_, e);
+        return true;
+    }
+
     GridView* grid_;
 };
 
@@ -282,6 +342,7 @@ class GroupByBox : public QWidget {
             b->setText(d.column(c).caption + QStringLiteral("  ×"));
             b->setObjectName(QStringLiteral("group_") + d.column(c).name);
             connect(b, &QToolButton::clicked, grid_, [this, c] {
+                grid_->commitEdit();
                 grid_->data().ungroup(c);
                 grid_->applyArrangement();
             });
@@ -311,6 +372,8 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     tree_->setRootIsDecorated(true);
     tree_->setItemsExpandable(true);
     tree_->setExpandsOnDoubleClick(true);
+    delegate_ = new GridDelegate(this);
+    tree_->setItemDelegate(delegate_);
 
     footer_ = new GridFooter(this);
     indicator_ = new GridIndicator(this);
@@ -333,6 +396,10 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     v->addLayout(fh);
 
     data_.changed = [this] { reload(); };
+    data_.edited = [this](int record) {
+        model_->recordEdited(record);
+        footer_->update();
+    };
 
     connect(header_, &QHeaderView::sectionMoved, this, [this] { syncFromHeader(); });
     connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
@@ -340,6 +407,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
         footer_->update();
     });
     connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
+        commitEdit();
         std::vector<SortKey> keys = data_.sort();
         Qt::SortOrder o = Qt::AscendingOrder;
         if (!keys.empty() && keys.front().column == logical && keys.front().order == o)
@@ -366,6 +434,8 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
 GridView::~GridView() {
     // The widgets read the data while they go; they go first.
     data_.changed = nullptr;
+    data_.edited = nullptr;
+    if (editor_) editor_->setProperty(kEditEnded, true);
     delete tree_;
     delete model_;
 }
@@ -396,6 +466,11 @@ void GridView::setIndicatorStyle(const CellStyle& style) {
 }
 
 void GridView::reload() {
+    // The rows are read anew: an edit still open belongs to rows that may be gone.
+    if (editor_) editor_->setProperty(kEditEnded, true);
+    editor_ = nullptr;
+    tabAt_ = QPersistentModelIndex();
+    updateEditMode();
     model_->reload();
     // Without groups there is nothing to open: the first column keeps its whole width.
     tree_->setRootIsDecorated(!data_.groupNodes().empty());
@@ -410,6 +485,7 @@ void GridView::reload() {
 }
 
 void GridView::applyArrangement() {
+    updateEditMode();
     applying_ = true;
     const GridArrangement a = data_.arrangement();
     for (int v = 0; v < int(a.order.size()); ++v) {
@@ -448,6 +524,7 @@ void GridView::syncFromHeader() {
 }
 
 void GridView::showHeaderMenu(const QPoint& pos) {
+    commitEdit();
     const int logical = header_->logicalIndexAt(pos);
     QMenu menu(this);
     if (logical >= 0) {
@@ -523,6 +600,112 @@ void GridView::clearGrouping() {
 
 int GridView::currentRecord() const {
     return model_->record(tree_->currentIndex());
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void GridView::updateEditMode() {
+    bool any = false;
+    for (int c = 0; c < data_.columnCount() && !any; ++c) any = data_.isEditable(c);
+    if (any == editable_) return;
+    editable_ = any;
+    // Editing goes cell by cell: the current cell is marked (the indicator still marks the row)
+    // and the arrow keys move across the columns.
+    tree_->setSelectionBehavior(any ? QAbstractItemView::SelectItems
+                                    : QAbstractItemView::SelectRows);
+    tree_->setAllColumnsShowFocus(!any);
+    tree_->setEditTriggers(any ? QAbstractItemView::DoubleClicked |
+                                     QAbstractItemView::EditKeyPressed
+                               : QAbstractItemView::NoEditTriggers);
+    tree_->setTabKeyNavigation(any);
+}
+
+bool GridView::endEdit(QWidget* editor, EditEnd how) {
+    if (!editor || editor->property(kEditEnded).toBool()) return true;
+    editor->setProperty(kEditEnded, true);
+    if (editor_ == editor) editor_ = nullptr;
+    const EditResult r = how == EditEnd::Revert ? EditResult() : delegate_->commit(editor);
+    emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (how != EditEnd::Stay) tree_->setFocus();
+    if (!r.accepted) {
+        // The cursor stays on the refused cell, which shows its old value again.
+        information(r.message);
+        return false;
+    }
+    if (how == EditEnd::Down)
+        moveDown();
+    else if (how == EditEnd::Next || how == EditEnd::Previous)
+        moveAcross(how == EditEnd::Next);
+    return true;
+}
+
+bool GridView::commitEdit() {
+    return !editor_ || endEdit(editor_, EditEnd::Stay);
+}
+
+QModelIndex GridView::nextRecord(const QModelIndex& from, bool down) const {
+    QModelIndex i = from;
+    do {
+        i = down ? tree_->indexBelow(i) : tree_->indexAbove(i);
+    } while (i.isValid() && model_->record(i) < 0);
+    return i;
+}
+
+std::vector<int> GridView::editableColumnsInVisualOrder() const {
+    std::vector<int> cols;
+    for (int v = 0; v < header_->count(); ++v) {
+        const int c = header_->logicalIndex(v);
+        if (!header_->isSectionHidden(c) && data_.isEditable(c)) cols.push_back(c);
+    }
+    return cols;
+}
+
+// Enter moves down the column, as in a spreadsheet; after a run of Tabs along a row it goes to
+// the next row in the column where the run began, so that rows are typed as Tab, Tab, Enter.
+// On the last row it stays.
+void GridView::moveDown() {
+    const QModelIndex cur = tree_->currentIndex();
+    if (!cur.isValid()) return;
+    const int column = tabAt_.isValid() && tabAt_ == cur ? tabStart_ : cur.column();
+    tabAt_ = QPersistentModelIndex();
+    const QModelIndex next = nextRecord(cur, true);
+    if (next.isValid()) tree_->setCurrentIndex(next.siblingAtColumn(column));
+}
+
+// Tab moves to the next editable cell of the row, then to the first editable cell of the next
+// row; Shift+Tab goes back the same way. Read-only and hidden columns are passed over.
+void GridView::moveAcross(bool forward) {
+    const std::vector<int> cols = editableColumnsInVisualOrder();
+    const QModelIndex cur = tree_->currentIndex();
+    if (cols.empty() || !cur.isValid()) return;
+    if (!tabAt_.isValid() || tabAt_ != cur) tabStart_ = cur.column();
+    QModelIndex target;
+    if (model_->record(cur) >= 0) {
+        const int v = header_->visualIndex(cur.column());
+        if (forward) {
+            for (int c : cols)
+                if (header_->visualIndex(c) > v) {
+                    target = cur.siblingAtColumn(c);
+                    break;
+                }
+        } else {
+            for (auto it = cols.rbegin(); it != cols.rend(); ++it)
+                if (header_->visualIndex(*it) < v) {
+                    target = cur.siblingAtColumn(*it);
+                    break;
+                }
+        }
+    }
+    if (!target.isValid()) {
+        const QModelIndex row = nextRecord(cur, forward);
+        if (!row.isValid()) return;
+        target = row.siblingAtColumn(forward ? cols.front() : cols.back());
+        tabStart_ = target.column();
+    }
+    tree_->setCurrentIndex(target);
+    tabAt_ = target;
 }
 
 }  // namespace ui

@@ -3,7 +3,13 @@
 // a filter row, the rows (group rows with their summaries under the columns, records below them),
 // a row indicator and the footer with its summaries. It shows a GridData and keeps the arrangement
 // the user makes (moving, resizing, hiding, sorting, grouping, filtering) in it.
+//
+// A grid with editable columns (GridColumn::editor) is typed into as a spreadsheet: the current
+// cell is marked, typing starts editing it, Enter and Tab commit and move on, Escape takes the
+// edit back; what a column cannot take is refused with a message and the cell keeps its value.
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTreeView>
 #include <QWidget>
 
@@ -22,6 +28,7 @@ class GridTree;
 class GridFooter;
 class GridIndicator;
 class GroupByBox;
+class GridDelegate;
 
 class GridView : public QWidget {
     Q_OBJECT
@@ -54,15 +61,31 @@ class GridView : public QWidget {
     void clearGrouping();
     // The record of the current row, -1 on a group row or with no row.
     int currentRecord() const;
+    // Commits the cell being edited, if one is. A window calls it before it reads the rows back
+    // (a toolbar button takes no focus from the editor). False when the value was refused; the
+    // user has been told and the cell keeps its old value.
+    bool commitEdit();
 
   private:
     friend class GridHeader;
     friend class GridTree;
     friend class GridFooter;
     friend class GridIndicator;
+    friend class GridDelegate;
+    friend class GroupByBox;
     void reload();
     void showHeaderMenu(const QPoint& pos);
     void syncFromHeader();
+
+    // How an edit ends: committed in place (the focus went elsewhere), committed and moved on,
+    // or taken back.
+    enum class EditEnd { Stay, Down, Next, Previous, Revert };
+    bool endEdit(QWidget* editor, EditEnd how);
+    void moveDown();
+    void moveAcross(bool forward);
+    QModelIndex nextRecord(const QModelIndex& from, bool down) const;
+    std::vector<int> editableColumnsInVisualOrder() const;
+    void updateEditMode();
 
     GridData data_;
     GridModel* model_;
@@ -74,6 +97,12 @@ class GridView : public QWidget {
     QMenu* contextMenu_ = nullptr;
     CellStyle indicatorStyle_;
     bool applying_ = false;
+    GridDelegate* delegate_;
+    QPointer<QWidget> editor_;  // the open editor
+    bool editable_ = false;
+    // A run of Tabs along a row: the cell it reached and the column where it began.
+    QPersistentModelIndex tabAt_;
+    int tabStart_ = -1;
 };
 
 }  // namespace ui

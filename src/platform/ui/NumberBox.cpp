@@ -1,10 +1,10 @@
 #include "platform/ui/NumberBox.h"
 
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberInput.h"
 
 namespace ui {
 
@@ -43,32 +43,24 @@ void NumberBox::showValue() {
 }
 
 QString NumberBox::check(const QString& text, int decimals, money::Decimal3* value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) {
-        *value = money::Decimal3();
-        return {};
-    }
-    if (const std::optional<money::Decimal3> d = money::Decimal3::parse(t)) {
-        const qint64 unit = decimals == 3 ? 1 : decimals == 2 ? 10 : decimals == 1 ? 100 : 1000;
-        if (d->thousandths() % unit != 0) {
-            return decimals == 0
-                       ? QStringLiteral("소수점 없이 정수로 입력하십시오.")
-                       : QStringLiteral("소수점 이하 %1자리까지 입력할 수 있습니다.").arg(decimals);
-        }
-        *value = *d;
-        return {};
-    }
-    // Why the text is no value: a number of the right shape that is too long, or too precise.
-    static const QRegularExpression number(
-        QStringLiteral("^-?(\\d{1,3}(,\\d{3})+|\\d+)(\\.(\\d*))?$|^-?\\.(\\d+)$"));
-    const QRegularExpressionMatch m = number.match(t);
-    if (m.hasMatch()) {
-        const QString fraction = m.captured(4).isEmpty() ? m.captured(5) : m.captured(4);
-        if (fraction.size() > decimals && fraction.size() > 3)
-            return decimals == 0
-                       ? QStringLiteral("소수점 없이 정수로 입력하십시오.")
-                       : QStringLiteral("소수점 이하 %1자리까지 입력할 수 있습니다.").arg(decimals);
-        return QStringLiteral("입력할 수 있는 범위를 넘었습니다.");
+    // The same reading as the grid's number cells, so a number typed in a box and in a cell is
+    // taken or refused alike.
+    const NumberInput n = readNumber(text, decimals);
+    switch (n.status) {
+        case NumberInput::Empty:
+            *value = money::Decimal3();
+            return {};
+        case NumberInput::Ok:
+            *value = money::Decimal3::fromDouble(n.value, decimals);
+            return {};
+        case NumberInput::TooManyDecimals:
+            return decimals == 0 ? QStringLiteral("소수점 없이 정수로 입력하십시오.")
+                                 : QStringLiteral("소수점 이하 %1자리까지 입력할 수 있습니다.")
+                                       .arg(decimals);
+        case NumberInput::TooLarge:
+            return QStringLiteral("입력할 수 있는 범위를 넘었습니다.");
+        case NumberInput::NotANumber:
+            break;
     }
     return QStringLiteral("숫자를 올바르게 입력하십시오.");
 }

@@ -73,6 +73,7 @@ QString decorate(const NumberFormat& f, bool negative, const QString& plain) {
     if (!frac.isEmpty()) out += u'.' + frac;
     if (negative && !zero) out.prepend(u'-');
     if (f.percent) out += u'%';
+    out += f.suffix;
     return out;
 }
 }  // namespace

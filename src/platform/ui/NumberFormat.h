@@ -14,6 +14,7 @@ struct NumberFormat {
     int maxDecimals = 0;  // shown when not zero
     QString emptyText;    // for a null value
     bool percent = false;
+    QString suffix;  // a unit after the number ("#,##0 개")
 
     QString format(const QVariant& value) const;
     QString format(double value) const;

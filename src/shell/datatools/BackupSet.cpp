@@ -1,15 +1,19 @@
 #include "shell/datatools/BackupSet.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <algorithm>
+#include <limits>
 
 #include "platform/db/ReadQuery.h"
 #include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
 #include "common/program/ProgramState.h"
+#include "common/progress/gauge.h"
 #include "common/data/SettingsRow.h"
 #include "common/program/UserIni.h"
 #include "common/data/dbmdl.h"
@@ -40,13 +44,51 @@ QString folderFor(const QString& kiBackup) {
     return kiBackup.trimmed().isEmpty() ? defaultFolder() : userini::nativePath(kiBackup.trimmed());
 }
 
+bool isDefaultFolder(const QString& folder) {
+    return QDir::cleanPath(userini::nativePath(folder)) == QDir::cleanPath(defaultFolder());
+}
+
 Sources currentSources() {
     const TProgramState& st = programState();
     return {userini::nativePath(st.ITEM_datalocation), userini::iniPath(),
             QCoreApplication::applicationFilePath()};
 }
 
-Result copySet(const Sources& src, const QString& folder, const QDate& day) {
+namespace {
+
+qint64 pieces(const QString& file) {
+    return (QFileInfo(file).size() + os::kFilePiece - 1) / os::kFilePiece;
+}
+
+// Copies source to target piece by piece; the digest of the bytes read comes back in *digest.
+bool copyInPieces(const QString& source, const QString& target, QByteArray* digest,
+                  const Step& step) {
+    QFile in(source), out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(os::kFilePiece);
+        if (piece.isEmpty() || out.write(piece) != piece.size()) return false;
+        h.addData(piece);
+        if (step) step();
+    }
+    out.close();
+    if (out.error() != QFileDevice::NoError) return false;
+    out.setPermissions(in.permissions());
+    *digest = h.result();
+    return true;
+}
+
+}  // namespace
+
+int copySteps(const Sources& src) {
+    qint64 n = 0;
+    for (const QString& f : {src.dataFile, src.iniFile, src.programFile}) n += 2 * pieces(f);
+    return int(std::min<qint64>(n, std::numeric_limits<int>::max()));
+}
+
+Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step) {
     Result r;
     const QStringList targets = names(day);
     const QStringList sources = {src.dataFile, src.iniFile, src.programFile};
@@ -68,8 +110,9 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day) {
             return r;
         }
         made << tmp;
-        const QByteArray want = os::fileSha256(sources[i]);
-        if (!QFile::copy(sources[i], tmp) || want.isEmpty() || os::fileSha256(tmp) != want) {
+        // The copy is read back and must hold exactly the bytes read from its source.
+        QByteArray want;
+        if (!copyInPieces(sources[i], tmp, &want, step) || os::fileSha256(tmp, step) != want) {
             dropMade();
             r.message =
                 QStringLiteral("%1 을(를) %2 에 복사하지 못했습니다.").arg(sources[i], folder);
@@ -88,6 +131,16 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day) {
     }
     r.ok = true;
     return r;
+}
+
+Result copyCurrentSet(const QString& folder, const QDate& day) {
+    const Sources src = currentSources();
+    TGaugeScope progress(copySteps(src));
+    // The user's input waits: a second click could start a second copy of the same set.
+    return copySet(src, folder, day, [&progress] {
+        progress.step();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
 }
 
 int otherAttachments(Tdbmdl_f* dm) {
@@ -120,7 +173,7 @@ Result backupConnected(Tdbmdl_f* dm, const QString& folder, const QDate& day) {
     const QString name = dm->Sale_Database1->databaseName;
     // A file copied while attached may hold half-written pages: detach for the copy.
     dm->disconnectAll();
-    r = copySet(currentSources(), folder, day);
+    r = copyCurrentSet(folder, day);
     try {
         dm->connectMain(name);
         settingsrow::reopen(dm);

@@ -2,11 +2,14 @@
 // The backup set: the data file as "yy-mm-dd.bak", the settings file as "user.ini" and the
 // program file as "quorvan.exe", in one folder, read back later by the backup program. The set
 // is copied only from a data file no one is attached to, each copy is checked against its
-// source, and the old set in the folder is replaced only when the whole new set is there.
+// source, and the old set in the folder is replaced only when the whole new set is there. The
+// copy goes in pieces with the progress window up, and the program's windows keep being painted
+// between pieces.
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Tdbmdl_f;
 
@@ -24,6 +27,8 @@ QString computerName();
 // The folder of the set: ki_backup when set, else the installation's "backup" folder.
 QString defaultFolder();
 QString folderFor(const QString& kiBackup);
+// True when the folder is the installation's "backup" folder, however it is written.
+bool isDefaultFolder(const QString& folder);
 
 struct Sources {
     QString dataFile, iniFile, programFile;
@@ -37,9 +42,20 @@ struct Result {
     QString message;  // Korean, why it failed
 };
 
+// Called after each piece copied or checked, for the progress window.
+using Step = std::function<void()>;
+
+// The steps of copySet for the sources: one per piece of each file copied and one per piece
+// read again to check the copy.
+int copySteps(const Sources& src);
+
 // Copies the set into folder for day. Nothing in the folder changes unless every copy is
 // made and checked.
-Result copySet(const Sources& src, const QString& folder, const QDate& day);
+Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step = {});
+
+// copySet of the running installation's files with the progress window over the main window;
+// the events other than the user's input are handled between pieces.
+Result copyCurrentSet(const QString& folder, const QDate& day);
 
 // Other attachments to the main data file than the module's own; -1 when it cannot be told.
 int otherAttachments(Tdbmdl_f* dm);

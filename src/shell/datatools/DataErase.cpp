@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
+#include "platform/db/WriteScope.h"
 
 namespace dataerase {
 
@@ -238,6 +239,9 @@ int deleteSteps(const DeleteGroups& g) {
 void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& step,
                 const QDateTime& now) {
     QList<std::pair<const char*, const char*>> generators;
+    for (const InitGroup& g : initGroups())
+        if (groups.*g.checked) generators += g.generators;
+    generators.append(std::pair<const char*, const char*>("GE_SUGUM", "sugum"));
     try {
         dm->write([&] {
             WriteQuery run(dm);
@@ -253,9 +257,10 @@ void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& st
                 }
                 tick(step);
             }
+            dm->afterCommit([dm, generators] { resetGenerators(dm, generators); });
         });
-        for (const InitGroup& g : initGroups())
-            if (groups.*g.checked) generators += g.generators;
+    } catch (const db::AfterCommitError&) {
+        throw;  // the data is initialised; only the restart of the numbering failed
     } catch (...) {
         // The failure is what the user must hear of, not a second one here.
         try {
@@ -264,8 +269,6 @@ void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& st
         }
         throw;
     }
-    generators.append(std::pair<const char*, const char*>("GE_SUGUM", "sugum"));
-    resetGenerators(dm, generators);
 }
 
 QString checkCutOff(const QString& text, const QDate& today) {

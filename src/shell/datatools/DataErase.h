@@ -55,7 +55,8 @@ class Refused : public std::runtime_error {
 
 // Empties the chosen groups in one write transaction that also holds the "Initialize" log row
 // of employee daNo. Generators restart only after the commit, and only where their table is
-// then empty. Rethrows the database error after the rollback.
+// then empty. Rethrows the database error after the rollback; throws db::AfterCommitError when
+// the data was initialised but the numbering could not be restarted.
 void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& step = {},
                 const QDateTime& now = QDateTime::currentDateTime());
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/db/WriteScope.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/DataErase.h"
 #include "shell/datatools/EraseDialogParts.h"
@@ -104,6 +105,7 @@ void TDataInitialize_f::ac_startClick() {
     g.books = chb_books->isChecked();
 
     bool ok = false;
+    QString afterwards;  // what failed once the data was initialised
     {
         TGaugeScope progress(dataerase::kInitSteps);
         try {
@@ -112,21 +114,35 @@ void TDataInitialize_f::ac_startClick() {
                 dataerase::initialize(dbmdl_f, g, daNo, [&] { progress.step(); });
             });
             ok = true;
+        } catch (const db::AfterCommitError& e) {
+            ok = true;
+            afterwards = QStringLiteral(
+                             "데이터는 초기화되었으나 번호를 처음부터 다시 매기도록 되돌리지 "
+                             "못했습니다. 새 자료의 번호는 이전 번호에 이어서 매겨집니다.\n\n") +
+                         e.message();
         } catch (...) {
             // Rolled back; the message below is all the user needs.
         }
     }
-    if (ok) {
-        // The company name and number shown by the program come from the settings row.
-        if (g.myinfo) {
-            try {
-                settingsrow::reopen(dbmdl_f);
-            } catch (...) {
-            }
+    if (!ok) {
+        ui::information(QStringLiteral("오류!!!   데이터 초기화에 실패하였습니다."));
+        return;
+    }
+    // The company name and number shown by the program come from the settings row.
+    if (g.myinfo) {
+        try {
+            settingsrow::reopen(dbmdl_f);
+        } catch (const std::exception& e) {
+            if (!afterwards.isEmpty()) afterwards += QStringLiteral("\n\n");
+            afterwards += QStringLiteral(
+                              "데이터는 초기화되었으나 자사정보를 다시 읽지 못했습니다. "
+                              "프로그램을 다시 시작하십시오.\n\n") +
+                          QString::fromUtf8(e.what());
         }
+    }
+    if (afterwards.isEmpty())
         ui::information(QStringLiteral(
             "작업 완료!!!   데이터 초기화를 성공적으로 완료 하였습니다."));
-    } else {
-        ui::information(QStringLiteral("오류!!!   데이터 초기화에 실패하였습니다."));
-    }
+    else
+        ui::information(afterwards);
 }

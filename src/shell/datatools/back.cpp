@@ -53,11 +53,14 @@ Tback_f::Tback_f(QWidget* parent) : QDialog(parent) {
     folder->setFolder(backupset::folderFor(kiBackup));
 }
 
+Tback_f::~Tback_f() {
+    if (back_f == this) back_f = nullptr;
+}
+
 void Tback_f::ac_backExecute() {
     const backupset::Result r =
         dbmdl_f ? backupset::backupConnected(dbmdl_f, folder->folder(), QDate::currentDate())
-                : backupset::copySet(backupset::currentSources(), folder->folder(),
-                                     QDate::currentDate());
+                : backupset::copyCurrentSet(folder->folder(), QDate::currentDate());
     if (r.ok)
         ui::information(QStringLiteral("백업완료... 정상적으로 백업 되었습니다."));
     else
@@ -79,5 +82,4 @@ void Tback_f::openFromMenu(QWidget* owner) {
     }
     Tback_f dlg(owner);
     ui::runModal(&dlg);
-    back_f = nullptr;
 }

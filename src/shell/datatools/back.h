@@ -11,6 +11,7 @@ class Tback_f : public QDialog {
     Q_OBJECT
   public:
     explicit Tback_f(QWidget* parent = nullptr);
+    ~Tback_f() override;
 
     TBackupFolder* folder = nullptr;
     QPushButton* ac_back = nullptr;

@@ -119,7 +119,10 @@ Tclose_f::Tclose_f(QWidget* parent) : QDialog(parent) {
     const QString kiBackup =
         dbmdl_f ? settingsrow::text(dbmdl_f, QStringLiteral("ki_backup")) : QString();
     const QString chosen = backupset::folderFor(kiBackup);
-    if (!kiBackup.trimmed().isEmpty() && QDir(chosen).exists()) {
+    // The installation's own backup folder is simply made when it is not there yet; only a
+    // folder the user chose and that has gone is worth a word.
+    if (backupset::isDefaultFolder(chosen)) QDir().mkpath(chosen);
+    if (backupset::isDefaultFolder(chosen) || QDir(chosen).exists()) {
         folder->setFolder(chosen);
     } else {
         ui::information(
@@ -129,6 +132,10 @@ Tclose_f::Tclose_f(QWidget* parent) : QDialog(parent) {
         QDir().mkpath(backupset::defaultFolder());
         folder->setFolder(backupset::defaultFolder());
     }
+}
+
+Tclose_f::~Tclose_f() {
+    if (close_f == this) close_f = nullptr;
 }
 
 void Tclose_f::WriteLogoutLog() {
@@ -168,8 +175,7 @@ void Tclose_f::btn_bakClick() {
     WriteLogoutLog();
     const QString name = dm ? dm->Sale_Database1->databaseName : QString();
     if (dm) dm->disconnectAll();
-    const backupset::Result r =
-        backupset::copySet(backupset::currentSources(), target, QDate::currentDate());
+    const backupset::Result r = backupset::copyCurrentSet(target, QDate::currentDate());
     if (!r.ok) {
         if (!ui::confirm(QStringLiteral("백업실패...\n%1\n\n백업하지 않고 종료하시겠습니까?")
                              .arg(r.message))) {

@@ -13,6 +13,7 @@ class Tclose_f : public QDialog {
     Q_OBJECT
   public:
     explicit Tclose_f(QWidget* parent = nullptr);
+    ~Tclose_f() override;
 
     QGroupBox* pnl_backup = nullptr;
     TBackupFolder* folder = nullptr;

@@ -1,15 +1,16 @@
 #include "shell/datatools/log_list.h"
 
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/db/Query.h"
+#include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/data/dbmdl.h"
 
@@ -29,23 +30,12 @@ Tlog_list_f::Tlog_list_f(QWidget* parent) : QDialog(parent) {
     v->addWidget(head);
 
     auto* bar = new QHBoxLayout;
-    auto* period = new QGroupBox(QStringLiteral("기간"), this);
-    auto* ph = new QHBoxLayout(period);
-    startdate = new QDateEdit(period);
-    startdate->setObjectName(QStringLiteral("startdate"));
-    enddate = new QDateEdit(period);
-    enddate->setObjectName(QStringLiteral("enddate"));
-    for (QDateEdit* d : {startdate, enddate}) {
-        // The log stores its dates as this text, and the period is compared as text.
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
-    btn_date = new QPushButton(QStringLiteral("∼↓"), period);
-    btn_date->setObjectName(QStringLiteral("btn_date"));
-    btn_date->setFixedWidth(36);
-    ph->addWidget(startdate);
-    ph->addWidget(btn_date);
-    ph->addWidget(enddate);
+    // The period box shows its dates as "yyyy-MM-dd", the text the log stores and the search
+    // compares.
+    period = new PeriodShortcutPanel(this);
+    startdate = period->startdate;
+    enddate = period->enddate;
+    btn_date = period->btn_date;
     bar->addWidget(period);
     ac_view = new QPushButton(QStringLiteral("조회"), this);
     ac_view->setObjectName(QStringLiteral("ac_view"));
@@ -89,6 +79,10 @@ Tlog_list_f::Tlog_list_f(QWidget* parent) : QDialog(parent) {
     startdate->setDate(today);
     enddate->setDate(today);
     ac_viewExecute();
+}
+
+Tlog_list_f::~Tlog_list_f() {
+    if (log_list_f == this) log_list_f = nullptr;
 }
 
 void Tlog_list_f::ac_viewExecute() {

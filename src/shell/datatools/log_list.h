@@ -3,10 +3,12 @@
 
 #include <QDialog>
 
+class PeriodShortcutPanel;
 class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 
 namespace db {
 class Query;
@@ -16,10 +18,12 @@ class Tlog_list_f : public QDialog {
     Q_OBJECT
   public:
     explicit Tlog_list_f(QWidget* parent = nullptr);
+    ~Tlog_list_f() override;
 
-    QDateEdit* startdate = nullptr;
+    PeriodShortcutPanel* period = nullptr;
+    QDateEdit* startdate = nullptr;  // the period box's dates and toggle
     QDateEdit* enddate = nullptr;
-    QPushButton* btn_date = nullptr;
+    QToolButton* btn_date = nullptr;
     QPushButton* ac_view = nullptr;
     QPushButton* ac_ext = nullptr;
     QTableWidget* cxGrid1 = nullptr;

@@ -28,7 +28,6 @@ int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow
             TLogin_f login(&w);
             ui::runModal(&login);
             const bool signedIn = login.sessionStarted() && login.result() == QDialog::Accepted;
-            Login_f = nullptr;
             if (!signedIn || programend::endRequested()) {
                 dbmdl_f->disconnectAll();
                 return 0;

@@ -11,6 +11,7 @@ TRemortControl_f* RemortControl_f = nullptr;
 
 TRemortControl_f::TRemortControl_f(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("RemortControl_f"));
+    RemortControl_f = this;
     setWindowTitle(QStringLiteral("RemortControl_f"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(1018, 639);
@@ -21,6 +22,10 @@ TRemortControl_f::TRemortControl_f(QWidget* parent) : QDialog(parent) {
     WebBrowser1->setOpenLinks(false);
     connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [](const QUrl& u) { os::openUrl(u); });
     layout->addWidget(WebBrowser1);
+}
+
+TRemortControl_f::~TRemortControl_f() {
+    if (RemortControl_f == this) RemortControl_f = nullptr;
 }
 
 void TRemortControl_f::showEvent(QShowEvent* event) {

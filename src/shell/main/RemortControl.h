@@ -9,6 +9,7 @@ class TRemortControl_f : public QDialog {
     Q_OBJECT
   public:
     explicit TRemortControl_f(QWidget* parent = nullptr);
+    ~TRemortControl_f() override;
 
     QTextBrowser* WebBrowser1;
 

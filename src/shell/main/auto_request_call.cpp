@@ -23,6 +23,7 @@ Tauto_request_call_f* auto_request_call_f = nullptr;
 
 Tauto_request_call_f::Tauto_request_call_f(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("auto_request_call_f"));
+    auto_request_call_f = this;
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto* layout = new QVBoxLayout(this);
@@ -89,6 +90,10 @@ Tauto_request_call_f::Tauto_request_call_f(QWidget* parent) : QDialog(parent) {
     cxSplitter1->addWidget(WebBrowser1);
     cxSplitter1->addWidget(guide);
     layout->addWidget(cxSplitter1, 1);
+}
+
+Tauto_request_call_f::~Tauto_request_call_f() {
+    if (auto_request_call_f == this) auto_request_call_f = nullptr;
 }
 
 QString Tauto_request_call_f::picturePath() {

@@ -15,6 +15,7 @@ class Tauto_request_call_f : public QDialog {
     Q_OBJECT
   public:
     explicit Tauto_request_call_f(QWidget* parent = nullptr);
+    ~Tauto_request_call_f() override;
 
     static QString picturePath();
 

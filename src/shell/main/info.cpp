@@ -87,6 +87,7 @@ QString localAddress() {
 
 Tinfo_f::Tinfo_f(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("info_f"));
+    info_f = this;
     setFixedSize(596, 256);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto label = [this](const char* name, int x, int y, int w) {
@@ -117,6 +118,10 @@ Tinfo_f::Tinfo_f(QWidget* parent) : QDialog(parent) {
     btn_ok->setGeometry(476, 214, 100, 28);
     connect(btn_ok, &QPushButton::clicked, this, &QDialog::accept);
     FormCreate();
+}
+
+Tinfo_f::~Tinfo_f() {
+    if (info_f == this) info_f = nullptr;
 }
 
 QString Tinfo_f::picturePath() {

@@ -37,6 +37,7 @@ class Tinfo_f : public QDialog {
     Q_OBJECT
   public:
     explicit Tinfo_f(QWidget* parent = nullptr);
+    ~Tinfo_f() override;
 
     static QString picturePath();
 

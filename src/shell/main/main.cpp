@@ -306,6 +306,10 @@ bool Tmain_f::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void Tmain_f::showCompany() {
+    lab_company->setText(QStringLiteral("사업장 : ") + setting("my_name"));
+}
+
 void Tmain_f::updateCaption() {
     QMdiSubWindow* sub = dxTabbedMDIManager1->activeSubWindow();
     const QString child = sub && sub->widget() ? sub->widget()->windowTitle() : QString();

@@ -94,6 +94,10 @@ class Tmain_f : public QMainWindow, public TProgramState {
     // Runs the menu item of that name, as a click on it does.
     void runItem(const QString& name);
 
+    // Shows the business name of the settings row in the company label; the settings editor
+    // calls it after a save, so that a name given after the sign-in shows at once.
+    void showCompany();
+
     // Shared functions of every window.
     QDateTime DateBeginOfWeek(const QDateTime& d) const;
     QDateTime dateEndOfWeek(const QDateTime& d) const;

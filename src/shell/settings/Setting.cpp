@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "platform/db/WriteScope.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/main/MakerPages.h"
@@ -29,6 +30,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/window/WindowRegistry.h"
 #include "common/data/dbmdl.h"
+#include "shell/main/main.h"
 
 TSetting_f* Setting_f = nullptr;
 
@@ -36,6 +38,15 @@ namespace {
 
 QString u8(const char* s) {
     return QString::fromUtf8(s);
+}
+
+// A save that went through, told apart from the re-reading of the settings row after it.
+QString rereadFailed(const QString& saved, const QString& why) {
+    return saved +
+           QStringLiteral(
+               " 저장한 설정을 다시 읽지 못했습니다. 저장한 내용은 프로그램을 다시 시작하면 "
+               "보입니다.\n\n") +
+           why;
 }
 
 QGroupBox* group(QWidget* parent, const QString& title) {
@@ -115,6 +126,7 @@ const char* const kEnterMovesOn[] = {"edt_name",
 
 TSetting_f::TSetting_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
     setObjectName(QStringLiteral("Setting_f"));
+    Setting_f = this;
     setWindowTitle(QStringLiteral("환경설정"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* outer = new QHBoxLayout(this);
@@ -172,6 +184,7 @@ TSetting_f::TSetting_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
 }
 
 TSetting_f::~TSetting_f() {
+    if (Setting_f == this) Setting_f = nullptr;
     postal::unregisterTarget(QStringLiteral("3"), this);
 }
 
@@ -710,6 +723,8 @@ void TSetting_f::storeStampFile(const QString& group, const QString& file) {
         }
         try {
             settingsmap::storeStamp(dm_, st, jpeg);
+        } catch (const db::AfterCommitError& e) {
+            ui::information(rereadFailed(QStringLiteral("도장은 저장되었으나"), e.message()));
         } catch (const std::exception&) {
             ui::information(QStringLiteral("도장을 저장하지 못했습니다. 다시 한번 지정하십시오."));
             return;
@@ -724,6 +739,8 @@ void TSetting_f::clearStamp(const QString& group) {
         if (st.group != group) continue;
         try {
             settingsmap::storeStamp(dm_, st, {});
+        } catch (const db::AfterCommitError& e) {
+            ui::information(rereadFailed(QStringLiteral("도장은 지워졌으나"), e.message()));
         } catch (const std::exception&) {
             ui::information(QStringLiteral("도장을 지우지 못했습니다. 다시 한번 지우십시오."));
             return;
@@ -757,13 +774,17 @@ void TSetting_f::ac_savExecute() {
         saved = true;
     } catch (const std::exception&) {
     }
+    QString reread;
     try {
         settingsrow::reopen(dm_);
-    } catch (const std::exception&) {
-        // The row is read again on the next re-open; the save's outcome is what is reported.
+    } catch (const std::exception& e) {
+        reread = QString::fromUtf8(e.what());
     }
-    if (saved)
+    if (saved && main_f) main_f->showCompany();
+    if (saved && reread.isEmpty())
         ui::information(QStringLiteral("저장 완료 하였습니다."));
+    else if (saved)
+        ui::information(rereadFailed(QStringLiteral("설정은 저장되었으나"), reread));
     else
         ui::information(
             QStringLiteral("예기치 않은 오류!!\r변경 내용을 저장하지 못했습니다.\r"
@@ -786,10 +807,6 @@ void TSetting_f::ac_helpExecute() {
 void TSetting_f::btn_findClick() {
     programState().ch = QStringLiteral("3");
     auto dialog = std::make_unique<Tpost_f>(this);
-    post_f = dialog.get();
-    struct Clear {
-        ~Clear() { post_f = nullptr; }
-    } clear;
     ui::runModal(dialog.get());
 }
 

@@ -1,6 +1,7 @@
 #include "shell/settings/SettingsMapping.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -10,6 +11,7 @@
 
 #include "platform/text/CodePage.h"
 #include "common/data/SettingsRow.h"
+#include "common/program/UserIni.h"
 #include "common/data/dbmdl.h"
 
 namespace settingsmap {
@@ -77,6 +79,7 @@ QList<Entry> makeEntries() {
     taxPreview.control = s("cmb_taxpreview");
     Entry backup = text("ki_backup", "backup", "edt_backup");
     backup.emptyShows = s("C:\\Quorvan\\backup");
+    backup.localFolder = true;
 
     return {
         text("my_name", "name", "edt_name"),
@@ -180,10 +183,14 @@ Values load(const QHash<QString, QString>& row) {
     for (const Entry& e : entries()) {
         const QString stored = row.value(e.column);
         switch (e.kind) {
-            case Kind::Text:
-                v.insert(e.control,
-                         stored.isEmpty() && !e.emptyShows.isEmpty() ? e.emptyShows : stored);
+            case Kind::Text: {
+                const QString shown =
+                    stored.isEmpty() && !e.emptyShows.isEmpty() ? e.emptyShows : stored;
+                v.insert(e.control, e.localFolder
+                                        ? QDir::toNativeSeparators(userini::nativePath(shown))
+                                        : shown);
                 break;
+            }
             case Kind::Choice:
             case Kind::Radio: {
                 const int i = int(e.words.indexOf(stored));
@@ -340,8 +347,8 @@ void storeStamp(Tdbmdl_f* dm, const Stamp& stamp, const QByteArray& jpeg) {
         q->addSql(QStringLiteral("set ") + stamp.column + QStringLiteral(" = :") + stamp.param);
         q->bind(stamp.param, jpeg.isEmpty() ? QVariant() : QVariant(jpeg));
         q->execSql();
+        dm->afterCommit([dm] { settingsrow::reopen(dm); });
     });
-    settingsrow::reopen(dm);
 }
 
 }  // namespace settingsmap

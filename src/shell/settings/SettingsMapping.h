@@ -33,6 +33,9 @@ struct Entry {
     QStringList radios;  // Radio: the buttons in the order of words
     // Text: what an empty column loads as.
     QString emptyShows;
+    // Text: a folder of this machine; a Windows-era path under "C:\Quorvan" loads as the folder
+    // it stands for here.
+    bool localFolder = false;
 };
 
 // The 73 assignments of the save, in its order.
@@ -82,7 +85,9 @@ constexpr int kMaxStampSide = 4000;
 // picture or too large.
 QByteArray stampJpeg(const QString& file, QString* error);
 
-// Writes (or with an empty picture clears) the stamp column and commits at once.
+// Writes (or with an empty picture clears) the stamp column and commits at once, then re-reads
+// the settings row; throws db::AfterCommitError when the stamp was stored but the row could not
+// be read again.
 void storeStamp(Tdbmdl_f* dm, const Stamp& stamp, const QByteArray& jpeg);
 
 }  // namespace settingsmap

@@ -3,21 +3,23 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
+#include "common/data/DataAccount.h"
 #include "common/data/dbmdl.h"
 
 Tpost_f* post_f = nullptr;
@@ -93,15 +95,30 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
-QTableWidget* grid(QWidget* parent, const char* name, const QStringList& captions) {
-    auto* g = new QTableWidget(0, int(captions.size()), parent);
+struct PostColumn {
+    const char* caption;
+    int width;  // 0: kept for the pick, not shown
+};
+
+ui::GridView* grid(QWidget* parent, const char* name, std::initializer_list<PostColumn> columns,
+                   const QStringList& fields) {
+    auto* g = new ui::GridView(parent);
     g->setObjectName(QLatin1String(name));
-    g->setHorizontalHeaderLabels(captions);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setVisible(false);
-    g->horizontalHeader()->setStretchLastSection(true);
+    g->setShowGroupByBox(false);
+    g->setShowFooter(false);
+    g->setShowIndicator(false);
+    int i = 0;
+    for (const PostColumn& c : columns) {
+        ui::GridColumn col;
+        col.name = fields.at(i++).toLower();
+        col.caption = QString::fromUtf8(c.caption);
+        col.width = c.width > 0 ? c.width : 80;
+        col.visible = c.width > 0;
+        col.customisable = c.width > 0;
+        g->data().addColumn(col);
+    }
+    g->applyArrangement();
+    g->treeView()->setRootIsDecorated(false);
     return g;
 }
 
@@ -117,6 +134,7 @@ const QStringList kLotColumns = {QStringLiteral("Z_ZIPCODE"), QStringLiteral("Z_
 
 Tpost_f::Tpost_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
     setObjectName(QStringLiteral("post_f"));
+    post_f = this;
     setWindowTitle(QStringLiteral("우편번호 찾기"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(640, 460);
@@ -129,8 +147,7 @@ Tpost_f::Tpost_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
                           QComboBox*& combo, const char* comboName, const QStringList& items,
                           QLineEdit*& edit, const char* editName, QPushButton*& find,
                           const char* findName, QPushButton*& choose, const char* chooseName,
-                          QPushButton*& close, const char* closeName, QTableWidget*& table,
-                          const char* gridName, const QStringList& captions) {
+                          QPushButton*& close, const char* closeName, ui::GridView* table) {
         tab = new QWidget(PageControl1);
         tab->setObjectName(QLatin1String(tabName));
         PageControl1->addTab(tab, caption);
@@ -150,41 +167,46 @@ Tpost_f::Tpost_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
         row->addWidget(choose);
         row->addWidget(close);
         v->addLayout(row);
-        table = grid(tab, gridName, captions);
         v->addWidget(table, 1);
         edit->installEventFilter(this);
-        table->installEventFilter(this);
+        table->treeView()->installEventFilter(this);
         connect(close, &QPushButton::clicked, this, &QDialog::reject);
     };
+    NGrid = grid(
+        this, "NGrid",
+        {{"우편번호", 70}, {"시도", 100}, {"군구", 90}, {"도로명", 150}, {"동", 80}, {"리", 60}},
+        kRoadColumns);
+    // The lot-number grid shows postcode and whole address; the parts stay for the pick.
+    Grid = grid(this, "Grid",
+                {{"우편번호", 90},
+                 {"주소", 480},
+                 {"시도", 0},
+                 {"시군구", 0},
+                 {"읍면동", 0},
+                 {"리", 0},
+                 {"건물", 0}},
+                kLotColumns);
     makeTab(TabSheet1, "TabSheet1", QStringLiteral("도로명 주소"), cmb_Nfind, "cmb_Nfind",
             {QStringLiteral("도로명"), QStringLiteral("군구"), QStringLiteral("시도"),
              QStringLiteral("동"), QStringLiteral("리"), QStringLiteral("우편번호")},
             edt_Nfind, "edt_Nfind", btn_Nfind, "btn_Nfind", btn_Nchoo, "btn_Nchoo", btn_Next,
-            "btn_Next", NGrid, "NGrid",
-            {QStringLiteral("우편번호"), QStringLiteral("시도"), QStringLiteral("군구"),
-             QStringLiteral("도로명"), QStringLiteral("동"), QStringLiteral("리")});
+            "btn_Next", NGrid);
     makeTab(TabSheet2, "TabSheet2", QStringLiteral("지번 주소"), cmb_find, "cmb_find",
             {QStringLiteral("시도"), QStringLiteral("시군구"), QStringLiteral("읍면동"),
              QStringLiteral("리"), QStringLiteral("건물"), QStringLiteral("우편번호")},
             edt_find, "edt_find", btn_find, "btn_find", btn_choo, "btn_choo", btn_ext, "btn_ext",
-            Grid, "Grid",
-            {QStringLiteral("우편번호"), QStringLiteral("주소"), QStringLiteral("시도"),
-             QStringLiteral("시군구"), QStringLiteral("읍면동"), QStringLiteral("리"),
-             QStringLiteral("건물")});
-    // The lot-number grid shows postcode and whole address; the parts stay for the pick.
-    for (int c = 2; c < Grid->columnCount(); ++c) Grid->setColumnHidden(c, true);
-    Grid->setColumnWidth(0, 90);
-    NGrid->setColumnWidth(0, 80);
+            Grid);
 
     connect(btn_Nfind, &QPushButton::clicked, this, &Tpost_f::btn_NfindClick);
     connect(btn_find, &QPushButton::clicked, this, &Tpost_f::btn_findClick);
     connect(btn_Nchoo, &QPushButton::clicked, this, &Tpost_f::PickRoadAddress);
     connect(btn_choo, &QPushButton::clicked, this, &Tpost_f::PickLotAddress);
-    connect(NGrid, &QTableWidget::cellDoubleClicked, this, &Tpost_f::PickRoadAddress);
-    connect(Grid, &QTableWidget::cellDoubleClicked, this, &Tpost_f::PickLotAddress);
+    connect(NGrid->treeView(), &QTreeView::doubleClicked, this, &Tpost_f::PickRoadAddress);
+    connect(Grid->treeView(), &QTreeView::doubleClicked, this, &Tpost_f::PickLotAddress);
 }
 
 Tpost_f::~Tpost_f() {
+    if (post_f == this) post_f = nullptr;
     disconnectAll();
 }
 
@@ -208,8 +230,7 @@ void Tpost_f::FormShow() {
             if (transaction->inTransaction()) transaction->rollback();
             database->close();
             database->databaseName = path;
-            database->userName = Tdbmdl_f::adminUser();
-            database->password = Tdbmdl_f::adminPassword();
+            dataaccount::apply(*database);
             database->connect();
             transaction->defaultDatabase = database;
             transaction->startTransaction();
@@ -227,33 +248,36 @@ void Tpost_f::FormShow() {
 }
 
 void Tpost_f::search(db::Database* database, db::Query* query, const QString& sql,
-                     const QString& find, QTableWidget* table, const QStringList& columns,
+                     const QString& find, ui::GridView* grid, const QStringList& columns,
                      const QString& notConnected) {
-    table->setRowCount(0);
+    ui::GridData& rows = grid->data();
+    rows.setRecordCount(0);
     if (!database->connected()) {
         ui::error(notConnected);
         return;
     }
+    rows.beginUpdate();
     try {
         query->close();
         query->setSql(sql);
         query->bind(QStringLiteral("n1"), QString(u'%' + find + u'%'));
         query->open();
-        table->setRowCount(query->recordCount());
-        int row = 0;
-        for (query->first(); !query->eof(); query->next(), ++row)
+        for (query->first(); !query->eof(); query->next()) {
+            const int r = rows.appendRecord();
             for (int c = 0; c < columns.size(); ++c)
-                table->setItem(
-                    row, c,
-                    new QTableWidgetItem(query->fieldByName(columns.at(c)).asString().trimmed()));
+                rows.setText(r, c, query->fieldByName(columns.at(c)).asString().trimmed());
+        }
     } catch (const std::exception& e) {
         query->close();
-        table->setRowCount(0);
+        rows.setRecordCount(0);
+        rows.endUpdate();
         ui::error(QString::fromUtf8(e.what()));
         return;
     }
-    if (table->rowCount() > 0) table->setCurrentCell(0, 0);
-    table->setFocus();
+    rows.endUpdate();
+    QTreeView* view = grid->treeView();
+    if (rows.recordCount() > 0) view->setCurrentIndex(grid->model()->index(0, 0));
+    view->setFocus();
 }
 
 void Tpost_f::btn_NfindClick() {
@@ -271,20 +295,16 @@ void Tpost_f::btn_findClick() {
 }
 
 void Tpost_f::PickRoadAddress() {
-    const int r = NGrid->currentRow();
-    if (r < 0 || r >= NGrid->rowCount()) return;  // nothing chosen yet
-    auto cell = [this, r](int c) {
-        return NGrid->item(r, c) ? NGrid->item(r, c)->text() : QString();
-    };
+    const int r = NGrid->currentRecord();
+    if (r < 0) return;  // nothing chosen yet
+    auto cell = [this, r](int c) { return NGrid->data().text(r, c); };
     deliver(cell(0).trimmed(), postal::roadAddress(cell(1), cell(2), cell(3)));
 }
 
 void Tpost_f::PickLotAddress() {
-    const int r = Grid->currentRow();
-    if (r < 0 || r >= Grid->rowCount()) return;
-    auto cell = [this, r](int c) {
-        return Grid->item(r, c) ? Grid->item(r, c)->text() : QString();
-    };
+    const int r = Grid->currentRecord();
+    if (r < 0) return;
+    auto cell = [this, r](int c) { return Grid->data().text(r, c); };
     deliver(cell(0).trimmed(), postal::lotAddress(cell(2), cell(3), cell(4), cell(5), cell(6)));
 }
 
@@ -324,9 +344,9 @@ bool Tpost_f::eventFilter(QObject* watched, QEvent* event) {
                 btn_NfindClick();
             else if (watched == edt_find)
                 btn_findClick();
-            else if (watched == NGrid)
+            else if (watched == NGrid->treeView())
                 PickRoadAddress();
-            else if (watched == Grid)
+            else if (watched == Grid->treeView())
                 PickLotAddress();
             else
                 return QDialog::eventFilter(watched, event);

@@ -11,8 +11,11 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 class Tdbmdl_f;
+
+namespace ui {
+class GridView;
+}
 
 namespace db {
 class Database;
@@ -69,13 +72,14 @@ class Tpost_f : public QDialog {
     QPushButton* btn_Nfind;
     QPushButton* btn_Nchoo;
     QPushButton* btn_Next;
-    QTableWidget* NGrid;
+    // The found rows, shown through the grid's model: an empty search finds the whole table.
+    ui::GridView* NGrid;
     QComboBox* cmb_find;
     QLineEdit* edt_find;
     QPushButton* btn_find;
     QPushButton* btn_choo;
     QPushButton* btn_ext;
-    QTableWidget* Grid;
+    ui::GridView* Grid;
 
     void FormShow();
     void btn_NfindClick();
@@ -90,7 +94,7 @@ class Tpost_f : public QDialog {
 
   private:
     void search(db::Database* database, db::Query* query, const QString& sql, const QString& find,
-                QTableWidget* grid, const QStringList& columns, const QString& notConnected);
+                ui::GridView* grid, const QStringList& columns, const QString& notConnected);
     void deliver(const QString& postcode, const QString& address1);
     void disconnectAll();
 

@@ -14,6 +14,7 @@ TAskApproval_f* AskApproval_f = nullptr;
 
 TAskApproval_f::TAskApproval_f(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AskApproval_f"));
+    AskApproval_f = this;
     setWindowTitle(QApplication::applicationDisplayName());
     resize(560, 380);
     auto* v = new QVBoxLayout(this);
@@ -51,6 +52,10 @@ TAskApproval_f::TAskApproval_f(QWidget* parent) : QDialog(parent) {
     v->addLayout(h);
     connect(btn_confirmation, &QPushButton::clicked, this, &QDialog::accept);
     LoadAdministrators();
+}
+
+TAskApproval_f::~TAskApproval_f() {
+    if (AskApproval_f == this) AskApproval_f = nullptr;
 }
 
 void TAskApproval_f::LoadAdministrators() {

@@ -11,6 +11,7 @@ class TAskApproval_f : public QDialog {
     Q_OBJECT
   public:
     explicit TAskApproval_f(QWidget* parent = nullptr);
+    ~TAskApproval_f() override;
 
     QTableWidget* daGrid1TV1 = nullptr;
     QPushButton* btn_confirmation = nullptr;

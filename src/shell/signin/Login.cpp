@@ -285,10 +285,10 @@ void TLogin_f::btn_okClick() {
     StartSession();
 }
 
-void TLogin_f::connectionFailed(const QString& detail) {
+void TLogin_f::connectionFailed(const QString& detail, const QString& cause) {
     sessionOk_ = false;
     dm_->disconnectAll();
-    Tremote_f dlg(this, detail);
+    Tremote_f dlg(this, detail, cause);
     ui::runModal(&dlg);
 }
 
@@ -425,6 +425,9 @@ void TLogin_f::StartSession() {
             insertUser(false);
             readUserRow(&row, &count);
         }
+    } catch (const db::DbError& e) {
+        connectionFailed(e.message(), e.koreanSentence());
+        return;
     } catch (const std::exception& e) {
         connectionFailed(QString::fromUtf8(e.what()));
         return;

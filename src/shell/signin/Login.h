@@ -42,6 +42,7 @@ class TLogin_f : public QDialog {
     Q_OBJECT
   public:
     explicit TLogin_f(QWidget* parent = nullptr);
+    ~TLogin_f() override;
 
     QWidget* pnl_login = nullptr;
     QLineEdit* edt_user = nullptr;
@@ -85,7 +86,7 @@ class TLogin_f : public QDialog {
     bool readUserRow(signin::UserRow* row, int* count);
     void insertUser(bool administrator);
     void applyUser(const signin::UserRow& row);
-    void connectionFailed(const QString& detail);
+    void connectionFailed(const QString& detail, const QString& cause = QString());
 
     Tdbmdl_f* dm_;
     bool sessionOk_ = false;
@@ -93,3 +94,7 @@ class TLogin_f : public QDialog {
 };
 
 extern TLogin_f* Login_f;
+
+inline TLogin_f::~TLogin_f() {
+    if (Login_f == this) Login_f = nullptr;
+}

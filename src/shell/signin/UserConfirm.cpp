@@ -185,6 +185,10 @@ TUserConfirm_f::TUserConfirm_f(QWidget* parent) : QDialog(parent) {
     OpenPendingUsers();
 }
 
+TUserConfirm_f::~TUserConfirm_f() {
+    if (UserConfirm_f == this) UserConfirm_f = nullptr;
+}
+
 void TUserConfirm_f::OpenPendingUsers() {
     daGrid1TV1->setRowCount(0);
     db::Query* q = dbmdl_f->Calc_Query2;
@@ -289,10 +293,13 @@ void TUserConfirm_f::ac_confirmationExecute() {
     }
     try {
         useradmin::approve(dbmdl_f, no, chosenRights());
-        ui::information(QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다."));
-    } catch (const std::exception&) {
-        // Rolled back; the user stays waiting for the next administrator sign-in.
+    } catch (const std::exception& e) {
+        // Rolled back: the user still waits, and the administrator may try again from here.
+        ui::error(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오.\n%1")
+                      .arg(QString::fromUtf8(e.what())));
+        return;
     }
+    ui::information(QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다."));
     accept();
 }
 
@@ -304,7 +311,11 @@ void TUserConfirm_f::ac_refusalExecute() {
     if (ui::confirm(QStringLiteral("정말로 해당 사용자의 사용 요청을 거부 하시겠습니까?"))) {
         try {
             useradmin::refuse(dbmdl_f, no);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            // Rolled back: the request stays, and the administrator may try again from here.
+            ui::error(QStringLiteral("사용 거부를 저장하지 못했습니다. 다시 한번 거부하십시오.\n%1")
+                          .arg(QString::fromUtf8(e.what())));
+            return;
         }
     }
     accept();

@@ -32,6 +32,7 @@ class TUserConfirm_f : public QDialog {
     Q_OBJECT
   public:
     explicit TUserConfirm_f(QWidget* parent = nullptr);
+    ~TUserConfirm_f() override;
 
     QTableWidget* daGrid1TV1 = nullptr;
     QRadioButton* type_admin = nullptr;

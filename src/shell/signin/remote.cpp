@@ -50,7 +50,8 @@ QStringList Tremote_f::checklist() {
     };
 }
 
-Tremote_f::Tremote_f(QWidget* parent, const QString& detail) : QDialog(parent) {
+Tremote_f::Tremote_f(QWidget* parent, const QString& detail, const QString& cause)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("remote_f"));
     setWindowTitle(QApplication::applicationDisplayName());
     resize(560, 420);
@@ -66,11 +67,16 @@ Tremote_f::Tremote_f(QWidget* parent, const QString& detail) : QDialog(parent) {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QStringList lines = checklist();
-    if (!detail.trimmed().isEmpty()) {
-        // The database's own words tell a wrong path from a stopped server or a refused password.
-        lines << QString() << QStringLiteral("[오류 내용]") << detail.trimmed();
+    // What went wrong comes first, in Korean; the database's own words below it tell a wrong
+    // path from a stopped server or a refused password to whoever gives support.
+    QStringList lines;
+    if (!cause.trimmed().isEmpty() || !detail.trimmed().isEmpty()) {
+        lines << QStringLiteral("[오류 내용]");
+        if (!cause.trimmed().isEmpty()) lines << cause.trimmed();
+        if (!detail.trimmed().isEmpty()) lines << detail.trimmed();
+        lines << QString();
     }
+    lines << checklist();
     Memo1->setPlainText(lines.join(u'\n'));
     v->addWidget(Memo1);
     auto* h = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #pragma once
 // The connection-failure dialog of the sign-in: what to check when the data file could not be
-// reached, the remote-support page, and Firebird's own words on what went wrong.
+// reached, the remote-support page, and what went wrong: in a Korean sentence first, then in
+// Firebird's own words.
 
 #include <QDialog>
 
@@ -10,8 +11,10 @@ class QPushButton;
 class Tremote_f : public QDialog {
     Q_OBJECT
   public:
-    // detail: the database's message, shown under the checklist; may be empty.
-    explicit Tremote_f(QWidget* parent = nullptr, const QString& detail = QString());
+    // cause: what went wrong in a Korean sentence; detail: the database's own message. Both are
+    // shown above the checklist; either may be empty.
+    explicit Tremote_f(QWidget* parent = nullptr, const QString& detail = QString(),
+                       const QString& cause = QString());
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* btn_remote = nullptr;

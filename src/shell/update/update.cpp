@@ -19,6 +19,7 @@
 #include "platform/ui/MessageBox.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/UserIni.h"
+#include "common/data/DataAccount.h"
 #include "common/data/dbmdl.h"
 
 Tupdate_f* update_f = nullptr;
@@ -100,8 +101,7 @@ void CheckForUpdate() {
     try {
         d->close();
         d->databaseName = server + QString::fromLatin1(kUpdateDatabase);
-        d->userName = QStringLiteral("SYSDBA");
-        d->password = QStringLiteral("bluegrass");
+        dataaccount::applyDefault(*d);
         d->connectTimeout = kConnectTimeoutSeconds;
         d->connect();
         dm->UD_Transaction1->startTransaction();

@@ -1,0 +1,78 @@
+#include "common/entry/MasterEntry.h"
+
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/MessageBox.h"
+
+namespace masterentry {
+
+Buttons buttons(Mode mode) {
+    switch (mode) {
+        case Mode::Idle:
+            return {true, false, false, false};
+        case Mode::Selected:
+            return {true, true, false, true};
+        case Mode::New:
+            return {true, false, true, false};
+        case Mode::Editing:
+            return {false, true, true, true};
+    }
+    return {true, false, false, false};
+}
+
+Refusal::Refusal(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message) {}
+
+Outcome MasterEntry::refuse(Outcome o, const QString& message, bool error) {
+    message_ = message;
+    if (error)
+        ui::error(message);
+    else
+        ui::information(message);
+    return o;
+}
+
+Outcome MasterEntry::save(const SaveSteps& steps) {
+    message_.clear();
+    if (!steps.requiredFilled) return refuse(Outcome::Missing, steps.requiredMessage);
+    if (!entering()) return Outcome::NotEntering;
+    const TProgramState& st = programState();
+    if (mode_ == Mode::New && st.permission_ins == u"N")
+        return refuse(Outcome::NoRight, QStringLiteral("입력 권한이 없습니다."));
+    if (mode_ == Mode::Editing && st.permission_edit == u"N")
+        return refuse(Outcome::NoRight, QStringLiteral("수정 권한이 없습니다."));
+    for (const QString& t : steps.texts) {
+        const QString bad = text::firstUnencodable(t);
+        if (!bad.isEmpty())
+            return refuse(Outcome::Unencodable, text::UnencodableText(bad).message());
+    }
+
+    bool duplicate = false;
+    try {
+        dm_->write([&] {
+            if (steps.duplicate && steps.duplicate()) {
+                duplicate = true;
+                throw Refusal(steps.duplicateMessage);
+            }
+            if (steps.rules) steps.rules();
+            if (steps.write) steps.write();
+        });
+    } catch (const Refusal& r) {
+        return refuse(duplicate ? Outcome::Duplicate : Outcome::Refused, r.message());
+    } catch (const text::UnencodableText& e) {
+        return refuse(Outcome::Unencodable, e.message());
+    } catch (const db::DbError& e) {
+        return refuse(Outcome::Failed, QStringLiteral("저장하지 못했습니다.\n%1").arg(e.message()),
+                      true);
+    } catch (const std::exception& e) {
+        return refuse(Outcome::Failed,
+                      QStringLiteral("저장하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())),
+                      true);
+    }
+    mode_ = Mode::Idle;
+    return Outcome::Saved;
+}
+
+}  // namespace masterentry

@@ -1,0 +1,82 @@
+#pragma once
+// The entry panel of a master list (employees, customers, products, product groups, cash-book
+// items): its modes, which of 등록 / 수정 / 저장 / 삭제 each mode offers, and the save. A save
+// runs in one order: required fields, the user's right, the text the code page must hold, then
+// in one write transaction the duplicate check, the window's own rules and the write. A refused
+// or failed save writes nothing, says why in Korean, and leaves the mode and every typed value as
+// they were. The controller knows no widget; the window applies the button states.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+class Tdbmdl_f;
+
+namespace masterentry {
+
+enum class Mode { Idle, Selected, New, Editing };
+
+struct Buttons {
+    bool add, edit, save, del;
+    bool operator==(const Buttons&) const = default;
+};
+// idle: 등록; row shown: 등록 수정 삭제; new: 등록 저장; editing: 수정 저장 삭제.
+Buttons buttons(Mode mode);
+
+// Thrown by a check inside the save's transaction: the message is shown after the rollback.
+class Refusal : public std::runtime_error {
+  public:
+    explicit Refusal(const QString& message);
+    const QString& message() const { return message_; }
+
+  private:
+    QString message_;
+};
+
+struct SaveSteps {
+    bool requiredFilled = true;
+    QString requiredMessage;
+    QStringList texts;  // typed texts that must be storable in the code page
+    // In the write transaction, before the write: true when the code is taken.
+    std::function<bool()> duplicate;
+    QString duplicateMessage;
+    // In the write transaction after the duplicate check: may throw Refusal.
+    std::function<void()> rules;
+    std::function<void()> write;
+};
+
+enum class Outcome {
+    Saved,
+    NotEntering,
+    Missing,
+    NoRight,
+    Unencodable,
+    Duplicate,
+    Refused,
+    Failed
+};
+
+class MasterEntry {
+  public:
+    explicit MasterEntry(Tdbmdl_f* dm) : dm_(dm) {}
+
+    Mode mode() const { return mode_; }
+    void setMode(Mode m) { mode_ = m; }
+    Buttons buttons() const { return masterentry::buttons(mode_); }
+    bool entering() const { return mode_ == Mode::New || mode_ == Mode::Editing; }
+
+    // Runs the save in the order above. On Saved the mode becomes Idle; on every other
+    // outcome it stays. The message of a refusal has been shown when it returns.
+    Outcome save(const SaveSteps& steps);
+    // What the last refused or failed save said.
+    const QString& message() const { return message_; }
+
+  private:
+    Outcome refuse(Outcome o, const QString& message, bool error = false);
+    Tdbmdl_f* dm_;
+    Mode mode_ = Mode::Idle;
+    QString message_;
+};
+
+}  // namespace masterentry

@@ -1,0 +1,159 @@
+#include "lookups/EmployeeFind.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridLayout.h"
+#include "common/program/ProgramState.h"
+#include "masterdata/EmployeeStore.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "shell/main/main.h"
+
+TEmployeeFind_f* EmployeeFind_f = nullptr;
+
+namespace {
+const QString kLayoutName = QStringLiteral("EmployeeFind");
+}
+
+TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("EmployeeFind_f"));
+    EmployeeFind_f = this;
+    setWindowTitle(QStringLiteral("담당 사원 찾기"));
+    setFixedSize(350, 364);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    edt_find = new QLineEdit(this);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btn_all = button("btn_all", QStringLiteral("모두"));
+    btn_find = button("btn_find", QStringLiteral("찾기"));
+    btn_choice = button("btn_choice", QStringLiteral("선택"));
+    btn_ext = button("btn_ext", QStringLiteral("닫기"));
+    bar->addWidget(edt_find, 1);
+    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
+    v->addLayout(bar);
+
+    pfGrid1 = new ui::GridView(this);
+    pfGrid1->setObjectName(QStringLiteral("pfGrid1"));
+    ui::GridData& g = pfGrid1->data();
+    using namespace gridcolumns;
+    colNo = hiddenKey(g, "pfGrid1TV1no");
+    colCode = shown(g, "pfGrid1TV1code", QStringLiteral("아이디"), 60);
+    colName = shown(g, "pfGrid1TV1name", QStringLiteral("사원명"), 80);
+    colHand = shown(g, "pfGrid1TV1hand", QStringLiteral("휴대폰"), 90);
+    colEmail = shown(g, "pfGrid1TV1email", QStringLiteral("e-mail"), 150);
+    colType = shown(g, "pfGrid1TV1type", QStringLiteral("프로그램권한"), 80);
+    pfGrid1->setShowIndicator(true);
+    pfGrid1->setShowGroupByBox(false);
+    pfGrid1->setShowFooter(false);
+    pfGrid1->applyArrangement();
+    v->addWidget(pfGrid1, 1);
+
+    layoutMenu(this, pfGrid1, kLayoutName);
+
+    connect(btn_all, &QPushButton::clicked, this, &TEmployeeFind_f::ListActiveEmployees);
+    connect(btn_find, &QPushButton::clicked, this, &TEmployeeFind_f::SearchEmployees);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TEmployeeFind_f::SearchEmployees);
+    connect(btn_choice, &QPushButton::clicked, this, &TEmployeeFind_f::ChooseEmployee);
+    connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pfGrid1->treeView(), &QTreeView::clicked, this, &TEmployeeFind_f::ChooseEmployee);
+    pfGrid1->treeView()->installEventFilter(this);
+}
+
+TEmployeeFind_f::~TEmployeeFind_f() {
+    if (EmployeeFind_f == this) EmployeeFind_f = nullptr;
+}
+
+void TEmployeeFind_f::setSearchText(const QString& text) {
+    edt_find->setText(text);
+}
+
+void TEmployeeFind_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TEmployeeFind_f::eventFilter(QObject* o, QEvent* e) {
+    if (o == pfGrid1->treeView() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ChooseEmployee();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TEmployeeFind_f::FormShow() {
+    if (main_f) gridlayout::restoreAtShow(pfGrid1, kLayoutName, main_f->EditedGrid);
+    SearchEmployees();
+}
+
+void TEmployeeFind_f::fill(const std::vector<masterdata::EmployeeRow>& rows) {
+    ui::GridData& g = pfGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const masterdata::EmployeeRow& e : rows) {
+        const int r = g.appendRecord();
+        g.setNumber(r, colNo, e.no);
+        g.setText(r, colCode, e.code);
+        g.setText(r, colName, e.name);
+        g.setText(r, colHand, e.hand);
+        g.setText(r, colEmail, e.email);
+        g.setText(r, colType, e.typeWord());
+    }
+    g.endUpdate();
+    QTreeView* tv = pfGrid1->treeView();
+    if (!g.shownRows().empty()) tv->setCurrentIndex(pfGrid1->model()->index(0, 0));
+    tv->setFocus();
+}
+
+void TEmployeeFind_f::ListActiveEmployees() {
+    const masterdata::EmployeeStore store(dbmdl_f);
+    fill(store.active(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+}
+
+void TEmployeeFind_f::SearchEmployees() {
+    const masterdata::EmployeeStore store(dbmdl_f);
+    // The text is bound as the operand of containing: an apostrophe is searched for as itself.
+    fill(store.active(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text()));
+}
+
+std::optional<EmployeePick> TEmployeeFind_f::focusedPick() const {
+    const int r = pfGrid1->currentRecord();
+    if (r < 0) return std::nullopt;
+    const ui::GridData& g = pfGrid1->data();
+    EmployeePick p;
+    p.da_no = int(g.number(r, colNo));
+    p.da_code = g.text(r, colCode);
+    p.da_name = g.text(r, colName);
+    p.da_hand = g.text(r, colHand);
+    p.da_email = g.text(r, colEmail);
+    return p;
+}
+
+void TEmployeeFind_f::ChooseEmployee() {
+    ps_SelLine = pfGrid1->currentRecord();
+    // The whole pick first, then the one write into the caller.
+    const std::optional<EmployeePick> pick = focusedPick();
+    if (pick)
+        if (EmployeeTarget* t = employeelookup::target(programState().frm)) t->applyEmployee(*pick);
+    accept();
+}

@@ -1,0 +1,17 @@
+// The lookup dialogs, opened by class name from the windows that use them.
+
+#include "lookups/WindowList.h"
+
+#include "common/window/WindowRegistry.h"
+#include "lookups/EmployeeFind.h"
+
+namespace lookups {
+
+void registerWindows() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    windows::registerModal<TEmployeeFind_f>(EmployeeFind_f);
+}
+
+}  // namespace lookups

@@ -1,0 +1,729 @@
+#include "masterdata/Employee.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/code/CodeWords.h"
+#include "common/code/NextCode.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
+#include "common/program/ProgramState.h"
+#include "masterdata/EmployeeDeleteMSG.h"
+#include "masterdata/EmployeeMerge.h"
+#include "platform/db/DbError.h"
+#include "platform/os/OpenUrl.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
+
+TEmployee_f* Employee_f = nullptr;
+
+using masterdata::EmployeeRights;
+using masterdata::EmployeeRow;
+using masterentry::Mode;
+
+namespace {
+
+const QString kLayoutName = QStringLiteral("Employee1");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+}  // namespace
+
+TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f) {
+    setObjectName(QStringLiteral("Employee_f"));
+    Employee_f = this;
+    setWindowTitle(QStringLiteral("사원관리"));
+    resize(1000, 640);
+
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("사원관리"), this);
+    QFont tf = title->font();
+    tf.setBold(true);
+    tf.setPixelSize(18);
+    title->setFont(tf);
+    top->addWidget(title);
+    top->addStretch();
+    ad_EmployeeMerge = button(this, "ad_EmployeeMerge", QStringLiteral("사원 병합"));
+    ac_Prt = button(this, "ac_Prt", QStringLiteral("출력"));
+    ac_ExcelScreen = button(this, "ac_ExcelScreen", QStringLiteral("엑셀"));
+    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
+    for (QPushButton* b : {ad_EmployeeMerge, ac_Prt, ac_ExcelScreen, ac_ext}) top->addWidget(b);
+    root->addLayout(top);
+
+    // Filter bar.
+    auto* filter = new QHBoxLayout;
+    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
+    auto* hf = new QHBoxLayout(gFind);
+    edt_find = edit(gFind, "edt_find", 32767);
+    cmb_find = new QComboBox(gFind);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems({QStringLiteral("사원명으로"), QStringLiteral("코드로")});
+    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
+    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
+    hf->addWidget(edt_find, 1);
+    hf->addWidget(cmb_find);
+    hf->addWidget(btn_find);
+    hf->addWidget(btn_all);
+    auto* gView = new QGroupBox(QStringLiteral("보기"), this);
+    auto* hv = new QHBoxLayout(gView);
+    rdo_in = radio(gView, "rdo_in", QStringLiteral("입사자"));
+    rdo_out = radio(gView, "rdo_out", QStringLiteral("퇴사자"));
+    rdo_inout = radio(gView, "rdo_inout", QStringLiteral("모두"));
+    rdo_in->setChecked(true);
+    for (QRadioButton* r : {rdo_in, rdo_out, rdo_inout}) hv->addWidget(r);
+    auto* gManage = new QGroupBox(QStringLiteral("관리"), this);
+    auto* hm = new QHBoxLayout(gManage);
+    btn_inout = button(gManage, "btn_inout", QStringLiteral("입사/퇴사"));
+    hm->addWidget(btn_inout);
+    filter->addWidget(gFind, 1);
+    filter->addWidget(gView);
+    filter->addWidget(gManage);
+    root->addLayout(filter);
+
+    auto* body = new QHBoxLayout;
+    auto* side = new QVBoxLayout;
+    ac_new = button(this, "ac_new", QStringLiteral("등록"));
+    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
+    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
+    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
+    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
+    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
+                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
+                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
+    for (auto [b, k] : keys) {
+        b->setShortcut(QKeySequence(k));
+        side->addWidget(b);
+    }
+    side->addStretch();
+    body->addLayout(side);
+
+    // The list.
+    daGrid1 = new ui::GridView(this);
+    daGrid1->setObjectName(QStringLiteral("daGrid1"));
+    ui::GridData& g = daGrid1->data();
+    using namespace gridcolumns;
+    colType = shown(g, "daGrid1TV1TYPE", QStringLiteral("프로그램권한"), 90);
+    colCode = shown(g, "daGrid1TV1CODE", QStringLiteral("아이디"), 90);
+    colName = shown(g, "daGrid1TV1NAME", QStringLiteral("사원명"), 110);
+    colTel = shown(g, "daGrid1TV1TEL", QStringLiteral("전화"), 110);
+    colHand = shown(g, "daGrid1TV1CELLPHONE", QStringLiteral("휴대폰"), 110);
+    colEmail = shown(g, "daGrid1TV1EMAIL", QStringLiteral("E-Mail"), 170);
+    colNo = hiddenKey(g, "daGrid1TV1NO");
+    colInout = hiddenText(g, "daGrid1TV1INOUT");
+    colBelong = hiddenText(g, "daGrid1TV1BELONG");
+    ui::NumberFormat rowCount = ui::NumberFormat::fixed(QStringLiteral("#,##0 개"), 0);
+    rowCount.suffix = QStringLiteral(" 개");
+    ui::NumberFormat people = ui::NumberFormat::fixed(QStringLiteral("#,##0 명"), 0);
+    people.suffix = QStringLiteral(" 명");
+    g.setFooterSummaries({ui::SummaryItem{colName, ui::SummaryKind::Count, rowCount}});
+    g.setGroupSummaries({ui::SummaryItem{colName, ui::SummaryKind::Count, people}});
+    g.cellStyle = [this](int row, int) -> const ui::CellStyle* {
+        if (main_f && daGrid1->data().text(row, colInout) == u"O") return &main_f->IOStyle_O;
+        return nullptr;
+    };
+    daGrid1->setShowGroupByBox(true);
+    daGrid1->setShowFooter(true);
+    daGrid1->applyArrangement();
+    body->addWidget(daGrid1, 1);
+
+    QMenu* menu = layoutMenu(this, daGrid1, kLayoutName);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { daGrid1->expandAll(); });
+    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { daGrid1->collapseAll(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("등록"), this, &TEmployee_f::ac_newExecute);
+    menu->addAction(QStringLiteral("수정"), this, &TEmployee_f::ac_edtExecute);
+    menu->addAction(QStringLiteral("삭제"), this, &TEmployee_f::ac_delExecute);
+    menu->addAction(QStringLiteral("취소"), this, &TEmployee_f::ac_cncExecute);
+
+    // The entry panel.
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("pnl_edit"));
+    panel->setFixedWidth(330);
+    auto* pv = new QVBoxLayout(panel);
+    auto* form = new QGridLayout;
+    edt_code = edit(panel, "edt_code", 20);
+    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
+    chb_fill->setObjectName(QStringLiteral("chb_fill"));
+    chb_fill->setChecked(true);
+    edt_name = edit(panel, "edt_name", 30);
+    edt_tel = edit(panel, "edt_tel", 30);
+    edt_hand = edit(panel, "edt_hand", 30);
+    edt_email = edit(panel, "edt_email", 40);
+    form->addWidget(new QLabel(QStringLiteral("*아이디"), panel), 0, 0);
+    form->addWidget(edt_code, 0, 1);
+    form->addWidget(chb_fill, 0, 2);
+    const std::pair<QString, QLineEdit*> rows[] = {{QStringLiteral("*사원명"), edt_name},
+                                                   {QStringLiteral("전화"), edt_tel},
+                                                   {QStringLiteral("휴대폰"), edt_hand},
+                                                   {QStringLiteral("E-mail"), edt_email}};
+    int r = 1;
+    for (auto [caption, e] : rows) {
+        form->addWidget(new QLabel(caption, panel), r, 0);
+        form->addWidget(e, r++, 1, 1, 2);
+    }
+    pv->addLayout(form);
+
+    lab_note =
+        new QLabel(QStringLiteral("[주의]\n사원관리(현재화면)에서 생성한 사원은 실적 관리용\n"
+                                  "사원일 뿐이므로 사용권한을 설정할 수 없습니다."),
+                   panel);
+    lab_note->setObjectName(QStringLiteral("lab_note"));
+    lab_note->setStyleSheet(QStringLiteral("color: navy;"));
+    pv->addWidget(lab_note);
+
+    pnl_belong = new QWidget(panel);
+    pnl_belong->setObjectName(QStringLiteral("pnl_belong"));
+    auto* bv = new QVBoxLayout(pnl_belong);
+    bv->setContentsMargins(0, 0, 0, 0);
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(new QLabel(QStringLiteral("프로그램권한"), pnl_belong));
+    auto* typeBox = new QWidget(pnl_belong);
+    auto* th = new QHBoxLayout(typeBox);
+    th->setContentsMargins(0, 0, 0, 0);
+    type_admin = radio(typeBox, "type_admin", codewords::kAdminWord);
+    type_user = radio(typeBox, "type_user", codewords::kRightsUserWord);
+    th->addWidget(type_admin);
+    th->addWidget(type_user);
+    typeRow->addWidget(typeBox);
+    bv->addLayout(typeRow);
+    auto* gRights = new QGroupBox(QStringLiteral("사용 권한"), pnl_belong);
+    auto* rg = new QGridLayout(gRights);
+    int line = 0;
+    auto rightRow = [&](const QString& caption, QRadioButton*& yes, const char* yesName,
+                        QRadioButton*& no_, const char* noName, const QString& yesText,
+                        const QString& noText) {
+        auto* box = new QWidget(gRights);  // its own group of two radios
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        yes = radio(box, yesName, yesText);
+        no_ = radio(box, noName, noText);
+        h->addWidget(yes);
+        h->addWidget(no_);
+        rg->addWidget(new QLabel(caption, gRights), line, 0);
+        rg->addWidget(box, line++, 1);
+    };
+    auto separator = [&] {
+        auto* s = new QFrame(gRights);
+        s->setFrameShape(QFrame::HLine);
+        rg->addWidget(s, line++, 0, 1, 2);
+    };
+    const QString use = QStringLiteral("사용"), dontUse = QStringLiteral("사용안함");
+    rightRow(QStringLiteral("데이터입력"), ins_y, "ins_y", ins_n, "ins_n", use, dontUse);
+    rightRow(QStringLiteral("데이터수정/삭제"), edit_y, "edit_y", edit_n, "edit_n", use, dontUse);
+    rightRow(QStringLiteral("보고서출력"), report_y, "report_y", report_n, "report_n", use,
+             dontUse);
+    separator();
+    rightRow(QStringLiteral("거래장"), deal_y, "deal_y", deal_n, "deal_n", use, dontUse);
+    rightRow(QStringLiteral("금전출납장"), acount_y, "acount_y", acount_n, "acount_n", use,
+             dontUse);
+    rightRow(QStringLiteral("견적서"), estimate_y, "estimate_y", estimate_n, "estimate_n", use,
+             dontUse);
+    rightRow(QStringLiteral("발주서"), management_y, "management_y", management_n, "management_n",
+             use, dontUse);
+    separator();
+    rightRow(QStringLiteral("거래장보기"), view_all, "view_all", view_one, "view_one",
+             QStringLiteral("모두"), QStringLiteral("본인거래처만 "));
+    bv->addWidget(gRights);
+    pv->addWidget(pnl_belong);
+    pv->addStretch();
+    body->addWidget(panel);
+    root->addLayout(body, 1);
+
+    // Handlers.
+    connect(ac_new, &QPushButton::clicked, this, &TEmployee_f::ac_newExecute);
+    connect(ac_edt, &QPushButton::clicked, this, &TEmployee_f::ac_edtExecute);
+    connect(ac_sav, &QPushButton::clicked, this, &TEmployee_f::ac_savExecute);
+    connect(ac_del, &QPushButton::clicked, this, &TEmployee_f::ac_delExecute);
+    connect(ac_cnc, &QPushButton::clicked, this, &TEmployee_f::ac_cncExecute);
+    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ac_help, &QPushButton::clicked, this,
+            [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/employee.html")); });
+    connect(btn_find, &QPushButton::clicked, this, &TEmployee_f::btn_findClick);
+    connect(btn_all, &QPushButton::clicked, this, &TEmployee_f::btn_allClick);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TEmployee_f::btn_findClick);
+    for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
+        connect(v, &QRadioButton::clicked, this, &TEmployee_f::btn_allClick);
+    connect(btn_inout, &QPushButton::clicked, this, &TEmployee_f::btn_inoutClick);
+    connect(ad_EmployeeMerge, &QPushButton::clicked, this, &TEmployee_f::ad_EmployeeMergeExecute);
+    connect(ac_Prt, &QPushButton::clicked, this, &TEmployee_f::ac_PrtExecute);
+    connect(ac_ExcelScreen, &QPushButton::clicked, this, &TEmployee_f::ac_ExcelScreenExecute);
+    connect(type_admin, &QRadioButton::clicked, this,
+            [this] { setRightsPanel(EmployeeRights::administrator()); });
+    connect(type_user, &QRadioButton::clicked, this,
+            [this] { setRightsPanel(EmployeeRights::rightsUserPreset()); });
+    connect(daGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        const int rec = daGrid1->currentRecord();
+        if (rec >= 0) daGrid1CellClick(rec);
+    });
+    connect(daGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (daGrid1->currentRecord() >= 0) ac_edtExecute();
+    });
+    for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email})
+        e->installEventFilter(this);
+}
+
+TEmployee_f::~TEmployee_f() {
+    if (Employee_f == this) Employee_f = nullptr;
+}
+
+void TEmployee_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TEmployee_f::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (o == edt_email)
+                ac_sav->setFocus();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TEmployee_f::FormShow() {
+    if (main_f) gridlayout::restoreAtShow(daGrid1, kLayoutName, main_f->EditedGrid);
+    iporsu = QStringLiteral("i");
+    rdo_in->setChecked(true);
+    orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
+    edt_find->clear();
+    cmb_find->setCurrentIndex(0);
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    btn_allClick();
+}
+
+masterdata::EmployeeView TEmployee_f::view() const {
+    if (rdo_out->isChecked()) return masterdata::EmployeeView::Out;
+    if (rdo_inout->isChecked()) return masterdata::EmployeeView::All;
+    return masterdata::EmployeeView::In;
+}
+
+void TEmployee_f::setRow(int rec, const EmployeeRow& e) {
+    ui::GridData& g = daGrid1->data();
+    g.setText(rec, colCode, e.code);
+    g.setText(rec, colName, e.name);
+    g.setText(rec, colTel, e.tel);
+    g.setText(rec, colHand, e.hand);
+    g.setText(rec, colBelong, e.belong);
+    g.setText(rec, colType, e.typeWord());
+    g.setText(rec, colEmail, e.email);
+    g.setNumber(rec, colNo, e.no);
+    g.setText(rec, colInout, e.inout);
+}
+
+void TEmployee_f::fill(const std::vector<EmployeeRow>& rows) {
+    ui::GridData& g = daGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const EmployeeRow& e : rows) setRow(g.appendRecord(), e);
+    g.endUpdate();
+    // After a reload the list stands on its last row.
+    if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
+}
+
+void TEmployee_f::btn_allClick() {
+    fill(store_.list(view(), orderbykey));
+}
+
+void TEmployee_f::btn_findClick() {
+    fill(store_.list(view(), orderbykey, edt_find->text(),
+                     cmb_find->currentIndex() == 1 ? masterdata::EmployeeSearch::Code
+                                                   : masterdata::EmployeeSearch::Name));
+}
+
+int TEmployee_f::recordOfNo(int daNo) const {
+    const ui::GridData& g = daGrid1->data();
+    for (int i = 0; i < g.recordCount(); ++i)
+        if (int(g.number(i, colNo)) == daNo) return i;
+    return -1;
+}
+
+void TEmployee_f::focusRecord(int record) {
+    QTreeView* tv = daGrid1->treeView();
+    ui::GridModel* m = daGrid1->model();
+    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
+        for (int i = 0; i < m->rowCount(parent); ++i) {
+            const QModelIndex ix = m->index(i, 0, parent);
+            if (m->record(ix) == record) return ix;
+            if (m->hasChildren(ix)) {
+                const QModelIndex found = search(ix);
+                if (found.isValid()) return found;
+            }
+        }
+        return QModelIndex();
+    };
+    const QModelIndex ix = search(QModelIndex());
+    if (!ix.isValid()) return;
+    tv->clearSelection();
+    tv->setCurrentIndex(ix);
+    tv->scrollTo(ix);
+}
+
+void TEmployee_f::setMode(Mode m) {
+    entry_.setMode(m);
+    const masterentry::Buttons b = entry_.buttons();
+    ac_new->setEnabled(b.add);
+    ac_edt->setEnabled(b.edit);
+    ac_sav->setEnabled(b.save);
+    ac_del->setEnabled(b.del);
+}
+
+void TEmployee_f::Ins_Work_Btn() {
+    setMode(Mode::New);
+}
+void TEmployee_f::Res_Work_Btn() {
+    setMode(Mode::Idle);
+}
+
+void TEmployee_f::setEditors(bool on) {
+    for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email}) e->setReadOnly(!on);
+    chb_fill->setEnabled(on);
+    pnl_belong->setEnabled(on);
+}
+
+void TEmployee_f::Comp_Enabled_False() {
+    setEditors(false);
+}
+
+void TEmployee_f::Comp_Clear() {
+    for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email}) e->clear();
+    setRightsPanel(EmployeeRights::administrator());
+}
+
+EmployeeRights TEmployee_f::rightsFromPanel() const {
+    EmployeeRights g;
+    g.rightsUser = type_user->isChecked();
+    g.ins = !ins_n->isChecked();
+    g.edit = !edit_n->isChecked();
+    g.report = !report_n->isChecked();
+    g.deal = !deal_n->isChecked();
+    g.acount = !acount_n->isChecked();
+    g.estimate = !estimate_n->isChecked();
+    g.management = !management_n->isChecked();
+    g.viewAll = !view_one->isChecked();
+    return g;
+}
+
+void TEmployee_f::setRightsPanel(const EmployeeRights& g) {
+    (g.rightsUser ? type_user : type_admin)->setChecked(true);
+    (g.ins ? ins_y : ins_n)->setChecked(true);
+    (g.edit ? edit_y : edit_n)->setChecked(true);
+    (g.report ? report_y : report_n)->setChecked(true);
+    (g.deal ? deal_y : deal_n)->setChecked(true);
+    (g.acount ? acount_y : acount_n)->setChecked(true);
+    (g.estimate ? estimate_y : estimate_n)->setChecked(true);
+    (g.management ? management_y : management_n)->setChecked(true);
+    (g.viewAll ? view_all : view_one)->setChecked(true);
+}
+
+void TEmployee_f::daGrid1CellClick(int record) {
+    const ui::GridData& g = daGrid1->data();
+    if (record < 0 || record >= g.recordCount()) return;
+    da_SelLine = record;
+    no = int(g.number(record, colNo));
+    code = g.text(record, colCode);
+    const std::optional<EmployeeRow> e = store_.read(no);
+    if (!e) return;
+    edt_code->setText(e->code);
+    edt_name->setText(e->name);
+    edt_tel->setText(e->tel);
+    edt_hand->setText(e->hand);
+    edt_email->setText(e->email);
+    setRightsPanel(e->rights);
+    pnl_belong->setVisible(e->belong == u"H");
+    lab_note->setVisible(!pnl_belong->isVisible());
+    Comp_Enabled_False();
+    setMode(Mode::Selected);
+}
+
+void TEmployee_f::ac_newExecute() {
+    iporsu = QStringLiteral("i");
+    setEditors(true);
+    Comp_Clear();
+    Ins_Work_Btn();
+    const ui::GridData& g = daGrid1->data();
+    std::optional<QString> focused;
+    if (g.recordCount() > 0) {
+        int rec = daGrid1->currentRecord();
+        if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
+        if (rec >= 0) focused = g.text(rec, colCode);
+    }
+    try {
+        edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
+                                             nextcode::employee, focused, chb_fill->isChecked()));
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+    }
+    pnl_belong->setVisible(false);
+    lab_note->setVisible(true);
+    edt_name->setFocus();
+}
+
+void TEmployee_f::ac_edtExecute() {
+    if (da_SelLine < 0 || no == 0) return;
+    iporsu = QStringLiteral("s");
+    setEditors(true);
+    setMode(Mode::Editing);
+    edt_name->setFocus();
+}
+
+void TEmployee_f::ac_cncExecute() {
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+QString TEmployee_f::lastAdminMessage() const {
+    return QStringLiteral(
+        "선택한 사원은 최고관리자 권한을 가진 유일한 사용자로 권한을 수정할 수 없습니다.");
+}
+
+void TEmployee_f::ac_savExecute() {
+    EmployeeRow row;
+    row.code = edt_code->text();
+    row.name = edt_name->text();
+    row.tel = edt_tel->text();
+    row.hand = edt_hand->text();
+    row.email = edt_email->text();
+    const QString storedCode = text::ansiCut(row.code, masterdata::kCodeBytes);
+    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
+    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+
+    masterentry::SaveSteps s;
+    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
+    s.requiredMessage = QStringLiteral(
+        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
+    s.texts = {row.code, row.name, row.tel, row.hand, row.email};
+    s.duplicateMessage =
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    int newNo = 0;
+    std::optional<EmployeeRow> before;
+    if (isNew) {
+        // A new row is always a record-only employee with every right.
+        row.rights = EmployeeRights::administrator();
+        // The code as it is stored: a code cut to its width must not slip past the check.
+        s.duplicate = [&] { return store_.codeTaken(storedCode); };
+        s.write = [&] { newNo = store_.insert(row); };
+    } else if (isEdit) {
+        row.no = no;
+        before = store_.read(no);
+        // A record-only employee's rights are not shown, so they stay as stored.
+        row.rights = before && before->belong != u"H" ? before->rights : rightsFromPanel();
+        if (storedCode != code) s.duplicate = [&] { return store_.codeTaken(storedCode); };
+        s.rules = [&] {
+            if (row.rights.rightsUser && store_.lastAdministrator(dbmdl_f->Work_Transaction1) == no)
+                throw masterentry::Refusal(lastAdminMessage());
+        };
+        s.write = [&] { store_.update(row); };
+    }
+    if (!isNew && !isEdit && s.requiredFilled) {
+        Comp_Enabled_False();
+        Res_Work_Btn();
+        ac_new->setFocus();
+        return;
+    }
+
+    const masterentry::Outcome o = entry_.save(s);
+    if (o == masterentry::Outcome::Missing) {
+        edt_name->setFocus();
+        return;
+    }
+    if (o == masterentry::Outcome::Duplicate) {
+        edt_code->setFocus();
+        return;
+    }
+    if (o != masterentry::Outcome::Saved) return;
+
+    ui::GridData& g = daGrid1->data();
+    if (isNew) {
+        no = newNo;
+        EmployeeRow shown = row;
+        shown.code = text::ansiCut(row.code, masterdata::kCodeBytes);
+        shown.name = text::ansiCut(row.name, masterdata::kNameBytes);
+        shown.no = newNo;
+        shown.inout = QStringLiteral("I");
+        shown.belong = QStringLiteral("P");
+        g.beginUpdate();
+        const int rec = g.appendRecord();
+        setRow(rec, shown);
+        g.endUpdate();
+        daGrid1->treeView()->setFocus();
+        focusRecord(rec);
+        da_SelLine = rec;
+    } else if (const std::optional<EmployeeRow> now = store_.read(no)) {
+        if (da_SelLine >= 0 && da_SelLine < g.recordCount()) {
+            g.beginUpdate();
+            setRow(da_SelLine, *now);
+            g.endUpdate();
+        }
+        code = now->code;
+    }
+    Comp_Enabled_False();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TEmployee_f::removeShownRow() {
+    ui::GridData& g = daGrid1->data();
+    const int rec = recordOfNo(no);
+    if (rec >= 0) {
+        // Records cannot be removed one by one: the rest are copied down.
+        std::vector<EmployeeRow> keep;
+        g.beginUpdate();
+        for (int i = rec; i + 1 < g.recordCount(); ++i)
+            for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
+        g.setRecordCount(g.recordCount() - 1);
+        g.endUpdate();
+    }
+    da_SelLine = -1;
+    no = 0;
+    code.clear();
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TEmployee_f::ac_delExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("삭제 권한이 없습니다."));
+        return;
+    }
+    if (no == 0) return;
+    if (store_.lastAdministrator() == no) {
+        ui::information(QStringLiteral(
+            "선택한 사원은 최고관리자 권한을 가진 유일한 사용자로 삭제할 수 없습니다."));
+        return;
+    }
+    if (store_.isNamedOnRows(no)) {
+        TEmployeeDeleteMSG_f dialog(this);
+        dialog.no = no;
+        ui::runModal(&dialog);
+        if (dialog.deleted) {
+            removeShownRow();
+        } else if (dialog.merged) {
+            btn_allClick();
+            if (!store_.read(no)) removeShownRow();  // merged away
+        }
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    try {
+        // His customers go to nobody.
+        dbmdl_f->write([&] { store_.deleteAlone(no); });
+    } catch (const std::exception&) {
+        return;
+    }
+    removeShownRow();
+}
+
+void TEmployee_f::btn_inoutClick() {
+    if (no == 0) return;  // no employee shown yet
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    const std::optional<EmployeeRow> e = store_.read(no);
+    if (!e) return;
+    QString to;
+    if (e->inout == u"I") {
+        if (!ui::confirm(QStringLiteral("퇴사 처리 하시겠습니까?"))) return;
+        to = QStringLiteral("O");
+    } else if (e->inout == u"O") {
+        if (!ui::confirm(QStringLiteral("퇴사자 입니다.\n다시 복귀 시키겠습니까?"))) return;
+        to = QStringLiteral("I");
+    } else {
+        return;
+    }
+    try {
+        dbmdl_f->write([&] { store_.setInout(no, to); });
+    } catch (const std::exception&) {
+    }
+    btn_allClick();
+}
+
+void TEmployee_f::ad_EmployeeMergeExecute() {
+    {
+        TEmployeeMerge_f dialog(this);
+        ui::runModal(&dialog);
+    }
+    btn_allClick();
+}
+
+TPrintStyle& TEmployee_f::printStyle() const {
+    static TPrintStyle fallback =
+        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
+                              QStringLiteral("NanumGothic"));
+    return main_f ? main_f->dxPrintSM1StyleLand : fallback;
+}
+
+print::PrintedDocument TEmployee_f::listDocument() const {
+    TPrintStyle& style = printStyle();
+    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
+    return printpreview::gridDocument(daGrid1->data(), style, QStringLiteral("사원 LIST"), {},
+                                      style.page);
+}
+
+void TEmployee_f::ac_PrtExecute() {
+    if (programState().permission_report == u"N") {
+        ui::information(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    printpreview::GridPrint(daGrid1->data(), printStyle(), QStringLiteral("사원 LIST"),
+                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+}
+
+void TEmployee_f::ac_ExcelScreenExecute() {
+    gridexport::GridExcelExport(daGrid1->data(), QStringLiteral("사원 LIST"));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// 사원 병합: moves every deal, goods line, settlement, estimate, order and customer of one
+// employee to another and deletes the first. Each side is chosen through the employee search.
+
+#include <QDialog>
+#include <memory>
+
+#include "common/lookup/EmployeeTarget.h"
+
+class QLineEdit;
+class QPushButton;
+
+class TEmployeeMerge_f : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TEmployeeMerge_f(QWidget* parent = nullptr);
+    ~TEmployeeMerge_f() override;
+
+    QLineEdit *edt_dcode, *edt_dname;  // [병합 후 삭제될 사원]
+    QLineEdit *edt_rcode, *edt_rname;  // [병합되어 남겨질 사원]
+    QPushButton *ac_right, *ac_ext;
+    int NoDelete = 0;
+    int NoRemain = 0;
+
+    void ac_rightExecute();
+    void Clear();
+    // Opens the employee search for a side ("EmployeeMergeD" or "EmployeeMergeR").
+    void findEmployee(const QString& tag, const QString& text);
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    // One side of the merge as the employee search's target.
+    struct Side : EmployeeTarget {
+        Side(int& no, QLineEdit*& codeBox, QLineEdit*& nameBox)
+            : no(no), codeBox(codeBox), nameBox(nameBox) {}
+        void applyEmployee(const EmployeePick& pick) override;
+        int& no;
+        QLineEdit*& codeBox;
+        QLineEdit*& nameBox;
+    };
+    Side deleteSide_{NoDelete, edt_dcode, edt_dname};
+    Side remainSide_{NoRemain, edt_rcode, edt_rname};
+    lookup::TargetRegistration<EmployeeTarget> regD_{QStringLiteral("EmployeeMergeD"),
+                                                     &deleteSide_};
+    lookup::TargetRegistration<EmployeeTarget> regR_{QStringLiteral("EmployeeMergeR"),
+                                                     &remainSide_};
+};
+
+extern TEmployeeMerge_f* EmployeeMerge_f;

@@ -1,0 +1,22 @@
+// The windows of master data that the menus and other windows open by class name.
+
+#include "masterdata/WindowList.h"
+
+#include "common/window/WindowRegistry.h"
+#include "masterdata/Employee.h"
+#include "masterdata/EmployeeDeleteMSG.h"
+#include "masterdata/EmployeeMerge.h"
+
+namespace masterdata {
+
+void registerWindows() {
+    using windows::registerModal;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerModal<TEmployee_f>(Employee_f);
+    registerModal<TEmployeeDeleteMSG_f>(EmployeeDeleteMSG_f);
+    registerModal<TEmployeeMerge_f>(EmployeeMerge_f);
+}
+
+}  // namespace masterdata

@@ -1,0 +1,94 @@
+#include "platform/db/DbError.h"
+
+#include <firebird/Interface.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace db {
+
+DbError::DbError(const QString& message, Kind kind)
+    : std::runtime_error(message.toStdString()), message_(message), kind_(kind) {}
+
+DbError::DbError(const QString& message, std::vector<long> gdsCodes)
+    : DbError(message, gdsCodes, classify(gdsCodes)) {}
+
+DbError::DbError(const QString& message, std::vector<long> gdsCodes, Kind kind)
+    : std::runtime_error(message.toStdString()),
+      message_(message),
+      codes_(std::move(gdsCodes)),
+      kind_(kind) {}
+
+DbError::Kind DbError::classify(const std::vector<long>& codes) {
+    auto any = [&](std::initializer_list<long> wanted) {
+        return std::any_of(codes.begin(), codes.end(), [&](long c) {
+            return std::find(wanted.begin(), wanted.end(), c) != wanted.end();
+        });
+    };
+    // A broken connection comes as a network error too ("Unable to complete network request"
+    // followed by "Error reading data from the connection"), so it is asked first.
+    if (any({isc_net_read_err, isc_net_write_err, isc_conn_lost, isc_lost_db_connection,
+             isc_shutdown, isc_att_shutdown, isc_shutinprog, isc_net_server_shutdown}))
+        return Kind::ConnectionLost;
+    if (any({isc_network_error, isc_net_connect_err, isc_net_connect_listen_err, isc_net_lookup_err,
+             isc_host_unknown, isc_connect_reject}))
+        return Kind::ServerUnreachable;
+    // "I/O error during "open" operation" is followed by the reason; a failed read or write
+    // of a file that did open is something else.
+    if (any({isc_io_error}) && any({isc_io_open_err, isc_io_access_err})) return Kind::MissingFile;
+    if (any({isc_bad_db_format})) return Kind::NotADatabase;
+    if (any({isc_lock_conflict, isc_deadlock, isc_update_conflict, isc_lock_timeout}))
+        return Kind::LockConflict;
+    if (any({isc_unique_key_violation, isc_no_dup})) return Kind::UniqueViolation;
+    if (any({isc_foreign_key, isc_foreign_key_notfound, isc_foreign_key_references_present}))
+        return Kind::ForeignKeyViolation;
+    return Kind::Other;
+}
+
+QString DbError::koreanSentence(Kind kind) {
+    switch (kind) {
+        case Kind::LockConflict:
+            return QStringLiteral(
+                "다른 사용자가 같은 자료를 고치고 있어 처리하지 못했습니다. 잠시 후 다시 "
+                "시도하십시오.");
+        case Kind::UniqueViolation:
+            return QStringLiteral(
+                "같은 값이 이미 저장되어 있어 저장하지 못했습니다. 코드나 번호가 겹치지 않는지 "
+                "확인하십시오.");
+        case Kind::ForeignKeyViolation:
+            return QStringLiteral(
+                "다른 자료와 연결되어 있어 처리하지 못했습니다. 이 자료를 쓰는 자료가 있거나, "
+                "연결할 자료가 없습니다.");
+        case Kind::MissingFile:
+            return QStringLiteral(
+                "데이터 파일을 찾을 수 없거나 열 수 없습니다. 데이터 위치를 확인하십시오.");
+        case Kind::NotADatabase:
+            return QStringLiteral(
+                "지정한 파일은 데이터 파일이 아니거나 손상된 파일입니다. 데이터 위치를 "
+                "확인하십시오.");
+        case Kind::ServerUnreachable:
+            return QStringLiteral(
+                "데이터 서버에 연결할 수 없습니다. 서버 컴퓨터가 켜져 있는지, 서버 주소와 "
+                "네트워크를 확인하십시오.");
+        case Kind::ConnectionLost:
+            return QStringLiteral(
+                "데이터베이스와의 연결이 끊어졌습니다. 저장하지 못한 작업은 취소되었으니 "
+                "프로그램을 다시 시작한 뒤 확인하십시오.");
+        case Kind::Other:
+            break;
+    }
+    return QStringLiteral("데이터베이스 작업 중 오류가 발생했습니다.");
+}
+
+QString DbError::koreanSentence() const {
+    if (kind_ == Kind::Other && codes_.empty()) return {};
+    return koreanSentence(kind_);
+}
+
+QString DbError::userText() const {
+    const QString sentence = koreanSentence();
+    if (sentence.isEmpty()) return message_;
+    return sentence + QStringLiteral("\n\n") + message_;
+}
+
+}  // namespace db

@@ -1,0 +1,63 @@
+#include "platform/db/WriteScope.h"
+
+#include <QStringList>
+
+#include "platform/db/DbError.h"
+
+namespace db {
+
+WriteScope::WriteScope(Transaction& tr) : tr_(tr) {
+    if (tr_.writeDepth_ == 0) {
+        tr_.writeFailed_ = false;
+        tr_.afterCommit_.clear();
+        if (!tr_.inTransaction()) tr_.startTransaction();
+    }
+    ++tr_.writeDepth_;
+}
+
+WriteScope::~WriteScope() {
+    if (done_) return;
+    --tr_.writeDepth_;
+    tr_.afterCommit_.clear();
+    if (tr_.inTransaction()) {
+        try {
+            tr_.rollback();
+        } catch (...) {
+            // The rollback of a lost connection fails too; the server drops the work with it.
+        }
+    }
+    // The levels around this one learn of the failure from the exception on its way out; one
+    // that caught it and went on is refused from here on.
+    tr_.writeFailed_ = tr_.writeDepth_ > 0;
+}
+
+void WriteScope::commit() {
+    if (tr_.writeFailed_)
+        throw DbError(QStringLiteral(
+            "작업 도중의 오류로 작업 전체가 취소되었습니다. 아무것도 저장하지 않았습니다."));
+    if (tr_.writeDepth_ > 1) {
+        --tr_.writeDepth_;
+        done_ = true;
+        return;
+    }
+    tr_.commit();
+    --tr_.writeDepth_;
+    done_ = true;
+    std::vector<std::function<void()>> steps;
+    steps.swap(tr_.afterCommit_);
+    QStringList failures;
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (const DbError& e) {
+            failures << e.userText();
+        } catch (const std::exception& e) {
+            failures << QString::fromUtf8(e.what());
+        } catch (...) {
+            failures << QStringLiteral("알 수 없는 오류");
+        }
+    }
+    if (!failures.isEmpty()) throw AfterCommitError(failures.join(QStringLiteral("\n")));
+}
+
+}  // namespace db

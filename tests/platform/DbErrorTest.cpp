@@ -1,0 +1,244 @@
+#include <firebird/Interface.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Script.h"
+#include "platform/db/Transaction.h"
+
+namespace {
+
+using Kind = db::DbError::Kind;
+
+const char* kindName(Kind k) {
+    switch (k) {
+        case Kind::Other:
+            return "Other";
+        case Kind::LockConflict:
+            return "LockConflict";
+        case Kind::UniqueViolation:
+            return "UniqueViolation";
+        case Kind::ForeignKeyViolation:
+            return "ForeignKeyViolation";
+        case Kind::MissingFile:
+            return "MissingFile";
+        case Kind::NotADatabase:
+            return "NotADatabase";
+        case Kind::ServerUnreachable:
+            return "ServerUnreachable";
+        case Kind::ConnectionLost:
+            return "ConnectionLost";
+    }
+    return "?";
+}
+
+std::string codesText(const db::DbError& e) {
+    std::string s;
+    for (long c : e.gdsCodes()) s += std::to_string(c) + ' ';
+    return s + e.what();
+}
+
+// A local port that nothing listens on: bound once by us, then given back.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The failures of a connect, each provoked for real; each must come back quickly, as the
+// sign-in shows its message while the user waits.
+TEST(DbErrorKinds, ConnectFailuresAreToldApart) {
+    QTemporaryDir dir;
+    QFile text(dir.path() + QStringLiteral("/text.idb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("this is not a database\n");
+    text.close();
+    QFile longText(dir.path() + QStringLiteral("/long.idb"));  // longer than a database header
+    ASSERT_TRUE(longText.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 2000; ++i) longText.write("this is not a database either\n");
+    longText.close();
+
+    struct Case {
+        QString name;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {dir.path() + QStringLiteral("/none.idb"), Kind::MissingFile},
+        {dir.path() + QStringLiteral("/no/such/folder/q.idb"), Kind::MissingFile},
+        {text.fileName(), Kind::NotADatabase},
+        {longText.fileName(), Kind::NotADatabase},
+        {QStringLiteral("127.0.0.1/%1:%2/q.idb").arg(closedPort()).arg(dir.path()),
+         Kind::ServerUnreachable},
+    };
+    for (const Case& c : cases) {
+        db::Database d;
+        d.databaseName = c.name;
+        d.connectTimeout = 5;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            d.connect();
+            ADD_FAILURE() << "connected to " << c.name.toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(kindName(e.kind()), std::string(kindName(c.kind)))
+                << c.name.toStdString() << ": " << codesText(e);
+            EXPECT_TRUE(e.userText().startsWith(db::DbError::koreanSentence(c.kind) + "\n\n"));
+            EXPECT_TRUE(e.userText().endsWith(e.message()));
+        }
+        EXPECT_LT(clock.elapsed(), 3000) << c.name.toStdString();
+        EXPECT_FALSE(d.connected());
+    }
+}
+
+class DbErrorData : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = dir.path() + QStringLiteral("/e.fdb");
+        ASSERT_NO_THROW(db::Database::create(path, QStringLiteral("SYSDBA"), QStringLiteral("x")));
+        for (db::Database* d : {&a, &b}) {
+            d->databaseName = path;
+            d->connect();
+        }
+        db::runScript(
+            a, QStringLiteral(
+                   "create table parent (id integer not null primary key, code varchar(10));\n"
+                   "create unique index parent_code on parent (code);\n"
+                   "create table child (id integer not null primary key,\n"
+                   "  parent_id integer references parent (id));\n"
+                   "insert into parent (id, code) values (1, 'A');\n"
+                   "insert into child (id, parent_id) values (1, 1);\n"));
+        ta.defaultDatabase = &a;
+        tb.defaultDatabase = &b;
+    }
+
+    // The kind of the error that f throws, with its codes for the failure message.
+    template <class F>
+    std::pair<Kind, std::string> kindOf(F&& f) {
+        try {
+            f();
+        } catch (const db::DbError& e) {
+            return {e.kind(), codesText(e)};
+        }
+        return {Kind::Other, "no error"};
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    db::Database a, b;
+    db::Transaction ta, tb;
+};
+
+// Row-level failures, provoked between two connections of one file.
+TEST_F(DbErrorData, DataFailuresAreToldApart) {
+    const QString update = QStringLiteral("update parent set code = :c where id = 1");
+
+    // A row another transaction holds, met without waiting.
+    db::exec(ta, update, {{"c", QStringLiteral("B")}});
+    tb.params = QByteArray(1, char(isc_tpb_nowait));
+    auto [kind, codes] = kindOf([&] { db::exec(tb, update, {{"c", QStringLiteral("C")}}); });
+    EXPECT_STREQ(kindName(kind), "LockConflict") << codes;
+    tb.rollback();
+
+    // A row changed and committed after this snapshot began, met while waiting.
+    tb.params.clear();
+    db::scalar<int>(tb, QStringLiteral("select count(*) from parent"));  // the snapshot
+    ta.commit();
+    std::tie(kind, codes) = kindOf([&] { db::exec(tb, update, {{"c", QStringLiteral("D")}}); });
+    EXPECT_STREQ(kindName(kind), "LockConflict") << codes;
+    tb.rollback();
+
+    struct Case {
+        const char* sql;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"insert into parent (id, code) values (1, 'Z')", Kind::UniqueViolation},  // primary key
+        {"insert into parent (id, code) values (2, 'B')", Kind::UniqueViolation},  // unique index
+        {"insert into child (id, parent_id) values (2, 99)", Kind::ForeignKeyViolation},
+        {"delete from parent where id = 1", Kind::ForeignKeyViolation},  // still referenced
+        {"insert into nowhere (id) values (1)", Kind::Other},
+    };
+    for (const Case& c : cases) {
+        std::tie(kind, codes) = kindOf([&] { db::exec(ta, QString::fromLatin1(c.sql)); });
+        EXPECT_STREQ(kindName(kind), kindName(c.kind)) << c.sql << ": " << codes;
+        ta.rollback();
+    }
+}
+
+// An attachment that the server ends (here by another attachment, as an administrator would
+// from the monitoring tables) reports a lost connection on its next statement.
+TEST_F(DbErrorData, AnEndedAttachmentIsALostConnection) {
+    db::scalar<int>(ta, QStringLiteral("select count(*) from parent"));
+    db::exec(tb, QStringLiteral(
+                     "delete from mon$attachments where mon$attachment_id <> current_connection"));
+    tb.commit();
+    auto [kind, codes] =
+        kindOf([&] { db::scalar<int>(ta, QStringLiteral("select count(*) from child")); });
+    EXPECT_STREQ(kindName(kind), "ConnectionLost") << codes;
+}
+
+// What cannot be provoked here, from the codes Firebird sends. Every code counts, not the first.
+TEST(DbErrorKinds, ClassifiedFromEveryCodeOfTheStatusVector) {
+    struct Case {
+        std::vector<long> codes;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {{isc_network_error, isc_net_read_err}, Kind::ConnectionLost},  // a broken connection
+        {{isc_network_error, isc_net_write_err}, Kind::ConnectionLost},
+        {{isc_conn_lost}, Kind::ConnectionLost},
+        {{isc_lost_db_connection}, Kind::ConnectionLost},
+        {{isc_shutdown}, Kind::ConnectionLost},
+        {{isc_att_shutdown}, Kind::ConnectionLost},
+        {{isc_network_error, isc_net_connect_err}, Kind::ServerUnreachable},
+        {{isc_network_error, isc_net_lookup_err, isc_host_unknown}, Kind::ServerUnreachable},
+        {{isc_connect_reject}, Kind::ServerUnreachable},
+        {{isc_io_error, isc_io_open_err}, Kind::MissingFile},
+        {{isc_io_error, isc_io_access_err}, Kind::MissingFile},
+        {{isc_io_error, isc_io_read_err}, Kind::Other},  // a file that opened and then failed
+        {{isc_bad_db_format}, Kind::NotADatabase},
+        {{isc_deadlock, isc_update_conflict, isc_concurrent_transaction}, Kind::LockConflict},
+        {{isc_lock_conflict, isc_concurrent_transaction}, Kind::LockConflict},
+        {{isc_update_conflict}, Kind::LockConflict},
+        {{isc_lock_timeout}, Kind::LockConflict},
+        {{isc_unique_key_violation}, Kind::UniqueViolation},
+        {{isc_no_dup}, Kind::UniqueViolation},
+        {{isc_foreign_key, isc_foreign_key_references_present}, Kind::ForeignKeyViolation},
+        {{isc_foreign_key, isc_foreign_key_notfound}, Kind::ForeignKeyViolation},
+        {{isc_dsql_error, isc_sqlerr}, Kind::Other},
+        {{}, Kind::Other},
+    };
+    for (const Case& c : cases) {
+        std::string codes;
+        for (long v : c.codes) codes += std::to_string(v) + ' ';
+        EXPECT_STREQ(kindName(db::DbError::classify(c.codes)), kindName(c.kind)) << codes;
+    }
+    // Our own errors carry no sentence above their message; Firebird's always do.
+    const db::DbError own(QStringLiteral("필드 x 을(를) 찾을 수 없습니다."));
+    EXPECT_EQ(own.userText(), own.message());
+    const db::DbError fb(QStringLiteral("Dynamic SQL Error"), {isc_dsql_error});
+    EXPECT_EQ(fb.userText(), db::DbError::koreanSentence(Kind::Other) + "\n\nDynamic SQL Error");
+    EXPECT_EQ(fb.gdsCode(), isc_dsql_error);
+    for (Kind k :
+         {Kind::LockConflict, Kind::UniqueViolation, Kind::ForeignKeyViolation, Kind::MissingFile,
+          Kind::NotADatabase, Kind::ServerUnreachable, Kind::ConnectionLost})
+        EXPECT_NE(db::DbError::koreanSentence(k), db::DbError::koreanSentence(Kind::Other))
+            << kindName(k);
+}
+
+}  // namespace
