@@ -89,7 +89,7 @@ void BM_Product3StatementOnly(benchmark::State& state) {
     for (auto _ : state) {
         q->close();
         q->setSql(state.range(0) ? rq.sql.section(QStringLiteral("\norder by"), 0, 0) : rq.sql);
-        for (const auto& [name, value] : rq.binds) q->bind(name, value);
+        for (const db::Param& p : rq.binds) q->bind(p.name, p.value);
         q->open();
     }
     state.counters["rows"] = q->recordCount();

@@ -383,6 +383,13 @@ bool ReportForm::subjectChosen() const {
 
 namespace {
 
+// The column of a field in fetched rows, names in any case; -1 when absent.
+int columnOf(const db::Rows& rows, const QString& name) {
+    for (int i = 0; i < rows.columnCount(); ++i)
+        if (rows.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 // The rows of a lookup by their key, read whole before the report's statement.
 struct LookupTable {
     QHash<qint64, int> rowOf;
@@ -390,24 +397,20 @@ struct LookupTable {
     std::vector<std::vector<double>> numbers;
 };
 
-void readLookup(const ReportLookup& l, db::Query* q, LookupTable& t) {
-    q->close();
-    q->setSql(l.sql);
-    q->open();
+void readLookup(const ReportLookup& l, LookupTable& t) {
+    const db::Rows all = db::rows(*dbmdl_f->List_Transaction1, l.sql);
     std::vector<int> fields;
-    for (const QString& f : l.fields) fields.push_back(q->fieldIndex(f));
+    for (const QString& f : l.fields) fields.push_back(columnOf(all, f));
     t.texts.assign(fields.size(), {});
     t.numbers.assign(fields.size(), {});
-    int row = 0;
-    for (q->first(); !q->eof(); q->next(), ++row) {
-        t.rowOf.insert(q->field(0).asInt64(), row);
+    for (const db::Row& r : all) {
+        t.rowOf.insert(r.field(0).asInt64(), r.index());
         for (size_t i = 0; i < fields.size(); ++i) {
-            const db::Field f = q->field(fields[i]);
+            const db::Field f = r.field(fields[i]);
             t.texts[i].push_back(rightTrimmed(f.asString()));
             t.numbers[i].push_back(f.isNull() ? 0.0 : f.asFloat());
         }
     }
-    q->close();
 }
 
 }  // namespace
@@ -417,18 +420,16 @@ void ReportForm::ac_viewExecute() {
     const ReportQuery rq = query();
     const ReportLookup& lookup = design_.lookup;
     LookupTable table;
-    db::Query* q = dbmdl_f->Calc_Query1;
+    std::optional<db::Rows> fetched;
     try {
-        if (!lookup.sql.isEmpty()) readLookup(lookup, dbmdl_f->Calc_Query3, table);
-        q->close();
-        q->setSql(rq.sql);
-        for (const auto& [name, value] : rq.binds) q->bind(name, value);
-        q->open();
+        if (!lookup.sql.isEmpty()) readLookup(lookup, table);
+        fetched = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
     } catch (const db::DbError& e) {
         // The rows on screen stay as they were.
         ui::error(e.message());
         return;
     }
+    const db::Rows& all = *fetched;
 
     // Each column's fields, looked up once: a field of the statement (>= 0), of the lookup
     // (<= -2: -2 - its index there) or of neither (-1).
@@ -441,39 +442,38 @@ void ReportForm::ac_viewExecute() {
     for (const ColumnSpec& c : design_.columns) {
         Source s{{}, c.derive, c.sort};
         for (const QString& f : c.fields) {
-            int i = q->fieldIndex(f);
+            int i = columnOf(all, f);
             if (i < 0 && !lookup.sql.isEmpty() && lookup.fields.contains(f))
                 i = -2 - int(lookup.fields.indexOf(f));
             s.fields.push_back(i);
         }
         sources.push_back(std::move(s));
     }
-    const int kindField = q->fieldIndex(design_.kindField);
-    const int lookupKey = lookup.sql.isEmpty() ? -1 : q->fieldIndex(lookup.keyField);
+    const int kindField = columnOf(all, design_.kindField);
+    const int lookupKey = lookup.sql.isEmpty() ? -1 : columnOf(all, lookup.keyField);
 
     ui::GridData& d = cxGrid1->data();
     d.beginUpdate();
     d.setRecordCount(0);
-    d.setRecordCount(q->recordCount());
-    int row = 0;
-    for (q->first(); !q->eof(); q->next(), ++row) {
+    d.setRecordCount(all.size());
+    for (const db::Row& r : all) {
+        const int row = r.index();
         const QString kind =
-            kindField >= 0 ? rightTrimmed(q->field(kindField).asString()) : QString();
-        const int found =
-            lookupKey >= 0 ? table.rowOf.value(q->field(lookupKey).asInt64(), -1) : -1;
+            kindField >= 0 ? rightTrimmed(r.field(kindField).asString()) : QString();
+        const int found = lookupKey >= 0 ? table.rowOf.value(r.field(lookupKey).asInt64(), -1) : -1;
         for (int c = 0; c < int(sources.size()); ++c) {
             const Source& s = sources[c];
             auto text = [&](int i) {
                 const int f = s.fields[i];
-                if (f >= 0) return rightTrimmed(q->field(f).asString());
+                if (f >= 0) return rightTrimmed(r.field(f).asString());
                 if (f <= -2 && found >= 0) return table.texts[-2 - f][found];
                 return QString();
             };
             auto number = [&](int i) {
                 const int f = s.fields[i];
                 if (f >= 0)
-                    return s.sort == ColumnSort::Key ? double(q->field(f).asInt64())
-                                                     : q->field(f).asFloat();
+                    return s.sort == ColumnSort::Key ? double(r.field(f).asInt64())
+                                                     : r.field(f).asFloat();
                 if (f <= -2 && found >= 0) return table.numbers[-2 - f][found];
                 return 0.0;
             };

@@ -10,14 +10,13 @@
 // period, the filter combo or the focused card empties it again, so the rows on screen always
 // belong to the parameters shown.
 
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <vector>
 
+#include "platform/db/Rows.h"
 #include "platform/ui/CellStyle.h"
 #include "reports/ReportSubjectFinder.h"
 #include "reports/ReportTexts.h"
@@ -121,7 +120,7 @@ struct ReportDesign {
 // The report's statement and its binds for the parameters on screen.
 struct ReportQuery {
     QString sql;
-    QList<QPair<QString, QVariant>> binds;
+    db::Params binds;
 };
 
 class ReportForm : public QWidget {

@@ -13,6 +13,7 @@
 
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/ReportTexts.h"
@@ -257,22 +258,26 @@ bool ReportSubjectFinder::FillSubjectCards(int item) {
     std::vector<QStringList> texts;
     std::vector<qint64> keys;
     try {
-        db::Query* q = dbmdl_f->Calc_Query2;
-        q->close();
-        q->setSql(finderSql(*kind_, item, orderby_));
-        if (search) q->bind(QStringLiteral("find"), typed);
-        q->open();
+        db::Params params;
+        if (search) params.append({QStringLiteral("find"), typed});
+        const db::Rows all =
+            db::rows(*dbmdl_f->List_Transaction1, finderSql(*kind_, item, orderby_), params);
+        const auto columnOf = [&all](const char* name) {
+            for (int i = 0; i < all.columnCount(); ++i)
+                if (all.columnName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    return i;
+            return -1;
+        };
         std::vector<int> fields;
-        for (const FinderCardRow& r : kind_->rows)
-            fields.push_back(q->fieldIndex(QString::fromLatin1(r.field)));
-        const int key = q->fieldIndex(QString::fromLatin1(kind_->keyField));
-        texts.reserve(q->recordCount());
-        keys.reserve(q->recordCount());
-        for (q->first(); !q->eof(); q->next()) {
+        for (const FinderCardRow& r : kind_->rows) fields.push_back(columnOf(r.field));
+        const int key = columnOf(kind_->keyField);
+        texts.reserve(all.size());
+        keys.reserve(all.size());
+        for (const db::Row& row : all) {
             QStringList card;
-            for (int f : fields) card << q->field(f).asString();
+            for (int f : fields) card << (f >= 0 ? row.field(f).asString() : QString());
             texts.push_back(std::move(card));
-            keys.push_back(q->field(key).asInt64());
+            keys.push_back(key >= 0 ? row.field(key).asInt64() : 0);
         }
     } catch (const db::DbError& e) {
         ui::error(e.message());

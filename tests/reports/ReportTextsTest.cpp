@@ -144,8 +144,8 @@ TEST(ReportTexts, DealLineStatementsCarryTheSubjectThePeriodAndTheSide) {
             EXPECT_TRUE(q.sql.contains(QStringLiteral("ch_gbcode_first in ") + sideKinds(side)))
                 << c.cls;
             ASSERT_EQ(q.binds.size(), 3);
-            EXPECT_EQ(q.binds[0].first, QString::fromLatin1(c.param));
-            EXPECT_EQ(q.binds[0].second.toLongLong(), 7);
+            EXPECT_EQ(q.binds[0].name, QString::fromLatin1(c.param));
+            EXPECT_EQ(q.binds[0].value.toLongLong(), 7);
         }
     }
     const ReportQuery all =
