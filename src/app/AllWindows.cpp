@@ -2,10 +2,12 @@
 
 #include "lookups/WindowList.h"
 #include "masterdata/WindowList.h"
+#include "reports/WindowList.h"
 #include "shell/main/WindowList.h"
 
 void registerAllWindows() {
     shell::registerWindows();
     masterdata::registerWindows();
     lookups::registerWindows();
+    reports::registerWindows();
 }

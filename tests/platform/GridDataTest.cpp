@@ -272,3 +272,28 @@ TEST(GridView, HeaderMovesAndWidthsLandInTheArrangement) {
 }
 
 }  // namespace
+
+// Group rows of a column outside the links carry no summaries; the linked ones do, and a
+// prefix stands before the value.
+TEST(GridData, GroupSummariesFollowTheirLinksAndShowTheirPrefix) {
+    using testsupport::GridSample;
+    ui::GridData d;
+    GridSample::design(d);
+    ui::SummaryItem count;
+    count.kind = SummaryKind::Count;
+    count.prefix = QStringLiteral("Count=");
+    d.setGroupSummaries(
+        {{GridSample::Qty, SummaryKind::Sum, ui::NumberFormat::fixed({}, 2), false}, count});
+    d.setGroupSummaryLinks({GridSample::WeekDate, GridSample::Code});
+    GridSample::fill(d, 6);
+    d.groupBy(GridSample::WeekDate);
+    const int day = d.topGroups()[0];
+    EXPECT_EQ(d.groupSummaryText(day, 0), QStringLiteral("6.25"));  // 1.25 + 5.00
+    EXPECT_EQ(d.groupSummaryText(day, 1), QStringLiteral("Count=2"));
+    d.clearGrouping();
+    d.groupBy(GridSample::Name);
+    EXPECT_EQ(d.groupSummaryText(d.topGroups()[0], 0), QString());
+    EXPECT_EQ(d.groupSummaryText(d.topGroups()[0], 1), QString());
+    d.setGroupSummaryLinks({});
+    EXPECT_EQ(d.groupSummaryText(d.topGroups()[0], 1), QStringLiteral("Count=1"));
+}

@@ -243,13 +243,18 @@ void GridData::setGroupSummaries(const std::vector<SummaryItem>& items) {
     refresh();
 }
 
+void GridData::setGroupSummaryLinks(const std::vector<int>& columns) {
+    groupLinks_ = columns;
+    refresh();
+}
+
 QString GridData::formatSummary(const SummaryItem& item, double v) const {
     if (std::isnan(v)) return QString();
     if (item.kind == SummaryKind::Count && !item.format)
-        return NumberFormat::fixed(QString(), 0).format(v);
-    if (item.format) return item.format->format(v);
+        return item.prefix + NumberFormat::fixed(QString(), 0).format(v);
+    if (item.format) return item.prefix + item.format->format(v);
     const GridColumn& col = columns_[item.column];
-    return col.format ? col.format->format(v) : QString::number(v, 'g', 15);
+    return item.prefix + (col.format ? col.format->format(v) : QString::number(v, 'g', 15));
 }
 
 QString GridData::footerText(int item) const {
@@ -432,6 +437,9 @@ void GridData::computeSummaries() {
         footer_[i] = summarise(footerItems_[i], 0, int(rows_.size()));
     for (GroupNode& n : nodes_) {
         n.summaries.assign(groupItems_.size(), kNull);
+        if (!groupLinks_.empty() &&
+            std::find(groupLinks_.begin(), groupLinks_.end(), n.column) == groupLinks_.end())
+            continue;
         for (size_t i = 0; i < groupItems_.size(); ++i)
             n.summaries[i] = summarise(groupItems_[i], n.first, n.count);
     }

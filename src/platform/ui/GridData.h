@@ -55,6 +55,7 @@ struct SummaryItem {
     SummaryKind kind = SummaryKind::Sum;
     std::optional<NumberFormat> format;
     bool redWhenNegative = false;
+    QString prefix;  // shown before the value ("Count=")
 };
 
 struct SortKey {
@@ -150,6 +151,9 @@ class GridData {
     // Summaries.
     void setFooterSummaries(const std::vector<SummaryItem>& items);
     void setGroupSummaries(const std::vector<SummaryItem>& items);
+    // The columns whose group rows carry the group summaries; the group rows of any other grouped
+    // column show none. Empty: every grouping carries them.
+    void setGroupSummaryLinks(const std::vector<int>& columns);
     const std::vector<SummaryItem>& footerSummaries() const { return footerItems_; }
     const std::vector<SummaryItem>& groupSummaries() const { return groupItems_; }
     double footerValue(int item) const { return footer_[item]; }
@@ -228,6 +232,7 @@ class GridData {
     std::vector<bool> visibleBeforeGroup_;
     std::vector<QString> filters_;
     std::vector<SummaryItem> footerItems_, groupItems_;
+    std::vector<int> groupLinks_;
     std::vector<double> footer_;
     std::vector<int> rows_;
     std::vector<GroupNode> nodes_;

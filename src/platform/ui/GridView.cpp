@@ -472,6 +472,8 @@ void GridView::reload() {
     tabAt_ = QPersistentModelIndex();
     updateEditMode();
     model_->reload();
+    // Without groups there is nothing to open: the first column keeps its whole width.
+    tree_->setRootIsDecorated(!data_.groupNodes().empty());
     tree_->setUpdatesEnabled(false);
     const auto& nodes = data_.groupNodes();
     for (int i = 0; i < int(nodes.size()); ++i)

@@ -1,0 +1,437 @@
+#include "reports/DealLineReport.h"
+
+#include <vector>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+
+namespace reports {
+
+namespace {
+
+using Cols = std::vector<ColumnSpec>;
+
+ColumnSpec col(const char* name, const char* caption, int band, int width, ColumnSort sort,
+               QStringList fields, Derive derive = Derive::Copy) {
+    return {QString::fromLatin1(name),
+            QString::fromUtf8(caption),
+            band,
+            width,
+            sort,
+            std::move(fields),
+            derive};
+}
+ColumnSpec text(const char* name, const char* caption, int band, int width, const char* field) {
+    return col(name, caption, band, width, ColumnSort::Text, {QString::fromLatin1(field)});
+}
+ColumnSpec key(const char* name, const char* field) {
+    return col(name, "", -1, 60, ColumnSort::Key, {QString::fromLatin1(field)});
+}
+// A hidden grouping column: its fields joined by single blanks.
+ColumnSpec grouping(const char* name, const char* caption, QStringList fields,
+                    Derive derive = Derive::Copy) {
+    return col(name, caption, -1, 120, ColumnSort::Text, std::move(fields), derive);
+}
+
+void append(Cols& to, Cols more) {
+    for (ColumnSpec& c : more) to.push_back(std::move(c));
+}
+
+// The 거래 band: quantity, unit price, supply amount, VAT and total of the line.
+Cols dealNumbers(int band, const char* qtyName, const char* prefix = "") {
+    const QString p = QString::fromLatin1(prefix);
+    return {col(qtyName, "수량", band, 90, ColumnSort::Quantity, {p + QStringLiteral("ch_salesu")}),
+            col("cxGrid1TV1dan", "단가", band, 90, ColumnSort::Price,
+                {p + QStringLiteral("ch_saledan")}),
+            col("cxGrid1TV1gum", "금액", band, 90, ColumnSort::Amount,
+                {p + QStringLiteral("ch_salegum")}),
+            col("cxGrid1TV1vat", "세액", band, 90, ColumnSort::Amount,
+                {p + QStringLiteral("ch_salevat")}),
+            col("cxGrid1TV1sum", "합계", band, 100, ColumnSort::Amount,
+                {p + QStringLiteral("ch_salesum")})};
+}
+
+// One side's band of the all-lines report: filled on its own side's lines, zeros on the other's.
+Cols sideNumbers(int band, const char* side, Derive derive) {
+    const QString s = QString::fromLatin1(side);
+    auto c = [&](const char* what, const char* caption, int width, ColumnSort sort,
+                 const char* field) {
+        return ColumnSpec{QStringLiteral("cxGrid1TV1") + s + QString::fromLatin1(what),
+                          QString::fromUtf8(caption),
+                          band,
+                          width,
+                          sort,
+                          {QString::fromLatin1(field)},
+                          derive};
+    };
+    return {c("su", "수량", 90, ColumnSort::Quantity, "ch_salesu"),
+            c("dan", "단가", 90, ColumnSort::Price, "ch_saledan"),
+            c("gum", "금액", 90, ColumnSort::Amount, "ch_salegum"),
+            c("vat", "세액", 90, ColumnSort::Amount, "ch_salevat"),
+            c("sum", "합계", 100, ColumnSort::Amount, "ch_salesum")};
+}
+
+Cols customerCells(int band, int codeWidth, int nameWidth) {
+    return {text("cxGrid1TV1cucode", "코드", band, codeWidth, "ch_cucode"),
+            text("cxGrid1TV1cunick", "거래처명", band, nameWidth, "ch_cunick")};
+}
+Cols employeeCells(int band, int codeWidth, int nameWidth) {
+    return {text("cxGrid1TV1dacode", "코드", band, codeWidth, "ch_dacode"),
+            text("cxGrid1TV1daname", "사원명", band, nameWidth, "ch_daname")};
+}
+Cols groupCells(int band) {
+    return {text("cxGrid1TV1pbcode", "코드", band, 50, "pb_code"),
+            text("cxGrid1TV1pbname", "분류명", band, 100, "pb_name")};
+}
+Cols productCells(int band, int unitWidth) {
+    return {text("cxGrid1TV1prcode", "코드", band, 50, "ch_pr_code"),
+            text("cxGrid1TV1pummyung", "품명", band, 120, "ch_pr_pummyung"),
+            text("cxGrid1TV1gukuk", "규격", band, 120, "ch_pr_gukuk"),
+            text("cxGrid1TV1danwi", "단위", band, unitWidth, "ch_pr_danwi")};
+}
+
+ColumnSpec dateCell(int width) {
+    return text("cxGrid1TV1date", "거래일자", 0, width, "ch_date");
+}
+ColumnSpec kindCell(int width) {
+    return col("cxGrid1TV1gubun", "구분", 0, width, ColumnSort::Text, {}, Derive::KindWord);
+}
+
+ColumnSpec customerGrouping() {
+    return grouping("cxGrid1TV1customer", "거래처", {"ch_cucode", "ch_cunick"});
+}
+ColumnSpec personGrouping() {
+    return grouping("cxGrid1TV1person", "담당사원", {"ch_dacode", "ch_daname"});
+}
+ColumnSpec productGrouping() {
+    return grouping("cxGrid1TV1product", "품목",
+                    {"ch_pr_code", "ch_pr_pummyung", "ch_pr_gukuk", "ch_pr_danwi"});
+}
+ColumnSpec productGroupGrouping() {
+    return grouping("cxGrid1TV1productgroup", "품목분류", {"pb_code", "pb_name"});
+}
+
+const ZeroNoRule kCustomerZero{
+    QStringLiteral("cxGrid1TV1cuno"),
+    {QStringLiteral("cxGrid1TV1cucode"), QStringLiteral("cxGrid1TV1cunick")}};
+const ZeroNoRule kEmployeeZero{
+    QStringLiteral("cxGrid1TV1dano"),
+    {QStringLiteral("cxGrid1TV1dacode"), QStringLiteral("cxGrid1TV1daname")}};
+const ZeroNoRule kGroupZero{
+    QStringLiteral("cxGrid1TV1pbno"),
+    {QStringLiteral("cxGrid1TV1pbcode"), QStringLiteral("cxGrid1TV1pbname")}};
+const ZeroNoRule kProductZero{
+    QStringLiteral("cxGrid1TV1prno"),
+    {QStringLiteral("cxGrid1TV1prcode"), QStringLiteral("cxGrid1TV1pummyung"),
+     QStringLiteral("cxGrid1TV1gukuk"), QStringLiteral("cxGrid1TV1danwi")}};
+
+QStringList columnNames(std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const char* n : names) out << QStringLiteral("cxGrid1TV1") + QString::fromLatin1(n);
+    return out;
+}
+
+GroupAction groupAction(const char* action, const char* word, const char* column) {
+    return {QString::fromLatin1(action), QString::fromUtf8(word), QString::fromLatin1(column)};
+}
+
+ReportDesign subjectDesign(const char* title, const char* layout, Subject subject) {
+    ReportDesign d;
+    d.title = QString::fromUtf8(title);
+    d.layoutName = QString::fromLatin1(layout);
+    d.subject = subject;
+    d.filterCaption = QStringLiteral("구분");
+    d.filterItems = {sideText(Side::Out), sideText(Side::In)};
+    return d;
+}
+
+const QStringList kProductLinesSelect = {QStringLiteral(
+    "select ch_gbcode_first, ch_date, ch_cu_no, ch_cucode, ch_cunick, ch_da_no, ch_dacode, "
+    "ch_daname, ch_salesu, ch_saledan, ch_salegum, ch_salevat, ch_salesum from maechul")};
+
+DealLineKind product18() {
+    ReportDesign d = subjectDesign("품목 일자별 입출고 내역", "ReportProduct18", Subject::Product);
+    d.bands = {QStringLiteral("날짜"), QString(), QStringLiteral("거래처"),
+               QStringLiteral("담당사원"), QStringLiteral("거래")};
+    d.columns = {
+        text("cxGrid1TV1date", "거래날짜", 0, 80, "ch_date"),
+        col("cxGrid1TV1week", "요일", 0, 70, ColumnSort::Text, {"ch_date"}, Derive::Weekday),
+        col("cxGrid1TV1gubun", "구분", 1, 60, ColumnSort::Text, {}, Derive::KindWord)};
+    append(d.columns, customerCells(2, 60, 120));
+    append(d.columns, employeeCells(3, 50, 100));
+    append(d.columns, dealNumbers(4, "cxGrid1TV1qty"));
+    append(d.columns, {key("cxGrid1TV1cuno", "ch_cu_no"), key("cxGrid1TV1dano", "ch_da_no"),
+                       customerGrouping(), personGrouping(),
+                       grouping("cxGrid1TV1weekdate", "날짜", {"ch_date"}, Derive::DateWeekday)});
+    d.countColumn = QStringLiteral("cxGrid1TV1cunick");
+    d.summaryLinks = columnNames({"date", "week", "gubun", "cucode", "cunick", "dacode", "daname",
+                                  "customer", "person", "weekdate"});
+    d.zeroNo = {kCustomerZero, kEmployeeZero};
+    d.groups = {groupAction("ac_GroupWeekDate", "날짜", "cxGrid1TV1weekdate"),
+                groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer"),
+                groupAction("ac_GroupPerson", "담당사원", "cxGrid1TV1person")};
+    d.defaultGroup = QStringLiteral("cxGrid1TV1weekdate");
+    return {"TReportProduct18_f",
+            d,
+            kProductLinesSelect,
+            QStringLiteral("(ch_pr_no = :pr_no)"),
+            QStringLiteral("pr_no"),
+            QString(),
+            true,
+            QStringLiteral("ch_cucode, ch_date"),
+            QStringLiteral("ch_cunick, ch_date"),
+            QString(),
+            QStringLiteral("품목")};
+}
+
+// The product windows by customer and by employee: the same lines without the weekday.
+DealLineKind productBy(bool employeeFirst) {
+    ReportDesign d =
+        employeeFirst
+            ? subjectDesign("품목 사원별 입출고 내역", "ReportEmployee5", Subject::Product)
+            : subjectDesign("품목 거래처별 입출고 내역", "ReportProduct11", Subject::Product);
+    d.bands = {QString(), employeeFirst ? QStringLiteral("담당사원") : QStringLiteral("거래처"),
+               employeeFirst ? QStringLiteral("거래처") : QStringLiteral("담당사원"),
+               QStringLiteral("거래")};
+    d.columns = {dateCell(90), kindCell(60)};
+    if (employeeFirst) {
+        append(d.columns, employeeCells(1, 50, 100));
+        append(d.columns, customerCells(2, 50, 120));
+    } else {
+        append(d.columns, customerCells(1, 60, 120));
+        append(d.columns, employeeCells(2, 50, 100));
+    }
+    append(d.columns, dealNumbers(3, "cxGrid1TV1qty"));
+    append(d.columns, {key("cxGrid1TV1cuno", "ch_cu_no"), key("cxGrid1TV1dano", "ch_da_no"),
+                       customerGrouping(), personGrouping()});
+    d.countColumn = QStringLiteral("cxGrid1TV1cunick");
+    d.summaryLinks = employeeFirst
+                         ? columnNames({"date", "gubun", "dacode", "daname", "cucode", "cunick",
+                                        "person", "customer"})
+                         : columnNames({"date", "gubun", "cucode", "cunick", "customer", "person"});
+    d.zeroNo = {kCustomerZero, kEmployeeZero};
+    const GroupAction byCustomer = groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer");
+    const GroupAction byPerson = groupAction("ac_GroupPerson", "담당사원", "cxGrid1TV1person");
+    if (employeeFirst) {
+        d.emptyGroupAction = QStringLiteral("ac_GroupEnpty");
+        d.groups = {byPerson, byCustomer};
+        d.defaultGroup = QStringLiteral("cxGrid1TV1person");
+    } else {
+        d.groups = {byCustomer, byPerson};
+        d.defaultGroup = QStringLiteral("cxGrid1TV1customer");
+    }
+    return {
+        employeeFirst ? "TReportEmployee5_f" : "TReportProduct11_f",
+        d,
+        kProductLinesSelect,
+        QStringLiteral("(ch_pr_no = :pr_no)"),
+        QStringLiteral("pr_no"),
+        QString(),
+        true,
+        employeeFirst ? QStringLiteral("ch_dacode, ch_date") : QStringLiteral("ch_cucode, ch_date"),
+        employeeFirst ? QStringLiteral("ch_daname, ch_date") : QStringLiteral("ch_cunick, ch_date"),
+        QString(),
+        QStringLiteral("품목")};
+}
+
+// The product's present group, read once per 조회 and found by the line's product number.
+ReportLookup productGroups() {
+    return {
+        QStringLiteral("select p.pr_no, pb.pb_no, pb.pb_code, pb.pb_name from product p left join "
+                       "pr_bunryu pb on (p.pr_pb_no = pb.pb_no)"),
+        QStringLiteral("ch_pr_no"),
+        {QStringLiteral("pb_no"), QStringLiteral("pb_code"), QStringLiteral("pb_name")}};
+}
+
+// The customer's and the employee's lines by product, with the product's present group.
+DealLineKind linesByProduct(bool employee) {
+    ReportDesign d =
+        employee ? subjectDesign("사원 품목별 입출고 내역", "ReportEmployee3", Subject::Employee)
+                 : subjectDesign("거래처 품목별 입출고 내역", "ReportProduct12", Subject::Customer);
+    d.kindWords = employee ? KindWords::InOut : KindWords::Returns;
+    d.bands = {QString(), QStringLiteral("품목분류"), QStringLiteral("품목")};
+    d.columns = {dateCell(employee ? 80 : 90), kindCell(employee ? 80 : 60)};
+    append(d.columns, groupCells(1));
+    append(d.columns, productCells(2, 40));
+    if (employee) {
+        d.bands << QStringLiteral("거래처");
+        append(d.columns, customerCells(3, 50, 120));
+    }
+    d.bands << QStringLiteral("거래");
+    append(d.columns, dealNumbers(int(d.bands.size()) - 1, "cxGrid1TV1su", "m."));
+    for (ColumnSpec& c : d.columns)
+        for (QString& f : c.fields) f.remove(QStringLiteral("m."));
+    append(d.columns, {key("cxGrid1TV1pbno", "pb_no"), key("cxGrid1TV1prno", "ch_pr_no"),
+                       productGroupGrouping(), productGrouping()});
+    d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
+    d.summaryLinks = columnNames({"date", "gubun", "pbcode", "pbname", "prcode", "pummyung",
+                                  "gukuk", "danwi", "productgroup", "product"});
+    d.zeroNo = {kGroupZero, kProductZero};
+    d.groups = {groupAction("ac_GroupProductGroup", "품목분류", "cxGrid1TV1productgroup"),
+                groupAction("ac_GroupProduct", "품목", "cxGrid1TV1product")};
+    QString first = QStringLiteral(
+        "select m.ch_gbcode_first, m.ch_date, m.ch_pr_no, "
+        "m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi,");
+    if (employee) {
+        append(d.columns, {key("cxGrid1TV1cuno", "ch_cu_no"), customerGrouping()});
+        d.zeroNo.push_back(kCustomerZero);
+        d.summaryLinks << columnNames({"cucode", "cunick", "customer"});
+        d.groups.push_back(groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer"));
+        d.priceBySetting = false;
+        first += QStringLiteral(" m.ch_cu_no, m.ch_cucode, m.ch_cunick,");
+    }
+    d.defaultGroup = QStringLiteral("cxGrid1TV1product");
+    d.lookup = productGroups();
+    return {employee ? "TReportEmployee3_f" : "TReportProduct12_f",
+            d,
+            {first,
+             QStringLiteral(
+                 "       m.ch_salesu, m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum"),
+             QStringLiteral("from maechul m")},
+            employee ? QStringLiteral("(m.ch_da_no = :da_no)")
+                     : QStringLiteral("(m.ch_cu_no = :cu_no)"),
+            employee ? QStringLiteral("da_no") : QStringLiteral("cu_no"),
+            QStringLiteral("m."),
+            true,
+            QString(),
+            QString(),
+            QStringLiteral("order by m.ch_pr_no, m.ch_date"),
+            employee ? QStringLiteral("사원") : QStringLiteral("거래처")};
+}
+
+DealLineKind product3() {
+    ReportDesign d;
+    d.title = QStringLiteral("전체 입출고 거래 내역");
+    d.layoutName = QStringLiteral("ReportProduct3");
+    d.kindWords = KindWords::Returns;
+    d.bands = {QString(),
+               QStringLiteral("거래처"),
+               QStringLiteral("담당사원"),
+               QStringLiteral("품목분류"),
+               QStringLiteral("품목"),
+               QStringLiteral("입고"),
+               QStringLiteral("출고")};
+    d.columns = {dateCell(70), kindCell(57)};
+    append(d.columns, customerCells(1, 50, 120));
+    append(d.columns, employeeCells(2, 50, 120));
+    append(d.columns, groupCells(3));
+    append(d.columns, productCells(4, 60));
+    append(d.columns, sideNumbers(5, "in", Derive::InSide));
+    append(d.columns, sideNumbers(6, "out", Derive::OutSide));
+    append(d.columns,
+           {key("cxGrid1TV1cuno", "ch_cu_no"), key("cxGrid1TV1dano", "ch_da_no"),
+            key("cxGrid1TV1pbno", "pb_no"), key("cxGrid1TV1prno", "ch_pr_no"), customerGrouping(),
+            personGrouping(), productGroupGrouping(), productGrouping()});
+    d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
+    d.summaryLinks =
+        columnNames({"date", "gubun", "cucode", "cunick", "dacode", "daname", "prcode", "pummyung",
+                     "gukuk", "danwi", "customer", "person", "productgroup", "product"});
+    d.zeroNo = {kCustomerZero, kEmployeeZero, kGroupZero, kProductZero};
+    // Blue marks goods leaving, red goods coming in.
+    d.wordStyleColumn = QStringLiteral("cxGrid1TV1gubun");
+    d.wordStyles = {{QStringLiteral("매출"), QStringLiteral("BlueText")},
+                    {QStringLiteral("반품출고"), QStringLiteral("BlueGrid")},
+                    {QStringLiteral("매입"), QStringLiteral("RedText")},
+                    {QStringLiteral("반품입고"), QStringLiteral("RedGrid")}};
+    d.groups = {groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer"),
+                groupAction("ac_GroupPerson", "담당사원", "cxGrid1TV1person"),
+                groupAction("ac_GroupProductGroup", "품목분류", "cxGrid1TV1productgroup"),
+                groupAction("ac_GroupProduct", "품목", "cxGrid1TV1product")};
+    d.rowIndicator = false;
+    d.lookup = productGroups();
+    return {"TReportProduct3_f",
+            d,
+            {QStringLiteral("select m.ch_date, m.ch_gbcode_first, m.ch_cu_no, m.ch_cucode, "
+                            "m.ch_cunick, m.ch_da_no, m.ch_dacode, m.ch_daname,"),
+             QStringLiteral("       m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
+                            "m.ch_pr_danwi, m.ch_salesu, m.ch_saledan, m.ch_salegum, "
+                            "m.ch_salevat, m.ch_salesum"),
+             QStringLiteral("from maechul m")},
+            QString(),
+            QString(),
+            QStringLiteral("m."),
+            false,
+            QString(),
+            QString(),
+            QStringLiteral("order by m.ch_date, m.ch_cucode, m.ch_pr_code"),
+            QString()};
+}
+
+const std::vector<DealLineKind>& kinds() {
+    static const std::vector<DealLineKind> all = {product18(),          productBy(false),
+                                                  productBy(true),      linesByProduct(false),
+                                                  linesByProduct(true), product3()};
+    return all;
+}
+
+}  // namespace
+
+const DealLineKind& dealLineKind(const QString& className) {
+    for (const DealLineKind& k : kinds())
+        if (className == QLatin1String(k.className)) return k;
+    return kinds().front();
+}
+
+ReportQuery dealLineQuery(const DealLineKind& kind, Side side, qint64 subject, const QString& start,
+                          const QString& end, const QString& orderby) {
+    ReportQuery rq;
+    QStringList lines = kind.selectLines;
+    QStringList tests;
+    if (!kind.subjectTest.isEmpty()) tests << kind.subjectTest;
+    tests << QStringLiteral("(%1ch_date between :startdate and :enddate)").arg(kind.datePrefix);
+    if (kind.sideBox)
+        tests << QStringLiteral("(%1ch_gbcode_first in %2)").arg(kind.datePrefix, sideKinds(side));
+    lines << QStringLiteral("where ") + tests.join(QStringLiteral(" and "));
+    const QString order = kind.fixedOrder.isEmpty()
+                              ? orderLine(orderby, kind.orderByCode, kind.orderByName)
+                              : kind.fixedOrder;
+    if (!order.isEmpty()) lines << order;
+    rq.sql = lines.join(u'\n');
+    if (!kind.subjectParam.isEmpty()) rq.binds.append({kind.subjectParam, subject});
+    rq.binds.append({QStringLiteral("startdate"), start});
+    rq.binds.append({QStringLiteral("enddate"), end});
+    return rq;
+}
+
+DealLineReport::DealLineReport(const DealLineKind& kind, QWidget* parent)
+    : ReportForm(kind.design, parent), kind_(&kind) {}
+
+ReportQuery DealLineReport::query() const {
+    const QString orderby =
+        dbmdl_f ? settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")) : QString();
+    return dealLineQuery(*kind_, filterIndex() == 1 ? Side::In : Side::Out, subjectKey(),
+                         startText(), endText(), orderby);
+}
+
+QStringList DealLineReport::titleLines() const {
+    QStringList lines;
+    if (kind_->sideBox)
+        lines << QStringLiteral("구분 : ") + sideText(filterIndex() == 1 ? Side::In : Side::Out);
+    if (finder) lines << kind_->subjectWord + QStringLiteral(" : ") + finder->subjectText();
+    return lines;
+}
+
+}  // namespace reports
+
+TReportProduct18_f* ReportProduct18_f = nullptr;
+TReportProduct11_f* ReportProduct11_f = nullptr;
+TReportEmployee5_f* ReportEmployee5_f = nullptr;
+TReportProduct12_f* ReportProduct12_f = nullptr;
+TReportEmployee3_f* ReportEmployee3_f = nullptr;
+TReportProduct3_f* ReportProduct3_f = nullptr;
+
+#define DEAL_LINE_WINDOW(T, global)                                                    \
+    T::T(QWidget* parent)                                                              \
+        : reports::DealLineReport(reports::dealLineKind(QStringLiteral(#T)), parent) { \
+        global = this;                                                                 \
+    }                                                                                  \
+    T::~T() {                                                                          \
+        if (global == this) global = nullptr;                                          \
+    }
+DEAL_LINE_WINDOW(TReportProduct18_f, ReportProduct18_f)
+DEAL_LINE_WINDOW(TReportProduct11_f, ReportProduct11_f)
+DEAL_LINE_WINDOW(TReportEmployee5_f, ReportEmployee5_f)
+DEAL_LINE_WINDOW(TReportProduct12_f, ReportProduct12_f)
+DEAL_LINE_WINDOW(TReportEmployee3_f, ReportEmployee3_f)
+DEAL_LINE_WINDOW(TReportProduct3_f, ReportProduct3_f)
+#undef DEAL_LINE_WINDOW

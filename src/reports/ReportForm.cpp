@@ -1,0 +1,594 @@
+#include "reports/ReportForm.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
+#include "common/period/DateText.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/period/Today.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
+
+namespace reports {
+
+namespace {
+
+const QString kNoRight = QStringLiteral("출력 권한이 없습니다.");
+
+QString setting(const char* column) {
+    return dbmdl_f ? settingsrow::text(dbmdl_f, QString::fromLatin1(column)) : QString();
+}
+
+QToolButton* stripButton(QWidget* parent, QAction* action, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setDefaultAction(action);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(60);
+    return b;
+}
+
+QAction* action(QObject* parent, const char* name, const QString& caption) {
+    auto* a = new QAction(caption, parent);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+bool isEnter(QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+// Texts of CHAR columns come back blank-padded.
+QString rightTrimmed(QString s) {
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1) == u' ') --n;
+    s.truncate(n);
+    return s;
+}
+
+TPrintStyle& landscapeStyle() {
+    if (main_f) return main_f->dxPrintSM1StyleLand;
+    static TPrintStyle own = TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"),
+                                                   QPageLayout::Landscape, QStringLiteral("굴림"));
+    return own;
+}
+
+}  // namespace
+
+const ui::CellStyle* sharedStyle(const QString& name) {
+    if (!main_f) return nullptr;
+    const std::pair<const char*, const ui::CellStyle*> styles[] = {
+        {"ZeroNo", &main_f->ZeroNo},       {"EditedGrid", &main_f->EditedGrid},
+        {"BlueText", &main_f->BlueText},   {"BlueGrid", &main_f->BlueGrid},
+        {"RedText", &main_f->RedText},     {"RedGrid", &main_f->RedGrid},
+        {"BlackText", &main_f->BlackText}, {"GrayGrid", &main_f->GrayGrid},
+    };
+    for (const auto& [n, s] : styles)
+        if (name == QLatin1String(n)) return s;
+    return nullptr;
+}
+
+ReportForm::ReportForm(ReportDesign design, QWidget* parent)
+    : QWidget(parent), design_(std::move(design)) {
+    QFont f(QStringLiteral("굴림"));
+    f.setPointSize(9);
+    setFont(f);
+    resize(1014, 638);
+
+    ac_view = action(this, "ac_view", QStringLiteral("조회"));
+    ac_print = action(this, "ac_print", QStringLiteral("출력"));
+    ac_excel = action(this, "ac_excel", QStringLiteral("엑셀"));
+    ac_ext = action(this, "ac_ext", QStringLiteral("닫기"));
+    ac_ext->setShortcut(QKeySequence(Qt::Key_Escape));
+    ac_ext->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(ac_ext);
+    ac_SettingSave = action(this, "ac_SettingSave", QStringLiteral("셋팅저장"));
+    ac_SettingOriginal = action(this, "ac_SettingOriginal", QStringLiteral("원래대로"));
+    ac_GridExpand = action(this, "ac_GridExpand", QStringLiteral("그룹 모두 펼치기"));
+    ac_GridCollapse = action(this, "ac_GridCollapse", QStringLiteral("그룹 모두 접기"));
+    ac_GroupEmpty = new QAction(QStringLiteral("그룹 : 없음"), this);
+    ac_GroupEmpty->setObjectName(design_.emptyGroupAction);
+    connect(ac_view, &QAction::triggered, this, &ReportForm::ac_viewExecute);
+    connect(ac_print, &QAction::triggered, this, &ReportForm::ac_printExecute);
+    connect(ac_excel, &QAction::triggered, this, &ReportForm::ac_excelExecute);
+    connect(ac_ext, &QAction::triggered, this, &ReportForm::ac_extExecute);
+    connect(ac_SettingSave, &QAction::triggered, this, &ReportForm::ac_SettingSaveExecute);
+    connect(ac_SettingOriginal, &QAction::triggered, this, &ReportForm::ac_SettingOriginalExecute);
+    connect(ac_GridExpand, &QAction::triggered, this, &ReportForm::ac_GridExpandExecute);
+    connect(ac_GridCollapse, &QAction::triggered, this, &ReportForm::ac_GridCollapseExecute);
+    connect(ac_GroupEmpty, &QAction::triggered, this, [this] { groupOnly(QString()); });
+
+    buildStrips();
+    buildGrid();
+    FormShow();
+}
+
+ReportForm::~ReportForm() = default;
+
+void ReportForm::buildStrips() {
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(34);
+    Panel1->setAutoFillBackground(true);
+    QPalette white = Panel1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel1->setPalette(white);
+    auto* titleRow = new QHBoxLayout(Panel1);
+    titleRow->setContentsMargins(8, 3, 8, 3);
+    lab_title = new QLabel(design_.title, Panel1);
+    lab_title->setObjectName(QStringLiteral("lab_title"));
+    QFont tf(QStringLiteral("굴림"));
+    tf.setPointSize(12);
+    tf.setBold(true);
+    lab_title->setFont(tf);
+    lab_title->setStyleSheet(
+        QStringLiteral("QLabel { background: #e4e4e4; color: black; border-left: 4px solid #1c2f7a;"
+                       " border-right: 4px solid #1c2f7a; padding: 2px 10px; }"));
+    titleRow->addWidget(lab_title);
+    titleRow->addStretch();
+    btn_prt = stripButton(Panel1, ac_print, "btn_prt");
+    btn_excel = stripButton(Panel1, ac_excel, "btn_excel");
+    btn_ext = stripButton(Panel1, ac_ext, "btn_ext");
+    titleRow->addWidget(btn_prt);
+    titleRow->addWidget(btn_excel);
+    titleRow->addWidget(btn_ext);
+    v->addWidget(Panel1);
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(50);
+    auto* params = new QHBoxLayout(Panel2);
+    params->setContentsMargins(6, 2, 6, 2);
+    params->setSpacing(6);
+    params->addStretch();  // every group sits at the right edge
+    if (!design_.filterItems.isEmpty()) {
+        group_jong = new QGroupBox(design_.filterCaption, Panel2);
+        group_jong->setObjectName(QStringLiteral("group_jong"));
+        auto* g = new QHBoxLayout(group_jong);
+        g->setContentsMargins(6, 4, 6, 4);
+        cmb_gubun = new QComboBox(group_jong);
+        cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
+        // A fixed choice: a typed text would leave the query without its condition.
+        cmb_gubun->setEditable(false);
+        cmb_gubun->addItems(design_.filterItems);
+        g->addWidget(cmb_gubun);
+        params->addWidget(group_jong);
+        connect(cmb_gubun, &QComboBox::currentIndexChanged, this, &ReportForm::clearRows);
+        cmb_gubun->installEventFilter(this);
+    }
+    if (design_.subject != Subject::None) {
+        finder = new ReportSubjectFinder(design_.subject, this);
+        params->addWidget(finder->cxGroupBox4);
+        connect(finder, &ReportSubjectFinder::cardChanged, this, &ReportForm::clearRows);
+        connect(finder, &ReportSubjectFinder::enterInCards, this,
+                [this] { startdate->setFocus(); });
+    }
+    cxGroupBox1 = new PeriodShortcutPanel(Panel2);
+    cxGroupBox1->setObjectName(QStringLiteral("cxGroupBox1"));
+    startdate = cxGroupBox1->startdate;
+    enddate = cxGroupBox1->enddate;
+    params->addWidget(cxGroupBox1);
+    btn_view = stripButton(Panel2, ac_view, "btn_view");
+    btn_view->setMinimumHeight(36);
+    params->addWidget(btn_view);
+    connect(startdate, &QDateEdit::dateChanged, this, &ReportForm::clearRows);
+    connect(enddate, &QDateEdit::dateChanged, this, &ReportForm::clearRows);
+    startdate->installEventFilter(this);
+    enddate->installEventFilter(this);
+    v->addWidget(Panel2);
+
+    if (finder) v->addWidget(finder->cxGrid2);
+
+    cxGrid1 = new ui::GridView(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    v->addWidget(cxGrid1, 1);
+}
+
+void ReportForm::buildGrid() {
+    ui::GridData& d = cxGrid1->data();
+    for (int b = 0; b < design_.bands.size(); ++b)
+        d.addBand({QStringLiteral("band%1").arg(b), design_.bands[b], true});
+    for (const ColumnSpec& c : design_.columns) {
+        ui::GridColumn col;
+        col.name = c.name;
+        col.caption = c.caption;
+        col.band = c.band;
+        col.width = c.width;
+        col.numeric = c.sort != ColumnSort::Text;
+        col.visible = c.band >= 0;
+        col.customisable = c.band >= 0;
+        if (c.sort != ColumnSort::Text && c.sort != ColumnSort::Key)
+            col.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        d.addColumn(col);
+    }
+    zeroKeyOf_.assign(design_.columns.size(), -1);
+    for (const ZeroNoRule& r : design_.zeroNo) {
+        const int key = column(r.key);
+        for (const QString& cell : r.cells)
+            if (const int c = column(cell); c >= 0) zeroKeyOf_[c] = key;
+    }
+    wordColumn_ = column(design_.wordStyleColumn);
+    for (const WordStyle& w : design_.wordStyles)
+        wordStyles_.emplace_back(w.word, sharedStyle(w.style));
+    zeroNo_ = sharedStyle(QStringLiteral("ZeroNo"));
+    d.cellStyle = [this](int row, int c) { return cellStyle(row, c); };
+
+    Popup_grid1 = new QMenu(this);
+    Popup_grid1->setObjectName(QStringLiteral("Popup_grid1"));
+    Popup_grid1->addAction(ac_SettingSave);
+    Popup_grid1->addAction(ac_SettingOriginal);
+    Popup_grid1->addSeparator();
+    Popup_grid1->addAction(ac_GroupEmpty);
+    for (const GroupAction& g : design_.groups) {
+        auto* a = new QAction(QStringLiteral("그룹 : ") + g.word, this);
+        a->setObjectName(g.action);
+        const QString c = g.column;
+        connect(a, &QAction::triggered, this, [this, c] { groupOnly(c); });
+        Popup_grid1->addAction(a);
+    }
+    Popup_grid1->addSeparator();
+    Popup_grid1->addAction(ac_GridExpand);
+    Popup_grid1->addAction(ac_GridCollapse);
+}
+
+void ReportForm::FormShow() {
+    // 1. The caption is the title.
+    setWindowTitle(lab_title->text());
+    // 2. The filter at its first item, an empty search text at the first search field.
+    if (cmb_gubun) cmb_gubun->setCurrentIndex(0);
+    if (finder) {
+        finder->edt_find->clear();
+        finder->cmb_find->setCurrentIndex(0);
+    }
+    // 3. From the first of the working date's month to the present moment.
+    startdate->setDate(datetext::dateBeginOfMonth(programState().nowdate).date());
+    enddate->setDate(period::now().date());
+    // 4. Rows are selected whole.
+    cxGrid1->treeView()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui::GridData& d = cxGrid1->data();
+    // 5. The default grouping, as the only level.
+    if (const int g = column(design_.defaultGroup); g >= 0) d.groupBy(g);
+    // 6, 7. The grid's menu, group-by box, footer and filter row.
+    cxGrid1->setContextMenu(Popup_grid1);
+    cxGrid1->setShowGroupByBox(true);
+    cxGrid1->setShowFooter(true);
+    cxGrid1->setShowFilterRow(true);
+    cxGrid1->setShowIndicator(design_.rowIndicator);
+    cxGrid1->applyArrangement();
+    // 8. A saved layout; a damaged one is left alone and the design stays.
+    const ui::CellStyle* edited = sharedStyle(QStringLiteral("EditedGrid"));
+    gridlayout::restoreAtShow(
+        cxGrid1, design_.layoutName,
+        edited ? *edited : ui::CellStyle{QStringLiteral("EditedGrid"), Qt::white});
+    // 10-12. Formats by the decimals preferences, footer and group summaries.
+    const QString su = setting("ki_sosu_su");
+    const QString dan = design_.priceBySetting ? setting("ki_sosu_dan") : QStringLiteral("0");
+    std::vector<ui::SummaryItem> footer, group;
+    if (const int c = column(design_.countColumn); c >= 0) {
+        ui::SummaryItem count;
+        count.column = c;
+        count.kind = ui::SummaryKind::Count;
+        count.prefix = QStringLiteral("Count=");
+        footer.push_back(count);
+    }
+    {
+        ui::SummaryItem count;
+        count.kind = ui::SummaryKind::Count;
+        count.prefix = QStringLiteral("Count=");
+        group.push_back(count);
+    }
+    for (int c = 0; c < int(design_.columns.size()); ++c) {
+        ui::GridColumn& col = d.column(c);
+        ui::SummaryItem sum;
+        sum.column = c;
+        switch (design_.columns[c].sort) {
+            case ColumnSort::Quantity:
+                col.format = decimalsFormat(su);
+                sum.format = decimalsSumFormat(su);
+                footer.push_back(sum);
+                group.push_back(sum);
+                break;
+            case ColumnSort::Price:
+                col.format = decimalsFormat(dan);
+                break;
+            case ColumnSort::Amount:
+                col.format = decimalsFormat(QStringLiteral("0"));
+                sum.format = decimalsSumFormat(QStringLiteral("0"));
+                footer.push_back(sum);
+                group.push_back(sum);
+                break;
+            case ColumnSort::Text:
+            case ColumnSort::Key:
+                break;
+        }
+    }
+    d.setFooterSummaries(footer);
+    std::vector<int> links;
+    for (const QString& name : design_.summaryLinks)
+        if (const int c = column(name); c >= 0) links.push_back(c);
+    d.setGroupSummaryLinks(links);
+    d.setGroupSummaries(group);
+    // 13, 14. The finder starts in its language and lists every candidate.
+    if (finder) {
+        finder->setOrder(setting("ki_orderby"));
+        finder->setLanguage(setting(finder->kind().languageKey));
+        finder->btn_allClick();
+    } else {
+        startdate->setFocus();
+    }
+    clearRows();
+}
+
+ui::GridData& ReportForm::grid() {
+    return cxGrid1->data();
+}
+
+int ReportForm::column(const QString& name) const {
+    if (name.isEmpty()) return -1;
+    return cxGrid1->data().columnByName(name);
+}
+
+int ReportForm::filterIndex() const {
+    return cmb_gubun ? std::max(0, cmb_gubun->currentIndex()) : 0;
+}
+
+qint64 ReportForm::subjectKey() const {
+    return finder ? finder->subjectKey() : 0;
+}
+
+QString ReportForm::startText() const {
+    return startdate->text();
+}
+
+QString ReportForm::endText() const {
+    return enddate->text();
+}
+
+void ReportForm::clearRows() {
+    cxGrid1->data().setRecordCount(0);
+}
+
+bool ReportForm::subjectChosen() const {
+    if (!finder || finder->focusedCard() >= 0) return true;
+    ui::error(QString::fromUtf8(finder->kind().notSelected));
+    return false;
+}
+
+namespace {
+
+// The column of a field in fetched rows, names in any case; -1 when absent.
+int columnOf(const db::Rows& rows, const QString& name) {
+    for (int i = 0; i < rows.columnCount(); ++i)
+        if (rows.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// The rows of a lookup by their key, read whole before the report's statement.
+struct LookupTable {
+    QHash<qint64, int> rowOf;
+    std::vector<std::vector<QString>> texts;  // per field, per row
+    std::vector<std::vector<double>> numbers;
+};
+
+void readLookup(const ReportLookup& l, LookupTable& t) {
+    const db::Rows all = db::rows(*dbmdl_f->List_Transaction1, l.sql);
+    std::vector<int> fields;
+    for (const QString& f : l.fields) fields.push_back(columnOf(all, f));
+    t.texts.assign(fields.size(), {});
+    t.numbers.assign(fields.size(), {});
+    for (const db::Row& r : all) {
+        t.rowOf.insert(r.field(0).asInt64(), r.index());
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const db::Field f = r.field(fields[i]);
+            t.texts[i].push_back(rightTrimmed(f.asString()));
+            t.numbers[i].push_back(f.isNull() ? 0.0 : f.asFloat());
+        }
+    }
+}
+
+}  // namespace
+
+void ReportForm::ac_viewExecute() {
+    if (!subjectChosen()) return;
+    const ReportQuery rq = query();
+    const ReportLookup& lookup = design_.lookup;
+    LookupTable table;
+    std::optional<db::Rows> fetched;
+    try {
+        if (!lookup.sql.isEmpty()) readLookup(lookup, table);
+        fetched = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
+    } catch (const db::DbError& e) {
+        // The rows on screen stay as they were.
+        ui::error(e.message());
+        return;
+    }
+    const db::Rows& all = *fetched;
+
+    // Each column's fields, looked up once: a field of the statement (>= 0), of the lookup
+    // (<= -2: -2 - its index there) or of neither (-1).
+    struct Source {
+        std::vector<int> fields;
+        Derive derive;
+        ColumnSort sort;
+    };
+    std::vector<Source> sources;
+    for (const ColumnSpec& c : design_.columns) {
+        Source s{{}, c.derive, c.sort};
+        for (const QString& f : c.fields) {
+            int i = columnOf(all, f);
+            if (i < 0 && !lookup.sql.isEmpty() && lookup.fields.contains(f))
+                i = -2 - int(lookup.fields.indexOf(f));
+            s.fields.push_back(i);
+        }
+        sources.push_back(std::move(s));
+    }
+    const int kindField = columnOf(all, design_.kindField);
+    const int lookupKey = lookup.sql.isEmpty() ? -1 : columnOf(all, lookup.keyField);
+
+    ui::GridData& d = cxGrid1->data();
+    d.beginUpdate();
+    d.setRecordCount(0);
+    d.setRecordCount(all.size());
+    for (const db::Row& r : all) {
+        const int row = r.index();
+        const QString kind =
+            kindField >= 0 ? rightTrimmed(r.field(kindField).asString()) : QString();
+        const int found = lookupKey >= 0 ? table.rowOf.value(r.field(lookupKey).asInt64(), -1) : -1;
+        for (int c = 0; c < int(sources.size()); ++c) {
+            const Source& s = sources[c];
+            auto text = [&](int i) {
+                const int f = s.fields[i];
+                if (f >= 0) return rightTrimmed(r.field(f).asString());
+                if (f <= -2 && found >= 0) return table.texts[-2 - f][found];
+                return QString();
+            };
+            auto number = [&](int i) {
+                const int f = s.fields[i];
+                if (f >= 0)
+                    return s.sort == ColumnSort::Key ? double(r.field(f).asInt64())
+                                                     : r.field(f).asFloat();
+                if (f <= -2 && found >= 0) return table.numbers[-2 - f][found];
+                return 0.0;
+            };
+            switch (s.derive) {
+                case Derive::Copy:
+                    if (s.sort != ColumnSort::Text) {
+                        if (!s.fields.empty()) d.setNumber(row, c, number(0));
+                    } else if (s.fields.size() == 1) {
+                        d.setText(row, c, text(0));
+                    } else {
+                        QStringList parts;
+                        for (int i = 0; i < int(s.fields.size()); ++i) parts << text(i);
+                        d.setText(row, c, parts.join(u' '));
+                    }
+                    break;
+                case Derive::KindWord:
+                    d.setText(row, c, kindWord(kind, design_.kindWords));
+                    break;
+                case Derive::Weekday:
+                    d.setText(
+                        row, c,
+                        weekdayName(QDate::fromString(text(0), QStringLiteral("yyyy-MM-dd"))));
+                    break;
+                case Derive::DateWeekday: {
+                    const QString date = text(0);
+                    d.setText(
+                        row, c,
+                        date + u' ' +
+                            weekdayName(QDate::fromString(date, QStringLiteral("yyyy-MM-dd"))));
+                    break;
+                }
+                case Derive::OutSide:
+                case Derive::InSide: {
+                    const Side mine = s.derive == Derive::OutSide ? Side::Out : Side::In;
+                    const Side other = mine == Side::Out ? Side::In : Side::Out;
+                    if (onSide(kind, mine))
+                        d.setNumber(row, c, number(0));
+                    else if (onSide(kind, other))
+                        d.setNumber(row, c, 0);
+                    break;
+                }
+            }
+        }
+    }
+    d.endUpdate();
+}
+
+void ReportForm::ac_printExecute() {
+    if (programState().permission_report == u"N") {
+        ui::error(kNoRight);
+        return;
+    }
+    // Without a card the subject line has nothing to name: refused as 조회 refuses.
+    if (!subjectChosen()) return;
+    const QStringList lines = printTitle(titleLines(), startText(), endText()).split(QChar(13));
+    printpreview::GridPrint(cxGrid1->data(), landscapeStyle(), lab_title->text(),
+                            setting("my_name"), lines, this);
+}
+
+void ReportForm::ac_excelExecute() {
+    gridexport::GridExcelExport(cxGrid1->data(), lab_title->text());
+}
+
+void ReportForm::ac_extExecute() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void ReportForm::ac_SettingSaveExecute() {
+    gridlayout::SettingSave(cxGrid1, design_.layoutName);
+}
+
+void ReportForm::ac_SettingOriginalExecute() {
+    gridlayout::SettingOriginal(design_.layoutName);
+}
+
+void ReportForm::ac_GridExpandExecute() {
+    cxGrid1->expandAll();
+}
+
+void ReportForm::ac_GridCollapseExecute() {
+    cxGrid1->collapseAll();
+}
+
+void ReportForm::groupOnly(const QString& name) {
+    ui::GridData& d = cxGrid1->data();
+    d.beginUpdate();
+    d.clearGrouping();
+    if (const int c = column(name); c >= 0) d.groupBy(c);
+    d.endUpdate();
+    cxGrid1->applyArrangement();
+}
+
+const ui::CellStyle* ReportForm::cellStyle(int row, int c) const {
+    const ui::GridData& d = cxGrid1->data();
+    if (c == wordColumn_) {
+        const QString& w = d.text(row, c);
+        for (const auto& [word, style] : wordStyles_)
+            if (w == word) return style;
+        return nullptr;
+    }
+    const int key = zeroKeyOf_[c];
+    if (key >= 0 && d.number(row, key) == 0) return zeroNo_;
+    return nullptr;
+}
+
+bool ReportForm::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the period or the filter moves on, as Tab does.
+    if ((watched == startdate || watched == enddate || watched == cmb_gubun) && isEnter(event)) {
+        focusNextChild();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace reports

@@ -1,0 +1,213 @@
+#pragma once
+// The report window design every report and status window takes: the title strip (출력, 엑셀,
+// 닫기), the parameter strip (filter combo, subject finder, period, 조회), the subject cards and
+// one banded result grid with footer and group summaries, group actions, a layout file, print
+// and export. A report states only what differs, as a ReportDesign (title, layout name, bands
+// and columns with the query fields they show, the cells the hidden numbers style, grouping) and
+// two functions: its query with its binds and its print title lines.
+//
+// The window only reads. The grid is empty from opening until 조회, and any change of the
+// period, the filter combo or the focused card empties it again, so the rows on screen always
+// belong to the parameters shown.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <vector>
+
+#include "platform/db/Rows.h"
+#include "platform/ui/CellStyle.h"
+#include "reports/ReportSubjectFinder.h"
+#include "reports/ReportTexts.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QToolButton;
+class PeriodShortcutPanel;
+
+namespace ui {
+class GridData;
+class GridView;
+}  // namespace ui
+
+namespace reports {
+
+// What a column holds: it decides the display format and the summaries.
+enum class ColumnSort {
+    Text,
+    Quantity,  // format by ki_sosu_su, summed
+    Price,     // format by ki_sosu_dan (or whole numbers where the design says), not summed
+    Amount,    // whole won, summed
+    Key,       // a hidden number that decides cell styles
+};
+
+// How a cell is made from its query fields.
+enum class Derive {
+    Copy,         // the field; several fields joined by single blanks (grouping texts)
+    KindWord,     // the word of the line's kind
+    Weekday,      // the weekday name of a date field
+    DateWeekday,  // the date, a blank and its weekday name
+    OutSide,      // the field on a sales-side line, 0 on a purchase-side line, empty otherwise
+    InSide,       // the field on a purchase-side line, 0 on a sales-side line, empty otherwise
+};
+
+struct ColumnSpec {
+    QString name;  // component name, also the key in the layout file
+    QString caption;
+    int band = -1;  // -1: a hidden key or grouping column, offered nowhere
+    int width = 80;
+    ColumnSort sort = ColumnSort::Text;
+    QStringList fields;
+    Derive derive = Derive::Copy;
+};
+
+// Code and name cells greyed (ZeroNo) on rows whose hidden number is 0.
+struct ZeroNoRule {
+    QString key;
+    QStringList cells;
+};
+
+// A cell coloured by its word with one of the shared styles.
+struct WordStyle {
+    QString word;
+    QString style;  // BlueText, BlueGrid, RedText, RedGrid
+};
+
+struct GroupAction {
+    QString action;  // ac_GroupWeekDate
+    QString word;    // 날짜
+    QString column;  // the hidden grouping column
+};
+
+// A small table read once per 조회 and joined to the report's rows in memory by a key field:
+// joining it in the statement would look it up once per row, which on a year of lines costs more
+// than the rest of the statement. Its first column is the key; a row without a match reads empty
+// texts and zeros.
+struct ReportLookup {
+    QString sql;
+    QString keyField;    // the report row's field that holds the key
+    QStringList fields;  // the fields it supplies
+};
+
+struct ReportDesign {
+    QString title;       // lab_title, the caption, the page header and the export file name
+    QString layoutName;  // TableConf/<layoutName>.ini
+    Subject subject = Subject::None;
+    QString filterCaption;    // group_jong; empty: no filter combo
+    QStringList filterItems;  // cmb_gubun, a fixed choice
+    QStringList bands;        // band captions; an empty caption is a band without one
+    std::vector<ColumnSpec> columns;
+    QString kindField = QStringLiteral("ch_gbcode_first");
+    KindWords kindWords = KindWords::InOut;
+    QString countColumn;       // the footer's row count
+    QStringList summaryLinks;  // the grouped columns whose group rows carry the summaries
+    std::vector<ZeroNoRule> zeroNo;
+    QString wordStyleColumn;
+    std::vector<WordStyle> wordStyles;
+    QString emptyGroupAction = QStringLiteral("ac_GroupEmpty");
+    std::vector<GroupAction> groups;
+    QString defaultGroup;  // a grouping column; empty: none
+    bool rowIndicator = true;
+    bool priceBySetting = true;  // false: unit prices in whole numbers whatever ki_sosu_dan says
+    ReportLookup lookup;         // none when its statement is empty
+};
+
+// The report's statement and its binds for the parameters on screen.
+struct ReportQuery {
+    QString sql;
+    db::Params binds;
+};
+
+class ReportForm : public QWidget {
+    Q_OBJECT
+  public:
+    ReportForm(ReportDesign design, QWidget* parent = nullptr);
+    ~ReportForm() override;
+
+    const ReportDesign& design() const { return design_; }
+    ui::GridData& grid();
+    // The grid column of a component name; -1 when the design has none.
+    int column(const QString& name) const;
+
+    // Title strip.
+    QWidget* Panel1;
+    QLabel* lab_title;
+    QToolButton* btn_prt;
+    QToolButton* btn_excel;
+    QToolButton* btn_ext;
+    // Parameter strip.
+    QWidget* Panel2;
+    QGroupBox* group_jong = nullptr;
+    QComboBox* cmb_gubun = nullptr;
+    ReportSubjectFinder* finder = nullptr;
+    PeriodShortcutPanel* cxGroupBox1;
+    QDateEdit* startdate;
+    QDateEdit* enddate;
+    QToolButton* btn_view;
+    // Result.
+    ui::GridView* cxGrid1;
+    QMenu* Popup_grid1;
+
+    QAction* ac_view;
+    QAction* ac_print;
+    QAction* ac_excel;
+    QAction* ac_ext;
+    QAction* ac_SettingSave;
+    QAction* ac_SettingOriginal;
+    QAction* ac_GridExpand;
+    QAction* ac_GridCollapse;
+    QAction* ac_GroupEmpty;  // under the design's name
+
+    // The filter combo's index (0 without one), the focused card's number (0 without one) and
+    // the period texts as the query binds them.
+    int filterIndex() const;
+    qint64 subjectKey() const;
+    QString startText() const;
+    QString endText() const;
+
+  public slots:
+    void ac_viewExecute();
+    void ac_printExecute();
+    void ac_excelExecute();
+    void ac_extExecute();
+    void ac_SettingSaveExecute();
+    void ac_SettingOriginalExecute();
+    void ac_GridExpandExecute();
+    void ac_GridCollapseExecute();
+    // 그룹 : 없음, and a grouping by one hidden column alone (empty: none).
+    void groupOnly(const QString& column);
+    // Empties the result grid.
+    void clearRows();
+
+  protected:
+    // The report's statement for the parameters on screen.
+    virtual ReportQuery query() const = 0;
+    // The print title lines above the period line.
+    virtual QStringList titleLines() const = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildStrips();
+    void buildGrid();
+    void FormShow();
+    // False (after the message) when the window has a finder without a card.
+    bool subjectChosen() const;
+    const ui::CellStyle* cellStyle(int row, int column) const;
+
+    ReportDesign design_;
+    std::vector<int> zeroKeyOf_;  // per column: the key column that greys it, or -1
+    int wordColumn_ = -1;
+    std::vector<std::pair<QString, const ui::CellStyle*>> wordStyles_;
+    const ui::CellStyle* zeroNo_ = nullptr;
+};
+
+// A shared grid style of the main window by its name; nullptr when there is no main window.
+const ui::CellStyle* sharedStyle(const QString& name);
+
+}  // namespace reports
