@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "masterdata/Customer.h"
+#include "masterdata/CustomerDeleteMSG.h"
+#include "platform/ui/GridView.h"
+#include "support/TestData.h"
+
+namespace {
+
+using masterentry::Mode;
+
+class CustomerTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        exec({"update myinfo set ki_orderby = '코드순'",
+              "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_tax, "
+              "cu_won, cu_nowwon, cu_inout, cu_da_no, cu_bo_no) values ('000001', '가나상사', "
+              "'가나', 'I', 'A', 'I', -5000, 0, 'I', 77, 88)",
+              "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_tax, "
+              "cu_won, cu_nowwon, cu_inout) values ('000002', '다라', '다라', 'O', 'A', 'I', "
+              "1000, 0, 'O')"});
+        settingsrow::reopen(dm);
+    }
+    void TearDown() override {
+        TProgramState& st = programState();
+        st.permission_edit = st.permission_ins = st.permission_report = QStringLiteral("Y");
+        DataTest::TearDown();
+    }
+    QStringList codes(Tcustomer_f& f) {
+        QStringList l;
+        const ui::GridData& g = f.cuGrid1->data();
+        for (int r : g.shownRows()) l << g.text(r, f.colCode);
+        return l;
+    }
+};
+
+TEST_F(CustomerTest, OpensOnActiveCustomersAndLoadsARowWithAMissingEmployee) {
+    Tcustomer_f f;
+    f.show();
+    EXPECT_EQ(codes(f), QStringList({"000001"}));
+    EXPECT_EQ(f.cuGrid1->data().footerValue(1), -5000);  // the red footer's value
+    f.rdo_inout->click();
+    EXPECT_EQ(codes(f), QStringList({"000001", "000002"}));
+    f.cuGrid1CellClick(f.recordOfNo(scalar("select min(cu_no) from customer").toInt()));
+    EXPECT_EQ(f.mode(), Mode::Selected);
+    EXPECT_EQ(f.edt_nick->text(), "가나상사");
+    EXPECT_EQ(f.cmb_gubun->currentIndex(), 1);
+    // Employee 77 and book 88 do not exist: empty boxes, the numbers kept.
+    EXPECT_EQ(f.edt_damdang->text(), QString());
+    EXPECT_EQ(f.edt_books->text(), QString());
+    EXPECT_EQ(f.DaNo, 77);
+    EXPECT_EQ(f.BoNO, 88);
+
+    // Saving a change keeps those numbers as they are.
+    f.ac_edtExecute();
+    f.edt_memo->setText("메모");
+    f.ac_savExecute();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select cu_da_no || '/' || cu_bo_no || '/' || cu_memo from customer where "
+                     "cu_code = '000001'"),
+              "77/88/메모");
+}
+
+TEST_F(CustomerTest, NewCustomerIsAppendedAndAFailedSaveKeepsThePanel) {
+    Tcustomer_f f;
+    f.show();
+    f.ac_newExecute();
+    EXPECT_EQ(f.edt_code->text(), "000003");  // the closed customer's code counts too
+    f.edt_code->setText("000002");
+    f.edt_nick->setText("새거래처");
+    f.edt_name->setText("새상호");
+    f.ac_savExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 "
+                                              "등록하십시오."));
+    EXPECT_EQ(f.mode(), Mode::New);
+    EXPECT_EQ(f.edt_nick->text(), "새거래처");
+
+    f.edt_code->setText("000003");
+    f.edt_memo->setText(QStringLiteral("😀"));  // the code page cannot hold it
+    f.ac_savExecute();
+    EXPECT_EQ(f.mode(), Mode::New);
+    EXPECT_EQ(f.edt_memo->text(), QStringLiteral("😀"));
+    EXPECT_EQ(scalar("select count(*) from customer"), "2");
+
+    f.edt_memo->clear();
+    recorder.messages.clear();
+    f.ac_savExecute();
+    ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(codes(f), QStringList({"000001", "000003"}));
+    EXPECT_EQ(f.no, scalar("select cu_no from customer where cu_code = '000003'").toInt());
+    EXPECT_EQ(scalar("select cu_gubun || cu_class || cu_tax || cu_inout from customer where "
+                     "cu_code = '000003'"),
+              "OAII");
+}
+
+TEST_F(CustomerTest, SwitchAndDeleteChoices) {
+    Tcustomer_f f;
+    f.show();
+    const int a = scalar("select min(cu_no) from customer").toInt();
+    exec({QStringLiteral("insert into estimate (es_cu_no) values (%1)").arg(a)});
+    f.cuGrid1CellClick(f.recordOfNo(a));
+    recorder.answers = {ui::Answer::Yes};
+    f.btn_inout->click();
+    EXPECT_EQ(recorder.last(), QStringLiteral("거래중 입니다.\n거래정리처로 분류 시키겠습니까?"));
+    EXPECT_EQ(scalar(QStringLiteral("select cu_inout from customer where cu_no = %1").arg(a)), "O");
+    EXPECT_TRUE(codes(f).isEmpty());
+
+    f.rdo_inout->click();
+    f.cuGrid1CellClick(f.recordOfNo(a));
+    // An estimate alone opens the choice dialog; cancel leaves everything.
+    recorder.onModal = [](QDialog* d) {
+        auto* m = qobject_cast<TCustomerDeleteMSG_f*>(d);
+        if (!m) return 0;
+        m->btn_cancel->click();
+        return 0;
+    };
+    f.ac_delExecute();
+    EXPECT_EQ(scalar("select count(*) from customer"), "2");
+    EXPECT_EQ(f.mode(), Mode::Selected);
+    recorder.onModal = [](QDialog* d) {
+        auto* m = qobject_cast<TCustomerDeleteMSG_f*>(d);
+        if (!m) return 0;
+        m->btn_customer->click();
+        return 1;
+    };
+    f.ac_delExecute();
+    EXPECT_EQ(scalar("select count(*) from customer"), "1");
+    EXPECT_EQ(scalar("select es_cu_no from estimate"), "0");
+    EXPECT_EQ(codes(f), QStringList({"000002"}));
+    EXPECT_EQ(f.mode(), Mode::Idle);
+    EXPECT_EQ(f.no, 0);
+
+    programState().permission_edit = QStringLiteral("N");
+    f.cuGrid1CellClick(0);
+    f.ac_delExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("삭제 권한이 없습니다."));
+    f.btn_inout->click();
+    EXPECT_EQ(recorder.last(), QStringLiteral("수정 권한이 없습니다."));
+}
+
+TEST(CustomerLookTest, ClosedOverKindAndBalanceBySign) {
+    struct Case {
+        bool balance;
+        double value;
+        const char* inout;
+        const char* kind;
+        CustomerLook look;
+    };
+    const Case cases[] = {
+        {false, 0, "O", "매입처", CustomerLook::Closed},
+        {false, 0, "I", "매입처", CustomerLook::Purchase},
+        {false, 0, "I", "혼합처", CustomerLook::Mixed},
+        {false, 0, "I", "매출처", CustomerLook::Sales},
+        {false, 0, "I", "", CustomerLook::None},
+        {true, -1, "I", "매출처", CustomerLook::RedText},
+        {true, 0, "O", "매출처", CustomerLook::BlackText},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(customerLook(c.balance, c.value, c.inout, QString::fromUtf8(c.kind)), c.look)
+            << c.inout << c.kind;
+}
+
+}  // namespace
