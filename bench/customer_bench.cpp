@@ -20,12 +20,14 @@
 #include <QTreeView>
 #include <cstdio>
 
+#include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/lookup/CustomerQuery.h"
 #include "lookups/CustomerFind.h"
 #include "masterdata/Customer.h"
 #include "masterdata/CustomerStore.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Script.h"
 #include "platform/print/PrintEngine.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
@@ -105,6 +107,23 @@ bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
     if (!QFile::copy(gSource, copy)) return false;
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     dm.connectMain(copy);
+    // A file made before the customer and employee indexes existed gets them, as a new file has.
+    const struct {
+        const char* index;
+        const char* script;
+    } steps[] = {{"CUSTOMER_IDX3", "05-employee-links.sql"},
+                 {"CUSTOMER_IDX4", "07-customer-indexes.sql"}};
+    for (const auto& step : steps) {
+        if (scalar(dm,
+                   QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
+                       .arg(QLatin1String(step.index))) != u"0")
+            continue;
+        QFile f;
+        for (const QString& script : datafile::schemaScripts())
+            if (script.endsWith(QLatin1String(step.script))) f.setFileName(script);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
+    }
     return true;
 }
 
@@ -158,12 +177,13 @@ int shots(const QString& dir) {
         Tcustomer_f f;
         f.resize(1280, 720);
         f.show();
-        f.cuGrid1->groupBy(f.colTax);
+        f.cuGrid1->groupBy(f.colGubun);
         f.cuGrid1->expandAll();
         const int rec =
-            f.cuGrid1->data().shownRows().empty() ? -1 : f.cuGrid1->data().shownRows()[3];
+            f.cuGrid1->data().shownRows().empty() ? -1 : f.cuGrid1->data().shownRows()[1];
         f.focusRecord(rec);
         f.cuGrid1CellClick(rec);
+        f.cuGrid1->treeView()->scrollToTop();
         QApplication::processEvents();
         f.grab().save(dir + QStringLiteral("/cust-window.png"));
         const print::PrintedDocument doc = f.listDocument();

@@ -50,7 +50,11 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : QDialog(parent) {
     btn_ext = button("btn_ext", QStringLiteral("닫기"));
     bar->addWidget(edt_find, 1);
     bar->addWidget(cmb_find);
-    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
+    // The search text keeps the room; the buttons take what their captions need.
+    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) {
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
+        bar->addWidget(b);
+    }
     v->addLayout(bar);
 
     cfGrid1 = new ui::GridView(this);

@@ -203,7 +203,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     colNo = hiddenKey(g, "cuGrid1TV1NO");
     colCode = shown(g, "cuGrid1TV1CODE", QStringLiteral("코드"), 60);
     colNick = shown(g, "cuGrid1TV1NICK", QStringLiteral("거래처명"), 130);
-    colTel1 = shown(g, "cuGrid1TV1TEL1", QStringLiteral("전화번호1"), 95);
+    colTel1 = shown(g, "cuGrid1TV1TEL1", QStringLiteral("전화번호1"), 110);
     colNowwon = money("cuGrid1TV1NOWWON", QStringLiteral("잔액"), 90);
     colDaname = shown(g, "cuGrid1TV1DANAME", QStringLiteral("담당사원"), 70);
     colBooks = shown(g, "cuGrid1TV1BOOKS", QStringLiteral("주결제장부"), 80);
@@ -371,10 +371,11 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     pair(QStringLiteral("담당2"), edt_cudamdang2, QStringLiteral("휴대폰2"), edt_handphon2);
     label(QStringLiteral("e-mail2"), r, 0);
     form->addWidget(edt_email2, r++, 1, 1, 3);
-    pair(QStringLiteral("관리/담당사원"),
-         row2(edt_damdang, ac_DamdangFind, row2(ac_DamdangNew, ac_DamdangClear)),
-         QStringLiteral("주결제장부"),
-         row2(edt_books, ac_BooksFind, row2(ac_BooksNew, ac_BooksClear)));
+    label(QStringLiteral("관리/담당사원"), r, 0);
+    form->addWidget(row2(edt_damdang, ac_DamdangFind, row2(ac_DamdangNew, ac_DamdangClear)), r++, 1,
+                    1, 3);
+    label(QStringLiteral("주결제장부"), r, 0);
+    form->addWidget(row2(edt_books, ac_BooksFind, row2(ac_BooksNew, ac_BooksClear)), r++, 1, 1, 3);
     pair(QStringLiteral("거래처구분"), cmb_gubun, QStringLiteral("출고등급"), cmb_clas);
     pair(QStringLiteral("과세구분"), cmb_tax, QString(), nullptr);
     pair(QStringLiteral("기초잔액"), ced_won, QStringLiteral("적정잔액"), ced_safewon);
