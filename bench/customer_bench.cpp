@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -73,6 +74,7 @@ void BM_SearchInCustomerWindow(benchmark::State& state) {
     Tcustomer_f f;
     f.show();
     f.rdo_inout->click();
+    f.cmb_find->setCurrentIndex(4);  // 코드로
     f.edt_find->setText(QStringLiteral("1"));
     double rows = 0;
     for (auto _ : state) {
@@ -85,16 +87,16 @@ void BM_SearchInCustomerWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchInCustomerWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The dialog's query and fill stand in for its opening: the list of active customers.
+// The customer search opened as a caller's button opens it: with an empty text.
 void BM_CustomerSearchEmptyText(benchmark::State& state) {
     Tdbmdl_f dm;
     dbmdl_f = &dm;
     dm.connectMain(gSource);
     double rows = 0;
     for (auto _ : state) {
-        customerlookup::Query q;
-        q.find = QString();
-        rows = double(customerlookup::find(*dm.List_Transaction1, q).size());
+        TCustomerFind_f d;
+        d.show();
+        rows = d.cfGrid1->data().recordCount();
     }
     state.counters["rows"] = rows;
     dm.disconnectAll();

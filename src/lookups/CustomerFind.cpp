@@ -155,7 +155,8 @@ bool TCustomerFind_f::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TCustomerFind_f::FormShow() {
-    if (main_f) gridlayout::restoreAtShow(cfGrid1, kLayoutName, main_f->EditedGrid);
+    static const ui::CellStyle plain;
+    gridlayout::restoreAtShow(cfGrid1, kLayoutName, main_f ? main_f->EditedGrid : plain);
     cmb_find->setCurrentIndex(
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 4 : 0);
     SearchCustomers();
@@ -177,6 +178,7 @@ customerlookup::Query TCustomerFind_f::query(bool search) const {
 
 void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
     rows_ = rows;
+    const QStringList grades = customerlookup::gradeCaptions(dbmdl_f);
     ui::GridData& g = cfGrid1->data();
     g.beginUpdate();
     g.setRecordCount(0);
@@ -188,7 +190,7 @@ void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
         g.setText(r, colTel1, c.cu_tel1);
         g.setNumber(r, colNowwon, double(customerlookup::wholeEven(c.cu_nowwon)));
         g.setNumber(r, colSafewon, double(customerlookup::wholeEven(c.cu_safewon)));
-        g.setText(r, colClass, customerlookup::gradeCaption(dbmdl_f, c.cu_class));
+        g.setText(r, colClass, customerlookup::gradeCaption(grades, c.cu_class));
         g.setText(r, colTax, codewords::vatWord(c.cu_tax));
         g.setText(r, colGubun, codewords::partnerWord(c.cu_gubun));
         g.setText(r, colSaupcode, c.cu_saupcode);

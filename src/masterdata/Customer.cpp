@@ -499,7 +499,8 @@ bool Tcustomer_f::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Tcustomer_f::FormShow() {
-    if (main_f) gridlayout::restoreAtShow(cuGrid1, kLayoutName, main_f->EditedGrid);
+    static const ui::CellStyle plain;
+    gridlayout::restoreAtShow(cuGrid1, kLayoutName, main_f ? main_f->EditedGrid : plain);
     iporsu = QStringLiteral("i");
     rdo_in->setChecked(true);
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
@@ -552,7 +553,7 @@ void Tcustomer_f::setRow(int rec, const Row& c) {
     g.setNumber(rec, colNowwon, c.cu_nowwon);
     g.setText(rec, colDaname, c.da_name);
     g.setText(rec, colBooks, c.bo_name);
-    g.setText(rec, colClass, customerlookup::gradeCaption(dbmdl_f, c.cu_class));
+    g.setText(rec, colClass, customerlookup::gradeCaption(grades_, c.cu_class));
     g.setText(rec, colTax, codewords::vatWord(c.cu_tax));
     g.setText(rec, colGubun, codewords::partnerWord(c.cu_gubun));
     g.setText(rec, colPost, c.cu_cpost);
@@ -579,6 +580,7 @@ void Tcustomer_f::setRow(int rec, const Row& c) {
 
 void Tcustomer_f::fill(const std::vector<Row>& rows) {
     lastRows_ = rows;
+    grades_ = customerlookup::gradeCaptions(dbmdl_f);
     ui::GridData& g = cuGrid1->data();
     g.beginUpdate();
     g.setRecordCount(0);
@@ -849,6 +851,7 @@ void Tcustomer_f::ac_savExecute() {
         shown.cu_inout = QStringLiteral("I");
         shown.da_name = edt_damdang->text();
         shown.bo_name = edt_books->text();
+        grades_ = customerlookup::gradeCaptions(dbmdl_f);
         g.beginUpdate();
         const int rec = g.appendRecord();
         setRow(rec, shown);

@@ -127,7 +127,9 @@ class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, pu
     masterdata::CustomerStore store_;
     masterentry::MasterEntry entry_;
     std::vector<customerlookup::Row> lastRows_;  // what the list query last returned
-    std::optional<customerlookup::Row> loaded_;  // the customer Detail_Load last read
+    std::optional<customerlookup::Row> loaded_;
+    QStringList
+        grades_;  // the grade captions, read once per list  // the customer Detail_Load last read
     lookup::TargetRegistration<EmployeeTarget> employeeTag_;
     lookup::TargetRegistration<BookTarget> bookTag_;
     bool shown_ = false;

@@ -163,10 +163,12 @@ void CustomerStore::deleteRow(int no) const {
 
 void CustomerStore::deleteWithHistory(int no) const {
     const db::Params p{{QStringLiteral("no"), no}};
+    // The customer row goes first: the headers' balance trigger then has no present balance to
+    // move on each of them. One transaction, so nobody sees the order.
+    deleteRow(no);
     db::exec(work(dm_), QStringLiteral("delete from maechul_sum where cs_cu_no = :no"), p);
     db::exec(work(dm_), QStringLiteral("delete from estimate where es_cu_no = :no"), p);
     db::exec(work(dm_), QStringLiteral("delete from balju where ba_cu_no = :no"), p);
-    deleteRow(no);
 }
 
 void CustomerStore::deleteKeepHistory(int no) const {

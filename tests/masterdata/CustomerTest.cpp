@@ -10,6 +10,7 @@
 #include "common/program/ProgramState.h"
 #include "masterdata/Customer.h"
 #include "masterdata/CustomerDeleteMSG.h"
+#include "platform/ui/GridLayoutFile.h"
 #include "platform/ui/GridView.h"
 #include "support/TestData.h"
 
@@ -34,6 +35,16 @@ class CustomerTest : public testsupport::DataTest {
         TProgramState& st = programState();
         st.permission_edit = st.permission_ins = st.permission_report = QStringLiteral("Y");
         DataTest::TearDown();
+    }
+    // A sound layout file, but of another grid.
+    QByteArray readFileOfOtherGrid() {
+        ui::GridData other;
+        ui::GridColumn c;
+        c.name = QStringLiteral("daGrid1TV1NAME");
+        c.caption = QStringLiteral("사원명");
+        other.addColumn(c);
+        ui::saveGridLayout(other, QStringLiteral("daGrid1"), home() + "/other.ini");
+        return readFile("other.ini");
     }
     QStringList codes(Tcustomer_f& f) {
         QStringList l;
@@ -145,6 +156,26 @@ TEST_F(CustomerTest, SwitchAndDeleteChoices) {
     EXPECT_EQ(recorder.last(), QStringLiteral("삭제 권한이 없습니다."));
     f.btn_inout->click();
     EXPECT_EQ(recorder.last(), QStringLiteral("수정 권한이 없습니다."));
+}
+
+TEST_F(CustomerTest, ADamagedOrForeignLayoutFileIsLeftAloneAndTheDesignStays) {
+    const QByteArray damaged("[Customer1]\nNOT A LAYOUT\x01\x02");
+    for (const QByteArray& bytes : {damaged, readFileOfOtherGrid()}) {
+        writeFile("TableConf/Customer1.ini", bytes);
+        Tcustomer_f f;
+        f.show();
+        const ui::GridData& g = f.cuGrid1->data();
+        EXPECT_EQ(g.column(f.colCode).width, 60);
+        EXPECT_TRUE(g.column(f.colNick).visible);
+        EXPECT_FALSE(g.column(f.colNo).visible);
+        EXPECT_EQ(readFile("TableConf/Customer1.ini"), bytes);
+    }
+    // The footer's balance sum is drawn red below zero.
+    Tcustomer_f f;
+    f.show();
+    ASSERT_EQ(f.cuGrid1->data().footerSummaries().size(), 2u);
+    EXPECT_TRUE(f.cuGrid1->data().footerSummaries()[1].redWhenNegative);
+    EXPECT_LT(f.cuGrid1->data().footerValue(1), 0);
 }
 
 TEST(CustomerLookTest, ClosedOverKindAndBalanceBySign) {

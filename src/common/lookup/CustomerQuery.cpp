@@ -208,9 +208,10 @@ QStringList gradeCaptions(Tdbmdl_f* dm) {
     return out;
 }
 
-QString gradeCaption(Tdbmdl_f* dm, const QString& letter) {
-    if (letter.size() != 1 || letter[0] < u'A' || letter[0] > u'F') return QString();
-    return settingsrow::text(dm, QStringLiteral("ki_price_") + QChar(letter[0].unicode() + 32));
+QString gradeCaption(const QStringList& captions, const QString& letter) {
+    if (letter.size() != 1) return QString();
+    const int i = letter[0].unicode() - u'A';
+    return i >= 0 && i < 6 && i < captions.size() ? captions[i] : QString();
 }
 
 }  // namespace customerlookup

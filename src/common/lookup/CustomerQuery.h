@@ -74,7 +74,8 @@ QStringList saupBoxes(const QString& saupcode);
 CustomerPick pick(db::Transaction& tr, const Row& row);
 
 // The grade caption of a stored letter: ki_price_a .. ki_price_f for "A".."F", else empty.
-QString gradeCaption(Tdbmdl_f* dm, const QString& letter);
 QStringList gradeCaptions(Tdbmdl_f* dm);
+// The same from captions read once for a whole list.
+QString gradeCaption(const QStringList& captions, const QString& letter);
 
 }  // namespace customerlookup
