@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/lookup/EmployeeTarget.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/Customer.h"
 #include "masterdata/CustomerDeleteMSG.h"
 #include "platform/ui/GridLayoutFile.h"
 #include "platform/ui/GridView.h"
+#include "shell/settings/post.h"
 #include "support/TestData.h"
 
 namespace {
@@ -176,6 +180,34 @@ TEST_F(CustomerTest, ADamagedOrForeignLayoutFileIsLeftAloneAndTheDesignStays) {
     ASSERT_EQ(f.cuGrid1->data().footerSummaries().size(), 2u);
     EXPECT_TRUE(f.cuGrid1->data().footerSummaries()[1].redWhenNegative);
     EXPECT_LT(f.cuGrid1->data().footerValue(1), 0);
+}
+
+TEST_F(CustomerTest, TakesTheLookupsChoicesAndPrintsTheList) {
+    Tcustomer_f f;
+    f.show();
+    ASSERT_EQ(employeelookup::target("customer"), &f);
+    ASSERT_EQ(postal::target("1"), &f);
+    f.ac_newExecute();
+    employeelookup::target("customer")->applyEmployee({5, "E5", "박사원", "", ""});
+    EXPECT_EQ(f.DaNo, 5);
+    EXPECT_EQ(f.edt_damdang->text(), "박사원");
+    postal::target("1")->setPostalAddress("04524", "서울특별시 중구 세종대로 110");
+    EXPECT_EQ(f.edt_cpost->text(), "04524");
+    EXPECT_EQ(f.edt_cadd1->text(), "서울특별시 중구 세종대로 110");
+    // The book search is not built yet: the user is told so, nothing changes.
+    f.ac_BooksFind->click();
+    EXPECT_EQ(recorder.last(), QStringLiteral("[장부 찾기] 창은 아직 사용할 수 없습니다."));
+    EXPECT_EQ(f.BoNO, 0);
+
+    const print::PrintedDocument doc = f.listDocument();
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_NE(doc.pages[0].findText(QStringLiteral("거래처 LIST")), nullptr);
+    EXPECT_NE(doc.pages[0].findText(QStringLiteral("가나상사")), nullptr);
+
+    programState().permission_report = QStringLiteral("N");
+    f.ac_excelexportExecute(home() + "/x.xlsx");
+    EXPECT_EQ(recorder.last(), QStringLiteral("출력 권한이 없습니다."));
+    EXPECT_FALSE(QFile::exists(home() + "/x.xlsx"));
 }
 
 TEST(CustomerLookTest, ClosedOverKindAndBalanceBySign) {

@@ -34,8 +34,9 @@ struct CustomerPick {
     QString cu_cudamdang2, cu_handphon2, cu_email2;
     qint64 balance = 0;      // cu_nowwon, whole won, ties to the even neighbour
     qint64 safeBalance = 0;  // cu_safewon, the same way
-    QString gradeLetter;     // cu_class as stored ("A".."F", or whatever else is stored)
-    QString vatLetter;       // cu_tax: "I", "O", "N", "Z", "E", or empty for another value
+    // cu_class as stored; a letter outside "A".."F" leaves the caller's grade as it was.
+    QString gradeLetter;
+    QString vatLetter;  // cu_tax: "I", "O", "N", "Z", "E", or empty for another value
     // The employee in charge when cu_da_no names an existing employee.
     std::optional<EmployeePick> employee;
 };
