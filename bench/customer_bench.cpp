@@ -9,6 +9,7 @@
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -108,6 +109,8 @@ bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
     QFile::remove(copy);
     if (!QFile::copy(gSource, copy)) return false;
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    // The copy's pages reach the disk before the timing: their write-back is not the delete's.
+    ::sync();
     dm.connectMain(copy);
     // A file made before the customer and employee indexes existed gets them, as a new file has.
     const struct {
