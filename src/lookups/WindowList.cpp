@@ -3,6 +3,7 @@
 #include "lookups/WindowList.h"
 
 #include "common/window/WindowRegistry.h"
+#include "lookups/CustomerFind.h"
 #include "lookups/EmployeeFind.h"
 
 namespace lookups {
@@ -11,6 +12,7 @@ void registerWindows() {
     static bool done = false;
     if (done) return;
     done = true;
+    windows::registerModal<TCustomerFind_f>(CustomerFind_f);
     windows::registerModal<TEmployeeFind_f>(EmployeeFind_f);
 }
 

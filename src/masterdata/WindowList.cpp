@@ -3,6 +3,8 @@
 #include "masterdata/WindowList.h"
 
 #include "common/window/WindowRegistry.h"
+#include "masterdata/Customer.h"
+#include "masterdata/CustomerDeleteMSG.h"
 #include "masterdata/Employee.h"
 #include "masterdata/EmployeeDeleteMSG.h"
 #include "masterdata/EmployeeMerge.h"
@@ -14,6 +16,8 @@ void registerWindows() {
     static bool done = false;
     if (done) return;
     done = true;
+    registerModal<Tcustomer_f>(customer_f);
+    registerModal<TCustomerDeleteMSG_f>(CustomerDeleteMSG_f);
     registerModal<TEmployee_f>(Employee_f);
     registerModal<TEmployeeDeleteMSG_f>(EmployeeDeleteMSG_f);
     registerModal<TEmployeeMerge_f>(EmployeeMerge_f);

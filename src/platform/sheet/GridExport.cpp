@@ -2,15 +2,11 @@
 
 #include <xlsxwriter.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 
+#include "platform/sheet/CellSheet.h"
 #include "platform/ui/GridData.h"
 
 namespace sheet {
@@ -19,11 +15,6 @@ namespace {
 
 // The largest number of rows a sheet holds.
 constexpr int kMaxRows = 1048576;
-
-[[noreturn]] void fail(const QString& path, const QString& why) {
-    throw std::runtime_error(
-        QStringLiteral("엑셀 파일 %1 을(를) 저장할 수 없습니다.\n%2").arg(path, why).toStdString());
-}
 
 // The spreadsheet's number format for a display format of the grid.
 QString excelFormat(const ui::NumberFormat& f) {
@@ -206,42 +197,7 @@ class Writer {
 }  // namespace
 
 void exportGrid(const ui::GridData& data, const QString& path) {
-    const QFileInfo target(path);
-    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                       QStringLiteral(".XXXXXX"));
-    tmp.setAutoRemove(false);
-    if (!tmp.open()) fail(path, tmp.errorString());
-    const QString tmpPath = tmp.fileName();
-    tmp.close();
-    auto removeTmp = [&] { QFile::remove(tmpPath); };
-
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tmpPath).constData());
-    if (!wb) {
-        removeTmp();
-        fail(path, QStringLiteral("통합 문서를 만들 수 없습니다."));
-    }
-    try {
-        Writer(data, wb).write();
-    } catch (...) {
-        workbook_close(wb);
-        removeTmp();
-        throw;
-    }
-    const lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR) {
-        removeTmp();
-        fail(path, QString::fromUtf8(lxw_strerror(err)));
-    }
-    // The temporary file was made private; the workbook is an ordinary file of the user.
-    QFile::setPermissions(tmpPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(tmpPath).toStdString(),
-                            QFile::encodeName(target.absoluteFilePath()).toStdString(), ec);
-    if (ec) {
-        removeTmp();
-        fail(path, QString::fromLocal8Bit(ec.message().c_str()));
-    }
+    writeWorkbook(path, [&](lxw_workbook* wb) { Writer(data, wb).write(); });
 }
 
 }  // namespace sheet

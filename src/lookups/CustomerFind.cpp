@@ -1,0 +1,255 @@
+#include "lookups/CustomerFind.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/code/CodeWords.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridLayout.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
+
+TCustomerFind_f* CustomerFind_f = nullptr;
+
+namespace {
+const QString kLayoutName = QStringLiteral("CustomerFind");
+}
+
+TCustomerFind_f::TCustomerFind_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("CustomerFind_f"));
+    CustomerFind_f = this;
+    setWindowTitle(QStringLiteral("거래처 찾기"));
+    resize(479, 469);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    edt_find = new QLineEdit(this);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    cmb_find = new QComboBox(this);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems(customerlookup::fieldWords());
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btn_all = button("btn_all", QStringLiteral("모두"));
+    btn_find = button("btn_find", QStringLiteral("찾기"));
+    btn_choice = button("btn_choice", QStringLiteral("선택"));
+    btn_ext = button("btn_ext", QStringLiteral("닫기"));
+    bar->addWidget(edt_find, 1);
+    bar->addWidget(cmb_find);
+    // The search text keeps the room; the buttons take what their captions need.
+    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) {
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
+        bar->addWidget(b);
+    }
+    v->addLayout(bar);
+
+    cfGrid1 = new ui::GridView(this);
+    cfGrid1->setObjectName(QStringLiteral("cfGrid1"));
+    ui::GridData& g = cfGrid1->data();
+    using namespace gridcolumns;
+    const ui::NumberFormat format0 = ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    auto whole = [&](const char* name, const QString& caption) {
+        ui::GridColumn c;
+        c.name = QString::fromLatin1(name);
+        c.caption = caption;
+        c.width = 80;
+        c.numeric = true;
+        c.format = format0;
+        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        return g.addColumn(c);
+    };
+    colNo = hiddenKey(g, "cfGrid1TV1NO");
+    colCode = shown(g, "cfGrid1TV1CODE", QStringLiteral("코드"), 55);
+    colNick = shown(g, "cfGrid1TV1NICK", QStringLiteral("거래처명"), 150);
+    colTel1 = shown(g, "cfGrid1TV1TEL1", QStringLiteral("전화번호1"), 80);
+    colNowwon = whole("cfGrid1TV1NOWWON", QStringLiteral("잔액"));
+    colSafewon = whole("cfGrid1TV1SAFEWON", QStringLiteral("적정잔액"));
+    colClass = shown(g, "cfGrid1TV1CLASS", QStringLiteral("출고등급"), 80);
+    colTax = shown(g, "cfGrid1TV1TAX", QStringLiteral("과세구분"), 60);
+    colGubun = shown(g, "cfGrid1TV1GUBUN", QStringLiteral("거래처구분"), 65);
+    colSaupcode = shown(g, "cfGrid1TV1SAUPCODE", QStringLiteral("사업자번호"), 100);
+    colSubcode = shown(g, "cfGrid1TV1SUBCODE", QStringLiteral("종사업장번호"), 80);
+    colName = shown(g, "cfGrid1TV1NAME", QStringLiteral("상호"), 160);
+    colDaepyo = shown(g, "cfGrid1TV1DAEPYO", QStringLiteral("대표"), 120);
+    colPost = shown(g, "cfGrid1TV1POST", QStringLiteral("우편번호"), 60);
+    colAdd1 = shown(g, "cfGrid1TV1ADD1", QStringLiteral("주소1"), 250);
+    colAdd2 = shown(g, "cfGrid1TV1ADD2", QStringLiteral("주소2"), 200);
+    colUptae = shown(g, "cfGrid1TV1UPTAE", QStringLiteral("업태"), 160);
+    colJongmok = shown(g, "cfGrid1TV1JONGMOK", QStringLiteral("종목"), 160);
+    colTel2 = shown(g, "cfGrid1TV1TEL2", QStringLiteral("전화2"), 80);
+    colFax = shown(g, "cfGrid1TV1FAX", QStringLiteral("팩스"), 80);
+    colCudamdang = shown(g, "cfGrid1TV1CUDAMDANG", QStringLiteral("담당1"), 60);
+    colHandphon = shown(g, "cfGrid1TV1HANDPHON", QStringLiteral("휴대폰1"), 80);
+    colEmail = shown(g, "cfGrid1TV1EMAIL", QStringLiteral("E-MAIL"), 160);
+    colCudamdang2 = shown(g, "cfGrid1TV1CUDAMDANG2", QStringLiteral("담당2"), 60);
+    colHandphon2 = shown(g, "cfGrid1TV1HANDPHON2", QStringLiteral("휴대폰2"), 80);
+    colEmail2 = shown(g, "cfGrid1TV1EMAIL2", QStringLiteral("E-MAIL2"), 160);
+    colDano = hiddenKey(g, "cfGrid1TV1DANO");
+    g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
+        if (!main_f) return nullptr;
+        const ui::GridData& d = cfGrid1->data();
+        if (col == colNowwon)
+            return d.number(row, colNowwon) < 0 ? &main_f->RedText : &main_f->BlackText;
+        const QString kind = d.text(row, colGubun);
+        if (kind == u"매입처") return &main_f->GridStyle_I;
+        if (kind == u"혼합처") return &main_f->GridStyle_M;
+        if (kind == u"매출처") return &main_f->GridStyle_O;
+        return nullptr;
+    };
+    cfGrid1->setShowIndicator(true);
+    cfGrid1->setShowGroupByBox(false);
+    cfGrid1->setShowFooter(false);
+    cfGrid1->applyArrangement();
+    v->addWidget(cfGrid1, 1);
+
+    layoutMenu(this, cfGrid1, kLayoutName);
+
+    connect(btn_all, &QPushButton::clicked, this, &TCustomerFind_f::ListActiveCustomers);
+    connect(btn_find, &QPushButton::clicked, this, &TCustomerFind_f::SearchCustomers);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TCustomerFind_f::SearchCustomers);
+    connect(btn_choice, &QPushButton::clicked, this, &TCustomerFind_f::ChooseCustomer);
+    connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cfGrid1->treeView(), &QTreeView::clicked, this, &TCustomerFind_f::ChooseCustomer);
+    cfGrid1->treeView()->installEventFilter(this);
+}
+
+TCustomerFind_f::~TCustomerFind_f() {
+    if (CustomerFind_f == this) CustomerFind_f = nullptr;
+}
+
+void TCustomerFind_f::setSearchText(const QString& text) {
+    edt_find->setText(text);
+}
+
+void TCustomerFind_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TCustomerFind_f::eventFilter(QObject* o, QEvent* e) {
+    if (o == cfGrid1->treeView() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ChooseCustomer();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TCustomerFind_f::FormShow() {
+    static const ui::CellStyle plain;
+    gridlayout::restoreAtShow(cfGrid1, kLayoutName, main_f ? main_f->EditedGrid : plain);
+    cmb_find->setCurrentIndex(
+        settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 4 : 0);
+    SearchCustomers();
+}
+
+customerlookup::Query TCustomerFind_f::query(bool search) const {
+    customerlookup::Query q;
+    q.state = customerlookup::State::Active;
+    q.orderBy = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
+    q.onlyEmployee = customerlookup::employeeFilter(programState());
+    const QString frm = programState().frm;
+    q.rangeEnds = frm == u"PresentBalanceStart" || frm == u"PresentBalanceEnd";
+    if (search) {
+        q.find = edt_find->text();
+        q.field = customerlookup::Field(std::max(0, cmb_find->currentIndex()));
+    }
+    return q;
+}
+
+void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
+    rows_ = rows;
+    const QStringList grades = customerlookup::gradeCaptions(dbmdl_f);
+    ui::GridData& g = cfGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const customerlookup::Row& c : rows) {
+        const int r = g.appendRecord();
+        g.setNumber(r, colNo, c.cu_no);
+        g.setText(r, colCode, c.cu_code);
+        g.setText(r, colNick, c.cu_nick);
+        g.setText(r, colTel1, c.cu_tel1);
+        g.setNumber(r, colNowwon, double(customerlookup::wholeEven(c.cu_nowwon)));
+        g.setNumber(r, colSafewon, double(customerlookup::wholeEven(c.cu_safewon)));
+        g.setText(r, colClass, customerlookup::gradeCaption(grades, c.cu_class));
+        g.setText(r, colTax, codewords::vatWord(c.cu_tax));
+        g.setText(r, colGubun, codewords::partnerWord(c.cu_gubun));
+        g.setText(r, colSaupcode, c.cu_saupcode);
+        g.setText(r, colSubcode, c.cu_subcode);
+        g.setText(r, colName, c.cu_name);
+        g.setText(r, colDaepyo, c.cu_daepyo);
+        g.setText(r, colPost, c.cu_cpost);
+        g.setText(r, colAdd1, c.cu_cadd1);
+        g.setText(r, colAdd2, c.cu_cadd2);
+        g.setText(r, colUptae, c.cu_uptae);
+        g.setText(r, colJongmok, c.cu_jongmok);
+        g.setText(r, colTel2, c.cu_tel2);
+        g.setText(r, colFax, c.cu_fax);
+        g.setText(r, colCudamdang, c.cu_cudamdang);
+        g.setText(r, colHandphon, c.cu_handphon);
+        g.setText(r, colEmail, c.cu_email);
+        g.setText(r, colCudamdang2, c.cu_cudamdang2);
+        g.setText(r, colHandphon2, c.cu_handphon2);
+        g.setText(r, colEmail2, c.cu_email2);
+        g.setNumber(r, colDano, c.cu_da_no);
+    }
+    g.endUpdate();
+    QTreeView* tv = cfGrid1->treeView();
+    if (!g.shownRows().empty()) tv->setCurrentIndex(cfGrid1->model()->index(0, 0));
+    tv->setFocus();
+}
+
+void TCustomerFind_f::ListActiveCustomers() {
+    try {
+        fill(customerlookup::find(*dbmdl_f->List_Transaction1, query(false)));
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+    }
+}
+
+void TCustomerFind_f::SearchCustomers() {
+    try {
+        fill(customerlookup::find(*dbmdl_f->List_Transaction1, query(true)));
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+    }
+}
+
+std::optional<CustomerPick> TCustomerFind_f::focusedPick() const {
+    const int r = cfGrid1->currentRecord();
+    if (r < 0 || r >= int(rows_.size())) return std::nullopt;
+    return customerlookup::pick(*dbmdl_f->List_Transaction1, rows_[size_t(r)]);
+}
+
+void TCustomerFind_f::ChooseCustomer() {
+    cu_SelLine = cfGrid1->currentRecord();
+    // The whole pick first, then the one write into the caller.
+    std::optional<CustomerPick> pick;
+    try {
+        pick = focusedPick();
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+    }
+    if (pick)
+        if (CustomerTarget* t = customerlookup::target(programState().frm)) t->applyCustomer(*pick);
+    accept();
+}

@@ -1,0 +1,1045 @@
+#include "masterdata/Customer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/code/CodeWords.h"
+#include "common/code/NextCode.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
+#include "common/lookup/LookupRun.h"
+#include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
+#include "masterdata/CustomerDeleteMSG.h"
+#include "masterdata/CustomerExport.h"
+#include "masterdata/Employee.h"
+#include "platform/db/DbError.h"
+#include "platform/os/OpenFile.h"
+#include "platform/os/OpenUrl.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
+
+Tcustomer_f* customer_f = nullptr;
+
+using customerlookup::Row;
+using masterentry::Mode;
+
+namespace {
+
+const QString kLayoutName = QStringLiteral("Customer1");
+const QString kTag = QStringLiteral("customer");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton* tool(QWidget* parent, const char* name, const QString& text, const QString& tip) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(tip);
+    return b;
+}
+
+QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+// What the menu says of a window that is not built yet.
+void notYet(const QString& caption) {
+    ui::information(QStringLiteral("[%1] 창은 아직 사용할 수 없습니다.").arg(caption));
+}
+
+// Opens a window of a later issue by class name, or says it does not exist yet.
+void openModal(const QString& className, const QString& caption, QWidget* parent) {
+    const windows::Registration* r = windows::find(className);
+    if (!r) {
+        notYet(caption);
+        return;
+    }
+    std::unique_ptr<QWidget> w(r->create(parent));
+    if (auto* d = qobject_cast<QDialog*>(w.get())) ui::runModal(d);
+}
+
+}  // namespace
+
+CustomerLook customerLook(bool balanceColumn, double balance, const QString& inout,
+                          const QString& kindWord) {
+    if (balanceColumn) return balance < 0 ? CustomerLook::RedText : CustomerLook::BlackText;
+    if (inout == u"O") return CustomerLook::Closed;
+    if (kindWord == u"매입처") return CustomerLook::Purchase;
+    if (kindWord == u"혼합처") return CustomerLook::Mixed;
+    if (kindWord == u"매출처") return CustomerLook::Sales;
+    return CustomerLook::None;
+}
+
+Tcustomer_f::Tcustomer_f(QWidget* parent)
+    : QDialog(parent),
+      store_(dbmdl_f),
+      entry_(dbmdl_f),
+      employeeTag_(kTag, this),
+      bookTag_(kTag, this) {
+    setObjectName(QStringLiteral("customer_f"));
+    customer_f = this;
+    postal::registerTarget(QStringLiteral("1"), this);
+    setWindowTitle(QStringLiteral("거래처관리"));
+    resize(1006, 641);
+
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("거래처관리"), this);
+    QFont tf = title->font();
+    tf.setBold(true);
+    tf.setPixelSize(18);
+    title->setFont(tf);
+    top->addWidget(title);
+    top->addStretch();
+    btn_manage = button(this, "btn_manage", QStringLiteral("관리"));
+    ac_print = button(this, "ac_print", QStringLiteral("출력"));
+    ac_excelscreen = button(this, "ac_excelscreen", QStringLiteral("엑셀"));
+    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
+    for (QPushButton* b : {btn_manage, ac_print, ac_excelscreen, ac_ext}) top->addWidget(b);
+    auto* manageMenu = new QMenu(btn_manage);
+    manageMenu->addAction(QStringLiteral("일괄 거래처 수정"), this, [this] {
+        openModal(QStringLiteral("TCustomerNameEdit_f"), QStringLiteral("일괄 거래처 수정"), this);
+    });
+    btn_manage->setMenu(manageMenu);
+    auto* excelMenu = new QMenu(ac_excelscreen);
+    QMenu* exportMenu = excelMenu->addMenu(QStringLiteral("내보내기"));
+    exportMenu->addAction(QStringLiteral("화면"), this, &Tcustomer_f::ac_excelscreenExecute);
+    exportMenu->addAction(QStringLiteral("가져오기용"), this, [this] { ac_excelexportExecute(); });
+    excelMenu->addAction(QStringLiteral("가져오기 "), this, [this] {
+        openModal(QStringLiteral("Tcustomer_import_f"), QStringLiteral("가져오기"), this);
+        List_Query();
+    });
+    ac_excelscreen->setMenu(excelMenu);
+    root->addLayout(top);
+
+    // Search bar.
+    auto* bar = new QHBoxLayout;
+    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
+    auto* hf = new QHBoxLayout(gFind);
+    edt_find = edit(gFind, "edt_find", 32767);
+    cmb_find = new QComboBox(gFind);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems(customerlookup::fieldWords());
+    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
+    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
+    hf->addWidget(edt_find, 1);
+    hf->addWidget(cmb_find);
+    hf->addWidget(btn_find);
+    hf->addWidget(btn_all);
+    auto* gView = new QGroupBox(QStringLiteral("보기"), this);
+    auto* hv = new QHBoxLayout(gView);
+    rdo_in = radio(gView, "rdo_in", QStringLiteral("거래중"));
+    rdo_out = radio(gView, "rdo_out", QStringLiteral("거래정리"));
+    rdo_inout = radio(gView, "rdo_inout", QStringLiteral("모두"));
+    rdo_in->setChecked(true);
+    for (QRadioButton* r : {rdo_in, rdo_out, rdo_inout}) hv->addWidget(r);
+    auto* gManage = new QGroupBox(QStringLiteral("관리"), this);
+    auto* hm = new QHBoxLayout(gManage);
+    btn_inout = button(gManage, "btn_inout", QStringLiteral("거래/정리"));
+    hm->addWidget(btn_inout);
+    bar->addWidget(gFind, 1);
+    bar->addWidget(gView);
+    bar->addWidget(gManage);
+    root->addLayout(bar);
+
+    auto* body = new QHBoxLayout;
+    auto* split = new QSplitter(Qt::Horizontal, this);
+
+    // The list.
+    cuGrid1 = new ui::GridView(split);
+    cuGrid1->setObjectName(QStringLiteral("cuGrid1"));
+    ui::GridData& g = cuGrid1->data();
+    using namespace gridcolumns;
+    const ui::NumberFormat won = ui::NumberFormat::fixed(QStringLiteral(",0;-,0"), 0);
+    auto money = [&](const char* name, const QString& caption, int width) {
+        ui::GridColumn c;
+        c.name = QString::fromLatin1(name);
+        c.caption = caption;
+        c.width = width;
+        c.numeric = true;
+        c.format = won;
+        c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        return g.addColumn(c);
+    };
+    colNo = hiddenKey(g, "cuGrid1TV1NO");
+    colCode = shown(g, "cuGrid1TV1CODE", QStringLiteral("코드"), 60);
+    colNick = shown(g, "cuGrid1TV1NICK", QStringLiteral("거래처명"), 130);
+    colTel1 = shown(g, "cuGrid1TV1TEL1", QStringLiteral("전화번호1"), 110);
+    colNowwon = money("cuGrid1TV1NOWWON", QStringLiteral("잔액"), 90);
+    colDaname = shown(g, "cuGrid1TV1DANAME", QStringLiteral("담당사원"), 70);
+    colBooks = shown(g, "cuGrid1TV1BOOKS", QStringLiteral("주결제장부"), 80);
+    colClass = shown(g, "cuGrid1TV1CLASS", QStringLiteral("출고등급"), 65);
+    colTax = shown(g, "cuGrid1TV1TAX", QStringLiteral("과세구분"), 60);
+    colGubun = shown(g, "cuGrid1TV1GUBUN", QStringLiteral("거래처구분"), 70);
+    colPost = shown(g, "cuGrid1TV1POST", QStringLiteral("우편번호"), 60);
+    colAdd1 = shown(g, "cuGrid1TV1ADD1", QStringLiteral("주소1"), 200);
+    colAdd2 = shown(g, "cuGrid1TV1ADD2", QStringLiteral("주소2"), 150);
+    colSaupcode = shown(g, "cuGrid1TV1SAUPCODE", QStringLiteral("사업자번호"), 95);
+    colSubcode = shown(g, "cuGrid1TV1SUBCODE", QStringLiteral("종사업장번호"), 80);
+    colName = shown(g, "cuGrid1TV1NAME", QStringLiteral("상호"), 130);
+    colDaepyo = shown(g, "cuGrid1TV1DAEPYO", QStringLiteral("대표"), 70);
+    colUptae = shown(g, "cuGrid1TV1UPTAE", QStringLiteral("업태"), 90);
+    colJongmok = shown(g, "cuGrid1TV1JONGMOK", QStringLiteral("종목"), 90);
+    colTel2 = shown(g, "cuGrid1TV1TEL2", QStringLiteral("전화2"), 95);
+    colFax = shown(g, "cuGrid1TV1FAX", QStringLiteral("팩스"), 95);
+    colCudamdang = shown(g, "cuGrid1TV1CUDAMDANG", QStringLiteral("담당1"), 60);
+    colHandphon = shown(g, "cuGrid1TV1HANDPHON", QStringLiteral("휴대폰1"), 95);
+    colEmail = shown(g, "cuGrid1TV1EMAIL", QStringLiteral("E-MAIL"), 140);
+    colCudamdang2 = shown(g, "cuGrid1TV1CUDAMDANG2", QStringLiteral("담당2"), 60);
+    colHandphon2 = shown(g, "cuGrid1TV1HANDPHON2", QStringLiteral("휴대폰2"), 95);
+    colEmail2 = shown(g, "cuGrid1TV1EMAIL2", QStringLiteral("E-MAIL2"), 140);
+    colSafewon = money("cuGrid1TV1SAFEWON", QStringLiteral("적정잔액"), 90);
+    colMemo = shown(g, "cuGrid1TV1MEMO", QStringLiteral("메모"), 150);
+    colInout = hiddenText(g, "cuGrid1TV1INOUT");
+
+    const ui::NumberFormat count = ui::NumberFormat::fixed(QStringLiteral("Count=#,##0"), 0);
+    const ui::NumberFormat sum = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+    const std::vector<ui::SummaryItem> summaries = {
+        ui::SummaryItem{colNick, ui::SummaryKind::Count, count},
+        ui::SummaryItem{colNowwon, ui::SummaryKind::Sum, sum, true}};
+    g.setFooterSummaries(summaries);
+    g.setGroupSummaries(summaries);
+    g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
+        if (!main_f) return nullptr;
+        const ui::GridData& d = cuGrid1->data();
+        switch (customerLook(col == colNowwon, d.number(row, colNowwon), d.text(row, colInout),
+                             d.text(row, colGubun))) {
+            case CustomerLook::RedText:
+                return &main_f->RedText;
+            case CustomerLook::BlackText:
+                return &main_f->BlackText;
+            case CustomerLook::Closed:
+                return &main_f->IOStyle_O;
+            case CustomerLook::Purchase:
+                return &main_f->GridStyle_I;
+            case CustomerLook::Mixed:
+                return &main_f->GridStyle_M;
+            case CustomerLook::Sales:
+                return &main_f->GridStyle_O;
+            case CustomerLook::None:
+                break;
+        }
+        return nullptr;
+    };
+    cuGrid1->setShowGroupByBox(true);
+    cuGrid1->setShowFooter(true);
+    cuGrid1->applyArrangement();
+
+    QMenu* menu = layoutMenu(this, cuGrid1, kLayoutName);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { cuGrid1->expandAll(); });
+    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { cuGrid1->collapseAll(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("등록"), this, &Tcustomer_f::ac_newExecute);
+    menu->addAction(QStringLiteral("수정"), this, &Tcustomer_f::ac_edtExecute);
+    menu->addAction(QStringLiteral("삭제"), this, &Tcustomer_f::ac_delExecute);
+    menu->addAction(QStringLiteral("취소"), this, &Tcustomer_f::ac_cncExecute);
+
+    // The entry panel.
+    auto* panel = new QWidget(split);
+    panel->setObjectName(QStringLiteral("pnl_edit"));
+    auto* form = new QGridLayout(panel);
+    form->setVerticalSpacing(3);
+    edt_code = edit(panel, "edt_code", 20);
+    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
+    chb_fill->setObjectName(QStringLiteral("chb_fill"));
+    chb_fill->setChecked(true);
+    edt_nick = edit(panel, "edt_nick", 40);
+    edt_name = edit(panel, "edt_name", 40);
+    edt_daepyo = edit(panel, "edt_daepyo", 30);
+    med_saupcode = edit(panel, "med_saupcode", 40);
+    edt_subcode = edit(panel, "edt_subcode", 20);
+    edt_cpost = edit(panel, "edt_cpost", 7);
+    edt_cadd1 = edit(panel, "edt_cadd1", 70);
+    edt_cadd2 = edit(panel, "edt_cadd2", 70);
+    edt_uptae = edit(panel, "edt_uptae", 40);
+    edt_jongmok = edit(panel, "edt_jongmok", 40);
+    edt_tel1 = edit(panel, "edt_tel1", 30);
+    edt_tel2 = edit(panel, "edt_tel2", 30);
+    edt_fax = edit(panel, "edt_fax", 30);
+    edt_cudamdang = edit(panel, "edt_cudamdang", 30);
+    edt_handphon = edit(panel, "edt_handphon", 30);
+    edt_email = edit(panel, "edt_email", 70);
+    edt_cudamdang2 = edit(panel, "edt_cudamdang2", 30);
+    edt_handphon2 = edit(panel, "edt_handphon2", 30);
+    edt_email2 = edit(panel, "edt_email2", 70);
+    edt_damdang = edit(panel, "edt_damdang", 30);
+    edt_damdang->setReadOnly(true);
+    edt_books = edit(panel, "edt_books", 30);
+    edt_books->setReadOnly(true);
+    edt_memo = edit(panel, "edt_memo", 100);
+    cmb_gubun = new QComboBox(panel);
+    cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
+    cmb_gubun->addItems(codewords::partnerWords());
+    cmb_clas = new QComboBox(panel);
+    cmb_clas->setObjectName(QStringLiteral("cmb_clas"));
+    cmb_tax = new QComboBox(panel);
+    cmb_tax->setObjectName(QStringLiteral("cmb_tax"));
+    cmb_tax->addItems(codewords::vatEntryWords());
+    ced_won = new ui::MoneyBox(panel);
+    ced_won->setObjectName(QStringLiteral("ced_won"));
+    ced_safewon = new ui::MoneyBox(panel);
+    ced_safewon->setObjectName(QStringLiteral("ced_safewon"));
+    dte_date = new ui::DateBox(panel);
+    dte_date->setObjectName(QStringLiteral("dte_date"));
+    ac_AddrFind = tool(panel, "ac_AddrFind", QStringLiteral("…"), QStringLiteral("우편번호 찾기"));
+    ac_DamdangFind =
+        tool(panel, "ac_DamdangFind", QStringLiteral("…"), QStringLiteral("사원 찾기"));
+    ac_DamdangNew = tool(panel, "ac_DamdangNew", QStringLiteral("+"), QStringLiteral("사원 등록"));
+    ac_DamdangClear = tool(panel, "ac_DamdangClear", QStringLiteral("×"), QStringLiteral("지우기"));
+    ac_BooksFind = tool(panel, "ac_BooksFind", QStringLiteral("…"), QStringLiteral("장부 찾기"));
+    ac_BooksNew = tool(panel, "ac_BooksNew", QStringLiteral("+"), QStringLiteral("장부 등록"));
+    ac_BooksClear = tool(panel, "ac_BooksClear", QStringLiteral("×"), QStringLiteral("지우기"));
+
+    int r = 0;
+    auto label = [&](const QString& caption, int row, int col) {
+        form->addWidget(new QLabel(caption, panel), row, col);
+    };
+    auto pair = [&](const QString& l1, QWidget* w1, const QString& l2, QWidget* w2) {
+        label(l1, r, 0);
+        form->addWidget(w1, r, 1);
+        if (w2) {
+            label(l2, r, 2);
+            form->addWidget(w2, r, 3);
+        }
+        ++r;
+    };
+    auto row2 = [&](QWidget* a, QWidget* b, QWidget* c = nullptr) {
+        auto* w = new QWidget(panel);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(a, 1);
+        h->addWidget(b);
+        if (c) h->addWidget(c);
+        return w;
+    };
+    pair(QStringLiteral("*거래처코드(ID)"), row2(edt_code, chb_fill), QStringLiteral("*거래처명"),
+         edt_nick);
+    pair(QStringLiteral("*상호"), edt_name, QStringLiteral("대표자명"), edt_daepyo);
+    pair(QStringLiteral("사업자등록번호"), med_saupcode, QStringLiteral("종사업장번호"),
+         edt_subcode);
+    pair(QStringLiteral("우편번호"), row2(edt_cpost, ac_AddrFind), QString(), nullptr);
+    label(QStringLiteral("사업장소재지"), r, 0);
+    form->addWidget(edt_cadd1, r++, 1, 1, 3);
+    form->addWidget(edt_cadd2, r++, 1, 1, 3);
+    pair(QStringLiteral("업태"), edt_uptae, QStringLiteral("종목"), edt_jongmok);
+    pair(QStringLiteral("전화1"), edt_tel1, QStringLiteral("전화2"), edt_tel2);
+    pair(QStringLiteral("팩스"), edt_fax, QStringLiteral("거래시작일"), dte_date);
+    pair(QStringLiteral("담당1"), edt_cudamdang, QStringLiteral("휴대폰1"), edt_handphon);
+    label(QStringLiteral("e-mail1"), r, 0);
+    form->addWidget(edt_email, r++, 1, 1, 3);
+    pair(QStringLiteral("담당2"), edt_cudamdang2, QStringLiteral("휴대폰2"), edt_handphon2);
+    label(QStringLiteral("e-mail2"), r, 0);
+    form->addWidget(edt_email2, r++, 1, 1, 3);
+    label(QStringLiteral("관리/담당사원"), r, 0);
+    form->addWidget(row2(edt_damdang, ac_DamdangFind, row2(ac_DamdangNew, ac_DamdangClear)), r++, 1,
+                    1, 3);
+    label(QStringLiteral("주결제장부"), r, 0);
+    form->addWidget(row2(edt_books, ac_BooksFind, row2(ac_BooksNew, ac_BooksClear)), r++, 1, 1, 3);
+    pair(QStringLiteral("거래처구분"), cmb_gubun, QStringLiteral("출고등급"), cmb_clas);
+    pair(QStringLiteral("과세구분"), cmb_tax, QString(), nullptr);
+    pair(QStringLiteral("기초잔액"), ced_won, QStringLiteral("적정잔액"), ced_safewon);
+    auto* note = new QLabel(QStringLiteral("(받을 금액은 [+], 지불할 금액은 [-]로 입력하시오.)\n"
+                                           "주의 : 기초잔액을 변경하면 현잔액도 변경됨."),
+                            panel);
+    note->setStyleSheet(QStringLiteral("color: red;"));
+    form->addWidget(note, r++, 0, 1, 4);
+    label(QStringLiteral("메모"), r, 0);
+    form->addWidget(edt_memo, r++, 1, 1, 3);
+    form->setRowStretch(r, 1);
+    split->addWidget(cuGrid1);
+    split->addWidget(panel);
+    split->setStretchFactor(0, 1);
+    split->setSizes({560, 420});
+    body->addWidget(split, 1);
+
+    auto* side = new QVBoxLayout;
+    ac_new = button(this, "ac_new", QStringLiteral("등록"));
+    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
+    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
+    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
+    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
+    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
+                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
+                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
+    for (auto [b, k] : keys) {
+        b->setShortcut(QKeySequence(k));
+        side->addWidget(b);
+    }
+    side->addStretch();
+    body->addLayout(side);
+    root->addLayout(body, 1);
+
+    connect(ac_new, &QPushButton::clicked, this, &Tcustomer_f::ac_newExecute);
+    connect(ac_edt, &QPushButton::clicked, this, &Tcustomer_f::ac_edtExecute);
+    connect(ac_sav, &QPushButton::clicked, this, &Tcustomer_f::ac_savExecute);
+    connect(ac_del, &QPushButton::clicked, this, &Tcustomer_f::ac_delExecute);
+    connect(ac_cnc, &QPushButton::clicked, this, &Tcustomer_f::ac_cncExecute);
+    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ac_help, &QPushButton::clicked, this,
+            [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/customer.html")); });
+    connect(ac_print, &QPushButton::clicked, this, &Tcustomer_f::ac_printExecute);
+    connect(btn_find, &QPushButton::clicked, this, &Tcustomer_f::Find_Query);
+    connect(btn_all, &QPushButton::clicked, this, &Tcustomer_f::List_Query);
+    connect(edt_find, &QLineEdit::returnPressed, this, &Tcustomer_f::Find_Query);
+    for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
+        connect(v, &QRadioButton::clicked, this, &Tcustomer_f::List_Query);
+    connect(btn_inout, &QPushButton::clicked, this, &Tcustomer_f::btn_inoutClick);
+    connect(ac_AddrFind, &QToolButton::clicked, this, &Tcustomer_f::openPostal);
+    connect(ac_DamdangFind, &QToolButton::clicked, this, [this] { openEmployeeFind(false); });
+    connect(ac_BooksFind, &QToolButton::clicked, this, [this] { openBooksFind(false); });
+    connect(ac_DamdangClear, &QToolButton::clicked, this, [this] {
+        DaNo = 0;
+        edt_damdang->clear();
+    });
+    connect(ac_BooksClear, &QToolButton::clicked, this, [this] {
+        BoNO = 0;
+        edt_books->clear();
+    });
+    connect(ac_DamdangNew, &QToolButton::clicked, this, [this] {
+        TEmployee_f w(this);
+        ui::runModal(&w);
+    });
+    connect(ac_BooksNew, &QToolButton::clicked, this,
+            [this] { openModal(QStringLiteral("TBooks_f"), QStringLiteral("장부 관리"), this); });
+    connect(cuGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        const int rec = cuGrid1->currentRecord();
+        if (rec >= 0) cuGrid1CellClick(rec);
+    });
+    connect(cuGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (cuGrid1->currentRecord() >= 0) ac_edtExecute();
+    });
+    connect(edt_nick, &QLineEdit::editingFinished, this, [this] {
+        if (edt_name->text().isEmpty() && !edt_name->isReadOnly())
+            edt_name->setText(edt_nick->text());
+    });
+    for (QLineEdit* e : textEdits()) e->installEventFilter(this);
+    for (QLineEdit* e : {edt_damdang, edt_books}) e->installEventFilter(this);
+}
+
+Tcustomer_f::~Tcustomer_f() {
+    postal::unregisterTarget(QStringLiteral("1"), this);
+    if (customer_f == this) customer_f = nullptr;
+}
+
+QList<QLineEdit*> Tcustomer_f::textEdits() const {
+    return {edt_code,      edt_nick,   edt_name,      edt_daepyo,   med_saupcode, edt_subcode,
+            edt_cpost,     edt_cadd1,  edt_cadd2,     edt_uptae,    edt_jongmok,  edt_tel1,
+            edt_tel2,      edt_fax,    edt_cudamdang, edt_handphon, edt_email,    edt_cudamdang2,
+            edt_handphon2, edt_email2, edt_memo};
+}
+
+void Tcustomer_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool Tcustomer_f::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (o == edt_memo)
+                ac_sav->setFocus();
+            else if (o == edt_cpost)
+                openPostal();
+            else if (o == edt_damdang)
+                openEmployeeFind(true);
+            else if (o == edt_books)
+                openBooksFind(true);
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Tcustomer_f::FormShow() {
+    static const ui::CellStyle plain;
+    gridlayout::restoreAtShow(cuGrid1, kLayoutName, main_f ? main_f->EditedGrid : plain);
+    iporsu = QStringLiteral("i");
+    rdo_in->setChecked(true);
+    orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
+    edt_find->clear();
+    cmb_find->setCurrentIndex(
+        settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 4 : 0);
+    Comp_Enabled_False();
+    cmb_tax->setCurrentIndex(0);
+    Comp_Clear();
+    Res_Work_Btn();
+    List_Query();
+}
+
+customerlookup::Query Tcustomer_f::listQuery(bool search) const {
+    customerlookup::Query q;
+    q.state = rdo_out->isChecked()     ? customerlookup::State::Closed
+              : rdo_inout->isChecked() ? customerlookup::State::All
+                                       : customerlookup::State::Active;
+    q.orderBy = orderbykey;
+    q.onlyEmployee = customerlookup::employeeFilter(programState());
+    if (search && cmb_find->currentIndex() >= 0) {
+        q.find = edt_find->text();
+        q.field = customerlookup::Field(cmb_find->currentIndex());
+    }
+    return q;
+}
+
+void Tcustomer_f::List_Query() {
+    try {
+        fill(store_.list(listQuery(false)));
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+    }
+}
+
+void Tcustomer_f::Find_Query() {
+    try {
+        fill(store_.list(listQuery(true)));
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+    }
+}
+
+void Tcustomer_f::setRow(int rec, const Row& c) {
+    ui::GridData& g = cuGrid1->data();
+    g.setNumber(rec, colNo, c.cu_no);
+    g.setText(rec, colCode, c.cu_code);
+    g.setText(rec, colNick, c.cu_nick);
+    g.setText(rec, colTel1, c.cu_tel1);
+    g.setNumber(rec, colNowwon, c.cu_nowwon);
+    g.setText(rec, colDaname, c.da_name);
+    g.setText(rec, colBooks, c.bo_name);
+    g.setText(rec, colClass, customerlookup::gradeCaption(grades_, c.cu_class));
+    g.setText(rec, colTax, codewords::vatWord(c.cu_tax));
+    g.setText(rec, colGubun, codewords::partnerWord(c.cu_gubun));
+    g.setText(rec, colPost, c.cu_cpost);
+    g.setText(rec, colAdd1, c.cu_cadd1);
+    g.setText(rec, colAdd2, c.cu_cadd2);
+    g.setText(rec, colSaupcode, c.cu_saupcode);
+    g.setText(rec, colSubcode, c.cu_subcode);
+    g.setText(rec, colName, c.cu_name);
+    g.setText(rec, colDaepyo, c.cu_daepyo);
+    g.setText(rec, colUptae, c.cu_uptae);
+    g.setText(rec, colJongmok, c.cu_jongmok);
+    g.setText(rec, colTel2, c.cu_tel2);
+    g.setText(rec, colFax, c.cu_fax);
+    g.setText(rec, colCudamdang, c.cu_cudamdang);
+    g.setText(rec, colHandphon, c.cu_handphon);
+    g.setText(rec, colEmail, c.cu_email);
+    g.setText(rec, colCudamdang2, c.cu_cudamdang2);
+    g.setText(rec, colHandphon2, c.cu_handphon2);
+    g.setText(rec, colEmail2, c.cu_email2);
+    g.setNumber(rec, colSafewon, double(qint64(c.cu_safewon)));
+    g.setText(rec, colMemo, c.cu_memo);
+    g.setText(rec, colInout, c.cu_inout);
+}
+
+void Tcustomer_f::fill(const std::vector<Row>& rows) {
+    lastRows_ = rows;
+    grades_ = customerlookup::gradeCaptions(dbmdl_f);
+    ui::GridData& g = cuGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const Row& c : rows) setRow(g.appendRecord(), c);
+    g.endUpdate();
+    // After a reload the list stands on its last row, which the next code starts from.
+    if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
+}
+
+int Tcustomer_f::recordOfNo(int cuNo) const {
+    const ui::GridData& g = cuGrid1->data();
+    for (int i = 0; i < g.recordCount(); ++i)
+        if (int(g.number(i, colNo)) == cuNo) return i;
+    return -1;
+}
+
+void Tcustomer_f::focusRecord(int record) {
+    QTreeView* tv = cuGrid1->treeView();
+    ui::GridModel* m = cuGrid1->model();
+    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
+        for (int i = 0; i < m->rowCount(parent); ++i) {
+            const QModelIndex ix = m->index(i, 0, parent);
+            if (m->record(ix) == record) return ix;
+            if (m->hasChildren(ix)) {
+                const QModelIndex found = search(ix);
+                if (found.isValid()) return found;
+            }
+        }
+        return QModelIndex();
+    };
+    const QModelIndex ix = search(QModelIndex());
+    if (!ix.isValid()) return;
+    tv->clearSelection();
+    tv->setCurrentIndex(ix);
+    tv->scrollTo(ix);
+}
+
+void Tcustomer_f::setMode(Mode m) {
+    entry_.setMode(m);
+    const masterentry::Buttons b = entry_.buttons();
+    ac_new->setEnabled(b.add);
+    ac_edt->setEnabled(b.edit);
+    ac_sav->setEnabled(b.save);
+    ac_del->setEnabled(b.del);
+}
+
+void Tcustomer_f::Res_Work_Btn() {
+    setMode(Mode::Idle);
+}
+
+void Tcustomer_f::Comp_Enabled_True() {
+    for (QLineEdit* e : textEdits()) e->setReadOnly(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmb_gubun, cmb_clas, cmb_tax, ced_won, ced_safewon, dte_date, chb_fill, ac_AddrFind,
+             ac_DamdangFind, ac_DamdangClear, ac_BooksFind, ac_BooksClear, edt_damdang, edt_books})
+        w->setEnabled(true);
+}
+
+void Tcustomer_f::Comp_Enabled_False() {
+    for (QLineEdit* e : textEdits()) e->setReadOnly(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cmb_gubun, cmb_clas, cmb_tax, ced_won, ced_safewon, dte_date, chb_fill, ac_AddrFind,
+             ac_DamdangFind, ac_DamdangClear, ac_BooksFind, ac_BooksClear, edt_damdang, edt_books})
+        w->setEnabled(false);
+}
+
+void Tcustomer_f::Comp_Clear() {
+    no = DaNo = DaOldNo = BoNO = 0;
+    loaded_.reset();
+    for (QLineEdit* e : textEdits()) e->clear();
+    edt_damdang->clear();
+    edt_books->clear();
+    dte_date->setDate(programState().nowdate.isValid() ? programState().nowdate.date()
+                                                       : QDate::currentDate());
+    ced_won->setValue(money::Won(0));
+    ced_safewon->setValue(money::Won(0));
+    cmb_clas->clear();
+    cmb_clas->addItems(customerlookup::gradeCaptions(dbmdl_f));
+    cmb_clas->setCurrentIndex(0);
+    cmb_gubun->setCurrentIndex(0);
+    // The kind, grade and VAT boxes always hold an item: a save never binds a missing letter.
+    if (cmb_tax->currentIndex() < 0) cmb_tax->setCurrentIndex(0);
+}
+
+void Tcustomer_f::cuGrid1CellClick(int record) {
+    const ui::GridData& g = cuGrid1->data();
+    if (record < 0 || record >= g.recordCount()) return;
+    cu_SelLine = record;
+    no = int(g.number(record, colNo));
+    code = g.text(record, colCode);
+    Detail_Load();
+    Comp_Enabled_False();
+    setMode(Mode::Selected);
+}
+
+void Tcustomer_f::Detail_Load() {
+    loaded_ = store_.read(no);
+    if (!loaded_) return;
+    const Row& c = *loaded_;
+    DaNo = DaOldNo = c.cu_da_no;
+    BoNO = c.cu_bo_no;
+    edt_code->setText(c.cu_code);
+    edt_nick->setText(c.cu_nick);
+    edt_name->setText(c.cu_name);
+    edt_daepyo->setText(c.cu_daepyo);
+    med_saupcode->setText(c.cu_saupcode);
+    edt_subcode->setText(c.cu_subcode);
+    edt_cpost->setText(c.cu_cpost);
+    edt_cadd1->setText(c.cu_cadd1);
+    edt_cadd2->setText(c.cu_cadd2);
+    edt_uptae->setText(c.cu_uptae);
+    edt_jongmok->setText(c.cu_jongmok);
+    edt_tel1->setText(c.cu_tel1);
+    edt_tel2->setText(c.cu_tel2);
+    edt_fax->setText(c.cu_fax);
+    edt_cudamdang->setText(c.cu_cudamdang);
+    edt_handphon->setText(c.cu_handphon);
+    edt_email->setText(c.cu_email);
+    edt_cudamdang2->setText(c.cu_cudamdang2);
+    edt_handphon2->setText(c.cu_handphon2);
+    edt_email2->setText(c.cu_email2);
+    const QDate d = QDate::fromString(c.cu_date, Qt::ISODate);
+    dte_date->setDate(d.isValid() ? std::optional<QDate>(d) : std::nullopt);
+    const int clas = QStringLiteral("ABCDEF").indexOf(c.cu_class);
+    if (c.cu_class.size() == 1 && clas >= 0) cmb_clas->setCurrentIndex(clas);
+    if (codewords::vatIndex(c.cu_tax) >= 0) cmb_tax->setCurrentIndex(codewords::vatIndex(c.cu_tax));
+    if (codewords::partnerIndex(c.cu_gubun) >= 0)
+        cmb_gubun->setCurrentIndex(codewords::partnerIndex(c.cu_gubun));
+    ced_won->setValue(money::Won::fromDouble(c.cu_won));
+    ced_safewon->setValue(money::Won::fromDouble(c.cu_safewon));
+    edt_memo->setText(c.cu_memo);
+    // An employee or book that no longer exists shows empty; its number stays until cleared.
+    edt_damdang->setText(c.da_code.isEmpty() ? QString() : c.da_name);
+    edt_books->setText(c.bo_code.isEmpty() ? QString() : c.bo_name);
+}
+
+void Tcustomer_f::ac_newExecute() {
+    iporsu = QStringLiteral("i");
+    Comp_Enabled_True();
+    Comp_Clear();
+    setMode(Mode::New);
+    const ui::GridData& g = cuGrid1->data();
+    std::optional<QString> focused;
+    if (g.recordCount() > 0) {
+        int rec = cuGrid1->currentRecord();
+        if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
+        if (rec >= 0) focused = g.text(rec, colCode);
+    }
+    try {
+        edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
+                                             nextcode::customer, focused, chb_fill->isChecked()));
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+    }
+    edt_nick->setFocus();
+}
+
+void Tcustomer_f::ac_edtExecute() {
+    if (cu_SelLine < 0 || no == 0) return;
+    iporsu = QStringLiteral("s");
+    Comp_Enabled_True();
+    setMode(Mode::Editing);
+    edt_nick->setFocus();
+}
+
+void Tcustomer_f::ac_cncExecute() {
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+masterdata::CustomerEntry Tcustomer_f::entryFromPanel() const {
+    masterdata::CustomerEntry e;
+    e.code = edt_code->text();
+    e.nick = edt_nick->text();
+    e.name = edt_name->text();
+    e.daepyo = edt_daepyo->text();
+    e.saupcode = med_saupcode->text();
+    e.subcode = edt_subcode->text();
+    e.uptae = edt_uptae->text();
+    e.jongmok = edt_jongmok->text();
+    e.cpost = edt_cpost->text();
+    e.cadd1 = edt_cadd1->text();
+    e.cadd2 = edt_cadd2->text();
+    e.tel1 = edt_tel1->text();
+    e.tel2 = edt_tel2->text();
+    e.fax = edt_fax->text();
+    e.cudamdang = edt_cudamdang->text();
+    e.handphon = edt_handphon->text();
+    e.email = edt_email->text();
+    e.cudamdang2 = edt_cudamdang2->text();
+    e.handphon2 = edt_handphon2->text();
+    e.email2 = edt_email2->text();
+    e.clas = QString(QChar(u'A' + std::max(0, cmb_clas->currentIndex())));
+    e.tax = codewords::vatLetter(std::max(0, cmb_tax->currentIndex()));
+    e.gubun = codewords::partnerLetter(std::max(0, cmb_gubun->currentIndex()));
+    e.won = double(ced_won->value().value());
+    e.safewon = double(ced_safewon->value().value());
+    e.date = dte_date->text();
+    e.memo = edt_memo->text();
+    e.da_no = DaNo;
+    e.bo_no = BoNO;
+    return e;
+}
+
+void Tcustomer_f::ac_savExecute() {
+    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
+    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    masterdata::CustomerSaveInput in;
+    in.entry = entryFromPanel();
+    in.isNew = isNew;
+    in.no = no;
+    in.originalCode = code;
+    in.daOldNo = DaOldNo;
+    int newNo = 0;
+    masterentry::SaveSteps s = masterdata::customerSaveSteps(store_, in, &newNo);
+    if (!isNew && !isEdit && s.requiredFilled) {
+        Comp_Enabled_False();
+        Res_Work_Btn();
+        ac_new->setFocus();
+        return;
+    }
+    const masterentry::Outcome o = entry_.save(s);
+    if (o == masterentry::Outcome::Missing) {
+        edt_nick->setFocus();
+        return;
+    }
+    if (o == masterentry::Outcome::Duplicate) {
+        edt_code->setFocus();
+        return;
+    }
+    if (o != masterentry::Outcome::Saved) return;
+
+    ui::GridData& g = cuGrid1->data();
+    if (isNew) {
+        no = newNo;
+        // The new row goes at the end of the list, whatever the list's filter and order.
+        const masterdata::CustomerEntry cut = in.entry.cut();
+        Row shown;
+        shown.cu_no = newNo;
+        shown.cu_code = cut.code;
+        shown.cu_nick = cut.nick;
+        shown.cu_name = cut.name;
+        shown.cu_daepyo = cut.daepyo;
+        shown.cu_saupcode = cut.saupcode;
+        shown.cu_subcode = cut.subcode;
+        shown.cu_cpost = cut.cpost;
+        shown.cu_cadd1 = cut.cadd1;
+        shown.cu_cadd2 = cut.cadd2;
+        shown.cu_uptae = cut.uptae;
+        shown.cu_jongmok = cut.jongmok;
+        shown.cu_tel1 = cut.tel1;
+        shown.cu_tel2 = cut.tel2;
+        shown.cu_fax = cut.fax;
+        shown.cu_cudamdang = cut.cudamdang;
+        shown.cu_handphon = cut.handphon;
+        shown.cu_email = cut.email;
+        shown.cu_cudamdang2 = cut.cudamdang2;
+        shown.cu_handphon2 = cut.handphon2;
+        shown.cu_email2 = cut.email2;
+        shown.cu_memo = cut.memo;
+        shown.cu_nowwon = cut.won;
+        shown.cu_safewon = cut.safewon;
+        shown.cu_class = cut.clas;
+        shown.cu_tax = cut.tax;
+        shown.cu_gubun = cut.gubun;
+        shown.cu_inout = QStringLiteral("I");
+        shown.da_name = edt_damdang->text();
+        shown.bo_name = edt_books->text();
+        grades_ = customerlookup::gradeCaptions(dbmdl_f);
+        g.beginUpdate();
+        const int rec = g.appendRecord();
+        setRow(rec, shown);
+        g.setText(rec, colTax, cmb_tax->currentText());
+        g.endUpdate();
+        cuGrid1->treeView()->setFocus();
+        focusRecord(rec);
+    } else if (auto now = store_.read(no)) {
+        loaded_ = now;
+        DaNo = DaOldNo = now->cu_da_no;
+        BoNO = now->cu_bo_no;
+        code = now->cu_code;
+        if (cu_SelLine >= 0 && cu_SelLine < g.recordCount()) {
+            g.beginUpdate();
+            setRow(cu_SelLine, *now);
+            g.endUpdate();
+        }
+    }
+    Comp_Enabled_False();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void Tcustomer_f::removeSelectedRow() {
+    ui::GridData& g = cuGrid1->data();
+    const int rec = recordOfNo(no);
+    if (rec >= 0) {
+        g.beginUpdate();
+        for (int i = rec; i + 1 < g.recordCount(); ++i)
+            for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
+        g.setRecordCount(g.recordCount() - 1);
+        g.endUpdate();
+    }
+    cu_SelLine = -1;
+    code.clear();
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void Tcustomer_f::ac_delExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("삭제 권한이 없습니다."));
+        return;
+    }
+    if (no == 0) return;
+    masterdata::CustomerLinks links;
+    try {
+        dbmdl_f->write([&] { links = store_.links(no); });
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+        return;
+    }
+    if (links.any()) {
+        TCustomerDeleteMSG_f dialog(this);
+        dialog.no = no;
+        ui::runModal(&dialog);
+        if (dialog.deleted) removeSelectedRow();
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    try {
+        dbmdl_f->write([&] {
+            // Whatever another user entered since the count goes the way of the choice dialog.
+            if (store_.links(no).any()) throw masterentry::Refusal(QString());
+            store_.deleteRow(no);
+        });
+    } catch (const std::exception&) {
+        return;
+    }
+    removeSelectedRow();
+}
+
+void Tcustomer_f::btn_inoutClick() {
+    if (!loaded_) return;
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    QString to;
+    if (loaded_->cu_inout == u"I") {
+        if (!ui::confirm(QStringLiteral("거래중 입니다.\n거래정리처로 분류 시키겠습니까?"))) return;
+        to = QStringLiteral("O");
+    } else if (loaded_->cu_inout == u"O") {
+        if (!ui::confirm(QStringLiteral("거래정리처 입니다.\n거래중으로 분류 시키겠습니까?")))
+            return;
+        to = QStringLiteral("I");
+    } else {
+        return;
+    }
+    try {
+        dbmdl_f->write([&] { store_.setInout(loaded_->cu_no, to); });
+        loaded_->cu_inout = to;
+    } catch (const std::exception&) {
+    }
+    List_Query();
+}
+
+TPrintStyle& Tcustomer_f::printStyle() const {
+    static TPrintStyle fallback =
+        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
+                              QStringLiteral("NanumGothic"));
+    return main_f ? main_f->dxPrintSM1StyleLand : fallback;
+}
+
+print::PrintedDocument Tcustomer_f::listDocument() const {
+    TPrintStyle& style = printStyle();
+    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
+    return printpreview::gridDocument(cuGrid1->data(), style, QStringLiteral("거래처 LIST"), {},
+                                      style.page);
+}
+
+void Tcustomer_f::ac_printExecute() {
+    if (programState().permission_report == u"N") {
+        ui::information(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    printpreview::GridPrint(cuGrid1->data(), printStyle(), QStringLiteral("거래처 LIST"),
+                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+}
+
+void Tcustomer_f::ac_excelscreenExecute() {
+    if (programState().permission_report == u"N") {
+        ui::error(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    gridexport::GridExcelExport(cuGrid1->data(), QStringLiteral("거래처 LIST"));
+}
+
+void Tcustomer_f::ac_excelexportExecute(const QString& given) {
+    if (programState().permission_report == u"N") {
+        ui::error(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    QString path = given;
+    if (path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("가져오기용"),
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
+                QStringLiteral("/거래처LIST.xlsx"),
+            QStringLiteral("*.xlsx"));
+        if (path.isEmpty()) return;
+    }
+    try {
+        masterdata::exportImportLayout(lastRows_, path);
+    } catch (const std::exception& e) {
+        ui::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (given.isEmpty() && ui::confirm(QStringLiteral("지금 저장한 엑셀파일을 열어보시겠습니까?")))
+        os::openFile(path);
+}
+
+void Tcustomer_f::openEmployeeFind(bool withText) {
+    if (edt_damdang->isReadOnly() && !edt_damdang->isEnabled()) return;
+    programState().frm = kTag;
+    if (!lookup::run(QStringLiteral("TEmployeeFind_f"), this,
+                     withText ? edt_damdang->text() : QString()))
+        notYet(QStringLiteral("사원 찾기"));
+}
+
+void Tcustomer_f::openBooksFind(bool withText) {
+    programState().frm = kTag;
+    if (!lookup::run(booklookup::kWindow, this, withText ? edt_books->text() : QString()))
+        notYet(QStringLiteral("장부 찾기"));
+}
+
+void Tcustomer_f::openPostal() {
+    programState().ch = QStringLiteral("1");
+    auto dialog = std::make_unique<Tpost_f>(this);
+    ui::runModal(dialog.get());
+}
+
+void Tcustomer_f::applyEmployee(const EmployeePick& pick) {
+    DaNo = pick.da_no;
+    edt_damdang->setText(pick.da_name);
+    edt_books->setFocus();
+}
+
+void Tcustomer_f::applyBook(const BookPick& pick) {
+    BoNO = pick.bo_no;
+    edt_books->setText(pick.bo_name);
+    cmb_gubun->setFocus();
+}
+
+void Tcustomer_f::setPostalAddress(const QString& postcode, const QString& address1) {
+    edt_cpost->setText(postcode);
+    edt_cadd1->setText(address1);
+    edt_cadd2->setFocus();
+}

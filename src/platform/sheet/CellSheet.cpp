@@ -1,0 +1,97 @@
+#include "platform/sheet/CellSheet.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <stdexcept>
+
+namespace sheet {
+
+namespace {
+
+[[noreturn]] void fail(const QString& path, const QString& why) {
+    throw std::runtime_error(
+        QStringLiteral("엑셀 파일 %1 을(를) 저장할 수 없습니다.\n%2").arg(path, why).toStdString());
+}
+
+constexpr int kMaxRows = 1048576;
+
+}  // namespace
+
+void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>& fill) {
+    const QFileInfo target(path);
+    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                       QStringLiteral(".XXXXXX"));
+    tmp.setAutoRemove(false);
+    if (!tmp.open()) fail(path, tmp.errorString());
+    const QString tmpPath = tmp.fileName();
+    tmp.close();
+    auto removeTmp = [&] { QFile::remove(tmpPath); };
+
+    lxw_workbook* wb = workbook_new(QFile::encodeName(tmpPath).constData());
+    if (!wb) {
+        removeTmp();
+        fail(path, QStringLiteral("통합 문서를 만들 수 없습니다."));
+    }
+    try {
+        fill(wb);
+    } catch (...) {
+        workbook_close(wb);
+        removeTmp();
+        throw;
+    }
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) {
+        removeTmp();
+        fail(path, QString::fromUtf8(lxw_strerror(err)));
+    }
+    // The temporary file was made private; the workbook is an ordinary file of the user.
+    QFile::setPermissions(tmpPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(tmpPath).toStdString(),
+                            QFile::encodeName(target.absoluteFilePath()).toStdString(), ec);
+    if (ec) {
+        removeTmp();
+        fail(path, QString::fromLocal8Bit(ec.message().c_str()));
+    }
+}
+
+void writeCells(const QString& path, const QString& sheetName, const std::vector<CellRow>& rows) {
+    if (int(rows.size()) > kMaxRows)
+        fail(path, QStringLiteral("행이 너무 많습니다 (%1행).").arg(rows.size()));
+    writeWorkbook(path, [&](lxw_workbook* wb) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
+        if (!ws) fail(path, QStringLiteral("시트를 만들 수 없습니다."));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                const QVariant& v = rows[r][c];
+                if (v.isNull()) continue;
+                lxw_error e;
+                switch (v.typeId()) {
+                    case QMetaType::Double:
+                    case QMetaType::Float:
+                    case QMetaType::Int:
+                    case QMetaType::LongLong:
+                    case QMetaType::UInt:
+                    case QMetaType::ULongLong:
+                        e = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(),
+                                                   nullptr);
+                        break;
+                    default: {
+                        const QString s = v.toString();
+                        if (s.isEmpty()) continue;
+                        e = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
+                                                   s.toUtf8().constData(), nullptr);
+                    }
+                }
+                if (e != LXW_NO_ERROR) fail(path, QString::fromUtf8(lxw_strerror(e)));
+            }
+        }
+    });
+}
+
+}  // namespace sheet

@@ -1,0 +1,27 @@
+#pragma once
+// A workbook of one sheet written cell by cell: texts stay texts (a code "00012" keeps its
+// zeros), numbers stay numbers, an empty value leaves the cell empty. Written to a temporary file
+// beside the target and renamed over it when complete, so a failure leaves no half-written file.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+struct lxw_workbook;
+
+namespace sheet {
+
+// One row of cells: a QString is written as text, a number (double or integer) as a number, a
+// null QVariant as an empty cell.
+using CellRow = std::vector<QVariant>;
+
+// Writes rows from A1 into a sheet named sheetName. Throws std::runtime_error with a Korean
+// message.
+void writeCells(const QString& path, const QString& sheetName, const std::vector<CellRow>& rows);
+
+// Writes a workbook through fill and renames it over path when it closed without error; the
+// temporary file is removed on any failure. Throws std::runtime_error with a Korean message.
+void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>& fill);
+
+}  // namespace sheet

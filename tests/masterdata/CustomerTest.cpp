@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/lookup/EmployeeTarget.h"
+#include "common/program/ProgramState.h"
+#include "masterdata/Customer.h"
+#include "masterdata/CustomerDeleteMSG.h"
+#include "platform/ui/GridLayoutFile.h"
+#include "platform/ui/GridView.h"
+#include "shell/settings/post.h"
+#include "support/TestData.h"
+
+namespace {
+
+using masterentry::Mode;
+
+class CustomerTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        exec({"update myinfo set ki_orderby = '코드순'",
+              "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_tax, "
+              "cu_won, cu_nowwon, cu_inout, cu_da_no, cu_bo_no) values ('000001', '가나상사', "
+              "'가나', 'I', 'A', 'I', -5000, 0, 'I', 77, 88)",
+              "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_tax, "
+              "cu_won, cu_nowwon, cu_inout) values ('000002', '다라', '다라', 'O', 'A', 'I', "
+              "1000, 0, 'O')"});
+        settingsrow::reopen(dm);
+    }
+    void TearDown() override {
+        TProgramState& st = programState();
+        st.permission_edit = st.permission_ins = st.permission_report = QStringLiteral("Y");
+        DataTest::TearDown();
+    }
+    // A sound layout file, but of another grid.
+    QByteArray readFileOfOtherGrid() {
+        ui::GridData other;
+        ui::GridColumn c;
+        c.name = QStringLiteral("daGrid1TV1NAME");
+        c.caption = QStringLiteral("사원명");
+        other.addColumn(c);
+        ui::saveGridLayout(other, QStringLiteral("daGrid1"), home() + "/other.ini");
+        return readFile("other.ini");
+    }
+    QStringList codes(Tcustomer_f& f) {
+        QStringList l;
+        const ui::GridData& g = f.cuGrid1->data();
+        for (int r : g.shownRows()) l << g.text(r, f.colCode);
+        return l;
+    }
+};
+
+TEST_F(CustomerTest, OpensOnActiveCustomersAndLoadsARowWithAMissingEmployee) {
+    Tcustomer_f f;
+    f.show();
+    EXPECT_EQ(codes(f), QStringList({"000001"}));
+    EXPECT_EQ(f.cuGrid1->data().footerValue(1), -5000);  // the red footer's value
+    f.rdo_inout->click();
+    EXPECT_EQ(codes(f), QStringList({"000001", "000002"}));
+    f.cuGrid1CellClick(f.recordOfNo(scalar("select min(cu_no) from customer").toInt()));
+    EXPECT_EQ(f.mode(), Mode::Selected);
+    EXPECT_EQ(f.edt_nick->text(), "가나상사");
+    EXPECT_EQ(f.cmb_gubun->currentIndex(), 1);
+    // Employee 77 and book 88 do not exist: empty boxes, the numbers kept.
+    EXPECT_EQ(f.edt_damdang->text(), QString());
+    EXPECT_EQ(f.edt_books->text(), QString());
+    EXPECT_EQ(f.DaNo, 77);
+    EXPECT_EQ(f.BoNO, 88);
+
+    // Saving a change keeps those numbers as they are.
+    f.ac_edtExecute();
+    f.edt_memo->setText("메모");
+    f.ac_savExecute();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select cu_da_no || '/' || cu_bo_no || '/' || cu_memo from customer where "
+                     "cu_code = '000001'"),
+              "77/88/메모");
+}
+
+TEST_F(CustomerTest, NewCustomerIsAppendedAndAFailedSaveKeepsThePanel) {
+    Tcustomer_f f;
+    f.show();
+    f.ac_newExecute();
+    EXPECT_EQ(f.edt_code->text(), "000003");  // the closed customer's code counts too
+    f.edt_code->setText("000002");
+    f.edt_nick->setText("새거래처");
+    f.edt_name->setText("새상호");
+    f.ac_savExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 "
+                                              "등록하십시오."));
+    EXPECT_EQ(f.mode(), Mode::New);
+    EXPECT_EQ(f.edt_nick->text(), "새거래처");
+
+    f.edt_code->setText("000003");
+    f.edt_memo->setText(QStringLiteral("😀"));  // the code page cannot hold it
+    f.ac_savExecute();
+    EXPECT_EQ(f.mode(), Mode::New);
+    EXPECT_EQ(f.edt_memo->text(), QStringLiteral("😀"));
+    EXPECT_EQ(scalar("select count(*) from customer"), "2");
+
+    f.edt_memo->clear();
+    recorder.messages.clear();
+    f.ac_savExecute();
+    ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(codes(f), QStringList({"000001", "000003"}));
+    EXPECT_EQ(f.no, scalar("select cu_no from customer where cu_code = '000003'").toInt());
+    EXPECT_EQ(scalar("select cu_gubun || cu_class || cu_tax || cu_inout from customer where "
+                     "cu_code = '000003'"),
+              "OAII");
+}
+
+TEST_F(CustomerTest, SwitchAndDeleteChoices) {
+    Tcustomer_f f;
+    f.show();
+    const int a = scalar("select min(cu_no) from customer").toInt();
+    exec({QStringLiteral("insert into estimate (es_cu_no) values (%1)").arg(a)});
+    f.cuGrid1CellClick(f.recordOfNo(a));
+    recorder.answers = {ui::Answer::Yes};
+    f.btn_inout->click();
+    EXPECT_EQ(recorder.last(), QStringLiteral("거래중 입니다.\n거래정리처로 분류 시키겠습니까?"));
+    EXPECT_EQ(scalar(QStringLiteral("select cu_inout from customer where cu_no = %1").arg(a)), "O");
+    EXPECT_TRUE(codes(f).isEmpty());
+
+    f.rdo_inout->click();
+    f.cuGrid1CellClick(f.recordOfNo(a));
+    // An estimate alone opens the choice dialog; cancel leaves everything.
+    recorder.onModal = [](QDialog* d) {
+        auto* m = qobject_cast<TCustomerDeleteMSG_f*>(d);
+        if (!m) return 0;
+        m->btn_cancel->click();
+        return 0;
+    };
+    f.ac_delExecute();
+    EXPECT_EQ(scalar("select count(*) from customer"), "2");
+    EXPECT_EQ(f.mode(), Mode::Selected);
+    recorder.onModal = [](QDialog* d) {
+        auto* m = qobject_cast<TCustomerDeleteMSG_f*>(d);
+        if (!m) return 0;
+        m->btn_customer->click();
+        return 1;
+    };
+    f.ac_delExecute();
+    EXPECT_EQ(scalar("select count(*) from customer"), "1");
+    EXPECT_EQ(scalar("select es_cu_no from estimate"), "0");
+    EXPECT_EQ(codes(f), QStringList({"000002"}));
+    EXPECT_EQ(f.mode(), Mode::Idle);
+    EXPECT_EQ(f.no, 0);
+
+    programState().permission_edit = QStringLiteral("N");
+    f.cuGrid1CellClick(0);
+    f.ac_delExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("삭제 권한이 없습니다."));
+    f.btn_inout->click();
+    EXPECT_EQ(recorder.last(), QStringLiteral("수정 권한이 없습니다."));
+}
+
+TEST_F(CustomerTest, ADamagedOrForeignLayoutFileIsLeftAloneAndTheDesignStays) {
+    const QByteArray damaged("[Customer1]\nNOT A LAYOUT\x01\x02");
+    for (const QByteArray& bytes : {damaged, readFileOfOtherGrid()}) {
+        writeFile("TableConf/Customer1.ini", bytes);
+        Tcustomer_f f;
+        f.show();
+        const ui::GridData& g = f.cuGrid1->data();
+        EXPECT_EQ(g.column(f.colCode).width, 60);
+        EXPECT_TRUE(g.column(f.colNick).visible);
+        EXPECT_FALSE(g.column(f.colNo).visible);
+        EXPECT_EQ(readFile("TableConf/Customer1.ini"), bytes);
+    }
+    // The footer's balance sum is drawn red below zero.
+    Tcustomer_f f;
+    f.show();
+    ASSERT_EQ(f.cuGrid1->data().footerSummaries().size(), 2u);
+    EXPECT_TRUE(f.cuGrid1->data().footerSummaries()[1].redWhenNegative);
+    EXPECT_LT(f.cuGrid1->data().footerValue(1), 0);
+}
+
+TEST_F(CustomerTest, TakesTheLookupsChoicesAndPrintsTheList) {
+    Tcustomer_f f;
+    f.show();
+    ASSERT_EQ(employeelookup::target("customer"), &f);
+    ASSERT_EQ(postal::target("1"), &f);
+    f.ac_newExecute();
+    employeelookup::target("customer")->applyEmployee({5, "E5", "박사원", "", ""});
+    EXPECT_EQ(f.DaNo, 5);
+    EXPECT_EQ(f.edt_damdang->text(), "박사원");
+    postal::target("1")->setPostalAddress("04524", "서울특별시 중구 세종대로 110");
+    EXPECT_EQ(f.edt_cpost->text(), "04524");
+    EXPECT_EQ(f.edt_cadd1->text(), "서울특별시 중구 세종대로 110");
+    // The book search is not built yet: the user is told so, nothing changes.
+    f.ac_BooksFind->click();
+    EXPECT_EQ(recorder.last(), QStringLiteral("[장부 찾기] 창은 아직 사용할 수 없습니다."));
+    EXPECT_EQ(f.BoNO, 0);
+
+    const print::PrintedDocument doc = f.listDocument();
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_NE(doc.pages[0].findText(QStringLiteral("거래처 LIST")), nullptr);
+    EXPECT_NE(doc.pages[0].findText(QStringLiteral("가나상사")), nullptr);
+
+    programState().permission_report = QStringLiteral("N");
+    f.ac_excelexportExecute(home() + "/x.xlsx");
+    EXPECT_EQ(recorder.last(), QStringLiteral("출력 권한이 없습니다."));
+    EXPECT_FALSE(QFile::exists(home() + "/x.xlsx"));
+}
+
+TEST(CustomerLookTest, ClosedOverKindAndBalanceBySign) {
+    struct Case {
+        bool balance;
+        double value;
+        const char* inout;
+        const char* kind;
+        CustomerLook look;
+    };
+    const Case cases[] = {
+        {false, 0, "O", "매입처", CustomerLook::Closed},
+        {false, 0, "I", "매입처", CustomerLook::Purchase},
+        {false, 0, "I", "혼합처", CustomerLook::Mixed},
+        {false, 0, "I", "매출처", CustomerLook::Sales},
+        {false, 0, "I", "", CustomerLook::None},
+        {true, -1, "I", "매출처", CustomerLook::RedText},
+        {true, 0, "O", "매출처", CustomerLook::BlackText},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(customerLook(c.balance, c.value, c.inout, QString::fromUtf8(c.kind)), c.look)
+            << c.inout << c.kind;
+}
+
+}  // namespace
