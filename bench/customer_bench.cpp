@@ -9,6 +9,8 @@
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
 #include <benchmark/benchmark.h>
+
+#include "BenchData.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -106,11 +108,7 @@ void BM_CustomerSearchEmptyText(benchmark::State& state) {
 BENCHMARK(BM_CustomerSearchEmptyText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
-    QFile::remove(copy);
-    if (!QFile::copy(gSource, copy)) return false;
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    // The copy's pages reach the disk before the timing: their write-back is not the delete's.
-    ::sync();
+    if (!benchdata::freshCopy(gSource, copy)) return false;
     dm.connectMain(copy);
     // A file made before the customer and employee indexes existed gets them, as a new file has.
     const struct {
@@ -210,18 +208,11 @@ int shots(const QString& dir) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    gSource = qEnvironmentVariable("QUORVAN_BENCH_DB", QStringLiteral(QUORVAN_BENCH_DEFAULT_DB));
-    if (!QFileInfo::exists(gSource)) {
-        std::fprintf(stderr, "customer bench: %s is missing; scripts/bench makes it\n",
-                     qPrintable(gSource));
-        return 1;
-    }
+    gSource = benchdata::sourceFile("customer bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (gSource.isEmpty()) return 1;
     if (argc == 3 && QByteArray(argv[1]) == "--shots")
         return shots(QString::fromLocal8Bit(argv[2]));
     Yes yes;
     ui::ScopedHandler handler(&yes);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchdata::run(argc, argv);
 }

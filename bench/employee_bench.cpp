@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchData.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -37,9 +39,7 @@ QString scalar(Tdbmdl_f& dm, const QString& sql) {
 
 // A fresh copy of the data file, connected, with the schema's employee indexes.
 bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
-    QFile::remove(copy);
-    if (!QFile::copy(gSource, copy)) return false;
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    if (!benchdata::freshCopy(gSource, copy)) return false;
     dm.connectMain(copy);
     if (scalar(dm, "select count(*) from rdb$indices where rdb$index_name = 'CUSTOMER_IDX3'") ==
         u"0") {
@@ -136,14 +136,7 @@ BENCHMARK(BM_NextProductCode)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    gSource = qEnvironmentVariable("QUORVAN_BENCH_DB", QStringLiteral(QUORVAN_BENCH_DEFAULT_DB));
-    if (!QFileInfo::exists(gSource)) {
-        std::fprintf(stderr, "employee bench: %s is missing; scripts/bench makes it\n",
-                     qPrintable(gSource));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gSource = benchdata::sourceFile("employee bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (gSource.isEmpty()) return 1;
+    return benchdata::run(argc, argv);
 }

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "BenchData.h"
 #include "platform/db/ReadQuery.h"
 #include "shell/datatools/DataErase.h"
 #include "common/data/dbmdl.h"
@@ -37,12 +38,10 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
     QString cutOff;
     for (auto _ : state) {
         state.PauseTiming();
-        QFile::remove(copy);
-        if (!QFile::copy(gSource, copy)) {
+        if (!benchdata::freshCopy(gSource, copy)) {
             state.SkipWithError("the data file could not be copied");
             return;
         }
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         Tdbmdl_f dm;
         dm.connectMain(copy);
         const QDate first = QDate::fromString(scalar(dm, "select min(cs_date) from maechul_sum"),
@@ -82,14 +81,7 @@ BENCHMARK(BM_DeleteFirstFiveYears)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    gSource = qEnvironmentVariable("QUORVAN_BENCH_DB", QStringLiteral(QUORVAN_BENCH_DEFAULT_DB));
-    if (!QFileInfo::exists(gSource)) {
-        std::fprintf(stderr, "erase bench: %s is missing; scripts/bench makes it\n",
-                     qPrintable(gSource));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    gSource = benchdata::sourceFile("erase bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (gSource.isEmpty()) return 1;
+    return benchdata::run(argc, argv);
 }

@@ -1,0 +1,20 @@
+#pragma once
+// What the benchmarks on the large data file share: finding the file, a fresh writable copy for
+// a benchmark that changes it, and the run of the registered benchmarks.
+
+#include <QString>
+
+namespace benchdata {
+
+// The large data file: $QUORVAN_BENCH_DB, else fallback. Empty, with a line on stderr naming
+// the program, when there is no such file.
+QString sourceFile(const char* program, const char* fallback);
+
+// A writable copy of source at copy, its pages on the disk before any timing starts, so that
+// their write-back is not counted to the work measured. False when it could not be made.
+bool freshCopy(const QString& source, const QString& copy);
+
+// Runs the benchmarks the program registered; the exit code of main().
+int run(int argc, char** argv);
+
+}  // namespace benchdata
