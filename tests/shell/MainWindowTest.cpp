@@ -67,10 +67,20 @@ struct Opened {
 };
 
 class MainWindowTest : public DataTest {
+    QList<std::pair<QString, windows::Registration>> saved;
+
   protected:
     void SetUp() override {
         DataTest::SetUp();
         writeFile(QStringLiteral("User.ini"), "[Setting]\r\nVer=2.5\r\n");
+        // The real windows under these names come back after the test, so that later tests of
+        // the same program open them.
+        for (const char* n : {"Tcustomer_f", "Tclose_f", "TSetting_f", "TSmileedi_f",
+                              "TSmileediE_f", "THiworks_f", "THiworksE_f", "Tsmileedi_setting_f",
+                              "Thiworks_setting_f", "TDealManagement_f", "TPeriodManagement_f",
+                              "Tdm_f"})
+            if (const windows::Registration* r = windows::find(QString::fromLatin1(n)))
+                saved.append({QString::fromLatin1(n), *r});
         for (const char* n : kFakeDialogs)
             windows::registerModal<TFakeDialog_f>(QString::fromLatin1(n), FakeDialog_f);
         recorder.onModal = [this](QDialog* d) {
@@ -93,6 +103,7 @@ class MainWindowTest : public DataTest {
         windows::remove(QStringLiteral("TDealManagement_f"));
         windows::remove(QStringLiteral("TPeriodManagement_f"));
         windows::remove(QStringLiteral("Tdm_f"));
+        for (const auto& [name, r] : saved) windows::add(name, r);
         einvoice::setSmileEdi(nullptr);
         einvoice::setHiworksBill(nullptr);
         os::setUrlOpener(prevOpener);
