@@ -4,6 +4,7 @@
 
 #include "common/window/WindowRegistry.h"
 #include "lookups/EmployeeFind.h"
+#include "lookups/ProductFind.h"
 
 namespace lookups {
 
@@ -12,6 +13,7 @@ void registerWindows() {
     if (done) return;
     done = true;
     windows::registerModal<TEmployeeFind_f>(EmployeeFind_f);
+    windows::registerModal<TProductFind_f>(ProductFind_f);
 }
 
 }  // namespace lookups
