@@ -4,6 +4,7 @@
 
 #include "common/window/WindowRegistry.h"
 #include "lookups/EmployeeFind.h"
+#include "lookups/ProductChoice.h"
 #include "lookups/ProductFind.h"
 
 namespace lookups {
@@ -14,6 +15,7 @@ void registerWindows() {
     done = true;
     windows::registerModal<TEmployeeFind_f>(EmployeeFind_f);
     windows::registerModal<TProductFind_f>(ProductFind_f);
+    windows::registerModal<TProductChoice_f>(ProductChoice_f);
 }
 
 }  // namespace lookups
