@@ -113,7 +113,7 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
     colDanwi = column(g1, "pcGrid1TV1danwi", QStringLiteral("단위"), 40, false);
     colIn = column(g1, "pcGrid1TV1inprice", QStringLiteral("매입단가"), 70, true);
     colOut = column(g1, "pcGrid1TV1outprice", QStringLiteral("매출단가"), 70, true);
-    colVat = column(g1, "pcGrid1TV1vat", QStringLiteral("과세구분"), 50, false);
+    colVat = column(g1, "pcGrid1TV1vat", QStringLiteral("과세구분"), 60, false);
     colNow = column(g1, "pcGrid1TV1nowstock", QStringLiteral("현재고"), 70, true);
     colSafe = column(g1, "pcGrid1TV1safestock", QStringLiteral("적정재고"), 70, true);
     // The traded-products colouring asks a set, not a walk of the list per painted row.
@@ -159,7 +159,7 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
     ui::GridData& g2 = pcGrid2->data();
     hCuNo = column(g2, "pcGrid2TV1cuno", QStringLiteral("거래처번호"), 40, true, false);
     hPrNo = column(g2, "pcGrid2TV1prno", QStringLiteral("제품번호"), 40, true, false);
-    hDate = column(g2, "pcGrid2TV1date", QStringLiteral("거래일자"), 70, false);
+    hDate = column(g2, "pcGrid2TV1date", QStringLiteral("거래일자"), 80, false);
     hCuCode = column(g2, "pcGrid2TV1cucode", QStringLiteral("코드"), 40, false, false);
     hCuNick = column(g2, "pcGrid2TV1cunick", QStringLiteral("거래처명"), 120, false, false);
     hPrCode = column(g2, "pcGrid2TV1prcode", QStringLiteral("코드"), 40, false);
@@ -168,7 +168,7 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
     hDanwi = column(g2, "pcGrid2TV1danwi", QStringLiteral("단위"), 30, false);
     hSu = column(g2, "pcGrid2TV1salesu", QStringLiteral("수량"), 60, true);
     hDan = column(g2, "pcGrid2TV1saledan", QStringLiteral("단가"), 60, true);
-    hVat = column(g2, "pcGrid2TV1vat", QStringLiteral("과세구분"), 40, false);
+    hVat = column(g2, "pcGrid2TV1vat", QStringLiteral("과세구분"), 60, false);
     hGum = column(g2, "pcGrid2TV1salegum", QStringLiteral("금액"), 70, true);
     hSaleVat = column(g2, "pcGrid2TV1salevat", QStringLiteral("세액"), 60, true);
     hSum = column(g2, "pcGrid2TV1salesum", QStringLiteral("합계"), 70, true);

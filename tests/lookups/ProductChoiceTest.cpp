@@ -156,4 +156,19 @@ TEST_F(ProductChoiceTest, TradedProductsFirstAndTheModeQuestion) {
     EXPECT_EQ(scalar("select ki_maechul_dan from myinfo"), QStringLiteral("검색단가"));
 }
 
+// Both panes open after a 검색단가 choice; with QUORVAN_SCREENSHOTS set written there as PNG.
+TEST_F(ProductChoiceTest, BothPanes) {
+    settingsrow::update(dm, {{"ki_maechul_dan", QStringLiteral("검색단가")},
+                             {"ki_view_ip", QStringLiteral("모두")}});
+    TProductChoice_f f;
+    f.resize(900, 480);
+    open(f, "DealSale");
+    pickRegistered(f, pen);
+    EXPECT_TRUE(f.pcGrid1->isVisible());
+    EXPECT_TRUE(f.pcGrid2->isVisible());
+    EXPECT_EQ(f.pcGrid2->data().recordCount(), 2);
+    const QString dir = qEnvironmentVariable("QUORVAN_SCREENSHOTS");
+    if (!dir.isEmpty()) f.grab().save(dir + "/prod-choice.png");
+}
+
 }  // namespace

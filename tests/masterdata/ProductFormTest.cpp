@@ -235,4 +235,46 @@ TEST_F(ProductFormTest, MergeDialogRefusesBadSidesAndMergesChosenOnes) {
     EXPECT_EQ(m.edt_rcode->text(), QString());
 }
 
+// A loaded product and the filled merge dialog; with QUORVAN_SCREENSHOTS set they are written
+// there as PNG files to be looked at.
+TEST_F(ProductFormTest, LoadedProductAndFilledMergeDialog) {
+    exec({"insert into pr_bunryu (pb_code, pb_name) values ('0001', '필기구')"});
+    const int pen = addProduct(dm, "000001", "모나미 볼펜 153", 300, 180);
+    addProduct(dm, "000002", "연필 HB", 500, 250, "I", "O");
+    addProduct(dm, "000003", "지우개(중단)", 400, 200, "O");
+    exec({QStringLiteral("update product set pr_pb_no = (select max(pb_no) from pr_bunryu), "
+                         "pr_gukuk = '0.7mm 흑색', pr_memo = '똠방각하 뷁 납품용', pr_su = 120, "
+                         "pr_safesu = 50 where pr_no = %1")
+              .arg(pen)});
+    const int cu = addCustomer(dm, "C1", "A");
+    addGoodsLine(dm, "2026-01-01", cu, pen, "A", 150, 300);
+    TProduct_f f;
+    f.resize(1280, 720);
+    f.show();
+    show(f, pen);
+    EXPECT_EQ(f.edt_bunryu->text(), QStringLiteral("필기구"));
+    EXPECT_EQ(f.edt_memo->text(), QStringLiteral("똠방각하 뷁 납품용"));
+    const ui::GridData& g = f.prGrid1->data();
+    EXPECT_EQ(g.number(f.recordOfNo(pen), f.colNowsu), -30);  // 120 - 150, drawn in red
+    const QStringList texts = f.listDocument().pages[0].texts();
+    for (const char* t : {"품목관리", "모나미 볼펜 153", "필기구", "포함", "별도"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+
+    TProductMerge_f m;
+    m.NoDelete = pen;
+    m.edt_dcode->setText("000001");
+    m.edt_dpummyung->setText(QStringLiteral("모나미 볼펜 153"));
+    m.edt_dgukuk->setText(QStringLiteral("0.7mm 흑색"));
+    m.edt_ddanwi->setText("EA");
+    m.edt_rcode->setText("000002");
+    m.edt_rpummyung->setText(QStringLiteral("연필 HB"));
+    m.edt_rdanwi->setText("EA");
+    m.show();
+    const QString dir = qEnvironmentVariable("QUORVAN_SCREENSHOTS");
+    if (!dir.isEmpty()) {
+        f.grab().save(dir + "/prod-form.png");
+        m.grab().save(dir + "/prod-merge.png");
+    }
+}
+
 }  // namespace
