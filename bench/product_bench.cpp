@@ -37,8 +37,7 @@ QString scalar(Tdbmdl_f& dm, const QString& sql) {
 }
 
 void addIndexes(Tdbmdl_f& dm) {
-    if (scalar(dm,
-               "select count(*) from rdb$indices where rdb$index_name = 'MAECHUL_PR_CU_DATE'") !=
+    if (scalar(dm, "select count(*) from rdb$indices where rdb$index_name = 'MAECHUL_GB_DATE'") !=
         u"0")
         return;
     for (const QString& script : datafile::schemaScripts())
@@ -89,9 +88,18 @@ void topUp(Tdbmdl_f& dm, int prNo) {
     });
 }
 
+// The reading benches share one copy with the product indexes, made on first use.
 struct Opened {
     Tdbmdl_f dm;
-    Opened() { dm.connectMain(gSource); }
+    Opened() {
+        static const QString copy = [] {
+            const QString c = gSource + QStringLiteral(".indexed");
+            Tdbmdl_f made;
+            if (freshCopy(c, made)) made.disconnectAll();
+            return c;
+        }();
+        dm.connectMain(copy);
+    }
     ~Opened() { dm.disconnectAll(); }
 };
 
@@ -132,16 +140,27 @@ void BM_PreviousPrice(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviousPrice)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+// The chooser's history: the twenty latest lines of the busiest product (검색단가, all
+// customers), and of the busiest customer (the history search with an empty text).
 void BM_ChooserHistory(benchmark::State& state) {
     Opened o;
     const auto [cu, pr] = busiestPair(o.dm);
     const price::PriceService s(&o.dm);
+    const bool byProduct = state.range(0) == 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(s.productHistory(pr, price::Side::Sale, std::nullopt));
-        benchmark::DoNotOptimize(s.history(QString(), price::Side::Sale, cu));
+        if (byProduct)
+            benchmark::DoNotOptimize(s.productHistory(pr, price::Side::Sale, std::nullopt));
+        else
+            benchmark::DoNotOptimize(s.history(QString(), price::Side::Sale, cu));
     }
+    state.SetLabel(byProduct ? "product" : "customer");
 }
-BENCHMARK(BM_ChooserHistory)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_ChooserHistory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
 
 void BM_MergeTwoProducts(benchmark::State& state) {
     const QString copy = gSource + QStringLiteral(".pmerge");

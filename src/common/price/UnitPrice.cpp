@@ -16,11 +16,13 @@ money::Won wonOf(const db::Row& row, const char* column) {
     return row.isNull(column) ? money::Won(0) : money::Won::fromDouble(row.number(column));
 }
 
-// Newest first: on one date the higher line number is the later line.
+// Newest first: on one date the higher line number is the later line. The columns the filter
+// fixes lead the order (%3) so that it is the order of a descending index, which is then read
+// from its start and left after the first rows instead of sorting every line.
 const QString kHistorySelect = QStringLiteral(
     "select first %1 ch_date, ch_cu_no, ch_cucode, ch_cunick, ch_pr_no, ch_pr_code, "
     "ch_pr_pummyung, ch_pr_gukuk, ch_pr_danwi, ch_salesu, ch_saledan, ch_salegum, ch_salevat, "
-    "ch_salesum, ch_vat from maechul where %2 order by ch_date desc, ch_no desc");
+    "ch_salesum, ch_vat from maechul where %2 order by %3ch_date desc, ch_no desc");
 
 std::vector<HistoryLine> historyOf(const db::Rows& rows) {
     std::vector<HistoryLine> lines;
@@ -108,13 +110,15 @@ QString PriceService::customerVat(int cuNo) const {
 }
 
 std::optional<HistoryLine> PriceService::previousLine(int cuNo, int prNo, Side side) const {
-    auto lines = historyOf(db::rows(
-        *dm_->List_Transaction1,
-        kHistorySelect.arg(1).arg(QStringLiteral("(ch_pr_no = :pr_no) and (ch_cu_no = :cu_no) "
-                                                 "and (ch_gbcode_first = :gbcode_first)")),
-        {{QStringLiteral("pr_no"), prNo},
-         {QStringLiteral("cu_no"), cuNo},
-         {QStringLiteral("gbcode_first"), dealKind(side)}}));
+    auto lines = historyOf(
+        db::rows(*dm_->List_Transaction1,
+                 kHistorySelect.arg(1).arg(
+                     QStringLiteral("(ch_pr_no = :pr_no) and (ch_cu_no = :cu_no) "
+                                    "and (ch_gbcode_first = :gbcode_first)"),
+                     QStringLiteral("ch_pr_no desc, ch_cu_no desc, ch_gbcode_first desc, ")),
+                 {{QStringLiteral("pr_no"), prNo},
+                  {QStringLiteral("cu_no"), cuNo},
+                  {QStringLiteral("gbcode_first"), dealKind(side)}}));
     if (lines.empty()) return std::nullopt;
     return std::move(lines.front());
 }
@@ -124,12 +128,14 @@ std::vector<HistoryLine> PriceService::productHistory(int prNo, Side side,
     QString where = QStringLiteral("(ch_pr_no = :pr_no) and (ch_gbcode_first = :gbcode_first)");
     db::Params params{{QStringLiteral("pr_no"), prNo},
                       {QStringLiteral("gbcode_first"), dealKind(side)}};
+    QString order = QStringLiteral("ch_pr_no desc, ch_gbcode_first desc, ");
     if (cuNo) {
         where += QStringLiteral(" and (ch_cu_no = :cu_no)");
         params.append({QStringLiteral("cu_no"), *cuNo});
+        order = QStringLiteral("ch_pr_no desc, ch_cu_no desc, ch_gbcode_first desc, ");
     }
-    return historyOf(
-        db::rows(*dm_->List_Transaction1, kHistorySelect.arg(kHistoryLines).arg(where), params));
+    return historyOf(db::rows(*dm_->List_Transaction1,
+                              kHistorySelect.arg(kHistoryLines).arg(where, order), params));
 }
 
 std::vector<HistoryLine> PriceService::history(const QString& text, Side side,
@@ -139,12 +145,14 @@ std::vector<HistoryLine> PriceService::history(const QString& text, Side side,
         "and (ch_gbcode_first = :gbcode_first)");
     db::Params params{{QStringLiteral("find"), text},
                       {QStringLiteral("gbcode_first"), dealKind(side)}};
+    QString order = QStringLiteral("ch_gbcode_first desc, ");
     if (cuNo) {
         where += QStringLiteral(" and (ch_cu_no = :cu_no)");
         params.append({QStringLiteral("cu_no"), *cuNo});
+        order = QStringLiteral("ch_cu_no desc, ch_gbcode_first desc, ");
     }
-    return historyOf(
-        db::rows(*dm_->List_Transaction1, kHistorySelect.arg(kHistoryLines).arg(where), params));
+    return historyOf(db::rows(*dm_->List_Transaction1,
+                              kHistorySelect.arg(kHistoryLines).arg(where, order), params));
 }
 
 money::Decimal3 PriceService::proposedPrice(const ProductPrices& prices, int prNo, Side side,
