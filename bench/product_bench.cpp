@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -18,11 +18,16 @@
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/price/UnitPrice.h"
+#include "common/program/ProgramState.h"
+#include "lookups/ProductChoice.h"
+#include "lookups/ProductFind.h"
+#include "masterdata/Product.h"
 #include "masterdata/ProductMergeStore.h"
 #include "masterdata/ProductStore.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Script.h"
+#include "platform/ui/GridView.h"
 
 namespace {
 
@@ -126,6 +131,38 @@ void BM_ProductSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_ProductSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+// The windows as the user opens them: built, shown (which lists), and closed.
+template <class Window>
+void openWindow(benchmark::State& state, const QString& tag) {
+    Opened o;
+    dbmdl_f = &o.dm;
+    programState().frm = tag;
+    int rows = 0;
+    for (auto _ : state) {
+        Window w;
+        w.show();
+        QApplication::processEvents();
+        rows = w.template findChild<ui::GridView*>()->data().recordCount();
+    }
+    state.counters["rows"] = rows;
+    dbmdl_f = nullptr;
+}
+
+void BM_OpenProductForm(benchmark::State& state) {
+    openWindow<TProduct_f>(state, QString());
+}
+BENCHMARK(BM_OpenProductForm)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_OpenProductSearch(benchmark::State& state) {
+    openWindow<TProductFind_f>(state, QStringLiteral("ProductMergeD"));
+}
+BENCHMARK(BM_OpenProductSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_OpenProductChoice(benchmark::State& state) {
+    openWindow<TProductChoice_f>(state, QStringLiteral("DealSale"));
+}
+BENCHMARK(BM_OpenProductChoice)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
 void BM_PreviousPrice(benchmark::State& state) {
     Opened o;
     const auto [cu, pr] = busiestPair(o.dm);
@@ -217,7 +254,8 @@ BENCHMARK(BM_DeleteAlone)
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     gSource = qEnvironmentVariable("QUORVAN_BENCH_DB", QStringLiteral(QUORVAN_BENCH_DEFAULT_DB));
     if (!QFileInfo::exists(gSource)) {
         std::fprintf(stderr, "product bench: %s is missing; scripts/bench makes it\n",
