@@ -142,7 +142,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     btn_manage = button(this, "btn_manage", QStringLiteral("관리"));
     auto* manage = new QMenu(btn_manage);
     manage->addAction(QStringLiteral("일괄 품목 수정"), this,
-                      [this] { runByName(QStringLiteral("TBlocProduct_f"), this); });
+                      [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); });
     manage->addAction(QStringLiteral("품목 병합"), this, &TProduct_f::ac_ProductMergeExecute);
     btn_manage->setMenu(manage);
     ac_print = button(this, "ac_print", QStringLiteral("출력"));
@@ -150,10 +150,10 @@ TProduct_f::TProduct_f(QWidget* parent)
     auto* excel = new QMenu(btn_excel);
     QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
     exportMenu->addAction(QStringLiteral("화면"), this, &TProduct_f::ac_excelscreenExecute);
-    exportMenu->addAction(QStringLiteral("가져오기용"), this,
-                          [this] { runByName(QStringLiteral("TProductExport_f"), this); });
+    // The export in the import layout comes with the spreadsheet import.
+    exportMenu->addAction(QStringLiteral("가져오기용"))->setEnabled(false);
     excel->addAction(QStringLiteral("가져오기"), this, [this] {
-        if (runByName(QStringLiteral("TProductImport_f"), this)) List_All();
+        if (runByName(QStringLiteral("Tproduct_import_f"), this)) List_All();
     });
     btn_excel->setMenu(excel);
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
@@ -356,7 +356,7 @@ TProduct_f::TProduct_f(QWidget* parent)
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/product.html")); });
     connect(ac_print, &QPushButton::clicked, this, &TProduct_f::ac_printExecute);
     connect(btn_manage, &QPushButton::clicked, this,
-            [this] { runByName(QStringLiteral("TBlocProduct_f"), this); });
+            [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); });
     connect(btn_find, &QPushButton::clicked, this, &TProduct_f::List_Find);
     connect(btn_all, &QPushButton::clicked, this, &TProduct_f::List_All);
     connect(edt_find, &QLineEdit::returnPressed, this, &TProduct_f::List_Find);
