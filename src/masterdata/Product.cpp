@@ -713,9 +713,14 @@ void TProduct_f::ac_cncExecute() {
 }
 
 void TProduct_f::ac_savExecute() {
-    // A number still being typed counts as entered.
-    for (auto* b : priceBoxes()) b->commitText();
-    for (auto* b : quantityBoxes()) b->commitText();
+    // A number still being typed counts as entered; one the box refuses stops the save (the box
+    // has said why), so nothing is saved with a value the user did not type.
+    if (entry_.entering()) {
+        for (auto* b : priceBoxes())
+            if (!b->commitText()) return;
+        for (auto* b : quantityBoxes())
+            if (!b->commitText()) return;
+    }
     ProductRow row = panelRow();
     const QString storedCode = text::ansiCut(row.code, masterdata::kProductCodeBytes);
     const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;

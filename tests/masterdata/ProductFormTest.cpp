@@ -69,6 +69,23 @@ TEST_F(ProductFormTest, ANewProductStartsWithTheVatOfTheLastListedRowAndIsSavedW
     EXPECT_FALSE(f.ac_sav->isEnabled());
 }
 
+TEST_F(ProductFormTest, AMistypedNumberStopsTheSaveAndAnEmptyBoxReadsZero) {
+    TProduct_f f;
+    f.show();
+    f.ac_newExecute();
+    f.edt_pummyung->setText(QStringLiteral("볼펜"));
+    f.ced_inprice->setText("12a");
+    f.ac_savExecute();
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("숫자를 올바르게 입력하십시오.")))
+        << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select count(*) from product"), "0");
+    EXPECT_EQ(f.mode(), Mode::New);
+    f.ced_inprice->setText("");
+    f.edt_safesu->setText(" ");
+    f.ac_savExecute();
+    EXPECT_EQ(scalar("select count(*) from product where pr_inprice = 0 and pr_safesu = 0"), "1");
+}
+
 TEST_F(ProductFormTest, CopyRegistrationKeepsEverythingButTheCode) {
     const int pen = addProduct(dm, "000001", "볼펜");
     exec({"insert into pr_bunryu (pb_code, pb_name) values ('0001', '문구')",
