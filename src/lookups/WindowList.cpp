@@ -5,6 +5,8 @@
 #include "common/window/WindowRegistry.h"
 #include "lookups/CustomerFind.h"
 #include "lookups/EmployeeFind.h"
+#include "lookups/ProductChoice.h"
+#include "lookups/ProductFind.h"
 
 namespace lookups {
 
@@ -14,6 +16,8 @@ void registerWindows() {
     done = true;
     windows::registerModal<TCustomerFind_f>(CustomerFind_f);
     windows::registerModal<TEmployeeFind_f>(EmployeeFind_f);
+    windows::registerModal<TProductFind_f>(ProductFind_f);
+    windows::registerModal<TProductChoice_f>(ProductChoice_f);
 }
 
 }  // namespace lookups

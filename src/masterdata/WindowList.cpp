@@ -8,6 +8,11 @@
 #include "masterdata/Employee.h"
 #include "masterdata/EmployeeDeleteMSG.h"
 #include "masterdata/EmployeeMerge.h"
+#include "masterdata/Product.h"
+#include "masterdata/ProductDeleteMSG.h"
+#include "masterdata/ProductGroup.h"
+#include "masterdata/ProductGroupFind.h"
+#include "masterdata/ProductMerge.h"
 
 namespace masterdata {
 
@@ -21,6 +26,11 @@ void registerWindows() {
     registerModal<TEmployee_f>(Employee_f);
     registerModal<TEmployeeDeleteMSG_f>(EmployeeDeleteMSG_f);
     registerModal<TEmployeeMerge_f>(EmployeeMerge_f);
+    registerModal<TProduct_f>(Product_f);
+    registerModal<TProductDeleteMSG_f>(ProductDeleteMSG_f);
+    registerModal<TProductMerge_f>(ProductMerge_f);
+    registerModal<TProductGroup_f>(ProductGroup_f);
+    registerModal<TProductGroupFind_f>(ProductGroupFind_f);
 }
 
 }  // namespace masterdata

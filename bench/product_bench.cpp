@@ -1,0 +1,262 @@
+// The product work on the ten-year data file: the product list and its search as the product
+// form, the product search and the chooser's registered pane read them; the previous price of
+// the busiest customer and product pair and the chooser's history; and, each on a fresh copy of
+// the file made outside the timing, the merge of two products with 5,000 goods lines each (the
+// bench adds the lines the file lacks) and the delete alone of such a product. The file
+// quorvan_generate made is never changed. A file made before the product indexes existed gets
+// them on the copy, as a new file has them.
+//
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
+
+#include <benchmark/benchmark.h>
+
+#include "BenchData.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "common/data/DataFile.h"
+#include "common/data/dbmdl.h"
+#include "common/price/UnitPrice.h"
+#include "common/program/ProgramState.h"
+#include "lookups/ProductChoice.h"
+#include "lookups/ProductFind.h"
+#include "masterdata/Product.h"
+#include "masterdata/ProductMergeStore.h"
+#include "masterdata/ProductStore.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Script.h"
+#include "platform/ui/GridView.h"
+
+namespace {
+
+QString gSource;
+constexpr int kLines = 5000;
+
+QString scalar(Tdbmdl_f& dm, const QString& sql) {
+    db::ReadQuery read(dm.Sale_Database1);
+    read.q.setSql(sql);
+    read.q.open();
+    return read.q.isEmpty() ? QString() : read.q.field(0).asString();
+}
+
+void addIndexes(Tdbmdl_f& dm) {
+    if (scalar(dm, "select count(*) from rdb$indices where rdb$index_name = 'MAECHUL_GB_DATE'") !=
+        u"0")
+        return;
+    for (const QString& script : datafile::schemaScripts())
+        if (script.endsWith(QStringLiteral("08-product-indexes.sql"))) {
+            QFile f(script);
+            if (f.open(QIODevice::ReadOnly))
+                db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
+        }
+}
+
+bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
+    if (!benchdata::freshCopy(gSource, copy)) return false;
+    dm.connectMain(copy);
+    addIndexes(dm);
+    return true;
+}
+
+// The busiest customer and product pair of the sale side.
+std::pair<int, int> busiestPair(Tdbmdl_f& dm) {
+    const auto r = db::firstRow(*dm.List_Transaction1,
+                                "select first 1 ch_cu_no, ch_pr_no from maechul "
+                                "where ch_gbcode_first = 'A' and ch_pr_no > 0 and ch_cu_no > 0 "
+                                "group by ch_cu_no, ch_pr_no order by count(*) desc");
+    return r ? std::pair<int, int>(int(r->integer("ch_cu_no")), int(r->integer("ch_pr_no")))
+             : std::pair<int, int>(0, 0);
+}
+
+// Tops a product up to kLines goods lines, copying one of its lines.
+void topUp(Tdbmdl_f& dm, int prNo) {
+    const int have =
+        scalar(dm, QStringLiteral("select count(*) from maechul where ch_pr_no = %1").arg(prNo))
+            .toInt();
+    if (have >= kLines) return;
+    dm.write([&] {
+        db::execRaw(
+            *dm.Work_Transaction1,
+            QStringLiteral("execute block as declare i integer = 0; begin "
+                           "while (i < %1) do begin "
+                           "insert into maechul (ch_date, ch_cu_no, ch_pr_no, ch_pr_code, "
+                           "ch_pr_pummyung, ch_salesu, ch_saledan, ch_salegum, ch_vat, "
+                           "ch_gbcode_first, ch_gbcode_last, ch_dno) values "
+                           "('2020-01-01', 0, %2, 'X', 'X', 1, 100, 100, 'I', 'A', 'A', 0); "
+                           "i = i + 1; end end")
+                .arg(kLines - have)
+                .arg(prNo));
+    });
+}
+
+// The reading benches share one copy with the product indexes, made on first use.
+struct Opened {
+    Tdbmdl_f dm;
+    Opened() {
+        static const QString copy = [] {
+            const QString c = gSource + QStringLiteral(".indexed");
+            Tdbmdl_f made;
+            if (freshCopy(c, made)) made.disconnectAll();
+            return c;
+        }();
+        dm.connectMain(copy);
+    }
+    ~Opened() { dm.disconnectAll(); }
+};
+
+void BM_ProductList(benchmark::State& state) {
+    Opened o;
+    const masterdata::ProductStore store(&o.dm);
+    size_t n = 0;
+    for (auto _ : state)
+        n = store.list(masterdata::ProductView::In, QStringLiteral("코드순")).size();
+    state.counters["rows"] = double(n);
+}
+BENCHMARK(BM_ProductList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_ProductSearch(benchmark::State& state) {
+    Opened o;
+    const masterdata::ProductStore store(&o.dm);
+    size_t n = 0;
+    for (auto _ : state)
+        n = store
+                .list(masterdata::ProductView::All, QStringLiteral("제품순"), QStringLiteral("1"),
+                      masterdata::ProductSearch::Name)
+                .size();
+    state.counters["rows"] = double(n);
+}
+BENCHMARK(BM_ProductSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The windows as the user opens them: built, shown (which lists), and closed.
+template <class Window>
+void openWindow(benchmark::State& state, const QString& tag) {
+    Opened o;
+    dbmdl_f = &o.dm;
+    programState().frm = tag;
+    int rows = 0;
+    for (auto _ : state) {
+        Window w;
+        w.show();
+        QApplication::processEvents();
+        rows = w.template findChild<ui::GridView*>()->data().recordCount();
+    }
+    state.counters["rows"] = rows;
+    dbmdl_f = nullptr;
+}
+
+void BM_OpenProductForm(benchmark::State& state) {
+    openWindow<TProduct_f>(state, QString());
+}
+BENCHMARK(BM_OpenProductForm)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_OpenProductSearch(benchmark::State& state) {
+    openWindow<TProductFind_f>(state, QStringLiteral("ProductMergeD"));
+}
+BENCHMARK(BM_OpenProductSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_OpenProductChoice(benchmark::State& state) {
+    openWindow<TProductChoice_f>(state, QStringLiteral("DealSale"));
+}
+BENCHMARK(BM_OpenProductChoice)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_PreviousPrice(benchmark::State& state) {
+    Opened o;
+    const auto [cu, pr] = busiestPair(o.dm);
+    const price::PriceService s(&o.dm);
+    for (auto _ : state) benchmark::DoNotOptimize(s.previousLine(cu, pr, price::Side::Sale));
+    state.counters["lines"] =
+        scalar(o.dm, QStringLiteral("select count(*) from maechul where ch_cu_no = %1 and "
+                                    "ch_pr_no = %2")
+                         .arg(cu)
+                         .arg(pr))
+            .toDouble();
+}
+BENCHMARK(BM_PreviousPrice)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The chooser's history: the twenty latest lines of the busiest product (검색단가, all
+// customers), and of the busiest customer (the history search with an empty text).
+void BM_ChooserHistory(benchmark::State& state) {
+    Opened o;
+    const auto [cu, pr] = busiestPair(o.dm);
+    const price::PriceService s(&o.dm);
+    const bool byProduct = state.range(0) == 0;
+    for (auto _ : state) {
+        if (byProduct)
+            benchmark::DoNotOptimize(s.productHistory(pr, price::Side::Sale, std::nullopt));
+        else
+            benchmark::DoNotOptimize(s.history(QString(), price::Side::Sale, cu));
+    }
+    state.SetLabel(byProduct ? "product" : "customer");
+}
+BENCHMARK(BM_ChooserHistory)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+
+void BM_MergeTwoProducts(benchmark::State& state) {
+    const QString copy = gSource + QStringLiteral(".pmerge");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Tdbmdl_f dm;
+        if (!freshCopy(copy, dm)) {
+            state.SkipWithError("the data file could not be copied");
+            return;
+        }
+        const int dno = scalar(dm, "select min(pr_no) from product").toInt();
+        const int rno = scalar(dm, "select max(pr_no) from product").toInt();
+        topUp(dm, dno);
+        topUp(dm, rno);
+        state.ResumeTiming();
+        masterdata::ProductMerge(&dm).merge(dno, rno);
+        state.PauseTiming();
+        dm.disconnectAll();
+        QFile::remove(copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MergeTwoProducts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+void BM_DeleteAlone(benchmark::State& state) {
+    const QString copy = gSource + QStringLiteral(".pdelete");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Tdbmdl_f dm;
+        if (!freshCopy(copy, dm)) {
+            state.SkipWithError("the data file could not be copied");
+            return;
+        }
+        const int no = scalar(dm, "select min(pr_no) from product").toInt();
+        topUp(dm, no);
+        state.ResumeTiming();
+        masterdata::ProductMerge(&dm).deleteAlone(no);
+        state.PauseTiming();
+        dm.disconnectAll();
+        QFile::remove(copy);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gSource = benchdata::sourceFile("product bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (gSource.isEmpty()) return 1;
+    return benchdata::run(argc, argv);
+}

@@ -1,0 +1,256 @@
+#include "lookups/ProductFind.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/code/CodeWords.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridLayout.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
+
+TProductFind_f* ProductFind_f = nullptr;
+
+namespace {
+
+const QString kLayoutName = QStringLiteral("ProductFind");
+
+int numberColumn(ui::GridData& g, const char* name, const QString& caption, int width) {
+    ui::GridColumn c;
+    c.name = QString::fromLatin1(name);
+    c.caption = caption;
+    c.width = width;
+    c.numeric = true;
+    return g.addColumn(c);
+}
+
+int decimalsOf(const QString& setting) {
+    if (setting.size() == 1 && setting[0] >= u'0' && setting[0] <= u'3')
+        return setting[0].unicode() - u'0';
+    return -1;
+}
+
+}  // namespace
+
+TProductFind_f::TProductFind_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ProductFind_f"));
+    ProductFind_f = this;
+    setWindowTitle(QStringLiteral("품목 찾기"));
+    resize(478, 493);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    edt_find = new QLineEdit(this);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    cmb_find = new QComboBox(this);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems({QStringLiteral("품목"), QStringLiteral("코드")});
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btn_all = button("btn_all", QStringLiteral("모두"));
+    btn_find = button("btn_find", QStringLiteral("찾기"));
+    btn_choice = button("btn_choice", QStringLiteral("선택"));
+    btn_ext = button("btn_ext", QStringLiteral("닫기"));
+    bar->addWidget(edt_find, 1);
+    bar->addWidget(cmb_find);
+    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
+    v->addLayout(bar);
+
+    pfGrid1 = new ui::GridView(this);
+    pfGrid1->setObjectName(QStringLiteral("pfGrid1"));
+    ui::GridData& g = pfGrid1->data();
+    using namespace gridcolumns;
+    colNo = hiddenKey(g, "pfGrid1TV1NO");
+    colCode = shown(g, "pfGrid1TV1CODE", QStringLiteral("코드"), 70);
+    colName = shown(g, "pfGrid1TV1PUMMYUNG", QStringLiteral("품명"), 150);
+    colGukuk = shown(g, "pfGrid1TV1GUKUK", QStringLiteral("규격"), 90);
+    colDanwi = shown(g, "pfGrid1TV1DANWI", QStringLiteral("단위"), 50);
+    colNowsu = numberColumn(g, "pfGrid1TV1NOWSU", QStringLiteral("재고"), 70);
+    colSafesu = numberColumn(g, "pfGrid1TV1SAFESU", QStringLiteral("적정재고"), 70);
+    const char* outNames[6] = {"pfGrid1TV1OUTPRICEA", "pfGrid1TV1OUTPRICEB", "pfGrid1TV1OUTPRICEC",
+                               "pfGrid1TV1OUTPRICED", "pfGrid1TV1OUTPRICEE", "pfGrid1TV1OUTPRICEF"};
+    for (int i = 0; i < 6; ++i)
+        colOut[i] =
+            numberColumn(g, outNames[i], QStringLiteral("출고가%1").arg(QChar(u'A' + i)), 90);
+    colIn = numberColumn(g, "pfGrid1TV1INPRICE", QStringLiteral("입고가"), 90);
+    colTax = shown(g, "pfGrid1TV1TAX", QStringLiteral("과세구분"), 80);
+    pfGrid1->setShowIndicator(true);
+    pfGrid1->setShowGroupByBox(false);
+    pfGrid1->setShowFooter(false);
+    pfGrid1->applyArrangement();
+    v->addWidget(pfGrid1, 1);
+    layoutMenu(this, pfGrid1, kLayoutName);
+
+    connect(btn_all, &QPushButton::clicked, this, &TProductFind_f::ListActiveProducts);
+    connect(btn_find, &QPushButton::clicked, this, &TProductFind_f::SearchProducts);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TProductFind_f::SearchProducts);
+    connect(btn_choice, &QPushButton::clicked, this, &TProductFind_f::ChooseProduct);
+    connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pfGrid1->treeView(), &QTreeView::clicked, this, &TProductFind_f::ChooseProduct);
+    pfGrid1->treeView()->installEventFilter(this);
+}
+
+TProductFind_f::~TProductFind_f() {
+    if (ProductFind_f == this) ProductFind_f = nullptr;
+}
+
+void TProductFind_f::setSearchText(const QString& text) {
+    edt_find->setText(text);
+}
+
+void TProductFind_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TProductFind_f::eventFilter(QObject* o, QEvent* e) {
+    if (o == pfGrid1->treeView() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ChooseProduct();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TProductFind_f::FormShow() {
+    setWindowTitle(QStringLiteral("품목 찾기"));
+    if (main_f) gridlayout::restoreAtShow(pfGrid1, kLayoutName, main_f->EditedGrid);
+    cmb_find->setCurrentIndex(
+        settingsrow::text(dbmdl_f, QStringLiteral("ki_pr_where")) == u"코드" ? 1 : 0);
+    ui::GridData& g = pfGrid1->data();
+    const char* prices[6] = {"ki_price_a", "ki_price_b", "ki_price_c",
+                             "ki_price_d", "ki_price_e", "ki_price_f"};
+    for (int i = 0; i < 6; ++i) {
+        const QString caption = settingsrow::text(dbmdl_f, QString::fromLatin1(prices[i]));
+        if (!caption.isEmpty()) g.column(colOut[i]).caption = caption;
+    }
+    if (main_f) {
+        const ui::NumberFormat* formats[4] = {&main_f->format_0, &main_f->format_1,
+                                              &main_f->format_2, &main_f->format_3};
+        const int su = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
+        const int dan = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
+        if (su >= 0) {
+            g.column(colNowsu).format = *formats[su];
+            g.column(colSafesu).format = main_f->format_0;
+        }
+        if (dan >= 0) {
+            g.column(colIn).format = *formats[dan];
+            for (int c : colOut) g.column(c).format = *formats[dan];
+        }
+    }
+    pfGrid1->applyArrangement();
+    SearchProducts();
+}
+
+QString TProductFind_f::orderBy() const {
+    const QString order = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
+    // The stock range lists in code order whatever the preference.
+    const QString& tag = programState().frm;
+    if (tag == u"PresentInventoryStart" || tag == u"PresentInventoryEnd")
+        return order == u"제품순" ? QStringLiteral("코드순") : order;
+    return order;
+}
+
+void TProductFind_f::fill(std::vector<masterdata::ProductRow> rows) {
+    rows_ = std::move(rows);
+    ui::GridData& g = pfGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const auto& p : rows_) {
+        const int r = g.appendRecord();
+        g.setNumber(r, colNo, p.no);
+        g.setText(r, colCode, p.code);
+        g.setText(r, colName, p.name);
+        g.setText(r, colGukuk, p.gukuk);
+        g.setText(r, colDanwi, p.danwi);
+        g.setNumber(r, colNowsu, p.nowsu.toDouble());
+        g.setNumber(r, colSafesu, p.safesu.toDouble());
+        for (int i = 0; i < 6; ++i) g.setNumber(r, colOut[i], p.prices.out[i].toDouble());
+        g.setNumber(r, colIn, p.prices.in.toDouble());
+        g.setText(r, colTax, codewords::vatWord(p.tex));
+    }
+    g.endUpdate();
+    QTreeView* tv = pfGrid1->treeView();
+    if (!rows_.empty()) tv->setCurrentIndex(pfGrid1->model()->index(0, 0));
+    tv->setFocus();
+}
+
+void TProductFind_f::ListActiveProducts() {
+    try {
+        fill(masterdata::ProductStore(dbmdl_f).list(masterdata::ProductView::In, orderBy()));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+void TProductFind_f::SearchProducts() {
+    try {
+        // The text is bound as the operand of containing: quotes, % and _ are searched as typed.
+        fill(masterdata::ProductStore(dbmdl_f).list(
+            masterdata::ProductView::In, orderBy(), edt_find->text(),
+            cmb_find->currentIndex() == 1 ? masterdata::ProductSearch::Code
+                                          : masterdata::ProductSearch::Name));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+std::optional<ProductPick> TProductFind_f::focusedPick(const ProductTarget* target) const {
+    const int r = pfGrid1->currentRecord();
+    if (r < 0 || r >= int(rows_.size())) return std::nullopt;
+    const masterdata::ProductRow& p = rows_[r];
+    ProductPick pick;
+    pick.pr_no = p.no;
+    pick.pr_code = p.code;
+    pick.pr_pummyung = p.name;
+    pick.pr_gukuk = p.gukuk;
+    pick.pr_danwi = p.danwi;
+    pick.pr_tex = p.tex;
+    pick.prices = p.prices;
+    if (target)
+        if (const std::optional<price::Side> side = target->priceSide()) {
+            const QString setting = *side == price::Side::Sale ? QStringLiteral("ki_maechul_dan")
+                                                               : QStringLiteral("ki_maeip_dan");
+            pick.price = price::PriceService(dbmdl_f).proposedPrice(
+                p.prices, p.no, *side, target->priceCustomer(),
+                price::modeOf(settingsrow::text(dbmdl_f, setting)));
+        }
+    return pick;
+}
+
+void TProductFind_f::ChooseProduct() {
+    pr_SelLine = pfGrid1->currentRecord();
+    ProductTarget* t = productlookup::target(programState().frm);
+    // The whole pick, price included, before anything is written into the caller.
+    std::optional<ProductPick> pick;
+    try {
+        pick = focusedPick(t);
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    }
+    if (pick && t) {
+        Price = pick->price;
+        t->applyProduct(*pick);
+    }
+    accept();
+}

@@ -1,0 +1,922 @@
+#include "masterdata/Product.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/code/CodeWords.h"
+#include "common/code/NextCode.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
+#include "common/lookup/LookupRun.h"
+#include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
+#include "masterdata/ProductDeleteMSG.h"
+#include "masterdata/ProductGroup.h"
+#include "masterdata/ProductGroupFind.h"
+#include "masterdata/ProductMerge.h"
+#include "masterdata/ProductMergeStore.h"
+#include "platform/db/DbError.h"
+#include "platform/os/OpenUrl.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
+
+TProduct_f* Product_f = nullptr;
+
+using masterdata::ProductRow;
+using masterentry::Mode;
+
+namespace {
+
+const QString kLayoutName = QStringLiteral("Product1");
+const QString kGroupTag = QStringLiteral("product");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+ui::QuantityBox* numberBox(QWidget* parent, const char* name) {
+    auto* b = new ui::QuantityBox(0, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+int numberColumn(ui::GridData& g, const char* name, const QString& caption, int width) {
+    ui::GridColumn c;
+    c.name = QString::fromLatin1(name);
+    c.caption = caption;
+    c.width = width;
+    c.numeric = true;
+    return g.addColumn(c);
+}
+
+// "0" .. "3" of ki_sosu_su / ki_sosu_dan; any other value keeps whole numbers.
+int decimalsOf(const QString& setting) {
+    if (setting.size() == 1 && setting[0] >= u'0' && setting[0] <= u'3')
+        return setting[0].unicode() - u'0';
+    return -1;
+}
+
+const QString kPriceSettings[6] = {QStringLiteral("ki_price_a"), QStringLiteral("ki_price_b"),
+                                   QStringLiteral("ki_price_c"), QStringLiteral("ki_price_d"),
+                                   QStringLiteral("ki_price_e"), QStringLiteral("ki_price_f")};
+const char* const kOutNames[6] = {"ced_outprice",   "ced_outprice_b", "ced_outprice_c",
+                                  "ced_outprice_d", "ced_outprice_e", "ced_outprice_f"};
+const char* const kOutColumns[6] = {"prGrid1TV1OUTPRICEA", "prGrid1TV1OUTPRICEB",
+                                    "prGrid1TV1OUTPRICEC", "prGrid1TV1OUTPRICED",
+                                    "prGrid1TV1OUTPRICEE", "prGrid1TV1OUTPRICEF"};
+
+// Shows a modal window of another issue by class name; false when none is registered.
+bool runByName(const QString& className, QWidget* parent) {
+    const windows::Registration* r = windows::find(className);
+    if (!r) return false;
+    QWidget* w = r->create(parent);
+    r->setInstance(w);
+    struct Free {
+        QWidget* w;
+        const windows::Registration* r;
+        ~Free() {
+            if (r->instance() == w) r->setInstance(nullptr);
+            delete w;
+        }
+    } guard{w, r};
+    if (auto* d = qobject_cast<QDialog*>(w)) ui::runModal(d);
+    return true;
+}
+
+}  // namespace
+
+TProduct_f::TProduct_f(QWidget* parent)
+    : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f), groupTarget_(kGroupTag, this) {
+    setObjectName(QStringLiteral("Product_f"));
+    Product_f = this;
+    setWindowTitle(QStringLiteral("품목 관리"));
+    resize(1180, 700);
+
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    lab_title = new QLabel(QStringLiteral("품목관리"), this);
+    lab_title->setObjectName(QStringLiteral("lab_title"));
+    QFont tf = lab_title->font();
+    tf.setBold(true);
+    tf.setPixelSize(18);
+    lab_title->setFont(tf);
+    top->addWidget(lab_title);
+    top->addStretch();
+    btn_manage = button(this, "btn_manage", QStringLiteral("관리"));
+    auto* manage = new QMenu(btn_manage);
+    manage->addAction(QStringLiteral("일괄 품목 수정"), this,
+                      [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); });
+    manage->addAction(QStringLiteral("품목 병합"), this, &TProduct_f::ac_ProductMergeExecute);
+    btn_manage->setMenu(manage);
+    ac_print = button(this, "ac_print", QStringLiteral("출력"));
+    btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
+    auto* excel = new QMenu(btn_excel);
+    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
+    exportMenu->addAction(QStringLiteral("화면"), this, &TProduct_f::ac_excelscreenExecute);
+    // The export in the import layout comes with the spreadsheet import.
+    exportMenu->addAction(QStringLiteral("가져오기용"))->setEnabled(false);
+    excel->addAction(QStringLiteral("가져오기"), this, [this] {
+        if (runByName(QStringLiteral("Tproduct_import_f"), this)) List_All();
+    });
+    btn_excel->setMenu(excel);
+    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
+    for (QPushButton* b : {btn_manage, ac_print, btn_excel, ac_ext}) top->addWidget(b);
+    root->addLayout(top);
+
+    // Search strip.
+    auto* filter = new QHBoxLayout;
+    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
+    auto* hf = new QHBoxLayout(gFind);
+    edt_find = edit(gFind, "edt_find", 32767);
+    cmb_find = new QComboBox(gFind);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems({QStringLiteral("품목으로"), QStringLiteral("코드로")});
+    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
+    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
+    hf->addWidget(edt_find, 1);
+    hf->addWidget(cmb_find);
+    hf->addWidget(btn_find);
+    hf->addWidget(btn_all);
+    auto* gView = new QGroupBox(QStringLiteral("보기"), this);
+    auto* hv = new QHBoxLayout(gView);
+    rdo_in = radio(gView, "rdo_in", QStringLiteral("판매"));
+    rdo_out = radio(gView, "rdo_out", QStringLiteral("중단"));
+    rdo_inout = radio(gView, "rdo_inout", QStringLiteral("모두"));
+    rdo_in->setChecked(true);
+    for (QRadioButton* r : {rdo_in, rdo_out, rdo_inout}) hv->addWidget(r);
+    auto* gManage = new QGroupBox(QStringLiteral("관리"), this);
+    auto* hm = new QHBoxLayout(gManage);
+    btn_inout = button(gManage, "btn_inout", QStringLiteral("판매/중단"));
+    hm->addWidget(btn_inout);
+    filter->addWidget(gFind, 1);
+    filter->addWidget(gView);
+    filter->addWidget(gManage);
+    root->addLayout(filter);
+
+    auto* body = new QHBoxLayout;
+    auto* split = new QSplitter(Qt::Horizontal, this);
+
+    // The list.
+    prGrid1 = new ui::GridView(split);
+    prGrid1->setObjectName(QStringLiteral("prGrid1"));
+    ui::GridData& g = prGrid1->data();
+    using namespace gridcolumns;
+    colNo = hiddenKey(g, "prGrid1TV1NO");
+    colCode = shown(g, "prGrid1TV1CODE", QStringLiteral("코드"), 70);
+    colName = shown(g, "prGrid1TV1PUMMYUNG", QStringLiteral("품명"), 150);
+    colGukuk = shown(g, "prGrid1TV1GUKUK", QStringLiteral("규격"), 90);
+    colDanwi = shown(g, "prGrid1TV1DANWI", QStringLiteral("단위"), 50);
+    colNowsu = numberColumn(g, "prGrid1TV1NOWSU", QStringLiteral("재고"), 70);
+    colSafesu = numberColumn(g, "prGrid1TV1SAFESU", QStringLiteral("적정재고량"), 80);
+    colGroup = shown(g, "prGrid1TV1BUNRYU", QStringLiteral("분류명"), 90);
+    const QString outCaptions[6] = {QStringLiteral("출고가A"), QStringLiteral("출고가B"),
+                                    QStringLiteral("출고가C"), QStringLiteral("출고가D"),
+                                    QStringLiteral("출고가E"), QStringLiteral("출고가F")};
+    for (int i = 0; i < 6; ++i) colOut[i] = numberColumn(g, kOutColumns[i], outCaptions[i], 80);
+    colIn = numberColumn(g, "prGrid1TV1INPRICE", QStringLiteral("입고가"), 80);
+    colTax = shown(g, "prGrid1TV1TAX", QStringLiteral("과세구분"), 60);
+    colMemo = shown(g, "prGrid1TV1MEMO", QStringLiteral("메모"), 150);
+    colInout = hiddenText(g, "prGrid1TV1INOUT");
+    g.cellStyle = [this](int row, int column) -> const ui::CellStyle* {
+        if (!main_f) return nullptr;
+        const ui::GridData& d = prGrid1->data();
+        if (column == colNowsu)
+            return d.number(row, colNowsu) < 0 ? &main_f->RedText : &main_f->BlackText;
+        if (d.text(row, colInout) == u"O") return &main_f->IOStyle_O;
+        return nullptr;
+    };
+    prGrid1->setShowGroupByBox(true);
+    prGrid1->setShowFooter(true);
+    prGrid1->applyArrangement();
+
+    QMenu* menu = layoutMenu(this, prGrid1, kLayoutName);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { prGrid1->expandAll(); });
+    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { prGrid1->collapseAll(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("등록"), this, &TProduct_f::ac_newExecute);
+    menu->addAction(QStringLiteral("수정"), this, &TProduct_f::ac_edtExecute);
+    menu->addAction(QStringLiteral("삭제"), this, &TProduct_f::ac_delExecute);
+    menu->addAction(QStringLiteral("취소"), this, &TProduct_f::ac_cncExecute);
+
+    // The detail panel.
+    auto* panel = new QWidget(split);
+    panel->setObjectName(QStringLiteral("pnl_edit"));
+    panel->setMinimumWidth(330);
+    auto* form = new QGridLayout(panel);
+    int r = 0;
+    auto addRow = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
+        auto* l = new QLabel(caption, panel);
+        form->addWidget(l, r, 0);
+        if (extra) {
+            form->addWidget(w, r, 1);
+            form->addWidget(extra, r, 2);
+        } else {
+            form->addWidget(w, r, 1, 1, 2);
+        }
+        ++r;
+        return l;
+    };
+    edt_code = edit(panel, "edt_code", 20);
+    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
+    chb_fill->setObjectName(QStringLiteral("chb_fill"));
+    chb_fill->setChecked(true);
+    addRow(QStringLiteral("*코드"), edt_code, chb_fill);
+    edt_pummyung = edit(panel, "edt_pummyung", 40);
+    addRow(QStringLiteral("*품명"), edt_pummyung);
+    edt_gukuk = edit(panel, "edt_gukuk", 30);
+    addRow(QStringLiteral("규격"), edt_gukuk);
+    edt_danwi = edit(panel, "edt_danwi", 30);
+    addRow(QStringLiteral("단위"), edt_danwi);
+    auto* groupBox = new QWidget(panel);
+    auto* gh = new QHBoxLayout(groupBox);
+    gh->setContentsMargins(0, 0, 0, 0);
+    gh->setSpacing(2);
+    edt_bunryu = edit(groupBox, "edt_bunryu", 20);
+    ac_BunryuFind = button(groupBox, "ac_BunryuFind", QStringLiteral("…"));
+    ac_BunryuClear = button(groupBox, "ac_BunryuClear", QStringLiteral("X"));
+    ac_BunryuNew = button(groupBox, "ac_BunryuNew", QStringLiteral("+"));
+    gh->addWidget(edt_bunryu, 1);
+    for (QPushButton* b : {ac_BunryuFind, ac_BunryuClear, ac_BunryuNew}) {
+        b->setFixedWidth(26);
+        gh->addWidget(b);
+    }
+    addRow(QStringLiteral("분류"), groupBox)->setStyleSheet(QStringLiteral("color: blue;"));
+    ced_inprice = numberBox(panel, "ced_inprice");
+    addRow(QStringLiteral("입고가"), ced_inprice);
+    for (int i = 0; i < 6; ++i) {
+        ced_outprice[i] = numberBox(panel, kOutNames[i]);
+        lab_price[i] = addRow(outCaptions[i], ced_outprice[i]);
+    }
+    cmb_tax = new QComboBox(panel);
+    cmb_tax->setObjectName(QStringLiteral("cmb_tax"));
+    cmb_tax->addItems(codewords::vatWords());
+    addRow(QStringLiteral("과세구분"), cmb_tax);
+    edt_su = numberBox(panel, "edt_su");
+    addRow(QStringLiteral("기초재고량"), edt_su);
+    auto* warn = new QLabel(QStringLiteral("주의:기초재고량를 변경하면 현재고량도 변경됨."), panel);
+    warn->setObjectName(QStringLiteral("lab_warning"));
+    warn->setStyleSheet(QStringLiteral("color: red;"));
+    form->addWidget(warn, r++, 0, 1, 3);
+    edt_baseprice = numberBox(panel, "edt_baseprice");
+    addRow(QStringLiteral("기초재고단가"), edt_baseprice);
+    edt_safesu = numberBox(panel, "edt_safesu");
+    addRow(QStringLiteral("적정재고량"), edt_safesu);
+    edt_memo = edit(panel, "edt_memo", 100);
+    addRow(QStringLiteral("메모"), edt_memo);
+    form->setRowStretch(r, 1);
+    split->addWidget(prGrid1);
+    split->addWidget(panel);
+    split->setStretchFactor(0, 1);
+    body->addWidget(split, 1);
+
+    // Command column.
+    auto* side = new QVBoxLayout;
+    ac_new = button(this, "ac_new", QStringLiteral("등록"));
+    auto* newMenu = new QMenu(ac_new);
+    newMenu->addAction(QStringLiteral("등록"), this, &TProduct_f::ac_newExecute);
+    newMenu->addAction(QStringLiteral("복사등록"), this, &TProduct_f::ac_dannewExecute);
+    ac_dannew = button(this, "ac_dannew", QStringLiteral("복사등록"));
+    ac_dannew->setVisible(false);  // reached through 등록's drop-down and Ctrl+F2
+    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
+    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
+    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
+    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
+    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    auto* newRow = new QHBoxLayout;
+    auto* newDrop = button(this, "btn_newdrop", QStringLiteral("▼"));
+    newDrop->setFixedWidth(22);
+    newDrop->setMenu(newMenu);
+    newRow->setSpacing(0);
+    newRow->addWidget(ac_new);
+    newRow->addWidget(newDrop);
+    side->addLayout(newRow);
+    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_edt, Qt::Key_F3},
+                                                     {ac_del, Qt::Key_F4},
+                                                     {ac_sav, Qt::Key_F5},
+                                                     {ac_cnc, Qt::Key_F6},
+                                                     {ac_help, Qt::Key_F1}};
+    ac_new->setShortcut(QKeySequence(Qt::Key_F2));
+    ac_dannew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    for (auto [b, k] : keys) {
+        b->setShortcut(QKeySequence(k));
+        side->addWidget(b);
+    }
+    side->addWidget(ac_dannew);
+    side->addStretch();
+    body->addLayout(side);
+    root->addLayout(body, 1);
+
+    // Handlers.
+    connect(ac_new, &QPushButton::clicked, this, &TProduct_f::ac_newExecute);
+    connect(ac_dannew, &QPushButton::clicked, this, &TProduct_f::ac_dannewExecute);
+    connect(ac_edt, &QPushButton::clicked, this, &TProduct_f::ac_edtExecute);
+    connect(ac_sav, &QPushButton::clicked, this, &TProduct_f::ac_savExecute);
+    connect(ac_del, &QPushButton::clicked, this, &TProduct_f::ac_delExecute);
+    connect(ac_cnc, &QPushButton::clicked, this, &TProduct_f::ac_cncExecute);
+    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ac_help, &QPushButton::clicked, this,
+            [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/product.html")); });
+    connect(ac_print, &QPushButton::clicked, this, &TProduct_f::ac_printExecute);
+    connect(btn_manage, &QPushButton::clicked, this,
+            [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); });
+    connect(btn_find, &QPushButton::clicked, this, &TProduct_f::List_Find);
+    connect(btn_all, &QPushButton::clicked, this, &TProduct_f::List_All);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TProduct_f::List_Find);
+    for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
+        connect(v, &QRadioButton::clicked, this, &TProduct_f::List_All);
+    connect(btn_inout, &QPushButton::clicked, this, &TProduct_f::btn_inoutClick);
+    connect(ac_BunryuFind, &QPushButton::clicked, this, [this] { openGroupFinder(QString()); });
+    connect(ac_BunryuClear, &QPushButton::clicked, this, &TProduct_f::ac_BunryuClearExecute);
+    connect(ac_BunryuNew, &QPushButton::clicked, this, [this] {
+        TProductGroup_f dialog(this);
+        ui::runModal(&dialog);
+    });
+    connect(prGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        const int rec = prGrid1->currentRecord();
+        if (rec >= 0) prGrid1CellClick(rec);
+    });
+    connect(prGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (prGrid1->currentRecord() >= 0) ac_edtExecute();
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{edt_code, edt_pummyung, edt_gukuk, edt_danwi,
+                                                      edt_bunryu, ced_inprice, cmb_tax, edt_su,
+                                                      edt_baseprice, edt_safesu, edt_memo})
+        w->installEventFilter(this);
+    for (auto* b : ced_outprice) b->installEventFilter(this);
+}
+
+TProduct_f::~TProduct_f() {
+    if (Product_f == this) Product_f = nullptr;
+}
+
+void TProduct_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TProduct_f::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusOut && o == ced_inprice) {
+        // The opening unit price starts from the purchase price.
+        if (ced_inprice->commitText() && edt_baseprice->value() == money::Decimal3())
+            edt_baseprice->setValue(ced_inprice->value());
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (o == edt_memo)
+                ac_sav->setFocus();
+            else if (o == edt_bunryu)
+                openGroupFinder(edt_bunryu->text());
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+QList<ui::QuantityBox*> TProduct_f::quantityBoxes() const {
+    return {edt_su, edt_safesu};
+}
+
+QList<ui::QuantityBox*> TProduct_f::priceBoxes() const {
+    QList<ui::QuantityBox*> out{ced_inprice, edt_baseprice};
+    for (auto* b : ced_outprice) out << b;
+    return out;
+}
+
+QList<QLineEdit*> TProduct_f::textBoxes() const {
+    return {edt_code, edt_pummyung, edt_gukuk, edt_danwi, edt_memo};
+}
+
+void TProduct_f::FormShow() {
+    setWindowTitle(QStringLiteral("품목 관리"));
+    if (main_f) gridlayout::restoreAtShow(prGrid1, kLayoutName, main_f->EditedGrid);
+    iporsu = QStringLiteral("i");
+    rdo_in->setChecked(true);
+    ui::GridData& g = prGrid1->data();
+    for (int i = 0; i < 6; ++i) {
+        const QString caption = settingsrow::text(dbmdl_f, kPriceSettings[i]);
+        if (caption.isEmpty()) continue;
+        lab_price[i]->setText(caption);
+        g.column(colOut[i]).caption = caption;
+    }
+    quantityDecimals_ = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
+    priceDecimals_ = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
+    for (auto* b : quantityBoxes()) b->setDecimals(std::max(0, quantityDecimals_));
+    for (auto* b : priceBoxes()) b->setDecimals(std::max(0, priceDecimals_));
+    if (main_f) {
+        const ui::NumberFormat* formats[4] = {&main_f->format_0, &main_f->format_1,
+                                              &main_f->format_2, &main_f->format_3};
+        auto setFormat = [&](int column, int decimals) {
+            if (decimals < 0) return;
+            g.column(column).format = *formats[decimals];
+        };
+        setFormat(colNowsu, quantityDecimals_);
+        setFormat(colSafesu, quantityDecimals_ < 0 ? -1 : 0);
+        setFormat(colIn, priceDecimals_);
+        for (int c : colOut) setFormat(c, priceDecimals_);
+        const ui::NumberFormat rows = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+        const ui::NumberFormat stock =
+            quantityDecimals_ > 0 ? *formats[quantityDecimals_] : main_f->format_0;
+        const std::vector<ui::SummaryItem> sums{
+            ui::SummaryItem{colName, ui::SummaryKind::Count, rows},
+            ui::SummaryItem{colNowsu, ui::SummaryKind::Sum, stock}};
+        g.setFooterSummaries(sums);
+        g.setGroupSummaries(sums);
+    }
+    orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
+    edt_find->clear();
+    cmb_find->setCurrentIndex(
+        settingsrow::text(dbmdl_f, QStringLiteral("ki_pr_where")) == u"코드" ? 1 : 0);
+    Comp_Enabled_False();
+    Comp_Clear();
+    cmb_tax->setCurrentIndex(0);
+    Res_Work_Btn();
+    List_All();
+}
+
+masterdata::ProductView TProduct_f::view() const {
+    if (rdo_out->isChecked()) return masterdata::ProductView::Out;
+    if (rdo_inout->isChecked()) return masterdata::ProductView::All;
+    return masterdata::ProductView::In;
+}
+
+void TProduct_f::setRow(int rec, const ProductRow& p) {
+    ui::GridData& g = prGrid1->data();
+    g.setNumber(rec, colNo, p.no);
+    g.setText(rec, colCode, p.code);
+    g.setText(rec, colName, p.name);
+    g.setText(rec, colGukuk, p.gukuk);
+    g.setText(rec, colDanwi, p.danwi);
+    g.setNumber(rec, colNowsu, p.nowsu.toDouble());
+    g.setNumber(rec, colSafesu, p.safesu.toDouble());
+    g.setText(rec, colGroup, p.pbName);
+    for (int i = 0; i < 6; ++i) g.setNumber(rec, colOut[i], p.prices.out[i].toDouble());
+    g.setNumber(rec, colIn, p.prices.in.toDouble());
+    g.setText(rec, colTax, codewords::vatWord(p.tex));
+    g.setText(rec, colMemo, p.memo);
+    g.setText(rec, colInout, p.inout);
+}
+
+void TProduct_f::fill(const std::vector<ProductRow>& rows) {
+    ui::GridData& g = prGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const ProductRow& p : rows) setRow(g.appendRecord(), p);
+    g.endUpdate();
+    if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
+    // A new product starts with the VAT kind of the last product listed.
+    if (!rows.empty()) {
+        const int i = codewords::vatIndex(rows.back().tex);
+        if (i >= 0) cmb_tax->setCurrentIndex(i);
+    }
+}
+
+void TProduct_f::List_All() {
+    try {
+        fill(store_.list(view(), orderbykey));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+void TProduct_f::List_Find() {
+    try {
+        fill(store_.list(view(), orderbykey, edt_find->text(),
+                         cmb_find->currentIndex() == 1 ? masterdata::ProductSearch::Code
+                                                       : masterdata::ProductSearch::Name));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+int TProduct_f::recordOfNo(int prNo) const {
+    const ui::GridData& g = prGrid1->data();
+    for (int i = 0; i < g.recordCount(); ++i)
+        if (int(g.number(i, colNo)) == prNo) return i;
+    return -1;
+}
+
+void TProduct_f::focusRecord(int record) {
+    QTreeView* tv = prGrid1->treeView();
+    ui::GridModel* m = prGrid1->model();
+    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
+        for (int i = 0; i < m->rowCount(parent); ++i) {
+            const QModelIndex ix = m->index(i, 0, parent);
+            if (m->record(ix) == record) return ix;
+            if (m->hasChildren(ix)) {
+                const QModelIndex found = search(ix);
+                if (found.isValid()) return found;
+            }
+        }
+        return QModelIndex();
+    };
+    const QModelIndex ix = search(QModelIndex());
+    if (!ix.isValid()) return;
+    tv->clearSelection();
+    tv->setCurrentIndex(ix);
+    tv->scrollTo(ix);
+}
+
+void TProduct_f::setMode(Mode m) {
+    entry_.setMode(m);
+    const masterentry::Buttons b = entry_.buttons();
+    ac_new->setEnabled(b.add);
+    ac_edt->setEnabled(b.edit);
+    ac_sav->setEnabled(b.save);
+    ac_del->setEnabled(b.del);
+}
+
+void TProduct_f::Res_Work_Btn() {
+    setMode(Mode::Idle);
+}
+void TProduct_f::Ins_Work_Btn() {
+    setMode(Mode::New);
+}
+void TProduct_f::Edt_Work_Btn() {
+    setMode(Mode::Editing);
+}
+void TProduct_f::Sel_Work_Btn() {
+    setMode(Mode::Selected);
+}
+
+void TProduct_f::setEditors(bool on) {
+    for (QLineEdit* e : textBoxes()) e->setReadOnly(!on);
+    edt_bunryu->setReadOnly(!on);
+    for (auto* b : quantityBoxes()) b->setReadOnly(!on);
+    for (auto* b : priceBoxes()) b->setReadOnly(!on);
+    for (QWidget* w : std::initializer_list<QWidget*>{chb_fill, cmb_tax, ac_BunryuFind,
+                                                      ac_BunryuClear, ac_BunryuNew})
+        w->setEnabled(on);
+}
+
+void TProduct_f::Comp_Enabled_False() {
+    setEditors(false);
+}
+void TProduct_f::Comp_Enabled_True() {
+    setEditors(true);
+}
+
+void TProduct_f::Comp_Clear() {
+    no = 0;
+    PbNo = 0;
+    for (QLineEdit* e : textBoxes()) e->clear();
+    edt_bunryu->clear();
+    for (auto* b : priceBoxes()) b->setValue(money::Decimal3());
+    for (auto* b : quantityBoxes()) b->setValue(money::Decimal3());
+}
+
+void TProduct_f::showRow(const ProductRow& p) {
+    PbNo = p.pbNo;
+    edt_code->setText(p.code);
+    edt_pummyung->setText(p.name);
+    edt_gukuk->setText(p.gukuk);
+    edt_danwi->setText(p.danwi);
+    edt_memo->setText(p.memo);
+    ced_inprice->setValue(p.prices.in);
+    for (int i = 0; i < 6; ++i) ced_outprice[i]->setValue(p.prices.out[i]);
+    const int vat = codewords::vatIndex(p.tex);
+    if (vat >= 0) cmb_tax->setCurrentIndex(vat);
+    edt_su->setValue(p.su);
+    edt_baseprice->setValue(p.baseprice);
+    edt_safesu->setValue(p.safesu);
+    edt_bunryu->setText(p.pbCode.isEmpty() ? QString() : p.pbName);
+}
+
+ProductRow TProduct_f::panelRow() const {
+    ProductRow p;
+    p.no = no;
+    p.code = edt_code->text();
+    p.name = edt_pummyung->text();
+    p.gukuk = edt_gukuk->text();
+    p.danwi = edt_danwi->text();
+    p.memo = edt_memo->text();
+    p.prices.in = ced_inprice->value();
+    for (int i = 0; i < 6; ++i) p.prices.out[i] = ced_outprice[i]->value();
+    p.su = edt_su->value();
+    p.baseprice = edt_baseprice->value();
+    p.safesu = edt_safesu->value();
+    p.tex = codewords::vatLetter(std::max(0, cmb_tax->currentIndex()));
+    p.pbNo = PbNo;
+    p.pbName = edt_bunryu->text();
+    return p;
+}
+
+void TProduct_f::prGrid1CellClick(int record) {
+    const ui::GridData& g = prGrid1->data();
+    if (record < 0 || record >= g.recordCount()) return;
+    pr_SelLine = record;
+    no = int(g.number(record, colNo));
+    code = g.text(record, colCode);
+    std::optional<ProductRow> p;
+    try {
+        p = store_.read(no);
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    }
+    if (!p) return;
+    showRow(*p);
+    Comp_Enabled_False();
+    Sel_Work_Btn();
+}
+
+void TProduct_f::proposeCode() {
+    const ui::GridData& g = prGrid1->data();
+    std::optional<QString> focused;
+    if (g.recordCount() > 0) {
+        int rec = prGrid1->currentRecord();
+        if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
+        if (rec >= 0) focused = g.text(rec, colCode);
+    }
+    try {
+        edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
+                                             nextcode::product, focused, chb_fill->isChecked()));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+void TProduct_f::ac_newExecute() {
+    iporsu = QStringLiteral("i");
+    Comp_Enabled_True();
+    Comp_Clear();
+    Ins_Work_Btn();
+    proposeCode();
+    edt_pummyung->setFocus();
+}
+
+void TProduct_f::ac_dannewExecute() {
+    // Everything shown stays, group included; only the code is new.
+    iporsu = QStringLiteral("i");
+    Comp_Enabled_True();
+    Ins_Work_Btn();
+    proposeCode();
+    edt_gukuk->setFocus();
+}
+
+void TProduct_f::ac_edtExecute() {
+    if (pr_SelLine < 0 || no == 0) return;
+    iporsu = QStringLiteral("s");
+    Comp_Enabled_True();
+    Edt_Work_Btn();
+    edt_pummyung->setFocus();
+}
+
+void TProduct_f::ac_cncExecute() {
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TProduct_f::ac_savExecute() {
+    // A number still being typed counts as entered; one the box refuses stops the save (the box
+    // has said why), so nothing is saved with a value the user did not type.
+    if (entry_.entering()) {
+        for (auto* b : priceBoxes())
+            if (!b->commitText()) return;
+        for (auto* b : quantityBoxes())
+            if (!b->commitText()) return;
+    }
+    ProductRow row = panelRow();
+    const QString storedCode = text::ansiCut(row.code, masterdata::kProductCodeBytes);
+    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
+    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+
+    masterentry::SaveSteps s;
+    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
+    s.requiredMessage = QStringLiteral(
+        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
+    s.texts = {row.code, row.name, row.gukuk, row.danwi, row.memo};
+    s.duplicateMessage =
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    int newNo = 0;
+    if (isNew) {
+        if (s.requiredFilled && programState().permission_ins == u"N") {
+            ui::error(QStringLiteral("입력 권한이 없습니다."));
+            return;
+        }
+        s.duplicate = [&] { return store_.codeTaken(storedCode); };
+        s.write = [&] { newNo = store_.insert(row); };
+    } else if (isEdit) {
+        if (storedCode != code) s.duplicate = [&] { return store_.codeTaken(storedCode); };
+        s.write = [&] { store_.update(row); };
+    }
+    if (!isNew && !isEdit && s.requiredFilled) {
+        Comp_Enabled_False();
+        Res_Work_Btn();
+        ac_new->setFocus();
+        return;
+    }
+
+    const masterentry::Outcome o = entry_.save(s);
+    if (o == masterentry::Outcome::Missing) {
+        edt_pummyung->setFocus();
+        return;
+    }
+    if (o == masterentry::Outcome::Duplicate) {
+        edt_code->setFocus();
+        return;
+    }
+    if (o != masterentry::Outcome::Saved) return;
+
+    ui::GridData& g = prGrid1->data();
+    if (isNew) no = newNo;
+    if (const std::optional<ProductRow> now = store_.read(no)) {
+        g.beginUpdate();
+        const int rec = isNew ? g.appendRecord() : pr_SelLine;
+        if (rec >= 0 && rec < g.recordCount()) setRow(rec, *now);
+        g.endUpdate();
+        if (isNew) {
+            prGrid1->treeView()->setFocus();
+            focusRecord(rec);
+            pr_SelLine = rec;
+        }
+        code = now->code;
+    }
+    Comp_Enabled_False();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TProduct_f::removeShownRow() {
+    ui::GridData& g = prGrid1->data();
+    const int rec = recordOfNo(no);
+    if (rec >= 0) {
+        g.beginUpdate();
+        for (int i = rec; i + 1 < g.recordCount(); ++i)
+            for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
+        g.setRecordCount(g.recordCount() - 1);
+        g.endUpdate();
+    }
+    pr_SelLine = -1;
+    code.clear();
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TProduct_f::ac_delExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::error(QStringLiteral("삭제 권한이 없습니다."));
+        return;
+    }
+    if (no == 0) return;
+    try {
+        if (store_.hasGoodsLines(no)) {
+            TProductDeleteMSG_f dialog(this);
+            dialog.no = no;
+            ui::runModal(&dialog);
+            if (dialog.deleted) removeShownRow();
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    try {
+        // Adjustments, estimate and order lines must not keep a number no product has.
+        masterdata::ProductMerge(dbmdl_f).deleteAlone(no);
+    } catch (const std::exception&) {
+        return;
+    }
+    removeShownRow();
+}
+
+void TProduct_f::btn_inoutClick() {
+    if (no == 0) return;  // no product loaded yet
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    std::optional<ProductRow> p;
+    try {
+        p = store_.read(no);
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    }
+    if (!p) return;
+    QString to;
+    if (p->inout == u"I") {
+        if (!ui::confirm(
+                QStringLiteral("판매 픔목 입니다.\n판매 중단 품목으로 분류 시키겠습니까?")))
+            return;
+        to = QStringLiteral("O");
+    } else if (p->inout == u"O") {
+        if (!ui::confirm(
+                QStringLiteral("판매 중단 품목 입니다.\n판매 품목으로 복귀 시키겠습니까?")))
+            return;
+        to = QStringLiteral("I");
+    } else {
+        return;
+    }
+    try {
+        dbmdl_f->write([&] { store_.setInout(no, to); });
+    } catch (const std::exception&) {
+        return;
+    }
+    List_All();
+}
+
+void TProduct_f::ac_ProductMergeExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    TProductMerge_f dialog(this);
+    ui::runModal(&dialog);
+}
+
+void TProduct_f::ac_BunryuClearExecute() {
+    PbNo = 0;
+    edt_bunryu->clear();
+}
+
+void TProduct_f::openGroupFinder(const QString& text) {
+    programState().frm = kGroupTag;
+    TProductGroupFind_f finder(this);
+    finder.setSearchText(text);
+    ui::runModal(&finder);
+}
+
+void TProduct_f::applyProductGroup(const ProductGroupPick& pick) {
+    PbNo = pick.pb_no;
+    edt_bunryu->setText(pick.pb_name);
+    ced_inprice->setFocus();
+}
+
+TPrintStyle& TProduct_f::printStyle() const {
+    static TPrintStyle fallback =
+        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
+                              QStringLiteral("NanumGothic"));
+    return main_f ? main_f->dxPrintSM1StyleLand : fallback;
+}
+
+print::PrintedDocument TProduct_f::listDocument() const {
+    TPrintStyle& style = printStyle();
+    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
+    return printpreview::gridDocument(prGrid1->data(), style, lab_title->text(), {}, style.page);
+}
+
+void TProduct_f::ac_printExecute() {
+    if (programState().permission_report == u"N") {
+        ui::information(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    printpreview::GridPrint(prGrid1->data(), printStyle(), lab_title->text(),
+                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+}
+
+void TProduct_f::ac_excelscreenExecute() {
+    if (programState().permission_report == u"N") {
+        ui::error(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    gridexport::GridExcelExport(prGrid1->data(), QStringLiteral("품목관리"));
+}

@@ -1,0 +1,433 @@
+#include "masterdata/ProductGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/code/NextCode.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/PrintPreview.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
+
+TProductGroup_f* ProductGroup_f = nullptr;
+
+using masterdata::ProductGroupRow;
+using masterentry::Mode;
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TProductGroup_f::TProductGroup_f(QWidget* parent)
+    : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f) {
+    setObjectName(QStringLiteral("ProductGroup_f"));
+    ProductGroup_f = this;
+    setWindowTitle(QStringLiteral("품목 분류 관리"));
+    resize(720, 520);
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    lab_title = new QLabel(QStringLiteral("품목 분류 관리"), this);
+    lab_title->setObjectName(QStringLiteral("lab_title"));
+    QFont tf = lab_title->font();
+    tf.setBold(true);
+    tf.setPixelSize(18);
+    lab_title->setFont(tf);
+    top->addWidget(lab_title);
+    top->addStretch();
+    ac_print = button(this, "ac_print", QStringLiteral("출력"));
+    btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
+    auto* excel = new QMenu(btn_excel);
+    excel->addMenu(QStringLiteral("내보내기"))
+        ->addAction(QStringLiteral("화면"), this, &TProductGroup_f::ac_excelscreenExecute);
+    btn_excel->setMenu(excel);
+    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
+    for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
+    root->addLayout(top);
+
+    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
+    auto* hf = new QHBoxLayout(gFind);
+    edt_find = new QLineEdit(gFind);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    cmb_find = new QComboBox(gFind);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems({QStringLiteral("분류명으로"), QStringLiteral("코드로")});
+    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
+    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
+    hf->addWidget(edt_find, 1);
+    hf->addWidget(cmb_find);
+    hf->addWidget(btn_find);
+    hf->addWidget(btn_all);
+    root->addWidget(gFind);
+
+    auto* body = new QHBoxLayout;
+    pbGrid1 = new ui::GridView(this);
+    pbGrid1->setObjectName(QStringLiteral("pbGrid1"));
+    ui::GridData& g = pbGrid1->data();
+    colNo = gridcolumns::hiddenKey(g, "pbGrid1TV1NO");
+    colCode = gridcolumns::shown(g, "pbGrid1TV1CODE", QStringLiteral("코드"), 90);
+    colName = gridcolumns::shown(g, "pbGrid1TV1NAME", QStringLiteral("분류명"), 180);
+    g.setFooterSummaries({ui::SummaryItem{colName, ui::SummaryKind::Count,
+                                          ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0)}});
+    pbGrid1->setShowGroupByBox(true);
+    pbGrid1->setShowFooter(true);
+    pbGrid1->applyArrangement();
+    body->addWidget(pbGrid1, 1);
+
+    auto* panel = new QWidget(this);
+    auto* form = new QGridLayout(panel);
+    edt_code = new QLineEdit(panel);
+    edt_code->setObjectName(QStringLiteral("edt_code"));
+    edt_code->setMaxLength(20);
+    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
+    chb_fill->setObjectName(QStringLiteral("chb_fill"));
+    chb_fill->setChecked(true);
+    edt_name = new QLineEdit(panel);
+    edt_name->setObjectName(QStringLiteral("edt_name"));
+    edt_name->setMaxLength(20);
+    form->addWidget(new QLabel(QStringLiteral("*코드"), panel), 0, 0);
+    form->addWidget(edt_code, 0, 1);
+    form->addWidget(chb_fill, 0, 2);
+    form->addWidget(new QLabel(QStringLiteral("*분류명"), panel), 1, 0);
+    form->addWidget(edt_name, 1, 1, 1, 2);
+    form->setRowStretch(2, 1);
+    body->addWidget(panel);
+
+    auto* side = new QVBoxLayout;
+    ac_new = button(this, "ac_new", QStringLiteral("등록"));
+    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
+    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
+    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
+    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
+    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
+                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
+                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
+    for (auto [b, k] : keys) {
+        b->setShortcut(QKeySequence(k));
+        side->addWidget(b);
+    }
+    side->addStretch();
+    body->addLayout(side);
+    root->addLayout(body, 1);
+
+    connect(ac_new, &QPushButton::clicked, this, &TProductGroup_f::ac_newExecute);
+    connect(ac_edt, &QPushButton::clicked, this, &TProductGroup_f::ac_edtExecute);
+    connect(ac_sav, &QPushButton::clicked, this, &TProductGroup_f::ac_savExecute);
+    connect(ac_del, &QPushButton::clicked, this, &TProductGroup_f::ac_delExecute);
+    connect(ac_cnc, &QPushButton::clicked, this, &TProductGroup_f::ac_cncExecute);
+    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ac_print, &QPushButton::clicked, this, &TProductGroup_f::ac_printExecute);
+    connect(btn_find, &QPushButton::clicked, this, &TProductGroup_f::List_Find);
+    connect(btn_all, &QPushButton::clicked, this, &TProductGroup_f::List_All);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TProductGroup_f::List_Find);
+    connect(pbGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        if (pbGrid1->currentRecord() >= 0) pbGrid1CellClick(pbGrid1->currentRecord());
+    });
+    connect(pbGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (pbGrid1->currentRecord() >= 0) ac_edtExecute();
+    });
+    edt_code->installEventFilter(this);
+    edt_name->installEventFilter(this);
+}
+
+TProductGroup_f::~TProductGroup_f() {
+    if (ProductGroup_f == this) ProductGroup_f = nullptr;
+}
+
+void TProductGroup_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TProductGroup_f::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (o == edt_name)
+                ac_sav->setFocus();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TProductGroup_f::FormShow() {
+    iporsu = QStringLiteral("i");
+    edt_find->clear();
+    cmb_find->setCurrentIndex(0);
+    orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    List_All();
+}
+
+void TProductGroup_f::setRow(int rec, const ProductGroupRow& r) {
+    ui::GridData& g = pbGrid1->data();
+    g.setNumber(rec, colNo, r.no);
+    g.setText(rec, colCode, r.code);
+    g.setText(rec, colName, r.name);
+}
+
+void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
+    ui::GridData& g = pbGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const auto& r : rows) setRow(g.appendRecord(), r);
+    g.endUpdate();
+    if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
+}
+
+void TProductGroup_f::List_All() {
+    try {
+        fill(store_.list(orderbykey));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+void TProductGroup_f::List_Find() {
+    try {
+        fill(store_.list(orderbykey, edt_find->text(),
+                         cmb_find->currentIndex() == 1 ? masterdata::ProductGroupSearch::Code
+                                                       : masterdata::ProductGroupSearch::Name));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+void TProductGroup_f::focusRecord(int record) {
+    ui::GridModel* m = pbGrid1->model();
+    for (int i = 0; i < m->rowCount(); ++i) {
+        const QModelIndex ix = m->index(i, 0);
+        if (m->record(ix) == record) {
+            pbGrid1->treeView()->setCurrentIndex(ix);
+            return;
+        }
+    }
+}
+
+void TProductGroup_f::setMode(Mode m) {
+    entry_.setMode(m);
+    const masterentry::Buttons b = entry_.buttons();
+    ac_new->setEnabled(b.add);
+    ac_edt->setEnabled(b.edit);
+    ac_sav->setEnabled(b.save);  // off when idle, as in the other master forms
+    ac_del->setEnabled(b.del);
+}
+
+void TProductGroup_f::Ins_Work_Btn() {
+    setMode(Mode::New);
+}
+void TProductGroup_f::Edt_Work_Btn() {
+    setMode(Mode::Editing);
+}
+void TProductGroup_f::Sel_Work_Btn() {
+    setMode(Mode::Selected);
+}
+void TProductGroup_f::Res_Work_Btn() {
+    setMode(Mode::Idle);
+}
+
+void TProductGroup_f::Comp_Enabled_True() {
+    edt_code->setReadOnly(false);
+    edt_name->setReadOnly(false);
+}
+void TProductGroup_f::Comp_Enabled_False() {
+    edt_code->setReadOnly(true);
+    edt_name->setReadOnly(true);
+}
+void TProductGroup_f::Comp_Clear() {
+    no = 0;
+    edt_code->clear();
+    edt_name->clear();
+}
+
+void TProductGroup_f::pbGrid1CellClick(int record) {
+    const ui::GridData& g = pbGrid1->data();
+    if (record < 0 || record >= g.recordCount()) return;
+    pb_SelLine = record;
+    no = int(g.number(record, colNo));
+    code = g.text(record, colCode);
+    try {
+        if (const auto r = store_.read(no)) {
+            edt_code->setText(r->code);
+            edt_name->setText(r->name);
+        }
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    }
+    Comp_Enabled_False();
+    Sel_Work_Btn();
+}
+
+void TProductGroup_f::ac_newExecute() {
+    iporsu = QStringLiteral("i");
+    Comp_Enabled_True();
+    Comp_Clear();
+    Ins_Work_Btn();
+    const ui::GridData& g = pbGrid1->data();
+    std::optional<QString> focused;
+    if (g.recordCount() > 0) {
+        int rec = pbGrid1->currentRecord();
+        if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
+        if (rec >= 0) focused = g.text(rec, colCode);
+    }
+    try {
+        edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
+                                             nextcode::productGroup, focused,
+                                             chb_fill->isChecked()));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+    edt_name->setFocus();
+}
+
+void TProductGroup_f::ac_edtExecute() {
+    if (no == 0) return;
+    iporsu = QStringLiteral("s");
+    Comp_Enabled_True();
+    Edt_Work_Btn();
+    edt_name->setFocus();
+}
+
+void TProductGroup_f::ac_cncExecute() {
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TProductGroup_f::ac_savExecute() {
+    ProductGroupRow row{no, edt_code->text(), edt_name->text()};
+    const QString storedCode = text::ansiCut(row.code, masterdata::kGroupCodeBytes);
+    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
+    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    masterentry::SaveSteps s;
+    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
+    s.requiredMessage = QStringLiteral(
+        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
+    s.texts = {row.code, row.name};
+    s.duplicateMessage =
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    int newNo = 0;
+    if (isNew) {
+        s.duplicate = [&] { return store_.codeTaken(storedCode); };
+        s.write = [&] { newNo = store_.insert(row); };
+    } else if (isEdit) {
+        if (storedCode != code) s.duplicate = [&] { return store_.codeTaken(storedCode); };
+        s.write = [&] { store_.update(row); };
+    }
+    if (!isNew && !isEdit && s.requiredFilled) {
+        Comp_Enabled_False();
+        Res_Work_Btn();
+        ac_new->setFocus();
+        return;
+    }
+    const masterentry::Outcome o = entry_.save(s);
+    if (o == masterentry::Outcome::Missing) {
+        edt_name->setFocus();
+        return;
+    }
+    if (o == masterentry::Outcome::Duplicate) {
+        edt_code->setFocus();
+        return;
+    }
+    if (o != masterentry::Outcome::Saved) return;
+    if (isNew) no = newNo;
+    ui::GridData& g = pbGrid1->data();
+    if (const auto now = store_.read(no)) {
+        g.beginUpdate();
+        const int rec = isNew ? g.appendRecord() : pb_SelLine;
+        if (rec >= 0 && rec < g.recordCount()) setRow(rec, *now);
+        g.endUpdate();
+        if (isNew) {
+            focusRecord(rec);
+            pb_SelLine = rec;
+        }
+        code = now->code;
+    }
+    Comp_Enabled_False();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TProductGroup_f::removeRecord(int rec) {
+    ui::GridData& g = pbGrid1->data();
+    if (rec < 0 || rec >= g.recordCount()) return;
+    g.beginUpdate();
+    for (int i = rec; i + 1 < g.recordCount(); ++i)
+        for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
+    g.setRecordCount(g.recordCount() - 1);
+    g.endUpdate();
+}
+
+void TProductGroup_f::ac_delExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("삭제 권한이 없습니다."));
+        return;
+    }
+    if (no == 0) return;
+    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    try {
+        store_.deleteGroup(no);
+    } catch (const std::exception&) {
+        return;
+    }
+    removeRecord(pb_SelLine);
+    pb_SelLine = -1;
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TProductGroup_f::ac_printExecute() {
+    if (programState().permission_report == u"N") {
+        ui::information(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    if (!main_f) return;
+    printpreview::GridPrint(pbGrid1->data(), main_f->dxPrintSM1StyleLand,
+                            QStringLiteral("품목 분류 LIST"),
+                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+}
+
+void TProductGroup_f::ac_excelscreenExecute() {
+    if (programState().permission_report == u"N") {
+        ui::error(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    gridexport::GridExcelExport(pbGrid1->data(), QStringLiteral("품목 분류 LIST"));
+}

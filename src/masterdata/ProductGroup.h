@@ -1,0 +1,79 @@
+#pragma once
+// 품목 분류 관리: the flat list of product groups, with their entry, delete, print and export.
+
+#include <QDialog>
+
+#include "common/entry/MasterEntry.h"
+#include "masterdata/ProductGroupStore.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class GridView;
+}
+
+class TProductGroup_f : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TProductGroup_f(QWidget* parent = nullptr);
+    ~TProductGroup_f() override;
+
+    QLabel* lab_title;
+    QPushButton *ac_print, *btn_excel, *ac_ext;
+    QLineEdit* edt_find;
+    QComboBox* cmb_find;
+    QPushButton *btn_find, *btn_all;
+    QPushButton *ac_new, *ac_edt, *ac_del, *ac_sav, *ac_cnc, *ac_help;
+    ui::GridView* pbGrid1;
+    QLineEdit *edt_code, *edt_name;
+    QCheckBox* chb_fill;
+
+    int no = 0;
+    QString code;
+    QString iporsu;
+    int pb_SelLine = -1;
+    QString orderbykey;
+    int colNo, colCode, colName;
+
+    void FormShow();
+    void List_All();
+    void List_Find();
+    void pbGrid1CellClick(int record);
+    void ac_newExecute();
+    void ac_edtExecute();
+    void ac_savExecute();
+    void ac_delExecute();
+    void ac_cncExecute();
+    void ac_printExecute();
+    void ac_excelscreenExecute();
+
+    void Comp_Enabled_True();
+    void Comp_Enabled_False();
+    void Comp_Clear();
+    void Ins_Work_Btn();
+    void Edt_Work_Btn();
+    void Sel_Work_Btn();
+    void Res_Work_Btn();
+    masterentry::Mode mode() const { return entry_.mode(); }
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void setMode(masterentry::Mode m);
+    void fill(const std::vector<masterdata::ProductGroupRow>& rows);
+    void setRow(int record, const masterdata::ProductGroupRow& r);
+    void focusRecord(int record);
+    void removeRecord(int record);
+
+    masterdata::ProductGroupStore store_;
+    masterentry::MasterEntry entry_;
+    bool shown_ = false;
+};
+
+extern TProductGroup_f* ProductGroup_f;

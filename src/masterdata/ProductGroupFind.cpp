@@ -1,0 +1,146 @@
+#include "masterdata/ProductGroupFind.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridLayout.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
+
+TProductGroupFind_f* ProductGroupFind_f = nullptr;
+
+TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ProductGroupFind_f"));
+    ProductGroupFind_f = this;
+    setWindowTitle(QStringLiteral("제품 대분류 찾기"));
+    resize(380, 420);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto mk = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        top->addWidget(b);
+        return b;
+    };
+    btn_choice = mk("btn_choice", QStringLiteral("선택"));
+    btn_ext = mk("btn_ext", QStringLiteral("닫기"));
+    btn_all = mk("btn_all", QStringLiteral("모두"));
+    edt_find = new QLineEdit(this);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    top->addWidget(edt_find, 1);
+    btn_find = mk("btn_find", QStringLiteral("찾기"));
+    v->addLayout(top);
+    pfGrid1 = new ui::GridView(this);
+    pfGrid1->setObjectName(QStringLiteral("pfGrid1"));
+    ui::GridData& g = pfGrid1->data();
+    colNo = gridcolumns::hiddenKey(g, "pfGrid1TV1NO");
+    colCode = gridcolumns::shown(g, "pfGrid1TV1CODE", QStringLiteral("코드"), 80);
+    colName = gridcolumns::shown(g, "pfGrid1TV1NAME", QStringLiteral("이름"), 200);
+    pfGrid1->applyArrangement();
+    gridcolumns::layoutMenu(this, pfGrid1, QStringLiteral("ProductGroupFind"));
+    v->addWidget(pfGrid1, 1);
+
+    connect(btn_choice, &QPushButton::clicked, this, &TProductGroupFind_f::ChooseProductGroup);
+    connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btn_all, &QPushButton::clicked, this, &TProductGroupFind_f::btn_allClick);
+    connect(btn_find, &QPushButton::clicked, this, &TProductGroupFind_f::btn_findClick);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TProductGroupFind_f::btn_findClick);
+    connect(pfGrid1->treeView(), &QTreeView::clicked, this,
+            [this](const QModelIndex&) { ChooseProductGroup(); });
+    pfGrid1->treeView()->installEventFilter(this);
+}
+
+TProductGroupFind_f::~TProductGroupFind_f() {
+    if (ProductGroupFind_f == this) ProductGroupFind_f = nullptr;
+}
+
+void TProductGroupFind_f::setSearchText(const QString& text) {
+    edt_find->setText(text);
+}
+
+void TProductGroupFind_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TProductGroupFind_f::eventFilter(QObject* o, QEvent* e) {
+    if (o == pfGrid1->treeView() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ChooseProductGroup();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TProductGroupFind_f::FormShow() {
+    if (main_f)
+        gridlayout::restoreAtShow(pfGrid1, QStringLiteral("ProductGroupFind"), main_f->EditedGrid);
+    btn_findClick();
+}
+
+void TProductGroupFind_f::fill(const std::vector<masterdata::ProductGroupRow>& rows) {
+    ui::GridData& g = pfGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const auto& r : rows) {
+        const int rec = g.appendRecord();
+        g.setNumber(rec, colNo, r.no);
+        g.setText(rec, colCode, r.code);
+        g.setText(rec, colName, r.name);
+    }
+    g.endUpdate();
+    QTreeView* tv = pfGrid1->treeView();
+    if (pfGrid1->model()->rowCount() > 0) tv->setCurrentIndex(pfGrid1->model()->index(0, 0));
+    tv->setFocus();
+}
+
+void TProductGroupFind_f::btn_findClick() {
+    try {
+        fill(masterdata::ProductGroupStore(dbmdl_f).list(
+            settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text()));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+void TProductGroupFind_f::btn_allClick() {
+    try {
+        fill(masterdata::ProductGroupStore(dbmdl_f).list(
+            settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+std::optional<ProductGroupPick> TProductGroupFind_f::focusedPick() const {
+    const int rec = pfGrid1->currentRecord();
+    const ui::GridData& g = pfGrid1->data();
+    if (rec < 0 || rec >= g.recordCount()) return std::nullopt;
+    return ProductGroupPick{int(g.number(rec, colNo)), g.text(rec, colCode), g.text(rec, colName)};
+}
+
+void TProductGroupFind_f::ChooseProductGroup() {
+    pg_SelLine = pfGrid1->currentRecord();
+    const std::optional<ProductGroupPick> pick = focusedPick();
+    if (pick)
+        if (ProductGroupTarget* t = productgrouplookup::target(programState().frm))
+            t->applyProductGroup(*pick);
+    accept();
+}

@@ -1,0 +1,89 @@
+#include "masterdata/ProductGroupStore.h"
+
+#include "common/data/dbmdl.h"
+#include "platform/db/Rows.h"
+#include "platform/text/CodePage.h"
+
+namespace masterdata {
+
+namespace {
+
+const QString kSelect = QStringLiteral("select pb_no, pb_code, pb_name from pr_bunryu");
+
+QString orderLine(const QString& orderBy) {
+    if (orderBy == u"코드순") return QStringLiteral(" order by pb_code");
+    if (orderBy == u"제품순") return QStringLiteral(" order by pb_name");
+    return QString();
+}
+
+ProductGroupRow rowOf(const db::Row& r) {
+    return {int(r.integer("pb_no")), r.text("pb_code"), r.text("pb_name")};
+}
+
+db::Params entryParams(const ProductGroupRow& r) {
+    return {{QStringLiteral("code"), text::ansiCut(r.code, kGroupCodeBytes)},
+            {QStringLiteral("name"), text::ansiCut(r.name, kGroupNameBytes)}};
+}
+
+}  // namespace
+
+std::vector<ProductGroupRow> ProductGroupStore::list(const QString& orderBy,
+                                                     const std::optional<QString>& find,
+                                                     ProductGroupSearch field) const {
+    QString sql = kSelect;
+    db::Params params;
+    if (find) {
+        sql += field == ProductGroupSearch::Name
+                   ? QStringLiteral(" where pb_name containing :find")
+                   : QStringLiteral(" where pb_code containing :find");
+        params.append({QStringLiteral("find"), *find});
+    }
+    std::vector<ProductGroupRow> out;
+    for (const db::Row& r : db::rows(*dm_->List_Transaction1, sql + orderLine(orderBy), params))
+        out.push_back(rowOf(r));
+    return out;
+}
+
+std::optional<ProductGroupRow> ProductGroupStore::read(int no) const {
+    auto r = db::firstRow(*dm_->List_Transaction1, kSelect + QStringLiteral(" where pb_no = :pbno"),
+                          {{QStringLiteral("pbno"), no}});
+    if (!r) return std::nullopt;
+    return rowOf(*r);
+}
+
+bool ProductGroupStore::codeTaken(const QString& code) const {
+    return db::firstRow(
+               *dm_->Work_Transaction1,
+               QStringLiteral("select first 1 pb_code from pr_bunryu where pb_code = :pbcode"),
+               {{QStringLiteral("pbcode"), text::ansiCut(code, kGroupCodeBytes)}})
+        .has_value();
+}
+
+int ProductGroupStore::insert(const ProductGroupRow& row) const {
+    return int(db::insertReturning(*dm_->Work_Transaction1,
+                                   QStringLiteral("insert into pr_bunryu (pb_code, pb_name) "
+                                                  "values (:code, :name) returning pb_no"),
+                                   entryParams(row))
+                   .integer("pb_no"));
+}
+
+void ProductGroupStore::update(const ProductGroupRow& row) const {
+    db::Params p = entryParams(row);
+    p.append({QStringLiteral("no"), row.no});
+    db::exec(*dm_->Work_Transaction1,
+             QStringLiteral("update pr_bunryu set pb_code = :code, pb_name = :name "
+                            "where pb_no = :no"),
+             p);
+}
+
+void ProductGroupStore::deleteGroup(int no) const {
+    dm_->write([&] {
+        db::exec(*dm_->Work_Transaction1,
+                 QStringLiteral("update product set pr_pb_no = :zerono where pr_pb_no = :no"),
+                 {{QStringLiteral("zerono"), 0}, {QStringLiteral("no"), no}});
+        db::exec(*dm_->Work_Transaction1, QStringLiteral("delete from pr_bunryu where pb_no = :no"),
+                 {{QStringLiteral("no"), no}});
+    });
+}
+
+}  // namespace masterdata

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/lookup/LookupRun.h"
+#include "common/lookup/ProductTarget.h"
+#include "common/program/ProgramState.h"
+#include "lookups/ProductFind.h"
+#include "lookups/WindowList.h"
+#include "masterdata/ProductMerge.h"
+#include "platform/ui/GridView.h"
+#include "support/TestData.h"
+#include "support/TradeRows.h"
+
+namespace {
+
+using namespace testsupport;
+
+struct FakeInvoiceLine : ProductTarget {
+    std::optional<price::Side> side;
+    int customer = 0;
+    std::vector<ProductPick> picks;
+    std::optional<price::Side> priceSide() const override { return side; }
+    int priceCustomer() const override { return customer; }
+    void applyProduct(const ProductPick& p) override { picks.push_back(p); }
+};
+
+class ProductFindTest : public DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        lookups::registerWindows();
+    }
+    void TearDown() override {
+        productlookup::unregisterTarget("Tax_1", &line);
+        programState().frm.clear();
+        DataTest::TearDown();
+    }
+    void run(const QString& tag, const QString& text, std::function<void(TProductFind_f*)> act) {
+        programState().frm = tag;
+        recorder.onModal = [&](QDialog* d) {
+            auto* f = qobject_cast<TProductFind_f*>(d);
+            if (!f) return 0;
+            f->show();
+            act(f);
+            return f->result();
+        };
+        ASSERT_TRUE(lookup::run("TProductFind_f", nullptr, text));
+        EXPECT_EQ(ProductFind_f, nullptr);
+    }
+    FakeInvoiceLine line;
+};
+
+TEST_F(ProductFindTest, SearchListsProductsOnSaleOnlyWithTheTextAsTyped) {
+    addProduct(dm, "P1", "it's 100%");
+    addProduct(dm, "P2", "it is");
+    addProduct(dm, "P3", "it's old", 1000, 500, "O");
+    run("nobody", "it's", [](TProductFind_f* f) {
+        EXPECT_EQ(f->pfGrid1->data().recordCount(), 1);
+        f->ChooseProduct();  // a tag nobody registered: nothing written, closes
+    });
+    run("nobody", "", [](TProductFind_f* f) { EXPECT_EQ(f->pfGrid1->data().recordCount(), 2); });
+}
+
+TEST_F(ProductFindTest, InvoiceLineGetsThePriceOfTheSideModeAndCustomer) {
+    const int p = addProduct(dm, "P1", "볼펜");
+    const int cu = addCustomer(dm, "C1", "D");
+    addGoodsLine(dm, "2026-01-01", cu, p, "A", 1, 1234);
+    productlookup::registerTarget("Tax_1", &line);
+    line.customer = cu;
+    const struct {
+        std::optional<price::Side> side;
+        const char* saleMode;
+        const char* buyMode;
+        double price;
+    } cases[] = {
+        {price::Side::Sale, "이전단가", "등록단가", 1234},
+        {price::Side::Sale, "등록단가", "이전단가", 1300},
+        {price::Side::Sale, "검색단가", "등록단가", 1300},  // the grade price, never 0
+        {price::Side::Purchase, "이전단가", "검색단가", 500},
+        {std::nullopt, "이전단가", "이전단가", 0},  // no sale/purchase item chosen
+    };
+    for (const auto& c : cases) {
+        settingsrow::update(dm, {{"ki_maechul_dan", QString::fromUtf8(c.saleMode)},
+                                 {"ki_maeip_dan", QString::fromUtf8(c.buyMode)}});
+        line.side = c.side;
+        line.picks.clear();
+        run("Tax_1", "", [](TProductFind_f* f) { f->ChooseProduct(); });
+        ASSERT_EQ(line.picks.size(), 1u);
+        EXPECT_EQ(line.picks[0].pr_no, p);
+        EXPECT_EQ(line.picks[0].price, money::Decimal3::fromDouble(c.price)) << c.saleMode;
+    }
+}
+
+TEST_F(ProductFindTest, MergeSidesAreFilledThroughTheSearch) {
+    const int a = addProduct(dm, "A1", "사과");
+    const int b = addProduct(dm, "B1", "배");
+    TProductMerge_f m;
+    recorder.onModal = [&](QDialog* d) {
+        auto* f = qobject_cast<TProductFind_f*>(d);
+        if (!f) return 0;
+        f->show();
+        f->ChooseProduct();
+        return 1;
+    };
+    m.findProduct("ProductMergeD", QStringLiteral("사과"));
+    m.findProduct("ProductMergeR", QStringLiteral("배"));
+    EXPECT_EQ(m.NoDelete, a);
+    EXPECT_EQ(m.NoRemain, b);
+    EXPECT_EQ(m.edt_dpummyung->text(), QStringLiteral("사과"));
+    EXPECT_EQ(m.edt_rcode->text(), "B1");
+}
+
+}  // namespace

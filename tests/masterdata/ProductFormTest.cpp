@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "masterdata/Product.h"
+#include "masterdata/ProductDeleteMSG.h"
+#include "masterdata/ProductGroup.h"
+#include "masterdata/ProductGroupFind.h"
+#include "masterdata/ProductMerge.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
+#include "support/TestData.h"
+#include "support/TradeRows.h"
+
+namespace {
+
+using masterentry::Mode;
+using namespace testsupport;
+
+class ProductFormTest : public DataTest {
+  protected:
+    void TearDown() override {
+        TProgramState& st = programState();
+        st.permission_edit = st.permission_ins = st.permission_report = QStringLiteral("Y");
+        st.frm.clear();
+        DataTest::TearDown();
+    }
+    void show(TProduct_f& f, int no) {
+        const int rec = f.recordOfNo(no);
+        ASSERT_GE(rec, 0);
+        f.prGrid1CellClick(rec);
+    }
+    QString row(int no, const QString& columns) {
+        return firstRow(
+                   dm->Sale_Database1,
+                   QStringLiteral("select %1 from product where pr_no = %2").arg(columns).arg(no))
+            .join(u'|');
+    }
+};
+
+TEST_F(ProductFormTest, ANewProductStartsWithTheVatOfTheLastListedRowAndIsSavedWhole) {
+    addProduct(dm, "000001", "볼펜", 1000, 500, "I", "I");
+    addProduct(dm, "000002", "연필", 1000, 500, "I", "N");
+    TProduct_f f;
+    f.show();
+    EXPECT_EQ(f.cmb_tax->currentIndex(), 2);  // 면세 of the last row
+    EXPECT_FALSE(f.ac_sav->isEnabled());
+    f.ac_newExecute();
+    EXPECT_EQ(f.edt_code->text(), "000003");
+    EXPECT_EQ(f.cmb_tax->currentIndex(), 2);
+    f.edt_pummyung->setText(QStringLiteral("지우개"));
+    f.ced_inprice->setText("300");
+    f.ced_outprice[1]->setText("450");
+    f.edt_su->setText("12");
+    f.edt_memo->setText(QString());  // an empty box reads 0 / empty
+    f.ac_savExecute();
+    ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(row(f.no,
+                  "pr_code, pr_pummyung, pr_inprice, pr_outprice, pr_outprice_b, pr_su, "
+                  "pr_nowsu, pr_tex, pr_inout, pr_pb_no"),
+              "000003|지우개|300|0|450|12|12|N|I|0");
+    EXPECT_GE(f.recordOfNo(f.no), 0);
+    EXPECT_EQ(f.mode(), Mode::Idle);
+    EXPECT_FALSE(f.ac_sav->isEnabled());
+}
+
+TEST_F(ProductFormTest, AMistypedNumberStopsTheSaveAndAnEmptyBoxReadsZero) {
+    TProduct_f f;
+    f.show();
+    f.ac_newExecute();
+    f.edt_pummyung->setText(QStringLiteral("볼펜"));
+    f.ced_inprice->setText("12a");
+    f.ac_savExecute();
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("숫자를 올바르게 입력하십시오.")))
+        << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select count(*) from product"), "0");
+    EXPECT_EQ(f.mode(), Mode::New);
+    f.ced_inprice->setText("");
+    f.edt_safesu->setText(" ");
+    f.ac_savExecute();
+    EXPECT_EQ(scalar("select count(*) from product where pr_inprice = 0 and pr_safesu = 0"), "1");
+}
+
+TEST_F(ProductFormTest, CopyRegistrationKeepsEverythingButTheCode) {
+    const int pen = addProduct(dm, "000001", "볼펜");
+    exec({"insert into pr_bunryu (pb_code, pb_name) values ('0001', '문구')",
+          QStringLiteral("update product set pr_pb_no = (select max(pb_no) from pr_bunryu), "
+                         "pr_gukuk = '0.5mm', pr_memo = 'm' where pr_no = %1")
+              .arg(pen)});
+    TProduct_f f;
+    f.show();
+    show(f, pen);
+    EXPECT_EQ(f.edt_bunryu->text(), QStringLiteral("문구"));
+    f.ac_dannewExecute();
+    EXPECT_EQ(f.edt_code->text(), "000002");
+    f.ac_savExecute();
+    ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_NE(f.no, pen);
+    EXPECT_EQ(row(f.no, "pr_pummyung, pr_gukuk, pr_memo, pr_outprice_f, pr_pb_no"),
+              row(pen, "pr_pummyung, pr_gukuk, pr_memo, pr_outprice_f, pr_pb_no"));
+}
+
+TEST_F(ProductFormTest, RightsAreCheckedBeforeAnythingIsWritten) {
+    const int pen = addProduct(dm, "000001", "볼펜");
+    TProduct_f f;
+    f.show();
+    TProgramState& st = programState();
+    st.permission_ins = "N";
+    f.ac_newExecute();
+    f.edt_pummyung->setText("x");
+    f.ac_savExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("입력 권한이 없습니다."));
+    st.permission_edit = "N";
+    show(f, pen);
+    f.btn_inoutClick();
+    EXPECT_EQ(recorder.last(), QStringLiteral("수정 권한이 없습니다."));
+    EXPECT_EQ(row(pen, "pr_inout"), "I");
+    f.ac_delExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("삭제 권한이 없습니다."));
+    f.ac_ProductMergeExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("수정 권한이 없습니다."));
+    st.permission_report = "N";
+    f.ac_printExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("출력 권한이 없습니다."));
+    EXPECT_EQ(scalar("select count(*) from product"), "1");
+}
+
+TEST_F(ProductFormTest, OnSaleToggleAsksAndRelists) {
+    const int pen = addProduct(dm, "000001", "볼펜");
+    TProduct_f f;
+    f.show();
+    f.btn_inoutClick();  // nothing loaded yet: nothing happens
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    show(f, pen);
+    recorder.answers = {ui::Answer::No};
+    f.btn_inoutClick();
+    EXPECT_EQ(row(pen, "pr_inout"), "I");
+    f.btn_inoutClick();
+    EXPECT_EQ(row(pen, "pr_inout"), "O");
+    EXPECT_EQ(f.recordOfNo(pen), -1);  // the view 판매 no longer lists it
+}
+
+TEST_F(ProductFormTest, DeleteAskedPlainlyWithoutGoodsLinesAndThroughTheDialogWithThem) {
+    const int plain = addProduct(dm, "000001", "볼펜");
+    const int used = addProduct(dm, "000002", "연필");
+    addEstimateLine(dm, plain);
+    const int cu = addCustomer(dm, "C1", "A");
+    addGoodsLine(dm, "2026-01-01", cu, used, "A", 1, 100);
+    TProduct_f f;
+    f.show();
+    show(f, plain);
+    f.ac_delExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("정말로 삭제 하시겠습니까?"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from product where pr_no = %1").arg(plain)),
+              "0");
+    EXPECT_EQ(
+        scalar(QStringLiteral("select count(*) from es_detail where ed_pr_no = %1").arg(plain)),
+        "0");
+
+    bool asked = false;
+    recorder.onModal = [&](QDialog* d) {
+        auto* m = qobject_cast<TProductDeleteMSG_f*>(d);
+        if (!m) return 0;
+        asked = true;
+        EXPECT_EQ(m->no, used);
+        m->ac_productExecute();
+        return 1;
+    };
+    show(f, used);
+    const int messages = recorder.messages.size();
+    f.ac_delExecute();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(recorder.messages.size(), messages);  // no plain confirmation
+    EXPECT_EQ(f.recordOfNo(used), -1);
+    EXPECT_EQ(scalar("select count(*) from maechul where ch_pr_no = 0"), "1");
+}
+
+TEST_F(ProductFormTest, GroupFinderWritesOnlyForTheProductTag) {
+    exec({"insert into pr_bunryu (pb_code, pb_name) values ('0001', 'Office 문구')",
+          "insert into pr_bunryu (pb_code, pb_name) values ('0002', '식품')"});
+    TProduct_f f;
+    f.show();
+    f.ac_newExecute();
+    recorder.onModal = [&](QDialog* d) {
+        auto* finder = qobject_cast<TProductGroupFind_f*>(d);
+        if (!finder) return 0;
+        finder->show();
+        EXPECT_EQ(finder->pfGrid1->data().recordCount(), 1);  // "office" in any letter case
+        finder->ChooseProductGroup();
+        return 1;
+    };
+    f.openGroupFinder(QStringLiteral("office"));
+    EXPECT_EQ(f.edt_bunryu->text(), QStringLiteral("Office 문구"));
+    EXPECT_GT(f.PbNo, 0);
+
+    f.ac_BunryuClearExecute();
+    programState().frm = "Deal";
+    TProductGroupFind_f other;
+    other.show();
+    other.ChooseProductGroup();
+    EXPECT_EQ(f.PbNo, 0);
+    EXPECT_EQ(f.edt_bunryu->text(), QString());
+}
+
+TEST_F(ProductFormTest, GroupFormSavesRefusesDuplicatesAndKeepsSaveOffWhenIdle) {
+    TProductGroup_f g;
+    g.show();
+    EXPECT_FALSE(g.ac_sav->isEnabled());
+    g.ac_newExecute();
+    EXPECT_EQ(g.edt_code->text(), "0001");
+    g.edt_name->setText(QStringLiteral("문구"));
+    g.ac_savExecute();
+    ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(g.no, scalar("select max(pb_no) from pr_bunryu").toInt());
+    EXPECT_FALSE(g.ac_sav->isEnabled());
+    g.ac_newExecute();
+    g.edt_code->setText("0001");
+    g.edt_name->setText(QStringLiteral("둘째"));
+    g.ac_savExecute();
+    EXPECT_EQ(recorder.last(),
+              QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."));
+    EXPECT_EQ(scalar("select count(*) from pr_bunryu"), "1");
+}
+
+TEST_F(ProductFormTest, MergeDialogRefusesBadSidesAndMergesChosenOnes) {
+    const int gone = addProduct(dm, "OLD1", "옛 품목");
+    const int kept = addProduct(dm, "NEW1", "새 품목");
+    const int cu = addCustomer(dm, "C1", "A");
+    addGoodsLine(dm, "2026-01-01", cu, gone, "A", 1, 100, "I", "옛 품목", "OLD1");
+    TProductMerge_f m;
+    m.show();
+    m.ac_rightExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("병합될 품목들을 선택한뒤 작업을 진행하시오."));
+    m.NoDelete = gone;
+    m.NoRemain = gone;
+    m.ac_rightExecute();
+    EXPECT_EQ(recorder.last(),
+              QStringLiteral(
+                  "병합되어 삭제될 품목과 남겨질 품목이 같습니다. 서로 다른 품목을 선택하시오."));
+    m.NoRemain = kept;
+    m.edt_rcode->setText("TYPED");  // a code typed over never reaches the lines
+    m.ac_rightExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("선택한 품목으로 병합을 진행 하시겠습니까?"));
+    EXPECT_EQ(scalar(QStringLiteral("select ch_pr_no || ch_pr_code from maechul")),
+              QString::number(kept) + "NEW1");
+    EXPECT_EQ(m.NoDelete, 0);
+    EXPECT_EQ(m.edt_rcode->text(), QString());
+}
+
+// A loaded product and the filled merge dialog; with QUORVAN_SCREENSHOTS set they are written
+// there as PNG files to be looked at.
+TEST_F(ProductFormTest, LoadedProductAndFilledMergeDialog) {
+    exec({"insert into pr_bunryu (pb_code, pb_name) values ('0001', '필기구')"});
+    const int pen = addProduct(dm, "000001", "모나미 볼펜 153", 300, 180);
+    addProduct(dm, "000002", "연필 HB", 500, 250, "I", "O");
+    addProduct(dm, "000003", "지우개(중단)", 400, 200, "O");
+    exec({QStringLiteral("update product set pr_pb_no = (select max(pb_no) from pr_bunryu), "
+                         "pr_gukuk = '0.7mm 흑색', pr_memo = '똠방각하 뷁 납품용', pr_su = 120, "
+                         "pr_safesu = 50 where pr_no = %1")
+              .arg(pen)});
+    const int cu = addCustomer(dm, "C1", "A");
+    addGoodsLine(dm, "2026-01-01", cu, pen, "A", 150, 300);
+    TProduct_f f;
+    f.resize(1280, 720);
+    f.show();
+    show(f, pen);
+    EXPECT_EQ(f.edt_bunryu->text(), QStringLiteral("필기구"));
+    EXPECT_EQ(f.edt_memo->text(), QStringLiteral("똠방각하 뷁 납품용"));
+    const ui::GridData& g = f.prGrid1->data();
+    EXPECT_EQ(g.number(f.recordOfNo(pen), f.colNowsu), -30);  // 120 - 150, drawn in red
+    const QStringList texts = f.listDocument().pages[0].texts();
+    for (const char* t : {"품목관리", "모나미 볼펜 153", "필기구", "포함", "별도"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
+
+    TProductMerge_f m;
+    m.NoDelete = pen;
+    m.edt_dcode->setText("000001");
+    m.edt_dpummyung->setText(QStringLiteral("모나미 볼펜 153"));
+    m.edt_dgukuk->setText(QStringLiteral("0.7mm 흑색"));
+    m.edt_ddanwi->setText("EA");
+    m.edt_rcode->setText("000002");
+    m.edt_rpummyung->setText(QStringLiteral("연필 HB"));
+    m.edt_rdanwi->setText("EA");
+    m.show();
+    const QString dir = qEnvironmentVariable("QUORVAN_SCREENSHOTS");
+    if (!dir.isEmpty()) {
+        f.grab().save(dir + "/prod-form.png");
+        m.grab().save(dir + "/prod-merge.png");
+    }
+}
+
+}  // namespace
