@@ -591,40 +591,16 @@ void Tcustomer_f::fill(const std::vector<Row>& rows) {
 }
 
 int Tcustomer_f::recordOfNo(int cuNo) const {
-    const ui::GridData& g = cuGrid1->data();
-    for (int i = 0; i < g.recordCount(); ++i)
-        if (int(g.number(i, colNo)) == cuNo) return i;
-    return -1;
+    return cuGrid1->data().findRecord(colNo, cuNo);
 }
 
 void Tcustomer_f::focusRecord(int record) {
-    QTreeView* tv = cuGrid1->treeView();
-    ui::GridModel* m = cuGrid1->model();
-    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
-        for (int i = 0; i < m->rowCount(parent); ++i) {
-            const QModelIndex ix = m->index(i, 0, parent);
-            if (m->record(ix) == record) return ix;
-            if (m->hasChildren(ix)) {
-                const QModelIndex found = search(ix);
-                if (found.isValid()) return found;
-            }
-        }
-        return QModelIndex();
-    };
-    const QModelIndex ix = search(QModelIndex());
-    if (!ix.isValid()) return;
-    tv->clearSelection();
-    tv->setCurrentIndex(ix);
-    tv->scrollTo(ix);
+    cuGrid1->focusRecord(record);
 }
 
 void Tcustomer_f::setMode(Mode m) {
     entry_.setMode(m);
-    const masterentry::Buttons b = entry_.buttons();
-    ac_new->setEnabled(b.add);
-    ac_edt->setEnabled(b.edit);
-    ac_sav->setEnabled(b.save);
-    ac_del->setEnabled(b.del);
+    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
 }
 
 void Tcustomer_f::Res_Work_Btn() {

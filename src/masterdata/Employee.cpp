@@ -382,40 +382,16 @@ void TEmployee_f::btn_findClick() {
 }
 
 int TEmployee_f::recordOfNo(int daNo) const {
-    const ui::GridData& g = daGrid1->data();
-    for (int i = 0; i < g.recordCount(); ++i)
-        if (int(g.number(i, colNo)) == daNo) return i;
-    return -1;
+    return daGrid1->data().findRecord(colNo, daNo);
 }
 
 void TEmployee_f::focusRecord(int record) {
-    QTreeView* tv = daGrid1->treeView();
-    ui::GridModel* m = daGrid1->model();
-    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
-        for (int i = 0; i < m->rowCount(parent); ++i) {
-            const QModelIndex ix = m->index(i, 0, parent);
-            if (m->record(ix) == record) return ix;
-            if (m->hasChildren(ix)) {
-                const QModelIndex found = search(ix);
-                if (found.isValid()) return found;
-            }
-        }
-        return QModelIndex();
-    };
-    const QModelIndex ix = search(QModelIndex());
-    if (!ix.isValid()) return;
-    tv->clearSelection();
-    tv->setCurrentIndex(ix);
-    tv->scrollTo(ix);
+    daGrid1->focusRecord(record);
 }
 
 void TEmployee_f::setMode(Mode m) {
     entry_.setMode(m);
-    const masterentry::Buttons b = entry_.buttons();
-    ac_new->setEnabled(b.add);
-    ac_edt->setEnabled(b.edit);
-    ac_sav->setEnabled(b.save);
-    ac_del->setEnabled(b.del);
+    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
 }
 
 void TEmployee_f::Ins_Work_Btn() {

@@ -533,40 +533,16 @@ void TProduct_f::List_Find() {
 }
 
 int TProduct_f::recordOfNo(int prNo) const {
-    const ui::GridData& g = prGrid1->data();
-    for (int i = 0; i < g.recordCount(); ++i)
-        if (int(g.number(i, colNo)) == prNo) return i;
-    return -1;
+    return prGrid1->data().findRecord(colNo, prNo);
 }
 
 void TProduct_f::focusRecord(int record) {
-    QTreeView* tv = prGrid1->treeView();
-    ui::GridModel* m = prGrid1->model();
-    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
-        for (int i = 0; i < m->rowCount(parent); ++i) {
-            const QModelIndex ix = m->index(i, 0, parent);
-            if (m->record(ix) == record) return ix;
-            if (m->hasChildren(ix)) {
-                const QModelIndex found = search(ix);
-                if (found.isValid()) return found;
-            }
-        }
-        return QModelIndex();
-    };
-    const QModelIndex ix = search(QModelIndex());
-    if (!ix.isValid()) return;
-    tv->clearSelection();
-    tv->setCurrentIndex(ix);
-    tv->scrollTo(ix);
+    prGrid1->focusRecord(record);
 }
 
 void TProduct_f::setMode(Mode m) {
     entry_.setMode(m);
-    const masterentry::Buttons b = entry_.buttons();
-    ac_new->setEnabled(b.add);
-    ac_edt->setEnabled(b.edit);
-    ac_sav->setEnabled(b.save);
-    ac_del->setEnabled(b.del);
+    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
 }
 
 void TProduct_f::Res_Work_Btn() {

@@ -227,23 +227,13 @@ void TProductGroup_f::List_Find() {
 }
 
 void TProductGroup_f::focusRecord(int record) {
-    ui::GridModel* m = pbGrid1->model();
-    for (int i = 0; i < m->rowCount(); ++i) {
-        const QModelIndex ix = m->index(i, 0);
-        if (m->record(ix) == record) {
-            pbGrid1->treeView()->setCurrentIndex(ix);
-            return;
-        }
-    }
+    pbGrid1->focusRecord(record);
 }
 
 void TProductGroup_f::setMode(Mode m) {
     entry_.setMode(m);
-    const masterentry::Buttons b = entry_.buttons();
-    ac_new->setEnabled(b.add);
-    ac_edt->setEnabled(b.edit);
-    ac_sav->setEnabled(b.save);  // off when idle, as in the other master forms
-    ac_del->setEnabled(b.del);
+    // 저장 is off when idle, as in the other master forms.
+    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
 }
 
 void TProductGroup_f::Ins_Work_Btn() {

@@ -1,5 +1,7 @@
 #include "common/entry/MasterEntry.h"
 
+#include <QWidget>
+
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
@@ -7,6 +9,13 @@
 #include "platform/ui/MessageBox.h"
 
 namespace masterentry {
+
+void enableButtons(const Buttons& b, QWidget* add, QWidget* edit, QWidget* save, QWidget* del) {
+    add->setEnabled(b.add);
+    edit->setEnabled(b.edit);
+    save->setEnabled(b.save);
+    del->setEnabled(b.del);
+}
 
 Buttons buttons(Mode mode) {
     switch (mode) {

@@ -13,6 +13,8 @@
 
 class Tdbmdl_f;
 
+class QWidget;
+
 namespace masterentry {
 
 enum class Mode { Idle, Selected, New, Editing };
@@ -23,6 +25,8 @@ struct Buttons {
 };
 // idle: 등록; row shown: 등록 수정 삭제; new: 등록 저장; editing: 수정 저장 삭제.
 Buttons buttons(Mode mode);
+// Enables the form's 등록, 수정, 저장 and 삭제 buttons as the mode says.
+void enableButtons(const Buttons& b, QWidget* add, QWidget* edit, QWidget* save, QWidget* del);
 
 // Thrown by a check inside the save's transaction: the message is shown after the rollback.
 class Refusal : public std::runtime_error {

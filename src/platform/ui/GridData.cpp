@@ -446,4 +446,10 @@ void GridData::computeSummaries() {
     if (afterSummary) afterSummary(*this);
 }
 
+int GridData::findRecord(int column, double value) const {
+    for (int i = 0; i < recordCount(); ++i)
+        if (number(i, column) == value) return i;
+    return -1;
+}
+
 }  // namespace ui

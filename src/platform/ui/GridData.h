@@ -118,6 +118,8 @@ class GridData {
     void setText(int row, int column, const QString& v);
     QVariant value(int row, int column) const;
     double number(int row, int column) const { return store_[column].nums[row]; }
+    // The first record whose number in column is value, or -1 (a row's key among the records).
+    int findRecord(int column, double value) const;
     const QString& text(int row, int column) const { return store_[column].texts[row]; }
     bool isNull(int row, int column) const;
     // The text the grid shows in a cell.

@@ -1,5 +1,7 @@
 #include "platform/ui/GridView.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -706,6 +708,27 @@ void GridView::moveAcross(bool forward) {
     }
     tree_->setCurrentIndex(target);
     tabAt_ = target;
+}
+
+void GridView::focusRecord(int record) {
+    GridModel* m = model();
+    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
+        for (int i = 0; i < m->rowCount(parent); ++i) {
+            const QModelIndex ix = m->index(i, 0, parent);
+            if (m->record(ix) == record) return ix;
+            if (m->hasChildren(ix)) {
+                const QModelIndex found = search(ix);
+                if (found.isValid()) return found;
+            }
+        }
+        return QModelIndex();
+    };
+    const QModelIndex ix = search(QModelIndex());
+    if (!ix.isValid()) return;
+    QTreeView* tv = treeView();
+    tv->clearSelection();
+    tv->setCurrentIndex(ix);
+    tv->scrollTo(ix);
 }
 
 }  // namespace ui

@@ -40,6 +40,9 @@ class GridView : public QWidget {
     const GridData& data() const { return data_; }
     GridModel* model() const { return model_; }
     QTreeView* treeView() const;
+    // Makes the record the current, selected and visible row, opening no group: a record inside
+    // a closed group is found all the same. Nothing happens for a record not shown.
+    void focusRecord(int record);
 
     void setShowGroupByBox(bool on);
     void setShowFooter(bool on);
