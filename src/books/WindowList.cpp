@@ -2,6 +2,8 @@
 
 #include "books/WindowList.h"
 
+#include "books/AccountTitleFind.h"
+#include "books/BooksFind.h"
 #include "common/window/WindowRegistry.h"
 
 namespace books {
@@ -10,6 +12,8 @@ void registerWindows() {
     static bool done = false;
     if (done) return;
     done = true;
+    windows::registerModal<TBooksFind_f>(BooksFind_f);
+    windows::registerModal<TAccountTitleFind_f>(AccountTitleFind_f);
 }
 
 }  // namespace books
