@@ -118,6 +118,16 @@ bool BookStore::hasMoneyRows(int no) const {
         .has_value();
 }
 
+bool BookStore::codeTaken(const QString& code, int exceptNo) const {
+    return db::scalar<int>(
+               *dm_->Work_Transaction1,
+               QStringLiteral(
+                   "select first 1 bo_no from books where bo_code = :code and bo_no <> :no"),
+               {{QStringLiteral("code"), text::ansiCut(code, kCodeBytes)},
+                {QStringLiteral("no"), exceptNo}})
+        .has_value();
+}
+
 int BookStore::insert(const BookRow& row) const {
     const StoredTexts t = stored(row);
     int no = 0;

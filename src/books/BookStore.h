@@ -49,6 +49,8 @@ class BookStore {
     QString nextCode(const std::optional<QString>& focusedCode, bool fill) const;
     // True when a money row names the book as its own or as the other book of a transfer.
     bool hasMoneyRows(int no) const;
+    // Inside a write: true when another book than exceptNo has the code as it will be stored.
+    bool codeTaken(const QString& code, int exceptNo = 0) const;
 
     // Each runs in one write of its own (joined when called inside one). Texts are cut to their
     // widths before the duplicate test, which runs inside the write. Throws

@@ -3,6 +3,7 @@
 #include "books/WindowList.h"
 
 #include "books/AccountTitleFind.h"
+#include "books/Books.h"
 #include "books/BooksFind.h"
 #include "common/window/WindowRegistry.h"
 
@@ -12,6 +13,8 @@ void registerWindows() {
     static bool done = false;
     if (done) return;
     done = true;
+    windows::registerModal<TBooks_f>(Books_f);
+    windows::registerModal<TBooksDeleteMSG_f>(BooksDeleteMSG_f);
     windows::registerModal<TBooksFind_f>(BooksFind_f);
     windows::registerModal<TAccountTitleFind_f>(AccountTitleFind_f);
 }
