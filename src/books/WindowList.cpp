@@ -5,6 +5,7 @@
 #include "books/AccountTitleFind.h"
 #include "books/Books.h"
 #include "books/BooksFind.h"
+#include "books/ExpenseManagement.h"
 #include "common/window/WindowRegistry.h"
 
 namespace books {
@@ -16,6 +17,7 @@ void registerWindows() {
     windows::registerModal<TBooks_f>(Books_f);
     windows::registerModal<TBooksDeleteMSG_f>(BooksDeleteMSG_f);
     windows::registerModal<TBooksFind_f>(BooksFind_f);
+    windows::registerMdi<TExpenseManagement_f>(ExpenseManagement_f);
     windows::registerModal<TAccountTitleFind_f>(AccountTitleFind_f);
 }
 
