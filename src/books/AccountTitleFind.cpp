@@ -89,7 +89,8 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
     colWon = shown(g, "afGrid1TV1WON", QStringLiteral("기초금액"), 100);
     g.column(colWon).numeric = true;
     g.column(colWon).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    if (main_f) g.column(colWon).format = main_f->format_0;
+    g.column(colWon).format =
+        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
     afGrid1->setShowIndicator(true);
     afGrid1->setShowGroupByBox(false);
     afGrid1->setShowFooter(false);

@@ -85,7 +85,8 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     colPrBalance = shown(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 110);
     g.column(colPrBalance).numeric = true;
     g.column(colPrBalance).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    if (main_f) g.column(colPrBalance).format = main_f->format_0;
+    g.column(colPrBalance).format =
+        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
     colMemo = shown(g, "boGrid1TV1MEMO", QStringLiteral("메모"), 150);
     ui::SummaryItem count;
     count.column = colName;

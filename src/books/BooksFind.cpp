@@ -62,7 +62,8 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
     colPrBalance = shown(g, "bfGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 100);
     g.column(colPrBalance).numeric = true;
     g.column(colPrBalance).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    if (main_f) g.column(colPrBalance).format = main_f->format_0;
+    g.column(colPrBalance).format =
+        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
     colMemo = shown(g, "bfGrid1TV1MEMO", QStringLiteral("메모"), 140);
     bfGrid1->setShowIndicator(true);
     bfGrid1->setShowGroupByBox(false);

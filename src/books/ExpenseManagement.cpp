@@ -1,7 +1,9 @@
 #include "books/ExpenseManagement.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,18 +11,25 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "books/BookStore.h"
+#include "books/Expense.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
+#include "common/grid/PrintStyles.h"
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberBox.h"
 #include "shell/main/main.h"
 
 TExpenseManagement_f* ExpenseManagement_f = nullptr;
@@ -32,12 +41,13 @@ int moneyColumn(ui::GridData& g, const char* name, const QString& caption) {
     const int c = gridcolumns::shown(g, name, caption, 100);
     g.column(c).numeric = true;
     g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    if (main_f) g.column(c).format = main_f->format_0;
+    g.column(c).format =
+        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
     return c;
 }
 }  // namespace
 
-TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent) {
+TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), panel_(dbmdl_f) {
     setObjectName(QStringLiteral("ExpenseManagement_f"));
     ExpenseManagement_f = this;
     setAttribute(Qt::WA_DeleteOnClose);
@@ -72,7 +82,49 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent) {
         sumGrid1->setShowGroupByBox(false);
         sumGrid1->applyArrangement();
     }
-    upper->addWidget(sumGrid1, 1);
+    auto* left = new QVBoxLayout;
+    {
+        auto* form = new QFormLayout;
+        auto line = [&](const char* name, int max) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString::fromLatin1(name));
+            e->setMaxLength(max);
+            return e;
+        };
+        edt_name = line("edt_name", 40);
+        edt_name->setStyleSheet(
+            QStringLiteral("font-weight: bold; font-size: 14pt; color: white; background: #334"));
+        form->addRow(QStringLiteral("장부명"), edt_name);
+        auto* codeRow = new QHBoxLayout;
+        edt_code = line("edt_code", 20);
+        chb_fill = new QCheckBox(QStringLiteral("채움"), this);
+        chb_fill->setObjectName(QStringLiteral("chb_fill"));
+        chb_fill->setChecked(true);
+        codeRow->addWidget(edt_code, 1);
+        codeRow->addWidget(chb_fill);
+        form->addRow(QStringLiteral("코드"), codeRow);
+        cmb_type = new QComboBox(this);
+        cmb_type->setObjectName(QStringLiteral("cmb_type"));
+        cmb_type->addItems({QStringLiteral("현금"), QStringLiteral("통장"),
+                            QStringLiteral("카드매출"), QStringLiteral("신용카드"),
+                            QStringLiteral("받을어음"), QStringLiteral("지불어음")});
+        form->addRow(QStringLiteral("구분"), cmb_type);
+        ced_bgbalance = new ui::MoneyBox(this);
+        ced_bgbalance->setObjectName(QStringLiteral("ced_bgbalance"));
+        form->addRow(QStringLiteral("기초액"), ced_bgbalance);
+        edt_memo = line("edt_memo", 100);
+        form->addRow(QStringLiteral("메모"), edt_memo);
+        left->addLayout(form);
+        auto* panelBar = new QHBoxLayout;
+        ac_bo_new = button("ac_bo_new", QStringLiteral("새"));
+        ac_bo_edt = button("ac_bo_edt", QStringLiteral("수정"));
+        ac_bo_sav = button("ac_bo_sav", QStringLiteral("저장"));
+        ac_bo_cnc = button("ac_bo_cnc", QStringLiteral("취소"));
+        for (QPushButton* b : {ac_bo_new, ac_bo_edt, ac_bo_sav, ac_bo_cnc}) panelBar->addWidget(b);
+        left->addLayout(panelBar);
+    }
+    left->addWidget(sumGrid1, 1);
+    upper->addLayout(left, 1);
     auto* right = new QVBoxLayout;
     auto* find = new QHBoxLayout;
     find->addWidget(new QLabel(QStringLiteral("장부"), this));
@@ -159,6 +211,25 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent) {
     connect(btn_view, &QPushButton::clicked, this, &TExpenseManagement_f::ListBookRows);
     connect(btn_alldate, &QPushButton::clicked, this, &TExpenseManagement_f::btn_alldateClick);
     connect(ac_del, &QPushButton::clicked, this, &TExpenseManagement_f::ac_delExecute);
+    connect(ac_bo_new, &QPushButton::clicked, this, &TExpenseManagement_f::ac_bo_newExecute);
+    connect(ac_bo_edt, &QPushButton::clicked, this, &TExpenseManagement_f::ac_bo_edtExecute);
+    connect(ac_bo_sav, &QPushButton::clicked, this, &TExpenseManagement_f::ac_bo_savExecute);
+    connect(ac_bo_cnc, &QPushButton::clicked, this, [this] {
+        ClearBookPanel();
+        ac_bo_sav->setEnabled(false);
+        ac_bo_new->setEnabled(true);
+    });
+    connect(ac_print, &QPushButton::clicked, this, &TExpenseManagement_f::ac_printExecute);
+    connect(ac_excel, &QPushButton::clicked, this, &TExpenseManagement_f::ac_excelExecute);
+    connect(ac_suip, &QPushButton::clicked, this, &TExpenseManagement_f::ac_suipExecute);
+    connect(ac_jichul, &QPushButton::clicked, this, &TExpenseManagement_f::ac_jichulExecute);
+    connect(ac_edt, &QPushButton::clicked, this, &TExpenseManagement_f::ac_edtExecute);
+    connect(boGrid2->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (boGrid2->currentRecord() >= 0) {
+            selectRow(boGrid2->currentRecord());
+            ac_edtExecute();
+        }
+    });
     // A date changed by hand or by a shortcut leaves the 모두 state.
     for (QDateEdit* d : {period->startdate, period->enddate})
         connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
@@ -195,6 +266,8 @@ void TExpenseManagement_f::FormShow() {
     SelectNO = 0;
     gerae.clear();
     click.clear();
+    ClearBookPanel();
+    ac_bo_sav->setEnabled(false);
     edt_find->setFocus();
 }
 
@@ -241,6 +314,8 @@ void TExpenseManagement_f::chooseBook(int record) {
     bo_no = int(g.number(record, c1No));
     bo_code = g.text(record, c1Code);
     boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(record, 0));
+    ShowBookFields();
+    ac_bo_sav->setEnabled(false);
     ListBookRows();
 }
 
@@ -270,8 +345,9 @@ void TExpenseManagement_f::ListBookRows() {
         g.setText(r, c2Acount, c.item);
         g.setText(r, c2Memo, c.row.jukyo);
         g.setText(r, c2Link, c.link);
-        if (c.income) g.setNumber(r, c2Income, *c.income);
-        if (c.expense) g.setNumber(r, c2Expense, *c.expense);
+        // A row moves money one way only: the other column stays empty, not 0.
+        g.setNumber(r, c2Income, c.income.value_or(std::numeric_limits<double>::quiet_NaN()));
+        g.setNumber(r, c2Expense, c.expense.value_or(std::numeric_limits<double>::quiet_NaN()));
         g.setNumber(r, c2Balance, c.balance);
         g.setText(r, c2Kind, c.row.kind);
         g.setNumber(r, c2WriteNo, c.row.write_no);
@@ -349,4 +425,219 @@ void TExpenseManagement_f::ac_delExecute() {
     ListBookRows();
     edt_find->clear();
     edt_find->setFocus();
+}
+
+void TExpenseManagement_f::runEntry(bool existing) {
+    books::EntryRequest r;
+    r.direction = gerae == u"I" ? books::Direction::Income : books::Direction::Expense;
+    r.existing = existing;
+    const ui::GridData& g = boGrid1->data();
+    if (bo_SelLine >= 0 && bo_SelLine < g.recordCount()) {
+        r.book = {bo_no, g.text(bo_SelLine, c1Code), g.text(bo_SelLine, c1Name),
+                  g.text(bo_SelLine, c1Type)};
+        r.prbalance = g.number(bo_SelLine, c1PrBalance);
+        r.memo = g.text(bo_SelLine, c1Memo);
+    }
+    if (existing) r.skey = rows_[bo2_SelLine].row.skey;
+    {
+        TExpense_f dialog(this);
+        dialog.setRequest(r);
+        gerae = books::directionLetter(dialog.direction());
+        ui::runModal(&dialog);
+    }
+    const int keep = bo_SelLine;
+    FillCashBooks(
+        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    if (keep >= 0 && keep < boGrid1->data().recordCount())
+        boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(keep, 0));
+    ListBookRows();
+    edt_find->clear();
+    edt_find->setFocus();
+}
+
+void TExpenseManagement_f::ac_suipExecute() {
+    if (programState().permission_ins == u"N") {
+        ui::information(QStringLiteral("입력 권한이 없습니다."));
+        return;
+    }
+    if (bo_no == 0) {
+        ui::information(QStringLiteral("장부를 선택한 후 작업을 진행하시오."));
+        return;
+    }
+    gerae = QStringLiteral("I");
+    click = QStringLiteral("button");
+    runEntry(false);
+}
+
+void TExpenseManagement_f::ac_jichulExecute() {
+    if (programState().permission_ins == u"N") {
+        ui::information(QStringLiteral("입력 권한이 없습니다."));
+        return;
+    }
+    if (bo_no == 0) {
+        ui::information(QStringLiteral("장부를 선택한 후 작업을 진행하시오."));
+        return;
+    }
+    gerae = QStringLiteral("J");
+    click = QStringLiteral("button");
+    runEntry(false);
+}
+
+void TExpenseManagement_f::ac_edtExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    if (SelectNO == 0 || bo2_SelLine < 0 || bo2_SelLine >= int(rows_.size())) {
+        ui::information(
+            QStringLiteral("수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
+        return;
+    }
+    const books::CashRow& row = rows_[bo2_SelLine];
+    if (row.enable == u"N") {
+        ui::information(
+            row.link +
+            QStringLiteral("에서 작성된 거래 입니다.\n해당 장부에서 수정 작업을 진행하십시오."));
+        return;
+    }
+    if (row.enable != u"Y") return;
+    click = QStringLiteral("grid");
+    runEntry(true);
+}
+
+void TExpenseManagement_f::ac_printExecute() {
+    static TPrintStyle fallback =
+        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
+                              QStringLiteral("NanumGothic"));
+    TPrintStyle& style = main_f ? main_f->dxPrintSM1StyleLand : fallback;
+    const ui::GridData& g = boGrid1->data();
+    const QString name =
+        bo_SelLine >= 0 && bo_SelLine < g.recordCount() ? g.text(bo_SelLine, c1Name) : QString();
+    printpreview::GridPrint(
+        boGrid2->data(), style, name + QStringLiteral(" 장부"),
+        settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
+        {QStringLiteral("조회 기간 : ") + startText() + QStringLiteral(" ~ ") + endText()}, this);
+}
+
+void TExpenseManagement_f::ac_excelExecute() {
+    if (programState().permission_report == u"N") {
+        ui::information(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    gridexport::GridExcelExport(boGrid2->data(), QStringLiteral("금전출납장"));
+}
+
+void TExpenseManagement_f::ShowBookFields() {
+    const auto b = books::BookStore(dbmdl_f).read(bo_no);
+    if (!b) return;
+    edt_code->setText(b->code);
+    edt_name->setText(b->name);
+    const int t = books::typeNames().indexOf(b->typeName());
+    if (t >= 0) cmb_type->setCurrentIndex(t);
+    ced_bgbalance->setValue(money::Won::fromDouble(b->bgbalance));
+    edt_memo->setText(b->memo);
+}
+
+void TExpenseManagement_f::ClearBookPanel() {
+    bo_no = 0;
+    bo_code.clear();
+    edt_code->clear();
+    edt_name->clear();
+    cmb_type->setCurrentIndex(0);
+    ced_bgbalance->setValue(money::Won(0));
+    edt_memo->clear();
+    ui::GridData& s = sumGrid1->data();
+    s.beginUpdate();
+    s.setRecordCount(0);
+    s.appendRecord();
+    s.appendRecord();
+    s.endUpdate();
+}
+
+void TExpenseManagement_f::ac_bo_newExecute() {
+    if (programState().permission_ins == u"N") {
+        ui::information(QStringLiteral("입력 권한이 없습니다."));
+        return;
+    }
+    InputCheck = QStringLiteral("ins");
+    panel_.setMode(masterentry::Mode::New);
+    std::optional<QString> start;
+    if (boGrid1->currentRecord() >= 0)
+        start = boGrid1->data().text(boGrid1->currentRecord(), c1Code);
+    ClearBookPanel();
+    bo_SelLine = bo2_SelLine = -1;
+    SelectNO = 0;
+    gerae.clear();
+    click.clear();
+    rows_.clear();
+    boGrid2->data().setRecordCount(0);
+    edt_code->setText(books::BookStore(dbmdl_f).nextCode(start, chb_fill->isChecked()));
+    ac_bo_sav->setEnabled(true);
+    edt_name->setFocus();
+}
+
+void TExpenseManagement_f::ac_bo_edtExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    InputCheck = QStringLiteral("edt");
+    panel_.setMode(masterentry::Mode::Editing);
+    ac_bo_sav->setEnabled(true);
+    edt_name->setFocus();
+}
+
+void TExpenseManagement_f::ac_bo_savExecute() {
+    const bool isNew = InputCheck == u"ins", isEdit = InputCheck == u"edt" && bo_no != 0;
+    if (!isNew && !isEdit) {
+        ac_bo_new->setFocus();
+        return;
+    }
+    if (!ced_bgbalance->commitText()) {
+        ced_bgbalance->setFocus();
+        return;
+    }
+    // The panel's insert right governs new books, its edit right changes; the entry checks each.
+    panel_.setMode(isNew ? masterentry::Mode::New : masterentry::Mode::Editing);
+    books::BookStore store(dbmdl_f);
+    books::BookRow row;
+    row.no = isEdit ? bo_no : 0;
+    row.code = edt_code->text();
+    row.name = edt_name->text();
+    row.type = QString::number(cmb_type->currentIndex() + 1);
+    row.bgbalance = ced_bgbalance->value().toDouble();
+    row.memo = edt_memo->text();
+    const QString storedCode = text::ansiCut(row.code, books::kCodeBytes);
+    masterentry::SaveSteps s;
+    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
+    s.requiredMessage = QStringLiteral(
+        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
+    s.texts = {row.code, row.name, row.memo};
+    s.duplicateMessage =
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    int newNo = 0;
+    if (isNew) {
+        s.duplicate = [&] { return store.codeTaken(storedCode); };
+        s.write = [&] { newNo = store.insert(row); };
+    } else {
+        if (storedCode != bo_code) s.duplicate = [&] { return store.codeTaken(storedCode, bo_no); };
+        s.write = [&] { store.update(row); };
+    }
+    const masterentry::Outcome o = panel_.save(s);
+    if (o == masterentry::Outcome::Duplicate) {
+        edt_code->setFocus();
+        return;
+    }
+    if (o != masterentry::Outcome::Saved) return;
+    const int key = isNew ? newNo : bo_no;
+    FillCashBooks(store.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    const ui::GridData& g = boGrid1->data();
+    for (int r = 0; r < g.recordCount(); ++r)
+        if (int(g.number(r, c1No)) == key) {
+            bo_SelLine = r;
+            bo_no = key;
+            bo_code = g.text(r, c1Code);
+            boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(r, 0));
+        }
+    ac_bo_new->setFocus();
 }

@@ -7,7 +7,9 @@
 
 #include "books/BookStore.h"
 #include "books/CashBookRows.h"
+#include "common/entry/MasterEntry.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +17,8 @@ class PeriodShortcutPanel;
 
 namespace ui {
 class GridView;
-}
+class MoneyBox;
+}  // namespace ui
 
 class TExpenseManagement_f : public QWidget {
     Q_OBJECT
@@ -29,6 +32,13 @@ class TExpenseManagement_f : public QWidget {
     QPushButton *btn_find, *btn_all, *btn_view, *btn_alldate;
     PeriodShortcutPanel* period;
     ui::GridView *boGrid1, *boGrid2, *sumGrid1;
+    // The quick book panel.
+    QLineEdit *edt_name, *edt_code, *edt_memo;
+    QCheckBox* chb_fill;
+    QComboBox* cmb_type;  // 현금 .. 지불어음 for "1" to "6"
+    ui::MoneyBox* ced_bgbalance;
+    QPushButton *ac_bo_new, *ac_bo_edt, *ac_bo_sav, *ac_bo_cnc;
+    QString InputCheck;
 
     int bo_no = 0;
     QString bo_code;
@@ -48,19 +58,32 @@ class TExpenseManagement_f : public QWidget {
     void chooseBook(int record);
     void ListBookRows();
     void ac_delExecute();
+    void ac_suipExecute();
+    void ac_jichulExecute();
+    void ac_edtExecute();
+    void ac_printExecute();
+    void ac_excelExecute();
     void selectRow(int record);
     // The period as date texts: "0000-01-01".."9999-12-31" after 모두 until a date is changed.
     QString startText() const;
     QString endText() const;
     void btn_alldateClick();
+    void ShowBookFields();
+    void ClearBookPanel();
+    void ac_bo_newExecute();
+    void ac_bo_edtExecute();
+    void ac_bo_savExecute();
 
   protected:
     void showEvent(QShowEvent* e) override;
 
   private:
+    // Opens the entry dialog for a new entry or the selected row's, then re-reads the rows.
+    void runEntry(bool existing);
     void FillCashBooks(const std::vector<books::BookRow>& rows);
     std::vector<books::CashRow> rows_;
     bool allDates_ = false;
+    masterentry::MasterEntry panel_;
     bool shown_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "books/AccountTitleFind.h"
 #include "books/Books.h"
 #include "books/BooksFind.h"
+#include "books/Expense.h"
 #include "books/ExpenseManagement.h"
 #include "common/window/WindowRegistry.h"
 
@@ -18,6 +19,7 @@ void registerWindows() {
     windows::registerModal<TBooksDeleteMSG_f>(BooksDeleteMSG_f);
     windows::registerModal<TBooksFind_f>(BooksFind_f);
     windows::registerMdi<TExpenseManagement_f>(ExpenseManagement_f);
+    windows::registerModal<TExpense_f>(Expense_f);
     windows::registerModal<TAccountTitleFind_f>(AccountTitleFind_f);
 }
 

@@ -10,8 +10,10 @@
 #include "books/BookStore.h"
 #include "books/Books.h"
 #include "books/CashEntry.h"
+#include "books/Expense.h"
 #include "books/ExpenseManagement.h"
 #include "common/program/ProgramState.h"
+#include "platform/print/PreviewDialog.h"
 #include "support/TestData.h"
 
 namespace {
@@ -66,6 +68,27 @@ TEST_F(BookShots, RegisterAndCashBookWithATransferAndASettlement) {
     w.btn_all->click();
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(dir + "/books-cashbook.png"));
+
+    print::PrintedDocument doc;
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<print::PreviewDialog*>(d)) doc = p->document();
+        return int(QDialog::Rejected);
+    };
+    w.ac_print->click();
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_TRUE(print::renderPageImage(doc, 0, 110).save(dir + "/books-cashbook-print.png"));
+
+    // the entry with mixed lines, reopened from its transfer row
+    w.selectRow(3);
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* e = qobject_cast<TExpense_f*>(d)) {
+            e->show();
+            QApplication::processEvents();
+            EXPECT_TRUE(e->grab().save(dir + "/books-entry.png"));
+        }
+        return int(QDialog::Rejected);
+    };
+    w.ac_edt->click();
 }
 
 }  // namespace

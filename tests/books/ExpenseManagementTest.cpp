@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "books/BookStore.h"
@@ -12,6 +14,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
 
 namespace {
@@ -123,6 +126,37 @@ TEST_F(ExpenseManagementTest, DeletesSayTheirExtentAndReReadRowsAndBooks) {
     EXPECT_EQ(recorder.last(),
               "현금에서 작성된 거래 입니다.\n해당 장부에서 삭제 작업을 진행하십시오.");
     EXPECT_EQ(scalar("select count(*) from sugum where su_bo_no = " + QString::number(B.no)), "1");
+}
+
+TEST_F(ExpenseManagementTest, QuickBookPanelSavesByTheRightOfItsMode) {
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_all->click();
+    ASSERT_EQ(w.bo_no, A.no);
+    EXPECT_EQ(w.edt_name->text(), "현금");
+    // the opening balance of a book with movements: the present one moves by the change
+    w.ac_bo_edt->click();
+    w.ced_bgbalance->setText("150000");
+    w.ac_bo_sav->click();
+    EXPECT_EQ(scalar("select bo_prbalance from books where bo_code = '0001'"), "109000");
+    EXPECT_EQ(column(w.boGrid1, w.c1PrBalance, true).first(), "109000");
+
+    // a new book of the sixth type, with the insert right but not the edit right
+    programState().permission_edit = "N";
+    w.ac_bo_new->click();
+    EXPECT_EQ(w.edt_code->text(), "0003");
+    w.edt_name->setText(QString(20, QChar(u'어')));
+    w.cmb_type->setCurrentIndex(5);
+    w.ac_bo_sav->click();
+    programState().permission_edit = "Y";
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select trim(bo_name) || ' ' || bo_type from books where bo_code = '0003'"),
+              QString(15, QChar(u'어')) + " 6");
+    EXPECT_EQ(column(w.boGrid1, w.c1Type).last(), "지급어음");
+    // saving again after an insert is a duplicate
+    w.ac_bo_sav->click();
+    EXPECT_EQ(recorder.last(), "코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    EXPECT_EQ(scalar("select count(*) from books"), "3");
 }
 
 }  // namespace
