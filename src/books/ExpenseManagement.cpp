@@ -183,6 +183,8 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         c2Income = moneyColumn(g, "boGrid2TV1income", QStringLiteral("수입"));
         c2Expense = moneyColumn(g, "boGrid2TV1expense", QStringLiteral("지출"));
         c2Balance = moneyColumn(g, "boGrid2TV1balance", QStringLiteral("잔액"));
+        // ",0.;-,0.": a row that moves no money one way shows nothing there, not 0.
+        for (int c : {c2Income, c2Expense}) g.column(c).format->emptyText.clear();
         c2Kind = hiddenText(g, "boGrid2TV1gbcodefirst");
         c2WriteNo = hiddenKey(g, "boGrid2TV1writeno");
         c2Skey = hiddenKey(g, "boGrid2TV1skey");
