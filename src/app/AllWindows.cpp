@@ -1,5 +1,6 @@
 #include "app/AllWindows.h"
 
+#include "books/WindowList.h"
 #include "lookups/WindowList.h"
 #include "masterdata/WindowList.h"
 #include "reports/WindowList.h"
@@ -9,5 +10,6 @@ void registerAllWindows() {
     shell::registerWindows();
     masterdata::registerWindows();
     lookups::registerWindows();
+    books::registerWindows();
     reports::registerWindows();
 }

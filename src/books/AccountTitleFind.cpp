@@ -1,0 +1,185 @@
+#include "books/AccountTitleFind.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridLayout.h"
+#include "platform/db/Rows.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "shell/main/main.h"
+
+TAccountTitleFind_f* AccountTitleFind_f = nullptr;
+
+namespace {
+const QString kLayoutName = QStringLiteral("AccountTitleFind");
+}
+
+namespace books {
+
+std::vector<AccountTitlePick> cashItems(Tdbmdl_f* dm, const QString& orderBy,
+                                        const std::optional<QString>& find, bool byCode) {
+    QString sql = QStringLiteral(
+        "select ac_no, ac_code, ac_gwamok, ac_won from acount where ac_no not in (1, 2, 3, 4)");
+    db::Params params;
+    if (find) {
+        sql += byCode ? QStringLiteral(" and (ac_code containing :find)")
+                      : QStringLiteral(" and (ac_gwamok containing :find)");
+        params.append({QStringLiteral("find"), *find});
+    }
+    if (orderBy == u"코드순") sql += QStringLiteral(" order by ac_code");
+    if (orderBy == u"제품순") sql += QStringLiteral(" order by ac_gwamok");
+    std::vector<AccountTitlePick> out;
+    for (const db::Row& r : db::rows(*dm->List_Transaction1, sql, params)) {
+        AccountTitlePick p;
+        p.ac_no = int(r.integer("ac_no"));
+        p.ac_code = r.text("ac_code").trimmed();
+        p.ac_gwamok = r.text("ac_gwamok").trimmed();
+        p.ac_won = double(qint64(r.number("ac_won")));  // read as a whole number
+        out.push_back(p);
+    }
+    return out;
+}
+
+}  // namespace books
+
+TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("AccountTitleFind_f"));
+    AccountTitleFind_f = this;
+    setWindowTitle(QStringLiteral("금전출납 항목 찾기"));
+    resize(460, 360);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    acFindAll = button("acFindAll", QStringLiteral("모두"));
+    edt_find = new QLineEdit(this);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    cmb_find = new QComboBox(this);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems({QStringLiteral("항목으로"), QStringLiteral("코드로")});
+    acFiindPart = button("acFiindPart", QStringLiteral("찾기"));
+    acChoice = button("acChoice", QStringLiteral("선택"));
+    acExit = button("acExit", QStringLiteral("닫기"));
+    bar->addWidget(acFindAll);
+    bar->addWidget(edt_find, 1);
+    bar->addWidget(cmb_find);
+    for (QPushButton* b : {acFiindPart, acChoice, acExit}) bar->addWidget(b);
+    v->addLayout(bar);
+
+    afGrid1 = new ui::GridView(this);
+    afGrid1->setObjectName(QStringLiteral("afGrid1"));
+    ui::GridData& g = afGrid1->data();
+    using namespace gridcolumns;
+    colNo = hiddenKey(g, "afGrid1TV1no");
+    colCode = shown(g, "afGrid1TV1code", QStringLiteral("코드"), 70);
+    colGwamok = shown(g, "afGrid1TV1gwamok", QStringLiteral("항목"), 160);
+    colWon = shown(g, "afGrid1TV1WON", QStringLiteral("기초금액"), 100);
+    g.column(colWon).numeric = true;
+    g.column(colWon).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    g.column(colWon).format =
+        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    afGrid1->setShowIndicator(true);
+    afGrid1->setShowGroupByBox(false);
+    afGrid1->setShowFooter(false);
+    afGrid1->applyArrangement();
+    v->addWidget(afGrid1, 1);
+    layoutMenu(this, afGrid1, kLayoutName);
+
+    connect(acFindAll, &QPushButton::clicked, this, &TAccountTitleFind_f::ListCashItems);
+    connect(acFiindPart, &QPushButton::clicked, this, &TAccountTitleFind_f::SearchCashItems);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TAccountTitleFind_f::SearchCashItems);
+    connect(acChoice, &QPushButton::clicked, this, &TAccountTitleFind_f::ChooseCashItem);
+    connect(acExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(afGrid1->treeView(), &QTreeView::clicked, this, &TAccountTitleFind_f::ChooseCashItem);
+    afGrid1->treeView()->installEventFilter(this);
+}
+
+TAccountTitleFind_f::~TAccountTitleFind_f() {
+    if (AccountTitleFind_f == this) AccountTitleFind_f = nullptr;
+}
+
+void TAccountTitleFind_f::setSearchText(const QString& text) {
+    edt_find->setText(text);
+}
+
+void TAccountTitleFind_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TAccountTitleFind_f::eventFilter(QObject* o, QEvent* e) {
+    if (o == afGrid1->treeView() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            ChooseCashItem();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TAccountTitleFind_f::FormShow() {
+    if (main_f) gridlayout::restoreAtShow(afGrid1, kLayoutName, main_f->EditedGrid);
+    cmb_find->setCurrentIndex(0);
+    SearchCashItems();
+}
+
+void TAccountTitleFind_f::FillCashItems(const std::vector<AccountTitlePick>& rows) {
+    ui::GridData& g = afGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const AccountTitlePick& p : rows) {
+        const int r = g.appendRecord();
+        g.setNumber(r, colNo, p.ac_no);
+        g.setText(r, colCode, p.ac_code);
+        g.setText(r, colGwamok, p.ac_gwamok);
+        g.setNumber(r, colWon, p.ac_won);
+    }
+    g.endUpdate();
+    QTreeView* tv = afGrid1->treeView();
+    if (!g.shownRows().empty()) tv->setCurrentIndex(afGrid1->model()->index(0, 0));
+    tv->setFocus();
+}
+
+void TAccountTitleFind_f::ListCashItems() {
+    FillCashItems(
+        books::cashItems(dbmdl_f, settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+}
+
+void TAccountTitleFind_f::SearchCashItems() {
+    FillCashItems(books::cashItems(dbmdl_f,
+                                   settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
+                                   edt_find->text(), cmb_find->currentIndex() == 1));
+}
+
+void TAccountTitleFind_f::ChooseCashItem() {
+    const int r = afGrid1->currentRecord();
+    ac_SelLine = r;
+    if (r >= 0) {
+        const ui::GridData& g = afGrid1->data();
+        AccountTitlePick p;
+        p.ac_no = int(g.number(r, colNo));
+        p.ac_code = g.text(r, colCode);
+        p.ac_gwamok = g.text(r, colGwamok);
+        p.ac_won = g.number(r, colWon);
+        if (AccountTitleTarget* t = accounttitlelookup::target(QStringLiteral("Expense")))
+            t->applyAccountTitle(p);
+    }
+    accept();
+}

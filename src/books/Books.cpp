@@ -1,0 +1,506 @@
+#include "books/Books.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
+#include "common/grid/PrintStyles.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
+
+TBooks_f* Books_f = nullptr;
+TBooksDeleteMSG_f* BooksDeleteMSG_f = nullptr;
+
+using masterentry::Mode;
+
+namespace {
+const QString kLayoutName = QStringLiteral("Books");
+}
+
+TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f) {
+    setObjectName(QStringLiteral("Books_f"));
+    Books_f = this;
+    setWindowTitle(QStringLiteral("장부 관리"));
+    resize(900, 520);
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto* v = new QVBoxLayout(this);
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("장부관리"), this));
+    title->addStretch(1);
+    ac_print = button("ac_print", QStringLiteral("출력"));
+    ac_excelscreen = button("ac_excelscreen", QStringLiteral("엑셀"));
+    ac_ext = button("ac_ext", QStringLiteral("닫기"));
+    for (QPushButton* b : {ac_print, ac_excelscreen, ac_ext}) title->addWidget(b);
+    v->addLayout(title);
+
+    auto* find = new QHBoxLayout;
+    find->addWidget(new QLabel(QStringLiteral("찾기"), this));
+    edt_find = new QLineEdit(this);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    cmb_find = new QComboBox(this);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
+    btn_find = button("btn_find", QStringLiteral("찾기"));
+    btn_all = button("btn_all", QStringLiteral("모두"));
+    find->addWidget(edt_find, 1);
+    find->addWidget(cmb_find);
+    find->addWidget(btn_find);
+    find->addWidget(btn_all);
+    v->addLayout(find);
+
+    auto* split = new QSplitter(this);
+    boGrid1 = new ui::GridView(split);
+    boGrid1->setObjectName(QStringLiteral("boGrid1"));
+    ui::GridData& g = boGrid1->data();
+    using namespace gridcolumns;
+    colNo = hiddenKey(g, "boGrid1TV1NO");
+    colCode = shown(g, "boGrid1TV1CODE", QStringLiteral("코드"), 70);
+    colName = shown(g, "boGrid1TV1NAME", QStringLiteral("장부명"), 150);
+    colType = shown(g, "boGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
+    colPrBalance = shown(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 110);
+    g.column(colPrBalance).numeric = true;
+    g.column(colPrBalance).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    g.column(colPrBalance).format =
+        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    colMemo = shown(g, "boGrid1TV1MEMO", QStringLiteral("메모"), 150);
+    ui::SummaryItem count;
+    count.column = colName;
+    count.kind = ui::SummaryKind::Count;
+    count.prefix = QStringLiteral("Count=");
+    ui::SummaryItem sum;
+    sum.column = colPrBalance;
+    sum.redWhenNegative = true;
+    if (main_f) count.format = sum.format = main_f->format_0;
+    g.setFooterSummaries({count, sum});
+    boGrid1->setShowIndicator(true);
+    boGrid1->setShowFooter(true);
+    boGrid1->applyArrangement();
+    layoutMenu(this, boGrid1, kLayoutName);
+
+    auto* panel = new QWidget(split);
+    auto* side = new QHBoxLayout(panel);
+    auto* form = new QFormLayout;
+    auto* codeRow = new QHBoxLayout;
+    edt_code = new QLineEdit(panel);
+    edt_code->setObjectName(QStringLiteral("edt_code"));
+    edt_code->setMaxLength(20);
+    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
+    chb_fill->setObjectName(QStringLiteral("chb_fill"));
+    chb_fill->setChecked(true);
+    codeRow->addWidget(edt_code, 1);
+    codeRow->addWidget(chb_fill);
+    form->addRow(QStringLiteral("*코드"), codeRow);
+    edt_name = new QLineEdit(panel);
+    edt_name->setObjectName(QStringLiteral("edt_name"));
+    edt_name->setMaxLength(40);
+    form->addRow(QStringLiteral("*장부명"), edt_name);
+    ced_bgbalance = new ui::MoneyBox(panel);
+    ced_bgbalance->setObjectName(QStringLiteral("ced_bgbalance"));
+    form->addRow(QStringLiteral("기초잔액"), ced_bgbalance);
+    lab_note =
+        new QLabel(QStringLiteral("주의!!! 기초잔액을 변경하면 현잔액도 함께 변경됩니다."), panel);
+    lab_note->setStyleSheet(QStringLiteral("color: navy"));
+    form->addRow(lab_note);
+    cmb_type = new QComboBox(panel);
+    cmb_type->setObjectName(QStringLiteral("cmb_type"));
+    cmb_type->setEditable(true);
+    cmb_type->addItems(books::typeNames());
+    form->addRow(QStringLiteral("장부구분"), cmb_type);
+    edt_memo = new QLineEdit(panel);
+    edt_memo->setObjectName(QStringLiteral("edt_memo"));
+    edt_memo->setMaxLength(100);
+    form->addRow(QStringLiteral("메모"), edt_memo);
+    side->addLayout(form, 1);
+    auto* bar = new QVBoxLayout;
+    ac_new = button("ac_new", QStringLiteral("등록"));
+    ac_edt = button("ac_edt", QStringLiteral("수정"));
+    ac_del = button("ac_del", QStringLiteral("삭제"));
+    ac_sav = button("ac_sav", QStringLiteral("저장"));
+    ac_cnc = button("ac_cnc", QStringLiteral("취소"));
+    ac_new->setShortcut(Qt::Key_F2);
+    ac_edt->setShortcut(Qt::Key_F3);
+    ac_del->setShortcut(Qt::Key_F4);
+    ac_sav->setShortcut(Qt::Key_F5);
+    ac_cnc->setShortcut(Qt::Key_F6);
+    for (QPushButton* b : {ac_new, ac_edt, ac_del, ac_sav, ac_cnc}) bar->addWidget(b);
+    bar->addStretch(1);
+    side->addLayout(bar);
+    split->addWidget(boGrid1);
+    split->addWidget(panel);
+    v->addWidget(split, 1);
+
+    connect(ac_print, &QPushButton::clicked, this, &TBooks_f::ac_printExecute);
+    connect(ac_excelscreen, &QPushButton::clicked, this, &TBooks_f::ac_excelscreenExecute);
+    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btn_find, &QPushButton::clicked, this, &TBooks_f::btn_findClick);
+    connect(btn_all, &QPushButton::clicked, this, &TBooks_f::btn_allClick);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TBooks_f::btn_findClick);
+    connect(ac_new, &QPushButton::clicked, this, &TBooks_f::ac_newExecute);
+    connect(ac_edt, &QPushButton::clicked, this, &TBooks_f::ac_edtExecute);
+    connect(ac_del, &QPushButton::clicked, this, &TBooks_f::ac_delExecute);
+    connect(ac_sav, &QPushButton::clicked, this, &TBooks_f::ac_savExecute);
+    connect(ac_cnc, &QPushButton::clicked, this, &TBooks_f::ac_cncExecute);
+    connect(boGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        const int rec = boGrid1->currentRecord();
+        if (rec >= 0) boGrid1CellClick(rec);
+    });
+    connect(boGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (boGrid1->currentRecord() >= 0) ac_edtExecute();
+    });
+    for (QWidget* e : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_name),
+                       static_cast<QWidget*>(ced_bgbalance), static_cast<QWidget*>(cmb_type),
+                       static_cast<QWidget*>(edt_memo)})
+        e->installEventFilter(this);
+}
+
+TBooks_f::~TBooks_f() {
+    if (Books_f == this) Books_f = nullptr;
+}
+
+void TBooks_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TBooks_f::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (o == edt_memo)
+                ac_sav->setFocus();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TBooks_f::FormShow() {
+    if (main_f) gridlayout::restoreAtShow(boGrid1, kLayoutName, main_f->EditedGrid);
+    iporsu = QStringLiteral("i");
+    edt_find->clear();
+    cmb_find->setCurrentIndex(
+        settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 1 : 0);
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    btn_allClick();
+}
+
+void TBooks_f::setRow(int r, const books::BookRow& b) {
+    ui::GridData& g = boGrid1->data();
+    g.setNumber(r, colNo, b.no);
+    g.setText(r, colCode, b.code);
+    g.setText(r, colName, b.name);
+    g.setText(r, colType, b.typeName());
+    g.setNumber(r, colPrBalance, b.prbalance);
+    g.setText(r, colMemo, b.memo);
+}
+
+void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
+    ui::GridData& g = boGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const books::BookRow& b : rows) setRow(g.appendRecord(), b);
+    g.endUpdate();
+}
+
+void TBooks_f::btn_findClick() {
+    fill(store_.list(
+        settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text(),
+        cmb_find->currentIndex() == 1 ? books::BookSearch::Code : books::BookSearch::Name));
+}
+
+void TBooks_f::btn_allClick() {
+    fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+}
+
+void TBooks_f::boGrid1CellClick(int record) {
+    const ui::GridData& g = boGrid1->data();
+    ag_SelLine = record;
+    no = int(g.number(record, colNo));
+    code = g.text(record, colCode);
+    if (const auto b = store_.read(no)) {
+        edt_code->setText(b->code);
+        edt_name->setText(b->name);
+        const int t = books::typeNames().indexOf(b->typeName());
+        if (t >= 0) cmb_type->setCurrentIndex(t);
+        ced_bgbalance->setValue(money::Won::fromDouble(b->bgbalance));
+        edt_memo->setText(b->memo);
+    }
+    setEditors(false);
+    setMode(Mode::Selected);
+}
+
+void TBooks_f::setEditors(bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_name),
+                       static_cast<QWidget*>(ced_bgbalance), static_cast<QWidget*>(cmb_type),
+                       static_cast<QWidget*>(edt_memo)})
+        w->setEnabled(on);
+}
+
+void TBooks_f::setMode(Mode m) {
+    entry_.setMode(m);
+    const masterentry::Buttons b = entry_.buttons();
+    ac_new->setEnabled(b.add);
+    ac_edt->setEnabled(b.edit);
+    ac_sav->setEnabled(b.save);
+    ac_del->setEnabled(b.del);
+}
+
+void TBooks_f::Comp_Enabled_False() {
+    setEditors(false);
+}
+
+void TBooks_f::Comp_Clear() {
+    no = 0;
+    edt_code->clear();
+    edt_name->clear();
+    edt_memo->clear();
+    cmb_type->setCurrentIndex(0);
+    ced_bgbalance->setValue(money::Won(0));
+}
+
+void TBooks_f::Res_Work_Btn() {
+    setMode(Mode::Idle);
+}
+
+void TBooks_f::ac_newExecute() {
+    iporsu = QStringLiteral("i");
+    setEditors(true);
+    Comp_Clear();
+    setMode(Mode::New);
+    const int focused = boGrid1->currentRecord();
+    std::optional<QString> start;
+    if (focused >= 0) start = boGrid1->data().text(focused, colCode);
+    edt_code->setText(store_.nextCode(start, chb_fill->isChecked()));
+    edt_name->setFocus();
+}
+
+void TBooks_f::ac_edtExecute() {
+    if (no == 0) return;
+    iporsu = QStringLiteral("s");
+    setEditors(true);
+    setMode(Mode::Editing);
+    edt_name->setFocus();
+}
+
+void TBooks_f::ac_cncExecute() {
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TBooks_f::ac_savExecute() {
+    if (!ced_bgbalance->commitText()) {  // the box has said why
+        ced_bgbalance->setFocus();
+        return;
+    }
+    books::BookRow row;
+    row.code = edt_code->text();
+    row.name = edt_name->text();
+    row.memo = edt_memo->text();
+    row.bgbalance = ced_bgbalance->value().toDouble();
+    const std::optional<QString> type = books::typeCode(cmb_type->currentText());
+    row.type = type.value_or(QString());
+    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
+    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    const QString storedCode = text::ansiCut(row.code, books::kCodeBytes);
+
+    masterentry::SaveSteps s;
+    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
+    s.requiredMessage = QStringLiteral(
+        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
+    s.texts = {row.code, row.name, row.memo};
+    s.duplicateMessage =
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    s.rules = [&] {
+        if (!type)
+            throw masterentry::Refusal(QStringLiteral("장부구분은 %1 중 하나를 고르십시오.")
+                                           .arg(books::typeNames().join(QStringLiteral(", "))));
+    };
+    int newNo = 0;
+    if (isNew) {
+        s.duplicate = [&] { return store_.codeTaken(storedCode); };
+        s.write = [&] { newNo = store_.insert(row); };
+    } else if (isEdit) {
+        row.no = no;
+        if (storedCode != code) s.duplicate = [&] { return store_.codeTaken(storedCode, no); };
+        s.write = [&] { store_.update(row); };
+    }
+    if (!isNew && !isEdit && s.requiredFilled) {
+        ac_cncExecute();
+        return;
+    }
+    const masterentry::Outcome o = entry_.save(s);
+    if (o == masterentry::Outcome::Missing) {
+        edt_name->setFocus();
+        return;
+    }
+    if (o == masterentry::Outcome::Duplicate) {
+        edt_code->setFocus();
+        return;
+    }
+    if (o == masterentry::Outcome::Refused) {
+        cmb_type->setFocus();
+        return;
+    }
+    if (o != masterentry::Outcome::Saved) return;
+
+    ui::GridData& g = boGrid1->data();
+    const int key = isNew ? newNo : no;
+    const std::optional<books::BookRow> stored = store_.read(key);
+    if (stored) {
+        g.beginUpdate();
+        int rec = isNew ? g.appendRecord() : ag_SelLine;
+        if (rec < 0 || rec >= g.recordCount()) rec = g.appendRecord();
+        setRow(rec, *stored);
+        g.endUpdate();
+        ag_SelLine = rec;
+        code = stored->code;
+        no = key;
+    }
+    Comp_Enabled_False();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TBooks_f::removeShownRow() {
+    ui::GridData& g = boGrid1->data();
+    for (int r = 0; r < g.recordCount(); ++r)
+        if (int(g.number(r, colNo)) == no) {
+            // Records cannot be removed one by one: the rest are copied down.
+            g.beginUpdate();
+            for (int i = r; i + 1 < g.recordCount(); ++i)
+                for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
+            g.setRecordCount(g.recordCount() - 1);
+            g.endUpdate();
+            break;
+        }
+    ag_SelLine = -1;
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
+    ac_new->setFocus();
+}
+
+void TBooks_f::ac_delExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("삭제 권한이 없습니다."));
+        return;
+    }
+    if (no == 0) return;
+    if (store_.hasMoneyRows(no)) {
+        TBooksDeleteMSG_f dialog(this);
+        ui::runModal(&dialog);
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    try {
+        store_.remove(no);
+    } catch (const std::exception& e) {
+        ui::error(
+            QStringLiteral("장부를 삭제하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    removeShownRow();
+}
+
+TPrintStyle& TBooks_f::printStyle() const {
+    static TPrintStyle fallback =
+        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
+                              QStringLiteral("NanumGothic"));
+    return main_f ? main_f->dxPrintSM1StyleLand : fallback;
+}
+
+void TBooks_f::ac_printExecute() {
+    if (programState().permission_report == u"N") {
+        ui::information(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    printpreview::GridPrint(boGrid1->data(), printStyle(), QStringLiteral("장부 LIST"),
+                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+}
+
+void TBooks_f::ac_excelscreenExecute() {
+    if (programState().permission_report == u"N") {
+        ui::information(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    gridexport::GridExcelExport(boGrid1->data(), QStringLiteral("장부 LIST"));
+}
+
+TBooksDeleteMSG_f::TBooksDeleteMSG_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("BooksDeleteMSG_f"));
+    BooksDeleteMSG_f = this;
+    setWindowTitle(QStringLiteral("장부 삭제"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("선택한 장부의 거래 내역이 있습니다."), this));
+    v->addWidget(new QLabel(
+        QStringLiteral("장부를 삭제하여도 해당 장부의 거래 내역(수금, 지불, 수입, 지출...)은 "
+                       "삭제되지  \n않습니다. 장부 삭제를 진행 하려면 삭제 버튼을 클릭하시오."),
+        this));
+    v->addWidget(
+        new QLabel(QStringLiteral("장부 삭제\n장부 – 삭제\n거래 내역 – 코드 없는 거래로 남음\n"
+                                  "거래처 잔액 – 변경 안됨"),
+                   this));
+    auto* bar = new QHBoxLayout;
+    ac_customer = new QPushButton(QStringLiteral("삭제"), this);
+    ac_customer->setObjectName(QStringLiteral("ac_customer"));
+    ac_cnc = new QPushButton(QStringLiteral("취소"), this);
+    ac_cnc->setObjectName(QStringLiteral("ac_cnc"));
+    bar->addStretch(1);
+    bar->addWidget(ac_customer);
+    bar->addWidget(ac_cnc);
+    v->addLayout(bar);
+    ac_cnc->setFocus();
+    connect(ac_customer, &QPushButton::clicked, this, &TBooksDeleteMSG_f::ac_customerExecute);
+    connect(ac_cnc, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TBooksDeleteMSG_f::~TBooksDeleteMSG_f() {
+    if (BooksDeleteMSG_f == this) BooksDeleteMSG_f = nullptr;
+}
+
+void TBooksDeleteMSG_f::ac_customerExecute() {
+    if (Books_f) {
+        try {
+            books::BookStore(dbmdl_f).remove(Books_f->no);
+            Books_f->removeShownRow();
+        } catch (const std::exception& e) {
+            ui::error(
+                QStringLiteral("장부를 삭제하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+        }
+    }
+    accept();
+}

@@ -1,0 +1,167 @@
+#include "books/BooksFind.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridLayout.h"
+#include "common/program/ProgramState.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "shell/main/main.h"
+
+TBooksFind_f* BooksFind_f = nullptr;
+
+namespace {
+const QString kLayoutName = QStringLiteral("BooksFind");
+}
+
+TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("BooksFind_f"));
+    BooksFind_f = this;
+    setWindowTitle(QStringLiteral("장부 찾기"));
+    resize(560, 380);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    acFindAll = button("acFindAll", QStringLiteral("모두"));
+    edt_find = new QLineEdit(this);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    cmb_find = new QComboBox(this);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
+    acFiindPart = button("acFiindPart", QStringLiteral("찾기"));
+    acChoice = button("acChoice", QStringLiteral("선택"));
+    acExit = button("acExit", QStringLiteral("닫기"));
+    bar->addWidget(acFindAll);
+    bar->addWidget(edt_find, 1);
+    bar->addWidget(cmb_find);
+    for (QPushButton* b : {acFiindPart, acChoice, acExit}) bar->addWidget(b);
+    v->addLayout(bar);
+
+    bfGrid1 = new ui::GridView(this);
+    bfGrid1->setObjectName(QStringLiteral("bfGrid1"));
+    ui::GridData& g = bfGrid1->data();
+    using namespace gridcolumns;
+    colNo = hiddenKey(g, "bfGrid1TV1NO");
+    colCode = shown(g, "bfGrid1TV1CODE", QStringLiteral("코드"), 70);
+    colName = shown(g, "bfGrid1TV1NAME", QStringLiteral("장부명"), 140);
+    colType = shown(g, "bfGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
+    colPrBalance = shown(g, "bfGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 100);
+    g.column(colPrBalance).numeric = true;
+    g.column(colPrBalance).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    g.column(colPrBalance).format =
+        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    colMemo = shown(g, "bfGrid1TV1MEMO", QStringLiteral("메모"), 140);
+    bfGrid1->setShowIndicator(true);
+    bfGrid1->setShowGroupByBox(false);
+    bfGrid1->setShowFooter(false);
+    bfGrid1->applyArrangement();
+    v->addWidget(bfGrid1, 1);
+    layoutMenu(this, bfGrid1, kLayoutName);
+
+    connect(acFindAll, &QPushButton::clicked, this, &TBooksFind_f::FindAll);
+    connect(acFiindPart, &QPushButton::clicked, this, &TBooksFind_f::FindPart);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TBooksFind_f::FindPart);
+    connect(acChoice, &QPushButton::clicked, this, &TBooksFind_f::acChoiceExecute);
+    connect(acExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(bfGrid1->treeView(), &QTreeView::clicked, this, &TBooksFind_f::acChoiceExecute);
+    bfGrid1->treeView()->installEventFilter(this);
+}
+
+TBooksFind_f::~TBooksFind_f() {
+    if (BooksFind_f == this) BooksFind_f = nullptr;
+}
+
+void TBooksFind_f::setSearchText(const QString& text) {
+    edt_find->setText(text);
+}
+
+void TBooksFind_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TBooksFind_f::eventFilter(QObject* o, QEvent* e) {
+    if (o == bfGrid1->treeView() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            acChoiceExecute();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TBooksFind_f::FormShow() {
+    if (main_f) gridlayout::restoreAtShow(bfGrid1, kLayoutName, main_f->EditedGrid);
+    cmb_find->setCurrentIndex(0);
+    FindPart();
+}
+
+void TBooksFind_f::fill(const std::vector<books::BookRow>& rows) {
+    ui::GridData& g = bfGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const books::BookRow& b : rows) {
+        const int r = g.appendRecord();
+        g.setNumber(r, colNo, b.no);
+        g.setText(r, colCode, b.code);
+        g.setText(r, colName, b.name);
+        g.setText(r, colType, b.typeName());
+        g.setNumber(r, colPrBalance, b.prbalance);
+        g.setText(r, colMemo, b.memo);
+    }
+    g.endUpdate();
+    QTreeView* tv = bfGrid1->treeView();
+    if (!g.shownRows().empty()) tv->setCurrentIndex(bfGrid1->model()->index(0, 0));
+    tv->setFocus();
+}
+
+void TBooksFind_f::FindAll() {
+    fill(books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+}
+
+void TBooksFind_f::FindPart() {
+    // Bound as the operand of containing: an apostrophe is searched for as itself.
+    fill(books::BookStore(dbmdl_f).list(
+        settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text(),
+        cmb_find->currentIndex() == 1 ? books::BookSearch::Code : books::BookSearch::Name));
+}
+
+std::optional<BookPick> TBooksFind_f::focusedPick() const {
+    const int r = bfGrid1->currentRecord();
+    if (r < 0) return std::nullopt;
+    const ui::GridData& g = bfGrid1->data();
+    BookPick p;
+    p.bo_no = int(g.number(r, colNo));
+    p.bo_code = g.text(r, colCode);
+    p.bo_name = g.text(r, colName);
+    p.typeName = g.text(r, colType);
+    p.prbalance = g.number(r, colPrBalance);
+    p.bo_memo = g.text(r, colMemo);
+    return p;
+}
+
+void TBooksFind_f::acChoiceExecute() {
+    const std::optional<BookPick> pick = focusedPick();
+    if (!pick) return;  // an empty list: the picker stays open
+    bo_SelLine = bfGrid1->currentRecord();
+    if (BookTarget* t = booklookup::target(programState().frm)) t->applyBook(*pick);
+    accept();
+}

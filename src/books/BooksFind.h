@@ -1,0 +1,50 @@
+#pragma once
+// 장부 찾기: lists the books, searches them by name or code, and hands the chosen one to the
+// window that asked, named by the caller tag frm ("customer", "Deal", "Expense", "Expense_link").
+
+#include <QDialog>
+#include <optional>
+
+#include "books/BookStore.h"
+#include "common/lookup/BookTarget.h"
+#include "common/lookup/LookupRun.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class GridView;
+}
+
+class TBooksFind_f : public QDialog, public lookup::SearchTextInput {
+    Q_OBJECT
+  public:
+    explicit TBooksFind_f(QWidget* parent = nullptr);
+    ~TBooksFind_f() override;
+
+    QLineEdit* edt_find;
+    QComboBox* cmb_find;  // 장부명으로, 코드로
+    QPushButton *acFindAll, *acFiindPart, *acChoice, *acExit;
+    ui::GridView* bfGrid1;
+    int bo_SelLine = -1;
+    int colNo, colCode, colName, colType, colPrBalance, colMemo;
+
+    void setSearchText(const QString& text) override;
+    void FormShow();
+    void FindAll();
+    void FindPart();
+    // Takes the focused row to the caller of the tag and closes; with no row nothing happens.
+    void acChoiceExecute();
+    std::optional<BookPick> focusedPick() const;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void fill(const std::vector<books::BookRow>& rows);
+    bool shown_ = false;
+};
+
+extern TBooksFind_f* BooksFind_f;

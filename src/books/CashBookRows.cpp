@@ -1,0 +1,140 @@
+#include "books/CashBookRows.h"
+
+#include "common/balance/BalanceRules.h"
+#include "common/data/dbmdl.h"
+#include "platform/db/Rows.h"
+
+namespace books {
+
+QString cashBookTypeLabel(const QString& code) {
+    static const char16_t* labels[] = {u"현금",     u"통장",     u"카드매출",
+                                       u"신용카드", u"받을어음", u"지불어음"};
+    const QString c = code.trimmed();
+    if (c.size() != 1 || c[0] < u'1' || c[0] > u'6') return QString();
+    return QString::fromUtf16(labels[c[0].unicode() - u'1']);
+}
+
+CashRow contentOf(const MoneyRow& r) {
+    CashRow out;
+    out.row = r;
+    const QChar k = r.kind.isEmpty() ? QChar() : r.kind[0];
+    const int sign = balance::sign(balance::Value::Book, k);
+    if (k == u'E' || k == u'F') {
+        out.item = r.gwamok;
+        out.link = r.cunick;
+        out.enable = QStringLiteral("N");
+    } else if (k == u'I' || k == u'J') {
+        out.item = r.gwamok;
+        out.enable = QStringLiteral("Y");
+    } else if (k == u'K' || k == u'L') {
+        out.item = cashBookTypeLabel(r.lbotype);
+        out.link = r.lboname;
+        out.enable = r.bo_no == r.write_no ? QStringLiteral("Y") : QStringLiteral("N");
+    } else {
+        return out;
+    }
+    if (sign > 0) out.income = r.won;
+    if (sign < 0) out.expense = r.won;
+    return out;
+}
+
+std::vector<CashRow> walkBack(const std::vector<MoneyRow>& rows, double balanceAtEnd) {
+    std::vector<CashRow> out;
+    out.reserve(rows.size());
+    for (const MoneyRow& r : rows) out.push_back(contentOf(r));
+    double after = balanceAtEnd;
+    for (auto it = out.rbegin(); it != out.rend(); ++it) {
+        it->balance = after;
+        const QChar k = it->row.kind.isEmpty() ? QChar() : it->row.kind[0];
+        after -= balance::sign(balance::Value::Book, k) * it->row.won;
+    }
+    return out;
+}
+
+CashTotals totalsOf(const std::vector<CashRow>& rows, const QString& today) {
+    CashTotals t;
+    const QString month = today.left(7), year = today.left(4);
+    for (const CashRow& r : rows) {
+        const bool in[4] = {r.row.date == today, r.row.date.left(7) == month,
+                            r.row.date.left(4) == year, true};
+        for (int i = 0; i < 4; ++i) {
+            if (!in[i]) continue;
+            if (r.income) t.income[i] += *r.income;
+            if (r.expense) t.expense[i] += *r.expense;
+        }
+    }
+    return t;
+}
+
+DeleteScope deleteScopeOf(const CashRow& r) {
+    if (r.enable != u"Y") return DeleteScope::None;
+    if (r.row.kind == u"I" || r.row.kind == u"J") return DeleteScope::Row;
+    if (r.row.kind == u"K" || r.row.kind == u"L") return DeleteScope::EntryTransfers;
+    return DeleteScope::None;
+}
+
+std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QString& end) const {
+    db::Transaction& tr = *dm_->List_Transaction1;
+    std::vector<MoneyRow> read;
+    const auto rs = db::rows(
+        tr,
+        QStringLiteral(
+            "select s.su_no, s.su_date, s.su_gbcode_first, s.su_jukyo, s.su_cunick, s.su_bo_no, "
+            "s.su_lboname, s.su_lbotype, s.su_write_no, s.su_skey, s.su_won, a.ac_gwamok "
+            "from sugum s left join acount a on (s.su_gmcode = a.ac_no) "
+            "where s.su_bo_no = :bo_no and s.su_date >= :startdate and s.su_date <= :enddate "
+            "order by s.su_date, s.su_no"),
+        {{QStringLiteral("bo_no"), bo_no},
+         {QStringLiteral("startdate"), start},
+         {QStringLiteral("enddate"), end}});
+    read.reserve(rs.size());
+    for (const db::Row& r : rs) {
+        MoneyRow m;
+        m.no = int(r.integer("su_no"));
+        m.date = r.text("su_date");
+        m.kind = r.text("su_gbcode_first").trimmed();
+        m.jukyo = r.text("su_jukyo");
+        m.cunick = r.text("su_cunick").trimmed();
+        m.bo_no = int(r.integer("su_bo_no"));
+        m.lboname = r.text("su_lboname").trimmed();
+        m.lbotype = r.text("su_lbotype").trimmed();
+        m.write_no = int(r.integer("su_write_no"));
+        m.skey = int(r.integer("su_skey"));
+        m.won = r.number("su_won");
+        m.gwamok = r.text("ac_gwamok").trimmed();
+        read.push_back(std::move(m));
+    }
+    return walkBack(read, balance::valueAt(tr, balance::Value::Book, bo_no, end));
+}
+
+int CashBook::transferRowsOfEntry(int skey) const {
+    return db::scalar<int>(*dm_->List_Transaction1,
+                           QStringLiteral("select count(*) from sugum where su_skey = :suskey and "
+                                          "su_gbcode_first in ('K', 'L')"),
+                           {{QStringLiteral("suskey"), skey}})
+        .value_or(0);
+}
+
+int CashBook::remove(const CashRow& row) const {
+    qint64 n = 0;
+    const DeleteScope scope = deleteScopeOf(row);
+    if (scope == DeleteScope::None) return 0;
+    dm_->write([&] {
+        db::Transaction& tr = *dm_->Work_Transaction1;
+        if (scope == DeleteScope::Row)
+            n = db::exec(tr, QStringLiteral("delete from sugum where su_no = :suno"),
+                         {{QStringLiteral("suno"), row.row.no}});
+        else
+            n = db::exec(
+                tr,
+                QStringLiteral(
+                    "delete from sugum where (su_skey = :suskey) and "
+                    "((su_gbcode_first = :codefirstL) or (su_gbcode_first = :codefirstK))"),
+                {{QStringLiteral("suskey"), row.row.skey},
+                 {QStringLiteral("codefirstL"), QStringLiteral("L")},
+                 {QStringLiteral("codefirstK"), QStringLiteral("K")}});
+    });
+    return int(n);
+}
+
+}  // namespace books

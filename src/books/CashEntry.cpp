@@ -1,0 +1,165 @@
+#include "books/CashEntry.h"
+
+#include "books/BookStore.h"
+#include "common/data/dbmdl.h"
+#include "platform/db/Rows.h"
+#include "platform/text/CodePage.h"
+
+namespace books {
+
+QString directionLetter(Direction d) {
+    return d == Direction::Income ? QStringLiteral("I") : QStringLiteral("J");
+}
+
+std::vector<EntryRow> rowsOf(Direction d, const QString& date, const WorkingBook& book,
+                             const std::vector<EntryLine>& lines, int skey) {
+    const bool income = d == Direction::Income;
+    const QString code = text::ansiCut(book.code, kCodeBytes),
+                  name = text::ansiCut(book.name, kNameBytes);
+    std::vector<EntryRow> out;
+    for (const EntryLine& l : lines) {
+        EntryRow r;
+        r.date = date;
+        r.won = l.won;
+        r.jukyo = text::ansiCut(l.jukyo, 100);
+        r.bo_no = book.no;
+        r.bocode = code;
+        r.boname = name;
+        r.skey = skey;
+        r.write_no = book.no;
+        if (l.kind == LineKind::Item) {
+            r.kind = directionLetter(d);
+            r.gmcode = l.acbono;
+            out.push_back(r);
+            continue;
+        }
+        const QString lcode = text::ansiCut(l.bocode, kCodeBytes),
+                      lname = text::ansiCut(l.link, kNameBytes);
+        r.kind = income ? QStringLiteral("K") : QStringLiteral("L");
+        r.lbo_no = l.acbono;
+        r.lbocode = lcode;
+        r.lboname = lname;
+        r.lbotype = typeCode(l.account);
+        out.push_back(r);
+        EntryRow other = r;
+        other.kind = income ? QStringLiteral("L") : QStringLiteral("K");
+        other.bo_no = l.acbono;
+        other.bocode = lcode;
+        other.boname = lname;
+        other.lbo_no = book.no;
+        other.lbocode = code;
+        other.lboname = name;
+        other.lbotype = typeCode(book.typeName);
+        out.push_back(other);
+    }
+    return out;
+}
+
+std::optional<QString> lineRefusal(Direction d, int workingBook, const EntryLine& line) {
+    if (line.kind != LineKind::Transfer) return std::nullopt;
+    if (line.acbono == workingBook)
+        return QStringLiteral(
+            "작업장부와 관련장부가 같습니다. 서로 다른 장부를 선택하여 금전이동을 진행하시오.");
+    if (d == Direction::Income)
+        return QStringLiteral(
+            "[수입]에서는 금전 이동이 되지 않습니다.\n금전출납장의 [지출]을 선택하여 작업을 "
+            "진행하십시오.");
+    return std::nullopt;
+}
+
+std::optional<QString> entryRefusal(const std::vector<EntryLine>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].acbono != 0) continue;
+        return lines[i].kind == LineKind::Item
+                   ? QStringLiteral("%1번째 줄에 항목이 선택되지 않았습니다. 항목을 선택하십시오.")
+                         .arg(i + 1)
+                   : QStringLiteral(
+                         "%1번째 줄에 관련장부가 선택되지 않았습니다. 관련장부를 선택하십시오.")
+                         .arg(i + 1);
+    }
+    return std::nullopt;
+}
+
+int CashEntryStore::store(int oldKey, Direction d, const QString& date, const WorkingBook& book,
+                          const std::vector<EntryLine>& lines) const {
+    if (const auto refusal = entryRefusal(lines)) throw EntryError(*refusal);
+    for (const EntryLine& l : lines)
+        for (const QString* s : {&l.jukyo, &l.account, &l.link, &l.bocode}) {
+            const QString bad = text::firstUnencodable(*s);
+            if (!bad.isEmpty()) throw text::UnencodableText(bad);
+        }
+    int key = 0;
+    dm_->write([&] {
+        db::Transaction& tr = *dm_->Work_Transaction1;
+        if (oldKey != 0)
+            db::exec(tr, QStringLiteral("delete from sugum where su_skey = :suskey"),
+                     {{QStringLiteral("suskey"), oldKey}});
+        if (lines.empty()) return;
+        key =
+            db::scalar<int>(tr, QStringLiteral("select gen_id(ge_sugum_skey, 1) from rdb$database"))
+                .value_or(0);
+        const QString sql = QStringLiteral(
+            "insert into sugum (su_date, su_won, su_gbcode_first, su_jukyo, su_gmcode, su_bo_no, "
+            "su_bocode, "
+            "su_boname, su_lbo_no, su_lbocode, su_lboname, su_lbotype, su_skey, su_write_no) "
+            "values (:date, :won, "
+            ":gbcode_first, :jukyo, :gmcode, :bo_no, :bocode, :boname, :lbo_no, :lbocode, "
+            ":lboname, :lbotype, "
+            ":skey, :write_no)");
+        for (const EntryRow& r : rowsOf(d, date, book, lines, key)) {
+            db::exec(tr, sql,
+                     {{QStringLiteral("date"), r.date},
+                      {QStringLiteral("won"), r.won.toDouble()},
+                      {QStringLiteral("gbcode_first"), r.kind},
+                      {QStringLiteral("jukyo"), r.jukyo},
+                      {QStringLiteral("gmcode"), r.gmcode},
+                      {QStringLiteral("bo_no"), r.bo_no},
+                      {QStringLiteral("bocode"), r.bocode},
+                      {QStringLiteral("boname"), r.boname},
+                      {QStringLiteral("lbo_no"), r.lbo_no},
+                      {QStringLiteral("lbocode"), r.lbocode},
+                      {QStringLiteral("lboname"), r.lboname},
+                      {QStringLiteral("lbotype"), r.lbotype ? QVariant(*r.lbotype) : QVariant()},
+                      {QStringLiteral("skey"), r.skey},
+                      {QStringLiteral("write_no"), r.write_no}});
+        }
+    });
+    return key;
+}
+
+std::optional<LoadedEntry> CashEntryStore::load(int skey) const {
+    const auto rs = db::rows(
+        *dm_->List_Transaction1,
+        QStringLiteral("select s.su_date, s.su_gbcode_first, s.su_gmcode, s.su_won, s.su_jukyo, "
+                       "s.su_bo_no, s.su_lbo_no, s.su_lbocode, s.su_lboname, s.su_lbotype, "
+                       "s.su_write_no, a.ac_gwamok from sugum s left join acount a on "
+                       "(a.ac_no = s.su_gmcode) where s.su_skey = :skey order by s.su_no"),
+        {{QStringLiteral("skey"), skey}});
+    if (rs.empty()) return std::nullopt;
+    LoadedEntry e;
+    e.date = rs[0].text("su_date");
+    for (const db::Row& r : rs) {
+        const bool working = r.integer("su_write_no") == r.integer("su_bo_no");
+        if (!working) continue;
+        const QString kind = r.text("su_gbcode_first").trimmed();
+        e.direction = (kind == u"I" || kind == u"K") ? Direction::Income : Direction::Expense;
+        EntryLine l;
+        l.won = money::Won::fromDouble(r.number("su_won"));
+        l.jukyo = r.text("su_jukyo");
+        if (r.integer("su_lbo_no") != 0) {
+            l.kind = LineKind::Transfer;
+            l.account = typeName(r.text("su_lbotype"));
+            l.link = r.text("su_lboname").trimmed();
+            l.acbono = int(r.integer("su_lbo_no"));
+            l.bocode = r.text("su_lbocode").trimmed();
+        } else {
+            l.kind = LineKind::Item;
+            l.account = r.text("ac_gwamok").trimmed();
+            l.acbono = int(r.integer("su_gmcode"));
+        }
+        e.lines.push_back(std::move(l));
+    }
+    return e;
+}
+
+}  // namespace books

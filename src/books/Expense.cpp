@@ -1,0 +1,372 @@
+#include "books/Expense.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/lookup/LookupRun.h"
+#include "common/program/ProgramState.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberBox.h"
+
+TExpense_f* Expense_f = nullptr;
+
+using namespace books;
+
+TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Expense_f"));
+    Expense_f = this;
+    setWindowTitle(QStringLiteral("입출금 작성"));
+    resize(720, 520);
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto line = [&](const char* name, bool readOnly = false) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    lab_gerae = new QLabel(this);
+    lab_gerae->setObjectName(QStringLiteral("lab_gerae"));
+    top->addWidget(lab_gerae);
+    top->addStretch(1);
+    ac_close = button("ac_close", QStringLiteral("취소닫기"));
+    ac_continue = button("ac_continue", QStringLiteral("완료연속"));
+    ac_ext = button("ac_ext", QStringLiteral("완료닫기"));
+    for (QPushButton* b : {ac_close, ac_continue, ac_ext}) top->addWidget(b);
+    v->addLayout(top);
+
+    auto* form = new QFormLayout;
+    dte_date = new ui::DateBox(this);
+    dte_date->setObjectName(QStringLiteral("dte_date"));
+    form->addRow(QStringLiteral("거래일자"), dte_date);
+    edt_name = line("edt_name", true);
+    edt_code = line("edt_code", true);
+    edt_booktype = line("edt_booktype", true);
+    edt_prbalance = line("edt_prbalance", true);
+    edt_memo = line("edt_memo", true);
+    auto* bookRow = new QHBoxLayout;
+    auto* bookButton = button("btn_book", QStringLiteral("..."));
+    bookRow->addWidget(edt_name, 2);
+    bookRow->addWidget(bookButton);
+    bookRow->addWidget(edt_code, 1);
+    bookRow->addWidget(edt_booktype, 1);
+    bookRow->addWidget(edt_prbalance, 1);
+    form->addRow(QStringLiteral("장부"), bookRow);
+    form->addRow(QStringLiteral("메모"), edt_memo);
+    cmb_gubun = new QComboBox(this);
+    cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
+    cmb_gubun->addItems({QStringLiteral("금전출납"), QStringLiteral("금전이동")});
+    form->addRow(QStringLiteral("구분"), cmb_gubun);
+    edt_bocode = line("edt_bocode");
+    form->addRow(QStringLiteral("코드"), edt_bocode);
+    auto* accountRow = new QHBoxLayout;
+    edt_account = line("edt_account");
+    auto* accountButton = button("btn_account", QStringLiteral("..."));
+    accountRow->addWidget(edt_account, 1);
+    accountRow->addWidget(accountButton);
+    form->addRow(QStringLiteral("*항목"), accountRow);
+    ced_won = new ui::MoneyBox(this);
+    ced_won->setObjectName(QStringLiteral("ced_won"));
+    form->addRow(QStringLiteral("금액"), ced_won);
+    edt_jukyo = line("edt_jukyo");
+    form->addRow(QStringLiteral("적요"), edt_jukyo);
+    v->addLayout(form);
+    auto* lineBar = new QHBoxLayout;
+    ac_add = button("ac_add", QStringLiteral("추가"));
+    ac_edt = button("ac_edt", QStringLiteral("수정"));
+    ac_del = button("ac_del", QStringLiteral("삭제"));
+    ac_sav = button("ac_sav", QStringLiteral("저장"));
+    ac_cns = button("ac_cns", QStringLiteral("취소"));
+    for (QPushButton* b : {ac_add, ac_edt, ac_del, ac_sav, ac_cns}) lineBar->addWidget(b);
+    lineBar->addStretch(1);
+    v->addLayout(lineBar);
+
+    dwGrid1 = new ui::GridView(this);
+    dwGrid1->setObjectName(QStringLiteral("dwGrid1"));
+    ui::GridData& g = dwGrid1->data();
+    cAcount = gridcolumns::shown(g, "dwGrid1TV1acount", QStringLiteral("항목"), 120);
+    cLink = gridcolumns::shown(g, "dwGrid1TV1Link", QStringLiteral("관련장부"), 120);
+    cSum = gridcolumns::shown(g, "dwGrid1TV1sum", QStringLiteral("금액"), 100);
+    g.column(cSum).numeric = true;
+    g.column(cSum).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    g.column(cSum).format = ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    cJukyo = gridcolumns::shown(g, "dwGrid1TV1jukyo", QStringLiteral("적요"), 200);
+    dwGrid1->setShowIndicator(true);
+    dwGrid1->setShowGroupByBox(false);
+    dwGrid1->applyArrangement();
+    v->addWidget(dwGrid1, 1);
+
+    booklookup::registerTarget(QStringLiteral("Expense"), this);
+    booklookup::registerTarget(QStringLiteral("Expense_link"), this);
+    accounttitlelookup::registerTarget(QStringLiteral("Expense"), this);
+
+    connect(ac_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ac_ext, &QPushButton::clicked, this, [this] { complete(true); });
+    connect(ac_continue, &QPushButton::clicked, this, [this] { complete(false); });
+    connect(ac_add, &QPushButton::clicked, this, [this] {
+        ContentInputCheck = QStringLiteral("ins");
+        ClearLineEditor();
+        cmb_gubun->setFocus();
+    });
+    connect(ac_cns, &QPushButton::clicked, ac_add, &QPushButton::click);
+    connect(ac_edt, &QPushButton::clicked, this, [this] {
+        ContentInputCheck = QStringLiteral("edt");
+        cmb_gubun->setFocus();
+    });
+    connect(ac_sav, &QPushButton::clicked, this, &TExpense_f::ac_savExecute);
+    connect(ac_del, &QPushButton::clicked, this, &TExpense_f::ac_delExecute);
+    connect(cmb_gubun, &QComboBox::currentIndexChanged, this, [this](int i) {
+        edt_bocode->clear();
+        edt_bocode->setEnabled(i == 1);
+        edt_account->clear();
+        LinkedBookNO = 0;
+        LinkedBookType.clear();
+        AccountNo = 0;
+    });
+    connect(bookButton, &QPushButton::clicked, this, [this] {
+        programState().frm = QStringLiteral("Expense");
+        lookup::run(QStringLiteral("TBooksFind_f"), this);
+    });
+    connect(accountButton, &QPushButton::clicked, this, &TExpense_f::openAccountPicker);
+    connect(edt_account, &QLineEdit::returnPressed, this, &TExpense_f::openAccountPicker);
+    connect(dwGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        if (dwGrid1->currentRecord() >= 0) lineClick(dwGrid1->currentRecord());
+    });
+    edt_bocode->setEnabled(false);
+    ResetEntry();
+}
+
+TExpense_f::~TExpense_f() {
+    booklookup::unregisterTarget(QStringLiteral("Expense"), this);
+    booklookup::unregisterTarget(QStringLiteral("Expense_link"), this);
+    accounttitlelookup::unregisterTarget(QStringLiteral("Expense"), this);
+    if (Expense_f == this) Expense_f = nullptr;
+}
+
+void TExpense_f::setRequest(const EntryRequest& r) {
+    direction_ = r.direction;
+    BookNo = r.book.no;
+    edt_code->setText(r.book.code);
+    edt_name->setText(r.book.name);
+    edt_booktype->setText(r.book.typeName);
+    edt_prbalance->setText(money::Won::fromDouble(r.prbalance).toText());
+    edt_memo->setText(r.memo);
+    if (!r.existing) {
+        dte_date->setDate(QDate::currentDate());
+    } else if (const auto e = CashEntryStore(dbmdl_f).load(r.skey)) {
+        InputCheck = QStringLiteral("edt");
+        skey = r.skey;
+        dte_date->setDate(QDate::fromString(e->date, QStringLiteral("yyyy-MM-dd")));
+        lines_ = e->lines;
+        direction_ = e->direction;
+        showLines();
+    }
+    lab_gerae->setText(direction_ == Direction::Income ? QStringLiteral("수입")
+                                                       : QStringLiteral("지출"));
+}
+
+WorkingBook TExpense_f::book() const {
+    return {BookNo, edt_code->text(), edt_name->text(), edt_booktype->text()};
+}
+
+void TExpense_f::ClearLineEditor() {
+    LinkedBookNO = 0;
+    AccountNo = 0;
+    cmb_gubun->setCurrentIndex(0);
+    edt_account->clear();
+    ced_won->setValue(money::Won(0));
+    edt_jukyo->clear();
+}
+
+void TExpense_f::ResetEntry() {
+    InputCheck = QStringLiteral("ins");
+    EditCheck = QStringLiteral("no");
+    ContentInputCheck = QStringLiteral("ins");
+    skey = 0;
+    DelLine = 0;
+    lines_.clear();
+    showLines();
+    ClearLineEditor();
+}
+
+void TExpense_f::showLines() {
+    ui::GridData& g = dwGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const EntryLine& l : lines_) {
+        const int r = g.appendRecord();
+        g.setText(r, cAcount, l.account);
+        g.setText(r, cLink, l.link);
+        g.setNumber(r, cSum, l.won.toDouble());
+        g.setText(r, cJukyo, l.jukyo);
+    }
+    g.endUpdate();
+}
+
+void TExpense_f::lineClick(int i) {
+    if (i < 0 || i >= int(lines_.size())) return;
+    ContentInputCheck = QStringLiteral("edt");
+    DelLine = i;
+    const EntryLine& l = lines_[i];
+    const bool transfer = l.kind == LineKind::Transfer;
+    cmb_gubun->setCurrentIndex(transfer ? 1 : 0);  // clears the editor's picks
+    LinkedBookType = transfer ? l.account : QString();
+    edt_account->setText(transfer ? l.link : l.account);
+    AccountNo = transfer ? 0 : l.acbono;
+    LinkedBookNO = transfer ? l.acbono : 0;
+    edt_bocode->setText(transfer ? l.bocode : QString());
+    ced_won->setValue(l.won);
+    edt_jukyo->setText(l.jukyo);
+}
+
+void TExpense_f::ac_savExecute() {
+    if (!ced_won->commitText()) {
+        ced_won->setFocus();
+        return;
+    }
+    EntryLine l;
+    l.kind = cmb_gubun->currentIndex() == 1 ? LineKind::Transfer : LineKind::Item;
+    l.won = ced_won->value();
+    l.jukyo = text::ansiCut(edt_jukyo->text(), 100);
+    if (l.kind == LineKind::Transfer) {
+        l.account = LinkedBookType;
+        l.link = edt_account->text();
+        l.acbono = LinkedBookNO;
+        l.bocode = edt_bocode->text();
+    } else {
+        l.account = edt_account->text();
+        l.acbono = AccountNo;
+    }
+    if (l.won.value() == 0 &&
+        !ui::confirm(QStringLiteral(
+            "금액이 입력되지 않았습니다. 금액이 0원인 상태로 계속 작업을 하시겠습니까?"))) {
+        ced_won->setFocus();
+        return;
+    }
+    if (const auto refusal = lineRefusal(direction_, BookNo, l)) {
+        ui::error(*refusal);
+        return;
+    }
+    if (ContentInputCheck == u"edt" && DelLine >= 0 && DelLine < int(lines_.size()))
+        lines_[DelLine] = l;
+    else
+        lines_.push_back(l);
+    showLines();
+    ContentInputCheck = QStringLiteral("ins");
+    if (InputCheck == u"edt") EditCheck = QStringLiteral("yes");
+    ClearLineEditor();
+    cmb_gubun->setFocus();
+}
+
+void TExpense_f::ac_delExecute() {
+    if (lines_.empty() || !ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    if (DelLine < 0 || DelLine >= int(lines_.size())) {
+        ui::information(
+            QStringLiteral("자료를 삭제할 수 없습니다. 확인하시고 다시 삭제를 시도 하십시오."));
+        return;
+    }
+    lines_.erase(lines_.begin() + DelLine);
+    DelLine = 0;
+    showLines();
+    ContentInputCheck = QStringLiteral("ins");
+    if (InputCheck == u"edt") EditCheck = QStringLiteral("yes");
+    ClearLineEditor();
+    cmb_gubun->setFocus();
+}
+
+bool TExpense_f::complete(bool close) {
+    if (InputCheck == u"ins" && lines_.empty()) {
+        if (close) accept();
+        return true;
+    }
+    if (!dte_date->commitText() || dte_date->isEmpty()) {
+        ui::information(QStringLiteral("작성일을 입력하지 않았습니다. 작성일을 입력하십시오."));
+        dte_date->setFocus();
+        return false;
+    }
+    if (edt_name->text().isEmpty()) {
+        ui::information(QStringLiteral("장부를 선택하지 않았습니다. 장부를 선택하십시오."));
+        edt_name->setFocus();
+        return false;
+    }
+    const bool write = InputCheck == u"ins" || EditCheck == u"yes";
+    if (write) {
+        try {
+            CashEntryStore(dbmdl_f).store(InputCheck == u"edt" ? skey : 0, direction_,
+                                          dte_date->date()->toString(QStringLiteral("yyyy-MM-dd")),
+                                          book(), lines_);
+        } catch (const EntryError& e) {
+            ui::error(e.message());
+            return false;
+        } catch (const text::UnencodableText& e) {
+            ui::error(e.message());
+            return false;
+        } catch (const std::exception& e) {
+            ui::error(QStringLiteral("저장하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+            return false;
+        }
+    }
+    if (close) {
+        accept();
+    } else {
+        ResetEntry();
+        cmb_gubun->setFocus();
+    }
+    return true;
+}
+
+void TExpense_f::openAccountPicker() {
+    if (cmb_gubun->currentIndex() == 1) {
+        programState().frm = QStringLiteral("Expense_link");
+        lookup::run(QStringLiteral("TBooksFind_f"), this, edt_account->text());
+    } else {
+        lookup::run(QStringLiteral("TAccountTitleFind_f"), this, edt_account->text());
+    }
+}
+
+void TExpense_f::applyBook(const BookPick& p) {
+    if (programState().frm == u"Expense_link") {
+        AccountNo = 0;
+        LinkedBookNO = p.bo_no;
+        LinkedBookType = p.typeName;
+        edt_account->setText(p.bo_name);
+        edt_bocode->setText(p.bo_code);
+        ced_won->setFocus();
+        return;
+    }
+    BookNo = p.bo_no;
+    edt_code->setText(p.bo_code);
+    edt_name->setText(p.bo_name);
+    edt_booktype->setText(p.typeName);
+    edt_prbalance->setText(money::Won::fromDouble(p.prbalance).toText());
+    edt_memo->setText(p.bo_memo);
+    if (InputCheck == u"edt") EditCheck = QStringLiteral("yes");
+    cmb_gubun->setFocus();
+}
+
+void TExpense_f::applyAccountTitle(const AccountTitlePick& p) {
+    LinkedBookNO = 0;
+    LinkedBookType.clear();
+    AccountNo = p.ac_no;
+    edt_account->setText(p.ac_gwamok);
+    ced_won->setValue(money::Won::fromDouble(p.ac_won));
+    ced_won->setFocus();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// 입출금 작성: one cash-book entry of the working book, income or expense, with item lines and (in
+// expenses) transfers to other books. Its input comes from the cash book window as a typed
+// request; nothing reaches the database before 완료닫기 or 완료연속, and a refused or failed store
+// keeps the dialog and every line as typed.
+
+#include <QDialog>
+#include <optional>
+#include <vector>
+
+#include "books/CashEntry.h"
+#include "common/lookup/AccountTitleTarget.h"
+#include "common/lookup/BookTarget.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+class DateBox;
+class GridView;
+class MoneyBox;
+}  // namespace ui
+
+namespace books {
+// What the cash book window hands the entry dialog.
+struct EntryRequest {
+    Direction direction = Direction::Expense;  // gerae
+    bool existing = false;                     // click "grid" rather than "button"
+    WorkingBook book;
+    double prbalance = 0;
+    QString memo;
+    int skey = 0;  // the selected row's entry key, for an existing entry
+};
+}  // namespace books
+
+class TExpense_f : public QDialog, public BookTarget, public AccountTitleTarget {
+    Q_OBJECT
+  public:
+    explicit TExpense_f(QWidget* parent = nullptr);
+    ~TExpense_f() override;
+
+    void setRequest(const books::EntryRequest& r);
+    // The direction after loading: an existing entry's comes from its rows.
+    books::Direction direction() const { return direction_; }
+
+    QLabel* lab_gerae;
+    QPushButton *ac_close, *ac_ext, *ac_continue;
+    ui::DateBox* dte_date;
+    QLineEdit *edt_name, *edt_code, *edt_booktype, *edt_prbalance, *edt_memo;
+    QComboBox* cmb_gubun;
+    QLineEdit *edt_bocode, *edt_account, *edt_jukyo;
+    ui::MoneyBox* ced_won;
+    QPushButton *ac_add, *ac_edt, *ac_del, *ac_sav, *ac_cns;
+    ui::GridView* dwGrid1;
+    int cAcount, cLink, cSum, cJukyo;
+
+    QString InputCheck, ContentInputCheck, EditCheck;
+    int DelLine = 0;
+    int skey = 0;
+    int BookNo = 0;
+    int LinkedBookNO = 0;
+    QString LinkedBookType;
+    int AccountNo = 0;
+
+    const std::vector<books::EntryLine>& lines() const { return lines_; }
+    void ClearLineEditor();
+    void ResetEntry();
+    void ac_savExecute();
+    void ac_delExecute();
+    void lineClick(int line);
+    // 완료닫기 (close = true) and 완료연속: false when refused or failed, the dialog as it was.
+    bool complete(bool close);
+    void openAccountPicker();
+
+    void applyBook(const BookPick& pick) override;
+    void applyAccountTitle(const AccountTitlePick& pick) override;
+
+  private:
+    void showLines();
+    books::WorkingBook book() const;
+    std::vector<books::EntryLine> lines_;
+    books::Direction direction_ = books::Direction::Expense;
+    QString bookTag_;  // the tag a book pick answers: "Expense" or "Expense_link"
+};
+
+extern TExpense_f* Expense_f;

@@ -1,0 +1,645 @@
+#include "books/ExpenseManagement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "books/BookStore.h"
+#include "books/Expense.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
+#include "common/grid/PrintStyles.h"
+#include "common/period/DateText.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
+
+TExpenseManagement_f* ExpenseManagement_f = nullptr;
+
+namespace {
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+int moneyColumn(ui::GridData& g, const char* name, const QString& caption) {
+    const int c = gridcolumns::shown(g, name, caption, 100);
+    g.column(c).numeric = true;
+    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    g.column(c).format =
+        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    return c;
+}
+}  // namespace
+
+TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), panel_(dbmdl_f) {
+    setObjectName(QStringLiteral("ExpenseManagement_f"));
+    ExpenseManagement_f = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("금전출납장 관리"));
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto* outer = new QHBoxLayout(this);
+    auto* v = new QVBoxLayout;
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("금전출납장"), this));
+    title->addStretch(1);
+    ac_print = button("ac_print", QStringLiteral("출력"));
+    ac_excel = button("ac_excel", QStringLiteral("엑셀"));
+    ac_ext = button("ac_ext", QStringLiteral("닫기"));
+    for (QPushButton* b : {ac_print, ac_excel, ac_ext}) title->addWidget(b);
+    v->addLayout(title);
+
+    auto* upper = new QHBoxLayout;
+    sumGrid1 = new ui::GridView(this);
+    sumGrid1->setObjectName(QStringLiteral("sumGrid1"));
+    {
+        ui::GridData& g = sumGrid1->data();
+        cSumCaption = gridcolumns::shown(g, "sumGrid1TV1caption", QString(), 50);
+        cSumDay = moneyColumn(g, "sumGrid1TV1day", QStringLiteral("금일 계"));
+        cSumMonth = moneyColumn(g, "sumGrid1TV1month", QStringLiteral("금월 계"));
+        cSumYear = moneyColumn(g, "sumGrid1TV1year", QStringLiteral("금년 계"));
+        cSumPeriod = moneyColumn(g, "sumGrid1TV1period", QStringLiteral("기간 계"));
+        sumGrid1->setShowGroupByBox(false);
+        sumGrid1->applyArrangement();
+    }
+    auto* left = new QVBoxLayout;
+    {
+        auto* form = new QFormLayout;
+        auto line = [&](const char* name, int max) {
+            auto* e = new QLineEdit(this);
+            e->setObjectName(QString::fromLatin1(name));
+            e->setMaxLength(max);
+            return e;
+        };
+        edt_name = line("edt_name", 40);
+        edt_name->setStyleSheet(
+            QStringLiteral("font-weight: bold; font-size: 14pt; color: white; background: #334"));
+        form->addRow(QStringLiteral("장부명"), edt_name);
+        auto* codeRow = new QHBoxLayout;
+        edt_code = line("edt_code", 20);
+        chb_fill = new QCheckBox(QStringLiteral("채움"), this);
+        chb_fill->setObjectName(QStringLiteral("chb_fill"));
+        chb_fill->setChecked(true);
+        codeRow->addWidget(edt_code, 1);
+        codeRow->addWidget(chb_fill);
+        form->addRow(QStringLiteral("코드"), codeRow);
+        cmb_type = new QComboBox(this);
+        cmb_type->setObjectName(QStringLiteral("cmb_type"));
+        cmb_type->addItems({QStringLiteral("현금"), QStringLiteral("통장"),
+                            QStringLiteral("카드매출"), QStringLiteral("신용카드"),
+                            QStringLiteral("받을어음"), QStringLiteral("지불어음")});
+        form->addRow(QStringLiteral("구분"), cmb_type);
+        ced_bgbalance = new ui::MoneyBox(this);
+        ced_bgbalance->setObjectName(QStringLiteral("ced_bgbalance"));
+        form->addRow(QStringLiteral("기초액"), ced_bgbalance);
+        edt_memo = line("edt_memo", 100);
+        form->addRow(QStringLiteral("메모"), edt_memo);
+        left->addLayout(form);
+        auto* panelBar = new QHBoxLayout;
+        ac_bo_new = button("ac_bo_new", QStringLiteral("새"));
+        ac_bo_edt = button("ac_bo_edt", QStringLiteral("수정"));
+        ac_bo_sav = button("ac_bo_sav", QStringLiteral("저장"));
+        ac_bo_cnc = button("ac_bo_cnc", QStringLiteral("취소"));
+        for (QPushButton* b : {ac_bo_new, ac_bo_edt, ac_bo_sav, ac_bo_cnc}) panelBar->addWidget(b);
+        left->addLayout(panelBar);
+    }
+    left->addWidget(sumGrid1, 1);
+    upper->addLayout(left, 1);
+    auto* right = new QVBoxLayout;
+    auto* find = new QHBoxLayout;
+    find->addWidget(new QLabel(QStringLiteral("장부"), this));
+    edt_find = new QLineEdit(this);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    cmb_find = new QComboBox(this);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
+    btn_find = button("btn_find", QStringLiteral("찾기"));
+    btn_all = button("btn_all", QStringLiteral("전체"));
+    find->addWidget(edt_find, 1);
+    find->addWidget(cmb_find);
+    find->addWidget(btn_find);
+    find->addWidget(btn_all);
+    right->addLayout(find);
+    boGrid1 = new ui::GridView(this);
+    boGrid1->setObjectName(QStringLiteral("boGrid1"));
+    {
+        ui::GridData& g = boGrid1->data();
+        using namespace gridcolumns;
+        c1No = hiddenKey(g, "boGrid1TV1NO");
+        c1Code = shown(g, "boGrid1TV1CODE", QStringLiteral("코드"), 60);
+        c1Name = shown(g, "boGrid1TV1NAME", QStringLiteral("장부명"), 120);
+        c1Type = shown(g, "boGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
+        c1PrBalance = moneyColumn(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"));
+        c1Memo = shown(g, "boGrid1TV1MEMO", QStringLiteral("메모"), 100);
+        boGrid1->setShowIndicator(true);
+        boGrid1->setShowGroupByBox(false);
+        boGrid1->applyArrangement();
+        layoutMenu(this, boGrid1, QStringLiteral("TableConf/ExpenseManagement1.ini"));
+    }
+    right->addWidget(boGrid1, 1);
+    upper->addLayout(right, 2);
+    v->addLayout(upper, 2);
+
+    auto* strip = new QHBoxLayout;
+    period = new PeriodShortcutPanel(this);
+    btn_alldate = button("btn_alldate", QStringLiteral("모두"));
+    btn_view = button("btn_view", QStringLiteral("조회"));
+    strip->addWidget(period);
+    strip->addWidget(btn_alldate);
+    strip->addWidget(btn_view);
+    strip->addStretch(1);
+    v->addLayout(strip);
+
+    boGrid2 = new ui::GridView(this);
+    boGrid2->setObjectName(QStringLiteral("boGrid2"));
+    {
+        ui::GridData& g = boGrid2->data();
+        using namespace gridcolumns;
+        c2No = hiddenKey(g, "boGrid2TV1no");
+        c2Date = shown(g, "boGrid2TV1date", QStringLiteral("거래일자"), 85);
+        c2Acount = shown(g, "boGrid2TV1acount", QStringLiteral("항목"), 100);
+        c2Memo = shown(g, "boGrid2TV1memo", QStringLiteral("적요"), 160);
+        c2Link = shown(g, "boGrid2TV1link", QStringLiteral("관련장부"), 110);
+        c2Income = moneyColumn(g, "boGrid2TV1income", QStringLiteral("수입"));
+        c2Expense = moneyColumn(g, "boGrid2TV1expense", QStringLiteral("지출"));
+        c2Balance = moneyColumn(g, "boGrid2TV1balance", QStringLiteral("잔액"));
+        // ",0.;-,0.": a row that moves no money one way shows nothing there, not 0.
+        for (int c : {c2Income, c2Expense}) g.column(c).format->emptyText.clear();
+        c2Kind = hiddenText(g, "boGrid2TV1gbcodefirst");
+        c2WriteNo = hiddenKey(g, "boGrid2TV1writeno");
+        c2Skey = hiddenKey(g, "boGrid2TV1skey");
+        c2Enable = hiddenText(g, "boGrid2TV1enable");
+        boGrid2->setShowIndicator(true);
+        boGrid2->setShowGroupByBox(false);
+        boGrid2->applyArrangement();
+        layoutMenu(this, boGrid2, QStringLiteral("TableConf/ExpenseManagement2.ini"));
+    }
+    v->addWidget(boGrid2, 3);
+    outer->addLayout(v, 1);
+
+    auto* side = new QVBoxLayout;
+    ac_suip = button("ac_suip", QStringLiteral("수입"));
+    ac_jichul = button("ac_jichul", QStringLiteral("지출"));
+    ac_edt = button("ac_edt", QStringLiteral("수정"));
+    ac_del = button("ac_del", QStringLiteral("삭제"));
+    for (QPushButton* b : {ac_suip, ac_jichul, ac_edt, ac_del}) side->addWidget(b);
+    side->addStretch(1);
+    outer->addLayout(side);
+
+    connect(ac_ext, &QPushButton::clicked, this, &QWidget::close);
+    connect(btn_all, &QPushButton::clicked, this, &TExpenseManagement_f::ListCashBooks);
+    connect(btn_find, &QPushButton::clicked, this, &TExpenseManagement_f::SearchCashBooks);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TExpenseManagement_f::SearchCashBooks);
+    connect(btn_view, &QPushButton::clicked, this, &TExpenseManagement_f::ListBookRows);
+    connect(btn_alldate, &QPushButton::clicked, this, &TExpenseManagement_f::btn_alldateClick);
+    connect(ac_del, &QPushButton::clicked, this, &TExpenseManagement_f::ac_delExecute);
+    connect(ac_bo_new, &QPushButton::clicked, this, &TExpenseManagement_f::ac_bo_newExecute);
+    connect(ac_bo_edt, &QPushButton::clicked, this, &TExpenseManagement_f::ac_bo_edtExecute);
+    connect(ac_bo_sav, &QPushButton::clicked, this, &TExpenseManagement_f::ac_bo_savExecute);
+    connect(ac_bo_cnc, &QPushButton::clicked, this, [this] {
+        ClearBookPanel();
+        ac_bo_sav->setEnabled(false);
+        ac_bo_new->setEnabled(true);
+    });
+    connect(ac_print, &QPushButton::clicked, this, &TExpenseManagement_f::ac_printExecute);
+    connect(ac_excel, &QPushButton::clicked, this, &TExpenseManagement_f::ac_excelExecute);
+    connect(ac_suip, &QPushButton::clicked, this, &TExpenseManagement_f::ac_suipExecute);
+    connect(ac_jichul, &QPushButton::clicked, this, &TExpenseManagement_f::ac_jichulExecute);
+    connect(ac_edt, &QPushButton::clicked, this, &TExpenseManagement_f::ac_edtExecute);
+    connect(boGrid2->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (boGrid2->currentRecord() >= 0) {
+            selectRow(boGrid2->currentRecord());
+            ac_edtExecute();
+        }
+    });
+    // A date changed by hand or by a shortcut leaves the 모두 state.
+    for (QDateEdit* d : {period->startdate, period->enddate})
+        connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
+    connect(boGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        if (boGrid1->currentRecord() >= 0) chooseBook(boGrid1->currentRecord());
+    });
+    connect(boGrid2->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        if (boGrid2->currentRecord() >= 0) selectRow(boGrid2->currentRecord());
+    });
+}
+
+TExpenseManagement_f::~TExpenseManagement_f() {
+    if (ExpenseManagement_f == this) ExpenseManagement_f = nullptr;
+}
+
+void TExpenseManagement_f::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TExpenseManagement_f::FormShow() {
+    edt_find->clear();
+    cmb_find->setCurrentIndex(0);
+    const QDateTime now =
+        programState().nowdate.isValid() ? programState().nowdate : QDateTime::currentDateTime();
+    period->setPeriod(datetext::Month6start(now).date(), now.date());
+    FillCashBooks(
+        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    bo_no = 0;
+    bo_SelLine = bo2_SelLine = -1;
+    SelectNO = 0;
+    gerae.clear();
+    click.clear();
+    ClearBookPanel();
+    ac_bo_sav->setEnabled(false);
+    edt_find->setFocus();
+}
+
+void TExpenseManagement_f::FillCashBooks(const std::vector<books::BookRow>& rows) {
+    ui::GridData& g = boGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const books::BookRow& b : rows) {
+        const int r = g.appendRecord();
+        g.setNumber(r, c1No, b.no);
+        g.setText(r, c1Code, b.code);
+        g.setText(r, c1Name, b.name);
+        g.setText(r, c1Type, b.typeName());
+        g.setNumber(r, c1PrBalance, b.prbalance);
+        g.setText(r, c1Memo, b.memo);
+    }
+    g.endUpdate();
+}
+
+void TExpenseManagement_f::ListCashBooks() {
+    FillCashBooks(
+        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    if (boGrid1->data().recordCount() > 0) chooseBook(0);
+}
+
+void TExpenseManagement_f::SearchCashBooks() {
+    FillCashBooks(books::BookStore(dbmdl_f).list(
+        settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text(),
+        cmb_find->currentIndex() == 1 ? books::BookSearch::Code : books::BookSearch::Name));
+    if (boGrid1->data().recordCount() > 0) {
+        chooseBook(0);
+    } else {
+        bo_SelLine = -1;
+        bo_no = 0;
+        bo_code.clear();
+        edt_find->setFocus();
+        edt_find->selectAll();
+    }
+}
+
+void TExpenseManagement_f::chooseBook(int record) {
+    const ui::GridData& g = boGrid1->data();
+    bo_SelLine = record;
+    bo_no = int(g.number(record, c1No));
+    bo_code = g.text(record, c1Code);
+    boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(record, 0));
+    ShowBookFields();
+    ac_bo_sav->setEnabled(false);
+    ListBookRows();
+}
+
+QString TExpenseManagement_f::startText() const {
+    return allDates_ ? QStringLiteral("0000-01-01")
+                     : period->startdate->date().toString(kDateFormat);
+}
+
+QString TExpenseManagement_f::endText() const {
+    return allDates_ ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+}
+
+void TExpenseManagement_f::btn_alldateClick() {
+    allDates_ = true;
+    ListBookRows();
+}
+
+void TExpenseManagement_f::ListBookRows() {
+    rows_ = books::CashBook(dbmdl_f).rows(bo_no, startText(), endText());
+    ui::GridData& g = boGrid2->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const books::CashRow& c : rows_) {
+        const int r = g.appendRecord();
+        g.setNumber(r, c2No, c.row.no);
+        g.setText(r, c2Date, c.row.date);
+        g.setText(r, c2Acount, c.item);
+        g.setText(r, c2Memo, c.row.jukyo);
+        g.setText(r, c2Link, c.link);
+        // A row moves money one way only: the other column stays empty, not 0.
+        g.setNumber(r, c2Income, c.income.value_or(std::numeric_limits<double>::quiet_NaN()));
+        g.setNumber(r, c2Expense, c.expense.value_or(std::numeric_limits<double>::quiet_NaN()));
+        g.setNumber(r, c2Balance, c.balance);
+        g.setText(r, c2Kind, c.row.kind);
+        g.setNumber(r, c2WriteNo, c.row.write_no);
+        g.setNumber(r, c2Skey, c.row.skey);
+        g.setText(r, c2Enable, c.enable);
+    }
+    g.endUpdate();
+    bo2_SelLine = -1;
+    SelectNO = 0;
+
+    const QDateTime now =
+        programState().nowdate.isValid() ? programState().nowdate : QDateTime::currentDateTime();
+    const books::CashTotals t = books::totalsOf(rows_, now.date().toString(kDateFormat));
+    ui::GridData& s = sumGrid1->data();
+    s.beginUpdate();
+    s.setRecordCount(0);
+    const int cols[4] = {cSumDay, cSumMonth, cSumYear, cSumPeriod};
+    for (int line = 0; line < 2; ++line) {
+        const int r = s.appendRecord();
+        s.setText(r, cSumCaption, line == 0 ? QStringLiteral("수입") : QStringLiteral("지출"));
+        for (int i = 0; i < 4; ++i) s.setNumber(r, cols[i], line == 0 ? t.income[i] : t.expense[i]);
+    }
+    s.endUpdate();
+}
+
+void TExpenseManagement_f::selectRow(int record) {
+    bo2_SelLine = record;
+    SelectNO = int(boGrid2->data().number(record, c2No));
+}
+
+void TExpenseManagement_f::ac_delExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("삭제 권한이 없습니다."));
+        return;
+    }
+    if (SelectNO == 0 || bo2_SelLine < 0 || bo2_SelLine >= int(rows_.size())) {
+        ui::information(
+            QStringLiteral("삭제할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
+        return;
+    }
+    const books::CashRow& row = rows_[bo2_SelLine];
+    if (row.enable == u"N") {
+        ui::information(
+            row.link +
+            QStringLiteral("에서 작성된 거래 입니다.\n해당 장부에서 삭제 작업을 진행하십시오."));
+        return;
+    }
+    const books::DeleteScope scope = books::deleteScopeOf(row);
+    if (scope == books::DeleteScope::None) return;
+    books::CashBook book(dbmdl_f);
+    QString question = QStringLiteral("정말로 삭제 하시겠습니까?");
+    if (scope == books::DeleteScope::EntryTransfers) {
+        // One transfer takes every transfer of its entry with it, in both books: say so.
+        const int n = book.transferRowsOfEntry(row.row.skey);
+        if (n > 2)
+            question =
+                QStringLiteral(
+                    "이 거래와 함께 작성된 금전이동 %1건(양쪽 장부의 %2행)이 모두 삭제됩니다.\n")
+                    .arg(n / 2)
+                    .arg(n) +
+                question;
+    }
+    if (!ui::confirm(question)) return;
+    try {
+        book.remove(row);
+    } catch (const std::exception& e) {
+        ui::error(QStringLiteral("삭제하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+    }
+    // The balances of every other row and the book's present balance change with it.
+    const int keep = bo_SelLine;
+    FillCashBooks(
+        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    if (keep >= 0 && keep < boGrid1->data().recordCount())
+        boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(keep, 0));
+    ListBookRows();
+    edt_find->clear();
+    edt_find->setFocus();
+}
+
+void TExpenseManagement_f::runEntry(bool existing) {
+    books::EntryRequest r;
+    r.direction = gerae == u"I" ? books::Direction::Income : books::Direction::Expense;
+    r.existing = existing;
+    const ui::GridData& g = boGrid1->data();
+    if (bo_SelLine >= 0 && bo_SelLine < g.recordCount()) {
+        r.book = {bo_no, g.text(bo_SelLine, c1Code), g.text(bo_SelLine, c1Name),
+                  g.text(bo_SelLine, c1Type)};
+        r.prbalance = g.number(bo_SelLine, c1PrBalance);
+        r.memo = g.text(bo_SelLine, c1Memo);
+    }
+    if (existing) r.skey = rows_[bo2_SelLine].row.skey;
+    {
+        TExpense_f dialog(this);
+        dialog.setRequest(r);
+        gerae = books::directionLetter(dialog.direction());
+        ui::runModal(&dialog);
+    }
+    const int keep = bo_SelLine;
+    FillCashBooks(
+        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    if (keep >= 0 && keep < boGrid1->data().recordCount())
+        boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(keep, 0));
+    ListBookRows();
+    edt_find->clear();
+    edt_find->setFocus();
+}
+
+void TExpenseManagement_f::ac_suipExecute() {
+    if (programState().permission_ins == u"N") {
+        ui::information(QStringLiteral("입력 권한이 없습니다."));
+        return;
+    }
+    if (bo_no == 0) {
+        ui::information(QStringLiteral("장부를 선택한 후 작업을 진행하시오."));
+        return;
+    }
+    gerae = QStringLiteral("I");
+    click = QStringLiteral("button");
+    runEntry(false);
+}
+
+void TExpenseManagement_f::ac_jichulExecute() {
+    if (programState().permission_ins == u"N") {
+        ui::information(QStringLiteral("입력 권한이 없습니다."));
+        return;
+    }
+    if (bo_no == 0) {
+        ui::information(QStringLiteral("장부를 선택한 후 작업을 진행하시오."));
+        return;
+    }
+    gerae = QStringLiteral("J");
+    click = QStringLiteral("button");
+    runEntry(false);
+}
+
+void TExpenseManagement_f::ac_edtExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    if (SelectNO == 0 || bo2_SelLine < 0 || bo2_SelLine >= int(rows_.size())) {
+        ui::information(
+            QStringLiteral("수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
+        return;
+    }
+    const books::CashRow& row = rows_[bo2_SelLine];
+    if (row.enable == u"N") {
+        ui::information(
+            row.link +
+            QStringLiteral("에서 작성된 거래 입니다.\n해당 장부에서 수정 작업을 진행하십시오."));
+        return;
+    }
+    if (row.enable != u"Y") return;
+    click = QStringLiteral("grid");
+    runEntry(true);
+}
+
+void TExpenseManagement_f::ac_printExecute() {
+    static TPrintStyle fallback =
+        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
+                              QStringLiteral("NanumGothic"));
+    TPrintStyle& style = main_f ? main_f->dxPrintSM1StyleLand : fallback;
+    const ui::GridData& g = boGrid1->data();
+    const QString name =
+        bo_SelLine >= 0 && bo_SelLine < g.recordCount() ? g.text(bo_SelLine, c1Name) : QString();
+    printpreview::GridPrint(
+        boGrid2->data(), style, name + QStringLiteral(" 장부"),
+        settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
+        {QStringLiteral("조회 기간 : ") + startText() + QStringLiteral(" ~ ") + endText()}, this);
+}
+
+void TExpenseManagement_f::ac_excelExecute() {
+    if (programState().permission_report == u"N") {
+        ui::information(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    gridexport::GridExcelExport(boGrid2->data(), QStringLiteral("금전출납장"));
+}
+
+void TExpenseManagement_f::ShowBookFields() {
+    const auto b = books::BookStore(dbmdl_f).read(bo_no);
+    if (!b) return;
+    edt_code->setText(b->code);
+    edt_name->setText(b->name);
+    const int t = books::typeNames().indexOf(b->typeName());
+    if (t >= 0) cmb_type->setCurrentIndex(t);
+    ced_bgbalance->setValue(money::Won::fromDouble(b->bgbalance));
+    edt_memo->setText(b->memo);
+}
+
+void TExpenseManagement_f::ClearBookPanel() {
+    bo_no = 0;
+    bo_code.clear();
+    edt_code->clear();
+    edt_name->clear();
+    cmb_type->setCurrentIndex(0);
+    ced_bgbalance->setValue(money::Won(0));
+    edt_memo->clear();
+    ui::GridData& s = sumGrid1->data();
+    s.beginUpdate();
+    s.setRecordCount(0);
+    s.appendRecord();
+    s.appendRecord();
+    s.endUpdate();
+}
+
+void TExpenseManagement_f::ac_bo_newExecute() {
+    if (programState().permission_ins == u"N") {
+        ui::information(QStringLiteral("입력 권한이 없습니다."));
+        return;
+    }
+    InputCheck = QStringLiteral("ins");
+    panel_.setMode(masterentry::Mode::New);
+    std::optional<QString> start;
+    if (boGrid1->currentRecord() >= 0)
+        start = boGrid1->data().text(boGrid1->currentRecord(), c1Code);
+    ClearBookPanel();
+    bo_SelLine = bo2_SelLine = -1;
+    SelectNO = 0;
+    gerae.clear();
+    click.clear();
+    rows_.clear();
+    boGrid2->data().setRecordCount(0);
+    edt_code->setText(books::BookStore(dbmdl_f).nextCode(start, chb_fill->isChecked()));
+    ac_bo_sav->setEnabled(true);
+    edt_name->setFocus();
+}
+
+void TExpenseManagement_f::ac_bo_edtExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    InputCheck = QStringLiteral("edt");
+    panel_.setMode(masterentry::Mode::Editing);
+    ac_bo_sav->setEnabled(true);
+    edt_name->setFocus();
+}
+
+void TExpenseManagement_f::ac_bo_savExecute() {
+    const bool isNew = InputCheck == u"ins", isEdit = InputCheck == u"edt" && bo_no != 0;
+    if (!isNew && !isEdit) {
+        ac_bo_new->setFocus();
+        return;
+    }
+    if (!ced_bgbalance->commitText()) {
+        ced_bgbalance->setFocus();
+        return;
+    }
+    // The panel's insert right governs new books, its edit right changes; the entry checks each.
+    panel_.setMode(isNew ? masterentry::Mode::New : masterentry::Mode::Editing);
+    books::BookStore store(dbmdl_f);
+    books::BookRow row;
+    row.no = isEdit ? bo_no : 0;
+    row.code = edt_code->text();
+    row.name = edt_name->text();
+    row.type = QString::number(cmb_type->currentIndex() + 1);
+    row.bgbalance = ced_bgbalance->value().toDouble();
+    row.memo = edt_memo->text();
+    const QString storedCode = text::ansiCut(row.code, books::kCodeBytes);
+    masterentry::SaveSteps s;
+    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
+    s.requiredMessage = QStringLiteral(
+        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
+    s.texts = {row.code, row.name, row.memo};
+    s.duplicateMessage =
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    int newNo = 0;
+    if (isNew) {
+        s.duplicate = [&] { return store.codeTaken(storedCode); };
+        s.write = [&] { newNo = store.insert(row); };
+    } else {
+        if (storedCode != bo_code) s.duplicate = [&] { return store.codeTaken(storedCode, bo_no); };
+        s.write = [&] { store.update(row); };
+    }
+    const masterentry::Outcome o = panel_.save(s);
+    if (o == masterentry::Outcome::Duplicate) {
+        edt_code->setFocus();
+        return;
+    }
+    if (o != masterentry::Outcome::Saved) return;
+    const int key = isNew ? newNo : bo_no;
+    FillCashBooks(store.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    const ui::GridData& g = boGrid1->data();
+    for (int r = 0; r < g.recordCount(); ++r)
+        if (int(g.number(r, c1No)) == key) {
+            bo_SelLine = r;
+            bo_no = key;
+            bo_code = g.text(r, c1Code);
+            boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(r, 0));
+        }
+    ac_bo_new->setFocus();
+}

@@ -1,0 +1,90 @@
+#pragma once
+// 금전출납장 관리: the books with their present balances, and for the chosen book its money rows of
+// a period with the running balance and the income and expense totals of the day, month, year
+// and period; deletes of rows written in this book.
+
+#include <QWidget>
+
+#include "books/BookStore.h"
+#include "books/CashBookRows.h"
+#include "common/entry/MasterEntry.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class PeriodShortcutPanel;
+
+namespace ui {
+class GridView;
+class MoneyBox;
+}  // namespace ui
+
+class TExpenseManagement_f : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TExpenseManagement_f(QWidget* parent = nullptr);
+    ~TExpenseManagement_f() override;
+
+    QPushButton *ac_print, *ac_excel, *ac_ext, *ac_suip, *ac_jichul, *ac_edt, *ac_del;
+    QLineEdit* edt_find;
+    QComboBox* cmb_find;
+    QPushButton *btn_find, *btn_all, *btn_view, *btn_alldate;
+    PeriodShortcutPanel* period;
+    ui::GridView *boGrid1, *boGrid2, *sumGrid1;
+    // The quick book panel.
+    QLineEdit *edt_name, *edt_code, *edt_memo;
+    QCheckBox* chb_fill;
+    QComboBox* cmb_type;  // 현금 .. 지불어음 for "1" to "6"
+    ui::MoneyBox* ced_bgbalance;
+    QPushButton *ac_bo_new, *ac_bo_edt, *ac_bo_sav, *ac_bo_cnc;
+    QString InputCheck;
+
+    int bo_no = 0;
+    QString bo_code;
+    int bo_SelLine = -1;
+    int bo2_SelLine = -1;
+    int SelectNO = 0;
+    QString gerae, click;
+
+    int c1No, c1Code, c1Name, c1Type, c1PrBalance, c1Memo;
+    int c2No, c2Date, c2Acount, c2Memo, c2Link, c2Income, c2Expense, c2Balance, c2Kind, c2WriteNo,
+        c2Skey, c2Enable;
+    int cSumCaption, cSumDay, cSumMonth, cSumYear, cSumPeriod;
+
+    void FormShow();
+    void ListCashBooks();
+    void SearchCashBooks();
+    void chooseBook(int record);
+    void ListBookRows();
+    void ac_delExecute();
+    void ac_suipExecute();
+    void ac_jichulExecute();
+    void ac_edtExecute();
+    void ac_printExecute();
+    void ac_excelExecute();
+    void selectRow(int record);
+    // The period as date texts: "0000-01-01".."9999-12-31" after 모두 until a date is changed.
+    QString startText() const;
+    QString endText() const;
+    void btn_alldateClick();
+    void ShowBookFields();
+    void ClearBookPanel();
+    void ac_bo_newExecute();
+    void ac_bo_edtExecute();
+    void ac_bo_savExecute();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    // Opens the entry dialog for a new entry or the selected row's, then re-reads the rows.
+    void runEntry(bool existing);
+    void FillCashBooks(const std::vector<books::BookRow>& rows);
+    std::vector<books::CashRow> rows_;
+    bool allDates_ = false;
+    masterentry::MasterEntry panel_;
+    bool shown_ = false;
+};
+
+extern TExpenseManagement_f* ExpenseManagement_f;

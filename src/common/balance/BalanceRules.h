@@ -1,0 +1,57 @@
+#pragma once
+// The three running values of the program: a customer's balance, a product's stock and a book's
+// balance. Each has an opening and a present value on its master row and is moved by dated rows
+// with a sign that depends on the row's kind letter. The signs live here and in the database's
+// sign functions (customer_move_sign, stock_move_sign, book_move_sign), which the triggers use to
+// keep the present values current; a test holds the two to the same table.
+//
+// A value at the end of a date D is the present value minus the signed movements dated after D
+// (a row dated D belongs to D). The value before a period from S is the value at the end of the
+// day before S, i.e. the present value minus the signed movements dated S or later. Both are
+// computed for one, several or all masters with one grouped sum per movement table; the rows
+// themselves are never fetched.
+
+#include <QChar>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace db {
+class Transaction;
+}
+
+namespace balance {
+
+enum class Value {
+    Customer,  // customer.cu_nowwon, moved by maechul_sum.cs_salesum
+    Stock,     // product.pr_nowsu, moved by maechul.ch_salesu and product_edit.pe_su
+    Book,      // books.bo_prbalance, moved by sugum.su_won
+};
+
+// +1, -1 or 0: how a row of the given kind moves the value. Returns C and D carry negative
+// amounts, so their signs already turn them round. Any other letter moves nothing.
+int sign(Value value, QChar kind);
+
+// The same rule as an SQL expression over a kind column, for sums inside the database.
+QString signSql(Value value, const QString& kindColumn);
+
+// Values per master key. A master without movements has its present value.
+using Values = QHash<qint64, double>;
+
+// The value at the end of `date` ("yyyy-mm-dd") for the given masters, or every master when
+// `masters` is empty. Masters that do not exist are left out.
+Values valuesAt(db::Transaction& tr, Value value, const QString& date,
+                const QList<qint64>& masters = {});
+double valueAt(db::Transaction& tr, Value value, qint64 master, const QString& date);
+
+// The value before a period that starts at `start`: the value at the end of the day before.
+Values valuesBefore(db::Transaction& tr, Value value, const QString& start,
+                    const QList<qint64>& masters = {});
+double valueBefore(db::Transaction& tr, Value value, qint64 master, const QString& start);
+
+// The signed sum of the movements dated after `date` (not on it), per master: what a caller that
+// already holds the present value takes off it to reach the value at `date`.
+Values movedAfter(db::Transaction& tr, Value value, const QString& date,
+                  const QList<qint64>& masters = {});
+
+}  // namespace balance

@@ -1,0 +1,174 @@
+// The books register driven through its controls, against a real data file.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "books/Books.h"
+#include "books/WindowList.h"
+#include "common/program/ProgramState.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
+#include "support/TestData.h"
+
+namespace {
+
+class BooksTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        books::registerWindows();
+    }
+    void TearDown() override {
+        programState().permission_ins = "Y";
+        programState().permission_edit = "Y";
+        DataTest::TearDown();
+    }
+    static int recordOfCode(TBooks_f& f, const QString& code) {
+        const ui::GridData& g = f.boGrid1->data();
+        for (int r = 0; r < g.recordCount(); ++r)
+            if (g.text(r, f.colCode) == code) return r;
+        return -1;
+    }
+    void enter(TBooks_f& f, const QString& name, const QString& opening,
+               const QString& type = "현금") {
+        f.ac_new->click();
+        f.edt_name->setText(name);
+        f.ced_bgbalance->setText(opening);
+        f.cmb_type->setEditText(type);
+        f.ac_sav->click();
+    }
+};
+
+TEST_F(BooksTest, NewBookIsProposedFourDigitsAndListedAtItsOpeningBalance) {
+    TBooks_f f;
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "장부 관리");
+    f.ac_new->click();
+    EXPECT_EQ(f.edt_code->text(), "0001");
+    f.ac_cnc->click();
+    enter(f, "현금 시재", "50,000");
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    const int r = recordOfCode(f, "0001");
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(f.boGrid1->data().text(r, f.colType), "현금");
+    EXPECT_DOUBLE_EQ(f.boGrid1->data().number(r, f.colPrBalance), 50000);
+    EXPECT_EQ(f.mode(), masterentry::Mode::Idle);
+
+    // a money row moves the present balance; an edit of the opening one moves it by the change
+    exec(
+        {"insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no) values ('2026-01-02', "
+         "70000, 'I', "
+         "(select bo_no from books where bo_code = '0001'))"});
+    f.boGrid1CellClick(r);
+    f.ac_edt->click();
+    f.ced_bgbalance->setText("80000");
+    f.ac_sav->click();
+    EXPECT_DOUBLE_EQ(f.boGrid1->data().number(r, f.colPrBalance), 150000);
+    EXPECT_EQ(scalar("select bo_prbalance from books"), "150000");
+}
+
+TEST_F(BooksTest, RefusalsKeepWhatWasTyped) {
+    TBooks_f f;
+    f.show();
+    enter(f, "현금", "0");
+    enter(f, "통장", "0", "통장");
+    ASSERT_EQ(scalar("select count(*) from books"), "2");
+
+    const struct {
+        const char* what;
+        QString code, name, opening, type;
+        const char* message;
+    } cases[] = {
+        {"duplicate", "0001", "또 현금", "0", "현금",
+         "코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."},
+        {"no name", "0003", "", "0", "현금",
+         "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다."},
+        {"type typed outside the six", "0003", "카드", "0", "카드",
+         "장부구분은 현금, 통장, 카드매출, 신용카드, 받을어음, 지급어음 중 하나를 고르십시오."},
+    };
+    for (const auto& c : cases) {
+        recorder.messages.clear();
+        f.ac_new->click();
+        f.edt_code->setText(c.code);
+        f.edt_name->setText(c.name);
+        f.ced_bgbalance->setText(c.opening);
+        f.cmb_type->setEditText(c.type);
+        f.ac_sav->click();
+        EXPECT_EQ(recorder.last(), c.message) << c.what;
+        EXPECT_EQ(f.mode(), masterentry::Mode::New) << c.what;
+        EXPECT_EQ(f.edt_name->text(), c.name) << c.what;
+        EXPECT_EQ(scalar("select count(*) from books"), "2") << c.what;
+        f.ac_cnc->click();
+    }
+    // an amount that does not parse is refused by its box, nothing saved
+    recorder.messages.clear();
+    f.ac_new->click();
+    f.edt_name->setText("새 장부");
+    f.ced_bgbalance->setText("12a");
+    f.ac_sav->click();
+    EXPECT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(scalar("select count(*) from books"), "2");
+    f.ac_cnc->click();
+
+    // the insert right governs new books only; the edit right edits
+    programState().permission_ins = "N";
+    f.boGrid1CellClick(recordOfCode(f, "0002"));
+    f.ac_edt->click();
+    f.edt_name->setText("국민은행");
+    f.ac_sav->click();
+    EXPECT_EQ(scalar("select trim(bo_name) from books where bo_code = '0002'"), "국민은행");
+    recorder.messages.clear();
+    f.ac_new->click();
+    f.edt_name->setText("안됨");
+    f.ac_sav->click();
+    EXPECT_EQ(recorder.last(), "입력 권한이 없습니다.");
+}
+
+TEST_F(BooksTest, DeleteAsksFirstWhenMoneyRowsNameTheBook) {
+    TBooks_f f;
+    f.show();
+    enter(f, "현금", "0");
+    enter(f, "통장", "0", "통장");
+    enter(f, "빈 장부", "0");
+    exec(
+        {"insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no, su_lbo_no) values "
+         "('2026-01-02', 10, 'L', "
+         "(select bo_no from books where bo_code = '0001'), (select bo_no from books where bo_code "
+         "= '0002'))",
+         "insert into customer (cu_code, cu_name, cu_gubun, cu_class, cu_won, cu_nowwon, cu_inout, "
+         "cu_bo_no) values "
+         "('C1', '가나', '1', 'A', 0, 0, 'Y', (select bo_no from books where bo_code = '0002'))"});
+    // a book named only as the other book of a transfer opens the dialog
+    int dialogs = 0;
+    recorder.onModal = [&](QDialog* d) {
+        auto* m = qobject_cast<TBooksDeleteMSG_f*>(d);
+        if (!m) return 0;
+        ++dialogs;
+        EXPECT_EQ(m->windowTitle(), "장부 삭제");
+        m->ac_customer->click();
+        return 1;
+    };
+    f.boGrid1CellClick(recordOfCode(f, "0002"));
+    f.ac_del->click();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(recordOfCode(f, "0002"), -1);
+    EXPECT_EQ(scalar("select su_lbo_no from sugum"), "0");
+    EXPECT_EQ(scalar("select cu_bo_no from customer"), "0");
+    EXPECT_EQ(scalar("select bo_prbalance from books where bo_code = '0001'"), "-10");
+
+    // without rows: the plain question
+    recorder.answers = {ui::Answer::No};
+    f.boGrid1CellClick(recordOfCode(f, "0003"));
+    f.ac_del->click();
+    EXPECT_EQ(recorder.last(), "정말로 삭제 하시겠습니까?");
+    EXPECT_EQ(scalar("select count(*) from books"), "2");
+    f.ac_del->click();
+    EXPECT_EQ(scalar("select count(*) from books"), "1");
+    EXPECT_EQ(dialogs, 1);
+}
+
+}  // namespace

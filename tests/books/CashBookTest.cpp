@@ -1,0 +1,281 @@
+// The cash book's rows, balances, totals and delete scopes, and the cash-book entry's lines to
+// rows, store and reload, against a real data file.
+
+#include <gtest/gtest.h>
+
+#include "books/BookStore.h"
+#include "books/CashBookRows.h"
+#include "books/CashEntry.h"
+#include "support/TestData.h"
+
+namespace {
+
+using namespace books;
+using money::Won;
+using testsupport::DataTest;
+
+MoneyRow money(const char* date, const char* kind, double won, int bo = 1, int write = 1) {
+    MoneyRow m;
+    m.date = date;
+    m.kind = kind;
+    m.won = won;
+    m.bo_no = bo;
+    m.write_no = write;
+    return m;
+}
+
+TEST(CashBookRowsTest, EachKindReadsItsColumnsAndWhetherItMayBeChangedHere) {
+    MoneyRow e = money("2011-01-01", "E", 10);
+    e.gwamok = "수금";
+    e.cunick = "가나상사";
+    MoneyRow k = money("2011-01-01", "K", 30, 2, 1);
+    k.lbotype = "6";
+    k.lboname = "어음장";
+    MoneyRow l = money("2011-01-01", "L", 40, 1, 1);
+    l.lbotype = "2";
+    l.lboname = "국민은행";
+    const struct {
+        MoneyRow row;
+        const char* item;
+        const char* link;
+        std::optional<double> income, expense;
+        const char* enable;
+    } cases[] = {
+        {e, "수금", "가나상사", 10, std::nullopt, "N"},
+        {money("2011-01-01", "F", 20), "", "", std::nullopt, 20, "N"},
+        {money("2011-01-01", "I", 5), "", "", 5, std::nullopt, "Y"},
+        {money("2011-01-01", "J", 6), "", "", std::nullopt, 6, "Y"},
+        {k, "지불어음", "어음장", 30, std::nullopt, "N"},  // written from the other book
+        {l, "통장", "국민은행", std::nullopt, 40, "Y"},
+        {money("2011-01-01", "G", 7), "", "", std::nullopt, std::nullopt, ""},
+        {money("2011-01-01", "A", 7), "", "", std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        const CashRow r = contentOf(c.row);
+        EXPECT_EQ(r.item, c.item) << c.row.kind.toStdString();
+        EXPECT_EQ(r.link, c.link) << c.row.kind.toStdString();
+        EXPECT_EQ(r.income, c.income) << c.row.kind.toStdString();
+        EXPECT_EQ(r.expense, c.expense) << c.row.kind.toStdString();
+        EXPECT_EQ(r.enable, c.enable) << c.row.kind.toStdString();
+    }
+    EXPECT_EQ(deleteScopeOf(contentOf(money("2011-01-01", "I", 1))), DeleteScope::Row);
+    EXPECT_EQ(deleteScopeOf(contentOf(l)), DeleteScope::EntryTransfers);
+    EXPECT_EQ(deleteScopeOf(contentOf(k)), DeleteScope::None);
+    EXPECT_EQ(deleteScopeOf(contentOf(e)), DeleteScope::None);
+}
+
+TEST(CashBookRowsTest, TotalsCountShownRowsAgainstTheWorkingDate) {
+    const std::vector<CashRow> rows = walkBack(
+        {money("2010-12-31", "I", 1), money("2011-01-05", "I", 30), money("2011-01-10", "J", 20),
+         money("2011-01-10", "K", 4), money("2011-01-10", "G", 99)},
+        0);
+    const struct {
+        const char* today;
+        double income[4], expense[4];
+    } cases[] = {
+        {"2011-01-10", {4, 34, 34, 35}, {20, 20, 20, 20}},
+        {"2011-02-01", {0, 0, 34, 35}, {0, 0, 20, 20}},  // today's rows are outside the period
+        {"2010-12-31", {1, 1, 1, 35}, {0, 0, 0, 20}},
+    };
+    for (const auto& c : cases) {
+        const CashTotals t = totalsOf(rows, c.today);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_DOUBLE_EQ(t.income[i], c.income[i]) << c.today << " " << i;
+            EXPECT_DOUBLE_EQ(t.expense[i], c.expense[i]) << c.today << " " << i;
+        }
+    }
+}
+
+class CashBookTest : public DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        BookStore store(dm);
+        BookRow a;
+        a.code = "0001";
+        a.name = "현금";
+        a.type = "1";
+        a.bgbalance = 100000;
+        bookA = {store.insert(a), "0001", "현금", "현금"};
+        BookRow b = a;
+        b.code = "0002";
+        b.name = "국민은행";
+        b.type = "2";
+        b.bgbalance = 0;
+        bookB = {store.insert(b), "0002", "국민은행", "통장"};
+        exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('0101', '식대', 3000)",
+              "insert into acount (ac_code, ac_gwamok, ac_won) values ('0102', '임대료', 0)"});
+        meal = scalar("select ac_no from acount where ac_code = '0101'").toInt();
+        rent = scalar("select ac_no from acount where ac_code = '0102'").toInt();
+    }
+    double balanceOf(const WorkingBook& b) {
+        return scalar(QString("select bo_prbalance from books where bo_no = %1").arg(b.no))
+            .toDouble();
+    }
+    EntryLine item(int ac, const char* name, qint64 won, const char* memo = "") {
+        return {LineKind::Item, name, "", ac, "", Won(won), memo};
+    }
+    EntryLine transfer(const WorkingBook& to, qint64 won) {
+        return {LineKind::Transfer, to.typeName, to.name, to.no, to.code, Won(won), "이체"};
+    }
+    WorkingBook bookA, bookB;
+    int meal = 0, rent = 0;
+};
+
+TEST_F(CashBookTest, RowsWalkBackFromTheBalanceAtThePeriodsEnd) {
+    CashEntryStore entries(dm);
+    entries.store(0, Direction::Income, "2010-12-20", bookA, {item(meal, "식대", 5000)});
+    entries.store(0, Direction::Income, "2011-01-05", bookA, {item(meal, "식대", 30000)});
+    entries.store(0, Direction::Expense, "2011-01-10", bookA, {item(rent, "임대료", 20000)});
+    exec({QString("insert into sugum (su_date, su_won, su_gbcode_first, su_gbcode_last, su_bo_no, "
+                  "su_cunick, "
+                  "su_gmcode) values ('2011-01-10', 1000, 'E', '1', %1, '가나상사', 1)")
+              .arg(bookA.no)});
+    entries.store(0, Direction::Expense, "2011-02-01", bookA, {transfer(bookB, 50000)});
+    EXPECT_DOUBLE_EQ(balanceOf(bookA), 66000);
+
+    const std::vector<CashRow> rows = CashBook(dm).rows(bookA.no, "2011-01-01", "2011-01-31");
+    ASSERT_EQ(rows.size(), 3u);
+    const struct {
+        const char* date;
+        const char* item;
+        double balance;
+    } expected[] = {{"2011-01-05", "식대", 135000},
+                    {"2011-01-10", "임대료", 115000},
+                    {"2011-01-10", "수금", 116000}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].row.date, expected[i].date);
+        EXPECT_EQ(rows[i].item, expected[i].item);
+        EXPECT_DOUBLE_EQ(rows[i].balance, expected[i].balance) << i;
+    }
+    // every row of the book: the first row's balance is the opening one plus its own movement
+    const std::vector<CashRow> all = CashBook(dm).rows(bookA.no, "0000-01-01", "9999-12-31");
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_DOUBLE_EQ(all.front().balance, 105000);
+    EXPECT_DOUBLE_EQ(all.back().balance, 66000);
+    // the receiving book sees the transfer, written elsewhere
+    const std::vector<CashRow> inB = CashBook(dm).rows(bookB.no, "0000-01-01", "9999-12-31");
+    ASSERT_EQ(inB.size(), 1u);
+    EXPECT_EQ(inB[0].item, "현금");
+    EXPECT_EQ(inB[0].link, "현금");
+    EXPECT_EQ(inB[0].enable, "N");
+    EXPECT_DOUBLE_EQ(inB[0].balance, 50000);
+}
+
+TEST_F(CashBookTest, LinesBecomeRowsByTheTable) {
+    const std::vector<EntryRow> rows =
+        rowsOf(Direction::Expense, "2026-03-05", bookA,
+               {item(meal, "식대", 3000, "점심"), transfer(bookB, 50000)}, 7);
+    ASSERT_EQ(rows.size(), 3u);
+    const EntryRow expected[] = {
+        {"2026-03-05", Won(3000), "J", "점심", meal, bookA.no, "0001", "현금", 0, "", "",
+         std::nullopt, 7, bookA.no},
+        {"2026-03-05", Won(50000), "L", "이체", 0, bookA.no, "0001", "현금", bookB.no, "0002",
+         "국민은행", QString("2"), 7, bookA.no},
+        {"2026-03-05", Won(50000), "K", "이체", 0, bookB.no, "0002", "국민은행", bookA.no, "0001",
+         "현금", QString("1"), 7, bookA.no},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(rows[i] == expected[i]) << i;
+    // income: item rows are I, a transfer would be K then L
+    const auto income = rowsOf(Direction::Income, "2026-03-05", bookA,
+                               {item(meal, "식대", 1), transfer(bookB, 2)}, 1);
+    EXPECT_EQ(income[0].kind, "I");
+    EXPECT_EQ(income[1].kind, "K");
+    EXPECT_EQ(income[2].kind, "L");
+    // a memo beyond 100 bytes is cut at a whole syllable
+    EntryLine longMemo = item(meal, "식대", 1, "");
+    longMemo.jukyo = QString(51, QChar(u'가'));
+    EXPECT_EQ(rowsOf(Direction::Expense, "2026-03-05", bookA, {longMemo}, 1)[0].jukyo,
+              QString(50, QChar(u'가')));
+}
+
+TEST_F(CashBookTest, AnEntrySavedThenReopenedGivesTheSameLinesAndMovesBothBooks) {
+    CashEntryStore entries(dm);
+    const std::vector<EntryLine> lines = {item(meal, "식대", 3000, "점심"),
+                                          item(rent, "임대료", 500000), transfer(bookB, 50000)};
+    const int key = entries.store(0, Direction::Expense, "2026-03-05", bookA, lines);
+    EXPECT_NE(key, 0);
+    EXPECT_EQ(scalar(QString("select count(*) from sugum where su_skey = %1").arg(key)), "4");
+    EXPECT_DOUBLE_EQ(balanceOf(bookA), 100000 - 3000 - 500000 - 50000);
+    EXPECT_DOUBLE_EQ(balanceOf(bookB), 50000);
+
+    const auto loaded = entries.load(key);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->date, "2026-03-05");
+    EXPECT_EQ(loaded->direction, Direction::Expense);
+    EXPECT_EQ(loaded->lines, lines);
+
+    // rewritten under a new key; the last line a transfer keeps it an expense entry
+    std::vector<EntryLine> changed = loaded->lines;
+    changed.erase(changed.begin());
+    const int key2 = entries.store(key, loaded->direction, "2026-03-06", bookA, changed);
+    EXPECT_NE(key2, key);
+    EXPECT_EQ(scalar(QString("select count(*) from sugum where su_skey = %1").arg(key)), "0");
+    EXPECT_EQ(entries.load(key2)->direction, Direction::Expense);
+    EXPECT_EQ(entries.load(key2)->lines, changed);
+    EXPECT_DOUBLE_EQ(balanceOf(bookA), 100000 - 500000 - 50000);
+
+    // all lines removed: every row of the entry goes, in both books
+    EXPECT_EQ(entries.store(key2, Direction::Expense, "2026-03-06", bookA, {}), 0);
+    EXPECT_EQ(scalar("select count(*) from sugum"), "0");
+    EXPECT_DOUBLE_EQ(balanceOf(bookA), 100000);
+    EXPECT_DOUBLE_EQ(balanceOf(bookB), 0);
+}
+
+TEST_F(CashBookTest, RefusalsAreWordedAndNothingIsHalfSaved) {
+    EXPECT_EQ(
+        lineRefusal(Direction::Expense, bookA.no, transfer(bookA, 1)),
+        QString(
+            "작업장부와 관련장부가 같습니다. 서로 다른 장부를 선택하여 금전이동을 진행하시오."));
+    EXPECT_EQ(lineRefusal(Direction::Income, bookA.no, transfer(bookB, 1)),
+              QString("[수입]에서는 금전 이동이 되지 않습니다.\n금전출납장의 [지출]을 선택하여 "
+                      "작업을 진행하십시오."));
+    EXPECT_FALSE(lineRefusal(Direction::Expense, bookA.no, transfer(bookB, 1)));
+    EXPECT_FALSE(lineRefusal(Direction::Income, bookA.no, item(meal, "식대", 1)));
+
+    CashEntryStore entries(dm);
+    const int key =
+        entries.store(0, Direction::Expense, "2026-03-05", bookA, {item(meal, "식대", 3000)});
+    EntryLine noBook = transfer(bookB, 10);
+    noBook.acbono = 0;
+    try {
+        entries.store(key, Direction::Expense, "2026-03-05", bookA,
+                      {item(meal, "식대", 3000), noBook});
+        FAIL() << "a transfer to no book was saved";
+    } catch (const EntryError& e) {
+        EXPECT_EQ(e.message(),
+                  "2번째 줄에 관련장부가 선택되지 않았습니다. 관련장부를 선택하십시오.");
+    }
+    EXPECT_THROW(entries.store(key, Direction::Expense, "2026-03-05", bookA, {item(0, "", 5)}),
+                 EntryError);
+    // the old entry stands untouched
+    EXPECT_EQ(scalar(QString("select count(*) from sugum where su_skey = %1").arg(key)), "1");
+    EXPECT_DOUBLE_EQ(balanceOf(bookA), 97000);
+}
+
+TEST_F(CashBookTest, DeleteScopes) {
+    CashEntryStore entries(dm);
+    const int key = entries.store(0, Direction::Expense, "2026-03-05", bookA,
+                                  {item(meal, "식대", 3000), item(rent, "임대료", 1000),
+                                   transfer(bookB, 200), transfer(bookB, 50)});
+    CashBook book(dm);
+    std::vector<CashRow> rows = book.rows(bookA.no, "2026-01-01", "2026-12-31");
+    ASSERT_EQ(rows.size(), 4u);
+    // an income or expense row goes alone; its entry key stays on the others
+    EXPECT_EQ(book.remove(rows[0]), 1);
+    EXPECT_EQ(scalar(QString("select count(*) from sugum where su_skey = %1").arg(key)), "5");
+    // one transfer takes every transfer of the entry, both sides
+    EXPECT_EQ(book.transferRowsOfEntry(key), 4);
+    EXPECT_EQ(book.remove(rows[2]), 4);
+    EXPECT_EQ(scalar(QString("select count(*) from sugum where su_skey = %1").arg(key)), "1");
+    EXPECT_DOUBLE_EQ(balanceOf(bookA), 99000);
+    EXPECT_DOUBLE_EQ(balanceOf(bookB), 0);
+    // the receiving side cannot be deleted from its own book
+    entries.store(0, Direction::Expense, "2026-03-05", bookA, {transfer(bookB, 7)});
+    const std::vector<CashRow> inB = book.rows(bookB.no, "2026-01-01", "2026-12-31");
+    ASSERT_EQ(inB.size(), 1u);
+    EXPECT_EQ(book.remove(inB[0]), 0);
+    EXPECT_DOUBLE_EQ(balanceOf(bookB), 7);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The cash book window driven offscreen: rows and balances of a period, 모두, the totals, and
+// deletes that re-read the rows and the books.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "books/BookStore.h"
+#include "books/CashEntry.h"
+#include "books/ExpenseManagement.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
+#include "support/TestData.h"
+
+namespace {
+
+using namespace books;
+
+class ExpenseManagementTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        BookStore store(dm);
+        BookRow a;
+        a.code = "0001";
+        a.name = "현금";
+        a.type = "1";
+        a.bgbalance = 100000;
+        A = {store.insert(a), "0001", "현금", "현금"};
+        a.code = "0002";
+        a.name = "국민은행";
+        a.type = "2";
+        a.bgbalance = 0;
+        B = {store.insert(a), "0002", "국민은행", "통장"};
+        exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('0101', '식대', 0)"});
+        item = scalar("select ac_no from acount where ac_code = '0101'").toInt();
+        CashEntryStore e(dm);
+        e.store(0, Direction::Income, "2011-01-05", A,
+                {{LineKind::Item, "식대", "", item, "", money::Won(30000), ""}});
+        e.store(0, Direction::Expense, "2011-01-10", A,
+                {{LineKind::Item, "식대", "", item, "", money::Won(20000), ""}});
+        transferKey =
+            e.store(0, Direction::Expense, "2011-02-01", A,
+                    {{LineKind::Transfer, "통장", "국민은행", B.no, "0002", money::Won(50000), ""},
+                     {LineKind::Transfer, "통장", "국민은행", B.no, "0002", money::Won(1000), ""}});
+        saved = programState().nowdate;
+        programState().nowdate = QDateTime(QDate(2011, 2, 1), QTime(0, 0));
+    }
+    void TearDown() override {
+        programState().nowdate = saved;
+        DataTest::TearDown();
+    }
+    static QStringList column(ui::GridView* v, int c, bool number = false) {
+        QStringList l;
+        const ui::GridData& g = v->data();
+        for (int r = 0; r < g.recordCount(); ++r)
+            l << (number ? QString::number(g.number(r, c)) : g.text(r, c));
+        return l;
+    }
+    WorkingBook A, B;
+    int item = 0, transferKey = 0;
+    QDateTime saved;
+};
+
+TEST_F(ExpenseManagementTest, PeriodRowsWalkFromLaterRowsAndTotalsCountShownRowsOnly) {
+    TExpenseManagement_f w;
+    w.show();
+    EXPECT_EQ(w.bo_no, 0);
+    EXPECT_EQ(w.boGrid2->data().recordCount(), 0);
+    w.period->setPeriod(QDate(2011, 1, 1), QDate(2011, 1, 31));
+    w.btn_all->click();  // the first book is chosen and its rows read
+    EXPECT_EQ(w.bo_no, A.no);
+    EXPECT_EQ(column(w.boGrid2, w.c2Date), (QStringList{"2011-01-05", "2011-01-10"}));
+    EXPECT_EQ(column(w.boGrid2, w.c2Balance, true), (QStringList{"130000", "110000"}));
+    // 금일 is the working date 2011-02-01, outside the period: nothing counted there
+    const ui::GridData& s = w.sumGrid1->data();
+    EXPECT_DOUBLE_EQ(s.number(0, w.cSumDay), 0);
+    EXPECT_DOUBLE_EQ(s.number(0, w.cSumYear), 30000);
+    EXPECT_DOUBLE_EQ(s.number(0, w.cSumPeriod), 30000);
+    EXPECT_DOUBLE_EQ(s.number(1, w.cSumPeriod), 20000);
+
+    w.btn_alldate->click();
+    EXPECT_EQ(w.startText(), "0000-01-01");
+    EXPECT_EQ(w.endText(), "9999-12-31");
+    EXPECT_EQ(column(w.boGrid2, w.c2Balance, true),
+              (QStringList{"130000", "110000", "60000", "59000"}));
+    EXPECT_EQ(column(w.boGrid2, w.c2Link), (QStringList{"", "", "국민은행", "국민은행"}));
+    EXPECT_DOUBLE_EQ(s.number(1, w.cSumDay), 51000);
+    w.period->startdate->setDate(QDate(2011, 1, 6));  // a changed date leaves 모두
+    EXPECT_EQ(w.startText(), "2011-01-06");
+}
+
+TEST_F(ExpenseManagementTest, DeletesSayTheirExtentAndReReadRowsAndBooks) {
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_alldate->click();
+    w.btn_all->click();
+    ASSERT_EQ(w.boGrid2->data().recordCount(), 4);
+    w.ac_del->click();
+    EXPECT_EQ(recorder.last(), "삭제할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오.");
+
+    recorder.answers = {ui::Answer::Yes};
+    w.selectRow(3);
+    w.ac_del->click();
+    EXPECT_EQ(recorder.last(),
+              "이 거래와 함께 작성된 금전이동 2건(양쪽 장부의 4행)이 모두 삭제됩니다.\n정말로 삭제 "
+              "하시겠습니까?");
+    EXPECT_EQ(scalar(QString("select count(*) from sugum where su_skey = %1").arg(transferKey)),
+              "0");
+    EXPECT_EQ(column(w.boGrid2, w.c2Balance, true), (QStringList{"130000", "110000"}));
+    EXPECT_EQ(column(w.boGrid1, w.c1PrBalance, true), (QStringList{"110000", "0"}));
+
+    // the receiving side of a transfer is refused in its own book, naming where it was written
+    CashEntryStore(dm).store(
+        0, Direction::Expense, "2011-01-20", A,
+        {{LineKind::Transfer, "통장", "국민은행", B.no, "0002", money::Won(7), ""}});
+    w.chooseBook(1);
+    ASSERT_EQ(w.boGrid2->data().recordCount(), 1);
+    w.selectRow(0);
+    w.ac_del->click();
+    EXPECT_EQ(recorder.last(),
+              "현금에서 작성된 거래 입니다.\n해당 장부에서 삭제 작업을 진행하십시오.");
+    EXPECT_EQ(scalar("select count(*) from sugum where su_bo_no = " + QString::number(B.no)), "1");
+}
+
+TEST_F(ExpenseManagementTest, QuickBookPanelSavesByTheRightOfItsMode) {
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_all->click();
+    ASSERT_EQ(w.bo_no, A.no);
+    EXPECT_EQ(w.edt_name->text(), "현금");
+    // the opening balance of a book with movements: the present one moves by the change
+    w.ac_bo_edt->click();
+    w.ced_bgbalance->setText("150000");
+    w.ac_bo_sav->click();
+    EXPECT_EQ(scalar("select bo_prbalance from books where bo_code = '0001'"), "109000");
+    EXPECT_EQ(column(w.boGrid1, w.c1PrBalance, true).first(), "109000");
+
+    // a new book of the sixth type, with the insert right but not the edit right
+    programState().permission_edit = "N";
+    w.ac_bo_new->click();
+    EXPECT_EQ(w.edt_code->text(), "0003");
+    w.edt_name->setText(QString(20, QChar(u'어')));
+    w.cmb_type->setCurrentIndex(5);
+    w.ac_bo_sav->click();
+    programState().permission_edit = "Y";
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select trim(bo_name) || ' ' || bo_type from books where bo_code = '0003'"),
+              QString(15, QChar(u'어')) + " 6");
+    EXPECT_EQ(column(w.boGrid1, w.c1Type).last(), "지급어음");
+    // saving again after an insert is a duplicate
+    w.ac_bo_sav->click();
+    EXPECT_EQ(recorder.last(), "코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    EXPECT_EQ(scalar("select count(*) from books"), "3");
+}
+
+}  // namespace

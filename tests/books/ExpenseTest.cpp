@@ -1,0 +1,155 @@
+// The cash-book entry dialog opened from the cash book window, driven through its controls.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "books/BookStore.h"
+#include "books/Expense.h"
+#include "books/ExpenseManagement.h"
+#include "common/program/ProgramState.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
+#include "support/TestData.h"
+
+namespace {
+
+using namespace books;
+
+class ExpenseTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        BookStore store(dm);
+        BookRow a;
+        a.code = "0001";
+        a.name = "현금";
+        a.type = "1";
+        a.bgbalance = 100000;
+        A = store.insert(a);
+        a.code = "0002";
+        a.name = "국민은행";
+        a.type = "2";
+        a.bgbalance = 0;
+        B = store.insert(a);
+        exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('0101', '식대', 3000)"});
+        meal = scalar("select ac_no from acount where ac_code = '0101'").toInt();
+    }
+    void TearDown() override {
+        programState().frm.clear();
+        DataTest::TearDown();
+    }
+    // Runs the window's action with the entry dialog driven by act.
+    void withEntry(TExpenseManagement_f& w, QPushButton* action,
+                   std::function<void(TExpense_f*)> act) {
+        bool opened = false;
+        recorder.onModal = [&](QDialog* d) {
+            auto* e = qobject_cast<TExpense_f*>(d);
+            if (!e) return 0;
+            opened = true;
+            act(e);
+            return e->result();
+        };
+        action->click();
+        EXPECT_TRUE(opened);
+        recorder.onModal = nullptr;
+    }
+    void itemLine(TExpense_f* e, qint64 won, const QString& memo) {
+        e->cmb_gubun->setCurrentIndex(0);
+        e->applyAccountTitle({meal, "0101", "식대", 3000});
+        EXPECT_EQ(e->ced_won->value(), money::Won(3000));  // the item's amount is proposed
+        e->ced_won->setValue(money::Won(won));
+        e->edt_jukyo->setText(memo);
+        e->ac_sav->click();
+    }
+    void transferLine(TExpense_f* e, int to, const QString& name, qint64 won) {
+        e->cmb_gubun->setCurrentIndex(1);
+        programState().frm = "Expense_link";
+        e->applyBook({to, to == B ? "0002" : "0001", name, to == B ? "통장" : "현금", 0, ""});
+        e->ced_won->setValue(money::Won(won));
+        e->ac_sav->click();
+    }
+    int A = 0, B = 0, meal = 0;
+};
+
+TEST_F(ExpenseTest, AnExpenseWithItemAndTransferIsSavedReopenedAndLeftUnchanged) {
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_alldate->click();
+    w.btn_all->click();
+    ASSERT_EQ(w.bo_no, A);
+    withEntry(w, w.ac_jichul, [&](TExpense_f* e) {
+        EXPECT_EQ(e->lab_gerae->text(), "지출");
+        e->dte_date->setDate(QDate(2026, 3, 5));
+        itemLine(e, 12000, "점심");
+        transferLine(e, B, "국민은행", 50000);
+        ASSERT_EQ(e->lines().size(), 2u);
+        e->ac_ext->click();
+    });
+    EXPECT_EQ(scalar("select count(*) from sugum"), "3");
+    EXPECT_EQ(scalar("select bo_prbalance from books where bo_no = " + QString::number(A)),
+              "38000");
+    EXPECT_EQ(scalar("select bo_prbalance from books where bo_no = " + QString::number(B)),
+              "50000");
+    ASSERT_EQ(w.boGrid2->data().recordCount(), 2);  // re-read after the dialog
+
+    w.selectRow(1);
+    std::vector<EntryLine> before;
+    withEntry(w, w.ac_edt, [&](TExpense_f* e) {
+        EXPECT_EQ(e->lab_gerae->text(), "지출");
+        EXPECT_EQ(e->dte_date->date(), QDate(2026, 3, 5));
+        ASSERT_EQ(e->lines().size(), 2u);
+        EXPECT_EQ(e->lines()[0].account, "식대");
+        EXPECT_EQ(e->lines()[0].jukyo, "점심");
+        EXPECT_EQ(e->lines()[1].link, "국민은행");
+        EXPECT_EQ(e->lines()[1].account, "통장");
+        before = e->lines();
+        e->ac_ext->click();  // unchanged: nothing is written
+    });
+    EXPECT_EQ(scalar("select count(*) from sugum"), "3");
+}
+
+TEST_F(ExpenseTest, TransferRefusalsAndALineWithoutItemKeepTheDialogAndItsLines) {
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_all->click();
+    withEntry(w, w.ac_suip, [&](TExpense_f* e) {
+        transferLine(e, B, "국민은행", 10);
+        EXPECT_EQ(recorder.last(),
+                  "[수입]에서는 금전 이동이 되지 않습니다.\n금전출납장의 [지출]을 선택하여 작업을 "
+                  "진행하십시오.");
+        EXPECT_TRUE(e->lines().empty());
+        e->ac_close->click();
+    });
+    withEntry(w, w.ac_jichul, [&](TExpense_f* e) {
+        transferLine(e, A, "현금", 10);
+        EXPECT_EQ(
+            recorder.last(),
+            "작업장부와 관련장부가 같습니다. 서로 다른 장부를 선택하여 금전이동을 진행하시오.");
+        EXPECT_TRUE(e->lines().empty());
+        // a line typed without choosing an item
+        e->cmb_gubun->setCurrentIndex(0);
+        e->edt_account->setText("아무거나");
+        e->ced_won->setValue(money::Won(500));
+        e->ac_sav->click();
+        ASSERT_EQ(e->lines().size(), 1u);
+        e->ac_ext->click();
+        EXPECT_EQ(recorder.last(), "1번째 줄에 항목이 선택되지 않았습니다. 항목을 선택하십시오.");
+        EXPECT_NE(e->result(), QDialog::Accepted);
+        EXPECT_EQ(e->lines().size(), 1u);
+        e->ac_close->click();
+    });
+    EXPECT_EQ(scalar("select count(*) from sugum"), "0");
+    // without a chosen book the window refuses
+    w.edt_find->setText("없는 장부");
+    w.btn_find->click();
+    recorder.messages.clear();
+    w.ac_suip->click();
+    EXPECT_EQ(recorder.last(), "장부를 선택한 후 작업을 진행하시오.");
+}
+
+}  // namespace

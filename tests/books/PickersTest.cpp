@@ -1,0 +1,135 @@
+// The book picker and the cash-book item picker, driven as their callers open them.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "books/AccountTitleFind.h"
+#include "books/BookStore.h"
+#include "books/BooksFind.h"
+#include "books/WindowList.h"
+#include "common/lookup/LookupRun.h"
+#include "common/program/ProgramState.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "support/TestData.h"
+
+namespace {
+
+struct FakeBookCaller : BookTarget {
+    std::vector<BookPick> picks;
+    void applyBook(const BookPick& p) override { picks.push_back(p); }
+};
+struct FakeItemCaller : AccountTitleTarget {
+    std::vector<AccountTitlePick> picks;
+    void applyAccountTitle(const AccountTitlePick& p) override { picks.push_back(p); }
+};
+
+class PickersTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        books::registerWindows();
+        books::BookStore store(dm);
+        for (auto [code, name, type, opening] : {std::tuple{"0001", "현금", "1", 1000.0},
+                                                 std::tuple{"0002", "O'Neil 통장", "2", -500.0},
+                                                 std::tuple{"0010", "어음", "6", 0.0}}) {
+            books::BookRow b;
+            b.code = code;
+            b.name = name;
+            b.type = type;
+            b.bgbalance = opening;
+            b.memo = QString("메모 ") + code;
+            store.insert(b);
+        }
+        exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('0102', '임대료', 0)",
+              "insert into acount (ac_code, ac_gwamok, ac_won) values ('0101', '식대', 3000)"});
+    }
+    void TearDown() override {
+        for (const char* tag : {"Expense", "Expense_link", "customer", "Deal"})
+            booklookup::unregisterTarget(tag, &books);
+        accounttitlelookup::unregisterTarget("Expense", &items);
+        programState().frm.clear();
+        DataTest::TearDown();
+    }
+    template <class Dialog>
+    void run(const char* cls, const QString& tag, const QString& text,
+             std::function<void(Dialog*)> act) {
+        programState().frm = tag;
+        recorder.onModal = [&](QDialog* d) {
+            auto* f = qobject_cast<Dialog*>(d);
+            if (!f) return 0;
+            f->show();
+            act(f);
+            return f->result();
+        };
+        ASSERT_TRUE(lookup::run(cls, nullptr, text));
+    }
+    static QStringList column(ui::GridView* v, int col) {
+        QStringList l;
+        for (int r : v->data().shownRows()) l << v->data().text(r, col);
+        return l;
+    }
+    FakeBookCaller books;
+    FakeItemCaller items;
+};
+
+TEST_F(PickersTest, BookPickerSearchesTheCallersTextBoundAndHandsTheWholeRowToTheTagsTarget) {
+    booklookup::registerTarget("Expense_link", &books);
+    run<TBooksFind_f>("TBooksFind_f", "Expense_link", "o'neil", [](TBooksFind_f* f) {
+        EXPECT_EQ(f->windowTitle(), "장부 찾기");
+        EXPECT_EQ(f->cmb_find->currentText(), "장부명으로");
+        EXPECT_EQ(column(f->bfGrid1, f->colName), QStringList{"O'Neil 통장"});
+        f->edt_find->setText("없음");
+        f->acFiindPart->click();
+        EXPECT_TRUE(column(f->bfGrid1, f->colName).isEmpty());
+        f->acChoice->click();  // nothing to choose: stays open
+        EXPECT_TRUE(f->isVisible());
+        f->cmb_find->setCurrentIndex(1);
+        f->edt_find->setText("01");
+        f->acFiindPart->click();
+        EXPECT_EQ(column(f->bfGrid1, f->colCode), (QStringList{"0001", "0010"}));
+        f->acFindAll->click();
+        EXPECT_EQ(column(f->bfGrid1, f->colType), (QStringList{"현금", "통장", "지급어음"}));
+        f->acFiindPart->click();
+        f->bfGrid1->treeView()->setCurrentIndex(f->bfGrid1->model()->index(1, 0));
+        f->acChoice->click();
+        EXPECT_FALSE(f->isVisible());
+    });
+    ASSERT_EQ(books.picks.size(), 1u);
+    const BookPick& p = books.picks[0];
+    EXPECT_EQ(p.bo_code, "0010");
+    EXPECT_EQ(p.bo_name, "어음");
+    EXPECT_EQ(p.typeName, "지급어음");
+    EXPECT_EQ(p.bo_memo, "메모 0010");
+    EXPECT_EQ(p.bo_no, scalar("select bo_no from books where bo_code = '0010'").toInt());
+    // a tag nobody registered gets nothing; the picker closes all the same
+    run<TBooksFind_f>("TBooksFind_f", "Deal", "", [](TBooksFind_f* f) { f->acChoiceExecute(); });
+    EXPECT_EQ(books.picks.size(), 1u);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(PickersTest, ItemPickerNeverListsTheBaseItemsAndProposesTheOpeningAmount) {
+    accounttitlelookup::registerTarget("Expense", &items);
+    EXPECT_EQ(books::cashItems(dm, "코드순").size(), 2u);
+    EXPECT_EQ(books::cashItems(dm, "코드순", QString("수금")).size(), 0u);  // a base item
+    run<TAccountTitleFind_f>("TAccountTitleFind_f", "", "", [](TAccountTitleFind_f* f) {
+        EXPECT_EQ(f->windowTitle(), "금전출납 항목 찾기");
+        EXPECT_EQ(column(f->afGrid1, f->colCode), (QStringList{"0101", "0102"}));
+        f->cmb_find->setCurrentIndex(1);
+        f->edt_find->setText("'");
+        f->acFiindPart->click();  // a quote is only text
+        EXPECT_TRUE(column(f->afGrid1, f->colCode).isEmpty());
+        f->acFindAll->click();
+        f->ChooseCashItem();
+    });
+    ASSERT_EQ(items.picks.size(), 1u);
+    EXPECT_EQ(items.picks[0].ac_gwamok, "식대");
+    EXPECT_DOUBLE_EQ(items.picks[0].ac_won, 3000);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+}  // namespace
