@@ -9,8 +9,6 @@
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
 #include <benchmark/benchmark.h>
-
-#include "BenchData.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -24,6 +22,7 @@
 #include <QTreeView>
 #include <cstdio>
 
+#include "BenchData.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/lookup/CustomerQuery.h"

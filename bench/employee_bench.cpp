@@ -9,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchData.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchData.h"
 #include "common/code/NextCode.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"

@@ -8,16 +8,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <chrono>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <cstdio>
 
 #include "BenchData.h"
+#include "common/data/dbmdl.h"
 #include "platform/db/ReadQuery.h"
 #include "shell/datatools/DataErase.h"
-#include "common/data/dbmdl.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
         after = scalar(dm, "select count(*) from maechul_sum").toLongLong();
         scalar(dm, "select count(*) from maechul");
         scalar(dm, "select count(*) from sugum");
-        nextReader = std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart)
-                         .count();
+        nextReader =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count();
         dm.disconnectAll();
         QFile::remove(copy);
         state.ResumeTiming();

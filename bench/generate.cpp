@@ -9,10 +9,10 @@
 #include <cstdio>
 
 #include "DataGenerator.h"
-#include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 
 namespace {
 

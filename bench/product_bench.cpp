@@ -10,13 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchData.h"
-
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
+#include "BenchData.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/price/UnitPrice.h"

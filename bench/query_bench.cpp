@@ -28,13 +28,13 @@
 #include <string>
 #include <vector>
 
+#include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
-#include "common/data/dbmdl.h"
 
 namespace {
 

@@ -4,28 +4,28 @@
 // open, of a menu and of the about box to DIR.
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/AllWindows.h"
-#include "platform/ui/MessageBox.h"
-#include "common/program/AppSetup.h"
 #include "common/data/DataFile.h"
-#include "shell/main/MenuTable.h"
-#include "common/period/PeriodShortcutPanel.h"
 #include "common/data/SettingValue.h"
-#include "common/window/WindowRegistry.h"
 #include "common/data/dbmdl.h"
-#include "shell/signin/Login.h"
-#include "shell/main/info.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/AppSetup.h"
+#include "common/window/WindowRegistry.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/MenuTable.h"
 #include "shell/main/ProgramStart.h"
+#include "shell/main/info.h"
 #include "shell/main/main.h"
+#include "shell/signin/Login.h"
 
 namespace {
 

@@ -3,23 +3,22 @@
 // tables restart their numbering without meeting rows left behind.
 
 #include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QMap>
 #include <signal.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <cmath>
 
 #include "DataGenerator.h"
+#include "common/data/dbmdl.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
 #include "shell/datatools/DataErase.h"
-#include "common/data/dbmdl.h"
 #include "support/TestData.h"
 
 namespace {
@@ -283,8 +282,9 @@ TEST_F(DataEraseTest, FailedInitialisationLeavesRowsAndGeneratorsAsTheyWere) {
 
 TEST_F(DataEraseTest, CommittedResetStartsKeysAtOneWithoutOrphans) {
     {
-        SCOPED_TRACE("customers and employees only: references become 0, but the signed-in "
-                     "employee's row and his references stay");
+        SCOPED_TRACE(
+            "customers and employees only: references become 0, but the signed-in "
+            "employee's row and his references stay");
         ASSERT_GT(count("maechul_sum where cs_da_no = 1"), 0);
         const int ownDeals = count("maechul_sum where cs_da_no = 1");
         const InitGroups masters{false, false, false, false, false, false, true, false, true};
@@ -356,7 +356,8 @@ TEST_F(DataEraseTest, KilledDeletionLeavesTheFileAsBefore) {
     const Present was = present();
     const QMap<qint64, double> openings = values("select cu_no, cu_won from customer");
     QStringList rows;
-    for (const Dated& d : kDated) rows << QString::number(count(QString::fromLatin1(d.rows).arg(day, "<=")));
+    for (const Dated& d : kDated)
+        rows << QString::number(count(QString::fromLatin1(d.rows).arg(day, "<=")));
     dm->disconnectAll();
 
     QProcess child;
@@ -376,7 +377,8 @@ TEST_F(DataEraseTest, KilledDeletionLeavesTheFileAsBefore) {
     expectSame(was.products, is.products, "stocks");
     expectSame(was.books, is.books, "book balances");
     QStringList after;
-    for (const Dated& d : kDated) after << QString::number(count(QString::fromLatin1(d.rows).arg(day, "<=")));
+    for (const Dated& d : kDated)
+        after << QString::number(count(QString::fromLatin1(d.rows).arg(day, "<=")));
     EXPECT_EQ(after, rows);
     expectSame(openings, values("select cu_no, cu_won from customer"), "opening balances");
 

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "DataGenerator.h"
+#include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "common/data/dbmdl.h"
 #include "support/TestData.h"
 
 namespace {

@@ -2,24 +2,26 @@
 
 #include <QFile>
 
-#include "platform/text/CodePage.h"
+#include "common/data/DataFile.h"
+#include "common/program/UserIni.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
-#include "common/data/DataFile.h"
-#include "common/program/UserIni.h"
+#include "platform/text/CodePage.h"
 #include "support/TestData.h"
 
 namespace {
 
 class StartTest : public testsupport::HomeTest {
-protected:
+  protected:
     void TearDown() override {
         dm.disconnectAll();
         HomeTest::TearDown();
     }
     datafile::StartResult start() { return datafile::openMainData(&dm, QStringLiteral("7.0")); }
-    void writeIni(const QString& text) { writeFile(QStringLiteral("User.ini"), text::toAnsi(text)); }
+    void writeIni(const QString& text) {
+        writeFile(QStringLiteral("User.ini"), text::toAnsi(text));
+    }
 
     Tdbmdl_f dm;
 };
@@ -44,7 +46,8 @@ TEST_F(StartTest, FirstStartWritesUserIniAndMakesTheDataFile) {
     EXPECT_EQ(ini.value("Setting", "EDI"), QStringLiteral("N"));
     EXPECT_EQ(ini.value("User", "Protocol"), QStringLiteral("1"));
     EXPECT_EQ(ini.value("User", "Hostname"), QString());
-    EXPECT_EQ(ini.value("User", "Datalocation"), QStringLiteral("c:\\Quorvan\\data\\quorvan_data.idb"));
+    EXPECT_EQ(ini.value("User", "Datalocation"),
+              QStringLiteral("c:\\Quorvan\\data\\quorvan_data.idb"));
 
     // The second start opens what the first one made.
     dm.disconnectAll();
@@ -57,20 +60,26 @@ TEST_F(StartTest, FirstStartWritesUserIniAndMakesTheDataFile) {
 TEST_F(StartTest, BadSettingsAndLocationsGiveAMessageAndOverwriteNothing) {
     struct Case {
         const char* what;
-        QByteArray ini;         // raw bytes of User.ini
-        QByteArray dataBytes;   // a file put at the default data location, if any
+        QByteArray ini;        // raw bytes of User.ini
+        QByteArray dataBytes;  // a file put at the default data location, if any
         const char* messagePart;
     };
     const QByteArray notDb("이것은 데이터 파일이 아닙니다");
     const Case cases[] = {
         {"empty file", QByteArray(), QByteArray(), "Datalocation"},
-        {"UTF-8 text", QStringLiteral("[User]\nDatalocation=c:\\데이터\\a.idb\n").toUtf8(), QByteArray(),
-         "CP949"},
-        {"unknown protocol", text::toAnsi(QStringLiteral("[User]\r\nProtocol=NETBEUI\r\nDatalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n")),
+        {"UTF-8 text", QStringLiteral("[User]\nDatalocation=c:\\데이터\\a.idb\n").toUtf8(),
+         QByteArray(), "CP949"},
+        {"unknown protocol",
+         text::toAnsi(QStringLiteral(
+             "[User]\r\nProtocol=NETBEUI\r\nDatalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n")),
          QByteArray(), "Protocol"},
-        {"points nowhere", text::toAnsi(QStringLiteral("[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\없는곳\\x.idb\r\n")),
+        {"points nowhere",
+         text::toAnsi(
+             QStringLiteral("[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\없는곳\\x.idb\r\n")),
          QByteArray(), "찾을 수 없습니다"},
-        {"not a database", text::toAnsi(QStringLiteral("[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n")),
+        {"not a database",
+         text::toAnsi(QStringLiteral(
+             "[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n")),
          notDb, "연결할 수 없습니다"},
     };
     for (const Case& c : cases) {
@@ -79,7 +88,8 @@ TEST_F(StartTest, BadSettingsAndLocationsGiveAMessageAndOverwriteNothing) {
         if (!c.dataBytes.isEmpty()) writeFile(QStringLiteral("data/quorvan_data.idb"), c.dataBytes);
         const auto r = start();
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.messagePart))) << c.what << ": " << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.messagePart)))
+            << c.what << ": " << r.message.toStdString();
         EXPECT_FALSE(dm.Sale_Database1->connected()) << c.what;
         EXPECT_EQ(readFile(QStringLiteral("User.ini")), c.ini) << c.what;
         EXPECT_EQ(readFile(QStringLiteral("data/quorvan_data.idb")), c.dataBytes) << c.what;

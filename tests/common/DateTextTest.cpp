@@ -8,7 +8,9 @@
 using namespace datetext;
 
 namespace {
-QDateTime at(int y, int m, int d, int h = 0, int mi = 0) { return QDateTime(QDate(y, m, d), QTime(h, mi)); }
+QDateTime at(int y, int m, int d, int h = 0, int mi = 0) {
+    return QDateTime(QDate(y, m, d), QTime(h, mi));
+}
 }  // namespace
 
 TEST(DateText, Weeks) {
@@ -19,7 +21,8 @@ TEST(DateText, Weeks) {
         // Sunday is its own week start; Saturday ends the week
         {at(2026, 12, 13), at(2026, 12, 13), at(2026, 12, 19)},
         {at(2026, 12, 19), at(2026, 12, 13), at(2026, 12, 19)},
-        {at(2026, 12, 16, 15, 30), at(2026, 12, 13, 15, 30), at(2026, 12, 19, 15, 30)},  // time kept
+        {at(2026, 12, 16, 15, 30), at(2026, 12, 13, 15, 30),
+         at(2026, 12, 19, 15, 30)},  // time kept
         // across a year end and a leap day
         {at(2026, 1, 1), at(2025, 12, 28), at(2026, 1, 3)},
         {at(2024, 2, 29), at(2024, 2, 25), at(2024, 3, 2)},
@@ -80,7 +83,8 @@ TEST(DateText, TextHelpers) {
               QStringLiteral("1234567890"));
     EXPECT_EQ(SearchAndReplace(QStringLiteral("강남서초서"), QStringLiteral("서"), QString()),
               QStringLiteral("강남초"));
-    EXPECT_EQ(SearchAndReplace(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
+    EXPECT_EQ(SearchAndReplace(QStringLiteral("abc"), QString(), QStringLiteral("x")),
+              QStringLiteral("abc"));
     EXPECT_EQ(SearchAndReplace(QStringLiteral("a-b"), QStringLiteral("-"), QStringLiteral("--")),
               QStringLiteral("a--b"));  // terminates
 

@@ -5,15 +5,15 @@
 #include <QFileInfo>
 #include <QHeaderView>
 
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
+#include "common/program/ProgramState.h"
 #include "platform/GridSample.h"
 #include "platform/os/OpenFile.h"
 #include "platform/print/PreviewDialog.h"
 #include "platform/sheet/XlsxReader.h"
 #include "platform/ui/GridView.h"
-#include "common/grid/GridExcelExport.h"
-#include "common/grid/GridLayout.h"
-#include "common/grid/PrintPreview.h"
-#include "common/program/ProgramState.h"
 #include "support/TestData.h"
 
 using testsupport::GridSample;

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/text/CodePage.h"
 #include "common/program/UserIni.h"
+#include "platform/text/CodePage.h"
 
 using userini::DataLocation;
 
@@ -21,7 +21,8 @@ TEST(DataLocation, NameByTheRule) {
         {{"1", " srv ", "/db/x.idb "}, "srv :/db/x.idb"},           // joined, then trimmed
         {{"", "", ""}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(userini::databaseName(c.loc), c.name) << c.name.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(userini::databaseName(c.loc), c.name) << c.name.toStdString();
 }
 
 TEST(DataLocation, LinuxNames) {
@@ -36,17 +37,21 @@ TEST(DataLocation, LinuxNames) {
         {{"1", "", "/srv/firebird/main.idb"}, "/srv/firebird/main.idb"},
         {{"1", "127.0.0.1/3055", "/srv/main.idb"}, "127.0.0.1/3055:/srv/main.idb"},
         // Firebird on Linux reaches a Windows-network server by TCP
-        {{"2", "\\\\SRV", "c:\\Quorvan\\data\\quorvan_data.idb"}, "SRV:c:\\Quorvan\\data\\quorvan_data.idb"},
+        {{"2", "\\\\SRV", "c:\\Quorvan\\data\\quorvan_data.idb"},
+         "SRV:c:\\Quorvan\\data\\quorvan_data.idb"},
     };
-    for (const Case& c : cases) EXPECT_EQ(userini::nativeDatabaseName(c.loc), c.name) << c.name.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(userini::nativeDatabaseName(c.loc), c.name) << c.name.toStdString();
     qunsetenv("QUORVAN_HOME");
 }
 
 TEST(DataLocation, ProtocolAndPathChecked) {
     EXPECT_EQ(userini::checkDataLocation({"1", "", "c:\\a.idb"}), QString());
     EXPECT_EQ(userini::checkDataLocation({"2", "\\\\S", "c:\\a.idb"}), QString());
-    EXPECT_TRUE(userini::checkDataLocation({"TCP", "", "c:\\a.idb"}).contains(QStringLiteral("알 수 없습니다")));
-    EXPECT_TRUE(userini::checkDataLocation({"1", "", "  "}).contains(QStringLiteral("Datalocation")));
+    EXPECT_TRUE(userini::checkDataLocation({"TCP", "", "c:\\a.idb"})
+                    .contains(QStringLiteral("알 수 없습니다")));
+    EXPECT_TRUE(
+        userini::checkDataLocation({"1", "", "  "}).contains(QStringLiteral("Datalocation")));
 }
 
 TEST(IniFile, RoundTripKeepsCodePageBackslashesAndUnknownLines) {
@@ -72,7 +77,8 @@ TEST(IniFile, RoundTripKeepsCodePageBackslashesAndUnknownLines) {
     ASSERT_EQ(ini.state(), os::IniFile::State::Read);
     EXPECT_EQ(ini.value("setting", "name"), QStringLiteral("홍길동똠"));  // case of names ignored
     EXPECT_EQ(ini.value("User", "Hostname"), QStringLiteral("\\\\SERVER"));
-    EXPECT_EQ(ini.value("User", "Datalocation"), QStringLiteral("c:\\Quorvan\\data\\quorvan_data.idb"));
+    EXPECT_EQ(ini.value("User", "Datalocation"),
+              QStringLiteral("c:\\Quorvan\\data\\quorvan_data.idb"));
     EXPECT_EQ(ini.value("User", "Missing", "d"), QStringLiteral("d"));
     EXPECT_EQ(ini.value("Nowhere", "Ver"), QString());
 
@@ -84,21 +90,21 @@ TEST(IniFile, RoundTripKeepsCodePageBackslashesAndUnknownLines) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_EQ(text::fromAnsi(bytes), QStringLiteral(
-                                         "; 설치할 때 만든 파일\r\n"
-                                         "[Setting]\r\n"
-                                         "Ver=7.0\r\n"
-                                         "Name=김철수\r\n"
-                                         "NameCheck=Y\r\n"
-                                         "\r\n"
-                                         "[User]\r\n"
-                                         "Protocol=2\r\n"
-                                         "Hostname=\\\\SERVER\r\n"
-                                         "Datalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n"
-                                         "Other=남김\r\n"
-                                         "\r\n"
-                                         "[Ftp_Server]\r\n"
-                                         "Ip=1.2.3.4\r\n"));
+    EXPECT_EQ(text::fromAnsi(bytes),
+              QStringLiteral("; 설치할 때 만든 파일\r\n"
+                             "[Setting]\r\n"
+                             "Ver=7.0\r\n"
+                             "Name=김철수\r\n"
+                             "NameCheck=Y\r\n"
+                             "\r\n"
+                             "[User]\r\n"
+                             "Protocol=2\r\n"
+                             "Hostname=\\\\SERVER\r\n"
+                             "Datalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n"
+                             "Other=남김\r\n"
+                             "\r\n"
+                             "[Ftp_Server]\r\n"
+                             "Ip=1.2.3.4\r\n"));
     EXPECT_TRUE(bytes.contains(text::toAnsi(QStringLiteral("김철수"))));
 }
 

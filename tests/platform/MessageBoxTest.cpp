@@ -40,9 +40,10 @@ TEST(MessageBox, TheInstalledHandlerAnswersEveryBoxAndFillsEveryDialog) {
         EXPECT_EQ(ui::runModal(&d), QDialog::Accepted);
         EXPECT_EQ(e->text(), QStringLiteral("A001"));
     }
-    EXPECT_EQ(r.kinds, (QList<ui::MessageKind>{ui::MessageKind::Information, ui::MessageKind::Confirmation,
-                                                ui::MessageKind::Confirmation, ui::MessageKind::InformationYes,
-                                                ui::MessageKind::Error}));
+    EXPECT_EQ(r.kinds,
+              (QList<ui::MessageKind>{ui::MessageKind::Information, ui::MessageKind::Confirmation,
+                                      ui::MessageKind::Confirmation,
+                                      ui::MessageKind::InformationYes, ui::MessageKind::Error}));
     EXPECT_EQ(r.texts.first(), QStringLiteral("입력 권한이 없습니다."));
 }
 

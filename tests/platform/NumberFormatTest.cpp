@@ -12,15 +12,17 @@ TEST(NumberFormat, FixedUpToAndPercent) {
         QVariant v;
         const char* text;
     };
-    const NumberFormat f0 = NumberFormat::fixed("format_0", 0), f2 = NumberFormat::fixed("format_2", 2),
-                       f3 = NumberFormat::fixed("format_3", 3), s2 = NumberFormat::upTo("format_s2", 2),
+    const NumberFormat f0 = NumberFormat::fixed("format_0", 0),
+                       f2 = NumberFormat::fixed("format_2", 2),
+                       f3 = NumberFormat::fixed("format_3", 3),
+                       s2 = NumberFormat::upTo("format_s2", 2),
                        pc = NumberFormat::percentFormat("format_percent");
     const Case cases[] = {
         {f0, 1234567.0, "1,234,567"},
         {f0, -1234567.0, "-1,234,567"},
-        {f0, 0.5, "1"},       // half away from zero
+        {f0, 0.5, "1"},  // half away from zero
         {f0, -0.5, "-1"},
-        {f0, -0.4, "0"},      // no "-0"
+        {f0, -0.4, "0"},  // no "-0"
         {f0, QVariant(), "0"},
         {f2, 1.005, "1.01"},  // the value as written, not its binary neighbour
         {f2, 2.675, "2.68"},
@@ -33,7 +35,8 @@ TEST(NumberFormat, FixedUpToAndPercent) {
         {pc, 0.12345, "12.35%"},
         {f0, 9007199254740992.0, "9,007,199,254,740,992"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.f.format(c.v).toStdString(), c.text) << c.f.name.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(c.f.format(c.v).toStdString(), c.text) << c.f.name.toStdString();
 }
 
 // Exact values (whole won, thousandths) take the same rounding and grouping without a double.

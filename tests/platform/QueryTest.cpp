@@ -18,7 +18,7 @@ namespace {
 // An empty database in the Korean code page with one table of every kind of column the
 // program uses.
 class QueryTest : public ::testing::Test {
-protected:
+  protected:
     static void makeDatabase() {
         dir_ = new QTemporaryDir();
         path_ = dir_->path() + QStringLiteral("/q.fdb");
@@ -26,16 +26,17 @@ protected:
         db::Database d;
         d.databaseName = path_;
         d.connect();
-        db::runScript(d, QStringLiteral(
-                             "create table t (id integer not null, name varchar(20), code char(4),\n"
-                             "  amount double precision, qty numeric(15,3), memo blob sub_type 1,\n"
-                             "  pic blob sub_type 0, dt date);\n"
-                             "create generator ge_t;\n"
-                             "set term ^ ;\n"
-                             "create trigger t_bi for t before insert as begin\n"
-                             "  if (new.id is null or new.id = 0) then new.id = gen_id(ge_t, 1); -- key;\n"
-                             "end^\n"
-                             "set term ; ^\n"));
+        db::runScript(
+            d, QStringLiteral(
+                   "create table t (id integer not null, name varchar(20), code char(4),\n"
+                   "  amount double precision, qty numeric(15,3), memo blob sub_type 1,\n"
+                   "  pic blob sub_type 0, dt date);\n"
+                   "create generator ge_t;\n"
+                   "set term ^ ;\n"
+                   "create trigger t_bi for t before insert as begin\n"
+                   "  if (new.id is null or new.id = 0) then new.id = gen_id(ge_t, 1); -- key;\n"
+                   "end^\n"
+                   "set term ; ^\n"));
     }
     static void TearDownTestSuite() { delete dir_; }
 
@@ -73,9 +74,9 @@ QTemporaryDir* QueryTest::dir_ = nullptr;
 QString QueryTest::path_;
 
 TEST_F(QueryTest, EveryKindOfValueRoundTripsByName) {
-    w.setSql(QStringLiteral(
-        "insert into t (id, name, code, amount, qty, memo, pic, dt) "
-        "values (:id, :name, :code, :amount, :qty, :memo, :pic, :dt)"));
+    w.setSql(
+        QStringLiteral("insert into t (id, name, code, amount, qty, memo, pic, dt) "
+                       "values (:id, :name, :code, :amount, :qty, :memo, :pic, :dt)"));
     const QByteArray picture("\x00\xff\xd8\x01jpeg", 8);
     w.bind(QStringLiteral("id"), 7);
     w.bind(QStringLiteral("name"), QStringLiteral("똠방각하 뷁"));
@@ -106,7 +107,8 @@ TEST_F(QueryTest, EveryKindOfValueRoundTripsByName) {
 }
 
 TEST_F(QueryTest, NullsReadAsEmptyAndZero) {
-    w.setSql(QStringLiteral("insert into t (id, name, amount, pic) values (1, :name, :amount, :pic)"));
+    w.setSql(
+        QStringLiteral("insert into t (id, name, amount, pic) values (1, :name, :amount, :pic)"));
     w.setNull(QStringLiteral("name"));
     w.setNull(QStringLiteral("amount"));
     w.bind(QStringLiteral("pic"), QVariant());
@@ -130,12 +132,14 @@ TEST_F(QueryTest, OneNameUsedTwiceAndRowsWalkedInOrder) {
         w.execSql();
     }
     write.commit();
-    r.setSql(QStringLiteral("select name, amount from t where amount >= :lim and amount <= :lim * 2 order by amount"));
+    r.setSql(QStringLiteral(
+        "select name, amount from t where amount >= :lim and amount <= :lim * 2 order by amount"));
     r.bind(QStringLiteral("lim"), 3.0);
     r.open();
     QStringList names;
     for (r.first(); !r.eof(); r.next()) names << r.fieldByName(QStringLiteral("name")).asString();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("품목2"), QStringLiteral("품목3"), QStringLiteral("품목4")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("품목2"), QStringLiteral("품목3"),
+                                  QStringLiteral("품목4")}));
     EXPECT_THROW(r.bind(QStringLiteral("nosuch"), 1), db::DbError);
 }
 
@@ -158,7 +162,8 @@ TEST_F(QueryTest, FirebirdErrorsArriveWithFirebirdsMessage) {
         w.execSql();
         FAIL() << "a text longer than the column must be refused";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("truncation"), Qt::CaseInsensitive)) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("truncation"), Qt::CaseInsensitive))
+            << e.what();
     }
     write.rollback();
     w.setSql(QStringLiteral("select nothing from nowhere"));
@@ -253,7 +258,8 @@ TEST_F(QueryTest, FieldNamesFollowTheStatementAndTheText) {
     EXPECT_DOUBLE_EQ(r.fieldByName(n).asFloat(), 2.5);
     n = QStringLiteral("Name");
     EXPECT_EQ(r.fieldByName(n).asString(), QStringLiteral("가"));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(r.fieldByName(QString::fromLatin1("i") + u'd').asInteger(), 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(r.fieldByName(QString::fromLatin1("i") + u'd').asInteger(), 1);
 }
 
 // A read of many rows spans many storage blocks; every row and NULL must come back as stored.
@@ -261,7 +267,8 @@ TEST_F(QueryTest, ManyRowsAcrossStorageBlocks) {
     w.setSql(QStringLiteral("insert into t (name, amount) values (:n, :a)"));
     const int rows = 100000;  // a few megabytes: the large, mapped blocks too
     for (int i = 0; i < rows; ++i) {
-        w.bind(QStringLiteral("n"), i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("품목%1").arg(i)));
+        w.bind(QStringLiteral("n"),
+               i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("품목%1").arg(i)));
         w.bind(QStringLiteral("a"), double(i));
         w.execSql();
     }

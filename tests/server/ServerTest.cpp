@@ -9,20 +9,21 @@
 #include <future>
 
 #include "common/data/DataFile.h"
-#include "common/program/UserIni.h"
 #include "common/data/dbmdl.h"
+#include "common/program/UserIni.h"
 #include "support/TestData.h"
 
 namespace {
 
 class ServerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const QString server = QStringLiteral(QUORVAN_TEST_FBSERVER);
         const QString dir = QStringLiteral(QUORVAN_TEST_FBSERVER_DIR);
-        path = dir + QStringLiteral("/data/") +
-               QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               QStringLiteral(".idb");
+        path =
+            dir + QStringLiteral("/data/") +
+            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+            QStringLiteral(".idb");
         QFile::remove(path);
         // Made from the template: a file that the server has not opened yet.
         ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), path));

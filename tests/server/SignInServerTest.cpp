@@ -8,14 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/os/IniFile.h"
-#include "shell/datatools/BackupSet.h"
-#include "shell/signin/Login.h"
+#include "common/data/dbmdl.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
-#include "common/data/dbmdl.h"
+#include "platform/os/IniFile.h"
+#include "shell/datatools/BackupSet.h"
 #include "shell/main/main.h"
+#include "shell/signin/Login.h"
 #include "support/TestData.h"
 
 namespace {

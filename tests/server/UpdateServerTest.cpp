@@ -21,14 +21,14 @@
 #include <QTimer>
 #include <memory>
 
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramEnd.h"
+#include "common/program/UserIni.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenFile.h"
-#include "common/program/ProgramEnd.h"
-#include "common/program/UserIni.h"
-#include "common/data/dbmdl.h"
 #include "shell/update/update.h"
 #include "support/TestData.h"
 

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QApplication>
 
-#include "shell/datatools/DataDelete.h"
-#include "shell/datatools/DataInitialize.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
+#include "shell/datatools/DataDelete.h"
+#include "shell/datatools/DataInitialize.h"
 #include "support/TestData.h"
 
 namespace {
@@ -28,8 +28,7 @@ using ui::MessageKind;
 
 const QString kNothingChosen =
     QStringLiteral("삭제할 항목이 선택되지 않았습니다. 삭제할 항목을 선택하십시오.");
-const QString kDeleted =
-    QStringLiteral("작업 완료!!!   데이터 삭제를 성공적으로 완료 하였습니다.");
+const QString kDeleted = QStringLiteral("작업 완료!!!   데이터 삭제를 성공적으로 완료 하였습니다.");
 const QString kInitialised =
     QStringLiteral("작업 완료!!!   데이터 초기화를 성공적으로 완료 하였습니다.");
 const QString kInitFailed = QStringLiteral("오류!!!   데이터 초기화에 실패하였습니다.");
@@ -120,7 +119,8 @@ TEST_F(EraseDialogTest, DeletionRefusesOrStopsWithoutWriting) {
         d.dte_date->setDate(c.day);
         d.ac_start->click();
         EXPECT_EQ(asked(), c.asks);
-        if (!c.message.isEmpty()) EXPECT_TRUE(recorder.last().contains(c.message)) << recorder.last().toStdString();
+        if (!c.message.isEmpty())
+            EXPECT_TRUE(recorder.last().contains(c.message)) << recorder.last().toStdString();
         EXPECT_EQ(balances(), was);
         EXPECT_EQ(scalar("select count(*) from balju"), "2");
     }
@@ -153,8 +153,9 @@ TEST_F(EraseDialogTest, InitialisationWithNothingCheckedLogsAndSucceeds) {
 }
 
 TEST_F(EraseDialogTest, InitialisationOfTheCompanyOnlyKeepsOtherSettings) {
-    exec({"update myinfo set my_name = '가나상사', my_saup = '123-45-67890', my_money = 5, "
-          "my_email = 'a@b.kr'"});
+    exec(
+        {"update myinfo set my_name = '가나상사', my_saup = '123-45-67890', my_money = 5, "
+         "my_email = 'a@b.kr'"});
     TDataInitialize_f d;
     d.show();
     d.btn_all->click();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/data/SettingsRow.h"
 #include "platform/db/DbError.h"
 #include "platform/db/WriteScope.h"
 #include "platform/text/CodePage.h"
-#include "common/data/SettingsRow.h"
 #include "support/TestData.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using testsupport::DataTest;
 
 class DataModuleTest : public DataTest {
-protected:
+  protected:
     int countOnList(const QString& table) {
         dm->Calc_Query3->setSql("select count(*) from " + table);
         dm->Calc_Query3->open();
@@ -28,10 +28,11 @@ protected:
 };
 
 TEST_F(DataModuleTest, ComponentsAreThereUnderTheirNames) {
-    for (const char* n : {"Sale_Database1", "Work_Transaction1", "List_Transaction1", "Info_Query1", "Ins_Query1",
-                          "Edt_Query1", "Del_Query1", "Max_Query1", "Calc_Query1", "Calc_Query7", "Post_Database1",
-                          "PostQuery", "NPost_Database1", "NPostQuery", "UD_Database1", "UD_Query1", "PersonData1",
-                          "BooksData1", "PrGroupData1"})
+    for (const char* n :
+         {"Sale_Database1", "Work_Transaction1", "List_Transaction1", "Info_Query1", "Ins_Query1",
+          "Edt_Query1", "Del_Query1", "Max_Query1", "Calc_Query1", "Calc_Query7", "Post_Database1",
+          "PostQuery", "NPost_Database1", "NPostQuery", "UD_Database1", "UD_Query1", "PersonData1",
+          "BooksData1", "PrGroupData1"})
         EXPECT_NE(dm->findChild<QObject*>(QString::fromLatin1(n)), nullptr) << n;
 }
 
@@ -216,16 +217,21 @@ class SettingsRowTest : public DataTest {};
 
 TEST_F(SettingsRowTest, UpdatesCutTextsAndEveryWindowSeesThem) {
     settingsrow::reopen(dm);
-    EXPECT_EQ(settingsrow::text(dm, "ki_maechul_dan"), QStringLiteral("등록단가"));  // delivered value
-    settingsrow::update(dm, {{"my_name", QStringLiteral("가나다라마바사아자차카타파하가나다라마바사아자")},  // 46 bytes
-                             {"my_post", QStringLiteral("12345678")},
-                             {"ki_sosu_su", QStringLiteral("2")},
-                             {"my_money", 0}});
+    EXPECT_EQ(settingsrow::text(dm, "ki_maechul_dan"),
+              QStringLiteral("등록단가"));  // delivered value
+    settingsrow::update(
+        dm,
+        {{"my_name", QStringLiteral("가나다라마바사아자차카타파하가나다라마바사아자")},  // 46 bytes
+         {"my_post", QStringLiteral("12345678")},
+         {"ki_sosu_su", QStringLiteral("2")},
+         {"my_money", 0}});
     EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
-    EXPECT_EQ(settingsrow::text(dm, "my_name"), QStringLiteral("가나다라마바사아자차카타파하가나다라마바"));  // 40 bytes
+    EXPECT_EQ(settingsrow::text(dm, "my_name"),
+              QStringLiteral("가나다라마바사아자차카타파하가나다라마바"));  // 40 bytes
     EXPECT_EQ(settingsrow::text(dm, "my_post"), QStringLiteral("1234567"));
     EXPECT_EQ(settingsrow::text(dm, "KI_SOSU_SU"), QStringLiteral("2"));
-    EXPECT_EQ(scalar("select my_name from myinfo"), QStringLiteral("가나다라마바사아자차카타파하가나다라마바"));
+    EXPECT_EQ(scalar("select my_name from myinfo"),
+              QStringLiteral("가나다라마바사아자차카타파하가나다라마바"));
 }
 
 TEST_F(SettingsRowTest, PicturesAndProvider) {
@@ -256,8 +262,10 @@ TEST_F(SettingsRowTest, ARereadFailureAfterTheCommitKeepsTheChange) {
 
 TEST_F(SettingsRowTest, FailedUpdateChangesNothingAndTextOutsideTheCodePageIsRefused) {
     settingsrow::update(dm, {{"my_name", QStringLiteral("한국상사")}});
-    EXPECT_ANY_THROW(settingsrow::update(dm, {{"my_tel", QStringLiteral("02")}, {"no_such_column", 1}}));
-    EXPECT_THROW(settingsrow::update(dm, {{"my_name", QStringLiteral("웃는상사😀")}}), text::UnencodableText);
+    EXPECT_ANY_THROW(
+        settingsrow::update(dm, {{"my_tel", QStringLiteral("02")}, {"no_such_column", 1}}));
+    EXPECT_THROW(settingsrow::update(dm, {{"my_name", QStringLiteral("웃는상사😀")}}),
+                 text::UnencodableText);
     EXPECT_EQ(settingsrow::text(dm, "my_name"), QStringLiteral("한국상사"));
     EXPECT_FALSE(dm->Work_Transaction1->inTransaction());
 }
@@ -301,7 +309,8 @@ TEST_F(UserInfoCheckTest, AllThreeHiworksSettingsAreNeeded) {
         EXPECT_EQ(opened, c.complete ? 0 : 1) << c.no;  // the recorder answers Yes
         if (!c.complete) {
             EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::InformationYes);
-            EXPECT_TRUE(recorder.last().endsWith(QStringLiteral("\n\nHiworks연동 정보 입력창으로 이동합니다.")));
+            EXPECT_TRUE(recorder.last().endsWith(
+                QStringLiteral("\n\nHiworks연동 정보 입력창으로 이동합니다.")));
         }
     }
     // Closing the box without Yes opens nothing.
@@ -327,8 +336,8 @@ TEST_F(DecimalsTest, PreferencesChooseTheNumberFormats) {
         const char* setting;
         const char* shown;
     };
-    const Case cases[] = {{"0", "1,235"}, {"1", "1,234.6"}, {"2", "1,234.57"}, {"3", "1,234.567"}, {"", "1,235"},
-                          {"x", "1,235"}};
+    const Case cases[] = {{"0", "1,235"},     {"1", "1,234.6"}, {"2", "1,234.57"},
+                          {"3", "1,234.567"}, {"", "1,235"},    {"x", "1,235"}};
     for (const Case& c : cases) {
         settingsrow::update(dm, {{"ki_sosu_su", QString::fromLatin1(c.setting)}});
         const QString d = settingsrow::text(dm, "ki_sosu_su");
@@ -349,7 +358,8 @@ TEST_F(StaleWorkTest, FirstWriteSeesWhatOthersCommittedSinceSignIn) {
     Tdbmdl_f other;
     other.connectMain(dataFile());
     other.write([&] {
-        other.Ins_Query1->setSql("insert into pr_bunryu (pb_code, pb_name) values ('G9', '남의 분류')");
+        other.Ins_Query1->setSql(
+            "insert into pr_bunryu (pb_code, pb_name) values ('G9', '남의 분류')");
         other.Ins_Query1->execSql();
     });
     dm->write([&] {
@@ -357,7 +367,8 @@ TEST_F(StaleWorkTest, FirstWriteSeesWhatOthersCommittedSinceSignIn) {
         dm->Edt_Query1->execSql();
         EXPECT_EQ(dm->Edt_Query1->rowsAffected(), 1);
     });
-    EXPECT_EQ(scalar("select pb_name from pr_bunryu where pb_code = 'G9'"), QStringLiteral("고친 분류"));
+    EXPECT_EQ(scalar("select pb_name from pr_bunryu where pb_code = 'G9'"),
+              QStringLiteral("고친 분류"));
     other.disconnectAll();
 }
 

@@ -15,15 +15,15 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "shell/datatools/BackupFolder.h"
-#include "shell/datatools/BackupSet.h"
-#include "common/progress/gauge.h"
-#include "platform/os/FileHash.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/UserLog.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
-#include "common/data/SettingsRow.h"
 #include "common/program/UserIni.h"
-#include "common/data/UserLog.h"
+#include "common/progress/gauge.h"
+#include "platform/os/FileHash.h"
+#include "shell/datatools/BackupFolder.h"
+#include "shell/datatools/BackupSet.h"
 #include "shell/datatools/back.h"
 #include "shell/datatools/close.h"
 #include "shell/datatools/log_list.h"
@@ -470,7 +470,8 @@ TEST_F(ExitTest, StayingAfterAFailedBackupKeepsTheSessionAndTheLog) {
     EXPECT_TRUE(dm->Sale_Database1->connected());
     ASSERT_FALSE(recorder.messages.isEmpty());
     EXPECT_TRUE(recorder.messages.last().text.startsWith(QStringLiteral("백업실패...")))
-        << recorder.messages.last().text.toStdString() << " / " << dlg.folder->folder().toStdString();
+        << recorder.messages.last().text.toStdString() << " / "
+        << dlg.folder->folder().toStdString();
     EXPECT_EQ(logRows(QStringLiteral("Logout")), 1);
     EXPECT_EQ(logRows(QStringLiteral("Login")), 1);
 }

@@ -13,13 +13,13 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include "common/data/SettingsRow.h"
+#include "common/window/WindowRegistry.h"
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
 #include "shell/main/MenuTable.h"
-#include "common/data/SettingsRow.h"
-#include "common/window/WindowRegistry.h"
 #include "shell/main/main.h"
 #include "support/TestData.h"
 
@@ -75,10 +75,10 @@ class MainWindowTest : public DataTest {
         writeFile(QStringLiteral("User.ini"), "[Setting]\r\nVer=2.5\r\n");
         // The real windows under these names come back after the test, so that later tests of
         // the same program open them.
-        for (const char* n : {"Tcustomer_f", "Tclose_f", "TSetting_f", "TSmileedi_f",
-                              "TSmileediE_f", "THiworks_f", "THiworksE_f", "Tsmileedi_setting_f",
-                              "Thiworks_setting_f", "TDealManagement_f", "TPeriodManagement_f",
-                              "Tdm_f"})
+        for (const char* n :
+             {"Tcustomer_f", "Tclose_f", "TSetting_f", "TSmileedi_f", "TSmileediE_f", "THiworks_f",
+              "THiworksE_f", "Tsmileedi_setting_f", "Thiworks_setting_f", "TDealManagement_f",
+              "TPeriodManagement_f", "Tdm_f"})
             if (const windows::Registration* r = windows::find(QString::fromLatin1(n)))
                 saved.append({QString::fromLatin1(n), *r});
         for (const char* n : kFakeDialogs)

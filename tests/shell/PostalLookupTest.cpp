@@ -2,19 +2,19 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeView>
 
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
 #include "platform/db/Database.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
-#include "common/program/ProgramState.h"
 #include "shell/settings/Setting.h"
-#include "common/data/dbmdl.h"
 #include "shell/settings/post.h"
 #include "support/TestData.h"
 

@@ -17,14 +17,14 @@
 #include <QTabWidget>
 #include <functional>
 
+#include "common/data/SettingsRow.h"
+#include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/OpenUrl.h"
-#include "common/program/ProgramState.h"
 #include "shell/settings/Setting.h"
 #include "shell/settings/SettingsMapping.h"
-#include "common/data/SettingsRow.h"
-#include "common/program/UserIni.h"
 #include "support/TestData.h"
 
 namespace {

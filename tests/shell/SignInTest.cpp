@@ -16,15 +16,15 @@
 #include <QThread>
 #include <QToolButton>
 
+#include "common/program/ProgramEnd.h"
+#include "common/program/UserIni.h"
 #include "platform/db/DbError.h"
 #include "platform/os/IniFile.h"
-#include "shell/signin/AskApproval.h"
-#include "shell/signin/Login.h"
-#include "common/program/ProgramEnd.h"
-#include "shell/signin/UserConfirm.h"
-#include "common/program/UserIni.h"
 #include "shell/main/main.h"
 #include "shell/settings/Setting.h"
+#include "shell/signin/AskApproval.h"
+#include "shell/signin/Login.h"
+#include "shell/signin/UserConfirm.h"
 #include "shell/signin/remote.h"
 #include "support/TestData.h"
 

@@ -12,15 +12,15 @@
 #include <QTextBrowser>
 #include <QWheelEvent>
 
-#include "platform/os/OpenUrl.h"
-#include "shell/main/MakerPages.h"
 #include "common/data/SettingsRow.h"
+#include "common/progress/gauge.h"
+#include "platform/os/OpenUrl.h"
 #include "shell/datatools/close.h"
+#include "shell/main/MakerPages.h"
 #include "shell/main/RemortControl.h"
 #include "shell/main/auto_request_call.h"
-#include "shell/main/main.h"
-#include "common/progress/gauge.h"
 #include "shell/main/info.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 
 namespace {

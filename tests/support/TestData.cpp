@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/db/ReadQuery.h"
 #include "common/data/DataFile.h"
+#include "platform/db/ReadQuery.h"
 
 namespace testsupport {
 
@@ -25,8 +25,8 @@ QString templateDataFile() {
     }
     const QString dir = QStringLiteral(QUORVAN_TEST_BINARY_DIR "/test-template");
     QDir().mkpath(dir);
-    const QString path = dir + QStringLiteral("/") + QString::fromLatin1(h.result().toHex().left(12)) +
-                         QStringLiteral(".idb");
+    const QString path = dir + QStringLiteral("/") +
+                         QString::fromLatin1(h.result().toHex().left(12)) + QStringLiteral(".idb");
     // Test programs run side by side: one makes the template while the others wait.
     const QByteArray lockPath = (dir + QStringLiteral("/.lock")).toLocal8Bit();
     const int fd = ::open(lockPath.constData(), O_CREAT | O_RDWR, 0600);
@@ -118,7 +118,9 @@ QStringList firstRow(db::Database* database, const QString& sql) {
     return out;
 }
 
-QString DataTest::scalar(const QString& sql) { return firstRow(dm->Sale_Database1, sql).value(0); }
+QString DataTest::scalar(const QString& sql) {
+    return firstRow(dm->Sale_Database1, sql).value(0);
+}
 
 void DataTest::exec(const QStringList& statements) {
     dm->write([&] {

@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "platform/ui/MessageBox.h"
-#include "platform/db/Database.h"
 #include "common/data/dbmdl.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace testsupport {
 
@@ -27,7 +29,7 @@ QStringList firstRow(db::Database* database, const QString& sql);
 
 // Records every message box and answers from a queue (Yes where none is queued).
 class MessageRecorder : public ui::Handler {
-public:
+  public:
     struct Entry {
         ui::MessageKind kind;
         QString text;
@@ -43,7 +45,7 @@ public:
 
 // A temporary $QUORVAN_HOME for the test's lifetime.
 class HomeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     QString home() const { return dir_->path(); }
@@ -53,7 +55,7 @@ protected:
 
     MessageRecorder recorder;
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> dir_;
     QByteArray oldHome_;
     std::unique_ptr<ui::ScopedHandler> handler_;
@@ -61,7 +63,7 @@ private:
 
 // A fresh data file in the temporary home, with the data module connected to it.
 class DataTest : public HomeTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -1,19 +1,20 @@
 #include "common/data/DataFile.h"
 
-#include "common/data/DataAccount.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/data/DataAccount.h"
+#include "common/data/dbmdl.h"
+#include "common/program/UserIni.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Script.h"
-#include "common/program/UserIni.h"
-#include "common/data/dbmdl.h"
 
 // The schema is compiled into the program; a resource in a static library must be registered.
-static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResource() {
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace datafile {
 
@@ -34,9 +35,11 @@ namespace {
 void createFromScripts(const QString& path, const QStringList& scripts) {
     const QFileInfo fi(path);
     QDir().mkpath(fi.absolutePath());
-    const QString tmp = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
+    const QString tmp =
+        fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
     QFile::remove(tmp);
-    if (scripts.isEmpty()) throw db::DbError(QStringLiteral("프로그램에 데이터 파일의 스키마가 없습니다."));
+    if (scripts.isEmpty())
+        throw db::DbError(QStringLiteral("프로그램에 데이터 파일의 스키마가 없습니다."));
     try {
         const dataaccount::Account account = dataaccount::accountFor(tmp);
         db::Database::create(tmp, account.user, account.password);
@@ -47,7 +50,8 @@ void createFromScripts(const QString& path, const QStringList& scripts) {
         for (const QString& script : scripts) {
             QFile f(script);
             if (!f.open(QIODevice::ReadOnly))
-                throw db::DbError(QStringLiteral("스키마 파일 %1 을(를) 읽을 수 없습니다.").arg(script));
+                throw db::DbError(
+                    QStringLiteral("스키마 파일 %1 을(를) 읽을 수 없습니다.").arg(script));
             db::runScript(d, QString::fromUtf8(f.readAll()));
         }
         d.close();
@@ -63,16 +67,20 @@ void createFromScripts(const QString& path, const QStringList& scripts) {
 
 }  // namespace
 
-void createNew(const QString& path) { createFromScripts(path, schemaScripts()); }
+void createNew(const QString& path) {
+    createFromScripts(path, schemaScripts());
+}
 
 void ensureAddressDatabases() {
     schemaScripts();  // registers the compiled-in scripts
     const struct {
         const char* file;
         const char* script;
-    } books[] = {{"post.idb", ":/db/address/post.sql"}, {"sZipCode.idb", ":/db/address/zipcode.sql"}};
+    } books[] = {{"post.idb", ":/db/address/post.sql"},
+                 {"sZipCode.idb", ":/db/address/zipcode.sql"}};
     for (const auto& b : books) {
-        const QString path = userini::home() + QStringLiteral("/data/") + QString::fromLatin1(b.file);
+        const QString path =
+            userini::home() + QStringLiteral("/data/") + QString::fromLatin1(b.file);
         if (QFileInfo::exists(path)) continue;
         try {
             createFromScripts(path, {QString::fromLatin1(b.script)});
@@ -118,7 +126,8 @@ StartResult prepare(const QString& version, bool strict, QString* nameOut) {
     if (local && !QFileInfo::exists(name)) {
         // Only the installation's own data file is made anew; a location that names another
         // file is the user's and is reported, not created.
-        if (QFileInfo(name).absoluteFilePath() != QFileInfo(userini::defaultDataFile()).absoluteFilePath()) {
+        if (QFileInfo(name).absoluteFilePath() !=
+            QFileInfo(userini::defaultDataFile()).absoluteFilePath()) {
             r.message = QStringLiteral(
                             "데이터 파일을 찾을 수 없습니다.\n%1\n\n설정 파일(User.ini)의 [User] "
                             "Datalocation을 확인하십시오.")
@@ -130,7 +139,8 @@ StartResult prepare(const QString& version, bool strict, QString* nameOut) {
             createNew(name);
             r.createdData = true;
         } catch (const db::DbError& e) {
-            r.message = QStringLiteral("새 데이터 파일을 만들 수 없습니다.\n%1\n\n%2").arg(name, e.message());
+            r.message = QStringLiteral("새 데이터 파일을 만들 수 없습니다.\n%1\n\n%2")
+                            .arg(name, e.message());
             return r;
         }
     }

@@ -1,8 +1,8 @@
 #include "common/data/SettingValue.h"
 
-#include "platform/db/DbError.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "platform/db/DbError.h"
 
 QString settingOrEmpty(const QString& column) {
     if (!dbmdl_f || !dbmdl_f->Sale_Database1->connected()) return {};

@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
-#include "common/data/dbmdl.h"
 
 namespace settingsrow {
 
@@ -79,6 +79,8 @@ void update(Tdbmdl_f* dm, const Assignments& values) {
     });
 }
 
-bool hasProvider(Tdbmdl_f* dm) { return !text(dm, QStringLiteral("ki_connected")).isEmpty(); }
+bool hasProvider(Tdbmdl_f* dm) {
+    return !text(dm, QStringLiteral("ki_connected")).isEmpty();
+}
 
 }  // namespace settingsrow

@@ -18,8 +18,10 @@ void insertRow(Tdbmdl_f* dm, int daNo, const QString& gubun, const QDateTime& no
     c->addSql(QStringLiteral("where da_no = :dano"));
     c->bind(QStringLiteral("dano"), daNo);
     c->open();
-    const QString code = c->isEmpty() ? QString() : c->fieldByName(QStringLiteral("da_code")).asString();
-    const QString name = c->isEmpty() ? QString() : c->fieldByName(QStringLiteral("da_name")).asString();
+    const QString code =
+        c->isEmpty() ? QString() : c->fieldByName(QStringLiteral("da_code")).asString();
+    const QString name =
+        c->isEmpty() ? QString() : c->fieldByName(QStringLiteral("da_name")).asString();
     c->close();
     db::Query* q = dm->Ins_Query1;
     q->close();

@@ -89,7 +89,9 @@ Tdbmdl_f::Tdbmdl_f(QObject* parent) : QObject(parent) {
                              {QStringLiteral("m_pbname"), QMetaType::QString, 20}});
 }
 
-Tdbmdl_f::~Tdbmdl_f() { disconnectAll(); }
+Tdbmdl_f::~Tdbmdl_f() {
+    disconnectAll();
+}
 
 void Tdbmdl_f::connectMain(const QString& databaseName) {
     disconnectAll();
@@ -106,7 +108,8 @@ void Tdbmdl_f::disconnectAll() {
         q->close();
         q->unprepare();
     }
-    for (db::Database* d : {Sale_Database1, Post_Database1, NPost_Database1, UD_Database1}) d->close();
+    for (db::Database* d : {Sale_Database1, Post_Database1, NPost_Database1, UD_Database1})
+        d->close();
 }
 
 void Tdbmdl_f::freshenWork() {
@@ -117,9 +120,12 @@ void Tdbmdl_f::freshenWork() {
 
 QString Tdbmdl_f::pickListSql(const db::MemTable* table) {
     const QString n = table->objectName();
-    if (n == QLatin1String("PersonData1")) return QStringLiteral("select da_no, da_code, da_name from damdang");
-    if (n == QLatin1String("BooksData1")) return QStringLiteral("select bo_no, bo_code, bo_name from books");
-    if (n == QLatin1String("PrGroupData1")) return QStringLiteral("select pb_no, pb_code, pb_name from pr_bunryu");
+    if (n == QLatin1String("PersonData1"))
+        return QStringLiteral("select da_no, da_code, da_name from damdang");
+    if (n == QLatin1String("BooksData1"))
+        return QStringLiteral("select bo_no, bo_code, bo_name from books");
+    if (n == QLatin1String("PrGroupData1"))
+        return QStringLiteral("select pb_no, pb_code, pb_name from pr_bunryu");
     return {};
 }
 

@@ -16,7 +16,7 @@
 
 class Tdbmdl_f : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Tdbmdl_f(QObject* parent = nullptr);
     ~Tdbmdl_f() override;
 
@@ -92,7 +92,7 @@ public:
     // work is joined as it is.
     void freshenWork();
 
-private:
+  private:
     template <class T>
     T* make(const char* name);
     db::Query* query(const char* name, db::Database* db, db::Transaction* tr);

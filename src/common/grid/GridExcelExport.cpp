@@ -6,10 +6,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/program/ProgramState.h"
 #include "platform/os/OpenFile.h"
 #include "platform/sheet/GridExport.h"
 #include "platform/ui/MessageBox.h"
-#include "common/program/ProgramState.h"
 
 namespace gridexport {
 

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "common/period/DateText.h"
+#include "common/program/UserIni.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridLayoutFile.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
-#include "common/period/DateText.h"
-#include "common/program/UserIni.h"
 
 namespace gridlayout {
 

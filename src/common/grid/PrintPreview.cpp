@@ -1,10 +1,10 @@
 #include "common/grid/PrintPreview.h"
 
+#include "common/program/ProgramState.h"
 #include "platform/print/GridPrint.h"
 #include "platform/print/PreviewDialog.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/MessageBox.h"
-#include "common/program/ProgramState.h"
 
 namespace printpreview {
 

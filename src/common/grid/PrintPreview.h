@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "platform/print/PrintEngine.h"
 #include "common/grid/PrintStyles.h"
+#include "platform/print/PrintEngine.h"
 
 class QWidget;
 

@@ -5,11 +5,19 @@
 namespace datetext {
 
 namespace {
-QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
-QDateTime day(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
+QDateTime day(int y, int m, int d) {
+    return QDateTime(QDate(y, m, d), QTime(0, 0));
+}
+QDateTime day(const QDate& d) {
+    return QDateTime(d, QTime(0, 0));
+}
 // Weekday number with Sunday as 1 and Saturday as 7.
-int weekday(const QDate& d) { return d.dayOfWeek() % 7 + 1; }
-int quarterStartMonth(int month) { return (month - 1) / 3 * 3 + 1; }
+int weekday(const QDate& d) {
+    return d.dayOfWeek() % 7 + 1;
+}
+int quarterStartMonth(int month) {
+    return (month - 1) / 3 * 3 + 1;
+}
 }  // namespace
 
 QDateTime DateBeginOfWeek(const QDateTime& d) {
@@ -22,7 +30,9 @@ QDateTime dateEndOfWeek(const QDateTime& d) {
     return DateBeginOfWeek(DateBeginOfWeek(d).addDays(7)).addDays(-1);
 }
 
-QDateTime dateBeginOfMonth(const QDateTime& d) { return day(d.date().year(), d.date().month(), 1); }
+QDateTime dateBeginOfMonth(const QDateTime& d) {
+    return day(d.date().year(), d.date().month(), 1);
+}
 
 QDateTime dateEndOfMonth(const QDateTime& d) {
     const QDate first(d.date().year(), d.date().month(), 1);
@@ -37,16 +47,36 @@ QDateTime dateEndOfQuarter(const QDateTime& d) {
     return dateBeginOfQuarter(dateBeginOfQuarter(d).addDays(93)).addDays(-1);
 }
 
-QDateTime dateBeginOfYear(const QDateTime& d) { return day(d.date().year(), 1, 1); }
-QDateTime dateEndOfYear(const QDateTime& d) { return day(d.date().year(), 12, 31); }
-QDateTime BeginOfQuarter1(const QDateTime& d) { return day(d.date().year(), 1, 1); }
-QDateTime EndOfQuarter1(const QDateTime& d) { return day(d.date().year(), 3, 31); }
-QDateTime BeginOfQuarter2(const QDateTime& d) { return day(d.date().year(), 4, 1); }
-QDateTime EndOfQuarter2(const QDateTime& d) { return day(d.date().year(), 6, 30); }
-QDateTime BeginOfQuarter3(const QDateTime& d) { return day(d.date().year(), 7, 1); }
-QDateTime EndOfQuarter3(const QDateTime& d) { return day(d.date().year(), 9, 30); }
-QDateTime BeginOfQuarter4(const QDateTime& d) { return day(d.date().year(), 10, 1); }
-QDateTime EndOfQuarter4(const QDateTime& d) { return day(d.date().year(), 12, 31); }
+QDateTime dateBeginOfYear(const QDateTime& d) {
+    return day(d.date().year(), 1, 1);
+}
+QDateTime dateEndOfYear(const QDateTime& d) {
+    return day(d.date().year(), 12, 31);
+}
+QDateTime BeginOfQuarter1(const QDateTime& d) {
+    return day(d.date().year(), 1, 1);
+}
+QDateTime EndOfQuarter1(const QDateTime& d) {
+    return day(d.date().year(), 3, 31);
+}
+QDateTime BeginOfQuarter2(const QDateTime& d) {
+    return day(d.date().year(), 4, 1);
+}
+QDateTime EndOfQuarter2(const QDateTime& d) {
+    return day(d.date().year(), 6, 30);
+}
+QDateTime BeginOfQuarter3(const QDateTime& d) {
+    return day(d.date().year(), 7, 1);
+}
+QDateTime EndOfQuarter3(const QDateTime& d) {
+    return day(d.date().year(), 9, 30);
+}
+QDateTime BeginOfQuarter4(const QDateTime& d) {
+    return day(d.date().year(), 10, 1);
+}
+QDateTime EndOfQuarter4(const QDateTime& d) {
+    return day(d.date().year(), 12, 31);
+}
 
 QDateTime Month3start(const QDateTime& d) {
     return day(QDate(d.date().year(), d.date().month(), 1).addMonths(-2));
@@ -71,7 +101,8 @@ void MkDirMulti(const QString& sPath) {
     QDir().mkpath(p);
 }
 
-QString SearchAndReplace(const QString& sSrc, const QString& sLookFor, const QString& sReplaceWith) {
+QString SearchAndReplace(const QString& sSrc, const QString& sLookFor,
+                         const QString& sReplaceWith) {
     if (sLookFor.isEmpty()) return sSrc;
     QString s = sSrc;
     // A replacement holding the searched text would never end; replace once in that case.

@@ -1,19 +1,21 @@
 #include "common/program/AppSetup.h"
 
-#include "common/program/ProgramEnd.h"
+#include <pthread.h>
 
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
-#include <pthread.h>
-
 #include <csignal>
 #include <thread>
 
+#include "common/program/ProgramEnd.h"
+
 namespace appsetup {
 
-QString version() { return QStringLiteral("7.0"); }
+QString version() {
+    return QStringLiteral("7.0");
+}
 
 void quitOnTerminationSignals(QApplication& app) {
     static bool done = false;
@@ -32,7 +34,8 @@ void quitOnTerminationSignals(QApplication& app) {
         // while the sign-in or another modal dialog was open left the program running. exit
         // ends every running event loop, and the end is recorded so that nothing goes on to
         // show the main window; the data file is closed on the way out.
-        QMetaObject::invokeMethod(&app, [] { programend::endProgram(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &app, [] { programend::endProgram(); }, Qt::QueuedConnection);
     }).detach();
 }
 

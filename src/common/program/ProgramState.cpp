@@ -5,6 +5,10 @@ TProgramState fallback;
 TProgramState* current = &fallback;
 }  // namespace
 
-TProgramState& programState() { return *current; }
+TProgramState& programState() {
+    return *current;
+}
 
-void setProgramState(TProgramState* state) { current = state ? state : &fallback; }
+void setProgramState(TProgramState* state) {
+    current = state ? state : &fallback;
+}

@@ -10,9 +10,13 @@ QString home() {
     return QDir::homePath() + QStringLiteral("/Quorvan");
 }
 
-QString iniPath() { return home() + QStringLiteral("/User.ini"); }
+QString iniPath() {
+    return home() + QStringLiteral("/User.ini");
+}
 
-QString defaultDataFile() { return home() + QStringLiteral("/data/quorvan_data.idb"); }
+QString defaultDataFile() {
+    return home() + QStringLiteral("/data/quorvan_data.idb");
+}
 
 QString nativePath(const QString& windowsPath) {
     QString p = windowsPath.trimmed();
@@ -102,8 +106,8 @@ bool saveDataLocation(const QString& path, const DataLocation& loc) {
 
 QStringList usedServers(const os::IniFile& ini) {
     QStringList out;
-    const QStringList saved =
-        ini.value(QStringLiteral("Setting"), QStringLiteral("Servers")).split(u';', Qt::SkipEmptyParts);
+    const QStringList saved = ini.value(QStringLiteral("Setting"), QStringLiteral("Servers"))
+                                  .split(u';', Qt::SkipEmptyParts);
     for (const QString& s : saved)
         if (!s.trimmed().isEmpty() && !out.contains(s.trimmed())) out << s.trimmed();
     const QString host = ini.value(QStringLiteral("User"), QStringLiteral("Hostname")).trimmed();
@@ -115,7 +119,8 @@ QString loadProblem(const os::IniFile& ini) {
     switch (ini.state()) {
         case os::IniFile::State::NotCodePage:
             return QStringLiteral(
-                       "설정 파일 %1 이(가) 한글 코드(CP949)로 저장되어 있지 않아 읽을 수 없습니다.\n"
+                       "설정 파일 %1 이(가) 한글 코드(CP949)로 저장되어 있지 않아 읽을 수 "
+                       "없습니다.\n"
                        "메모장 등에서 ANSI(CP949)로 다시 저장한 뒤 프로그램을 시작하십시오. "
                        "파일은 바꾸지 않았습니다.")
                 .arg(ini.path());

@@ -12,7 +12,7 @@ namespace userini {
 // The installation folder: $QUORVAN_HOME, else ~/Quorvan. Windows-era paths under
 // "C:\Quorvan" map below it.
 QString home();
-QString iniPath();  // <home>/User.ini
+QString iniPath();          // <home>/User.ini
 QString defaultDataFile();  // <home>/data/quorvan_data.idb
 
 // The data file path every new installation and the "위치 저장" choice store.
@@ -23,8 +23,8 @@ QString nativePath(const QString& windowsPath);
 
 // The data location of a session, as read from section "User".
 struct DataLocation {
-    QString protocol;  // ITEM_protocol
-    QString hostname;  // ITEM_hostname
+    QString protocol;      // ITEM_protocol
+    QString hostname;      // ITEM_hostname
     QString datalocation;  // ITEM_datalocation
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 // The windows the main menu can open, by class name. Each subsystem plugs its windows in with one
-// line in its registerWindows(), which the program's main() calls: a tabbed window with registerMdi, a dialog with registerModal, each
-// with the global variable that holds its one instance while it is open. The main window opens
-// what is registered by the tabbed or the modal rule, and says plainly that a window is not
-// available yet where nothing is registered under the name.
+// line in its registerWindows(), which the program's main() calls: a tabbed window with
+// registerMdi, a dialog with registerModal, each with the global variable that holds its one
+// instance while it is open. The main window opens what is registered by the tabbed or the modal
+// rule, and says plainly that a window is not available yet where nothing is registered under the
+// name.
 
 #include <QDialog>
 #include <QPointer>

@@ -23,7 +23,8 @@ void ensureLockFolder() {
     if (done) return;
     done = true;
     if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
-    const QByteArray dir = QByteArray("/tmp/quorvan-fblock-") + QByteArray::number(qulonglong(getuid()));
+    const QByteArray dir =
+        QByteArray("/tmp/quorvan-fblock-") + QByteArray::number(qulonglong(getuid()));
     mkdir(dir.constData(), 0700);
     qputenv("FIREBIRD_LOCK", dir);
 }
@@ -35,21 +36,24 @@ IAttachment* attach(const QString& name, const QString& user, const QString& pas
     return fb::guarded([&] {
         fb::Status st;
         std::unique_ptr<IXpbBuilder, void (*)(IXpbBuilder*)> dpb(
-            fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0), [](IXpbBuilder* b) { b->dispose(); });
+            fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0),
+            [](IXpbBuilder* b) { b->dispose(); });
         std::unique_ptr<IProvider, void (*)(IProvider*)> prov(fb::master()->getDispatcher(),
-                                                               [](IProvider* p) { p->release(); });
+                                                              [](IProvider* p) { p->release(); });
         dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         if (connectTimeout > 0) dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
         const QByteArray file = name.toUtf8();
         if (!create)
-            return prov->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+            return prov->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st),
+                                        dpb->getBuffer(&st));
         dpb->insertString(&st, isc_dpb_set_db_charset, "KSC_5601");
         dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
         dpb->insertInt(&st, isc_dpb_set_db_sql_dialect, 3);
         dpb->insertInt(&st, isc_dpb_page_size, 16384);
-        return prov->createDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        return prov->createDatabase(&st, file.constData(), dpb->getBufferLength(&st),
+                                    dpb->getBuffer(&st));
     });
 }
 
@@ -66,7 +70,8 @@ Database::~Database() {
 
 void Database::connect() {
     if (att_) return;
-    if (databaseName.trimmed().isEmpty()) throw DbError(QStringLiteral("데이터 파일 위치가 비어 있습니다."));
+    if (databaseName.trimmed().isEmpty())
+        throw DbError(QStringLiteral("데이터 파일 위치가 비어 있습니다."));
     ensureLockFolder();
     try {
         att_ = attach(databaseName, userName, password, false, connectTimeout);

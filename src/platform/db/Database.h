@@ -16,7 +16,7 @@ class Transaction;
 // Firebird server. The connection always speaks UTF-8; the file keeps its own character set.
 class Database : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Database(QObject* parent = nullptr);
     ~Database() override;
 
@@ -42,7 +42,7 @@ public:
     // Runs one statement in a transaction of its own and commits it (DDL, scripts).
     void executeImmediate(const QString& sql);
 
-private:
+  private:
     friend class Transaction;
     Firebird::IAttachment* att_ = nullptr;
     quint64 generation_ = 0;

@@ -11,11 +11,15 @@ IMaster* master() {
     return m;
 }
 
-IUtil* util() { return master()->getUtilInterface(); }
+IUtil* util() {
+    return master()->getUtilInterface();
+}
 
 Status::Status() : raw_(master()->getStatus()), wrap_(raw_) {}
 
-Status::~Status() { raw_->dispose(); }
+Status::~Status() {
+    raw_->dispose();
+}
 
 std::vector<long> gdsCodes(const intptr_t* v) {
     std::vector<long> codes;

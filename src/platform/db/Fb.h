@@ -16,7 +16,7 @@ Firebird::IUtil* util();
 
 // A status for one call sequence; throws Firebird::FbException on error and disposes itself.
 class Status {
-public:
+  public:
     Status();
     ~Status();
     Status(const Status&) = delete;
@@ -24,7 +24,7 @@ public:
     Firebird::ThrowStatusWrapper* operator&() { return &wrap_; }
     Firebird::ThrowStatusWrapper* get() { return &wrap_; }
 
-private:
+  private:
     Firebird::IStatus* raw_;
     Firebird::ThrowStatusWrapper wrap_;
 };

@@ -19,7 +19,8 @@ void MemTable::close() {
 }
 
 void MemTable::append(const QVariantList& values) {
-    if (!active_) throw DbError(QStringLiteral("메모리 테이블이 열려 있지 않습니다: %1").arg(objectName()));
+    if (!active_)
+        throw DbError(QStringLiteral("메모리 테이블이 열려 있지 않습니다: %1").arg(objectName()));
     QVariantList row;
     row.reserve(qsizetype(defs_.size()));
     for (size_t i = 0; i < defs_.size(); ++i) {

@@ -11,7 +11,7 @@ namespace db {
 // closing it empties it.
 class MemTable : public QObject {
     Q_OBJECT
-public:
+  public:
     struct FieldDef {
         QString name;
         QMetaType::Type type;
@@ -38,10 +38,10 @@ public:
     QVariant value(int row, const QString& field) const;
     int fieldIndex(const QString& field) const;
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     std::vector<FieldDef> defs_;
     std::vector<QVariantList> rows_;
     bool active_ = false;

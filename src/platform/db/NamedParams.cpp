@@ -3,8 +3,12 @@
 namespace db {
 
 namespace {
-bool isNameStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == u'_';
+}
+bool isNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 }  // namespace
 
 ParsedSql parseNamedParams(const QString& sql) {

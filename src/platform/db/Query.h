@@ -29,7 +29,7 @@ class Transaction;
 // ("insert ... returning", "execute procedure"), is read the same way.
 class Query : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Query(QObject* parent = nullptr);
     ~Query() override;
 
@@ -87,7 +87,7 @@ public:
     Field field(int i) const { return Field(&store_, i, cur_); }
     Field fieldAt(int column, int row) const { return Field(&store_, column, row); }
 
-private:
+  private:
     [[noreturn]] static void missingField(const QString& name);
     void parse();
     void requireRunnable();

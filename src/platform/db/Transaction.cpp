@@ -28,7 +28,8 @@ QByteArray Transaction::readCommittedParams() {
 
 void Transaction::startTransaction() {
     if (tr_) throw DbError(QStringLiteral("트랜잭션이 이미 시작되었습니다."));
-    if (!defaultDatabase) throw DbError(QStringLiteral("트랜잭션에 데이터베이스가 지정되지 않았습니다."));
+    if (!defaultDatabase)
+        throw DbError(QStringLiteral("트랜잭션에 데이터베이스가 지정되지 않았습니다."));
     IAttachment* att = defaultDatabase->handle();
     fb::guarded([&] {
         fb::Status st;

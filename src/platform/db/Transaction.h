@@ -21,7 +21,7 @@ class Database;
 // read-write, waiting on lock conflicts.
 class Transaction : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Transaction(QObject* parent = nullptr);
     ~Transaction() override;
 
@@ -63,7 +63,7 @@ public:
     // (a generator reset), or that must see the committed data. Dropped if the action rolls back.
     void afterCommit(std::function<void()> step);
 
-private:
+  private:
     friend class WriteScope;
     void forget();
     Firebird::ITransaction* tr_ = nullptr;

@@ -38,7 +38,8 @@ IniFile::State IniFile::load(const QString& path) {
 
 int IniFile::findSection(const QString& section) const {
     for (int i = 0; i < lines_.size(); ++i)
-        if (isSection(lines_[i]) && sectionName(lines_[i]).compare(section, Qt::CaseInsensitive) == 0)
+        if (isSection(lines_[i]) &&
+            sectionName(lines_[i]).compare(section, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -61,8 +62,8 @@ QString IniFile::value(const QString& section, const QString& key, const QString
     const QString& l = lines_[k];
     QString v = l.mid(l.indexOf(u'=') + 1).trimmed();
     // Windows reads a value in matching quotes without them.
-    if (v.size() >= 2 && ((v.startsWith(u'"') && v.endsWith(u'"')) ||
-                          (v.startsWith(u'\'') && v.endsWith(u'\''))))
+    if (v.size() >= 2 &&
+        ((v.startsWith(u'"') && v.endsWith(u'"')) || (v.startsWith(u'\'') && v.endsWith(u'\''))))
         v = v.mid(1, v.size() - 2);
     return v;
 }
@@ -96,7 +97,9 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 void IniFile::save() const {
     if (state_ == State::NotCodePage || state_ == State::Unreadable)
         throw std::runtime_error(
-            QStringLiteral("설정 파일 %1 을(를) 읽을 수 없어 덮어쓰지 않았습니다.").arg(path_).toStdString());
+            QStringLiteral("설정 파일 %1 을(를) 읽을 수 없어 덮어쓰지 않았습니다.")
+                .arg(path_)
+                .toStdString());
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly))
         throw std::runtime_error(QStringLiteral("설정 파일 %1 을(를) 쓸 수 없습니다.\n%2")

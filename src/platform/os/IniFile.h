@@ -10,7 +10,7 @@
 namespace os {
 
 class IniFile {
-public:
+  public:
     enum class State { Missing, Read, NotCodePage, Unreadable };
 
     IniFile() = default;
@@ -36,7 +36,7 @@ public:
 
     QString text() const { return lines_.join(QStringLiteral("\r\n")); }
 
-private:
+  private:
     int findSection(const QString& section) const;
     int findKey(int sectionLine, const QString& key) const;
 

@@ -1,7 +1,8 @@
 #include "platform/os/OpenFile.h"
 
-#include "platform/os/OpenUrl.h"
 #include <QUrl>
+
+#include "platform/os/OpenUrl.h"
 
 namespace os {
 

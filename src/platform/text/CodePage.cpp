@@ -11,19 +11,26 @@ namespace {
 constexpr const char* kCodec = "windows-949";
 
 QString message_for(const QString& ch) {
-    return QStringLiteral("'%1' 글자는 한글 코드(CP949)로 저장할 수 없습니다.\n"
-                          "이 글자를 지우거나 다른 글자로 바꾼 뒤 다시 저장하십시오.")
+    return QStringLiteral(
+               "'%1' 글자는 한글 코드(CP949)로 저장할 수 없습니다.\n"
+               "이 글자를 지우거나 다른 글자로 바꾼 뒤 다시 저장하십시오.")
         .arg(ch);
 }
 
 // Every modern Hangul syllable is in the code page (two bytes); checking them without the
 // converter keeps byte counts of long Korean texts cheap.
-bool isHangulSyllable(ushort u) { return u >= 0xAC00 && u <= 0xD7A3; }
+bool isHangulSyllable(ushort u) {
+    return u >= 0xAC00 && u <= 0xD7A3;
+}
 
-bool isLead(const QString& s, int i) { return s.at(i).isHighSurrogate() && i + 1 < s.size(); }
+bool isLead(const QString& s, int i) {
+    return s.at(i).isHighSurrogate() && i + 1 < s.size();
+}
 
 // One character of s starting at i (one or two UTF-16 units).
-QString charAt(const QString& s, int i) { return s.mid(i, isLead(s, i) ? 2 : 1); }
+QString charAt(const QString& s, int i) {
+    return s.mid(i, isLead(s, i) ? 2 : 1);
+}
 
 int charBytes(const QString& ch) {
     const ushort u = ch.at(0).unicode();
@@ -103,7 +110,9 @@ QString firstUnencodable(const QString& s) {
 UnencodableText::UnencodableText(const QString& character)
     : std::runtime_error(message_for(character).toStdString()), ch_(character) {}
 
-QString UnencodableText::message() const { return message_for(ch_); }
+QString UnencodableText::message() const {
+    return message_for(ch_);
+}
 
 void requireEncodable(const QString& s) {
     const QString bad = firstUnencodable(s);

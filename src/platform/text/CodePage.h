@@ -30,13 +30,13 @@ QString firstUnencodable(const QString& s);
 
 // Thrown where text that the code page cannot hold would otherwise be stored as a substitute.
 class UnencodableText : public std::runtime_error {
-public:
+  public:
     explicit UnencodableText(const QString& character);
     const QString& character() const { return ch_; }
     // The Korean message for the user.
     QString message() const;
 
-private:
+  private:
     QString ch_;
 };
 

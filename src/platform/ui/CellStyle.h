@@ -9,9 +9,9 @@ namespace ui {
 
 struct CellStyle {
     QString name;
-    QColor background;  // invalid: the grid's own
-    QColor textColor;   // invalid: the grid's own
-    QString fontFamily;  // empty: the grid's own
+    QColor background;      // invalid: the grid's own
+    QColor textColor;       // invalid: the grid's own
+    QString fontFamily;     // empty: the grid's own
     int fontPixelSize = 0;  // 0: the grid's own
     bool bold = false;
 };

@@ -1,7 +1,5 @@
 #include "platform/ui/GridView.h"
 
-#include <functional>
-
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -18,6 +16,7 @@
 #include <QStyleOptionHeader>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/ui/GridDelegate.h"
 #include "platform/ui/GridModel.h"

@@ -10,7 +10,9 @@ namespace ui {
 namespace {
 Handler* current = nullptr;
 
-QWidget* parentWidget() { return QApplication::activeWindow(); }
+QWidget* parentWidget() {
+    return QApplication::activeWindow();
+}
 
 QString title() {
     const QString t = QApplication::applicationDisplayName();
@@ -54,17 +56,29 @@ Answer ask(MessageKind kind, const QString& text) {
 }
 }  // namespace
 
-void information(const QString& text) { ask(MessageKind::Information, text); }
-bool informationYes(const QString& text) { return ask(MessageKind::InformationYes, text) == Answer::Yes; }
-bool confirm(const QString& text) { return ask(MessageKind::Confirmation, text) == Answer::Yes; }
-void error(const QString& text) { ask(MessageKind::Error, text); }
+void information(const QString& text) {
+    ask(MessageKind::Information, text);
+}
+bool informationYes(const QString& text) {
+    return ask(MessageKind::InformationYes, text) == Answer::Yes;
+}
+bool confirm(const QString& text) {
+    return ask(MessageKind::Confirmation, text) == Answer::Yes;
+}
+void error(const QString& text) {
+    ask(MessageKind::Error, text);
+}
 
 int runModal(QDialog* dialog) {
     if (current) return current->modal(dialog);
     return dialog->exec();
 }
 
-ScopedHandler::ScopedHandler(Handler* h) : prev_(current) { current = h; }
-ScopedHandler::~ScopedHandler() { current = prev_; }
+ScopedHandler::ScopedHandler(Handler* h) : prev_(current) {
+    current = h;
+}
+ScopedHandler::~ScopedHandler() {
+    current = prev_;
+}
 
 }  // namespace ui

@@ -28,7 +28,7 @@ int runModal(QDialog* dialog);
 
 // Receives every message box and modal dialog while installed.
 class Handler {
-public:
+  public:
     virtual ~Handler() = default;
     virtual Answer message(MessageKind kind, const QString& text) = 0;
     // Fills and closes the dialog (accept() or reject()); returns the result code.
@@ -37,13 +37,13 @@ public:
 
 // Installs a handler for its lifetime (the previous one comes back afterwards).
 class ScopedHandler {
-public:
+  public:
     explicit ScopedHandler(Handler* h);
     ~ScopedHandler();
     ScopedHandler(const ScopedHandler&) = delete;
     ScopedHandler& operator=(const ScopedHandler&) = delete;
 
-private:
+  private:
     Handler* prev_;
 };
 

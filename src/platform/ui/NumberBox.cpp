@@ -54,9 +54,9 @@ QString NumberBox::check(const QString& text, int decimals, money::Decimal3* val
             *value = money::Decimal3::fromDouble(n.value, decimals);
             return {};
         case NumberInput::TooManyDecimals:
-            return decimals == 0 ? QStringLiteral("소수점 없이 정수로 입력하십시오.")
-                                 : QStringLiteral("소수점 이하 %1자리까지 입력할 수 있습니다.")
-                                       .arg(decimals);
+            return decimals == 0
+                       ? QStringLiteral("소수점 없이 정수로 입력하십시오.")
+                       : QStringLiteral("소수점 이하 %1자리까지 입력할 수 있습니다.").arg(decimals);
         case NumberInput::TooLarge:
             return QStringLiteral("입력할 수 있는 범위를 넘었습니다.");
         case NumberInput::NotANumber:

@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
+#include "common/progress/gauge.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
-#include "common/program/ProgramState.h"
-#include "common/progress/gauge.h"
-#include "common/data/SettingsRow.h"
-#include "common/program/UserIni.h"
-#include "common/data/dbmdl.h"
 
 namespace backupset {
 

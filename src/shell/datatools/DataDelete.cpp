@@ -10,11 +10,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/data/dbmdl.h"
+#include "common/progress/gauge.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/DataErase.h"
 #include "shell/datatools/EraseDialogParts.h"
-#include "common/data/dbmdl.h"
-#include "common/progress/gauge.h"
 
 TDataDelete_f* DataDelete_f = nullptr;
 
@@ -40,8 +40,8 @@ TDataDelete_f::TDataDelete_f(QWidget* parent) : QDialog(parent) {
     dte_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dte_date->setCalendarPopup(true);
     dh->addWidget(dte_date);
-    auto* text = new QLabel(
-        QStringLiteral("선택한 날짜를 포함한\n이전 데이터는 모두\n삭제됩니다."), day);
+    auto* text =
+        new QLabel(QStringLiteral("선택한 날짜를 포함한\n이전 데이터는 모두\n삭제됩니다."), day);
     dh->addWidget(text, 1);
     v->addWidget(day);
 

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <utility>
 
+#include "common/data/UserLog.h"
+#include "common/data/dbmdl.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
-#include "common/data/UserLog.h"
-#include "common/data/dbmdl.h"
+#include "platform/db/WriteScope.h"
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
-#include "platform/db/WriteScope.h"
 
 namespace dataerase {
 
@@ -205,11 +205,23 @@ void tick(const Step& step) {
 // The tables whose rows a deletion of the groups removes, headers and their details.
 QStringList deletedTables(const DeleteGroups& g) {
     QStringList t;
-    if (g.deal) t << "maechul_sum" << "maechul" << "sugum" << "product_edit";
+    if (g.deal)
+        t << "maechul_sum"
+          << "maechul"
+          << "sugum"
+          << "product_edit";
     if (g.expense && !g.deal) t << "sugum";
-    if (g.tax) t << "tex" << "texdetail" << "bil" << "bildetail";
-    if (g.estimate) t << "estimate" << "es_detail";
-    if (g.order) t << "balju" << "ba_detail";
+    if (g.tax)
+        t << "tex"
+          << "texdetail"
+          << "bil"
+          << "bildetail";
+    if (g.estimate)
+        t << "estimate"
+          << "es_detail";
+    if (g.order)
+        t << "balju"
+          << "ba_detail";
     return t;
 }
 

@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "common/progress/gauge.h"
 #include "platform/db/WriteScope.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/DataErase.h"
 #include "shell/datatools/EraseDialogParts.h"
-#include "common/program/ProgramState.h"
-#include "common/data/SettingsRow.h"
-#include "common/data/dbmdl.h"
-#include "common/progress/gauge.h"
 
 TDataInitialize_f* DataInitialize_f = nullptr;
 
@@ -110,9 +110,8 @@ void TDataInitialize_f::ac_startClick() {
         TGaugeScope progress(dataerase::kInitSteps);
         try {
             const int daNo = programState().log_da_no;
-            progress.runInBackground([&] {
-                dataerase::initialize(dbmdl_f, g, daNo, [&] { progress.step(); });
-            });
+            progress.runInBackground(
+                [&] { dataerase::initialize(dbmdl_f, g, daNo, [&] { progress.step(); }); });
             ok = true;
         } catch (const db::AfterCommitError& e) {
             ok = true;
@@ -141,8 +140,8 @@ void TDataInitialize_f::ac_startClick() {
         }
     }
     if (afterwards.isEmpty())
-        ui::information(QStringLiteral(
-            "작업 완료!!!   데이터 초기화를 성공적으로 완료 하였습니다."));
+        ui::information(
+            QStringLiteral("작업 완료!!!   데이터 초기화를 성공적으로 완료 하였습니다."));
     else
         ui::information(afterwards);
 }

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-
 namespace erasedialog {
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption) {

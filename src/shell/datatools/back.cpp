@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupFolder.h"
 #include "shell/datatools/BackupSet.h"
-#include "common/program/ProgramState.h"
-#include "common/data/SettingsRow.h"
-#include "common/data/dbmdl.h"
 
 Tback_f* back_f = nullptr;
 

@@ -10,16 +10,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/data/SettingsRow.h"
+#include "common/data/UserLog.h"
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramEnd.h"
+#include "common/program/ProgramState.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupFolder.h"
 #include "shell/datatools/BackupSet.h"
 #include "shell/main/MakerPages.h"
-#include "common/program/ProgramEnd.h"
-#include "common/program/ProgramState.h"
-#include "common/data/SettingsRow.h"
-#include "common/data/UserLog.h"
-#include "common/data/dbmdl.h"
 
 Tclose_f* close_f = nullptr;
 

@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/db/Query.h"
+#include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
-#include "common/data/dbmdl.h"
+#include "platform/db/Query.h"
 
 Tlog_list_f* log_list_f = nullptr;
 

@@ -2,13 +2,13 @@
 
 #include <QApplication>
 
-#include "platform/ui/MessageBox.h"
-#include "common/program/AppSetup.h"
 #include "common/data/DataFile.h"
-#include "shell/signin/Login.h"
-#include "common/program/ProgramEnd.h"
 #include "common/data/dbmdl.h"
+#include "common/program/AppSetup.h"
+#include "common/program/ProgramEnd.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/main/main.h"
+#include "shell/signin/Login.h"
 
 int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow) {
     dbmdl_f = new Tdbmdl_f(&app);

@@ -3,16 +3,16 @@
 
 #include "shell/main/WindowList.h"
 
+#include "common/window/WindowRegistry.h"
 #include "shell/datatools/DataDelete.h"
 #include "shell/datatools/DataInitialize.h"
-#include "shell/main/RemortControl.h"
-#include "shell/settings/Setting.h"
-#include "common/window/WindowRegistry.h"
-#include "shell/main/auto_request_call.h"
 #include "shell/datatools/back.h"
 #include "shell/datatools/close.h"
-#include "shell/main/info.h"
 #include "shell/datatools/log_list.h"
+#include "shell/main/RemortControl.h"
+#include "shell/main/auto_request_call.h"
+#include "shell/main/info.h"
+#include "shell/settings/Setting.h"
 #include "shell/settings/post.h"
 
 namespace shell {

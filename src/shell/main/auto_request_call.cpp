@@ -13,11 +13,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "common/program/UserIni.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/main/MakerPages.h"
 #include "shell/main/ServicePage.h"
-#include "common/program/UserIni.h"
 
 Tauto_request_call_f* auto_request_call_f = nullptr;
 

@@ -1,7 +1,5 @@
 #include "shell/main/main.h"
 
-#include "common/grid/GridExcelExport.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -17,20 +15,21 @@
 #include <QToolButton>
 #include <memory>
 
+#include "common/data/SettingValue.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/period/DateText.h"
+#include "common/program/UserInfoCheck.h"
+#include "common/program/UserIni.h"
+#include "common/window/WindowRegistry.h"
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
-#include "common/period/DateText.h"
-#include "shell/main/MakerPages.h"
-#include "common/data/SettingValue.h"
-#include "common/program/UserInfoCheck.h"
-#include "common/program/UserIni.h"
-#include "common/window/WindowRegistry.h"
 #include "shell/datatools/back.h"
-#include "common/data/dbmdl.h"
+#include "shell/main/MakerPages.h"
 
 Tmain_f* main_f = nullptr;
 

@@ -10,11 +10,11 @@
 #include <QPoint>
 #include <QSize>
 
+#include "common/grid/PrintStyles.h"
+#include "common/program/ProgramState.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/NumberFormat.h"
 #include "shell/main/MenuTable.h"
-#include "common/grid/PrintStyles.h"
-#include "common/program/ProgramState.h"
 
 class QAction;
 class QFileDialog;

@@ -22,14 +22,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
 #include "platform/db/WriteScope.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/main/MakerPages.h"
-#include "common/program/ProgramState.h"
-#include "common/data/SettingsRow.h"
-#include "common/window/WindowRegistry.h"
-#include "common/data/dbmdl.h"
 #include "shell/main/main.h"
 
 TSetting_f* Setting_f = nullptr;

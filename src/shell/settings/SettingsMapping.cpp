@@ -9,10 +9,10 @@
 #include <QImageWriter>
 #include <QPainter>
 
-#include "platform/text/CodePage.h"
 #include "common/data/SettingsRow.h"
-#include "common/program/UserIni.h"
 #include "common/data/dbmdl.h"
+#include "common/program/UserIni.h"
+#include "platform/text/CodePage.h"
 
 namespace settingsmap {
 

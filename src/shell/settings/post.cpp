@@ -10,6 +10,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/data/DataAccount.h"
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -17,10 +21,6 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
-#include "common/program/ProgramState.h"
-#include "common/program/UserIni.h"
-#include "common/data/DataAccount.h"
-#include "common/data/dbmdl.h"
 
 Tpost_f* post_f = nullptr;
 

@@ -1,7 +1,6 @@
 #include "shell/signin/Login.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,26 +11,27 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/einvoice/SmileEdiAgent.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/UserLog.h"
+#include "common/data/dbmdl.h"
+#include "common/period/DateText.h"
+#include "common/program/ProgramEnd.h"
+#include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
 #include "platform/db/DbError.h"
+#include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/signin/AskApproval.h"
-#include "common/period/DateText.h"
 #include "shell/main/MakerPages.h"
 #include "shell/main/MenuTable.h"
-#include "common/program/ProgramEnd.h"
-#include "common/program/ProgramState.h"
-#include "common/data/SettingsRow.h"
-#include "shell/signin/UserConfirm.h"
-#include "common/program/UserIni.h"
-#include "common/data/UserLog.h"
-#include "common/data/dbmdl.h"
 #include "shell/main/main.h"
+#include "shell/signin/AskApproval.h"
+#include "shell/signin/UserConfirm.h"
 #include "shell/signin/remote.h"
 #include "shell/update/update.h"
 

@@ -5,9 +5,9 @@
 // duplicate identifier end the program from inside it.
 
 #include <QDialog>
+#include <QStringList>
 
 #include "shell/signin/SignInStore.h"
-#include <QStringList>
 
 class QCheckBox;
 class QComboBox;

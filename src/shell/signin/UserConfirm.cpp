@@ -12,8 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "platform/ui/MessageBox.h"
 #include "common/data/dbmdl.h"
+#include "platform/ui/MessageBox.h"
 
 TUserConfirm_f* UserConfirm_f = nullptr;
 

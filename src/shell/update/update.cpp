@@ -12,15 +12,15 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "common/data/DataAccount.h"
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramEnd.h"
+#include "common/program/UserIni.h"
 #include "platform/os/Download.h"
 #include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenFile.h"
 #include "platform/ui/MessageBox.h"
-#include "common/program/ProgramEnd.h"
-#include "common/program/UserIni.h"
-#include "common/data/DataAccount.h"
-#include "common/data/dbmdl.h"
 
 Tupdate_f* update_f = nullptr;
 
@@ -253,7 +253,8 @@ void Tupdate_f::btn_startClick() {
                 .arg(shown));
         return;
     }
-    if (!updatecheck::checksumMatches(QString::fromLatin1(os::fileSha256(file_take).toHex()), checksum)) {
+    if (!updatecheck::checksumMatches(QString::fromLatin1(os::fileSha256(file_take).toHex()),
+                                      checksum)) {
         QFile::remove(file_take);
         ui::information(
             QStringLiteral("받은 업그레이드 파일이 게시된 체크섬과 일치하지 않아 실행하지 "

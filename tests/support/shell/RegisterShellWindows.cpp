@@ -8,10 +8,11 @@
 namespace {
 
 class ShellWindows : public testing::Environment {
-public:
+  public:
     void SetUp() override { shell::registerWindows(); }
 };
 
-const testing::Environment* const kShellWindows = testing::AddGlobalTestEnvironment(new ShellWindows);
+const testing::Environment* const kShellWindows =
+    testing::AddGlobalTestEnvironment(new ShellWindows);
 
 }  // namespace
