@@ -1,5 +1,5 @@
 #pragma once
-// 품목 찾기: lists the products on sale, searches them by name, specification and unit or by code,
+// 품목 찾기: lists the products on sale, searches them by name, size (규격) and unit or by code,
 // and hands the chosen one, with a proposed unit price where the caller takes one, to the window
 // of the caller tag frm.
 

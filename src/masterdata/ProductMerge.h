@@ -35,7 +35,7 @@ class TProductMerge_f : public QDialog {
         Side(int& no, QLineEdit** boxes) : no(no), boxes(boxes) {}
         void applyProduct(const ProductPick& pick) override;
         int& no;
-        QLineEdit** boxes;  // code, name, specification, unit
+        QLineEdit** boxes;  // code, name, size (규격), unit
     };
     QLineEdit* dBoxes_[4] = {};
     QLineEdit* rBoxes_[4] = {};

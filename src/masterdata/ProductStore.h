@@ -27,14 +27,14 @@ struct ProductRow {
 };
 
 enum class ProductView { In, Out, All };  // 판매, 중단, 모두
-enum class ProductSearch { Name, Code };  // 품목으로 (name, specification, unit), 코드로
+enum class ProductSearch { Name, Code };  // 품목으로 (name, size, unit), 코드로
 
 // Column widths in code-page bytes.
 inline constexpr int kProductCodeBytes = 20, kProductNameBytes = 40, kProductGukukBytes = 30,
                      kProductDanwiBytes = 30, kProductMemoBytes = 100;
 
 // The order line of ki_orderby for a product list: "코드순" by code, "제품순" by name and
-// specification, any other value as stored. alias: the table alias with its dot, or empty.
+// size (규격), any other value as stored. alias: the table alias with its dot, or empty.
 QString productOrderLine(const QString& orderBy, const QString& alias);
 
 class ProductStore {

@@ -34,7 +34,7 @@ void ReportTest::SetUp() {
     const QString p1 = QString::number(productNo("P1"));
     const QString c1 = QString::number(customerNo("C1")), c2 = QString::number(customerNo("C2"));
     const QString e1 = QString::number(employeeNo("E1")), e2 = QString::number(employeeNo("E2"));
-    // date, kind, customer no, code, name, employee no, product no, code, name, spec, unit,
+    // date, kind, customer no, code, name, employee no, product no, code, name, size, unit,
     // quantity, price, supply, vat, total
     auto line = [&](const QString& date, const QString& kind, const QString& cu,
                     const QString& cucode, const QString& cunick, const QString& da,

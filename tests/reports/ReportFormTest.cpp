@@ -54,7 +54,7 @@ TEST_F(ReportFormTest, FinderSearchesEachKindByItsItemsWithTheTextBound) {
     auto* p = open<TReportProduct18_f>("MReportProduct18");
     EXPECT_EQ(cards(p), (QStringList{"P1", "P2", "P3"}));
     EXPECT_EQ(find(p, 0, QStringLiteral("콜")), QStringList{"P1"});      // name
-    EXPECT_EQ(find(p, 0, QStringLiteral("1.5l")), QStringList{"P2"});    // spec, any case
+    EXPECT_EQ(find(p, 0, QStringLiteral("1.5l")), QStringList{"P2"});    // size, any case
     EXPECT_EQ(find(p, 0, QStringLiteral("O'Neil")), QStringList{"P3"});  // a quote
     EXPECT_EQ(find(p, 0, QStringLiteral("100%")), QStringList{"P3"});    // a percent sign
     EXPECT_EQ(find(p, 0, QStringLiteral("0%")), QStringList{"P3"});

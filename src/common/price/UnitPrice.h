@@ -73,7 +73,7 @@ class PriceService {
     std::optional<HistoryLine> previousLine(int cuNo, int prNo, Side side) const;
     // The twenty latest lines of a product on a side, of one customer when cuNo is given.
     std::vector<HistoryLine> productHistory(int prNo, Side side, std::optional<int> cuNo) const;
-    // The twenty latest lines of a side whose name or specification copy contains the text, of
+    // The twenty latest lines of a side whose name or size (규격) copy contains the text, of
     // one customer when cuNo is given.
     std::vector<HistoryLine> history(const QString& text, Side side, std::optional<int> cuNo) const;
 
