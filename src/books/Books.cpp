@@ -437,10 +437,7 @@ void TBooks_f::ac_delExecute() {
 }
 
 TPrintStyle& TBooks_f::printStyle() const {
-    static TPrintStyle fallback =
-        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
-                              QStringLiteral("NanumGothic"));
-    return main_f ? main_f->dxPrintSM1StyleLand : fallback;
+    return landscapePrintStyle();
 }
 
 void TBooks_f::ac_printExecute() {

@@ -508,10 +508,7 @@ void TExpenseManagement_f::ac_edtExecute() {
 }
 
 void TExpenseManagement_f::ac_printExecute() {
-    static TPrintStyle fallback =
-        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
-                              QStringLiteral("NanumGothic"));
-    TPrintStyle& style = main_f ? main_f->dxPrintSM1StyleLand : fallback;
+    TPrintStyle& style = landscapePrintStyle();
     const ui::GridData& g = boGrid1->data();
     const QString name =
         bo_SelLine >= 0 && bo_SelLine < g.recordCount() ? g.text(bo_SelLine, c1Name) : QString();

@@ -928,10 +928,7 @@ void Tcustomer_f::btn_inoutClick() {
 }
 
 TPrintStyle& Tcustomer_f::printStyle() const {
-    static TPrintStyle fallback =
-        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
-                              QStringLiteral("NanumGothic"));
-    return main_f ? main_f->dxPrintSM1StyleLand : fallback;
+    return landscapePrintStyle();
 }
 
 print::PrintedDocument Tcustomer_f::listDocument() const {

@@ -678,10 +678,7 @@ void TEmployee_f::ad_EmployeeMergeExecute() {
 }
 
 TPrintStyle& TEmployee_f::printStyle() const {
-    static TPrintStyle fallback =
-        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
-                              QStringLiteral("NanumGothic"));
-    return main_f ? main_f->dxPrintSM1StyleLand : fallback;
+    return landscapePrintStyle();
 }
 
 print::PrintedDocument TEmployee_f::listDocument() const {

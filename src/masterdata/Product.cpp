@@ -868,10 +868,7 @@ void TProduct_f::applyProductGroup(const ProductGroupPick& pick) {
 }
 
 TPrintStyle& TProduct_f::printStyle() const {
-    static TPrintStyle fallback =
-        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
-                              QStringLiteral("NanumGothic"));
-    return main_f ? main_f->dxPrintSM1StyleLand : fallback;
+    return landscapePrintStyle();
 }
 
 print::PrintedDocument TProduct_f::listDocument() const {

@@ -409,7 +409,7 @@ void TProductGroup_f::ac_printExecute() {
         return;
     }
     if (!main_f) return;
-    printpreview::GridPrint(pbGrid1->data(), main_f->dxPrintSM1StyleLand,
+    printpreview::GridPrint(pbGrid1->data(), landscapePrintStyle(),
                             QStringLiteral("품목 분류 LIST"),
                             settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
 }

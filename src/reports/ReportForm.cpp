@@ -69,13 +69,6 @@ QString rightTrimmed(QString s) {
     return s;
 }
 
-TPrintStyle& landscapeStyle() {
-    if (main_f) return main_f->dxPrintSM1StyleLand;
-    static TPrintStyle own = TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"),
-                                                   QPageLayout::Landscape, QStringLiteral("굴림"));
-    return own;
-}
-
 }  // namespace
 
 const ui::CellStyle* sharedStyle(const QString& name) {
@@ -529,7 +522,7 @@ void ReportForm::ac_printExecute() {
     // Without a card the subject line has nothing to name: refused as 조회 refuses.
     if (!subjectChosen()) return;
     const QStringList lines = printTitle(titleLines(), startText(), endText()).split(QChar(13));
-    printpreview::GridPrint(cxGrid1->data(), landscapeStyle(), lab_title->text(),
+    printpreview::GridPrint(cxGrid1->data(), landscapePrintStyle(), lab_title->text(),
                             setting("my_name"), lines, this);
 }
 

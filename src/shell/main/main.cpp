@@ -633,3 +633,11 @@ const ui::NumberFormat& Tmain_f::decimalsFormat(const QString& decimals) const {
     if (d == QLatin1String("3")) return format_3;
     return format_0;
 }
+
+TPrintStyle& landscapePrintStyle() {
+    if (main_f) return main_f->dxPrintSM1StyleLand;
+    static TPrintStyle own =
+        TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"), QPageLayout::Landscape,
+                              QStringLiteral("NanumGothic"));
+    return own;
+}

@@ -171,3 +171,7 @@ class Tmain_f : public QMainWindow, public TProgramState {
 };
 
 extern Tmain_f* main_f;
+
+// The main window's landscape print style, which the user's page settings change; a standard one
+// while there is no main window (a window driven on its own).
+TPrintStyle& landscapePrintStyle();
