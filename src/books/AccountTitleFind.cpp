@@ -104,7 +104,7 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
     connect(acChoice, &QPushButton::clicked, this, &TAccountTitleFind_f::ChooseCashItem);
     connect(acExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(afGrid1->treeView(), &QTreeView::clicked, this, &TAccountTitleFind_f::ChooseCashItem);
-    afGrid1->treeView()->installEventFilter(this);
+    gridcolumns::onEnter(afGrid1, [this] { ChooseCashItem(); });
 }
 
 TAccountTitleFind_f::~TAccountTitleFind_f() {
@@ -121,17 +121,6 @@ void TAccountTitleFind_f::showEvent(QShowEvent* e) {
         shown_ = true;
         FormShow();
     }
-}
-
-bool TAccountTitleFind_f::eventFilter(QObject* o, QEvent* e) {
-    if (o == afGrid1->treeView() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            ChooseCashItem();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TAccountTitleFind_f::FormShow() {

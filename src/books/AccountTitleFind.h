@@ -48,7 +48,6 @@ class TAccountTitleFind_f : public QDialog, public lookup::SearchTextInput {
 
   protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void FillCashItems(const std::vector<AccountTitlePick>& rows);

@@ -78,7 +78,7 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
     connect(acChoice, &QPushButton::clicked, this, &TBooksFind_f::acChoiceExecute);
     connect(acExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(bfGrid1->treeView(), &QTreeView::clicked, this, &TBooksFind_f::acChoiceExecute);
-    bfGrid1->treeView()->installEventFilter(this);
+    gridcolumns::onEnter(bfGrid1, [this] { acChoiceExecute(); });
 }
 
 TBooksFind_f::~TBooksFind_f() {
@@ -95,17 +95,6 @@ void TBooksFind_f::showEvent(QShowEvent* e) {
         shown_ = true;
         FormShow();
     }
-}
-
-bool TBooksFind_f::eventFilter(QObject* o, QEvent* e) {
-    if (o == bfGrid1->treeView() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            acChoiceExecute();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TBooksFind_f::FormShow() {

@@ -40,7 +40,6 @@ class TBooksFind_f : public QDialog, public lookup::SearchTextInput {
 
   protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void fill(const std::vector<books::BookRow>& rows);

@@ -124,7 +124,7 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : QDialog(parent) {
     connect(btn_choice, &QPushButton::clicked, this, &TCustomerFind_f::ChooseCustomer);
     connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(cfGrid1->treeView(), &QTreeView::clicked, this, &TCustomerFind_f::ChooseCustomer);
-    cfGrid1->treeView()->installEventFilter(this);
+    gridcolumns::onEnter(cfGrid1, [this] { ChooseCustomer(); });
 }
 
 TCustomerFind_f::~TCustomerFind_f() {
@@ -141,17 +141,6 @@ void TCustomerFind_f::showEvent(QShowEvent* e) {
         shown_ = true;
         FormShow();
     }
-}
-
-bool TCustomerFind_f::eventFilter(QObject* o, QEvent* e) {
-    if (o == cfGrid1->treeView() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            ChooseCustomer();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TCustomerFind_f::FormShow() {

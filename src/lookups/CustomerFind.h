@@ -49,7 +49,6 @@ class TCustomerFind_f : public QDialog, public lookup::SearchTextInput {
 
   protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void fill(const std::vector<customerlookup::Row>& rows);

@@ -71,7 +71,7 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : QDialog(parent) {
     connect(btn_choice, &QPushButton::clicked, this, &TEmployeeFind_f::ChooseEmployee);
     connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(pfGrid1->treeView(), &QTreeView::clicked, this, &TEmployeeFind_f::ChooseEmployee);
-    pfGrid1->treeView()->installEventFilter(this);
+    gridcolumns::onEnter(pfGrid1, [this] { ChooseEmployee(); });
 }
 
 TEmployeeFind_f::~TEmployeeFind_f() {
@@ -88,17 +88,6 @@ void TEmployeeFind_f::showEvent(QShowEvent* e) {
         shown_ = true;
         FormShow();
     }
-}
-
-bool TEmployeeFind_f::eventFilter(QObject* o, QEvent* e) {
-    if (o == pfGrid1->treeView() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            ChooseEmployee();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TEmployeeFind_f::FormShow() {

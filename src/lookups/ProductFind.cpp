@@ -101,7 +101,7 @@ TProductFind_f::TProductFind_f(QWidget* parent) : QDialog(parent) {
     connect(btn_choice, &QPushButton::clicked, this, &TProductFind_f::ChooseProduct);
     connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(pfGrid1->treeView(), &QTreeView::clicked, this, &TProductFind_f::ChooseProduct);
-    pfGrid1->treeView()->installEventFilter(this);
+    gridcolumns::onEnter(pfGrid1, [this] { ChooseProduct(); });
 }
 
 TProductFind_f::~TProductFind_f() {
@@ -118,17 +118,6 @@ void TProductFind_f::showEvent(QShowEvent* e) {
         shown_ = true;
         FormShow();
     }
-}
-
-bool TProductFind_f::eventFilter(QObject* o, QEvent* e) {
-    if (o == pfGrid1->treeView() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            ChooseProduct();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TProductFind_f::FormShow() {

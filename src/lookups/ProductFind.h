@@ -45,7 +45,6 @@ class TProductFind_f : public QDialog, public lookup::SearchTextInput {
 
   protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void fill(std::vector<masterdata::ProductRow> rows);

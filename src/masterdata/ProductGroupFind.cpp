@@ -59,7 +59,7 @@ TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : QDialog(parent) {
     connect(edt_find, &QLineEdit::returnPressed, this, &TProductGroupFind_f::btn_findClick);
     connect(pfGrid1->treeView(), &QTreeView::clicked, this,
             [this](const QModelIndex&) { ChooseProductGroup(); });
-    pfGrid1->treeView()->installEventFilter(this);
+    gridcolumns::onEnter(pfGrid1, [this] { ChooseProductGroup(); });
 }
 
 TProductGroupFind_f::~TProductGroupFind_f() {
@@ -76,17 +76,6 @@ void TProductGroupFind_f::showEvent(QShowEvent* e) {
         shown_ = true;
         FormShow();
     }
-}
-
-bool TProductGroupFind_f::eventFilter(QObject* o, QEvent* e) {
-    if (o == pfGrid1->treeView() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            ChooseProductGroup();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TProductGroupFind_f::FormShow() {

@@ -38,7 +38,6 @@ class TProductGroupFind_f : public QDialog, public lookup::SearchTextInput {
 
   protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void fill(const std::vector<masterdata::ProductGroupRow>& rows);

@@ -1,6 +1,8 @@
 #include "common/grid/GridColumns.h"
 
+#include <QKeyEvent>
 #include <QMenu>
+#include <QTreeView>
 
 #include "common/grid/GridLayout.h"
 #include "platform/ui/GridData.h"
@@ -45,6 +47,34 @@ QMenu* layoutMenu(QWidget* parent, ui::GridView* view, const QString& layoutName
                     [layoutName] { gridlayout::SettingOriginal(layoutName); });
     view->setContextMenu(menu);
     return menu;
+}
+
+namespace {
+
+class EnterFilter : public QObject {
+  public:
+    EnterFilter(QObject* parent, std::function<void()> act)
+        : QObject(parent), act_(std::move(act)) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                act_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+  private:
+    std::function<void()> act_;
+};
+
+}  // namespace
+
+void onEnter(ui::GridView* view, std::function<void()> act) {
+    QTreeView* tv = view->treeView();
+    tv->installEventFilter(new EnterFilter(tv, std::move(act)));
 }
 
 }  // namespace gridcolumns
