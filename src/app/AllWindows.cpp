@@ -1,6 +1,7 @@
 #include "app/AllWindows.h"
 
 #include "books/WindowList.h"
+#include "deals/WindowList.h"
 #include "lookups/WindowList.h"
 #include "masterdata/WindowList.h"
 #include "reports/WindowList.h"
@@ -10,6 +11,7 @@ void registerAllWindows() {
     shell::registerWindows();
     masterdata::registerWindows();
     lookups::registerWindows();
+    deals::registerWindows();
     books::registerWindows();
     reports::registerWindows();
 }

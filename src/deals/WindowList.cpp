@@ -1,0 +1,15 @@
+// The windows of the deals that the menus and other windows open by class name.
+
+#include "deals/WindowList.h"
+
+#include "common/window/WindowRegistry.h"
+
+namespace deals {
+
+void registerWindows() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+}
+
+}  // namespace deals
