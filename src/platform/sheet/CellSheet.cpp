@@ -2,11 +2,14 @@
 
 #include <xlsxwriter.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <stdexcept>
+
+#include "platform/os/OpenFile.h"
 
 namespace sheet {
 
@@ -92,6 +95,20 @@ void writeCells(const QString& path, const QString& sheetName, const std::vector
             }
         }
     });
+}
+
+QString handToUser(const QString& title, const std::vector<CellRow>& rows) {
+    const QString folder = QDir::tempPath() + QStringLiteral("/quorvan-sheets");
+    QDir().mkpath(folder);
+    QString path = folder + u'/' + title + QStringLiteral(".xlsx");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + u'/' + title + QStringLiteral(" (%1).xlsx").arg(n);
+    QString sheetName = title.left(31);
+    for (const QChar bad : {u'/', u'\\', u'?', u'*', u'[', u']', u':'})
+        sheetName.replace(bad, u' ');
+    writeCells(path, sheetName, rows);
+    os::openFile(path);
+    return path;
 }
 
 }  // namespace sheet

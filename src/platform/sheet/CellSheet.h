@@ -24,4 +24,10 @@ void writeCells(const QString& path, const QString& sheetName, const std::vector
 // temporary file is removed on any failure. Throws std::runtime_error with a Korean message.
 void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>& fill);
 
+// Hands rows to the user as a new workbook: writes them to a fresh file in a folder of its own
+// under the temporary folder, named after the title, and opens it with the program the desktop
+// associates with .xlsx, where the user edits and saves it wherever he likes. Returns the file.
+// Throws std::runtime_error with a Korean message when the file cannot be written.
+QString handToUser(const QString& title, const std::vector<CellRow>& rows);
+
 }  // namespace sheet

@@ -97,6 +97,7 @@ bool XlsxReader::open(const QString& path) {
     targets_.clear();
     shared_.clear();
     styleFormats_.clear();
+    active_ = 0;
     const QString notBook = QStringLiteral("%1 은(는) 엑셀 통합 문서(.xlsx)가 아닙니다.").arg(path);
     QByteArray wb, rels;
     if (!readEntry(QStringLiteral("xl/workbook.xml"), &wb) ||
@@ -123,6 +124,8 @@ bool XlsxReader::open(const QString& path) {
             if (x.name() == QLatin1String("workbookPr")) {
                 const auto v = x.attributes().value(QLatin1String("date1904"));
                 date1904_ = v == QLatin1String("1") || v == QLatin1String("true");
+            } else if (x.name() == QLatin1String("workbookView")) {
+                active_ = x.attributes().value(QLatin1String("activeTab")).toInt();
             } else if (x.name() == QLatin1String("sheet")) {
                 QString rid;
                 for (const auto& a : x.attributes())
@@ -135,6 +138,7 @@ bool XlsxReader::open(const QString& path) {
             error_ = notBook;
             return false;
         }
+        if (active_ < 0 || active_ >= names_.size()) active_ = 0;
     }
     QByteArray ss;
     if (readEntry(QStringLiteral("xl/sharedStrings.xml"), &ss)) {

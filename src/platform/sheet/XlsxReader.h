@@ -30,6 +30,8 @@ class XlsxReader {
     QString error() const { return error_; }
     QStringList sheetNames() const { return names_; }
     bool date1904() const { return date1904_; }
+    // The sheet shown when the workbook was saved (its first sheet when it names none).
+    int activeSheet() const { return active_; }
     // Reads one sheet by its position; an empty sheet on failure with error() set.
     XlsxSheet sheet(int index = 0);
 
@@ -40,6 +42,7 @@ class XlsxReader {
     QStringList shared_;
     std::vector<QString> styleFormats_;  // by cell style index
     bool date1904_ = false;
+    int active_ = 0;
 };
 
 }  // namespace sheet
