@@ -84,6 +84,19 @@ int GridData::appendRecord() {
     return count_ - 1;
 }
 
+void GridData::removeRecord(int row) {
+    if (row < 0 || row >= count_) return;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (columns_[c].numeric)
+            store_[c].nums.erase(store_[c].nums.begin() + row);
+        else
+            store_[c].texts.erase(store_[c].texts.begin() + row);
+    }
+    rowChanged_.erase(rowChanged_.begin() + row);
+    --count_;
+    refresh();
+}
+
 void GridData::putValue(int row, int column, const QVariant& v) {
     if (columns_[column].numeric) {
         bool ok = false;

@@ -113,6 +113,8 @@ class GridData {
     int recordCount() const { return count_; }
     void setRecordCount(int n);
     int appendRecord();
+    // Removes one record; the records after it move up by one.
+    void removeRecord(int row);
     void setValue(int row, int column, const QVariant& v);
     void setNumber(int row, int column, double v);
     void setText(int row, int column, const QString& v);
