@@ -1,0 +1,93 @@
+#include "masterdata/MasterExport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
+#include "platform/ui/MessageBox.h"
+
+namespace masterdata {
+
+QString exceldataFolder() {
+    return userini::home() + QStringLiteral("/exceldata");
+}
+
+QStringList templateHeaders(const masterimport::Profile& profile) {
+    QStringList out;
+    for (const masterimport::Column& c : profile.columns) {
+        QString h = c.caption;
+        if (c.kind != masterimport::ValueKind::Text) h += QStringLiteral(" (값이 없으면 0 입력)");
+        if (!c.letters.isEmpty()) h += QStringLiteral(" (%1)").arg(c.letters.join(u','));
+        out << h;
+    }
+    return out;
+}
+
+QString ensureTemplate(const masterimport::Profile& profile) {
+    const QString path = exceldataFolder() + u'/' + profile.templateFile;
+    if (!QFileInfo::exists(path)) {
+        QDir().mkpath(exceldataFolder());
+        sheet::CellRow header;
+        for (const QString& h : templateHeaders(profile)) header.push_back(h);
+        sheet::writeCells(path, profile.loadObject, {header});
+    }
+    return path;
+}
+
+std::vector<sheet::CellRow> productSheet(const std::vector<ProductRow>& rows,
+                                         const QStringList& priceCaptions) {
+    std::vector<sheet::CellRow> out;
+    out.reserve(rows.size() + 1);
+    sheet::CellRow h = {QStringLiteral("코드"), QStringLiteral("품명"), QStringLiteral("규격"),
+                        QStringLiteral("단위"), QStringLiteral("입고가")};
+    for (int i = 0; i < 6; ++i) h.push_back(priceCaptions.value(i));
+    for (const char* t :
+         {"기초재고", "기초재고단가", "적정재고", "과세구분 포함:I, 별도:O, 계산안함:N", "메모",
+          "분류코드", "분류명", "현재고"})
+        h.push_back(QString::fromUtf8(t));
+    out.push_back(std::move(h));
+    for (const ProductRow& r : rows) {
+        sheet::CellRow line = {r.code, r.name, r.gukuk, r.danwi, r.prices.in.toDouble()};
+        for (const auto& p : r.prices.out) line.push_back(p.toDouble());
+        line.push_back(r.su.toDouble());
+        line.push_back(r.baseprice.toDouble());
+        line.push_back(r.safesu.toDouble());
+        line.push_back(r.tex);
+        line.push_back(r.memo);
+        line.push_back(r.pbCode);  // an empty text cell for a product without a group
+        line.push_back(r.pbName);
+        line.push_back(r.nowsu.toDouble());
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+std::vector<sheet::CellRow> productGroupSheet(const std::vector<ProductGroupRow>& rows) {
+    std::vector<sheet::CellRow> out = {{QStringLiteral("코드"), QStringLiteral("분류명")}};
+    for (const ProductGroupRow& r : rows) out.push_back({r.code, r.name});
+    return out;
+}
+
+std::vector<sheet::CellRow> accountTitleSheet(const std::vector<AccountTitleRow>& rows) {
+    std::vector<sheet::CellRow> out = {
+        {QStringLiteral("코드"), QStringLiteral("항목"), QStringLiteral("기초금액")}};
+    for (const AccountTitleRow& r : rows) out.push_back({r.code, r.gwamok, r.won});
+    return out;
+}
+
+bool exportForImport(const QString& title, const std::vector<sheet::CellRow>& rows) {
+    if (programState().permission_report == u"N") {
+        ui::error(QStringLiteral("출력 권한이 없습니다."));
+        return false;
+    }
+    try {
+        sheet::handToUser(title, rows);
+    } catch (const std::exception& e) {
+        ui::error(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace masterdata

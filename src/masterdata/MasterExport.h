@@ -1,0 +1,37 @@
+#pragma once
+// The master lists in the layout the spreadsheet imports read back (products, product groups,
+// cash-book items), and the import templates: a header row over the layout's columns, made in
+// the installation's exceldata folder when it is missing there.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "masterdata/AccountTitleStore.h"
+#include "masterdata/MasterImport.h"
+#include "masterdata/ProductGroupStore.h"
+#include "masterdata/ProductStore.h"
+#include "platform/sheet/CellSheet.h"
+
+namespace masterdata {
+
+// <installation>/exceldata, where the templates lie and the open-file dialog starts.
+QString exceldataFolder();
+// The template of a profile, written (header row only) when it does not exist yet.
+QString ensureTemplate(const masterimport::Profile& profile);
+// The header row of a template: the layout's captions, numeric ones with their rule.
+QStringList templateHeaders(const masterimport::Profile& profile);
+
+// Products: 19 columns, the first 17 the import layout; priceCaptions are the six grade
+// captions of the settings row (ki_price_a .. ki_price_f).
+std::vector<sheet::CellRow> productSheet(const std::vector<ProductRow>& rows,
+                                         const QStringList& priceCaptions);
+std::vector<sheet::CellRow> productGroupSheet(const std::vector<ProductGroupRow>& rows);
+std::vector<sheet::CellRow> accountTitleSheet(const std::vector<AccountTitleRow>& rows);
+
+// The command 가져오기용 of a list window: refused without the report right ("출력 권한이
+// 없습니다."), else the rows handed to the user as a new workbook titled with the window's title.
+// A failure is shown in Korean. True when the workbook was handed over.
+bool exportForImport(const QString& title, const std::vector<sheet::CellRow>& rows);
+
+}  // namespace masterdata
