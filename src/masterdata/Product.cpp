@@ -27,6 +27,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
+#include "masterdata/MasterExport.h"
 #include "masterdata/ProductDeleteMSG.h"
 #include "masterdata/ProductGroup.h"
 #include "masterdata/ProductGroupFind.h"
@@ -150,8 +151,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     auto* excel = new QMenu(btn_excel);
     QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
     exportMenu->addAction(QStringLiteral("화면"), this, &TProduct_f::ac_excelscreenExecute);
-    // The export in the import layout comes with the spreadsheet import.
-    exportMenu->addAction(QStringLiteral("가져오기용"))->setEnabled(false);
+    exportMenu->addAction(QStringLiteral("가져오기용"), this, &TProduct_f::ac_excelexportExecute);
     excel->addAction(QStringLiteral("가져오기"), this, [this] {
         if (runByName(QStringLiteral("Tproduct_import_f"), this)) List_All();
     });
@@ -501,6 +501,7 @@ void TProduct_f::setRow(int rec, const ProductRow& p) {
 }
 
 void TProduct_f::fill(const std::vector<ProductRow>& rows) {
+    listed_ = rows;
     ui::GridData& g = prGrid1->data();
     g.beginUpdate();
     g.setRecordCount(0);
@@ -892,4 +893,11 @@ void TProduct_f::ac_excelscreenExecute() {
         return;
     }
     gridexport::GridExcelExport(prGrid1->data(), QStringLiteral("품목관리"));
+}
+
+void TProduct_f::ac_excelexportExecute() {
+    QStringList captions;
+    for (const QString& k : kPriceSettings) captions << settingsrow::text(dbmdl_f, k);
+    masterdata::exportForImport(QStringLiteral("품목관리"),
+                                masterdata::productSheet(listed_, captions));
 }

@@ -77,6 +77,8 @@ class TProduct_f : public QDialog, public ProductGroupTarget {
     void ac_ProductMergeExecute();
     void ac_printExecute();
     void ac_excelscreenExecute();
+    // 가져오기용: the listed products in the import layout.
+    void ac_excelexportExecute();
     void ac_BunryuClearExecute();
     // The group finder with the tag "product" and a search text.
     void openGroupFinder(const QString& text);
@@ -118,6 +120,7 @@ class TProduct_f : public QDialog, public ProductGroupTarget {
     QList<QLineEdit*> textBoxes() const;
 
     masterdata::ProductStore store_;
+    std::vector<masterdata::ProductRow> listed_;  // as the list query last read them
     masterentry::MasterEntry entry_;
     lookup::TargetRegistration<ProductGroupTarget> groupTarget_;
     bool shown_ = false;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
@@ -20,6 +21,8 @@
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
 #include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
+#include "masterdata/MasterExport.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
@@ -62,8 +65,20 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     ac_print = button(this, "ac_print", QStringLiteral("출력"));
     btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
     auto* excel = new QMenu(btn_excel);
-    excel->addMenu(QStringLiteral("내보내기"))
-        ->addAction(QStringLiteral("화면"), this, &TProductGroup_f::ac_excelscreenExecute);
+    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
+    exportMenu->addAction(QStringLiteral("화면"), this, &TProductGroup_f::ac_excelscreenExecute);
+    exportMenu->addAction(QStringLiteral("가져오기용"), this,
+                          &TProductGroup_f::ac_excelexportExecute);
+    excel->addAction(QStringLiteral("가져오기"), this, [this] {
+        const windows::Registration* r = windows::find(QStringLiteral("TProductGroupImport_f"));
+        if (!r) return;
+        std::unique_ptr<QWidget> w(r->create(this));
+        r->setInstance(w.get());
+        ui::runModal(static_cast<QDialog*>(w.get()));
+        if (r->instance() == w.get()) r->setInstance(nullptr);
+        w.reset();
+        List_All();
+    });
     btn_excel->setMenu(excel);
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
     for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
@@ -200,6 +215,7 @@ void TProductGroup_f::setRow(int rec, const ProductGroupRow& r) {
 }
 
 void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
+    listed_ = rows;
     ui::GridData& g = pbGrid1->data();
     g.beginUpdate();
     g.setRecordCount(0);
@@ -420,4 +436,9 @@ void TProductGroup_f::ac_excelscreenExecute() {
         return;
     }
     gridexport::GridExcelExport(pbGrid1->data(), QStringLiteral("품목 분류 LIST"));
+}
+
+void TProductGroup_f::ac_excelexportExecute() {
+    masterdata::exportForImport(QStringLiteral("품목 분류 관리"),
+                                masterdata::productGroupSheet(listed_));
 }

@@ -50,6 +50,8 @@ class TProductGroup_f : public QDialog {
     void ac_cncExecute();
     void ac_printExecute();
     void ac_excelscreenExecute();
+    // 가져오기용: the listed groups in the import layout.
+    void ac_excelexportExecute();
 
     void Comp_Enabled_True();
     void Comp_Enabled_False();
@@ -72,6 +74,7 @@ class TProductGroup_f : public QDialog {
     void removeRecord(int record);
 
     masterdata::ProductGroupStore store_;
+    std::vector<masterdata::ProductGroupRow> listed_;  // as the list query last read them
     masterentry::MasterEntry entry_;
     bool shown_ = false;
 };

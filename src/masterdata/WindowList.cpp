@@ -3,11 +3,13 @@
 #include "masterdata/WindowList.h"
 
 #include "common/window/WindowRegistry.h"
+#include "masterdata/AccountTitle.h"
 #include "masterdata/Customer.h"
 #include "masterdata/CustomerDeleteMSG.h"
 #include "masterdata/Employee.h"
 #include "masterdata/EmployeeDeleteMSG.h"
 #include "masterdata/EmployeeMerge.h"
+#include "masterdata/MasterImportWindow.h"
 #include "masterdata/Product.h"
 #include "masterdata/ProductDeleteMSG.h"
 #include "masterdata/ProductGroup.h"
@@ -31,6 +33,11 @@ void registerWindows() {
     registerModal<TProductMerge_f>(ProductMerge_f);
     registerModal<TProductGroup_f>(ProductGroup_f);
     registerModal<TProductGroupFind_f>(ProductGroupFind_f);
+    registerModal<Tcustomer_import_f>(customer_import_f);
+    registerModal<Tproduct_import_f>(product_import_f);
+    registerModal<TProductGroupImport_f>(ProductGroupImport_f);
+    registerModal<TAccountTitleImport_f>(AccountTitleImport_f);
+    registerModal<TAccountTitle_f>(AccountTitle_f);
 }
 
 }  // namespace masterdata

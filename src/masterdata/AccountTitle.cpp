@@ -1,0 +1,445 @@
+#include "masterdata/AccountTitle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/PrintPreview.h"
+#include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
+#include "masterdata/MasterExport.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
+
+TAccountTitle_f* AccountTitle_f = nullptr;
+
+using masterdata::AccountTitleRow;
+using masterentry::Mode;
+
+namespace {
+
+const QString kLayoutName = QStringLiteral("AccountTitle");
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+TAccountTitle_f::TAccountTitle_f(QWidget* parent)
+    : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f) {
+    setObjectName(QStringLiteral("AccountTitle_f"));
+    AccountTitle_f = this;
+    setWindowTitle(QStringLiteral("금전출납 항목 관리"));
+    resize(760, 540);
+    auto* root = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    lab_title = new QLabel(QStringLiteral("금전출납 항목 관리"), this);
+    lab_title->setObjectName(QStringLiteral("lab_title"));
+    QFont tf = lab_title->font();
+    tf.setBold(true);
+    tf.setPixelSize(18);
+    lab_title->setFont(tf);
+    top->addWidget(lab_title);
+    top->addStretch();
+    ac_print = button(this, "ac_print", QStringLiteral("출력"));
+    btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
+    auto* excel = new QMenu(btn_excel);
+    excel->setObjectName(QStringLiteral("Popup_excel"));
+    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
+    exportMenu->addAction(QStringLiteral("화면"), this, &TAccountTitle_f::ac_excelscreenExecute);
+    exportMenu->addAction(QStringLiteral("가져오기용"), this,
+                          &TAccountTitle_f::ac_excelexportExecute);
+    excel->addAction(QStringLiteral("가져오기"), this, &TAccountTitle_f::ac_excelimportExecute);
+    btn_excel->setMenu(excel);
+    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
+    for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
+    root->addLayout(top);
+
+    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
+    auto* hf = new QHBoxLayout(gFind);
+    edt_find = new QLineEdit(gFind);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    cmb_find = new QComboBox(gFind);
+    cmb_find->setObjectName(QStringLiteral("cmb_find"));
+    cmb_find->addItems({QStringLiteral("항목으로"), QStringLiteral("코드로")});
+    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
+    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
+    hf->addWidget(edt_find, 1);
+    hf->addWidget(cmb_find);
+    hf->addWidget(btn_find);
+    hf->addWidget(btn_all);
+    root->addWidget(gFind);
+
+    auto* body = new QHBoxLayout;
+    acGrid1 = new ui::GridView(this);
+    acGrid1->setObjectName(QStringLiteral("acGrid1"));
+    ui::GridData& g = acGrid1->data();
+    colNo = gridcolumns::hiddenKey(g, "acGrid1TV1no");
+    colCode = gridcolumns::shown(g, "acGrid1TV1code", QStringLiteral("코드"), 90);
+    colGwamok = gridcolumns::shown(g, "acGrid1TV1gwamok", QStringLiteral("항목"), 180);
+    colWon = gridcolumns::shown(g, "acGrid1TV1WON", QStringLiteral("기초금액"), 110);
+    g.column(colWon).numeric = true;
+    g.column(colWon).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    g.column(colWon).format =
+        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    g.setFooterSummaries({ui::SummaryItem{colGwamok, ui::SummaryKind::Count,
+                                          ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0),
+                                          false, QStringLiteral("Count=")},
+                          ui::SummaryItem{colWon, ui::SummaryKind::Sum,
+                                          ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0)}});
+    acGrid1->setShowIndicator(true);
+    acGrid1->setShowGroupByBox(false);
+    acGrid1->setShowFooter(true);
+    acGrid1->applyArrangement();
+    gridcolumns::layoutMenu(this, acGrid1, kLayoutName);
+    body->addWidget(acGrid1, 1);
+
+    auto* panel = new QWidget(this);
+    auto* form = new QGridLayout(panel);
+    edt_code = new QLineEdit(panel);
+    edt_code->setObjectName(QStringLiteral("edt_code"));
+    edt_code->setMaxLength(20);
+    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
+    chb_fill->setObjectName(QStringLiteral("chb_fill"));
+    chb_fill->setChecked(true);
+    edt_gwamok = new QLineEdit(panel);
+    edt_gwamok->setObjectName(QStringLiteral("edt_gwamok"));
+    edt_gwamok->setMaxLength(20);
+    ced_won = new ui::MoneyBox(panel);
+    ced_won->setObjectName(QStringLiteral("ced_won"));
+    form->addWidget(new QLabel(QStringLiteral("* 코드"), panel), 0, 0);
+    form->addWidget(edt_code, 0, 1);
+    form->addWidget(chb_fill, 0, 2);
+    form->addWidget(new QLabel(QStringLiteral("* 항목"), panel), 1, 0);
+    form->addWidget(edt_gwamok, 1, 1, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("기초금액"), panel), 2, 0);
+    form->addWidget(ced_won, 2, 1, 1, 2);
+    form->setRowStretch(3, 1);
+    body->addWidget(panel);
+
+    auto* side = new QVBoxLayout;
+    ac_new = button(this, "ac_new", QStringLiteral("등록"));
+    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
+    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
+    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
+    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
+    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
+                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
+                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
+    for (auto [b, k] : keys) {
+        b->setShortcut(QKeySequence(k));
+        side->addWidget(b);
+    }
+    side->addStretch();
+    body->addLayout(side);
+    root->addLayout(body, 1);
+
+    connect(ac_new, &QPushButton::clicked, this, &TAccountTitle_f::ac_newExecute);
+    connect(ac_edt, &QPushButton::clicked, this, &TAccountTitle_f::ac_edtExecute);
+    connect(ac_sav, &QPushButton::clicked, this, &TAccountTitle_f::ac_savExecute);
+    connect(ac_del, &QPushButton::clicked, this, &TAccountTitle_f::ac_delExecute);
+    connect(ac_cnc, &QPushButton::clicked, this, &TAccountTitle_f::ac_cncExecute);
+    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ac_print, &QPushButton::clicked, this, &TAccountTitle_f::ac_printExecute);
+    connect(btn_find, &QPushButton::clicked, this, &TAccountTitle_f::List_Find);
+    connect(btn_all, &QPushButton::clicked, this, &TAccountTitle_f::List_All);
+    connect(edt_find, &QLineEdit::returnPressed, this, &TAccountTitle_f::List_Find);
+    connect(acGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        if (acGrid1->currentRecord() >= 0) acGrid1CellClick(acGrid1->currentRecord());
+    });
+    connect(acGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (acGrid1->currentRecord() >= 0) ac_edtExecute();
+    });
+    for (QWidget* w : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_gwamok),
+                       static_cast<QWidget*>(ced_won)})
+        w->installEventFilter(this);
+}
+
+TAccountTitle_f::~TAccountTitle_f() {
+    if (AccountTitle_f == this) AccountTitle_f = nullptr;
+}
+
+void TAccountTitle_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+bool TAccountTitle_f::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TAccountTitle_f::FormShow() {
+    iporsu = QStringLiteral("i");
+    edt_find->clear();
+    cmb_find->setCurrentIndex(0);
+    setEditors(false);
+    clear();
+    setMode(Mode::Idle);
+    List_All();
+}
+
+void TAccountTitle_f::setMode(Mode m) {
+    entry_.setMode(m);
+    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
+}
+
+void TAccountTitle_f::setEditors(bool on) {
+    edt_code->setReadOnly(!on);
+    edt_gwamok->setReadOnly(!on);
+    ced_won->setReadOnly(!on);
+}
+
+void TAccountTitle_f::clear() {
+    no = 0;
+    edt_code->clear();
+    edt_gwamok->clear();
+    ced_won->setValue(money::Won(0));
+}
+
+void TAccountTitle_f::setRow(int rec, const AccountTitleRow& r) {
+    ui::GridData& g = acGrid1->data();
+    g.setNumber(rec, colNo, r.no);
+    g.setText(rec, colCode, r.code);
+    g.setText(rec, colGwamok, r.gwamok);
+    g.setNumber(rec, colWon, money::Won::fromDouble(r.won).toDouble());
+}
+
+void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
+    listed_ = rows;
+    ui::GridData& g = acGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const auto& r : rows) setRow(g.appendRecord(), r);
+    g.endUpdate();
+}
+
+void TAccountTitle_f::List_All() {
+    orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
+    try {
+        fill(store_.list(orderbykey));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+void TAccountTitle_f::List_Find() {
+    orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
+    try {
+        fill(store_.list(orderbykey, edt_find->text(),
+                         cmb_find->currentIndex() == 1 ? masterdata::AccountTitleSearch::Code
+                                                       : masterdata::AccountTitleSearch::Name));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+}
+
+void TAccountTitle_f::acGrid1CellClick(int record) {
+    const ui::GridData& g = acGrid1->data();
+    if (record < 0 || record >= g.recordCount()) return;
+    ac_SelLine = record;
+    no = int(g.number(record, colNo));
+    code = g.text(record, colCode);
+    try {
+        if (const auto r = store_.read(no)) {
+            edt_code->setText(r->code);
+            edt_gwamok->setText(r->gwamok);
+            ced_won->setValue(money::Won::fromDouble(r->won));
+        }
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    }
+    setEditors(false);
+    setMode(Mode::Selected);
+}
+
+void TAccountTitle_f::ac_newExecute() {
+    iporsu = QStringLiteral("i");
+    setEditors(true);
+    clear();
+    setMode(Mode::New);
+    const ui::GridData& g = acGrid1->data();
+    std::optional<QString> focused;
+    const int rec = acGrid1->currentRecord();
+    if (rec >= 0 && rec < g.recordCount()) focused = g.text(rec, colCode);
+    try {
+        edt_code->setText(store_.nextCode(focused, chb_fill->isChecked()));
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+    }
+    edt_gwamok->setFocus();
+}
+
+void TAccountTitle_f::ac_edtExecute() {
+    if (no == 0) return;
+    if (masterdata::isBaseItem(no, code)) {
+        ui::error(QStringLiteral("기본 항목은 수정할 수 없습니다."));
+        return;
+    }
+    iporsu = QStringLiteral("s");
+    setEditors(true);
+    setMode(Mode::Editing);
+    edt_gwamok->setFocus();
+}
+
+void TAccountTitle_f::ac_cncExecute() {
+    setEditors(false);
+    clear();
+    setMode(Mode::Idle);
+    ac_new->setFocus();
+}
+
+void TAccountTitle_f::ac_savExecute() {
+    AccountTitleRow row{no, edt_code->text(), edt_gwamok->text(), ced_won->value().toDouble()};
+    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
+    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    masterentry::SaveSteps s;
+    s.requiredFilled = !row.code.isEmpty() && !row.gwamok.isEmpty();
+    s.requiredMessage = QStringLiteral(
+        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
+    s.texts = {row.code, row.gwamok};
+    s.duplicateMessage =
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    int newNo = 0;
+    if (isNew) {
+        s.duplicate = [&] { return store_.codeTaken(row.code); };
+        s.write = [&] { newNo = store_.insert(row); };
+    } else if (isEdit) {
+        s.duplicate = [&] { return store_.codeTaken(row.code, row.no); };
+        s.write = [&] { store_.update(row); };
+    }
+    if (!isNew && !isEdit && s.requiredFilled) {
+        setEditors(false);
+        setMode(Mode::Idle);
+        ac_new->setFocus();
+        return;
+    }
+    const masterentry::Outcome o = entry_.save(s);
+    if (o == masterentry::Outcome::Missing) {
+        edt_gwamok->setFocus();
+        return;
+    }
+    if (o == masterentry::Outcome::Duplicate) {
+        edt_code->setFocus();
+        return;
+    }
+    if (o != masterentry::Outcome::Saved) return;
+    if (isNew) no = newNo;
+    ui::GridData& g = acGrid1->data();
+    if (const auto now = store_.read(no)) {
+        g.beginUpdate();
+        const int rec = isNew ? g.appendRecord() : ac_SelLine;
+        if (rec >= 0 && rec < g.recordCount()) setRow(rec, *now);
+        g.endUpdate();
+        if (isNew && rec >= 0) {
+            acGrid1->focusRecord(rec);
+            ac_SelLine = rec;
+        }
+        code = now->code;
+    }
+    setEditors(false);
+    setMode(Mode::Idle);
+    ac_new->setFocus();
+}
+
+void TAccountTitle_f::ac_delExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::error(QStringLiteral("삭제 권한이 없습니다."));
+        return;
+    }
+    if (no == 0) return;
+    if (masterdata::isBaseItem(no, code)) {
+        ui::error(QStringLiteral("기본 항목은 삭제할 수 없습니다."));
+        return;
+    }
+    try {
+        if (store_.isUsed(no)) {
+            ui::information(
+                QStringLiteral("선택한 항목으로 입력된 금전출납 내역이 있어 삭제할 수 없습니다."));
+            return;
+        }
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    try {
+        store_.remove(no);
+    } catch (const std::exception&) {
+        return;
+    }
+    ui::GridData& g = acGrid1->data();
+    if (ac_SelLine >= 0 && ac_SelLine < g.recordCount()) g.removeRecord(ac_SelLine);
+    ac_SelLine = -1;
+    setEditors(false);
+    clear();
+    setMode(Mode::Idle);
+    ac_new->setFocus();
+}
+
+void TAccountTitle_f::ac_printExecute() {
+    if (programState().permission_report == u"N") {
+        ui::information(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    if (!main_f) return;
+    printpreview::GridPrint(acGrid1->data(), landscapePrintStyle(),
+                            QStringLiteral("금전출납 항목 LIST"),
+                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+}
+
+void TAccountTitle_f::ac_excelscreenExecute() {
+    if (programState().permission_report == u"N") {
+        ui::error(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
+    gridexport::GridExcelExport(acGrid1->data(), QStringLiteral("금전출납 항목 LIST"));
+}
+
+void TAccountTitle_f::ac_excelexportExecute() {
+    masterdata::exportForImport(QStringLiteral("금전출납 항목 관리"),
+                                masterdata::accountTitleSheet(listed_));
+}
+
+void TAccountTitle_f::ac_excelimportExecute() {
+    if (const windows::Registration* r = windows::find(QStringLiteral("TAccountTitleImport_f"))) {
+        std::unique_ptr<QWidget> w(r->create(this));
+        r->setInstance(w.get());
+        ui::runModal(static_cast<QDialog*>(w.get()));
+        if (r->instance() == w.get()) r->setInstance(nullptr);
+    }
+    List_All();
+}

@@ -1,0 +1,326 @@
+#include "masterdata/MasterImportWindow.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/progress/gauge.h"
+#include "masterdata/MasterExport.h"
+#include "platform/os/OpenFile.h"
+#include "platform/sheet/SheetReader.h"
+#include "platform/ui/GridNavigator.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
+
+Tcustomer_import_f* customer_import_f = nullptr;
+Tproduct_import_f* product_import_f = nullptr;
+TProductGroupImport_f* ProductGroupImport_f = nullptr;
+TAccountTitleImport_f* AccountTitleImport_f = nullptr;
+
+namespace {
+
+ui::NumberFormat mainFormat(int decimals) {
+    if (main_f) {
+        switch (decimals) {
+            case 0:
+                return main_f->format_0;
+            case 1:
+                return main_f->format_1;
+            case 2:
+                return main_f->format_2;
+            case 3:
+                return main_f->format_3;
+        }
+    }
+    return ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(decimals), decimals);
+}
+
+// "0" .. "3" of a decimals setting; -1 for any other value (the column keeps its design).
+int decimalsOf(const QString& setting) {
+    if (setting.size() == 1 && setting[0] >= u'0' && setting[0] <= u'3')
+        return setting[0].unicode() - u'0';
+    return -1;
+}
+
+QString shortName(const QString& field) {
+    const int u = field.indexOf(u'_');
+    return u < 0 ? field : field.mid(u + 1);
+}
+
+QPushButton* stepButton(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumHeight(32);
+    return b;
+}
+
+}  // namespace
+
+TMasterImport_f::TMasterImport_f(masterimport::Profile profile, const QString& gridName,
+                                 QWidget* parent)
+    : QDialog(parent), profile_(std::move(profile)) {
+    setWindowTitle(profile_.caption);
+    setFixedSize(1016, 620);
+    auto* root = new QVBoxLayout(this);
+
+    auto* titleBar = new QWidget(this);
+    titleBar->setAutoFillBackground(true);
+    titleBar->setStyleSheet(QStringLiteral("background: white;"));
+    auto* tb = new QHBoxLayout(titleBar);
+    lab_title = new QLabel(profile_.title, titleBar);
+    lab_title->setObjectName(QStringLiteral("lab_title"));
+    QFont tf = lab_title->font();
+    tf.setBold(true);
+    tf.setPointSize(tf.pointSize() + 4);
+    lab_title->setFont(tf);
+    lab_note = new QLabel(profile_.note, titleBar);
+    lab_note->setObjectName(QStringLiteral("lab_note"));
+    lab_note->setStyleSheet(QStringLiteral("color: purple;"));
+    AcExit = stepButton(titleBar, "AcExit", QStringLiteral("닫기"));
+    tb->addWidget(lab_title);
+    tb->addSpacing(12);
+    tb->addWidget(lab_note, 1);
+    tb->addWidget(AcExit);
+    root->addWidget(titleBar);
+
+    auto* steps = new QHBoxLayout;
+    AcOpen = stepButton(this, "AcOpen", QStringLiteral("1. 편집할 Excel 문서 열기"));
+    AcCall = stepButton(this, "AcCall", QStringLiteral("2. Excel Data 불러오기"));
+    AcImport = stepButton(this, "AcImport", QStringLiteral("3. 쿼르반로 넣기"));
+    for (QPushButton* b : {AcOpen, AcCall, AcImport}) steps->addWidget(b);
+    steps->addStretch();
+    root->addLayout(steps);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    auto* gridBox = new QWidget(split);
+    auto* gv = new QVBoxLayout(gridBox);
+    gv->setContentsMargins(0, 0, 0, 0);
+    grid = new ui::GridView(gridBox);
+    grid->setObjectName(gridName);
+    ui::GridData& g = grid->data();
+    for (int i = 0; i < int(profile_.columns.size()); ++i) {
+        const masterimport::Column& c = profile_.columns[i];
+        ui::GridColumn col;
+        col.name = gridName + QStringLiteral("TV1") + shortName(c.name);
+        col.caption = c.caption;
+        col.numeric = c.kind != masterimport::ValueKind::Text;
+        col.width = col.numeric ? 90 : (i == profile_.nameColumn ? 160 : 100);
+        if (col.numeric) {
+            col.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            col.format = mainFormat(c.kind == masterimport::ValueKind::WholeNumber ? 0 : 3);
+            col.editor = ui::CellEditor::Number;
+        } else {
+            col.editor = ui::CellEditor::Text;
+        }
+        if (!c.editable) col.editor = ui::CellEditor::None;
+        g.addColumn(col);
+    }
+    std::vector<ui::SummaryItem> footer;
+    if (profile_.countColumn >= 0)
+        footer.push_back({profile_.countColumn, ui::SummaryKind::Count,
+                          ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0), false,
+                          QStringLiteral("Count=")});
+    if (profile_.sumColumn >= 0)
+        footer.push_back({profile_.sumColumn, ui::SummaryKind::Sum,
+                          ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0)});
+    g.setFooterSummaries(footer);
+    grid->setShowFooter(!footer.empty());
+    grid->setShowIndicator(true);
+    grid->setShowGroupByBox(false);
+    grid->applyArrangement();
+    gv->addWidget(grid, 1);
+    navigator = new ui::GridNavigator(grid, gridBox);
+    navigator->setObjectName(QStringLiteral("navigator"));
+    gv->addWidget(navigator);
+    mem_notice = new QPlainTextEdit(split);
+    mem_notice->setObjectName(QStringLiteral("mem_notice"));
+    mem_notice->setReadOnly(true);
+    mem_notice->setStyleSheet(QStringLiteral("color: purple;"));
+    mem_notice->setPlainText(profile_.instructions);
+    mem_notice->setMinimumHeight(132);
+    split->addWidget(gridBox);
+    split->addWidget(mem_notice);
+    split->setStretchFactor(0, 1);
+    split->setSizes({420, 132});
+    root->addWidget(split, 1);
+
+    connect(AcOpen, &QPushButton::clicked, this, &TMasterImport_f::AcOpenExecute);
+    connect(AcCall, &QPushButton::clicked, this, [this] { AcCallExecute(); });
+    connect(AcImport, &QPushButton::clicked, this, &TMasterImport_f::AcImportExecute);
+    connect(AcExit, &QPushButton::clicked, this, &TMasterImport_f::AcExitExecute);
+}
+
+TMasterImport_f::~TMasterImport_f() = default;
+
+void TMasterImport_f::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TMasterImport_f::FormShow() {
+    setWindowTitle(profile_.caption);
+    if (profile_.table != u"product" || !dbmdl_f) return;
+    // Quantities and prices show the decimals the preferences ask for.
+    const int su = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
+    const int dan = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
+    ui::GridData& g = grid->data();
+    for (int i = 0; i < int(profile_.columns.size()); ++i) {
+        const QString& f = profile_.columns[i].name;
+        const bool quantity = f == u"pr_su" || f == u"pr_safesu";
+        const bool price = f == u"pr_inprice" || f.startsWith(QStringLiteral("pr_outprice"));
+        if (quantity && su >= 0) g.column(i).format = mainFormat(su);
+        if (price && dan >= 0) g.column(i).format = mainFormat(dan);
+    }
+    g.refresh();
+}
+
+void TMasterImport_f::setBusy(bool busy) {
+    for (QPushButton* b : {AcOpen, AcCall, AcImport}) b->setEnabled(!busy);
+}
+
+void TMasterImport_f::AcOpenExecute() {
+    try {
+        os::openFile(masterdata::ensureTemplate(profile_));
+    } catch (const std::exception&) {
+        // As the shell's open, a template that cannot be made or opened says nothing.
+    }
+}
+
+void TMasterImport_f::AcCallExecute(const QString& given) {
+    QString path = given;
+    if (path.isEmpty()) {
+        path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Excel File"), masterdata::exceldataFolder(),
+            QStringLiteral("Excel File;Excel 통합문서 (*.xls *.xlsx);;All Files (*)"));
+        if (path.isEmpty()) return;
+    }
+    setBusy(true);
+    masterimport::Loaded loaded;
+    bool ok = false;
+    try {
+        const sheet::SheetTable table = sheet::readSheet(path);
+        TGaugeScope gauge(std::max(0, table.rowCount() - 1));
+        loaded = masterimport::load(profile_, table, [&] { gauge.step(); });
+        ok = true;
+    } catch (const sheet::SheetError& e) {
+        ui::information(masterimport::loadErrorMessage(profile_, {0, e.message()}));
+    } catch (const masterimport::LoadFailure& f) {
+        ui::information(masterimport::loadErrorMessage(profile_, f));
+    }
+    setBusy(false);
+    if (!ok) return;
+    fillGrid(loaded.rows);
+    ui::information(masterimport::loadCompleteMessage(profile_));
+}
+
+void TMasterImport_f::fillGrid(const std::vector<masterimport::Row>& rows) {
+    ui::GridData& g = grid->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    g.setRecordCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < g.columnCount() && c < int(rows[r].size()); ++c) {
+            if (g.column(c).numeric)
+                g.setNumber(r, c, rows[r][c].toDouble());
+            else
+                g.setText(r, c, rows[r][c].toString());
+        }
+    g.endUpdate();
+    if (!rows.empty()) grid->focusRecord(0);
+}
+
+std::vector<masterimport::Row> TMasterImport_f::gridRows() const {
+    const ui::GridData& g = grid->data();
+    std::vector<masterimport::Row> out(g.recordCount());
+    for (int r = 0; r < g.recordCount(); ++r) {
+        out[r].reserve(g.columnCount());
+        for (int c = 0; c < g.columnCount(); ++c) {
+            if (g.column(c).numeric)
+                out[r].emplace_back(g.isNull(r, c) ? 0.0 : g.number(r, c));
+            else
+                out[r].emplace_back(g.text(r, c));
+        }
+    }
+    return out;
+}
+
+void TMasterImport_f::AcImportExecute() {
+    if (!grid->commitEdit()) return;
+    const std::vector<masterimport::Row> rows = gridRows();
+    if (rows.empty()) {
+        ui::information(QStringLiteral("입력할 데이터가 없습니다."));
+        return;
+    }
+    setBusy(true);
+    masterimport::Report report;
+    try {
+        {
+            TGaugeScope gauge(int(rows.size()));
+            report = masterimport::run(dbmdl_f, profile_, rows, [&] { gauge.step(); });
+        }
+    } catch (const masterimport::ImportFailure& f) {
+        setBusy(false);
+        ui::information(masterimport::importErrorMessage(profile_, f));
+        // The first row with the failing code, from the top; the rows stay for correcting.
+        const ui::GridData& g = grid->data();
+        for (int r = 0; r < g.recordCount(); ++r)
+            if (g.text(r, 0) == f.code) {
+                grid->focusRecord(r);
+                break;
+            }
+        return;
+    }
+    setBusy(false);
+    // Committed: now the rows that were skipped, the notice, and the grid emptied.
+    for (const QString& n : report.notices) ui::information(n);
+    ui::information(profile_.completion);
+    grid->data().setRecordCount(0);
+}
+
+// ---- the four profiles
+
+Tcustomer_import_f::Tcustomer_import_f(QWidget* parent)
+    : TMasterImport_f(masterimport::customerProfile(), QStringLiteral("cuGrid1"), parent) {
+    setObjectName(QStringLiteral("customer_import_f"));
+    customer_import_f = this;
+}
+Tcustomer_import_f::~Tcustomer_import_f() {
+    if (customer_import_f == this) customer_import_f = nullptr;
+}
+
+Tproduct_import_f::Tproduct_import_f(QWidget* parent)
+    : TMasterImport_f(masterimport::productProfile(), QStringLiteral("prGrid1"), parent) {
+    setObjectName(QStringLiteral("product_import_f"));
+    product_import_f = this;
+}
+Tproduct_import_f::~Tproduct_import_f() {
+    if (product_import_f == this) product_import_f = nullptr;
+}
+
+TProductGroupImport_f::TProductGroupImport_f(QWidget* parent)
+    : TMasterImport_f(masterimport::productGroupProfile(), QStringLiteral("piGrid1"), parent) {
+    setObjectName(QStringLiteral("ProductGroupImport_f"));
+    ProductGroupImport_f = this;
+}
+TProductGroupImport_f::~TProductGroupImport_f() {
+    if (ProductGroupImport_f == this) ProductGroupImport_f = nullptr;
+}
+
+TAccountTitleImport_f::TAccountTitleImport_f(QWidget* parent)
+    : TMasterImport_f(masterimport::accountTitleProfile(), QStringLiteral("acGrid1"), parent) {
+    setObjectName(QStringLiteral("AccountTitleImport_f"));
+    AccountTitleImport_f = this;
+}
+TAccountTitleImport_f::~TAccountTitleImport_f() {
+    if (AccountTitleImport_f == this) AccountTitleImport_f = nullptr;
+}

@@ -1,0 +1,56 @@
+// Pictures of the import windows for a person to look at. Written only when
+// QUORVAN_IMPORT_SHOTS names a folder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPixmap>
+
+#include "masterdata/MasterExport.h"
+#include "masterdata/MasterImportWindow.h"
+#include "masterdata/ProductStore.h"
+#include "platform/os/OpenFile.h"
+#include "platform/sheet/CellSheet.h"
+#include "platform/ui/GridView.h"
+#include "support/TestData.h"
+#include "support/TradeRows.h"
+
+namespace {
+
+class ImportShots : public testsupport::DataTest {};
+
+TEST_F(ImportShots, ProductImportAfterLoadingAnExportedSheet) {
+    const QString dir = qEnvironmentVariable("QUORVAN_IMPORT_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    exec({"insert into pr_bunryu (pb_code, pb_name) values ('G01', '필기구')"});
+    const char* names[] = {"모나미 볼펜 153", "연필 HB", "지우개 (대)", "똠양꿍 소스", "A4 복사지"};
+    for (int i = 0; i < 5; ++i)
+        testsupport::addProduct(dm, QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')),
+                                QString::fromUtf8(names[i]), 1000 + 250 * i, 600 + 100 * i);
+    exec(
+        {"update product set pr_pb_no = (select pb_no from pr_bunryu), pr_su = 12 "
+         "where pr_code <= '000003'"});
+    QString handed;
+    os::ScopedFileOpener opener([&](const QString& p) {
+        handed = p;
+        return true;
+    });
+    sheet::handToUser(QStringLiteral("품목관리"),
+                      masterdata::productSheet(
+                          masterdata::ProductStore(dm).list(masterdata::ProductView::All, {}),
+                          {"소매가", "도매가", "C", "D", "E", "F"}));
+    Tproduct_import_f w;
+    w.show();
+    w.AcCallExecute(handed);
+    QApplication::processEvents();
+    ASSERT_EQ(w.grid->data().recordCount(), 5);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/product_import.png")));
+
+    TAccountTitleImport_f items;
+    items.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(items.grab().save(dir + QStringLiteral("/account_title_import.png")));
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "masterdata/AccountTitleStore.h"
+#include "masterdata/CustomerExport.h"
+#include "masterdata/MasterExport.h"
+#include "masterdata/MasterImportWindow.h"
+#include "masterdata/ProductGroupStore.h"
+#include "masterdata/ProductStore.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/os/OpenFile.h"
+#include "platform/sheet/CellSheet.h"
+#include "platform/sheet/SheetReader.h"
+#include "platform/ui/GridNavigator.h"
+#include "platform/ui/GridView.h"
+#include "support/TestData.h"
+#include "support/TradeRows.h"
+#include "support/XlsWriter.h"
+
+namespace {
+
+using namespace testsupport;
+
+class MasterImportWindowTest : public DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        opener_ = std::make_unique<os::ScopedFileOpener>([this](const QString& p) {
+            opened << p;
+            return true;
+        });
+    }
+    void TearDown() override {
+        opener_.reset();
+        programState().permission_report = QStringLiteral("Y");
+        DataTest::TearDown();
+    }
+    QString xlsx(const QString& name, const std::vector<sheet::CellRow>& rows) {
+        const QString p = home() + u'/' + name + QStringLiteral(".xlsx");
+        sheet::writeCells(p, QStringLiteral("s"), rows);
+        return p;
+    }
+    // Every column of every row of a select, joined, for comparing a table before and after.
+    QStringList table(const QString& sql) {
+        QStringList out;
+        db::ReadQuery read(dm->Sale_Database1);
+        db::Query& q = read.q;
+        q.setSql(sql);
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.fieldCount(); ++c) cells << q.field(c).asString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    QStringList opened;
+
+  private:
+    std::unique_ptr<os::ScopedFileOpener> opener_;
+};
+
+TEST_F(MasterImportWindowTest, ASecondLoadReplacesTheFirstAndABadFileKeepsTheGrid) {
+    TAccountTitleImport_f w;
+    w.show();
+    w.AcCallExecute(xlsx("a", {{"코드"},
+                               {QStringLiteral("0010"), QStringLiteral("가"), 1.0},
+                               {QStringLiteral("0011"), QStringLiteral("나"), 2.0}}));
+    EXPECT_EQ(w.grid->data().recordCount(), 2);
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("금전출납 항목 LIST 불러오기 완료.\r")));
+    w.AcCallExecute(xlsx("b", {{"코드"}, {QStringLiteral("0020"), QStringLiteral("다"), 3.0}}));
+    ASSERT_EQ(w.grid->data().recordCount(), 1);
+    EXPECT_EQ(w.grid->data().text(0, 0), QStringLiteral("0020"));
+
+    const QString junk = home() + QStringLiteral("/junk.xlsx");
+    writeFile(QStringLiteral("junk.xlsx"), "not a workbook");
+    w.AcCallExecute(junk);
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 0 열")));
+    EXPECT_EQ(w.grid->data().recordCount(), 1);
+    w.AcCallExecute(xlsx(
+        "c", {{"코드"}, {QStringLiteral("0030"), QStringLiteral("라"), QStringLiteral("많이")}}));
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 2 열")));
+    EXPECT_EQ(w.grid->data().text(0, 0), QStringLiteral("0020"));
+    EXPECT_TRUE(w.AcImport->isEnabled());
+}
+
+TEST_F(MasterImportWindowTest, HeaderOnlyLoadsNothingAndImportSaysThereIsNoData) {
+    TProductGroupImport_f w;
+    w.show();
+    w.AcCallExecute(xlsx("h", {{"코드", "분류명"}}));
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("품목 분류 LIST 불러오기 완료.")));
+    w.AcImportExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("입력할 데이터가 없습니다."));
+}
+
+TEST_F(MasterImportWindowTest, AFailedImportFocusesTheFirstRowWithTheCodeAndKeepsTheGrid) {
+    TProductGroupImport_f w;
+    w.show();
+    w.AcCallExecute(xlsx("g", {{"코드"},
+                               {QStringLiteral("G1"), QStringLiteral("가")},
+                               {QStringLiteral("G2"), QStringLiteral("나")},
+                               {QStringLiteral("G3"), QStringLiteral("다")}}));
+    ASSERT_EQ(w.grid->data().recordCount(), 3);
+    // The user types a name the code page cannot hold into the third row.
+    w.grid->data().setText(2, 1, QStringLiteral("☃"));
+    w.AcImportExecute();
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r코드 = G3\r품목분류 = ☃")));
+    EXPECT_EQ(w.grid->currentRecord(), 2);
+    EXPECT_EQ(w.grid->data().recordCount(), 3);
+    EXPECT_EQ(scalar("select count(*) from pr_bunryu"), "0");
+
+    w.grid->data().setText(2, 1, QStringLiteral("라"));
+    w.AcImportExecute();
+    EXPECT_EQ(recorder.last(), QStringLiteral("품목 분류 등록을 완료 하였습니다."));
+    EXPECT_EQ(w.grid->data().recordCount(), 0);
+    EXPECT_EQ(scalar("select count(*) from pr_bunryu"), "3");
+}
+
+TEST_F(MasterImportWindowTest, TheNavigatorAddsAndRemovesRows) {
+    TAccountTitleImport_f w;
+    w.show();
+    w.AcCallExecute(xlsx("n", {{"코드"},
+                               {QStringLiteral("0010"), QStringLiteral("가"), 1.0},
+                               {QStringLiteral("0011"), QStringLiteral("나"), 2.0},
+                               {QStringLiteral("0012"), QStringLiteral("다"), 3.0}}));
+    w.grid->focusRecord(1);
+    ASSERT_TRUE(w.navigator->deleteRow());
+    ASSERT_EQ(w.grid->data().recordCount(), 2);
+    EXPECT_EQ(w.grid->data().text(1, 0), QStringLiteral("0012"));
+    EXPECT_EQ(w.grid->currentRecord(), 1);
+    EXPECT_DOUBLE_EQ(w.grid->data().footerValue(1), 4);  // the sum follows
+    const int r = w.navigator->appendRow();
+    EXPECT_EQ(r, 2);
+    EXPECT_EQ(w.grid->currentRecord(), 2);
+    w.grid->data().setText(r, 0, QStringLiteral("0013"));
+    w.grid->data().setText(r, 1, QStringLiteral("라"));
+    w.AcImportExecute();
+    EXPECT_EQ(scalar("select count(*) from acount where ac_code in ('0010', '0012', '0013')"), "3");
+    EXPECT_EQ(scalar("select ac_won from acount where ac_code = '0013'"), "0");
+}
+
+TEST_F(MasterImportWindowTest, NoticesOfSkippedRowsComeAfterTheCommitThenTheCompletion) {
+    TAccountTitleImport_f w;
+    w.show();
+    w.AcCallExecute(xlsx("i", {{"코드"},
+                               {QStringLiteral("0003"), QStringLiteral("바꿈"), 1.0},
+                               {QStringLiteral("0010"), QStringLiteral("교통비"), 2.0}}));
+    recorder.messages.clear();
+    w.AcImportExecute();
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("[기본 항목은")));
+    EXPECT_EQ(recorder.messages[1].text, QStringLiteral("금전출납 항목 등록을 완료 하였습니다."));
+}
+
+TEST_F(MasterImportWindowTest, StepOneMakesTheTemplateInExceldataAndOpensIt) {
+    TProductGroupImport_f w;
+    w.AcOpenExecute();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0], home() + QStringLiteral("/exceldata/품목분류등록Ver7.0이상.xlsx"));
+    const sheet::SheetTable t = sheet::readSheet(opened[0]);
+    EXPECT_EQ(t.rowCount(), 1);
+    EXPECT_EQ(t.cell(0, 0).text, QStringLiteral("코드"));
+    EXPECT_EQ(t.cell(0, 1).text, QStringLiteral("분류명"));
+}
+
+// ---- export -> import leaves the rows as they were
+
+TEST_F(MasterImportWindowTest, RoundTripsOfTheFourLayouts) {
+    exec({"insert into damdang (da_code, da_name) values ('E01', '김사원')",
+          "insert into books (bo_code, bo_name, bo_type, bo_bgbalance, bo_prbalance) "
+          "values ('B01', '현금', '1', 0, 0)",
+          "insert into pr_bunryu (pb_code, pb_name) values ('00G1', '문구')",
+          "insert into pr_bunryu (pb_code, pb_name) values ('G-2', '사무 용품  ')",
+          "insert into acount (ac_code, ac_gwamok, ac_won) values ('0010', '교통비', 1500)",
+          "insert into acount (ac_code, ac_gwamok, ac_won) values ('A-1', '식대', 0)"});
+    addCustomer(dm, "000123", "B", "O");
+    // Values as a sheet keeps them: no leading blanks, numbers rather than NULL.
+    exec(
+        {"update customer set cu_memo = '메모 ', cu_won = 1200, cu_nowwon = 3400, cu_safewon = 0, "
+         "cu_da_no = (select da_no from damdang), cu_bo_no = (select bo_no from books) "
+         "where cu_code = '000123'"});
+    const int p1 = addProduct(dm, "000001", "볼펜", 1000, 500, "I", "N");
+    const int p2 = addProduct(dm, "P-2", "연필 2B", 1200.5, 300, "I", "O");
+    exec({QStringLiteral("update product set pr_pb_no = (select pb_no from pr_bunryu where pb_code "
+                         "= '00G1'), pr_su = 12.5, pr_nowsu = 7, pr_baseprice = 480.25, "
+                         "pr_safesu = 3, pr_memo = '메모' where pr_no = %1")
+              .arg(p1),
+          QStringLiteral("update product set pr_baseprice = 0 where pr_no = %1").arg(p2)});
+
+    const QString customers = QStringLiteral("select * from customer order by cu_no");
+    const QString products = QStringLiteral("select * from product order by pr_no");
+    const QString groups = QStringLiteral("select * from pr_bunryu order by pb_no");
+    const QString items = QStringLiteral("select * from acount order by ac_no");
+    const QStringList before[] = {table(customers), table(products), table(groups), table(items)};
+
+    // Each list as its window exports it, read back by its import window.
+    struct Trip {
+        const char* name;
+        std::function<QString()> exportFile;
+        std::function<std::unique_ptr<TMasterImport_f>()> window;
+    };
+    auto handed = [this](const QString& title, const std::vector<sheet::CellRow>& rows) {
+        return sheet::handToUser(title, rows);
+    };
+    const Trip trips[] = {
+        {"customers",
+         [&] {
+             const QString p = home() + QStringLiteral("/customers.xlsx");
+             customerlookup::Query q;
+             q.state = customerlookup::State::All;
+             masterdata::exportImportLayout(customerlookup::find(*dm->List_Transaction1, q), p);
+             return p;
+         },
+         [] { return std::make_unique<Tcustomer_import_f>(); }},
+        {"products",
+         [&] {
+             return handed(QStringLiteral("품목관리"),
+                           masterdata::productSheet(
+                               masterdata::ProductStore(dm).list(masterdata::ProductView::All, {}),
+                               {"A", "B", "C", "D", "E", "F"}));
+         },
+         [] { return std::make_unique<Tproduct_import_f>(); }},
+        {"groups",
+         [&] {
+             return handed(
+                 QStringLiteral("품목 분류 관리"),
+                 masterdata::productGroupSheet(masterdata::ProductGroupStore(dm).list({})));
+         },
+         [] { return std::make_unique<TProductGroupImport_f>(); }},
+        {"items",
+         [&] {
+             return handed(
+                 QStringLiteral("금전출납 항목 관리"),
+                 masterdata::accountTitleSheet(masterdata::AccountTitleStore(dm).list({})));
+         },
+         [] { return std::make_unique<TAccountTitleImport_f>(); }},
+    };
+    for (const Trip& t : trips) {
+        SCOPED_TRACE(t.name);
+        const QString file = t.exportFile();
+        auto w = t.window();
+        w->show();
+        w->AcCallExecute(file);
+        ASSERT_TRUE(recorder.last().contains(QStringLiteral("불러오기 완료")))
+            << recorder.last().toStdString();
+        w->AcImportExecute();
+        EXPECT_TRUE(recorder.last().contains(QStringLiteral("완료 하였습니다")))
+            << recorder.last().toStdString();
+    }
+    EXPECT_EQ(table(customers), before[0]);
+    EXPECT_EQ(table(products), before[1]);
+    EXPECT_EQ(table(groups), before[2]);
+    EXPECT_EQ(table(items), before[3]);
+}
+
+TEST_F(MasterImportWindowTest, ExportsWriteCodesAsTextAndTheGradeCaptions) {
+    addProduct(dm, "000001", "볼펜");
+    const auto rows = masterdata::productSheet(
+        masterdata::ProductStore(dm).list(masterdata::ProductView::All, {}),
+        {"소매", "도매", "C", "D", "E", "F"});
+    const QString file = sheet::handToUser(QStringLiteral("품목관리"), rows);
+    EXPECT_EQ(opened.value(0), file);
+    const sheet::SheetTable t = sheet::readSheet(file);
+    EXPECT_EQ(t.cell(0, 5).text, QStringLiteral("소매"));
+    EXPECT_EQ(t.cell(0, 6).text, QStringLiteral("도매"));
+    EXPECT_EQ(t.cell(1, 0).kind, sheet::SheetCell::Kind::Text);
+    EXPECT_EQ(t.cell(1, 0).text, QStringLiteral("000001"));
+    EXPECT_EQ(sheet::cellText(t.cell(1, 16)), QString());  // no group: an empty group code
+
+    programState().permission_report = QStringLiteral("N");
+    EXPECT_FALSE(masterdata::exportForImport(QStringLiteral("품목관리"), rows));
+    EXPECT_EQ(recorder.last(), QStringLiteral("출력 권한이 없습니다."));
+}
+
+}  // namespace
