@@ -5,6 +5,7 @@
 #include "books/AccountTitleFind.h"
 #include "books/Books.h"
 #include "books/BooksFind.h"
+#include "books/BooksImport.h"
 #include "books/Expense.h"
 #include "books/ExpenseManagement.h"
 #include "common/window/WindowRegistry.h"
@@ -21,6 +22,7 @@ void registerWindows() {
     windows::registerMdi<TExpenseManagement_f>(ExpenseManagement_f);
     windows::registerModal<TExpense_f>(Expense_f);
     windows::registerModal<TAccountTitleFind_f>(AccountTitleFind_f);
+    windows::registerModal<TBooksImport_f>(BooksImport_f);
 }
 
 }  // namespace books
