@@ -61,7 +61,8 @@ QByteArray workbookStream(const std::vector<XlsSheet>& sheets, int active) {
     for (const XlsSheet& s : sheets)
         for (const auto& row : s.rows)
             for (const XlsCell& c : row)
-                if (c.kind == XlsCell::Kind::Text && !strings.contains(c.text)) strings << c.text;
+                if (c.kind == XlsCell::Kind::Text && !c.text.isEmpty() && !strings.contains(c.text))
+                    strings << c.text;
 
     // The sheets first, so that the globals know where each begins.
     std::vector<QByteArray> bodies;
@@ -81,6 +82,8 @@ QByteArray workbookStream(const std::vector<XlsSheet>& sheets, int active) {
             for (int c = 0; c < int(s.rows[r].size()); ++c) {
                 const XlsCell& cell = s.rows[r][c];
                 QByteArray d = cellHead(r, c);
+                // A spreadsheet program keeps no cell for an empty text.
+                if (cell.kind == XlsCell::Kind::Text && cell.text.isEmpty()) continue;
                 switch (cell.kind) {
                     case XlsCell::Kind::Empty:
                         continue;
