@@ -32,7 +32,7 @@ QStringList storedCodes(Tdbmdl_f& dm, const QString& sql, int n) {
     QStringList out;
     for (const db::Row& r : db::rows(*dm.List_Transaction1, sql)) {
         if (out.size() >= n) break;
-        out << r.text(0);
+        out << r.field(0).asString();
     }
     return out;
 }
