@@ -4,7 +4,9 @@
 // way; and 5,000 listed products written in the import layout. Each import runs on a fresh copy
 // of the file made outside the timing; the file quorvan_generate made is never changed.
 //
-// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb);
+// QUORVAN_BENCH_SERVER a Firebird server ("127.0.0.1/3050") through which the imports open their
+// copies instead of the embedded engine.
 
 #include <benchmark/benchmark.h>
 
@@ -82,7 +84,8 @@ void importOnCopy(benchmark::State& state, const masterimport::Profile& p, const
             state.SkipWithError("the data file could not be copied");
             return;
         }
-        dm.connectMain(copy);
+        const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
+        dm.connectMain(server.isEmpty() ? copy : server + u':' + copy);
         state.ResumeTiming();
         const auto loaded = masterimport::load(p, sheet::readSheet(sheet));
         const auto report = masterimport::run(&dm, p, loaded.rows);
