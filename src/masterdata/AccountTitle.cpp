@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -20,9 +19,10 @@
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
 #include "common/program/ProgramState.h"
-#include "common/window/WindowRegistry.h"
 #include "masterdata/MasterExport.h"
+#include "masterdata/MasterImportWindow.h"
 #include "platform/db/DbError.h"
+#include "platform/os/OpenUrl.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
@@ -163,6 +163,9 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     connect(ac_del, &QPushButton::clicked, this, &TAccountTitle_f::ac_delExecute);
     connect(ac_cnc, &QPushButton::clicked, this, &TAccountTitle_f::ac_cncExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ac_help, &QPushButton::clicked, this, [] {
+        os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/accounttitle.html"));
+    });
     connect(ac_print, &QPushButton::clicked, this, &TAccountTitle_f::ac_printExecute);
     connect(btn_find, &QPushButton::clicked, this, &TAccountTitle_f::List_Find);
     connect(btn_all, &QPushButton::clicked, this, &TAccountTitle_f::List_All);
@@ -435,11 +438,6 @@ void TAccountTitle_f::ac_excelexportExecute() {
 }
 
 void TAccountTitle_f::ac_excelimportExecute() {
-    if (const windows::Registration* r = windows::find(QStringLiteral("TAccountTitleImport_f"))) {
-        std::unique_ptr<QWidget> w(r->create(this));
-        r->setInstance(w.get());
-        ui::runModal(static_cast<QDialog*>(w.get()));
-        if (r->instance() == w.get()) r->setInstance(nullptr);
-    }
+    runImportWindow(QStringLiteral("TAccountTitleImport_f"), this);
     List_All();
 }

@@ -1,5 +1,6 @@
 #include "masterdata/MasterImportWindow.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,10 +9,12 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/progress/gauge.h"
+#include "common/window/WindowRegistry.h"
 #include "masterdata/MasterExport.h"
 #include "platform/os/OpenFile.h"
 #include "platform/sheet/SheetReader.h"
@@ -199,6 +202,7 @@ void TMasterImport_f::AcOpenExecute() {
 void TMasterImport_f::AcCallExecute(const QString& given) {
     QString path = given;
     if (path.isEmpty()) {
+        QDir().mkpath(masterdata::exceldataFolder());
         path = QFileDialog::getOpenFileName(
             this, QStringLiteral("Excel File"), masterdata::exceldataFolder(),
             QStringLiteral("Excel File;Excel 통합문서 (*.xls *.xlsx);;All Files (*)"));
@@ -285,6 +289,16 @@ void TMasterImport_f::AcImportExecute() {
     for (const QString& n : report.notices) ui::information(n);
     ui::information(profile_.completion);
     grid->data().setRecordCount(0);
+}
+
+bool runImportWindow(const QString& className, QWidget* parent) {
+    const windows::Registration* r = windows::find(className);
+    if (!r) return false;
+    std::unique_ptr<QWidget> w(r->create(parent));
+    r->setInstance(w.get());
+    ui::runModal(static_cast<QDialog*>(w.get()));
+    if (r->instance() == w.get()) r->setInstance(nullptr);
+    return true;
 }
 
 // ---- the four profiles

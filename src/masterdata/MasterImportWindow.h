@@ -55,6 +55,10 @@ class TMasterImport_f : public QDialog {
     bool shown_ = false;
 };
 
+// Shows the import window registered under className modally over parent and frees it; false
+// when none is registered. The opener refreshes its list afterwards, whatever happened.
+bool runImportWindow(const QString& className, QWidget* parent);
+
 // The four master imports.
 class Tcustomer_import_f : public TMasterImport_f {
     Q_OBJECT

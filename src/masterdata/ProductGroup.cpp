@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
@@ -21,8 +20,8 @@
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
 #include "common/program/ProgramState.h"
-#include "common/window/WindowRegistry.h"
 #include "masterdata/MasterExport.h"
+#include "masterdata/MasterImportWindow.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
@@ -70,13 +69,7 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     exportMenu->addAction(QStringLiteral("가져오기용"), this,
                           &TProductGroup_f::ac_excelexportExecute);
     excel->addAction(QStringLiteral("가져오기"), this, [this] {
-        const windows::Registration* r = windows::find(QStringLiteral("TProductGroupImport_f"));
-        if (!r) return;
-        std::unique_ptr<QWidget> w(r->create(this));
-        r->setInstance(w.get());
-        ui::runModal(static_cast<QDialog*>(w.get()));
-        if (r->instance() == w.get()) r->setInstance(nullptr);
-        w.reset();
+        runImportWindow(QStringLiteral("TProductGroupImport_f"), this);
         List_All();
     });
     btn_excel->setMenu(excel);

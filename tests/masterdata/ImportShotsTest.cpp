@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPixmap>
 
+#include "masterdata/AccountTitle.h"
 #include "masterdata/MasterExport.h"
 #include "masterdata/MasterImportWindow.h"
 #include "masterdata/ProductStore.h"
@@ -51,6 +52,14 @@ TEST_F(ImportShots, ProductImportAfterLoadingAnExportedSheet) {
     items.show();
     QApplication::processEvents();
     EXPECT_TRUE(items.grab().save(dir + QStringLiteral("/account_title_import.png")));
+
+    exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('0010', '교통비', 150000)",
+          "insert into acount (ac_code, ac_gwamok, ac_won) values ('0011', '사무용품비', 0)"});
+    TAccountTitle_f form;
+    form.show();
+    form.acGrid1CellClick(4);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.grab().save(dir + QStringLiteral("/account_title.png")));
 }
 
 }  // namespace

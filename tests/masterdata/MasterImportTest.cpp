@@ -186,6 +186,8 @@ TEST_F(MasterImportTest, CustomerInsertAndUpdateColumnSets) {
     EXPECT_EQ(scalar("select cu_nick from customer where cu_code = 'C01'"), "새이름");
     EXPECT_EQ(scalar("select cu_gubun from customer where cu_code = 'C01'"), "I");
     EXPECT_EQ(scalar("select cu_won from customer where cu_code = 'C01'"), "5000");
+    // Not written by the update, the present balance moves by the change all the same.
+    EXPECT_EQ(scalar("select cu_nowwon from customer where cu_code = 'C01'"), "5000");
     // The update never writes the present balance or the in/out flag; the book link empties.
     EXPECT_EQ(scalar("select cu_inout from customer where cu_code = 'C01'"), "O");
     EXPECT_EQ(scalar("select cu_bo_no from customer where cu_code = 'C01'"), "0");
