@@ -1,5 +1,7 @@
 #include "books/BooksImport.h"
 
+#include "masterdata/MasterExport.h"
+
 TBooksImport_f* BooksImport_f = nullptr;
 
 namespace books {
@@ -60,6 +62,10 @@ std::vector<sheet::CellRow> bookSheet(const std::vector<BookRow>& rows) {
     for (const BookRow& r : rows)
         out.push_back({r.code, r.name, r.bgbalance, r.typeName(), r.memo});
     return out;
+}
+
+bool exportForImport(const std::vector<BookRow>& rows) {
+    return masterdata::exportForImport(QStringLiteral("장부관리"), bookSheet(rows));
 }
 
 }  // namespace books

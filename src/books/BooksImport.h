@@ -20,6 +20,9 @@ masterimport::Profile bookProfile();
 
 // The books in the import layout, header row first, in list order.
 std::vector<sheet::CellRow> bookSheet(const std::vector<BookRow>& rows);
+// The register's 가져오기용: the listed books handed to the user in that layout (refused without
+// the report right). True when the workbook was handed over.
+bool exportForImport(const std::vector<BookRow>& rows);
 
 }  // namespace books
 

@@ -97,7 +97,7 @@ TEST_F(BooksImportTest, AnExportImportsBackUnchangedAndPresentBalancesDoNotMove)
         handed = p;
         return true;
     });
-    sheet::handToUser(QStringLiteral("장부관리"), books::bookSheet(store.list({})));
+    ASSERT_TRUE(books::exportForImport(store.list({})));
     TBooksImport_f w;
     w.show();
     w.AcCallExecute(handed);
