@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 #include "common/data/dbmdl.h"
@@ -88,6 +89,19 @@ TEST_F(MasterImportWindowTest, ASecondLoadReplacesTheFirstAndABadFileKeepsTheGri
     EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 2 열")));
     EXPECT_EQ(w.grid->data().text(0, 0), QStringLiteral("0020"));
     EXPECT_TRUE(w.AcImport->isEnabled());
+}
+
+TEST_F(MasterImportWindowTest, TheThreeStepsAreOffWhileALoadRuns) {
+    TAccountTitleImport_f w;
+    w.show();
+    QList<bool> during;
+    // The load lets the windows paint as it goes; a timer fires in between.
+    QTimer::singleShot(0, &w, [&] {
+        during = {w.AcOpen->isEnabled(), w.AcCall->isEnabled(), w.AcImport->isEnabled()};
+    });
+    w.AcCallExecute(xlsx("busy", {{"코드"}, {QStringLiteral("0010"), QStringLiteral("가"), 1.0}}));
+    EXPECT_EQ(during, (QList<bool>{false, false, false}));
+    EXPECT_TRUE(w.AcOpen->isEnabled() && w.AcCall->isEnabled() && w.AcImport->isEnabled());
 }
 
 TEST_F(MasterImportWindowTest, HeaderOnlyLoadsNothingAndImportSaysThereIsNoData) {
