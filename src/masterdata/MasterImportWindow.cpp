@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -240,6 +241,17 @@ void TMasterImport_f::fillGrid(const std::vector<masterimport::Row>& rows) {
                 g.setText(r, c, rows[r][c].toString());
         }
     g.endUpdate();
+    // The customer sheet is wide: its columns take the width of what they hold.
+    if (profile_.table == u"customer") {
+        const QFontMetrics fm(grid->font());
+        for (int c = 0; c < g.columnCount(); ++c) {
+            int w = fm.horizontalAdvance(g.column(c).caption);
+            for (int r = 0; r < g.recordCount(); ++r)
+                w = std::max(w, fm.horizontalAdvance(g.displayText(r, c)));
+            g.setColumnWidth(c, std::min(w + 16, 400));
+        }
+        grid->applyArrangement();
+    }
     if (!rows.empty()) grid->focusRecord(0);
 }
 

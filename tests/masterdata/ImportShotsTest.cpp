@@ -53,6 +53,22 @@ TEST_F(ImportShots, ProductImportAfterLoadingAnExportedSheet) {
     QApplication::processEvents();
     EXPECT_TRUE(items.grab().save(dir + QStringLiteral("/account_title_import.png")));
 
+    // The customer sheet, its columns fitted to what they hold.
+    const QString customers = home() + QStringLiteral("/customers.xlsx");
+    sheet::writeCells(
+        customers, QStringLiteral("s"),
+        {{QStringLiteral("코드")},
+         {QStringLiteral("000001"), QStringLiteral("(주)가나상사"), QStringLiteral("가나상사"),
+          QStringLiteral("김대표"), QStringLiteral("123-45-67890"), QString(),
+          QStringLiteral("06236"), QStringLiteral("서울특별시 강남구 테헤란로 152"),
+          QStringLiteral("12층"), QStringLiteral("도소매"), QStringLiteral("문구"),
+          QStringLiteral("O"), QStringLiteral("A"), QStringLiteral("I"), 1500000.0, 0.0}});
+    Tcustomer_import_f cw;
+    cw.show();
+    cw.AcCallExecute(customers);
+    QApplication::processEvents();
+    EXPECT_TRUE(cw.grab().save(dir + QStringLiteral("/customer_import.png")));
+
     exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('0010', '교통비', 150000)",
           "insert into acount (ac_code, ac_gwamok, ac_won) values ('0011', '사무용품비', 0)"});
     TAccountTitle_f form;
