@@ -5,6 +5,8 @@
 #include "common/window/WindowRegistry.h"
 #include "masterdata/Customer.h"
 #include "masterdata/CustomerDeleteMSG.h"
+#include "masterdata/CustomerNameEdit.h"
+#include "masterdata/Dm.h"
 #include "masterdata/Employee.h"
 #include "masterdata/EmployeeDeleteMSG.h"
 #include "masterdata/EmployeeMerge.h"
@@ -13,6 +15,8 @@
 #include "masterdata/ProductGroup.h"
 #include "masterdata/ProductGroupFind.h"
 #include "masterdata/ProductMerge.h"
+#include "masterdata/ProductNameEdit.h"
+#include "masterdata/SmsCondition.h"
 
 namespace masterdata {
 
@@ -31,6 +35,10 @@ void registerWindows() {
     registerModal<TProductMerge_f>(ProductMerge_f);
     registerModal<TProductGroup_f>(ProductGroup_f);
     registerModal<TProductGroupFind_f>(ProductGroupFind_f);
+    registerModal<TCustomerNameEdit_f>(CustomerNameEdit_f);
+    registerModal<TProductNameEdit_f>(ProductNameEdit_f);
+    registerModal<Tsms_condition_f>(sms_condition_f);
+    windows::registerMdi<Tdm_f>(dm_f);
 }
 
 }  // namespace masterdata
