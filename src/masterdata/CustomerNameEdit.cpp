@@ -84,6 +84,7 @@ TCustomerNameEdit_f::TCustomerNameEdit_f(QWidget* parent)
                  QStringLiteral("m_daname"), colDaNo, colDaCode, colDaName});
     g.addLookup({dbmdl_f->BooksData1, QStringLiteral("m_bono"), QStringLiteral("m_bocode"),
                  QStringLiteral("m_boname"), colBoNo, colBoCode, colBoName});
+    g.refresh();  // the header takes its columns before they are arranged
     cuGrid1->applyArrangement();
 
     refreshOpener = [this] {

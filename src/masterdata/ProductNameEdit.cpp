@@ -62,6 +62,7 @@ TProductNameEdit_f::TProductNameEdit_f(QWidget* parent)
 
     data().addLookup({dbmdl_f->PrGroupData1, QStringLiteral("m_pbno"), QStringLiteral("m_pbcode"),
                       QStringLiteral("m_pbname"), colPbNo, colPbCode, colPbName});
+    data().refresh();  // the header takes its columns before they are arranged
     prGrid1->applyArrangement();
 
     auto* altX = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_X), this);

@@ -136,6 +136,7 @@ Tsms_condition_f::Tsms_condition_f(QWidget* parent)
         c.width = QByteArray(name) == "CU_NICK" ? 160 : 100;
         d.addColumn(c);
     }
+    d.refresh();
     cxGrid1->applyArrangement();
     rv->addWidget(cxGrid1, 1);
     root->addWidget(gRes, 1);

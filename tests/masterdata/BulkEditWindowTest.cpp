@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
@@ -72,6 +73,9 @@ TEST_F(BulkEditWindowTest, LoadsWordsAndLinksAndSavesOnlyTheTickedRows) {
     EXPECT_EQ(g.text(r1, w.colDaName), "김하나");
     EXPECT_EQ(g.number(r2, w.colDaNo), 0);  // the deleted employee loads as none
     EXPECT_TRUE(g.changedRows().empty());
+    // The key numbers are never shown.
+    for (int c : {w.colNo, w.colDaNo, w.colBoNo})
+        EXPECT_TRUE(w.cuGrid1->treeView()->header()->isSectionHidden(c)) << c;
 
     // C1: memo only; its grade B shows the caption it shares with A and stays B.
     EXPECT_TRUE(g.editCell(r1, w.colMemo, QStringLiteral("메모")).changed);

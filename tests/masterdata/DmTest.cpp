@@ -15,8 +15,10 @@
 #include "common/data/dbmdl.h"
 #include "common/lookup/CustomerTarget.h"
 #include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
 #include "masterdata/Dm.h"
 #include "masterdata/SmsCondition.h"
+#include "masterdata/WindowList.h"
 #include "platform/ui/GridView.h"
 #include "support/TestData.h"
 #include "support/TradeRows.h"
@@ -69,6 +71,11 @@ class DmTest : public DataTest {
 };
 
 TEST_F(DmTest, TheExtractionCountsRefusesAnEmptyTransferAndHandsTheRowsOver) {
+    // The hidden menu item opens the window by its class name, as a tabbed window.
+    masterdata::registerWindows();
+    const windows::Registration* reg = windows::find(QStringLiteral("Tdm_f"));
+    ASSERT_TRUE(reg);
+    EXPECT_EQ(reg->kind, windows::Kind::Mdi);
     Tdm_f w;
     extract(w, [&](Tsms_condition_f& s) {
         s.show();
