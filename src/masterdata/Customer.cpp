@@ -136,9 +136,13 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
     for (QPushButton* b : {btn_manage, ac_print, ac_excelscreen, ac_ext}) top->addWidget(b);
     auto* manageMenu = new QMenu(btn_manage);
-    manageMenu->addAction(QStringLiteral("일괄 거래처 수정"), this, [this] {
-        openModal(QStringLiteral("TCustomerNameEdit_f"), QStringLiteral("일괄 거래처 수정"), this);
-    });
+    manageMenu
+        ->addAction(QStringLiteral("일괄 거래처 수정"), this,
+                    [this] {
+                        openModal(QStringLiteral("TCustomerNameEdit_f"),
+                                  QStringLiteral("일괄 거래처 수정"), this);
+                    })
+        ->setObjectName(QStringLiteral("ac_blocname"));
     btn_manage->setMenu(manageMenu);
     auto* excelMenu = new QMenu(ac_excelscreen);
     QMenu* exportMenu = excelMenu->addMenu(QStringLiteral("내보내기"));

@@ -142,8 +142,10 @@ TProduct_f::TProduct_f(QWidget* parent)
     top->addStretch();
     btn_manage = button(this, "btn_manage", QStringLiteral("관리"));
     auto* manage = new QMenu(btn_manage);
-    manage->addAction(QStringLiteral("일괄 품목 수정"), this,
-                      [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); });
+    manage
+        ->addAction(QStringLiteral("일괄 품목 수정"), this,
+                    [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); })
+        ->setObjectName(QStringLiteral("ac_blocname"));
     manage->addAction(QStringLiteral("품목 병합"), this, &TProduct_f::ac_ProductMergeExecute);
     btn_manage->setMenu(manage);
     ac_print = button(this, "ac_print", QStringLiteral("출력"));

@@ -6,6 +6,8 @@
 #include "masterdata/AccountTitle.h"
 #include "masterdata/Customer.h"
 #include "masterdata/CustomerDeleteMSG.h"
+#include "masterdata/CustomerNameEdit.h"
+#include "masterdata/Dm.h"
 #include "masterdata/Employee.h"
 #include "masterdata/EmployeeDeleteMSG.h"
 #include "masterdata/EmployeeMerge.h"
@@ -15,6 +17,8 @@
 #include "masterdata/ProductGroup.h"
 #include "masterdata/ProductGroupFind.h"
 #include "masterdata/ProductMerge.h"
+#include "masterdata/ProductNameEdit.h"
+#include "masterdata/SmsCondition.h"
 
 namespace masterdata {
 
@@ -38,6 +42,10 @@ void registerWindows() {
     registerModal<TProductGroupImport_f>(ProductGroupImport_f);
     registerModal<TAccountTitleImport_f>(AccountTitleImport_f);
     registerModal<TAccountTitle_f>(AccountTitle_f);
+    registerModal<TCustomerNameEdit_f>(CustomerNameEdit_f);
+    registerModal<TProductNameEdit_f>(ProductNameEdit_f);
+    registerModal<Tsms_condition_f>(sms_condition_f);
+    windows::registerMdi<Tdm_f>(dm_f);
 }
 
 }  // namespace masterdata

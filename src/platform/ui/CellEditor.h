@@ -18,6 +18,7 @@ enum class CellEditor {
     List,        // one of GridColumn::listItems; the cell holds the item's value
     LookupCode,  // a code of the pick list of GridColumn::lookup
     LookupName,  // a name of that pick list, chosen from it or typed
+    Check,       // a tick box: the cell holds 1 or 0 (GridData::setFlagColumn)
 };
 
 // An item of a list column: the caption is shown and offered, the value is what the cell holds

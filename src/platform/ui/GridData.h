@@ -209,8 +209,15 @@ class GridData {
     // the changed rows to save them and clears the flags once they are saved.
     bool isRowChanged(int row) const { return rowChanged_[row] != 0; }
     std::vector<int> changedRows() const;
-    void clearRowChanged(int row) { rowChanged_[row] = 0; }
+    void clearRowChanged(int row) { setFlag(row, false); }
     void clearChangedRows();
+    // A Check column that shows the changed-row flag: an edit of any other cell of a row ticks
+    // it, and ticking or unticking it by hand sets or clears the flag (an unticked row is left
+    // out of changedRows() with its edits). -1: none.
+    void setFlagColumn(int column) { flagColumn_ = column; }
+    int flagColumn() const { return flagColumn_; }
+    // The look of a flagged row's cells where cellStyle gives none; null for the grid's own.
+    const CellStyle* changedRowStyle = nullptr;
     // Told after an edit changed a row. The shown rows, their order and groups stay as they were
     // (an edited row does not jump away from under the cursor); the summaries are recomputed.
     std::function<void(int row)> edited;
@@ -250,9 +257,12 @@ class GridData {
     QString listCaption(int row, int column) const;
     EditResult setLookupRow(int row, const GridLookup& lookup, int pickRow);
     EditResult applyEdit(int row, const std::vector<std::pair<int, QVariant>>& values);
+    EditResult editCheck(int row, int column, const QVariant& input);  // GridDataCheck.cpp
+    void setFlag(int row, bool on);
 
     std::vector<GridLookup> lookups_;
     std::vector<char> rowChanged_;
+    int flagColumn_ = -1;
 };
 
 }  // namespace ui

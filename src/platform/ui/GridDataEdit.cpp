@@ -145,6 +145,8 @@ EditResult GridData::editCell(int row, int column, const QVariant& input) {
                               .arg(caption, t));
             return setLookupRow(row, l, p);
         }
+        case CellEditor::Check:
+            return editCheck(row, column, input);
     }
     return refused(QStringLiteral("[%1]에 입력할 수 없습니다.").arg(caption));
 }
@@ -175,7 +177,7 @@ EditResult GridData::applyEdit(int row, const std::vector<std::pair<int, QVarian
         if (!holds(row, c, v)) r.changed = true;
     if (!r.changed) return r;
     for (const auto& [c, v] : values) putValue(row, c, v);
-    rowChanged_[row] = 1;
+    setFlag(row, true);
     if (updateDepth_ == 0) {
         computeSummaries();
         if (edited) edited(row);
@@ -191,7 +193,7 @@ std::vector<int> GridData::changedRows() const {
 }
 
 void GridData::clearChangedRows() {
-    std::fill(rowChanged_.begin(), rowChanged_.end(), 0);
+    for (int r = 0; r < count_; ++r) setFlag(r, false);
 }
 
 }  // namespace ui

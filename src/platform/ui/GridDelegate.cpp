@@ -54,7 +54,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     const int record = model->record(index);
     GridData& d = grid_->data();
     const GridColumn& col = d.column(index.column());
-    if (record < 0 || col.editor == CellEditor::None) return nullptr;
+    if (record < 0 || col.editor == CellEditor::None || col.editor == CellEditor::Check)
+        return nullptr;
     QWidget* editor = nullptr;
     if (col.editor == CellEditor::List) {
         auto* cb = new QComboBox(parent);

@@ -119,11 +119,16 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     }
     const int r = record(index);
     if (r < 0) return {};
+    const bool check = data_->column(c).editor == CellEditor::Check;
     switch (role) {
         case RecordRole:
             return r;
+        case Qt::CheckStateRole:
+            if (!check) return {};
+            return data_->number(r, c) == 1 ? Qt::Checked : Qt::Unchecked;
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
+            if (check) return {};  // the box says it
             return data_->displayText(r, c);
         case Qt::EditRole:
             return data_->value(r, c);
@@ -132,8 +137,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         case Qt::BackgroundRole:
         case Qt::ForegroundRole:
         case Qt::FontRole: {
-            if (!data_->cellStyle) return {};
-            const CellStyle* s = data_->cellStyle(r, c);
+            const CellStyle* s = data_->cellStyle ? data_->cellStyle(r, c) : nullptr;
+            if (!s && data_->changedRowStyle && data_->isRowChanged(r)) s = data_->changedRowStyle;
             if (!s) return {};
             if (role == Qt::BackgroundRole)
                 return s->background.isValid() ? QVariant(QBrush(s->background)) : QVariant();
@@ -161,8 +166,22 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (data_->isEditable(index.column()) && record(index) >= 0) f |= Qt::ItemIsEditable;
-    return f;
+    if (!data_->isEditable(index.column()) || record(index) < 0) return f;
+    if (data_->column(index.column()).editor == CellEditor::Check)
+        return f | Qt::ItemIsUserCheckable;
+    return f | Qt::ItemIsEditable;
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    // A tick box is ticked in place (a click or Space); every other cell goes through its editor.
+    const int r = record(index);
+    if (role != Qt::CheckStateRole || r < 0 ||
+        data_->column(index.column()).editor != CellEditor::Check)
+        return false;
+    const bool on = value.toInt() == Qt::Checked;
+    const EditResult e = data_->editCell(r, index.column(), on);
+    if (e.changed && !data_->edited) recordEdited(r);
+    return e.accepted;
 }
 
 }  // namespace ui

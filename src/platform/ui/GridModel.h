@@ -32,6 +32,7 @@ class GridModel : public QAbstractItemModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     int groupNode(const QModelIndex& index) const;
     int record(const QModelIndex& index) const;
