@@ -130,8 +130,12 @@ class GridPrinter {
             const int i = indexOf(items[k].column);
             if (i < 0) continue;
             if (x_[i] > indent) right = std::min(right, x_[i]);
+            bool shown = false;  // several items of one column share its cell
+            for (size_t j = 0; j < k; ++j) shown = shown || items[j].column == items[k].column;
+            if (shown) continue;
             b.elements.push_back(text(QRectF(x_[i], 0, w_[i], rowH_),
-                                      d_.groupSummaryText(node, int(k)), bold_, Qt::AlignRight));
+                                      d_.groupCellText(node, items[k].column), bold_,
+                                      Qt::AlignRight));
         }
         b.elements.push_back(text(QRectF(indent, 0, right - indent, rowH_),
                                   QStringLiteral("%1 (%2)").arg(d_.groupCaption(node)).arg(n.count),
@@ -173,18 +177,18 @@ class GridPrinter {
         if (items.empty()) return;
         PrintBand b;
         b.kind = PrintBand::Kind::Summary;
-        b.heightMm = rowH_;
+        b.heightMm = rowH_ * d_.footerLineCount();
         PrintElement box;
         box.kind = PrintElement::Kind::Box;
-        box.rect = QRectF(0, 0, width_, rowH_);
+        box.rect = QRectF(0, 0, width_, b.heightMm);
         box.fill = QColor(230, 230, 230);
         box.color = Qt::black;
         b.elements.push_back(box);
         for (size_t k = 0; k < items.size(); ++k) {
             const int i = indexOf(items[k].column);
             if (i < 0) continue;
-            PrintElement e =
-                text(QRectF(x_[i], 0, w_[i], rowH_), d_.footerText(int(k)), bold_, Qt::AlignRight);
+            PrintElement e = text(QRectF(x_[i], rowH_ * d_.footerLine(int(k)), w_[i], rowH_),
+                                  d_.footerText(int(k)), bold_, Qt::AlignRight);
             if (items[k].redWhenNegative && d_.footerValue(int(k)) < 0) e.color = Qt::red;
             b.elements.push_back(e);
         }

@@ -268,8 +268,9 @@ class GridFooter : public QWidget {
         for (size_t i = 0; i < items.size(); ++i) {
             const int c = items[i].column;
             if (c < 0 || h->isSectionHidden(c)) continue;
-            const QRect r(x0 + h->sectionViewportPosition(c) + 2, 0, h->sectionSize(c) - 6,
-                          height());
+            const int lineH = height() / d.footerLineCount();
+            const QRect r(x0 + h->sectionViewportPosition(c) + 2, lineH * d.footerLine(int(i)),
+                          h->sectionSize(c) - 6, lineH);
             const double v = d.footerValue(int(i));
             p.setPen(items[i].redWhenNegative && v < 0 ? QColor(Qt::red)
                                                        : palette().color(QPalette::ButtonText));
@@ -480,6 +481,7 @@ void GridView::reload() {
     for (int i = 0; i < int(nodes.size()); ++i)
         if (nodes[i].expanded) tree_->setExpanded(model_->indexOfGroup(i), true);
     tree_->setUpdatesEnabled(true);
+    footer_->setFixedHeight((footer_->fontMetrics().height() + 8) * data_.footerLineCount());
     footer_->update();
     indicator_->update();
     groupBox_->rebuild();
