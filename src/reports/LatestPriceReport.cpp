@@ -48,7 +48,7 @@ LatestPriceKind product9() {
                  text("cxGrid1TV1cunick", "거래처명", 0, 150, "ch_cunick"),
                  text("cxGrid1TV1dacode", "코드", 1, 50, "ch_dacode"),
                  text("cxGrid1TV1daname", "사원명", 1, 100, "ch_daname")};
-    appendLatest(d, 70);
+    appendLatest(d, 80);  // 70 cuts the date off in this font
     append(d.columns, {grouping("cxGrid1TV1Person", "담당사원", {"ch_dacode", "ch_daname"}),
                        key("cxGrid1TV1cuno", "ch_cu_no"), key("cxGrid1TV1dano", "ch_da_no")});
     d.countColumn = QStringLiteral("cxGrid1TV1cunick");

@@ -170,6 +170,8 @@ class GridData {
     int footerLineCount() const;     // the most footer items one column holds (at least 1)
     // The text of a group row's cell: its items under the column, joined; empty without one.
     QString groupCellText(int node, int column) const;
+    // How many of the items stand under the column.
+    static int itemsUnder(const std::vector<SummaryItem>& items, int column);
     // Called after every recompute of the summaries.
     std::function<void(GridData&)> afterSummary;
 

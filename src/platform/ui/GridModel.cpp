@@ -111,6 +111,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         const auto& items = data_->groupSummaries();
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].column != c) continue;
+            // Several items of one column are drawn by the view across the cells before it.
+            if (role == Qt::DisplayRole &&
+                GridData::itemsUnder(data_->groupSummaries(), c) > 1)
+                return {};
             if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
                 return data_->groupCellText(node, c);
             if (role == Qt::TextAlignmentRole)

@@ -22,6 +22,11 @@ int GridData::footerLineCount() const {
     return most;
 }
 
+int GridData::itemsUnder(const std::vector<SummaryItem>& items, int column) {
+    return int(std::count_if(items.begin(), items.end(),
+                             [column](const SummaryItem& s) { return s.column == column; }));
+}
+
 QString GridData::groupCellText(int node, int column) const {
     QStringList parts;
     for (int i = 0; i < int(groupItems_.size()); ++i)
