@@ -69,17 +69,24 @@ void ensureReportIndexes() {
     gDm->List_Transaction1->startTransaction();
 }
 
-// The monthly totals' step, when the file lacks it.
-void ensureMonthlyIndex() {
-    if (scalar(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = "
-                              "'MAECHUL_SUM_REP_KIND_DATE'")) != u"0")
-        return;
-    for (const QString& s : datafile::schemaScripts()) {
-        if (!s.endsWith(QStringLiteral("16-deal-report-indexes.sql"))) continue;
-        QFile f(s);
-        f.open(QIODevice::ReadOnly);
-        std::printf("making the monthly totals' index ...\n");
-        db::runScript(*gDm->Sale_Database1, QString::fromUtf8(f.readAll()));
+// The later steps of indexes that a file made today has, when the file lacks them: the product
+// and customer lookups' and the monthly totals'.
+void ensureLaterIndexes() {
+    const std::pair<const char*, const char*> steps[] = {
+        {"07-customer-indexes.sql", "CUSTOMER_IDX4"},
+        {"08-product-indexes.sql", "MAECHUL_PR_CU_DATE"},
+        {"16-deal-report-indexes.sql", "MAECHUL_SUM_REP_KIND_DATE"}};
+    for (const auto& [step, index] : steps) {
+        if (scalar(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
+                       .arg(QLatin1String(index))) != u"0")
+            continue;
+        for (const QString& s : datafile::schemaScripts()) {
+            if (!s.endsWith(QLatin1String(step))) continue;
+            QFile f(s);
+            f.open(QIODevice::ReadOnly);
+            std::printf("making the indexes of %s ...\n", step);
+            db::runScript(*gDm->Sale_Database1, QString::fromUtf8(f.readAll()));
+        }
     }
     gDm->List_Transaction1->commit();
     gDm->List_Transaction1->startTransaction();
@@ -225,7 +232,7 @@ int main(int argc, char** argv) {
     try {
         dm.connectMain(QFileInfo(path).absoluteFilePath());
         ensureReportIndexes();
-        ensureMonthlyIndex();
+        ensureLaterIndexes();
         // The last whole year of the file.
         gYear = QString::number(
             scalar(QStringLiteral("select max(ch_date) from maechul")).left(4).toInt() - 1);
