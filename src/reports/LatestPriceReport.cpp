@@ -92,6 +92,9 @@ const LatestPriceKind& latestPriceKind(const QString& className) {
     return kinds().front();
 }
 
+// The partner's latest date is grouped by "number + 0": grouped by the bare number, Firebird
+// walks the whole index of that number in its order to save a sort of a few hundred rows, and
+// reads every line of every partner on the way.
 ReportQuery latestPriceQuery(const LatestPriceKind& kind, int side, qint64 subject,
                              const QString& start, const QString& end, const QString& orderby) {
     const QChar k = side == 1 ? u'B' : u'A';
@@ -102,9 +105,9 @@ ReportQuery latestPriceQuery(const LatestPriceKind& kind, int side, qint64 subje
                      "mm.ch_dacode, mm.ch_daname, mm.ch_gbcode_first, mm.ch_salesu, "
                      "mm.ch_saledan, mm.ch_salegum, mm.ch_salevat, mm.ch_salesum from maechul mm,")
               << QStringLiteral(
-                     "(select ch_cu_no , max(ch_date) as mdate from maechul where "
+                     "(select ch_cu_no + 0 as ch_cu_no, max(ch_date) as mdate from maechul where "
                      "(ch_pr_no = :pr_no) and (ch_gbcode_first = '%1') group by "
-                     "ch_cu_no)bb")
+                     "1)bb")
                      .arg(k)
               << QStringLiteral(
                      "where (mm.ch_pr_no = :pr_no) and (mm.ch_date between :startdate and "
@@ -121,9 +124,9 @@ ReportQuery latestPriceQuery(const LatestPriceKind& kind, int side, qint64 subje
                      "product p on (mm.ch_pr_no = p.pr_no)")
               << QStringLiteral("left join pr_bunryu pb on (p.pr_pb_no = pb.pb_no),")
               << QStringLiteral(
-                     "(select ch_pr_no , max(ch_date) as mdate from maechul where "
+                     "(select ch_pr_no + 0 as ch_pr_no, max(ch_date) as mdate from maechul where "
                      "(ch_cu_no = :cu_no) and (ch_gbcode_first = '%1') group by "
-                     "ch_pr_no)bb")
+                     "1)bb")
                      .arg(k)
               << QStringLiteral(
                      "where (mm.ch_cu_no = :cu_no) and (mm.ch_date between :startdate and "
