@@ -1,5 +1,13 @@
 #include "reports/DealTotalsReport.h"
 
+#include <QHash>
+#include <algorithm>
+#include <optional>
+
+#include "common/data/dbmdl.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/MessageBox.h"
 #include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
 
@@ -121,19 +129,22 @@ DealTotalsKind product16() {
     d.summaryLinks = names({"pbcode", "pbname"});
     d.zeroNo = {zeroNo("pbno", {"pbcode", "pbname"})};
     d.groupByBox = false;
-    return {"TReportProduct16_f",
-            d,
-            {QStringLiteral("select pb.pb_no, pb.pb_code, pb.pb_name,")},
-            {QStringLiteral("from maechul m left join product p on (m.ch_pr_no = p.pr_no)"),
-             QStringLiteral("               left join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)")},
-            QString(),
-            QString(),
-            QStringLiteral("m."),
-            QStringLiteral("group by pb.pb_no, pb.pb_code, pb.pb_name"),
-            QStringLiteral("pb_code"),
-            QStringLiteral("pb_name"),
-            QString(),
-            QString()};
+    // Lines whose product has no group, or is gone, pool into the row of group 0. The number is
+    // grouped as "+ 0" so that Firebird sorts it rather than walking its whole index.
+    DealTotalsKind k{"TReportProduct16_f",
+                     d,
+                     {QStringLiteral("select m.ch_pr_no + 0 as ch_pr_no,")},
+                     {QStringLiteral("from maechul m")},
+                     QString(),
+                     QString(),
+                     QStringLiteral("m."),
+                     QStringLiteral("group by 1"),
+                     QString(),
+                     QString(),
+                     QString(),
+                     QString()};
+    k.byPresentGroup = true;
+    return k;
 }
 
 // One product's lines per customer, employee or date, as the lines copied them.
@@ -222,9 +233,10 @@ ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QS
     tests << QStringLiteral("(%1ch_date between :startdate and :enddate)").arg(kind.alias);
     lines << QStringLiteral("where ") + tests.join(QStringLiteral(" and "));
     lines << kind.groupBy;
-    const QString order = kind.fixedOrder.isEmpty()
-                              ? orderLine(orderby, kind.orderByCode, kind.orderByName)
-                              : kind.fixedOrder;
+    const QString order = !kind.fixedOrder.isEmpty() ? kind.fixedOrder
+                          : kind.orderByCode.isEmpty()
+                              ? QString()  // ordered after the roll-up
+                              : orderLine(orderby, kind.orderByCode, kind.orderByName);
     if (!order.isEmpty()) lines << order;
     ReportQuery rq;
     rq.sql = lines.join(u'\n');
@@ -236,6 +248,86 @@ ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QS
 
 DealTotalsReport::DealTotalsReport(const DealTotalsKind& kind, QWidget* parent)
     : ReportForm(kind.design, parent), kind_(&kind) {}
+
+void DealTotalsReport::view() {
+    if (!kind_->byPresentGroup) {
+        ReportForm::view();
+        return;
+    }
+    const ReportQuery rq = query();
+    std::optional<db::Rows> present, sums;
+    try {
+        present = db::rows(*dbmdl_f->List_Transaction1, columns::productGroups().sql);
+        sums = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
+    } catch (const db::DbError& e) {
+        ui::error(e.message());  // the rows on screen stay as they were
+        return;
+    }
+    QHash<qint64, int> presentRow;
+    for (const db::Row& r : *present) presentRow.insert(r.field(0).asInt64(), r.index());
+    auto fieldOf = [&](const QString& name) {
+        for (int i = 0; i < sums->columnCount(); ++i)
+            if (sums->columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    std::vector<int> fields, cells;
+    for (const KindMeasure& m : kindMeasures()) {
+        fields.push_back(fieldOf(m.quantityField));
+        fields.push_back(fieldOf(m.amountField));
+        cells.push_back(column(m.quantityColumn));
+        cells.push_back(column(m.amountColumn));
+    }
+    struct Group {
+        qint64 no;
+        QString code, name;
+        std::vector<double> sums;
+    };
+    std::vector<Group> groups;
+    QHash<qint64, int> groupIndex;
+    for (const db::Row& r : *sums) {
+        Group g{0, {}, {}, {}};
+        if (const int p = presentRow.value(r.field(0).asInt64(), -1); p >= 0) {
+            const db::Row pr = (*present)[p];
+            if (!pr.field(1).isNull())
+                g = {pr.field(1).asInt64(),
+                     pr.field(2).asString().trimmed(),
+                     pr.field(3).asString().trimmed(),
+                     {}};
+        }
+        auto it = groupIndex.find(g.no);
+        if (it == groupIndex.end()) {
+            it = groupIndex.insert(g.no, int(groups.size()));
+            g.sums.assign(fields.size(), 0.0);
+            groups.push_back(std::move(g));
+        }
+        for (size_t i = 0; i < fields.size(); ++i)
+            groups[*it].sums[i] += r.field(fields[i]).asFloat();
+    }
+    // The order of the list-order preference, as the statement would give it.
+    const QString orderby = setting("ki_orderby");
+    if (orderby == u"코드순")
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const Group& a, const Group& b) { return a.code < b.code; });
+    else if (orderby == u"제품순")
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const Group& a, const Group& b) { return a.name < b.name; });
+
+    ui::GridData& d = grid();
+    const int code = column(QStringLiteral("cxGrid1TV1pbcode"));
+    const int name = column(QStringLiteral("cxGrid1TV1pbname"));
+    const int no = column(QStringLiteral("cxGrid1TV1pbno"));
+    d.beginUpdate();
+    d.setRecordCount(0);
+    d.setRecordCount(int(groups.size()));
+    for (int row = 0; row < int(groups.size()); ++row) {
+        const Group& g = groups[row];
+        d.setText(row, code, g.code);
+        d.setText(row, name, g.name);
+        d.setNumber(row, no, double(g.no));
+        for (size_t i = 0; i < cells.size(); ++i) d.setNumber(row, cells[i], g.sums[i]);
+    }
+    d.endUpdate();
+}
 
 ReportQuery DealTotalsReport::query() const {
     return dealTotalsQuery(*kind_, subjectKey(), startText(), endText(), setting("ki_orderby"));

@@ -22,6 +22,10 @@ struct DealTotalsKind {
     QString orderByCode, orderByName;  // by ki_orderby
     QString fixedOrder;                // whatever ki_orderby says
     QString subjectWord;               // 거래처, 사원, 품목 in the print title
+    // The statement sums per product number and the rows are rolled up into the products'
+    // present groups here: a year of lines sorted by a number alone costs a third of a sort by
+    // the joined group's texts.
+    bool byPresentGroup = false;
 };
 
 const DealTotalsKind& dealTotalsKind(const QString& className);
@@ -36,6 +40,7 @@ class DealTotalsReport : public ReportForm {
     const DealTotalsKind& kind() const { return *kind_; }
 
   protected:
+    void view() override;
     ReportQuery query() const override;
     QStringList titleLines() const override;
 

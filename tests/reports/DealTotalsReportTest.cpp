@@ -138,6 +138,9 @@ TEST_F(DealTotalsReportTest, EachWindowOrdersByTheListOrderPreference) {
         {"MReportCustomer1", "C1", "cxGrid1TV1prcode", "코드순", {"P1", "X9"}},
         {"MReportCustomer1", "C1", "cxGrid1TV1prcode", "제품순", {"X9", "P1"}},
         {"MReportProduct6", "", "cxGrid1TV1code", "제품순", {"X9", "P1"}},
+        // The pooled row of no group has empty texts and comes first either way.
+        {"MReportProduct16", "", "cxGrid1TV1pbcode", "코드순", {"", "G1"}},
+        {"MReportProduct16", "", "cxGrid1TV1pbname", "제품순", {"", "음료"}},
         {"MReportProduct1", "P1", "cxGrid1TV1cucode", "코드순", {"C1", "C2", "C3", "Z1"}},
         {"MReportProduct1", "P1", "cxGrid1TV1cucode", "제품순", {"C3", "C1", "C2", "Z1"}},
         {"MReportEmployee4", "P1", "cxGrid1TV1dacode", "코드순", {"E1", "E2"}},
