@@ -52,7 +52,8 @@ TEST(DealReportRules, MeasureLinesSumEachKindAsStoredWithoutNetting) {
     EXPECT_EQ(plain[5],
               QStringLiteral("sum(case when (ch_gbcode_first = 'C') then ch_salesum else 0 "
                              "end)bc_sum,"));
-    for (const QString& l : plain) EXPECT_FALSE(l.contains(QStringLiteral("m."))) << l.toStdString();
+    for (const QString& l : plain)
+        EXPECT_FALSE(l.contains(QStringLiteral("m."))) << l.toStdString();
 }
 
 TEST(DealReportRules, KindBoxItemsSelectOneKindAndNothingElseAddsACondition) {

@@ -112,8 +112,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].column != c) continue;
             // Several items of one column are drawn by the view across the cells before it.
-            if (role == Qt::DisplayRole &&
-                GridData::itemsUnder(data_->groupSummaries(), c) > 1)
+            if (role == Qt::DisplayRole && GridData::itemsUnder(data_->groupSummaries(), c) > 1)
                 return {};
             if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
                 return data_->groupCellText(node, c);
