@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <cstdio>
 #include <memory>
 
@@ -24,7 +25,12 @@
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Script.h"
 #include "platform/ui/GridData.h"
+#include "reports/DealKindTotalsReport.h"
 #include "reports/DealLineReport.h"
+#include "reports/DealTotalsReport.h"
+#include "reports/LatestPriceReport.h"
+#include "reports/MonthlyTotalsReport.h"
+#include "reports/PriceChangeReport.h"
 
 namespace {
 
@@ -61,6 +67,41 @@ void ensureReportIndexes() {
     // The read transaction began before the indexes; a new one sees them.
     gDm->List_Transaction1->commit();
     gDm->List_Transaction1->startTransaction();
+}
+
+// The later steps of indexes that a file made today has, when the file lacks them: the product
+// and customer lookups' and the monthly totals'.
+void ensureLaterIndexes() {
+    const std::pair<const char*, const char*> steps[] = {
+        {"07-customer-indexes.sql", "CUSTOMER_IDX4"},
+        {"08-product-indexes.sql", "MAECHUL_PR_CU_DATE"},
+        {"16-deal-report-indexes.sql", "MAECHUL_SUM_REP_KIND_DATE"}};
+    for (const auto& [step, index] : steps) {
+        if (scalar(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
+                       .arg(QLatin1String(index))) != u"0")
+            continue;
+        for (const QString& s : datafile::schemaScripts()) {
+            if (!s.endsWith(QLatin1String(step))) continue;
+            QFile f(s);
+            f.open(QIODevice::ReadOnly);
+            std::printf("making the indexes of %s ...\n", step);
+            db::runScript(*gDm->Sale_Database1, QString::fromUtf8(f.readAll()));
+        }
+    }
+    gDm->List_Transaction1->commit();
+    gDm->List_Transaction1->startTransaction();
+}
+
+// The monthly windows over the year, sales.
+template <class T>
+void BM_Monthly(benchmark::State& state) {
+    auto w = std::make_unique<T>();
+    w->spe_year->setValue(gYear.toInt());
+    for (auto _ : state) {
+        w->ac_viewExecute();
+        benchmark::DoNotOptimize(w->grid().footerValue(0));
+    }
+    state.counters["rows"] = w->grid().recordCount();
 }
 
 template <class T>
@@ -127,6 +168,31 @@ void registerAll() {
     reg("ReportProduct12_view_year", &BM_View<TReportProduct12_f>, gCustomer);
     reg("ReportEmployee3_view_year", &BM_View<TReportEmployee3_f>, gEmployee);
     reg("ReportProduct3_view_year", &BM_View<TReportProduct3_f>, 0);
+    reg("ReportCustomer1_view_year", &BM_View<TReportCustomer1_f>, gCustomer);
+    reg("ReportEmployee2_view_year", &BM_View<TReportEmployee2_f>, gEmployee);
+    reg("ReportProduct6_view_year", &BM_View<TReportProduct6_f>, 0);
+    reg("ReportProduct16_view_year", &BM_View<TReportProduct16_f>, 0);
+    reg("ReportProduct1_view_year", &BM_View<TReportProduct1_f>, gProduct);
+    reg("ReportEmployee4_view_year", &BM_View<TReportEmployee4_f>, gProduct);
+    reg("ReportProduct20_view_year", &BM_View<TReportProduct20_f>, gProduct);
+    reg("ReportCustomer3_view_year", &BM_View<TReportCustomer3_f>, gCustomer);
+    reg("ReportEmployee1_view_year", &BM_View<TReportEmployee1_f>, gEmployee);
+    reg("ReportProduct14_view_year", &BM_View<TReportProduct14_f>, gProduct);
+    reg("ReportProduct15_view_year", &BM_View<TReportProduct15_f>, gProduct);
+    reg("ReportProduct19_view_year", &BM_View<TReportProduct19_f>, gProduct);
+    reg("ReportProduct4_view_year", &BM_View<TReportProduct4_f>, gProduct);
+    reg("ReportProduct5_view_year", &BM_View<TReportProduct5_f>, gCustomer);
+    reg("ReportProduct17_view_year", &BM_View<TReportProduct17_f>, gProduct);
+    reg("ReportProduct9_view_year", &BM_View<TReportProduct9_f>, gProduct);
+    reg("ReportProduct10_view_year", &BM_View<TReportProduct10_f>, gCustomer);
+    for (const auto& [name, fn] :
+         {std::pair{"ReportCustomer2_view_year", &BM_Monthly<TReportCustomer2_f>},
+          std::pair{"ReportProduct13_view_year", &BM_Monthly<TReportProduct13_f>}})
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("ReportProduct3_statement_only", &BM_Product3StatementOnly)
         ->Arg(0)
         ->Arg(1)
@@ -166,6 +232,7 @@ int main(int argc, char** argv) {
     try {
         dm.connectMain(QFileInfo(path).absoluteFilePath());
         ensureReportIndexes();
+        ensureLaterIndexes();
         // The last whole year of the file.
         gYear = QString::number(
             scalar(QStringLiteral("select max(ch_date) from maechul")).left(4).toInt() - 1);

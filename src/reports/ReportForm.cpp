@@ -28,6 +28,7 @@
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/DealReportRules.h"
 #include "shell/main/main.h"
 
 namespace reports {
@@ -167,7 +168,7 @@ void ReportForm::buildStrips() {
         auto* g = new QHBoxLayout(group_jong);
         g->setContentsMargins(6, 4, 6, 4);
         cmb_gubun = new QComboBox(group_jong);
-        cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
+        cmb_gubun->setObjectName(design_.filterName);
         // A fixed choice: a typed text would leave the query without its condition.
         cmb_gubun->setEditable(false);
         cmb_gubun->addItems(design_.filterItems);
@@ -178,6 +179,8 @@ void ReportForm::buildStrips() {
     }
     if (design_.subject != Subject::None) {
         finder = new ReportSubjectFinder(design_.subject, this);
+        for (int i = 0; i < design_.finderItems.size() && i < finder->cmb_find->count(); ++i)
+            finder->cmb_find->setItemText(i, design_.finderItems[i]);
         params->addWidget(finder->cxGroupBox4);
         connect(finder, &ReportSubjectFinder::cardChanged, this, &ReportForm::clearRows);
         connect(finder, &ReportSubjectFinder::enterInCards, this,
@@ -238,7 +241,8 @@ void ReportForm::buildGrid() {
     Popup_grid1->addAction(ac_SettingSave);
     Popup_grid1->addAction(ac_SettingOriginal);
     Popup_grid1->addSeparator();
-    Popup_grid1->addAction(ac_GroupEmpty);
+    // A grid without the group-by box offers no grouping.
+    if (design_.groupByBox) Popup_grid1->addAction(ac_GroupEmpty);
     for (const GroupAction& g : design_.groups) {
         auto* a = new QAction(QStringLiteral("그룹 : ") + g.word, this);
         a->setObjectName(g.action);
@@ -246,7 +250,7 @@ void ReportForm::buildGrid() {
         connect(a, &QAction::triggered, this, [this, c] { groupOnly(c); });
         Popup_grid1->addAction(a);
     }
-    Popup_grid1->addSeparator();
+    if (design_.groupByBox) Popup_grid1->addSeparator();
     Popup_grid1->addAction(ac_GridExpand);
     Popup_grid1->addAction(ac_GridCollapse);
 }
@@ -270,8 +274,8 @@ void ReportForm::FormShow() {
     if (const int g = column(design_.defaultGroup); g >= 0) d.groupBy(g);
     // 6, 7. The grid's menu, group-by box, footer and filter row.
     cxGrid1->setContextMenu(Popup_grid1);
-    cxGrid1->setShowGroupByBox(true);
-    cxGrid1->setShowFooter(true);
+    cxGrid1->setShowGroupByBox(design_.groupByBox);
+    cxGrid1->setShowFooter(design_.footer);
     cxGrid1->setShowFilterRow(true);
     cxGrid1->setShowIndicator(design_.rowIndicator);
     cxGrid1->applyArrangement();
@@ -305,6 +309,7 @@ void ReportForm::FormShow() {
             case ColumnSort::Quantity:
                 col.format = decimalsFormat(su);
                 sum.format = decimalsSumFormat(su);
+                if (!design_.sumColumns) break;
                 footer.push_back(sum);
                 group.push_back(sum);
                 break;
@@ -314,6 +319,7 @@ void ReportForm::FormShow() {
             case ColumnSort::Amount:
                 col.format = decimalsFormat(QStringLiteral("0"));
                 sum.format = decimalsSumFormat(QStringLiteral("0"));
+                if (!design_.sumColumns) break;
                 footer.push_back(sum);
                 group.push_back(sum);
                 break;
@@ -322,6 +328,13 @@ void ReportForm::FormShow() {
                 break;
         }
     }
+    if (const int c = column(design_.priceStatsColumn); c >= 0) {
+        for (const ui::SummaryItem& s : priceStatistics(c, dan)) {
+            footer.push_back(s);
+            group.push_back(s);
+        }
+    }
+    if (!design_.footer) footer.clear(), group.clear();
     d.setFooterSummaries(footer);
     std::vector<int> links;
     for (const QString& name : design_.summaryLinks)
@@ -331,7 +344,9 @@ void ReportForm::FormShow() {
     // 13, 14. The finder starts in its language and lists every candidate.
     if (finder) {
         finder->setOrder(setting("ki_orderby"));
-        finder->setLanguage(setting(finder->kind().languageKey));
+        finder->setLanguage(setting(design_.finderLanguageKey.isEmpty()
+                                        ? finder->kind().languageKey
+                                        : design_.finderLanguageKey.toLatin1().constData()));
         finder->btn_allClick();
     } else {
         startdate->setFocus();
@@ -370,9 +385,18 @@ void ReportForm::clearRows() {
 
 bool ReportForm::subjectChosen() const {
     if (!finder || finder->focusedCard() >= 0) return true;
-    ui::error(QString::fromUtf8(finder->kind().notSelected));
+    if (!design_.notSelectedInformation.isEmpty())
+        ui::information(design_.notSelectedInformation);
+    else
+        ui::error(QString::fromUtf8(finder->kind().notSelected));
     return false;
 }
+
+QString ReportForm::setting(const char* column) const {
+    return reports::setting(column);
+}
+
+void ReportForm::rowsRead(const db::Rows&, ui::GridData&) {}
 
 namespace {
 
@@ -409,6 +433,10 @@ void readLookup(const ReportLookup& l, LookupTable& t) {
 }  // namespace
 
 void ReportForm::ac_viewExecute() {
+    view();
+}
+
+void ReportForm::view() {
     if (!subjectChosen()) return;
     const ReportQuery rq = query();
     const ReportLookup& lookup = design_.lookup;
@@ -511,6 +539,7 @@ void ReportForm::ac_viewExecute() {
             }
         }
     }
+    rowsRead(all, d);
     d.endUpdate();
 }
 
@@ -521,7 +550,9 @@ void ReportForm::ac_printExecute() {
     }
     // Without a card the subject line has nothing to name: refused as 조회 refuses.
     if (!subjectChosen()) return;
-    const QStringList lines = printTitle(titleLines(), startText(), endText()).split(QChar(13));
+    const QStringList lines =
+        design_.periodInTitle ? printTitle(titleLines(), startText(), endText()).split(QChar(13))
+                              : titleLines();
     printpreview::GridPrint(cxGrid1->data(), landscapePrintStyle(), lab_title->text(),
                             setting("my_name"), lines, this);
 }

@@ -115,6 +115,17 @@ struct ReportDesign {
     bool rowIndicator = true;
     bool priceBySetting = true;  // false: unit prices in whole numbers whatever ki_sosu_dan says
     ReportLookup lookup;         // none when its statement is empty
+    QString filterName = QStringLiteral("cmb_gubun");
+    bool groupByBox = true;
+    bool footer = true;
+    bool periodInTitle = true;  // the print title ends with "기간 : start ~ end"
+    // The unit-price column whose average, maximum and minimum share its footer and group cells.
+    QString priceStatsColumn;
+    // The message of 조회 without a card when it is not the finder's own, as an information box.
+    QString notSelectedInformation;
+    QString finderLanguageKey;  // empty: the finder's own preference
+    QStringList finderItems;    // the search items under other words than the finder's own
+    bool sumColumns = true;     // the footer and group rows sum the quantity and amount columns
 };
 
 // The report's statement and its binds for the parameters on screen.
@@ -185,6 +196,15 @@ class ReportForm : public QWidget {
     void clearRows();
 
   protected:
+    // 조회: the statement read whole, then the grid filled in one update.
+    virtual void view();
+    // Called inside that update after the rows were filled from the statement, one per row, for
+    // the cells a report works out from a row and the rows before it.
+    virtual void rowsRead(const db::Rows& rows, ui::GridData& grid);
+    // False (after the message) when the window has a finder without a card.
+    bool subjectChosen() const;
+    QString setting(const char* column) const;
+
     // The report's statement for the parameters on screen.
     virtual ReportQuery query() const = 0;
     // The print title lines above the period line.
@@ -196,8 +216,6 @@ class ReportForm : public QWidget {
     void buildStrips();
     void buildGrid();
     void FormShow();
-    // False (after the message) when the window has a finder without a card.
-    bool subjectChosen() const;
     const ui::CellStyle* cellStyle(int row, int column) const;
 
     ReportDesign design_;

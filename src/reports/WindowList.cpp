@@ -3,7 +3,12 @@
 #include "reports/WindowList.h"
 
 #include "common/window/WindowRegistry.h"
+#include "reports/DealKindTotalsReport.h"
 #include "reports/DealLineReport.h"
+#include "reports/DealTotalsReport.h"
+#include "reports/LatestPriceReport.h"
+#include "reports/MonthlyTotalsReport.h"
+#include "reports/PriceChangeReport.h"
 
 namespace reports {
 
@@ -18,6 +23,25 @@ void registerWindows() {
     registerMdi<TReportProduct12_f>(QStringLiteral("TReportProduct12_f"), ReportProduct12_f);
     registerMdi<TReportEmployee3_f>(QStringLiteral("TReportEmployee3_f"), ReportEmployee3_f);
     registerMdi<TReportProduct3_f>(QStringLiteral("TReportProduct3_f"), ReportProduct3_f);
+    registerMdi<TReportCustomer1_f>(QStringLiteral("TReportCustomer1_f"), ReportCustomer1_f);
+    registerMdi<TReportEmployee2_f>(QStringLiteral("TReportEmployee2_f"), ReportEmployee2_f);
+    registerMdi<TReportProduct6_f>(QStringLiteral("TReportProduct6_f"), ReportProduct6_f);
+    registerMdi<TReportProduct16_f>(QStringLiteral("TReportProduct16_f"), ReportProduct16_f);
+    registerMdi<TReportProduct1_f>(QStringLiteral("TReportProduct1_f"), ReportProduct1_f);
+    registerMdi<TReportEmployee4_f>(QStringLiteral("TReportEmployee4_f"), ReportEmployee4_f);
+    registerMdi<TReportProduct20_f>(QStringLiteral("TReportProduct20_f"), ReportProduct20_f);
+    registerMdi<TReportCustomer3_f>(QStringLiteral("TReportCustomer3_f"), ReportCustomer3_f);
+    registerMdi<TReportEmployee1_f>(QStringLiteral("TReportEmployee1_f"), ReportEmployee1_f);
+    registerMdi<TReportProduct14_f>(QStringLiteral("TReportProduct14_f"), ReportProduct14_f);
+    registerMdi<TReportProduct15_f>(QStringLiteral("TReportProduct15_f"), ReportProduct15_f);
+    registerMdi<TReportProduct19_f>(QStringLiteral("TReportProduct19_f"), ReportProduct19_f);
+    registerMdi<TReportProduct4_f>(QStringLiteral("TReportProduct4_f"), ReportProduct4_f);
+    registerMdi<TReportProduct5_f>(QStringLiteral("TReportProduct5_f"), ReportProduct5_f);
+    registerMdi<TReportProduct17_f>(QStringLiteral("TReportProduct17_f"), ReportProduct17_f);
+    registerMdi<TReportProduct9_f>(QStringLiteral("TReportProduct9_f"), ReportProduct9_f);
+    registerMdi<TReportProduct10_f>(QStringLiteral("TReportProduct10_f"), ReportProduct10_f);
+    registerMdi<TReportCustomer2_f>(QStringLiteral("TReportCustomer2_f"), ReportCustomer2_f);
+    registerMdi<TReportProduct13_f>(QStringLiteral("TReportProduct13_f"), ReportProduct13_f);
 }
 
 }  // namespace reports

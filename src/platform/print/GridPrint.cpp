@@ -126,16 +126,34 @@ class GridPrinter {
         const double indent = 4.0 * n.level;
         double right = width_;
         const auto& items = d_.groupSummaries();
-        for (size_t k = 0; k < items.size(); ++k) {
-            const int i = indexOf(items[k].column);
-            if (i < 0) continue;
-            if (x_[i] > indent) right = std::min(right, x_[i]);
-            b.elements.push_back(text(QRectF(x_[i], 0, w_[i], rowH_),
-                                      d_.groupSummaryText(node, int(k)), bold_, Qt::AlignRight));
-        }
+        for (const ui::SummaryItem& s : items)
+            if (const int i = indexOf(s.column); i >= 0 && x_[i] > indent)
+                right = std::min(right, x_[i]);
+        // The caption first: a cell of several items may run over its free end.
         b.elements.push_back(text(QRectF(indent, 0, right - indent, rowH_),
                                   QStringLiteral("%1 (%2)").arg(d_.groupCaption(node)).arg(n.count),
                                   bold_, Qt::AlignLeft));
+        for (size_t k = 0; k < items.size(); ++k) {
+            const int i = indexOf(items[k].column);
+            if (i < 0) continue;
+            bool shown = false;  // several items of one column share its cell
+            for (size_t j = 0; j < k; ++j) shown = shown || items[j].column == items[k].column;
+            if (shown) continue;
+            // Several items of one column run left over the empty cells before it.
+            double from = x_[i];
+            if (ui::GridData::itemsUnder(items, items[k].column) > 1) {
+                from = indent + 50;
+                for (const ui::SummaryItem& s : items) {
+                    const int j = indexOf(s.column);
+                    if (j >= 0 && j != i && x_[j] + w_[j] <= x_[i])
+                        from = std::max(from, x_[j] + w_[j]);
+                }
+                from = std::min(from, x_[i]);
+            }
+            b.elements.push_back(text(QRectF(from, 0, x_[i] + w_[i] - from, rowH_),
+                                      d_.groupCellText(node, items[k].column), bold_,
+                                      Qt::AlignRight));
+        }
         engine_.addBand(b);
         if (!n.expanded) return;
         if (n.children.empty())
@@ -173,18 +191,18 @@ class GridPrinter {
         if (items.empty()) return;
         PrintBand b;
         b.kind = PrintBand::Kind::Summary;
-        b.heightMm = rowH_;
+        b.heightMm = rowH_ * d_.footerLineCount();
         PrintElement box;
         box.kind = PrintElement::Kind::Box;
-        box.rect = QRectF(0, 0, width_, rowH_);
+        box.rect = QRectF(0, 0, width_, b.heightMm);
         box.fill = QColor(230, 230, 230);
         box.color = Qt::black;
         b.elements.push_back(box);
         for (size_t k = 0; k < items.size(); ++k) {
             const int i = indexOf(items[k].column);
             if (i < 0) continue;
-            PrintElement e =
-                text(QRectF(x_[i], 0, w_[i], rowH_), d_.footerText(int(k)), bold_, Qt::AlignRight);
+            PrintElement e = text(QRectF(x_[i], rowH_ * d_.footerLine(int(k)), w_[i], rowH_),
+                                  d_.footerText(int(k)), bold_, Qt::AlignRight);
             if (items[k].redWhenNegative && d_.footerValue(int(k)) < 0) e.color = Qt::red;
             b.elements.push_back(e);
         }

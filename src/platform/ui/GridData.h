@@ -166,6 +166,14 @@ class GridData {
     void setGroupSummaryValue(int node, int item, double v) { nodes_[node].summaries[item] = v; }
     QString footerText(int item) const;
     QString groupSummaryText(int node, int item) const;
+    // Several summaries may share one column: they stack in its footer cell, one line each in the
+    // order given, and stand side by side in its cell of a group row (GridSummaryCells.cpp).
+    int footerLine(int item) const;  // the line of a footer item within its column's cell
+    int footerLineCount() const;     // the most footer items one column holds (at least 1)
+    // The text of a group row's cell: its items under the column, joined; empty without one.
+    QString groupCellText(int node, int column) const;
+    // How many of the items stand under the column.
+    static int itemsUnder(const std::vector<SummaryItem>& items, int column);
     // Called after every recompute of the summaries.
     std::function<void(GridData&)> afterSummary;
 

@@ -111,7 +111,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
         const auto& items = data_->groupSummaries();
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i].column != c) continue;
-            if (role == Qt::DisplayRole) return data_->groupSummaryText(node, int(i));
+            // Several items of one column are drawn by the view across the cells before it.
+            if (role == Qt::DisplayRole && GridData::itemsUnder(data_->groupSummaries(), c) > 1)
+                return {};
+            if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+                return data_->groupCellText(node, c);
             if (role == Qt::TextAlignmentRole)
                 return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         }

@@ -187,9 +187,37 @@ class GridTree : public QTreeView {
         f.setBold(true);
         p->setFont(f);
         p->setPen(palette().color(QPalette::Text));
-        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                    QStringLiteral("%1 (%2)").arg(d.groupCaption(node)).arg(n.count));
+        const QString caption = QStringLiteral("%1 (%2)").arg(d.groupCaption(node)).arg(n.count);
+        p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, caption);
         p->restore();
+        drawSharedCells(p, option.rect, node, left + p->fontMetrics().horizontalAdvance(caption));
+    }
+
+    // A cell holding several summaries of its column is written out towards the left, over the
+    // empty cells before it, rather than cut off at the column's width.
+    void drawSharedCells(QPainter* p, const QRect& row, int node, int captionEnd) const {
+        const GridData& d = grid_->data();
+        const auto& items = d.groupSummaries();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const int c = items[i].column;
+            if (c < 0 || header()->isSectionHidden(c) || GridData::itemsUnder(items, c) < 2)
+                continue;
+            bool firstOfColumn = true;
+            for (size_t j = 0; j < i; ++j) firstOfColumn = firstOfColumn && items[j].column != c;
+            if (!firstOfColumn) continue;
+            const int colRight = header()->sectionViewportPosition(c) + header()->sectionSize(c);
+            int limit = captionEnd + 12;  // the end of the caption or of the summary before it
+            for (const SummaryItem& s : items)
+                if (s.column >= 0 && s.column != c && !header()->isSectionHidden(s.column)) {
+                    const int end = header()->sectionViewportPosition(s.column) +
+                                    header()->sectionSize(s.column);
+                    if (end < colRight) limit = std::max(limit, end);
+                }
+            const QString text = d.groupCellText(node, c);
+            const int x = std::max(limit, colRight - 4 - p->fontMetrics().horizontalAdvance(text));
+            p->drawText(QRect(x, row.top(), colRight - 4 - x, row.height()),
+                        Qt::AlignRight | Qt::AlignVCenter, text);
+        }
     }
 
     void scrollContentsBy(int dx, int dy) override;
@@ -268,8 +296,9 @@ class GridFooter : public QWidget {
         for (size_t i = 0; i < items.size(); ++i) {
             const int c = items[i].column;
             if (c < 0 || h->isSectionHidden(c)) continue;
-            const QRect r(x0 + h->sectionViewportPosition(c) + 2, 0, h->sectionSize(c) - 6,
-                          height());
+            const int lineH = height() / d.footerLineCount();
+            const QRect r(x0 + h->sectionViewportPosition(c) + 2, lineH * d.footerLine(int(i)),
+                          h->sectionSize(c) - 6, lineH);
             const double v = d.footerValue(int(i));
             p.setPen(items[i].redWhenNegative && v < 0 ? QColor(Qt::red)
                                                        : palette().color(QPalette::ButtonText));
@@ -480,6 +509,7 @@ void GridView::reload() {
     for (int i = 0; i < int(nodes.size()); ++i)
         if (nodes[i].expanded) tree_->setExpanded(model_->indexOfGroup(i), true);
     tree_->setUpdatesEnabled(true);
+    footer_->setFixedHeight((footer_->fontMetrics().height() + 8) * data_.footerLineCount());
     footer_->update();
     indicator_->update();
     groupBox_->rebuild();

@@ -1,0 +1,367 @@
+#include "reports/DealTotalsReport.h"
+
+#include <QHash>
+#include <algorithm>
+#include <optional>
+
+#include "common/data/dbmdl.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/DealReportRules.h"
+#include "reports/ReportColumns.h"
+
+namespace reports {
+
+namespace {
+
+using namespace columns;
+
+// The four kind bands after the key bands: quantity and amount per kind, as summed.
+void appendMeasures(ReportDesign& d, int amountWidth) {
+    for (const KindMeasure& m : kindMeasures()) {
+        const int band = int(d.bands.size());
+        d.bands << m.band;
+        d.columns.push_back({m.quantityColumn,
+                             QStringLiteral("수량"),
+                             band,
+                             90,
+                             ColumnSort::Quantity,
+                             {m.quantityField},
+                             Derive::Copy});
+        d.columns.push_back({m.amountColumn,
+                             QStringLiteral("금액"),
+                             band,
+                             amountWidth,
+                             ColumnSort::Amount,
+                             {m.amountField},
+                             Derive::Copy});
+    }
+}
+
+ReportDesign design(const char* title, const char* layout, Subject subject) {
+    ReportDesign d;
+    d.title = QString::fromUtf8(title);
+    d.layoutName = QString::fromLatin1(layout);
+    d.subject = subject;
+    return d;
+}
+
+const QStringList kLineCopies = {QStringLiteral(
+    "select m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi,")};
+const QString kGroupByCopies = QStringLiteral(
+    "group by m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi");
+
+// The customer's, the employee's and every product's rows: one per product as its lines copied
+// it, under the product's present group.
+DealTotalsKind productRows(const char* className) {
+    const QString cls = QString::fromLatin1(className);
+    const bool all = cls == u"TReportProduct6_f";
+    const bool employee = cls == u"TReportEmployee2_f";
+    ReportDesign d = all ? design("품목별 거래 집계", "ReportProduct6", Subject::None)
+                     : employee
+                         ? design("사원 품목별 거래 집계", "ReportEmployee2", Subject::Employee)
+                         : design("거래처 품목별 거래 집계", "ReportCustomer1", Subject::Customer);
+    d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
+    const int codeWidth = all || employee ? 50 : 60;
+    d.columns = {col("cxGrid1TV1pbcode", "코드", 0, codeWidth, ColumnSort::Text, {"pb_code"}),
+                 text("cxGrid1TV1pbname", "분류명", 0, 100, "pb_name"),
+                 col(all ? "cxGrid1TV1code" : "cxGrid1TV1prcode", "코드", 1, codeWidth,
+                     ColumnSort::Text, {"ch_pr_code"}),
+                 text("cxGrid1TV1pummyung", "품명", 1, 120, "ch_pr_pummyung"),
+                 text("cxGrid1TV1gukuk", "규격", 1, 120, "ch_pr_gukuk"),
+                 text("cxGrid1TV1danwi", "단위", 1, 40, "ch_pr_danwi")};
+    appendMeasures(d, 95);
+    if (all)
+        for (ColumnSpec& c : d.columns)
+            if (c.sort == ColumnSort::Quantity) c.width = 95;
+    append(d.columns, {grouping("cxGrid1TV1productgroup", "품목분류", {"pb_code", "pb_name"}),
+                       key("cxGrid1TV1pbno", "pb_no"), key("cxGrid1TV1prno", "ch_pr_no")});
+    d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
+    const char* code = all ? "code" : "prcode";
+    d.summaryLinks =
+        names({"pbcode", "pbname", code, "pummyung", "gukuk", "danwi", "productgroup"});
+    d.zeroNo = {zeroNo("pbno", {"pbcode", "pbname"}),
+                zeroNo("prno", {code, "pummyung", "gukuk", "danwi"})};
+    d.groups = {groupAction(employee ? "ac_groupproductgroup" : "ac_GroupProductGroup", "품목분류",
+                            "cxGrid1TV1productgroup")};
+    if (employee) d.emptyGroupAction = QStringLiteral("ac_groupempty");
+    // Both read the product search language, though their finders look for a customer or an
+    // employee.
+    if (!all) d.finderLanguageKey = QStringLiteral("ki_pr_language");
+    if (cls == u"TReportCustomer1_f")
+        d.finderItems = {QStringLiteral("거래처명"), QStringLiteral("이름"),
+                         QStringLiteral("전화번호"), QStringLiteral("주소"),
+                         QStringLiteral("코드")};
+    d.lookup = productGroups();
+    return {className,
+            d,
+            kLineCopies,
+            {QStringLiteral("from maechul m")},
+            all        ? QString()
+            : employee ? QStringLiteral("(m.ch_da_no = :da_no)")
+                       : QStringLiteral("(m.ch_cu_no = :cu_no)"),
+            all        ? QString()
+            : employee ? QStringLiteral("da_no")
+                       : QStringLiteral("cu_no"),
+            QStringLiteral("m."),
+            kGroupByCopies,
+            QStringLiteral("m.ch_pr_code"),
+            QStringLiteral("m.ch_pr_pummyung, m.ch_pr_gukuk"),
+            QString(),
+            all        ? QString()
+            : employee ? QStringLiteral("사원")
+                       : QStringLiteral("거래처")};
+}
+
+// Every line of the period by product group; lines without a group, or of a removed product,
+// pool into one row of group number 0.
+DealTotalsKind product16() {
+    ReportDesign d = design("품목분류별 거래 집계", "ReportProduct16", Subject::None);
+    d.bands = {QStringLiteral("품목분류")};
+    d.columns = {text("cxGrid1TV1pbcode", "코드", 0, 50, "pb_code"),
+                 text("cxGrid1TV1pbname", "분류명", 0, 120, "pb_name")};
+    appendMeasures(d, 95);
+    for (ColumnSpec& c : d.columns)
+        if (c.sort == ColumnSort::Quantity) c.width = 95;
+    d.columns.push_back(key("cxGrid1TV1pbno", "pb_no"));
+    d.countColumn = QStringLiteral("cxGrid1TV1pbname");
+    d.summaryLinks = names({"pbcode", "pbname"});
+    d.zeroNo = {zeroNo("pbno", {"pbcode", "pbname"})};
+    d.groupByBox = false;
+    // Lines whose product has no group, or is gone, pool into the row of group 0. The number is
+    // grouped as "+ 0" so that Firebird sorts it rather than walking its whole index.
+    DealTotalsKind k{"TReportProduct16_f",
+                     d,
+                     {QStringLiteral("select m.ch_pr_no + 0 as ch_pr_no,")},
+                     {QStringLiteral("from maechul m")},
+                     QString(),
+                     QString(),
+                     QStringLiteral("m."),
+                     QStringLiteral("group by 1"),
+                     QString(),
+                     QString(),
+                     QString(),
+                     QString()};
+    k.byPresentGroup = true;
+    return k;
+}
+
+// One product's lines per customer, employee or date, as the lines copied them.
+DealTotalsKind productBy(const char* className) {
+    const QString cls = QString::fromLatin1(className);
+    ReportDesign d;
+    QString select, groupBy, byCode, byName, fixed;
+    if (cls == u"TReportProduct1_f") {
+        d = design("품목 거래처별 거래 집계", "ReportProduct1", Subject::Product);
+        d.bands = {QStringLiteral("거래처")};
+        d.columns = {text("cxGrid1TV1cucode", "코드", 0, 50, "ch_cucode"),
+                     text("cxGrid1TV1cunick", "거래처명", 0, 150, "ch_cunick")};
+        d.countColumn = QStringLiteral("cxGrid1TV1cunick");
+        d.summaryLinks = names({"cucode", "cunick"});
+        d.zeroNo = {zeroNo("cuno", {"cucode", "cunick"})};
+        select = QStringLiteral("select ch_cu_no, ch_cucode, ch_cunick,");
+        groupBy = QStringLiteral("group by ch_cu_no, ch_cucode, ch_cunick");
+        byCode = QStringLiteral("ch_cucode");
+        byName = QStringLiteral("ch_cunick");
+    } else if (cls == u"TReportEmployee4_f") {
+        d = design("품목 사원별 거래 집계", "ReportEmployee4", Subject::Product);
+        d.bands = {QStringLiteral("담당사원")};
+        d.columns = {text("cxGrid1TV1dacode", "코드", 0, 60, "ch_dacode"),
+                     text("cxGrid1TV1daname", "사원명", 0, 100, "ch_daname")};
+        d.countColumn = QStringLiteral("cxGrid1TV1daname");
+        d.summaryLinks = names({"dacode", "daname"});
+        d.zeroNo = {zeroNo("dano", {"dacode"})};
+        select = QStringLiteral("select ch_da_no, ch_dacode, ch_daname,");
+        groupBy = QStringLiteral("group by ch_da_no, ch_dacode, ch_daname");
+        byCode = QStringLiteral("ch_dacode");
+        byName = QStringLiteral("ch_daname");
+    } else {
+        d = design("품목 일자별 거래 집계", "ReportProduct20", Subject::Product);
+        d.bands = {QStringLiteral("날짜")};
+        d.columns = {
+            text("cxGrid1TV1date", "거래날짜", 0, 80, "ch_date"),
+            col("cxGrid1TV1week", "요일", 0, 70, ColumnSort::Text, {"ch_date"}, Derive::Weekday)};
+        d.countColumn = QStringLiteral("cxGrid1TV1date");
+        d.summaryLinks = names({"date", "week"});
+        select = QStringLiteral("select ch_date,");
+        groupBy = QStringLiteral("group by ch_date");
+        // The days in their order, whatever the database returns the groups in.
+        fixed = QStringLiteral("order by ch_date");
+    }
+    appendMeasures(d, 95);
+    if (cls == u"TReportProduct1_f") d.columns.push_back(key("cxGrid1TV1cuno", "ch_cu_no"));
+    if (cls == u"TReportEmployee4_f") d.columns.push_back(key("cxGrid1TV1dano", "ch_da_no"));
+    d.groupByBox = false;
+    return {className,
+            d,
+            {select},
+            {QStringLiteral("from maechul")},
+            QStringLiteral("(ch_pr_no = :pr_no)"),
+            QStringLiteral("pr_no"),
+            QString(),
+            groupBy,
+            byCode,
+            byName,
+            fixed,
+            QStringLiteral("품목")};
+}
+
+const std::vector<DealTotalsKind>& kinds() {
+    static const std::vector<DealTotalsKind> all = {
+        productRows("TReportCustomer1_f"), productRows("TReportEmployee2_f"),
+        productRows("TReportProduct6_f"),  product16(),
+        productBy("TReportProduct1_f"),    productBy("TReportEmployee4_f"),
+        productBy("TReportProduct20_f")};
+    return all;
+}
+
+}  // namespace
+
+const DealTotalsKind& dealTotalsKind(const QString& className) {
+    for (const DealTotalsKind& k : kinds())
+        if (className == QLatin1String(k.className)) return k;
+    return kinds().front();
+}
+
+ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QString& start,
+                            const QString& end, const QString& orderby) {
+    QStringList lines = kind.selectLines;
+    lines << kindMeasureLines(kind.alias) << kind.fromLines;
+    QStringList tests;
+    if (!kind.subjectTest.isEmpty()) tests << kind.subjectTest;
+    tests << QStringLiteral("(%1ch_date between :startdate and :enddate)").arg(kind.alias);
+    lines << QStringLiteral("where ") + tests.join(QStringLiteral(" and "));
+    lines << kind.groupBy;
+    const QString order = !kind.fixedOrder.isEmpty() ? kind.fixedOrder
+                          : kind.orderByCode.isEmpty()
+                              ? QString()  // ordered after the roll-up
+                              : orderLine(orderby, kind.orderByCode, kind.orderByName);
+    if (!order.isEmpty()) lines << order;
+    ReportQuery rq;
+    rq.sql = lines.join(u'\n');
+    if (!kind.subjectParam.isEmpty()) rq.binds.append({kind.subjectParam, subject});
+    rq.binds.append({QStringLiteral("startdate"), start});
+    rq.binds.append({QStringLiteral("enddate"), end});
+    return rq;
+}
+
+DealTotalsReport::DealTotalsReport(const DealTotalsKind& kind, QWidget* parent)
+    : ReportForm(kind.design, parent), kind_(&kind) {}
+
+void DealTotalsReport::view() {
+    if (!kind_->byPresentGroup) {
+        ReportForm::view();
+        return;
+    }
+    const ReportQuery rq = query();
+    std::optional<db::Rows> present, sums;
+    try {
+        present = db::rows(*dbmdl_f->List_Transaction1, columns::productGroups().sql);
+        sums = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
+    } catch (const db::DbError& e) {
+        ui::error(e.message());  // the rows on screen stay as they were
+        return;
+    }
+    QHash<qint64, int> presentRow;
+    for (const db::Row& r : *present) presentRow.insert(r.field(0).asInt64(), r.index());
+    auto fieldOf = [&](const QString& name) {
+        for (int i = 0; i < sums->columnCount(); ++i)
+            if (sums->columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    std::vector<int> fields, cells;
+    for (const KindMeasure& m : kindMeasures()) {
+        fields.push_back(fieldOf(m.quantityField));
+        fields.push_back(fieldOf(m.amountField));
+        cells.push_back(column(m.quantityColumn));
+        cells.push_back(column(m.amountColumn));
+    }
+    struct Group {
+        qint64 no;
+        QString code, name;
+        std::vector<double> sums;
+    };
+    std::vector<Group> groups;
+    QHash<qint64, int> groupIndex;
+    for (const db::Row& r : *sums) {
+        Group g{0, {}, {}, {}};
+        if (const int p = presentRow.value(r.field(0).asInt64(), -1); p >= 0) {
+            const db::Row pr = (*present)[p];
+            if (!pr.field(1).isNull())
+                g = {pr.field(1).asInt64(),
+                     pr.field(2).asString().trimmed(),
+                     pr.field(3).asString().trimmed(),
+                     {}};
+        }
+        auto it = groupIndex.find(g.no);
+        if (it == groupIndex.end()) {
+            it = groupIndex.insert(g.no, int(groups.size()));
+            g.sums.assign(fields.size(), 0.0);
+            groups.push_back(std::move(g));
+        }
+        for (size_t i = 0; i < fields.size(); ++i)
+            groups[*it].sums[i] += r.field(fields[i]).asFloat();
+    }
+    // The order of the list-order preference, as the statement would give it.
+    const QString orderby = setting("ki_orderby");
+    if (orderby == u"코드순")
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const Group& a, const Group& b) { return a.code < b.code; });
+    else if (orderby == u"제품순")
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const Group& a, const Group& b) { return a.name < b.name; });
+
+    ui::GridData& d = grid();
+    const int code = column(QStringLiteral("cxGrid1TV1pbcode"));
+    const int name = column(QStringLiteral("cxGrid1TV1pbname"));
+    const int no = column(QStringLiteral("cxGrid1TV1pbno"));
+    d.beginUpdate();
+    d.setRecordCount(0);
+    d.setRecordCount(int(groups.size()));
+    for (int row = 0; row < int(groups.size()); ++row) {
+        const Group& g = groups[row];
+        d.setText(row, code, g.code);
+        d.setText(row, name, g.name);
+        d.setNumber(row, no, double(g.no));
+        for (size_t i = 0; i < cells.size(); ++i) d.setNumber(row, cells[i], g.sums[i]);
+    }
+    d.endUpdate();
+}
+
+ReportQuery DealTotalsReport::query() const {
+    return dealTotalsQuery(*kind_, subjectKey(), startText(), endText(), setting("ki_orderby"));
+}
+
+QStringList DealTotalsReport::titleLines() const {
+    QStringList lines;
+    if (finder) lines << kind_->subjectWord + QStringLiteral(" : ") + finder->subjectText();
+    return lines;
+}
+
+}  // namespace reports
+
+TReportCustomer1_f* ReportCustomer1_f = nullptr;
+TReportEmployee2_f* ReportEmployee2_f = nullptr;
+TReportProduct6_f* ReportProduct6_f = nullptr;
+TReportProduct16_f* ReportProduct16_f = nullptr;
+TReportProduct1_f* ReportProduct1_f = nullptr;
+TReportEmployee4_f* ReportEmployee4_f = nullptr;
+TReportProduct20_f* ReportProduct20_f = nullptr;
+
+#define DEAL_TOTALS_WINDOW(T, global)                                                      \
+    T::T(QWidget* parent)                                                                  \
+        : reports::DealTotalsReport(reports::dealTotalsKind(QStringLiteral(#T)), parent) { \
+        global = this;                                                                     \
+    }                                                                                      \
+    T::~T() {                                                                              \
+        if (global == this) global = nullptr;                                              \
+    }
+DEAL_TOTALS_WINDOW(TReportCustomer1_f, ReportCustomer1_f)
+DEAL_TOTALS_WINDOW(TReportEmployee2_f, ReportEmployee2_f)
+DEAL_TOTALS_WINDOW(TReportProduct6_f, ReportProduct6_f)
+DEAL_TOTALS_WINDOW(TReportProduct16_f, ReportProduct16_f)
+DEAL_TOTALS_WINDOW(TReportProduct1_f, ReportProduct1_f)
+DEAL_TOTALS_WINDOW(TReportEmployee4_f, ReportEmployee4_f)
+DEAL_TOTALS_WINDOW(TReportProduct20_f, ReportProduct20_f)
+#undef DEAL_TOTALS_WINDOW

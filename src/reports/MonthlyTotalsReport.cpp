@@ -1,0 +1,365 @@
+#include "reports/MonthlyTotalsReport.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSpinBox>
+#include <array>
+#include <optional>
+
+#include "common/data/dbmdl.h"
+#include "common/deal/DealKind.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/DealReportRules.h"
+#include "reports/ReportColumns.h"
+
+namespace reports {
+
+namespace {
+
+using namespace columns;
+
+QStringList kindWords(const QString& letters) {
+    QStringList words;
+    for (const QChar k : letters) words << deal::kind(k)->totalsWord;
+    return words;
+}
+
+// The twelve months, 합계 and 거래비율 after the key bands.
+void appendMonths(ReportDesign& d) {
+    const int months = int(d.bands.size());
+    d.bands << QStringLiteral("월별 거래액") << QString();
+    for (int m = 1; m <= 12; ++m)
+        d.columns.push_back({QStringLiteral("cxGrid1TV1cnt%1").arg(m, 2, 10, QChar(u'0')),
+                             QStringLiteral("%1월").arg(m),
+                             months,
+                             90,
+                             ColumnSort::Amount,
+                             {},
+                             Derive::Copy});
+    d.columns.push_back(col("cxGrid1TV1sum", "합계", months + 1, 100, ColumnSort::Amount, {}));
+    d.columns.push_back(col("cxGrid1TV1percent", "거래비율", months + 1, 80, ColumnSort::Key, {}));
+}
+
+ReportDesign design(const char* title, const char* layout, const QString& letters) {
+    ReportDesign d;
+    d.title = QString::fromUtf8(title);
+    d.layoutName = QString::fromLatin1(layout);
+    d.filterCaption = QStringLiteral("구분");
+    d.filterName = QStringLiteral("cmb_jong");
+    d.filterItems = kindWords(letters);
+    d.periodInTitle = false;
+    return d;
+}
+
+MonthlyTotalsKind customer2() {
+    const QString letters = QStringLiteral("ADBCEGFH");
+    ReportDesign d = design("월별 거래처 거래 집계", "ReportCustomer2", letters);
+    d.bands = {QStringLiteral("거래처"), QStringLiteral("담당사원")};
+    d.columns = {text("cxGrid1TV1code", "코드", 0, 50, "cs_cucode"),
+                 text("cxGrid1TV1nick", "거래처명", 0, 150, "cs_cunick"),
+                 text("cxGrid1TV1dacode", "코드", 1, 50, "da_code"),
+                 text("cxGrid1TV1daname", "사원명", 1, 100, "da_name")};
+    appendMonths(d);
+    append(d.columns, {grouping("cxGrid1TV1person", "담당사원", {"da_code", "da_name"}),
+                       key("cxGrid1TV1cuno", "cs_cu_no"), key("cxGrid1TV1dano", "da_no")});
+    d.countColumn = QStringLiteral("cxGrid1TV1nick");
+    d.summaryLinks = names({"code", "nick", "dacode", "daname", "person"});
+    d.zeroNo = {zeroNo("cuno", {"code", "nick"}), zeroNo("dano", {"dacode", "daname"})};
+    d.groups = {groupAction("ac_GroupPerson", "담당사원", "cxGrid1TV1person")};
+    return {
+        "TReportCustomer2_f",
+        d,
+        letters,
+        QStringLiteral("거래비율 : 전체 거래액 대비 해당 거래처의 거래액 비중을 소수점2자리에서 "
+                       "반올림한 값입니다."),
+        {QStringLiteral("cs_cu_no"), QStringLiteral("cs_cucode"), QStringLiteral("cs_cunick")},
+        QStringLiteral("select m.cs_cu_no, m.cs_cucode, m.cs_cunick, substring(m.cs_date from "
+                       "1 for 7) as ym, sum(m.cs_salesum) as amount\nfrom maechul_sum m\n"
+                       "where (m.cs_gbcode_first = :gbcode_first) and (m.cs_date starting "
+                       "with :sub_date)"),
+        QStringLiteral("group by m.cs_cu_no, m.cs_cucode, m.cs_cunick, substring(m.cs_date "
+                       "from 1 for 7)"),
+        QStringLiteral("m.cs_cucode"),
+        QStringLiteral("m.cs_cunick"),
+        // The customer's present employee, found by its number.
+        {QStringLiteral("select c.cu_no, d.da_no, d.da_code, d.da_name from customer c left "
+                        "join damdang d on (c.cu_da_no = d.da_no)"),
+         QStringLiteral("cs_cu_no"),
+         {QStringLiteral("da_no"), QStringLiteral("da_code"), QStringLiteral("da_name")}}};
+}
+
+MonthlyTotalsKind product13() {
+    const QString letters = QStringLiteral("ADBC");
+    ReportDesign d = design("월별 품목 거래 집계", "ReportProduct13", letters);
+    d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
+    d.columns = {text("cxGrid1TV1pbcode", "코드", 0, 50, "pb_code"),
+                 text("cxGrid1TV1pbname", "분류명", 0, 100, "pb_name"),
+                 text("cxGrid1TV1code", "코드", 1, 50, "ch_pr_code"),
+                 text("cxGrid1TV1pummyung", "품명", 1, 120, "ch_pr_pummyung"),
+                 text("cxGrid1TV1gukuk", "규격", 1, 120, "ch_pr_gukuk"),
+                 text("cxGrid1TV1danwi", "단위", 1, 40, "ch_pr_danwi")};
+    appendMonths(d);
+    append(d.columns, {grouping("cxGrid1TV1productgroup", "품목분류", {"pb_code", "pb_name"}),
+                       grouping("cxGrid1TV1product", "품목",
+                                {"ch_pr_code", "ch_pr_pummyung", "ch_pr_gukuk", "ch_pr_danwi"}),
+                       key("cxGrid1TV1pbno", "pb_no"), key("cxGrid1TV1prno", "ch_pr_no")});
+    d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
+    d.summaryLinks = names(
+        {"code", "pummyung", "gukuk", "danwi", "pbcode", "pbname", "productgroup", "product"});
+    d.zeroNo = {zeroNo("prno", {"code", "pummyung", "gukuk", "danwi"}),
+                zeroNo("pbno", {"pbcode", "pbname"})};
+    d.groups = {groupAction("ac_GroupProductGroup", "품목분류", "cxGrid1TV1productgroup")};
+    return {
+        "TReportProduct13_f",
+        d,
+        letters,
+        QStringLiteral("거래비율 : 전체 거래액 대비 해당 거래처의 거래액 비중을 소수점 2자리에서 "
+                       "반올림한 데이터 입니다."),
+        {QStringLiteral("ch_pr_no"), QStringLiteral("ch_pr_code"), QStringLiteral("ch_pr_pummyung"),
+         QStringLiteral("ch_pr_gukuk"), QStringLiteral("ch_pr_danwi")},
+        QStringLiteral("select m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
+                       "m.ch_pr_danwi, substring(m.ch_date from 1 for 7) as ym, "
+                       "sum(m.ch_salesum) as amount\nfrom maechul m\n"
+                       "where (m.ch_gbcode_first = :gbcode_first) and (m.ch_date starting "
+                       "with :sub_date)"),
+        QStringLiteral("group by m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
+                       "m.ch_pr_danwi, substring(m.ch_date from 1 for 7)"),
+        QStringLiteral("m.ch_pr_code"),
+        QStringLiteral("m.ch_pr_pummyung, m.ch_pr_gukuk"),
+        productGroups()};
+}
+
+const std::vector<MonthlyTotalsKind>& kinds() {
+    static const std::vector<MonthlyTotalsKind> all = {customer2(), product13()};
+    return all;
+}
+
+int fieldIndex(const db::Rows& rows, const QString& name) {
+    for (int i = 0; i < rows.columnCount(); ++i)
+        if (rows.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString trimmed(QString s) {
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1) == u' ') --n;
+    s.truncate(n);
+    return s;
+}
+
+}  // namespace
+
+const MonthlyTotalsKind& monthlyTotalsKind(const QString& className) {
+    for (const MonthlyTotalsKind& k : kinds())
+        if (className == QLatin1String(k.className)) return k;
+    return kinds().front();
+}
+
+ReportQuery monthlyTotalsQuery(const MonthlyTotalsKind& kind, QChar letter, const QString& year,
+                               const QString& orderby) {
+    QStringList lines{kind.select, kind.groupBy};
+    if (const QString o = orderLine(orderby, kind.orderByCode, kind.orderByName); !o.isEmpty())
+        lines << o;
+    ReportQuery rq;
+    rq.sql = lines.join(u'\n');
+    rq.binds.append({QStringLiteral("gbcode_first"), QString(letter)});
+    rq.binds.append({QStringLiteral("sub_date"), year});
+    return rq;
+}
+
+ReportQuery monthlyYearTotalQuery(QChar letter, const QString& year) {
+    ReportQuery rq;
+    rq.sql = QStringLiteral(
+        "select sum(cs_salesum) as Total from maechul_sum\n"
+        "where (cs_date starting with :sub_date) and (cs_gbcode_first = :gbcode_first)");
+    rq.binds.append({QStringLiteral("sub_date"), year});
+    rq.binds.append({QStringLiteral("gbcode_first"), QString(letter)});
+    return rq;
+}
+
+MonthlyTotalsReport::MonthlyTotalsReport(const MonthlyTotalsKind& kind, QWidget* parent)
+    : ReportForm(kind.design, parent), kind_(&kind) {
+    cmb_jong = cmb_gubun;
+    auto* params = static_cast<QHBoxLayout*>(Panel2->layout());
+    lab_notice = new QLabel(kind.notice, Panel2);
+    lab_notice->setObjectName(QStringLiteral("lab_notice"));
+    params->insertWidget(0, lab_notice);
+    // A year in place of the period.
+    cxGroupBox1->hide();
+    auto* yearBox = new QGroupBox(QStringLiteral("연도"), Panel2);
+    yearBox->setObjectName(QStringLiteral("cxGroupBox2"));
+    auto* y = new QHBoxLayout(yearBox);
+    y->setContentsMargins(6, 4, 6, 4);
+    spe_year = new QSpinBox(yearBox);
+    spe_year->setObjectName(QStringLiteral("spe_year"));
+    spe_year->setRange(0, 9999);
+    spe_year->setGroupSeparatorShown(false);
+    spe_year->setValue(programState().nowdate.date().year());
+    y->addWidget(spe_year);
+    y->addWidget(new QLabel(QStringLiteral("년"), yearBox));
+    params->insertWidget(params->indexOf(cxGroupBox1), yearBox);
+    connect(spe_year, &QSpinBox::valueChanged, this, &ReportForm::clearRows);
+    spe_year->installEventFilter(this);
+
+    // The share is a percent already: 12.5 reads 12.50%.
+    ui::GridColumn& share = grid().column(column(QStringLiteral("cxGrid1TV1percent")));
+    ui::NumberFormat f = ui::NumberFormat::fixed(QStringLiteral("format_percent"), 2);
+    f.suffix = QStringLiteral("%");
+    share.format = f;
+    share.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    cmb_jong->setFocus();
+}
+
+bool MonthlyTotalsReport::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == spe_year && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return ReportForm::eventFilter(watched, event);
+}
+
+ReportQuery MonthlyTotalsReport::query() const {
+    const int item = std::max(0, cmb_jong->currentIndex());
+    return monthlyTotalsQuery(*kind_, kind_->kindLetters.at(item), spe_year->text(),
+                              setting("ki_orderby"));
+}
+
+void MonthlyTotalsReport::view() {
+    const int item = cmb_jong->currentIndex();
+    const QString year = spe_year->text();
+    ui::GridData& d = grid();
+    // A year that is not four digits matches no date: an empty grid, as a year without deals.
+    if (item < 0 || item >= kind_->kindLetters.size() || !isYearText(year)) {
+        clearRows();
+        return;
+    }
+    const QChar letter = kind_->kindLetters.at(item);
+    const ReportQuery rq = monthlyTotalsQuery(*kind_, letter, year, setting("ki_orderby"));
+    const ReportQuery tq = monthlyYearTotalQuery(letter, year);
+    std::optional<db::Rows> fetched, lookup;
+    double yearTotal = 0;
+    try {
+        lookup = db::rows(*dbmdl_f->List_Transaction1, kind_->lookup.sql);
+        fetched = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
+        const db::Rows total = db::rows(*dbmdl_f->List_Transaction1, tq.sql, tq.binds);
+        for (const db::Row& r : total)
+            if (!r.field(0).isNull()) yearTotal = r.field(0).asFloat();
+    } catch (const db::DbError& e) {
+        ui::error(e.message());  // the rows on screen stay as they were
+        return;
+    }
+    const db::Rows& all = *fetched;
+
+    // One grid row per key, in the order the keys first come; its months summed into it.
+    std::vector<int> keyFields;
+    for (const QString& f : kind_->keyFields) keyFields.push_back(fieldIndex(all, f));
+    const int ymField = fieldIndex(all, QStringLiteral("ym"));
+    const int amountField = fieldIndex(all, QStringLiteral("amount"));
+    QHash<QString, int> rowOfKey;
+    std::vector<int> firstLine;
+    std::vector<std::array<double, 13>> months;
+    for (const db::Row& r : all) {
+        QStringList parts;
+        for (int f : keyFields) parts << r.field(f).asString();
+        const QString key = parts.join(QChar(0x1f));
+        auto it = rowOfKey.find(key);
+        if (it == rowOfKey.end()) {
+            it = rowOfKey.insert(key, int(firstLine.size()));
+            firstLine.push_back(r.index());
+            months.push_back({});
+        }
+        const int m = monthOf(trimmed(r.field(ymField).asString()));
+        if (r.field(amountField).isNull()) continue;
+        months[*it][m] += r.field(amountField).asFloat();
+    }
+
+    // The lookup by its key, for the columns the statement does not hold.
+    const db::Rows& look = *lookup;
+    QHash<qint64, int> lookRow;
+    for (const db::Row& r : look) lookRow.insert(r.field(0).asInt64(), r.index());
+    const int lookKey = fieldIndex(all, kind_->lookup.keyField);
+
+    const auto& cols = design().columns;
+    const int firstMonth = column(QStringLiteral("cxGrid1TV1cnt01"));
+    const int sumCol = column(QStringLiteral("cxGrid1TV1sum"));
+    const int shareCol = column(QStringLiteral("cxGrid1TV1percent"));
+    d.beginUpdate();
+    d.setRecordCount(0);
+    d.setRecordCount(int(firstLine.size()));
+    for (int row = 0; row < int(firstLine.size()); ++row) {
+        const db::Row r = all[firstLine[row]];
+        const int lr = lookKey >= 0 ? lookRow.value(r.field(lookKey).asInt64(), -1) : -1;
+        auto field = [&](const QString& name, QString* text, double* number) {
+            if (const int f = fieldIndex(all, name); f >= 0) {
+                *text = trimmed(r.field(f).asString());
+                *number = r.field(f).isNull() ? 0 : double(r.field(f).asInt64());
+                return;
+            }
+            if (const int f = fieldIndex(look, name); f >= 0 && lr >= 0) {
+                const db::Row l = look[lr];
+                *text = trimmed(l.field(f).asString());
+                *number = l.field(f).isNull() ? 0 : double(l.field(f).asInt64());
+                return;
+            }
+            *text = QString();
+            *number = 0;
+        };
+        for (int c = 0; c < int(cols.size()); ++c) {
+            const ColumnSpec& s = cols[c];
+            if (s.fields.isEmpty()) continue;
+            QStringList parts;
+            double number = 0;
+            for (const QString& f : s.fields) {
+                QString t;
+                field(f, &t, &number);
+                parts << t;
+            }
+            if (s.sort == ColumnSort::Key)
+                d.setNumber(row, c, number);
+            else
+                d.setText(row, c, parts.join(u' '));
+        }
+        double sum = 0;
+        for (int m = 1; m <= 12; ++m) {
+            d.setNumber(row, firstMonth + m - 1, months[row][m]);
+            sum += months[row][m];
+        }
+        d.setNumber(row, sumCol, sum);
+        d.setNumber(row, shareCol, shareOfYear(sum, yearTotal));
+    }
+    d.endUpdate();
+}
+
+QStringList MonthlyTotalsReport::titleLines() const {
+    return {QStringLiteral("구분 : ") + cmb_jong->currentText(),
+            QStringLiteral("연도 : ") + spe_year->text(), lab_notice->text()};
+}
+
+}  // namespace reports
+
+TReportCustomer2_f* ReportCustomer2_f = nullptr;
+TReportProduct13_f* ReportProduct13_f = nullptr;
+
+#define MONTHLY_WINDOW(T, global)                                                                \
+    T::T(QWidget* parent)                                                                        \
+        : reports::MonthlyTotalsReport(reports::monthlyTotalsKind(QStringLiteral(#T)), parent) { \
+        global = this;                                                                           \
+    }                                                                                            \
+    T::~T() {                                                                                    \
+        if (global == this) global = nullptr;                                                    \
+    }
+MONTHLY_WINDOW(TReportCustomer2_f, ReportCustomer2_f)
+MONTHLY_WINDOW(TReportProduct13_f, ReportProduct13_f)
+#undef MONTHLY_WINDOW

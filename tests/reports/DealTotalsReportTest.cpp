@@ -1,0 +1,225 @@
+// The deal totals reports over the fixture's December trade: the four kinds side by side as
+// stored, one row per set of copies, the pooled group row, the order rules and the print titles.
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+
+#include "reports/DealReportFixture.h"
+#include "reports/DealTotalsReport.h"
+
+using namespace reporttest;
+using reports::ReportForm;
+
+namespace {
+
+class DealTotalsReportTest : public DealReportTest {
+  protected:
+    static QStringList popup(ReportForm* w) {
+        QStringList out;
+        for (QAction* a : w->Popup_grid1->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+};
+
+TEST_F(DealTotalsReportTest, CustomerReportPutsTheKindsSideBySideAsStored) {
+    setSetting("ki_orderby", QStringLiteral("코드순"));
+    auto* w = open<TReportCustomer1_f>("MReportCustomer1");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("거래처 품목별 거래 집계"));
+    EXPECT_EQ(w->group_jong, nullptr);  // no kind box
+    EXPECT_EQ(w->finder->cmb_find->itemText(0), QStringLiteral("거래처명"));
+    EXPECT_EQ(w->grid().recordCount(), 0);
+    EXPECT_TRUE(w->grid().groups().empty());
+    EXPECT_EQ(popup(w), (QStringList{"셋팅저장", "원래대로", "-", "그룹 : 없음", "그룹 : 품목분류",
+                                     "-", "그룹 모두 펼치기", "그룹 모두 접기"}));
+    // The bands in the grid's order, quantity before amount.
+    QStringList bands;
+    for (int b = 0; b < w->grid().bandCount(); ++b) bands << w->grid().band(b).caption;
+    EXPECT_EQ(bands, (QStringList{"품목분류", "품목", "매입", "매출", "반품입고", "반품출고"}));
+
+    focusCard(w, customerNo("C1"));
+    w->btn_view->click();
+    // P1 (sales 10 + 1, a return in of 2) and the removed product X9 (one sale).
+    ASSERT_EQ(texts(w, "cxGrid1TV1prcode"), (QStringList{"P1", "X9"}));
+    const int p1 = rows(w)[0], gone = rows(w)[1];
+    EXPECT_EQ(number(w, p1, "cxGrid1TV1mcsu"), 11);
+    EXPECT_EQ(number(w, p1, "cxGrid1TV1mcgum"), 12100);
+    EXPECT_EQ(number(w, p1, "cxGrid1TV1bisu"), -2);
+    EXPECT_EQ(cell(w, p1, "cxGrid1TV1bigum"), QStringLiteral("-2,200"));
+    EXPECT_EQ(number(w, p1, "cxGrid1TV1misu"), 0);
+    EXPECT_EQ(number(w, p1, "cxGrid1TV1bcgum"), 0);
+    EXPECT_EQ(cell(w, p1, "cxGrid1TV1pbcode"), QStringLiteral("G1"));
+    EXPECT_EQ(cell(w, p1, "cxGrid1TV1productgroup"), QStringLiteral("G1 음료"));
+    // The removed product keeps its copies and has no group; both are greyed.
+    EXPECT_EQ(cell(w, gone, "cxGrid1TV1pummyung"), QStringLiteral("단종품"));
+    EXPECT_EQ(cell(w, gone, "cxGrid1TV1pbcode"), QString());
+    for (const char* c : {"cxGrid1TV1pbcode", "cxGrid1TV1pbname", "cxGrid1TV1prcode",
+                          "cxGrid1TV1pummyung", "cxGrid1TV1gukuk", "cxGrid1TV1danwi"})
+        EXPECT_TRUE(zeroNo(w, gone, c)) << c;
+    EXPECT_FALSE(zeroNo(w, p1, "cxGrid1TV1prcode"));
+    EXPECT_FALSE(zeroNo(w, gone, "cxGrid1TV1mcgum"));  // negative values have no colour either
+    // Footers: nothing netted across kinds.
+    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("Count=2"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1mcgum"), QStringLiteral("12,430"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1bigum"), QStringLiteral("-2,200"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1migum"), QStringLiteral("0"));
+
+    // Grouped by product group: one group per group text, a single blank for none.
+    w->findChild<QAction*>(QStringLiteral("ac_GroupProductGroup"))->trigger();
+    QStringList groups;
+    for (int n : w->grid().topGroups()) groups << w->grid().groupCaption(n);
+    EXPECT_EQ(groups, (QStringList{"품목분류 :  ", "품목분류 : G1 음료"}));
+}
+
+TEST_F(DealTotalsReportTest, ARenamedProductSplitsIntoOneRowPerSetOfCopies) {
+    addLine({"2026-12-10", "A", "C1", "P1", 2, 1000, "콜라 제로"});
+    auto* w = open<TReportCustomer1_f>("MReportCustomer1");
+    focusCard(w, customerNo("C1"));
+    w->btn_view->click();
+    const int old = recordOf(w, "cxGrid1TV1pummyung", QStringLiteral("콜라"));
+    const int renamed = recordOf(w, "cxGrid1TV1pummyung", QStringLiteral("콜라 제로"));
+    ASSERT_GE(old, 0);
+    ASSERT_GE(renamed, 0);
+    EXPECT_EQ(number(w, old, "cxGrid1TV1prno"), number(w, renamed, "cxGrid1TV1prno"));
+    EXPECT_EQ(number(w, renamed, "cxGrid1TV1mcsu"), 2);
+    EXPECT_EQ(number(w, old, "cxGrid1TV1mcsu"), 11);
+    // Both under the product's present group.
+    EXPECT_EQ(cell(w, renamed, "cxGrid1TV1pbname"), QStringLiteral("음료"));
+}
+
+TEST_F(DealTotalsReportTest, AmountsBeyondTwoBillionWonStayWhole) {
+    addLine({"2026-12-15", "A", "C2", "P2", 3, 1000000000});  // 3.3 billion won with VAT
+    auto* w = open<TReportProduct6_f>("MReportProduct6");
+    EXPECT_EQ(w->finder, nullptr);
+    w->btn_view->click();
+    const int p2 = recordOf(w, "cxGrid1TV1code", QStringLiteral("P2"));
+    ASSERT_GE(p2, 0);
+    EXPECT_EQ(number(w, p2, "cxGrid1TV1mcgum"), 3300000000.0);
+    EXPECT_EQ(cell(w, p2, "cxGrid1TV1mcgum"), QStringLiteral("3,300,000,000"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1mcgum"), QStringLiteral("3,300,019,030"));
+}
+
+TEST_F(DealTotalsReportTest, GroupReportPoolsLinesWithoutAGroupIntoOneGreyRow) {
+    addLine({"2026-12-15", "A", "C2", "P2", 1, 2000});  // P2 has no group
+    auto* w = open<TReportProduct16_f>("MReportProduct16");
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("품목분류별 거래 집계"));
+    w->btn_view->click();
+    ASSERT_EQ(w->grid().recordCount(), 2);
+    const int none = recordOf(w, "cxGrid1TV1pbcode", QString());
+    const int g1 = recordOf(w, "cxGrid1TV1pbcode", QStringLiteral("G1"));
+    ASSERT_GE(none, 0);
+    // The removed product's sale (330) and P2's (2,200) in the one row of group 0.
+    EXPECT_EQ(number(w, none, "cxGrid1TV1mcgum"), 2530);
+    EXPECT_EQ(number(w, none, "cxGrid1TV1mcsu"), 2);
+    EXPECT_TRUE(zeroNo(w, none, "cxGrid1TV1pbcode"));
+    EXPECT_TRUE(zeroNo(w, none, "cxGrid1TV1pbname"));
+    EXPECT_FALSE(zeroNo(w, g1, "cxGrid1TV1pbname"));
+    // Every P1 line of December by kind.
+    EXPECT_EQ(number(w, g1, "cxGrid1TV1mcgum"), 18700);
+    EXPECT_EQ(number(w, g1, "cxGrid1TV1migum"), 11000);
+    EXPECT_EQ(number(w, g1, "cxGrid1TV1bigum"), -2200);
+    EXPECT_EQ(number(w, g1, "cxGrid1TV1bcgum"), -1650);
+    // No grouping is offered.
+    EXPECT_EQ(popup(w),
+              (QStringList{"셋팅저장", "원래대로", "-", "그룹 모두 펼치기", "그룹 모두 접기"}));
+}
+
+TEST_F(DealTotalsReportTest, EachWindowOrdersByTheListOrderPreference) {
+    addLine({"2026-12-20", "A", "C3", "P1", 1, 1000});
+    const struct {
+        const char* menu;
+        const char* subject;  // P1, C1 or none
+        const char* column;
+        const char* orderby;
+        QStringList expected;
+    } cases[] = {
+        {"MReportCustomer1", "C1", "cxGrid1TV1prcode", "코드순", {"P1", "X9"}},
+        {"MReportCustomer1", "C1", "cxGrid1TV1prcode", "제품순", {"X9", "P1"}},
+        {"MReportProduct6", "", "cxGrid1TV1code", "제품순", {"X9", "P1"}},
+        // The pooled row of no group has empty texts and comes first either way.
+        {"MReportProduct16", "", "cxGrid1TV1pbcode", "코드순", {"", "G1"}},
+        {"MReportProduct16", "", "cxGrid1TV1pbname", "제품순", {"", "음료"}},
+        {"MReportProduct1", "P1", "cxGrid1TV1cucode", "코드순", {"C1", "C2", "C3", "Z1"}},
+        {"MReportProduct1", "P1", "cxGrid1TV1cucode", "제품순", {"C3", "C1", "C2", "Z1"}},
+        {"MReportEmployee4", "P1", "cxGrid1TV1dacode", "코드순", {"E1", "E2"}},
+        // The days in date order whatever the preference says.
+        {"MReportProduct20",
+         "P1",
+         "cxGrid1TV1date",
+         "",
+         {"2026-12-01", "2026-12-02", "2026-12-03", "2026-12-04", "2026-12-06", "2026-12-20",
+          "2026-12-31"}},
+    };
+    for (const auto& c : cases) {
+        setSetting("ki_orderby", QString::fromUtf8(c.orderby));
+        closeAll();
+        auto* w = open<ReportForm>(c.menu);
+        ASSERT_NE(w, nullptr) << c.menu;
+        const QString subject = QString::fromLatin1(c.subject);
+        if (subject.startsWith(u'P')) focusCard(w, productNo(c.subject));
+        if (subject.startsWith(u'C')) focusCard(w, customerNo(c.subject));
+        w->btn_view->click();
+        EXPECT_EQ(texts(w, c.column), c.expected) << c.menu << " " << c.orderby;
+    }
+}
+
+TEST_F(DealTotalsReportTest, ProductWindowsRowPerCustomerEmployeeAndDay) {
+    auto* byCustomer = open<TReportProduct1_f>("MReportProduct1");
+    EXPECT_EQ(byCustomer->finder->cxGroupBox4->title(), QStringLiteral("품목"));
+    focusCard(byCustomer, productNo("P1"));
+    byCustomer->btn_view->click();
+    const int closed = recordOf(byCustomer, "cxGrid1TV1cucode", QStringLiteral("Z1"));
+    ASSERT_GE(closed, 0);
+    EXPECT_TRUE(zeroNo(byCustomer, closed, "cxGrid1TV1cunick"));
+    const int c2 = recordOf(byCustomer, "cxGrid1TV1cucode", QStringLiteral("C2"));
+    EXPECT_EQ(number(byCustomer, c2, "cxGrid1TV1mcsu"), 5);
+    EXPECT_EQ(number(byCustomer, c2, "cxGrid1TV1misu"), 20);
+    EXPECT_EQ(number(byCustomer, c2, "cxGrid1TV1bcsu"), -3);
+
+    // A line without an employee greys only the code cell.
+    exec({"update maechul set ch_da_no = 0 where ch_date = '2026-12-31'"});
+    auto* byEmployee = open<TReportEmployee4_f>("MReportEmployee4");
+    focusCard(byEmployee, productNo("P1"));
+    byEmployee->btn_view->click();
+    ASSERT_EQ(byEmployee->grid().recordCount(), 3);
+    int zero = -1;
+    for (int r : rows(byEmployee))
+        if (number(byEmployee, r, "cxGrid1TV1dano") == 0) zero = r;
+    ASSERT_GE(zero, 0);
+    EXPECT_TRUE(zeroNo(byEmployee, zero, "cxGrid1TV1dacode"));
+    EXPECT_FALSE(zeroNo(byEmployee, zero, "cxGrid1TV1daname"));
+
+    auto* byDay = open<TReportProduct20_f>("MReportProduct20");
+    focusCard(byDay, productNo("P1"));
+    byDay->btn_view->click();
+    EXPECT_EQ(texts(byDay, "cxGrid1TV1week").first(), QStringLiteral("화요일"));
+    EXPECT_EQ(footer(byDay, "cxGrid1TV1date"), QStringLiteral("Count=6"));
+}
+
+TEST_F(DealTotalsReportTest, PrintTitlesAndRefusals) {
+    auto* customer = open<TReportCustomer1_f>("MReportCustomer1");
+    focusCard(customer, customerNo("C1"));
+    customer->btn_view->click();
+    QStringList t = printedTexts(customer);
+    EXPECT_TRUE(t.contains(QStringLiteral("거래처 : [C1]가나상사"))) << t.join(u'|').toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("기간 : 2026-12-01 ~ 2026-12-31")));
+    expectPrintAndExportRefused(customer);
+
+    auto* employee = open<TReportEmployee2_f>("MReportEmployee2");
+    EXPECT_TRUE(printedTexts(employee).contains(QStringLiteral("사원 : [E1]김철수")));
+    EXPECT_NE(employee->findChild<QAction*>(QStringLiteral("ac_groupproductgroup")), nullptr);
+
+    auto* all = open<TReportProduct6_f>("MReportProduct6");
+    t = printedTexts(all);
+    EXPECT_TRUE(t.contains(QStringLiteral("기간 : 2026-12-01 ~ 2026-12-31")));
+    EXPECT_FALSE(t.filter(QStringLiteral(" : [")).size() > 0);
+
+    auto* day = open<TReportProduct20_f>("MReportProduct20");
+    focusCard(day, productNo("P1"));
+    EXPECT_TRUE(printedTexts(day).contains(QStringLiteral("품목 : [P1]콜라 500ml 병")));
+    expectPrintAndExportRefused(day);
+}
+
+}  // namespace
