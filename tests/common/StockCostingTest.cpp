@@ -69,8 +69,17 @@ class StockCostingTest : public testsupport::DataTest {
     State both(int pr, const QString& code, const QString& start, const QString& end,
                const Parameters& p) {
         const ProductHistory h = productHistory(*dm->List_Transaction1, pr, start, end, p);
-        const std::vector<ProductStock> r =
+        std::vector<ProductStock> r =
             rangeStocks(*dm->List_Transaction1, code, code, start, end, p);
+        const std::vector<ProductStock> scanned =
+            rangeStocks(*dm->List_Transaction1, code, code, start, end, p, {}, ReadPath::Scan);
+        EXPECT_EQ(scanned.size(), r.size());
+        if (scanned.size() == 1 && r.size() == 1) {
+            EXPECT_EQ(scanned[0].end.qty, r[0].end.qty) << code.toStdString();
+            EXPECT_EQ(scanned[0].end.cost, r[0].end.cost) << code.toStdString();
+            EXPECT_EQ(scanned[0].period.mc, r[0].period.mc) << code.toStdString();
+            EXPECT_EQ(scanned[0].period.jj, r[0].period.jj) << code.toStdString();
+        }
         EXPECT_EQ(r.size(), 1u) << code.toStdString();
         const State e = h.end();
         if (r.size() == 1) {
@@ -407,23 +416,24 @@ TEST_F(StockCostingTest, RangePassEqualsPerProductWalkOnAGeneratedFile) {
                    {"2022-06-15", "2022-06-15"}};
     int compared = 0, moved = 0;
     for (const Period& per : periods)
-        for (const Parameters& p : {ma, reg, endAnchor}) {
-            const std::vector<ProductStock> all =
-                rangeStocks(*dm->List_Transaction1, "G000", "G999", per.start, per.end, p);
-            ASSERT_EQ(int(all.size()), products);
-            for (const ProductStock& s : all) {
-                const ProductHistory h =
-                    productHistory(*dm->List_Transaction1, s.pr_no, per.start, per.end, p);
-                const State e = h.end();
-                EXPECT_EQ(s.end.qty, e.qty) << s.pr_code.toStdString() << " " << per.start;
-                EXPECT_EQ(std::memcmp(&s.end.cost, &e.cost, sizeof(double)), 0)
-                    << s.pr_code.toStdString() << " " << per.start << " " << s.end.cost << " "
-                    << e.cost;
-                ++compared;
-                if (!h.steps.empty()) ++moved;
+        for (const Parameters& p : {ma, reg, endAnchor})
+            for (const ReadPath path : {ReadPath::Indexed, ReadPath::Scan}) {
+                const std::vector<ProductStock> all = rangeStocks(
+                    *dm->List_Transaction1, "G000", "G999", per.start, per.end, p, {}, path);
+                ASSERT_EQ(int(all.size()), products);
+                for (const ProductStock& s : all) {
+                    const ProductHistory h =
+                        productHistory(*dm->List_Transaction1, s.pr_no, per.start, per.end, p);
+                    const State e = h.end();
+                    EXPECT_EQ(s.end.qty, e.qty) << s.pr_code.toStdString() << " " << per.start;
+                    EXPECT_EQ(std::memcmp(&s.end.cost, &e.cost, sizeof(double)), 0)
+                        << s.pr_code.toStdString() << " " << per.start << " " << s.end.cost << " "
+                        << e.cost;
+                    ++compared;
+                    if (!h.steps.empty()) ++moved;
+                }
             }
-        }
-    EXPECT_EQ(compared, 4 * 3 * products);
+    EXPECT_EQ(compared, 4 * 3 * 2 * products);
     EXPECT_GT(moved, compared / 2);  // the walks had movements to agree on
 }
 

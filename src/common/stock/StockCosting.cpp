@@ -256,10 +256,59 @@ ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& s
     return h;
 }
 
+namespace {
+
+// A movement of the range pass: every purchase one by one, since each re-averages the cost; the
+// other movements only move the quantity, after the day's purchases, so they may come summed.
+struct Move {
+    int product;
+    int date;   // dayKey()
+    int order;  // 1 purchase, 2 the rest of the day
+    qint64 key;
+    Qty qty;
+    double unitPrice, amount;
+};
+
+// "yyyy-mm-dd" as the number yyyymmdd, which orders as the text does; a date text of another
+// form (none is written) sorts before every date.
+int dayKey(const QString& date) {
+    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return -1;
+    int key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const int d = date[i].unicode() - u'0';
+        if (d < 0 || d > 9) return -1;
+        key = key * 10 + d;
+    }
+    return key;
+}
+
+void sortAndWalk(std::vector<Move>& moves, std::vector<State>& states, const Parameters& p) {
+    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+        if (a.product != b.product) return a.product < b.product;
+        if (a.date != b.date) return a.date < b.date;
+        if (a.order != b.order) return a.order < b.order;
+        return a.key < b.key;
+    });
+    for (const Move& m : moves) {
+        State& s = states[m.product];
+        if (m.order == 1)
+            apply(s, u'B', m.qty, m.unitPrice, m.amount, p);
+        else
+            s.qty += m.qty;
+    }
+}
+
+// Up to this many products the range reads each product's rows through the product's index;
+// beyond it one pass over the tables in their stored order is cheaper than that many index
+// walks, whose rows lie all over the file.
+constexpr size_t kIndexedProducts = 200;
+
+}  // namespace
+
 std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startCode,
                                       const QString& endCode, const QString& start,
                                       const QString& end, const Parameters& p,
-                                      const std::function<void()>& step) {
+                                      const std::function<void()>& step, ReadPath path) {
     std::vector<ProductStock> out;
     const QString from = walkStart(start, end, p);
     db::Params binds = dateBinds(from, start, end);
@@ -300,101 +349,173 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
         indexOf.insert(s.pr_no, int(out.size()));
         out.push_back(std::move(s));
     }
+    if (path == ReadPath::Auto)
+        path = out.size() <= kIndexedProducts ? ReadPath::Indexed : ReadPath::Scan;
+    const bool walk = p.basis == Basis::MovingAverage;
+    std::vector<Move> moves;
+    const QString q = qtySql(QStringLiteral("m.ch_salesu"));
+    const QString qe = qtySql(QStringLiteral("pe.pe_su"));
 
-    for (const db::Row& r :
-         db::rows(tr,
-                  lineSumsSql(QStringLiteral("from product p join maechul m on (m.ch_pr_no = "
-                                             "p.pr_no)"),
-                              inRange),
-                  binds)) {
-        const int i = indexOf.value(r.integer("ch_pr_no"), -1);
-        if (i >= 0) readLineSums(r, sums[i]);
+    if (path == ReadPath::Indexed) {
+        for (const db::Row& r : db::rows(tr,
+                                         lineSumsSql(QStringLiteral("from product p join maechul m "
+                                                                    "on (m.ch_pr_no = p.pr_no)"),
+                                                     inRange),
+                                         binds)) {
+            const int i = indexOf.value(r.integer("ch_pr_no"), -1);
+            if (i >= 0) readLineSums(r, sums[i]);
+        }
+        for (const db::Row& r :
+             db::rows(tr,
+                      editSumsSql(QStringLiteral("from product p join product_edit pe on "
+                                                 "(pe.pe_pr_no = p.pr_no)"),
+                                  inRange),
+                      binds)) {
+            const int i = indexOf.value(r.integer("pe_pr_no"), -1);
+            if (i >= 0) readEditSums(r, sums[i]);
+        }
+        if (walk) {
+            const QString sql =
+                QStringLiteral(
+                    "select m.ch_pr_no as pr, m.ch_date as d, 1 as o, m.ch_no as k, %1 as q, "
+                    "m.ch_saledan as dan, m.ch_salesum as amount\n"
+                    "from product p join maechul m on (m.ch_pr_no = p.pr_no)\n"
+                    "where %3 and (m.ch_gbcode_first = 'B') and (m.ch_date between :walkstart "
+                    "and :enddate)\n"
+                    "union all\n"
+                    "select m.ch_pr_no, m.ch_date, 2, 0, sum(%4 * %1), 0, 0\n"
+                    "from product p join maechul m on (m.ch_pr_no = p.pr_no)\n"
+                    "where %3 and (m.ch_gbcode_first in ('A', 'C', 'D')) and (m.ch_date between "
+                    ":walkstart and :enddate)\n"
+                    "group by m.ch_pr_no, m.ch_date\n"
+                    "union all\n"
+                    "select pe.pe_pr_no, pe.pe_date, 2, 0, sum(%2), 0, 0\n"
+                    "from product p join product_edit pe on (pe.pe_pr_no = p.pr_no)\n"
+                    "where %3 and (pe.pe_date between :walkstart and :enddate)\n"
+                    "group by pe.pe_pr_no, pe.pe_date")
+                    .arg(q, qe, inRange,
+                         balance::signSql(balance::Value::Stock,
+                                          QStringLiteral("m.ch_gbcode_first")));
+            const db::Rows rows = db::rows(tr, sql,
+                                           {{QStringLiteral("walkstart"), from},
+                                            {QStringLiteral("enddate"), end},
+                                            {QStringLiteral("startcode"), startCode},
+                                            {QStringLiteral("endcode"), endCode}});
+            moves.reserve(rows.size());
+            for (const db::Row& r : rows) {
+                const int i = indexOf.value(r.field(0).asInt64(), -1);
+                if (i < 0) continue;
+                moves.push_back({i, dayKey(r.field(1).asString()), int(r.field(2).asInt64()),
+                                 r.field(3).asInt64(), r.field(4).asInt64(), r.field(5).asFloat(),
+                                 r.field(6).asFloat()});
+            }
+        }
+    } else {
+        // One pass over every row up to the end date in stored order: the natural plan keeps the
+        // date index out, which would read the rows in date order from all over the file. The sums
+        // are whole thousandths and whole won, so adding them up here gives what the database's
+        // sums give.
+        const db::Params scanBinds = {{QStringLiteral("enddate"), end}};
+        const db::Rows lines = db::rows(tr,
+                                        QStringLiteral("select m.ch_pr_no, m.ch_gbcode_first, "
+                                                       "m.ch_date, m.ch_no, %1, m.ch_saledan, "
+                                                       "m.ch_salesum\n"
+                                                       "from maechul m\n"
+                                                       "where m.ch_date <= :enddate\n"
+                                                       "plan (m natural)")
+                                            .arg(q),
+                                        scanBinds);
+        if (walk) moves.reserve(size_t(lines.size()) / 2);
+        for (const db::Row& r : lines) {
+            const int i = indexOf.value(r.field(0).asInt64(), -1);
+            if (i < 0) continue;
+            const QString kind = r.field(1).asString();
+            if (kind.size() != 1) continue;
+            const QChar k = kind[0];
+            const int sign = balance::sign(balance::Value::Stock, k);
+            if (sign == 0) continue;
+            const QString date = r.field(2).asString();
+            const int place = date < from ? 0 : date < start ? 1 : 2;
+            const Qty qty = r.field(4).asInt64();
+            Sums& sm = sums[i];
+            if (place == 0) {
+                switch (k.unicode()) {
+                    case u'A':
+                        sm.opening.before_mcsu += qty;
+                        break;
+                    case u'B':
+                        sm.opening.before_misu += qty;
+                        sm.opening.before_misum += r.field(6).asFloat();
+                        break;
+                    case u'C':
+                        sm.opening.before_bcsu += qty;
+                        break;
+                    default:
+                        sm.opening.before_bisu += qty;
+                        break;
+                }
+                continue;
+            }
+            if (place == 2) {
+                switch (k.unicode()) {
+                    case u'A':
+                        sm.period.mc += qty;
+                        break;
+                    case u'B':
+                        sm.period.mi += qty;
+                        break;
+                    case u'C':
+                        sm.period.bc += qty;
+                        break;
+                    default:
+                        sm.period.bi += qty;
+                        break;
+                }
+            }
+            if (!walk) continue;
+            if (k == u'B')
+                moves.push_back({i, dayKey(date), 1, r.field(3).asInt64(), qty,
+                                 r.field(5).asFloat(), r.field(6).asFloat()});
+            else
+                moves.push_back({i, dayKey(date), 2, 0, sign * qty, 0, 0});
+        }
+        for (const db::Row& r : db::rows(tr,
+                                         QStringLiteral("select pe.pe_pr_no, pe.pe_date, %1\n"
+                                                        "from product_edit pe\n"
+                                                        "where pe.pe_date <= :enddate\n"
+                                                        "plan (pe natural)")
+                                             .arg(qe),
+                                         scanBinds)) {
+            const int i = indexOf.value(r.field(0).asInt64(), -1);
+            if (i < 0) continue;
+            const QString date = r.field(1).asString();
+            const int place = date < from ? 0 : date < start ? 1 : 2;
+            const Qty qty = r.field(2).asInt64();
+            if (place == 0) {
+                sums[i].opening.before_jjsu += qty;
+                continue;
+            }
+            if (place == 2) sums[i].period.jj += qty;
+            if (walk) moves.push_back({i, dayKey(date), 2, 0, qty, 0, 0});
+        }
     }
-    for (const db::Row& r :
-         db::rows(tr,
-                  editSumsSql(QStringLiteral("from product p join product_edit pe on "
-                                             "(pe.pe_pr_no = p.pr_no)"),
-                              inRange),
-                  binds)) {
-        const int i = indexOf.value(r.integer("pe_pr_no"), -1);
-        if (i >= 0) readEditSums(r, sums[i]);
-    }
-
     std::vector<State> states(out.size());
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].period = sums[i].period;
         states[i] = openingState(sums[i].opening, p);
     }
-
-    if (p.basis == Basis::RegisteredPrice) {
+    if (!walk) {
         // The quantity alone moves: the period's movements in any order give the same sum.
+        const auto moved = [](QChar kind, Qty q) {
+            return balance::sign(balance::Value::Stock, kind) * q;
+        };
         for (size_t i = 0; i < out.size(); ++i) {
             const PeriodSums& m = out[i].period;
-            const auto moved = [](QChar kind, Qty q) {
-                return balance::sign(balance::Value::Stock, kind) * q;
-            };
             states[i].qty += moved(u'B', m.mi) + moved(u'D', m.bi) + moved(u'A', m.mc) +
                              moved(u'C', m.bc) + m.jj;
         }
     } else {
-        // Every purchase one by one, since each re-averages the cost; the other movements of a
-        // product and day only move the quantity, after the day's purchases, so they come summed.
-        struct Move {
-            int product;
-            QString date;
-            int order;  // 1 purchase, 2 the rest of the day
-            qint64 key;
-            Qty qty;
-            double unitPrice, amount;
-        };
-        std::vector<Move> moves;
-        const QString q = qtySql(QStringLiteral("m.ch_salesu"));
-        const QString sql =
-            QStringLiteral(
-                "select m.ch_pr_no as pr, m.ch_date as d, 1 as o, m.ch_no as k, %1 as q, "
-                "m.ch_saledan as dan, m.ch_salesum as amount\n"
-                "from product p join maechul m on (m.ch_pr_no = p.pr_no)\n"
-                "where %3 and (m.ch_gbcode_first = 'B') and (m.ch_date between :walkstart and "
-                ":enddate)\n"
-                "union all\n"
-                "select m.ch_pr_no, m.ch_date, 2, 0, sum(%4 * %1), 0, 0\n"
-                "from product p join maechul m on (m.ch_pr_no = p.pr_no)\n"
-                "where %3 and (m.ch_gbcode_first in ('A', 'C', 'D')) and (m.ch_date between "
-                ":walkstart and :enddate)\n"
-                "group by m.ch_pr_no, m.ch_date\n"
-                "union all\n"
-                "select pe.pe_pr_no, pe.pe_date, 2, 0, sum(%2), 0, 0\n"
-                "from product p join product_edit pe on (pe.pe_pr_no = p.pr_no)\n"
-                "where %3 and (pe.pe_date between :walkstart and :enddate)\n"
-                "group by pe.pe_pr_no, pe.pe_date")
-                .arg(q, qtySql(QStringLiteral("pe.pe_su")), inRange,
-                     balance::signSql(balance::Value::Stock, QStringLiteral("m.ch_gbcode_first")));
-        db::Params walkBinds = {{QStringLiteral("walkstart"), from},
-                                {QStringLiteral("enddate"), end},
-                                {QStringLiteral("startcode"), startCode},
-                                {QStringLiteral("endcode"), endCode}};
-        const db::Rows rows = db::rows(tr, sql, walkBinds);
-        moves.reserve(rows.size());
-        for (const db::Row& r : rows) {
-            const int i = indexOf.value(r.field(0).asInt64(), -1);
-            if (i < 0) continue;
-            moves.push_back({i, r.field(1).asString(), int(r.field(2).asInt64()),
-                             r.field(3).asInt64(), r.field(4).asInt64(), r.field(5).asFloat(),
-                             r.field(6).asFloat()});
-        }
-        std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
-            if (a.product != b.product) return a.product < b.product;
-            if (a.date != b.date) return a.date < b.date;
-            if (a.order != b.order) return a.order < b.order;
-            return a.key < b.key;
-        });
-        for (const Move& m : moves) {
-            State& s = states[m.product];
-            if (m.order == 1)
-                apply(s, u'B', m.qty, m.unitPrice, m.amount, p);
-            else
-                s.qty += m.qty;
-        }
+        sortAndWalk(moves, states, p);
     }
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].end = states[i];

@@ -143,12 +143,17 @@ struct ProductStock {
     State end;
 };
 
+// How the range pass reads the rows: through each product's index (a few products), in one pass
+// over the tables (many products), or by the number of products. Both give the same numbers.
+enum class ReadPath { Auto, Indexed, Scan };
+
 // Every active product (pr_inout "I") whose code lies between the two codes as text, in code
 // order, with its state at the end of the period. `step` is called once per product as it is
 // finished. A start code after the end code gives no product.
 std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startCode,
                                       const QString& endCode, const QString& start,
                                       const QString& end, const Parameters& p,
-                                      const std::function<void()>& step = {});
+                                      const std::function<void()>& step = {},
+                                      ReadPath path = ReadPath::Auto);
 
 }  // namespace stock
