@@ -78,14 +78,23 @@ void TBooksBalance_f::ac_viewExecute() {
         ui::error(e.userText());
         return;
     }
-    TGaugeScope gauge(std::max(1, int(all.size())));
+    // The gauge paints as it moves, so it moves before the grid's update, never inside it.
+    std::vector<const books::BookBalance*> kept;
+    {
+        TGaugeScope gauge(std::max(1, int(all.size())));
+        for (const books::BookBalance& b : all) {
+            if (books::passesSignFilter(item, b.present)) kept.push_back(&b);
+            gauge.step();
+        }
+    }
     ui::GridData& d = grid();
     d.beginUpdate();
     d.setRecordCount(0);
-    for (const books::BookBalance& b : all) {
+    for (const books::BookBalance* row : kept) {
+        const books::BookBalance& b = *row;
         PresentBalance = b.present;
         LastBalance = b.last;
-        if (books::passesSignFilter(item, PresentBalance)) {
+        {
             const int r = d.appendRecord();
             d.setText(r, cType, books::typeName(b.bo_type));
             d.setText(r, cCode, b.bo_code);
@@ -95,7 +104,6 @@ void TBooksBalance_f::ac_viewExecute() {
             d.setNumber(r, cOut, b.out);
             d.setNumber(r, cPresent, PresentBalance);
         }
-        gauge.step();
     }
     d.endUpdate();
 }

@@ -183,15 +183,24 @@ void TPresentBalance_f::ac_viewExecute() {
         ui::error(e.userText());
         return;
     }
-    TGaugeScope gauge(std::max(1, int(all.size())));
+    // The gauge paints as it moves, so it moves before the grid's update, never inside it.
+    std::vector<const books::CustomerBalance*> kept;
+    {
+        TGaugeScope gauge(std::max(1, int(all.size())));
+        for (const books::CustomerBalance& c : all) {
+            if (books::passesSignFilter(item, c.present)) kept.push_back(&c);
+            gauge.step();
+        }
+    }
     ui::GridData& d = grid();
     d.beginUpdate();
     d.setRecordCount(0);
-    for (const books::CustomerBalance& c : all) {
+    for (const books::CustomerBalance* row : kept) {
+        const books::CustomerBalance& c = *row;
         PresentBalance = c.present;
         LastBalance = c.last;
         LessBalance = c.less;
-        if (books::passesSignFilter(item, PresentBalance)) {
+        {
             const int r = d.appendRecord();
             d.setText(r, cCode, c.cu_code);
             d.setText(r, cNick, c.cu_nick);
@@ -211,7 +220,6 @@ void TPresentBalance_f::ac_viewExecute() {
             d.setNumber(r, cLess, LessBalance);
             d.setText(r, cPerson, c.da_code + u' ' + c.da_name);
         }
-        gauge.step();
     }
     d.endUpdate();
 }
