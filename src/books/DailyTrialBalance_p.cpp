@@ -17,15 +17,18 @@ class Page {
         bold_.setBold(true);
     }
     void text(double x, double y, double w, const QString& s, bool right = false, bool bold = false,
-              double h = 5) {
+              double h = 5, double points = 0) {
         print::PrintElement e;
         e.rect = QRectF(x, y, w, h);
         e.text = s;
         e.font = bold ? bold_ : plain_;
+        if (points > 0) e.font.setPointSizeF(points);
         e.alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         band_.elements.push_back(e);
     }
-    void number(double x, double y, double w, double v) { text(x, y, w, dailyNumberText(v), true); }
+    void number(double x, double y, double w, double v, double points = 0) {
+        text(x, y, w, dailyNumberText(v), true, false, 5, points);
+    }
     void heading(double x, double y, const QString& s) { text(x, y, 90, s, false, true, 6); }
     void title(double x, double y, double w, const QString& s) {
         print::PrintElement e;
@@ -159,20 +162,22 @@ print::PrintedDocument TDailyTrialBalance_p_f::document(const QPageLayout& page)
     ry += 6;
     const char* heads[] = {"수금(거래장)", "수입(금전출납장)", "수금+수입",
                            "지불(거래장)", "지출(금전출납장)", "지불+지출"};
-    for (int i = 0; i < 6; ++i) p.text(rx + 12 + i * 21, ry, 21, QString::fromUtf8(heads[i]), true);
+    // Six columns of 22 mm in a smaller type: an amount of a hundred million fits its cell.
+    for (int i = 0; i < 6; ++i)
+        p.text(rx + 10 + i * 22, ry, 22, QString::fromUtf8(heads[i]), true, false, 5, 7);
     ry += 5;
     for (int row = 0; row < 4; ++row) {
-        p.text(rx, ry, 12, QString::fromUtf8(kTypeRows[row]));
+        p.text(rx, ry, 10, QString::fromUtf8(kTypeRows[row]));
         const books::CountAmount* cells[4] = {&f_.collection[row], &f_.incomeByType[row],
                                               &f_.payment[row], &f_.expenseByType[row]};
         const double cols[4] = {0, 1, 3, 4};
         for (int c = 0; c < 4; ++c) {
-            const double cx = rx + 12 + cols[c] * 21;
-            p.number(cx, ry, 7, cells[c]->count);
-            p.number(cx + 7, ry, 14, cells[c]->amount);
+            const double cx = rx + 10 + cols[c] * 22;
+            p.number(cx, ry, 4, cells[c]->count, 7.5);
+            p.number(cx + 4, ry, 18, cells[c]->amount, 7.5);
         }
-        p.number(rx + 12 + 2 * 21, ry, 21, f_.inSum(row));
-        p.number(rx + 12 + 5 * 21, ry, 21, f_.outSum(row));
+        p.number(rx + 10 + 2 * 22, ry, 22, f_.inSum(row), 7.5);
+        p.number(rx + 10 + 5 * 22, ry, 22, f_.outSum(row), 7.5);
         ry += 5;
     }
     band.heightMm = std::max(y + 17, ry + 2);

@@ -134,14 +134,14 @@ TEST_F(BalanceStatusTest, HalfWonIsNotZeroAndTheRangeComesFromThePicker) {
 TEST_F(BalanceStatusTest, BookBalancesAndTheFooterIdentity) {
     const qint64 x = book(dm, "B1", "1", 100000);
     const qint64 y = book(dm, "B2", "2", 0);
-    const qint64 z = book(dm, "B3", "9", 0);   // a type outside the six
-    money(dm, "2024-03-10", "L", 5000, x, y);  // transfer X -> Y
-    money(dm, "2024-03-10", "K", 5000, y, x);
-    money(dm, "2024-03-11", "G", 700, x);  // a discount moves no book
-    money(dm, "2024-03-12", "E", 20000, x);
-    money(dm, "2024-03-31", "J", 3000, y);   // on the end date
-    money(dm, "2024-04-01", "I", 1000, x);   // the day after
-    money(dm, "2024-02-01", "F", 90000, z);  // before the period
+    const qint64 z = book(dm, "B3", "9", 0);      // a type outside the six
+    moneyRow(dm, "2024-03-10", "L", 5000, x, y);  // transfer X -> Y
+    moneyRow(dm, "2024-03-10", "K", 5000, y, x);
+    moneyRow(dm, "2024-03-11", "G", 700, x);  // a discount moves no book
+    moneyRow(dm, "2024-03-12", "E", 20000, x);
+    moneyRow(dm, "2024-03-31", "J", 3000, y);   // on the end date
+    moneyRow(dm, "2024-04-01", "I", 1000, x);   // the day after
+    moneyRow(dm, "2024-02-01", "F", 90000, z);  // before the period
 
     TBooksBalance_f w;
     w.show();

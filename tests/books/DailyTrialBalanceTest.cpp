@@ -32,20 +32,20 @@ class DailyTrialBalanceTest : public testsupport::DataTest {
         header(dm, x, "2024-06-10", "A", 1000000);
         header(dm, x, "2024-06-11", "D", -100000);
         header(dm, x, "2024-06-12", "E", 300000);
-        money(dm, "2024-06-12", "E", 300000, notes);
+        moneyRow(dm, "2024-06-12", "E", 300000, notes);
         header(dm, x, "2024-06-13", "E", 50000);
-        money(dm, "2024-06-13", "E", 50000, 0);    // a settlement without a book
-        header(dm, x, "2024-06-20", "A", 100000);  // after the end date
+        moneyRow(dm, "2024-06-13", "E", 50000, 0);  // a settlement without a book
+        header(dm, x, "2024-06-20", "A", 100000);   // after the end date
         header(dm, y, "2024-06-10", "B", 400000);
         header(dm, y, "2024-06-10", "C", -20000);
         header(dm, y, "2024-06-11", "F", 70000);
-        money(dm, "2024-06-11", "F", 70000, credit);
+        moneyRow(dm, "2024-06-11", "F", 70000, credit);
         header(dm, y, "2024-06-11", "H", 2.5);
         header(dm, z, "2024-06-11", "A", 3.5);
-        money(dm, "2024-06-14", "I", 12000, cash);
-        money(dm, "2024-06-14", "J", 2500, bank);
-        money(dm, "2024-06-16", "L", 5000, cash, bank);  // a transfer after the end date
-        money(dm, "2024-06-16", "K", 5000, bank, cash);
+        moneyRow(dm, "2024-06-14", "I", 12000, cash);
+        moneyRow(dm, "2024-06-14", "J", 2500, bank);
+        moneyRow(dm, "2024-06-16", "L", 5000, cash, bank);  // a transfer after the end date
+        moneyRow(dm, "2024-06-16", "K", 5000, bank, cash);
         exec(
             {"insert into tex (te_date, te_gubun, te_salesum) values ('2024-06-10', '매출', "
              "110000)",

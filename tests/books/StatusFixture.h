@@ -90,8 +90,8 @@ inline qint64 book(Tdbmdl_f* dm, const QString& code, const QString& type, doubl
 }
 
 // A money row of kind E to L on a book (0 for none), the other book for a transfer.
-inline void money(Tdbmdl_f* dm, const QString& date, const QString& kind, double won, qint64 bo,
-                  qint64 other = 0) {
+inline void moneyRow(Tdbmdl_f* dm, const QString& date, const QString& kind, double won, qint64 bo,
+                     qint64 other = 0) {
     insert(dm,
            "insert into sugum (su_date, su_gbcode_first, su_gbcode_last, su_gmcode, su_won, "
            "su_bo_no, su_lbo_no) values (:d, :k, '1', 0, :w, :b, :o) returning su_no",
