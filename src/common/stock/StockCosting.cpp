@@ -282,6 +282,29 @@ int dayKey(const QString& date) {
     return key;
 }
 
+// The movements of the range pass. A movement that only moves the quantity is added to the
+// product's last one when that is of the same day and kind of its own: the sum in thousandths is
+// exact, and the list stays near the number of purchases and product days.
+class Moves : public std::vector<Move> {
+  public:
+    explicit Moves(size_t products) : last_(products, -1) {}
+    void add(const Move& m) {
+        int& last = last_[size_t(m.product)];
+        if (m.order == 2 && last >= 0) {
+            Move& l = (*this)[size_t(last)];
+            if (l.order == 2 && l.date == m.date) {
+                l.qty += m.qty;
+                return;
+            }
+        }
+        last = int(size());
+        push_back(m);
+    }
+
+  private:
+    std::vector<int> last_;
+};
+
 void sortAndWalk(std::vector<Move>& moves, std::vector<State>& states, const Parameters& p) {
     std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
         if (a.product != b.product) return a.product < b.product;
@@ -352,7 +375,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     if (path == ReadPath::Auto)
         path = out.size() <= kIndexedProducts ? ReadPath::Indexed : ReadPath::Scan;
     const bool walk = p.basis == Basis::MovingAverage;
-    std::vector<Move> moves;
+    Moves moves(out.size());
     const QString q = qtySql(QStringLiteral("m.ch_salesu"));
     const QString qe = qtySql(QStringLiteral("pe.pe_su"));
 
@@ -405,9 +428,9 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             for (const db::Row& r : rows) {
                 const int i = indexOf.value(r.field(0).asInt64(), -1);
                 if (i < 0) continue;
-                moves.push_back({i, dayKey(r.field(1).asString()), int(r.field(2).asInt64()),
-                                 r.field(3).asInt64(), r.field(4).asInt64(), r.field(5).asFloat(),
-                                 r.field(6).asFloat()});
+                moves.add({i, dayKey(r.field(1).asString()), int(r.field(2).asInt64()),
+                           r.field(3).asInt64(), r.field(4).asInt64(), r.field(5).asFloat(),
+                           r.field(6).asFloat()});
             }
         }
     } else {
@@ -425,7 +448,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
                                                        "plan (m natural)")
                                             .arg(q),
                                         scanBinds);
-        if (walk) moves.reserve(size_t(lines.size()) / 2);
+        if (walk) moves.reserve(size_t(lines.size()) / 3);
         for (const db::Row& r : lines) {
             const int i = indexOf.value(r.field(0).asInt64(), -1);
             if (i < 0) continue;
@@ -474,10 +497,10 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             }
             if (!walk) continue;
             if (k == u'B')
-                moves.push_back({i, dayKey(date), 1, r.field(3).asInt64(), qty,
-                                 r.field(5).asFloat(), r.field(6).asFloat()});
+                moves.add({i, dayKey(date), 1, r.field(3).asInt64(), qty, r.field(5).asFloat(),
+                           r.field(6).asFloat()});
             else
-                moves.push_back({i, dayKey(date), 2, 0, sign * qty, 0, 0});
+                moves.add({i, dayKey(date), 2, 0, sign * qty, 0, 0});
         }
         for (const db::Row& r : db::rows(tr,
                                          QStringLiteral("select pe.pe_pr_no, pe.pe_date, %1\n"
@@ -496,7 +519,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
                 continue;
             }
             if (place == 2) sums[i].period.jj += qty;
-            if (walk) moves.push_back({i, dayKey(date), 2, 0, qty, 0, 0});
+            if (walk) moves.add({i, dayKey(date), 2, 0, qty, 0, 0});
         }
     }
     std::vector<State> states(out.size());
