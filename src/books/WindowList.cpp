@@ -4,10 +4,15 @@
 
 #include "books/AccountTitleFind.h"
 #include "books/Books.h"
+#include "books/BooksBalance.h"
 #include "books/BooksFind.h"
 #include "books/BooksImport.h"
+#include "books/DailyTrialBalance.h"
 #include "books/Expense.h"
 #include "books/ExpenseManagement.h"
+#include "books/InventoryManagement.h"
+#include "books/PresentBalance.h"
+#include "books/PresentInventory.h"
 #include "common/window/WindowRegistry.h"
 
 namespace books {
@@ -23,6 +28,11 @@ void registerWindows() {
     windows::registerModal<TExpense_f>(Expense_f);
     windows::registerModal<TAccountTitleFind_f>(AccountTitleFind_f);
     windows::registerModal<TBooksImport_f>(BooksImport_f);
+    windows::registerMdi<TInventoryManagement_f>(InventoryManagement_f);
+    windows::registerMdi<TPresentInventory_f>(PresentInventory_f);
+    windows::registerMdi<TPresentBalance_f>(PresentBalance_f);
+    windows::registerMdi<TBooksBalance_f>(BooksBalance_f);
+    windows::registerMdi<TDailyTrialBalance_f>(DailyTrialBalance_f);
 }
 
 }  // namespace books

@@ -1,0 +1,74 @@
+#pragma once
+// The stock adjustments (product_edit): the products the entry offers with their present stock,
+// the save of one entry's adjustments under one date, the list of a period and the delete of one
+// adjustment. Adjustments are only inserted and deleted; the database keeps pr_nowsu current.
+
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+class Tdbmdl_f;
+namespace db {
+class Transaction;
+}
+
+namespace books {
+
+// Byte lengths of the copies and the memo in the Korean code page.
+inline constexpr int kAdjCodeBytes = 20, kAdjNameBytes = 40, kAdjGukukBytes = 30,
+                     kAdjDanwiBytes = 30, kAdjMemoBytes = 100;
+
+struct AdjustmentProduct {
+    qint64 pr_no = 0;
+    QString pr_code, pr_pummyung, pr_gukuk, pr_danwi;
+    double pr_nowsu = 0;
+    QString pb_code, pb_name;
+};
+
+// Every product, closed ones too, in the list order preference ("코드순", "제품순", else as
+// read).
+std::vector<AdjustmentProduct> adjustmentProducts(db::Transaction& tr, const QString& order);
+
+struct AdjustmentEntry {
+    qint64 pr_no = 0;
+    QString pr_code, pr_pummyung, pr_gukuk, pr_danwi;
+    double su = 0;
+    QString memo;
+};
+
+// A save refused before anything was written, with its Korean message.
+class AdjustmentRefused : public std::runtime_error {
+  public:
+    explicit AdjustmentRefused(const QString& message);
+    const QString& message() const { return message_; }
+
+  private:
+    QString message_;
+};
+
+// Writes every entry under the date ("yyyy-mm-dd") in one write: all or none. A date that is no
+// calendar date, or a memo or copy with a character the code page cannot hold, is refused before
+// the write; texts are cut to their byte lengths.
+void saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<AdjustmentEntry>& rows);
+
+struct AdjustmentRow {
+    qint64 pe_no = 0;
+    QString pe_date;
+    qint64 pe_pr_no = 0;
+    QString pe_pr_code, pe_pr_pummyung, pe_pr_gukuk, pe_pr_danwi;
+    double pe_su = 0;
+    QString pe_memo;
+    QString pb_code, pb_name;  // the product's present group; empty for a product gone
+};
+
+// The adjustments dated within [start, end], by date and key.
+std::vector<AdjustmentRow> adjustmentRows(db::Transaction& tr, const QString& start,
+                                          const QString& end);
+
+// Deletes one adjustment; the number of rows deleted.
+int deleteAdjustment(Tdbmdl_f* dm, qint64 peNo);
+
+// "모두적용": the memo with the text added: the text alone on an empty memo, else after ", ".
+QString memoWith(const QString& memo, const QString& text);
+
+}  // namespace books

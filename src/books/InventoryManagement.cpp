@@ -1,0 +1,244 @@
+#include "books/InventoryManagement.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "books/InventoryAdjustment.h"
+#include "books/StatusRules.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
+#include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
+#include "common/grid/PrintStyles.h"
+#include "common/period/DateText.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
+
+TInventoryManagement_f* InventoryManagement_f = nullptr;
+
+namespace {
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kLayout = QStringLiteral("InventoryManagement");
+}  // namespace
+
+TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("InventoryManagement_f"));
+    InventoryManagement_f = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("재고조정"));
+    auto button = [&](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto* outer = new QHBoxLayout(this);
+    auto* v = new QVBoxLayout;
+    auto* title = new QHBoxLayout;
+    auto* lab = new QLabel(QStringLiteral("재고조정"), this);
+    lab->setObjectName(QStringLiteral("lab_title"));
+    QFont tf(QStringLiteral("굴림"));
+    tf.setPointSize(12);
+    tf.setBold(true);
+    lab->setFont(tf);
+    title->addWidget(lab);
+    title->addStretch(1);
+    ac_print = button("ac_print", QStringLiteral("출력"));
+    ac_excel = button("ac_excel", QStringLiteral("엑셀"));
+    ac_ext = button("ac_ext", QStringLiteral("닫기"));
+    for (QPushButton* b : {ac_print, ac_excel, ac_ext}) title->addWidget(b);
+    v->addLayout(title);
+    auto* strip = new QHBoxLayout;
+    period = new PeriodShortcutPanel(this);
+    btn_all = button("ac_all", QStringLiteral("모두"));
+    btn_view = button("btn_view", QStringLiteral("조회"));
+    strip->addWidget(period);
+    strip->addWidget(btn_all);
+    strip->addWidget(btn_view);
+    strip->addStretch(1);
+    v->addLayout(strip);
+    cxGrid1 = new ui::GridView(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    {
+        ui::GridData& g = cxGrid1->data();
+        using namespace gridcolumns;
+        cDate = shown(g, "cxGrid1TV1DATE", QStringLiteral("조정일자"), 75);
+        cPbCode = shown(g, "cxGrid1TV1pbcode", QStringLiteral("코드"), 60);
+        cGroup = shown(g, "cxGrid1TV1GROUP1", QStringLiteral("분류명"), 110);
+        cCode = shown(g, "cxGrid1TV1CODE", QStringLiteral("코드"), 60);
+        cPummyung = shown(g, "cxGrid1TV1PUMMYUNG", QStringLiteral("품명"), 120);
+        cGukuk = shown(g, "cxGrid1TV1GUKUK", QStringLiteral("규격"), 120);
+        cDanwi = shown(g, "cxGrid1TV1DANWI", QStringLiteral("단위"), 40);
+        cQty = shown(g, "cxGrid1TV1QTY", QStringLiteral("조정수량"), 70);
+        g.column(cQty).numeric = true;
+        g.column(cQty).alignment = Qt::AlignRight | Qt::AlignVCenter;
+        cMemo = shown(g, "cxGrid1TV1MEMO", QStringLiteral("적요"), 282);
+        cPeNo = hiddenKey(g, "cxGrid1TV1PENO");
+        cxGrid1->setShowIndicator(true);
+        cxGrid1->setShowGroupByBox(false);
+        cxGrid1->treeView()->setSelectionBehavior(QAbstractItemView::SelectRows);
+        cxGrid1->applyArrangement();
+        layoutMenu(this, cxGrid1, kLayout);
+    }
+    v->addWidget(cxGrid1, 1);
+    outer->addLayout(v, 1);
+    auto* side = new QVBoxLayout;
+    ac_new = button("ac_new", QStringLiteral("등록"));
+    ac_new->setShortcut(QKeySequence(Qt::Key_F2));
+    ac_del = button("ac_del", QStringLiteral("삭제"));
+    ac_del->setShortcut(QKeySequence(Qt::Key_F4));
+    side->addWidget(ac_new);
+    side->addWidget(ac_del);
+    side->addStretch(1);
+    outer->addLayout(side);
+
+    connect(ac_ext, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    connect(btn_view, &QPushButton::clicked, this, &TInventoryManagement_f::refreshList);
+    connect(btn_all, &QPushButton::clicked, this, [this] {
+        allDates_ = true;
+        refreshList();
+    });
+    for (QDateEdit* d : {period->startdate, period->enddate})
+        connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
+    // A shortcut of the panel reads the list at once.
+    for (QAction* a : period->Action_Date->findChildren<QAction*>())
+        if (a != period->ac_btn_date)
+            connect(a, &QAction::triggered, this, &TInventoryManagement_f::refreshList);
+    connect(ac_new, &QPushButton::clicked, this, &TInventoryManagement_f::ac_newExecute);
+    connect(ac_del, &QPushButton::clicked, this, &TInventoryManagement_f::ac_delExecute);
+    connect(ac_print, &QPushButton::clicked, this, &TInventoryManagement_f::ac_printExecute);
+    connect(ac_excel, &QPushButton::clicked, this, &TInventoryManagement_f::ac_excelExecute);
+    connect(cxGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        const int r = cxGrid1->currentRecord();
+        if (r >= 0) selectno = int(cxGrid1->data().number(r, cPeNo));
+    });
+}
+
+TInventoryManagement_f::~TInventoryManagement_f() {
+    if (InventoryManagement_f == this) InventoryManagement_f = nullptr;
+}
+
+void TInventoryManagement_f::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TInventoryManagement_f::FormShow() {
+    const QDateTime now = programState().nowdate;
+    period->setPeriod(datetext::dateBeginOfMonth(now).date(), datetext::dateEndOfMonth(now).date());
+    const int places = books::decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
+    if (places >= 0)
+        cxGrid1->data().column(cQty).format =
+            ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(places), places);
+    static const ui::CellStyle plain{QStringLiteral("EditedGrid"), Qt::white};
+    gridlayout::restoreAtShow(cxGrid1, kLayout, main_f ? main_f->EditedGrid : plain);
+    refreshList();
+}
+
+QString TInventoryManagement_f::startText() const {
+    return allDates_ ? QStringLiteral("0000-01-01")
+                     : period->startdate->date().toString(kDateFormat);
+}
+
+QString TInventoryManagement_f::endText() const {
+    return allDates_ ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+}
+
+void TInventoryManagement_f::db_refresh() {
+    try {
+        rows_ = books::adjustmentRows(*dbmdl_f->List_Transaction1, startText(), endText());
+    } catch (const db::DbError& e) {
+        rows_.clear();
+        ui::error(e.userText());
+    }
+}
+
+void TInventoryManagement_f::GridWrite() {
+    ui::GridData& g = cxGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const books::AdjustmentRow& a : rows_) {
+        const int r = g.appendRecord();
+        g.setText(r, cDate, a.pe_date);
+        g.setText(r, cPbCode, a.pb_code);
+        g.setText(r, cGroup, a.pb_name);
+        g.setText(r, cCode, a.pe_pr_code);
+        g.setText(r, cPummyung, a.pe_pr_pummyung);
+        g.setText(r, cGukuk, a.pe_pr_gukuk);
+        g.setText(r, cDanwi, a.pe_pr_danwi);
+        g.setNumber(r, cQty, a.pe_su);
+        g.setText(r, cMemo, a.pe_memo);
+        g.setNumber(r, cPeNo, double(a.pe_no));
+    }
+    g.endUpdate();
+    if (g.recordCount() > 0) cxGrid1->focusRecord(g.recordCount() - 1);
+}
+
+void TInventoryManagement_f::refreshList() {
+    db_refresh();
+    GridWrite();
+}
+
+void TInventoryManagement_f::ac_newExecute() {
+    if (programState().permission_ins == u"N") {
+        ui::information(QStringLiteral("입력 권한이 없습니다."));
+        return;
+    }
+    TInventoryAdjustment_f dialog(this, this);
+    ui::runModal(&dialog);
+}
+
+void TInventoryManagement_f::ac_delExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("삭제 권한이 없습니다."));
+        return;
+    }
+    // The row deleted is the one the user sees focused, never one clicked earlier.
+    const int r = cxGrid1->currentRecord();
+    if (r < 0) {
+        ui::information(QStringLiteral("삭제할 조정 내역을 먼저 선택하십시오."));
+        return;
+    }
+    selectno = int(cxGrid1->data().number(r, cPeNo));
+    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    try {
+        books::deleteAdjustment(dbmdl_f, selectno);
+    } catch (const db::DbError& e) {
+        ui::error(QStringLiteral("삭제하지 못했습니다.\n") + e.userText());
+    }
+    refreshList();
+}
+
+void TInventoryManagement_f::ac_printExecute() {
+    TPrintStyle& style = landscapePrintStyle();
+    printpreview::GridPrint(
+        cxGrid1->data(), style, QStringLiteral("재고 조정 LIST"),
+        settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
+        {QStringLiteral("조회 기간 : ") + startText() + QStringLiteral(" ~ ") + endText()}, this);
+}
+
+void TInventoryManagement_f::ac_excelExecute() {
+    gridexport::GridExcelExport(cxGrid1->data(), QStringLiteral("재고 조정 LIST"));
+}

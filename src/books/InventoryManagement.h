@@ -1,0 +1,50 @@
+#pragma once
+// 재고조정: the stock adjustments of a period, the delete of one, print and export, and the
+// entry dialog (등록) that adds adjustments of many products under one date.
+
+#include <QWidget>
+
+#include "books/Adjustments.h"
+#include "common/window/RefreshableList.h"
+
+class QPushButton;
+class PeriodShortcutPanel;
+
+namespace ui {
+class GridView;
+}
+
+class TInventoryManagement_f : public QWidget, public RefreshableList {
+    Q_OBJECT
+  public:
+    explicit TInventoryManagement_f(QWidget* parent = nullptr);
+    ~TInventoryManagement_f() override;
+
+    QPushButton *ac_print, *ac_excel, *ac_ext, *ac_new, *ac_del, *btn_view, *btn_all;
+    PeriodShortcutPanel* period;
+    ui::GridView* cxGrid1;
+    int selectno = 0;
+    int cDate, cPbCode, cGroup, cCode, cPummyung, cGukuk, cDanwi, cQty, cMemo, cPeNo;
+
+    void FormShow();
+    // Reads the adjustments of the dates shown, and fills the grid with them.
+    void db_refresh();
+    void GridWrite();
+    void refreshList() override;
+    void ac_newExecute();
+    void ac_delExecute();
+    void ac_printExecute();
+    void ac_excelExecute();
+    QString startText() const;
+    QString endText() const;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    std::vector<books::AdjustmentRow> rows_;
+    bool allDates_ = false;
+    bool shown_ = false;
+};
+
+extern TInventoryManagement_f* InventoryManagement_f;

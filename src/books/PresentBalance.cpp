@@ -1,0 +1,233 @@
+#include "books/PresentBalance.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "books/BalanceStatus.h"
+#include "books/StatusRules.h"
+#include "common/data/dbmdl.h"
+#include "common/lookup/LookupRun.h"
+#include "common/period/DateText.h"
+#include "common/program/ProgramState.h"
+#include "common/progress/gauge.h"
+#include "platform/db/Rows.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+
+TPresentBalance_f* PresentBalance_f = nullptr;
+
+namespace {
+const QString kStartTag = QStringLiteral("PresentBalanceStart");
+const QString kEndTag = QStringLiteral("PresentBalanceEnd");
+}  // namespace
+
+using books::StatusColumnKind;
+
+TPresentBalance_f::TPresentBalance_f(QWidget* parent)
+    : books::StatusWindow(QStringLiteral("거래처별 잔액"), QStringLiteral("PresentBalance"),
+                          QStringLiteral("잔액 여부"), books::balanceFilterItems(), parent),
+      startTag_(kStartTag, &startEnd_),
+      endTag_(kEndTag, &endEnd_) {
+    setObjectName(QStringLiteral("PresentBalance_f"));
+    PresentBalance_f = this;
+
+    auto* notes = new QWidget(this);
+    auto* nv = new QVBoxLayout(notes);
+    nv->setContentsMargins(0, 0, 0, 0);
+    nv->addWidget(new QLabel(QStringLiteral("과부족금액 : "), notes));
+    lab_notice = new QLabel(QStringLiteral("적정잔액 대비 과부족한 잔액 입니다."), notes);
+    lab_notice->setObjectName(QStringLiteral("lab_notice"));
+    nv->addWidget(lab_notice);
+    group_customer = new QGroupBox(QStringLiteral("거래처"), this);
+    group_customer->setObjectName(QStringLiteral("group_customer"));
+    auto* gc = new QHBoxLayout(group_customer);
+    gc->setContentsMargins(6, 4, 6, 4);
+    auto box = [&](const char* name, bool start) {
+        auto* e = new QLineEdit(group_customer);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMinimumWidth(130);
+        QAction* ellipsis = e->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                         QLineEdit::TrailingPosition);
+        ellipsis->setText(QStringLiteral("..."));
+        connect(ellipsis, &QAction::triggered, this,
+                [this, start] { findCustomer(start, QString()); });
+        e->installEventFilter(this);
+        return e;
+    };
+    startcustomer = box("startcustomer", true);
+    endcustomer = box("endcustomer", false);
+    gc->addWidget(startcustomer);
+    gc->addWidget(new QLabel(QStringLiteral("부터"), group_customer));
+    gc->addWidget(endcustomer);
+    // The notes, 잔액 여부, 거래처, 기간 and 조회 from the left.
+    filterBar()->insertWidget(0, notes);
+    filterBar()->insertWidget(3, group_customer);
+
+    const int bCustomer = addBand(QStringLiteral("거래처"));
+    const int bPerson = addBand(QStringLiteral("담당사원"));
+    const int bLast = addBand(QStringLiteral("이전잔액"));
+    const int bBuy = addBand(QStringLiteral("기간내 매입 거래"));
+    const int bSell = addBand(QStringLiteral("기간내 매출 거래"));
+    const int bPresent = addBand(QStringLiteral("현잔액"));
+    const int bSafe = addBand(QStringLiteral("적정잔액"));
+    const int bLess = addBand(QStringLiteral("과부족금액"));
+    using K = StatusColumnKind;
+    cCode = addColumn("cxGrid1TV1code", QStringLiteral("코드"), bCustomer, 60, K::Text);
+    cNick = addColumn("cxGrid1TV1nick", QStringLiteral("거래처명"), bCustomer, 150, K::Text);
+    cDaCode = addColumn("cxGrid1TV1dacode", QStringLiteral("코드"), bPerson, 60, K::Text);
+    cDaName = addColumn("cxGrid1TV1daname", QStringLiteral("사원명"), bPerson, 100, K::Text);
+    cLast = addColumn("cxGrid1TV1lastbalance", QStringLiteral("금액"), bLast, 84, K::Money);
+    cMi = addColumn("cxGrid1TV1mi", QStringLiteral("매입"), bBuy, 74, K::Money);
+    cBc = addColumn("cxGrid1TV1bc", QStringLiteral("반품출고"), bBuy, 74, K::Money);
+    cJb = addColumn("cxGrid1TV1jb", QStringLiteral("지불"), bBuy, 74, K::Money);
+    cJh = addColumn("cxGrid1TV1jh", QStringLiteral("지불할인"), bBuy, 74, K::Money);
+    cMc = addColumn("cxGrid1TV1mc", QStringLiteral("매출"), bSell, 74, K::Money);
+    cBi = addColumn("cxGrid1TV1bi", QStringLiteral("반품입고"), bSell, 74, K::Money);
+    cSg = addColumn("cxGrid1TV1sg", QStringLiteral("수금"), bSell, 74, K::Money);
+    cSh = addColumn("cxGrid1TV1sh", QStringLiteral("수금할인"), bSell, 74, K::Money);
+    cPresent =
+        addColumn("cxGrid1TV1presentbalance", QStringLiteral("금액"), bPresent, 84, K::Money);
+    cSafe = addColumn("cxGrid1TV1safebalance", QStringLiteral("금액"), bSafe, 84, K::Money);
+    cLess = addColumn("cxGrid1TV1lessbalance", QStringLiteral("금액"), bLess, 84, K::Money);
+    cPerson = addColumn("cxGrid1TV1person", QStringLiteral("담당사원"), -1, 80, K::Text);
+    ac_GroupPerson = addGroupAction("ac_GroupPerson", QStringLiteral("담당사원"), cPerson);
+    finishGrid(cNick, {cCode, cNick, cDaCode, cDaName, cPerson}, true);
+    grid().cellStyle = [this](int row, int c) -> const ui::CellStyle* {
+        if (c >= cLast && c <= cLess && c != cPresent) return redOrBlack(grid().number(row, c));
+        return nullptr;
+    };
+}
+
+TPresentBalance_f::~TPresentBalance_f() {
+    if (PresentBalance_f == this) PresentBalance_f = nullptr;
+}
+
+void TPresentBalance_f::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TPresentBalance_f::FormShow() {
+    setWindowTitle(lab_title->text());
+    cmb_jango->setCurrentIndex(0);
+    StartCode.clear();
+    EndCode.clear();
+    startcustomer->clear();
+    endcustomer->clear();
+    try {
+        const db::Rows all = db::rows(*dbmdl_f->List_Transaction1,
+                                      QStringLiteral("select cu_code, cu_nick from customer\n"
+                                                     "where cu_inout = 'I'\n"
+                                                     "order by cu_code"));
+        if (!all.empty()) {
+            StartCode = all[0].text("cu_code");
+            startcustomer->setText(all[0].text("cu_nick"));
+            EndCode = all[all.size() - 1].text("cu_code");
+            endcustomer->setText(all[all.size() - 1].text("cu_nick"));
+        }
+    } catch (const db::DbError& e) {
+        ui::error(e.userText());
+    }
+    startdate->setDate(datetext::dateBeginOfMonth(programState().nowdate).date());
+    enddate->setDate(programState().nowdate.date());
+    clearRows();
+    cmb_jango->setFocus();
+}
+
+void TPresentBalance_f::RangeEnd::applyCustomer(const CustomerPick& pick) {
+    if (start_) {
+        w_->StartCode = pick.cu_code;
+        w_->startcustomer->setText(pick.cu_nick);
+    }
+    w_->EndCode = pick.cu_code;
+    w_->endcustomer->setText(pick.cu_nick);
+    w_->clearRows();
+}
+
+void TPresentBalance_f::findCustomer(bool start, const QString& text) {
+    programState().frm = start ? kStartTag : kEndTag;
+    lookup::run(QStringLiteral("TCustomerFind_f"), this, text);
+}
+
+bool TPresentBalance_f::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == startcustomer || watched == endcustomer) && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            findCustomer(box == startcustomer, box->text());
+            return true;
+        }
+    }
+    return StatusWindow::eventFilter(watched, event);
+}
+
+void TPresentBalance_f::ac_viewExecute() {
+    const int item = cmb_jango->currentIndex();
+    std::vector<books::CustomerBalance> all;
+    try {
+        all = books::customerBalances(*dbmdl_f->List_Transaction1, StartCode, EndCode, startText(),
+                                      endText());
+    } catch (const db::DbError& e) {
+        ui::error(e.userText());
+        return;
+    }
+    // The gauge paints as it moves, so it moves before the grid's update, never inside it.
+    std::vector<const books::CustomerBalance*> kept;
+    {
+        TGaugeScope gauge(std::max(1, int(all.size())));
+        for (const books::CustomerBalance& c : all) {
+            if (books::passesSignFilter(item, c.present)) kept.push_back(&c);
+            gauge.step();
+        }
+    }
+    ui::GridData& d = grid();
+    d.beginUpdate();
+    d.setRecordCount(0);
+    for (const books::CustomerBalance* row : kept) {
+        const books::CustomerBalance& c = *row;
+        PresentBalance = c.present;
+        LastBalance = c.last;
+        LessBalance = c.less;
+        {
+            const int r = d.appendRecord();
+            d.setText(r, cCode, c.cu_code);
+            d.setText(r, cNick, c.cu_nick);
+            d.setText(r, cDaCode, c.da_code);
+            d.setText(r, cDaName, c.da_name);
+            d.setNumber(r, cLast, LastBalance);
+            d.setNumber(r, cMi, c.period('B'));
+            d.setNumber(r, cBc, c.period('C'));
+            d.setNumber(r, cJb, c.period('F'));
+            d.setNumber(r, cJh, c.period('H'));
+            d.setNumber(r, cMc, c.period('A'));
+            d.setNumber(r, cBi, c.period('D'));
+            d.setNumber(r, cSg, c.period('E'));
+            d.setNumber(r, cSh, c.period('G'));
+            d.setNumber(r, cPresent, PresentBalance);
+            d.setNumber(r, cSafe, c.cu_safewon);
+            d.setNumber(r, cLess, LessBalance);
+            d.setText(r, cPerson, c.da_code + u' ' + c.da_name);
+        }
+    }
+    d.endUpdate();
+}
+
+QStringList TPresentBalance_f::titleLines() const {
+    return {QStringLiteral("잔액 여부 : ") + cmb_jango->currentText(),
+            QStringLiteral("거래처 : ") + startcustomer->text() + QStringLiteral(" ~ ") +
+                endcustomer->text(),
+            QStringLiteral("기간 : ") + startText() + QStringLiteral(" ~ ") + endText(),
+            QStringLiteral("적정잔액 대비 과부족한 잔액 입니다.")};
+}

@@ -1,0 +1,550 @@
+#include "common/stock/StockCosting.h"
+
+#include <QDate>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+
+#include "common/balance/BalanceRules.h"
+#include "platform/db/Rows.h"
+
+namespace stock {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// A stored quantity as whole thousandths, worked out by the database so that a sum of rows and
+// the rows one by one read the same.
+QString qtySql(const QString& column) {
+    return QStringLiteral("cast(round(%1 * 1000, 0) as bigint)").arg(column);
+}
+
+// The sums of a product's goods lines: before the walk's first date (the opening) and within the
+// period (the status columns). `scope` joins or restricts the products.
+QString lineSumsSql(const QString& from, const QString& where) {
+    const QString q = qtySql(QStringLiteral("m.ch_salesu"));
+    QString sql = QStringLiteral("select m.ch_pr_no");
+    const char* kinds[4] = {"A", "B", "C", "D"};
+    const char* names[4] = {"mcsu", "misu", "bcsu", "bisu"};
+    for (int i = 0; i < 4; ++i)
+        sql += QStringLiteral(
+                   ",\n sum(case when (m.ch_date < :walkstart) and (m.ch_gbcode_first = '%1') "
+                   "then %2 else 0 end) as before_%3")
+                   .arg(QLatin1String(kinds[i]), q, QLatin1String(names[i]));
+    sql += QStringLiteral(
+        ",\n sum(case when (m.ch_date < :walkstart) and (m.ch_gbcode_first = 'B') then "
+        "m.ch_salesum else 0 end) as before_misum");
+    for (int i = 0; i < 4; ++i)
+        sql += QStringLiteral(
+                   ",\n sum(case when (m.ch_date between :startdate and :enddate) and "
+                   "(m.ch_gbcode_first = '%1') then %2 else 0 end) as period_%3")
+                   .arg(QLatin1String(kinds[i]), q, QLatin1String(names[i]));
+    sql += QStringLiteral("\n") + from + QStringLiteral("\nwhere ") + where +
+           QStringLiteral(" and (m.ch_date <= :enddate)\ngroup by m.ch_pr_no");
+    return sql;
+}
+
+QString editSumsSql(const QString& from, const QString& where) {
+    const QString q = qtySql(QStringLiteral("pe.pe_su"));
+    return QStringLiteral(
+               "select pe.pe_pr_no,\n"
+               " sum(case when (pe.pe_date < :walkstart) then %1 else 0 end) as before_jjsu,\n"
+               " sum(case when (pe.pe_date between :startdate and :enddate) then %1 else 0 end) "
+               "as period_jjsu\n")
+               .arg(q) +
+           from + QStringLiteral("\nwhere ") + where +
+           QStringLiteral(" and (pe.pe_date <= :enddate)\ngroup by pe.pe_pr_no");
+}
+
+struct Sums {
+    Opening opening;
+    PeriodSums period;
+};
+
+void readLineSums(const db::Row& r, Sums& s) {
+    s.opening.before_mcsu = r.integer("before_mcsu");
+    s.opening.before_misu = r.integer("before_misu");
+    s.opening.before_bcsu = r.integer("before_bcsu");
+    s.opening.before_bisu = r.integer("before_bisu");
+    s.opening.before_misum = r.number("before_misum");
+    s.period.mc = r.integer("period_mcsu");
+    s.period.mi = r.integer("period_misu");
+    s.period.bc = r.integer("period_bcsu");
+    s.period.bi = r.integer("period_bisu");
+}
+
+void readEditSums(const db::Row& r, Sums& s) {
+    s.opening.before_jjsu = r.integer("before_jjsu");
+    s.period.jj = r.integer("period_jjsu");
+}
+
+// The first date of the walk: the look-back date on the moving average, the start date on the
+// registered price.
+QString walkStart(const QString& start, const QString& end, const Parameters& p) {
+    return p.basis == Basis::MovingAverage ? lookBackDate(start, end, p.anchor) : start;
+}
+
+db::Params dateBinds(const QString& walkstart, const QString& start, const QString& end) {
+    return {{QStringLiteral("walkstart"), walkstart},
+            {QStringLiteral("startdate"), start},
+            {QStringLiteral("enddate"), end}};
+}
+
+}  // namespace
+
+Qty toQty(double quantity) {
+    return std::llround(quantity * 1000);
+}
+
+double toDouble(Qty q) {
+    return double(q) / 1000;
+}
+
+QString lookBackDate(const QString& start, const QString& end, Anchor anchor) {
+    const QDate s = QDate::fromString(start, kDateFormat);
+    const QDate e = QDate::fromString(end, kDateFormat);
+    if (!s.isValid() || !e.isValid()) return {};
+    if (s.daysTo(e) >= 365) return start;
+    return (anchor == Anchor::StartDate ? s : e).addDays(-365).toString(kDateFormat);
+}
+
+int dayOrder(QChar kind) {
+    switch (kind.unicode()) {
+        case u'B':
+            return 1;
+        case u'D':
+            return 2;
+        case u'A':
+            return 3;
+        case u'C':
+            return 4;
+        case u'Z':
+            return 5;
+        default:
+            return 0;
+    }
+}
+
+double State::value() const {
+    if (qty == 0 || cost == 0) return 0;
+    return quantity() * cost;
+}
+
+State openingState(const Opening& o, const Parameters& p) {
+    State s;
+    const Qty su = toQty(o.pr_su);
+    const auto moved = [](QChar kind, Qty q) {
+        return balance::sign(balance::Value::Stock, kind) * q;
+    };
+    s.qty = su + moved(u'B', o.before_misu) + moved(u'D', o.before_bisu) +
+            moved(u'A', o.before_mcsu) + moved(u'C', o.before_bcsu) + o.before_jjsu;
+    if (p.basis == Basis::RegisteredPrice) {
+        s.cost = p.absoluteValues ? std::fabs(o.pr_inprice) : o.pr_inprice;
+        return s;
+    }
+    const double v0 = o.before_misum + o.pr_baseprice * o.pr_su;
+    const double w0 = toDouble(su + o.before_misu);
+    if (v0 != 0 && w0 != 0) s.cost = p.absoluteValues ? std::fabs(v0 / w0) : v0 / w0;
+    return s;
+}
+
+void apply(State& s, QChar kind, Qty q, double unitPrice, double amount, const Parameters& p) {
+    if (kind == u'B' && p.basis == Basis::MovingAverage) {
+        const double before = s.cost * s.quantity();
+        s.qty += q;
+        s.cost = s.qty > 0 ? std::fabs((amount + before) / s.quantity()) : unitPrice;
+        return;
+    }
+    // An adjustment adds its signed quantity; goods lines move the stock by the balance rules.
+    s.qty += kind == u'Z' ? q : balance::sign(balance::Value::Stock, kind) * q;
+}
+
+double usedCost(const State& s, const Parameters& p) {
+    if (p.costRounding == CostRounding::HalfUpToWhole) return std::trunc(s.cost + 0.5);
+    return s.cost;
+}
+
+State ProductHistory::at(const QString& date) const {
+    State s = start;
+    for (const Step& step : steps) {
+        if (step.movement.date > date) break;
+        s = step.after;
+    }
+    return s;
+}
+
+ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& start,
+                              const QString& end, const Parameters& p) {
+    ProductHistory h;
+    const QString from = walkStart(start, end, p);
+    db::Params binds = dateBinds(from, start, end);
+    binds.append({QStringLiteral("prno"), prNo});
+    if (const auto row =
+            db::firstRow(tr,
+                         QStringLiteral("select pr_su, pr_baseprice, pr_inprice from product "
+                                        "where pr_no = :prno"),
+                         {{QStringLiteral("prno"), prNo}})) {
+        h.found = true;
+        h.opening.pr_su = row->number("pr_su");
+        h.opening.pr_baseprice = row->number("pr_baseprice");
+        h.opening.pr_inprice = row->number("pr_inprice");
+    }
+    Sums sums;
+    for (const db::Row& r : db::rows(
+             tr,
+             lineSumsSql(QStringLiteral("from maechul m"), QStringLiteral("(m.ch_pr_no = :prno)")),
+             binds))
+        readLineSums(r, sums);
+    for (const db::Row& r : db::rows(tr,
+                                     editSumsSql(QStringLiteral("from product_edit pe"),
+                                                 QStringLiteral("(pe.pe_pr_no = :prno)")),
+                                     binds))
+        readEditSums(r, sums);
+    sums.opening.pr_su = h.opening.pr_su;
+    sums.opening.pr_baseprice = h.opening.pr_baseprice;
+    sums.opening.pr_inprice = h.opening.pr_inprice;
+    h.opening = sums.opening;
+    h.start = openingState(h.opening, p);
+
+    const QString q = qtySql(QStringLiteral("ch_salesu"));
+    const QString qe = qtySql(QStringLiteral("pe_su"));
+    const QString sql =
+        QStringLiteral(
+            "select *\n"
+            "from (\n"
+            "      select ch_no as row_key, ch_date, ch_gbcode_first, ch_cu_no, ch_cucode, "
+            "ch_cunick, ch_da_no, ch_dacode, ch_daname,\n"
+            "      case when (ch_gbcode_first = 'B') then 1 when (ch_gbcode_first = 'D') then 2 "
+            "when (ch_gbcode_first = 'A') then 3 when (ch_gbcode_first = 'C') then 4 end as "
+            "b_order,\n"
+            "      %1 as qty, ch_saledan, ch_salesum from maechul\n"
+            "      where (ch_pr_no = :prno) and (ch_date between :walkstart and :enddate)\n"
+            "        and (ch_gbcode_first in ('A', 'B', 'C', 'D'))\n"
+            "      UNION ALL\n"
+            "      select pe_no, pe_date, 'Z', 0, '-', '-', 0, '-', '-',\n"
+            "      5,\n"
+            "      %2, 0, 0 from product_edit\n"
+            "      where (pe_pr_no = :prno) and (pe_date between :walkstart and :enddate)\n"
+            "     ) as inline\n"
+            "order by ch_date, b_order, row_key")
+            .arg(q, qe);
+    db::Params walkBinds = {{QStringLiteral("prno"), prNo},
+                            {QStringLiteral("walkstart"), from},
+                            {QStringLiteral("enddate"), end}};
+    State s = h.start;
+    for (const db::Row& r : db::rows(tr, sql, walkBinds)) {
+        Step step;
+        Movement& m = step.movement;
+        m.date = r.text("ch_date");
+        const QString k = r.text("ch_gbcode_first").trimmed();
+        m.kind = k.isEmpty() ? QChar() : k.at(0);
+        m.key = r.integer("row_key");
+        m.qty = r.integer("qty");
+        m.unitPrice = r.number("ch_saledan");
+        m.amount = r.number("ch_salesum");
+        m.cu_no = r.integer("ch_cu_no");
+        m.cu_code = r.text("ch_cucode");
+        m.cu_nick = r.text("ch_cunick");
+        m.da_no = r.integer("ch_da_no");
+        m.da_code = r.text("ch_dacode");
+        m.da_name = r.text("ch_daname");
+        apply(s, m.kind, m.qty, m.unitPrice, m.amount, p);
+        step.after = s;
+        h.steps.push_back(std::move(step));
+    }
+    return h;
+}
+
+namespace {
+
+// A movement of the range pass: every purchase one by one, since each re-averages the cost; the
+// other movements only move the quantity, after the day's purchases, so they may come summed.
+struct Move {
+    int product;
+    int date;   // dayKey()
+    int order;  // 1 purchase, 2 the rest of the day
+    qint64 key;
+    Qty qty;
+    double unitPrice, amount;
+};
+
+// "yyyy-mm-dd" as the number yyyymmdd, which orders as the text does; a date text of another
+// form (none is written) sorts before every date.
+int dayKey(const QString& date) {
+    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return -1;
+    int key = 0;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const int d = date[i].unicode() - u'0';
+        if (d < 0 || d > 9) return -1;
+        key = key * 10 + d;
+    }
+    return key;
+}
+
+// The movements of the range pass. A movement that only moves the quantity is added to the
+// product's last one when that is of the same day and kind of its own: the sum in thousandths is
+// exact, and the list stays near the number of purchases and product days.
+class Moves : public std::vector<Move> {
+  public:
+    explicit Moves(size_t products) : last_(products, -1) {}
+    void add(const Move& m) {
+        int& last = last_[size_t(m.product)];
+        if (m.order == 2 && last >= 0) {
+            Move& l = (*this)[size_t(last)];
+            if (l.order == 2 && l.date == m.date) {
+                l.qty += m.qty;
+                return;
+            }
+        }
+        last = int(size());
+        push_back(m);
+    }
+
+  private:
+    std::vector<int> last_;
+};
+
+void sortAndWalk(std::vector<Move>& moves, std::vector<State>& states, const Parameters& p) {
+    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+        if (a.product != b.product) return a.product < b.product;
+        if (a.date != b.date) return a.date < b.date;
+        if (a.order != b.order) return a.order < b.order;
+        return a.key < b.key;
+    });
+    for (const Move& m : moves) {
+        State& s = states[m.product];
+        if (m.order == 1)
+            apply(s, u'B', m.qty, m.unitPrice, m.amount, p);
+        else
+            s.qty += m.qty;
+    }
+}
+
+// Up to this many products the range reads each product's rows through the product's index;
+// beyond it one pass over the tables in their stored order is cheaper than that many index
+// walks, whose rows lie all over the file.
+constexpr size_t kIndexedProducts = 200;
+
+}  // namespace
+
+std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startCode,
+                                      const QString& endCode, const QString& start,
+                                      const QString& end, const Parameters& p,
+                                      const std::function<void()>& step, ReadPath path) {
+    std::vector<ProductStock> out;
+    const QString from = walkStart(start, end, p);
+    db::Params binds = dateBinds(from, start, end);
+    binds.append({QStringLiteral("startcode"), startCode});
+    binds.append({QStringLiteral("endcode"), endCode});
+    const QString inRange =
+        QStringLiteral("(p.pr_inout = 'I') and (p.pr_code between :startcode and :endcode)");
+
+    const db::Rows products = db::rows(
+        tr,
+        QStringLiteral("select p.pr_no, p.pr_code, p.pr_pummyung, p.pr_gukuk, p.pr_danwi, "
+                       "p.pr_su, p.pr_baseprice, p.pr_safesu, p.pr_inprice, pb.pb_no, "
+                       "pb.pb_code, pb.pb_name\n"
+                       "from product p left outer join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)\n"
+                       "where ") +
+            inRange + QStringLiteral("\norder by p.pr_code"),
+        {{QStringLiteral("startcode"), startCode}, {QStringLiteral("endcode"), endCode}});
+    if (products.empty()) return out;
+
+    QHash<qint64, int> indexOf;
+    std::vector<Sums> sums(products.size());
+    out.reserve(products.size());
+    for (const db::Row& r : products) {
+        ProductStock s;
+        s.pr_no = r.integer("pr_no");
+        s.pr_code = r.text("pr_code");
+        s.pr_pummyung = r.text("pr_pummyung");
+        s.pr_gukuk = r.text("pr_gukuk");
+        s.pr_danwi = r.text("pr_danwi");
+        s.pr_safesu = r.number("pr_safesu");
+        s.pb_no = r.integer("pb_no");
+        s.pb_code = r.text("pb_code");
+        s.pb_name = r.text("pb_name");
+        Opening& o = sums[r.index()].opening;
+        o.pr_su = r.number("pr_su");
+        o.pr_baseprice = r.number("pr_baseprice");
+        o.pr_inprice = r.number("pr_inprice");
+        indexOf.insert(s.pr_no, int(out.size()));
+        out.push_back(std::move(s));
+    }
+    if (path == ReadPath::Auto)
+        path = out.size() <= kIndexedProducts ? ReadPath::Indexed : ReadPath::Scan;
+    const bool walk = p.basis == Basis::MovingAverage;
+    Moves moves(out.size());
+    const QString q = qtySql(QStringLiteral("m.ch_salesu"));
+    const QString qe = qtySql(QStringLiteral("pe.pe_su"));
+
+    if (path == ReadPath::Indexed) {
+        for (const db::Row& r : db::rows(tr,
+                                         lineSumsSql(QStringLiteral("from product p join maechul m "
+                                                                    "on (m.ch_pr_no = p.pr_no)"),
+                                                     inRange),
+                                         binds)) {
+            const int i = indexOf.value(r.integer("ch_pr_no"), -1);
+            if (i >= 0) readLineSums(r, sums[i]);
+        }
+        for (const db::Row& r :
+             db::rows(tr,
+                      editSumsSql(QStringLiteral("from product p join product_edit pe on "
+                                                 "(pe.pe_pr_no = p.pr_no)"),
+                                  inRange),
+                      binds)) {
+            const int i = indexOf.value(r.integer("pe_pr_no"), -1);
+            if (i >= 0) readEditSums(r, sums[i]);
+        }
+        if (walk) {
+            const QString sql =
+                QStringLiteral(
+                    "select m.ch_pr_no as pr, m.ch_date as d, 1 as o, m.ch_no as k, %1 as q, "
+                    "m.ch_saledan as dan, m.ch_salesum as amount\n"
+                    "from product p join maechul m on (m.ch_pr_no = p.pr_no)\n"
+                    "where %3 and (m.ch_gbcode_first = 'B') and (m.ch_date between :walkstart "
+                    "and :enddate)\n"
+                    "union all\n"
+                    "select m.ch_pr_no, m.ch_date, 2, 0, sum(%4 * %1), 0, 0\n"
+                    "from product p join maechul m on (m.ch_pr_no = p.pr_no)\n"
+                    "where %3 and (m.ch_gbcode_first in ('A', 'C', 'D')) and (m.ch_date between "
+                    ":walkstart and :enddate)\n"
+                    "group by m.ch_pr_no, m.ch_date\n"
+                    "union all\n"
+                    "select pe.pe_pr_no, pe.pe_date, 2, 0, sum(%2), 0, 0\n"
+                    "from product p join product_edit pe on (pe.pe_pr_no = p.pr_no)\n"
+                    "where %3 and (pe.pe_date between :walkstart and :enddate)\n"
+                    "group by pe.pe_pr_no, pe.pe_date")
+                    .arg(q, qe, inRange,
+                         balance::signSql(balance::Value::Stock,
+                                          QStringLiteral("m.ch_gbcode_first")));
+            const db::Rows rows = db::rows(tr, sql,
+                                           {{QStringLiteral("walkstart"), from},
+                                            {QStringLiteral("enddate"), end},
+                                            {QStringLiteral("startcode"), startCode},
+                                            {QStringLiteral("endcode"), endCode}});
+            moves.reserve(rows.size());
+            for (const db::Row& r : rows) {
+                const int i = indexOf.value(r.field(0).asInt64(), -1);
+                if (i < 0) continue;
+                moves.add({i, dayKey(r.field(1).asString()), int(r.field(2).asInt64()),
+                           r.field(3).asInt64(), r.field(4).asInt64(), r.field(5).asFloat(),
+                           r.field(6).asFloat()});
+            }
+        }
+    } else {
+        // One pass over every row up to the end date in stored order: the natural plan keeps the
+        // date index out, which would read the rows in date order from all over the file. The sums
+        // are whole thousandths and whole won, so adding them up here gives what the database's
+        // sums give.
+        const db::Params scanBinds = {{QStringLiteral("enddate"), end}};
+        const db::Rows lines = db::rows(tr,
+                                        QStringLiteral("select m.ch_pr_no, m.ch_gbcode_first, "
+                                                       "m.ch_date, m.ch_no, %1, m.ch_saledan, "
+                                                       "m.ch_salesum\n"
+                                                       "from maechul m\n"
+                                                       "where m.ch_date <= :enddate\n"
+                                                       "plan (m natural)")
+                                            .arg(q),
+                                        scanBinds);
+        if (walk) moves.reserve(size_t(lines.size()) / 3);
+        for (const db::Row& r : lines) {
+            const int i = indexOf.value(r.field(0).asInt64(), -1);
+            if (i < 0) continue;
+            const QString kind = r.field(1).asString();
+            if (kind.size() != 1) continue;
+            const QChar k = kind[0];
+            const int sign = balance::sign(balance::Value::Stock, k);
+            if (sign == 0) continue;
+            const QString date = r.field(2).asString();
+            const int place = date < from ? 0 : date < start ? 1 : 2;
+            const Qty qty = r.field(4).asInt64();
+            Sums& sm = sums[i];
+            if (place == 0) {
+                switch (k.unicode()) {
+                    case u'A':
+                        sm.opening.before_mcsu += qty;
+                        break;
+                    case u'B':
+                        sm.opening.before_misu += qty;
+                        sm.opening.before_misum += r.field(6).asFloat();
+                        break;
+                    case u'C':
+                        sm.opening.before_bcsu += qty;
+                        break;
+                    default:
+                        sm.opening.before_bisu += qty;
+                        break;
+                }
+                continue;
+            }
+            if (place == 2) {
+                switch (k.unicode()) {
+                    case u'A':
+                        sm.period.mc += qty;
+                        break;
+                    case u'B':
+                        sm.period.mi += qty;
+                        break;
+                    case u'C':
+                        sm.period.bc += qty;
+                        break;
+                    default:
+                        sm.period.bi += qty;
+                        break;
+                }
+            }
+            if (!walk) continue;
+            if (k == u'B')
+                moves.add({i, dayKey(date), 1, r.field(3).asInt64(), qty, r.field(5).asFloat(),
+                           r.field(6).asFloat()});
+            else
+                moves.add({i, dayKey(date), 2, 0, sign * qty, 0, 0});
+        }
+        for (const db::Row& r : db::rows(tr,
+                                         QStringLiteral("select pe.pe_pr_no, pe.pe_date, %1\n"
+                                                        "from product_edit pe\n"
+                                                        "where pe.pe_date <= :enddate\n"
+                                                        "plan (pe natural)")
+                                             .arg(qe),
+                                         scanBinds)) {
+            const int i = indexOf.value(r.field(0).asInt64(), -1);
+            if (i < 0) continue;
+            const QString date = r.field(1).asString();
+            const int place = date < from ? 0 : date < start ? 1 : 2;
+            const Qty qty = r.field(2).asInt64();
+            if (place == 0) {
+                sums[i].opening.before_jjsu += qty;
+                continue;
+            }
+            if (place == 2) sums[i].period.jj += qty;
+            if (walk) moves.add({i, dayKey(date), 2, 0, qty, 0, 0});
+        }
+    }
+    std::vector<State> states(out.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].period = sums[i].period;
+        states[i] = openingState(sums[i].opening, p);
+    }
+    if (!walk) {
+        // The quantity alone moves: the period's movements in any order give the same sum.
+        const auto moved = [](QChar kind, Qty q) {
+            return balance::sign(balance::Value::Stock, kind) * q;
+        };
+        for (size_t i = 0; i < out.size(); ++i) {
+            const PeriodSums& m = out[i].period;
+            states[i].qty += moved(u'B', m.mi) + moved(u'D', m.bi) + moved(u'A', m.mc) +
+                             moved(u'C', m.bc) + m.jj;
+        }
+    } else {
+        sortAndWalk(moves, states, p);
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].end = states[i];
+        if (step) step();
+    }
+    return out;
+}
+
+}  // namespace stock

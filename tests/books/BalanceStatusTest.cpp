@@ -1,0 +1,187 @@
+// 거래처별 잔액 and 장부별 잔액 driven offscreen: balances at the end date and before the period
+// by the balance rules, rows dated on the end date and the day after, the sign filter, closed
+// customers, the range pickers, and the book footer identity.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include "books/BooksBalance.h"
+#include "books/PresentBalance.h"
+#include "books/StatusFixture.h"
+#include "common/program/ProgramState.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/GridView.h"
+#include "support/TestData.h"
+
+namespace {
+
+using namespace statusfixture;
+
+class BalanceStatusTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        saved = programState().nowdate;
+        programState().nowdate = QDateTime(QDate(2024, 3, 31), QTime(9, 0));
+    }
+    void TearDown() override {
+        programState().nowdate = saved;
+        DataTest::TearDown();
+    }
+    template <class W>
+    void search(W& w, int filter) {
+        w.cmb_jango->setCurrentIndex(filter);
+        w.startdate->setDate(QDate(2024, 3, 1));
+        w.enddate->setDate(QDate(2024, 3, 31));
+        w.ac_view->trigger();
+    }
+    double footer(const ui::GridData& d, int column) {
+        for (int i = 0; i < int(d.footerSummaries().size()); ++i)
+            if (d.footerSummaries()[i].column == column &&
+                d.footerSummaries()[i].kind == ui::SummaryKind::Sum)
+                return d.footerValue(i);
+        ADD_FAILURE() << "no sum under column " << column;
+        return 0;
+    }
+    QDateTime saved;
+};
+
+TEST_F(BalanceStatusTest, CustomerBalancesAtTheEndAndBeforeThePeriod) {
+    const qint64 da = employee(dm, "E1", "김사원");
+    const qint64 a = customer(dm, "C100", 10000, da, 5000);
+    header(dm, a, "2024-02-20", "A", 1000);    // before the period
+    header(dm, a, "2024-03-05", "A", 50000);   // 매출
+    header(dm, a, "2024-03-06", "D", -2000);   // 반품입고, stored negative
+    header(dm, a, "2024-03-10", "E", 30000);   // 수금
+    header(dm, a, "2024-03-31", "G", 500);     // on the end date: in the period
+    header(dm, a, "2024-04-01", "A", 99999);   // the day after: in neither
+    const qint64 b = customer(dm, "C200", 0);  // no deals, no employee
+    customer(dm, "C150", 777, 0, 0, "O");      // closed
+    const qint64 c = customer(dm, "C300", 0);
+    header(dm, c, "2024-03-02", "B", 100);
+    (void)b;
+
+    TPresentBalance_f w;
+    w.show();
+    EXPECT_EQ(w.StartCode, "C100");
+    EXPECT_EQ(w.EndCode, "C300");
+    EXPECT_EQ(w.grid().recordCount(), 0);
+    search(w, 0);
+    const ui::GridData& d = w.grid();
+    ASSERT_EQ(d.recordCount(), 3);  // the closed customer never
+    EXPECT_EQ(d.text(0, w.cCode), "C100");
+    // Present 10,000 + 1,000 + 50,000 - 2,000 - 30,000 - 500 + 99,999; at the end without the
+    // day after, before the period without the period's deals.
+    EXPECT_EQ(d.number(0, w.cPresent), 28500);
+    EXPECT_EQ(d.number(0, w.cLast), 11000);
+    EXPECT_EQ(d.number(0, w.cMc), 50000);
+    EXPECT_EQ(d.number(0, w.cBi), -2000);
+    EXPECT_EQ(d.number(0, w.cSg), 30000);
+    EXPECT_EQ(d.number(0, w.cSh), 500);
+    EXPECT_EQ(d.number(0, w.cLess), 23500);
+    EXPECT_EQ(d.text(0, w.cPerson), "E1 김사원");
+    // Without deals 이전잔액 and 현잔액 are the present balance; without employee a blank key.
+    EXPECT_EQ(d.number(1, w.cLast), 0);
+    EXPECT_EQ(d.number(1, w.cPresent), 0);
+    EXPECT_EQ(d.text(1, w.cPerson), " ");
+    EXPECT_EQ(d.number(2, w.cPresent), -100);
+    EXPECT_EQ(d.number(2, w.cMi), 100);
+
+    search(w, 1);  // exactly 0
+    ASSERT_EQ(d.recordCount(), 1);
+    EXPECT_EQ(d.text(0, w.cCode), "C200");
+    search(w, 3);
+    ASSERT_EQ(d.recordCount(), 1);
+    EXPECT_EQ(d.text(0, w.cCode), "C300");
+
+    w.ac_GroupPerson->trigger();
+    EXPECT_EQ(d.groups(), std::vector<int>{w.cPerson});
+}
+
+TEST_F(BalanceStatusTest, HalfWonIsNotZeroAndTheRangeComesFromThePicker) {
+    customer(dm, "A1", 0.5);
+    customer(dm, "A2", 0);
+    customer(dm, "A3", 0);
+    TPresentBalance_f w;
+    w.show();
+    search(w, 1);
+    ASSERT_EQ(w.grid().recordCount(), 2);
+    EXPECT_EQ(w.grid().text(0, w.cCode), "A2");
+
+    CustomerPick pick;
+    pick.cu_code = "A2";
+    pick.cu_nick = "A2 상회";
+    customerlookup::target("PresentBalanceStart")->applyCustomer(pick);
+    EXPECT_EQ(w.grid().recordCount(), 0);
+    EXPECT_EQ(w.endcustomer->text(), "A2 상회");
+    search(w, 0);
+    ASSERT_EQ(w.grid().recordCount(), 1);
+    pick.cu_code = "A3";
+    customerlookup::target("PresentBalanceEnd")->applyCustomer(pick);
+    search(w, 0);
+    EXPECT_EQ(w.grid().recordCount(), 2);
+    // A start code after the end code: an empty grid, no message.
+    w.StartCode = "A3";
+    w.EndCode = "A1";
+    search(w, 0);
+    EXPECT_EQ(w.grid().recordCount(), 0);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(BalanceStatusTest, BookBalancesAndTheFooterIdentity) {
+    const qint64 x = book(dm, "B1", "1", 100000);
+    const qint64 y = book(dm, "B2", "2", 0);
+    const qint64 z = book(dm, "B3", "9", 0);      // a type outside the six
+    moneyRow(dm, "2024-03-10", "L", 5000, x, y);  // transfer X -> Y
+    moneyRow(dm, "2024-03-10", "K", 5000, y, x);
+    moneyRow(dm, "2024-03-11", "G", 700, x);  // a discount moves no book
+    moneyRow(dm, "2024-03-12", "E", 20000, x);
+    moneyRow(dm, "2024-03-31", "J", 3000, y);   // on the end date
+    moneyRow(dm, "2024-04-01", "I", 1000, x);   // the day after
+    moneyRow(dm, "2024-02-01", "F", 90000, z);  // before the period
+
+    TBooksBalance_f w;
+    w.show();
+    search(w, 0);
+    const ui::GridData& d = w.grid();
+    ASSERT_EQ(d.recordCount(), 3);
+    int rx = -1;
+    for (int r = 0; r < 3; ++r)
+        if (d.text(r, w.cCode) == "B1") rx = r;
+    ASSERT_GE(rx, 0);
+    EXPECT_EQ(d.text(rx, w.cType), "현금");
+    EXPECT_EQ(d.number(rx, w.cIn), 20000);
+    EXPECT_EQ(d.number(rx, w.cOut), 5000);
+    EXPECT_EQ(d.number(rx, w.cPresent), 115000);
+    EXPECT_EQ(d.number(rx, w.cLast), 100000);
+    for (int r = 0; r < 3; ++r) {
+        if (d.text(r, w.cCode) == "B2") {
+            EXPECT_EQ(d.number(r, w.cIn), 5000);
+            EXPECT_EQ(d.number(r, w.cPresent), 2000);
+        }
+        if (d.text(r, w.cCode) == "B3") {
+            EXPECT_EQ(d.text(r, w.cType), "");
+            EXPECT_EQ(d.number(r, w.cLast), -90000);
+        }
+    }
+    EXPECT_EQ(footer(d, w.cLast) + footer(d, w.cIn) - footer(d, w.cOut), footer(d, w.cPresent));
+    EXPECT_EQ(footer(d, w.cPresent), 115000 + 2000 - 90000);
+
+    search(w, 3);  // negative only
+    ASSERT_EQ(d.recordCount(), 1);
+    EXPECT_EQ(d.text(0, w.cCode), "B3");
+    // A start date after the end date: empty period columns, 이전잔액 = 현잔액.
+    w.cmb_jango->setCurrentIndex(0);
+    w.startdate->setDate(QDate(2024, 4, 2));
+    w.enddate->setDate(QDate(2024, 3, 31));
+    w.ac_view->trigger();
+    for (int r = 0; r < d.recordCount(); ++r) {
+        EXPECT_EQ(d.number(r, w.cIn), 0);
+        EXPECT_EQ(d.number(r, w.cLast), d.number(r, w.cPresent));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The stock adjustment entry and list driven offscreen: ticks and the stock after adjustment,
+// memos for every ticked record (hidden ones too), one save under one date, the refusals that
+// keep the dialog and its entries, and the delete of the focused row.
+
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "books/Adjustments.h"
+#include "books/InventoryAdjustment.h"
+#include "books/InventoryManagement.h"
+#include "books/StatusFixture.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "common/window/RefreshableList.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/GridView.h"
+#include "support/TestData.h"
+
+namespace {
+
+using namespace statusfixture;
+
+struct CountingList : RefreshableList {
+    int refreshed = 0;
+    void refreshList() override { ++refreshed; }
+};
+
+class InventoryAdjustmentTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        saved = programState().nowdate;
+        programState().nowdate = QDateTime(QDate(2024, 5, 10), QTime(9, 0));
+        a = product(dm, "P1", 12, 0, 0);
+        b = product(dm, "P2", 2, 0, 0);
+        c = product(dm, "P3", 0, 0, 0, 0, 0, "O");  // closed products are offered too
+    }
+    void TearDown() override {
+        programState().nowdate = saved;
+        DataTest::TearDown();
+    }
+    int record(TInventoryAdjustment_f& w, const QString& code) {
+        const ui::GridData& d = w.prGrid1->data();
+        for (int r = 0; r < d.recordCount(); ++r)
+            if (d.text(r, w.cCode) == code) return r;
+        return -1;
+    }
+    QString stored(const QString& sql) { return scalar(sql); }
+    QDateTime saved;
+    qint64 a = 0, b = 0, c = 0;
+};
+
+TEST_F(InventoryAdjustmentTest, QuantitiesTickRecordsAndOneSaveWritesTheTicked) {
+    CountingList list;
+    TInventoryAdjustment_f w(&list);
+    w.show();
+    ui::GridData& d = w.prGrid1->data();
+    ASSERT_EQ(d.recordCount(), 3);
+    const int r1 = record(w, "P1"), r2 = record(w, "P2"), r3 = record(w, "P3");
+    EXPECT_TRUE(d.editCell(r1, w.cEdtsu, "5").accepted);
+    EXPECT_EQ(d.number(r1, w.cResultsu), 17);
+    EXPECT_TRUE(w.isTicked(r1));
+    EXPECT_TRUE(d.editCell(r2, w.cEdtsu, "-3").accepted);
+    EXPECT_EQ(d.number(r2, w.cResultsu), -1);
+    // Set back to 0 it stays ticked and is saved as 0; a memo alone ticks nothing.
+    d.editCell(r2, w.cEdtsu, "0");
+    EXPECT_TRUE(w.isTicked(r2));
+    d.editCell(r3, w.cJukyo, "메모만");
+    EXPECT_FALSE(w.isTicked(r3));
+    // A quantity that does not parse is refused in the cell.
+    const ui::EditResult bad = d.editCell(r3, w.cEdtsu, "12a");
+    EXPECT_FALSE(bad.accepted);
+    EXPECT_FALSE(bad.message.isEmpty());
+    EXPECT_FALSE(w.isTicked(r3));
+
+    w.dte_date->setDate(QDate(2024, 5, 3));
+    ASSERT_TRUE(w.prGrid1->commitEdit()) << "commit";
+    ASSERT_TRUE(w.ac_extExecute()) << recorder.last().toStdString();
+    EXPECT_EQ(list.refreshed, 1);
+    EXPECT_EQ(stored("select count(*) from product_edit"), "2");
+    EXPECT_EQ(stored(QStringLiteral("select pe_su from product_edit where pe_pr_no = %1").arg(a)),
+              "5");
+    EXPECT_EQ(stored(QStringLiteral("select pe_su from product_edit where pe_pr_no = %1").arg(b)),
+              "0");
+    EXPECT_EQ(stored("select count(distinct pe_date) || pe_date from product_edit group by "
+                     "pe_date"),
+              "12024-05-03");
+    EXPECT_EQ(
+        stored(QStringLiteral("select pe_pr_code from product_edit where pe_pr_no = %1").arg(a)),
+        "P1");
+    // The database moves the present stock.
+    EXPECT_EQ(stored(QStringLiteral("select pr_nowsu from product where pr_no = %1").arg(a)), "17");
+}
+
+TEST_F(InventoryAdjustmentTest, MemosReachHiddenTickedRecordsAndAreCutToTheirBytes) {
+    TInventoryAdjustment_f w(nullptr);
+    w.show();
+    ui::GridData& d = w.prGrid1->data();
+    const int r1 = record(w, "P1"), r2 = record(w, "P2"), r3 = record(w, "P3");
+    d.editCell(r1, w.cEdtsu, "1");
+    d.editCell(r1, w.cJukyo, "파손");
+    d.editCell(r2, w.cEdtsu, "2");
+    w.setTicked(r3, true);       // by hand, without a quantity
+    w.setTicked(r2, false);      // a quantity whose tick was cleared is not saved
+    d.setFilter(w.cCode, "P3");  // P1 hidden by the filter row
+    ASSERT_EQ(d.shownRows().size(), 1u);
+    w.edt_memo->setText("재고실사");
+    w.btn_selectallClick();
+    EXPECT_EQ(d.text(r1, w.cJukyo), "파손, 재고실사");
+    EXPECT_EQ(d.text(r3, w.cJukyo), "재고실사");
+    EXPECT_EQ(d.text(r2, w.cJukyo), "");
+    d.setText(r3, w.cJukyo, QString(60, QChar(u'가')));  // 120 bytes
+    ASSERT_TRUE(w.ac_extExecute()) << recorder.last().toStdString();
+    EXPECT_EQ(stored("select count(*) from product_edit"), "2");
+    EXPECT_EQ(stored(QStringLiteral("select pe_memo from product_edit where pe_pr_no = %1").arg(a)),
+              "파손, 재고실사");
+    EXPECT_EQ(stored(QStringLiteral("select pe_memo from product_edit where pe_pr_no = %1").arg(c)),
+              QString(50, QChar(u'가')));
+    w.btn_selectnoClick();
+}
+
+TEST_F(InventoryAdjustmentTest, RefusedAndFailedSavesKeepTheDialogAndWriteNothing) {
+    CountingList list;
+    TInventoryAdjustment_f w(&list);
+    w.show();
+    ui::GridData& d = w.prGrid1->data();
+    d.editCell(record(w, "P1"), w.cEdtsu, "4");
+    d.editCell(record(w, "P2"), w.cEdtsu, "1");
+    // A memo the code page cannot hold: refused before anything is written.
+    d.setText(record(w, "P2"), w.cJukyo, QStringLiteral("😀"));
+    EXPECT_FALSE(w.ac_extExecute());
+    EXPECT_FALSE(recorder.last().isEmpty());
+    EXPECT_EQ(stored("select count(*) from product_edit"), "0");
+    EXPECT_EQ(list.refreshed, 0);
+    d.setText(record(w, "P2"), w.cJukyo, QString());
+
+    // The database refuses the second insert: the first is rolled back, the ticks stay.
+    exec({"create exception no_adjust 'no'",
+          QStringLiteral("create trigger no_p2 for product_edit before insert as begin if "
+                         "(new.pe_pr_no = %1) then exception no_adjust; end")
+              .arg(b)});
+    recorder.messages.clear();
+    EXPECT_FALSE(w.ac_extExecute());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(stored("select count(*) from product_edit"), "0");
+    EXPECT_TRUE(w.isTicked(record(w, "P1")));
+    EXPECT_EQ(d.number(record(w, "P1"), w.cEdtsu), 4);
+    EXPECT_EQ(list.refreshed, 0);
+}
+
+TEST_F(InventoryAdjustmentTest, DateTextThatIsNoDateIsRefused) {
+    EXPECT_THROW(books::saveAdjustments(dm, "2024-02-30", {{a, "P1", "", "", "", 1, ""}}),
+                 books::AdjustmentRefused);
+    EXPECT_THROW(books::saveAdjustments(dm, "20240201", {{a, "P1", "", "", "", 1, ""}}),
+                 books::AdjustmentRefused);
+    EXPECT_EQ(stored("select count(*) from product_edit"), "0");
+}
+
+TEST_F(InventoryAdjustmentTest, ListDeletesTheFocusedRowAfterConfirmation) {
+    adjustment(dm, a, "2024-05-02", 1);
+    adjustment(dm, b, "2024-05-03", 2);
+    adjustment(dm, a, "2024-04-30", 3);  // before the month
+    exec({QStringLiteral("update product_edit set pe_pr_code = 'P1', pe_pr_pummyung = '옛 이름' "
+                         "where pe_pr_no = %1")
+              .arg(a)});
+    TInventoryManagement_f w;
+    w.show();
+    ui::GridData& d = w.cxGrid1->data();
+    ASSERT_EQ(d.recordCount(), 2);
+    EXPECT_EQ(d.text(0, w.cPummyung), "옛 이름");  // the copy stored with the row
+    // The focus is on the last row after a reload; the first row was clicked earlier.
+    w.selectno = int(d.number(0, w.cPeNo));
+    recorder.answers = {ui::Answer::No};
+    w.ac_delExecute();
+    EXPECT_EQ(stored("select count(*) from product_edit"), "3");
+    w.ac_delExecute();  // Yes
+    EXPECT_EQ(stored("select count(*) from product_edit"), "2");
+    EXPECT_EQ(
+        stored(QStringLiteral("select count(*) from product_edit where pe_pr_no = %1").arg(b)),
+        "0");
+    ASSERT_EQ(d.recordCount(), 1);
+    // 모두 lists every adjustment ever stored.
+    w.btn_all->click();
+    EXPECT_EQ(d.recordCount(), 2);
+    // With no row there is nothing to delete, and the user is told.
+    w.period->setPeriod(QDate(2020, 1, 1), QDate(2020, 1, 31));
+    w.btn_view->click();
+    ASSERT_EQ(d.recordCount(), 0);
+    recorder.messages.clear();
+    w.ac_delExecute();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(stored("select count(*) from product_edit"), "2");
+}
+
+}  // namespace

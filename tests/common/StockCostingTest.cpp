@@ -1,0 +1,440 @@
+// The stock costing on a real data file: the opening from the look-back sums, the walk in the
+// in-day order, both bases and the sign rule, each case read per product and through the range
+// pass, which must agree to the last bit.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <cstring>
+#include <random>
+
+#include "common/stock/StockCosting.h"
+#include "platform/db/Rows.h"
+#include "support/TestData.h"
+
+namespace {
+
+using namespace stock;
+
+struct Row {
+    const char* date;
+    char kind;  // A B C D, Z an adjustment
+    double qty;
+    double price = 0;   // ch_saledan
+    double amount = 0;  // ch_salesum
+};
+
+class StockCostingTest : public testsupport::DataTest {
+  protected:
+    int product(const QString& code, double su, double baseprice, double inprice,
+                const QString& inout = QStringLiteral("I")) {
+        int no = 0;
+        dm->write([&] {
+            no = int(
+                db::insertReturning(
+                    *dm->Work_Transaction1,
+                    "insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu, "
+                    "pr_baseprice, pr_inprice, pr_safesu, pr_inout, pr_pb_no) values (:c, "
+                    ":c, :su, :su, :base, :inp, 0, :io, 0) returning pr_no",
+                    {{"c", code}, {"su", su}, {"base", baseprice}, {"inp", inprice}, {"io", inout}})
+                    .field(0)
+                    .asInt64());
+        });
+        return no;
+    }
+    void rows(int pr, const std::vector<Row>& list) {
+        dm->write([&] {
+            for (const Row& r : list) {
+                if (r.kind == 'Z')
+                    db::exec(*dm->Work_Transaction1,
+                             "insert into product_edit (pe_date, pe_pr_no, pe_su) values (:d, "
+                             ":pr, :q)",
+                             {{"d", r.date}, {"pr", pr}, {"q", r.qty}});
+                else
+                    db::exec(*dm->Work_Transaction1,
+                             "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, "
+                             "ch_saledan, ch_salesum, ch_gbcode_first, ch_dno) values (:d, :pr, "
+                             "0, :q, :p, :s, :k, 0)",
+                             {{"d", r.date},
+                              {"pr", pr},
+                              {"q", r.qty},
+                              {"p", r.price},
+                              {"s", r.amount},
+                              {"k", QString(QChar(r.kind))}});
+            }
+        });
+    }
+    // The end state per product and through the range of that product's code alone; the two
+    // must be the same bits.
+    State both(int pr, const QString& code, const QString& start, const QString& end,
+               const Parameters& p) {
+        const ProductHistory h = productHistory(*dm->List_Transaction1, pr, start, end, p);
+        std::vector<ProductStock> r =
+            rangeStocks(*dm->List_Transaction1, code, code, start, end, p);
+        const std::vector<ProductStock> scanned =
+            rangeStocks(*dm->List_Transaction1, code, code, start, end, p, {}, ReadPath::Scan);
+        EXPECT_EQ(scanned.size(), r.size());
+        if (scanned.size() == 1 && r.size() == 1) {
+            EXPECT_EQ(scanned[0].end.qty, r[0].end.qty) << code.toStdString();
+            EXPECT_EQ(scanned[0].end.cost, r[0].end.cost) << code.toStdString();
+            EXPECT_EQ(scanned[0].period.mc, r[0].period.mc) << code.toStdString();
+            EXPECT_EQ(scanned[0].period.jj, r[0].period.jj) << code.toStdString();
+        }
+        EXPECT_EQ(r.size(), 1u) << code.toStdString();
+        const State e = h.end();
+        if (r.size() == 1) {
+            EXPECT_EQ(r[0].end.qty, e.qty) << code.toStdString();
+            EXPECT_EQ(std::memcmp(&r[0].end.cost, &e.cost, sizeof(double)), 0)
+                << code.toStdString() << " " << r[0].end.cost << " " << e.cost;
+        }
+        return h.end();
+    }
+};
+
+TEST(StockCostingRules, LookBackDate) {
+    struct Case {
+        const char *start, *end;
+        Anchor anchor;
+        const char* expected;
+    } cases[] = {
+        {"2024-01-01", "2024-12-31", Anchor::StartDate, "2024-01-01"},  // 365 days: the period
+        {"2023-01-01", "2023-12-31", Anchor::StartDate, "2022-01-01"},  // 364 days: a year back
+        {"2024-03-01", "2024-03-31", Anchor::StartDate, "2023-03-02"},
+        {"2024-03-01", "2024-03-31", Anchor::EndDate, "2023-04-01"},
+        {"2012-01-01", "2013-03-31", Anchor::StartDate, "2012-01-01"},
+        {"2013-01-01", "2013-03-31", Anchor::StartDate, "2012-01-02"},
+        {"2024-05-01", "2024-04-01", Anchor::StartDate, "2023-05-02"},  // reversed: short
+        {"2024-13-01", "2024-12-31", Anchor::StartDate, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lookBackDate(c.start, c.end, c.anchor), QString::fromLatin1(c.expected))
+            << c.start << " " << c.end;
+}
+
+TEST(StockCostingRules, CostRoundingAndThousandths) {
+    Parameters p;
+    State s{toQty(2.5), 109.5};
+    EXPECT_EQ(usedCost(s, p), 109.5);
+    p.costRounding = CostRounding::HalfUpToWhole;
+    EXPECT_EQ(usedCost(s, p), 110);
+    s.cost = -109.5;  // + 0.5 and cut toward zero
+    EXPECT_EQ(usedCost(s, p), -109);
+    // 0.1 + 0.2 in thousandths is exactly 0.3.
+    EXPECT_EQ(toQty(0.1) + toQty(0.2), toQty(0.3));
+}
+
+TEST_F(StockCostingTest, CasesOfBothBases) {
+    Parameters ma;  // moving average, start anchor, absolute values
+    Parameters reg;
+    reg.basis = Basis::RegisteredPrice;
+    Parameters maSigned = ma;
+    maSigned.absoluteValues = false;
+    Parameters regSigned = reg;
+    regSigned.absoluteValues = false;
+
+    struct Case {
+        const char* name;
+        double su, base, inprice;
+        std::vector<Row> rows;
+        const char *start, *end;
+        Parameters params;
+        double qty, cost;
+    };
+    const std::vector<Case> cases = {
+        // Opening 10, purchase 5 and sale 3 before the period, sale 4 and adjustment -1 in it.
+        {"registered",
+         10,
+         100,
+         1000,
+         {{"2024-01-05", 'B', 5, 1000, 5500},
+          {"2024-01-06", 'A', 3, 2000, 6600},
+          {"2024-02-03", 'A', 4, 2000, 8800},
+          {"2024-02-04", 'Z', -1}},
+         "2024-02-01",
+         "2024-02-29",
+         reg,
+         7,
+         1000},
+        {"registered, negative price", 7, 0, -1000, {}, "2024-02-01", "2024-02-29", reg, 7, 1000},
+        {"registered, signed", 7, 0, -1000, {}, "2024-02-01", "2024-02-29", regSigned, 7, -1000},
+        // Opening 10 at 100; a purchase of 10 for 1,200 averages to 110; a sale keeps it.
+        {"average",
+         10,
+         100,
+         0,
+         {{"2024-03-02", 'B', 10, 120, 1200}, {"2024-03-03", 'A', 4, 200, 800}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         16,
+         110},
+        // The worked example: sales of 4 before the look-back date only move the quantity.
+        {"worked example",
+         10,
+         100,
+         0,
+         {{"2020-01-01", 'A', 4, 0, 0},
+          {"2024-03-02", 'B', 10, 120, 1320},
+          {"2024-03-03", 'A', 20, 200, 4000},
+          {"2024-03-04", 'B', 2, 130, 286},
+          {"2024-03-05", 'B', 5, 130, 650}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         3,
+         130},
+        // 364 days: the purchases of the year before the start are walked, so the sale between
+        // them empties the stock and the second purchase sets the cost alone.
+        {"364 days walks the year before",
+         0,
+         0,
+         0,
+         {{"2022-06-01", 'B', 10, 100, 1000},
+          {"2022-06-02", 'A', 10, 0, 0},
+          {"2022-06-03", 'B', 10, 200, 2000}},
+         "2023-01-01",
+         "2023-12-31",
+         ma,
+         10,
+         200},
+        // 365 days: the same rows lie before the look-back date and average in the opening.
+        {"365 days averages the history",
+         0,
+         0,
+         0,
+         {{"2023-06-01", 'B', 10, 100, 1000},
+          {"2023-06-02", 'A', 10, 0, 0},
+          {"2023-06-03", 'B', 10, 200, 2000}},
+         "2024-01-01",
+         "2024-12-31",
+         ma,
+         10,
+         150},
+        // A sale written before a purchase of the same day still comes after it.
+        {"in-day order",
+         0,
+         0,
+         0,
+         {{"2024-03-05", 'A', 5, 0, 0}, {"2024-03-05", 'B', 10, 100, 1000}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         5,
+         100},
+        // A return out of that day comes after the sale, an adjustment last: the purchase sees
+        // the stock of the day before.
+        {"returns and adjustment after the purchase",
+         10,
+         100,
+         0,
+         {{"2024-03-05", 'Z', -10},
+          {"2024-03-05", 'C', -2, 0, 0},
+          {"2024-03-05", 'D', -3, 0, 0},
+          {"2024-03-05", 'B', 10, 100, 3000}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         11,
+         200},
+        // A purchase into stock at or below zero takes its own unit price; the next averages
+        // with the negative value before it.
+        {"purchase into negative stock",
+         -10,
+         100,
+         0,
+         {{"2024-03-02", 'B', 5, 120, 600}, {"2024-03-03", 'B', 10, 100, 1000}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         5,
+         80},
+        {"purchase to exactly zero",
+         -10,
+         100,
+         0,
+         {{"2024-03-02", 'B', 10, 95, 1045}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         0,
+         95},
+        {"negative opening value, absolute",
+         10,
+         -100,
+         0,
+         {},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         10,
+         100},
+        {"negative opening value, signed",
+         10,
+         -100,
+         0,
+         {},
+         "2024-03-01",
+         "2024-03-31",
+         maSigned,
+         10,
+         -100},
+        // Without an opening value the cost stays 0 until the first purchase.
+        {"no opening value",
+         0,
+         0,
+         0,
+         {{"2024-03-02", 'Z', 5}, {"2024-03-03", 'A', 2, 50, 100}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         3,
+         0},
+        {"empty history", 0, 0, 0, {}, "2024-03-01", "2024-03-31", ma, 0, 0},
+        // Returns are stored negative: a return in of -2 raises the stock, a return out lowers
+        // it; neither moves the cost. The row dated after the end counts nowhere.
+        {"returns",
+         10,
+         100,
+         0,
+         {{"2024-03-02", 'D', -2, 0, 0},
+          {"2024-03-03", 'C', -3, 0, 0},
+          {"2024-04-01", 'B', 100, 1, 100}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         9,
+         100},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString code = QStringLiteral("C%1").arg(++n, 3, 10, QChar(u'0'));
+        const int pr = product(code, c.su, c.base, c.inprice);
+        rows(pr, c.rows);
+        const State s = both(pr, code, c.start, c.end, c.params);
+        EXPECT_EQ(s.quantity(), c.qty) << c.name;
+        EXPECT_DOUBLE_EQ(s.cost, c.cost) << c.name;
+    }
+}
+
+TEST_F(StockCostingTest, PerProductStepsAndStateAtADate) {
+    const int pr = product("W1", 10, 100, 0);
+    rows(pr, {{"2024-03-02", 'B', 10, 120, 1320},
+              {"2024-03-03", 'A', 20, 200, 4000},
+              {"2024-03-04", 'B', 2, 130, 286}});
+    const ProductHistory h =
+        productHistory(*dm->List_Transaction1, pr, "2024-03-01", "2024-03-31", Parameters{});
+    ASSERT_TRUE(h.found);
+    ASSERT_EQ(h.steps.size(), 3u);
+    EXPECT_EQ(h.steps[0].after.quantity(), 20);
+    EXPECT_DOUBLE_EQ(h.steps[0].after.cost, 116);
+    EXPECT_EQ(h.steps[1].after.quantity(), 0);
+    EXPECT_EQ(h.steps[1].after.value(), 0);
+    EXPECT_EQ(h.steps[2].movement.kind, QChar(u'B'));
+    EXPECT_DOUBLE_EQ(h.at("2024-03-03").cost, 116);
+    EXPECT_EQ(h.at("2024-02-01").quantity(), 10);
+    // A product that does not exist: nothing found, 0 at 0.
+    const ProductHistory none =
+        productHistory(*dm->List_Transaction1, 999999, "2024-03-01", "2024-03-31", Parameters{});
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(none.end().qty, 0);
+    EXPECT_EQ(none.end().cost, 0);
+}
+
+TEST_F(StockCostingTest, RangeComparesCodesAsTextAndLeavesClosedProductsOut) {
+    product("A100", 1, 0, 0);
+    product("A1500", 2, 0, 0);
+    product("A200", 3, 0, 0);
+    product("A150", 4, 0, 0, "O");  // closed
+    product("A300", 5, 0, 0);
+    std::vector<QString> codes;
+    for (const ProductStock& s : rangeStocks(*dm->List_Transaction1, "A100", "A200", "2024-01-01",
+                                             "2024-01-31", Parameters{}))
+        codes.push_back(s.pr_code);
+    EXPECT_EQ(codes, (std::vector<QString>{"A100", "A1500", "A200"}));
+    EXPECT_TRUE(rangeStocks(*dm->List_Transaction1, "A200", "A100", "2024-01-01", "2024-01-31",
+                            Parameters{})
+                    .empty());
+}
+
+// A generated file: many products, fractional quantities, several movements of each kind on one
+// day, adjustments. The range pass and the per-product walk agree on every product.
+TEST_F(StockCostingTest, RangePassEqualsPerProductWalkOnAGeneratedFile) {
+    std::mt19937 rnd(20240311);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd); };
+    const int products = 40;
+    std::vector<int> nos;
+    dm->write([&] {
+        for (int i = 0; i < products; ++i)
+            nos.push_back(
+                int(db::insertReturning(
+                        *dm->Work_Transaction1,
+                        "insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu, pr_baseprice, "
+                        "pr_inprice, pr_safesu, pr_inout, pr_pb_no) values (:c, :c, :su, :su, :b, "
+                        ":i, 0, 'I', 0) returning pr_no",
+                        {{"c", QStringLiteral("G%1").arg(i, 3, 10, QChar(u'0'))},
+                         {"su", uniform(-20, 50) / 10.0},
+                         {"b", double(uniform(-50, 900))},
+                         {"i", double(uniform(-10, 900))}})
+                        .field(0)
+                        .asInt64()));
+        const QDate first(2021, 1, 1);
+        const char kinds[] = {'A', 'A', 'A', 'B', 'B', 'C', 'D', 'Z'};
+        for (int n = 0; n < 6000; ++n) {
+            const int pr = nos[uniform(0, products - 1)];
+            const QString date = first.addDays(uniform(0, 3 * 365)).toString("yyyy-MM-dd");
+            const char k = kinds[uniform(0, 7)];
+            double q = uniform(1, 400) / (uniform(0, 1) ? 1.0 : 1000.0);
+            if (k == 'C' || k == 'D') q = -q;
+            if (k == 'Z') {
+                db::exec(*dm->Work_Transaction1,
+                         "insert into product_edit (pe_date, pe_pr_no, pe_su) values (:d, :pr, "
+                         ":q)",
+                         {{"d", date}, {"pr", pr}, {"q", uniform(0, 1) ? q : -q}});
+                continue;
+            }
+            const double price = uniform(1, 5000) / 10.0;
+            db::exec(*dm->Work_Transaction1,
+                     "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, ch_saledan, "
+                     "ch_salesum, ch_gbcode_first, ch_dno) values (:d, :pr, 0, :q, :p, :s, :k, 0)",
+                     {{"d", date},
+                      {"pr", pr},
+                      {"q", q},
+                      {"p", price},
+                      {"s", double(std::llround(q * price * 1.1))},
+                      {"k", QString(QChar(k))}});
+        }
+    });
+    Parameters ma, reg, endAnchor;
+    reg.basis = Basis::RegisteredPrice;
+    endAnchor.anchor = Anchor::EndDate;
+    endAnchor.absoluteValues = false;
+    struct Period {
+        const char *start, *end;
+    } periods[] = {{"2022-03-01", "2022-03-31"},
+                   {"2021-01-01", "2023-12-31"},
+                   {"2023-02-10", "2023-08-20"},
+                   {"2022-06-15", "2022-06-15"}};
+    int compared = 0, moved = 0;
+    for (const Period& per : periods)
+        for (const Parameters& p : {ma, reg, endAnchor})
+            for (const ReadPath path : {ReadPath::Indexed, ReadPath::Scan}) {
+                const std::vector<ProductStock> all = rangeStocks(
+                    *dm->List_Transaction1, "G000", "G999", per.start, per.end, p, {}, path);
+                ASSERT_EQ(int(all.size()), products);
+                for (const ProductStock& s : all) {
+                    const ProductHistory h =
+                        productHistory(*dm->List_Transaction1, s.pr_no, per.start, per.end, p);
+                    const State e = h.end();
+                    EXPECT_EQ(s.end.qty, e.qty) << s.pr_code.toStdString() << " " << per.start;
+                    EXPECT_EQ(std::memcmp(&s.end.cost, &e.cost, sizeof(double)), 0)
+                        << s.pr_code.toStdString() << " " << per.start << " " << s.end.cost << " "
+                        << e.cost;
+                    ++compared;
+                    if (!h.steps.empty()) ++moved;
+                }
+            }
+    EXPECT_EQ(compared, 4 * 3 * 2 * products);
+    EXPECT_GT(moved, compared / 2);  // the walks had movements to agree on
+}
+
+}  // namespace
