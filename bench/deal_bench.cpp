@@ -43,8 +43,9 @@ QString scalar(Tdbmdl_f& dm, const QString& sql) {
 }
 
 void addGroupIndex(Tdbmdl_f& dm) {
-    if (scalar(dm, "select count(*) from rdb$indices where rdb$index_name = "
-                   "'MAECHUL_SUM_MAECH'") != u"0")
+    if (scalar(dm,
+               "select count(*) from rdb$indices where rdb$index_name = "
+               "'MAECHUL_SUM_MAECH'") != u"0")
         return;
     for (const QString& script : datafile::schemaScripts())
         if (script.endsWith(QStringLiteral("11-deal-group.sql"))) {
@@ -58,8 +59,9 @@ void addGroupIndex(Tdbmdl_f& dm) {
 deals::DealDraft bigSale(Tdbmdl_f& dm) {
     deals::DealDraft d;
     d.date = QStringLiteral("2026-12-12");
-    d.cu_no = scalar(dm, "select first 1 cs_cu_no from maechul_sum group by cs_cu_no order by "
-                         "count(*) desc")
+    d.cu_no = scalar(dm,
+                     "select first 1 cs_cu_no from maechul_sum group by cs_cu_no order by "
+                     "count(*) desc")
                   .toInt();
     d.cucode = QStringLiteral("BENCH");
     d.cunick = QStringLiteral("벤치거래처");

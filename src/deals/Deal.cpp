@@ -92,6 +92,9 @@ const QString kUnchosenMessage = QStringLiteral(
     "입력방법에따라 정확히 입력하여야합니다.\n\n품목LIST에서 품목을 선택(마우스클릭)한 후 "
     "수량을 입력하시오.");
 
+const QString kTooLargeMessage =
+    QStringLiteral("수량과 단가를 곱한 금액이 너무 큽니다. 수량이나 단가를 확인하시오.");
+
 }  // namespace
 
 TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
@@ -148,8 +151,8 @@ TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
     QAction* extAction = ext_menu->addAction(QStringLiteral("완료닫기"));
     extAction->setObjectName(QStringLiteral("ac_ext"));
     btn_ext->setMenu(ext_menu);
-    for (QWidget* w : std::initializer_list<QWidget*>{btn_help, btn_myungse, btn_tax, btn_close,
-                                                      btn_ext})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btn_help, btn_myungse, btn_tax, btn_close, btn_ext})
         top->addWidget(w);
     v->addLayout(top);
 
@@ -403,7 +406,8 @@ void TDeal_f::buildGoodsTab() {
         if (pcl_list->currentWidget() == Tab_Mae) btn_item->click();
     });
     bar->addSpacing(12);
-    btn_discountShow = make(new QPushButton(QStringLiteral("할인률 %"), Tab_Mae), "btn_discountShow");
+    btn_discountShow =
+        make(new QPushButton(QStringLiteral("할인률 %"), Tab_Mae), "btn_discountShow");
     btn_discountShow->setFlat(true);
     btn_discountShow->setAutoDefault(false);
     bar->addWidget(btn_discountShow);
@@ -413,10 +417,10 @@ void TDeal_f::buildGoodsTab() {
     edt_discount = make(new QLineEdit(pnl_discount), "edt_discount");
     edt_discount->setMaximumWidth(40);
     edt_discount->setAlignment(Qt::AlignRight);
-    btn_discountLine = make(new QPushButton(QStringLiteral("선택품목"), pnl_discount),
-                            "btn_discountLine");
-    btn_discountAll = make(new QPushButton(QStringLiteral("전체품목"), pnl_discount),
-                           "btn_discountAll");
+    btn_discountLine =
+        make(new QPushButton(QStringLiteral("선택품목"), pnl_discount), "btn_discountLine");
+    btn_discountAll =
+        make(new QPushButton(QStringLiteral("전체품목"), pnl_discount), "btn_discountAll");
     btn_discountLine->setAutoDefault(false);
     btn_discountAll->setAutoDefault(false);
     dr->addWidget(edt_discount);
@@ -634,8 +638,8 @@ void TDeal_f::connectActions() {
         openProductChoice(goodsTag() + QStringLiteral("Comp"), 1, edt_pummyung->text());
     });
     connect(cb_pummyung, &QCheckBox::toggled, this, [this] { focusGoodsEntry(); });
-    for (QWidget* w : std::initializer_list<QWidget*>{ced_salesu, ced_saledan, ced_salesum,
-                                                      ced_won, ced_hal_won, cmb_hal_jong})
+    for (QWidget* w : std::initializer_list<QWidget*>{ced_salesu, ced_saledan, ced_salesum, ced_won,
+                                                      ced_hal_won, cmb_hal_jong})
         w->installEventFilter(this);
     connect(ac_sav_mae, &QPushButton::clicked, this, &TDeal_f::ac_sav_maExecute);
     connect(ac_del_mae, &QPushButton::clicked, this, &TDeal_f::ac_del_maExecute);
@@ -661,7 +665,8 @@ void TDeal_f::connectActions() {
 
     // Settlement entry.
     connect(btn_books, &QPushButton::clicked, this, [this] { openBooksFind(QString()); });
-    connect(edt_books, &QLineEdit::returnPressed, this, [this] { openBooksFind(edt_books->text()); });
+    connect(edt_books, &QLineEdit::returnPressed, this,
+            [this] { openBooksFind(edt_books->text()); });
     connect(ac_sav_su, &QPushButton::clicked, this, &TDeal_f::ac_sav_suExecute);
     connect(ac_del_su, &QPushButton::clicked, this, &TDeal_f::ac_del_suExecute);
     connect(ac_add_su, &QPushButton::clicked, this, [this] {
@@ -910,9 +915,9 @@ void TDeal_f::ClearCustomer() {
     clas = QStringLiteral("A");
     LastJan = safewon = 0;
     cuBoNo_ = cuDaNo_ = 0;
-    for (QLineEdit* e : {edt_customer, edt_cucode, edt_cudamdang, edt_tel1, edt_tel2, edt_handphon,
-                         med_saupcode, edt_subcode, edt_name, edt_daepyo, edt_uptae, edt_jongmok,
-                         edt_add1, edt_add2})
+    for (QLineEdit* e :
+         {edt_customer, edt_cucode, edt_cudamdang, edt_tel1, edt_tel2, edt_handphon, med_saupcode,
+          edt_subcode, edt_name, edt_daepyo, edt_uptae, edt_jongmok, edt_add1, edt_add2})
         e->clear();
     setLastJan(0);
     edt_safewon->setText(QStringLiteral("0"));
@@ -1316,13 +1321,15 @@ void TDeal_f::ComputeLineAmounts() {
     try {
         const money::LineAmounts a =
             money::lineAmounts(q, p, deals::vatLetter(cmb_tax->currentIndex()).at(0));
-        ced_salegum->setValue(a.supply);
-        ced_salevat->setValue(a.vat);
-        ced_salesum->setValue(a.total);
+        if (a.supply.fitsDouble() && a.vat.fitsDouble() && a.total.fitsDouble()) {
+            ced_salegum->setValue(a.supply);
+            ced_salevat->setValue(a.vat);
+            ced_salesum->setValue(a.total);
+            return;
+        }
     } catch (const money::RangeError&) {
-        ui::information(QStringLiteral(
-            "수량과 단가를 곱한 금액이 너무 큽니다. 수량이나 단가를 확인하시오."));
     }
+    ui::information(kTooLargeMessage);
 }
 
 void TDeal_f::ac_sav_maExecute() {
@@ -1377,15 +1384,15 @@ void TDeal_f::ac_sav_maExecute() {
     }
     // Quantity x price and the totals must stay within what the file keeps exactly.
     try {
-        money::roundedProduct(l.su, l.dan);
+        if (!money::roundedProduct(l.su, l.dan).fitsDouble())
+            throw money::RangeError("quantity x price");
         deals::DealDraft probe;
         probe.goods = lines;
         probe.supplyTotal();
         probe.vatTotal();
         probe.goodsTotal().toDouble();
     } catch (const money::RangeError&) {
-        ui::information(QStringLiteral(
-            "수량과 단가를 곱한 금액이 너무 큽니다. 수량이나 단가를 확인하시오."));
+        ui::information(kTooLargeMessage);
         ced_salesu->setFocus();
         return;
     }
@@ -1419,8 +1426,9 @@ void TDeal_f::maGridClick(int row) {
 void TDeal_f::ac_del_maExecute() {
     if (deal.goods.empty() || !ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
     if (MaDelLine < 0 || MaDelLine >= int(deal.goods.size())) {
-        ui::information(QStringLiteral("매출(매입)자료를 삭제할 수 없습니다. 확인하시고 다시 "
-                                       "삭제를 시도 하십시오."));
+        ui::information(
+            QStringLiteral("매출(매입)자료를 삭제할 수 없습니다. 확인하시고 다시 "
+                           "삭제를 시도 하십시오."));
         return;
     }
     deal.goods.erase(deal.goods.begin() + MaDelLine);
@@ -1443,7 +1451,8 @@ bool TDeal_f::readRate(int* rate) {
     try {
         settingsrow::update(dbmdl_f, {{QStringLiteral("ki_discount"), QString::number(*rate)}});
     } catch (const std::exception& e) {
-        ui::error(QStringLiteral("할인률을 저장하지 못했습니다.\n\n") + QString::fromUtf8(e.what()));
+        ui::error(QStringLiteral("할인률을 저장하지 못했습니다.\n\n") +
+                  QString::fromUtf8(e.what()));
     }
     return true;
 }
@@ -1486,8 +1495,9 @@ void TDeal_f::discountAll() {
 void TDeal_f::ac_sav_suExecute() {
     if (!ced_won->commitText()) return;
     if (bo_no == 0) {
-        ui::information(QStringLiteral("결제 장부가 선택되지 않았습니다.\n\n장부 입력란의 버튼을 "
-                                       "클릭하여 결제 장부를 선택하시오."));
+        ui::information(
+            QStringLiteral("결제 장부가 선택되지 않았습니다.\n\n장부 입력란의 버튼을 "
+                           "클릭하여 결제 장부를 선택하시오."));
         edt_books->setFocus();
         return;
     }
@@ -1517,8 +1527,9 @@ void TDeal_f::ac_del_suExecute() {
     if (deal.settlements.empty() || !ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?")))
         return;
     if (SuDelLine < 0 || SuDelLine >= int(deal.settlements.size())) {
-        ui::information(QStringLiteral("수금(지불) 자료를 삭제할 수 없습니다. 확인하시고 다시 "
-                                       "삭제를 시도 하시오."));
+        ui::information(
+            QStringLiteral("수금(지불) 자료를 삭제할 수 없습니다. 확인하시고 다시 "
+                           "삭제를 시도 하시오."));
         return;
     }
     deal.settlements.erase(deal.settlements.begin() + SuDelLine);
@@ -1556,11 +1567,11 @@ void TDeal_f::haGridClick(int row) {
 }
 
 void TDeal_f::ac_del_halExecute() {
-    if (deal.discounts.empty() || !ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?")))
-        return;
+    if (deal.discounts.empty() || !ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
     if (HaDelLine < 0 || HaDelLine >= int(deal.discounts.size())) {
-        ui::information(QStringLiteral("수금(지불)할인 자료를 삭제할 수 없습니다. 확인 후 다시 "
-                                       "삭제를 시도 하시오."));
+        ui::information(
+            QStringLiteral("수금(지불)할인 자료를 삭제할 수 없습니다. 확인 후 다시 "
+                           "삭제를 시도 하시오."));
         return;
     }
     deal.discounts.erase(deal.discounts.begin() + HaDelLine);
@@ -1584,8 +1595,9 @@ bool TDeal_f::commonChecks() {
         return false;
     }
     if (cu_no == 0) {
-        ui::information(QStringLiteral("거래처가 선택되지 않았습니다.\n\n상단 거래처 입력란의 "
-                                       "버튼을 클릭하여 거래처를 선택하시오."));
+        ui::information(
+            QStringLiteral("거래처가 선택되지 않았습니다.\n\n상단 거래처 입력란의 "
+                           "버튼을 클릭하여 거래처를 선택하시오."));
         edt_customer->setFocus();
         return false;
     }

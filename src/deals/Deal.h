@@ -49,7 +49,8 @@ class TDeal_f : public QDialog,
     QString clas = QStringLiteral("A"), cutax = QStringLiteral("I");
     double safewon = 0, LastJan = 0;
     int SelectNO = 0;
-    QString MaContentInputState = QStringLiteral("ins"), SuContentInputState = QStringLiteral("ins"),
+    QString MaContentInputState = QStringLiteral("ins"),
+            SuContentInputState = QStringLiteral("ins"),
             HaContentInputState = QStringLiteral("ins");
     int MaDelLine = 0, SuDelLine = 0, HaDelLine = 0;
     // The deal as it stands: the grids' rows, the saved numbers, the key and the change marks.

@@ -56,8 +56,9 @@ struct DealDraft {
 
     // What is saved: "ins" a new deal, "edt" a saved one.
     QString InputState = QStringLiteral("ins");
-    bool ContentEditCheck = false;  // a line or row of the saved deal was stored, changed or deleted
-    QString maech;                  // the group key
+    bool ContentEditCheck =
+        false;      // a line or row of the saved deal was stored, changed or deleted
+    QString maech;  // the group key
     int MaSelectNO = 0, SuSelectNO = 0, HaSelectNO = 0;
     QString OldDate, OldCucode, OldCunick, OldDacode, OldDaname;
     bool MaMemoEdit = false, SuMemoEdit = false, HaMemoEdit = false;

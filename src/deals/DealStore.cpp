@@ -99,13 +99,13 @@ std::optional<DealDraft> DealStore::load(int csNo) {
                 d.myung = h.text("cs_myung").trimmed() == u"Y";
                 d.tax = h.text("cs_tax").trimmed() == u"Y";
                 d.goods.clear();
-                for (const db::Row& r : db::rows(
-                         tr,
-                         QStringLiteral("select ch_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
-                                        "ch_pr_gukuk, ch_pr_danwi, ch_salesu, ch_saledan, "
-                                        "ch_salegum, ch_salevat, ch_salesum, ch_vat "
-                                        "from maechul where ch_dno = :dno order by ch_no"),
-                         dno)) {
+                for (const db::Row& r :
+                     db::rows(tr,
+                              QStringLiteral("select ch_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
+                                             "ch_pr_gukuk, ch_pr_danwi, ch_salesu, ch_saledan, "
+                                             "ch_salegum, ch_salevat, ch_salesum, ch_vat "
+                                             "from maechul where ch_dno = :dno order by ch_no"),
+                              dno)) {
                     GoodsLine l;
                     l.id = int(r.integer("ch_no"));
                     l.prno = int(r.integer("ch_pr_no"));
@@ -221,13 +221,14 @@ SaveResult DealStore::save(DealDraft& draft) {
 void DealStore::writeFlags(const DealDraft& d) {
     db::Transaction& tr = *dm_->Work_Transaction1;
     if (d.MaSelectNO != 0 && (d.MaMemoEdit || d.InvoiceCheckEdit || d.TaxCheckEdit))
-        db::exec(tr,
-                 QStringLiteral("update maechul_sum set cs_memo = :memo, cs_myung = :myungcheck, "
-                                "cs_tax = :taxcheck where cs_no = :no"),
-                 {{QStringLiteral("memo"), ansiCut(d.maMemo, 100)},
-                  {QStringLiteral("myungcheck"), d.myung ? QStringLiteral("Y") : QStringLiteral("N")},
-                  {QStringLiteral("taxcheck"), d.tax ? QStringLiteral("Y") : QStringLiteral("N")},
-                  {QStringLiteral("no"), d.MaSelectNO}});
+        db::exec(
+            tr,
+            QStringLiteral("update maechul_sum set cs_memo = :memo, cs_myung = :myungcheck, "
+                           "cs_tax = :taxcheck where cs_no = :no"),
+            {{QStringLiteral("memo"), ansiCut(d.maMemo, 100)},
+             {QStringLiteral("myungcheck"), d.myung ? QStringLiteral("Y") : QStringLiteral("N")},
+             {QStringLiteral("taxcheck"), d.tax ? QStringLiteral("Y") : QStringLiteral("N")},
+             {QStringLiteral("no"), d.MaSelectNO}});
     const QString memoSql =
         QStringLiteral("update maechul_sum set cs_memo = :memo where cs_no = :no");
     if (d.SuMemoEdit && d.SuSelectNO != 0)
@@ -256,12 +257,9 @@ void DealStore::writeAll(DealDraft& d) {
         int(!d.goods.empty()) + int(!d.settlements.empty()) + int(!d.discounts.empty());
     const QString cucode = ansiCut(d.cucode, 20), cunick = ansiCut(d.cunick, 40),
                   dacode = ansiCut(d.dacode, 20), daname = ansiCut(d.daname, 30);
-    const db::Params copies{{QStringLiteral("date"), d.date},
-                            {QStringLiteral("cu_no"), d.cu_no},
-                            {QStringLiteral("da_no"), d.da_no},
-                            {QStringLiteral("cucode"), cucode},
-                            {QStringLiteral("cunick"), cunick},
-                            {QStringLiteral("dacode"), dacode},
+    const db::Params copies{{QStringLiteral("date"), d.date},   {QStringLiteral("cu_no"), d.cu_no},
+                            {QStringLiteral("da_no"), d.da_no}, {QStringLiteral("cucode"), cucode},
+                            {QStringLiteral("cunick"), cunick}, {QStringLiteral("dacode"), dacode},
                             {QStringLiteral("daname"), daname}};
     bool first = true;
     // Inserts a header with the key as it stands; the first header of a deal of two or three
@@ -296,7 +294,8 @@ void DealStore::writeAll(DealDraft& d) {
         const int no = int(db::insertReturning(tr, sql, p).integer("cs_no"));
         if (first && parts > 1) {
             d.maech = d.date + QString::number(no);
-            db::exec(tr, QStringLiteral("update maechul_sum set cs_maech = :maech where cs_no = :no"),
+            db::exec(tr,
+                     QStringLiteral("update maechul_sum set cs_maech = :maech where cs_no = :no"),
                      {{QStringLiteral("maech"), d.maech}, {QStringLiteral("no"), no}});
         }
         first = false;
@@ -364,8 +363,7 @@ void DealStore::writeAll(DealDraft& d) {
         }
     }
     if (!d.discounts.empty()) {
-        d.HaSelectNO =
-            header(false, d.discountDetail(), d.discountTotal(), d.hal_gerae, d.haMemo);
+        d.HaSelectNO = header(false, d.discountDetail(), d.discountTotal(), d.hal_gerae, d.haMemo);
         db::Query q;
         q.database = dm_->Sale_Database1;
         q.transaction = &tr;
@@ -391,10 +389,12 @@ void DealStore::markSource(const DealDraft& d) {
     const bool estimate = d.click == u"mae_new";
     if (!estimate && d.click != u"bal_new") return;
     db::Transaction& tr = *dm_->Work_Transaction1;
-    const QString mark = estimate ? QStringLiteral("update es_detail set ed_state = :state, "
-                                                   "ed_nab_date = :nab_date where ed_no = :no")
-                                  : QStringLiteral("update ba_detail set bad_state = :state, "
-                                                   "bad_nab_date = :nab_date where bad_no = :no");
+    const QString mark = estimate ? QStringLiteral(
+                                        "update es_detail set ed_state = :state, "
+                                        "ed_nab_date = :nab_date where ed_no = :no")
+                                  : QStringLiteral(
+                                        "update ba_detail set bad_state = :state, "
+                                        "bad_nab_date = :nab_date where bad_no = :no");
     for (const GoodsLine& l : d.goods)
         if (l.edno != 0)
             db::exec(tr, mark,
@@ -409,12 +409,12 @@ void DealStore::markSource(const DealDraft& d) {
         ++n;
         if (r.field(0).asString().trimmed() == u"Y") ++y;
     }
-    const QString state = y == 0 ? QStringLiteral("N") : y == n ? QStringLiteral("Y")
-                                                               : QStringLiteral("M");
+    const QString state = y == 0   ? QStringLiteral("N")
+                          : y == n ? QStringLiteral("Y")
+                                   : QStringLiteral("M");
     db::exec(tr,
-             estimate
-                 ? QStringLiteral("update estimate set es_state = :state where es_no = :no")
-                 : QStringLiteral("update balju set ba_state = :state where ba_no = :no"),
+             estimate ? QStringLiteral("update estimate set es_state = :state where es_no = :no")
+                      : QStringLiteral("update balju set ba_state = :state where ba_no = :no"),
              {{QStringLiteral("state"), state}, {QStringLiteral("no"), d.SelectNO}});
 }
 

@@ -8,9 +8,9 @@
 
 namespace {
 
+using deals::DealDraft;
 using dealtest::dec;
 using dealtest::won;
-using deals::DealDraft;
 
 TEST(DealDraft, SummariesNameTheFirstRowAndCountTheOthers) {
     struct Case {
@@ -88,14 +88,14 @@ TEST(DealDraft, DiscountedPriceRoundsToThePlacesOfUnitPrices) {
         double expected;
     };
     const Case cases[] = {
-        {1005, 10, 0, 905},      // 904.5 rounds up
-        {1005, 10, 1, 904.5},    //
-        {1005, 10, 3, 904.5},    //
-        {1.005, 50, 2, 0.5},     // 0.5025
-        {999, 0, 0, 999},        //
-        {1000, 100, 0, 0},       //
-        {-1005, 10, 0, -905},    // a negative price rounds away from zero as well
-        {123.456, 15, 2, 104.94} // 104.9376
+        {1005, 10, 0, 905},       // 904.5 rounds up
+        {1005, 10, 1, 904.5},     //
+        {1005, 10, 3, 904.5},     //
+        {1.005, 50, 2, 0.5},      // 0.5025
+        {999, 0, 0, 999},         //
+        {1000, 100, 0, 0},        //
+        {-1005, 10, 0, -905},     // a negative price rounds away from zero as well
+        {123.456, 15, 2, 104.94}  // 104.9376
     };
     for (const Case& c : cases)
         EXPECT_EQ(deals::discountedPrice(dec(c.price), c.rate, c.decimals), dec(c.expected))

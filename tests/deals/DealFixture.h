@@ -44,9 +44,8 @@ class DealTest : public testsupport::DataTest {
         b1 = scalar("select bo_no from books where bo_code = 'B1'").toInt();
         b2 = scalar("select bo_no from books where bo_code = 'B2'").toInt();
         d1 = scalar("select da_no from damdang where da_code = 'D1'").toInt();
-        exec({QStringLiteral("update customer set cu_bo_no = %1 where cu_no = %2")
-                  .arg(b2)
-                  .arg(c1)});
+        exec(
+            {QStringLiteral("update customer set cu_bo_no = %1 where cu_no = %2").arg(b2).arg(c1)});
     }
 
     deals::GoodsLine line(int prno, const QString& name, double su, double dan, qint64 gum,

@@ -4,11 +4,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "DealFixture.h"
 #include "common/data/SettingsRow.h"
+#include "common/deal/DealKind.h"
 #include "common/program/ProgramState.h"
 #include "deals/Deal.h"
 #include "deals/DealStore.h"
@@ -151,40 +156,53 @@ TEST_F(DealFormTest, EntryRowsThatCannotBeStoredAreRefused) {
     };
     auto goods = [](TDeal_f& f) { f.ac_sav_mae->click(); };
     const Case cases[] = {
-        {"no name, no price", [](TDeal_f& f) { type(f.ced_salesu, "2"); }, goods, {},
+        {"no name, no price",
+         [](TDeal_f& f) { type(f.ced_salesu, "2"); },
+         goods,
+         {},
          "입력방법에따라"},
         {"no quantity, answered No",
          [](TDeal_f& f) {
              f.edt_pummyung->setText("볼펜");
              type(f.ced_saledan, "100");
          },
-         goods, {ui::Answer::No}, "수량이 입력되지 않았습니다."},
+         goods,
+         {ui::Answer::No},
+         "수량이 입력되지 않았습니다."},
         {"no price, answered No",
          [](TDeal_f& f) {
              f.edt_pummyung->setText("볼펜");
              type(f.ced_salesu, "1");
          },
-         goods, {ui::Answer::No}, "단가가 입력되지 않았습니다."},
+         goods,
+         {ui::Answer::No},
+         "단가가 입력되지 않았습니다."},
         {"quantity x price beyond exact won",
          [](TDeal_f& f) {
              f.edt_pummyung->setText("볼펜");
              type(f.ced_salesu, "9007199254740");
              type(f.ced_saledan, "10000");
          },
-         goods, {}, "너무 큽니다"},
+         goods,
+         {},
+         "너무 큽니다"},
         {"text the code page cannot hold",
          [](TDeal_f& f) {
              f.edt_pummyung->setText("볼펜😀");
              type(f.ced_salesu, "1");
              type(f.ced_saledan, "100");
          },
-         goods, {}, "😀"},
+         goods,
+         {},
+         "😀"},
         {"settlement without book",
          [](TDeal_f& f) {
-             f.ClearSettlementPart();
+             f.bo_no = 0;
              type(f.ced_won, "1000");
          },
-         [](TDeal_f& f) { f.ac_sav_su->click(); }, {}, "결제 장부가 선택되지 않았습니다."},
+         [](TDeal_f& f) { f.ac_sav_su->click(); },
+         {},
+         "결제 장부가 선택되지 않았습니다."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -258,13 +276,14 @@ TEST_F(DealFormTest, SaveAndCloseWritesTheDealAndRefreshesTheOpener) {
     EXPECT_EQ(f->result(), QDialog::Accepted);
     EXPECT_EQ(opener.refreshed, 1);
     EXPECT_EQ(headers(), 2);
-    EXPECT_EQ(count("select count(*) from maechul where ch_dno = " +
-                    QString::number(f->deal.MaSelectNO)),
-              2);
-    EXPECT_EQ(scalar("select cs_detail || '/' || cs_salesum || '/' || cs_memo || '/' || "
-                     "cs_myung || '/' || cs_cunick from maechul_sum where cs_no = " +
-                     QString::number(f->deal.MaSelectNO)),
-              "볼펜 외 1/4000/3월분/Y/가나상사");
+    EXPECT_EQ(
+        count("select count(*) from maechul where ch_dno = " + QString::number(f->deal.MaSelectNO)),
+        2);
+    EXPECT_EQ(
+        scalar("select cs_detail || '/' || cast(cs_salesum as integer) || '/' || cs_memo || '/' || "
+               "cs_myung || '/' || cs_cunick from maechul_sum where cs_no = " +
+               QString::number(f->deal.MaSelectNO)),
+        "볼펜 외 1/4000/3월분/Y/가나상사");
     EXPECT_EQ(scalar("select cu_nowwon from customer where cu_no = " + QString::number(c1)),
               "100000");
 }
@@ -352,9 +371,9 @@ TEST_F(DealFormTest, EditingAGroupedDealFromItsCollectionLoadsEveryPart) {
     f->edt_maememo->textEdited("메모");
     ASSERT_TRUE(f->ac_extExecute());
     EXPECT_EQ(f->deal.MaSelectNO, d.MaSelectNO);
-    EXPECT_EQ(scalar("select cs_memo from maechul_sum where cs_no = " +
-                     QString::number(d.MaSelectNO)),
-              "메모");
+    EXPECT_EQ(
+        scalar("select cs_memo from maechul_sum where cs_no = " + QString::number(d.MaSelectNO)),
+        "메모");
     // Deleting a line rewrites the deal under new numbers.
     auto g = open("grid", "A", c1, d.MaSelectNO);
     g->maGridClick(0);
@@ -443,13 +462,14 @@ TEST_F(DealFormTest, AnEstimateBecomesASaleOfItsTickedLines) {
         QList<deal::DealSourceLine> lines;
         QList<deal::DealSourceLine> tickedLines() override { return lines; }
     } source;
-    exec({"insert into estimate (es_date, es_cu_no, es_cucode, es_susin, es_state) values "
-          "('2024-03-01', " +
-              QString::number(c1) + ", 'C1', '가나상사 구매부', 'N')",
-          "insert into es_detail (ed_dno, ed_pummyung, ed_state) values ((select max(es_no) from "
-          "estimate), 'L1', 'N')",
-          "insert into es_detail (ed_dno, ed_pummyung, ed_state) values ((select max(es_no) from "
-          "estimate), 'L2', 'N')"});
+    exec(
+        {"insert into estimate (es_date, es_cu_no, es_cucode, es_susin, es_state) values "
+         "('2024-03-01', " +
+             QString::number(c1) + ", 'C1', '가나상사 구매부', 'N')",
+         "insert into es_detail (ed_dno, ed_pummyung, ed_state) values ((select max(es_no) from "
+         "estimate), 'L1', 'N')",
+         "insert into es_detail (ed_dno, ed_pummyung, ed_state) values ((select max(es_no) from "
+         "estimate), 'L2', 'N')"});
     deal::DealSourceLine l;
     l.EDNO = scalar("select min(ed_no) from es_detail").toInt();
     l.pr_no = p1;

@@ -26,8 +26,8 @@ class DealServerTest : public ::testing::Test {
         QFile::remove(path);
         ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        const userini::DataLocation loc{QStringLiteral("1"),
-                                        QStringLiteral(QUORVAN_TEST_FBSERVER), path};
+        const userini::DataLocation loc{QStringLiteral("1"), QStringLiteral(QUORVAN_TEST_FBSERVER),
+                                        path};
         const QString name = userini::nativeDatabaseName(loc);
         ASSERT_NO_THROW(a.connectMain(name));
         ASSERT_NO_THROW(b.connectMain(name));
@@ -43,9 +43,9 @@ class DealServerTest : public ::testing::Test {
                      QStringLiteral("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, "
                                     "bo_prbalance) values ('B1', '현금', '1', 0, 0)"));
         });
-        for (const db::Row& r : db::rows(*a.List_Transaction1,
-                                         QStringLiteral("select cu_no from customer order by "
-                                                        "cu_code")))
+        for (const db::Row& r :
+             db::rows(*a.List_Transaction1, QStringLiteral("select cu_no from customer order by "
+                                                           "cu_code")))
             customers.push_back(int(r.integer("cu_no")));
     }
     void TearDown() override {
