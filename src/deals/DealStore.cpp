@@ -1,6 +1,7 @@
 #include "deals/DealStore.h"
 
 #include <QStringList>
+#include <QThread>
 
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -188,23 +189,35 @@ SaveResult DealStore::save(DealDraft& draft) {
         }
     }
     DealDraft w = draft;
-    try {
-        if (w.flagOnly()) {
-            r.flagOnly = true;
-            dm_->write([&] { writeFlags(w); });
-        } else {
-            dm_->write([&] { writeAll(w); });
+    // The database moves the balances of the deal's customer, books and products as the rows
+    // go in; a user saving for the same customer at that moment makes one of the two saves
+    // meet a changed row. That save was rolled back whole, so it is run again on fresh data.
+    constexpr int kAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        w = draft;
+        try {
+            if (w.flagOnly()) {
+                r.flagOnly = true;
+                dm_->write([&] { writeFlags(w); });
+            } else {
+                dm_->write([&] { writeAll(w); });
+            }
+            break;
+        } catch (const db::DbError& e) {
+            if (e.kind() == db::DbError::Kind::LockConflict && attempt < kAttempts) {
+                QThread::msleep(10 * attempt);
+                continue;
+            }
+            r.message = failure(e.userText());
+            return r;
+        } catch (const money::RangeError& e) {
+            r.message =
+                failure(QStringLiteral("금액이 너무 큽니다: ") + QString::fromUtf8(e.what()));
+            return r;
+        } catch (const std::exception& e) {
+            r.message = failure(QString::fromUtf8(e.what()));
+            return r;
         }
-    } catch (const db::DbError& e) {
-        const QString sentence = e.koreanSentence();
-        r.message = failure(sentence.isEmpty() ? e.message() : sentence + u'\n' + e.message());
-        return r;
-    } catch (const money::RangeError& e) {
-        r.message = failure(QStringLiteral("금액이 너무 큽니다: ") + QString::fromUtf8(e.what()));
-        return r;
-    } catch (const std::exception& e) {
-        r.message = failure(QString::fromUtf8(e.what()));
-        return r;
     }
     draft.MaSelectNO = w.MaSelectNO;
     draft.SuSelectNO = w.SuSelectNO;

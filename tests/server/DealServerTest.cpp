@@ -34,8 +34,9 @@ class DealServerTest : public ::testing::Test {
         a.write([&] {
             for (int i = 0; i < kCustomers; ++i)
                 db::exec(*a.Work_Transaction1,
-                         QStringLiteral("insert into customer (cu_code, cu_nick, cu_won, "
-                                        "cu_nowwon, cu_inout) values (:c, :n, :w, :w, 'I')"),
+                         QStringLiteral("insert into customer (cu_code, cu_nick, cu_name, cu_gubun, "
+                                        "cu_class, cu_won, cu_nowwon, cu_inout) values (:c, :n, "
+                                        ":n, 'M', 'A', :w, :w, 'I')"),
                          {{QStringLiteral("c"), QStringLiteral("C%1").arg(i)},
                           {QStringLiteral("n"), QStringLiteral("거래처%1").arg(i)},
                           {QStringLiteral("w"), 1000 * (i + 1)}});
