@@ -586,7 +586,7 @@ void TDeal_f::connectActions() {
             [this] { openEmployeeFind(edt_damdang->text()); });
     connect(btn_DamdangClear, &QPushButton::clicked, this, &TDeal_f::ClearEmployee);
     connect(dte_date, &ui::DateBox::dateChanged, this, [this](std::optional<QDate> d) {
-        edt_week->setText(d ? QLocale::system().dayName(d->dayOfWeek()) : QString());
+        edt_week->setText(d ? QLocale(QLocale::Korean).dayName(d->dayOfWeek()) : QString());
         if (!loading_) focusFirstBox();
     });
     dte_date->lineEdit()->installEventFilter(this);

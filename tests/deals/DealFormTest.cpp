@@ -89,6 +89,7 @@ TEST_F(DealFormTest, ANewSaleFromTheLedgerStartsWithTheCustomerHisEmployeeAndBoo
     EXPECT_EQ(f->bo_no, b2);
     EXPECT_EQ(f->edt_books->text(), "국민은행");
     EXPECT_EQ(f->dte_date->text(), "2024-03-05");
+    EXPECT_EQ(f->edt_week->text(), "화요일");
     EXPECT_EQ(f->lab_gerae->text(), "매출");
     EXPECT_EQ(f->pcl_list->tabText(1), "수금");
     EXPECT_EQ(f->pcl_list->tabText(2), "수금할인");
@@ -450,11 +451,21 @@ TEST_F(DealFormTest, ADiscountRateLowersPricesAndIsKeptInTheSettings) {
     f->btn_discountLine->click();
     EXPECT_EQ(f->deal.goods[1].dan, dec(81));
     EXPECT_EQ(f->deal.goods[0].dan, dec(905));
+    // A rate that cannot be kept is said so; the prices are lowered all the same.
+    exec({"create exception deal_test_refused 'refused'",
+          "create trigger deal_test_refuse for myinfo before update as begin "
+          "exception deal_test_refused; end"});
+    f->edt_discount->setText("50");
+    f->btn_discountAll->click();
+    EXPECT_TRUE(recorder.last().startsWith("할인률을 저장하지 못했습니다."))
+        << recorder.last().toStdString();
+    EXPECT_EQ(settingsrow::text(dm, "ki_discount"), "10");
+    EXPECT_EQ(f->deal.goods[0].dan, dec(453));  // 452.5 rounds up
     // A rate that is no whole percentage changes nothing.
     f->edt_discount->setText("abc");
     f->btn_discountAll->click();
-    EXPECT_EQ(f->deal.goods[0].dan, dec(905));
-    EXPECT_TRUE(recorder.last().contains("할인률"));
+    EXPECT_EQ(f->deal.goods[0].dan, dec(453));
+    EXPECT_TRUE(recorder.last().contains("정수로"));
 }
 
 TEST_F(DealFormTest, AnEstimateBecomesASaleOfItsTickedLines) {

@@ -33,13 +33,14 @@ class DealServerTest : public ::testing::Test {
         ASSERT_NO_THROW(b.connectMain(name));
         a.write([&] {
             for (int i = 0; i < kCustomers; ++i)
-                db::exec(*a.Work_Transaction1,
-                         QStringLiteral("insert into customer (cu_code, cu_nick, cu_name, cu_gubun, "
-                                        "cu_class, cu_won, cu_nowwon, cu_inout) values (:c, :n, "
-                                        ":n, 'M', 'A', :w, :w, 'I')"),
-                         {{QStringLiteral("c"), QStringLiteral("C%1").arg(i)},
-                          {QStringLiteral("n"), QStringLiteral("거래처%1").arg(i)},
-                          {QStringLiteral("w"), 1000 * (i + 1)}});
+                db::exec(
+                    *a.Work_Transaction1,
+                    QStringLiteral("insert into customer (cu_code, cu_nick, cu_name, cu_gubun, "
+                                   "cu_class, cu_won, cu_nowwon, cu_inout) values (:c, :n, "
+                                   ":n, 'M', 'A', :w, :w, 'I')"),
+                    {{QStringLiteral("c"), QStringLiteral("C%1").arg(i)},
+                     {QStringLiteral("n"), QStringLiteral("거래처%1").arg(i)},
+                     {QStringLiteral("w"), 1000 * (i + 1)}});
             db::exec(*a.Work_Transaction1,
                      QStringLiteral("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, "
                                     "bo_prbalance) values ('B1', '현금', '1', 0, 0)"));
