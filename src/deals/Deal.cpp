@@ -319,6 +319,22 @@ TDeal_f::~TDeal_f() {
     if (Deal_f == this) Deal_f = nullptr;
 }
 
+// A button of a tab's action bar; its key works while that tab is shown.
+QPushButton* TDeal_f::tabAction(QWidget* tab, QBoxLayout* bar, const char* name,
+                                const QString& caption, const QString& key) {
+    auto* b = new QPushButton(caption, tab);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    if (!key.isEmpty()) {
+        auto* s = new QShortcut(QKeySequence(key), this);
+        connect(s, &QShortcut::activated, b, [this, tab, b] {
+            if (pcl_list->currentWidget() == tab) b->click();
+        });
+    }
+    bar->addWidget(b);
+    return b;
+}
+
 void TDeal_f::buildGoodsTab() {
     Tab_Mae = new QWidget(pcl_list);
     Tab_Mae->setObjectName(QStringLiteral("Tab_Mae"));
@@ -382,17 +398,7 @@ void TDeal_f::buildGoodsTab() {
 
     auto* bar = new QHBoxLayout;
     auto act = [&](const char* name, const QString& caption, const QString& key) {
-        auto* b = new QPushButton(caption, Tab_Mae);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        if (!key.isEmpty()) {
-            auto* s = new QShortcut(QKeySequence(key), this);
-            connect(s, &QShortcut::activated, b, [this, b] {
-                if (pcl_list->currentWidget() == b->parentWidget()) b->click();
-            });
-        }
-        bar->addWidget(b);
-        return b;
+        return tabAction(Tab_Mae, bar, name, caption, key);
     };
     ac_add_mae = act("ac_add_mae", QStringLiteral("추가"), QStringLiteral("F2"));
     ac_edt_mae = act("ac_edt_mae", QStringLiteral("수정"), QStringLiteral("F3"));
@@ -488,15 +494,7 @@ void TDeal_f::buildSettlementTab() {
     v->addLayout(entry);
     auto* bar = new QHBoxLayout;
     auto act = [&](const char* name, const QString& caption, const QString& key) {
-        auto* b = new QPushButton(caption, Tab_Su);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        auto* s = new QShortcut(QKeySequence(key), this);
-        connect(s, &QShortcut::activated, b, [this, b] {
-            if (pcl_list->currentWidget() == Tab_Su) b->click();
-        });
-        bar->addWidget(b);
-        return b;
+        return tabAction(Tab_Su, bar, name, caption, key);
     };
     ac_add_su = act("ac_add_su", QStringLiteral("추가"), QStringLiteral("Ctrl+F2"));
     ac_edt_su = act("ac_edt_su", QStringLiteral("수정"), QStringLiteral("Ctrl+F3"));
@@ -541,15 +539,7 @@ void TDeal_f::buildDiscountTab() {
     v->addLayout(entry);
     auto* bar = new QHBoxLayout;
     auto act = [&](const char* name, const QString& caption, const QString& key) {
-        auto* b = new QPushButton(caption, Tab_Hal);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        auto* s = new QShortcut(QKeySequence(key), this);
-        connect(s, &QShortcut::activated, b, [this, b] {
-            if (pcl_list->currentWidget() == Tab_Hal) b->click();
-        });
-        bar->addWidget(b);
-        return b;
+        return tabAction(Tab_Hal, bar, name, caption, key);
     };
     ac_add_hal = act("ac_add_hal", QStringLiteral("추가"), QStringLiteral("Shift+F2"));
     ac_edt_hal = act("ac_edt_hal", QStringLiteral("수정"), QStringLiteral("Shift+F3"));
@@ -585,6 +575,11 @@ void TDeal_f::connectActions() {
     connect(edt_damdang, &QLineEdit::returnPressed, this,
             [this] { openEmployeeFind(edt_damdang->text()); });
     connect(btn_DamdangClear, &QPushButton::clicked, this, &TDeal_f::ClearEmployee);
+    // Enter in a plain box goes on to the next one.
+    for (QLineEdit* e : {edt_cucode, edt_dacode, med_saupcode, edt_subcode, edt_name, edt_daepyo,
+                         edt_uptae, edt_jongmok, edt_add1, edt_add2, edt_maememo, edt_bookscode,
+                         edt_sumemo, edt_halmemo, edt_discount})
+        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     connect(dte_date, &ui::DateBox::dateChanged, this, [this](std::optional<QDate> d) {
         edt_week->setText(d ? QLocale(QLocale::Korean).dayName(d->dayOfWeek()) : QString());
         if (!loading_) focusFirstBox();
@@ -794,6 +789,7 @@ bool TDeal_f::FormShow(const deal::DealRequest& r) {
             LoadCustomerEmployee(cuDaNo_);
             LoadCustomerBook(cuBoNo_);
             showTabOf(gkind);
+            if (pcl_list->currentWidget() == Tab_Hal) focus = ced_hal_won;
         } else {
             showTabOf(gkind);
         }

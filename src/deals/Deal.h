@@ -15,6 +15,7 @@
 #include "common/lookup/GoodsLineTarget.h"
 #include "deals/DealDraft.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -139,6 +140,8 @@ class TDeal_f : public QDialog,
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
+    QPushButton* tabAction(QWidget* tab, QBoxLayout* bar, const char* name, const QString& caption,
+                           const QString& key);
     void buildGoodsTab();
     void buildSettlementTab();
     void buildDiscountTab();

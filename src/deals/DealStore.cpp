@@ -314,6 +314,12 @@ void DealStore::writeAll(DealDraft& d) {
         first = false;
         return no;
     };
+    // One statement for all rows of a part, prepared once.
+    auto statement = [&](db::Query& q, const QString& sql) {
+        q.database = dm_->Sale_Database1;
+        q.transaction = &tr;
+        q.setSql(sql);
+    };
     auto bindCopies = [&](db::Query& q, int dno) {
         for (const db::Param& c : copies) q.bind(c.name, c.value);
         q.bind(QStringLiteral("dno"), dno);
@@ -323,16 +329,18 @@ void DealStore::writeAll(DealDraft& d) {
     if (!d.goods.empty()) {
         d.MaSelectNO = header(true, d.goodsDetail(), d.goodsTotal(), d.mae_gerae, d.maMemo);
         db::Query q;
-        q.database = dm_->Sale_Database1;
-        q.transaction = &tr;
-        q.setSql(QStringLiteral(
-            "insert into maechul (ch_date, ch_cu_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
-            "ch_pr_gukuk, ch_pr_danwi, ch_da_no, ch_salesu, ch_saledan, ch_salegum, ch_salevat, "
-            "ch_salesum, ch_vat, ch_gbcode_first, ch_gbcode_last, ch_dno, ch_maech, ch_cucode, "
-            "ch_cunick, ch_dacode, ch_daname) values (:date, :cu_no, :pr_no, :pr_code, "
-            ":pr_pummyung, :pr_gukuk, :pr_danwi, :da_no, :salesu, :saledan, :salegum, :salevat, "
-            ":salesum, :vat, :gbcode_first, :gbcode_last, :dno, :maech, :cucode, :cunick, "
-            ":dacode, :daname)"));
+        statement(
+            q,
+            QStringLiteral(
+                "insert into maechul (ch_date, ch_cu_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
+                "ch_pr_gukuk, ch_pr_danwi, ch_da_no, ch_salesu, ch_saledan, ch_salegum, "
+                "ch_salevat, "
+                "ch_salesum, ch_vat, ch_gbcode_first, ch_gbcode_last, ch_dno, ch_maech, ch_cucode, "
+                "ch_cunick, ch_dacode, ch_daname) values (:date, :cu_no, :pr_no, :pr_code, "
+                ":pr_pummyung, :pr_gukuk, :pr_danwi, :da_no, :salesu, :saledan, :salegum, "
+                ":salevat, "
+                ":salesum, :vat, :gbcode_first, :gbcode_last, :dno, :maech, :cucode, :cunick, "
+                ":dacode, :daname)"));
         for (const GoodsLine& l : d.goods) {
             bindCopies(q, d.MaSelectNO);
             q.bind(QStringLiteral("pr_no"), l.prno);
@@ -357,13 +365,15 @@ void DealStore::writeAll(DealDraft& d) {
         d.SuSelectNO = header(false, ansiCut(d.settlementDetail(), 100), d.settlementTotal(),
                               d.su_gerae, d.suMemo);
         db::Query q;
-        q.database = dm_->Sale_Database1;
-        q.transaction = &tr;
-        q.setSql(QStringLiteral(
-            "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, su_gmcode, "
-            "su_bo_no, su_bocode, su_boname, su_dno, su_maech, su_cucode, su_cunick, su_dacode, "
-            "su_daname) values (:date, :cu_no, :da_no, :won, :gbcode_first, :gmcode, :bo_no, "
-            ":bocode, :boname, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
+        statement(
+            q,
+            QStringLiteral(
+                "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, "
+                "su_gmcode, "
+                "su_bo_no, su_bocode, su_boname, su_dno, su_maech, su_cucode, su_cunick, "
+                "su_dacode, "
+                "su_daname) values (:date, :cu_no, :da_no, :won, :gbcode_first, :gmcode, :bo_no, "
+                ":bocode, :boname, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
         for (const SettlementRow& s : d.settlements) {
             bindCopies(q, d.SuSelectNO);
             q.bind(QStringLiteral("won"), s.sum.toDouble());
@@ -378,13 +388,12 @@ void DealStore::writeAll(DealDraft& d) {
     if (!d.discounts.empty()) {
         d.HaSelectNO = header(false, d.discountDetail(), d.discountTotal(), d.hal_gerae, d.haMemo);
         db::Query q;
-        q.database = dm_->Sale_Database1;
-        q.transaction = &tr;
-        q.setSql(QStringLiteral(
-            "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, "
-            "su_gbcode_last, su_gmcode, su_dno, su_maech, su_cucode, su_cunick, su_dacode, "
-            "su_daname) values (:date, :cu_no, :da_no, :won, :gbcode_first, :gbcode_last, "
-            ":gmcode, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
+        statement(
+            q, QStringLiteral(
+                   "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, "
+                   "su_gbcode_last, su_gmcode, su_dno, su_maech, su_cucode, su_cunick, su_dacode, "
+                   "su_daname) values (:date, :cu_no, :da_no, :won, :gbcode_first, :gbcode_last, "
+                   ":gmcode, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
         for (const DiscountRow& s : d.discounts) {
             bindCopies(q, d.HaSelectNO);
             q.bind(QStringLiteral("won"), s.sum.toDouble());

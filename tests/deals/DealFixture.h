@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "common/deal/DealContracts.h"
+#include "common/deal/DealKind.h"
 #include "deals/DealDraft.h"
 #include "support/TestData.h"
 
@@ -14,6 +16,22 @@ inline money::Decimal3 dec(double v) {
 }
 inline money::Won won(qint64 v) {
     return money::Won(v);
+}
+
+// What a ledger hands the deal form: how it is opened, the kind triple of `kind`, the customer
+// and the header or document chosen.
+inline deal::DealRequest request(const QString& click, const QString& kind, int cuNo,
+                                 int selectNo = 0) {
+    deal::DealRequest r;
+    r.click = click;
+    r.gkind = kind;
+    const deal::Triple t = deal::tripleOf(kind.at(0));
+    r.mae_gerae = t.goods;
+    r.su_gerae = t.settlement.isNull() ? QString() : QString(t.settlement);
+    r.hal_gerae = t.discount.isNull() ? QString() : QString(t.discount);
+    r.cu_no = cuNo;
+    r.SelectNO = selectNo;
+    return r;
 }
 
 class DealTest : public testsupport::DataTest {

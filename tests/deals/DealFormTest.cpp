@@ -46,16 +46,7 @@ class DealFormTest : public dealtest::DealTest {
 
     std::unique_ptr<TDeal_f> open(const QString& click, const QString& kind, int cuNo,
                                   int selectNo = 0) {
-        deal::DealRequest r;
-        r.click = click;
-        r.gkind = kind;
-        const deal::Triple t = deal::tripleOf(kind.at(0));
-        r.mae_gerae = t.goods;
-        r.su_gerae = t.settlement.isNull() ? QString() : QString(t.settlement);
-        r.hal_gerae = t.discount.isNull() ? QString() : QString(t.discount);
-        r.cu_no = cuNo;
-        r.SelectNO = selectNo;
-        deal::setRequest(r);
+        deal::setRequest(dealtest::request(click, kind, cuNo, selectNo));
         return std::make_unique<TDeal_f>();
     }
 
@@ -187,6 +178,15 @@ TEST_F(DealFormTest, EntryRowsThatCannotBeStoredAreRefused) {
          goods,
          {},
          "너무 큽니다"},
+        {"quantity that is no number",
+         [](TDeal_f& f) {
+             f.edt_pummyung->setText("볼펜");
+             type(f.ced_saledan, "100");
+             f.ced_salesu->setText("1O");
+         },
+         goods,
+         {},
+         "숫자를 올바르게 입력하십시오."},
         {"text the code page cannot hold",
          [](TDeal_f& f) {
              f.edt_pummyung->setText("볼펜😀");

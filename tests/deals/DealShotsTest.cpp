@@ -40,16 +40,7 @@ TEST_F(DealShots, SaleReturnAndPurchase) {
     saved.maMemo = QStringLiteral("3월 정기 납품");
     ASSERT_TRUE(deals::DealStore(dm).save(saved).ok);
     auto open = [&](const QString& click, const QString& kind, int selectNo) {
-        deal::DealRequest r;
-        r.click = click;
-        const deal::Triple t = deal::tripleOf(kind.at(0));
-        r.gkind = kind;
-        r.mae_gerae = t.goods;
-        r.su_gerae = t.settlement.isNull() ? QString() : QString(t.settlement);
-        r.hal_gerae = t.discount.isNull() ? QString() : QString(t.discount);
-        r.cu_no = c1;
-        r.SelectNO = selectNo;
-        deal::setRequest(r);
+        deal::setRequest(dealtest::request(click, kind, c1, selectNo));
         return std::make_unique<TDeal_f>();
     };
     {
