@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "DealFixture.h"
 #include "common/data/SettingsRow.h"
@@ -17,6 +18,7 @@
 #include "common/program/ProgramState.h"
 #include "deals/Deal.h"
 #include "deals/DealStore.h"
+#include "lookups/ProductChoice.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
@@ -502,6 +504,75 @@ TEST_F(DealFormTest, AnEstimateBecomesASaleOfItsTickedLines) {
     ASSERT_TRUE(f->ac_extExecute());
     EXPECT_EQ(scalar("select es_state from estimate"), "M");
     EXPECT_EQ(scalar("select ch_cunick from maechul"), "가나상사 구매부");
+}
+
+TEST_F(DealFormTest, EnterInThePriceAndDiscountAmountStoresTheRow) {
+    auto f = open("button", "A", c1);
+    f->edt_pummyung->setText("볼펜");
+    type(f->ced_salesu, "2");
+    f->ced_saledan->setText("1500");
+    QTest::keyClick(f->ced_saledan, Qt::Key_Return);
+    ASSERT_EQ(f->deal.goods.size(), 1u);
+    EXPECT_EQ(f->deal.goods[0].sum, won(3000));
+    f->ced_hal_won->setText("700");
+    QTest::keyClick(f->ced_hal_won, Qt::Key_Return);
+    ASSERT_EQ(f->deal.discounts.size(), 1u);
+    EXPECT_EQ(f->deal.discounts[0].sum, won(700));
+}
+
+// The product chooser is opened with the tag of the deal's side and the typed text, and what it
+// writes back is a new line of the entry row: negative on a return.
+TEST_F(DealFormTest, TheProductChooserAnswersThroughTheTagOfTheSide) {
+    struct Seen {
+        QString tag;
+        int cu_no, field;
+        QString clas, text;
+    };
+    QList<Seen> seen;
+    recorder.onModal = [&](QDialog* d) {
+        auto* c = qobject_cast<TProductChoice_f*>(d);
+        if (!c) return int(QDialog::Rejected);
+        seen << Seen{programState().frm, c->cu_no, c->cmbFindReg->currentIndex(), c->clas,
+                     c->edtFindReg->text()};
+        GoodsLinePick p;
+        p.pr_no = p1;
+        p.code = "P1";
+        p.pummyung = "볼펜";
+        p.vatIndex = 1;
+        p.quantity = dec(1);
+        p.price = dec(1000);
+        goodslinelookup::target(programState().frm)->applyGoodsLine(p);
+        return int(QDialog::Accepted);
+    };
+    auto sale = open("button", "A", c1);
+    sale->edt_code->setText("P");
+    sale->edt_code->returnPressed();
+    auto ret = open("button", "D", c1);
+    ret->edt_pummyung->setText("볼");
+    ret->btn_item->click();
+    auto buy = open("button", "B", c1);
+    buy->btn_pummyung->click();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].tag, "DealSale");
+    EXPECT_EQ(seen[0].field, 0);
+    EXPECT_EQ(seen[0].text, "P");
+    EXPECT_EQ(seen[0].cu_no, c1);
+    EXPECT_EQ(seen[0].clas, "A");
+    EXPECT_EQ(seen[1].tag, "DealSaleComp");
+    EXPECT_EQ(seen[1].text, "볼");
+    EXPECT_EQ(seen[2].tag, "DealBuy");
+    EXPECT_EQ(seen[2].field, 1);
+    EXPECT_EQ(seen[2].text, "");
+    EXPECT_EQ(sale->pr_no, p1);
+    EXPECT_EQ(sale->cmb_tax->currentText(), "별도");
+    EXPECT_EQ(sale->ced_salesum->value(), won(1100));
+    EXPECT_EQ(ret->ced_salesu->value(), dec(-1));
+    EXPECT_EQ(ret->ced_salesum->value(), won(-1100));
+    // With free entry ticked Enter goes on without the chooser.
+    sale->cb_pummyung->setChecked(true);
+    sale->edt_code->returnPressed();
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(sale->pr_no, 0);
 }
 
 }  // namespace
