@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/deal/DealKind.h"
+#include "platform/text/CodePage.h"
 
 namespace deals {
 
@@ -51,12 +52,16 @@ QString summaryText(const QString& first, int count) {
 }
 
 QString DealDraft::goodsDetail() const {
-    return goods.empty() ? QString() : summaryText(goods.front().pummyung, int(goods.size()));
+    // The name as the line stores it.
+    return goods.empty()
+               ? QString()
+               : summaryText(text::ansiCut(goods.front().pummyung, 40), int(goods.size()));
 }
 
 QString DealDraft::settlementDetail() const {
-    return settlements.empty() ? QString()
-                               : summaryText(settlements.front().books, int(settlements.size()));
+    return settlements.empty()
+               ? QString()
+               : summaryText(text::ansiCut(settlements.front().books, 30), int(settlements.size()));
 }
 
 QString DealDraft::discountDetail() const {

@@ -359,11 +359,10 @@ void DealStore::writeAll(DealDraft& d) {
             q.bind(QStringLiteral("gbcode_last"), QStringLiteral("1"));
             q.execSql();
         }
-        markSource(d);
     }
     if (!d.settlements.empty()) {
-        d.SuSelectNO = header(false, ansiCut(d.settlementDetail(), 100), d.settlementTotal(),
-                              d.su_gerae, d.suMemo);
+        d.SuSelectNO =
+            header(false, d.settlementDetail(), d.settlementTotal(), d.su_gerae, d.suMemo);
         db::Query q;
         statement(
             q,
@@ -403,6 +402,7 @@ void DealStore::writeAll(DealDraft& d) {
             q.execSql();
         }
     }
+    markSource(d);
 }
 
 // The estimate or purchase order the lines came from: each taken line marked with the deal

@@ -281,6 +281,10 @@ TEST_F(DealStoreTest, TextsAreCutToTheirColumnsAndALineWithoutVatKindIsIncluded)
     d.settlements[0].books = QString(16, u'다');
     ASSERT_TRUE(save(d).ok);
     EXPECT_EQ(scalar("select ch_pr_pummyung from maechul"), QString(19, u'가') + "ab");
+    EXPECT_EQ(scalar("select cs_detail from maechul_sum where cs_gbcode_first = 'A'"),
+              QString(19, u'가') + "ab");
+    EXPECT_EQ(scalar("select cs_detail from maechul_sum where cs_gbcode_first = 'E'"),
+              QString(15, u'다'));
     EXPECT_EQ(scalar("select ch_vat from maechul"), "I");
     EXPECT_EQ(scalar("select ch_cunick from maechul"), QString(20, u'나'));
     EXPECT_EQ(scalar("select max(cs_cunick) from maechul_sum"), QString(20, u'나'));
