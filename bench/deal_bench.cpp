@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <memory>
+#include <vector>
 
 #include "BenchData.h"
 #include "common/data/DataFile.h"
@@ -65,10 +66,17 @@ deals::DealDraft bigSale(Tdbmdl_f& dm) {
                   .toInt();
     d.cucode = QStringLiteral("BENCH");
     d.cunick = QStringLiteral("벤치거래처");
-    const int pr = scalar(dm, "select first 1 pr_no from product order by pr_no").toInt();
+    // Fifty products of the file, one a line, as a real order has them.
+    std::vector<int> products;
+    {
+        db::ReadQuery read(dm.Sale_Database1);
+        read.q.setSql(QStringLiteral("select first 50 pr_no from product order by pr_no"));
+        read.q.open();
+        for (; !read.q.eof(); read.q.next()) products.push_back(read.q.field(0).asInteger());
+    }
     for (int i = 0; i < 50; ++i) {
         deals::GoodsLine l;
-        l.prno = pr;
+        l.prno = products.empty() ? 0 : products[i % products.size()];
         l.code = QStringLiteral("P%1").arg(i);
         l.pummyung = QStringLiteral("품목 %1").arg(i);
         l.gukuk = QStringLiteral("규격");
@@ -119,7 +127,9 @@ void BM_SaveDealOf50LinesThroughServer(benchmark::State& state) {
     saveDeals(state, userini::nativeDatabaseName({QStringLiteral("1"), server, copy}), copy);
 }
 
-void BM_OpenThreePartDeal(benchmark::State& state) {
+// Opens the deal of three parts saved on a fresh copy: with the form (as its opener makes it) or
+// the deal's reads alone.
+void openThreePartDeal(benchmark::State& state, bool form) {
     const QString copy = copyPath("open");
     if (!benchdata::freshCopy(gSource, copy)) {
         state.SkipWithError("the data file could not be copied");
@@ -136,18 +146,31 @@ void BM_OpenThreePartDeal(benchmark::State& state) {
         return;
     }
     programState().op_frm = QStringLiteral("DealManagement");
+    deals::DealStore store(&dm);
     for (auto _ : state) {
+        if (!form) {
+            benchmark::DoNotOptimize(store.load(d.SuSelectNO));
+            continue;
+        }
         deal::DealRequest r;
         r.click = QStringLiteral("grid");
         r.cu_no = d.cu_no;
         r.SelectNO = d.SuSelectNO;
         deal::setRequest(r);
-        auto form = std::make_unique<TDeal_f>();
-        benchmark::DoNotOptimize(form->deal.goods.size());
+        auto f = std::make_unique<TDeal_f>();
+        benchmark::DoNotOptimize(f->deal.goods.size());
     }
     dbmdl_f = nullptr;
     dm.disconnectAll();
     QFile::remove(copy);
+}
+
+void BM_OpenThreePartDeal(benchmark::State& state) {
+    openThreePartDeal(state, true);
+}
+
+void BM_LoadThreePartDeal(benchmark::State& state) {
+    openThreePartDeal(state, false);
 }
 
 }  // namespace
@@ -158,6 +181,7 @@ BENCHMARK(BM_SaveDealOf50LinesThroughServer)
     ->Repetitions(5)
     ->Iterations(20);
 BENCHMARK(BM_OpenThreePartDeal)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
+BENCHMARK(BM_LoadThreePartDeal)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -50,6 +50,8 @@ QString failure(const QString& detail) {
 
 DealStore::DealStore(Tdbmdl_f* dm) : dm_(dm) {}
 
+// The rows of a deal are few: they are sorted after they are found by their header's number
+// ("+ 0"), else the server walks the whole key index of the table in key order to find them.
 std::optional<DealDraft> DealStore::load(int csNo) {
     db::Transaction& tr = *dm_->List_Transaction1;
     const auto head = db::firstRow(
@@ -84,10 +86,11 @@ std::optional<DealDraft> DealStore::load(int csNo) {
                        QStringLiteral("select cs_no, cs_gbcode_first, cs_memo, cs_myung, cs_tax "
                                       "from maechul_sum where cs_no = :no"),
                        {{QStringLiteral("no"), csNo}})
-            : db::rows(tr,
-                       QStringLiteral("select cs_no, cs_gbcode_first, cs_memo, cs_myung, cs_tax "
-                                      "from maechul_sum where cs_maech = :maech order by cs_no"),
-                       {{QStringLiteral("maech"), d.maech}});
+            : db::rows(
+                  tr,
+                  QStringLiteral("select cs_no, cs_gbcode_first, cs_memo, cs_myung, cs_tax "
+                                 "from maechul_sum where cs_maech = :maech order by cs_no + 0"),
+                  {{QStringLiteral("maech"), d.maech}});
     for (const db::Row& h : headers) {
         const deal::Kind* k = deal::kind(h.text("cs_gbcode_first").trimmed());
         if (!k) continue;
@@ -105,7 +108,7 @@ std::optional<DealDraft> DealStore::load(int csNo) {
                               QStringLiteral("select ch_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
                                              "ch_pr_gukuk, ch_pr_danwi, ch_salesu, ch_saledan, "
                                              "ch_salegum, ch_salevat, ch_salesum, ch_vat "
-                                             "from maechul where ch_dno = :dno order by ch_no"),
+                                             "from maechul where ch_dno = :dno order by ch_no + 0"),
                               dno)) {
                     GoodsLine l;
                     l.id = int(r.integer("ch_no"));
@@ -131,7 +134,7 @@ std::optional<DealDraft> DealStore::load(int csNo) {
                      db::rows(tr,
                               QStringLiteral("select su_no, su_bo_no, su_bocode, su_boname, "
                                              "su_won from sugum where su_dno = :dno "
-                                             "order by su_no"),
+                                             "order by su_no + 0"),
                               dno)) {
                     SettlementRow s;
                     s.bono = int(r.integer("su_bo_no"));
@@ -149,7 +152,7 @@ std::optional<DealDraft> DealStore::load(int csNo) {
                      db::rows(tr,
                               QStringLiteral("select su_no, su_won, su_gbcode_first, "
                                              "su_gbcode_last from sugum where su_dno = :dno "
-                                             "order by su_no"),
+                                             "order by su_no + 0"),
                               dno)) {
                     DiscountRow s;
                     s.id = int(r.integer("su_no"));
