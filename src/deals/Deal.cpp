@@ -134,6 +134,7 @@ TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
     top->addWidget(lab_gerae);
     top->addStretch(1);
     btn_help = button("btn_help", QStringLiteral("Help"));
+    btn_help->setShortcut(QKeySequence(Qt::Key_F1));
     btn_myungse = button("btn_myungse", QStringLiteral("거래명세서"));
     btn_tax = button("btn_tax", QStringLiteral("세금계산서"));
     // The statement and invoice forms that take the saved deal over come later.
