@@ -3,6 +3,7 @@
 #include "deals/WindowList.h"
 
 #include "common/window/WindowRegistry.h"
+#include "deals/Deal.h"
 
 namespace deals {
 
@@ -10,6 +11,7 @@ void registerWindows() {
     static bool done = false;
     if (done) return;
     done = true;
+    windows::registerModal<TDeal_f>(Deal_f);
 }
 
 }  // namespace deals

@@ -1,0 +1,192 @@
+// The deal form's work on the ten-year data file: saving a deal of 50 goods lines with a
+// collection and a discount, and opening a saved three-part deal for editing (the form made
+// offscreen, as its opener makes it). Both run on a fresh copy of the file, made outside the
+// timing; the file quorvan_generate made is never changed. A file made before the group-key
+// index existed gets it on the copy, as a new file has it.
+//
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb);
+// QUORVAN_BENCH_SERVER "127.0.0.1/<port>" of a running server (scripts/fbserver) to time the
+// save through the server as well, on a copy of its own.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <memory>
+#include <vector>
+
+#include "BenchData.h"
+#include "common/data/DataFile.h"
+#include "common/data/dbmdl.h"
+#include "common/deal/DealContracts.h"
+#include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
+#include "deals/Deal.h"
+#include "deals/DealStore.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/db/Script.h"
+
+namespace {
+
+QString gSource;
+
+// Copies go beside this program, never beside the source file, which may be another checkout's.
+QString copyPath(const char* suffix) {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/deal_bench_") +
+           QString::fromLatin1(suffix) + QStringLiteral(".idb");
+}
+
+QString scalar(Tdbmdl_f& dm, const QString& sql) {
+    db::ReadQuery read(dm.Sale_Database1);
+    read.q.setSql(sql);
+    read.q.open();
+    return read.q.isEmpty() ? QString() : read.q.field(0).asString();
+}
+
+void addGroupIndex(Tdbmdl_f& dm) {
+    if (scalar(dm,
+               "select count(*) from rdb$indices where rdb$index_name = "
+               "'MAECHUL_SUM_MAECH'") != u"0")
+        return;
+    for (const QString& script : datafile::schemaScripts())
+        if (script.endsWith(QStringLiteral("11-deal-group.sql"))) {
+            QFile f(script);
+            if (f.open(QIODevice::ReadOnly))
+                db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
+        }
+}
+
+// A sale of 50 lines with a collection and a discount for the customer with the most deals.
+deals::DealDraft bigSale(Tdbmdl_f& dm) {
+    deals::DealDraft d;
+    d.date = QStringLiteral("2026-12-12");
+    d.cu_no = scalar(dm,
+                     "select first 1 cs_cu_no from maechul_sum group by cs_cu_no order by "
+                     "count(*) desc")
+                  .toInt();
+    d.cucode = QStringLiteral("BENCH");
+    d.cunick = QStringLiteral("벤치거래처");
+    // Fifty products of the file, one a line, as a real order has them.
+    std::vector<int> products;
+    {
+        db::ReadQuery read(dm.Sale_Database1);
+        read.q.setSql(QStringLiteral("select first 50 pr_no from product order by pr_no"));
+        read.q.open();
+        for (; !read.q.eof(); read.q.next()) products.push_back(read.q.field(0).asInteger());
+    }
+    for (int i = 0; i < 50; ++i) {
+        deals::GoodsLine l;
+        l.prno = products.empty() ? 0 : products[i % products.size()];
+        l.code = QStringLiteral("P%1").arg(i);
+        l.pummyung = QStringLiteral("품목 %1").arg(i);
+        l.gukuk = QStringLiteral("규격");
+        l.danwi = QStringLiteral("EA");
+        l.su = money::Decimal3::fromDouble(1 + i);
+        l.dan = money::Decimal3::fromDouble(1100);
+        l.sum = money::Won(1100 * (1 + i));
+        l.gum = money::Won(1000 * (1 + i));
+        l.vat = l.sum - l.gum;
+        l.prvat = QStringLiteral("I");
+        d.goods.push_back(l);
+    }
+    const int bo = scalar(dm, "select first 1 bo_no from books order by bo_no").toInt();
+    d.settlements.push_back({bo, QStringLiteral("B"), QStringLiteral("현금"), money::Won(50000)});
+    d.discounts.push_back({0, QStringLiteral("1"), money::Won(1000)});
+    return d;
+}
+
+void saveDeals(benchmark::State& state, const QString& databaseName, const QString& copy) {
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    Tdbmdl_f dm;
+    dm.connectMain(databaseName);
+    const deals::DealDraft sale = bigSale(dm);
+    deals::DealStore store(&dm);
+    for (auto _ : state) {
+        deals::DealDraft d = sale;
+        if (!store.save(d).ok) state.SkipWithError("the deal was not saved");
+    }
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
+void BM_SaveDealOf50Lines(benchmark::State& state) {
+    const QString copy = copyPath("save");
+    saveDeals(state, copy, copy);
+}
+
+void BM_SaveDealOf50LinesThroughServer(benchmark::State& state) {
+    const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
+    if (server.isEmpty()) {
+        state.SkipWithError("QUORVAN_BENCH_SERVER is not set");
+        return;
+    }
+    const QString copy = copyPath("server");
+    saveDeals(state, userini::nativeDatabaseName({QStringLiteral("1"), server, copy}), copy);
+}
+
+// Opens the deal of three parts saved on a fresh copy: with the form (as its opener makes it) or
+// the deal's reads alone.
+void openThreePartDeal(benchmark::State& state, bool form) {
+    const QString copy = copyPath("open");
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    Tdbmdl_f dm;
+    dm.connectMain(copy);
+    addGroupIndex(dm);
+    dbmdl_f = &dm;
+    deals::DealDraft d = bigSale(dm);
+    d.goods.resize(10);
+    if (!deals::DealStore(&dm).save(d).ok) {
+        state.SkipWithError("the deal was not saved");
+        return;
+    }
+    programState().op_frm = QStringLiteral("DealManagement");
+    deals::DealStore store(&dm);
+    for (auto _ : state) {
+        if (!form) {
+            benchmark::DoNotOptimize(store.load(d.SuSelectNO));
+            continue;
+        }
+        deal::DealRequest r;
+        r.click = QStringLiteral("grid");
+        r.cu_no = d.cu_no;
+        r.SelectNO = d.SuSelectNO;
+        deal::setRequest(r);
+        auto f = std::make_unique<TDeal_f>();
+        benchmark::DoNotOptimize(f->deal.goods.size());
+    }
+    dbmdl_f = nullptr;
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
+void BM_OpenThreePartDeal(benchmark::State& state) {
+    openThreePartDeal(state, true);
+}
+
+void BM_LoadThreePartDeal(benchmark::State& state) {
+    openThreePartDeal(state, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveDealOf50Lines)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
+BENCHMARK(BM_SaveDealOf50LinesThroughServer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+BENCHMARK(BM_OpenThreePartDeal)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
+BENCHMARK(BM_LoadThreePartDeal)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gSource = benchdata::sourceFile("quorvan_deal_bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (gSource.isEmpty()) return 1;
+    return benchdata::run(argc, argv);
+}

@@ -1,0 +1,446 @@
+#include "deals/DealStore.h"
+
+#include <QStringList>
+#include <QThread>
+
+#include "common/data/dbmdl.h"
+#include "common/deal/DealKind.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Rows.h"
+#include "platform/money/Rounding.h"
+#include "platform/text/CodePage.h"
+
+namespace deals {
+
+namespace {
+
+using text::ansiCut;
+
+// The goods kind whose triple a header of kind k belongs to.
+QChar goodsKindOf(QChar k) {
+    const deal::Kind* kind = deal::kind(k);
+    if (!kind) return u'A';
+    if (kind->part == deal::Part::Goods) return k;
+    return kind->side == deal::Side::Sale ? u'A' : u'B';
+}
+
+QString letterOf(QChar c) {
+    return c.isNull() ? QString() : QString(c);
+}
+
+int gmcode(const QString& kind) {
+    const deal::Kind* k = deal::kind(kind);
+    return k ? k->gmcode : 0;
+}
+
+// Every text the save binds, so that one the code page cannot hold is refused before any write.
+QStringList textsOf(const DealDraft& d) {
+    QStringList t{d.cucode, d.cunick, d.dacode, d.daname, d.maMemo, d.suMemo, d.haMemo};
+    for (const GoodsLine& l : d.goods) t << l.code << l.pummyung << l.gukuk << l.danwi;
+    for (const SettlementRow& r : d.settlements) t << r.bookscode << r.books;
+    return t;
+}
+
+QString failure(const QString& detail) {
+    return QStringLiteral("거래를 저장하지 못했습니다.\n\n") + detail;
+}
+
+}  // namespace
+
+DealStore::DealStore(Tdbmdl_f* dm) : dm_(dm) {}
+
+// The rows of a deal are few: they are sorted after they are found by their header's number
+// ("+ 0"), else the server walks the whole key index of the table in key order to find them.
+std::optional<DealDraft> DealStore::load(int csNo) {
+    db::Transaction& tr = *dm_->List_Transaction1;
+    const auto head = db::firstRow(
+        tr,
+        QStringLiteral("select cs_no, cs_cu_no, cs_cucode, cs_cunick, cs_da_no, cs_dacode, "
+                       "cs_daname, cs_date, cs_gbcode_first, cs_memo, cs_maech, cs_myung, cs_tax "
+                       "from maechul_sum where cs_no = :no"),
+        {{QStringLiteral("no"), csNo}});
+    if (!head) return std::nullopt;
+
+    DealDraft d;
+    d.click = QStringLiteral("grid");
+    d.InputState = QStringLiteral("edt");
+    d.SelectNO = csNo;
+    d.cu_no = int(head->integer("cs_cu_no"));
+    d.maech = head->text("cs_maech").trimmed();
+    d.date = d.OldDate = head->text("cs_date").trimmed();
+    d.cucode = d.OldCucode = head->text("cs_cucode");
+    d.cunick = d.OldCunick = head->text("cs_cunick");
+    d.da_no = int(head->integer("cs_da_no"));
+    d.dacode = d.OldDacode = head->text("cs_dacode");
+    d.daname = d.OldDaname = head->text("cs_daname");
+    const QString kind = head->text("cs_gbcode_first").trimmed();
+    const deal::Triple triple = deal::tripleOf(goodsKindOf(kind.isEmpty() ? u'A' : kind.at(0)));
+    d.mae_gerae = letterOf(triple.goods);
+    d.su_gerae = letterOf(triple.settlement);
+    d.hal_gerae = letterOf(triple.discount);
+
+    const db::Rows headers =
+        d.maech.isEmpty()
+            ? db::rows(tr,
+                       QStringLiteral("select cs_no, cs_gbcode_first, cs_memo, cs_myung, cs_tax "
+                                      "from maechul_sum where cs_no = :no"),
+                       {{QStringLiteral("no"), csNo}})
+            : db::rows(
+                  tr,
+                  QStringLiteral("select cs_no, cs_gbcode_first, cs_memo, cs_myung, cs_tax "
+                                 "from maechul_sum where cs_maech = :maech order by cs_no + 0"),
+                  {{QStringLiteral("maech"), d.maech}});
+    for (const db::Row& h : headers) {
+        const deal::Kind* k = deal::kind(h.text("cs_gbcode_first").trimmed());
+        if (!k) continue;
+        const int no = int(h.integer("cs_no"));
+        const db::Params dno{{QStringLiteral("dno"), no}};
+        switch (k->part) {
+            case deal::Part::Goods:
+                d.MaSelectNO = no;
+                d.maMemo = h.text("cs_memo");
+                d.myung = h.text("cs_myung").trimmed() == u"Y";
+                d.tax = h.text("cs_tax").trimmed() == u"Y";
+                d.goods.clear();
+                for (const db::Row& r :
+                     db::rows(tr,
+                              QStringLiteral("select ch_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
+                                             "ch_pr_gukuk, ch_pr_danwi, ch_salesu, ch_saledan, "
+                                             "ch_salegum, ch_salevat, ch_salesum, ch_vat "
+                                             "from maechul where ch_dno = :dno order by ch_no + 0"),
+                              dno)) {
+                    GoodsLine l;
+                    l.id = int(r.integer("ch_no"));
+                    l.prno = int(r.integer("ch_pr_no"));
+                    l.code = r.text("ch_pr_code");
+                    l.pummyung = r.text("ch_pr_pummyung");
+                    l.gukuk = r.text("ch_pr_gukuk");
+                    l.danwi = r.text("ch_pr_danwi");
+                    l.su = money::Decimal3::fromDouble(r.number("ch_salesu"));
+                    l.dan = money::Decimal3::fromDouble(r.number("ch_saledan"));
+                    l.gum = money::Won::fromDouble(r.number("ch_salegum"));
+                    l.vat = money::Won::fromDouble(r.number("ch_salevat"));
+                    l.sum = money::Won::fromDouble(r.number("ch_salesum"));
+                    l.prvat = r.text("ch_vat").trimmed();
+                    d.goods.push_back(l);
+                }
+                break;
+            case deal::Part::Settlement:
+                d.SuSelectNO = no;
+                d.suMemo = h.text("cs_memo");
+                d.settlements.clear();
+                for (const db::Row& r :
+                     db::rows(tr,
+                              QStringLiteral("select su_no, su_bo_no, su_bocode, su_boname, "
+                                             "su_won from sugum where su_dno = :dno "
+                                             "order by su_no + 0"),
+                              dno)) {
+                    SettlementRow s;
+                    s.bono = int(r.integer("su_bo_no"));
+                    s.bookscode = r.text("su_bocode");
+                    s.books = r.text("su_boname");
+                    s.sum = money::Won::fromDouble(r.number("su_won"));
+                    d.settlements.push_back(s);
+                }
+                break;
+            case deal::Part::Discount:
+                d.HaSelectNO = no;
+                d.haMemo = h.text("cs_memo");
+                d.discounts.clear();
+                for (const db::Row& r :
+                     db::rows(tr,
+                              QStringLiteral("select su_no, su_won, su_gbcode_first, "
+                                             "su_gbcode_last from sugum where su_dno = :dno "
+                                             "order by su_no + 0"),
+                              dno)) {
+                    DiscountRow s;
+                    s.id = int(r.integer("su_no"));
+                    s.code = r.text("su_gbcode_last").trimmed();
+                    s.sum = money::Won::fromDouble(r.number("su_won"));
+                    d.discounts.push_back(s);
+                }
+                break;
+        }
+    }
+    return d;
+}
+
+std::optional<BookRow> DealStore::book(int boNo) {
+    const auto r = db::firstRow(
+        *dm_->List_Transaction1,
+        QStringLiteral("select bo_no, bo_code, bo_name from books where bo_no = :bono"),
+        {{QStringLiteral("bono"), boNo}});
+    if (!r) return std::nullopt;
+    return BookRow{int(r->integer("bo_no")), r->text("bo_code"), r->text("bo_name")};
+}
+
+QString DealStore::employeeHand(int daNo) {
+    return db::scalar<QString>(*dm_->List_Transaction1,
+                               QStringLiteral("select da_hand from damdang where da_no = :no"),
+                               {{QStringLiteral("no"), daNo}})
+        .value_or(QString());
+}
+
+SaveResult DealStore::save(DealDraft& draft) {
+    SaveResult r;
+    for (const QString& t : textsOf(draft)) {
+        const QString bad = text::firstUnencodable(t);
+        if (!bad.isEmpty()) {
+            r.message = failure(text::UnencodableText(bad).message());
+            return r;
+        }
+    }
+    DealDraft w = draft;
+    // The database moves the balances of the deal's customer, books and products as the rows
+    // go in; a user saving for the same customer at that moment makes one of the two saves
+    // meet a changed row. That save was rolled back whole, so it is run again on fresh data.
+    constexpr int kAttempts = 8;
+    for (int attempt = 1;; ++attempt) {
+        w = draft;
+        try {
+            if (w.flagOnly()) {
+                r.flagOnly = true;
+                dm_->write([&] { writeFlags(w); });
+            } else {
+                dm_->write([&] { writeAll(w); });
+            }
+            break;
+        } catch (const db::DbError& e) {
+            if (e.kind() == db::DbError::Kind::LockConflict && attempt < kAttempts) {
+                QThread::msleep(10 * attempt);
+                continue;
+            }
+            r.message = failure(e.userText());
+            return r;
+        } catch (const money::RangeError& e) {
+            r.message =
+                failure(QStringLiteral("금액이 너무 큽니다: ") + QString::fromUtf8(e.what()));
+            return r;
+        } catch (const std::exception& e) {
+            r.message = failure(QString::fromUtf8(e.what()));
+            return r;
+        }
+    }
+    draft.MaSelectNO = w.MaSelectNO;
+    draft.SuSelectNO = w.SuSelectNO;
+    draft.HaSelectNO = w.HaSelectNO;
+    draft.maech = w.maech;
+    r.ok = true;
+    r.MaSelectNO = w.MaSelectNO;
+    r.SuSelectNO = w.SuSelectNO;
+    r.HaSelectNO = w.HaSelectNO;
+    r.maech = w.maech;
+    return r;
+}
+
+void DealStore::writeFlags(const DealDraft& d) {
+    db::Transaction& tr = *dm_->Work_Transaction1;
+    if (d.MaSelectNO != 0 && (d.MaMemoEdit || d.InvoiceCheckEdit || d.TaxCheckEdit))
+        db::exec(
+            tr,
+            QStringLiteral("update maechul_sum set cs_memo = :memo, cs_myung = :myungcheck, "
+                           "cs_tax = :taxcheck where cs_no = :no"),
+            {{QStringLiteral("memo"), ansiCut(d.maMemo, 100)},
+             {QStringLiteral("myungcheck"), d.myung ? QStringLiteral("Y") : QStringLiteral("N")},
+             {QStringLiteral("taxcheck"), d.tax ? QStringLiteral("Y") : QStringLiteral("N")},
+             {QStringLiteral("no"), d.MaSelectNO}});
+    const QString memoSql =
+        QStringLiteral("update maechul_sum set cs_memo = :memo where cs_no = :no");
+    if (d.SuMemoEdit && d.SuSelectNO != 0)
+        db::exec(tr, memoSql,
+                 {{QStringLiteral("memo"), ansiCut(d.suMemo, 100)},
+                  {QStringLiteral("no"), d.SuSelectNO}});
+    if (d.HaMemoEdit && d.HaSelectNO != 0)
+        db::exec(tr, memoSql,
+                 {{QStringLiteral("memo"), ansiCut(d.haMemo, 100)},
+                  {QStringLiteral("no"), d.HaSelectNO}});
+}
+
+void DealStore::writeAll(DealDraft& d) {
+    db::Transaction& tr = *dm_->Work_Transaction1;
+    if (d.InputState == u"edt") {
+        for (int no : {d.MaSelectNO, d.SuSelectNO, d.HaSelectNO})
+            if (no != 0)
+                db::exec(tr, QStringLiteral("delete from maechul_sum where cs_no = :no"),
+                         {{QStringLiteral("no"), no}});
+    }
+    // A part without rows has no header after this save.
+    d.MaSelectNO = d.SuSelectNO = d.HaSelectNO = 0;
+    if (d.isEmpty()) return;
+
+    const int parts =
+        int(!d.goods.empty()) + int(!d.settlements.empty()) + int(!d.discounts.empty());
+    const QString cucode = ansiCut(d.cucode, 20), cunick = ansiCut(d.cunick, 40),
+                  dacode = ansiCut(d.dacode, 20), daname = ansiCut(d.daname, 30);
+    const db::Params copies{{QStringLiteral("date"), d.date},   {QStringLiteral("cu_no"), d.cu_no},
+                            {QStringLiteral("da_no"), d.da_no}, {QStringLiteral("cucode"), cucode},
+                            {QStringLiteral("cunick"), cunick}, {QStringLiteral("dacode"), dacode},
+                            {QStringLiteral("daname"), daname}};
+    bool first = true;
+    // Inserts a header with the key as it stands; the first header of a deal of two or three
+    // parts then gives the deal its new key.
+    auto header = [&](bool goods, const QString& detail, money::Won total, const QString& kind,
+                      const QString& memo) {
+        db::Params p = copies;
+        p << db::Param{QStringLiteral("detail"), detail}
+          << db::Param{QStringLiteral("salesum"), total.toDouble()}
+          << db::Param{QStringLiteral("gbcode_first"), kind}
+          << db::Param{QStringLiteral("memo"), ansiCut(memo, 100)}
+          << db::Param{QStringLiteral("maech"), d.maech};
+        QString sql;
+        if (goods) {
+            p << db::Param{QStringLiteral("myungcheck"),
+                           d.myung ? QStringLiteral("Y") : QStringLiteral("N")}
+              << db::Param{QStringLiteral("taxcheck"),
+                           d.tax ? QStringLiteral("Y") : QStringLiteral("N")};
+            sql = QStringLiteral(
+                "insert into maechul_sum (cs_date, cs_cu_no, cs_da_no, cs_detail, cs_salesum, "
+                "cs_gbcode_first, cs_memo, cs_maech, cs_myung, cs_tax, cs_cucode, cs_cunick, "
+                "cs_dacode, cs_daname) values (:date, :cu_no, :da_no, :detail, :salesum, "
+                ":gbcode_first, :memo, :maech, :myungcheck, :taxcheck, :cucode, :cunick, "
+                ":dacode, :daname) returning cs_no");
+        } else {
+            sql = QStringLiteral(
+                "insert into maechul_sum (cs_date, cs_cu_no, cs_da_no, cs_detail, cs_salesum, "
+                "cs_gbcode_first, cs_memo, cs_maech, cs_cucode, cs_cunick, cs_dacode, "
+                "cs_daname) values (:date, :cu_no, :da_no, :detail, :salesum, :gbcode_first, "
+                ":memo, :maech, :cucode, :cunick, :dacode, :daname) returning cs_no");
+        }
+        const int no = int(db::insertReturning(tr, sql, p).integer("cs_no"));
+        if (first && parts > 1) {
+            d.maech = d.date + QString::number(no);
+            db::exec(tr,
+                     QStringLiteral("update maechul_sum set cs_maech = :maech where cs_no = :no"),
+                     {{QStringLiteral("maech"), d.maech}, {QStringLiteral("no"), no}});
+        }
+        first = false;
+        return no;
+    };
+    // One statement for all rows of a part, prepared once.
+    auto statement = [&](db::Query& q, const QString& sql) {
+        q.database = dm_->Sale_Database1;
+        q.transaction = &tr;
+        q.setSql(sql);
+    };
+    auto bindCopies = [&](db::Query& q, int dno) {
+        for (const db::Param& c : copies) q.bind(c.name, c.value);
+        q.bind(QStringLiteral("dno"), dno);
+        q.bind(QStringLiteral("maech"), d.maech);
+    };
+
+    if (!d.goods.empty()) {
+        d.MaSelectNO = header(true, d.goodsDetail(), d.goodsTotal(), d.mae_gerae, d.maMemo);
+        db::Query q;
+        statement(
+            q,
+            QStringLiteral(
+                "insert into maechul (ch_date, ch_cu_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
+                "ch_pr_gukuk, ch_pr_danwi, ch_da_no, ch_salesu, ch_saledan, ch_salegum, "
+                "ch_salevat, "
+                "ch_salesum, ch_vat, ch_gbcode_first, ch_gbcode_last, ch_dno, ch_maech, ch_cucode, "
+                "ch_cunick, ch_dacode, ch_daname) values (:date, :cu_no, :pr_no, :pr_code, "
+                ":pr_pummyung, :pr_gukuk, :pr_danwi, :da_no, :salesu, :saledan, :salegum, "
+                ":salevat, "
+                ":salesum, :vat, :gbcode_first, :gbcode_last, :dno, :maech, :cucode, :cunick, "
+                ":dacode, :daname)"));
+        for (const GoodsLine& l : d.goods) {
+            bindCopies(q, d.MaSelectNO);
+            q.bind(QStringLiteral("pr_no"), l.prno);
+            q.bind(QStringLiteral("pr_code"), ansiCut(l.code, 20));
+            q.bind(QStringLiteral("pr_pummyung"), ansiCut(l.pummyung, 40));
+            q.bind(QStringLiteral("pr_gukuk"), ansiCut(l.gukuk, 30));
+            q.bind(QStringLiteral("pr_danwi"), ansiCut(l.danwi, 30));
+            q.bind(QStringLiteral("salesu"), l.su.toDouble());
+            q.bind(QStringLiteral("saledan"), l.dan.toDouble());
+            q.bind(QStringLiteral("salegum"), l.gum.toDouble());
+            q.bind(QStringLiteral("salevat"), l.vat.toDouble());
+            q.bind(QStringLiteral("salesum"), l.sum.toDouble());
+            // A line stored without a VAT choice counts as VAT included.
+            q.bind(QStringLiteral("vat"), l.prvat.isEmpty() ? QStringLiteral("I") : l.prvat);
+            q.bind(QStringLiteral("gbcode_first"), d.mae_gerae);
+            q.bind(QStringLiteral("gbcode_last"), QStringLiteral("1"));
+            q.execSql();
+        }
+    }
+    if (!d.settlements.empty()) {
+        d.SuSelectNO =
+            header(false, d.settlementDetail(), d.settlementTotal(), d.su_gerae, d.suMemo);
+        db::Query q;
+        statement(
+            q,
+            QStringLiteral(
+                "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, "
+                "su_gmcode, "
+                "su_bo_no, su_bocode, su_boname, su_dno, su_maech, su_cucode, su_cunick, "
+                "su_dacode, "
+                "su_daname) values (:date, :cu_no, :da_no, :won, :gbcode_first, :gmcode, :bo_no, "
+                ":bocode, :boname, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
+        for (const SettlementRow& s : d.settlements) {
+            bindCopies(q, d.SuSelectNO);
+            q.bind(QStringLiteral("won"), s.sum.toDouble());
+            q.bind(QStringLiteral("gbcode_first"), d.su_gerae);
+            q.bind(QStringLiteral("gmcode"), gmcode(d.su_gerae));
+            q.bind(QStringLiteral("bo_no"), s.bono);
+            q.bind(QStringLiteral("bocode"), ansiCut(s.bookscode, 20));
+            q.bind(QStringLiteral("boname"), ansiCut(s.books, 30));
+            q.execSql();
+        }
+    }
+    if (!d.discounts.empty()) {
+        d.HaSelectNO = header(false, d.discountDetail(), d.discountTotal(), d.hal_gerae, d.haMemo);
+        db::Query q;
+        statement(
+            q, QStringLiteral(
+                   "insert into sugum (su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, "
+                   "su_gbcode_last, su_gmcode, su_dno, su_maech, su_cucode, su_cunick, su_dacode, "
+                   "su_daname) values (:date, :cu_no, :da_no, :won, :gbcode_first, :gbcode_last, "
+                   ":gmcode, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
+        for (const DiscountRow& s : d.discounts) {
+            bindCopies(q, d.HaSelectNO);
+            q.bind(QStringLiteral("won"), s.sum.toDouble());
+            q.bind(QStringLiteral("gbcode_first"), d.hal_gerae);
+            q.bind(QStringLiteral("gbcode_last"), s.code);
+            q.bind(QStringLiteral("gmcode"), gmcode(d.hal_gerae));
+            q.execSql();
+        }
+    }
+    markSource(d);
+}
+
+// The estimate or purchase order the lines came from: each taken line marked with the deal
+// date, then the whole document's state from its lines: "N" none taken, "Y" all, else "M".
+void DealStore::markSource(const DealDraft& d) {
+    const bool estimate = d.click == u"mae_new";
+    if (!estimate && d.click != u"bal_new") return;
+    db::Transaction& tr = *dm_->Work_Transaction1;
+    const QString mark = estimate ? QStringLiteral(
+                                        "update es_detail set ed_state = :state, "
+                                        "ed_nab_date = :nab_date where ed_no = :no")
+                                  : QStringLiteral(
+                                        "update ba_detail set bad_state = :state, "
+                                        "bad_nab_date = :nab_date where bad_no = :no");
+    for (const GoodsLine& l : d.goods)
+        if (l.edno != 0)
+            db::exec(tr, mark,
+                     {{QStringLiteral("state"), QStringLiteral("Y")},
+                      {QStringLiteral("nab_date"), d.date},
+                      {QStringLiteral("no"), l.edno}});
+    const QString states =
+        estimate ? QStringLiteral("select ed_state from es_detail where ed_dno = :dno")
+                 : QStringLiteral("select bad_state from ba_detail where bad_dno = :dno");
+    int n = 0, y = 0;
+    for (const db::Row& r : db::rows(tr, states, {{QStringLiteral("dno"), d.SelectNO}})) {
+        ++n;
+        if (r.field(0).asString().trimmed() == u"Y") ++y;
+    }
+    const QString state = y == 0   ? QStringLiteral("N")
+                          : y == n ? QStringLiteral("Y")
+                                   : QStringLiteral("M");
+    db::exec(tr,
+             estimate ? QStringLiteral("update estimate set es_state = :state where es_no = :no")
+                      : QStringLiteral("update balju set ba_state = :state where ba_no = :no"),
+             {{QStringLiteral("state"), state}, {QStringLiteral("no"), d.SelectNO}});
+}
+
+}  // namespace deals

@@ -1,0 +1,55 @@
+#pragma once
+// Reading a saved deal and writing a deal back. A deal is found again as a whole by its group
+// key, else as its one header. Its save is one write transaction: the old headers go (the
+// database takes their lines and rows with them), the parts that have rows are written anew,
+// each header's number read back from its own insert, and an estimate or purchase order the
+// lines came from gets its lines marked and its conversion state set. Any failure rolls the
+// whole save back and leaves the draft as it was.
+
+#include <QString>
+#include <optional>
+
+#include "deals/DealDraft.h"
+
+class Tdbmdl_f;
+
+namespace deals {
+
+struct SaveResult {
+    bool ok = false;
+    QString message;  // why the save failed, for the user
+    bool flagOnly = false;
+    int MaSelectNO = 0, SuSelectNO = 0, HaSelectNO = 0;
+    QString maech;
+};
+
+struct BookRow {
+    int bo_no = 0;
+    QString bo_code, bo_name;
+};
+
+class DealStore {
+  public:
+    explicit DealStore(Tdbmdl_f* dm);
+
+    // The saved deal of header csNo: the whole group when the header has a key, else the header
+    // alone. Nothing when the header no longer exists.
+    std::optional<DealDraft> load(int csNo);
+
+    // Writes the draft. On success the draft takes the header numbers and the key of the save;
+    // on failure it is left as it was and the result says why.
+    SaveResult save(DealDraft& draft);
+
+    // The customer's usual book; nothing when bo_no names no book.
+    std::optional<BookRow> book(int boNo);
+    // The mobile number of an employee, empty when there is none.
+    QString employeeHand(int daNo);
+
+  private:
+    void writeFlags(const DealDraft& d);
+    void writeAll(DealDraft& d);
+    void markSource(const DealDraft& d);
+    Tdbmdl_f* dm_;
+};
+
+}  // namespace deals

@@ -1,0 +1,578 @@
+// The deal form driven through its own boxes and buttons offscreen, on a real data file.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "DealFixture.h"
+#include "common/data/SettingsRow.h"
+#include "common/deal/DealKind.h"
+#include "common/program/ProgramState.h"
+#include "deals/Deal.h"
+#include "deals/DealStore.h"
+#include "lookups/ProductChoice.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
+
+namespace {
+
+using dealtest::dec;
+using dealtest::won;
+
+struct FakeOpener : deal::DealOpener {
+    int refreshed = 0;
+    void WriteContentsToGrid() override { ++refreshed; }
+};
+
+class DealFormTest : public dealtest::DealTest {
+  protected:
+    void SetUp() override {
+        DealTest::SetUp();
+        programState().op_frm = QStringLiteral("DealManagement");
+        programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
+        deal::registerOpener(QStringLiteral("DealManagement"), &opener);
+    }
+    void TearDown() override {
+        deal::unregisterOpener(QStringLiteral("DealManagement"), &opener);
+        DealTest::TearDown();
+    }
+
+    std::unique_ptr<TDeal_f> open(const QString& click, const QString& kind, int cuNo,
+                                  int selectNo = 0) {
+        deal::setRequest(dealtest::request(click, kind, cuNo, selectNo));
+        return std::make_unique<TDeal_f>();
+    }
+
+    static void type(ui::NumberBox* box, const QString& text) {
+        box->setText(text);
+        box->commitText();
+    }
+
+    // Fills the goods entry row as the product chooser and the user would, and stores it.
+    static void addLine(TDeal_f& f, const QString& name, const QString& su, const QString& dan) {
+        f.edt_pummyung->setText(name);
+        type(f.ced_salesu, su);
+        type(f.ced_saledan, dan);
+        f.ac_sav_mae->click();
+    }
+
+    int headers() { return count("select count(*) from maechul_sum"); }
+
+    FakeOpener opener;
+};
+
+TEST_F(DealFormTest, ANewSaleFromTheLedgerStartsWithTheCustomerHisEmployeeAndBook) {
+    auto f = open("button", "A", c1);
+    ASSERT_TRUE(f->opened());
+    EXPECT_EQ(f->edt_customer->text(), "가나상사");
+    EXPECT_EQ(f->edt_cucode->text(), "C1");
+    EXPECT_EQ(f->edt_lastjan->text(), "100,000");
+    EXPECT_EQ(f->da_no, d1);
+    EXPECT_EQ(f->edt_damdang->text(), "김담당");
+    EXPECT_EQ(f->edt_da_hand->text(), "010-1111-2222");
+    EXPECT_EQ(f->bo_no, b2);
+    EXPECT_EQ(f->edt_books->text(), "국민은행");
+    EXPECT_EQ(f->dte_date->text(), "2024-03-05");
+    EXPECT_EQ(f->edt_week->text(), "화요일");
+    EXPECT_EQ(f->lab_gerae->text(), "매출");
+    EXPECT_EQ(f->pcl_list->tabText(1), "수금");
+    EXPECT_EQ(f->pcl_list->tabText(2), "수금할인");
+    // ki_vat_order "제품": the customer's own VAT kind is not taken.
+    EXPECT_EQ(f->cmb_tax->currentIndex(), 0);
+}
+
+TEST_F(DealFormTest, ReturnQuantitiesTurnNegativeOnlyOnNewLines) {
+    auto f = open("button", "C", c1);
+    EXPECT_EQ(f->lab_gerae->text(), "반품출고");
+    EXPECT_FALSE(f->pcl_list->isTabVisible(1));
+    EXPECT_FALSE(f->pcl_list->isTabVisible(2));
+    f->edt_pummyung->setText("볼펜");
+    type(f->ced_saledan, "1500");
+    type(f->ced_salesu, "3");
+    EXPECT_EQ(f->ced_salesu->value(), dec(-3));
+    EXPECT_EQ(f->ced_salesum->value(), won(-4500));
+    EXPECT_EQ(f->ced_salegum->value(), won(-4091));
+    EXPECT_EQ(f->ced_salevat->value(), won(-409));
+    f->ac_sav_mae->click();
+    ASSERT_EQ(f->deal.goods.size(), 1u);
+    EXPECT_EQ(f->deal.goods[0].su, dec(-3));
+    EXPECT_EQ(f->ced_mae_sum->value(), won(-4500));
+    // A chosen line being changed keeps the sign as typed.
+    f->maGridClick(0);
+    type(f->ced_salesu, "5");
+    EXPECT_EQ(f->ced_salesu->value(), dec(5));
+    EXPECT_EQ(f->ced_salesum->value(), won(7500));
+    // A purchase line is never turned.
+    auto g = open("button", "B", c1);
+    type(g->ced_salesu, "3");
+    EXPECT_EQ(g->ced_salesu->value(), dec(3));
+}
+
+TEST_F(DealFormTest, AHandTypedAmountStaysUntilQuantityPriceOrVatKindChange) {
+    auto f = open("button", "A", c1);
+    f->edt_pummyung->setText("볼펜");
+    type(f->ced_salesu, "1");
+    type(f->ced_saledan, "1100");
+    EXPECT_EQ(f->ced_salesum->value(), won(1100));
+    type(f->ced_salesum, "1000");
+    f->ac_sav_mae->click();
+    ASSERT_EQ(f->deal.goods.size(), 1u);
+    EXPECT_EQ(f->deal.goods[0].sum, won(1000));
+    EXPECT_EQ(f->deal.goods[0].gum, won(1000));
+    EXPECT_EQ(f->deal.goods[0].vat, won(100));
+    EXPECT_EQ(f->deal.goods[0].prvat, "I");
+    // A new price recomputes the three amounts.
+    f->maGridClick(0);
+    EXPECT_EQ(f->ced_salesum->value(), won(1000));
+    type(f->ced_saledan, "2200");
+    EXPECT_EQ(f->ced_salesum->value(), won(2200));
+    f->cmb_tax->setCurrentIndex(1);
+    f->cmb_tax->activated(1);
+    EXPECT_EQ(f->ced_salesum->value(), won(2420));
+}
+
+TEST_F(DealFormTest, EntryRowsThatCannotBeStoredAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(TDeal_f&)> fill;
+        std::function<void(TDeal_f&)> store;
+        QList<ui::Answer> answers;
+        QString message;
+    };
+    auto goods = [](TDeal_f& f) { f.ac_sav_mae->click(); };
+    const Case cases[] = {
+        {"no name, no price",
+         [](TDeal_f& f) { type(f.ced_salesu, "2"); },
+         goods,
+         {},
+         "입력방법에따라"},
+        {"no quantity, answered No",
+         [](TDeal_f& f) {
+             f.edt_pummyung->setText("볼펜");
+             type(f.ced_saledan, "100");
+         },
+         goods,
+         {ui::Answer::No},
+         "수량이 입력되지 않았습니다."},
+        {"no price, answered No",
+         [](TDeal_f& f) {
+             f.edt_pummyung->setText("볼펜");
+             type(f.ced_salesu, "1");
+         },
+         goods,
+         {ui::Answer::No},
+         "단가가 입력되지 않았습니다."},
+        {"quantity x price beyond exact won",
+         [](TDeal_f& f) {
+             f.edt_pummyung->setText("볼펜");
+             type(f.ced_salesu, "9007199254740");
+             type(f.ced_saledan, "10000");
+         },
+         goods,
+         {},
+         "너무 큽니다"},
+        {"quantity that is no number",
+         [](TDeal_f& f) {
+             f.edt_pummyung->setText("볼펜");
+             type(f.ced_saledan, "100");
+             f.ced_salesu->setText("1O");
+         },
+         goods,
+         {},
+         "숫자를 올바르게 입력하십시오."},
+        {"text the code page cannot hold",
+         [](TDeal_f& f) {
+             f.edt_pummyung->setText("볼펜😀");
+             type(f.ced_salesu, "1");
+             type(f.ced_saledan, "100");
+         },
+         goods,
+         {},
+         "😀"},
+        {"settlement without book",
+         [](TDeal_f& f) {
+             f.bo_no = 0;
+             type(f.ced_won, "1000");
+         },
+         [](TDeal_f& f) { f.ac_sav_su->click(); },
+         {},
+         "결제 장부가 선택되지 않았습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto f = open("button", "A", c1);
+        c.fill(*f);
+        recorder.messages.clear();
+        recorder.answers = c.answers;
+        c.store(*f);
+        EXPECT_TRUE(f->deal.goods.empty());
+        EXPECT_TRUE(f->deal.settlements.empty());
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        EXPECT_TRUE(recorder.last().contains(c.message)) << recorder.last().toStdString();
+    }
+    // Answering Yes stores a line of quantity 0.
+    auto f = open("button", "A", c1);
+    f->edt_pummyung->setText("볼펜");
+    type(f->ced_saledan, "100");
+    recorder.answers = {ui::Answer::Yes};
+    f->ac_sav_mae->click();
+    EXPECT_EQ(f->deal.goods.size(), 1u);
+}
+
+TEST_F(DealFormTest, MoneyTabsProposeWhatIsStillOpen) {
+    auto f = open("button", "A", c1);
+    addLine(*f, "볼펜", "1", "110000");
+    f->pcl_list->setCurrentWidget(f->Tab_Su);
+    EXPECT_EQ(f->ced_won->value(), won(110000));
+    type(f->ced_won, "100000");
+    f->ac_sav_su->click();
+    ASSERT_EQ(f->deal.settlements.size(), 1u);
+    EXPECT_EQ(f->deal.settlements[0].bono, b2);
+    // The next row needs a book again.
+    EXPECT_EQ(f->bo_no, 0);
+    f->pcl_list->setCurrentWidget(f->Tab_Hal);
+    EXPECT_EQ(f->ced_hal_won->value(), won(10000));
+    // A tab with rows keeps its entry amount.
+    f->pcl_list->setCurrentWidget(f->Tab_Mae);
+    type(f->ced_won, "5");
+    f->pcl_list->setCurrentWidget(f->Tab_Su);
+    EXPECT_EQ(f->ced_won->value(), won(5));
+}
+
+TEST_F(DealFormTest, DiscountKindsAreChosenFromTheListAndKeepTheirCode) {
+    auto f = open("button", "A", c1);
+    EXPECT_FALSE(f->cmb_hal_jong->isEditable());
+    f->cmb_hal_jong->setCurrentIndex(1);
+    type(f->ced_hal_won, "3000");
+    f->ac_sav_hal->click();
+    ASSERT_EQ(f->deal.discounts.size(), 1u);
+    EXPECT_EQ(f->deal.discounts[0].code, "2");
+    EXPECT_EQ(f->cmb_hal_jong->currentIndex(), 0);  // the next row starts as 에누리
+    f->haGridClick(0);
+    EXPECT_EQ(f->cmb_hal_jong->currentText(), "장려금");
+    f->ac_sav_hal->click();
+    EXPECT_EQ(f->deal.discounts.size(), 1u);
+    EXPECT_EQ(f->deal.discounts[0].code, "2");
+    ASSERT_TRUE(f->ac_extExecute());
+    EXPECT_EQ(scalar("select su_gbcode_last || su_gmcode from sugum"), "24");
+}
+
+TEST_F(DealFormTest, SaveAndCloseWritesTheDealAndRefreshesTheOpener) {
+    auto f = open("button", "A", c1);
+    addLine(*f, "볼펜", "3", "1000");
+    addLine(*f, "공책", "2", "500");
+    f->edt_maememo->setText("3월분");
+    f->chb_myung->setChecked(true);
+    f->pcl_list->setCurrentWidget(f->Tab_Su);
+    type(f->ced_won, "4000");
+    f->ac_sav_su->click();
+    ASSERT_TRUE(f->ac_extExecute());
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(opener.refreshed, 1);
+    EXPECT_EQ(headers(), 2);
+    EXPECT_EQ(
+        count("select count(*) from maechul where ch_dno = " + QString::number(f->deal.MaSelectNO)),
+        2);
+    EXPECT_EQ(
+        scalar("select cs_detail || '/' || cast(cs_salesum as integer) || '/' || cs_memo || '/' || "
+               "cs_myung || '/' || cs_cunick from maechul_sum where cs_no = " +
+               QString::number(f->deal.MaSelectNO)),
+        "볼펜 외 1/4000/3월분/Y/가나상사");
+    EXPECT_EQ(scalar("select cu_nowwon from customer where cu_no = " + QString::number(c1)),
+              "100000");
+}
+
+TEST_F(DealFormTest, SaveAndContinueKeepsCustomerAndDateAndStartsANewDeal) {
+    auto f = open("button", "A", c1);
+    addLine(*f, "볼펜", "1", "1000");
+    ASSERT_TRUE(f->ac_continueExecute());
+    const int first = scalar("select max(cs_no) from maechul_sum").toInt();
+    EXPECT_TRUE(f->deal.goods.empty());
+    EXPECT_EQ(f->maGrid1->data().recordCount(), 0);
+    EXPECT_EQ(f->deal.InputState, "ins");
+    EXPECT_EQ(f->deal.MaSelectNO, 0);
+    EXPECT_EQ(f->edt_customer->text(), "가나상사");
+    EXPECT_EQ(f->dte_date->text(), "2024-03-05");
+    EXPECT_EQ(f->edt_books->text(), "");  // the book of the entry row is cleared
+    EXPECT_EQ(opener.refreshed, 0);
+    addLine(*f, "공책", "2", "1000");
+    ASSERT_TRUE(f->ac_continueExecute());
+    EXPECT_EQ(headers(), 2);
+    EXPECT_GT(scalar("select max(cs_no) from maechul_sum").toInt(), first);
+    EXPECT_EQ(count("select count(*) from maechul"), 2);
+}
+
+TEST_F(DealFormTest, AFailedSaveKeepsTheFormAndEverythingInIt) {
+    exec({"create exception deal_test_refused 'refused'",
+          "create trigger deal_test_refuse for maechul before insert as begin "
+          "exception deal_test_refused; end"});
+    auto f = open("button", "A", c1);
+    addLine(*f, "볼펜", "1", "1000");
+    EXPECT_FALSE(f->ac_extExecute());
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(recorder.last().startsWith("거래를 저장하지 못했습니다.\n\n"));
+    EXPECT_EQ(opener.refreshed, 0);
+    EXPECT_EQ(headers(), 0);
+    EXPECT_EQ(f->deal.goods.size(), 1u);
+    EXPECT_EQ(f->deal.MaSelectNO, 0);
+    EXPECT_FALSE(f->ac_continueExecute());
+    EXPECT_EQ(f->deal.goods.size(), 1u);
+    exec({"drop trigger deal_test_refuse"});
+    EXPECT_TRUE(f->ac_extExecute());
+    EXPECT_EQ(opener.refreshed, 1);
+    EXPECT_EQ(headers(), 1);
+}
+
+TEST_F(DealFormTest, CompletionChecksDateAndCustomerFirst) {
+    // A new form with nothing entered closes without a word.
+    auto empty = open("button", "A", c1);
+    EXPECT_TRUE(empty->ac_extExecute());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(opener.refreshed, 0);
+
+    auto f = open("button", "A", c1);
+    addLine(*f, "볼펜", "1", "1000");
+    f->dte_date->clear();
+    EXPECT_FALSE(f->ac_extExecute());
+    EXPECT_EQ(recorder.last(), "날짜를 입력하지 않았습니다. 날짜를 입력하시오.");
+
+    programState().op_frm = "PeriodManagement";
+    auto p = open("button", "A", c1);
+    EXPECT_EQ(p->cu_no, 0);
+    EXPECT_EQ(p->edt_customer->text(), "");
+    addLine(*p, "볼펜", "1", "1000");
+    EXPECT_FALSE(p->ac_extExecute());
+    EXPECT_EQ(recorder.last(),
+              "거래처가 선택되지 않았습니다.\n\n상단 거래처 입력란의 버튼을 클릭하여 거래처를 "
+              "선택하시오.");
+    EXPECT_EQ(headers(), 0);
+}
+
+TEST_F(DealFormTest, EditingAGroupedDealFromItsCollectionLoadsEveryPart) {
+    deals::DealDraft d = sale(2, 1, 1);
+    ASSERT_TRUE(deals::DealStore(dm).save(d).ok);
+    auto f = open("grid", "E", c1, d.SuSelectNO);
+    ASSERT_TRUE(f->opened());
+    EXPECT_EQ(f->pcl_list->currentWidget(), f->Tab_Su);
+    EXPECT_EQ(f->maGrid1->data().recordCount(), 2);
+    EXPECT_EQ(f->suGrid1->data().recordCount(), 1);
+    EXPECT_EQ(f->haGrid1->data().recordCount(), 1);
+    EXPECT_EQ(f->ced_mae_sum->value(), won(4100));
+    EXPECT_EQ(f->deal.maech, d.maech);
+    EXPECT_EQ(f->deal.InputState, "edt");
+    // A memo change alone keeps the numbers.
+    f->edt_maememo->setText("메모");
+    f->edt_maememo->textEdited("메모");
+    ASSERT_TRUE(f->ac_extExecute());
+    EXPECT_EQ(f->deal.MaSelectNO, d.MaSelectNO);
+    EXPECT_EQ(
+        scalar("select cs_memo from maechul_sum where cs_no = " + QString::number(d.MaSelectNO)),
+        "메모");
+    // Deleting a line rewrites the deal under new numbers.
+    auto g = open("grid", "A", c1, d.MaSelectNO);
+    g->maGridClick(0);
+    recorder.answers = {ui::Answer::Yes};
+    g->ac_del_mae->click();
+    EXPECT_TRUE(g->deal.ContentEditCheck);
+    ASSERT_TRUE(g->ac_extExecute());
+    EXPECT_GT(g->deal.MaSelectNO, d.HaSelectNO);
+    EXPECT_EQ(count("select count(*) from maechul"), 1);
+    EXPECT_EQ(headers(), 3);
+}
+
+TEST_F(DealFormTest, AReturnDealOpensWithItsGoodsTabOnly) {
+    deals::DealDraft d = sale(0, 0, 0);
+    d.mae_gerae = "D";
+    d.goods.push_back(line(p1, "볼펜", -1, 1000, -909, -91));
+    ASSERT_TRUE(deals::DealStore(dm).save(d).ok);
+    auto f = open("grid", "D", c1, d.MaSelectNO);
+    EXPECT_EQ(f->lab_gerae->text(), "반품입고");
+    EXPECT_EQ(f->pcl_list->tabText(0), "반품입고");
+    EXPECT_FALSE(f->pcl_list->isTabVisible(1));
+    EXPECT_FALSE(f->pcl_list->isTabVisible(2));
+    EXPECT_FALSE(f->gb_su->isVisibleTo(f.get()));
+}
+
+TEST_F(DealFormTest, ADealDeletedMeanwhileIsNotOpened) {
+    deals::DealDraft d = sale(1, 0, 0);
+    ASSERT_TRUE(deals::DealStore(dm).save(d).ok);
+    exec({"delete from maechul_sum"});
+    auto f = open("grid", "A", c1, d.MaSelectNO);
+    EXPECT_FALSE(f->opened());
+    EXPECT_TRUE(recorder.last().contains("찾을 수 없습니다")) << recorder.last().toStdString();
+}
+
+TEST_F(DealFormTest, TheCustomerPickerSetsVatKindAndEmployee) {
+    programState().op_frm = "PeriodManagement";
+    auto f = open("button", "A", 0);
+    customerlookup::target("Deal")->applyCustomer([&] {
+        CustomerPick p;
+        p.cu_no = c1;
+        p.cu_nick = "가나상사";
+        p.vatLetter = "O";
+        p.gradeLetter = "C";
+        p.employee = EmployeePick{d1, "D1", "김담당", "010", ""};
+        return p;
+    }());
+    EXPECT_EQ(f->cu_no, c1);
+    EXPECT_EQ(f->clas, "C");
+    EXPECT_EQ(f->cmb_tax->currentText(), "별도");
+    EXPECT_EQ(f->da_no, d1);
+    // A customer without an employee clears the one shown.
+    CustomerPick none;
+    none.cu_no = c2;
+    f->applyCustomer(none);
+    EXPECT_EQ(f->da_no, 0);
+    EXPECT_EQ(f->edt_damdang->text(), "");
+    EXPECT_EQ(f->cmb_tax->currentText(), "별도");  // no VAT letter: unchanged
+}
+
+TEST_F(DealFormTest, ADiscountRateLowersPricesAndIsKeptInTheSettings) {
+    auto f = open("button", "A", c1);
+    addLine(*f, "볼펜", "1", "1005");
+    addLine(*f, "공책", "2", "100");
+    f->edt_discount->setText("10");
+    f->btn_discountAll->click();
+    EXPECT_EQ(f->deal.goods[0].dan, dec(905));
+    EXPECT_EQ(f->deal.goods[0].sum, won(905));
+    EXPECT_EQ(f->deal.goods[1].dan, dec(90));
+    EXPECT_EQ(f->deal.goods[1].sum, won(180));
+    EXPECT_EQ(f->ced_mae_sum->value(), won(1085));
+    EXPECT_EQ(settingsrow::text(dm, "ki_discount"), "10");
+    // Once more on the chosen line only: the price is lowered again.
+    f->maGrid1->focusRecord(1);
+    f->btn_discountLine->click();
+    EXPECT_EQ(f->deal.goods[1].dan, dec(81));
+    EXPECT_EQ(f->deal.goods[0].dan, dec(905));
+    // A rate that cannot be kept is said so; the prices are lowered all the same.
+    exec({"create exception deal_test_refused 'refused'",
+          "create trigger deal_test_refuse for myinfo before update as begin "
+          "exception deal_test_refused; end"});
+    f->edt_discount->setText("50");
+    f->btn_discountAll->click();
+    EXPECT_TRUE(recorder.last().startsWith("할인률을 저장하지 못했습니다."))
+        << recorder.last().toStdString();
+    EXPECT_EQ(settingsrow::text(dm, "ki_discount"), "10");
+    EXPECT_EQ(f->deal.goods[0].dan, dec(453));  // 452.5 rounds up
+    // A rate that is no whole percentage changes nothing.
+    f->edt_discount->setText("abc");
+    f->btn_discountAll->click();
+    EXPECT_EQ(f->deal.goods[0].dan, dec(453));
+    EXPECT_TRUE(recorder.last().contains("정수로"));
+}
+
+TEST_F(DealFormTest, AnEstimateBecomesASaleOfItsTickedLines) {
+    struct Source : deal::DealSourceLines {
+        QList<deal::DealSourceLine> lines;
+        QList<deal::DealSourceLine> tickedLines() override { return lines; }
+    } source;
+    exec(
+        {"insert into estimate (es_date, es_cu_no, es_cucode, es_susin, es_state) values "
+         "('2024-03-01', " +
+             QString::number(c1) + ", 'C1', '가나상사 구매부', 'N')",
+         "insert into es_detail (ed_dno, ed_pummyung, ed_state) values ((select max(es_no) from "
+         "estimate), 'L1', 'N')",
+         "insert into es_detail (ed_dno, ed_pummyung, ed_state) values ((select max(es_no) from "
+         "estimate), 'L2', 'N')"});
+    deal::DealSourceLine l;
+    l.EDNO = scalar("select min(ed_no) from es_detail").toInt();
+    l.pr_no = p1;
+    l.pummyung = "볼펜";
+    l.su = 2;
+    l.dan = 1000;
+    l.gum = 1818;
+    l.vat = 182;
+    l.sum = 2000;
+    l.vatKind = "I";
+    source.lines = {l};
+    programState().op_frm = "EstimateManagement";
+    deal::registerSource("EstimateManagement", &source);
+    auto f = open("mae_new", "A", c1, scalar("select max(es_no) from estimate").toInt());
+    deal::unregisterSource("EstimateManagement", &source);
+    EXPECT_EQ(f->edt_customer->text(), "가나상사 구매부");
+    ASSERT_EQ(f->deal.goods.size(), 1u);
+    EXPECT_EQ(f->ced_mae_sum->value(), won(2000));
+    ASSERT_TRUE(f->ac_extExecute());
+    EXPECT_EQ(scalar("select es_state from estimate"), "M");
+    EXPECT_EQ(scalar("select ch_cunick from maechul"), "가나상사 구매부");
+}
+
+TEST_F(DealFormTest, EnterInThePriceAndDiscountAmountStoresTheRow) {
+    auto f = open("button", "A", c1);
+    f->edt_pummyung->setText("볼펜");
+    type(f->ced_salesu, "2");
+    f->ced_saledan->setText("1500");
+    QTest::keyClick(f->ced_saledan, Qt::Key_Return);
+    ASSERT_EQ(f->deal.goods.size(), 1u);
+    EXPECT_EQ(f->deal.goods[0].sum, won(3000));
+    f->ced_hal_won->setText("700");
+    QTest::keyClick(f->ced_hal_won, Qt::Key_Return);
+    ASSERT_EQ(f->deal.discounts.size(), 1u);
+    EXPECT_EQ(f->deal.discounts[0].sum, won(700));
+}
+
+// The product chooser is opened with the tag of the deal's side and the typed text, and what it
+// writes back is a new line of the entry row: negative on a return.
+TEST_F(DealFormTest, TheProductChooserAnswersThroughTheTagOfTheSide) {
+    struct Seen {
+        QString tag;
+        int cu_no, field;
+        QString clas, text;
+    };
+    QList<Seen> seen;
+    recorder.onModal = [&](QDialog* d) {
+        auto* c = qobject_cast<TProductChoice_f*>(d);
+        if (!c) return int(QDialog::Rejected);
+        seen << Seen{programState().frm, c->cu_no, c->cmbFindReg->currentIndex(), c->clas,
+                     c->edtFindReg->text()};
+        GoodsLinePick p;
+        p.pr_no = p1;
+        p.code = "P1";
+        p.pummyung = "볼펜";
+        p.vatIndex = 1;
+        p.quantity = dec(1);
+        p.price = dec(1000);
+        goodslinelookup::target(programState().frm)->applyGoodsLine(p);
+        return int(QDialog::Accepted);
+    };
+    auto sale = open("button", "A", c1);
+    sale->edt_code->setText("P");
+    sale->edt_code->returnPressed();
+    auto ret = open("button", "D", c1);
+    ret->edt_pummyung->setText("볼");
+    ret->btn_item->click();
+    auto buy = open("button", "B", c1);
+    buy->btn_pummyung->click();
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].tag, "DealSale");
+    EXPECT_EQ(seen[0].field, 0);
+    EXPECT_EQ(seen[0].text, "P");
+    EXPECT_EQ(seen[0].cu_no, c1);
+    EXPECT_EQ(seen[0].clas, "A");
+    EXPECT_EQ(seen[1].tag, "DealSaleComp");
+    EXPECT_EQ(seen[1].text, "볼");
+    EXPECT_EQ(seen[2].tag, "DealBuy");
+    EXPECT_EQ(seen[2].field, 1);
+    EXPECT_EQ(seen[2].text, "");
+    EXPECT_EQ(sale->pr_no, p1);
+    EXPECT_EQ(sale->cmb_tax->currentText(), "별도");
+    EXPECT_EQ(sale->ced_salesum->value(), won(1100));
+    EXPECT_EQ(ret->ced_salesu->value(), dec(-1));
+    EXPECT_EQ(ret->ced_salesum->value(), won(-1100));
+    // With free entry ticked Enter goes on without the chooser.
+    sale->cb_pummyung->setChecked(true);
+    sale->edt_code->returnPressed();
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(sale->pr_no, 0);
+}
+
+}  // namespace
