@@ -3,6 +3,7 @@
 #include "deals/WindowList.h"
 
 #include "common/window/WindowRegistry.h"
+#include "deals/DealManagement.h"
 
 namespace deals {
 
@@ -10,6 +11,7 @@ void registerWindows() {
     static bool done = false;
     if (done) return;
     done = true;
+    windows::registerMdi(DealManagement_f);
 }
 
 }  // namespace deals
