@@ -9,6 +9,9 @@
   every goods line and money row that carries it; without an index on the key each of those
   statements reads the whole table.
 
+  The customer list joins every customer to its employee in charge by number; without an index on the
+  employee's number each customer reads the whole employee table.
+
   The upgrade of an older data file makes the same indexes.
 */
 
@@ -16,5 +19,6 @@ CREATE INDEX MAECHUL_SUM_CU_DATE ON MAECHUL_SUM (CS_CU_NO, CS_DATE, CS_NO);
 CREATE INDEX MAECHUL_SUM_MAECH ON MAECHUL_SUM (CS_MAECH);
 CREATE INDEX MAECHUL_MAECH ON MAECHUL (CH_MAECH);
 CREATE INDEX SUGUM_MAECH ON SUGUM (SU_MAECH);
+CREATE INDEX DAMDANG_NO ON DAMDANG (DA_NO);
 
 COMMIT;

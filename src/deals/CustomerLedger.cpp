@@ -240,8 +240,38 @@ std::vector<MoneyLine> CustomerLedger::discountRows(int cs_no) const {
     return out;
 }
 
-std::vector<customerlookup::Row> CustomerLedger::customers(const customerlookup::Query& q) const {
-    return customerlookup::find(*dm_->List_Transaction1, q);
+ListedCustomer listed(const customerlookup::Row& r) {
+    return {r.cu_no,  r.cu_code,     r.cu_nick,  r.cu_daepyo, r.cu_tel1,  r.cu_tel2,
+            r.cu_fax, r.cu_handphon, r.cu_gubun, r.da_name,   r.cu_nowwon};
+}
+
+std::vector<ListedCustomer> CustomerLedger::customers(const customerlookup::Query& q) const {
+    db::Params params;
+    const QString sql =
+        QStringLiteral(
+            "select c.cu_no, c.cu_code, c.cu_nick, c.cu_daepyo, c.cu_tel1, c.cu_tel2, c.cu_fax, "
+            "c.cu_handphon, c.cu_nowwon, c.cu_gubun, d.da_name "
+            "from customer c left join damdang d on (c.cu_da_no = d.da_no)") +
+        customerlookup::whereLine(q, params) + customerlookup::orderLine(q);
+    const db::Rows rows = db::rows(*dm_->List_Transaction1, sql, params);
+    std::vector<ListedCustomer> out;
+    out.reserve(rows.size());
+    for (const db::Row& r : rows) {
+        ListedCustomer c;
+        c.cu_no = int(r.integer("cu_no"));
+        c.code = r.text("cu_code");
+        c.nick = r.text("cu_nick");
+        c.daepyo = r.text("cu_daepyo");
+        c.tel1 = r.text("cu_tel1");
+        c.tel2 = r.text("cu_tel2");
+        c.fax = r.text("cu_fax");
+        c.handphon = r.text("cu_handphon");
+        c.nowwon = r.number("cu_nowwon");
+        c.gubun = codewords::trimmedChar(r.text("cu_gubun"));
+        c.da_name = r.text("da_name");
+        out.push_back(std::move(c));
+    }
+    return out;
 }
 
 }  // namespace deals

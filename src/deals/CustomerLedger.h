@@ -81,6 +81,15 @@ struct MoneyLine {
     QString discountCode;  // su_gbcode_last of G and H rows
 };
 
+// A row of the ledger's customer list: only what the list shows, so that two thousand
+// customers sort and fetch without their addresses and memos.
+struct ListedCustomer {
+    int cu_no = 0;
+    QString code, nick, daepyo, tel1, tel2, fax, handphon, gubun, da_name;
+    double nowwon = 0;
+};
+ListedCustomer listed(const customerlookup::Row& r);
+
 // The five search modes of the ledger's customer list, in the order of its combo box.
 QStringList searchModeWords();  // 거래처명으로, 코드로, 이름으로, 전화번호로, 주소로
 // The customer query of the list: active customers only, the employee filter of a user who may
@@ -117,7 +126,8 @@ class CustomerLedger {
     std::vector<MoneyLine> settlementRows(int cs_no) const;
     std::vector<MoneyLine> discountRows(int cs_no) const;
 
-    std::vector<customerlookup::Row> customers(const customerlookup::Query& q) const;
+    // The customers of the list query (its state, search, employee filter and order).
+    std::vector<ListedCustomer> customers(const customerlookup::Query& q) const;
 
   private:
     Tdbmdl_f* dm_;

@@ -249,7 +249,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
                     1, 2);
     form->setRowStretch(r, 1);
     scb_customer->setWidget(panel);
-    scb_customer->setMinimumWidth(280);
+    scb_customer->setMinimumWidth(340);
+    scb_customer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* listSide = new QWidget(upper);
     auto* lv = new QVBoxLayout(listSide);
@@ -273,7 +274,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     upper->addWidget(scb_customer);
     upper->addWidget(listSide);
     upper->setStretchFactor(1, 1);
-    upper->setSizes({300, 700});
+    upper->setSizes({340, 700});
 
     // Period bar.
     auto* strip = new QHBoxLayout;
@@ -467,8 +468,8 @@ void TDealManagement_f::buildGrids() {
     }
     {
         ui::GridData& g = MaeGrid1->data();
-        maeMyung = shown(g, "MaeGrid1TV1myung", QStringLiteral("거래명세서"), 40);
-        maeTax = shown(g, "MaeGrid1TV1tax", QStringLiteral("세금계산서"), 40);
+        maeMyung = shown(g, "MaeGrid1TV1myung", QStringLiteral("거래명세서"), 66);
+        maeTax = shown(g, "MaeGrid1TV1tax", QStringLiteral("세금계산서"), 66);
         maeDate = shown(g, "MaeGrid1TV1date", QStringLiteral("거래일자"), 80);
         maeGubun = shown(g, "MaeGrid1TV1gubun", QStringLiteral("구분"), 55);
         maeJukyo = shown(g, "MaeGrid1TV1jukyo", QStringLiteral("적요"), 200);
@@ -666,26 +667,26 @@ void TDealManagement_f::FormShow() {
     if (cuGrid1->data().recordCount() > 0) btn_cu_sav->setEnabled(false);
 }
 
-void TDealManagement_f::setCustomerRow(int rec, const Row& c) {
+void TDealManagement_f::setCustomerRow(int rec, const deals::ListedCustomer& c) {
     ui::GridData& g = cuGrid1->data();
-    g.setText(rec, cuCode, c.cu_code);
-    g.setText(rec, cuNick, c.cu_nick);
-    g.setText(rec, cuDaepyo, c.cu_daepyo);
-    g.setText(rec, cuTel1, c.cu_tel1);
+    g.setText(rec, cuCode, c.code);
+    g.setText(rec, cuNick, c.nick);
+    g.setText(rec, cuDaepyo, c.daepyo);
+    g.setText(rec, cuTel1, c.tel1);
     g.setText(rec, cuName, c.da_name);
-    g.setText(rec, cuTel2, c.cu_tel2);
-    g.setText(rec, cuFax, c.cu_fax);
-    g.setText(rec, cuHandphone, c.cu_handphon);
-    g.setNumber(rec, cuNowwon, c.cu_nowwon);
+    g.setText(rec, cuTel2, c.tel2);
+    g.setText(rec, cuFax, c.fax);
+    g.setText(rec, cuHandphone, c.handphon);
+    g.setNumber(rec, cuNowwon, c.nowwon);
     g.setNumber(rec, cuCuno, c.cu_no);
-    g.setText(rec, cuGubun, c.cu_gubun);
+    g.setText(rec, cuGubun, c.gubun);
 }
 
-void TDealManagement_f::fillCustomers(const std::vector<Row>& rows) {
+void TDealManagement_f::fillCustomers(const std::vector<deals::ListedCustomer>& rows) {
     ui::GridData& g = cuGrid1->data();
     g.beginUpdate();
     g.setRecordCount(0);
-    for (const Row& c : rows) setCustomerRow(g.appendRecord(), c);
+    for (const deals::ListedCustomer& c : rows) setCustomerRow(g.appendRecord(), c);
     g.endUpdate();
     if (!g.shownRows().empty()) cuGrid1->focusRecord(g.shownRows().front());
 }
@@ -1197,7 +1198,7 @@ void TDealManagement_f::ac_cu_savExecute() {
         if (cu_SelLine >= 0 && cu_SelLine < g.recordCount() &&
             int(g.number(cu_SelLine, cuCuno)) == cu_no) {
             g.beginUpdate();
-            setCustomerRow(cu_SelLine, *now);
+            setCustomerRow(cu_SelLine, deals::listed(*now));
             g.endUpdate();
         }
     }

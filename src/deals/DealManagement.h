@@ -145,8 +145,8 @@ class TDealManagement_f : public QWidget,
 
   private:
     void buildGrids();
-    void fillCustomers(const std::vector<customerlookup::Row>& rows);
-    void setCustomerRow(int record, const customerlookup::Row& r);
+    void fillCustomers(const std::vector<deals::ListedCustomer>& rows);
+    void setCustomerRow(int record, const deals::ListedCustomer& r);
     void showDetail(QChar kind);
     void clearDetails();
     void openEmployeeFind(bool withText);

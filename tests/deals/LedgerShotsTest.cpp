@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "LedgerFixture.h"
+#include "common/data/SettingsRow.h"
 #include "common/program/ProgramState.h"
 #include "deals/DealManagement.h"
 #include "platform/ui/GridView.h"
@@ -21,6 +22,7 @@ TEST_F(LedgerShots, ChosenCustomerWithTotalsAndAGoodsDetail) {
     const QString dir = qEnvironmentVariable("QUORVAN_LEDGER_SHOTS");
     if (dir.isEmpty()) GTEST_SKIP();
     exec({"update myinfo set ki_viewdate = '올해', ki_sosu_su = '1'"});
+    settingsrow::reopen(dm);
     const int da = employee("E01", "김영업");
     const int cu = customer("C0001", "가나다상사", "O", 1500000, da);
     customer("C0002", "라마바유통", "I", -200000);
@@ -42,10 +44,8 @@ TEST_F(LedgerShots, ChosenCustomerWithTotalsAndAGoodsDetail) {
     moneyRow(g1, cu, "G", 50000, "1");
     header(cu, "2026-03-07", "A", 880000, "", "단감 외 1");
     header(cu, "2026-03-07", "E", 500000, "", "현금");
-    programState().nowdate = QDateTime(QDate(2026, 3, 7), QTime(9, 0));
-
     Tmain_f main;
-    main.nowdate = programState().nowdate;
+    main.nowdate = QDateTime(QDate(2026, 3, 7), QTime(9, 0));
     TDealManagement_f w;
     w.resize(1360, 860);
     w.show();
@@ -54,7 +54,9 @@ TEST_F(LedgerShots, ChosenCustomerWithTotalsAndAGoodsDetail) {
     w.ChooseCustomer();
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/ledger-totals.png")));
-    w.ChooseHeader(w.MaeGrid1->data().findRecord(w.maeNo, s1));
+    const int line = w.MaeGrid1->data().findRecord(w.maeNo, s1);
+    w.MaeGrid1->focusRecord(line);  // as the click that chooses it
+    w.ChooseHeader(line);
     QApplication::processEvents();
     EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/ledger-goods.png")));
 }

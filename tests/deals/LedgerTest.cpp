@@ -172,7 +172,7 @@ TEST_F(LedgerTest, CustomerListKeepsTheViewRightAndActiveFilterInEveryMode) {
         QStringList l;
         for (const auto& r :
              book.customers(customerListQuery(programState(), "코드순", mode, text)))
-            l << r.cu_code;
+            l << r.code;
         return l;
     };
     TProgramState& st = programState();
@@ -202,7 +202,7 @@ TEST_F(LedgerTest, SearchTextIsFoundAsTypedNeverAsSql) {
         QStringList l;
         for (const auto& r :
              book.customers(customerListQuery(programState(), "코드순", mode, text)))
-            l << r.cu_code;
+            l << r.code;
         return l;
     };
     EXPECT_EQ(codes(0, "'"), QStringList{"Q1"});
