@@ -625,11 +625,11 @@ bool TDealManagement_f::eventFilter(QObject* o, QEvent* e) {
 
 void TDealManagement_f::FormShow() {
     setWindowTitle(QStringLiteral("거래처별 거래장"));
-    if (main_f)
-        for (auto [view, name] : {std::pair{cuGrid1, kLayoutCu}, std::pair{MaeGrid1, kLayoutMae},
-                                  std::pair{mGrid1, kLayoutM}, std::pair{sGrid1, kLayoutS},
-                                  std::pair{hGrid1, kLayoutH}})
-            gridlayout::restoreAtShow(view, name, main_f->EditedGrid);
+    static const ui::CellStyle plain;
+    for (auto [view, name] :
+         {std::pair{cuGrid1, kLayoutCu}, std::pair{MaeGrid1, kLayoutMae},
+          std::pair{mGrid1, kLayoutM}, std::pair{sGrid1, kLayoutS}, std::pair{hGrid1, kLayoutH}})
+        gridlayout::restoreAtShow(view, name, main_f ? main_f->EditedGrid : plain);
     edt_find->clear();
     edt_find->setFocus();
     ClearCustomerPanel();

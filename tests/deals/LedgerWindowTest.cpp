@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,12 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTreeView>
 #include <functional>
 #include <optional>
 
 #include "LedgerFixture.h"
 #include "common/deal/DealContracts.h"
+#include "common/grid/GridLayout.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
@@ -389,6 +392,37 @@ TEST_F(LedgerWindowTest, PanelProposesTheNextCodeAndSavesANewCustomerOrSaysWhyNo
     const int rec = w.cuGrid1->data().findRecord(w.cuCuno, buyer);
     EXPECT_EQ(w.cuGrid1->data().text(rec, w.cuNick), "매입처나(주)");
     EXPECT_EQ(w.cuGrid1->data().text(rec, w.cuHandphone), "010-1234");
+}
+
+TEST_F(LedgerWindowTest, PeriodShortcutsOfTheLedgerRefreshAndLayoutsComeBackFromTheirOneFolder) {
+    header(sales, "1999-12-31", "A", 100);
+    header(sales, "2010-12-15", "A", 200);
+    header(sales, "2011-01-15", "E", 50);
+    TDealManagement_f w;
+    w.show();
+    choose(w, "C001");
+    // ki_viewdate 모두 opens on 2000-01-01 .. today
+    EXPECT_EQ(column(w.MaeGrid1, w.maeDate), (QStringList{"2010-12-15", "2011-01-15"}));
+    w.btn_alldate->click();
+    EXPECT_EQ(w.startText(), "0000-01-01");
+    EXPECT_EQ(w.endText(), "9999-12-31");
+    EXPECT_EQ(column(w.MaeGrid1, w.maeDate),
+              (QStringList{"1999-12-31", "2010-12-15", "2011-01-15"}));
+    w.btn_recent3->click();  // December 2010 to the working date 2011-02-01
+    EXPECT_EQ(w.startText(), "2010-12-01");
+    EXPECT_EQ(w.endText(), "2011-02-01");
+    EXPECT_EQ(column(w.MaeGrid1, w.maeDate), (QStringList{"2010-12-15", "2011-01-15"}));
+    w.period->action(period::Shortcut::NowMonth)->trigger();
+    EXPECT_EQ(w.MaeGrid1->data().recordCount(), 0);
+    EXPECT_EQ(column(w.MaeGrid1, w.maeSum, true), QStringList{});
+
+    // "셋팅저장" writes the file the next window restores at its show
+    w.MaeGrid1->data().setColumnVisible(w.maeMemo, false);
+    ASSERT_TRUE(gridlayout::SettingSave(w.MaeGrid1, "DealManagementmae"));
+    TDealManagement_f again;
+    again.show();
+    EXPECT_FALSE(again.MaeGrid1->data().isShown(again.maeMemo));
+    EXPECT_TRUE(again.cuGrid1->data().isShown(again.cuNick));
 }
 
 }  // namespace
