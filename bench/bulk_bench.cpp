@@ -58,7 +58,7 @@ bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
     const struct {
         const char* index;
         const char* script;
-    } steps[] = {{"MAECHUL_SUM_CU_DATE", "15-mail-indexes.sql"}};
+    } steps[] = {{"MAECHUL_SUM_CU_DATE", "12-ledger-indexes.sql"}};
     for (const auto& step : steps) {
         if (scalar(dm,
                    QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")

@@ -4,6 +4,7 @@
 
 #include "common/window/WindowRegistry.h"
 #include "deals/Deal.h"
+#include "deals/DealManagement.h"
 
 namespace deals {
 
@@ -12,6 +13,7 @@ void registerWindows() {
     if (done) return;
     done = true;
     windows::registerModal<TDeal_f>(Deal_f);
+    windows::registerMdi(DealManagement_f);
 }
 
 }  // namespace deals

@@ -101,9 +101,8 @@ QString orderLine(const Query& q) {
     return QString();
 }
 
-std::vector<Row> find(db::Transaction& tr, const Query& q) {
+QString whereLine(const Query& q, db::Params& params) {
     QStringList where;
-    db::Params params;
     if (q.state == State::Active) where << QStringLiteral("(c.cu_inout = 'I')");
     if (q.state == State::Closed) where << QStringLiteral("(c.cu_inout = 'O')");
     if (q.find) {
@@ -114,9 +113,13 @@ std::vector<Row> find(db::Transaction& tr, const Query& q) {
         where << QStringLiteral("(c.cu_da_no = :da_no)");
         params.append({QStringLiteral("da_no"), *q.onlyEmployee});
     }
-    QString sql = kSelect;
-    if (!where.isEmpty()) sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-    sql += orderLine(q);
+    return where.isEmpty() ? QString()
+                           : QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
+}
+
+std::vector<Row> find(db::Transaction& tr, const Query& q) {
+    db::Params params;
+    const QString sql = kSelect + whereLine(q, params) + orderLine(q);
     std::vector<Row> out;
     const db::Rows rs = db::rows(tr, sql, params);
     out.reserve(rs.size());

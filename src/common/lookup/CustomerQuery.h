@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/lookup/CustomerTarget.h"
+#include "platform/db/Rows.h"
 
 struct TProgramState;
 class Tdbmdl_f;
@@ -44,6 +45,9 @@ std::optional<int> employeeFilter(const TProgramState& st);
 
 // The order line of a query.
 QString orderLine(const Query& q);
+// Its where line over the customer "c" and the employee in charge "d" (empty without a
+// condition); the values it binds are appended to params.
+QString whereLine(const Query& q, db::Params& params);
 
 // One customer with the names of its employee and book (empty when they no longer exist).
 struct Row {

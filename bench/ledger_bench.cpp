@@ -1,0 +1,184 @@
+// The customer ledger on the ten-year data file, as its window runs it: the busiest customer's
+// ledger over every year ("모두": present balance, headers, walk, grid and totals) and over its
+// last month, the customer list and a search in it, and the detail grid of a goods header. The
+// file quorvan_generate made is never changed: the benches read a copy that has the ledger's
+// indexes, as a new file has them.
+//
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "BenchData.h"
+#include "common/data/DataFile.h"
+#include "common/data/dbmdl.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "deals/DealManagement.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Script.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+QString gSource;
+
+QString scalar(Tdbmdl_f& dm, const QString& sql) {
+    db::ReadQuery read(dm.Sale_Database1);
+    read.q.setSql(sql);
+    read.q.open();
+    return read.q.isEmpty() ? QString() : read.q.field(0).asString();
+}
+
+void addIndexes(Tdbmdl_f& dm) {
+    if (scalar(dm,
+               "select count(*) from rdb$indices where rdb$index_name = "
+               "'MAECHUL_SUM_CU_DATE'") != u"0")
+        return;
+    for (const QString& script : datafile::schemaScripts())
+        if (script.endsWith(QStringLiteral("12-ledger-indexes.sql"))) {
+            QFile f(script);
+            if (f.open(QIODevice::ReadOnly))
+                db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
+        }
+}
+
+// Answers every question with Yes and runs no dialog.
+struct Yes : ui::Handler {
+    ui::Answer message(ui::MessageKind, const QString&) override { return ui::Answer::Yes; }
+    int modal(QDialog*) override { return 0; }
+};
+
+// The window on the indexed copy, made once, with the busiest customer chosen.
+struct Opened {
+    Tdbmdl_f dm;
+    std::unique_ptr<TDealManagement_f> w;
+    int busiest = 0;
+    Opened() {
+        static const QString copy = [] {
+            const QString c = gSource + QStringLiteral(".ledger");
+            Tdbmdl_f made;
+            if (benchdata::freshCopy(gSource, c)) {
+                made.connectMain(c);
+                addIndexes(made);
+                made.disconnectAll();
+            }
+            return c;
+        }();
+        dbmdl_f = &dm;
+        dm.connectMain(copy);
+        busiest = scalar(dm,
+                         "select first 1 cs_cu_no from maechul_sum group by cs_cu_no "
+                         "order by count(*) desc")
+                      .toInt();
+        w = std::make_unique<TDealManagement_f>();
+        w->show();
+        QApplication::processEvents();
+        const int rec = w->cuGrid1->data().findRecord(w->cuCuno, busiest);
+        w->cuGrid1->focusRecord(rec);
+        w->ChooseCustomer();
+    }
+    ~Opened() {
+        w.reset();
+        dm.disconnectAll();
+        dbmdl_f = nullptr;
+    }
+};
+
+void BM_LedgerAllYears(benchmark::State& state) {
+    Opened o;
+    o.w->btn_alldate->click();
+    for (auto _ : state) o.w->WriteContentsToGrid();
+    state.counters["headers"] = double(o.w->MaeGrid1->data().recordCount());
+}
+BENCHMARK(BM_LedgerAllYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_LedgerLastMonth(benchmark::State& state) {
+    Opened o;
+    const QDate last = QDate::fromString(
+        scalar(o.dm, QStringLiteral("select max(cs_date) from maechul_sum where cs_cu_no = %1")
+                         .arg(o.busiest)),
+        QStringLiteral("yyyy-MM-dd"));
+    o.w->period->setPeriod(QDate(last.year(), last.month(), 1),
+                           QDate(last.year(), last.month(), last.daysInMonth()));
+    for (auto _ : state) o.w->WriteContentsToGrid();
+    state.counters["headers"] = double(o.w->MaeGrid1->data().recordCount());
+}
+BENCHMARK(BM_LedgerLastMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_CustomerList(benchmark::State& state) {
+    Opened o;
+    for (auto _ : state) o.w->btn_all->click();
+    state.counters["rows"] = double(o.w->cuGrid1->data().recordCount());
+}
+BENCHMARK(BM_CustomerList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_CustomerListQuery(benchmark::State& state) {
+    Opened o;
+    const deals::CustomerLedger book(&o.dm);
+    size_t n = 0;
+    for (auto _ : state)
+        n = book.customers(deals::customerListQuery(programState(), QStringLiteral("코드순")))
+                .size();
+    state.counters["rows"] = double(n);
+}
+BENCHMARK(BM_CustomerListQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_CustomerSearchQuery(benchmark::State& state) {
+    Opened o;
+    const deals::CustomerLedger book(&o.dm);
+    size_t n = 0;
+    for (auto _ : state)
+        n = book.customers(deals::customerListQuery(programState(), QStringLiteral("코드순"), 1,
+                                                    QStringLiteral("1")))
+                .size();
+    state.counters["rows"] = double(n);
+}
+BENCHMARK(BM_CustomerSearchQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_CustomerSearch(benchmark::State& state) {
+    Opened o;
+    o.w->cmb_find->setCurrentIndex(1);  // 코드로
+    o.w->edt_find->setText(QStringLiteral("1"));
+    // The list, then the first customer found chosen with its ledger: the busiest customer's,
+    // over the window's opening period.
+    for (auto _ : state) o.w->btn_find->click();
+    state.counters["rows"] = double(o.w->cuGrid1->data().recordCount());
+}
+BENCHMARK(BM_CustomerSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_HeaderDetail(benchmark::State& state) {
+    Opened o;
+    o.w->btn_alldate->click();
+    // The goods header of the customer with the most lines.
+    const int no = scalar(o.dm, QStringLiteral("select first 1 ch_dno from maechul "
+                                               "where ch_cu_no = %1 group by ch_dno "
+                                               "order by count(*) desc")
+                                    .arg(o.busiest))
+                       .toInt();
+    const int line = o.w->MaeGrid1->data().findRecord(o.w->maeNo, no);
+    for (auto _ : state) o.w->ChooseHeader(line);
+    state.counters["lines"] = double(o.w->mGrid1->data().recordCount());
+}
+BENCHMARK(BM_HeaderDetail)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Yes yes;
+    ui::ScopedHandler handler(&yes);
+    gSource = benchdata::sourceFile("ledger bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (gSource.isEmpty()) return 1;
+    return benchdata::run(argc, argv);
+}

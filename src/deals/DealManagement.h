@@ -1,0 +1,170 @@
+#pragma once
+// 거래처별 거래장: the customer list with its search, the customer panel (also a small customer
+// form), and below them the chosen customer's deal headers of a period with the balance after
+// each, the totals per kind, and the lines or money rows of the chosen header. From here the user
+// starts new deals of every kind, edits and deletes deals, and enters or corrects a customer.
+//
+// The deal form saves through DealOpener (WriteContentsToGrid); the postal lookup (tag "5") and
+// the employee finder (tag "DealManagement") write into the panel through their targets.
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "common/deal/DealContracts.h"
+#include "common/entry/MasterEntry.h"
+#include "common/lookup/CustomerQuery.h"
+#include "common/lookup/EmployeeTarget.h"
+#include "deals/CustomerLedger.h"
+#include "deals/LedgerSelection.h"
+#include "masterdata/CustomerStore.h"
+#include "shell/settings/post.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class PeriodShortcutPanel;
+
+namespace ui {
+class DateBox;
+class GridView;
+class MoneyBox;
+struct CellStyle;
+}  // namespace ui
+
+class TDealManagement_f : public QWidget,
+                          public deal::DealOpener,
+                          public PostalTarget,
+                          public EmployeeTarget {
+    Q_OBJECT
+  public:
+    explicit TDealManagement_f(QWidget* parent = nullptr);
+    ~TDealManagement_f() override;
+
+    // Title bar; the statement, invoice, print and spreadsheet menus are not offered here yet.
+    QLabel* lab_title;
+    QPushButton *btn_myung, *btn_tax, *btn_print, *btn_excel, *ac_ext;
+    // Right-hand button column: the eight new deals in the order of newDealActions(), then
+    // 수정, 삭제 and Help.
+    std::vector<QPushButton*> newDealButtons;
+    QPushButton *ac_maechul, *ac_banip, *ac_maeip, *ac_banchul, *ac_sugum, *ac_suhal, *ac_jigup,
+        *ac_jihal, *ac_edt, *ac_del, *ac_help;
+    // Search bar and customer list.
+    QLabel* lab_language;
+    QLineEdit* edt_find;
+    QComboBox* cmb_find;
+    QPushButton *btn_find, *btn_all;
+    ui::GridView* cuGrid1;
+    // Customer panel.
+    QScrollArea* scb_customer;
+    QLineEdit *edt_nick, *med_saupcode, *edt_code, *edt_name, *edt_daepyo, *edt_cpost, *edt_cadd1,
+        *edt_cadd2, *edt_uptae, *edt_jongmok, *edt_subcode, *edt_tel1, *edt_tel2, *edt_fax,
+        *edt_cudamdang, *edt_handphon, *edt_email, *edt_memo, *edt_cudamdang2, *edt_handphon2,
+        *edt_email2, *edt_damdang;
+    QCheckBox* chb_fill;
+    QToolButton *btn_cpostfind, *btn_damdang;
+    QComboBox *cmb_gubun, *cmb_clas, *cmb_tax;
+    ui::MoneyBox *ced_won, *ced_safewon;
+    ui::DateBox* dte_date;
+    QPushButton *ac_cu_new, *ac_cu_edt, *ac_cu_sav, *ac_cu_cnc;
+    QPushButton* btn_cu_sav;  // the save button (ac_cu_sav)
+    // Period bar, ledger and the band under it.
+    PeriodShortcutPanel* period;
+    QToolButton *btn_recent3, *btn_recent6, *btn_recent12, *btn_alldate;
+    QPushButton* btn_view;
+    ui::GridView *MaeGrid1, *SumGrid1, *mGrid1, *sGrid1, *hGrid1;
+    QStackedWidget* band;
+
+    // Public fields read by the forms this window opens.
+    int cu_no = 0;
+    int da_no = 0;
+    double LastJan = 0;
+    QString cu_cl = QStringLiteral("no");
+    QString cu_iporsu;
+    QString click, gkind, mae_gerae, su_gerae, hal_gerae;
+    int cu_SelLine = -1;
+    // The chosen header, kept by its number across refreshes.
+    deals::LedgerSelection selection;
+    int& SelectNO = selection.SelectNO;
+    int& mae_SelLine = selection.mae_SelLine;
+    QString& csmatch = selection.csmatch;
+    QString& gr_cl = selection.gr_cl;
+
+    // Columns.
+    int cuCode, cuNick, cuDaepyo, cuTel1, cuName, cuTel2, cuFax, cuHandphone, cuNowwon, cuCuno,
+        cuGubun;
+    int maeMyung, maeTax, maeDate, maeGubun, maeJukyo, maeIpchul, maeSuji, maeSum, maeMemo, maeNo,
+        maeGbcode, maeMatch;
+    int sumBlank, sumFirst;  // sumFirst: 매출, then the other seven in the totals order
+    int mPbname, mCode, mPummyung, mGukuk, mDanwi, mSu, mDan, mGum, mVat, mSum, mPrvat, mPrno;
+    int sBookscode, sBooks, sSum;
+    int hJong, hSum;
+
+    void FormShow();
+    void LoadCustomerList();
+    void SearchCustomers();   // "찾기"
+    void ShowAllCustomers();  // "전체"
+    // A click or Enter on the customer list.
+    void ChooseCustomer(bool byEnter = false);
+    void LoadCustomerPanel();
+    void ClearSelection();
+    void ClearCustomerPanel();
+    void NextCode();
+    // The ledger refresh: balance, headers, walk, grid, totals; the chosen header stays chosen.
+    void WriteContentsToGrid() override;
+    // A click on a row of the ledger grid.
+    void ChooseHeader(int line);
+    // The eight new deals, by their place in newDealActions().
+    void NewDeal(int action);
+    void ac_edtExecute();
+    void ac_delExecute();
+    void ac_cu_newExecute();
+    void ac_cu_edtExecute();
+    void ac_cu_savExecute();
+    void ac_cu_cncExecute();
+    // The period: "0000-01-01".."9999-12-31" after 모두 until a date is changed.
+    QString startText() const;
+    QString endText() const;
+
+    // What the ledger last read.
+    const deals::Ledger& ledger() const { return ledger_; }
+    masterdata::CustomerEntry entryFromPanel() const;
+
+    void setPostalAddress(const QString& postcode, const QString& address1) override;
+    void applyEmployee(const EmployeePick& pick) override;
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void buildGrids();
+    void fillCustomers(const std::vector<deals::ListedCustomer>& rows);
+    void setCustomerRow(int record, const deals::ListedCustomer& r);
+    void showDetail(QChar kind);
+    void clearDetails();
+    void openEmployeeFind(bool withText);
+    void openPostal();
+    void focusSearch();
+    bool headerChosen() const;
+    const ui::CellStyle* styleNamed(const QString& name) const;
+    QList<QLineEdit*> panelEdits() const;
+
+    deals::CustomerLedger book_;
+    masterdata::CustomerStore store_;
+    masterentry::MasterEntry panel_;
+    deals::Ledger ledger_;
+    std::optional<customerlookup::Row> loaded_;  // the chosen customer's row (sQuery1)
+    int detailRows_ = 0;                         // rows the chosen header's detail holds
+    bool allDates_ = false;
+    bool shown_ = false;
+    lookup::TargetRegistration<EmployeeTarget> employeeTag_;
+};
+
+extern TDealManagement_f* DealManagement_f;

@@ -1,0 +1,35 @@
+#pragma once
+// The customer panel of the customer ledger as a small customer form: "저장" inserts the panel as
+// a new customer after "등록" and updates the shown customer after "수정". Either needs both the
+// entry and the edit right. The code of a new customer is checked against the stored codes in the
+// same write transaction as the insert, and the new number is the one the insert returns. Texts
+// are cut to their columns in code-page bytes; text the code page cannot hold is refused. A
+// refused or failed save writes nothing and says why; the panel keeps what was typed.
+
+#include <QString>
+
+#include "common/entry/MasterEntry.h"
+#include "masterdata/CustomerStore.h"
+
+namespace deals {
+
+// cu_iporsu: "i" a new customer, "s" the shown one, empty neither.
+struct LedgerCustomerSave {
+    QString iporsu;
+    int cu_no = 0;  // the shown customer, for "s"
+    masterdata::CustomerEntry entry;
+};
+
+struct LedgerCustomerResult {
+    masterentry::Outcome outcome = masterentry::Outcome::NotEntering;
+    int cu_no = 0;  // the saved customer: the new number after an insert
+};
+
+// Runs the save through the panel's entry controller (which shows every refusal).
+LedgerCustomerResult saveLedgerCustomer(masterentry::MasterEntry& panel,
+                                        const masterdata::CustomerStore& store,
+                                        const LedgerCustomerSave& in);
+
+QString requiredMessage();
+
+}  // namespace deals

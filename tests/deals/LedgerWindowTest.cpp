@@ -1,0 +1,428 @@
+// The customer ledger window driven offscreen against a real data file, with a stand-in deal form
+// that records what it was asked and writes a header as a save would.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <functional>
+#include <optional>
+
+#include "LedgerFixture.h"
+#include "common/deal/DealContracts.h"
+#include "common/grid/GridLayout.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
+#include "deals/DealManagement.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
+
+namespace {
+
+// Stands in for the deal entry form: it takes the request when it is made, as the form does.
+class FakeDealForm : public QDialog {
+  public:
+    explicit FakeDealForm(QWidget* parent = nullptr) : QDialog(parent) {
+        request = deal::takeRequest();
+    }
+    deal::DealRequest request;
+};
+FakeDealForm* FakeDealForm_f = nullptr;
+
+class LedgerWindowTest : public ledgertest::LedgerData {
+  protected:
+    void SetUp() override {
+        LedgerData::SetUp();
+        if (const windows::Registration* r = windows::find(deal::kDealForm)) previous = *r;
+        windows::registerModal<FakeDealForm>(deal::kDealForm, FakeDealForm_f);
+        recorder.onModal = [this](QDialog* d) {
+            auto* f = dynamic_cast<FakeDealForm*>(d);
+            if (!f) return 0;
+            requests.push_back(f->request);
+            if (onDeal) onDeal(f->request);
+            return 0;
+        };
+        sales = customer("C001", "매출처가", "O", 10000);
+        buyer = customer("C002", "매입처나", "I");
+        mixed = customer("C003", "혼합처다", "M");
+    }
+    void TearDown() override {
+        if (previous)
+            windows::add(deal::kDealForm, *previous);
+        else
+            windows::remove(deal::kDealForm);
+        LedgerData::TearDown();
+    }
+    // Chooses the customer of the code as a click on the list does.
+    void choose(TDealManagement_f& w, const QString& code) {
+        const ui::GridData& g = w.cuGrid1->data();
+        for (int r = 0; r < g.recordCount(); ++r)
+            if (g.text(r, w.cuCode) == code) {
+                w.cuGrid1->focusRecord(r);
+                w.ChooseCustomer();
+                return;
+            }
+        FAIL() << "no customer " << code.toStdString();
+    }
+    static QStringList column(ui::GridView* v, int c, bool number = false) {
+        QStringList l;
+        const ui::GridData& g = v->data();
+        for (int r = 0; r < g.recordCount(); ++r)
+            l << (number ? QString::number(g.number(r, c)) : g.text(r, c));
+        return l;
+    }
+    int lineOf(TDealManagement_f& w, int csNo) {
+        return w.MaeGrid1->data().findRecord(w.maeNo, csNo);
+    }
+
+    std::optional<windows::Registration> previous;
+    std::vector<deal::DealRequest> requests;
+    std::function<void(const deal::DealRequest&)> onDeal;
+    int sales = 0, buyer = 0, mixed = 0;
+};
+
+TEST_F(LedgerWindowTest, ChoosingShowsLedgerTotalsAndDetailAndANewSaleKeepsTheChosenHeader) {
+    const int s1 = header(sales, "2011-01-10", "A", 3000, "", "사과 외 1");
+    goodsLine(s1, sales, "사과", 2, 1000);
+    goodsLine(s1, sales, "배", 1, 1000);
+    const int c1 = header(sales, "2011-01-20", "E", 2500);
+    moneyRow(c1, sales, "E", 2500, QString(), QString(), "국민은행");
+    const int g1 = header(sales, "2011-02-01", "G", 500);
+    moneyRow(g1, sales, "G", 500, "3");
+
+    TDealManagement_f w;
+    w.show();
+    EXPECT_EQ(w.cu_cl, "no");
+    EXPECT_EQ(w.MaeGrid1->data().recordCount(), 0);
+    EXPECT_EQ(w.period->startdate->date(), QDate(2000, 1, 1));  // ki_viewdate 모두
+    EXPECT_EQ(column(w.cuGrid1, w.cuCode), (QStringList{"C001", "C002", "C003"}));
+
+    choose(w, "C001");
+    EXPECT_EQ(w.cu_cl, "yes");
+    EXPECT_EQ(w.cu_no, sales);
+    EXPECT_EQ(w.edt_nick->text(), "매출처가");
+    EXPECT_DOUBLE_EQ(w.LastJan, 10000);
+    EXPECT_EQ(column(w.MaeGrid1, w.maeGubun), (QStringList{"매출", "수금", "수할"}));
+    EXPECT_EQ(column(w.MaeGrid1, w.maeSum, true), (QStringList{"13000", "10500", "10000"}));
+    EXPECT_EQ(w.MaeGrid1->data().displayText(1, w.maeIpchul), "");  // a collection moves no goods
+    EXPECT_EQ(w.band->currentWidget(), w.SumGrid1);
+    const ui::GridData& s = w.SumGrid1->data();
+    EXPECT_EQ(s.text(0, w.sumBlank), "금일 계");
+    EXPECT_DOUBLE_EQ(s.number(0, w.sumFirst + 3), 500);   // 수금할인 today
+    EXPECT_DOUBLE_EQ(s.number(3, w.sumFirst + 0), 3000);  // 매출 in the period
+
+    w.ChooseHeader(lineOf(w, s1));
+    EXPECT_EQ(w.SelectNO, s1);
+    EXPECT_EQ(w.gr_cl, "yes");
+    EXPECT_EQ(w.band->currentWidget(), w.mGrid1);
+    EXPECT_EQ(column(w.mGrid1, w.mPummyung), (QStringList{"사과", "배"}));
+    w.ChooseHeader(lineOf(w, g1));
+    EXPECT_EQ(w.band->currentWidget(), w.hGrid1);
+    EXPECT_EQ(column(w.hGrid1, w.hJong), QStringList{"지원금"});
+    w.ChooseHeader(lineOf(w, c1));
+    EXPECT_EQ(w.band->currentWidget(), w.sGrid1);
+    EXPECT_EQ(column(w.sGrid1, w.sBooks), QStringList{"국민은행"});
+
+    // A sale saved through the deal form lands before the chosen header in the list; the
+    // refresh finds the chosen one again by its number.
+    onDeal = [&](const deal::DealRequest& r) {
+        header(r.cu_no, "2011-01-05", "A", 700);
+        deal::opener(programState().op_frm)->WriteContentsToGrid();
+    };
+    w.ac_maechul->click();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].cu_no, sales);
+    EXPECT_EQ(w.MaeGrid1->data().recordCount(), 4);
+    EXPECT_EQ(w.SelectNO, c1);
+    EXPECT_EQ(w.mae_SelLine, lineOf(w, c1));
+    EXPECT_EQ(w.mae_SelLine, 2);
+    EXPECT_EQ(w.MaeGrid1->currentRecord(), 2);
+    EXPECT_DOUBLE_EQ(w.LastJan, 10700);
+    EXPECT_TRUE(w.edt_find->text().isEmpty());
+
+    // an edited deal saved again under a new number: the old choice is gone
+    w.ChooseHeader(lineOf(w, s1));
+    onDeal = [&](const deal::DealRequest& r) {
+        exec({QStringLiteral("delete from maechul_sum where cs_no = %1").arg(r.SelectNO)});
+        header(sales, "2011-01-10", "A", 3100);
+        deal::opener(programState().op_frm)->WriteContentsToGrid();
+    };
+    w.ac_edt->click();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].click, "grid");
+    EXPECT_EQ(requests[1].SelectNO, s1);
+    EXPECT_EQ(w.SelectNO, 0);
+    EXPECT_EQ(w.mae_SelLine, -1);
+    EXPECT_EQ(w.band->currentWidget(), w.SumGrid1);
+    w.ac_edt->click();
+    EXPECT_EQ(recorder.last(),
+              "거래 LIST에서 수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오.");
+    EXPECT_EQ(requests.size(), 2u);
+}
+
+TEST_F(LedgerWindowTest, NewDealActionsHandTheirModesAndAskForTheOtherSide) {
+    TDealManagement_f w;
+    w.show();
+    w.ac_maechul->click();
+    EXPECT_EQ(recorder.last(), "거래처를 선택한 후 작업을 진행하시오.");
+    EXPECT_TRUE(requests.empty());
+
+    struct Case {
+        QPushButton* TDealManagement_f::*button;
+        const char* gkind;  // after the action; the returns keep the one before
+        const char* mae;
+        const char* su;
+        const char* hal;
+        bool askSales, askBuyer;  // asked for a customer of cu_gubun "O" / "I"
+    };
+    const Case cases[] = {
+        {&TDealManagement_f::ac_sugum, "E", "A", "E", "G", false, true},
+        {&TDealManagement_f::ac_banip, "E", "D", "", "", false, true},
+        {&TDealManagement_f::ac_maechul, "A", "A", "E", "G", false, true},
+        {&TDealManagement_f::ac_suhal, "G", "A", "E", "G", false, true},
+        {&TDealManagement_f::ac_maeip, "B", "B", "F", "H", true, false},
+        {&TDealManagement_f::ac_banchul, "B", "C", "", "", true, false},
+        {&TDealManagement_f::ac_jigup, "F", "B", "F", "H", true, false},
+        {&TDealManagement_f::ac_jihal, "H", "B", "F", "H", true, false},
+    };
+    for (const auto& [code, no] :
+         {std::pair{"C001", sales}, std::pair{"C002", buyer}, std::pair{"C003", mixed}}) {
+        choose(w, code);
+        for (const Case& c : cases) {
+            QPushButton* b = w.*(c.button);
+            SCOPED_TRACE(std::string(code) + " " + b->text().toStdString());
+            const bool asks = (no == sales && c.askSales) || (no == buyer && c.askBuyer);
+            recorder.messages.clear();
+            requests.clear();
+            recorder.answers = {ui::Answer::Yes};
+            b->click();
+            EXPECT_EQ(recorder.messages.size(), asks ? 1 : 0);
+            if (asks)
+                EXPECT_TRUE(recorder.last().contains(b->text() == "수할" ? "수금거래"
+                                                     : b->text() == "지불" || b->text() == "지할"
+                                                         ? "매입거래"
+                                                         : b->text() + "거래"));
+            ASSERT_EQ(requests.size(), 1u);
+            const deal::DealRequest& r = requests[0];
+            EXPECT_EQ(r.click, "button");
+            EXPECT_EQ(r.cu_no, no);
+            EXPECT_EQ(r.gkind, c.gkind);
+            EXPECT_EQ(r.mae_gerae, c.mae);
+            EXPECT_EQ(r.su_gerae, c.su);
+            EXPECT_EQ(r.hal_gerae, c.hal);
+            EXPECT_EQ(programState().op_frm, "DealManagement");
+            // "No" opens nothing
+            if (asks) {
+                requests.clear();
+                recorder.answers = {ui::Answer::No};
+                b->click();
+                EXPECT_TRUE(requests.empty());
+            }
+        }
+    }
+    programState().permission_ins = "N";
+    requests.clear();
+    w.ac_jihal->click();
+    EXPECT_EQ(recorder.last(), "입력 권한이 없습니다.");
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(LedgerWindowTest, DeleteDissolvesTheGroupClearsTheChoiceAndSaysWhenItFails) {
+    // a header the database refuses to delete
+    exec({"create exception e_ledger_test '지울 수 없는 거래'",
+          "create trigger t_ledger_test for maechul_sum before delete as begin "
+          "if (old.cs_memo = '잠김') then exception e_ledger_test; end"});
+    const int locked = header(sales, "2011-01-07", "F", 10);
+    moneyRow(locked, sales, "F", 10, QString(), QString(), "현금");
+    exec({QStringLiteral("update maechul_sum set cs_memo = '잠김' where cs_no = %1").arg(locked)});
+    const QString key = "2011-01-05900";
+    const int sale = header(sales, "2011-01-05", "A", 1000, key);
+    goodsLine(sale, sales, "사과", 1, 1000, key);
+    const int coll = header(sales, "2011-01-05", "E", 1000, key);
+    moneyRow(coll, sales, "E", 1000, QString(), key, "현금");
+    TDealManagement_f w;
+    w.show();
+    choose(w, "C001");
+    w.ChooseHeader(lineOf(w, sale));
+    ASSERT_EQ(w.csmatch, key);
+
+    programState().permission_edit = "N";
+    w.ac_del->click();
+    EXPECT_EQ(recorder.last(), "삭제 권한이 없습니다.");
+    programState().permission_edit = "Y";
+
+    recorder.answers = {ui::Answer::No};
+    w.ac_del->click();
+    EXPECT_EQ(scalar("select count(*) from maechul_sum"), "3");
+
+    recorder.answers = {ui::Answer::Yes};
+    w.ac_del->click();
+    EXPECT_EQ(recorder.last(), "정말 삭제 하시겠습니까?");
+    EXPECT_EQ(scalar("select count(*) from maechul_sum"), "2");
+    EXPECT_EQ(scalar(QStringLiteral("select coalesce(cs_maech, '') || coalesce((select "
+                                    "max(su_maech) from sugum), '') from maechul_sum "
+                                    "where cs_no = %1")
+                         .arg(coll)),
+              "");
+    EXPECT_EQ(w.SelectNO, 0);
+    EXPECT_EQ(w.gr_cl, "no");
+    EXPECT_EQ(column(w.MaeGrid1, w.maeGubun), (QStringList{"수금", "지불"}));
+    w.ac_edt->click();
+    EXPECT_EQ(recorder.last(),
+              "거래 LIST에서 수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오.");
+    // 삭제 with nothing chosen deletes nothing
+    recorder.answers = {ui::Answer::Yes};
+    w.ac_del->click();
+    EXPECT_EQ(scalar("select count(*) from maechul_sum"), "2");
+
+    // a delete the database refuses is rolled back and said
+    w.ChooseHeader(lineOf(w, locked));
+    recorder.answers = {ui::Answer::Yes};
+    w.ac_del->click();
+    EXPECT_TRUE(recorder.last().startsWith("삭제하지 못했습니다."))
+        << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select count(*) from maechul_sum"), "2");
+    EXPECT_EQ(scalar("select count(*) from sugum"), "2");
+}
+
+TEST_F(LedgerWindowTest, SearchBindsItsTextChoosesTheFirstFoundAndCancelClearsTheChoice) {
+    customer("C004", "O'Neil 100%");
+    TDealManagement_f w;
+    w.show();
+    w.cmb_find->setCurrentIndex(0);
+    w.edt_find->setText("O'N");
+    w.btn_find->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(column(w.cuGrid1, w.cuCode), QStringList{"C004"});
+    EXPECT_EQ(w.cu_cl, "yes");
+    EXPECT_EQ(w.edt_nick->text(), "O'Neil 100%");
+
+    // nothing found: the former choice stays
+    w.edt_find->setText("없는거래처");
+    w.btn_find->click();
+    EXPECT_EQ(w.cu_cl, "no");
+    EXPECT_EQ(w.edt_nick->text(), "O'Neil 100%");
+
+    w.btn_all->click();
+    choose(w, "C002");
+    ASSERT_EQ(w.cu_cl, "yes");
+    w.ac_cu_cnc->click();
+    EXPECT_EQ(w.cu_no, 0);
+    EXPECT_EQ(w.cu_cl, "no");
+    EXPECT_EQ(w.MaeGrid1->data().recordCount(), 0);
+    w.ac_maeip->click();
+    EXPECT_EQ(recorder.last(), "거래처를 선택한 후 작업을 진행하시오.");
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(LedgerWindowTest, PanelProposesTheNextCodeAndSavesANewCustomerOrSaysWhyNot) {
+    exec({"create exception e_ledger_cu '저장할 수 없는 거래처'",
+          "create trigger t_ledger_cu for customer before insert as begin "
+          "if (new.cu_code = 'FAIL') then exception e_ledger_cu; end"});
+    TDealManagement_f w;
+    w.show();
+    struct Case {
+        QStringList codes;  // in the table besides C001..C003
+        const char* focused;
+        bool fill;
+        const char* proposal;
+    };
+    const Case cases[] = {
+        {{"A0012", "A0013"}, "A0012", true, "A0014"},
+        {{"A0012", "A0013", "A0020"}, "A0012", false, "A0021"},
+        {{"A99"}, "A99", true, "A100"},
+        {{"000123"}, "000123", true, "000124"},
+        {{"ABC"}, "ABC", true, "ABC1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.proposal);
+        exec({"delete from customer where cu_code not in ('C001', 'C002', 'C003')"});
+        for (const QString& code : c.codes) customer(code, "코드" + code);
+        w.btn_all->click();
+        w.chb_fill->setChecked(c.fill);
+        w.cuGrid1->focusRecord(w.cuGrid1->data().findRecord(
+            w.cuCuno,
+            scalar("select cu_no from customer where cu_code = '" + QString(c.focused) + "'")
+                .toInt()));
+        w.ac_cu_new->click();
+        EXPECT_EQ(w.edt_code->text(), c.proposal);
+        EXPECT_EQ(w.cu_no, 0);
+    }
+
+    // a save the database refuses: said, nothing stored, the panel and the button kept
+    w.ac_cu_new->click();
+    w.edt_code->setText("FAIL");
+    w.edt_nick->setText("새거래처");
+    w.edt_name->setText("새상호");
+    w.ced_won->setText("2500");
+    w.btn_cu_sav->click();
+    EXPECT_TRUE(recorder.last().startsWith("저장하지 못했습니다."))
+        << recorder.last().toStdString();
+    EXPECT_TRUE(w.btn_cu_sav->isEnabled());
+    EXPECT_EQ(w.edt_nick->text(), "새거래처");
+    EXPECT_EQ(scalar("select count(*) from customer where cu_nick = '새거래처'"), "0");
+
+    // corrected and saved: listed and focused by the number the insert returned, not chosen
+    w.edt_code->setText("N001");
+    recorder.messages.clear();
+    w.btn_cu_sav->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    const int no = scalar("select cu_no from customer where cu_code = 'N001'").toInt();
+    EXPECT_EQ(w.cu_no, no);
+    EXPECT_EQ(w.cuGrid1->currentRecord(), w.cuGrid1->data().findRecord(w.cuCuno, no));
+    EXPECT_EQ(w.cu_cl, "no");
+    EXPECT_FALSE(w.btn_cu_sav->isEnabled());
+    EXPECT_DOUBLE_EQ(nowwon(no), 2500);
+
+    // 수정 of a chosen customer refreshes its list row
+    choose(w, "C002");
+    w.ac_cu_edt->click();
+    w.edt_nick->setText("매입처나(주)");
+    w.edt_handphon->setText("010-1234");
+    w.btn_cu_sav->click();
+    const int rec = w.cuGrid1->data().findRecord(w.cuCuno, buyer);
+    EXPECT_EQ(w.cuGrid1->data().text(rec, w.cuNick), "매입처나(주)");
+    EXPECT_EQ(w.cuGrid1->data().text(rec, w.cuHandphone), "010-1234");
+}
+
+TEST_F(LedgerWindowTest, PeriodShortcutsOfTheLedgerRefreshAndLayoutsComeBackFromTheirOneFolder) {
+    header(sales, "1999-12-31", "A", 100);
+    header(sales, "2010-12-15", "A", 200);
+    header(sales, "2011-01-15", "E", 50);
+    TDealManagement_f w;
+    w.show();
+    choose(w, "C001");
+    // ki_viewdate 모두 opens on 2000-01-01 .. today
+    EXPECT_EQ(column(w.MaeGrid1, w.maeDate), (QStringList{"2010-12-15", "2011-01-15"}));
+    w.btn_alldate->click();
+    EXPECT_EQ(w.startText(), "0000-01-01");
+    EXPECT_EQ(w.endText(), "9999-12-31");
+    EXPECT_EQ(column(w.MaeGrid1, w.maeDate),
+              (QStringList{"1999-12-31", "2010-12-15", "2011-01-15"}));
+    w.btn_recent3->click();  // December 2010 to the working date 2011-02-01
+    EXPECT_EQ(w.startText(), "2010-12-01");
+    EXPECT_EQ(w.endText(), "2011-02-01");
+    EXPECT_EQ(column(w.MaeGrid1, w.maeDate), (QStringList{"2010-12-15", "2011-01-15"}));
+    w.period->action(period::Shortcut::NowMonth)->trigger();
+    EXPECT_EQ(w.MaeGrid1->data().recordCount(), 0);
+    EXPECT_EQ(column(w.MaeGrid1, w.maeSum, true), QStringList{});
+
+    // "셋팅저장" writes the file the next window restores at its show
+    w.MaeGrid1->data().setColumnVisible(w.maeMemo, false);
+    ASSERT_TRUE(gridlayout::SettingSave(w.MaeGrid1, "DealManagementmae"));
+    TDealManagement_f again;
+    again.show();
+    EXPECT_FALSE(again.MaeGrid1->data().isShown(again.maeMemo));
+    EXPECT_TRUE(again.cuGrid1->data().isShown(again.cuNick));
+}
+
+}  // namespace
