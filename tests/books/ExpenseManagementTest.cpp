@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -93,6 +94,35 @@ TEST_F(ExpenseManagementTest, PeriodRowsWalkFromLaterRowsAndTotalsCountShownRows
     EXPECT_DOUBLE_EQ(s.number(1, w.cSumDay), 51000);
     w.period->startdate->setDate(QDate(2011, 1, 6));  // a changed date leaves 모두
     EXPECT_EQ(w.startText(), "2011-01-06");
+}
+
+TEST_F(ExpenseManagementTest, PeriodShortcutsReadTheRowsOfThePeriodTheySet) {
+    TExpenseManagement_f w;
+    w.show();
+    // without a book, a shortcut lists nothing (not the rows of deleted books, number 0)
+    exec({QString("insert into sugum (su_date, su_won, su_gbcode_first, su_gmcode, su_bo_no) "
+                  "values ('2011-01-07', 5, 'I', %1, 0)")
+              .arg(item)});
+    w.period->action(period::Shortcut::NowYear)->trigger();
+    EXPECT_EQ(w.boGrid2->data().recordCount(), 0);
+
+    w.period->setPeriod(QDate(2011, 2, 1), QDate(2011, 2, 1));
+    w.btn_all->click();
+    ASSERT_EQ(w.bo_no, A.no);
+    EXPECT_EQ(column(w.boGrid2, w.c2Date), (QStringList{"2011-02-01", "2011-02-01"}));
+    w.selectRow(0);
+    w.period->action(period::Shortcut::MinusMonth)->trigger();  // January
+    EXPECT_EQ(column(w.boGrid2, w.c2Date), (QStringList{"2011-01-05", "2011-01-10"}));
+    EXPECT_EQ(w.SelectNO, 0);  // the row selected before must be clicked again
+    EXPECT_DOUBLE_EQ(w.sumGrid1->data().number(0, w.cSumPeriod), 30000);
+
+    // after 모두, a shortcut whose dates are already in the boxes still leaves 모두
+    w.period->setPeriod(QDate(2011, 2, 1), QDate(2011, 2, 1));
+    w.btn_alldate->click();
+    ASSERT_EQ(w.boGrid2->data().recordCount(), 4);
+    w.period->action(period::Shortcut::NowDate)->trigger();
+    EXPECT_EQ(w.startText(), "2011-02-01");
+    EXPECT_EQ(column(w.boGrid2, w.c2Date), (QStringList{"2011-02-01", "2011-02-01"}));
 }
 
 TEST_F(ExpenseManagementTest, DeletesSayTheirExtentAndReReadRowsAndBooks) {
