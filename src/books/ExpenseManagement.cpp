@@ -548,6 +548,10 @@ void TExpenseManagement_f::ac_edtExecute() {
 }
 
 void TExpenseManagement_f::ac_printExecute() {
+    if (programState().permission_report == u"N") {
+        ui::error(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
     TPrintStyle& style = landscapePrintStyle();
     const ui::GridData& g = boGrid1->data();
     const QString name =

@@ -189,4 +189,28 @@ TEST_F(ExpenseManagementTest, QuickBookPanelSavesByTheRightOfItsMode) {
     EXPECT_EQ(scalar("select count(*) from books"), "3");
 }
 
+TEST_F(ExpenseManagementTest, PrintAndExportAskTheReportRight) {
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_all->click();
+    programState().permission_report = "N";
+    int previews = 0;
+    recorder.onModal = [&](QDialog*) {
+        ++previews;
+        return 0;
+    };
+    w.ac_print->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
+    EXPECT_EQ(recorder.last(), "출력 권한이 없습니다.");
+    w.ac_excel->click();
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Information);
+    EXPECT_EQ(recorder.last(), "출력 권한이 없습니다.");
+    EXPECT_EQ(previews, 0);
+    programState().permission_report = "Y";
+    w.ac_print->click();
+    EXPECT_EQ(previews, 1);
+}
+
 }  // namespace
