@@ -16,11 +16,14 @@
 #include "BenchData.h"
 #include "books/CashBookRows.h"
 #include "books/ExpenseManagement.h"
+#include "common/balance/BalanceRules.h"
 #include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 
@@ -69,6 +72,38 @@ void BM_CashBookYear(benchmark::State& state) {
     state.SetLabel(QStringLiteral("year %1").arg(year).toStdString());
 }
 
+// The two statements alone: the rows of the year fetched whole (0), and the signed sum of the
+// rows after it by the balance rules (1). What of the time is the database's.
+void BM_CashBookStatements(benchmark::State& state) {
+    const int year = int(state.range(0));
+    const bool later = state.range(1) != 0;
+    db::Transaction& tr = *gDm->List_Transaction1;
+    double n = 0;
+    for (auto _ : state) {
+        if (later) {
+            n = balance::movedAfter(tr, balance::Value::Book, yearEnd(year), {gBook}).value(gBook);
+        } else {
+            n = db::rows(tr,
+                         QStringLiteral(
+                             "select s.su_no, s.su_date, s.su_gbcode_first, s.su_jukyo, "
+                             "s.su_cunick, s.su_bo_no, s.su_lboname, s.su_lbotype, s.su_write_no, "
+                             "s.su_skey, s.su_won, a.ac_gwamok from sugum s left join acount a on "
+                             "(s.su_gmcode = a.ac_no) where s.su_bo_no = :bo_no and s.su_date >= "
+                             ":startdate and s.su_date <= :enddate order by s.su_date, s.su_no"),
+                         {{QStringLiteral("bo_no"), gBook},
+                          {QStringLiteral("startdate"), yearStart(year)},
+                          {QStringLiteral("enddate"), yearEnd(year)}})
+                    .size();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetLabel(QStringLiteral("year %1, %2")
+                       .arg(year)
+                       .arg(later ? QStringLiteral("sum of the later rows")
+                                  : QStringLiteral("rows of the year"))
+                       .toStdString());
+}
+
 void BM_CashBookWindowYear(benchmark::State& state) {
     const int year = int(state.range(0));
     workIn(year);
@@ -90,6 +125,14 @@ void BM_CashBookWindowYear(benchmark::State& state) {
 }
 
 void registerAll() {
+    benchmark::RegisterBenchmark("CashBook_statement_only", &BM_CashBookStatements)
+        ->Args({gLastYear, 0})
+        ->Args({gFirstYear, 0})
+        ->Args({gFirstYear, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     for (auto* b : {benchmark::RegisterBenchmark("CashBook_year", &BM_CashBookYear),
                     benchmark::RegisterBenchmark("CashBookWindow_year", &BM_CashBookWindowYear)})
         b->Arg(gLastYear)
