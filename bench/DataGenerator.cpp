@@ -203,6 +203,7 @@ struct Product {
 struct Book {
     int no;
     QString code, name;
+    QString type;  // bo_type, "1" to "6"
 };
 
 // A goods line before it is written.
@@ -218,8 +219,9 @@ class Generator {
     Generator(db::Database& database, const Options& options)
         : db_(database), o_(options), rnd_(options.seed) {
         tr_.defaultDatabase = &db_;
-        for (db::Query* q : {&insHeaderGoods_, &insHeaderMoney_, &updGroupKey_, &insLine_,
-                             &insSettlement_, &insDiscount_, &insAdjustment_, &master_}) {
+        for (db::Query* q :
+             {&insHeaderGoods_, &insHeaderMoney_, &updGroupKey_, &insLine_, &insSettlement_,
+              &insDiscount_, &insAdjustment_, &master_, &insCash_, &nextEntryKey_, &read_}) {
             q->database = &db_;
             q->transaction = &tr_;
         }
@@ -232,6 +234,7 @@ class Generator {
             writeMasters();
             prepareDealStatements();
             writeDeals();
+            if (o_.cashBook) writeCashBook();
             if (tr_.inTransaction()) tr_.commit();
         } catch (...) {
             if (tr_.inTransaction()) {
@@ -425,6 +428,7 @@ class Generator {
             Book book;
             book.code = QString::fromUtf8(b.code);
             book.name = QString::fromUtf8(b.name);
+            book.type = QString::fromUtf8(b.type);
             execMaster(
                 QStringLiteral("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, "
                                "bo_prbalance, bo_memo) values (:code, :name, :botype, :bgbalance, "
@@ -982,12 +986,286 @@ class Generator {
         ++c_.stockAdjustments;
     }
 
+    // ---- the cash book
+
+    // A cash-book item and the lines it is used for.
+    struct CashItem {
+        const char* code;
+        const char* name;
+        double defaultWon;  // ac_won, the amount the item picker proposes
+        double low, high;   // a line's amount when the item is used day to day
+        const char* memos;  // the memos its lines carry, separated by '|'
+        int no = 0;
+    };
+
+    // A line of an entry: an item line, or a transfer to another book.
+    struct CashLine {
+        const CashItem* item;  // nullptr for a transfer
+        const Book* linked;    // the other book of a transfer
+        double won;
+        QString jukyo;
+    };
+
+    std::vector<CashItem> cashItems_ = {
+        // what the cash box pays day to day
+        {"1001", "식대", 0, 6000, 80000, "점심 식대|야근 식대|회의 다과|직원 간식"},
+        {"1002", "교통비", 0, 1500, 40000, "택시비|버스 교통비|출장 교통비|주차비"},
+        {"1003", "택배비", 0, 3000, 45000, "택배 발송|퀵서비스|화물 운임|등기 우편"},
+        {"1004", "소모품비", 0, 2000, 150000, "사무용품 구입|청소용품|전구 교체|복사용지"},
+        {"1005", "차량유지비", 0, 20000, 120000, "주유|세차|엔진오일 교환|통행료"},
+        {"1006", "접대비", 0, 30000, 400000, "거래처 식사|명절 선물|경조사비"},
+        {"1007", "복리후생비", 0, 10000, 200000, "회식|생일 선물|음료 구입"},
+        // what the bank pays each month
+        {"2001", "임차료", 2500000, 0, 0, "월분 임차료"},
+        {"2002", "급여", 0, 0, 0, "월분 급여"},
+        {"2003", "사회보험료", 0, 0, 0, "월분 4대보험"},
+        {"2004", "전기요금", 0, 150000, 600000, "월분 전기요금"},
+        {"2005", "통신비", 88000, 70000, 180000, "월분 전화 인터넷"},
+        {"2006", "수도광열비", 0, 30000, 250000, "월분 수도 가스"},
+        {"2007", "세금과공과", 0, 0, 0, "부가가치세 납부"},
+        {"2008", "카드수수료", 0, 0, 0, "카드 가맹점 수수료"},
+        // income
+        {"3001", "이자수익", 0, 0, 0, "예금 이자"},
+        {"3002", "잡이익", 0, 5000, 300000, "고철 매각|폐지 매각|보험금 수령|환불"},
+    };
+    const CashItem& cashItem(const char* code) const {
+        for (const CashItem& i : cashItems_)
+            if (qstrcmp(i.code, code) == 0) return i;
+        return cashItems_.front();
+    }
+
+    // The cash box's, the card account's and the banks' books, as the masters made them.
+    const Book& cashBox() const { return books_[0]; }
+    const Book& mainBank() const { return books_[1]; }
+    const Book& otherBank() const { return books_[2]; }
+    const Book& cardAccount() const { return books_[3]; }
+
+    // One entry as the cash-book entry dialog writes it: one row per item line and two per
+    // transfer (the working book's first), all under one key from GE_SUGUM_SKEY and with the
+    // working book as the book that wrote them; the rows go through the sugum triggers, which
+    // move the books' present balances.
+    void writeEntry(size_t day, const Book& book, bool income, const std::vector<CashLine>& lines) {
+        nextEntryKey_.execSql();
+        const int key = nextEntryKey_.field(0).asInteger();
+        ++c_.statements;
+        for (const CashLine& l : lines) {
+            const auto row = [&](const Book& own, const QString& kind, const Book* other) {
+                db::Query& q = insCash_;
+                q.bind(QStringLiteral("date"), dateText_[day]);
+                q.bind(QStringLiteral("won"), l.won);
+                q.bind(QStringLiteral("gbcode_first"), kind);
+                q.bind(QStringLiteral("jukyo"), l.jukyo);
+                q.bind(QStringLiteral("gmcode"), l.item ? l.item->no : 0);
+                q.bind(QStringLiteral("bo_no"), own.no);
+                q.bind(QStringLiteral("bocode"), own.code);
+                q.bind(QStringLiteral("boname"), own.name);
+                q.bind(QStringLiteral("lbo_no"), other ? other->no : 0);
+                q.bind(QStringLiteral("lbocode"), other ? other->code : QString());
+                q.bind(QStringLiteral("lboname"), other ? other->name : QString());
+                q.bind(QStringLiteral("lbotype"), other ? QVariant(other->type) : QVariant());
+                q.bind(QStringLiteral("skey"), key);
+                q.bind(QStringLiteral("write_no"), book.no);
+                q.execSql();
+                ++c_.statements;
+                ++c_.cashBookRows;
+            };
+            if (l.item) {
+                row(book, income ? QStringLiteral("I") : QStringLiteral("J"), nullptr);
+            } else {
+                row(book, income ? QStringLiteral("K") : QStringLiteral("L"), l.linked);
+                row(*l.linked, income ? QStringLiteral("L") : QStringLiteral("K"), &book);
+            }
+        }
+        ++c_.cashBookEntries;
+    }
+
+    // What the deals of each day moved in a book: collections in, payments out.
+    std::vector<double> dealMovesPerDay(const Book& book) {
+        std::vector<double> out(dates_.size());
+        read_.setSql(
+            QStringLiteral("select su_date, sum(case when su_gbcode_first = 'E' then su_won "
+                           "when su_gbcode_first = 'F' then -su_won else 0 end) from sugum "
+                           "where su_bo_no = :bo_no group by su_date"));
+        read_.bind(QStringLiteral("bo_no"), book.no);
+        read_.open();
+        for (; !read_.eof(); read_.next()) {
+            const QDate d = QDate::fromString(read_.field(0).asString(), Qt::ISODate);
+            const qint64 i = dates_.front().daysTo(d);
+            if (i >= 0 && i < qint64(out.size())) out[size_t(i)] = read_.field(1).asFloat();
+        }
+        read_.close();
+        return out;
+    }
+
+    // An amount between low and high, rounded as people pay: to 100 won, to 1,000 from 10,000.
+    static double roundPaid(double x) { return x >= 10000 ? floorTo(x, 1000) : floorTo(x, 100); }
+
+    CashLine itemLine(Random& rnd, const CashItem& item) {
+        const QStringList memos = QString::fromUtf8(item.memos).split(u'|');
+        return {&item, nullptr, roundPaid(rnd.real(item.low, item.high)),
+                memos[rnd.below(int(memos.size()))]};
+    }
+
+    void writeCashBook() {
+        // A stream of its own: the deals above are the same with or without the cash book.
+        Random rnd(o_.seed * 0x9E3779B97F4A7C15ULL + 0x63617368ULL);
+        report(QStringLiteral("cash book ..."));
+        if (!tr_.inTransaction()) tr_.startTransaction();
+        for (CashItem& item : cashItems_) {
+            execMaster(
+                QStringLiteral("insert into acount (ac_code, ac_gwamok, ac_won) values "
+                               "(:code, :gwamok, :won) returning ac_no"),
+                {QString::fromLatin1(item.code), QString::fromUtf8(item.name), item.defaultWon},
+                {"code", "gwamok", "won"}, &item.no, "AC_NO");
+            ++c_.cashBookItems;
+        }
+        insCash_.setSql(QStringLiteral(
+            "insert into sugum (su_date, su_won, su_gbcode_first, su_jukyo, su_gmcode, su_bo_no, "
+            "su_bocode, su_boname, su_lbo_no, su_lbocode, su_lboname, su_lbotype, su_skey, "
+            "su_write_no) values (:date, :won, :gbcode_first, :jukyo, :gmcode, :bo_no, :bocode, "
+            ":boname, :lbo_no, :lbocode, :lboname, :lbotype, :skey, :write_no)"));
+        nextEntryKey_.setSql(QStringLiteral("select gen_id(ge_sugum_skey, 1) from rdb$database"));
+
+        const std::vector<double> cashDeals = dealMovesPerDay(cashBox());
+        const std::vector<double> cardDeals = dealMovesPerDay(cardAccount());
+        // The cash box keeps a float; the rest goes to the bank, and the other bank refills it.
+        double cash = 3000000, card = 0;
+        const double keep = 2000000, depositAbove = 4000000, refillBelow = 500000;
+        const CashItem* daily[] = {&cashItem("1001"), &cashItem("1002"), &cashItem("1003"),
+                                   &cashItem("1004"), &cashItem("1005"), &cashItem("1006"),
+                                   &cashItem("1007")};
+        // Monthly pay: each employee a salary of their own, raised each January.
+        std::vector<double> salary;
+        for (size_t e = 0; e < employees_.size(); ++e)
+            salary.push_back(floorTo(rnd.real(2200000, 4800000), 10000));
+        int rentMonth = 0, payMonth = 0, insuranceMonth = 0, billMonth = 0, vatMonth = 0,
+            interestMonth = 0, year = 2016;
+        const auto monthOf = [&](size_t day) {
+            return dates_[day].year() * 12 + dates_[day].month();
+        };
+        // Once a month, on the given day or the first working day after it.
+        const auto due = [&](size_t day, int dayOfMonth, int& done) {
+            if (dates_[day].dayOfWeek() > 5 || dates_[day].day() < dayOfMonth ||
+                done == monthOf(day))
+                return false;
+            done = monthOf(day);
+            return true;
+        };
+        const auto monthText = [&](size_t day) {
+            return QStringLiteral("%1월").arg(dates_[day].month());
+        };
+
+        for (size_t day = 0; day < dates_.size(); ++day) {
+            const QDate& d = dates_[day];
+            if (d.year() != year) {
+                year = d.year();
+                for (double& s : salary) s = floorTo(s * 1.03, 10000);
+            }
+            const int dow = d.dayOfWeek();
+            cash += cashDeals[day];
+            card += cardDeals[day];
+
+            // The day's small expenses out of the cash box, a few lines to an entry, and now
+            // and then some income.
+            const double busy = (dow <= 5   ? 1.0
+                                 : dow == 6 ? 0.4
+                                            : 0.05) *
+                                std::pow(1.04, d.year() - 2016) * 4.0 * o_.scale;
+            const int entries = int(busy) + int(rnd.chance(busy - std::floor(busy)));
+            for (int e = 0; e < entries; ++e) {
+                std::vector<CashLine> lines;
+                const int n = rnd.weighted({70, 20, 10}) + 1;
+                for (int i = 0; i < n; ++i)
+                    lines.push_back(
+                        itemLine(rnd, *daily[size_t(rnd.weighted({30, 20, 18, 14, 10, 3, 5}))]));
+                for (const CashLine& l : lines) cash -= l.won;
+                writeEntry(day, cashBox(), false, lines);
+            }
+            if (dow <= 5 && rnd.chance(std::min(1.0, 0.6 * o_.scale))) {
+                const CashLine l = itemLine(rnd, cashItem("3002"));
+                cash += l.won;
+                writeEntry(day, cashBox(), true, {l});
+            }
+
+            if (dow <= 5) {
+                // The cash box: the surplus to the bank, a refill from the other bank.
+                if (cash > depositAbove) {
+                    const double won = floorTo(cash - keep, 10000);
+                    cash -= won;
+                    writeEntry(day, cashBox(), false,
+                               {{nullptr, &mainBank(), won, QStringLiteral("현금 입금")}});
+                } else if (cash < refillBelow) {
+                    const double won = floorTo(keep - cash, 100000) + 100000;
+                    cash += won;
+                    writeEntry(day, otherBank(), false,
+                               {{nullptr, &cashBox(), won, QStringLiteral("시재금 인출")}});
+                }
+                // The card sales reach the bank twice a week, less the card company's fee.
+                if ((dow == 2 || dow == 5) && card > 0) {
+                    const double fee = std::max(10.0, std::round(card * 0.021));
+                    writeEntry(
+                        day, cardAccount(), false,
+                        {{&cashItem("2008"), nullptr, fee, QStringLiteral("카드 가맹점 수수료")},
+                         {nullptr, &mainBank(), card - fee, QStringLiteral("카드 매출 입금")}});
+                    card = 0;
+                }
+            }
+
+            // The bank's month: rent, bills, salaries and their insurance, VAT each quarter,
+            // interest each quarter.
+            const double grow = std::pow(1.03, d.year() - 2016);
+            if (due(day, 1, rentMonth))
+                writeEntry(day, mainBank(), false,
+                           {{&cashItem("2001"), nullptr, floorTo(2500000 * grow, 10000),
+                             monthText(day) + QStringLiteral("분 임차료")}});
+            if (due(day, 10, insuranceMonth)) {
+                double total = 0;
+                for (double s : salary) total += s;
+                writeEntry(day, mainBank(), false,
+                           {{&cashItem("2003"), nullptr, floorTo(total * 0.094, 10),
+                             monthText(day) + QStringLiteral("분 4대보험")}});
+            }
+            if (due(day, 20, billMonth)) {
+                std::vector<CashLine> bills;
+                for (const char* code : {"2004", "2005", "2006"}) {
+                    CashLine l = itemLine(rnd, cashItem(code));
+                    l.won = floorTo(l.won * grow, 10);
+                    l.jukyo = monthText(day) + QStringLiteral("분 ") + l.item->name;
+                    bills.push_back(l);
+                }
+                writeEntry(day, mainBank(), false, bills);
+            }
+            if (due(day, 25, payMonth)) {
+                std::vector<CashLine> pay;
+                for (size_t e = 0; e < employees_.size(); ++e)
+                    pay.push_back(
+                        {&cashItem("2002"), nullptr, salary[e],
+                         monthText(day) + QStringLiteral("분 급여 ") + employees_[e].name});
+                writeEntry(day, mainBank(), false, pay);
+            }
+            if (d.month() % 3 == 1 && due(day, 25, vatMonth))
+                writeEntry(
+                    day, mainBank(), false,
+                    {{&cashItem("2007"), nullptr, floorTo(rnd.real(2000000, 8000000) * grow, 10),
+                      QStringLiteral("부가가치세 납부")}});
+            if (d.month() % 3 == 0 && due(day, 21, interestMonth))
+                for (const Book* b : {&mainBank(), &otherBank()})
+                    writeEntry(day, *b, true,
+                               {{&cashItem("3001"), nullptr, floorTo(rnd.real(3000, 90000), 1),
+                                 QStringLiteral("예금 이자")}});
+            commitWhenDue();
+        }
+        report(QStringLiteral("cash book: %1 entries, %2 rows")
+                   .arg(c_.cashBookEntries)
+                   .arg(c_.cashBookRows));
+    }
+
     db::Database& db_;
     Options o_;
     Random rnd_;
     db::Transaction tr_;
     db::Query master_, insHeaderGoods_, insHeaderMoney_, updGroupKey_, insLine_, insSettlement_,
-        insDiscount_, insAdjustment_;
+        insDiscount_, insAdjustment_, insCash_, nextEntryKey_, read_;
     QElapsedTimer timer_;
     Counts c_;
     qint64 statementsAtCommit_ = 0;

@@ -21,6 +21,11 @@ struct Options {
     double scale = 1.0;
     // Rows written between commits. A deal is never split over two transactions.
     int commitEvery = 20000;
+    // Also the cash book over the same ten years, written after the deals, which it leaves as
+    // they would be without it: income and expense entries against cash-book items, the cash
+    // box's deposits and refills, the card account's settlements to the bank, and the bank's
+    // rent, salaries, bills and interest. About 50,000 rows at full size, most in the cash box.
+    bool cashBook = false;
     // Called now and then with a line of progress (may be empty).
     std::function<void(const QString&)> progress;
 };
@@ -36,7 +41,10 @@ struct Counts {
     qint64 goodsLines = 0;    // maechul
     qint64 moneyRows = 0;     // sugum of kinds E to H
     qint64 stockAdjustments = 0;
-    qint64 groupKeys = 0;  // deals of two or three parts, which share a group key
+    qint64 cashBookItems = 0;    // acount rows besides the four of the settlements
+    qint64 cashBookEntries = 0;  // entries, each with its own su_skey
+    qint64 cashBookRows = 0;     // sugum of kinds I to L
+    qint64 groupKeys = 0;        // deals of two or three parts, which share a group key
     qint64 statements = 0;
 };
 

@@ -1,5 +1,6 @@
 // quorvan_generate --out <path> [--seed N] [--scale F]
-// Makes a new main data file at <path> and fills it with ten years of a busy shop's trade.
+// Makes a new main data file at <path> and fills it with ten years of a busy shop's trade and
+// its cash book.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     o.progress = say;
+    o.cashBook = true;
 
     QElapsedTimer total;
     total.start();
@@ -89,6 +91,9 @@ int main(int argc, char** argv) {
             {"maechul (goods lines)", c.goodsLines},
             {"sugum (settlement, discount)", c.moneyRows},
             {"product_edit (adjustments)", c.stockAdjustments},
+            {"acount (cash-book items)", c.cashBookItems},
+            {"cash-book entries", c.cashBookEntries},
+            {"sugum (cash book, I-L)", c.cashBookRows},
         };
         for (const auto& [name, n] : rows)
             say(QStringLiteral("  %1 %2").arg(QString::fromLatin1(name), -30).arg(n, 10));

@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "books/GroupSumDelegate.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -79,7 +81,9 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     ui::GridData& g = boGrid1->data();
     using namespace gridcolumns;
     colNo = hiddenKey(g, "boGrid1TV1NO");
-    colCode = shown(g, "boGrid1TV1CODE", QStringLiteral("코드"), 70);
+    // Wide enough for a group row's caption ("장부구분 : 받을어음 (2)"), which ends where the
+    // count under 장부명 begins.
+    colCode = shown(g, "boGrid1TV1CODE", QStringLiteral("코드"), 150);
     colName = shown(g, "boGrid1TV1NAME", QStringLiteral("장부명"), 150);
     colType = shown(g, "boGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
     colPrBalance = shown(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 110);
@@ -95,12 +99,31 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     ui::SummaryItem sum;
     sum.column = colPrBalance;
     sum.redWhenNegative = true;
-    if (main_f) count.format = sum.format = main_f->format_0;
+    count.format = sum.format = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+    // The same count and sum under each group of 장부구분 (or whatever the user groups by).
     g.setFooterSummaries({count, sum});
+    g.setGroupSummaries({count, sum});
+    g.cellStyle = [this](int row, int column) -> const ui::CellStyle* {
+        if (!main_f || column != colPrBalance) return nullptr;
+        return boGrid1->data().number(row, colPrBalance) < 0 ? &main_f->RedText
+                                                             : &main_f->BlackText;
+    };
     boGrid1->setShowIndicator(true);
+    boGrid1->setShowGroupByBox(true);
     boGrid1->setShowFooter(true);
     boGrid1->applyArrangement();
-    layoutMenu(this, boGrid1, kLayoutName);
+    // A group's sum below zero in red, as the footer shows the total.
+    boGrid1->treeView()->setItemDelegateForColumn(colPrBalance,
+                                                  new books::GroupSumDelegate(boGrid1, this));
+    QMenu* menu = layoutMenu(this, boGrid1, kLayoutName);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { boGrid1->expandAll(); });
+    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { boGrid1->collapseAll(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("등록"), this, &TBooks_f::ac_newExecute);
+    menu->addAction(QStringLiteral("수정"), this, &TBooks_f::ac_edtExecute);
+    menu->addAction(QStringLiteral("삭제"), this, &TBooks_f::ac_delExecute);
+    menu->addAction(QStringLiteral("취소"), this, &TBooks_f::ac_cncExecute);
 
     auto* panel = new QWidget(split);
     auto* side = new QHBoxLayout(panel);
@@ -152,6 +175,8 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     side->addLayout(bar);
     split->addWidget(boGrid1);
     split->addWidget(panel);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
     v->addWidget(split, 1);
 
     connect(ac_print, &QPushButton::clicked, this, &TBooks_f::ac_printExecute);

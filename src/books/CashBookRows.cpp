@@ -66,6 +66,27 @@ CashTotals totalsOf(const std::vector<CashRow>& rows, const QString& today) {
     return t;
 }
 
+CashLook cashCellLook(CashColumn column, const CashRow& r) {
+    switch (column) {
+        case CashColumn::Item:
+            return r.row.kind == u"E"   ? CashLook::Blue
+                   : r.row.kind == u"F" ? CashLook::Red
+                                        : CashLook::Black;
+        case CashColumn::Memo:
+        case CashColumn::Link:
+            return r.enable == u"N" ? CashLook::ZeroNo : CashLook::None;
+        case CashColumn::Income:
+            return CashLook::Blue;
+        case CashColumn::Expense:
+            return CashLook::Red;
+        case CashColumn::Balance:
+            return r.balance < 0 ? CashLook::Red : CashLook::Black;
+        case CashColumn::Other:
+            break;
+    }
+    return CashLook::None;
+}
+
 DeleteScope deleteScopeOf(const CashRow& r) {
     if (r.enable != u"Y") return DeleteScope::None;
     if (r.row.kind == u"I" || r.row.kind == u"J") return DeleteScope::Row;

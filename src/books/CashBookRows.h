@@ -57,6 +57,13 @@ struct CashTotals {
 // Totals over the shown rows; today is the working date "yyyy-mm-dd".
 CashTotals totalsOf(const std::vector<CashRow>& rows, const QString& today);
 
+// How a cell of the list looks, by its column and row: 항목 blue for a collection and red for a
+// payment; 적요 and 관련장부 greyed on rows written in another book or customer; 수입 blue, 지출
+// red; 잔액 red below zero.
+enum class CashLook { None, Black, Red, Blue, ZeroNo };
+enum class CashColumn { Item, Memo, Link, Income, Expense, Balance, Other };
+CashLook cashCellLook(CashColumn column, const CashRow& row);
+
 // What a delete of the row removes.
 enum class DeleteScope { None, Row, EntryTransfers };
 DeleteScope deleteScopeOf(const CashRow& row);

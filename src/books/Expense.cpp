@@ -3,11 +3,15 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -23,6 +27,14 @@
 TExpense_f* Expense_f = nullptr;
 
 using namespace books;
+
+namespace {
+// The full weekday name, Korean whatever the machine's language ("토요일").
+QString weekdayName(const std::optional<QDate>& date) {
+    if (!date) return QString();
+    return QLocale(QLocale::Korean, QLocale::SouthKorea).dayName(date->dayOfWeek());
+}
+}  // namespace
 
 TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Expense_f"));
@@ -56,7 +68,14 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout;
     dte_date = new ui::DateBox(this);
     dte_date->setObjectName(QStringLiteral("dte_date"));
-    form->addRow(QStringLiteral("거래일자"), dte_date);
+    edt_week = line("edt_week", true);
+    edt_week->setFocusPolicy(Qt::NoFocus);
+    edt_week->setMaximumWidth(80);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(dte_date);
+    dateRow->addWidget(edt_week);
+    dateRow->addStretch(1);
+    form->addRow(QStringLiteral("거래일자"), dateRow);
     edt_name = line("edt_name", true);
     edt_code = line("edt_code", true);
     edt_booktype = line("edt_booktype", true);
@@ -150,6 +169,17 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
     connect(dwGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
         if (dwGrid1->currentRecord() >= 0) lineClick(dwGrid1->currentRecord());
     });
+    connect(dte_date, &ui::DateBox::dateChanged, this, &TExpense_f::dateChanged);
+    for (QWidget* w : {static_cast<QWidget*>(dte_date->lineEdit()),
+                       static_cast<QWidget*>(cmb_gubun), static_cast<QWidget*>(edt_bocode),
+                       static_cast<QWidget*>(ced_won), static_cast<QWidget*>(edt_jukyo)})
+        w->installEventFilter(this);
+    setTabOrder(dte_date, cmb_gubun);
+    setTabOrder(cmb_gubun, edt_bocode);
+    setTabOrder(edt_bocode, edt_account);
+    setTabOrder(edt_account, ced_won);
+    setTabOrder(ced_won, edt_jukyo);
+    setTabOrder(edt_jukyo, ac_sav);
     edt_bocode->setEnabled(false);
     ResetEntry();
 }
@@ -169,18 +199,62 @@ void TExpense_f::setRequest(const EntryRequest& r) {
     edt_booktype->setText(r.book.typeName);
     edt_prbalance->setText(money::Won::fromDouble(r.prbalance).toText());
     edt_memo->setText(r.memo);
-    if (!r.existing) {
-        dte_date->setDate(QDate::currentDate());
-    } else if (const auto e = CashEntryStore(dbmdl_f).load(r.skey)) {
-        InputCheck = QStringLiteral("edt");
-        skey = r.skey;
-        dte_date->setDate(QDate::fromString(e->date, QStringLiteral("yyyy-MM-dd")));
-        lines_ = e->lines;
-        direction_ = e->direction;
-        showLines();
+    {
+        // The date the dialog opens with is no change of the entry.
+        const QSignalBlocker quiet(dte_date);
+        if (!r.existing) {
+            dte_date->setDate(QDate::currentDate());
+        } else if (const auto e = CashEntryStore(dbmdl_f).load(r.skey)) {
+            InputCheck = QStringLiteral("edt");
+            skey = r.skey;
+            dte_date->setDate(QDate::fromString(e->date, QStringLiteral("yyyy-MM-dd")));
+            lines_ = e->lines;
+            direction_ = e->direction;
+            showLines();
+        }
     }
+    edt_week->setText(weekdayName(dte_date->date()));
     lab_gerae->setText(direction_ == Direction::Income ? QStringLiteral("수입")
                                                        : QStringLiteral("지출"));
+}
+
+void TExpense_f::dateChanged() {
+    edt_week->setText(weekdayName(dte_date->date()));
+    if (InputCheck == u"edt") EditCheck = QStringLiteral("yes");
+    // After the calendar has given the focus back to the date box.
+    if (!dateByEnter_) QTimer::singleShot(0, cmb_gubun, [this] { cmb_gubun->setFocus(); });
+}
+
+void TExpense_f::enterFrom(QWidget* w) {
+    if (w == edt_jukyo) {
+        ac_sav->setFocus();
+        return;
+    }
+    QWidget* const order[] = {cmb_gubun, edt_bocode, edt_account, ced_won, edt_jukyo};
+    const auto at = std::find(std::begin(order), std::end(order), w);
+    if (at == std::end(order)) return;
+    for (auto next = at + 1; next != std::end(order); ++next)
+        if ((*next)->isEnabled()) {
+            (*next)->setFocus();
+            return;
+        }
+}
+
+bool TExpense_f::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(o, e);
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return QDialog::eventFilter(o, e);
+    if (o == dte_date->lineEdit()) {
+        dateByEnter_ = true;
+        const bool taken = dte_date->commitText();
+        dateByEnter_ = false;
+        if (taken) edt_account->setFocus();
+        return true;
+    }
+    // A typed amount is taken, or refused with the box's message, before the focus moves on.
+    if (o == ced_won && !ced_won->commitText()) return true;
+    enterFrom(static_cast<QWidget*>(o));
+    return true;
 }
 
 WorkingBook TExpense_f::book() const {

@@ -48,6 +48,7 @@ class TExpense_f : public QDialog, public BookTarget, public AccountTitleTarget 
     QLabel* lab_gerae;
     QPushButton *ac_close, *ac_ext, *ac_continue;
     ui::DateBox* dte_date;
+    QLineEdit* edt_week;  // the date's weekday, read-only
     QLineEdit *edt_name, *edt_code, *edt_booktype, *edt_prbalance, *edt_memo;
     QComboBox* cmb_gubun;
     QLineEdit *edt_bocode, *edt_account, *edt_jukyo;
@@ -77,12 +78,20 @@ class TExpense_f : public QDialog, public BookTarget, public AccountTitleTarget 
     void applyBook(const BookPick& pick) override;
     void applyAccountTitle(const AccountTitlePick& pick) override;
 
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
   private:
+    // Enter in the line editor: 구분, 코드 (while it takes a linked book), 항목, 금액, 적요 in
+    // turn; from 적요 to 저장.
+    void enterFrom(QWidget* w);
+    void dateChanged();
     void showLines();
     books::WorkingBook book() const;
     std::vector<books::EntryLine> lines_;
     books::Direction direction_ = books::Direction::Expense;
-    QString bookTag_;  // the tag a book pick answers: "Expense" or "Expense_link"
+    QString bookTag_;           // the tag a book pick answers: "Expense" or "Expense_link"
+    bool dateByEnter_ = false;  // a date taken by Enter goes on to 항목, not to 구분
 };
 
 extern TExpense_f* Expense_f;

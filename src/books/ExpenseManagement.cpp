@@ -1,5 +1,6 @@
 #include "books/ExpenseManagement.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,8 +38,8 @@ TExpenseManagement_f* ExpenseManagement_f = nullptr;
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-int moneyColumn(ui::GridData& g, const char* name, const QString& caption) {
-    const int c = gridcolumns::shown(g, name, caption, 100);
+int moneyColumn(ui::GridData& g, const char* name, const QString& caption, int width = 100) {
+    const int c = gridcolumns::shown(g, name, caption, width);
     g.column(c).numeric = true;
     g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
     g.column(c).format =
@@ -74,11 +75,11 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     sumGrid1->setObjectName(QStringLiteral("sumGrid1"));
     {
         ui::GridData& g = sumGrid1->data();
-        cSumCaption = gridcolumns::shown(g, "sumGrid1TV1caption", QString(), 50);
-        cSumDay = moneyColumn(g, "sumGrid1TV1day", QStringLiteral("금일 계"));
-        cSumMonth = moneyColumn(g, "sumGrid1TV1month", QStringLiteral("금월 계"));
-        cSumYear = moneyColumn(g, "sumGrid1TV1year", QStringLiteral("금년 계"));
-        cSumPeriod = moneyColumn(g, "sumGrid1TV1period", QStringLiteral("기간 계"));
+        cSumCaption = gridcolumns::shown(g, "sumGrid1TV1caption", QString(), 40);
+        cSumDay = moneyColumn(g, "sumGrid1TV1day", QStringLiteral("금일 계"), 88);
+        cSumMonth = moneyColumn(g, "sumGrid1TV1month", QStringLiteral("금월 계"), 88);
+        cSumYear = moneyColumn(g, "sumGrid1TV1year", QStringLiteral("금년 계"), 88);
+        cSumPeriod = moneyColumn(g, "sumGrid1TV1period", QStringLiteral("기간 계"), 88);
         sumGrid1->setShowGroupByBox(false);
         sumGrid1->applyArrangement();
     }
@@ -124,7 +125,7 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         left->addLayout(panelBar);
     }
     left->addWidget(sumGrid1, 1);
-    upper->addLayout(left, 1);
+    upper->addLayout(left, 2);
     auto* right = new QVBoxLayout;
     auto* find = new QHBoxLayout;
     find->addWidget(new QLabel(QStringLiteral("장부"), this));
@@ -151,13 +152,18 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         c1Type = shown(g, "boGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
         c1PrBalance = moneyColumn(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"));
         c1Memo = shown(g, "boGrid1TV1MEMO", QStringLiteral("메모"), 100);
+        g.cellStyle = [this](int row, int column) -> const ui::CellStyle* {
+            if (!main_f || column != c1PrBalance) return nullptr;
+            return boGrid1->data().number(row, c1PrBalance) < 0 ? &main_f->RedText
+                                                                : &main_f->BlackText;
+        };
         boGrid1->setShowIndicator(true);
         boGrid1->setShowGroupByBox(false);
         boGrid1->applyArrangement();
         layoutMenu(this, boGrid1, QStringLiteral("TableConf/ExpenseManagement1.ini"));
     }
     right->addWidget(boGrid1, 1);
-    upper->addLayout(right, 2);
+    upper->addLayout(right, 3);
     v->addLayout(upper, 2);
 
     auto* strip = new QHBoxLayout;
@@ -189,6 +195,29 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         c2WriteNo = hiddenKey(g, "boGrid2TV1writeno");
         c2Skey = hiddenKey(g, "boGrid2TV1skey");
         c2Enable = hiddenText(g, "boGrid2TV1enable");
+        g.cellStyle = [this](int row, int column) -> const ui::CellStyle* {
+            if (!main_f || row < 0 || row >= int(rows_.size())) return nullptr;
+            const books::CashColumn c = column == c2Acount    ? books::CashColumn::Item
+                                        : column == c2Memo    ? books::CashColumn::Memo
+                                        : column == c2Link    ? books::CashColumn::Link
+                                        : column == c2Income  ? books::CashColumn::Income
+                                        : column == c2Expense ? books::CashColumn::Expense
+                                        : column == c2Balance ? books::CashColumn::Balance
+                                                              : books::CashColumn::Other;
+            switch (books::cashCellLook(c, rows_[size_t(row)])) {
+                case books::CashLook::Black:
+                    return &main_f->BlackText;
+                case books::CashLook::Red:
+                    return &main_f->RedText;
+                case books::CashLook::Blue:
+                    return &main_f->BlueText;
+                case books::CashLook::ZeroNo:
+                    return &main_f->ZeroNo;
+                case books::CashLook::None:
+                    break;
+            }
+            return nullptr;
+        };
         boGrid2->setShowIndicator(true);
         boGrid2->setShowGroupByBox(false);
         boGrid2->applyArrangement();
@@ -235,6 +264,15 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     // A date changed by hand or by a shortcut leaves the 모두 state.
     for (QDateEdit* d : {period->startdate, period->enddate})
         connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
+    // Each shortcut reads the rows of the period it has just set, even one that leaves both
+    // dates as they were.
+    for (QAction* a : period->Action_Date->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+        if (a == period->ac_btn_date) continue;
+        connect(a, &QAction::triggered, this, [this] {
+            allDates_ = false;
+            ListBookRows();
+        });
+    }
     connect(boGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
         if (boGrid1->currentRecord() >= 0) chooseBook(boGrid1->currentRecord());
     });
@@ -336,7 +374,9 @@ void TExpenseManagement_f::btn_alldateClick() {
 }
 
 void TExpenseManagement_f::ListBookRows() {
-    rows_ = books::CashBook(dbmdl_f).rows(bo_no, startText(), endText());
+    // With no book chosen there is nothing to list: number 0 is the rows of deleted books.
+    rows_ = bo_no == 0 ? std::vector<books::CashRow>()
+                       : books::CashBook(dbmdl_f).rows(bo_no, startText(), endText());
     ui::GridData& g = boGrid2->data();
     g.beginUpdate();
     g.setRecordCount(0);
@@ -508,6 +548,10 @@ void TExpenseManagement_f::ac_edtExecute() {
 }
 
 void TExpenseManagement_f::ac_printExecute() {
+    if (programState().permission_report == u"N") {
+        ui::error(QStringLiteral("출력 권한이 없습니다."));
+        return;
+    }
     TPrintStyle& style = landscapePrintStyle();
     const ui::GridData& g = boGrid1->data();
     const QString name =

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QPushButton>
+#include <memory>
 
 #include "books/BookStore.h"
 #include "books/Books.h"
@@ -14,6 +15,8 @@
 #include "books/ExpenseManagement.h"
 #include "common/program/ProgramState.h"
 #include "platform/print/PreviewDialog.h"
+#include "platform/ui/GridView.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 
 namespace {
@@ -25,6 +28,8 @@ class BookShots : public testsupport::DataTest {};
 TEST_F(BookShots, RegisterAndCashBookWithATransferAndASettlement) {
     const QString dir = qEnvironmentVariable("QUORVAN_BOOK_SHOTS");
     if (dir.isEmpty()) GTEST_SKIP();
+    // The shared styles and number formats come from the main window.
+    const auto main = std::make_unique<Tmain_f>();
     BookStore store(dm);
     const char* names[][3] = {{"0001", "현금", "1"},
                               {"0002", "국민은행", "2"},
@@ -56,11 +61,23 @@ TEST_F(BookShots, RegisterAndCashBookWithATransferAndASettlement) {
             {{LineKind::Item, "식대", "", 5, "", money::Won(3000), "환불"}});
     programState().nowdate = QDateTime(QDate(2026, 3, 7), QTime(0, 0));
 
+    // a second card book that is overdrawn, so that the cards' group sums below zero
+    BookRow overdrawn;
+    overdrawn.code = "0005";
+    overdrawn.name = "삼성카드";
+    overdrawn.type = "4";
+    overdrawn.bgbalance = -2500000;
+    store.insert(overdrawn);
+
     TBooks_f reg;
     reg.resize(1000, 520);
     reg.show();
     QApplication::processEvents();
     EXPECT_TRUE(reg.grab().save(dir + "/books-register.png"));
+    reg.boGrid1->groupBy(reg.colType);
+    reg.boGrid1->expandAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(reg.grab().save(dir + "/books-register-grouped.png"));
 
     TExpenseManagement_f w;
     w.resize(1200, 700);

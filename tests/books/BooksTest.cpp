@@ -8,8 +8,10 @@
 #include <QPushButton>
 
 #include "books/Books.h"
+#include "books/GroupSumDelegate.h"
 #include "books/WindowList.h"
 #include "common/program/ProgramState.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
@@ -169,6 +171,47 @@ TEST_F(BooksTest, DeleteAsksFirstWhenMoneyRowsNameTheBook) {
     f.ac_del->click();
     EXPECT_EQ(scalar("select count(*) from books"), "1");
     EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(BooksTest, GroupedByTypeEachGroupCountsAndSumsItsBooksAndShowsABelowZeroSumInRed) {
+    TBooks_f f;
+    f.show();
+    enter(f, "현금", "50000");
+    enter(f, "국민은행", "30000", "통장");
+    enter(f, "신한은행", "20000", "통장");
+    exec(
+        {"insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no) values ('2026-01-02', "
+         "80000, 'J', (select bo_no from books where bo_code = '0002'))"});
+    f.btn_all->click();
+    ui::GridData& g = f.boGrid1->data();
+    EXPECT_EQ(g.footerText(0), "Count=3");
+    EXPECT_EQ(g.footerText(1), "20,000");
+
+    f.boGrid1->groupBy(f.colType);
+    struct Group {
+        QString caption, count, sum;
+        bool red;
+        bool operator==(const Group&) const = default;
+    };
+    const auto* delegate = dynamic_cast<books::GroupSumDelegate*>(
+        f.boGrid1->treeView()->itemDelegateForColumn(f.colPrBalance));
+    ASSERT_NE(delegate, nullptr);
+    std::vector<Group> groups;
+    for (int node : g.topGroups()) {
+        const QModelIndex sum =
+            f.boGrid1->model()->indexOfGroup(node).siblingAtColumn(f.colPrBalance);
+        groups.push_back({g.groupNodes()[size_t(node)].valueText, g.groupSummaryText(node, 0),
+                          g.groupSummaryText(node, 1),
+                          delegate->groupTextColor(sum) == QColor(Qt::red)});
+    }
+    EXPECT_EQ(groups, (std::vector<Group>{{"통장", "Count=2", "-30,000", true},
+                                          {"현금", "Count=1", "50,000", false}}))
+        << "groups in the order of their names";
+    // a record's cell is left to the grid's own style
+    const int r = recordOfCode(f, "0002");
+    const QModelIndex cell = f.boGrid1->model()->indexOfRecord(r, f.colPrBalance);
+    ASSERT_TRUE(cell.isValid());
+    EXPECT_FALSE(delegate->groupTextColor(cell));
 }
 
 }  // namespace

@@ -64,6 +64,38 @@ TEST(CashBookRowsTest, EachKindReadsItsColumnsAndWhetherItMayBeChangedHere) {
     EXPECT_EQ(deleteScopeOf(contentOf(e)), DeleteScope::None);
 }
 
+TEST(CashBookRowsTest, CellsLookByKindAndWhereTheRowWasWritten) {
+    using C = CashColumn;
+    using L = CashLook;
+    CashRow e = contentOf(money("2011-01-01", "E", 10));
+    CashRow f = contentOf(money("2011-01-01", "F", 10));
+    CashRow j = contentOf(money("2011-01-01", "J", 10));
+    j.balance = -1;
+    const CashRow kElsewhere = contentOf(money("2011-01-01", "K", 10, 2, 1));
+    const CashRow lHere = contentOf(money("2011-01-01", "L", 10, 1, 1));
+    const struct {
+        const char* what;
+        const CashRow& row;
+        C column;
+        L look;
+    } cases[] = {
+        {"collection item", e, C::Item, L::Blue},
+        {"payment item", f, C::Item, L::Red},
+        {"expense item", j, C::Item, L::Black},
+        {"collection memo", e, C::Memo, L::ZeroNo},
+        {"payment link", f, C::Link, L::ZeroNo},
+        {"other book's transfer memo", kElsewhere, C::Memo, L::ZeroNo},
+        {"own transfer link", lHere, C::Link, L::None},
+        {"own expense memo", j, C::Memo, L::None},
+        {"income", e, C::Income, L::Blue},
+        {"expense", f, C::Expense, L::Red},
+        {"balance below zero", j, C::Balance, L::Red},
+        {"balance zero", e, C::Balance, L::Black},
+        {"date", e, C::Other, L::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cashCellLook(c.column, c.row), c.look) << c.what;
+}
+
 TEST(CashBookRowsTest, TotalsCountShownRowsAgainstTheWorkingDate) {
     const std::vector<CashRow> rows = walkBack(
         {money("2010-12-31", "I", 1), money("2011-01-05", "I", 30), money("2011-01-10", "J", 20),

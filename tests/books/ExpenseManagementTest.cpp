@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -95,6 +96,35 @@ TEST_F(ExpenseManagementTest, PeriodRowsWalkFromLaterRowsAndTotalsCountShownRows
     EXPECT_EQ(w.startText(), "2011-01-06");
 }
 
+TEST_F(ExpenseManagementTest, PeriodShortcutsReadTheRowsOfThePeriodTheySet) {
+    TExpenseManagement_f w;
+    w.show();
+    // without a book, a shortcut lists nothing (not the rows of deleted books, number 0)
+    exec({QString("insert into sugum (su_date, su_won, su_gbcode_first, su_gmcode, su_bo_no) "
+                  "values ('2011-01-07', 5, 'I', %1, 0)")
+              .arg(item)});
+    w.period->action(period::Shortcut::NowYear)->trigger();
+    EXPECT_EQ(w.boGrid2->data().recordCount(), 0);
+
+    w.period->setPeriod(QDate(2011, 2, 1), QDate(2011, 2, 1));
+    w.btn_all->click();
+    ASSERT_EQ(w.bo_no, A.no);
+    EXPECT_EQ(column(w.boGrid2, w.c2Date), (QStringList{"2011-02-01", "2011-02-01"}));
+    w.selectRow(0);
+    w.period->action(period::Shortcut::MinusMonth)->trigger();  // January
+    EXPECT_EQ(column(w.boGrid2, w.c2Date), (QStringList{"2011-01-05", "2011-01-10"}));
+    EXPECT_EQ(w.SelectNO, 0);  // the row selected before must be clicked again
+    EXPECT_DOUBLE_EQ(w.sumGrid1->data().number(0, w.cSumPeriod), 30000);
+
+    // after 모두, a shortcut whose dates are already in the boxes still leaves 모두
+    w.period->setPeriod(QDate(2011, 2, 1), QDate(2011, 2, 1));
+    w.btn_alldate->click();
+    ASSERT_EQ(w.boGrid2->data().recordCount(), 4);
+    w.period->action(period::Shortcut::NowDate)->trigger();
+    EXPECT_EQ(w.startText(), "2011-02-01");
+    EXPECT_EQ(column(w.boGrid2, w.c2Date), (QStringList{"2011-02-01", "2011-02-01"}));
+}
+
 TEST_F(ExpenseManagementTest, DeletesSayTheirExtentAndReReadRowsAndBooks) {
     TExpenseManagement_f w;
     w.show();
@@ -157,6 +187,30 @@ TEST_F(ExpenseManagementTest, QuickBookPanelSavesByTheRightOfItsMode) {
     w.ac_bo_sav->click();
     EXPECT_EQ(recorder.last(), "코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
     EXPECT_EQ(scalar("select count(*) from books"), "3");
+}
+
+TEST_F(ExpenseManagementTest, PrintAndExportAskTheReportRight) {
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_all->click();
+    programState().permission_report = "N";
+    int previews = 0;
+    recorder.onModal = [&](QDialog*) {
+        ++previews;
+        return 0;
+    };
+    w.ac_print->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
+    EXPECT_EQ(recorder.last(), "출력 권한이 없습니다.");
+    w.ac_excel->click();
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Information);
+    EXPECT_EQ(recorder.last(), "출력 권한이 없습니다.");
+    EXPECT_EQ(previews, 0);
+    programState().permission_report = "Y";
+    w.ac_print->click();
+    EXPECT_EQ(previews, 1);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "books/BookStore.h"
 #include "books/Expense.h"
@@ -150,6 +152,81 @@ TEST_F(ExpenseTest, TransferRefusalsAndALineWithoutItemKeepTheDialogAndItsLines)
     recorder.messages.clear();
     w.ac_suip->click();
     EXPECT_EQ(recorder.last(), "장부를 선택한 후 작업을 진행하시오.");
+}
+
+TEST_F(ExpenseTest, TheDateShowsItsWeekdayAndEnterWalksTheLineEditor) {
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_all->click();
+    withEntry(w, w.ac_jichul, [&](TExpense_f* e) {
+        e->show();
+        e->dte_date->setDate(QDate(2026, 12, 12));
+        EXPECT_EQ(e->edt_week->text(), "토요일");
+        e->dte_date->setDate(QDate(2026, 12, 13));
+        EXPECT_EQ(e->edt_week->text(), "일요일");
+        QApplication::processEvents();
+        EXPECT_EQ(e->focusWidget(), e->cmb_gubun);  // a new date goes on to 구분
+
+        const struct {
+            const char* what;
+            QWidget* from;
+            int gubun;
+            QWidget* to;
+        } cases[] = {
+            {"date", e->dte_date->lineEdit(), 0, e->edt_account},
+            {"구분 of an item line, past the closed code box", e->cmb_gubun, 0, e->edt_account},
+            {"구분 of a transfer", e->cmb_gubun, 1, e->edt_bocode},
+            {"코드", e->edt_bocode, 1, e->edt_account},
+            {"금액", e->ced_won, 0, e->edt_jukyo},
+            {"적요", e->edt_jukyo, 0, e->ac_sav},
+        };
+        for (const auto& c : cases) {
+            e->cmb_gubun->setCurrentIndex(c.gubun);
+            c.from->setFocus();
+            QTest::keyClick(c.from, Qt::Key_Return);
+            EXPECT_EQ(e->focusWidget(), c.to) << c.what;
+        }
+
+        // a typed date taken by Enter shows its weekday and goes on to 항목
+        e->dte_date->lineEdit()->setFocus();
+        e->dte_date->lineEdit()->setText("2026-12-14");
+        QTest::keyClick(e->dte_date->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(e->dte_date->date(), QDate(2026, 12, 14));
+        EXPECT_EQ(e->edt_week->text(), "월요일");
+        EXPECT_EQ(e->focusWidget(), e->edt_account);
+        QApplication::processEvents();
+        EXPECT_EQ(e->focusWidget(), e->edt_account);
+
+        // an amount that is no number is refused where it was typed
+        recorder.messages.clear();
+        e->ced_won->setFocus();
+        e->ced_won->setText("12a");
+        QTest::keyClick(e->ced_won, Qt::Key_Return);
+        EXPECT_FALSE(recorder.messages.isEmpty());
+        EXPECT_EQ(e->focusWidget(), e->ced_won);
+        e->ac_close->click();
+    });
+}
+
+TEST_F(ExpenseTest, ReopeningAnEntryIsNoChangeButAnotherDateIs) {
+    const int key = CashEntryStore(dm).store(
+        0, Direction::Expense, "2026-03-05", {A, "0001", "현금", "현금"},
+        {{LineKind::Item, "식대", "", meal, "", money::Won(12000), "점심"}});
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_alldate->click();
+    w.btn_all->click();
+    ASSERT_EQ(w.boGrid2->data().recordCount(), 1);
+    w.selectRow(0);
+    withEntry(w, w.ac_edt, [&](TExpense_f* e) {
+        EXPECT_EQ(e->edt_week->text(), "목요일");
+        EXPECT_EQ(e->EditCheck, "no");
+        e->dte_date->setDate(QDate(2026, 3, 6));  // only the date changes
+        EXPECT_EQ(e->EditCheck, "yes");
+        e->ac_ext->click();
+    });
+    EXPECT_EQ(scalar("select su_date from sugum"), "2026-03-06");
+    EXPECT_EQ(scalar(QString("select count(*) from sugum where su_skey = %1").arg(key)), "0");
 }
 
 }  // namespace
