@@ -173,8 +173,8 @@ Ledger CustomerLedger::read(int cu_no, const QString& start, const QString& end,
     return l;
 }
 
-std::vector<GoodsLine> CustomerLedger::goodsLines(int cs_no) const {
-    std::vector<GoodsLine> out;
+std::vector<LedgerGoodsLine> CustomerLedger::goodsLines(int cs_no) const {
+    std::vector<LedgerGoodsLine> out;
     const db::Rows rows = db::rows(
         *dm_->List_Transaction1,
         QStringLiteral(
@@ -188,7 +188,7 @@ std::vector<GoodsLine> CustomerLedger::goodsLines(int cs_no) const {
         {{QStringLiteral("chdno"), cs_no}});
     out.reserve(rows.size());
     for (const db::Row& r : rows) {
-        GoodsLine g;
+        LedgerGoodsLine g;
         g.ch_no = int(r.integer("ch_no"));
         g.pr_no = int(r.integer("ch_pr_no"));
         g.pb_name = r.text("pb_name");
@@ -207,14 +207,14 @@ std::vector<GoodsLine> CustomerLedger::goodsLines(int cs_no) const {
     return out;
 }
 
-std::vector<MoneyLine> CustomerLedger::settlementRows(int cs_no) const {
-    std::vector<MoneyLine> out;
+std::vector<LedgerMoneyLine> CustomerLedger::settlementRows(int cs_no) const {
+    std::vector<LedgerMoneyLine> out;
     for (const db::Row& r :
          db::rows(*dm_->List_Transaction1,
                   QStringLiteral("select su_no, su_bocode, su_boname, su_won from sugum "
                                  "where su_dno = :chdno order by su_no"),
                   {{QStringLiteral("chdno"), cs_no}})) {
-        MoneyLine m;
+        LedgerMoneyLine m;
         m.su_no = int(r.integer("su_no"));
         m.bocode = r.text("su_bocode");
         m.boname = r.text("su_boname");
@@ -224,14 +224,14 @@ std::vector<MoneyLine> CustomerLedger::settlementRows(int cs_no) const {
     return out;
 }
 
-std::vector<MoneyLine> CustomerLedger::discountRows(int cs_no) const {
-    std::vector<MoneyLine> out;
+std::vector<LedgerMoneyLine> CustomerLedger::discountRows(int cs_no) const {
+    std::vector<LedgerMoneyLine> out;
     for (const db::Row& r :
          db::rows(*dm_->List_Transaction1,
                   QStringLiteral("select su_no, su_won, su_gbcode_first, su_gbcode_last from sugum "
                                  "where su_dno = :chdno order by su_no"),
                   {{QStringLiteral("chdno"), cs_no}})) {
-        MoneyLine m;
+        LedgerMoneyLine m;
         m.su_no = int(r.integer("su_no"));
         m.won = r.number("su_won");
         m.discountCode = codewords::trimmedChar(r.text("su_gbcode_last"));

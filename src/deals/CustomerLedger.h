@@ -66,7 +66,7 @@ struct Ledger {
 };
 
 // A goods line of the detail grid.
-struct GoodsLine {
+struct LedgerGoodsLine {
     int ch_no = 0, pr_no = 0;
     QString pb_name, code, pummyung, gukuk, danwi;
     double su = 0, dan = 0, gum = 0, vat = 0, sum = 0;
@@ -74,7 +74,7 @@ struct GoodsLine {
 };
 
 // A settlement or discount row of the detail grids.
-struct MoneyLine {
+struct LedgerMoneyLine {
     int su_no = 0;
     QString bocode, boname;
     double won = 0;
@@ -122,9 +122,9 @@ class CustomerLedger {
     // The ledger of a customer for the period start..end; today is the working date.
     Ledger read(int cu_no, const QString& start, const QString& end, const QDate& today) const;
 
-    std::vector<GoodsLine> goodsLines(int cs_no) const;
-    std::vector<MoneyLine> settlementRows(int cs_no) const;
-    std::vector<MoneyLine> discountRows(int cs_no) const;
+    std::vector<LedgerGoodsLine> goodsLines(int cs_no) const;
+    std::vector<LedgerMoneyLine> settlementRows(int cs_no) const;
+    std::vector<LedgerMoneyLine> discountRows(int cs_no) const;
 
     // The customers of the list query (its state, search, employee filter and order).
     std::vector<ListedCustomer> customers(const customerlookup::Query& q) const;

@@ -931,7 +931,7 @@ void TDealManagement_f::showDetail(QChar kind) {
         ui::GridData& g = mGrid1->data();
         g.beginUpdate();
         g.setRecordCount(0);
-        for (const deals::GoodsLine& m : lines) {
+        for (const deals::LedgerGoodsLine& m : lines) {
             const int r = g.appendRecord();
             g.setText(r, mPbname, m.pb_name);
             g.setText(r, mCode, m.code);
@@ -954,7 +954,7 @@ void TDealManagement_f::showDetail(QChar kind) {
         ui::GridData& g = sGrid1->data();
         g.beginUpdate();
         g.setRecordCount(0);
-        for (const deals::MoneyLine& m : rows) {
+        for (const deals::LedgerMoneyLine& m : rows) {
             const int r = g.appendRecord();
             g.setText(r, sBookscode, m.bocode);
             g.setText(r, sBooks, m.boname);
@@ -968,7 +968,7 @@ void TDealManagement_f::showDetail(QChar kind) {
         ui::GridData& g = hGrid1->data();
         g.beginUpdate();
         g.setRecordCount(0);
-        for (const deals::MoneyLine& m : rows) {
+        for (const deals::LedgerMoneyLine& m : rows) {
             const int r = g.appendRecord();
             g.setText(r, hJong, deal::discountWord(m.discountCode));
             g.setNumber(r, hSum, m.won);
