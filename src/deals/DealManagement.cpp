@@ -33,7 +33,7 @@
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
-#include "deals/DealDelete.h"
+#include "deals/DealStore.h"
 #include "deals/LedgerCustomer.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenUrl.h"
@@ -1069,7 +1069,7 @@ void TDealManagement_f::ac_delExecute() {
     if (!ui::confirm(QStringLiteral("정말 삭제 하시겠습니까?"))) return;
     const int no = selection.chosen() ? SelectNO : 0;
     try {
-        if (no != 0) deals::deleteHeader(*dbmdl_f, no);
+        if (no != 0) deals::DealStore(dbmdl_f).deleteHeader(no);
         // The deleted header is no choice any more: an edit or a statement must not name it.
         selection.clear();
         clearDetails();

@@ -23,6 +23,11 @@ struct SaveResult {
     QString maech;
 };
 
+struct DeleteOutcome {
+    bool deleted = false;    // a header of that number existed and is gone
+    bool dissolved = false;  // its group of two was dissolved
+};
+
 struct BookRow {
     int bo_no = 0;
     QString bo_code, bo_name;
@@ -39,6 +44,11 @@ class DealStore {
     // Writes the draft. On success the draft takes the header numbers and the key of the save;
     // on failure it is left as it was and the result says why.
     SaveResult save(DealDraft& draft);
+
+    // Deletes one header, as the ledgers do; the database takes its goods lines and money rows
+    // with it. A group of two that loses one member is no group any more, so the key is emptied
+    // on the other header and on every line and row that carries it. One write transaction.
+    DeleteOutcome deleteHeader(int cs_no);
 
     // The customer's usual book; nothing when bo_no names no book.
     std::optional<BookRow> book(int boNo);

@@ -7,7 +7,7 @@
 #include "LedgerFixture.h"
 #include "common/program/ProgramState.h"
 #include "deals/CustomerLedger.h"
-#include "deals/DealDelete.h"
+#include "deals/DealStore.h"
 #include "deals/LedgerCustomer.h"
 #include "deals/LedgerSelection.h"
 
@@ -237,7 +237,7 @@ TEST_F(LedgerTest, DeletingAHeaderDissolvesOnlyAGroupOfTwo) {
                                      "where cs_no = %1")
                           .arg(cs));
     };
-    DeleteOutcome o = deleteHeader(*dm, sale);
+    DeleteOutcome o = DealStore(dm).deleteHeader(sale);
     EXPECT_TRUE(o.deleted);
     EXPECT_TRUE(o.dissolved);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from maechul where ch_dno = %1").arg(sale)),
@@ -250,21 +250,21 @@ TEST_F(LedgerTest, DeletingAHeaderDissolvesOnlyAGroupOfTwo) {
     EXPECT_EQ(scalar("select count(*) from maechul_sum where cs_maech = '" + two + "'"), "0");
     EXPECT_DOUBLE_EQ(nowwon(cu), before - 1000);
 
-    o = deleteHeader(*dm, g3);
+    o = DealStore(dm).deleteHeader(g3);
     EXPECT_TRUE(o.deleted);
     EXPECT_FALSE(o.dissolved);
     EXPECT_EQ(keyOf(s3), three);
     EXPECT_EQ(keyOf(e3), three);
     EXPECT_EQ(scalar("select count(*) from sugum where su_maech = '" + three + "'"), "1");
 
-    o = deleteHeader(*dm, alone);
+    o = DealStore(dm).deleteHeader(alone);
     EXPECT_TRUE(o.deleted);
     EXPECT_FALSE(o.dissolved);
     EXPECT_EQ(keyOf(s3), three);
     EXPECT_EQ(scalar("select count(*) from maechul_sum"), "3");
 
     // a number that is no header deletes nothing
-    EXPECT_FALSE(deleteHeader(*dm, 0).deleted);
+    EXPECT_FALSE(DealStore(dm).deleteHeader(0).deleted);
     EXPECT_EQ(scalar("select count(*) from maechul_sum"), "3");
 }
 
