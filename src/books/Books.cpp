@@ -1,5 +1,6 @@
 #include "books/Books.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "books/BooksImport.h"
 #include "books/GroupSumDelegate.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -55,9 +57,18 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     title->addWidget(new QLabel(QStringLiteral("장부관리"), this));
     title->addStretch(1);
     ac_print = button("ac_print", QStringLiteral("출력"));
-    ac_excelscreen = button("ac_excelscreen", QStringLiteral("엑셀"));
+    btn_excel = button("btn_excel", QStringLiteral("엑셀"));
+    auto* excel = new QMenu(btn_excel);
+    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
+    ac_excelscreen = exportMenu->addAction(QStringLiteral("화면"));
+    ac_excelscreen->setObjectName(QStringLiteral("ac_excelscreen"));
+    ac_excelexport = exportMenu->addAction(QStringLiteral("가져오기용"));
+    ac_excelexport->setObjectName(QStringLiteral("ac_excelexport"));
+    ac_excelimport = excel->addAction(QStringLiteral("가져오기"));
+    ac_excelimport->setObjectName(QStringLiteral("ac_excelimport"));
+    btn_excel->setMenu(excel);
     ac_ext = button("ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ac_print, ac_excelscreen, ac_ext}) title->addWidget(b);
+    for (QPushButton* b : {ac_print, btn_excel, ac_ext}) title->addWidget(b);
     v->addLayout(title);
 
     auto* find = new QHBoxLayout;
@@ -180,7 +191,9 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     v->addWidget(split, 1);
 
     connect(ac_print, &QPushButton::clicked, this, &TBooks_f::ac_printExecute);
-    connect(ac_excelscreen, &QPushButton::clicked, this, &TBooks_f::ac_excelscreenExecute);
+    connect(ac_excelscreen, &QAction::triggered, this, &TBooks_f::ac_excelscreenExecute);
+    connect(ac_excelexport, &QAction::triggered, this, &TBooks_f::ac_excelexportExecute);
+    connect(ac_excelimport, &QAction::triggered, this, &TBooks_f::ac_excelimportExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(btn_find, &QPushButton::clicked, this, &TBooks_f::btn_findClick);
     connect(btn_all, &QPushButton::clicked, this, &TBooks_f::btn_allClick);
@@ -257,6 +270,7 @@ void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
     g.setRecordCount(0);
     for (const books::BookRow& b : rows) setRow(g.appendRecord(), b);
     g.endUpdate();
+    listed_ = rows;
 }
 
 void TBooks_f::btn_findClick() {
@@ -480,6 +494,17 @@ void TBooks_f::ac_excelscreenExecute() {
         return;
     }
     gridexport::GridExcelExport(boGrid1->data(), QStringLiteral("장부 LIST"));
+}
+
+void TBooks_f::ac_excelexportExecute() {
+    // The right is asked by the export itself, as every 가져오기용 does.
+    books::exportForImport(listed_);
+}
+
+void TBooks_f::ac_excelimportExecute() {
+    // Whatever the import did, the register lists every book again.
+    runImportWindow(QStringLiteral("TBooksImport_f"), this);
+    btn_allClick();
 }
 
 TBooksDeleteMSG_f::TBooksDeleteMSG_f(QWidget* parent) : QDialog(parent) {

@@ -19,13 +19,17 @@ class GridView;
 class MoneyBox;
 }  // namespace ui
 
+class QAction;
+
 class TBooks_f : public QDialog {
     Q_OBJECT
   public:
     explicit TBooks_f(QWidget* parent = nullptr);
     ~TBooks_f() override;
 
-    QPushButton *ac_print, *ac_excelscreen, *ac_ext;
+    QPushButton *ac_print, *btn_excel, *ac_ext;
+    // 엑셀: 내보내기 > 화면, 가져오기용; 가져오기.
+    QAction *ac_excelscreen, *ac_excelexport, *ac_excelimport;
     QPushButton *ac_new, *ac_edt, *ac_del, *ac_sav, *ac_cnc;
     QLineEdit* edt_find;
     QComboBox* cmb_find;  // 장부명으로, 코드로
@@ -54,6 +58,8 @@ class TBooks_f : public QDialog {
     void ac_delExecute();
     void ac_printExecute();
     void ac_excelscreenExecute();
+    void ac_excelexportExecute();
+    void ac_excelimportExecute();
 
     void Comp_Enabled_False();
     void Comp_Clear();
@@ -74,6 +80,7 @@ class TBooks_f : public QDialog {
     TPrintStyle& printStyle() const;
 
     books::BookStore store_;
+    std::vector<books::BookRow> listed_;  // the last 찾기 or 모두, in list order
     masterentry::MasterEntry entry_;
     bool shown_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -11,6 +12,8 @@
 #include "books/GroupSumDelegate.h"
 #include "books/WindowList.h"
 #include "common/program/ProgramState.h"
+#include "platform/os/OpenFile.h"
+#include "platform/sheet/SheetReader.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
@@ -212,6 +215,42 @@ TEST_F(BooksTest, GroupedByTypeEachGroupCountsAndSumsItsBooksAndShowsABelowZeroS
     const QModelIndex cell = f.boGrid1->model()->indexOfRecord(r, f.colPrBalance);
     ASSERT_TRUE(cell.isValid());
     EXPECT_FALSE(delegate->groupTextColor(cell));
+}
+
+}  // namespace
+
+namespace {
+
+// The register's 엑셀 menu: 가져오기용 writes the books of the list as it stands (the last 찾기),
+// and 가져오기 lists every book again after its window closes, whatever it did.
+TEST_F(BooksTest, ExportForImportTakesTheListedBooksAndImportRelistsAll) {
+    TBooks_f f;
+    f.show();
+    enter(f, "현금 시재", "1,000");
+    enter(f, "기업은행", "2,000", "통장");
+    f.edt_find->setText("은행");
+    f.btn_findClick();
+    ASSERT_EQ(f.boGrid1->data().recordCount(), 1);
+
+    QString handed;
+    os::ScopedFileOpener opener([&](const QString& p) {
+        handed = p;
+        return true;
+    });
+    f.ac_excelexport->trigger();
+    ASSERT_FALSE(handed.isEmpty()) << recorder.last().toStdString();
+    const sheet::SheetTable t = sheet::readSheet(handed);
+    ASSERT_EQ(t.rowCount(), 2);  // the header row and the one listed book
+    EXPECT_EQ(sheet::cellText(t.cell(1, 1)), "기업은행");
+
+    QString opened;
+    recorder.onModal = [&](QDialog* d) {
+        opened = QString::fromLatin1(d->metaObject()->className());
+        return 0;
+    };
+    f.ac_excelimport->trigger();
+    EXPECT_EQ(opened, "TBooksImport_f");
+    EXPECT_EQ(f.boGrid1->data().recordCount(), 2);
 }
 
 }  // namespace
