@@ -31,6 +31,7 @@
 #include "common/window/WindowRegistry.h"
 #include "masterdata/CustomerDeleteMSG.h"
 #include "masterdata/CustomerExport.h"
+#include "masterdata/CustomerPanel.h"
 #include "masterdata/Employee.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenFile.h"
@@ -662,38 +663,7 @@ void Tcustomer_f::Detail_Load() {
     const Row& c = *loaded_;
     DaNo = DaOldNo = c.cu_da_no;
     BoNO = c.cu_bo_no;
-    edt_code->setText(c.cu_code);
-    edt_nick->setText(c.cu_nick);
-    edt_name->setText(c.cu_name);
-    edt_daepyo->setText(c.cu_daepyo);
-    med_saupcode->setText(c.cu_saupcode);
-    edt_subcode->setText(c.cu_subcode);
-    edt_cpost->setText(c.cu_cpost);
-    edt_cadd1->setText(c.cu_cadd1);
-    edt_cadd2->setText(c.cu_cadd2);
-    edt_uptae->setText(c.cu_uptae);
-    edt_jongmok->setText(c.cu_jongmok);
-    edt_tel1->setText(c.cu_tel1);
-    edt_tel2->setText(c.cu_tel2);
-    edt_fax->setText(c.cu_fax);
-    edt_cudamdang->setText(c.cu_cudamdang);
-    edt_handphon->setText(c.cu_handphon);
-    edt_email->setText(c.cu_email);
-    edt_cudamdang2->setText(c.cu_cudamdang2);
-    edt_handphon2->setText(c.cu_handphon2);
-    edt_email2->setText(c.cu_email2);
-    const QDate d = QDate::fromString(c.cu_date, Qt::ISODate);
-    dte_date->setDate(d.isValid() ? std::optional<QDate>(d) : std::nullopt);
-    const int clas = QStringLiteral("ABCDEF").indexOf(c.cu_class);
-    if (c.cu_class.size() == 1 && clas >= 0) cmb_clas->setCurrentIndex(clas);
-    if (codewords::vatIndex(c.cu_tax) >= 0) cmb_tax->setCurrentIndex(codewords::vatIndex(c.cu_tax));
-    if (codewords::partnerIndex(c.cu_gubun) >= 0)
-        cmb_gubun->setCurrentIndex(codewords::partnerIndex(c.cu_gubun));
-    ced_won->setValue(money::Won::fromDouble(c.cu_won));
-    ced_safewon->setValue(money::Won::fromDouble(c.cu_safewon));
-    edt_memo->setText(c.cu_memo);
-    // An employee or book that no longer exists shows empty; its number stays until cleared.
-    edt_damdang->setText(c.da_code.isEmpty() ? QString() : c.da_name);
+    masterdata::showCustomerOnPanel(*this, c);
     edt_books->setText(c.bo_code.isEmpty() ? QString() : c.bo_name);
 }
 
@@ -734,34 +704,8 @@ void Tcustomer_f::ac_cncExecute() {
 }
 
 masterdata::CustomerEntry Tcustomer_f::entryFromPanel() const {
-    masterdata::CustomerEntry e;
-    e.code = edt_code->text();
-    e.nick = edt_nick->text();
-    e.name = edt_name->text();
-    e.daepyo = edt_daepyo->text();
-    e.saupcode = med_saupcode->text();
-    e.subcode = edt_subcode->text();
-    e.uptae = edt_uptae->text();
-    e.jongmok = edt_jongmok->text();
-    e.cpost = edt_cpost->text();
-    e.cadd1 = edt_cadd1->text();
-    e.cadd2 = edt_cadd2->text();
-    e.tel1 = edt_tel1->text();
-    e.tel2 = edt_tel2->text();
-    e.fax = edt_fax->text();
-    e.cudamdang = edt_cudamdang->text();
-    e.handphon = edt_handphon->text();
-    e.email = edt_email->text();
-    e.cudamdang2 = edt_cudamdang2->text();
-    e.handphon2 = edt_handphon2->text();
-    e.email2 = edt_email2->text();
-    e.clas = QString(QChar(u'A' + std::max(0, cmb_clas->currentIndex())));
-    e.tax = codewords::vatLetter(std::max(0, cmb_tax->currentIndex()));
-    e.gubun = codewords::partnerLetter(std::max(0, cmb_gubun->currentIndex()));
-    e.won = double(ced_won->value().value());
-    e.safewon = double(ced_safewon->value().value());
+    masterdata::CustomerEntry e = masterdata::customerEntryFromPanel(*this);
     e.date = dte_date->text();
-    e.memo = edt_memo->text();
     e.da_no = DaNo;
     e.bo_no = BoNO;
     return e;
