@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -57,12 +58,6 @@ const QStringList kGoodsTags = {QStringLiteral("DealSale"), QStringLiteral("Deal
 enum { gCode, gName, gGukuk, gDanwi, gSu, gDan, gGum, gVat, gSum, gId, gPrvat, gPrno, gEdno };
 enum { sCode, sBooks, sSum, sBono };
 enum { hJong, hSum, hId, hCode };
-
-int decimalsOf(const QString& setting) {
-    if (setting.size() == 1 && setting.at(0) >= u'0' && setting.at(0) <= u'3')
-        return setting.at(0).unicode() - u'0';
-    return -1;
-}
 
 bool isReturn(const QString& kind) {
     return kind == u"C" || kind == u"D";
@@ -1063,8 +1058,8 @@ void TDeal_f::ApplyTaxType() {
 }
 
 void TDeal_f::setNumberFormats() {
-    const int su = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
-    const int dan = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
+    const int su = decimalsSetting(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
+    const int dan = decimalsSetting(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
     suDecimals_ = su < 0 ? 0 : su;
     danDecimals_ = dan < 0 ? 0 : dan;
     ced_salesu->setDecimals(suDecimals_);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/code/CodeWords.h"
+#include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -38,12 +39,6 @@ int column(ui::GridData& g, const char* name, const QString& caption, int width,
     c.visible = visible;
     c.customisable = visible;
     return g.addColumn(c);
-}
-
-int decimalsOf(const QString& setting) {
-    if (setting.size() == 1 && setting[0] >= u'0' && setting[0] <= u'3')
-        return setting[0].unicode() - u'0';
-    return -1;
 }
 
 money::Decimal3 decimalOf(const db::Row& r, const char* c) {
@@ -274,8 +269,8 @@ void TProductChoice_f::FormShow() {
         gridlayout::restoreAtShow(pcGrid2, QStringLiteral("ProductChoice2"), main_f->EditedGrid);
         const ui::NumberFormat* formats[4] = {&main_f->format_0, &main_f->format_1,
                                               &main_f->format_2, &main_f->format_3};
-        const int su = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
-        const int dan = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
+        const int su = decimalsSetting(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
+        const int dan = decimalsSetting(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
         ui::GridData& g1 = pcGrid1->data();
         ui::GridData& g2 = pcGrid2->data();
         if (su >= 0) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/code/CodeWords.h"
+#include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -33,12 +34,6 @@ int numberColumn(ui::GridData& g, const char* name, const QString& caption, int 
     c.width = width;
     c.numeric = true;
     return g.addColumn(c);
-}
-
-int decimalsOf(const QString& setting) {
-    if (setting.size() == 1 && setting[0] >= u'0' && setting[0] <= u'3')
-        return setting[0].unicode() - u'0';
-    return -1;
 }
 
 }  // namespace
@@ -135,8 +130,8 @@ void TProductFind_f::FormShow() {
     if (main_f) {
         const ui::NumberFormat* formats[4] = {&main_f->format_0, &main_f->format_1,
                                               &main_f->format_2, &main_f->format_3};
-        const int su = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
-        const int dan = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
+        const int su = decimalsSetting(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
+        const int dan = decimalsSetting(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
         if (su >= 0) {
             g.column(colNowsu).format = *formats[su];
             g.column(colSafesu).format = main_f->format_0;

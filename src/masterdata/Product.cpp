@@ -18,6 +18,7 @@
 
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
+#include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -85,13 +86,6 @@ int numberColumn(ui::GridData& g, const char* name, const QString& caption, int 
     c.width = width;
     c.numeric = true;
     return g.addColumn(c);
-}
-
-// "0" .. "3" of ki_sosu_su / ki_sosu_dan; any other value keeps whole numbers.
-int decimalsOf(const QString& setting) {
-    if (setting.size() == 1 && setting[0] >= u'0' && setting[0] <= u'3')
-        return setting[0].unicode() - u'0';
-    return -1;
 }
 
 const QString kPriceSettings[6] = {QStringLiteral("ki_price_a"), QStringLiteral("ki_price_b"),
@@ -444,8 +438,8 @@ void TProduct_f::FormShow() {
         lab_price[i]->setText(caption);
         g.column(colOut[i]).caption = caption;
     }
-    quantityDecimals_ = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
-    priceDecimals_ = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
+    quantityDecimals_ = decimalsSetting(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
+    priceDecimals_ = decimalsSetting(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
     for (auto* b : quantityBoxes()) b->setDecimals(std::max(0, quantityDecimals_));
     for (auto* b : priceBoxes()) b->setDecimals(std::max(0, priceDecimals_));
     if (main_f) {

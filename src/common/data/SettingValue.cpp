@@ -12,3 +12,9 @@ QString settingOrEmpty(const QString& column) {
         return {};
     }
 }
+
+int decimalsSetting(const QString& setting) {
+    if (setting.size() == 1 && setting[0] >= u'0' && setting[0] <= u'3')
+        return setting[0].unicode() - u'0';
+    return -1;
+}
