@@ -182,14 +182,8 @@ TReportProduct14_f* ReportProduct14_f = nullptr;
 TReportProduct15_f* ReportProduct15_f = nullptr;
 TReportProduct19_f* ReportProduct19_f = nullptr;
 
-#define DEAL_KIND_TOTALS_WINDOW(T, global)                                                         \
-    T::T(QWidget* parent)                                                                          \
-        : reports::DealKindTotalsReport(reports::dealKindTotalsKind(QStringLiteral(#T)), parent) { \
-        global = this;                                                                             \
-    }                                                                                              \
-    T::~T() {                                                                                      \
-        if (global == this) global = nullptr;                                                      \
-    }
+#define DEAL_KIND_TOTALS_WINDOW(T, global) \
+    REPORT_WINDOW(reports::DealKindTotalsReport, reports::dealKindTotalsKind, T, global)
 DEAL_KIND_TOTALS_WINDOW(TReportCustomer3_f, ReportCustomer3_f)
 DEAL_KIND_TOTALS_WINDOW(TReportEmployee1_f, ReportEmployee1_f)
 DEAL_KIND_TOTALS_WINDOW(TReportProduct14_f, ReportProduct14_f)

@@ -420,14 +420,8 @@ TReportProduct12_f* ReportProduct12_f = nullptr;
 TReportEmployee3_f* ReportEmployee3_f = nullptr;
 TReportProduct3_f* ReportProduct3_f = nullptr;
 
-#define DEAL_LINE_WINDOW(T, global)                                                    \
-    T::T(QWidget* parent)                                                              \
-        : reports::DealLineReport(reports::dealLineKind(QStringLiteral(#T)), parent) { \
-        global = this;                                                                 \
-    }                                                                                  \
-    T::~T() {                                                                          \
-        if (global == this) global = nullptr;                                          \
-    }
+#define DEAL_LINE_WINDOW(T, global) \
+    REPORT_WINDOW(reports::DealLineReport, reports::dealLineKind, T, global)
 DEAL_LINE_WINDOW(TReportProduct18_f, ReportProduct18_f)
 DEAL_LINE_WINDOW(TReportProduct11_f, ReportProduct11_f)
 DEAL_LINE_WINDOW(TReportEmployee5_f, ReportEmployee5_f)

@@ -349,14 +349,8 @@ TReportProduct1_f* ReportProduct1_f = nullptr;
 TReportEmployee4_f* ReportEmployee4_f = nullptr;
 TReportProduct20_f* ReportProduct20_f = nullptr;
 
-#define DEAL_TOTALS_WINDOW(T, global)                                                      \
-    T::T(QWidget* parent)                                                                  \
-        : reports::DealTotalsReport(reports::dealTotalsKind(QStringLiteral(#T)), parent) { \
-        global = this;                                                                     \
-    }                                                                                      \
-    T::~T() {                                                                              \
-        if (global == this) global = nullptr;                                              \
-    }
+#define DEAL_TOTALS_WINDOW(T, global) \
+    REPORT_WINDOW(reports::DealTotalsReport, reports::dealTotalsKind, T, global)
 DEAL_TOTALS_WINDOW(TReportCustomer1_f, ReportCustomer1_f)
 DEAL_TOTALS_WINDOW(TReportEmployee2_f, ReportEmployee2_f)
 DEAL_TOTALS_WINDOW(TReportProduct6_f, ReportProduct6_f)

@@ -173,14 +173,8 @@ QStringList LatestPriceReport::titleLines() const {
 TReportProduct9_f* ReportProduct9_f = nullptr;
 TReportProduct10_f* ReportProduct10_f = nullptr;
 
-#define LATEST_PRICE_WINDOW(T, global)                                                       \
-    T::T(QWidget* parent)                                                                    \
-        : reports::LatestPriceReport(reports::latestPriceKind(QStringLiteral(#T)), parent) { \
-        global = this;                                                                       \
-    }                                                                                        \
-    T::~T() {                                                                                \
-        if (global == this) global = nullptr;                                                \
-    }
+#define LATEST_PRICE_WINDOW(T, global) \
+    REPORT_WINDOW(reports::LatestPriceReport, reports::latestPriceKind, T, global)
 LATEST_PRICE_WINDOW(TReportProduct9_f, ReportProduct9_f)
 LATEST_PRICE_WINDOW(TReportProduct10_f, ReportProduct10_f)
 #undef LATEST_PRICE_WINDOW

@@ -352,14 +352,8 @@ QStringList MonthlyTotalsReport::titleLines() const {
 TReportCustomer2_f* ReportCustomer2_f = nullptr;
 TReportProduct13_f* ReportProduct13_f = nullptr;
 
-#define MONTHLY_WINDOW(T, global)                                                                \
-    T::T(QWidget* parent)                                                                        \
-        : reports::MonthlyTotalsReport(reports::monthlyTotalsKind(QStringLiteral(#T)), parent) { \
-        global = this;                                                                           \
-    }                                                                                            \
-    T::~T() {                                                                                    \
-        if (global == this) global = nullptr;                                                    \
-    }
+#define MONTHLY_WINDOW(T, global) \
+    REPORT_WINDOW(reports::MonthlyTotalsReport, reports::monthlyTotalsKind, T, global)
 MONTHLY_WINDOW(TReportCustomer2_f, ReportCustomer2_f)
 MONTHLY_WINDOW(TReportProduct13_f, ReportProduct13_f)
 #undef MONTHLY_WINDOW

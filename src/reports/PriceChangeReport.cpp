@@ -191,14 +191,8 @@ TReportProduct4_f* ReportProduct4_f = nullptr;
 TReportProduct5_f* ReportProduct5_f = nullptr;
 TReportProduct17_f* ReportProduct17_f = nullptr;
 
-#define PRICE_CHANGE_WINDOW(T, global)                                                       \
-    T::T(QWidget* parent)                                                                    \
-        : reports::PriceChangeReport(reports::priceChangeKind(QStringLiteral(#T)), parent) { \
-        global = this;                                                                       \
-    }                                                                                        \
-    T::~T() {                                                                                \
-        if (global == this) global = nullptr;                                                \
-    }
+#define PRICE_CHANGE_WINDOW(T, global) \
+    REPORT_WINDOW(reports::PriceChangeReport, reports::priceChangeKind, T, global)
 PRICE_CHANGE_WINDOW(TReportProduct4_f, ReportProduct4_f)
 PRICE_CHANGE_WINDOW(TReportProduct5_f, ReportProduct5_f)
 PRICE_CHANGE_WINDOW(TReportProduct17_f, ReportProduct17_f)
