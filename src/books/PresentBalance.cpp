@@ -47,27 +47,9 @@ TPresentBalance_f::TPresentBalance_f(QWidget* parent)
     lab_notice = new QLabel(QStringLiteral("적정잔액 대비 과부족한 잔액 입니다."), notes);
     lab_notice->setObjectName(QStringLiteral("lab_notice"));
     nv->addWidget(lab_notice);
-    group_customer = new QGroupBox(QStringLiteral("거래처"), this);
-    group_customer->setObjectName(QStringLiteral("group_customer"));
-    auto* gc = new QHBoxLayout(group_customer);
-    gc->setContentsMargins(6, 4, 6, 4);
-    auto box = [&](const char* name, bool start) {
-        auto* e = new QLineEdit(group_customer);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMinimumWidth(130);
-        QAction* ellipsis = e->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                         QLineEdit::TrailingPosition);
-        ellipsis->setText(QStringLiteral("..."));
-        connect(ellipsis, &QAction::triggered, this,
-                [this, start] { findCustomer(start, QString()); });
-        e->installEventFilter(this);
-        return e;
-    };
-    startcustomer = box("startcustomer", true);
-    endcustomer = box("endcustomer", false);
-    gc->addWidget(startcustomer);
-    gc->addWidget(new QLabel(QStringLiteral("부터"), group_customer));
-    gc->addWidget(endcustomer);
+    group_customer = addRangeGroup("group_customer", QStringLiteral("거래처"), "startcustomer",
+                                   "endcustomer", startcustomer, endcustomer,
+                                   [this](bool start) { findCustomer(start, QString()); });
     // The notes, 잔액 여부, 거래처, 기간 and 조회 from the left.
     filterBar()->insertWidget(0, notes);
     filterBar()->insertWidget(3, group_customer);

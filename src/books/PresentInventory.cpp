@@ -50,27 +50,9 @@ TPresentInventory_f::TPresentInventory_f(QWidget* parent)
     cmb_cost->addItems({QStringLiteral("등록단가"), QStringLiteral("이동평균법")});
     cmb_cost->installEventFilter(this);
     gc->addWidget(cmb_cost);
-    group_product = new QGroupBox(QStringLiteral("품목"), this);
-    group_product->setObjectName(QStringLiteral("group_product"));
-    auto* gp = new QHBoxLayout(group_product);
-    gp->setContentsMargins(6, 4, 6, 4);
-    auto box = [&](const char* name, bool start) {
-        auto* e = new QLineEdit(group_product);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMinimumWidth(130);
-        QAction* ellipsis = e->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                         QLineEdit::TrailingPosition);
-        ellipsis->setText(QStringLiteral("..."));
-        connect(ellipsis, &QAction::triggered, this,
-                [this, start] { findProduct(start, QString()); });
-        e->installEventFilter(this);
-        return e;
-    };
-    startproduct = box("startproduct", true);
-    endproduct = box("endproduct", false);
-    gp->addWidget(startproduct);
-    gp->addWidget(new QLabel(QStringLiteral("부터"), group_product));
-    gp->addWidget(endproduct);
+    group_product = addRangeGroup("group_product", QStringLiteral("품목"), "startproduct",
+                                  "endproduct", startproduct, endproduct,
+                                  [this](bool start) { findProduct(start, QString()); });
     filterBar()->insertWidget(1, group_cost);
     filterBar()->insertWidget(3, group_product);
     connect(cmb_cost, &QComboBox::currentIndexChanged, this, &TPresentInventory_f::clearRows);

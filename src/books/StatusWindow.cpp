@@ -7,8 +7,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -199,6 +201,33 @@ int StatusWindow::addColumn(const char* name, const QString& caption, int band, 
         c.alignment = Qt::AlignRight | Qt::AlignVCenter;
     kinds_.push_back(kind);
     return cxGrid1->data().addColumn(c);
+}
+
+QGroupBox* StatusWindow::addRangeGroup(const char* name, const QString& caption,
+                                       const char* startName, const char* endName,
+                                       QLineEdit*& start, QLineEdit*& end,
+                                       std::function<void(bool start)> find) {
+    auto* group = new QGroupBox(caption, this);
+    group->setObjectName(QString::fromLatin1(name));
+    auto* h = new QHBoxLayout(group);
+    h->setContentsMargins(6, 4, 6, 4);
+    auto box = [&](const char* boxName, bool isStart) {
+        auto* e = new QLineEdit(group);
+        e->setObjectName(QString::fromLatin1(boxName));
+        e->setMinimumWidth(130);
+        QAction* ellipsis = e->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                         QLineEdit::TrailingPosition);
+        ellipsis->setText(QStringLiteral("..."));
+        connect(ellipsis, &QAction::triggered, this, [find, isStart] { find(isStart); });
+        e->installEventFilter(this);
+        return e;
+    };
+    start = box(startName, true);
+    end = box(endName, false);
+    h->addWidget(start);
+    h->addWidget(new QLabel(QStringLiteral("부터"), group));
+    h->addWidget(end);
+    return group;
 }
 
 QAction* StatusWindow::addGroupAction(const char* name, const QString& word, int column) {

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -17,6 +18,7 @@ class QDateEdit;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QToolButton;
 class PeriodShortcutPanel;
@@ -63,6 +65,11 @@ class StatusWindow : public QWidget {
                   StatusColumnKind kind);
     // A "그룹 : word" action that groups by the hidden column alone.
     QAction* addGroupAction(const char* name, const QString& word, int column);
+    // The group of a code range: two boxes "부터" with a "..." in each, which calls find with
+    // true for the start box and false for the end box. The window filters their keys.
+    QGroupBox* addRangeGroup(const char* name, const QString& caption, const char* startName,
+                             const char* endName, QLineEdit*& start, QLineEdit*& end,
+                             std::function<void(bool start)> find);
     // After the columns: formats by the quantity places, the footer count on countColumn, the
     // sums of quantity and money columns in the footer and in the group rows linked to
     // summaryLinks; the grid options; the layout file.
