@@ -22,6 +22,8 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "deals/DealManagement.h"
+#include "deals/LedgerOutput.h"
+#include "deals/LedgerWorkbook.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Script.h"
@@ -170,6 +172,28 @@ void BM_HeaderDetail(benchmark::State& state) {
     state.counters["lines"] = double(o.w->mGrid1->data().recordCount());
 }
 BENCHMARK(BM_HeaderDetail)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The 상세 workbook of the busiest customer over every year, as 엑셀 writes it: the rows of all
+// headers of the period read and the workbook written.
+void BM_LedgerDetailWorkbook(benchmark::State& state) {
+    Opened o;
+    o.w->btn_alldate->click();
+    const QString path = gSource + QStringLiteral(".ledger-detail.xlsx");
+    const QString start = o.w->startText(), end = o.w->endText();
+    size_t rows = 0;
+    for (auto _ : state) {
+        const std::vector<deals::LedgerOutputHeader> headers =
+            deals::ledgerOutput(&o.dm, o.busiest, o.w->ledger().all, start, end);
+        deals::writeLedgerWorkbook(path, deals::LedgerWorkbookKind::Detail,
+                                   {start, end, QStringLiteral("code"), QStringLiteral("nick")},
+                                   headers);
+        rows = 0;
+        for (const auto& h : headers) rows += std::max<size_t>(1, h.rows.size());
+    }
+    QFile::remove(path);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_LedgerDetailWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -28,15 +30,19 @@
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
 #include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/lookup/LookupRun.h"
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/progress/gauge.h"
 #include "deals/DealStore.h"
 #include "deals/LedgerCustomer.h"
+#include "deals/LedgerOutput.h"
 #include "masterdata/CustomerPanel.h"
 #include "platform/db/DbError.h"
+#include "platform/os/OpenFile.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/GridModel.h"
@@ -136,10 +142,33 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     btn_excel = button(titleBar, "btn_excel", QStringLiteral("엑셀"));
     ac_ext = button(titleBar, "ac_ext", QStringLiteral("닫기"));
     ac_ext->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QPushButton* b : {btn_myung, btn_tax, btn_print, btn_excel}) {
-        b->setEnabled(false);  // statements, invoices, prints and workbooks come with their forms
+    for (QPushButton* b : {btn_myung, btn_tax, btn_print}) {
+        b->setEnabled(false);  // statements, invoices and prints come with their forms
         title->addWidget(b);
     }
+    title->addWidget(btn_excel);
+    connect(btn_excel, &QPushButton::clicked, this,
+            [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Detail); });
+    auto* excelArrow = new QToolButton(titleBar);
+    excelArrow->setObjectName(QStringLiteral("btn_excel_menu"));
+    excelArrow->setArrowType(Qt::DownArrow);
+    excelArrow->setPopupMode(QToolButton::InstantPopup);
+    auto* excelMenu = new QMenu(excelArrow);
+    QMenu* exportMenu = excelMenu->addMenu(QStringLiteral("내보내기"));
+    auto excelAction = [&](const char* name, const QString& caption, auto run) {
+        QAction* a = exportMenu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+    };
+    excelAction("ac_excel_screen", QStringLiteral("화면"), [this] { ac_excel_screenExecute(); });
+    excelAction("ac_excel_all", QStringLiteral("상세"),
+                [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Detail); });
+    excelAction("ac_excel_sumup", QStringLiteral("적요"),
+                [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Summary); });
+    excelAction("ac_excel_product", QStringLiteral("거래"),
+                [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Lines); });
+    excelArrow->setMenu(excelMenu);
+    title->addWidget(excelArrow);
     title->addWidget(ac_ext);
     v->addWidget(titleBar);
 
@@ -1085,6 +1114,64 @@ void TDealManagement_f::ac_cu_cncExecute() {
     band->setCurrentWidget(SumGrid1);
     btn_cu_sav->setEnabled(false);
     ac_cu_new->setEnabled(true);
+}
+
+namespace {
+// The workbook's file: the save dialog as the grid export shows it, proposing the name.
+QString chooseWorkbookFile(const QString& name) {
+    QFileDialog dlg;
+    dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    dlg.setNameFilter(QStringLiteral("Excel 통합 문서 (*.xlsx)"));
+    dlg.setDefaultSuffix(QStringLiteral("xlsx"));
+    dlg.selectFile(name + QStringLiteral(".xlsx"));
+    if (ui::runModal(&dlg) != QDialog::Accepted) return {};
+    return dlg.selectedFiles().value(0);
+}
+}  // namespace
+
+void TDealManagement_f::ac_excel_screenExecute() {
+    const QString refusal = deals::ledgerWorkbookRefusal(programState().permission_report, cu_cl,
+                                                         MaeGrid1->data().recordCount());
+    if (!refusal.isEmpty()) {
+        ui::error(refusal);
+        return;
+    }
+    gridexport::GridExcelExport(MaeGrid1->data(), edt_nick->text() + QStringLiteral(" 거래장"));
+}
+
+void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
+    const QString refusal = deals::ledgerWorkbookRefusal(programState().permission_report, cu_cl,
+                                                         MaeGrid1->data().recordCount());
+    if (!refusal.isEmpty()) {
+        ui::error(refusal);
+        return;
+    }
+    const QString path = chooseWorkbookFile(edt_nick->text() + QStringLiteral(" 거래장 ") +
+                                            deals::ledgerWorkbookWord(kind));
+    if (path.isEmpty()) return;
+    const QString start = startText(), end = endText();
+    try {
+        std::vector<deals::LedgerOutputHeader> headers;
+        {
+            TGaugeScope gauge(int(ledger_.all.size()));
+            headers = deals::ledgerOutput(dbmdl_f, cu_no, ledger_.all, start, end,
+                                          [&gauge] { gauge.step(); });
+        }
+        deals::writeLedgerWorkbook(path, kind,
+                                   {start, end, loaded_ ? loaded_->cu_code : QString(),
+                                    loaded_ ? loaded_->cu_nick : QString()},
+                                   headers);
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    } catch (const std::exception& e) {
+        ui::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    os::openFile(path);
 }
 
 void TDealManagement_f::NextCode() {

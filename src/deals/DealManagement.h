@@ -17,6 +17,7 @@
 #include "common/lookup/EmployeeTarget.h"
 #include "deals/CustomerLedger.h"
 #include "deals/LedgerSelection.h"
+#include "deals/LedgerWorkbook.h"
 #include "masterdata/CustomerStore.h"
 #include "shell/settings/post.h"
 
@@ -46,7 +47,8 @@ class TDealManagement_f : public QWidget,
     explicit TDealManagement_f(QWidget* parent = nullptr);
     ~TDealManagement_f() override;
 
-    // Title bar; the statement, invoice, print and spreadsheet menus are not offered here yet.
+    // Title bar; the statement, invoice and print menus are not offered here yet. 엑셀 writes the
+    // 상세 workbook at once; its arrow holds 내보내기 with 화면, 상세, 적요 and 거래.
     QLabel* lab_title;
     QPushButton *btn_myung, *btn_tax, *btn_print, *btn_excel, *ac_ext;
     // Right-hand button column: the eight new deals in the order of newDealActions(), then
@@ -127,6 +129,9 @@ class TDealManagement_f : public QWidget,
     void ac_cu_edtExecute();
     void ac_cu_savExecute();
     void ac_cu_cncExecute();
+    // 엑셀 > 내보내기: 화면 (the ledger grid), and the 상세, 적요 and 거래 workbooks.
+    void ac_excel_screenExecute();
+    void ExcelWorkbook(deals::LedgerWorkbookKind kind);
     // The period: "0000-01-01".."9999-12-31" after 모두 until a date is changed.
     QString startText() const;
     QString endText() const;

@@ -1,0 +1,52 @@
+#pragma once
+// The rows the customer ledger's workbooks and printed pages are made of: the headers of the
+// period oldest first, each expanded into its goods lines, settlement rows or discount rows, every
+// row with the customer's balance right after it.
+//
+// The rows of all headers are read in two statements (goods lines, money rows) for the customer
+// and the period, not one statement per header: a ledger of ten years holds thousands of headers.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "common/deal/DealKind.h"
+#include "deals/CustomerLedger.h"
+
+class Tdbmdl_f;
+
+namespace deals {
+
+// One row inside a header: a goods line, a settlement row or a discount row.
+struct LedgerOutputRow {
+    deal::Part part = deal::Part::Goods;
+    // Goods lines: the product group (empty when the product or its group is gone) and the
+    // product as the line holds it.
+    QString pb_code, pb_name;
+    QString code, name, gukuk, danwi;  // settlement rows: book code and name in code and name
+    double su = 0, dan = 0, gum = 0, vat = 0;
+    double sum = 0;  // ch_salesum of a goods line, su_won of a money row
+    QString word;    // discount rows: 에누리, 장려금, 지원금, or empty for any other code
+    double balance = 0;  // the customer's balance right after this row
+};
+
+// A header of the period with its rows, in row-number order. A header whose rows were deleted
+// has none; its own fields still stand.
+struct LedgerOutputHeader {
+    LedgerHeader header;
+    double balanceBefore = 0;  // the customer's balance right before this header
+    std::vector<LedgerOutputRow> rows;
+};
+
+// The balance before a header: its balance after, less its own movement.
+double balanceBefore(const LedgerHeader& h);
+
+// The headers dated from start to end (text comparisons, both bounds included), oldest first,
+// each with its rows. oldestFirst: the ledger's headers (Ledger::all); step is called once per
+// header walked, skipped ones included, so a progress window can count all of them.
+std::vector<LedgerOutputHeader> ledgerOutput(Tdbmdl_f* dm, int cu_no,
+                                             const std::vector<LedgerHeader>& oldestFirst,
+                                             const QString& start, const QString& end,
+                                             const std::function<void()>& step = {});
+
+}  // namespace deals
