@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -390,6 +391,11 @@ void TPeriodManagement_f::buildGrids() {
         };
         SumGrid1->setShowGroupByBox(false);
         SumGrid1->applyArrangement();
+        // Two rows that always fit: the columns share the width, nothing scrolls.
+        QTreeView* t = SumGrid1->treeView();
+        t->header()->setSectionResizeMode(QHeaderView::Stretch);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 }
 
