@@ -24,6 +24,7 @@
 #include "deals/DealManagement.h"
 #include "deals/LedgerOutput.h"
 #include "deals/LedgerWorkbook.h"
+#include "deals/PeriodManagement.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Script.h"
@@ -194,6 +195,32 @@ void BM_LedgerDetailWorkbook(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LedgerDetailWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The period ledger of every customer over the file's last month and over every year ("모두"),
+// list, totals and grid, as "조회" runs it.
+void BM_PeriodLastMonth(benchmark::State& state) {
+    Opened o;
+    TPeriodManagement_f w;
+    w.show();
+    QApplication::processEvents();
+    const QDate last = QDate::fromString(scalar(o.dm, "select max(cs_date) from maechul_sum"),
+                                         QStringLiteral("yyyy-MM-dd"));
+    w.period->setPeriod(QDate(last.year(), last.month(), 1),
+                        QDate(last.year(), last.month(), last.daysInMonth()));
+    for (auto _ : state) w.btn_view->click();
+    state.counters["headers"] = double(w.ViGrid1->data().recordCount());
+}
+BENCHMARK(BM_PeriodLastMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+void BM_PeriodAllYears(benchmark::State& state) {
+    Opened o;
+    TPeriodManagement_f w;
+    w.show();
+    QApplication::processEvents();
+    for (auto _ : state) w.btn_alldate->click();
+    state.counters["headers"] = double(w.ViGrid1->data().recordCount());
+}
+BENCHMARK(BM_PeriodAllYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 }  // namespace
 

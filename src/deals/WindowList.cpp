@@ -5,6 +5,7 @@
 #include "common/window/WindowRegistry.h"
 #include "deals/Deal.h"
 #include "deals/DealManagement.h"
+#include "deals/PeriodManagement.h"
 
 namespace deals {
 
@@ -14,6 +15,7 @@ void registerWindows() {
     done = true;
     windows::registerModal<TDeal_f>(Deal_f);
     windows::registerMdi(DealManagement_f);
+    windows::registerMdi(PeriodManagement_f);
 }
 
 }  // namespace deals

@@ -1,0 +1,608 @@
+#include "deals/PeriodManagement.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/deal/DealKind.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/GridLayout.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "deals/DealStore.h"
+#include "platform/db/DbError.h"
+#include "platform/os/OpenUrl.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/main/main.h"
+
+TPeriodManagement_f* PeriodManagement_f = nullptr;
+
+namespace {
+
+const QString kTag = QStringLiteral("PeriodManagement");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kLayoutVi = QStringLiteral("PeriodManagementvi");
+const double kEmpty = std::numeric_limits<double>::quiet_NaN();
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+ui::NumberFormat wonFormat() {
+    return main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral(",0;-,0"), 0);
+}
+
+int moneyColumn(ui::GridData& g, const char* name, const QString& caption, int width,
+                const ui::NumberFormat& format) {
+    const int c = gridcolumns::shown(g, name, caption, width);
+    g.column(c).numeric = true;
+    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    g.column(c).format = format;
+    g.column(c).format->emptyText.clear();
+    return c;
+}
+
+QDate workingDate() {
+    return programState().nowdate.isValid() ? programState().nowdate.date() : QDate::currentDate();
+}
+
+ui::GridView* grid(QWidget* parent, const char* name) {
+    auto* g = new ui::GridView(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+
+}  // namespace
+
+namespace deals {
+
+const ui::CellStyle* sharedStyle(const QString& name) {
+    if (!main_f) return nullptr;
+    static const std::pair<const char*, ui::CellStyle Tmain_f::*> styles[] = {
+        {"RedText", &Tmain_f::RedText},         {"BlueText", &Tmain_f::BlueText},
+        {"BlackText", &Tmain_f::BlackText},     {"RedGrid", &Tmain_f::RedGrid},
+        {"BlueGrid", &Tmain_f::BlueGrid},       {"ZeroNo", &Tmain_f::ZeroNo},
+        {"GridStyle_I", &Tmain_f::GridStyle_I}, {"GridStyle_M", &Tmain_f::GridStyle_M},
+        {"GridStyle_O", &Tmain_f::GridStyle_O}};
+    for (const auto& [n, member] : styles)
+        if (name == QLatin1String(n)) return &(main_f->*member);
+    return nullptr;
+}
+
+void DetailGrids::build(QWidget* owner, QStackedWidget* stack, const QString& prefix) {
+    using namespace gridcolumns;
+    mGrid1 = grid(stack, "mGrid1");
+    sGrid1 = grid(stack, "sGrid1");
+    hGrid1 = grid(stack, "hGrid1");
+    for (ui::GridView* g : {mGrid1, sGrid1, hGrid1}) stack->addWidget(g);
+    const ui::NumberFormat money = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+    {
+        ui::GridData& g = mGrid1->data();
+        mPbname = shown(g, "mGrid1TV1pbname", QStringLiteral("분류명"), 80);
+        mCode = shown(g, "mGrid1TV1code", QStringLiteral("코드"), 70);
+        mPummyung = shown(g, "mGrid1TV1pummyung", QStringLiteral("품명"), 160);
+        mGukuk = shown(g, "mGrid1TV1gukuk", QStringLiteral("규격"), 80);
+        mDanwi = shown(g, "mGrid1TV1danwi", QStringLiteral("단위"), 50);
+        mSu = moneyColumn(g, "mGrid1TV1su", QStringLiteral("수량"), 70, wonFormat());
+        mDan = moneyColumn(g, "mGrid1TV1dan", QStringLiteral("단가"), 80, wonFormat());
+        mGum = moneyColumn(g, "mGrid1TV1gum", QStringLiteral("금액"), 90, money);
+        mVat = moneyColumn(g, "mGrid1TV1vat", QStringLiteral("세액"), 80, money);
+        mSum = moneyColumn(g, "mGrid1TV1sum", QStringLiteral("합계"), 90, money);
+        mPrvat = hiddenText(g, "mGrid1TV1prvat");
+        mPrno = hiddenKey(g, "mGrid1TV1prno");
+        g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
+            if (col != mCode && col != mPummyung && col != mGukuk && col != mDanwi) return nullptr;
+            return mGrid1->data().number(row, mPrno) == 0 ? sharedStyle(QStringLiteral("ZeroNo"))
+                                                          : nullptr;
+        };
+    }
+    {
+        ui::GridData& g = sGrid1->data();
+        sBookscode = shown(g, "sGrid1TV1bookscode", QStringLiteral("코드"), 70);
+        sBooks = shown(g, "sGrid1TV1books", QStringLiteral("장부명"), 160);
+        sSum = moneyColumn(g, "sGrid1TV1sum", QStringLiteral("금액"), 100, money);
+    }
+    {
+        ui::GridData& g = hGrid1->data();
+        hJong = shown(g, "hGrid1TV1JONG", QStringLiteral("종류"), 100);
+        hSum = moneyColumn(g, "hGrid1TV1SUM", QStringLiteral("금액"), 100, money);
+        hiddenText(g, "hGrid1TV1ID");
+        hiddenText(g, "hGrid1TV1GBCODEFIRST");
+    }
+    for (auto [view, suffix, menu] :
+         {std::tuple{mGrid1, "m", "pupM"}, std::tuple{sGrid1, "s", "pupS"},
+          std::tuple{hGrid1, "h", "pupH"}}) {
+        view->setShowGroupByBox(false);
+        view->applyArrangement();
+        layoutMenu(owner, view, prefix + QLatin1String(suffix))
+            ->setObjectName(QString::fromLatin1(menu));
+    }
+}
+
+void DetailGrids::applyDecimals() {
+    if (!main_f) return;
+    mGrid1->data().column(mSu).format =
+        main_f->decimalsFormat(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
+    mGrid1->data().column(mDan).format =
+        main_f->decimalsFormat(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
+}
+
+void DetailGrids::clear() {
+    for (ui::GridView* v : {mGrid1, sGrid1, hGrid1}) v->data().setRecordCount(0);
+}
+
+int DetailGrids::show(const CustomerLedger& book, QStackedWidget* stack, QChar kind, int cs_no) {
+    const deal::Kind* k = deal::kind(kind);
+    if (!k) return -1;
+    if (k->part == deal::Part::Goods) {
+        const auto lines = book.goodsLines(cs_no);
+        ui::GridData& g = mGrid1->data();
+        g.beginUpdate();
+        g.setRecordCount(0);
+        for (const LedgerGoodsLine& m : lines) {
+            const int r = g.appendRecord();
+            g.setText(r, mPbname, m.pb_name);
+            g.setText(r, mCode, m.code);
+            g.setText(r, mPummyung, m.pummyung);
+            g.setText(r, mGukuk, m.gukuk);
+            g.setText(r, mDanwi, m.danwi);
+            g.setNumber(r, mSu, m.su);
+            g.setNumber(r, mDan, m.dan);
+            g.setNumber(r, mGum, m.gum);
+            g.setNumber(r, mVat, m.vat);
+            g.setNumber(r, mSum, m.sum);
+            g.setText(r, mPrvat, m.vatKind);
+            g.setNumber(r, mPrno, m.pr_no);
+        }
+        g.endUpdate();
+        stack->setCurrentWidget(mGrid1);
+        return int(lines.size());
+    }
+    const bool settlement = k->part == deal::Part::Settlement;
+    const auto rows = settlement ? book.settlementRows(cs_no) : book.discountRows(cs_no);
+    ui::GridView* view = settlement ? sGrid1 : hGrid1;
+    ui::GridData& g = view->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const LedgerMoneyLine& m : rows) {
+        const int r = g.appendRecord();
+        if (settlement) {
+            g.setText(r, sBookscode, m.bocode);
+            g.setText(r, sBooks, m.boname);
+            g.setNumber(r, sSum, m.won);
+        } else {
+            g.setText(r, hJong, deal::discountWord(m.discountCode));
+            g.setNumber(r, hSum, m.won);
+        }
+    }
+    g.endUpdate();
+    stack->setCurrentWidget(view);
+    return int(rows.size());
+}
+
+}  // namespace deals
+
+TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), book_(dbmdl_f) {
+    setObjectName(QStringLiteral("PeriodManagement_f"));
+    PeriodManagement_f = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("기간별 거래장"));
+    deal::registerOpener(kTag, this);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    auto* v = new QVBoxLayout;
+
+    // Title bar.
+    auto* titleBar = new QFrame(this);
+    titleBar->setObjectName(QStringLiteral("pnl_title"));
+    titleBar->setStyleSheet(QStringLiteral("#pnl_title { background: white; }"));
+    auto* title = new QHBoxLayout(titleBar);
+    title->setContentsMargins(6, 2, 6, 2);
+    lab_title = new QLabel(QStringLiteral("기간별 거래장"), titleBar);
+    lab_title->setObjectName(QStringLiteral("lab_title"));
+    QFont tf = lab_title->font();
+    tf.setBold(true);
+    tf.setPixelSize(18);
+    lab_title->setFont(tf);
+    title->addWidget(lab_title);
+    title->addStretch(1);
+    btn_myung = button(titleBar, "btn_myung", QStringLiteral("거래명세서"));
+    btn_tax = button(titleBar, "btn_tax", QStringLiteral("세금계산서"));
+    btn_print = button(titleBar, "btn_print", QStringLiteral("출력"));
+    btn_excel = button(titleBar, "btn_excel", QStringLiteral("엑셀"));
+    ac_ext = button(titleBar, "ac_ext", QStringLiteral("닫기"));
+    ac_ext->setShortcut(QKeySequence(Qt::Key_Escape));
+    for (QPushButton* b : {btn_myung, btn_tax, btn_print, btn_excel}) {
+        b->setEnabled(false);  // statements, invoices, prints and workbooks come with their forms
+        title->addWidget(b);
+    }
+    title->addWidget(ac_ext);
+    v->addWidget(titleBar);
+
+    // Period bar.
+    auto* strip = new QHBoxLayout;
+    period = new PeriodShortcutPanel(this);
+    btn_view = button(this, "btn_view", QStringLiteral("조회"));
+    strip->addWidget(period);
+    strip->addWidget(btn_view);
+    strip->addStretch(1);
+    v->addLayout(strip);
+
+    // The list, the detail grids under it, the totals at the bottom.
+    ViGrid1 = grid(this, "ViGrid1");
+    band = new QStackedWidget(this);
+    band->setObjectName(QStringLiteral("band"));
+    detail.build(this, band, QStringLiteral("PeriodManagement"));
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(ViGrid1);
+    split->addWidget(band);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    v->addWidget(split, 1);
+    SumGrid1 = grid(this, "SumGrid1");
+    SumGrid1->setFixedHeight(80);
+    v->addWidget(SumGrid1);
+    buildGrids();
+    outer->addLayout(v, 1);
+
+    // Right-hand button column. The batch entries of 수금, 수할, 지불 and 지할 come with their
+    // forms.
+    auto* side = new QVBoxLayout;
+    for (const deals::NewDealAction& a : deals::newDealActions()) {
+        QPushButton* b = button(this, a.name, a.caption);
+        b->setShortcut(QKeySequence(a.key));
+        newDealButtons.push_back(b);
+        side->addWidget(b);
+    }
+    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
+    ac_edt->setShortcut(QKeySequence(Qt::Key_F10));
+    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
+    ac_del->setShortcut(QKeySequence(Qt::Key_F11));
+    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    ac_help->setShortcut(QKeySequence(Qt::Key_F1));
+    side->addSpacing(8);
+    for (QPushButton* b : {ac_edt, ac_del}) side->addWidget(b);
+    side->addStretch(1);
+    side->addWidget(ac_help);
+    outer->addLayout(side);
+
+    // "모두" under the shared shortcuts of the panel.
+    QFrame* pnl = period->pnl_date;
+    pnl->setFixedSize(pnl->width(), pnl->height() + 26);
+    btn_alldate = new QToolButton(pnl);
+    btn_alldate->setObjectName(QStringLiteral("btn_alldate"));
+    btn_alldate->setText(QStringLiteral("모두"));
+    btn_alldate->setGeometry(33, 178, 124, 22);
+    auto viewAgain = [this] {
+        if (period->panelShown()) period->ac_btn_date->trigger();  // closes the panel
+        ResetSelection();
+        WriteContentsToGrid();
+    };
+    connect(btn_alldate, &QToolButton::clicked, this, [this, viewAgain] {
+        allDates_ = true;
+        viewAgain();
+    });
+    for (QAction* a : period->Action_Date->findChildren<QAction*>())
+        if (a != period->ac_btn_date) connect(a, &QAction::triggered, this, viewAgain);
+    for (QDateEdit* d : {period->startdate, period->enddate}) {
+        connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
+        d->installEventFilter(this);
+    }
+
+    connect(ac_ext, &QPushButton::clicked, this, &QWidget::close);
+    connect(ac_help, &QPushButton::clicked, this, [] {
+        os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/periodmanagement.html"));
+    });
+    connect(btn_view, &QPushButton::clicked, this, [this] {
+        ResetSelection();
+        WriteContentsToGrid();
+    });
+    connect(ViGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
+        if (ViGrid1->currentRecord() >= 0) ChooseHeader(ViGrid1->currentRecord());
+    });
+    connect(ViGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        if (ViGrid1->currentRecord() >= 0) ChooseHeader(ViGrid1->currentRecord());
+        ac_edtExecute();
+    });
+    for (int i = 0; i < int(newDealButtons.size()); ++i)
+        connect(newDealButtons[i], &QPushButton::clicked, this, [this, i] { NewDeal(i); });
+    connect(ac_edt, &QPushButton::clicked, this, &TPeriodManagement_f::ac_edtExecute);
+    connect(ac_del, &QPushButton::clicked, this, &TPeriodManagement_f::ac_delExecute);
+}
+
+TPeriodManagement_f::~TPeriodManagement_f() {
+    deal::unregisterOpener(kTag, this);
+    if (PeriodManagement_f == this) PeriodManagement_f = nullptr;
+}
+
+void TPeriodManagement_f::buildGrids() {
+    using namespace gridcolumns;
+    {
+        ui::GridData& g = ViGrid1->data();
+        viMyung = shown(g, "ViGrid1TV1MYUNG", QStringLiteral("거래명세서"), 66);
+        viTax = shown(g, "ViGrid1TV1TAX", QStringLiteral("세금계산서"), 66);
+        viDate = shown(g, "ViGrid1TV1DATE", QStringLiteral("거래일자"), 80);
+        viGubun = shown(g, "ViGrid1TV1GUBUN", QStringLiteral("구분"), 50);
+        viCode = shown(g, "ViGrid1TV1CODE", QStringLiteral("코드"), 60);
+        viNick = shown(g, "ViGrid1TV1NICK", QStringLiteral("거래처명"), 130);
+        viDacode = shown(g, "ViGrid1TV1DACODE", QStringLiteral("코드"), 50);
+        viDaname = shown(g, "ViGrid1TV1DANAME", QStringLiteral("사원명"), 70);
+        viJukyo = shown(g, "ViGrid1TV1JUKYO", QStringLiteral("적요"), 200);
+        viIpchul = moneyColumn(g, "ViGrid1TV1IPCHUL", QStringLiteral("거래액"), 90, wonFormat());
+        viSuji = moneyColumn(g, "ViGrid1TV1SUJI", QStringLiteral("결제액"), 90, wonFormat());
+        viMemo = shown(g, "ViGrid1TV1MEMO", QStringLiteral("메모"), 300);
+        viNo = hiddenKey(g, "ViGrid1TV1no");
+        viGbcode = hiddenText(g, "ViGrid1TV1gbcodefirst");
+        viMatch = hiddenText(g, "ViGrid1TV1match");
+        viCuno = hiddenKey(g, "ViGrid1TV1CU_NO");
+        viDano = hiddenKey(g, "ViGrid1TV1DA_NO");
+        g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
+            const ui::GridData& d = ViGrid1->data();
+            if ((col == viCode || col == viNick) && d.number(row, viCuno) == 0)
+                return deals::sharedStyle(QStringLiteral("ZeroNo"));
+            if ((col == viDacode || col == viDaname) && d.number(row, viDano) == 0)
+                return deals::sharedStyle(QStringLiteral("ZeroNo"));
+            const deal::Kind* k = deal::kind(d.text(row, viGbcode));
+            if (!k) return nullptr;
+            if (col == viGubun) return deals::sharedStyle(k->kindStyle);
+            if (col == viIpchul || col == viSuji) return deals::sharedStyle(k->amountStyle);
+            return nullptr;
+        };
+        ViGrid1->setShowIndicator(true);
+        ViGrid1->setShowGroupByBox(false);
+        ViGrid1->applyArrangement();
+        layoutMenu(this, ViGrid1, kLayoutVi)->setObjectName(QStringLiteral("pupVi"));
+    }
+    {
+        ui::GridData& g = SumGrid1->data();
+        sumBlank = shown(g, "SumGrid1TV1BLANK", QString(), 70);
+        static const char* names[] = {
+            "SumGrid1TV1MAECHUL", "SumGrid1TV1BANIP",   "SumGrid1TV1SUGUM", "SumGrid1TV1SUHAL",
+            "SumGrid1TV1MAEIP",   "SumGrid1TV1BANCHUL", "SumGrid1TV1JIBUL", "SumGrid1TV1JIHAL"};
+        for (int i = 0; i < 8; ++i) {
+            const int c = moneyColumn(g, names[i], deal::kind(deal::totalsOrder()[i])->totalsWord,
+                                      95, wonFormat());
+            if (i == 0) sumFirst = c;
+        }
+        g.cellStyle = [](int row, int) -> const ui::CellStyle* {
+            if (!main_f) return nullptr;
+            return row % 2 == 0 ? &main_f->GridStyle_O : &main_f->GridStyle_I;
+        };
+        SumGrid1->setShowGroupByBox(false);
+        SumGrid1->applyArrangement();
+        // Two rows that always fit: the columns share the width, nothing scrolls.
+        QTreeView* t = SumGrid1->treeView();
+        t->header()->setSectionResizeMode(QHeaderView::Stretch);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void TPeriodManagement_f::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TPeriodManagement_f::closeEvent(QCloseEvent* e) {
+    TProgramState& st = programState();
+    st.op_frm.clear();
+    st.op_frm2.clear();
+    st.frm.clear();
+    QWidget::closeEvent(e);
+}
+
+bool TPeriodManagement_f::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TPeriodManagement_f::FormShow() {
+    setWindowTitle(QStringLiteral("기간별 거래장"));
+    static const ui::CellStyle plain;
+    for (auto [view, name] :
+         {std::pair{ViGrid1, kLayoutVi}, std::pair{mGrid1, QStringLiteral("PeriodManagementm")},
+          std::pair{sGrid1, QStringLiteral("PeriodManagements")},
+          std::pair{hGrid1, QStringLiteral("PeriodManagementh")}})
+        gridlayout::restoreAtShow(view, name, main_f ? main_f->EditedGrid : plain);
+    period->setPeriod(workingDate(), workingDate());
+    allDates_ = false;
+    detail.applyDecimals();
+    ResetSelection();
+    WriteContentsToGrid();
+}
+
+QString TPeriodManagement_f::startText() const {
+    return allDates_ ? QStringLiteral("0000-01-01")
+                     : period->startdate->date().toString(kDateFormat);
+}
+
+QString TPeriodManagement_f::endText() const {
+    return allDates_ ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+}
+
+void TPeriodManagement_f::ResetSelection() {
+    click.clear();
+    mae_gerae.clear();
+    su_gerae.clear();
+    selection.clear();
+    detailRows_ = 0;
+    detail.clear();
+    list_ = deals::PeriodList{};
+    ViGrid1->data().setRecordCount(0);
+}
+
+void TPeriodManagement_f::WriteContentsToGrid() {
+    try {
+        list_ = deals::PeriodLedger(dbmdl_f).read(startText(), endText(), programState());
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+        return;
+    }
+    ui::GridData& g = ViGrid1->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (size_t i = 0; i < list_.headers.size(); ++i) {
+        const deals::LedgerHeader& h = list_.headers[i];
+        const deals::PeriodParty& p = list_.parties[i];
+        const int r = g.appendRecord();
+        const deal::Kind* k = deal::kind(h.kind);
+        const bool goods = k && k->part == deal::Part::Goods;
+        g.setText(r, viMyung, h.myung ? QStringLiteral("발행") : QStringLiteral("안함"));
+        g.setText(r, viTax, h.tax ? QStringLiteral("발행") : QStringLiteral("안함"));
+        g.setText(r, viDate, h.date);
+        g.setText(r, viGubun, k ? k->listWord : QString());
+        g.setText(r, viCode, p.cucode);
+        g.setText(r, viNick, p.cunick);
+        g.setText(r, viDacode, p.dacode);
+        g.setText(r, viDaname, p.daname);
+        g.setText(r, viJukyo, h.detail);
+        g.setNumber(r, viIpchul, k && goods ? h.salesum : kEmpty);
+        g.setNumber(r, viSuji, k && !goods ? h.salesum : kEmpty);
+        g.setText(r, viMemo, h.memo);
+        g.setNumber(r, viNo, h.cs_no);
+        g.setText(r, viGbcode, h.kind.isNull() ? QString() : QString(h.kind));
+        g.setText(r, viMatch, h.maech);
+        g.setNumber(r, viCuno, p.cu_no);
+        g.setNumber(r, viDano, p.da_no);
+    }
+    g.endUpdate();
+
+    // A refresh after a save may shift the rows (a header dated earlier comes in): the chosen
+    // header is found again by its number, so that the invoice and statement forms read its row
+    // and not the one that now stands where it stood. One the period no longer lists is
+    // forgotten with its detail.
+    const bool wasChosen = SelectNO != 0;
+    const int line = selection.relocate(list_.headers);
+    if (line >= 0) {
+        ViGrid1->focusRecord(line);
+        cu_no = list_.parties[line].cu_no;
+        try {
+            detailRows_ = std::max(0, detail.show(book_, band, selection.kind, SelectNO));
+        } catch (const db::DbError& e) {
+            ui::error(e.message());
+        }
+    } else {
+        if (wasChosen) {
+            detailRows_ = 0;
+            detail.clear();
+        }
+        if (!list_.headers.empty()) ViGrid1->focusRecord(int(list_.headers.size()) - 1);
+    }
+
+    ui::GridData& s = SumGrid1->data();
+    s.beginUpdate();
+    s.setRecordCount(0);
+    int r = s.appendRecord();
+    s.setText(r, sumBlank, deals::periodTotalsLabels()[0]);
+    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, list_.totals.counts[i]);
+    r = s.appendRecord();
+    s.setText(r, sumBlank, deals::periodTotalsLabels()[1]);
+    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, list_.totals.sums[i]);
+    s.endUpdate();
+}
+
+void TPeriodManagement_f::ChooseHeader(int line) {
+    if (line < 0 || line >= int(list_.headers.size())) return;
+    selection.choose(list_.headers[line], line);
+    cu_no = list_.parties[line].cu_no;
+    try {
+        const int rows = detail.show(book_, band, selection.kind, SelectNO);
+        if (rows >= 0) detailRows_ = rows;
+    } catch (const db::DbError& e) {
+        ui::error(e.message());
+    }
+}
+
+void TPeriodManagement_f::openDealForm() {
+    programState().op_frm = kTag;
+    deal::DealRequest r;
+    r.click = click;
+    r.gkind = gkind;
+    r.mae_gerae = mae_gerae;
+    r.su_gerae = su_gerae;
+    r.hal_gerae = hal_gerae;
+    r.cu_no = cu_no;
+    r.SelectNO = SelectNO;
+    if (!deal::runDealForm(r, this))
+        ui::information(QStringLiteral("[거래 입력] 창은 아직 사용할 수 없습니다."));
+}
+
+void TPeriodManagement_f::NewDeal(int action) {
+    const auto& actions = deals::newDealActions();
+    if (action < 0 || action >= int(actions.size())) return;
+    const deals::NewDealAction& a = actions[action];
+    if (programState().permission_ins == u"N") {
+        ui::information(QStringLiteral("입력 권한이 없습니다."));
+        return;
+    }
+    click = QStringLiteral("button");
+    cu_no = 0;
+    if (!a.gkind.isNull()) gkind = QString(a.gkind);
+    const deal::Triple t = deal::tripleOf(a.goods);
+    mae_gerae = QString(t.goods);
+    su_gerae = t.settlement.isNull() ? QString() : QString(t.settlement);
+    hal_gerae = t.discount.isNull() ? QString() : QString(t.discount);
+    openDealForm();
+}
+
+void TPeriodManagement_f::ac_edtExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    if (!headerChosen()) {
+        ui::information(QStringLiteral(
+            "거래 LIST에서 수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
+        return;
+    }
+    click = QStringLiteral("grid");
+    openDealForm();
+}
+
+void TPeriodManagement_f::ac_delExecute() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("삭제 권한이 없습니다."));
+        return;
+    }
+    if (!ui::confirm(QStringLiteral("정말 삭제 하시겠습니까?"))) return;
+    try {
+        if (SelectNO != 0) deals::DealStore(dbmdl_f).deleteHeader(SelectNO);
+    } catch (const std::exception& e) {
+        // The store rolled the delete back whole; the user learns that nothing was deleted.
+        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+        ui::error(QStringLiteral("삭제하지 못했습니다.\n%1")
+                      .arg(dbe ? dbe->message() : QString::fromUtf8(e.what())));
+    }
+    ResetSelection();
+    WriteContentsToGrid();
+}

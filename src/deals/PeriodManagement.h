@@ -1,0 +1,123 @@
+#pragma once
+// 기간별 거래장: every deal header of all customers in a period, the count and the sum of the
+// listed headers per kind, and the goods lines, settlement rows or discount rows of the chosen
+// header. From here the user starts new deals of every kind with no customer chosen in advance,
+// edits and deletes deals. The deal form re-reads the list through DealOpener after a save.
+
+#include <QWidget>
+#include <vector>
+
+#include "common/deal/DealContracts.h"
+#include "deals/CustomerLedger.h"
+#include "deals/LedgerSelection.h"
+#include "deals/PeriodLedger.h"
+
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QToolButton;
+class PeriodShortcutPanel;
+
+namespace ui {
+class GridView;
+struct CellStyle;
+}  // namespace ui
+
+namespace deals {
+
+// The three detail grids of a ledger, one shown at a time: the goods lines of a goods header,
+// the settlement rows of a settlement header, the discount rows of a discount header. Each
+// keeps its rows until the next header is shown.
+struct DetailGrids {
+    ui::GridView *mGrid1 = nullptr, *sGrid1 = nullptr, *hGrid1 = nullptr;
+    int mPbname, mCode, mPummyung, mGukuk, mDanwi, mSu, mDan, mGum, mVat, mSum, mPrvat, mPrno;
+    int sBookscode, sBooks, sSum;
+    int hJong, hSum;
+
+    // Makes the grids in the stack with their columns and layout menus; prefix names the layout
+    // files ("<prefix>m", "<prefix>s", "<prefix>h").
+    void build(QWidget* owner, QStackedWidget* stack, const QString& prefix);
+    // The quantity and unit-price formats of the preferences ki_sosu_su and ki_sosu_dan.
+    void applyDecimals();
+    // Fills and shows the grid of the header's kind; returns the rows it holds, or -1 and
+    // changes nothing for a letter that is no deal kind.
+    int show(const CustomerLedger& book, QStackedWidget* stack, QChar kind, int cs_no);
+    void clear();
+};
+
+// The main window's shared cell style of the name, or nullptr without a main window.
+const ui::CellStyle* sharedStyle(const QString& name);
+
+}  // namespace deals
+
+class TPeriodManagement_f : public QWidget, public deal::DealOpener {
+    Q_OBJECT
+  public:
+    explicit TPeriodManagement_f(QWidget* parent = nullptr);
+    ~TPeriodManagement_f() override;
+
+    // Title bar; the statement, invoice, print and spreadsheet menus are not offered here yet.
+    QLabel* lab_title;
+    QPushButton *btn_myung, *btn_tax, *btn_print, *btn_excel, *ac_ext;
+    // Period bar.
+    PeriodShortcutPanel* period;
+    QToolButton* btn_alldate;
+    QPushButton* btn_view;
+    // The deal list, the detail grids under it and the totals grid.
+    ui::GridView *ViGrid1, *SumGrid1;
+    deals::DetailGrids detail;
+    ui::GridView *&mGrid1 = detail.mGrid1, *&sGrid1 = detail.sGrid1, *&hGrid1 = detail.hGrid1;
+    QStackedWidget* band;
+    // Right-hand button column: the eight new deals in the order of newDealActions(), then
+    // 수정, 삭제 and Help.
+    std::vector<QPushButton*> newDealButtons;
+    QPushButton *ac_edt, *ac_del, *ac_help;
+
+    // Public fields read by the forms this window opens.
+    QString click, gkind, mae_gerae, su_gerae, hal_gerae;
+    int cu_no = 0;
+    // The chosen header, kept by its number across refreshes.
+    deals::LedgerSelection selection;
+    int& SelectNO = selection.SelectNO;
+    int& vi_SelLine = selection.mae_SelLine;
+    QString& csmatch = selection.csmatch;
+
+    // Columns.
+    int viMyung, viTax, viDate, viGubun, viCode, viNick, viDacode, viDaname, viJukyo, viIpchul,
+        viSuji, viMemo, viNo, viGbcode, viMatch, viCuno, viDano;
+    int sumBlank, sumFirst;  // sumFirst: 매출, then the other seven in the totals order
+
+    void FormShow();
+    // Re-reads the list and the totals of the period; the chosen header stays chosen where it
+    // now stands, or is forgotten when the period no longer lists it.
+    void WriteContentsToGrid() override;
+    void ResetSelection();
+    // A click on a row of the deal list.
+    void ChooseHeader(int line);
+    void NewDeal(int action);
+    void ac_edtExecute();
+    void ac_delExecute();
+    QString startText() const;
+    QString endText() const;
+
+    const deals::PeriodList& list() const { return list_; }
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+  private:
+    void buildGrids();
+    void openDealForm();
+    bool headerChosen() const { return detailRows_ > 0 && SelectNO != 0; }
+
+    deals::CustomerLedger book_;
+    deals::PeriodList list_;
+    int detailRows_ = 0;
+    bool allDates_ = false;
+    bool shown_ = false;
+};
+
+extern TPeriodManagement_f* PeriodManagement_f;

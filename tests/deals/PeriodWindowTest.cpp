@@ -1,0 +1,304 @@
+// The period ledger window driven offscreen against a real data file, with a stand-in deal form
+// that records what it was asked and can write a header as a save would.
+
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <functional>
+#include <optional>
+
+#include "LedgerFixture.h"
+#include "common/deal/DealContracts.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
+#include "deals/PeriodManagement.h"
+#include "platform/ui/GridView.h"
+
+namespace {
+
+class FakePeriodDealForm : public QDialog {
+  public:
+    explicit FakePeriodDealForm(QWidget* parent = nullptr) : QDialog(parent) {
+        request = deal::takeRequest();
+    }
+    deal::DealRequest request;
+};
+FakePeriodDealForm* FakePeriodDealForm_f = nullptr;
+
+class PeriodWindowTest : public ledgertest::LedgerData {
+  protected:
+    void SetUp() override {
+        LedgerData::SetUp();  // working date 2011-02-01
+        if (const windows::Registration* r = windows::find(deal::kDealForm)) previous = *r;
+        windows::registerModal<FakePeriodDealForm>(deal::kDealForm, FakePeriodDealForm_f);
+        recorder.onModal = [this](QDialog* d) {
+            auto* f = dynamic_cast<FakePeriodDealForm*>(d);
+            if (!f) return 0;
+            requests.push_back(f->request);
+            ops.push_back(programState().op_frm);
+            if (onDeal) onDeal(f->request);
+            return 0;
+        };
+        c1 = customer("C1", "가나상사");
+        c2 = customer("C2", "다라상회");
+    }
+    void TearDown() override {
+        if (previous)
+            windows::add(deal::kDealForm, *previous);
+        else
+            windows::remove(deal::kDealForm);
+        LedgerData::TearDown();
+    }
+    // A header with the customer's code and name written on it, as the deal form saves them.
+    int named(int cu, const QString& date, const QString& kind, double sum,
+              const QString& maech = QString()) {
+        const int no = header(cu, date, kind, sum, maech);
+        exec({QStringLiteral("update maechul_sum set cs_cucode = (select cu_code from customer "
+                             "where cu_no = cs_cu_no), cs_cunick = (select cu_nick from customer "
+                             "where cu_no = cs_cu_no) where cs_no = %1")
+                  .arg(no)});
+        return no;
+    }
+    static QStringList column(ui::GridView* v, int c, bool number = false) {
+        QStringList l;
+        const ui::GridData& g = v->data();
+        for (int r = 0; r < g.recordCount(); ++r)
+            l << (number ? QString::number(g.number(r, c)) : g.text(r, c));
+        return l;
+    }
+    static int lineOf(TPeriodManagement_f& w, int csNo) {
+        return w.ViGrid1->data().findRecord(w.viNo, csNo);
+    }
+
+    std::optional<windows::Registration> previous;
+    std::vector<deal::DealRequest> requests;
+    QStringList ops;
+    std::function<void(const deal::DealRequest&)> onDeal;
+    int c1 = 0, c2 = 0;
+};
+
+TEST_F(PeriodWindowTest, ListsTheWorkingDayShowsTheDetailOfAClickAndAllDatesOnRequest) {
+    const int s1 = named(c1, "2011-02-01", "A", 3000);
+    goodsLine(s1, c1, "사과", 2, 1000);
+    goodsLine(s1, c1, "배", 1, 1000);
+    const int e1 = named(c2, "2011-02-01", "E", 2500);
+    moneyRow(e1, c2, "E", 2500, QString(), QString(), "국민은행");
+    const int g1 = named(c1, "2011-02-01", "G", 500);
+    moneyRow(g1, c1, "G", 500, "2");
+    named(c2, "2011-01-10", "D", -700);
+
+    TPeriodManagement_f w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), "기간별 거래장");
+    EXPECT_EQ(w.period->startdate->date(), QDate(2011, 2, 1));
+    EXPECT_EQ(w.period->enddate->date(), QDate(2011, 2, 1));
+    EXPECT_EQ(column(w.ViGrid1, w.viGubun), (QStringList{"매출", "수금", "수할"}));
+    EXPECT_EQ(column(w.ViGrid1, w.viNick), (QStringList{"가나상사", "다라상회", "가나상사"}));
+    EXPECT_EQ(w.ViGrid1->data().displayText(0, w.viSuji), "");  // a sale settles nothing
+    EXPECT_EQ(w.ViGrid1->data().displayText(1, w.viIpchul), "");
+    EXPECT_EQ(w.ViGrid1->currentRecord(), 2);  // the focus rests on the last row
+    EXPECT_EQ(w.SelectNO, 0);
+    EXPECT_EQ(w.vi_SelLine, -1);
+    const ui::GridData& s = w.SumGrid1->data();
+    ASSERT_EQ(s.recordCount(), 2);
+    EXPECT_EQ(s.text(0, w.sumBlank), "건수 계");
+    EXPECT_EQ(s.text(1, w.sumBlank), "금액 계");
+    EXPECT_EQ(column(w.SumGrid1, w.sumFirst + 2, true), (QStringList{"1", "2500"}));  // 수금
+
+    struct Click {
+        int csNo, cu;
+        ui::GridView* shown;
+        QStringList rows;
+    };
+    const Click clicks[] = {
+        {s1, c1, w.mGrid1, {"사과", "배"}},
+        {e1, c2, w.sGrid1, {"국민은행"}},
+        {g1, c1, w.hGrid1, {"장려금"}},
+    };
+    for (const Click& c : clicks) {
+        w.ChooseHeader(lineOf(w, c.csNo));
+        EXPECT_EQ(w.SelectNO, c.csNo);
+        EXPECT_EQ(w.cu_no, c.cu);
+        EXPECT_EQ(w.vi_SelLine, lineOf(w, c.csNo));
+        ASSERT_EQ(w.band->currentWidget(), c.shown);
+        const int col = c.shown == w.mGrid1   ? w.detail.mPummyung
+                        : c.shown == w.sGrid1 ? w.detail.sBooks
+                                              : w.detail.hJong;
+        EXPECT_EQ(column(c.shown, col), c.rows);
+    }
+
+    w.btn_alldate->click();
+    EXPECT_EQ(w.startText(), "0000-01-01");
+    EXPECT_EQ(w.endText(), "9999-12-31");
+    EXPECT_EQ(column(w.ViGrid1, w.viGubun), (QStringList{"반입", "매출", "수금", "수할"}));
+    EXPECT_EQ(w.SelectNO, 0);  // a new period forgets the choice
+    EXPECT_EQ(column(w.SumGrid1, w.sumFirst + 1, true), (QStringList{"1", "-700"}));  // 반품입고
+
+    w.period->setPeriod(QDate(2011, 2, 2), QDate(2011, 1, 1));
+    w.btn_view->click();
+    EXPECT_EQ(w.ViGrid1->data().recordCount(), 0);
+    EXPECT_EQ(column(w.SumGrid1, w.sumFirst, true), (QStringList{"0", "0"}));
+}
+
+TEST_F(PeriodWindowTest, ASaveThatShiftsTheRowsKeepsTheChosenHeaderByItsNumber) {
+    named(c2, "2011-02-01", "A", 100);
+    const int chosen = named(c1, "2011-02-01", "B", 3000);
+    goodsLine(chosen, c1, "배", 3, 1000);
+    TPeriodManagement_f w;
+    w.show();
+    w.period->setPeriod(QDate(2011, 1, 1), QDate(2011, 2, 1));
+    w.btn_view->click();
+    w.ChooseHeader(lineOf(w, chosen));
+    ASSERT_EQ(w.vi_SelLine, 1);
+
+    // a sale dated earlier, saved through the form, comes in before the chosen header
+    onDeal = [&](const deal::DealRequest&) {
+        named(c2, "2011-01-20", "A", 700);
+        deal::opener(programState().op_frm)->WriteContentsToGrid();
+    };
+    w.ac_edt->click();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].click, "grid");
+    EXPECT_EQ(requests[0].SelectNO, chosen);
+    EXPECT_EQ(requests[0].cu_no, c1);
+    EXPECT_EQ(ops, QStringList{"PeriodManagement"});
+    EXPECT_EQ(w.ViGrid1->data().recordCount(), 3);
+    EXPECT_EQ(w.SelectNO, chosen);
+    EXPECT_EQ(w.vi_SelLine, 2);
+    EXPECT_EQ(w.ViGrid1->data().number(w.vi_SelLine, w.viCuno), c1);
+    EXPECT_EQ(w.ViGrid1->currentRecord(), 2);
+    EXPECT_EQ(column(w.mGrid1, w.detail.mPummyung), QStringList{"배"});
+}
+
+TEST_F(PeriodWindowTest, NewDealsHandTheirModesWithNoCustomerAndEditNeedsAChosenHeader) {
+    const int s1 = named(c1, "2011-02-01", "A", 1000);
+    goodsLine(s1, c1, "사과", 1, 1000);
+    TPeriodManagement_f w;
+    w.show();
+    w.ChooseHeader(lineOf(w, s1));
+    ASSERT_EQ(w.cu_no, c1);
+
+    struct Case {
+        const char* button;
+        const char* gkind;  // what gkind holds after it, the returns leaving the previous one
+        const char* mae;
+        const char* su;
+        const char* hal;
+    };
+    const Case cases[] = {
+        {"ac_sugum", "E", "A", "E", "G"},   {"ac_banip", "E", "D", "", ""},
+        {"ac_maechul", "A", "A", "E", "G"}, {"ac_maeip", "B", "B", "F", "H"},
+        {"ac_banchul", "B", "C", "", ""},   {"ac_suhal", "G", "A", "E", "G"},
+        {"ac_jigup", "F", "B", "F", "H"},   {"ac_jihal", "H", "B", "F", "H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        requests.clear();
+        w.findChild<QPushButton*>(c.button)->click();
+        ASSERT_EQ(requests.size(), 1u);
+        const deal::DealRequest& r = requests[0];
+        EXPECT_EQ(r.click, "button");
+        EXPECT_EQ(r.cu_no, 0);
+        EXPECT_EQ(r.gkind, c.gkind);
+        EXPECT_EQ(r.mae_gerae, c.mae);
+        EXPECT_EQ(r.su_gerae, c.su);
+        EXPECT_EQ(r.hal_gerae, c.hal);
+        EXPECT_EQ(programState().op_frm, "PeriodManagement");
+    }
+
+    requests.clear();
+    programState().permission_ins = "N";
+    w.newDealButtons[0]->click();
+    EXPECT_EQ(recorder.last(), "입력 권한이 없습니다.");
+    programState().permission_edit = "N";
+    w.ac_edt->click();
+    EXPECT_EQ(recorder.last(), "수정 권한이 없습니다.");
+    programState().permission_edit = "Y";
+    w.btn_view->click();  // forgets the choice
+    w.ac_edt->click();
+    EXPECT_EQ(recorder.last(),
+              "거래 LIST에서 수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오.");
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(PeriodWindowTest, DeleteDissolvesAGroupOfTwoOnlyAndResetsTheChoice) {
+    struct Case {
+        const char* what;
+        int members;  // headers of the group; 0: a header without a key
+        const char* othersKey;
+    };
+    const Case cases[] = {
+        {"a sale and its collection", 2, ""},
+        {"a group of three keeps its key", 3, "2011-02-01777"},
+        {"no key touches nothing else", 0, "2011-02-01777"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({"delete from maechul_sum"});
+        const QString key = "2011-02-01777";
+        const int sale = named(c1, "2011-02-01", "A", 1000, c.members ? key : QString());
+        goodsLine(sale, c1, "사과", 1, 1000, c.members ? key : QString());
+        // a collection of the group, or for the case without a key one of another group
+        const int coll = named(c1, "2011-02-01", "E", 1000, key);
+        moneyRow(coll, c1, "E", 1000, QString(), key, "현금");
+        if (c.members == 3 || c.members == 0) named(c1, "2011-02-01", "G", 100, key);
+
+        TPeriodManagement_f w;
+        w.show();
+        w.ChooseHeader(lineOf(w, sale));
+        recorder.answers = {ui::Answer::Yes};
+        w.ac_del->click();
+        EXPECT_EQ(recorder.last(), "정말 삭제 하시겠습니까?");
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from maechul_sum where cs_no = %1").arg(sale)),
+            "0");
+        EXPECT_EQ(scalar(QStringLiteral("select coalesce(cs_maech, '') from maechul_sum "
+                                        "where cs_no = %1")
+                             .arg(coll))
+                      .trimmed(),
+                  c.othersKey);
+        EXPECT_EQ(scalar(QStringLiteral("select coalesce(max(su_maech), '') from sugum where "
+                                        "su_dno = %1")
+                             .arg(coll))
+                      .trimmed(),
+                  c.othersKey);
+        EXPECT_EQ(w.SelectNO, 0);
+        EXPECT_EQ(w.vi_SelLine, -1);
+        EXPECT_EQ(lineOf(w, sale), -1);
+        EXPECT_GE(lineOf(w, coll), 0);
+    }
+}
+
+TEST_F(PeriodWindowTest, DeleteIsRefusedWithoutTheRightOrTheConfirmationAndSaysWhenItFails) {
+    exec({"create exception e_period_test '지울 수 없는 거래'",
+          "create trigger t_period_test for maechul_sum before delete as begin "
+          "if (old.cs_memo = '잠김') then exception e_period_test; end"});
+    const int locked = named(c1, "2011-02-01", "F", 10);
+    moneyRow(locked, c1, "F", 10, QString(), QString(), "현금");
+    exec({QStringLiteral("update maechul_sum set cs_memo = '잠김' where cs_no = %1").arg(locked)});
+    TPeriodManagement_f w;
+    w.show();
+    w.ChooseHeader(lineOf(w, locked));
+
+    programState().permission_edit = "N";
+    w.ac_del->click();
+    EXPECT_EQ(recorder.last(), "삭제 권한이 없습니다.");
+    programState().permission_edit = "Y";
+    recorder.answers = {ui::Answer::No};
+    w.ac_del->click();
+    EXPECT_EQ(w.SelectNO, locked);  // No changes nothing
+    recorder.answers = {ui::Answer::Yes};
+    w.ac_del->click();
+    EXPECT_TRUE(recorder.last().startsWith("삭제하지 못했습니다."))
+        << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select count(*) from maechul_sum"), "1");
+    EXPECT_EQ(scalar("select count(*) from sugum"), "1");
+    EXPECT_EQ(w.ViGrid1->data().recordCount(), 1);
+}
+
+}  // namespace
