@@ -1,6 +1,5 @@
 #include "deals/BatchMoneyEntry.h"
 
-#include <QDate>
 #include <exception>
 
 #include "common/data/dbmdl.h"
@@ -67,10 +66,8 @@ BatchMoneyEntry::BatchMoneyEntry(Tdbmdl_f* dm, QChar kind, ui::GridData& grid)
     cChoice = grid_.addColumn(choice);
     cCucode = grid_.addColumn(column(p + "cucode", QStringLiteral("코드"), bCustomer, 70));
     cCunick = grid_.addColumn(column(p + "cunick", QStringLiteral("거래처명"), bCustomer, 150));
-    ui::GridColumn date =
-        column(p + "date", QStringLiteral("거래일자"), bDate, 90, ui::CellEditor::Text);
-    date.maxLength = 10;
-    cDate = grid_.addColumn(date);
+    cDate = grid_.addColumn(
+        column(p + "date", QStringLiteral("거래일자"), bDate, 100, ui::CellEditor::Date));
     ui::GridColumn dacode = column(p + "dacode", QStringLiteral("코드"), bEmployee, 60);
     dacode.maxLength = 20;
     cDacode = grid_.addColumn(dacode);
@@ -112,7 +109,6 @@ BatchMoneyEntry::BatchMoneyEntry(Tdbmdl_f* dm, QChar kind, ui::GridData& grid)
 }
 
 void BatchMoneyEntry::load(const QString& orderby, const QString& today) {
-    today_ = today;
     dm_->fillPickList(dm_->PersonData1);
     if (!discount_) dm_->fillPickList(dm_->BooksData1);
 
@@ -166,7 +162,7 @@ void BatchMoneyEntry::setTicked(int row, bool on) {
 }
 
 // Typing an amount ticks the row and clearing it unticks it; a tick given by hand stays until
-// the amount itself changes. A date the editor could not read becomes today.
+// the amount itself changes.
 void BatchMoneyEntry::edited(int row) {
     if (row < 0 || row >= int(amounts_.size())) return;
     const QVariant amount = grid_.value(row, cSum);
@@ -174,10 +170,6 @@ void BatchMoneyEntry::edited(int row) {
     if (amount.isNull() != before.isNull() || (!amount.isNull() && amount != before))
         grid_.setNumber(row, cChoice, amount.isNull() ? 0 : 1);
     amounts_[size_t(row)] = amount;
-
-    const QString date = grid_.text(row, cDate).trimmed();
-    if (!date.isEmpty() && !QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
-        grid_.setText(row, cDate, today_);
 }
 
 BatchMoneyEntry::Problem BatchMoneyEntry::check() const {

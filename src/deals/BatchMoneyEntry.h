@@ -61,7 +61,6 @@ class BatchMoneyEntry {
     Tdbmdl_f* dm_;
     QChar kind_;
     bool discount_;
-    QString today_;
     ui::GridData& grid_;
     std::vector<QVariant> amounts_;  // the amount each row had after its last edit
 };

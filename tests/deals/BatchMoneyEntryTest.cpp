@@ -74,9 +74,13 @@ TEST_F(BatchEntryTest, TheAmountTicksAndUnticksTheRow) {
     }
     EXPECT_FALSE(e->isTicked(1));
 
-    ASSERT_TRUE(g.editCell(0, e->cDate, "2024-13-45").accepted);
+    // A date that is none is refused and the cell keeps its date; a typed form is kept as
+    // "yyyy-mm-dd".
+    const ui::EditResult bad = g.editCell(0, e->cDate, "2024-13-45");
+    EXPECT_FALSE(bad.accepted);
+    EXPECT_TRUE(bad.message.contains("거래일자")) << bad.message.toStdString();
     EXPECT_EQ(g.text(0, e->cDate), "2024-05-01");
-    ASSERT_TRUE(g.editCell(0, e->cDate, "2024-02-29").accepted);
+    ASSERT_TRUE(g.editCell(0, e->cDate, "20240229").accepted);
     EXPECT_EQ(g.text(0, e->cDate), "2024-02-29");
 }
 
