@@ -1,4 +1,4 @@
-// The batch entry of collections on the ten-year data file: saving 500 ticked rows, each a
+// The batch entry of collections on the ten-year data file: saving 50 and 500 ticked rows, each a
 // header with its money row in the one write transaction, as "완료닫기" does. The rows are
 // listed and ticked outside the timing, on a fresh copy of the file.
 //
@@ -20,7 +20,7 @@ namespace {
 
 QString gSource;
 
-void BM_SaveBatchOf500Collections(benchmark::State& state) {
+void BM_SaveBatchOfCollections(benchmark::State& state) {
     const QString copy =
         QCoreApplication::applicationDirPath() + QStringLiteral("/batch_bench_save.idb");
     if (!benchdata::freshCopy(gSource, copy)) {
@@ -32,7 +32,8 @@ void BM_SaveBatchOf500Collections(benchmark::State& state) {
     ui::GridData grid;
     deals::BatchMoneyEntry entry(&dm, u'E', grid);
     entry.load(QStringLiteral("코드순"), QStringLiteral("2026-12-12"));
-    const int rows = std::min(500, grid.recordCount());
+    const int wanted = int(state.range(0));
+    const int rows = std::min(wanted, grid.recordCount());
     const int book = dm.BooksData1->recordCount() > 0
                          ? dm.BooksData1->value(0, QStringLiteral("m_bono")).toInt()
                          : 0;
@@ -41,7 +42,7 @@ void BM_SaveBatchOf500Collections(benchmark::State& state) {
             grid.chooseLookup(r, 1, 0);
         grid.editCell(r, entry.cSum, QString::number(1000 + r));
     }
-    if (rows < 500 || book == 0) state.SkipWithError("the file has too few customers or books");
+    if (rows < wanted || book == 0) state.SkipWithError("the file has too few customers or books");
     for (auto _ : state) {
         const deals::BatchMoneyEntry::Result res = entry.save();
         if (!res.saved || res.count != rows) state.SkipWithError("the batch was not saved");
@@ -52,7 +53,9 @@ void BM_SaveBatchOf500Collections(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveBatchOf500Collections)
+BENCHMARK(BM_SaveBatchOfCollections)
+    ->Arg(50)
+    ->Arg(500)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(3);

@@ -6,6 +6,7 @@
 #include "common/deal/DealKind.h"
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
+#include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
 
@@ -211,86 +212,70 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
     try {
         dm_->write([&] {
             db::Transaction& tr = *dm_->Work_Transaction1;
+            // Two statements for the whole batch, each prepared once.
+            db::Query head, money;
+            for (db::Query* q : {&head, &money}) {
+                q->database = dm_->Sale_Database1;
+                q->transaction = &tr;
+            }
+            head.setSql(QStringLiteral(
+                "insert into maechul_sum (cs_date, cs_cu_no, cs_da_no, cs_detail, cs_salesum, "
+                "cs_gbcode_first, cs_memo, cs_maech, cs_cucode, cs_cunick, cs_dacode, cs_daname) "
+                "values (:date, :cu_no, :da_no, :detail, :salesum, :gbcode_first, :memo, :maech, "
+                ":cucode, :cunick, :dacode, :daname) returning cs_no"));
+            money.setSql(
+                discount_
+                    ? QStringLiteral(
+                          "insert into sugum (su_date, su_cu_no, su_da_no, su_won, "
+                          "su_gbcode_first, su_gbcode_last, su_gmcode, su_dno, su_cucode, "
+                          "su_cunick, su_dacode, su_daname) values (:date, :cu_no, :da_no, :won, "
+                          ":gbcode_first, :gbcode_last, :gmcode, :dno, :cucode, :cunick, "
+                          ":dacode, :daname)")
+                    : QStringLiteral(
+                          "insert into sugum (su_date, su_cu_no, su_da_no, su_won, "
+                          "su_gbcode_first, su_gmcode, su_bo_no, su_bocode, su_boname, su_dno, "
+                          "su_maech, su_cucode, su_cunick, su_dacode, su_daname) values (:date, "
+                          ":cu_no, :da_no, :won, :gbcode_first, :gmcode, :bo_no, :bocode, "
+                          ":boname, :dno, :maech, :cucode, :cunick, :dacode, :daname)"));
             for (int r : ticked) {
-                const QString date = grid_.text(r, cDate).trimmed();
-                const int cuNo = intOf(grid_, r, cCuno);
-                const int daNo = intOf(grid_, r, cDano);  // a cleared employee is stored as 0
+                // The values header and money row share.
+                const db::Params common = {
+                    {QStringLiteral("date"), grid_.text(r, cDate).trimmed()},
+                    {QStringLiteral("cu_no"), intOf(grid_, r, cCuno)},
+                    // A cleared employee is stored as 0, as a customer without one is.
+                    {QStringLiteral("da_no"), intOf(grid_, r, cDano)},
+                    {QStringLiteral("gbcode_first"), kind},
+                    {QStringLiteral("cucode"), ansiCut(grid_.text(r, cCucode), 20)},
+                    {QStringLiteral("cunick"), ansiCut(grid_.text(r, cCunick), 40)},
+                    {QStringLiteral("dacode"), ansiCut(grid_.text(r, cDacode), 20)},
+                    {QStringLiteral("daname"), ansiCut(grid_.text(r, cDaname), 30)},
+                };
                 const double won = grid_.number(r, cSum);
-                const QString cucode = ansiCut(grid_.text(r, cCucode), 20);
-                const QString cunick = ansiCut(grid_.text(r, cCunick), 40);
-                const QString dacode = ansiCut(grid_.text(r, cDacode), 20);
-                const QString daname = ansiCut(grid_.text(r, cDaname), 30);
-                const QString detail =
-                    ansiCut(grid_.text(r, discount_ ? cJong : cBoname).trimmed(), 100);
-                const int no = int(
-                    db::insertReturning(
-                        tr,
-                        QStringLiteral(
-                            "insert into maechul_sum (cs_date, cs_cu_no, cs_da_no, cs_detail, "
-                            "cs_salesum, cs_gbcode_first, cs_memo, cs_maech, cs_cucode, "
-                            "cs_cunick, cs_dacode, cs_daname) values (:date, :cu_no, :da_no, "
-                            ":detail, :salesum, :gbcode_first, :memo, :maech, :cucode, :cunick, "
-                            ":dacode, :daname) returning cs_no"),
-                        {{QStringLiteral("date"), date},
-                         {QStringLiteral("cu_no"), cuNo},
-                         {QStringLiteral("da_no"), daNo},
-                         {QStringLiteral("detail"), detail},
-                         {QStringLiteral("salesum"), won},
-                         {QStringLiteral("gbcode_first"), kind},
-                         {QStringLiteral("memo"), ansiCut(grid_.text(r, cMemo), 100)},
-                         {QStringLiteral("maech"), QString()},
-                         {QStringLiteral("cucode"), cucode},
-                         {QStringLiteral("cunick"), cunick},
-                         {QStringLiteral("dacode"), dacode},
-                         {QStringLiteral("daname"), daname}})
-                        .integer("cs_no"));
+                for (const db::Param& c : common) head.bind(c.name, c.value);
+                head.bind(QStringLiteral("detail"),
+                          ansiCut(grid_.text(r, discount_ ? cJong : cBoname).trimmed(), 100));
+                head.bind(QStringLiteral("salesum"), won);
+                head.bind(QStringLiteral("memo"), ansiCut(grid_.text(r, cMemo), 100));
+                head.bind(QStringLiteral("maech"), QString());
+                head.execSql();
+                const int no = head.field(0).asInteger();
+
+                for (const db::Param& c : common) money.bind(c.name, c.value);
+                money.bind(QStringLiteral("won"), won);
+                money.bind(QStringLiteral("gmcode"), gmcode);
+                money.bind(QStringLiteral("dno"), no);
                 if (discount_) {
+                    // A typed kind of none of the three words has no code.
                     const QString code = deal::discountCode(grid_.text(r, cJong).trimmed());
-                    db::exec(tr,
-                             QStringLiteral(
-                                 "insert into sugum (su_date, su_cu_no, su_da_no, su_won, "
-                                 "su_gbcode_first, su_gbcode_last, su_gmcode, su_dno, su_cucode, "
-                                 "su_cunick, su_dacode, su_daname) values (:date, :cu_no, "
-                                 ":da_no, :won, :gbcode_first, :gbcode_last, :gmcode, :dno, "
-                                 ":cucode, :cunick, :dacode, :daname)"),
-                             {{QStringLiteral("date"), date},
-                              {QStringLiteral("cu_no"), cuNo},
-                              {QStringLiteral("da_no"), daNo},
-                              {QStringLiteral("won"), won},
-                              {QStringLiteral("gbcode_first"), kind},
-                              {QStringLiteral("gbcode_last"),
-                               code.isEmpty() ? QVariant() : QVariant(code)},
-                              {QStringLiteral("gmcode"), gmcode},
-                              {QStringLiteral("dno"), no},
-                              {QStringLiteral("cucode"), cucode},
-                              {QStringLiteral("cunick"), cunick},
-                              {QStringLiteral("dacode"), dacode},
-                              {QStringLiteral("daname"), daname}});
+                    money.bind(QStringLiteral("gbcode_last"),
+                               code.isEmpty() ? QVariant() : QVariant(code));
                 } else {
-                    db::exec(tr,
-                             QStringLiteral(
-                                 "insert into sugum (su_date, su_cu_no, su_da_no, su_won, "
-                                 "su_gbcode_first, su_gmcode, su_bo_no, su_bocode, su_boname, "
-                                 "su_dno, su_maech, su_cucode, su_cunick, su_dacode, su_daname) "
-                                 "values (:date, :cu_no, :da_no, :won, :gbcode_first, :gmcode, "
-                                 ":bo_no, :bocode, :boname, :dno, :maech, :cucode, :cunick, "
-                                 ":dacode, :daname)"),
-                             {{QStringLiteral("date"), date},
-                              {QStringLiteral("cu_no"), cuNo},
-                              {QStringLiteral("da_no"), daNo},
-                              {QStringLiteral("won"), won},
-                              {QStringLiteral("gbcode_first"), kind},
-                              {QStringLiteral("gmcode"), gmcode},
-                              {QStringLiteral("bo_no"), intOf(grid_, r, cBono)},
-                              {QStringLiteral("bocode"), ansiCut(grid_.text(r, cBocode), 20)},
-                              {QStringLiteral("boname"), ansiCut(grid_.text(r, cBoname), 30)},
-                              {QStringLiteral("dno"), no},
-                              {QStringLiteral("maech"), QString()},
-                              {QStringLiteral("cucode"), cucode},
-                              {QStringLiteral("cunick"), cunick},
-                              {QStringLiteral("dacode"), dacode},
-                              {QStringLiteral("daname"), daname}});
+                    money.bind(QStringLiteral("bo_no"), intOf(grid_, r, cBono));
+                    money.bind(QStringLiteral("bocode"), ansiCut(grid_.text(r, cBocode), 20));
+                    money.bind(QStringLiteral("boname"), ansiCut(grid_.text(r, cBoname), 30));
+                    money.bind(QStringLiteral("maech"), QString());
                 }
+                money.execSql();
                 last = no;
             }
         });
