@@ -102,6 +102,7 @@ void BatchMoneyEntryForm::FormShow() {
     } catch (const db::DbError& e) {
         ui::error(e.userText());
     }
+    grid->applyArrangement();  // the widths of the entry's columns, the key columns hidden
     if (!g.shownRows().empty()) grid->focusRecord(g.shownRows().front());
 }
 

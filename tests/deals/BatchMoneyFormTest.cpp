@@ -1,8 +1,11 @@
 // The batch entry forms as the ledgers open them: by class name, modally, with op_frm set.
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "DealFixture.h"
 #include "common/deal/BatchOpener.h"
@@ -66,6 +69,10 @@ TEST_F(BatchFormTest, APaymentSavedFromTheFormRefreshesTheLedgerAndCloses) {
         deals::BatchMoneyEntry& e = *f.entry();
         ui::GridData& g = f.grid->data();
         ASSERT_EQ(g.recordCount(), 2);
+        // The key columns stay out of sight.
+        for (int c : {e.cCuno, e.cDano, e.cBono})
+            EXPECT_TRUE(f.grid->treeView()->header()->isSectionHidden(c)) << c;
+        EXPECT_FALSE(f.grid->treeView()->header()->isSectionHidden(e.cSum));
         // The filter row narrows the list to C2; C1, ticked before, is still saved.
         g.editCell(0, e.cSum, "4000");
         g.setFilter(e.cCucode, QStringLiteral("C2"));
@@ -118,6 +125,33 @@ TEST_F(BatchFormTest, CancelWritesNothing) {
     EXPECT_EQ(rc, QDialog::Rejected);
     EXPECT_EQ(count("select count(*) from maechul_sum"), 0);
     EXPECT_EQ(ledger.refreshed, 0);
+}
+
+// Pictures of both forms for a person to look at, written only when QUORVAN_BATCH_SHOTS names
+// a folder: a payment with a ticked row and an open date cell, and a discount.
+TEST_F(BatchFormTest, Shots) {
+    const QString dir = qEnvironmentVariable("QUORVAN_BATCH_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    ledger.su = QStringLiteral("F");
+    run(deal::kPaymentForm, [&](deals::BatchMoneyEntryForm& f) {
+        f.resize(1000, 400);
+        ui::GridData& g = f.grid->data();
+        g.editCell(0, f.entry()->cSum, "125000");
+        g.editCell(0, f.entry()->cMemo, "12월분 결제");
+        f.grid->focusRecord(1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/batch-payment.png")));
+        f.reject();
+    });
+    run(deal::kDiscountForm, [&](deals::BatchMoneyEntryForm& f) {
+        f.resize(1000, 400);
+        ui::GridData& g = f.grid->data();
+        g.editCell(1, f.entry()->cJong, "장려금");
+        g.editCell(1, f.entry()->cSum, "30000");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/batch-discount.png")));
+        f.reject();
+    });
 }
 
 }  // namespace
