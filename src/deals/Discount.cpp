@@ -4,6 +4,7 @@
 
 #include "common/deal/BatchOpener.h"
 #include "common/program/ProgramState.h"
+#include "deals/DealManagement.h"
 
 TDiscount_f* Discount_f = nullptr;
 
@@ -17,8 +18,11 @@ TDiscount_f::~TDiscount_f() {
 }
 
 QString TDiscount_f::openerKind() {
-    if (deal::BatchOpener* o = deal::batchOpener(programState().op_frm))
+    const QString& op = programState().op_frm;
+    if (deal::BatchOpener* o = deal::batchOpener(op))
         hal_gerae = o->batchDiscountKind();
+    else if (op == QLatin1String("DealManagement") && DealManagement_f)
+        hal_gerae = DealManagement_f->hal_gerae;
     return hal_gerae;
 }
 

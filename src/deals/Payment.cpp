@@ -4,6 +4,7 @@
 
 #include "common/deal/BatchOpener.h"
 #include "common/program/ProgramState.h"
+#include "deals/DealManagement.h"
 
 TPayment_f* Payment_f = nullptr;
 
@@ -17,8 +18,11 @@ TPayment_f::~TPayment_f() {
 }
 
 QString TPayment_f::openerKind() {
-    if (deal::BatchOpener* o = deal::batchOpener(programState().op_frm))
+    const QString& op = programState().op_frm;
+    if (deal::BatchOpener* o = deal::batchOpener(op))
         su_gerae = o->batchSettlementKind();
+    else if (op == QLatin1String("DealManagement") && DealManagement_f)
+        su_gerae = DealManagement_f->su_gerae;
     return su_gerae;
 }
 
