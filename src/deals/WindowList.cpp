@@ -5,6 +5,8 @@
 #include "common/window/WindowRegistry.h"
 #include "deals/Deal.h"
 #include "deals/DealManagement.h"
+#include "deals/Discount.h"
+#include "deals/Payment.h"
 #include "deals/PeriodManagement.h"
 
 namespace deals {
@@ -16,6 +18,8 @@ void registerWindows() {
     windows::registerModal<TDeal_f>(Deal_f);
     windows::registerMdi(DealManagement_f);
     windows::registerMdi(PeriodManagement_f);
+    windows::registerModal<TPayment_f>(Payment_f);
+    windows::registerModal<TDiscount_f>(Discount_f);
 }
 
 }  // namespace deals

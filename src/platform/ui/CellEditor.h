@@ -19,6 +19,7 @@ enum class CellEditor {
     LookupCode,  // a code of the pick list of GridColumn::lookup
     LookupName,  // a name of that pick list, chosen from it or typed
     Check,       // a tick box: the cell holds 1 or 0 (GridData::setFlagColumn)
+    Date,        // a date as "yyyy-mm-dd" or empty; its editor has a button for today
 };
 
 // An item of a list column: the caption is shown and offered, the value is what the cell holds

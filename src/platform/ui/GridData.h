@@ -266,6 +266,7 @@ class GridData {
     EditResult setLookupRow(int row, const GridLookup& lookup, int pickRow);
     EditResult applyEdit(int row, const std::vector<std::pair<int, QVariant>>& values);
     EditResult editCheck(int row, int column, const QVariant& input);  // GridDataCheck.cpp
+    EditResult editDate(int row, int column, const QVariant& input);   // GridDataDate.cpp
     void setFlag(int row, bool on);
 
     std::vector<GridLookup> lookups_;

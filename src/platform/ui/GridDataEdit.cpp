@@ -147,6 +147,8 @@ EditResult GridData::editCell(int row, int column, const QVariant& input) {
         }
         case CellEditor::Check:
             return editCheck(row, column, input);
+        case CellEditor::Date:
+            return editDate(row, column, input);
     }
     return refused(QStringLiteral("[%1]에 입력할 수 없습니다.").arg(caption));
 }

@@ -1,10 +1,14 @@
 #include "platform/ui/GridDelegate.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 
 #include "platform/db/MemTable.h"
 #include "platform/ui/GridModel.h"
@@ -35,6 +39,27 @@ QString stateOf(const QWidget* editor) {
     if (auto* cb = qobject_cast<const QComboBox*>(editor))
         return cb->currentText() + QChar(0x1f) + QString::number(cb->currentIndex());
     return textOf(editor);
+}
+// The button at the end of a date cell's editor that puts today's date in.
+void addTodayButton(QLineEdit* le) {
+    le->setMaxLength(10);
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setPen(QColor(90, 90, 90));
+        p.setBrush(Qt::white);
+        p.drawRect(1, 2, 13, 12);
+        p.fillRect(2, 3, 12, 3, QColor(47, 85, 151));
+        p.fillRect(6, 8, 4, 4, QColor(192, 0, 0));
+    }
+    auto* today = new QAction(QIcon(pm), QStringLiteral("오늘"), le);
+    today->setObjectName(QStringLiteral("today"));
+    today->setToolTip(QStringLiteral("오늘"));
+    QObject::connect(today, &QAction::triggered, le, [le] {
+        le->setText(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    });
+    le->addAction(today, QLineEdit::TrailingPosition);
 }
 }  // namespace
 
@@ -78,6 +103,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         le->setFrame(false);
         le->setAlignment(col.alignment);
         if (col.editor == CellEditor::Text && col.maxLength > 0) le->setMaxLength(col.maxLength);
+        if (col.editor == CellEditor::Date) addTodayButton(le);
         editor = le;
     }
     editor->setObjectName(QStringLiteral("editor_") + col.name);
