@@ -116,6 +116,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("거래처별 거래장"));
     deal::registerOpener(kTag, this);
+    deal::registerBatchOpener(kTag, this);
     postal::registerTarget(kPostalTag, this);
 
     auto* outer = new QHBoxLayout(this);
@@ -454,6 +455,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
 
 TDealManagement_f::~TDealManagement_f() {
     deal::unregisterOpener(kTag, this);
+    deal::unregisterBatchOpener(kTag, this);
     postal::unregisterTarget(kPostalTag, this);
     if (DealManagement_f == this) DealManagement_f = nullptr;
 }

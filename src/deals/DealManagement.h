@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/deal/BatchOpener.h"
 #include "common/deal/DealContracts.h"
 #include "common/entry/MasterEntry.h"
 #include "common/lookup/CustomerQuery.h"
@@ -40,6 +41,7 @@ struct CellStyle;
 
 class TDealManagement_f : public QWidget,
                           public deal::DealOpener,
+                          public deal::BatchOpener,
                           public PostalTarget,
                           public EmployeeTarget {
     Q_OBJECT
@@ -89,6 +91,9 @@ class TDealManagement_f : public QWidget,
     QString cu_cl = QStringLiteral("no");
     QString cu_iporsu;
     QString click, gkind, mae_gerae, su_gerae, hal_gerae;
+    // The batch entries opened from here take the kind of the last settlement or discount asked.
+    QString batchSettlementKind() const override { return su_gerae; }
+    QString batchDiscountKind() const override { return hal_gerae; }
     int cu_SelLine = -1;
     // The chosen header, kept by its number across refreshes.
     deals::LedgerSelection selection;

@@ -4,7 +4,6 @@
 
 #include "common/deal/BatchOpener.h"
 #include "common/program/ProgramState.h"
-#include "deals/DealManagement.h"
 
 TDiscount_f* Discount_f = nullptr;
 
@@ -21,8 +20,6 @@ QString TDiscount_f::openerKind() {
     const QString& op = programState().op_frm;
     if (deal::BatchOpener* o = deal::batchOpener(op))
         hal_gerae = o->batchDiscountKind();
-    else if (op == QLatin1String("DealManagement") && DealManagement_f)
-        hal_gerae = DealManagement_f->hal_gerae;
     return hal_gerae;
 }
 

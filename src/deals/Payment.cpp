@@ -4,7 +4,6 @@
 
 #include "common/deal/BatchOpener.h"
 #include "common/program/ProgramState.h"
-#include "deals/DealManagement.h"
 
 TPayment_f* Payment_f = nullptr;
 
@@ -21,8 +20,6 @@ QString TPayment_f::openerKind() {
     const QString& op = programState().op_frm;
     if (deal::BatchOpener* o = deal::batchOpener(op))
         su_gerae = o->batchSettlementKind();
-    else if (op == QLatin1String("DealManagement") && DealManagement_f)
-        su_gerae = DealManagement_f->su_gerae;
     return su_gerae;
 }
 

@@ -208,6 +208,7 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("기간별 거래장"));
     deal::registerOpener(kTag, this);
+    deal::registerBatchOpener(kTag, this);
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
@@ -333,6 +334,7 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
 
 TPeriodManagement_f::~TPeriodManagement_f() {
     deal::unregisterOpener(kTag, this);
+    deal::unregisterBatchOpener(kTag, this);
     if (PeriodManagement_f == this) PeriodManagement_f = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "common/deal/BatchOpener.h"
 #include "common/deal/DealContracts.h"
 #include "deals/CustomerLedger.h"
 #include "deals/LedgerSelection.h"
@@ -51,7 +52,7 @@ const ui::CellStyle* sharedStyle(const QString& name);
 
 }  // namespace deals
 
-class TPeriodManagement_f : public QWidget, public deal::DealOpener {
+class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal::BatchOpener {
     Q_OBJECT
   public:
     explicit TPeriodManagement_f(QWidget* parent = nullptr);
@@ -76,6 +77,9 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener {
 
     // Public fields read by the forms this window opens.
     QString click, gkind, mae_gerae, su_gerae, hal_gerae;
+    // The batch entries opened from here take the kind of the last settlement or discount asked.
+    QString batchSettlementKind() const override { return su_gerae; }
+    QString batchDiscountKind() const override { return hal_gerae; }
     int cu_no = 0;
     // The chosen header, kept by its number across refreshes.
     deals::LedgerSelection selection;

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "LedgerFixture.h"
+#include "common/deal/BatchOpener.h"
 #include "common/deal/DealContracts.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
@@ -299,6 +300,25 @@ TEST_F(PeriodWindowTest, DeleteIsRefusedWithoutTheRightOrTheConfirmationAndSaysW
     EXPECT_EQ(scalar("select count(*) from maechul_sum"), "1");
     EXPECT_EQ(scalar("select count(*) from sugum"), "1");
     EXPECT_EQ(w.ViGrid1->data().recordCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The batch forms ask the ledger of op_frm which kind to write: the period ledger answers under
+// its tag while it exists, with the kinds of its last settlement or discount action.
+TEST_F(PeriodWindowTest, TheLedgerAnswersTheBatchFormsWhileItExists) {
+    {
+        TPeriodManagement_f w;
+        w.su_gerae = QStringLiteral("F");
+        w.hal_gerae = QStringLiteral("H");
+        deal::BatchOpener* o = deal::batchOpener(QStringLiteral("PeriodManagement"));
+        ASSERT_EQ(o, static_cast<deal::BatchOpener*>(&w));
+        EXPECT_EQ(o->batchSettlementKind(), "F");
+        EXPECT_EQ(o->batchDiscountKind(), "H");
+    }
+    EXPECT_EQ(deal::batchOpener(QStringLiteral("PeriodManagement")), nullptr);
 }
 
 }  // namespace
