@@ -13,8 +13,10 @@
 #include "BenchData.h"
 #include "common/data/dbmdl.h"
 #include "deals/BatchMoneyEntry.h"
+#include "deals/Payment.h"
 #include "platform/db/MemTable.h"
 #include "platform/ui/GridData.h"
+#include "platform/ui/GridView.h"
 
 namespace {
 
@@ -51,7 +53,27 @@ void BM_SaveBatchOfCollections(benchmark::State& state) {
     QFile::remove(copy);
 }
 
+// Opening the batch settlement form: every active customer listed with its employee and book,
+// as the window shows it.
+void BM_OpenPaymentForm(benchmark::State& state) {
+    Tdbmdl_f dm;
+    dbmdl_f = &dm;
+    dm.connectMain(gSource);
+    int rows = 0;
+    for (auto _ : state) {
+        TPayment_f f;
+        f.show();
+        QApplication::processEvents();
+        rows = f.grid->data().recordCount();
+    }
+    state.counters["customers"] = rows;
+    dm.disconnectAll();
+    dbmdl_f = nullptr;
+}
+
 }  // namespace
+
+BENCHMARK(BM_OpenPaymentForm)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 BENCHMARK(BM_SaveBatchOfCollections)
     ->Arg(50)
