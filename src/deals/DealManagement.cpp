@@ -40,6 +40,7 @@
 #include "deals/DealStore.h"
 #include "deals/LedgerCustomer.h"
 #include "deals/LedgerOutput.h"
+#include "deals/LedgerTitleBar.h"
 #include "masterdata/CustomerPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenFile.h"
@@ -124,29 +125,15 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     auto* v = new QVBoxLayout;
 
     // Title bar.
-    auto* titleBar = new QFrame(this);
-    titleBar->setObjectName(QStringLiteral("pnl_title"));
-    titleBar->setStyleSheet(QStringLiteral("#pnl_title { background: white; }"));
-    auto* title = new QHBoxLayout(titleBar);
-    title->setContentsMargins(6, 2, 6, 2);
-    lab_title = new QLabel(QStringLiteral("거래처별 거래장"), titleBar);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf = lab_title->font();
-    tf.setBold(true);
-    tf.setPixelSize(18);
-    lab_title->setFont(tf);
-    title->addWidget(lab_title);
-    title->addStretch(1);
-    btn_myung = button(titleBar, "btn_myung", QStringLiteral("거래명세서"));
-    btn_tax = button(titleBar, "btn_tax", QStringLiteral("세금계산서"));
-    btn_print = button(titleBar, "btn_print", QStringLiteral("출력"));
-    btn_excel = button(titleBar, "btn_excel", QStringLiteral("엑셀"));
-    ac_ext = button(titleBar, "ac_ext", QStringLiteral("닫기"));
-    ac_ext->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QPushButton* b : {btn_myung, btn_tax, btn_print}) {
-        b->setEnabled(false);  // statements, invoices and prints come with their forms
-        title->addWidget(b);
-    }
+    const deals::LedgerTitleBar bar = deals::makeLedgerTitleBar(this, windowTitle());
+    auto* titleBar = bar.frame;
+    auto* title = bar.layout;
+    lab_title = bar.title;
+    btn_myung = bar.myung;
+    btn_tax = bar.tax;
+    btn_print = bar.print;
+    btn_excel = bar.excel;
+    ac_ext = bar.close;
     title->addWidget(btn_excel);
     connect(btn_excel, &QPushButton::clicked, this,
             [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Detail); });

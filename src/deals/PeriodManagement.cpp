@@ -25,6 +25,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "deals/DealStore.h"
+#include "deals/LedgerTitleBar.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/GridModel.h"
@@ -215,29 +216,17 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     auto* v = new QVBoxLayout;
 
     // Title bar.
-    auto* titleBar = new QFrame(this);
-    titleBar->setObjectName(QStringLiteral("pnl_title"));
-    titleBar->setStyleSheet(QStringLiteral("#pnl_title { background: white; }"));
-    auto* title = new QHBoxLayout(titleBar);
-    title->setContentsMargins(6, 2, 6, 2);
-    lab_title = new QLabel(QStringLiteral("기간별 거래장"), titleBar);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf = lab_title->font();
-    tf.setBold(true);
-    tf.setPixelSize(18);
-    lab_title->setFont(tf);
-    title->addWidget(lab_title);
-    title->addStretch(1);
-    btn_myung = button(titleBar, "btn_myung", QStringLiteral("거래명세서"));
-    btn_tax = button(titleBar, "btn_tax", QStringLiteral("세금계산서"));
-    btn_print = button(titleBar, "btn_print", QStringLiteral("출력"));
-    btn_excel = button(titleBar, "btn_excel", QStringLiteral("엑셀"));
-    ac_ext = button(titleBar, "ac_ext", QStringLiteral("닫기"));
-    ac_ext->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QPushButton* b : {btn_myung, btn_tax, btn_print, btn_excel}) {
-        b->setEnabled(false);  // statements, invoices, prints and workbooks come with their forms
-        title->addWidget(b);
-    }
+    const deals::LedgerTitleBar bar = deals::makeLedgerTitleBar(this, windowTitle());
+    auto* titleBar = bar.frame;
+    auto* title = bar.layout;
+    lab_title = bar.title;
+    btn_myung = bar.myung;
+    btn_tax = bar.tax;
+    btn_print = bar.print;
+    btn_excel = bar.excel;
+    ac_ext = bar.close;
+    btn_excel->setEnabled(false);  // the period ledger's workbooks come later
+    title->addWidget(btn_excel);
     title->addWidget(ac_ext);
     v->addWidget(titleBar);
 

@@ -1,0 +1,47 @@
+#include "deals/LedgerTitleBar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace deals {
+
+namespace {
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+}  // namespace
+
+LedgerTitleBar makeLedgerTitleBar(QWidget* parent, const QString& caption) {
+    LedgerTitleBar t;
+    t.frame = new QFrame(parent);
+    t.frame->setObjectName(QStringLiteral("pnl_title"));
+    t.frame->setStyleSheet(QStringLiteral("#pnl_title { background: white; }"));
+    t.layout = new QHBoxLayout(t.frame);
+    t.layout->setContentsMargins(6, 2, 6, 2);
+    t.title = new QLabel(caption, t.frame);
+    t.title->setObjectName(QStringLiteral("lab_title"));
+    QFont tf = t.title->font();
+    tf.setBold(true);
+    tf.setPixelSize(18);
+    t.title->setFont(tf);
+    t.layout->addWidget(t.title);
+    t.layout->addStretch(1);
+    t.myung = button(t.frame, "btn_myung", QStringLiteral("거래명세서"));
+    t.tax = button(t.frame, "btn_tax", QStringLiteral("세금계산서"));
+    t.print = button(t.frame, "btn_print", QStringLiteral("출력"));
+    t.excel = button(t.frame, "btn_excel", QStringLiteral("엑셀"));
+    t.close = button(t.frame, "ac_ext", QStringLiteral("닫기"));
+    t.close->setShortcut(QKeySequence(Qt::Key_Escape));
+    for (QPushButton* b : {t.myung, t.tax, t.print}) {
+        b->setEnabled(false);  // statements, invoices and prints come with their forms
+        t.layout->addWidget(b);
+    }
+    return t;
+}
+
+}  // namespace deals
