@@ -7,6 +7,7 @@
 #include <QFile>
 #include <future>
 
+#include "TwoUsers.h"
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
 #include "deals/BatchMoneyEntry.h"
@@ -19,19 +20,11 @@ namespace {
 constexpr int kBatches = 60;
 constexpr int kCustomers = 4;
 
-class BatchServerTest : public ::testing::Test {
+class BatchServerTest : public TwoUsersOnServer {
   protected:
     void SetUp() override {
-        const QString dir = QStringLiteral(QUORVAN_TEST_FBSERVER_DIR);
-        path = dir + QStringLiteral("/data/BatchServerTest.idb");
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        const userini::DataLocation loc{QStringLiteral("1"), QStringLiteral(QUORVAN_TEST_FBSERVER),
-                                        path};
-        const QString name = userini::nativeDatabaseName(loc);
-        ASSERT_NO_THROW(a.connectMain(name));
-        ASSERT_NO_THROW(b.connectMain(name));
+        TwoUsersOnServer::SetUp();
+        if (HasFatalFailure()) return;
         a.write([&] {
             db::exec(*a.Work_Transaction1,
                      QStringLiteral("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, "
@@ -45,11 +38,6 @@ class BatchServerTest : public ::testing::Test {
                          {{QStringLiteral("c"), QStringLiteral("C%1").arg(i)},
                           {QStringLiteral("n"), QStringLiteral("거래처%1").arg(i)}});
         });
-    }
-    void TearDown() override {
-        a.disconnectAll();
-        b.disconnectAll();
-        QFile::remove(path);
     }
 
     // Batches of one collection per customer, each row's memo naming its user and batch. A batch
@@ -73,9 +61,6 @@ class BatchServerTest : public ::testing::Test {
     qint64 number(const QString& sql) {
         return db::scalar<qint64>(*a.List_Transaction1, sql).value_or(-1);
     }
-
-    QString path;
-    Tdbmdl_f a, b;
 };
 
 TEST_F(BatchServerTest, TwoUsersSavingBatchesAtOnceKeepEveryRowOnItsOwnHeader) {

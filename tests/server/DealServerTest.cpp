@@ -7,6 +7,7 @@
 #include <QFile>
 #include <future>
 
+#include "TwoUsers.h"
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
 #include "deals/DealStore.h"
@@ -18,19 +19,11 @@ namespace {
 constexpr int kDeals = 1000;
 constexpr int kCustomers = 4;
 
-class DealServerTest : public ::testing::Test {
+class DealServerTest : public TwoUsersOnServer {
   protected:
     void SetUp() override {
-        const QString dir = QStringLiteral(QUORVAN_TEST_FBSERVER_DIR);
-        path = dir + QStringLiteral("/data/DealServerTest.idb");
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        const userini::DataLocation loc{QStringLiteral("1"), QStringLiteral(QUORVAN_TEST_FBSERVER),
-                                        path};
-        const QString name = userini::nativeDatabaseName(loc);
-        ASSERT_NO_THROW(a.connectMain(name));
-        ASSERT_NO_THROW(b.connectMain(name));
+        TwoUsersOnServer::SetUp();
+        if (HasFatalFailure()) return;
         a.write([&] {
             for (int i = 0; i < kCustomers; ++i)
                 db::exec(
@@ -49,11 +42,6 @@ class DealServerTest : public ::testing::Test {
              db::rows(*a.List_Transaction1, QStringLiteral("select cu_no from customer order by "
                                                            "cu_code")))
             customers.push_back(int(r.integer("cu_no")));
-    }
-    void TearDown() override {
-        a.disconnectAll();
-        b.disconnectAll();
-        QFile::remove(path);
     }
 
     // Deal i of user `who`: goods lines, a collection and on every other deal a discount, each
@@ -95,8 +83,6 @@ class DealServerTest : public ::testing::Test {
         return db::scalar<qint64>(*a.List_Transaction1, sql).value_or(-1);
     }
 
-    QString path;
-    Tdbmdl_f a, b;
     std::vector<int> customers;
 };
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <future>
 
+#include "TwoUsers.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
@@ -15,31 +16,8 @@
 
 namespace {
 
-class ServerTest : public ::testing::Test {
+class ServerTest : public TwoUsersOnServer {
   protected:
-    void SetUp() override {
-        const QString server = QStringLiteral(QUORVAN_TEST_FBSERVER);
-        const QString dir = QStringLiteral(QUORVAN_TEST_FBSERVER_DIR);
-        path =
-            dir + QStringLiteral("/data/") +
-            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-            QStringLiteral(".idb");
-        QFile::remove(path);
-        // Made from the template: a file that the server has not opened yet.
-        ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        // The data location of User.ini on a client: a host and the path as the server sees it.
-        const userini::DataLocation loc{QStringLiteral("1"), server, path};
-        name = userini::nativeDatabaseName(loc);
-        ASSERT_NO_THROW(a.connectMain(name));
-        ASSERT_NO_THROW(b.connectMain(name));
-    }
-    void TearDown() override {
-        a.disconnectAll();
-        b.disconnectAll();
-        QFile::remove(path);
-    }
-
     static int count(Tdbmdl_f& dm, const QString& who) {
         dm.Calc_Query1->setSql(QStringLiteral("select count(*) from log where log_da_code = :who"));
         dm.Calc_Query1->bind(QStringLiteral("who"), who);
@@ -54,9 +32,6 @@ class ServerTest : public ::testing::Test {
         dm.Ins_Query1->bind(QStringLiteral("who"), who);
         dm.Ins_Query1->execSql();
     }
-
-    QString path, name;
-    Tdbmdl_f a, b;
 };
 
 TEST_F(ServerTest, EachConnectionSeesTheOthersCommittedRowsOnly) {
