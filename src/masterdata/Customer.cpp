@@ -87,7 +87,7 @@ void notYet(const QString& caption) {
     ui::information(QStringLiteral("[%1] 창은 아직 사용할 수 없습니다.").arg(caption));
 }
 
-// Opens a window of a later issue by class name, or says it does not exist yet.
+// Opens a window of a later subsystem by class name, or says it does not exist yet.
 void openModal(const QString& className, const QString& caption, QWidget* parent) {
     const windows::Registration* r = windows::find(className);
     if (!r) {

@@ -97,7 +97,7 @@ const char* const kOutColumns[6] = {"prGrid1TV1OUTPRICEA", "prGrid1TV1OUTPRICEB"
                                     "prGrid1TV1OUTPRICEC", "prGrid1TV1OUTPRICED",
                                     "prGrid1TV1OUTPRICEE", "prGrid1TV1OUTPRICEF"};
 
-// Shows a modal window of another issue by class name; false when none is registered.
+// Shows a modal window of another subsystem by class name; false when none is registered.
 bool runByName(const QString& className, QWidget* parent) {
     const windows::Registration* r = windows::find(className);
     if (!r) return false;
