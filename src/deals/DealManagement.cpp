@@ -50,6 +50,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TDealManagement_f* DealManagement_f = nullptr;
@@ -70,12 +71,7 @@ const QString kLayoutM = QStringLiteral("DealManagementm");
 const QString kLayoutS = QStringLiteral("DealManagements");
 const QString kLayoutH = QStringLiteral("DealManagementh");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::button;
 
 QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);

@@ -5,15 +5,12 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/ui/Widgets.h"
+
 namespace deals {
 
 namespace {
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::button;
 }  // namespace
 
 LedgerTitleBar makeLedgerTitleBar(QWidget* parent, const QString& caption) {
@@ -23,12 +20,7 @@ LedgerTitleBar makeLedgerTitleBar(QWidget* parent, const QString& caption) {
     t.frame->setStyleSheet(QStringLiteral("#pnl_title { background: white; }"));
     t.layout = new QHBoxLayout(t.frame);
     t.layout->setContentsMargins(6, 2, 6, 2);
-    t.title = new QLabel(caption, t.frame);
-    t.title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf = t.title->font();
-    tf.setBold(true);
-    tf.setPixelSize(18);
-    t.title->setFont(tf);
+    t.title = ui::titleLabel(caption, t.frame);
     t.layout->addWidget(t.title);
     t.layout->addStretch(1);
     t.myung = button(t.frame, "btn_myung", QStringLiteral("거래명세서"));

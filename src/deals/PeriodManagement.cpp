@@ -31,6 +31,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TPeriodManagement_f* PeriodManagement_f = nullptr;
@@ -42,12 +43,7 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kLayoutVi = QStringLiteral("PeriodManagementvi");
 const double kEmpty = std::numeric_limits<double>::quiet_NaN();
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::button;
 
 ui::NumberFormat wonFormat() {
     return main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral(",0;-,0"), 0);

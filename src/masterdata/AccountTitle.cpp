@@ -26,6 +26,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TAccountTitle_f* AccountTitle_f = nullptr;
@@ -37,12 +38,7 @@ namespace {
 
 const QString kLayoutName = QStringLiteral("AccountTitle");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::button;
 
 }  // namespace
 
@@ -55,12 +51,7 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    lab_title = new QLabel(QStringLiteral("금전출납 항목 관리"), this);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf = lab_title->font();
-    tf.setBold(true);
-    tf.setPixelSize(18);
-    lab_title->setFont(tf);
+    lab_title = ui::titleLabel(QStringLiteral("금전출납 항목 관리"), this);
     top->addWidget(lab_title);
     top->addStretch();
     ac_print = button(this, "ac_print", QStringLiteral("출력"));

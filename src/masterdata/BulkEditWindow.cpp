@@ -15,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 namespace bulkedit {
@@ -33,12 +34,7 @@ BulkEditWindow::BulkEditWindow(QWidget* parent, const QString& heading, const QS
     resize(1000, 640);
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    lab_title = new QLabel(heading, this);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont f = lab_title->font();
-    f.setBold(true);
-    f.setPixelSize(18);
-    lab_title->setFont(f);
+    lab_title = ui::titleLabel(heading, this);
     top->addWidget(lab_title);
     top->addStretch();
     ac_ext = new QPushButton(extCaption, this);

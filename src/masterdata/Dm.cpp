@@ -21,6 +21,7 @@
 #include "common/program/ProgramState.h"
 #include "masterdata/DmP.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 
 Tdm_f* dm_f = nullptr;
 
@@ -33,12 +34,7 @@ QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
     return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::button;
 
 QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi, int value) {
     auto* s = new QSpinBox(parent);

@@ -33,6 +33,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TEmployee_f* Employee_f = nullptr;
@@ -45,12 +46,7 @@ namespace {
 
 const QString kLayoutName = QStringLiteral("Employee1");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::button;
 
 QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
     auto* r = new QRadioButton(caption, parent);

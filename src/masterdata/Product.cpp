@@ -41,6 +41,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TProduct_f* Product_f = nullptr;
@@ -53,12 +54,7 @@ namespace {
 const QString kLayoutName = QStringLiteral("Product1");
 const QString kGroupTag = QStringLiteral("product");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::button;
 
 QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
     auto* r = new QRadioButton(caption, parent);
@@ -126,12 +122,7 @@ TProduct_f::TProduct_f(QWidget* parent)
 
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    lab_title = new QLabel(QStringLiteral("품목관리"), this);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf = lab_title->font();
-    tf.setBold(true);
-    tf.setPixelSize(18);
-    lab_title->setFont(tf);
+    lab_title = ui::titleLabel(QStringLiteral("품목관리"), this);
     top->addWidget(lab_title);
     top->addStretch();
     btn_manage = button(this, "btn_manage", QStringLiteral("관리"));

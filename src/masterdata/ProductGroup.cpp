@@ -27,6 +27,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TProductGroup_f* ProductGroup_f = nullptr;
@@ -36,12 +37,7 @@ using masterentry::Mode;
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using ui::button;
 
 }  // namespace
 
@@ -53,12 +49,7 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     resize(720, 520);
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    lab_title = new QLabel(QStringLiteral("품목 분류 관리"), this);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf = lab_title->font();
-    tf.setBold(true);
-    tf.setPixelSize(18);
-    lab_title->setFont(tf);
+    lab_title = ui::titleLabel(QStringLiteral("품목 분류 관리"), this);
     top->addWidget(lab_title);
     top->addStretch();
     ac_print = button(this, "ac_print", QStringLiteral("출력"));

@@ -1,0 +1,25 @@
+#include "platform/ui/Widgets.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace ui {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* titleLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QStringLiteral("lab_title"));
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPixelSize(18);
+    l->setFont(f);
+    return l;
+}
+
+}  // namespace ui
