@@ -98,7 +98,7 @@ void BatchMoneyEntryForm::FormShow() {
     };
     try {
         entry_->load(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
-                     QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+                     workingDate().toString(QStringLiteral("yyyy-MM-dd")));
     } catch (const db::DbError& e) {
         ui::error(e.userText());
     }

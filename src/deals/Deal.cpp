@@ -771,8 +771,7 @@ bool TDeal_f::FormShow(const deal::DealRequest& r) {
     if (mae_gerae.isEmpty()) mae_gerae = QStringLiteral("A");
     setNumberFormats();
 
-    const QDate today =
-        programState().nowdate.isValid() ? programState().nowdate.date() : QDate::currentDate();
+    const QDate today = workingDate();
     QWidget* focus = nullptr;
     if (click == u"button") {
         dte_date->setDate(today);

@@ -100,10 +100,6 @@ int moneyColumn(ui::GridData& g, const char* name, const QString& caption, int w
     return c;
 }
 
-QDate workingDate() {
-    return programState().nowdate.isValid() ? programState().nowdate.date() : QDate::currentDate();
-}
-
 }  // namespace
 
 TDealManagement_f::TDealManagement_f(QWidget* parent)

@@ -59,10 +59,6 @@ int moneyColumn(ui::GridData& g, const char* name, const QString& caption, int w
     return c;
 }
 
-QDate workingDate() {
-    return programState().nowdate.isValid() ? programState().nowdate.date() : QDate::currentDate();
-}
-
 ui::GridView* grid(QWidget* parent, const char* name) {
     auto* g = new ui::GridView(parent);
     g->setObjectName(QString::fromLatin1(name));

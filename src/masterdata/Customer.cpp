@@ -630,8 +630,7 @@ void Tcustomer_f::Comp_Clear() {
     for (QLineEdit* e : textEdits()) e->clear();
     edt_damdang->clear();
     edt_books->clear();
-    dte_date->setDate(programState().nowdate.isValid() ? programState().nowdate.date()
-                                                       : QDate::currentDate());
+    dte_date->setDate(workingDate());
     ced_won->setValue(money::Won(0));
     ced_safewon->setValue(money::Won(0));
     cmb_clas->clear();

@@ -9,6 +9,11 @@ TProgramState& programState() {
     return *current;
 }
 
+QDate workingDate() {
+    const QDateTime& now = programState().nowdate;
+    return now.isValid() ? now.date() : QDate::currentDate();
+}
+
 void setProgramState(TProgramState* state) {
     current = state ? state : &fallback;
 }

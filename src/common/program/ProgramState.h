@@ -30,5 +30,8 @@ struct TProgramState {
 
 // The state of the running program (the main window's, once it exists).
 TProgramState& programState();
+// The working date: the day of nowdate, or the system's today before nowdate is set. Windows
+// take it as today for their default dates and periods.
+QDate workingDate();
 // The main window installs its own state here when it is made.
 void setProgramState(TProgramState* state);

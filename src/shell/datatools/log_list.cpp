@@ -74,8 +74,7 @@ Tlog_list_f::Tlog_list_f(QWidget* parent) : QDialog(parent) {
     connect(ac_view, &QPushButton::clicked, this, &Tlog_list_f::ac_viewExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QDate today =
-        programState().nowdate.isValid() ? programState().nowdate.date() : QDate::currentDate();
+    const QDate today = workingDate();
     startdate->setDate(today);
     enddate->setDate(today);
     ac_viewExecute();
