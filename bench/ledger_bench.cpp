@@ -23,6 +23,7 @@
 #include "common/program/ProgramState.h"
 #include "deals/DealManagement.h"
 #include "deals/LedgerOutput.h"
+#include "deals/LedgerPrint.h"
 #include "deals/LedgerWorkbook.h"
 #include "deals/PeriodManagement.h"
 #include "platform/db/ReadQuery.h"
@@ -195,6 +196,27 @@ void BM_LedgerDetailWorkbook(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LedgerDetailWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The 상세 print of the busiest customer over every year as the preview lays it out: the rows
+// read, then every page laid out.
+void BM_LedgerDetailPrint(benchmark::State& state) {
+    Opened o;
+    o.w->btn_alldate->click();
+    const QString start = o.w->startText(), end = o.w->endText();
+    const deals::LedgerPrintSettings settings = deals::readLedgerPrintSettings(&o.dm);
+    const QPageLayout page = deals::ledgerPageLayout(QPageLayout::Landscape, settings);
+    int pages = 0;
+    for (auto _ : state) {
+        const std::vector<deals::LedgerOutputHeader> headers =
+            deals::ledgerOutput(&o.dm, o.busiest, o.w->ledger().all, start, end);
+        deals::CustomerPrintTitle title;
+        title.start = start;
+        title.end = end;
+        pages = deals::customerDetailPrint(headers, title, settings, page).pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_LedgerDetailPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The period ledger of every customer over the file's last month and over every year ("모두"),
 // list, totals and grid, as "조회" runs it.

@@ -32,6 +32,7 @@
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
 #include "common/lookup/LookupRun.h"
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
@@ -40,6 +41,7 @@
 #include "deals/DealStore.h"
 #include "deals/LedgerCustomer.h"
 #include "deals/LedgerOutput.h"
+#include "deals/LedgerPrint.h"
 #include "deals/LedgerTitleBar.h"
 #include "masterdata/CustomerPanel.h"
 #include "platform/db/DbError.h"
@@ -129,11 +131,21 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     title->addWidget(btn_excel);
     connect(btn_excel, &QPushButton::clicked, this,
             [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Detail); });
-    auto* excelArrow = new QToolButton(titleBar);
-    excelArrow->setObjectName(QStringLiteral("btn_excel_menu"));
-    excelArrow->setArrowType(Qt::DownArrow);
-    excelArrow->setPopupMode(QToolButton::InstantPopup);
-    auto* excelMenu = new QMenu(excelArrow);
+    connect(btn_print, &QPushButton::clicked, this, [this] { PrintLedger(LedgerPrintKind::Detail); });
+    auto printAction = [&](const char* name, const QString& caption, auto run) {
+        QAction* a = bar.printMenu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+    };
+    printAction("ac_prt_screen", QStringLiteral("화면"), [this] { ac_prt_screenExecute(); });
+    bar.printMenu->addSeparator();
+    printAction("ac_prt_all", QStringLiteral("상세"),
+                [this] { PrintLedger(LedgerPrintKind::Detail); });
+    printAction("ac_prt_sumup", QStringLiteral("적요"),
+                [this] { PrintLedger(LedgerPrintKind::Summary); });
+    printAction("ac_prt_product", QStringLiteral("거래"),
+                [this] { PrintLedger(LedgerPrintKind::Lines); });
+    QMenu* excelMenu = deals::addDropDown(bar, "btn_excel_menu");
     QMenu* exportMenu = excelMenu->addMenu(QStringLiteral("내보내기"));
     auto excelAction = [&](const char* name, const QString& caption, auto run) {
         QAction* a = exportMenu->addAction(caption);
@@ -147,8 +159,6 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
                 [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Summary); });
     excelAction("ac_excel_product", QStringLiteral("거래"),
                 [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Lines); });
-    excelArrow->setMenu(excelMenu);
-    title->addWidget(excelArrow);
     title->addWidget(ac_ext);
     v->addWidget(titleBar);
 
@@ -1153,6 +1163,90 @@ void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
         return;
     }
     os::openFile(path);
+}
+
+void TDealManagement_f::ac_prt_screenExecute() {
+    const QString refusal = deals::ledgerPrintRefusal(programState().permission_report, cu_cl,
+                                                      MaeGrid1->data().recordCount(), false);
+    if (!refusal.isEmpty()) {
+        ui::error(refusal);
+        return;
+    }
+    printpreview::GridPrint(
+        MaeGrid1->data(), landscapePrintStyle(), edt_nick->text() + QStringLiteral(" 거래장"),
+        settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
+        {QStringLiteral("조회 기간 : ") + startText() + QStringLiteral(" ~ ") + endText()}, this);
+}
+
+void TDealManagement_f::PrintLedger(LedgerPrintKind kind) {
+    const QString refusal = deals::ledgerPrintRefusal(programState().permission_report, cu_cl,
+                                                      MaeGrid1->data().recordCount(), false);
+    if (!refusal.isEmpty()) {
+        ui::information(refusal);
+        return;
+    }
+    const QString start = startText(), end = endText();
+    const deals::LedgerPrintSettings settings = deals::readLedgerPrintSettings(dbmdl_f);
+    deals::CustomerPrintTitle title;
+    title.start = start;
+    title.end = end;
+    if (kind == LedgerPrintKind::Detail) {
+        // The detail print names the customer as stored, the other two as the panel shows it.
+        if (loaded_) {
+            title.nick = loaded_->cu_nick;
+            title.tel1 = loaded_->cu_tel1;
+            title.tel2 = loaded_->cu_tel2;
+            title.fax = loaded_->cu_fax;
+            title.mobile = loaded_->cu_handphon;
+        }
+    } else {
+        title.nick = edt_nick->text();
+        title.tel1 = edt_tel1->text();
+        title.tel2 = edt_tel2->text();
+        title.fax = edt_fax->text();
+        title.mobile = edt_handphon->text();
+    }
+    deals::KindSums period{};
+    for (int i = 0; i < 8; ++i) period[i] = ledger_.totals.sums[deals::PeriodRow][i];
+
+    std::vector<deals::LedgerOutputHeader> headers;
+    if (kind != LedgerPrintKind::Summary) {
+        try {
+            std::optional<TGaugeScope> gauge;
+            // Only the lines print shows its progress; the detail print fills without one.
+            if (kind == LedgerPrintKind::Lines) gauge.emplace(int(ledger_.all.size()));
+            headers = deals::ledgerOutput(dbmdl_f, cu_no, ledger_.all, start, end, [&gauge] {
+                if (gauge) gauge->step();
+            });
+        } catch (const db::DbError& e) {
+            ui::error(e.koreanSentence());
+            return;
+        }
+    }
+    const QPageLayout page = deals::ledgerPageLayout(
+        kind == LedgerPrintKind::Summary ? QPageLayout::Portrait : QPageLayout::Landscape,
+        settings);
+    std::function<print::PrintedDocument(const QPageLayout&)> layout;
+    switch (kind) {
+        case LedgerPrintKind::Detail:
+            layout = [&](const QPageLayout& p) {
+                return deals::customerDetailPrint(headers, title, settings, p);
+            };
+            break;
+        case LedgerPrintKind::Summary: {
+            const std::vector<deals::LedgerGridLine> lines = deals::ledgerGridLines(ledger_.shown);
+            layout = [lines, period, &title, &settings](const QPageLayout& p) {
+                return deals::customerSummaryPrint(lines, period, title, settings, p);
+            };
+            break;
+        }
+        case LedgerPrintKind::Lines:
+            layout = [&](const QPageLayout& p) {
+                return deals::customerLinesPrint(headers, period, title, settings, p);
+            };
+            break;
+    }
+    printpreview::showPreview(layout, page, this);
 }
 
 void TDealManagement_f::NextCode() {

@@ -137,6 +137,10 @@ class TDealManagement_f : public QWidget,
     // 엑셀 > 내보내기: 화면 (the ledger grid), and the 상세, 적요 and 거래 workbooks.
     void ac_excel_screenExecute();
     void ExcelWorkbook(deals::LedgerWorkbookKind kind);
+    // 출력: the grid as shown, and the 상세, 적요 and 거래 prints.
+    enum class LedgerPrintKind { Detail, Summary, Lines };
+    void ac_prt_screenExecute();
+    void PrintLedger(LedgerPrintKind kind);
     // The period: "0000-01-01".."9999-12-31" after 모두 until a date is changed.
     QString startText() const;
     QString endText() const;

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QPushButton>
 
 #include "platform/ui/Widgets.h"
@@ -29,11 +31,24 @@ LedgerTitleBar makeLedgerTitleBar(QWidget* parent, const QString& caption) {
     t.excel = button(t.frame, "btn_excel", QStringLiteral("엑셀"));
     t.close = button(t.frame, "ac_ext", QStringLiteral("닫기"));
     t.close->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QPushButton* b : {t.myung, t.tax, t.print}) {
-        b->setEnabled(false);  // statements, invoices and prints come with their forms
+    for (QPushButton* b : {t.myung, t.tax}) {
+        b->setEnabled(false);  // statements and invoices come with their forms
         t.layout->addWidget(b);
     }
+    t.layout->addWidget(t.print);
+    t.printMenu = addDropDown(t, "btn_print_menu");
     return t;
+}
+
+QMenu* addDropDown(const LedgerTitleBar& bar, const char* name) {
+    auto* arrow = new QToolButton(bar.frame);
+    arrow->setObjectName(QString::fromLatin1(name));
+    arrow->setArrowType(Qt::DownArrow);
+    arrow->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(arrow);
+    arrow->setMenu(menu);
+    bar.layout->addWidget(arrow);
+    return menu;
 }
 
 }  // namespace deals

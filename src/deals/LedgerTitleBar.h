@@ -1,13 +1,15 @@
 #pragma once
-// The title bar both ledgers open with: the caption in bold on white, then 거래명세서,
-// 세금계산서 and 출력, which stay disabled until their forms exist, and the 엑셀 and 닫기
-// (Esc) buttons, which each ledger places itself, since their menus differ.
+// The title bar both ledgers open with: the caption in bold on white, then 거래명세서 and
+// 세금계산서, which stay disabled until their forms exist, 출력 with the drop-down arrow of its
+// prints, and the 엑셀 and 닫기 (Esc) buttons, which each ledger places itself, since their menus
+// differ.
 
 #include <QString>
 
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QWidget;
 
@@ -18,8 +20,12 @@ struct LedgerTitleBar {
     QHBoxLayout* layout = nullptr;
     QLabel* title = nullptr;
     QPushButton *myung = nullptr, *tax = nullptr, *print = nullptr;
+    QMenu* printMenu = nullptr;  // the prints, filled by the ledger
     QPushButton *excel = nullptr, *close = nullptr;  // made, not yet placed
 };
+
+// A drop-down arrow placed in the bar after what it holds so far; its menu is returned.
+QMenu* addDropDown(const LedgerTitleBar& bar, const char* name);
 
 LedgerTitleBar makeLedgerTitleBar(QWidget* parent, const QString& caption);
 

@@ -22,9 +22,11 @@
 #include "common/deal/DealKind.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/grid/PrintPreview.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "deals/DealStore.h"
+#include "deals/LedgerPrint.h"
 #include "deals/LedgerTitleBar.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenUrl.h"
@@ -217,6 +219,7 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     btn_print = bar.print;
     btn_excel = bar.excel;
     ac_ext = bar.close;
+    buildPrintMenu(bar);
     btn_excel->setEnabled(false);  // the period ledger's workbooks come later
     title->addWidget(btn_excel);
     title->addWidget(ac_ext);
@@ -431,6 +434,65 @@ QString TPeriodManagement_f::startText() const {
 
 QString TPeriodManagement_f::endText() const {
     return allDates_ ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+}
+
+void TPeriodManagement_f::buildPrintMenu(const deals::LedgerTitleBar& bar) {
+    connect(btn_print, &QPushButton::clicked, this, [this] { PrintPeriod(true); });
+    auto add = [&](const char* name, const QString& caption, auto run) {
+        QAction* a = bar.printMenu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+    };
+    add("ac_print_screen", QStringLiteral("화면"), [this] { ac_print_screenExecute(); });
+    bar.printMenu->addSeparator();
+    add("ac_print_all", QStringLiteral("상세"), [this] { PrintPeriod(true); });
+    add("ac_print_sumup", QStringLiteral("적요"), [this] { PrintPeriod(false); });
+}
+
+void TPeriodManagement_f::ac_print_screenExecute() {
+    const QString refusal = deals::ledgerPrintRefusal(programState().permission_report,
+                                                      QStringLiteral("yes"),
+                                                      int(list_.headers.size()), true);
+    if (!refusal.isEmpty()) {
+        // A missing right is an error here; no rows only a notice.
+        if (programState().permission_report == u"N")
+            ui::error(refusal);
+        else
+            ui::information(refusal);
+        return;
+    }
+    printpreview::GridPrint(
+        ViGrid1->data(), landscapePrintStyle(), QStringLiteral("기간별 거래장"),
+        settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
+        {QStringLiteral("조회 기간 : ") + startText() + QStringLiteral(" ~ ") + endText()}, this);
+}
+
+void TPeriodManagement_f::PrintPeriod(bool detail) {
+    const QString refusal = deals::ledgerPrintRefusal(programState().permission_report,
+                                                      QStringLiteral("yes"),
+                                                      int(list_.headers.size()), true);
+    if (!refusal.isEmpty()) {
+        ui::information(refusal);
+        return;
+    }
+    const QString start = startText(), end = endText();
+    const deals::LedgerPrintSettings settings = deals::readLedgerPrintSettings(dbmdl_f);
+    const QPageLayout page = deals::ledgerPageLayout(QPageLayout::Landscape, settings);
+    if (!detail) {
+        printpreview::showPreview(
+            [&](const QPageLayout& p) {
+                return deals::periodSummaryPrint(list_, start, end, settings, p);
+            },
+            page, this);
+        return;
+    }
+    std::vector<deals::LedgerOutputHeader> rows;
+    // PERIOD_ROWS
+    printpreview::showPreview(
+        [&](const QPageLayout& p) {
+            return deals::periodDetailPrint(list_, rows, start, end, settings, p);
+        },
+        page, this);
 }
 
 void TPeriodManagement_f::ResetSelection() {

@@ -11,6 +11,7 @@
 #include "common/deal/DealContracts.h"
 #include "deals/CustomerLedger.h"
 #include "deals/LedgerSelection.h"
+#include "deals/LedgerTitleBar.h"
 #include "deals/PeriodLedger.h"
 
 class QLabel;
@@ -104,6 +105,9 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     void ac_delExecute();
     QString startText() const;
     QString endText() const;
+    // 출력: the deal list as shown, and the 상세 and 적요 prints.
+    void ac_print_screenExecute();
+    void PrintPeriod(bool detail);
 
     const deals::PeriodList& list() const { return list_; }
 
@@ -114,6 +118,7 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
 
   private:
     void buildGrids();
+    void buildPrintMenu(const deals::LedgerTitleBar& bar);
     void openDealForm();
     bool headerChosen() const { return detailRows_ > 0 && SelectNO != 0; }
 
