@@ -133,9 +133,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
             [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Detail); });
     connect(btn_print, &QPushButton::clicked, this, [this] { PrintLedger(LedgerPrintKind::Detail); });
     auto printAction = [&](const char* name, const QString& caption, auto run) {
-        QAction* a = bar.printMenu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, run);
+        connect(ui::menuAction(bar.printMenu, name, caption), &QAction::triggered, this, run);
     };
     printAction("ac_prt_screen", QStringLiteral("화면"), [this] { ac_prt_screenExecute(); });
     bar.printMenu->addSeparator();
@@ -148,9 +146,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     QMenu* excelMenu = deals::addDropDown(bar, "btn_excel_menu");
     QMenu* exportMenu = excelMenu->addMenu(QStringLiteral("내보내기"));
     auto excelAction = [&](const char* name, const QString& caption, auto run) {
-        QAction* a = exportMenu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, run);
+        connect(ui::menuAction(exportMenu, name, caption), &QAction::triggered, this, run);
     };
     excelAction("ac_excel_screen", QStringLiteral("화면"), [this] { ac_excel_screenExecute(); });
     excelAction("ac_excel_all", QStringLiteral("상세"),

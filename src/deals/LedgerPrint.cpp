@@ -156,6 +156,38 @@ QString wonOrEmpty(double v) { return v != 0 ? wonText(v) : QString(); }
 
 QString cut(const QString& s, int bytes) { return text::ansiCut(s, bytes); }
 
+// The columns a goods line, settlement row or discount row of a detail print fills.
+struct RowCols {
+    std::optional<Col> code;  // none: the customer ledger's detail print names no code
+    Col name, gukuk, danwi, su, dan, gum, vat, sum;
+};
+
+// A row inside a header: a goods line fills every column; a settlement row its book code and
+// name; a discount row its kind word, under 코드 where the print has one, else under 품명.
+void rowCells(Band& b, const RowCols& c, const LedgerOutputRow& r, const LedgerPrintSettings& s,
+              double h) {
+    switch (r.part) {
+        case deal::Part::Goods:
+            if (c.code) b.cell(*c.code, 0, h, cut(r.code, 20));
+            b.cell(c.name, 0, h, cut(r.name, 40));
+            b.cell(c.gukuk, 0, h, cut(r.gukuk, 30));
+            b.cell(c.danwi, 0, h, cut(r.danwi, 30));
+            b.cell(c.su, 0, h, maskedNumber(r.su, s.sosuSu));
+            b.cell(c.dan, 0, h, maskedNumber(r.dan, s.sosuDan));
+            b.cell(c.gum, 0, h, wonText(r.gum));
+            b.cell(c.vat, 0, h, wonText(r.vat));
+            break;
+        case deal::Part::Settlement:
+            if (c.code) b.cell(*c.code, 0, h, cut(r.code, 20));
+            b.cell(c.name, 0, h, cut(r.name, 20));
+            break;
+        case deal::Part::Discount:
+            b.cell(c.code ? *c.code : c.name, 0, h, cut(r.word, 20));
+            break;
+    }
+    b.cell(c.sum, 0, h, wonText(r.sum));
+}
+
 print::PageStyle ledgerStyle(const QPageLayout& page, const LedgerPrintSettings& s) {
     print::PageStyle st;
     st.page = page;
@@ -266,6 +298,7 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
         vat{174.6, 17.2, true}, sum{192.4, 18.5, true}, deal{212.7, 19.8, true},
         pay{233.4, 19.8, true}, balance{254.0, 22.0, true};
     const double line = 5.3;
+    const RowCols rowCols{std::nullopt, name, gukuk, danwi, su, dan, gum, vat, sum};
 
     Band top = pageTop(27.3, width, title.nick + QStringLiteral(" 거래장"),
                        customerPeriodLine(title));
@@ -308,24 +341,7 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
                 b.cell(pay, 0, line, k && !goods ? wonOrEmpty(h.salesum) : QString());
                 b.cell(balance, 0, line, wonText(h.balance));
             }
-            switch (r.part) {
-                case deal::Part::Goods:
-                    b.cell(name, 0, line, cut(r.name, 40));
-                    b.cell(gukuk, 0, line, cut(r.gukuk, 30));
-                    b.cell(danwi, 0, line, cut(r.danwi, 30));
-                    b.cell(su, 0, line, maskedNumber(r.su, s.sosuSu));
-                    b.cell(dan, 0, line, maskedNumber(r.dan, s.sosuDan));
-                    b.cell(gum, 0, line, wonText(r.gum));
-                    b.cell(vat, 0, line, wonText(r.vat));
-                    break;
-                case deal::Part::Settlement:
-                    b.cell(name, 0, line, cut(r.name, 20));
-                    break;
-                case deal::Part::Discount:
-                    b.cell(name, 0, line, cut(r.word, 20));
-                    break;
-            }
-            b.cell(sum, 0, line, wonText(r.sum));
+            rowCells(b, rowCols, r, s, line);
             engine.addBand(b.band());
             first = false;
         }
@@ -498,6 +514,7 @@ print::PrintedDocument periodDetailPrint(const PeriodList& list,
                  25.5, 5.5, std::make_pair(0.0, width));
     engine.setRepeatedBand(top.band());
 
+    const RowCols rowCols{code, name, gukuk, danwi, su, dan, gum, vat, sum};
     std::unordered_map<int, const std::vector<LedgerOutputRow>*> byHeader;
     for (const LedgerOutputHeader& oh : rows) byHeader[oh.header.cs_no] = &oh.rows;
 
@@ -534,26 +551,7 @@ print::PrintedDocument periodDetailPrint(const PeriodList& list,
         for (const LedgerOutputRow& r : *found->second) {
             Band b(line);
             b.box(0, 0, width, line);
-            switch (r.part) {
-                case deal::Part::Goods:
-                    b.cell(code, 0, line, cut(r.code, 20));
-                    b.cell(name, 0, line, cut(r.name, 40));
-                    b.cell(gukuk, 0, line, cut(r.gukuk, 30));
-                    b.cell(danwi, 0, line, cut(r.danwi, 30));
-                    b.cell(su, 0, line, maskedNumber(r.su, s.sosuSu));
-                    b.cell(dan, 0, line, maskedNumber(r.dan, s.sosuDan));
-                    b.cell(gum, 0, line, wonText(r.gum));
-                    b.cell(vat, 0, line, wonText(r.vat));
-                    break;
-                case deal::Part::Settlement:
-                    b.cell(code, 0, line, cut(r.code, 20));
-                    b.cell(name, 0, line, cut(r.name, 20));
-                    break;
-                case deal::Part::Discount:
-                    b.cell(code, 0, line, cut(r.word, 20));
-                    break;
-            }
-            b.cell(sum, 0, line, wonText(r.sum));
+            rowCells(b, rowCols, r, s, line);
             if (first) {
                 head.append(b.band());
                 engine.addBand(head.band());

@@ -439,9 +439,7 @@ QString TPeriodManagement_f::endText() const {
 void TPeriodManagement_f::buildPrintMenu(const deals::LedgerTitleBar& bar) {
     connect(btn_print, &QPushButton::clicked, this, [this] { PrintPeriod(true); });
     auto add = [&](const char* name, const QString& caption, auto run) {
-        QAction* a = bar.printMenu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, run);
+        connect(ui::menuAction(bar.printMenu, name, caption), &QAction::triggered, this, run);
     };
     add("ac_print_screen", QStringLiteral("화면"), [this] { ac_print_screenExecute(); });
     bar.printMenu->addSeparator();

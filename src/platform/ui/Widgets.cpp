@@ -1,6 +1,8 @@
 #include "platform/ui/Widgets.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 namespace ui {
@@ -20,6 +22,12 @@ QLabel* titleLabel(const QString& text, QWidget* parent) {
     f.setPixelSize(18);
     l->setFont(f);
     return l;
+}
+
+QAction* menuAction(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
 }
 
 }  // namespace ui

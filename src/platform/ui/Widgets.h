@@ -1,11 +1,13 @@
 #pragma once
-// The two widgets every window makes the same way: a push button that never becomes the dialog's
-// default (Enter moves between fields in this program, it does not press a button), and the
-// bold title label at a window's top.
+// The widgets every window makes the same way: a push button that never becomes the dialog's
+// default (Enter moves between fields in this program, it does not press a button), the bold
+// title label at a window's top, and a named entry of a drop-down menu.
 
 #include <QString>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QWidget;
 
@@ -14,5 +16,7 @@ namespace ui {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 // A label named "lab_title", bold, 18 pixels high.
 QLabel* titleLabel(const QString& text, QWidget* parent);
+// An entry added to the menu, named so that tests and shortcuts find it.
+QAction* menuAction(QMenu* menu, const char* name, const QString& caption);
 
 }  // namespace ui
