@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
@@ -532,6 +534,16 @@ TEST(LedgerPrintShots, EveryPrintAsPdfAndFirstPage) {
         print::writePdf(doc, dir + "/" + name + ".pdf");
         EXPECT_TRUE(print::renderPageImage(doc, 0, 110).save(dir + "/" + name + ".png"));
     }
+    // The preview window itself, shown (not run modally) long enough to paint.
+    print::PreviewDialog preview(
+        [&](const QPageLayout& p) { return customerDetailPrint(month, customerTitle(), s, p); },
+        land);
+    preview.resize(1200, 850);
+    preview.show();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1500) QApplication::processEvents();
+    EXPECT_TRUE(preview.grab().save(dir + "/preview.png"));
 }
 
 }  // namespace
