@@ -111,4 +111,42 @@ QString handToUser(const QString& title, const std::vector<CellRow>& rows) {
     return path;
 }
 
+Workbook::Workbook(const QString& path, lxw_workbook* wb, const QString& sheetName)
+    : path_(path), wb_(wb) {
+    ws_ = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
+    if (!ws_) fail(path_, QStringLiteral("시트를 만들 수 없습니다."));
+}
+
+void Workbook::check(int error) const {
+    if (error != LXW_NO_ERROR) fail(path_, QString::fromUtf8(lxw_strerror(lxw_error(error))));
+}
+
+void Workbook::text(int row, int col, const QString& v) {
+    if (v.isEmpty()) return;
+    check(worksheet_write_string(ws_, lxw_row_t(row), lxw_col_t(col), v.toUtf8().constData(),
+                                 nullptr));
+}
+
+void Workbook::number(int row, int col, double v) {
+    check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, nullptr));
+}
+
+void Workbook::title(int row, int col, const QString& v) {
+    if (!title_) {
+        title_ = workbook_add_format(wb_);
+        format_set_bold(title_);
+        format_set_font_size(title_, 14);
+    }
+    check(worksheet_write_string(ws_, lxw_row_t(row), lxw_col_t(col), v.toUtf8().constData(),
+                                 title_));
+}
+
+void writeSheet(const QString& path, const QString& sheetName,
+                const std::function<void(Workbook&)>& fill) {
+    writeWorkbook(path, [&](lxw_workbook* wb) {
+        Workbook w(path, wb, sheetName);
+        fill(w);
+    });
+}
+
 }  // namespace sheet

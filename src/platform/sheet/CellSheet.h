@@ -9,6 +9,8 @@
 #include <vector>
 
 struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
 
 namespace sheet {
 
@@ -29,5 +31,29 @@ void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>
 // associates with .xlsx, where the user edits and saves it wherever he likes. Returns the file.
 // Throws std::runtime_error with a Korean message when the file cannot be written.
 QString handToUser(const QString& title, const std::vector<CellRow>& rows);
+
+// The one sheet of a workbook being written, cell by cell; rows and columns count from 0.
+class Workbook {
+  public:
+    // An empty text leaves the cell empty.
+    void text(int row, int col, const QString& v);
+    void number(int row, int col, double v);
+    // The one bold 14-point cell of a title.
+    void title(int row, int col, const QString& v);
+
+  private:
+    friend void writeSheet(const QString&, const QString&, const std::function<void(Workbook&)>&);
+    Workbook(const QString& path, lxw_workbook* wb, const QString& sheetName);
+    void check(int error) const;
+    QString path_;
+    lxw_workbook* wb_;
+    lxw_worksheet* ws_ = nullptr;
+    lxw_format* title_ = nullptr;
+};
+
+// Writes a workbook of one sheet through fill, whole or not at all (as writeWorkbook). Throws
+// std::runtime_error with a Korean message naming the file.
+void writeSheet(const QString& path, const QString& sheetName,
+                const std::function<void(Workbook&)>& fill);
 
 }  // namespace sheet
