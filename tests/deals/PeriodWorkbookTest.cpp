@@ -180,10 +180,13 @@ class PeriodWorkbookTest : public PeriodOutputTest {
   protected:
     sheet::XlsxSheet write(LedgerWorkbookKind kind) {
         const QString path = dir.filePath(ledgerWorkbookWord(kind) + ".xlsx");
+        int steps = 0;
         writePeriodWorkbook(path, kind, kStart, kEnd, list,
                             kind == LedgerWorkbookKind::Summary
                                 ? std::vector<LedgerOutputHeader>{}
-                                : periodOutput(dm, list, kStart, kEnd));
+                                : periodOutput(dm, list, kStart, kEnd),
+                            [&steps] { ++steps; });
+        EXPECT_EQ(steps, 7) << "the progress window ends full, headers without rows counted";
         sheet::XlsxReader r;
         EXPECT_TRUE(r.open(path)) << r.error().toStdString();
         return r.sheet(0);
