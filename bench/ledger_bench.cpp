@@ -1,10 +1,13 @@
 // The customer ledger on the ten-year data file, as its window runs it: the busiest customer's
 // ledger over every year ("모두": present balance, headers, walk, grid and totals) and over its
-// last month, the customer list and a search in it, and the detail grid of a goods header. The
+// last month, the customer list and a search in it, the detail grid of a goods header, and the
+// 상세 workbooks of both ledgers (the period ledger's also through a server). The
 // file quorvan_generate made is never changed: the benches read a copy that has the ledger's
 // indexes, as a new file has them.
 //
-// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb);
+// QUORVAN_BENCH_SERVER "127.0.0.1/<port>" of a running server (scripts/fbserver) to time the
+// period ledger's workbook through it as well.
 
 #include <benchmark/benchmark.h>
 
@@ -21,11 +24,13 @@
 #include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
 #include "deals/DealManagement.h"
 #include "deals/LedgerOutput.h"
 #include "deals/LedgerPrint.h"
 #include "deals/LedgerWorkbook.h"
 #include "deals/PeriodManagement.h"
+#include "deals/PeriodWorkbook.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Script.h"
@@ -62,24 +67,29 @@ struct Yes : ui::Handler {
     int modal(QDialog*) override { return 0; }
 };
 
+// The copy with the ledger's indexes, made once.
+QString indexedCopy() {
+    static const QString copy = [] {
+        const QString c = gSource + QStringLiteral(".ledger");
+        Tdbmdl_f made;
+        if (benchdata::freshCopy(gSource, c)) {
+            made.connectMain(c);
+            addIndexes(made);
+            made.disconnectAll();
+        }
+        return c;
+    }();
+    return copy;
+}
+
 // The window on the indexed copy, made once, with the busiest customer chosen.
 struct Opened {
     Tdbmdl_f dm;
     std::unique_ptr<TDealManagement_f> w;
     int busiest = 0;
     Opened() {
-        static const QString copy = [] {
-            const QString c = gSource + QStringLiteral(".ledger");
-            Tdbmdl_f made;
-            if (benchdata::freshCopy(gSource, c)) {
-                made.connectMain(c);
-                addIndexes(made);
-                made.disconnectAll();
-            }
-            return c;
-        }();
         dbmdl_f = &dm;
-        dm.connectMain(copy);
+        dm.connectMain(indexedCopy());
         busiest = scalar(dm,
                          "select first 1 cs_cu_no from maechul_sum group by cs_cu_no "
                          "order by count(*) desc")
@@ -243,6 +253,54 @@ void BM_PeriodAllYears(benchmark::State& state) {
     state.counters["headers"] = double(w.ViGrid1->data().recordCount());
 }
 BENCHMARK(BM_PeriodAllYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+
+// The period ledger's 상세 workbook of the file's last month as 엑셀 writes it once the list is
+// loaded: the rows of every header of the month read (two statements) and the workbook written.
+void periodDetailWorkbook(benchmark::State& state, Tdbmdl_f& dm) {
+    const QDate last = QDate::fromString(scalar(dm, "select max(cs_date) from maechul_sum"),
+                                         QStringLiteral("yyyy-MM-dd"));
+    const QString start = QDate(last.year(), last.month(), 1).toString(Qt::ISODate);
+    const QString end = QDate(last.year(), last.month(), last.daysInMonth()).toString(Qt::ISODate);
+    const deals::PeriodList list = deals::PeriodLedger(&dm).read(start, end, programState());
+    const QString path = gSource + QStringLiteral(".period-detail.xlsx");
+    size_t rows = 0;
+    for (auto _ : state) {
+        const std::vector<deals::LedgerOutputHeader> out =
+            deals::periodOutput(&dm, list, start, end);
+        deals::writePeriodWorkbook(path, deals::LedgerWorkbookKind::Detail, start, end, list, out);
+        rows = 0;
+        for (const auto& h : out) rows += std::max<size_t>(1, h.rows.size());
+    }
+    QFile::remove(path);
+    state.counters["headers"] = double(list.headers.size());
+    state.counters["rows"] = double(rows);
+}
+
+void BM_PeriodDetailWorkbook(benchmark::State& state) {
+    Tdbmdl_f dm;
+    dm.connectMain(indexedCopy());
+    periodDetailWorkbook(state, dm);
+    dm.disconnectAll();
+}
+BENCHMARK(BM_PeriodDetailWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// The same through a Firebird server (QUORVAN_BENCH_SERVER "127.0.0.1/<port>", scripts/fbserver)
+// on the indexed copy: every statement a round trip, so one statement per header would show.
+void BM_PeriodDetailWorkbookThroughServer(benchmark::State& state) {
+    const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
+    if (server.isEmpty()) {
+        state.SkipWithError("QUORVAN_BENCH_SERVER is not set");
+        return;
+    }
+    Tdbmdl_f dm;
+    dm.connectMain(userini::nativeDatabaseName({QStringLiteral("1"), server, indexedCopy()}));
+    periodDetailWorkbook(state, dm);
+    dm.disconnectAll();
+}
+BENCHMARK(BM_PeriodDetailWorkbookThroughServer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,7 +16,6 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -43,6 +41,7 @@
 #include "deals/LedgerOutput.h"
 #include "deals/LedgerPrint.h"
 #include "deals/LedgerTitleBar.h"
+#include "deals/WorkbookFile.h"
 #include "masterdata/CustomerPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenFile.h"
@@ -1103,22 +1102,6 @@ void TDealManagement_f::ac_cu_cncExecute() {
     ac_cu_new->setEnabled(true);
 }
 
-namespace {
-// The workbook's file: the save dialog as the grid export shows it, proposing the name.
-QString chooseWorkbookFile(const QString& name) {
-    QFileDialog dlg;
-    dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
-    dlg.setNameFilter(QStringLiteral("Excel 통합 문서 (*.xlsx)"));
-    dlg.setDefaultSuffix(QStringLiteral("xlsx"));
-    dlg.selectFile(name + QStringLiteral(".xlsx"));
-    if (ui::runModal(&dlg) != QDialog::Accepted) return {};
-    return dlg.selectedFiles().value(0);
-}
-}  // namespace
-
 void TDealManagement_f::ac_excel_screenExecute() {
     const QString refusal = deals::ledgerWorkbookRefusal(programState().permission_report, cu_cl,
                                                          MaeGrid1->data().recordCount());
@@ -1136,8 +1119,8 @@ void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
         ui::error(refusal);
         return;
     }
-    const QString path = chooseWorkbookFile(edt_nick->text() + QStringLiteral(" 거래장 ") +
-                                            deals::ledgerWorkbookWord(kind));
+    const QString path = deals::chooseWorkbookFile(edt_nick->text() + QStringLiteral(" 거래장 ") +
+                                                   deals::ledgerWorkbookWord(kind));
     if (path.isEmpty()) return;
     const QString start = startText(), end = endText();
     try {

@@ -4,6 +4,7 @@
 
 #include "common/code/CodeWords.h"
 #include "common/data/dbmdl.h"
+#include "deals/PeriodLedger.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
@@ -18,9 +19,16 @@ int balanceSignOf(QChar kind) {
 
 using RowsByHeader = std::unordered_map<int, std::vector<LedgerOutputRow>>;
 
-// Every goods line of the customer's headers in the period, by header, in line order.
-RowsByHeader goodsRows(Tdbmdl_f* dm, int cu_no, const QString& start, const QString& end) {
-    RowsByHeader out;
+// Every goods line and every money row (settlement or discount) of the headers that `where`
+// chooses, a condition on maechul_sum s, by header in row order: two statements for the whole
+// period, however many headers it holds. Which of settlement and discount a money row is
+// follows from its header's kind.
+struct SubRows {
+    RowsByHeader goods, money;
+};
+
+SubRows readSubRows(Tdbmdl_f* dm, const QString& where, const db::Params& params) {
+    SubRows out;
     for (const db::Row& r : db::rows(
              *dm->List_Transaction1,
              QStringLiteral(
@@ -30,11 +38,9 @@ RowsByHeader goodsRows(Tdbmdl_f* dm, int cu_no, const QString& start, const QStr
                  "from maechul_sum s join maechul m on (m.ch_dno = s.cs_no) "
                  "left join product p on (m.ch_pr_no = p.pr_no) "
                  "left join pr_bunryu pb on (p.pr_pb_no = pb.pb_no) "
-                 "where s.cs_cu_no = :cu_no and s.cs_date >= :startdate and s.cs_date <= :enddate "
-                 "order by m.ch_dno, m.ch_no"),
-             {{QStringLiteral("cu_no"), cu_no},
-              {QStringLiteral("startdate"), start},
-              {QStringLiteral("enddate"), end}})) {
+                 "where %1 order by m.ch_dno, m.ch_no")
+                 .arg(where),
+             params)) {
         LedgerOutputRow o;
         o.part = deal::Part::Goods;
         o.pb_code = r.text("pb_code");
@@ -48,34 +54,44 @@ RowsByHeader goodsRows(Tdbmdl_f* dm, int cu_no, const QString& start, const QStr
         o.gum = r.number("ch_salegum");
         o.vat = r.number("ch_salevat");
         o.sum = r.number("ch_salesum");
-        out[int(r.integer("ch_dno"))].push_back(std::move(o));
+        out.goods[int(r.integer("ch_dno"))].push_back(std::move(o));
     }
-    return out;
-}
-
-// Every settlement and discount row of the customer's headers in the period, by header, in row
-// order. Which of the two a row is follows from its header's kind.
-RowsByHeader moneyRows(Tdbmdl_f* dm, int cu_no, const QString& start, const QString& end) {
-    RowsByHeader out;
     for (const db::Row& r :
          db::rows(*dm->List_Transaction1,
                   QStringLiteral("select u.su_dno, u.su_bocode, u.su_boname, u.su_won, "
                                  "u.su_gbcode_last "
                                  "from maechul_sum s join sugum u on (u.su_dno = s.cs_no) "
-                                 "where s.cs_cu_no = :cu_no and s.cs_date >= :startdate "
-                                 "and s.cs_date <= :enddate "
-                                 "order by u.su_dno, u.su_no"),
-                  {{QStringLiteral("cu_no"), cu_no},
-                   {QStringLiteral("startdate"), start},
-                   {QStringLiteral("enddate"), end}})) {
+                                 "where %1 order by u.su_dno, u.su_no")
+                      .arg(where),
+                  params)) {
         LedgerOutputRow o;
         o.code = r.text("su_bocode");
         o.name = r.text("su_boname");
         o.sum = r.number("su_won");
         o.word = deal::discountWord(codewords::trimmedChar(r.text("su_gbcode_last")));
-        out[int(r.integer("su_dno"))].push_back(std::move(o));
+        out.money[int(r.integer("su_dno"))].push_back(std::move(o));
     }
     return out;
+}
+
+// Gives the header its rows of its kind's part (none for a letter that is no deal kind); a
+// settlement row names its book, a discount row only its kind word. Returns the kind.
+const deal::Kind* attachRows(LedgerOutputHeader& oh, SubRows& from) {
+    const deal::Kind* k = deal::kind(oh.header.kind);
+    if (!k) return nullptr;
+    RowsByHeader& rows = k->part == deal::Part::Goods ? from.goods : from.money;
+    auto found = rows.find(oh.header.cs_no);
+    if (found != rows.end()) oh.rows = std::move(found->second);
+    for (LedgerOutputRow& r : oh.rows) {
+        r.part = k->part;
+        if (k->part == deal::Part::Settlement) r.word.clear();
+        if (k->part == deal::Part::Discount) r.code.clear(), r.name.clear();
+    }
+    return k;
+}
+
+db::Params periodParams(const QString& start, const QString& end) {
+    return {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}};
 }
 
 }  // namespace
@@ -88,8 +104,12 @@ std::vector<LedgerOutputHeader> ledgerOutput(Tdbmdl_f* dm, int cu_no,
                                              const std::vector<LedgerHeader>& oldestFirst,
                                              const QString& start, const QString& end,
                                              const std::function<void()>& step) {
-    RowsByHeader goods = goodsRows(dm, cu_no, start, end);
-    RowsByHeader money = moneyRows(dm, cu_no, start, end);
+    db::Params params = periodParams(start, end);
+    params.push_back({QStringLiteral("cu_no"), cu_no});
+    SubRows sub = readSubRows(
+        dm,
+        QStringLiteral("s.cs_cu_no = :cu_no and s.cs_date >= :startdate and s.cs_date <= :enddate"),
+        params);
     std::vector<LedgerOutputHeader> out;
     for (const LedgerHeader& h : oldestFirst) {
         if (step) step();
@@ -97,21 +117,33 @@ std::vector<LedgerOutputHeader> ledgerOutput(Tdbmdl_f* dm, int cu_no,
         LedgerOutputHeader oh;
         oh.header = h;
         oh.balanceBefore = balanceBefore(h);
-        const deal::Kind* k = deal::kind(h.kind);
-        if (k) {
-            RowsByHeader& from = k->part == deal::Part::Goods ? goods : money;
-            auto found = from.find(h.cs_no);
-            if (found != from.end()) oh.rows = std::move(found->second);
+        if (const deal::Kind* k = attachRows(oh, sub)) {
             double b = oh.balanceBefore;
             for (LedgerOutputRow& r : oh.rows) {
-                r.part = k->part;
-                // A settlement row names its book; a discount row only its kind word.
-                if (k->part == deal::Part::Settlement) r.word.clear();
-                if (k->part == deal::Part::Discount) r.code.clear(), r.name.clear();
                 b += k->balanceSign * r.sum;
                 r.balance = b;
             }
         }
+        out.push_back(std::move(oh));
+    }
+    return out;
+}
+
+std::vector<LedgerOutputHeader> periodOutput(Tdbmdl_f* dm, const PeriodList& list,
+                                             const QString& start, const QString& end,
+                                             const std::function<void()>& step) {
+    // Rows are read for every header of the period, also for those a user who sees only his own
+    // deals was not listed; those are never looked up.
+    SubRows sub =
+        readSubRows(dm, QStringLiteral("s.cs_date >= :startdate and s.cs_date <= :enddate"),
+                    periodParams(start, end));
+    std::vector<LedgerOutputHeader> out;
+    out.reserve(list.headers.size());
+    for (const LedgerHeader& h : list.headers) {
+        if (step) step();
+        LedgerOutputHeader oh;
+        oh.header = h;
+        attachRows(oh, sub);
         out.push_back(std::move(oh));
     }
     return out;

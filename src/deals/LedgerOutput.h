@@ -1,10 +1,12 @@
 #pragma once
-// The rows the customer ledger's workbooks and printed pages are made of: the headers of the
-// period oldest first, each expanded into its goods lines, settlement rows or discount rows, every
-// row with the customer's balance right after it.
+// The rows the ledgers' workbooks and printed pages are made of: the headers of the period, each
+// expanded into its goods lines, settlement rows or discount rows; in the customer ledger oldest
+// first, every row with the customer's balance right after it, in the period ledger in the order
+// of its list.
 //
-// The rows of all headers are read in two statements (goods lines, money rows) for the customer
-// and the period, not one statement per header: a ledger of ten years holds thousands of headers.
+// The rows of all headers are read in two statements (goods lines, money rows) for the period,
+// not one statement per header: a ledger of ten years holds thousands of headers, a month of the
+// period ledger hundreds.
 
 #include <QString>
 #include <functional>
@@ -16,6 +18,8 @@
 class Tdbmdl_f;
 
 namespace deals {
+
+struct PeriodList;
 
 // One row inside a header: a goods line, a settlement row or a discount row.
 struct LedgerOutputRow {
@@ -46,6 +50,15 @@ double balanceBefore(const LedgerHeader& h);
 // header walked, skipped ones included, so a progress window can count all of them.
 std::vector<LedgerOutputHeader> ledgerOutput(Tdbmdl_f* dm, int cu_no,
                                              const std::vector<LedgerHeader>& oldestFirst,
+                                             const QString& start, const QString& end,
+                                             const std::function<void()>& step = {});
+
+// The period ledger's headers in the order of its list (PeriodList::headers, as loaded), each
+// with its rows: out[i] belongs to list.headers[i] and list.parties[i]. The rows of all headers
+// dated start..end (text comparisons, both bounds included) are read in the same two statements
+// as the customer ledger's. The balances stay 0: the list holds every customer. step is called
+// once per header.
+std::vector<LedgerOutputHeader> periodOutput(Tdbmdl_f* dm, const PeriodList& list,
                                              const QString& start, const QString& end,
                                              const std::function<void()>& step = {});
 

@@ -72,8 +72,8 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
                                           const KindSums& period, const CustomerPrintTitle& title,
                                           const LedgerPrintSettings& s, const QPageLayout& page);
 
-// The period ledger's prints. rows: the output rows of the listed headers (found by cs_no; a
-// header without an entry or without rows is left out of the detail print and its totals).
+// The period ledger's prints. rows: the output rows of the listed headers (periodOutput; found
+// by cs_no, a header without rows is left out of the detail print and its totals).
 print::PrintedDocument periodDetailPrint(const PeriodList& list,
                                          const std::vector<LedgerOutputHeader>& rows,
                                          const QString& start, const QString& end,

@@ -21,14 +21,20 @@
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
 #include "common/grid/GridColumns.h"
+#include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/progress/gauge.h"
 #include "deals/DealStore.h"
 #include "deals/LedgerPrint.h"
+#include "deals/LedgerOutput.h"
 #include "deals/LedgerTitleBar.h"
+#include "deals/PeriodWorkbook.h"
+#include "deals/WorkbookFile.h"
 #include "platform/db/DbError.h"
+#include "platform/os/OpenFile.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
@@ -220,8 +226,7 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     btn_excel = bar.excel;
     ac_ext = bar.close;
     buildPrintMenu(bar);
-    btn_excel->setEnabled(false);  // the period ledger's workbooks come later
-    title->addWidget(btn_excel);
+    buildExcelMenu(bar);
     title->addWidget(ac_ext);
     v->addWidget(titleBar);
 
@@ -320,6 +325,22 @@ TPeriodManagement_f::~TPeriodManagement_f() {
     deal::unregisterOpener(kTag, this);
     deal::unregisterBatchOpener(kTag, this);
     if (PeriodManagement_f == this) PeriodManagement_f = nullptr;
+}
+
+void TPeriodManagement_f::buildExcelMenu(const deals::LedgerTitleBar& bar) {
+    bar.layout->addWidget(btn_excel);
+    connect(btn_excel, &QPushButton::clicked, this, &TPeriodManagement_f::ac_excel_allExecute);
+    QMenu* popup = deals::addDropDown(bar, "btn_excel_menu");
+    popup->setObjectName(QStringLiteral("Popup_excel"));
+    QMenu* exportMenu = popup->addMenu(QStringLiteral("내보내기"));
+    auto add = [&](const char* name, const QString& caption, void (TPeriodManagement_f::*run)()) {
+        connect(ui::menuAction(exportMenu, name, caption), &QAction::triggered, this, run);
+    };
+    add("ac_excel_screen", QStringLiteral("화면"), &TPeriodManagement_f::ac_excel_screenExecute);
+    exportMenu->addSeparator();
+    add("ac_excel_all", QStringLiteral("상세"), &TPeriodManagement_f::ac_excel_allExecute);
+    add("ac_excel_sumup", QStringLiteral("적요"), &TPeriodManagement_f::ac_excel_sumupExecute);
+    add("ac_exce_product", QStringLiteral("거래"), &TPeriodManagement_f::ac_exce_productExecute);
 }
 
 void TPeriodManagement_f::buildGrids() {
@@ -485,7 +506,12 @@ void TPeriodManagement_f::PrintPeriod(bool detail) {
         return;
     }
     std::vector<deals::LedgerOutputHeader> rows;
-    // PERIOD_ROWS
+    try {
+        rows = deals::periodOutput(dbmdl_f, list_, start, end);
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    }
     printpreview::showPreview(
         [&](const QPageLayout& p) {
             return deals::periodDetailPrint(list_, rows, start, end, settings, p);
@@ -506,7 +532,10 @@ void TPeriodManagement_f::ResetSelection() {
 
 void TPeriodManagement_f::WriteContentsToGrid() {
     try {
-        list_ = deals::PeriodLedger(dbmdl_f).read(startText(), endText(), programState());
+        const QString start = startText(), end = endText();
+        list_ = deals::PeriodLedger(dbmdl_f).read(start, end, programState());
+        listStart_ = start;
+        listEnd_ = end;
     } catch (const db::DbError& e) {
         ui::error(e.message());
         return;
@@ -648,4 +677,56 @@ void TPeriodManagement_f::ac_delExecute() {
     }
     ResetSelection();
     WriteContentsToGrid();
+}
+
+void TPeriodManagement_f::ac_excel_screenExecute() {
+    const QString refusal =
+        deals::periodWorkbookRefusal(programState().permission_report, int(list_.headers.size()));
+    if (!refusal.isEmpty()) {
+        ui::error(refusal);
+        return;
+    }
+    gridexport::GridExcelExport(ViGrid1->data(), QStringLiteral("기간별 거래장"));
+}
+
+void TPeriodManagement_f::ac_excel_allExecute() {
+    ExcelWorkbook(deals::LedgerWorkbookKind::Detail);
+}
+
+void TPeriodManagement_f::ac_excel_sumupExecute() {
+    ExcelWorkbook(deals::LedgerWorkbookKind::Summary);
+}
+
+void TPeriodManagement_f::ac_exce_productExecute() {
+    ExcelWorkbook(deals::LedgerWorkbookKind::Lines);
+}
+
+void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
+    const QString refusal =
+        deals::periodWorkbookRefusal(programState().permission_report, int(list_.headers.size()));
+    if (!refusal.isEmpty()) {
+        ui::error(refusal);
+        return;
+    }
+    const QString path = deals::chooseWorkbookFile(QStringLiteral("기간별 거래장 ") +
+                                                   deals::ledgerWorkbookWord(kind));
+    if (path.isEmpty()) return;
+    // The list as loaded, not as the grid now shows it sorted or filtered, and the period it
+    // was loaded for: the date boxes may have been changed since without 조회, and "모두"
+    // leaves them as they were.
+    const QString start = listStart_, end = listEnd_;
+    try {
+        TGaugeScope gauge(int(list_.headers.size()));
+        std::vector<deals::LedgerOutputHeader> rows;
+        if (kind != deals::LedgerWorkbookKind::Summary)
+            rows = deals::periodOutput(dbmdl_f, list_, start, end);
+        deals::writePeriodWorkbook(path, kind, start, end, list_, rows, [&gauge] { gauge.step(); });
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    } catch (const std::exception& e) {
+        ui::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    os::openFile(path);
 }

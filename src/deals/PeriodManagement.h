@@ -12,6 +12,7 @@
 #include "deals/CustomerLedger.h"
 #include "deals/LedgerSelection.h"
 #include "deals/LedgerTitleBar.h"
+#include "deals/LedgerWorkbook.h"
 #include "deals/PeriodLedger.h"
 
 class QLabel;
@@ -59,7 +60,8 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     explicit TPeriodManagement_f(QWidget* parent = nullptr);
     ~TPeriodManagement_f() override;
 
-    // Title bar; the statement, invoice, print and spreadsheet menus are not offered here yet.
+    // Title bar; the statement, invoice and print menus are not offered here yet. 엑셀 writes
+    // the 상세 workbook at once; its arrow holds 내보내기 with 화면, 상세, 적요 and 거래.
     QLabel* lab_title;
     QPushButton *btn_myung, *btn_tax, *btn_print, *btn_excel, *ac_ext;
     // Period bar.
@@ -108,6 +110,12 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     // 출력: the deal list as shown, and the 상세 and 적요 prints.
     void ac_print_screenExecute();
     void PrintPeriod(bool detail);
+    // 엑셀 > 내보내기: 화면 (the deal list as shown), and the 상세, 적요 and 거래 workbooks of
+    // the list as loaded.
+    void ac_excel_screenExecute();
+    void ac_excel_allExecute();
+    void ac_excel_sumupExecute();
+    void ac_exce_productExecute();
 
     const deals::PeriodList& list() const { return list_; }
 
@@ -119,11 +127,15 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
   private:
     void buildGrids();
     void buildPrintMenu(const deals::LedgerTitleBar& bar);
+    // The 엑셀 button and its drop-down menu, placed in the title bar's layout.
+    void buildExcelMenu(const deals::LedgerTitleBar& bar);
+    void ExcelWorkbook(deals::LedgerWorkbookKind kind);
     void openDealForm();
     bool headerChosen() const { return detailRows_ > 0 && SelectNO != 0; }
 
     deals::CustomerLedger book_;
     deals::PeriodList list_;
+    QString listStart_, listEnd_;  // the period list_ was read for
     int detailRows_ = 0;
     bool allDates_ = false;
     bool shown_ = false;

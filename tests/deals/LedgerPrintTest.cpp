@@ -488,6 +488,8 @@ TEST_F(LedgerPrintWindowTest, PeriodLedgerChecksThenPreviews) {
     w.btn_print->click();
     trigger(w, "ac_print_sumup");
     ASSERT_EQ(previews.size(), 2);
+    EXPECT_TRUE(printedLines(previews[0]).contains(QStringLiteral("P-지우개|지우개|10kg|EA|2|500|1,000|0|1,000")))
+        << printedLines(previews[0]).join('\n').toStdString();
     EXPECT_TRUE(printedLines(previews[1]).contains(
         QStringLiteral("2011-01-03|매출|0007|가나상사|01|김영업|볼펜 외 1|4,000")))
         << printedLines(previews[1]).join('\n').toStdString();

@@ -1,0 +1,23 @@
+#include "deals/WorkbookFile.h"
+
+#include <QFileDialog>
+#include <QStandardPaths>
+
+#include "platform/ui/MessageBox.h"
+
+namespace deals {
+
+QString chooseWorkbookFile(const QString& proposedName) {
+    QFileDialog dlg;
+    dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    dlg.setNameFilter(QStringLiteral("Excel 통합 문서 (*.xlsx)"));
+    dlg.setDefaultSuffix(QStringLiteral("xlsx"));
+    dlg.selectFile(proposedName + QStringLiteral(".xlsx"));
+    if (ui::runModal(&dlg) != QDialog::Accepted) return {};
+    return dlg.selectedFiles().value(0);
+}
+
+}  // namespace deals
