@@ -254,50 +254,91 @@ void BM_PeriodAllYears(benchmark::State& state) {
 }
 BENCHMARK(BM_PeriodAllYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
+// The period ledger's list of the file's last month, as 조회 loads it.
+struct LastMonth {
+    QString start, end;
+    deals::PeriodList list;
+    explicit LastMonth(Tdbmdl_f& dm) {
+        const QDate last = QDate::fromString(scalar(dm, "select max(cs_date) from maechul_sum"),
+                                             QStringLiteral("yyyy-MM-dd"));
+        start = QDate(last.year(), last.month(), 1).toString(Qt::ISODate);
+        end = QDate(last.year(), last.month(), last.daysInMonth()).toString(Qt::ISODate);
+        list = deals::PeriodLedger(&dm).read(start, end, programState());
+    }
+};
+
 // The period ledger's 상세 workbook of the file's last month as 엑셀 writes it once the list is
 // loaded: the rows of every header of the month read (two statements) and the workbook written.
 void periodDetailWorkbook(benchmark::State& state, Tdbmdl_f& dm) {
-    const QDate last = QDate::fromString(scalar(dm, "select max(cs_date) from maechul_sum"),
-                                         QStringLiteral("yyyy-MM-dd"));
-    const QString start = QDate(last.year(), last.month(), 1).toString(Qt::ISODate);
-    const QString end = QDate(last.year(), last.month(), last.daysInMonth()).toString(Qt::ISODate);
-    const deals::PeriodList list = deals::PeriodLedger(&dm).read(start, end, programState());
+    const LastMonth m(dm);
     const QString path = gSource + QStringLiteral(".period-detail.xlsx");
     size_t rows = 0;
     for (auto _ : state) {
         const std::vector<deals::LedgerOutputHeader> out =
-            deals::periodOutput(&dm, list, start, end);
-        deals::writePeriodWorkbook(path, deals::LedgerWorkbookKind::Detail, start, end, list, out);
+            deals::periodOutput(&dm, m.list, m.start, m.end);
+        deals::writePeriodWorkbook(path, deals::LedgerWorkbookKind::Detail, m.start, m.end,
+                                   m.list, out);
         rows = 0;
         for (const auto& h : out) rows += std::max<size_t>(1, h.rows.size());
     }
     QFile::remove(path);
-    state.counters["headers"] = double(list.headers.size());
+    state.counters["headers"] = double(m.list.headers.size());
     state.counters["rows"] = double(rows);
 }
 
-void BM_PeriodDetailWorkbook(benchmark::State& state) {
-    Tdbmdl_f dm;
-    dm.connectMain(indexedCopy());
-    periodDetailWorkbook(state, dm);
-    dm.disconnectAll();
+// The period ledger's 상세 print of the same month as its preview lays it out: the rows read,
+// then every page laid out.
+void periodDetailPrint(benchmark::State& state, Tdbmdl_f& dm) {
+    const LastMonth m(dm);
+    const deals::LedgerPrintSettings settings = deals::readLedgerPrintSettings(&dm);
+    const QPageLayout page = deals::ledgerPageLayout(QPageLayout::Landscape, settings);
+    int pages = 0;
+    for (auto _ : state) {
+        const std::vector<deals::LedgerOutputHeader> out =
+            deals::periodOutput(&dm, m.list, m.start, m.end);
+        pages = deals::periodDetailPrint(m.list, out, m.start, m.end, settings, page).pageCount();
+    }
+    state.counters["headers"] = double(m.list.headers.size());
+    state.counters["pages"] = pages;
 }
-BENCHMARK(BM_PeriodDetailWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-// The same through a Firebird server (QUORVAN_BENCH_SERVER "127.0.0.1/<port>", scripts/fbserver)
-// on the indexed copy: every statement a round trip, so one statement per header would show.
-void BM_PeriodDetailWorkbookThroughServer(benchmark::State& state) {
+// Runs a period bench on the indexed copy, embedded or through a Firebird server
+// (QUORVAN_BENCH_SERVER "127.0.0.1/<port>", scripts/fbserver): there every statement is a round
+// trip, so one statement per header would show.
+void onIndexedCopy(benchmark::State& state, bool throughServer,
+                   void (*run)(benchmark::State&, Tdbmdl_f&)) {
     const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
-    if (server.isEmpty()) {
+    if (throughServer && server.isEmpty()) {
         state.SkipWithError("QUORVAN_BENCH_SERVER is not set");
         return;
     }
     Tdbmdl_f dm;
-    dm.connectMain(userini::nativeDatabaseName({QStringLiteral("1"), server, indexedCopy()}));
-    periodDetailWorkbook(state, dm);
+    dm.connectMain(throughServer
+                       ? userini::nativeDatabaseName({QStringLiteral("1"), server, indexedCopy()})
+                       : indexedCopy());
+    run(state, dm);
     dm.disconnectAll();
 }
+
+void BM_PeriodDetailWorkbook(benchmark::State& state) {
+    onIndexedCopy(state, false, periodDetailWorkbook);
+}
+void BM_PeriodDetailWorkbookThroughServer(benchmark::State& state) {
+    onIndexedCopy(state, true, periodDetailWorkbook);
+}
+void BM_PeriodDetailPrint(benchmark::State& state) {
+    onIndexedCopy(state, false, periodDetailPrint);
+}
+void BM_PeriodDetailPrintThroughServer(benchmark::State& state) {
+    onIndexedCopy(state, true, periodDetailPrint);
+}
+BENCHMARK(BM_PeriodDetailWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 BENCHMARK(BM_PeriodDetailWorkbookThroughServer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+BENCHMARK(BM_PeriodDetailPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_PeriodDetailPrintThroughServer)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5);

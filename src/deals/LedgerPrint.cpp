@@ -24,6 +24,12 @@ QFont batang(double points, bool bold = false) {
     return f;
 }
 
+// The type of every printed cell, made once: a print of a thousand pages has a million cells.
+const QFont& plainFont() {
+    static const QFont f = batang(9);
+    return f;
+}
+
 // A column of a printed line: its left edge and width in millimetres, and its alignment.
 struct Col {
     double x, w;
@@ -38,7 +44,7 @@ class Band {
         band_.heightMm = heightMm;
     }
     void text(double x, double y, double w, double h, const QString& s, bool right = false,
-              const QFont& font = batang(9)) {
+              const QFont& font = plainFont()) {
         if (s.isEmpty()) return;
         print::PrintElement e;
         e.rect = QRectF(x, y, w, h);
@@ -47,7 +53,8 @@ class Band {
         e.alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         band_.elements.push_back(e);
     }
-    void cell(const Col& c, double y, double h, const QString& s, const QFont& font = batang(9)) {
+    void cell(const Col& c, double y, double h, const QString& s,
+              const QFont& font = plainFont()) {
         text(c.x, y, c.w, h, s, c.right, font);
     }
     void line(double x1, double y1, double x2, double y2, double pen = 0.2) {
@@ -247,13 +254,22 @@ QPageLayout ledgerPageLayout(QPageLayout::Orientation orientation, const LedgerP
     return page;
 }
 
+namespace {
+const ui::NumberFormat& placesFormat(int places) {
+    static const ui::NumberFormat f[4] = {
+        ui::NumberFormat::fixed(QString(), 0), ui::NumberFormat::fixed(QString(), 1),
+        ui::NumberFormat::fixed(QString(), 2), ui::NumberFormat::fixed(QString(), 3)};
+    return f[places];
+}
+}  // namespace
+
 QString maskedNumber(double v, const QString& setting) {
     const int places = decimalsSetting(setting);
-    if (places < 0) return QString::number(v, 'g', 15);
-    return ui::NumberFormat::fixed(QString(), places).format(v);
+    if (places < 0 || places > 3) return QString::number(v, 'g', 15);
+    return placesFormat(places).format(v);
 }
 
-QString wonText(double v) { return ui::NumberFormat::fixed(QString(), 0).format(v); }
+QString wonText(double v) { return placesFormat(0).format(v); }
 
 std::vector<LedgerGridLine> ledgerGridLines(const std::vector<LedgerHeader>& shown) {
     std::vector<LedgerGridLine> out;
@@ -321,6 +337,7 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
     // The rules between the three blocks of a line.
     const double blockRules[] = {date.x - 0.6, name.x - 0.6, deal.x - 0.6,
                                  balance.x + balance.w + 0.6};
+    const QFont dateFont = batang(8);
     KindSums totals{};
     for (const LedgerOutputHeader& oh : headers) {
         if (oh.rows.empty()) continue;  // no lines, no group: it prints nothing and adds nothing
@@ -334,7 +351,7 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
             if (first) {
                 // The date takes its column and the gap on either side, a little smaller, so
                 // that the whole date shows in the narrow column.
-                b.text(date.x - 0.8, 0, date.w + 2.0, line, cut(h.date, 20), false, batang(8));
+                b.text(date.x - 0.8, 0, date.w + 2.0, line, cut(h.date, 20), false, dateFont);
                 b.cell(gubun, 0, line, cut(kindWord(h.kind), 20));
                 const bool goods = k && k->part == deal::Part::Goods;
                 b.cell(deal, 0, line, goods ? wonOrEmpty(h.salesum) : QString());

@@ -86,6 +86,8 @@ int ansiLength(const QString& s) {
 
 QString ansiCut(const QString& s, int maxBytes) {
     if (maxBytes <= 0) return QString();
+    // No character takes more than two bytes: a text this short fits whole.
+    if (s.size() * 2 <= maxBytes) return s;
     int n = 0;
     int i = 0;
     while (i < s.size()) {

@@ -1,6 +1,6 @@
 #include "platform/ui/NumberFormat.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -67,8 +67,11 @@ QString decorate(const NumberFormat& f, bool negative, const QString& plain) {
     QString intPart = r.section(u'.', 0, 0);
     QString frac = r.contains(u'.') ? r.section(u'.', 1) : QString();
     while (frac.size() > f.minDecimals && frac.endsWith(u'0')) frac.chop(1);
-    const bool zero = !intPart.contains(QRegularExpression(QStringLiteral("[1-9]"))) &&
-                      !frac.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    // Every grid cell and printed amount comes through here: a plain scan, not an expression.
+    auto nonZeroDigit = [](const QString& t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    };
+    const bool zero = !nonZeroDigit(intPart) && !nonZeroDigit(frac);
     QString out = groupThousands(intPart.isEmpty() ? QStringLiteral("0") : intPart);
     if (!frac.isEmpty()) out += u'.' + frac;
     if (negative && !zero) out.prepend(u'-');
