@@ -66,7 +66,13 @@ void WorkbookWriter::subRow(int row, int col, const LedgerOutputRow& r) {
 }
 
 void WorkbookWriter::check(int e) {
-    if (e != LXW_NO_ERROR) fail(QString::fromUtf8(lxw_strerror(lxw_error(e))));
+    if (e == LXW_NO_ERROR) return;
+    // A long period of 상세 or 거래 rows can outgrow a sheet; the user shortens the period.
+    if (e == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
+        fail(
+            QStringLiteral("엑셀 시트 하나에 담을 수 있는 1,048,576행을 넘습니다. 기간을 줄여 다시 "
+                           "내보내십시오."));
+    fail(QString::fromUtf8(lxw_strerror(lxw_error(e))));
 }
 
 void WorkbookWriter::fail(const QString& why) {
