@@ -74,8 +74,9 @@ SubRows readSubRows(Tdbmdl_f* dm, const QString& where, const db::Params& params
     return out;
 }
 
-// Gives the header its rows of its kind's part (none for a letter that is no deal kind); a
-// settlement row names its book, a discount row only its kind word. Returns the kind.
+// Gives the header its goods lines or money rows, as its kind has (none for a letter that is no
+// deal kind); a settlement row names its book, a discount row only its kind word. Returns the
+// kind.
 const deal::Kind* attachRows(LedgerOutputHeader& oh, SubRows& from) {
     const deal::Kind* k = deal::kind(oh.header.kind);
     if (!k) return nullptr;

@@ -2,7 +2,8 @@
 // 기간별 거래장: every deal header of all customers in a period, the count and the sum of the
 // listed headers per kind, and the goods lines, settlement rows or discount rows of the chosen
 // header. From here the user starts new deals of every kind with no customer chosen in advance,
-// edits and deletes deals. The deal form re-reads the list through DealOpener after a save.
+// edits and deletes deals, and writes the list to workbooks. The deal form re-reads the list
+// through DealOpener after a save.
 
 #include <QWidget>
 #include <vector>

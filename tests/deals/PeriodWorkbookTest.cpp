@@ -23,7 +23,9 @@
 #include "deals/PeriodLedger.h"
 #include "deals/PeriodManagement.h"
 #include "deals/PeriodWorkbook.h"
+#include "deals/WorkbookWriter.h"
 #include "platform/os/OpenFile.h"
+#include "platform/sheet/CellSheet.h"
 #include "platform/sheet/XlsxReader.h"
 #include "platform/ui/GridView.h"
 
@@ -420,6 +422,25 @@ TEST_F(PeriodWorkbookTest, AFileThatCannotBeWrittenIsNamedAndLeavesNothing) {
             EXPECT_TRUE(why.contains(path)) << e.what();
             EXPECT_TRUE(why.contains(QStringLiteral("저장할 수 없습니다"))) << e.what();
         }
+    }
+    EXPECT_TRUE(QDir(dir.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+}
+
+TEST(WorkbookWriter, RowsBeyondOneSheetAreRefusedInKoreanAndLeaveNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("긴 기간.xlsx");
+    try {
+        writeLedgerSheet(path, [&](WorkbookWriter& w) {
+            w.text(1048575, 0, QStringLiteral("마지막 행"));
+            w.text(1048576, 0, QStringLiteral("넘친 행"));
+        });
+        FAIL() << "a row beyond the sheet was written";
+    } catch (const std::runtime_error& e) {
+        const QString why = QString::fromUtf8(e.what());
+        EXPECT_TRUE(why.contains(path)) << e.what();
+        EXPECT_TRUE(why.contains(QStringLiteral("기간을 줄여"))) << e.what();
     }
     EXPECT_TRUE(QDir(dir.path())
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)

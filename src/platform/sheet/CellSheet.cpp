@@ -118,7 +118,12 @@ Workbook::Workbook(const QString& path, lxw_workbook* wb, const QString& sheetNa
 }
 
 void Workbook::check(int error) const {
-    if (error != LXW_NO_ERROR) fail(path_, QString::fromUtf8(lxw_strerror(lxw_error(error))));
+    if (error == LXW_NO_ERROR) return;
+    // A long period of rows can outgrow a sheet; the user shortens the period.
+    if (error == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
+        fail(path_, QStringLiteral("엑셀 시트 하나에 담을 수 있는 1,048,576행을 넘습니다. 기간을 "
+                                   "줄여 다시 내보내십시오."));
+    fail(path_, QString::fromUtf8(lxw_strerror(lxw_error(error))));
 }
 
 void Workbook::text(int row, int col, const QString& v) {
