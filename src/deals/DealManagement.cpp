@@ -848,6 +848,8 @@ void TDealManagement_f::WriteContentsToGrid() {
         return;
     }
     ledger_ = std::move(l);
+    ledgerStart_ = startText();
+    ledgerEnd_ = endText();
     LastJan = ledger_.present;
 
     ui::GridData& g = MaeGrid1->data();
@@ -1122,7 +1124,9 @@ void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
     const QString path = deals::chooseWorkbookFile(edt_nick->text() + QStringLiteral(" 거래장 ") +
                                                    deals::ledgerWorkbookWord(kind));
     if (path.isEmpty()) return;
-    const QString start = startText(), end = endText();
+    // The period the ledger was read for: the date boxes may have been changed since without
+    // 조회, and the headers held start at the period read.
+    const QString start = ledgerStart_, end = ledgerEnd_;
     try {
         std::vector<deals::LedgerOutputHeader> headers;
         {
@@ -1154,7 +1158,7 @@ void TDealManagement_f::ac_prt_screenExecute() {
     printpreview::GridPrint(
         MaeGrid1->data(), landscapePrintStyle(), edt_nick->text() + QStringLiteral(" 거래장"),
         settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
-        {QStringLiteral("조회 기간 : ") + startText() + QStringLiteral(" ~ ") + endText()}, this);
+        {QStringLiteral("조회 기간 : ") + ledgerStart_ + QStringLiteral(" ~ ") + ledgerEnd_}, this);
 }
 
 void TDealManagement_f::PrintLedger(LedgerPrintKind kind) {
@@ -1164,7 +1168,9 @@ void TDealManagement_f::PrintLedger(LedgerPrintKind kind) {
         ui::information(refusal);
         return;
     }
-    const QString start = startText(), end = endText();
+    // The period the ledger was read for: the date boxes may have been changed since without
+    // 조회, and the headers held start at the period read.
+    const QString start = ledgerStart_, end = ledgerEnd_;
     const deals::LedgerPrintSettings settings = deals::readLedgerPrintSettings(dbmdl_f);
     deals::CustomerPrintTitle title;
     title.start = start;

@@ -174,6 +174,7 @@ class TDealManagement_f : public QWidget,
     masterdata::CustomerStore store_;
     masterentry::MasterEntry panel_;
     deals::Ledger ledger_;
+    QString ledgerStart_, ledgerEnd_;  // the period ledger_ was read for
     std::optional<customerlookup::Row> loaded_;  // the chosen customer's row (sQuery1)
     int detailRows_ = 0;                         // rows the chosen header's detail holds
     bool allDates_ = false;

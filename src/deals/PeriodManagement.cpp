@@ -483,7 +483,7 @@ void TPeriodManagement_f::ac_print_screenExecute() {
     printpreview::GridPrint(
         ViGrid1->data(), landscapePrintStyle(), QStringLiteral("기간별 거래장"),
         settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
-        {QStringLiteral("조회 기간 : ") + startText() + QStringLiteral(" ~ ") + endText()}, this);
+        {QStringLiteral("조회 기간 : ") + listStart_ + QStringLiteral(" ~ ") + listEnd_}, this);
 }
 
 void TPeriodManagement_f::PrintPeriod(bool detail) {
@@ -494,7 +494,9 @@ void TPeriodManagement_f::PrintPeriod(bool detail) {
         ui::information(refusal);
         return;
     }
-    const QString start = startText(), end = endText();
+    // The period the list was loaded for, as the workbooks take it: the date boxes may have
+    // been changed since without 조회.
+    const QString start = listStart_, end = listEnd_;
     const deals::LedgerPrintSettings settings = deals::readLedgerPrintSettings(dbmdl_f);
     const QPageLayout page = deals::ledgerPageLayout(QPageLayout::Landscape, settings);
     if (!detail) {

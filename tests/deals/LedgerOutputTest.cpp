@@ -427,6 +427,7 @@ TEST_F(LedgerExcelWindowTest, TheWorkbookGoesWhereTheSaveDialogSaysAndOpens) {
     choose(w, "0007");
     w.period->startdate->setDate(QDate(2011, 1, 1));
     w.period->enddate->setDate(QDate(2011, 1, 31));
+    w.btn_view->click();
     trigger(w, "ac_excel_product");
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("가나상사 거래장 거래.xlsx")))
         << proposed.toStdString();

@@ -460,6 +460,18 @@ TEST_F(LedgerPrintWindowTest, CustomerLedgerChecksThenPreviewsEachPrint) {
         QStringLiteral("2011-01-03|매출|P-지우개|지우개|10kg|EA|2|500|1,000|0|1,000|4,000")))
         << printedLines(previews[2]).join('\n').toStdString();
     EXPECT_TRUE(printedLines(previews[3]).contains(QStringLiteral("조회 기간 : 2011-01-01 ~ 2011-01-31")));
+
+    // Dates changed without 조회: the print keeps the period the ledger was read for, whose
+    // headers it holds, rather than naming a period it did not read.
+    w.period->startdate->setDate(QDate(2010, 6, 1));
+    w.period->enddate->setDate(QDate(2011, 1, 5));
+    previews.clear();
+    w.btn_print->click();
+    ASSERT_EQ(previews.size(), 1);
+    const QStringList again = printedLines(previews[0]);
+    EXPECT_TRUE(again.value(1).startsWith(QStringLiteral("조회기간 : 2011-01-01 ~ 2011-01-31")))
+        << again.value(1).toStdString();
+    EXPECT_EQ(linesWith(again, QStringLiteral("2011-01-10")).size(), 1);
 }
 
 TEST_F(LedgerPrintWindowTest, PeriodLedgerChecksThenPreviews) {
