@@ -460,6 +460,11 @@ TEST_F(LedgerPrintWindowTest, CustomerLedgerChecksThenPreviewsEachPrint) {
         QStringLiteral("2011-01-03|매출|P-지우개|지우개|10kg|EA|2|500|1,000|0|1,000|4,000")))
         << printedLines(previews[2]).join('\n').toStdString();
     EXPECT_TRUE(printedLines(previews[3]).contains(QStringLiteral("조회 기간 : 2011-01-01 ~ 2011-01-31")));
+    // The window's four prints as pictures, when a folder is named for them.
+    const QString shots = qEnvironmentVariable("QUORVAN_LEDGER_PRINT_SHOTS");
+    for (int i = 0; !shots.isEmpty() && i < previews.size(); ++i)
+        EXPECT_TRUE(print::renderPageImage(previews[i], 0, 110)
+                        .save(shots + QStringLiteral("/window-%1.png").arg(i)));
 
     // Dates changed without 조회: the print keeps the period the ledger was read for, whose
     // headers it holds, rather than naming a period it did not read.

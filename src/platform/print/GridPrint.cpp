@@ -1,5 +1,7 @@
 #include "platform/print/GridPrint.h"
 
+#include <QFontMetricsF>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/GridData.h"
@@ -29,10 +31,9 @@ class GridPrinter {
             cols_.push_back(c);
             total += d.arrangement().widths[c] * kMmPerPixel;
         }
-        const double scale = total > engine_.bodyWidth() ? engine_.bodyWidth() / total : 1.0;
+        const std::vector<double> widths = fitWidths(total);
         double x = 0;
-        for (int c : cols_) {
-            const double w = d.arrangement().widths[c] * kMmPerPixel * scale;
+        for (double w : widths) {
             x_.push_back(x);
             w_.push_back(w);
             x += w;
@@ -61,6 +62,40 @@ class GridPrinter {
     }
 
   private:
+    // The printed widths of the shown columns. A grid wider than the page gives up first the room
+    // its columns have beyond what their caption and values need (a wide memo column), and only
+    // then narrows every column in proportion, so that dates and amounts are not cut while
+    // blank room is printed.
+    std::vector<double> fitWidths(double total) const {
+        std::vector<double> w;
+        for (int c : cols_) w.push_back(d_.arrangement().widths[c] * kMmPerPixel);
+        const double body = engine_.bodyWidth();
+        if (total <= body) return w;
+        const QFontMetricsF plain(o_.font), bold(bold_);
+        const double mmPerPoint = 25.4 / 72.0;
+        // Font metrics are in pixels of the screen; a point is 96/72 of them there.
+        const double mmPerMetric = mmPerPoint * 72.0 / 96.0;
+        const std::vector<int>& shown = d_.shownRows();
+        const size_t sample = std::min<size_t>(shown.size(), 2000);
+        std::vector<double> need(cols_.size());
+        for (size_t i = 0; i < cols_.size(); ++i) {
+            double m = bold.horizontalAdvance(d_.column(cols_[i]).caption);
+            for (size_t r = 0; r < sample; ++r)
+                m = std::max(m, plain.horizontalAdvance(d_.displayText(shown[r], cols_[i])));
+            need[i] = std::min(w[i], m * mmPerMetric + 2.0);
+        }
+        double needTotal = 0;
+        for (double n : need) needTotal += n;
+        if (needTotal < body) {
+            // Take from each column's room beyond its need, in proportion to that room.
+            const double shrink = (total - body) / (total - needTotal);
+            for (size_t i = 0; i < w.size(); ++i) w[i] -= (w[i] - need[i]) * shrink;
+        } else {
+            for (double& x : w) x *= body / total;
+        }
+        return w;
+    }
+
     PrintElement text(const QRectF& r, const QString& s, const QFont& f, Qt::Alignment a) {
         PrintElement e;
         e.kind = PrintElement::Kind::Text;
