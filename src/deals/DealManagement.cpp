@@ -1127,7 +1127,7 @@ void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
     // The period the ledger was read for: the date boxes may have been changed since without
     // 조회, and the headers held start at the period read.
     const QString start = ledgerStart_, end = ledgerEnd_;
-    try {
+    deals::writeAndOpenWorkbook(path, [&] {
         std::vector<deals::LedgerOutputHeader> headers;
         {
             TGaugeScope gauge(int(ledger_.all.size()));
@@ -1138,14 +1138,7 @@ void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
                                    {start, end, loaded_ ? loaded_->cu_code : QString(),
                                     loaded_ ? loaded_->cu_nick : QString()},
                                    headers);
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-        return;
-    } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
-        return;
-    }
-    os::openFile(path);
+    });
 }
 
 void TDealManagement_f::ac_prt_screenExecute() {

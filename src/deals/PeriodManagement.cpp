@@ -717,18 +717,11 @@ void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
     // was loaded for: the date boxes may have been changed since without 조회, and "모두"
     // leaves them as they were.
     const QString start = listStart_, end = listEnd_;
-    try {
+    deals::writeAndOpenWorkbook(path, [&] {
         TGaugeScope gauge(int(list_.headers.size()));
         std::vector<deals::LedgerOutputHeader> rows;
         if (kind != deals::LedgerWorkbookKind::Summary)
             rows = deals::periodOutput(dbmdl_f, list_, start, end);
         deals::writePeriodWorkbook(path, kind, start, end, list_, rows, [&gauge] { gauge.step(); });
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-        return;
-    } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
-        return;
-    }
-    os::openFile(path);
+    });
 }

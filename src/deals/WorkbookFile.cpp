@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 
+#include "platform/db/DbError.h"
+#include "platform/os/OpenFile.h"
 #include "platform/ui/MessageBox.h"
 
 namespace deals {
@@ -18,6 +20,19 @@ QString chooseWorkbookFile(const QString& proposedName) {
     dlg.selectFile(proposedName + QStringLiteral(".xlsx"));
     if (ui::runModal(&dlg) != QDialog::Accepted) return {};
     return dlg.selectedFiles().value(0);
+}
+
+void writeAndOpenWorkbook(const QString& path, const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const db::DbError& e) {
+        ui::error(e.koreanSentence());
+        return;
+    } catch (const std::exception& e) {
+        ui::error(QString::fromUtf8(e.what()));
+        return;
+    }
+    os::openFile(path);
 }
 
 }  // namespace deals

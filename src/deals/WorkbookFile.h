@@ -3,10 +3,15 @@
 // folder, ".xlsx"), proposing the name. Both ledgers ask through here.
 
 #include <QString>
+#include <functional>
 
 namespace deals {
 
 // The chosen file, or empty when the user cancelled.
 QString chooseWorkbookFile(const QString& proposedName);
+
+// Runs write, which writes the workbook to path whole or not at all, and opens the file; a
+// database or file error is shown with its Korean message and nothing is opened.
+void writeAndOpenWorkbook(const QString& path, const std::function<void()>& write);
 
 }  // namespace deals

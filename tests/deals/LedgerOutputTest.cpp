@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "LedgerFixture.h"
+#include "WorkbookCells.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "deals/CustomerLedger.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace deals;
+using namespace workbooktest;
 
 // One customer "0007" over January 2011, its balance ending in credit:
 //   01-01 매출 4000  lines 3000 (product of group "007" 문구) and 1000 (no product)
@@ -123,16 +125,6 @@ TEST_F(LedgerOutputTest, RowsOfAPaymentSideWalkTheOtherWay) {
               QStringList({"F  1000 1000", "F  2000 3000", "H 에누리 100 3100", "C  -400 3500"}));
 }
 
-// "B6" -> (5, 1)
-std::pair<int, int> at(const QString& ref) {
-    return {ref.mid(1).toInt() - 1, ref.at(0).unicode() - 'A'};
-}
-
-struct Cell {
-    const char* ref;
-    QVariant value;  // QString: a text cell; double: a number; null: empty
-};
-
 class LedgerWorkbookTest : public LedgerOutputTest {
   protected:
     sheet::XlsxSheet write(LedgerWorkbookKind kind) {
@@ -143,34 +135,8 @@ class LedgerWorkbookTest : public LedgerOutputTest {
         return r.sheet(0);
     }
 
-    static void expectCells(const sheet::XlsxSheet& s, const std::vector<Cell>& cells) {
-        for (const Cell& c : cells) {
-            const auto [row, col] = at(c.ref);
-            const sheet::XlsxCell& got = s.cell(row, col);
-            SCOPED_TRACE(c.ref);
-            if (c.value.isNull()) {
-                EXPECT_EQ(got.type, sheet::XlsxCell::Type::Empty)
-                    << got.value.toString().toStdString();
-            } else if (c.value.typeId() == QMetaType::QString) {
-                EXPECT_EQ(got.type, sheet::XlsxCell::Type::Text);
-                EXPECT_EQ(got.value.toString(), c.value.toString());
-            } else {
-                EXPECT_EQ(got.type, sheet::XlsxCell::Type::Number);
-                EXPECT_DOUBLE_EQ(got.value.toDouble(), c.value.toDouble());
-            }
-        }
-    }
-
     QTemporaryDir dir;
 };
-
-const QVariant none;
-QVariant n(double v) {
-    return QVariant(v);
-}
-QVariant t(const char* v) {
-    return QVariant(QString::fromUtf8(v));
-}
 
 TEST_F(LedgerWorkbookTest, TitleRowsAndCaptionsOfEachKind) {
     const std::vector<Cell> title = {{"A1", none},

@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "LedgerFixture.h"
+#include "WorkbookCells.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "deals/LedgerOutput.h"
@@ -32,6 +33,7 @@
 namespace {
 
 using namespace deals;
+using namespace workbooktest;
 
 // January 2011, every customer, in load order (date, then number):
 //   01-03 매출 4500  0007 가나상사, 007 김사원: 볼펜 3×1000 (group "007" 문구), 지우개 2×500,
@@ -132,42 +134,6 @@ TEST_F(PeriodOutputTest, RowsOfEveryHeaderInTheListsOrder) {
         "2011-01-09 I",
     };
     EXPECT_EQ(got, want);
-}
-
-// "B6" -> (5, 1)
-std::pair<int, int> at(const QString& ref) {
-    return {ref.mid(1).toInt() - 1, ref.at(0).unicode() - 'A'};
-}
-
-struct Cell {
-    const char* ref;
-    QVariant value;  // QString: a text cell; double: a number; null: empty
-};
-
-const QVariant none;
-QVariant n(double v) {
-    return QVariant(v);
-}
-QVariant t(const char* v) {
-    return QVariant(QString::fromUtf8(v));
-}
-
-void expectCells(const sheet::XlsxSheet& s, const std::vector<Cell>& cells) {
-    for (const Cell& c : cells) {
-        const auto [row, col] = at(c.ref);
-        const sheet::XlsxCell& got = s.cell(row, col);
-        SCOPED_TRACE(c.ref);
-        if (c.value.isNull()) {
-            EXPECT_EQ(got.type, sheet::XlsxCell::Type::Empty) << got.value.toString().toStdString();
-        } else if (c.value.typeId() == QMetaType::QString) {
-            EXPECT_EQ(got.type, sheet::XlsxCell::Type::Text);
-            EXPECT_EQ(got.value.toString(), c.value.toString());
-        } else {
-            EXPECT_EQ(got.type, sheet::XlsxCell::Type::Number);
-            EXPECT_DOUBLE_EQ(got.value.toDouble(), c.value.toDouble());
-            EXPECT_EQ(got.numberFormat, "General");
-        }
-    }
 }
 
 QStringList rowTexts(const sheet::XlsxSheet& s, int row, int columns = 21) {
@@ -423,9 +389,7 @@ TEST_F(PeriodWorkbookTest, AFileThatCannotBeWrittenIsNamedAndLeavesNothing) {
             EXPECT_TRUE(why.contains(QStringLiteral("저장할 수 없습니다"))) << e.what();
         }
     }
-    EXPECT_TRUE(QDir(dir.path())
-                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                    .isEmpty());
+    EXPECT_TRUE(folderIsEmpty(dir.path()));
 }
 
 TEST(WorkbookWriter, RowsBeyondOneSheetAreRefusedInKoreanAndLeaveNothing) {
@@ -442,9 +406,7 @@ TEST(WorkbookWriter, RowsBeyondOneSheetAreRefusedInKoreanAndLeaveNothing) {
         EXPECT_TRUE(why.contains(path)) << e.what();
         EXPECT_TRUE(why.contains(QStringLiteral("기간을 줄여"))) << e.what();
     }
-    EXPECT_TRUE(QDir(dir.path())
-                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                    .isEmpty());
+    EXPECT_TRUE(folderIsEmpty(dir.path()));
 }
 
 TEST(PeriodWorkbookRefusal, ChecksRightThenRows) {
