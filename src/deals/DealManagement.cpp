@@ -37,6 +37,7 @@
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "deals/DealStore.h"
+#include "deals/LedgerButtons.h"
 #include "deals/LedgerCustomer.h"
 #include "deals/LedgerOutput.h"
 #include "deals/LedgerPrint.h"
@@ -336,12 +337,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
 
     // Right-hand button column.
     auto* side = new QVBoxLayout;
-    for (const deals::NewDealAction& a : deals::newDealActions()) {
-        QPushButton* b = button(this, a.name, a.caption);
-        b->setShortcut(QKeySequence(a.key));
-        newDealButtons.push_back(b);
-        side->addWidget(b);
-    }
+    newDealButtons = deals::addNewDealButtons(
+        this, side, [this](int i) { NewDeal(i); }, [this](QChar kind) { BatchEntry(kind); });
     ac_maechul = newDealButtons[0];
     ac_banip = newDealButtons[1];
     ac_maeip = newDealButtons[2];
@@ -415,8 +412,6 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
         if (MaeGrid1->currentRecord() >= 0) ChooseHeader(MaeGrid1->currentRecord());
         ac_edtExecute();
     });
-    for (int i = 0; i < int(newDealButtons.size()); ++i)
-        connect(newDealButtons[i], &QPushButton::clicked, this, [this, i] { NewDeal(i); });
     connect(ac_edt, &QPushButton::clicked, this, &TDealManagement_f::ac_edtExecute);
     connect(ac_del, &QPushButton::clicked, this, &TDealManagement_f::ac_delExecute);
     connect(ac_cu_new, &QPushButton::clicked, this, &TDealManagement_f::ac_cu_newExecute);
@@ -1139,6 +1134,13 @@ void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
                                     loaded_ ? loaded_->cu_nick : QString()},
                                    headers);
     });
+}
+
+void TDealManagement_f::BatchEntry(QChar kind) {
+    gr_cl = QStringLiteral("no");
+    if (!deals::runBatchEntry(this, kTag, kind, su_gerae, hal_gerae)) return;
+    edt_find->clear();
+    edt_find->setFocus();
 }
 
 void TDealManagement_f::ac_prt_screenExecute() {

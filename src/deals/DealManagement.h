@@ -137,6 +137,8 @@ class TDealManagement_f : public QWidget,
     // 엑셀 > 내보내기: 화면 (the ledger grid), and the 상세, 적요 and 거래 workbooks.
     void ac_excel_screenExecute();
     void ExcelWorkbook(deals::LedgerWorkbookKind kind);
+    // 일괄수금, 일괄 수금할인, 일괄지불 and 일괄 지불할인 (E, G, F, H).
+    void BatchEntry(QChar kind);
     // 출력: the grid as shown, and the 상세, 적요 and 거래 prints.
     enum class LedgerPrintKind { Detail, Summary, Lines };
     void ac_prt_screenExecute();

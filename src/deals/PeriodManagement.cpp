@@ -29,6 +29,7 @@
 #include "common/progress/gauge.h"
 #include "deals/DealStore.h"
 #include "deals/LedgerPrint.h"
+#include "deals/LedgerButtons.h"
 #include "deals/LedgerOutput.h"
 #include "deals/LedgerTitleBar.h"
 #include "deals/PeriodWorkbook.h"
@@ -256,15 +257,11 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     buildGrids();
     outer->addLayout(v, 1);
 
-    // Right-hand button column. The batch entries of 수금, 수할, 지불 and 지할 come with their
-    // forms.
+    // Right-hand button column. The batch forms refresh this window themselves after a save.
     auto* side = new QVBoxLayout;
-    for (const deals::NewDealAction& a : deals::newDealActions()) {
-        QPushButton* b = button(this, a.name, a.caption);
-        b->setShortcut(QKeySequence(a.key));
-        newDealButtons.push_back(b);
-        side->addWidget(b);
-    }
+    newDealButtons = deals::addNewDealButtons(
+        this, side, [this](int i) { NewDeal(i); },
+        [this](QChar kind) { deals::runBatchEntry(this, kTag, kind, su_gerae, hal_gerae); });
     ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
     ac_edt->setShortcut(QKeySequence(Qt::Key_F10));
     ac_del = button(this, "ac_del", QStringLiteral("삭제"));
@@ -315,8 +312,6 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
         if (ViGrid1->currentRecord() >= 0) ChooseHeader(ViGrid1->currentRecord());
         ac_edtExecute();
     });
-    for (int i = 0; i < int(newDealButtons.size()); ++i)
-        connect(newDealButtons[i], &QPushButton::clicked, this, [this, i] { NewDeal(i); });
     connect(ac_edt, &QPushButton::clicked, this, &TPeriodManagement_f::ac_edtExecute);
     connect(ac_del, &QPushButton::clicked, this, &TPeriodManagement_f::ac_delExecute);
 }
