@@ -7,6 +7,12 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "common/data/DataFile.h"
+#include "common/data/dbmdl.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/db/Script.h"
+#include "platform/db/Transaction.h"
+
 namespace benchdata {
 
 QString sourceFile(const char* program, const char* fallback) {
@@ -14,6 +20,29 @@ QString sourceFile(const char* program, const char* fallback) {
     if (QFileInfo::exists(path)) return path;
     std::fprintf(stderr, "%s: %s is missing; scripts/bench makes it\n", program, qPrintable(path));
     return {};
+}
+
+bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index) {
+    bool present = false;
+    {
+        db::ReadQuery read(dm.Sale_Database1);
+        read.q.setSql(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
+                          .arg(QLatin1String(index)));
+        read.q.open();
+        present = read.q.field(0).asInteger() > 0;
+    }
+    if (!present) {
+        QFile f;
+        for (const QString& s : datafile::schemaScripts())
+            if (s.endsWith(QLatin1String(script))) f.setFileName(s);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        std::printf("making the indexes of %s ...\n", script);
+        db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
+    }
+    // A read transaction that began before the indexes does not use them.
+    if (dm.List_Transaction1->inTransaction()) dm.List_Transaction1->commit();
+    dm.List_Transaction1->startTransaction();
+    return true;
 }
 
 bool freshCopy(const QString& source, const QString& copy) {

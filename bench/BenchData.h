@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class Tdbmdl_f;
+
 namespace benchdata {
 
 // The large data file: $QUORVAN_BENCH_DB, else fallback. Empty, with a line on stderr naming
@@ -13,6 +15,12 @@ QString sourceFile(const char* program, const char* fallback);
 // A writable copy of source at copy, its pages on the disk before any timing starts, so that
 // their write-back is not counted to the work measured. False when it could not be made.
 bool freshCopy(const QString& source, const QString& copy);
+
+// Runs the data-file step `script` ("13-stock-indexes.sql") on the connected file when it lacks
+// `index`, which the step makes: a file generated today has every step, an older one gets it
+// as the upgrade would give it. The read transaction restarts, so that it sees the step. False
+// when the step's script cannot be read.
+bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index);
 
 // Runs the benchmarks the program registered; the exit code of main().
 int run(int argc, char** argv);

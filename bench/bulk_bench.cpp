@@ -55,22 +55,7 @@ struct Yes : ui::Handler {
 bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
     if (!benchdata::freshCopy(gSource, copy)) return false;
     dm.connectMain(copy);
-    const struct {
-        const char* index;
-        const char* script;
-    } steps[] = {{"MAECHUL_SUM_CU_DATE", "12-ledger-indexes.sql"}};
-    for (const auto& step : steps) {
-        if (scalar(dm,
-                   QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
-                       .arg(QLatin1String(step.index))) != u"0")
-            continue;
-        QFile f;
-        for (const QString& script : datafile::schemaScripts())
-            if (script.endsWith(QLatin1String(step.script))) f.setFileName(script);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
-    }
-    return true;
+    return benchdata::ensureStep(dm, "12-ledger-indexes.sql", "MAECHUL_SUM_CU_DATE");
 }
 
 template <class Window>

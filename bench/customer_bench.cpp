@@ -110,23 +110,8 @@ bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
     if (!benchdata::freshCopy(gSource, copy)) return false;
     dm.connectMain(copy);
     // A file made before the customer and employee indexes existed gets them, as a new file has.
-    const struct {
-        const char* index;
-        const char* script;
-    } steps[] = {{"CUSTOMER_IDX3", "05-employee-links.sql"},
-                 {"CUSTOMER_IDX4", "07-customer-indexes.sql"}};
-    for (const auto& step : steps) {
-        if (scalar(dm,
-                   QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
-                       .arg(QLatin1String(step.index))) != u"0")
-            continue;
-        QFile f;
-        for (const QString& script : datafile::schemaScripts())
-            if (script.endsWith(QLatin1String(step.script))) f.setFileName(script);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
-    }
-    return true;
+    return benchdata::ensureStep(dm, "05-employee-links.sql", "CUSTOMER_IDX3") &&
+           benchdata::ensureStep(dm, "07-customer-indexes.sql", "CUSTOMER_IDX4");
 }
 
 // 0: delete "모두"; 1: hand the deals to another employee.

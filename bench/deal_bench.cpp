@@ -44,16 +44,7 @@ QString scalar(Tdbmdl_f& dm, const QString& sql) {
 }
 
 void addGroupIndex(Tdbmdl_f& dm) {
-    if (scalar(dm,
-               "select count(*) from rdb$indices where rdb$index_name = "
-               "'MAECHUL_SUM_MAECH'") != u"0")
-        return;
-    for (const QString& script : datafile::schemaScripts())
-        if (script.endsWith(QStringLiteral("11-deal-group.sql"))) {
-            QFile f(script);
-            if (f.open(QIODevice::ReadOnly))
-                db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
-        }
+    benchdata::ensureStep(dm, "11-deal-group.sql", "MAECHUL_SUM_MAECH");
 }
 
 // A sale of 50 lines with a collection and a discount for the customer with the most deals.

@@ -40,15 +40,7 @@ QString scalar(Tdbmdl_f& dm, const QString& sql) {
 bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
     if (!benchdata::freshCopy(gSource, copy)) return false;
     dm.connectMain(copy);
-    if (scalar(dm, "select count(*) from rdb$indices where rdb$index_name = 'CUSTOMER_IDX3'") ==
-        u"0") {
-        QFile f;
-        for (const QString& script : datafile::schemaScripts())
-            if (script.endsWith(QStringLiteral("05-employee-links.sql"))) f.setFileName(script);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
-    }
-    return true;
+    return benchdata::ensureStep(dm, "05-employee-links.sql", "CUSTOMER_IDX3");
 }
 
 void BM_MergeBusiestEmployee(benchmark::State& state) {

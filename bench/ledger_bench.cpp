@@ -49,16 +49,7 @@ QString scalar(Tdbmdl_f& dm, const QString& sql) {
 }
 
 void addIndexes(Tdbmdl_f& dm) {
-    if (scalar(dm,
-               "select count(*) from rdb$indices where rdb$index_name = "
-               "'MAECHUL_SUM_CU_DATE'") != u"0")
-        return;
-    for (const QString& script : datafile::schemaScripts())
-        if (script.endsWith(QStringLiteral("12-ledger-indexes.sql"))) {
-            QFile f(script);
-            if (f.open(QIODevice::ReadOnly))
-                db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
-        }
+    benchdata::ensureStep(dm, "12-ledger-indexes.sql", "MAECHUL_SUM_CU_DATE");
 }
 
 // Answers every question with Yes and runs no dialog.
@@ -276,8 +267,8 @@ void periodDetailWorkbook(benchmark::State& state, Tdbmdl_f& dm) {
     for (auto _ : state) {
         const std::vector<deals::LedgerOutputHeader> out =
             deals::periodOutput(&dm, m.list, m.start, m.end);
-        deals::writePeriodWorkbook(path, deals::LedgerWorkbookKind::Detail, m.start, m.end,
-                                   m.list, out);
+        deals::writePeriodWorkbook(path, deals::LedgerWorkbookKind::Detail, m.start, m.end, m.list,
+                                   out);
         rows = 0;
         for (const auto& h : out) rows += std::max<size_t>(1, h.rows.size());
     }

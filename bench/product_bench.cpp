@@ -43,15 +43,7 @@ QString scalar(Tdbmdl_f& dm, const QString& sql) {
 }
 
 void addIndexes(Tdbmdl_f& dm) {
-    if (scalar(dm, "select count(*) from rdb$indices where rdb$index_name = 'MAECHUL_GB_DATE'") !=
-        u"0")
-        return;
-    for (const QString& script : datafile::schemaScripts())
-        if (script.endsWith(QStringLiteral("08-product-indexes.sql"))) {
-            QFile f(script);
-            if (f.open(QIODevice::ReadOnly))
-                db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
-        }
+    benchdata::ensureStep(dm, "08-product-indexes.sql", "MAECHUL_GB_DATE");
 }
 
 bool freshCopy(const QString& copy, Tdbmdl_f& dm) {

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchData.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
@@ -54,42 +55,15 @@ qint64 busiest(const char* column) {
 }
 
 void ensureReportIndexes() {
-    if (scalar(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = "
-                              "'MAECHUL_REP_PR_DATE'")) != u"0")
-        return;
-    for (const QString& s : datafile::schemaScripts()) {
-        if (!s.endsWith(QStringLiteral("06-report-indexes.sql"))) continue;
-        QFile f(s);
-        f.open(QIODevice::ReadOnly);
-        std::printf("making the report indexes ...\n");
-        db::runScript(*gDm->Sale_Database1, QString::fromUtf8(f.readAll()));
-    }
-    // The read transaction began before the indexes; a new one sees them.
-    gDm->List_Transaction1->commit();
-    gDm->List_Transaction1->startTransaction();
+    benchdata::ensureStep(*gDm, "06-report-indexes.sql", "MAECHUL_REP_PR_DATE");
 }
 
 // The later steps of indexes that a file made today has, when the file lacks them: the product
 // and customer lookups' and the monthly totals'.
 void ensureLaterIndexes() {
-    const std::pair<const char*, const char*> steps[] = {
-        {"07-customer-indexes.sql", "CUSTOMER_IDX4"},
-        {"08-product-indexes.sql", "MAECHUL_PR_CU_DATE"},
-        {"16-deal-report-indexes.sql", "MAECHUL_SUM_REP_KIND_DATE"}};
-    for (const auto& [step, index] : steps) {
-        if (scalar(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
-                       .arg(QLatin1String(index))) != u"0")
-            continue;
-        for (const QString& s : datafile::schemaScripts()) {
-            if (!s.endsWith(QLatin1String(step))) continue;
-            QFile f(s);
-            f.open(QIODevice::ReadOnly);
-            std::printf("making the indexes of %s ...\n", step);
-            db::runScript(*gDm->Sale_Database1, QString::fromUtf8(f.readAll()));
-        }
-    }
-    gDm->List_Transaction1->commit();
-    gDm->List_Transaction1->startTransaction();
+    benchdata::ensureStep(*gDm, "07-customer-indexes.sql", "CUSTOMER_IDX4");
+    benchdata::ensureStep(*gDm, "08-product-indexes.sql", "MAECHUL_PR_CU_DATE");
+    benchdata::ensureStep(*gDm, "16-deal-report-indexes.sql", "MAECHUL_SUM_REP_KIND_DATE");
 }
 
 // The monthly windows over the year, sales.

@@ -36,15 +36,7 @@ Tdbmdl_f* gDm = nullptr;
 QString gFirst, gLast, gStart, gEnd;  // first and last whole year; the whole file
 
 void addStockIndexes() {
-    for (const QString& s : datafile::schemaScripts()) {
-        if (!s.endsWith(QStringLiteral("13-stock-indexes.sql"))) continue;
-        QFile f(s);
-        f.open(QIODevice::ReadOnly);
-        std::printf("making the stock indexes on the copy ...\n");
-        db::runScript(*gDm->Sale_Database1, QString::fromUtf8(f.readAll()));
-    }
-    gDm->List_Transaction1->commit();
-    gDm->List_Transaction1->startTransaction();
+    benchdata::ensureStep(*gDm, "13-stock-indexes.sql", "PRODUCT_EDIT_PR_DATE");
 }
 
 void BM_PresentInventory(benchmark::State& state) {

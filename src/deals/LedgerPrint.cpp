@@ -15,7 +15,9 @@ namespace deals {
 namespace {
 
 // The designed forms were measured in screen pixels of 96 to the inch.
-constexpr double px(double pixels) { return pixels * 25.4 / 96.0; }
+constexpr double px(double pixels) {
+    return pixels * 25.4 / 96.0;
+}
 
 QFont batang(double points, bool bold = false) {
     QFont f(QStringLiteral("NanumMyeongjo"));
@@ -53,8 +55,7 @@ class Band {
         e.alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         band_.elements.push_back(e);
     }
-    void cell(const Col& c, double y, double h, const QString& s,
-              const QFont& font = plainFont()) {
+    void cell(const Col& c, double y, double h, const QString& s, const QFont& font = plainFont()) {
         text(c.x, y, c.w, h, s, c.right, font);
     }
     void line(double x1, double y1, double x2, double y2, double pen = 0.2) {
@@ -112,8 +113,8 @@ Band pageTop(double height, double width, const QString& title, const QString& p
 // Captions in framed boxes, each box holding the captions of its columns; neighbouring boxes
 // meet halfway between their columns. span: the left and right edge of a single box that runs
 // wider than its captions.
-void captionBoxes(Band& b, const std::vector<std::vector<std::pair<QString, Col>>>& boxes,
-                  double y, double h, std::optional<std::pair<double, double>> span = {}) {
+void captionBoxes(Band& b, const std::vector<std::vector<std::pair<QString, Col>>>& boxes, double y,
+                  double h, std::optional<std::pair<double, double>> span = {}) {
     const QFont bold = batang(9, true);
     for (size_t g = 0; g < boxes.size(); ++g) {
         const auto& group = boxes[g];
@@ -121,7 +122,8 @@ void captionBoxes(Band& b, const std::vector<std::vector<std::pair<QString, Col>
         const Col& first = group.front().second;
         const Col& last = group.back().second;
         double left = first.x - 0.6, right = last.x + last.w + 0.6;
-        if (g > 0) left = (boxes[g - 1].back().second.x + boxes[g - 1].back().second.w + first.x) / 2;
+        if (g > 0)
+            left = (boxes[g - 1].back().second.x + boxes[g - 1].back().second.w + first.x) / 2;
         if (g + 1 < boxes.size()) right = (last.x + last.w + boxes[g + 1].front().second.x) / 2;
         if (span) std::tie(left, right) = *span;
         b.box(left, y, right - left, h);
@@ -129,8 +131,8 @@ void captionBoxes(Band& b, const std::vector<std::vector<std::pair<QString, Col>
     }
 }
 
-// "조회 기간 계" or "일 계" and the eight totals in two lines: 매출, 매입, 반입, 반출 and 수금, 지불,
-// 수할, 지할, each total right aligned in its place.
+// "조회 기간 계" or "일 계" and the eight totals in two lines: 매출, 매입, 반입, 반출 and 수금,
+// 지불, 수할, 지할, each total right aligned in its place.
 Band totalsBand(const QString& label, const KindSums& sums, double width,
                 const std::array<double, 5>& at, double totalWidth) {
     Band b(px(40));
@@ -159,9 +161,13 @@ QString kindWord(QChar letter) {
 }
 
 // "#,##0" when the amount is not 0, else nothing: the detail prints leave a zero amount blank.
-QString wonOrEmpty(double v) { return v != 0 ? wonText(v) : QString(); }
+QString wonOrEmpty(double v) {
+    return v != 0 ? wonText(v) : QString();
+}
 
-QString cut(const QString& s, int bytes) { return text::ansiCut(s, bytes); }
+QString cut(const QString& s, int bytes) {
+    return text::ansiCut(s, bytes);
+}
 
 // The columns a goods line, settlement row or discount row of a detail print fills.
 struct RowCols {
@@ -269,7 +275,9 @@ QString maskedNumber(double v, const QString& setting) {
     return placesFormat(places).format(v);
 }
 
-QString wonText(double v) { return placesFormat(0).format(v); }
+QString wonText(double v) {
+    return placesFormat(0).format(v);
+}
 
 std::vector<LedgerGridLine> ledgerGridLines(const std::vector<LedgerHeader>& shown) {
     std::vector<LedgerGridLine> out;
@@ -316,8 +324,8 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
     const double line = 5.3;
     const RowCols rowCols{std::nullopt, name, gukuk, danwi, su, dan, gum, vat, sum};
 
-    Band top = pageTop(27.3, width, title.nick + QStringLiteral(" 거래장"),
-                       customerPeriodLine(title));
+    Band top =
+        pageTop(27.3, width, title.nick + QStringLiteral(" 거래장"), customerPeriodLine(title));
     captionBoxes(top,
                  {{{QStringLiteral("거래일자"), date}, {QStringLiteral("구분"), gubun}},
                   {{QStringLiteral("품명"), name},
@@ -367,23 +375,21 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
         engine.addBand(foot.band());
         addSum(totals, h.kind, h.salesum);
     }
-    engine.addBand(totalsBand(QStringLiteral("조회 기간 계"), totals, width, kLandscapeTotals, 39.7)
-                       .band());
+    engine.addBand(
+        totalsBand(QStringLiteral("조회 기간 계"), totals, width, kLandscapeTotals, 39.7).band());
     return engine.finish();
 }
 
 print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& lines,
-                                            const KindSums& period,
-                                            const CustomerPrintTitle& title,
-                                            const LedgerPrintSettings& s,
-                                            const QPageLayout& page) {
+                                            const KindSums& period, const CustomerPrintTitle& title,
+                                            const LedgerPrintSettings& s, const QPageLayout& page) {
     print::PrintEngine engine(ledgerStyle(page, s));
     const double width = engine.bodyWidth();
-    const std::vector<Col> cols = {{1.1, 20.6},        {23.6, 14.0},       {39.4, 70.1},
+    const std::vector<Col> cols = {{1.1, 20.6},         {23.6, 14.0},        {39.4, 70.1},
                                    {111.4, 24.6, true}, {137.9, 24.6, true}, {164.3, 24.6, true}};
     const double line = 5.3;
-    Band top = pageTop(26.7, width, title.nick + QStringLiteral(" 거래장"),
-                       customerPeriodLine(title));
+    Band top =
+        pageTop(26.7, width, title.nick + QStringLiteral(" 거래장"), customerPeriodLine(title));
     const QStringList captions = {"거래일자", "구분", "적요 (메모)", "거래액", "결제액", "잔액"};
     std::vector<std::vector<std::pair<QString, Col>>> boxes;
     for (size_t i = 0; i < cols.size(); ++i) boxes.push_back({{captions[int(i)], cols[i]}});
@@ -396,15 +402,15 @@ print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& l
         b.cell(cols[0], 0, line, l.date);
         b.cell(cols[1], 0, line, l.gubun);
         b.cell(cols[2], 0, line,
-               l.memo.isEmpty() ? l.jukyo : l.jukyo + QStringLiteral("(") + l.memo +
-                                                QStringLiteral(")"));
+               l.memo.isEmpty() ? l.jukyo
+                                : l.jukyo + QStringLiteral("(") + l.memo + QStringLiteral(")"));
         b.cell(cols[3], 0, line, l.deal);
         b.cell(cols[4], 0, line, l.pay);
         b.cell(cols[5], 0, line, wonText(l.balance));
         engine.addBand(b.band());
     }
-    engine.addBand(totalsBand(QStringLiteral("조회 기간 계"), period, width, kPortraitTotals, 37.0)
-                       .band());
+    engine.addBand(
+        totalsBand(QStringLiteral("조회 기간 계"), period, width, kPortraitTotals, 37.0).band());
     return engine.finish();
 }
 
@@ -413,13 +419,13 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
                                           const LedgerPrintSettings& s, const QPageLayout& page) {
     print::PrintEngine engine(ledgerStyle(page, s));
     const double width = engine.bodyWidth();
-    const std::vector<Col> cols = {
-        {1.1, 19.8},         {22.5, 14.0},        {37.8, 13.2},        {52.9, 37.8},
-        {92.6, 31.2},        {125.7, 11.4},       {138.9, 16.7, true}, {157.4, 20.6, true},
-        {179.9, 20.6, true}, {202.4, 20.6, true}, {224.9, 23.0, true}, {249.8, 25.9, true}};
+    const std::vector<Col> cols = {{1.1, 19.8},         {22.5, 14.0},        {37.8, 13.2},
+                                   {52.9, 37.8},        {92.6, 31.2},        {125.7, 11.4},
+                                   {138.9, 16.7, true}, {157.4, 20.6, true}, {179.9, 20.6, true},
+                                   {202.4, 20.6, true}, {224.9, 23.0, true}, {249.8, 25.9, true}};
     const double line = 5.3;
-    Band top = pageTop(26.7, width, title.nick + QStringLiteral(" 거래장"),
-                       customerPeriodLine(title));
+    Band top =
+        pageTop(26.7, width, title.nick + QStringLiteral(" 거래장"), customerPeriodLine(title));
     const QStringList captions = {"거래일자", "구분", "코드", "품명", "규격", "단위",
                                   "수량",     "단가", "금액", "세액", "합계", "잔액"};
     std::vector<std::vector<std::pair<QString, Col>>> boxes;
@@ -450,8 +456,8 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
             engine.addBand(b.band());
         }
     }
-    engine.addBand(totalsBand(QStringLiteral("조회 기간 계"), period, width, kLandscapeTotals, 39.7)
-                       .band());
+    engine.addBand(
+        totalsBand(QStringLiteral("조회 기간 계"), period, width, kLandscapeTotals, 39.7).band());
     return engine.finish();
 }
 
@@ -473,15 +479,15 @@ std::vector<Col> periodColumns(double jukyo, double amount) {
 }
 
 const QStringList& periodCaptions() {
-    static const QStringList c = {"거래일자", "구분",     "코드",        "거래처명", "코드",
+    static const QStringList c = {"거래일자", "구분",        "코드",   "거래처명", "코드",
                                   "담당자명", "적요 (메모)", "거래액", "결제액"};
     return c;
 }
 
 Band periodTop(double heightPx, double width, const QString& start, const QString& end,
                const std::vector<Col>& cols) {
-    Band top = pageTop(px(heightPx), width, QStringLiteral("기간별 거래장"),
-                       periodLine(start, end));
+    Band top =
+        pageTop(px(heightPx), width, QStringLiteral("기간별 거래장"), periodLine(start, end));
     std::vector<std::vector<std::pair<QString, Col>>> boxes;
     for (size_t i = 0; i < cols.size(); ++i) boxes.push_back({{periodCaptions()[int(i)], cols[i]}});
     captionBoxes(top, boxes, 19.0, 5.5);
@@ -489,8 +495,8 @@ Band periodTop(double heightPx, double width, const QString& start, const QStrin
 }
 
 QString withMemo(const LedgerHeader& h) {
-    return h.memo.isEmpty() ? h.detail : h.detail + QStringLiteral(" (") + h.memo +
-                                             QStringLiteral(")");
+    return h.memo.isEmpty() ? h.detail
+                            : h.detail + QStringLiteral(" (") + h.memo + QStringLiteral(")");
 }
 
 void periodHeaderCells(Band& b, const std::vector<Col>& cols, double y, double h,

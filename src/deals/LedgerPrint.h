@@ -25,7 +25,7 @@ namespace deals {
 
 // What the prints take from the settings row.
 struct LedgerPrintSettings {
-    QString top, left;       // ki_top, ki_left: millimetres as text
+    QString top, left;        // ki_top, ki_left: millimetres as text
     QString sosuSu, sosuDan;  // ki_sosu_su, ki_sosu_dan: the places of quantities, unit prices
     QString myName;           // my_name, at the foot of every page
 };
@@ -64,10 +64,8 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
                                            const CustomerPrintTitle& title,
                                            const LedgerPrintSettings& s, const QPageLayout& page);
 print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& lines,
-                                            const KindSums& period,
-                                            const CustomerPrintTitle& title,
-                                            const LedgerPrintSettings& s,
-                                            const QPageLayout& page);
+                                            const KindSums& period, const CustomerPrintTitle& title,
+                                            const LedgerPrintSettings& s, const QPageLayout& page);
 print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>& headers,
                                           const KindSums& period, const CustomerPrintTitle& title,
                                           const LedgerPrintSettings& s, const QPageLayout& page);

@@ -6,9 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDateEdit>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <map>
@@ -77,7 +77,8 @@ LedgerHeader head(int no, const char* date, char kind, double sum, double balanc
     return h;
 }
 
-LedgerOutputRow goods(const char* code, const char* name, double su, double dan, double balance = 0) {
+LedgerOutputRow goods(const char* code, const char* name, double su, double dan,
+                      double balance = 0) {
     LedgerOutputRow r;
     r.part = deal::Part::Goods;
     r.code = QString::fromUtf8(code);
@@ -152,9 +153,9 @@ std::vector<LedgerOutputHeader> customerMonth() {
 }
 
 TEST(CustomerLedgerPrint, DetailGroupsTheRowsUnderTheirHeaderWithKindTotals) {
-    const print::PrintedDocument doc =
-        customerDetailPrint(customerMonth(), customerTitle(), settings(), QPageLayout(
-            QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
+    const print::PrintedDocument doc = customerDetailPrint(
+        customerMonth(), customerTitle(), settings(),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10)));
     const QStringList lines = printedLines(doc);
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("다라상회 거래장"));
@@ -195,40 +196,41 @@ TEST(CustomerLedgerPrint, MasksFollowTheDecimalsSettings) {
         {"x", "", "볼트|10mm|EA|3|1000"},  // no mask: the number as it is
     };
     for (const auto& c : cases) {
-        const QStringList lines = printedLines(customerDetailPrint(
-            customerMonth(), customerTitle(), settings(c.su, c.dan),
-            ledgerPageLayout(QPageLayout::Landscape, settings())));
+        const QStringList lines = printedLines(
+            customerDetailPrint(customerMonth(), customerTitle(), settings(c.su, c.dan),
+                                ledgerPageLayout(QPageLayout::Landscape, settings())));
         EXPECT_TRUE(lines.join('\n').contains(QString::fromUtf8(c.line)))
-            << c.su << "/" << c.dan << "\n" << lines.join('\n').toStdString();
+            << c.su << "/" << c.dan << "\n"
+            << lines.join('\n').toStdString();
     }
 }
 
 TEST(CustomerLedgerPrint, SummaryPrintsTheGridLinesAndThePeriodTotals) {
-    std::vector<LedgerHeader> shown = {
-        head(1, "2011-01-03", 'A', 6000, 6000, "볼트 외 2", "급송"),
-        head(2, "2011-01-05", 'E', 2500, 3500, "국민은행"),
-        head(3, "2011-01-09", 'B', 12500, -9000, "공구", "")};
+    std::vector<LedgerHeader> shown = {head(1, "2011-01-03", 'A', 6000, 6000, "볼트 외 2", "급송"),
+                                       head(2, "2011-01-05", 'E', 2500, 3500, "국민은행"),
+                                       head(3, "2011-01-09", 'B', 12500, -9000, "공구", "")};
     KindSums sums{};
     sums[deal::totalsIndex('A')] = 6000;
     sums[deal::totalsIndex('E')] = 2500;
     sums[deal::totalsIndex('B')] = 12500;
-    const QStringList lines = printedLines(customerSummaryPrint(
-        ledgerGridLines(shown), sums, customerTitle(), settings(),
-        ledgerPageLayout(QPageLayout::Portrait, settings())));
+    const QStringList lines =
+        printedLines(customerSummaryPrint(ledgerGridLines(shown), sums, customerTitle(), settings(),
+                                          ledgerPageLayout(QPageLayout::Portrait, settings())));
     EXPECT_TRUE(lines.contains(QStringLiteral("거래일자|구분|적요 (메모)|거래액|결제액|잔액")));
     EXPECT_TRUE(lines.contains(QStringLiteral("2011-01-03|매출|볼트 외 2(급송)|6,000|6,000")));
     EXPECT_TRUE(lines.contains(QStringLiteral("2011-01-05|수금|국민은행|2,500|3,500")));
     EXPECT_TRUE(lines.contains(QStringLiteral("2011-01-09|매입|공구|12,500|-9,000")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("조회 기간 계|매출 : 6,000|매입 : 12,500|반입 : 0|반출 : 0")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("조회 기간 계|매출 : 6,000|매입 : 12,500|반입 : 0|반출 : 0")));
 }
 
 TEST(CustomerLedgerPrint, LinesRepeatTheHeaderAndCarryTheSignedBalance) {
     KindSums sums{};
     sums[deal::totalsIndex('A')] = 6000;
     sums[deal::totalsIndex('B')] = 12500;  // the period totals, the purchase without lines too
-    const QStringList lines = printedLines(customerLinesPrint(
-        customerMonth(), sums, customerTitle(), settings("2"),
-        ledgerPageLayout(QPageLayout::Landscape, settings())));
+    const QStringList lines =
+        printedLines(customerLinesPrint(customerMonth(), sums, customerTitle(), settings("2"),
+                                        ledgerPageLayout(QPageLayout::Landscape, settings())));
     QStringList body;
     for (const QString& l : lines)
         if (l.startsWith("2011-")) body << l;
@@ -245,7 +247,8 @@ TEST(CustomerLedgerPrint, LinesRepeatTheHeaderAndCarryTheSignedBalance) {
         "2011-01-09|매입|P5|공구|10mm|EA|3.00|2,500|7,500|0|7,500|-9,300",
     };
     EXPECT_EQ(body, want);
-    EXPECT_TRUE(lines.contains(QStringLiteral("조회 기간 계|매출 : 6,000|매입 : 12,500|반입 : 0|반출 : 0")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("조회 기간 계|매출 : 6,000|매입 : 12,500|반입 : 0|반출 : 0")));
 }
 
 TEST(CustomerLedgerPrint, MarginsComeFromTheSettingsAndLongLedgersBreakPages) {
@@ -259,8 +262,8 @@ TEST(CustomerLedgerPrint, MarginsComeFromTheSettingsAndLongLedgersBreakPages) {
         oh.rows = {goods("P1", "볼트", 1, 1000), goods("P2", "너트", 0, 0)};
         many.push_back(oh);
     }
-    const print::PrintedDocument doc = customerDetailPrint(
-        many, customerTitle(), s, ledgerPageLayout(QPageLayout::Landscape, s));
+    const print::PrintedDocument doc =
+        customerDetailPrint(many, customerTitle(), s, ledgerPageLayout(QPageLayout::Landscape, s));
     ASSERT_GE(doc.pageCount(), 2);
     for (int p = 0; p < doc.pageCount(); ++p) {
         const print::DrawOp* title = doc.pages[p].findText(QStringLiteral("다라상회 거래장"));
@@ -315,9 +318,9 @@ PeriodList periodDays(std::vector<LedgerOutputHeader>* rows) {
 TEST(PeriodLedgerPrint, DetailTotalsEachDayAndThePeriod) {
     std::vector<LedgerOutputHeader> rows;
     const PeriodList list = periodDays(&rows);
-    const QStringList lines = printedLines(periodDetailPrint(
-        list, rows, "2011-03-01", "2011-03-31", settings("2", "0"),
-        ledgerPageLayout(QPageLayout::Landscape, settings())));
+    const QStringList lines =
+        printedLines(periodDetailPrint(list, rows, "2011-03-01", "2011-03-31", settings("2", "0"),
+                                       ledgerPageLayout(QPageLayout::Landscape, settings())));
     QStringList body;
     for (const QString& l : lines)
         if (!l.contains(QStringLiteral("거래장")) && !l.startsWith(QStringLiteral("조회기간")) &&
@@ -352,14 +355,17 @@ TEST(PeriodLedgerPrint, DetailTotalsEachDayAndThePeriod) {
 TEST(PeriodLedgerPrint, SummaryListsEveryHeaderWithTheSumGridTotals) {
     std::vector<LedgerOutputHeader> rows;
     const PeriodList list = periodDays(&rows);
-    const QStringList lines = printedLines(periodSummaryPrint(
-        list, "2011-03-01", "2011-03-31", settings(),
-        ledgerPageLayout(QPageLayout::Landscape, settings())));
-    EXPECT_TRUE(lines.contains(QStringLiteral("2011-03-02|매출|007|거래처007|01|사원01|볼트 외 1 (급송)|1,100")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("2011-03-03|매입|009|거래처009|02|사원02|공구|9,000")));
+    const QStringList lines =
+        printedLines(periodSummaryPrint(list, "2011-03-01", "2011-03-31", settings(),
+                                        ledgerPageLayout(QPageLayout::Landscape, settings())));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("2011-03-02|매출|007|거래처007|01|사원01|볼트 외 1 (급송)|1,100")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("2011-03-03|매입|009|거래처009|02|사원02|공구|9,000")));
     EXPECT_TRUE(lines.contains(QStringLiteral("2011-03-03|수할|007|거래처007|01|사원01|할인|50")));
     // The sum grid counts the purchase without lines.
-    EXPECT_TRUE(lines.contains(QStringLiteral("조회 기간 계|매출 : 1,100|매입 : 9,000|반입 : -220|반출 : 0")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("조회 기간 계|매출 : 1,100|매입 : 9,000|반입 : -220|반출 : 0")));
     EXPECT_TRUE(lines.contains(QStringLiteral("가나상사|Page 1")));
 }
 
@@ -401,8 +407,9 @@ class LedgerPrintWindowTest : public ledgertest::LedgerData {
         moneyRow(header(cu, "2011-01-10", "E", 2500, QString(), "국민은행"), cu, "E", 2500,
                  QString(), QString(), "국민은행");
         // The period ledger names the customer and the employee by the copies the header keeps.
-        exec({QStringLiteral("update maechul_sum set cs_cucode = '0007', cs_cunick = '가나상사', "
-                             "cs_dacode = '01', cs_daname = '김영업'")});
+        exec(
+            {QStringLiteral("update maechul_sum set cs_cucode = '0007', cs_cunick = '가나상사', "
+                            "cs_dacode = '01', cs_daname = '김영업'")});
         recorder.onModal = [this](QDialog* d) {
             if (auto* p = qobject_cast<print::PreviewDialog*>(d)) previews << p->document();
             return 0;
@@ -427,7 +434,8 @@ TEST_F(LedgerPrintWindowTest, CustomerLedgerChecksThenPreviewsEachPrint) {
     w.show();
     for (const char* action : {"ac_prt_screen", "ac_prt_all", "ac_prt_sumup", "ac_prt_product"}) {
         trigger(w, action);
-        EXPECT_EQ(recorder.last(), QStringLiteral("거래처를 선택한 후 작업을 진행하시오.")) << action;
+        EXPECT_EQ(recorder.last(), QStringLiteral("거래처를 선택한 후 작업을 진행하시오."))
+            << action;
     }
     EXPECT_TRUE(previews.isEmpty());
 
@@ -451,15 +459,18 @@ TEST_F(LedgerPrintWindowTest, CustomerLedgerChecksThenPreviewsEachPrint) {
     ASSERT_EQ(previews.size(), 4);
     const QStringList detail = printedLines(previews[0]);
     EXPECT_EQ(detail.value(0), QStringLiteral("가나상사 거래장"));
-    EXPECT_TRUE(detail.contains(QStringLiteral("2011-01-03|매출|볼펜|10kg|EA|3|1,000|3,000|0|3,000|4,000|4,000")))
+    EXPECT_TRUE(detail.contains(
+        QStringLiteral("2011-01-03|매출|볼펜|10kg|EA|3|1,000|3,000|0|3,000|4,000|4,000")))
         << detail.join('\n').toStdString();
-    EXPECT_TRUE(printedLines(previews[1]).contains(
-        QStringLiteral("2011-01-10|수금|국민은행|2,500|1,500")))
+    EXPECT_TRUE(
+        printedLines(previews[1]).contains(QStringLiteral("2011-01-10|수금|국민은행|2,500|1,500")))
         << printedLines(previews[1]).join('\n').toStdString();
-    EXPECT_TRUE(printedLines(previews[2]).contains(
-        QStringLiteral("2011-01-03|매출|P-지우개|지우개|10kg|EA|2|500|1,000|0|1,000|4,000")))
+    EXPECT_TRUE(printedLines(previews[2])
+                    .contains(QStringLiteral(
+                        "2011-01-03|매출|P-지우개|지우개|10kg|EA|2|500|1,000|0|1,000|4,000")))
         << printedLines(previews[2]).join('\n').toStdString();
-    EXPECT_TRUE(printedLines(previews[3]).contains(QStringLiteral("조회 기간 : 2011-01-01 ~ 2011-01-31")));
+    EXPECT_TRUE(
+        printedLines(previews[3]).contains(QStringLiteral("조회 기간 : 2011-01-01 ~ 2011-01-31")));
     // The window's four prints as pictures, when a folder is named for them.
     const QString shots = qEnvironmentVariable("QUORVAN_LEDGER_PRINT_SHOTS");
     for (int i = 0; !shots.isEmpty() && i < previews.size(); ++i)
@@ -505,10 +516,12 @@ TEST_F(LedgerPrintWindowTest, PeriodLedgerChecksThenPreviews) {
     w.btn_print->click();
     trigger(w, "ac_print_sumup");
     ASSERT_EQ(previews.size(), 2);
-    EXPECT_TRUE(printedLines(previews[0]).contains(QStringLiteral("P-지우개|지우개|10kg|EA|2|500|1,000|0|1,000")))
+    EXPECT_TRUE(printedLines(previews[0])
+                    .contains(QStringLiteral("P-지우개|지우개|10kg|EA|2|500|1,000|0|1,000")))
         << printedLines(previews[0]).join('\n').toStdString();
-    EXPECT_TRUE(printedLines(previews[1]).contains(
-        QStringLiteral("2011-01-03|매출|0007|가나상사|01|김영업|볼펜 외 1|4,000")))
+    EXPECT_TRUE(
+        printedLines(previews[1])
+            .contains(QStringLiteral("2011-01-03|매출|0007|가나상사|01|김영업|볼펜 외 1|4,000")))
         << printedLines(previews[1]).join('\n').toStdString();
 }
 
@@ -525,7 +538,8 @@ TEST(LedgerPrintShots, EveryPrintAsPdfAndFirstPage) {
     std::vector<LedgerOutputHeader> month = customerMonth();
     for (int i = 0; i < 12; ++i) {
         LedgerOutputHeader oh;
-        oh.header = head(10 + i, "2011-01-20", 'A', 33000, 30000.0 * (i + 1), "사과 외 1", "오후 배송");
+        oh.header =
+            head(10 + i, "2011-01-20", 'A', 33000, 30000.0 * (i + 1), "사과 외 1", "오후 배송");
         oh.rows = {goods("A-001", "부사 사과 (특품, 10kg 상자)", 2, 15000),
                    goods("A-002", "배", 1, 3000)};
         month.push_back(oh);
@@ -542,9 +556,8 @@ TEST(LedgerPrintShots, EveryPrintAsPdfAndFirstPage) {
     const QPageLayout land = ledgerPageLayout(QPageLayout::Landscape, s);
     const std::pair<const char*, print::PrintedDocument> docs[] = {
         {"customer-detail", customerDetailPrint(month, customerTitle(), s, land)},
-        {"customer-summary",
-         customerSummaryPrint(ledgerGridLines(shown), sums, customerTitle(), s,
-                              ledgerPageLayout(QPageLayout::Portrait, s))},
+        {"customer-summary", customerSummaryPrint(ledgerGridLines(shown), sums, customerTitle(), s,
+                                                  ledgerPageLayout(QPageLayout::Portrait, s))},
         {"customer-lines", customerLinesPrint(month, sums, customerTitle(), s, land)},
         {"period-detail", periodDetailPrint(list, rows, "2011-03-01", "2011-03-31", s, land)},
         {"period-summary", periodSummaryPrint(list, "2011-03-01", "2011-03-31", s, land)},

@@ -24,8 +24,12 @@ struct Cell {
 };
 
 inline const QVariant none;
-inline QVariant n(double v) { return QVariant(v); }
-inline QVariant t(const char* v) { return QVariant(QString::fromUtf8(v)); }
+inline QVariant n(double v) {
+    return QVariant(v);
+}
+inline QVariant t(const char* v) {
+    return QVariant(QString::fromUtf8(v));
+}
 
 inline void expectCells(const sheet::XlsxSheet& s, const std::vector<Cell>& cells) {
     for (const Cell& c : cells) {
