@@ -109,7 +109,12 @@ std::vector<LedgerOutputHeader> ledgerOutput(Tdbmdl_f* dm, int cu_no,
     params.push_back({QStringLiteral("cu_no"), cu_no});
     SubRows sub = readSubRows(
         dm,
-        QStringLiteral("s.cs_cu_no = :cu_no and s.cs_date >= :startdate and s.cs_date <= :enddate"),
+        // The customer picks the headers; the dates only trim them. Written so that the date
+        // index cannot be chosen: in a file whose index statistics were never gathered (every
+        // file grown from an empty one) the optimizer would otherwise walk every header of the
+        // period by date, for all customers, to find this one's.
+        QStringLiteral("s.cs_cu_no = :cu_no and s.cs_date || '' >= :startdate and "
+                       "s.cs_date || '' <= :enddate"),
         params);
     std::vector<LedgerOutputHeader> out;
     for (const LedgerHeader& h : oldestFirst) {
