@@ -89,19 +89,6 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items) {
     return c;
 }
 
-ui::NumberFormat wonFormat() {
-    return main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral(",0;-,0"), 0);
-}
-
-int moneyColumn(ui::GridData& g, const char* name, const QString& caption, int width) {
-    const int c = gridcolumns::shown(g, name, caption, width);
-    g.column(c).numeric = true;
-    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(c).format = wonFormat();
-    g.column(c).format->emptyText.clear();
-    return c;
-}
-
 }  // namespace
 
 TDealManagement_f::TDealManagement_f(QWidget* parent)
@@ -131,7 +118,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     title->addWidget(btn_excel);
     connect(btn_excel, &QPushButton::clicked, this,
             [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Detail); });
-    connect(btn_print, &QPushButton::clicked, this, [this] { PrintLedger(LedgerPrintKind::Detail); });
+    connect(btn_print, &QPushButton::clicked, this,
+            [this] { PrintLedger(LedgerPrintKind::Detail); });
     auto printAction = [&](const char* name, const QString& caption, auto run) {
         connect(ui::menuAction(bar.printMenu, name, caption), &QAction::triggered, this, run);
     };
@@ -307,13 +295,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     band->setObjectName(QStringLiteral("band"));
     SumGrid1 = new ui::GridView(band);
     SumGrid1->setObjectName(QStringLiteral("SumGrid1"));
-    mGrid1 = new ui::GridView(band);
-    mGrid1->setObjectName(QStringLiteral("mGrid1"));
-    sGrid1 = new ui::GridView(band);
-    sGrid1->setObjectName(QStringLiteral("sGrid1"));
-    hGrid1 = new ui::GridView(band);
-    hGrid1->setObjectName(QStringLiteral("hGrid1"));
-    for (ui::GridView* g : {SumGrid1, mGrid1, sGrid1, hGrid1}) band->addWidget(g);
+    band->addWidget(SumGrid1);
+    detail.build(this, band, QStringLiteral("DealManagement"));
     buildGrids();
 
     auto* lower = new QSplitter(Qt::Vertical, this);
@@ -458,18 +441,20 @@ void TDealManagement_f::buildGrids() {
         cuTel2 = shown(g, "cuGrid1TV1tel2", QStringLiteral("전화번호2"), 85);
         cuFax = shown(g, "cuGrid1TV1fax", QStringLiteral("FAX"), 82);
         cuHandphone = shown(g, "cuGrid1TV1handphone", QStringLiteral("휴대폰"), 82);
-        cuNowwon = moneyColumn(g, "cuGrid1TV1nowwon", QStringLiteral("잔액"), 80);
+        cuNowwon = deals::moneyColumn(g, "cuGrid1TV1nowwon", QStringLiteral("잔액"), 80,
+                                      deals::wonFormat());
         cuCuno = hiddenKey(g, "cuGrid1TV1cuno");
         cuGubun = hiddenText(g, "cuGrid1TV1gubun");
         g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
             const ui::GridData& d = cuGrid1->data();
             if (col == cuNowwon)
-                return styleNamed(d.number(row, cuNowwon) < 0 ? QStringLiteral("RedText")
-                                                              : QStringLiteral("BlackText"));
+                return deals::sharedStyle(d.number(row, cuNowwon) < 0
+                                              ? QStringLiteral("RedText")
+                                              : QStringLiteral("BlackText"));
             const QString& k = d.text(row, cuGubun);
-            if (k == u"I") return styleNamed(QStringLiteral("GridStyle_I"));
-            if (k == u"M") return styleNamed(QStringLiteral("GridStyle_M"));
-            if (k == u"O") return styleNamed(QStringLiteral("GridStyle_O"));
+            if (k == u"I") return deals::sharedStyle(QStringLiteral("GridStyle_I"));
+            if (k == u"M") return deals::sharedStyle(QStringLiteral("GridStyle_M"));
+            if (k == u"O") return deals::sharedStyle(QStringLiteral("GridStyle_O"));
             return nullptr;
         };
         cuGrid1->setShowIndicator(true);
@@ -484,9 +469,12 @@ void TDealManagement_f::buildGrids() {
         maeDate = shown(g, "MaeGrid1TV1date", QStringLiteral("거래일자"), 80);
         maeGubun = shown(g, "MaeGrid1TV1gubun", QStringLiteral("구분"), 55);
         maeJukyo = shown(g, "MaeGrid1TV1jukyo", QStringLiteral("적요"), 200);
-        maeIpchul = moneyColumn(g, "MaeGrid1TV1ipchul", QStringLiteral("거래액"), 90);
-        maeSuji = moneyColumn(g, "MaeGrid1TV1suji", QStringLiteral("결제액"), 90);
-        maeSum = moneyColumn(g, "MaeGrid1TV1sum", QStringLiteral("잔액"), 120);
+        maeIpchul = deals::moneyColumn(g, "MaeGrid1TV1ipchul", QStringLiteral("거래액"), 90,
+                                       deals::wonFormat());
+        maeSuji = deals::moneyColumn(g, "MaeGrid1TV1suji", QStringLiteral("결제액"), 90,
+                                     deals::wonFormat());
+        maeSum = deals::moneyColumn(g, "MaeGrid1TV1sum", QStringLiteral("잔액"), 120,
+                                    deals::wonFormat());
         maeMemo = shown(g, "MaeGrid1TV1memo", QStringLiteral("메모"), 490);
         maeNo = hiddenKey(g, "MaeGrid1TV1no");
         maeGbcode = hiddenText(g, "MaeGrid1TV1gbcodefirst");
@@ -494,12 +482,12 @@ void TDealManagement_f::buildGrids() {
         g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
             const ui::GridData& d = MaeGrid1->data();
             if (col == maeSum)
-                return styleNamed(d.number(row, maeSum) < 0 ? QStringLiteral("RedText")
-                                                            : QStringLiteral("BlackText"));
+                return deals::sharedStyle(d.number(row, maeSum) < 0 ? QStringLiteral("RedText")
+                                                                    : QStringLiteral("BlackText"));
             const deal::Kind* k = deal::kind(d.text(row, maeGbcode));
             if (!k) return nullptr;
-            if (col == maeGubun) return styleNamed(k->kindStyle);
-            if (col == maeIpchul || col == maeSuji) return styleNamed(k->amountStyle);
+            if (col == maeGubun) return deals::sharedStyle(k->kindStyle);
+            if (col == maeIpchul || col == maeSuji) return deals::sharedStyle(k->amountStyle);
             return nullptr;
         };
         MaeGrid1->setShowIndicator(true);
@@ -515,8 +503,8 @@ void TDealManagement_f::buildGrids() {
             "SumGrid1TV1MAEIP",   "SumGrid1TV1BANCHUL", "SumGrid1TV1JIBUL", "SumGrid1TV1JIHAL"};
         for (int i = 0; i < 8; ++i) {
             const int c =
-                moneyColumn(g, names[i], deal::kind(deal::totalsOrder()[i])->totalsWord, 95);
-            g.column(c).format = wonFormat();
+                deals::moneyColumn(g, names[i], deal::kind(deal::totalsOrder()[i])->totalsWord, 95,
+                                   deals::wonFormat());
             if (i == 0) sumFirst = c;
         }
         g.cellStyle = [](int row, int) -> const ui::CellStyle* {
@@ -526,68 +514,6 @@ void TDealManagement_f::buildGrids() {
         SumGrid1->setShowGroupByBox(false);
         SumGrid1->applyArrangement();
     }
-    {
-        ui::GridData& g = mGrid1->data();
-        mPbname = shown(g, "mGrid1TV1pbname", QStringLiteral("분류명"), 80);
-        mCode = shown(g, "mGrid1TV1code", QStringLiteral("코드"), 70);
-        mPummyung = shown(g, "mGrid1TV1pummyung", QStringLiteral("품명"), 160);
-        mGukuk = shown(g, "mGrid1TV1gukuk", QStringLiteral("규격"), 80);
-        mDanwi = shown(g, "mGrid1TV1danwi", QStringLiteral("단위"), 50);
-        mSu = shown(g, "mGrid1TV1su", QStringLiteral("수량"), 70);
-        mDan = shown(g, "mGrid1TV1dan", QStringLiteral("단가"), 80);
-        for (int c : {mSu, mDan}) {
-            g.column(c).numeric = true;
-            g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
-            g.column(c).format = wonFormat();
-        }
-        const ui::NumberFormat money = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
-        mGum = moneyColumn(g, "mGrid1TV1gum", QStringLiteral("금액"), 90);
-        mVat = moneyColumn(g, "mGrid1TV1vat", QStringLiteral("세액"), 80);
-        mSum = moneyColumn(g, "mGrid1TV1sum", QStringLiteral("합계"), 90);
-        for (int c : {mGum, mVat, mSum}) g.column(c).format = money;
-        mPrvat = hiddenText(g, "mGrid1TV1prvat");
-        mPrno = hiddenKey(g, "mGrid1TV1prno");
-        g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
-            if (col != mCode && col != mPummyung && col != mGukuk && col != mDanwi) return nullptr;
-            return mGrid1->data().number(row, mPrno) == 0 ? styleNamed(QStringLiteral("ZeroNo"))
-                                                          : nullptr;
-        };
-        mGrid1->setShowGroupByBox(false);
-        mGrid1->applyArrangement();
-        layoutMenu(this, mGrid1, kLayoutM)->setObjectName(QStringLiteral("pupM"));
-    }
-    {
-        ui::GridData& g = sGrid1->data();
-        sBookscode = shown(g, "sGrid1TV1bookscode", QStringLiteral("코드"), 70);
-        sBooks = shown(g, "sGrid1TV1books", QStringLiteral("장부명"), 160);
-        sSum = moneyColumn(g, "sGrid1TV1sum", QStringLiteral("금액"), 100);
-        g.column(sSum).format = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
-        sGrid1->setShowGroupByBox(false);
-        sGrid1->applyArrangement();
-        layoutMenu(this, sGrid1, kLayoutS)->setObjectName(QStringLiteral("pupS"));
-    }
-    {
-        ui::GridData& g = hGrid1->data();
-        hJong = shown(g, "hGrid1TV1JONG", QStringLiteral("종류"), 100);
-        hSum = moneyColumn(g, "hGrid1TV1SUM", QStringLiteral("금액"), 100);
-        g.column(hSum).format = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
-        hGrid1->setShowGroupByBox(false);
-        hGrid1->applyArrangement();
-        layoutMenu(this, hGrid1, kLayoutH)->setObjectName(QStringLiteral("pupH"));
-    }
-}
-
-const ui::CellStyle* TDealManagement_f::styleNamed(const QString& name) const {
-    if (!main_f) return nullptr;
-    static const std::pair<const char*, ui::CellStyle Tmain_f::*> styles[] = {
-        {"RedText", &Tmain_f::RedText},         {"BlueText", &Tmain_f::BlueText},
-        {"BlackText", &Tmain_f::BlackText},     {"RedGrid", &Tmain_f::RedGrid},
-        {"BlueGrid", &Tmain_f::BlueGrid},       {"ZeroNo", &Tmain_f::ZeroNo},
-        {"GridStyle_I", &Tmain_f::GridStyle_I}, {"GridStyle_M", &Tmain_f::GridStyle_M},
-        {"GridStyle_O", &Tmain_f::GridStyle_O}};
-    for (const auto& [n, member] : styles)
-        if (name == QLatin1String(n)) return &(main_f->*member);
-    return nullptr;
 }
 
 void TDealManagement_f::showEvent(QShowEvent* e) {
@@ -647,12 +573,7 @@ void TDealManagement_f::FormShow() {
     band->setCurrentWidget(SumGrid1);
     cu_cl = QStringLiteral("no");
     selection.clear();
-    if (main_f) {
-        mGrid1->data().column(mSu).format =
-            main_f->decimalsFormat(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
-        mGrid1->data().column(mDan).format =
-            main_f->decimalsFormat(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
-    }
+    detail.applyDecimals();
     const QDate today = workingDate();
     const QDateTime now(today, QTime(0, 0));
     const QString view = settingsrow::text(dbmdl_f, QStringLiteral("ki_viewdate"));
@@ -791,7 +712,7 @@ void TDealManagement_f::LoadCustomerPanel() {
 
 void TDealManagement_f::clearDetails() {
     detailRows_ = 0;
-    for (ui::GridView* v : {mGrid1, sGrid1, hGrid1}) v->data().setRecordCount(0);
+    detail.clear();
 }
 
 void TDealManagement_f::ClearSelection() {
@@ -903,63 +824,12 @@ void TDealManagement_f::WriteContentsToGrid() {
 }
 
 void TDealManagement_f::showDetail(QChar kind) {
-    const deal::Kind* k = deal::kind(kind);
-    if (!k) {
+    const int rows = detail.show(book_, band, kind, SelectNO);
+    if (rows < 0) {
         band->setCurrentWidget(SumGrid1);
         return;
     }
-    const int no = SelectNO;
-    if (k->part == deal::Part::Goods) {
-        const auto lines = book_.goodsLines(no);
-        ui::GridData& g = mGrid1->data();
-        g.beginUpdate();
-        g.setRecordCount(0);
-        for (const deals::LedgerGoodsLine& m : lines) {
-            const int r = g.appendRecord();
-            g.setText(r, mPbname, m.pb_name);
-            g.setText(r, mCode, m.code);
-            g.setText(r, mPummyung, m.pummyung);
-            g.setText(r, mGukuk, m.gukuk);
-            g.setText(r, mDanwi, m.danwi);
-            g.setNumber(r, mSu, m.su);
-            g.setNumber(r, mDan, m.dan);
-            g.setNumber(r, mGum, m.gum);
-            g.setNumber(r, mVat, m.vat);
-            g.setNumber(r, mSum, m.sum);
-            g.setText(r, mPrvat, m.vatKind);
-            g.setNumber(r, mPrno, m.pr_no);
-        }
-        g.endUpdate();
-        detailRows_ = int(lines.size());
-        band->setCurrentWidget(mGrid1);
-    } else if (k->part == deal::Part::Settlement) {
-        const auto rows = book_.settlementRows(no);
-        ui::GridData& g = sGrid1->data();
-        g.beginUpdate();
-        g.setRecordCount(0);
-        for (const deals::LedgerMoneyLine& m : rows) {
-            const int r = g.appendRecord();
-            g.setText(r, sBookscode, m.bocode);
-            g.setText(r, sBooks, m.boname);
-            g.setNumber(r, sSum, m.won);
-        }
-        g.endUpdate();
-        detailRows_ = int(rows.size());
-        band->setCurrentWidget(sGrid1);
-    } else {
-        const auto rows = book_.discountRows(no);
-        ui::GridData& g = hGrid1->data();
-        g.beginUpdate();
-        g.setRecordCount(0);
-        for (const deals::LedgerMoneyLine& m : rows) {
-            const int r = g.appendRecord();
-            g.setText(r, hJong, deal::discountWord(m.discountCode));
-            g.setNumber(r, hSum, m.won);
-        }
-        g.endUpdate();
-        detailRows_ = int(rows.size());
-        band->setCurrentWidget(hGrid1);
-    }
+    detailRows_ = rows;
 }
 
 void TDealManagement_f::ChooseHeader(int line) {

@@ -17,6 +17,7 @@
 #include "common/lookup/CustomerQuery.h"
 #include "common/lookup/EmployeeTarget.h"
 #include "deals/CustomerLedger.h"
+#include "deals/DetailGrids.h"
 #include "deals/LedgerSelection.h"
 #include "deals/LedgerWorkbook.h"
 #include "masterdata/CustomerStore.h"
@@ -81,7 +82,9 @@ class TDealManagement_f : public QWidget,
     PeriodShortcutPanel* period;
     QToolButton *btn_recent3, *btn_recent6, *btn_recent12, *btn_alldate;
     QPushButton* btn_view;
-    ui::GridView *MaeGrid1, *SumGrid1, *mGrid1, *sGrid1, *hGrid1;
+    ui::GridView *MaeGrid1, *SumGrid1;
+    deals::DetailGrids detail;
+    ui::GridView *&mGrid1 = detail.mGrid1, *&sGrid1 = detail.sGrid1, *&hGrid1 = detail.hGrid1;
     QStackedWidget* band;
 
     // Public fields read by the forms this window opens.
@@ -108,9 +111,7 @@ class TDealManagement_f : public QWidget,
     int maeMyung, maeTax, maeDate, maeGubun, maeJukyo, maeIpchul, maeSuji, maeSum, maeMemo, maeNo,
         maeGbcode, maeMatch;
     int sumBlank, sumFirst;  // sumFirst: 매출, then the other seven in the totals order
-    int mPbname, mCode, mPummyung, mGukuk, mDanwi, mSu, mDan, mGum, mVat, mSum, mPrvat, mPrno;
-    int sBookscode, sBooks, sSum;
-    int hJong, hSum;
+    int &mPummyung = detail.mPummyung, &sBooks = detail.sBooks, &hJong = detail.hJong;
 
     void FormShow();
     void LoadCustomerList();
@@ -169,14 +170,13 @@ class TDealManagement_f : public QWidget,
     void openPostal();
     void focusSearch();
     bool headerChosen() const;
-    const ui::CellStyle* styleNamed(const QString& name) const;
     QList<QLineEdit*> panelEdits() const;
 
     deals::CustomerLedger book_;
     masterdata::CustomerStore store_;
     masterentry::MasterEntry panel_;
     deals::Ledger ledger_;
-    QString ledgerStart_, ledgerEnd_;  // the period ledger_ was read for
+    QString ledgerStart_, ledgerEnd_;            // the period ledger_ was read for
     std::optional<customerlookup::Row> loaded_;  // the chosen customer's row (sQuery1)
     int detailRows_ = 0;                         // rows the chosen header's detail holds
     bool allDates_ = false;

@@ -11,6 +11,7 @@
 #include "common/deal/BatchOpener.h"
 #include "common/deal/DealContracts.h"
 #include "deals/CustomerLedger.h"
+#include "deals/DetailGrids.h"
 #include "deals/LedgerSelection.h"
 #include "deals/LedgerTitleBar.h"
 #include "deals/LedgerWorkbook.h"
@@ -27,33 +28,6 @@ namespace ui {
 class GridView;
 struct CellStyle;
 }  // namespace ui
-
-namespace deals {
-
-// The three detail grids of a ledger, one shown at a time: the goods lines of a goods header,
-// the settlement rows of a settlement header, the discount rows of a discount header. Each
-// keeps its rows until the next header is shown.
-struct DetailGrids {
-    ui::GridView *mGrid1 = nullptr, *sGrid1 = nullptr, *hGrid1 = nullptr;
-    int mPbname, mCode, mPummyung, mGukuk, mDanwi, mSu, mDan, mGum, mVat, mSum, mPrvat, mPrno;
-    int sBookscode, sBooks, sSum;
-    int hJong, hSum;
-
-    // Makes the grids in the stack with their columns and layout menus; prefix names the layout
-    // files ("<prefix>m", "<prefix>s", "<prefix>h").
-    void build(QWidget* owner, QStackedWidget* stack, const QString& prefix);
-    // The quantity and unit-price formats of the preferences ki_sosu_su and ki_sosu_dan.
-    void applyDecimals();
-    // Fills and shows the grid of the header's kind; returns the rows it holds, or -1 and
-    // changes nothing for a letter that is no deal kind.
-    int show(const CustomerLedger& book, QStackedWidget* stack, QChar kind, int cs_no);
-    void clear();
-};
-
-// The main window's shared cell style of the name, or nullptr without a main window.
-const ui::CellStyle* sharedStyle(const QString& name);
-
-}  // namespace deals
 
 class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal::BatchOpener {
     Q_OBJECT
