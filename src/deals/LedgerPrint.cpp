@@ -131,6 +131,14 @@ void captionBoxes(Band& b, const std::vector<std::vector<std::pair<QString, Col>
     }
 }
 
+// One caption box a column, each caption over its column.
+void captionRow(Band& b, const std::vector<Col>& cols, const QStringList& captions, double y,
+                double h) {
+    std::vector<std::vector<std::pair<QString, Col>>> boxes;
+    for (size_t i = 0; i < cols.size(); ++i) boxes.push_back({{captions[int(i)], cols[i]}});
+    captionBoxes(b, boxes, y, h);
+}
+
 // "조회 기간 계" or "일 계" and the eight totals in two lines: 매출, 매입, 반입, 반출 and 수금,
 // 지불, 수할, 지할, each total right aligned in its place.
 Band totalsBand(const QString& label, const KindSums& sums, double width,
@@ -391,9 +399,7 @@ print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& l
     Band top =
         pageTop(26.7, width, title.nick + QStringLiteral(" 거래장"), customerPeriodLine(title));
     const QStringList captions = {"거래일자", "구분", "적요 (메모)", "거래액", "결제액", "잔액"};
-    std::vector<std::vector<std::pair<QString, Col>>> boxes;
-    for (size_t i = 0; i < cols.size(); ++i) boxes.push_back({{captions[int(i)], cols[i]}});
-    captionBoxes(top, boxes, 20.0, 6.0);
+    captionRow(top, cols, captions, 20.0, 6.0);
     engine.setRepeatedBand(top.band());
 
     for (const LedgerGridLine& l : lines) {
@@ -428,9 +434,7 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
         pageTop(26.7, width, title.nick + QStringLiteral(" 거래장"), customerPeriodLine(title));
     const QStringList captions = {"거래일자", "구분", "코드", "품명", "규격", "단위",
                                   "수량",     "단가", "금액", "세액", "합계", "잔액"};
-    std::vector<std::vector<std::pair<QString, Col>>> boxes;
-    for (size_t i = 0; i < cols.size(); ++i) boxes.push_back({{captions[int(i)], cols[i]}});
-    captionBoxes(top, boxes, 20.0, 6.0);
+    captionRow(top, cols, captions, 20.0, 6.0);
     engine.setRepeatedBand(top.band());
 
     for (const LedgerOutputHeader& oh : headers) {
@@ -488,9 +492,7 @@ Band periodTop(double heightPx, double width, const QString& start, const QStrin
                const std::vector<Col>& cols) {
     Band top =
         pageTop(px(heightPx), width, QStringLiteral("기간별 거래장"), periodLine(start, end));
-    std::vector<std::vector<std::pair<QString, Col>>> boxes;
-    for (size_t i = 0; i < cols.size(); ++i) boxes.push_back({{periodCaptions()[int(i)], cols[i]}});
-    captionBoxes(top, boxes, 19.0, 5.5);
+    captionRow(top, cols, periodCaptions(), 19.0, 5.5);
     return top;
 }
 
