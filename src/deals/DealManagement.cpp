@@ -970,8 +970,9 @@ void TDealManagement_f::ac_cu_cncExecute() {
 }
 
 void TDealManagement_f::ac_excel_screenExecute() {
-    const QString refusal = deals::ledgerWorkbookRefusal(programState().permission_report, cu_cl,
-                                                         MaeGrid1->data().recordCount());
+    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
+                                                       programState().permission_report, cu_cl,
+                                                       MaeGrid1->data().recordCount());
     if (!refusal.isEmpty()) {
         ui::error(refusal);
         return;
@@ -980,8 +981,9 @@ void TDealManagement_f::ac_excel_screenExecute() {
 }
 
 void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
-    const QString refusal = deals::ledgerWorkbookRefusal(programState().permission_report, cu_cl,
-                                                         MaeGrid1->data().recordCount());
+    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
+                                                       programState().permission_report, cu_cl,
+                                                       MaeGrid1->data().recordCount());
     if (!refusal.isEmpty()) {
         ui::error(refusal);
         return;
@@ -1014,8 +1016,9 @@ void TDealManagement_f::BatchEntry(QChar kind) {
 }
 
 void TDealManagement_f::ac_prt_screenExecute() {
-    const QString refusal = deals::ledgerPrintRefusal(programState().permission_report, cu_cl,
-                                                      MaeGrid1->data().recordCount(), false);
+    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
+                                                       programState().permission_report, cu_cl,
+                                                       MaeGrid1->data().recordCount());
     if (!refusal.isEmpty()) {
         ui::error(refusal);
         return;
@@ -1027,8 +1030,9 @@ void TDealManagement_f::ac_prt_screenExecute() {
 }
 
 void TDealManagement_f::PrintLedger(LedgerPrintKind kind) {
-    const QString refusal = deals::ledgerPrintRefusal(programState().permission_report, cu_cl,
-                                                      MaeGrid1->data().recordCount(), false);
+    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
+                                                       programState().permission_report, cu_cl,
+                                                       MaeGrid1->data().recordCount());
     if (!refusal.isEmpty()) {
         ui::information(refusal);
         return;

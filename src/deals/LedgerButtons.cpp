@@ -58,18 +58,15 @@ std::vector<QPushButton*> addNewDealButtons(QWidget* owner, QVBoxLayout* column,
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         row->addWidget(b, 1);
-        auto* arrow = new QToolButton(owner);
-        arrow->setObjectName(QString::fromLatin1(a.name) + QStringLiteral("_menu"));
-        arrow->setArrowType(Qt::DownArrow);
-        arrow->setPopupMode(QToolButton::InstantPopup);
+        const QByteArray arrowName = QByteArray(a.name) + "_menu";
+        QToolButton* arrow = ui::dropDownArrow(owner, arrowName.constData());
         arrow->setFocusPolicy(Qt::NoFocus);
-        auto* menu = new QMenu(arrow);
+        QMenu* menu = arrow->menu();
         QObject::connect(menu->addAction(QString::fromUtf8(item->plain)), &QAction::triggered,
                          owner, [newDeal, i] { newDeal(i); });
         const QChar kind = item->kind;
         QObject::connect(ui::menuAction(menu, item->name, QString::fromUtf8(item->caption)),
                          &QAction::triggered, owner, [batch, kind] { batch(kind); });
-        arrow->setMenu(menu);
         row->addWidget(arrow);
         column->addLayout(row);
     }

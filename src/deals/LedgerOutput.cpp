@@ -155,4 +155,20 @@ std::vector<LedgerOutputHeader> periodOutput(Tdbmdl_f* dm, const PeriodList& lis
     return out;
 }
 
+QString ledgerOutputRefusal(LedgerOutputAction action, const QString& permission_report,
+                            const std::optional<QString>& cu_cl, int listed) {
+    const bool workbook = action == LedgerOutputAction::Workbook;
+    if (permission_report == u"N") return QStringLiteral("출력 권한이 없습니다.");
+    if (cu_cl && *cu_cl == u"no")
+        return workbook ? QStringLiteral("거래처를 선택한 후 엑셀로 내보내기 작업을 진행하시오.")
+                        : QStringLiteral("거래처를 선택한 후 작업을 진행하시오.");
+    if (listed > 0) return QString();
+    return (workbook ? QStringLiteral("엑셀로 내보내기") : QStringLiteral("출력")) +
+           QStringLiteral(" 가능한 데이터가 없습니다.\r") +
+           (cu_cl ? QStringLiteral("거래처나 거래기간") : QStringLiteral("거래기간")) +
+           QStringLiteral("을 새로 설정하여 조회 하신뒤 ") +
+           (workbook ? QStringLiteral("엑셀로 내보내기 하십시오.")
+                     : QStringLiteral("출력하십시오."));
+}
+
 }  // namespace deals

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/deal/DealKind.h"
@@ -61,5 +62,14 @@ std::vector<LedgerOutputHeader> ledgerOutput(Tdbmdl_f* dm, int cu_no,
 std::vector<LedgerOutputHeader> periodOutput(Tdbmdl_f* dm, const PeriodList& list,
                                              const QString& start, const QString& end,
                                              const std::function<void()>& step = {});
+
+// What the user asks of a ledger: a workbook (엑셀) or a print (출력).
+enum class LedgerOutputAction { Workbook, Print };
+
+// The reason the output may not be made now, or empty, checked in this order: the report
+// right; in the customer ledger a chosen customer (cu_cl "yes"; the period ledger passes none);
+// rows listed. The texts name the action and, in the customer ledger, the customer.
+QString ledgerOutputRefusal(LedgerOutputAction action, const QString& permission_report,
+                            const std::optional<QString>& cu_cl, int listed);
 
 }  // namespace deals

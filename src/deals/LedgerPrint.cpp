@@ -1,8 +1,8 @@
 #include "deals/LedgerPrint.h"
 
 #include <optional>
+#include <stdexcept>
 #include <tuple>
-#include <unordered_map>
 
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
@@ -163,11 +163,6 @@ void addSum(KindSums& sums, QChar kind, double v) {
     if (i >= 0) sums[i] += v;
 }
 
-QString kindWord(QChar letter) {
-    const deal::Kind* k = deal::kind(letter);
-    return k ? k->listWord : QString();
-}
-
 // "#,##0" when the amount is not 0, else nothing: the detail prints leave a zero amount blank.
 QString wonOrEmpty(double v) {
     return v != 0 ? wonText(v) : QString();
@@ -228,14 +223,14 @@ print::PageStyle ledgerStyle(const QPageLayout& page, const LedgerPrintSettings&
     return st;
 }
 
-QString customerPeriodLine(const CustomerPrintTitle& t) {
-    return QStringLiteral("조회기간 : ") + t.start + QStringLiteral(" ~ ") + t.end +
-           QStringLiteral(" / Tel1 : ") + t.tel1 + QStringLiteral(" ") + t.tel2 +
-           QStringLiteral(" / Fax : ") + t.fax + QStringLiteral(" / Mobile : ") + t.mobile;
-}
-
 QString periodLine(const QString& start, const QString& end) {
     return QStringLiteral("조회기간 : ") + start + QStringLiteral(" ~ ") + end;
+}
+
+QString customerPeriodLine(const CustomerPrintTitle& t) {
+    return periodLine(t.start, t.end) + QStringLiteral(" / Tel1 : ") + t.tel1 +
+           QStringLiteral(" ") + t.tel2 + QStringLiteral(" / Fax : ") + t.fax +
+           QStringLiteral(" / Mobile : ") + t.mobile;
 }
 
 // The summary places of the landscape and the portrait customer prints.
@@ -293,7 +288,7 @@ std::vector<LedgerGridLine> ledgerGridLines(const std::vector<LedgerHeader>& sho
     for (const LedgerHeader& h : shown) {
         LedgerGridLine l;
         l.date = h.date;
-        l.gubun = kindWord(h.kind);
+        l.gubun = deal::listWord(h.kind);
         l.jukyo = h.detail;
         l.memo = h.memo;
         if (const deal::Kind* k = deal::kind(h.kind))
@@ -302,20 +297,6 @@ std::vector<LedgerGridLine> ledgerGridLines(const std::vector<LedgerHeader>& sho
         out.push_back(std::move(l));
     }
     return out;
-}
-
-QString ledgerPrintRefusal(const QString& permission_report, const QString& cu_cl, int listed,
-                           bool periodLedger) {
-    if (permission_report == u"N") return QStringLiteral("출력 권한이 없습니다.");
-    if (cu_cl == u"no") return QStringLiteral("거래처를 선택한 후 작업을 진행하시오.");
-    if (listed == 0)
-        return periodLedger ? QStringLiteral(
-                                  "출력 가능한 데이터가 없습니다.\r거래기간을 새로 설정하여 조회 "
-                                  "하신뒤 출력하십시오.")
-                            : QStringLiteral(
-                                  "출력 가능한 데이터가 없습니다.\r거래처나 거래기간을 새로 "
-                                  "설정하여 조회 하신뒤 출력하십시오.");
-    return QString();
 }
 
 // ---- customer ledger -------------------------------------------------------------------------
@@ -368,7 +349,7 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
                 // The date takes its column and the gap on either side, a little smaller, so
                 // that the whole date shows in the narrow column.
                 b.text(date.x - 0.8, 0, date.w + 2.0, line, cut(h.date, 20), false, dateFont);
-                b.cell(gubun, 0, line, cut(kindWord(h.kind), 20));
+                b.cell(gubun, 0, line, cut(deal::listWord(h.kind), 20));
                 const bool goods = k && k->part == deal::Part::Goods;
                 b.cell(deal, 0, line, goods ? wonOrEmpty(h.salesum) : QString());
                 b.cell(pay, 0, line, k && !goods ? wonOrEmpty(h.salesum) : QString());
@@ -443,7 +424,7 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
             Band b(line);
             framedColumns(b, cols, 0, line, width);
             b.cell(cols[0], 0, line, cut(h.date, 20));
-            b.cell(cols[1], 0, line, cut(kindWord(h.kind), 20));
+            b.cell(cols[1], 0, line, cut(deal::listWord(h.kind), 20));
             const bool goods = r.part == deal::Part::Goods;
             // A money row has no quantity, price, amount or tax: the masks print them as 0.
             b.cell(cols[2], 0, line, cut(r.part == deal::Part::Discount ? r.word : r.code, 20));
@@ -504,7 +485,7 @@ QString withMemo(const LedgerHeader& h) {
 void periodHeaderCells(Band& b, const std::vector<Col>& cols, double y, double h,
                        const LedgerHeader& head, const PeriodParty& party, int detailBytes) {
     b.cell(cols[0], y, h, cut(head.date, 20));
-    b.cell(cols[1], y, h, cut(kindWord(head.kind), 20));
+    b.cell(cols[1], y, h, cut(deal::listWord(head.kind), 20));
     b.cell(cols[2], y, h, cut(party.cucode, 20));
     b.cell(cols[3], y, h, cut(party.cunick, 40));
     b.cell(cols[4], y, h, cut(party.dacode, 20));
@@ -540,8 +521,7 @@ print::PrintedDocument periodDetailPrint(const PeriodList& list,
     engine.setRepeatedBand(top.band());
 
     const RowCols rowCols{code, name, gukuk, danwi, su, dan, gum, vat, sum};
-    std::unordered_map<int, const std::vector<LedgerOutputRow>*> byHeader;
-    for (const LedgerOutputHeader& oh : rows) byHeader[oh.header.cs_no] = &oh.rows;
+    if (rows.size() != list.headers.size()) throw std::logic_error("periodOutput of another list");
 
     KindSums day{}, period{};
     QString openDay;  // the day whose group is open; empty before the first
@@ -559,8 +539,8 @@ print::PrintedDocument periodDetailPrint(const PeriodList& list,
         const LedgerHeader& h = list.headers[i];
         const deal::Kind* k = deal::kind(h.kind);
         if (!k) continue;
-        auto found = byHeader.find(h.cs_no);
-        if (found == byHeader.end() || found->second->empty()) continue;
+        const std::vector<LedgerOutputRow>& sub = rows[i].rows;
+        if (sub.empty()) continue;
         if (h.date != openDay) {
             closeDay();
             openDay = h.date;
@@ -573,7 +553,7 @@ print::PrintedDocument periodDetailPrint(const PeriodList& list,
         head.cell(cols[7], 0, headLine, goods ? wonText(h.salesum) : QString());
         head.cell(cols[8], 0, headLine, goods ? QString() : wonText(h.salesum));
         bool first = true;
-        for (const LedgerOutputRow& r : *found->second) {
+        for (const LedgerOutputRow& r : sub) {
             Band b(line);
             b.box(0, 0, width, line);
             rowCells(b, rowCols, r, s, line);

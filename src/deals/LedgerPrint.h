@@ -70,8 +70,8 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
                                           const KindSums& period, const CustomerPrintTitle& title,
                                           const LedgerPrintSettings& s, const QPageLayout& page);
 
-// The period ledger's prints. rows: the output rows of the listed headers (periodOutput; found
-// by cs_no, a header without rows is left out of the detail print and its totals).
+// The period ledger's prints. rows: periodOutput of the list, rows[i] for list.headers[i]; a
+// header without rows is left out of the detail print and its totals.
 print::PrintedDocument periodDetailPrint(const PeriodList& list,
                                          const std::vector<LedgerOutputHeader>& rows,
                                          const QString& start, const QString& end,
@@ -79,11 +79,5 @@ print::PrintedDocument periodDetailPrint(const PeriodList& list,
 print::PrintedDocument periodSummaryPrint(const PeriodList& list, const QString& start,
                                           const QString& end, const LedgerPrintSettings& s,
                                           const QPageLayout& page);
-
-// The reason a ledger print may not run now, or empty: the report right, a chosen customer
-// (cu_cl "yes"; pass "yes" where no customer is chosen, as in the period ledger), and rows
-// listed, checked in this order. periodLedger: the period ledger's no-data text.
-QString ledgerPrintRefusal(const QString& permission_report, const QString& cu_cl, int listed,
-                           bool periodLedger);
 
 }  // namespace deals

@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QToolButton>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "platform/ui/Widgets.h"
 
@@ -41,14 +41,9 @@ LedgerTitleBar makeLedgerTitleBar(QWidget* parent, const QString& caption) {
 }
 
 QMenu* addDropDown(const LedgerTitleBar& bar, const char* name) {
-    auto* arrow = new QToolButton(bar.frame);
-    arrow->setObjectName(QString::fromLatin1(name));
-    arrow->setArrowType(Qt::DownArrow);
-    arrow->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(arrow);
-    arrow->setMenu(menu);
+    QToolButton* arrow = ui::dropDownArrow(bar.frame, name);
     bar.layout->addWidget(arrow);
-    return menu;
+    return arrow->menu();
 }
 
 }  // namespace deals

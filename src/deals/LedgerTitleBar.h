@@ -20,7 +20,7 @@ struct LedgerTitleBar {
     QHBoxLayout* layout = nullptr;
     QLabel* title = nullptr;
     QPushButton *myung = nullptr, *tax = nullptr, *print = nullptr;
-    QMenu* printMenu = nullptr;  // the prints, filled by the ledger
+    QMenu* printMenu = nullptr;                      // the prints, filled by the ledger
     QPushButton *excel = nullptr, *close = nullptr;  // made, not yet placed
 };
 

@@ -53,18 +53,6 @@ QString ledgerWorkbookWord(LedgerWorkbookKind kind) {
     return QString();
 }
 
-QString ledgerWorkbookRefusal(const QString& permission_report, const QString& cu_cl,
-                              int shownHeaders) {
-    if (permission_report == u"N") return QStringLiteral("출력 권한이 없습니다.");
-    if (cu_cl == u"no")
-        return QStringLiteral("거래처를 선택한 후 엑셀로 내보내기 작업을 진행하시오.");
-    if (shownHeaders == 0)
-        return QStringLiteral(
-            "엑셀로 내보내기 가능한 데이터가 없습니다.\r거래처나 거래기간을 새로 설정하여 조회 "
-            "하신뒤 엑셀로 내보내기 하십시오.");
-    return QString();
-}
-
 void writeLedgerWorkbook(const QString& path, LedgerWorkbookKind kind,
                          const LedgerWorkbookTitle& title,
                          const std::vector<LedgerOutputHeader>& headers) {
@@ -86,7 +74,7 @@ void writeLedgerWorkbook(const QString& path, LedgerWorkbookKind kind,
                 case LedgerWorkbookKind::Detail: {
                     ++row;
                     w.text(at(row), A, h.date);
-                    w.text(at(row), B, listWordOf(h.kind));
+                    w.text(at(row), B, deal::listWord(h.kind));
                     bool first = true;
                     for (const LedgerOutputRow& r : oh.rows) {
                         if (!first) ++row;
@@ -103,7 +91,7 @@ void writeLedgerWorkbook(const QString& path, LedgerWorkbookKind kind,
                 case LedgerWorkbookKind::Summary:
                     ++row;
                     w.text(at(row), A, h.date);
-                    w.text(at(row), B, listWordOf(h.kind));
+                    w.text(at(row), B, deal::listWord(h.kind));
                     w.text(at(row), C, h.detail);
                     amountColumns(w, at(row), h, D, E);
                     // The balance keeps its sign: a credit must not read as a debt.
@@ -114,7 +102,7 @@ void writeLedgerWorkbook(const QString& path, LedgerWorkbookKind kind,
                     for (const LedgerOutputRow& r : oh.rows) {
                         ++row;
                         w.text(at(row), A, h.date);
-                        w.text(at(row), B, listWordOf(h.kind));
+                        w.text(at(row), B, deal::listWord(h.kind));
                         w.subRow(at(row), C, r);
                         w.number(at(row), N, r.balance);
                     }

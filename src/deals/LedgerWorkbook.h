@@ -19,11 +19,6 @@ enum class LedgerWorkbookKind { Detail, Summary, Lines };  // 상세, 적요, �
 // The word of a kind, as its menu item and the proposed file name show it.
 QString ledgerWorkbookWord(LedgerWorkbookKind kind);
 
-// The reason a ledger workbook may not be made now, or empty: the report right, a chosen
-// customer (cu_cl "yes"), and rows shown in the ledger, checked in this order.
-QString ledgerWorkbookRefusal(const QString& permission_report, const QString& cu_cl,
-                              int shownHeaders);
-
 struct LedgerWorkbookTitle {
     QString start, end;        // the period as the window's date boxes give it
     QString cu_code, cu_nick;  // the chosen customer

@@ -319,8 +319,9 @@ void TPeriodManagement_f::buildPrintMenu(const deals::LedgerTitleBar& bar) {
 }
 
 void TPeriodManagement_f::ac_print_screenExecute() {
-    const QString refusal = deals::ledgerPrintRefusal(
-        programState().permission_report, QStringLiteral("yes"), int(list_.headers.size()), true);
+    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
+                                                       programState().permission_report,
+                                                       std::nullopt, int(list_.headers.size()));
     if (!refusal.isEmpty()) {
         // A missing right is an error here; no rows only a notice.
         if (programState().permission_report == u"N")
@@ -336,8 +337,9 @@ void TPeriodManagement_f::ac_print_screenExecute() {
 }
 
 void TPeriodManagement_f::PrintPeriod(bool detail) {
-    const QString refusal = deals::ledgerPrintRefusal(
-        programState().permission_report, QStringLiteral("yes"), int(list_.headers.size()), true);
+    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
+                                                       programState().permission_report,
+                                                       std::nullopt, int(list_.headers.size()));
     if (!refusal.isEmpty()) {
         ui::information(refusal);
         return;
@@ -530,8 +532,9 @@ void TPeriodManagement_f::ac_delExecute() {
 }
 
 void TPeriodManagement_f::ac_excel_screenExecute() {
-    const QString refusal =
-        deals::periodWorkbookRefusal(programState().permission_report, int(list_.headers.size()));
+    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
+                                                       programState().permission_report,
+                                                       std::nullopt, int(list_.headers.size()));
     if (!refusal.isEmpty()) {
         ui::error(refusal);
         return;
@@ -552,8 +555,9 @@ void TPeriodManagement_f::ac_exce_productExecute() {
 }
 
 void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
-    const QString refusal =
-        deals::periodWorkbookRefusal(programState().permission_report, int(list_.headers.size()));
+    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
+                                                       programState().permission_report,
+                                                       std::nullopt, int(list_.headers.size()));
     if (!refusal.isEmpty()) {
         ui::error(refusal);
         return;

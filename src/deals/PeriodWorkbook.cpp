@@ -36,7 +36,7 @@ QStringList rowCaptions(LedgerWorkbookKind kind) {
 // A to F: date, kind, customer code and name, employee code and name.
 void headerColumns(WorkbookWriter& w, int row, const LedgerHeader& h, const PeriodParty& p) {
     w.text(row, A, h.date);
-    w.text(row, B, listWordOf(h.kind));
+    w.text(row, B, deal::listWord(h.kind));
     w.text(row, C, p.cucode);
     w.text(row, D, p.cunick);
     w.text(row, E, p.dacode);
@@ -44,15 +44,6 @@ void headerColumns(WorkbookWriter& w, int row, const LedgerHeader& h, const Peri
 }
 
 }  // namespace
-
-QString periodWorkbookRefusal(const QString& permission_report, int listedHeaders) {
-    if (permission_report == u"N") return QStringLiteral("출력 권한이 없습니다.");
-    if (listedHeaders == 0)
-        return QStringLiteral(
-            "엑셀로 내보내기 가능한 데이터가 없습니다.\r거래기간을 새로 설정하여 조회 하신뒤 "
-            "엑셀로 내보내기 하십시오.");
-    return QString();
-}
 
 void writePeriodWorkbook(const QString& path, LedgerWorkbookKind kind, const QString& start,
                          const QString& end, const PeriodList& list,

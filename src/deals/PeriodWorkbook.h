@@ -21,10 +21,6 @@
 
 namespace deals {
 
-// The reason a period workbook may not be made now, or empty: the report right, then rows in
-// the list.
-QString periodWorkbookRefusal(const QString& permission_report, int listedHeaders);
-
 // Writes the workbook to path, whole or not at all. rows: periodOutput of the list for 상세 and
 // 거래 (rows[i] belongs to list.headers[i]); 적요 reads the list alone and takes none. step is
 // called once per header written. Throws std::runtime_error with a Korean message naming the

@@ -4,11 +4,6 @@
 
 namespace deals {
 
-QString listWordOf(QChar kind) {
-    const deal::Kind* k = deal::kind(kind);
-    return k ? k->listWord : QString();
-}
-
 void WorkbookWriter::titleRows(const QString& title, const QString& start, const QString& end) {
     book_.title(1, wbcol::A, title);
     text(2, wbcol::A, QStringLiteral("조회일 : ") + start + QStringLiteral(" 부터 ") + end);

@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "deals/LedgerOutput.h"
-
 #include "platform/sheet/CellSheet.h"
 
 namespace deals {
@@ -18,9 +17,6 @@ namespace deals {
 namespace wbcol {
 enum Col { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T };
 }
-
-// The kind word the ledger lists show ("매출" ...), empty for a letter that is no deal kind.
-QString listWordOf(QChar kind);
 
 class WorkbookWriter {
   public:

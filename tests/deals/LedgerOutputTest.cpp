@@ -322,7 +322,9 @@ TEST(LedgerWorkbookRefusal, ChecksRightThenCustomerThenRows) {
         {"Y", "yes", 1, QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ledgerWorkbookRefusal(c.right, c.cu_cl, c.shown), c.message)
+        EXPECT_EQ(ledgerOutputRefusal(LedgerOutputAction::Workbook, c.right,
+                                      QString::fromLatin1(c.cu_cl), c.shown),
+                  c.message)
             << c.right << " " << c.cu_cl << " " << c.shown;
 }
 

@@ -390,7 +390,10 @@ TEST(LedgerPrintRefusal, ChecksRightThenCustomerThenRows) {
         {"Y", "yes", 1, false, QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ledgerPrintRefusal(c.right, c.cu_cl, c.rows, c.period), c.message)
+        EXPECT_EQ(
+            ledgerOutputRefusal(LedgerOutputAction::Print, c.right,
+                                c.period ? std::nullopt : std::optional<QString>(c.cu_cl), c.rows),
+            c.message)
             << c.right << " " << c.cu_cl << " " << c.rows;
 }
 

@@ -424,7 +424,9 @@ TEST(PeriodWorkbookRefusal, ChecksRightThenRows) {
         {"Y", 1, QString()},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(periodWorkbookRefusal(c.right, c.listed), c.message)
+        EXPECT_EQ(
+            ledgerOutputRefusal(LedgerOutputAction::Workbook, c.right, std::nullopt, c.listed),
+            c.message)
             << c.right << " " << c.listed;
 }
 

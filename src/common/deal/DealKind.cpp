@@ -83,6 +83,11 @@ const QList<DiscountKind>& discountKinds() {
     return list;
 }
 
+QString listWord(QChar letter) {
+    const Kind* k = kind(letter);
+    return k ? k->listWord : QString();
+}
+
 QString discountWord(const QString& code) {
     for (const auto& d : discountKinds())
         if (d.code == code) return d.word;

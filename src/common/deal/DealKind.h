@@ -34,6 +34,9 @@ const QList<Kind>& kinds();
 const Kind* kind(QChar letter);
 const Kind* kind(const QString& letter);
 
+// The word the ledger lists show for a letter, empty for a letter that is no deal kind.
+QString listWord(QChar letter);
+
 // The totals grids' column order: A D E G B C F H.
 const QList<QChar>& totalsOrder();
 

@@ -66,14 +66,11 @@ void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>
 void writeCells(const QString& path, const QString& sheetName, const std::vector<CellRow>& rows) {
     if (int(rows.size()) > kMaxRows)
         fail(path, QStringLiteral("행이 너무 많습니다 (%1행).").arg(rows.size()));
-    writeWorkbook(path, [&](lxw_workbook* wb) {
-        lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
-        if (!ws) fail(path, QStringLiteral("시트를 만들 수 없습니다."));
+    writeSheet(path, sheetName, [&](Workbook& w) {
         for (size_t r = 0; r < rows.size(); ++r) {
             for (size_t c = 0; c < rows[r].size(); ++c) {
                 const QVariant& v = rows[r][c];
                 if (v.isNull()) continue;
-                lxw_error e;
                 switch (v.typeId()) {
                     case QMetaType::Double:
                     case QMetaType::Float:
@@ -81,17 +78,11 @@ void writeCells(const QString& path, const QString& sheetName, const std::vector
                     case QMetaType::LongLong:
                     case QMetaType::UInt:
                     case QMetaType::ULongLong:
-                        e = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(),
-                                                   nullptr);
+                        w.number(int(r), int(c), v.toDouble());
                         break;
-                    default: {
-                        const QString s = v.toString();
-                        if (s.isEmpty()) continue;
-                        e = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
-                                                   s.toUtf8().constData(), nullptr);
-                    }
+                    default:
+                        w.text(int(r), int(c), v.toString());
                 }
-                if (e != LXW_NO_ERROR) fail(path, QString::fromUtf8(lxw_strerror(e)));
             }
         }
     });

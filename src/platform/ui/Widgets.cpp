@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace ui {
 
@@ -22,6 +23,15 @@ QLabel* titleLabel(const QString& text, QWidget* parent) {
     f.setPixelSize(18);
     l->setFont(f);
     return l;
+}
+
+QToolButton* dropDownArrow(QWidget* parent, const char* name) {
+    auto* arrow = new QToolButton(parent);
+    arrow->setObjectName(QString::fromLatin1(name));
+    arrow->setArrowType(Qt::DownArrow);
+    arrow->setPopupMode(QToolButton::InstantPopup);
+    arrow->setMenu(new QMenu(arrow));
+    return arrow;
 }
 
 QAction* menuAction(QMenu* menu, const char* name, const QString& caption) {

@@ -1,7 +1,7 @@
 #pragma once
 // The widgets every window makes the same way: a push button that never becomes the dialog's
 // default (Enter moves between fields in this program, it does not press a button), the bold
-// title label at a window's top, and a named entry of a drop-down menu.
+// title label at a window's top, and a drop-down arrow and a named entry of its menu.
 
 #include <QString>
 
@@ -9,6 +9,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 namespace ui {
@@ -16,6 +17,8 @@ namespace ui {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 // A label named "lab_title", bold, 18 pixels high.
 QLabel* titleLabel(const QString& text, QWidget* parent);
+// A drop-down arrow that opens its own menu (arrow->menu()) at a click.
+QToolButton* dropDownArrow(QWidget* parent, const char* name);
 // An entry added to the menu, named so that tests and shortcuts find it.
 QAction* menuAction(QMenu* menu, const char* name, const QString& caption);
 
