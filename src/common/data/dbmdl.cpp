@@ -2,6 +2,10 @@
 
 #include "common/data/DataAccount.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+#include <algorithm>
+
 Tdbmdl_f* dbmdl_f = nullptr;
 
 QString Tdbmdl_f::adminUser() {
@@ -141,4 +145,15 @@ void Tdbmdl_f::fillPickList(db::MemTable* table) {
                        Calc_Query1->field(2).asString()});
     table->enableControls();
     emit table->changed();
+}
+
+void Tdbmdl_f::pauseBeforeRetry(int attempt) {
+    // Two writers that met once would meet again if they waited alike: the pause grows with
+    // each attempt and is drawn at random within it.
+    const int ceiling = std::min(20 << std::min(attempt, 5), 800);
+    QThread::msleep(ceiling / 2 + QRandomGenerator::global()->bounded(ceiling / 2 + 1));
+}
+
+db::DbError Tdbmdl_f::lockRefusal(const db::DbError& last) {
+    return db::DbError(last.message(), last.gdsCodes(), db::DbError::Kind::LockConflict);
 }

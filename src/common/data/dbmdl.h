@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -81,6 +82,32 @@ class Tdbmdl_f : public QObject {
         if (Work_Transaction1->writeDepth() == 0) freshenWork();
         db::write(*Work_Transaction1, std::forward<F>(work));
     }
+    // The write of a user action that other users' saves may meet: a lock conflict rolls the
+    // action back and runs it again, from its inputs, a bounded number of times with a growing,
+    // jittered pause; then it is refused with the Korean lock-conflict message (a db::DbError of
+    // kind LockConflict). action must compute everything it writes from what it reads inside
+    // (never from what an earlier, rolled-back attempt read). Inside another write() it only
+    // joins that action: the outermost writer decides whether the whole action runs again.
+    template <class F>
+    void retryingWrite(F&& action) {
+        if (Work_Transaction1->writeDepth() > 0) {
+            action();
+            return;
+        }
+        for (int attempt = 1;; ++attempt) {
+            try {
+                write(action);
+                return;
+            } catch (const db::DbError& e) {
+                if (e.kind() != db::DbError::Kind::LockConflict) throw;
+                if (attempt >= retryAttempts) throw lockRefusal(e);
+                pauseBeforeRetry(attempt);
+            }
+        }
+    }
+    // How many times retryingWrite() runs an action before it refuses it.
+    int retryAttempts = 8;
+
     // Runs step after the outermost write() has committed; a failure of it is thrown from that
     // write() as db::AfterCommitError, the action's data being saved.
     void afterCommit(std::function<void()> step) {
@@ -93,6 +120,8 @@ class Tdbmdl_f : public QObject {
     void freshenWork();
 
   private:
+    void pauseBeforeRetry(int attempt);
+    static db::DbError lockRefusal(const db::DbError& last);
     template <class T>
     T* make(const char* name);
     db::Query* query(const char* name, db::Database* db, db::Transaction* tr);
