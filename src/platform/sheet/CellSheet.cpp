@@ -91,13 +91,25 @@ void writeCells(const QString& path, const QString& sheetName, const std::vector
 QString handToUser(const QString& title, const std::vector<CellRow>& rows) {
     const QString folder = QDir::tempPath() + QStringLiteral("/quorvan-sheets");
     QDir().mkpath(folder);
+    // The name is taken by creating the file, not by looking for it: two programs (or two
+    // windows) handing out a sheet of one title at once would otherwise both pick the same free
+    // name and one would open the other's workbook. The writer then replaces the empty file.
     QString path = folder + u'/' + title + QStringLiteral(".xlsx");
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2;; ++n) {
+        QFile reserve(path);
+        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+        if (!QFileInfo::exists(path) || n > 10000) break;  // unwritable folder: the writer says so
         path = folder + u'/' + title + QStringLiteral(" (%1).xlsx").arg(n);
+    }
     QString sheetName = title.left(31);
     for (const QChar bad : {u'/', u'\\', u'?', u'*', u'[', u']', u':'})
         sheetName.replace(bad, u' ');
-    writeCells(path, sheetName, rows);
+    try {
+        writeCells(path, sheetName, rows);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
     os::openFile(path);
     return path;
 }
