@@ -21,6 +21,7 @@
 #include "common/program/UserIni.h"
 #include "platform/db/DbError.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/PasswordHash.h"
 #include "shell/main/main.h"
 #include "shell/settings/Setting.h"
 #include "shell/signin/AskApproval.h"
@@ -71,6 +72,18 @@ class SignInTest : public DataTest {
     }
 
     TProgramState savedState_;
+
+    QString storedPassword(const QString& code) {
+        return scalar(
+            QStringLiteral("select da_bimil from damdang where da_code = '%1'").arg(code));
+    }
+    // The row keeps the digest of password, never the password itself.
+    void expectDigestOf(const QString& code, const QString& password) {
+        const QString stored = storedPassword(code);
+        EXPECT_TRUE(os::isPasswordHash(stored)) << stored.toStdString();
+        EXPECT_TRUE(os::passwordMatches(password, stored));
+        if (password.size() > 3) EXPECT_FALSE(stored.contains(password));
+    }
 
     bool disabled(Tmain_f& w, const char* name) {
         if (QAction* a = w.menuItem(QString::fromLatin1(name))) return !a->isEnabled();
@@ -260,8 +273,9 @@ TEST_F(SignInTest, FirstAdministratorRowAndWaitingUserRow) {
     EXPECT_EQ(scalar(QStringLiteral(
                   "select da_type || da_deal || da_acount || da_estimate || da_management || "
                   "da_report || da_edit || da_ins || da_view || da_belong || da_permission || "
-                  "da_inout || da_bimil from damdang where da_code = 'boss'")),
-              QStringLiteral("AYYYYYYYYHYIsecret"));
+                  "da_inout from damdang where da_code = 'boss'")),
+              QStringLiteral("AYYYYYYYYHYI"));
+    expectDigestOf(QStringLiteral("boss"), QStringLiteral("secret"));
     programend::reset();
     {
         Tmain_f w;
@@ -274,8 +288,55 @@ TEST_F(SignInTest, FirstAdministratorRowAndWaitingUserRow) {
     EXPECT_EQ(scalar(QStringLiteral(
                   "select da_type || da_deal || da_acount || da_estimate || da_management || "
                   "da_report || da_edit || da_ins || da_view || da_belong || da_permission || "
-                  "da_inout || da_bimil from damdang where da_code = 'kim'")),
-              QStringLiteral("UYYYYNNYNHNIk"));
+                  "da_inout from damdang where da_code = 'kim'")),
+              QStringLiteral("UYYYYNNYNHNI"));
+    expectDigestOf(QStringLiteral("kim"), QStringLiteral("k"));
+}
+
+// A password an older program kept as typed signs in once and is replaced by its digest at that
+// sign-in; from then on the digest decides, and a wrong password is refused either way.
+TEST_F(SignInTest, PlainStoredPasswordSignsInOnceAndIsReplacedByItsDigest) {
+    addUser(QStringLiteral("boss"), QStringLiteral("s3cret-Pass"), QStringLiteral("A"),
+            QStringLiteral("Y"));
+    struct Step {
+        const char* what;
+        QString pw;
+        bool started;
+        bool digestBefore;  // the row held a digest before this sign-in
+    };
+    const Step steps[] = {
+        {"wrong password against the plain row", QStringLiteral("s3cret-pass"), false, false},
+        {"right password against the plain row", QStringLiteral("s3cret-Pass"), true, false},
+        {"wrong password against the digest", QStringLiteral("s3cret-pass"), false, true},
+        {"the plain row's text against the digest", QStringLiteral(""), false, true},
+        {"right password against the digest", QStringLiteral("s3cret-Pass"), true, true},
+    };
+    QString digest;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        dm->connectMain(dataFile());
+        const QString before = storedPassword(QStringLiteral("boss"));
+        EXPECT_EQ(os::isPasswordHash(before), s.digestBefore);
+        recorder.messages.clear();
+        Tmain_f w;
+        TLogin_f login(&w);
+        signIn(login, QStringLiteral("boss"), s.pw.isEmpty() ? before : s.pw);
+        EXPECT_EQ(login.sessionStarted(), s.started);
+        if (!s.started) {
+            EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("비밀번호가 맞지 않습니다")));
+            EXPECT_TRUE(login.edt_key->text().isEmpty());
+        }
+        dm->connectMain(dataFile());
+        const QString after = storedPassword(QStringLiteral("boss"));
+        if (s.started && !s.digestBefore) {
+            expectDigestOf(QStringLiteral("boss"), QStringLiteral("s3cret-Pass"));
+            digest = after;
+        } else {
+            EXPECT_EQ(after, before);  // a refusal or a digest already there changes nothing
+        }
+    }
+    EXPECT_EQ(storedPassword(QStringLiteral("boss")), digest);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log where log_gubun = 'Login'")), 2);
 }
 
 // However the waiting user leaves the notice, the program ends; its grid lists the administrators.
