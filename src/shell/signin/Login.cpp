@@ -410,7 +410,7 @@ void TLogin_f::StartSession() {
         }
     }
     // The password every new employee is given lets anybody in as him: he chooses his own first.
-    if (typed == QStringView(signin::kNewEmployeePassword)) {
+    if (typed == signin::kNewEmployeePassword) {
         TNewPassword_f choose(dm_, row.da_no, this);
         if (ui::runModal(&choose) != QDialog::Accepted) {
             backToPassword(QStringLiteral(

@@ -69,7 +69,7 @@ void TNewPassword_f::btn_okClick() {
         again(edt_new, QStringLiteral("새 비밀번호를 입력하십시오."));
         return;
     }
-    if (pw == QStringView(signin::kNewEmployeePassword)) {
+    if (pw == signin::kNewEmployeePassword) {
         again(edt_new, QStringLiteral("처음 받은 비밀번호는 쓸 수 없습니다.\n다른 비밀번호를 "
                                       "입력하십시오."));
         return;

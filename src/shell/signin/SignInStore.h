@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 class Tdbmdl_f;
 
@@ -24,7 +25,7 @@ bool noUserYet(Tdbmdl_f* dm);
 
 // The password the employee form gives every new employee. Everybody knows it, so whoever signs
 // in with it chooses a password of his own before the main window opens.
-inline constexpr char16_t kNewEmployeePassword[] = u"7391";
+inline constexpr QStringView kNewEmployeePassword = u"7391";
 
 // A new user with the typed identifier and password (kept as its digest), in a write of its
 // own: the administrator with every right, or a user waiting for approval with the rights of a
