@@ -513,6 +513,16 @@ TEST_F(SignInTest, ApprovalNeedsTheEditRightAndGrantsNoMoreThanTheApproverHolds)
          QStringLiteral("본인에게 없는 권한으로는 승인할 수 없습니다.\n\n없는 권한 : 거래장보기 "
                         "모두"),
          waiting},
+        {"administrator whose edit right went after his sign-in",
+         "A",
+         "YYYYYYYY",
+         [this](TUserConfirm_f*) {
+             exec({QStringLiteral("update damdang set da_edit = 'N' where da_code = 'boss'")});
+         },
+         &TUserConfirm_f::ac_confirmation,
+         {},
+         QStringLiteral("수정 권한이 없습니다."),
+         waiting},
         {"administrator without deals grants what he holds",
          "A",
          "NYYYYYYY",

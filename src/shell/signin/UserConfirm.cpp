@@ -356,8 +356,13 @@ void TUserConfirm_f::ac_confirmationExecute() {
                       .arg(QString::fromUtf8(e.what())));
         return;
     }
-    if (!own) {
+    // The row may have lost the type or the right since the sign-in.
+    if (!own || own->da_type != u"A") {
         ui::information(QStringLiteral("사용 승인은 최고 관리자만 할 수 있습니다."));
+        return;
+    }
+    if (own->edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
         return;
     }
     const QStringList over = useradmin::beyond(wanted, *own);
