@@ -4,7 +4,9 @@
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterEntry.h"
 #include "platform/db/Query.h"
+#include "platform/os/PasswordHash.h"
 #include "platform/text/CodePage.h"
+#include "shell/signin/SignInStore.h"
 
 namespace masterdata {
 
@@ -183,7 +185,9 @@ int EmployeeStore::insert(const EmployeeRow& row) const {
                     ":dains, :daview, :belong, :permission) returning da_no"));
     bindTexts(q, row);
     bindRights(q, row.rights);
-    q.bind(QStringLiteral("bimil"), QStringLiteral("7391"));
+    // The first password every employee is given, kept as its digest like any other; the sign-in
+    // makes him choose his own before his first session starts.
+    q.bind(QStringLiteral("bimil"), os::hashPassword(signin::kNewEmployeePassword.toString()));
     q.bind(QStringLiteral("inout"), QStringLiteral("I"));
     q.bind(QStringLiteral("belong"), QStringLiteral("P"));
     q.bind(QStringLiteral("permission"), QStringLiteral("N"));

@@ -69,8 +69,8 @@ class EmployeeStore {
 
     // Inside dbmdl_f->write(): the statements on the write transaction.
     bool codeTaken(const QString& code) const;
-    // Inserts a record-only employee (belong "P", not approved, in service, password "7391");
-    // the typed texts are cut to their widths. Returns the new da_no.
+    // Inserts a record-only employee (belong "P", not approved, in service, the new-employee
+    // password as its digest); the typed texts are cut to their widths. Returns the new da_no.
     int insert(const EmployeeRow& row) const;
     void update(const EmployeeRow& row) const;
     void setInout(int no, const QString& inout) const;

@@ -8,12 +8,17 @@
 #include <QRadioButton>
 
 #include "common/data/dbmdl.h"
+#include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
 #include "masterdata/Employee.h"
 #include "masterdata/EmployeeDeleteMSG.h"
 #include "masterdata/EmployeeMerge.h"
 #include "masterdata/EmployeeStore.h"
+#include "platform/os/PasswordHash.h"
 #include "platform/ui/GridView.h"
+#include "shell/signin/Login.h"
+#include "shell/signin/NewPassword.h"
 #include "support/TestData.h"
 
 namespace {
@@ -124,11 +129,22 @@ TEST_F(EmployeeTest, ANewEmployeeIsARecordOnlyEmployeeWithEveryRight) {
     ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
     const int no = scalar("select max(da_no) from damdang").toInt();
     EXPECT_EQ(row(no,
-                  "da_code, da_name, da_bimil, da_tel, da_hand, da_email, da_inout, da_type, "
+                  "da_code, da_name, da_tel, da_hand, da_email, da_inout, da_type, "
                   "da_deal, da_acount, da_estimate, da_management, da_report, da_edit, "
                   "da_ins, da_view, da_belong, da_permission"),
-              "000001|김철수|7391|02-123-4567|010-1111-2222|kim@example.com|I|A|Y|Y|Y|Y|Y|Y|Y|Y|"
+              "000001|김철수|02-123-4567|010-1111-2222|kim@example.com|I|A|Y|Y|Y|Y|Y|Y|Y|Y|"
               "P|N");
+    // The first password only as its digest.
+    const QString stored = row(no, "da_bimil");
+    EXPECT_TRUE(os::isPasswordHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(os::passwordMatches(QStringLiteral("7391"), stored));
+    // Nothing of the employee list shows it, not even a column the chooser could bring back.
+    const ui::GridData& g = f.daGrid1->data();
+    for (int c = 0; c < g.columnCount(); ++c)
+        EXPECT_FALSE(g.column(c).name.contains(QStringLiteral("bimil"), Qt::CaseInsensitive))
+            << g.column(c).name.toStdString();
+    for (int r = 0; r < g.recordCount(); ++r)
+        for (int c = 0; c < g.columnCount(); ++c) EXPECT_NE(g.displayText(r, c), stored);
     EXPECT_EQ(f.no, no);
     const int rec = f.recordOfNo(no);
     ASSERT_GE(rec, 0);
@@ -139,6 +155,119 @@ TEST_F(EmployeeTest, ANewEmployeeIsARecordOnlyEmployeeWithEveryRight) {
     // The next proposal continues from the focused new row.
     f.ac_newExecute();
     EXPECT_EQ(f.edt_code->text(), "000002");
+}
+
+// The first password of a new employee is known to everybody: it lets nobody into a session.
+// Whoever signs in with it chooses a password of his own first (not empty, twice the same, not the
+// first one again); leaving that choice leaves him outside, and afterwards only his own opens.
+TEST_F(EmployeeTest, ANewEmployeeChoosesHisOwnPasswordBeforeHisFirstSession) {
+    // The sign-in sets the session's user and rights: the next test starts from the same state.
+    struct Restore {
+        TProgramState state;
+        ~Restore() { programState() = state; }
+    } restore{programState()};
+    userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
+    {
+        TEmployee_f f;
+        f.show();
+        f.ac_newExecute();
+        f.edt_name->setText(QStringLiteral("김철수"));
+        f.ac_savExecute();
+        ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    }
+    const int no = scalar("select max(da_no) from damdang").toInt();
+    // The form makes a record-only employee; he signs in once the administrator approves him.
+    exec({QStringLiteral("update damdang set da_belong = 'H', da_permission = 'Y' where da_no = %1")
+              .arg(no)});
+    const QString first = row(no, "da_bimil");
+    const QString kNew = QStringLiteral("새비번-77");
+
+    struct Attempt {
+        const char* what;
+        QString typed;
+        // Each pair typed into the dialog in turn, then the button pressed; empty: no dialog
+        // expected. The last pair of a list that ends the dialog is a good one.
+        QList<std::pair<QString, QString>> entries;
+        bool cancel;       // "취소" after the entries
+        QStringList told;  // the messages, in order
+        bool dialog;       // the choice was asked for
+        bool started;
+        int logins;  // "Login" rows so far
+    };
+    const QString notSet =
+        QStringLiteral("새 비밀번호를 정해야 로그인 할 수 있습니다.\n다시 로그인 하십시오.");
+    const QString wrong =
+        QStringLiteral("비밀번호가 맞지 않습니다.\n비밀번호를 확인한 뒤 다시 로그인 하십시오.");
+    const Attempt attempts[] = {
+        {"the first password, the choice cancelled",
+         QStringLiteral("7391"),
+         {},
+         true,
+         {notSet},
+         true,
+         false,
+         0},
+        {"the first password, bad choices then a good one",
+         QStringLiteral("7391"),
+         {{QString(), QString()},
+          {QStringLiteral("7391"), QStringLiteral("7391")},
+          {kNew, kNew + u'x'},
+          {kNew, kNew}},
+         false,
+         {QStringLiteral("새 비밀번호를 입력하십시오."),
+          QStringLiteral("처음 받은 비밀번호는 쓸 수 없습니다.\n다른 비밀번호를 입력하십시오."),
+          QStringLiteral("비밀번호 확인이 새 비밀번호와 다릅니다.\n비밀번호 확인을 다시 "
+                         "입력하십시오.")},
+         true,
+         true,
+         1},
+        {"the first password no more", QStringLiteral("7391"), {}, false, {wrong}, false, false, 1},
+        {"his own", kNew, {}, false, {}, false, true, 2},
+    };
+    for (const Attempt& a : attempts) {
+        SCOPED_TRACE(a.what);
+        programend::reset();
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No, ui::Answer::No};  // the first-run prompts
+        int dialogs = 0;
+        recorder.onModal = [&](QDialog* d) {
+            auto* choose = qobject_cast<TNewPassword_f*>(d);
+            EXPECT_NE(choose, nullptr) << d->metaObject()->className();
+            if (!choose) return int(QDialog::Rejected);
+            ++dialogs;
+            for (const auto& [pw, again] : a.entries) {
+                // Refused choices keep the dialog and the stored password.
+                EXPECT_NE(choose->result(), int(QDialog::Accepted));
+                EXPECT_EQ(row(no, "da_bimil"), first);
+                choose->edt_new->setText(pw);
+                choose->edt_again->setText(again);
+                choose->btn_ok->click();
+            }
+            if (a.cancel) choose->btn_cancel->click();
+            return choose->result();
+        };
+        TLogin_f login(nullptr);
+        login.edt_user->setText(QStringLiteral("000001"));
+        login.edt_key->setText(a.typed);
+        login.btn_ok->click();
+        EXPECT_EQ(dialogs, a.dialog ? 1 : 0);
+        EXPECT_EQ(login.sessionStarted(), a.started);
+        QStringList told;
+        for (const auto& m : recorder.messages) told << m.text;
+        EXPECT_EQ(told, a.told);
+        // The main window comes only after a dialog that closed signed in.
+        login.btn_enter->click();
+        EXPECT_EQ(login.result() == QDialog::Accepted, a.started);
+        dm->connectMain(dataFile());
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from log where log_gubun = 'Login' and "
+                                        "log_da_code = '000001'"))
+                      .toInt(),
+                  a.logins);
+    }
+    const QString stored = row(no, "da_bimil");
+    EXPECT_TRUE(os::isPasswordHash(stored));
+    EXPECT_TRUE(os::passwordMatches(kNew, stored));
+    EXPECT_FALSE(os::passwordMatches(QStringLiteral("7391"), stored));
 }
 
 TEST_F(EmployeeTest, SaveCases) {

@@ -17,9 +17,11 @@
 #include <QToolButton>
 
 #include "common/program/ProgramEnd.h"
+#include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
 #include "platform/db/DbError.h"
 #include "platform/os/IniFile.h"
+#include "platform/os/PasswordHash.h"
 #include "shell/main/main.h"
 #include "shell/settings/Setting.h"
 #include "shell/signin/AskApproval.h"
@@ -40,8 +42,10 @@ class SignInTest : public DataTest {
         programend::reset();
         // No prompt after sign-in unless a test asks for it.
         recorder.answers.clear();
+        savedState_ = programState();
     }
     void TearDown() override {
+        programState() = savedState_;
         programend::reset();
         DataTest::TearDown();
     }
@@ -65,6 +69,20 @@ class SignInTest : public DataTest {
         login.edt_user->setText(id);
         login.edt_key->setText(pw);
         login.btn_ok->click();
+    }
+
+    TProgramState savedState_;
+
+    QString storedPassword(const QString& code) {
+        return scalar(
+            QStringLiteral("select da_bimil from damdang where da_code = '%1'").arg(code));
+    }
+    // The row keeps the digest of password, never the password itself.
+    void expectDigestOf(const QString& code, const QString& password) {
+        const QString stored = storedPassword(code);
+        EXPECT_TRUE(os::isPasswordHash(stored)) << stored.toStdString();
+        EXPECT_TRUE(os::passwordMatches(password, stored));
+        if (password.size() > 3) EXPECT_FALSE(stored.contains(password));
     }
 
     bool disabled(Tmain_f& w, const char* name) {
@@ -255,8 +273,9 @@ TEST_F(SignInTest, FirstAdministratorRowAndWaitingUserRow) {
     EXPECT_EQ(scalar(QStringLiteral(
                   "select da_type || da_deal || da_acount || da_estimate || da_management || "
                   "da_report || da_edit || da_ins || da_view || da_belong || da_permission || "
-                  "da_inout || da_bimil from damdang where da_code = 'boss'")),
-              QStringLiteral("AYYYYYYYYHYIsecret"));
+                  "da_inout from damdang where da_code = 'boss'")),
+              QStringLiteral("AYYYYYYYYHYI"));
+    expectDigestOf(QStringLiteral("boss"), QStringLiteral("secret"));
     programend::reset();
     {
         Tmain_f w;
@@ -269,8 +288,55 @@ TEST_F(SignInTest, FirstAdministratorRowAndWaitingUserRow) {
     EXPECT_EQ(scalar(QStringLiteral(
                   "select da_type || da_deal || da_acount || da_estimate || da_management || "
                   "da_report || da_edit || da_ins || da_view || da_belong || da_permission || "
-                  "da_inout || da_bimil from damdang where da_code = 'kim'")),
-              QStringLiteral("UYYYYNNYNHNIk"));
+                  "da_inout from damdang where da_code = 'kim'")),
+              QStringLiteral("UYYYYNNYNHNI"));
+    expectDigestOf(QStringLiteral("kim"), QStringLiteral("k"));
+}
+
+// A password an older program kept as typed signs in once and is replaced by its digest at that
+// sign-in; from then on the digest decides, and a wrong password is refused either way.
+TEST_F(SignInTest, PlainStoredPasswordSignsInOnceAndIsReplacedByItsDigest) {
+    addUser(QStringLiteral("boss"), QStringLiteral("s3cret-Pass"), QStringLiteral("A"),
+            QStringLiteral("Y"));
+    struct Step {
+        const char* what;
+        QString pw;
+        bool started;
+        bool digestBefore;  // the row held a digest before this sign-in
+    };
+    const Step steps[] = {
+        {"wrong password against the plain row", QStringLiteral("s3cret-pass"), false, false},
+        {"right password against the plain row", QStringLiteral("s3cret-Pass"), true, false},
+        {"wrong password against the digest", QStringLiteral("s3cret-pass"), false, true},
+        {"the plain row's text against the digest", QStringLiteral(""), false, true},
+        {"right password against the digest", QStringLiteral("s3cret-Pass"), true, true},
+    };
+    QString digest;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        dm->connectMain(dataFile());
+        const QString before = storedPassword(QStringLiteral("boss"));
+        EXPECT_EQ(os::isPasswordHash(before), s.digestBefore);
+        recorder.messages.clear();
+        Tmain_f w;
+        TLogin_f login(&w);
+        signIn(login, QStringLiteral("boss"), s.pw.isEmpty() ? before : s.pw);
+        EXPECT_EQ(login.sessionStarted(), s.started);
+        if (!s.started) {
+            EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("비밀번호가 맞지 않습니다")));
+            EXPECT_TRUE(login.edt_key->text().isEmpty());
+        }
+        dm->connectMain(dataFile());
+        const QString after = storedPassword(QStringLiteral("boss"));
+        if (s.started && !s.digestBefore) {
+            expectDigestOf(QStringLiteral("boss"), QStringLiteral("s3cret-Pass"));
+            digest = after;
+        } else {
+            EXPECT_EQ(after, before);  // a refusal or a digest already there changes nothing
+        }
+    }
+    EXPECT_EQ(storedPassword(QStringLiteral("boss")), digest);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log where log_gubun = 'Login'")), 2);
 }
 
 // However the waiting user leaves the notice, the program ends; its grid lists the administrators.
@@ -385,6 +451,133 @@ TEST_F(SignInTest, AdministratorApprovesOrRefusesWaitingUser) {
     }
 }
 
+// Approving is an administrator's edit: without the edit right he is refused in the program's
+// usual words, and nobody grants a right (or a type) that he does not hold himself.
+TEST_F(SignInTest, ApprovalNeedsTheEditRightAndGrantsNoMoreThanTheApproverHolds) {
+    const QString kimRow = QStringLiteral(
+        "select da_type || da_deal || da_acount || da_estimate || da_management || da_report || "
+        "da_edit || da_ins || da_view || da_permission from damdang where da_code = 'kim'");
+    const QString waiting = QStringLiteral("UYYYYNNYNN");
+    struct Case {
+        const char* what;
+        QString bossType, bossRights;  // deal acount estimate management report edit ins view
+        std::function<void(TUserConfirm_f*)> choose;
+        QPushButton* TUserConfirm_f::*button;
+        QList<ui::Answer> answers;
+        QString message;   // the last message
+        QString kimAfter;  // empty: row deleted
+    };
+    const auto asWaiting = [](TUserConfirm_f*) {};
+    const auto asAdministrator = [](TUserConfirm_f* f) { f->type_admin->click(); };
+    const QString approved = QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다.");
+    const QList<Case> cases = {
+        {"administrator without the edit right approves",
+         "A",
+         "YYYYYNYY",
+         asWaiting,
+         &TUserConfirm_f::ac_confirmation,
+         {},
+         QStringLiteral("수정 권한이 없습니다."),
+         waiting},
+        {"administrator without the edit right refuses",
+         "A",
+         "YYYYYNYY",
+         asWaiting,
+         &TUserConfirm_f::ac_refusal,
+         {ui::Answer::Yes},
+         QStringLiteral("삭제 권한이 없습니다."),
+         waiting},
+        {"full administrator approves as administrator",
+         "A",
+         "YYYYYYYY",
+         asAdministrator,
+         &TUserConfirm_f::ac_confirmation,
+         {},
+         approved,
+         QStringLiteral("AYYYYYYYYY")},
+        {"administrator without deals and reports grants every right",
+         "A",
+         "NYYYNYYY",
+         asAdministrator,
+         &TUserConfirm_f::ac_confirmation,
+         {},
+         QStringLiteral("본인에게 없는 권한으로는 승인할 수 없습니다.\n\n없는 권한 : 거래장, "
+                        "보고서출력"),
+         waiting},
+        {"administrator seeing his own deals only grants all deals",
+         "A",
+         "YYYYYYYN",
+         [](TUserConfirm_f* f) { f->view_all->setChecked(true); },
+         &TUserConfirm_f::ac_confirmation,
+         {},
+         QStringLiteral("본인에게 없는 권한으로는 승인할 수 없습니다.\n\n없는 권한 : 거래장보기 "
+                        "모두"),
+         waiting},
+        {"administrator whose edit right went after his sign-in",
+         "A",
+         "YYYYYYYY",
+         [this](TUserConfirm_f*) {
+             exec({QStringLiteral("update damdang set da_edit = 'N' where da_code = 'boss'")});
+         },
+         &TUserConfirm_f::ac_confirmation,
+         {},
+         QStringLiteral("수정 권한이 없습니다."),
+         waiting},
+        {"administrator without deals grants what he holds",
+         "A",
+         "NYYYYYYY",
+         [](TUserConfirm_f* f) {
+             f->type_user->click();
+             f->deal_n->setChecked(true);
+         },
+         &TUserConfirm_f::ac_confirmation,
+         {},
+         approved,
+         QStringLiteral("UNYYYNNYNY")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({QStringLiteral("delete from damdang")});
+        addUser(QStringLiteral("boss"), QStringLiteral("pw"), c.bossType, QStringLiteral("Y"));
+        const QString& r = c.bossRights;
+        exec({QStringLiteral("update damdang set da_deal = '%1', da_acount = '%2', "
+                             "da_estimate = '%3', da_management = '%4', da_report = '%5', "
+                             "da_edit = '%6', da_ins = '%7', da_view = '%8' where da_code = 'boss'")
+                  .arg(r[0])
+                  .arg(r[1])
+                  .arg(r[2])
+                  .arg(r[3])
+                  .arg(r[4])
+                  .arg(r[5])
+                  .arg(r[6])
+                  .arg(r[7])});
+        addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"),
+                QStringLiteral("N"), QStringLiteral("N"));
+        exec({QStringLiteral(
+            "update damdang set da_edit = 'N', da_view = 'N' where da_code = 'kim'")});
+        recorder.messages.clear();
+        recorder.answers = c.answers;
+        int opened = 0;
+        recorder.onModal = [&](QDialog* d) {
+            auto* f = qobject_cast<TUserConfirm_f*>(d);
+            EXPECT_NE(f, nullptr);
+            if (!f) return int(QDialog::Rejected);
+            ++opened;
+            f->selectRow(0);
+            c.choose(f);
+            (f->*c.button)->click();
+            return f->result();
+        };
+        Tmain_f w;
+        TLogin_f login(&w);
+        signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+        EXPECT_TRUE(login.sessionStarted());
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(recorder.last(), c.message);
+        EXPECT_EQ(scalar(kimRow), c.kimAfter);
+    }
+}
+
 TEST_F(SignInTest, ApprovalWithoutSelectionWritesNothing) {
     addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"), QStringLiteral("N"));
     TUserConfirm_f f;
@@ -410,6 +603,13 @@ TEST_F(SignInTest, ApprovalWithoutSelectionWritesNothing) {
 TEST_F(SignInTest, FailedApprovalOrRefusalKeepsTheDialogAndTheRow) {
     addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"), QStringLiteral("N"),
             QStringLiteral("N"));
+    // Signed in as an administrator with every right, who may approve and refuse.
+    addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("Y"));
+    TProgramState& st = programState();
+    st.log_da_no =
+        scalar(QStringLiteral("select da_no from damdang where da_code = 'boss'")).toInt();
+    st.PermissionType = QStringLiteral("A");
+    st.permission_edit = QStringLiteral("Y");
     exec({QStringLiteral("create exception e_refused 'refused'"),
           QStringLiteral("create trigger damdang_refused for damdang before update or delete "
                          "as begin exception e_refused; end")});

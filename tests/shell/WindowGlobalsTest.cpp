@@ -23,6 +23,7 @@
 #include "shell/settings/post.h"
 #include "shell/signin/AskApproval.h"
 #include "shell/signin/Login.h"
+#include "shell/signin/NewPassword.h"
 #include "shell/signin/UserConfirm.h"
 #include "shell/update/update.h"
 #include "support/TestData.h"
@@ -49,6 +50,9 @@ const QList<Window>& allWindows() {
         window<TLogin_f>("TLogin_f", Login_f, false),
         window<TUserConfirm_f>("TUserConfirm_f", UserConfirm_f, false),
         window<TAskApproval_f>("TAskApproval_f", AskApproval_f, false),
+        {"TNewPassword_f",
+         [](QWidget* owner) -> QWidget* { return new TNewPassword_f(dbmdl_f, 0, owner); },
+         []() -> QWidget* { return NewPassword_f; }, false},
         window<Tupdate_f>("Tupdate_f", update_f, false),
         window<Tclose_f>("Tclose_f", close_f, true),
         window<Tlog_list_f>("Tlog_list_f", log_list_f, true),

@@ -25,12 +25,14 @@
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/os/PasswordHash.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/main/MakerPages.h"
 #include "shell/main/MenuTable.h"
 #include "shell/main/main.h"
 #include "shell/signin/AskApproval.h"
+#include "shell/signin/NewPassword.h"
 #include "shell/signin/UserConfirm.h"
 #include "shell/signin/remote.h"
 #include "shell/update/update.h"
@@ -331,6 +333,14 @@ void TLogin_f::applyUser(const signin::UserRow& row) {
     }
 }
 
+void TLogin_f::backToPassword(const QString& text) {
+    dm_->disconnectAll();
+    ui::information(text);
+    edt_key->clear();
+    showIdentifierStep();
+    edt_key->setFocus();
+}
+
 void TLogin_f::StartSession() {
     sessionOk_ = false;
     TProgramState& st = programState();
@@ -385,14 +395,28 @@ void TLogin_f::StartSession() {
         return;
     }
     // The stored password is the key to the identifier; a new row was just made with the typed one.
-    if (row.da_bimil != edt_key->text()) {
-        dm_->disconnectAll();
-        ui::information(QStringLiteral(
+    const QString typed = edt_key->text();
+    if (!os::passwordMatches(typed, row.da_bimil)) {
+        backToPassword(QStringLiteral(
             "비밀번호가 맞지 않습니다.\n비밀번호를 확인한 뒤 다시 로그인 하십시오."));
-        edt_key->clear();
-        showIdentifierStep();
-        edt_key->setFocus();
         return;
+    }
+    // A password an older program kept as typed: now that it is known, its digest takes its place.
+    if (!os::isPasswordHash(row.da_bimil)) {
+        try {
+            signin::setPassword(dm_, row.da_no, typed);
+        } catch (const std::exception&) {
+            // Rolled back; it stays as it was and the next sign-in tries again.
+        }
+    }
+    // The password every new employee is given lets anybody in as him: he chooses his own first.
+    if (typed == signin::kNewEmployeePassword) {
+        TNewPassword_f choose(dm_, row.da_no, this);
+        if (ui::runModal(&choose) != QDialog::Accepted) {
+            backToPassword(QStringLiteral(
+                "새 비밀번호를 정해야 로그인 할 수 있습니다.\n다시 로그인 하십시오."));
+            return;
+        }
     }
 
     try {

@@ -82,6 +82,8 @@ class TLogin_f : public QDialog {
     void addUser(bool administrator);
     void applyUser(const signin::UserRow& row);
     void connectionFailed(const QString& detail, const QString& cause = QString());
+    // Not signed in after all: disconnected, told why, and asked for the password again.
+    void backToPassword(const QString& text);
 
     Tdbmdl_f* dm_;
     bool sessionOk_ = false;

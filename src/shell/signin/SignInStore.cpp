@@ -1,7 +1,9 @@
 #include "shell/signin/SignInStore.h"
 
 #include "common/data/dbmdl.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
+#include "platform/os/PasswordHash.h"
 
 namespace signin {
 
@@ -39,6 +41,8 @@ bool noUserYet(Tdbmdl_f* dm) {
 
 void insertUser(Tdbmdl_f* dm, const QString& code, const QString& password, bool administrator) {
     const QString y = QStringLiteral("Y"), n = QStringLiteral("N");
+    // The slow digest before the write, so that no transaction waits on it.
+    const QString stored = os::hashPassword(password);
     dm->write([&] {
         db::exec(
             *dm->Work_Transaction1,
@@ -49,9 +53,19 @@ void insertUser(Tdbmdl_f* dm, const QString& code, const QString& password, bool
                 "values (:dacode, '', :dabimil, '', '', '', 'I', :datype, 'Y', 'Y', 'Y', "
                 "'Y', :granted, :granted, 'Y', :granted, 'H', :granted)"),
             {{QStringLiteral("dacode"), code},
-             {QStringLiteral("dabimil"), password},
+             {QStringLiteral("dabimil"), stored},
              {QStringLiteral("datype"), administrator ? QStringLiteral("A") : QStringLiteral("U")},
              {QStringLiteral("granted"), administrator ? y : n}});
+    });
+}
+
+void setPassword(Tdbmdl_f* dm, int daNo, const QString& password) {
+    const QString stored = os::hashPassword(password);
+    dm->write([&] {
+        if (db::exec(*dm->Work_Transaction1,
+                     QStringLiteral("update damdang set da_bimil = :dabimil where da_no = :dano"),
+                     {{QStringLiteral("dabimil"), stored}, {QStringLiteral("dano"), daNo}}) != 1)
+            throw db::DbError(QStringLiteral("사용자가 데이터 파일에 없습니다."));
     });
 }
 

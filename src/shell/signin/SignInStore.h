@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 class Tdbmdl_f;
 
@@ -22,8 +23,16 @@ QList<UserRow> usersWithCode(Tdbmdl_f* dm, const QString& code);
 // True when the employee table holds no row: the first identifier becomes the administrator.
 bool noUserYet(Tdbmdl_f* dm);
 
-// A new user with the typed identifier and password, in a write of its own: the administrator
-// with every right, or a user waiting for approval with the rights of a new entry.
+// The password the employee form gives every new employee. Everybody knows it, so whoever signs
+// in with it chooses a password of his own before the main window opens.
+inline constexpr QStringView kNewEmployeePassword = u"7391";
+
+// A new user with the typed identifier and password (kept as its digest), in a write of its
+// own: the administrator with every right, or a user waiting for approval with the rights of a
+// new entry.
 void insertUser(Tdbmdl_f* dm, const QString& code, const QString& password, bool administrator);
+
+// Replaces the password of the user da_no by the digest of password, in a write of its own.
+void setPassword(Tdbmdl_f* dm, int daNo, const QString& password);
 
 }  // namespace signin

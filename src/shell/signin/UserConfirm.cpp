@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/MessageBox.h"
 
 TUserConfirm_f* UserConfirm_f = nullptr;
@@ -32,6 +34,44 @@ int waitingUsers(Tdbmdl_f* dm) {
     const int n = q->recordCount();
     q->close();
     return n;
+}
+
+std::optional<Rights> rightsOf(Tdbmdl_f* dm, int daNo) {
+    const std::optional<db::Row> r = db::firstRow(
+        *dm->List_Transaction1,
+        QStringLiteral("select da_type, da_deal, da_acount, da_estimate, da_management, "
+                       "da_report, da_edit, da_ins, da_view from damdang where da_no = :dano"),
+        {{QStringLiteral("dano"), daNo}});
+    if (!r) return std::nullopt;
+    // CHAR columns, blank-padded as read; anything but "N" grants, as the sign-in reads them.
+    auto yn = [&r](const char* n) {
+        return r->text(n).trimmed() == u"N" ? QStringLiteral("N") : QStringLiteral("Y");
+    };
+    return Rights{r->text("da_type").trimmed() == u"A" ? QStringLiteral("A") : QStringLiteral("U"),
+                  yn("da_deal"),
+                  yn("da_acount"),
+                  yn("da_estimate"),
+                  yn("da_management"),
+                  yn("da_report"),
+                  yn("da_edit"),
+                  yn("da_ins"),
+                  yn("da_view")};
+}
+
+QStringList beyond(const Rights& wanted, const Rights& granter) {
+    QStringList out;
+    if (wanted.da_type == u"A" && granter.da_type != u"A") out << QStringLiteral("최고 관리자");
+    // In the order the dialog lists them.
+    const struct {
+        const QString Rights::*right;
+        const char* word;
+    } rights[] = {{&Rights::deal, "거래장"},       {&Rights::acount, "금전출납장"},
+                  {&Rights::report, "보고서출력"}, {&Rights::estimate, "견적서"},
+                  {&Rights::management, "발주서"}, {&Rights::edit, "데이터수정/삭제"},
+                  {&Rights::ins, "데이터입력"},    {&Rights::view, "거래장보기 모두"}};
+    for (const auto& r : rights)
+        if (wanted.*r.right != u"N" && granter.*r.right == u"N") out << QString::fromUtf8(r.word);
+    return out;
 }
 
 void approve(Tdbmdl_f* dm, int daNo, const Rights& r) {
@@ -286,13 +326,54 @@ useradmin::Rights TUserConfirm_f::chosenRights() const {
             yn(view_one)};
 }
 
+bool TUserConfirm_f::mayApprove(const QString& noRightText) {
+    const TProgramState& st = programState();
+    if (st.PermissionType != u"A") {
+        ui::information(QStringLiteral("사용 승인은 최고 관리자만 할 수 있습니다."));
+        return false;
+    }
+    if (st.permission_edit == u"N") {
+        ui::information(noRightText);
+        return false;
+    }
+    return true;
+}
+
 void TUserConfirm_f::ac_confirmationExecute() {
     if (no == 0) {
         ui::error(QStringLiteral("왼쪽 표에서 승인할 사용자를 선택하시오."));
         return;
     }
+    if (!mayApprove(QStringLiteral("수정 권한이 없습니다."))) return;
+    // Nobody hands out more than he holds: the approver's own row is the ceiling, as it stands
+    // now rather than as the session began.
+    const useradmin::Rights wanted = chosenRights();
+    std::optional<useradmin::Rights> own;
     try {
-        useradmin::approve(dbmdl_f, no, chosenRights());
+        own = useradmin::rightsOf(dbmdl_f, programState().log_da_no);
+    } catch (const std::exception& e) {
+        ui::error(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오.\n%1")
+                      .arg(QString::fromUtf8(e.what())));
+        return;
+    }
+    // The row may have lost the type or the right since the sign-in.
+    if (!own || own->da_type != u"A") {
+        ui::information(QStringLiteral("사용 승인은 최고 관리자만 할 수 있습니다."));
+        return;
+    }
+    if (own->edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return;
+    }
+    const QStringList over = useradmin::beyond(wanted, *own);
+    if (!over.isEmpty()) {
+        ui::information(
+            QStringLiteral("본인에게 없는 권한으로는 승인할 수 없습니다.\n\n없는 권한 : ") +
+            over.join(QStringLiteral(", ")));
+        return;
+    }
+    try {
+        useradmin::approve(dbmdl_f, no, wanted);
     } catch (const std::exception& e) {
         // Rolled back: the user still waits, and the administrator may try again from here.
         ui::error(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오.\n%1")
@@ -308,6 +389,8 @@ void TUserConfirm_f::ac_refusalExecute() {
         ui::error(QStringLiteral("왼쪽 표에서 거부할 사용자를 선택하시오."));
         return;
     }
+    // A refusal deletes the waiting user's row: the right to delete.
+    if (!mayApprove(QStringLiteral("삭제 권한이 없습니다."))) return;
     if (ui::confirm(QStringLiteral("정말로 해당 사용자의 사용 요청을 거부 하시겠습니까?"))) {
         try {
             useradmin::refuse(dbmdl_f, no);

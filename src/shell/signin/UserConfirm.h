@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class QAction;
 class QPushButton;
@@ -21,6 +23,12 @@ struct Rights {
     QString da_type;                                                      // "A" or "U"
     QString deal, acount, estimate, management, report, edit, ins, view;  // "Y" / "N"
 };
+// The type and rights the row da_no holds; nullopt when there is no such row.
+std::optional<Rights> rightsOf(Tdbmdl_f* dm, int daNo);
+// The rights of wanted that granter does not hold himself, in the words of the approval dialog
+// ("최고 관리자", "거래장", ..., "거래장보기 모두"); empty when granter may give them all.
+QStringList beyond(const Rights& wanted, const Rights& granter);
+
 // Approves the user da_no with the rights; rolls back and rethrows on failure.
 void approve(Tdbmdl_f* dm, int daNo, const Rights& r);
 // Deletes the waiting user's row; rolls back and rethrows on failure.
@@ -60,6 +68,8 @@ class TUserConfirm_f : public QDialog {
     void presetAdmin();
     void presetUser();
     useradmin::Rights chosenRights() const;
+    // Refuses, in the user's words, an approval or a refusal the signed-in user may not make.
+    bool mayApprove(const QString& noRightText);
 };
 
 extern TUserConfirm_f* UserConfirm_f;
