@@ -10,6 +10,10 @@ void refuseOverflow(bool overflow) {
 }
 }  // namespace
 
+QString exactRangeText() {
+    return u'±' + Won(kMaxExactDouble).toText();
+}
+
 Won Won::fromDouble(double v, Rounding r) {
     return Won(roundDouble(v, 0, r));
 }
