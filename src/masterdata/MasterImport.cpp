@@ -574,6 +574,11 @@ QString loadErrorMessage(const Profile& p, const LoadFailure& f) {
     return m;
 }
 
+QString fileErrorMessage(const Profile& p, const QString& reason) {
+    return QStringLiteral("[오류]\r엑셀 문서의 ") + p.loadObject +
+           QStringLiteral(" 가져오기를 완료하지 못했습니다.") + QStringLiteral("\r\r") + reason;
+}
+
 QString importErrorMessage(const Profile& p, const ImportFailure& f) {
     const QString code = quoted(f.code);
     QString m = QStringLiteral("[오류 위치]\r코드 = ") + code + u'\r' + p.nameLabel +

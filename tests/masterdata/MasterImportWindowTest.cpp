@@ -23,6 +23,7 @@
 #include "support/TestData.h"
 #include "support/TradeRows.h"
 #include "support/XlsWriter.h"
+#include "support/XlsxParts.h"
 
 namespace {
 
@@ -82,13 +83,86 @@ TEST_F(MasterImportWindowTest, ASecondLoadReplacesTheFirstAndABadFileKeepsTheGri
     const QString junk = home() + QStringLiteral("/junk.xlsx");
     writeFile(QStringLiteral("junk.xlsx"), "not a workbook");
     w.AcCallExecute(junk);
-    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 0 열")));
+    EXPECT_TRUE(
+        recorder.last().startsWith(QStringLiteral("[오류]\r엑셀 문서의 금전출납 항목 LIST")));
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("엑셀 문서가 아닌 파일입니다.")));
     EXPECT_EQ(w.grid->data().recordCount(), 1);
     w.AcCallExecute(xlsx(
         "c", {{"코드"}, {QStringLiteral("0030"), QStringLiteral("라"), QStringLiteral("많이")}}));
     EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 2 열")));
     EXPECT_EQ(w.grid->data().text(0, 0), QStringLiteral("0020"));
     EXPECT_TRUE(w.AcImport->isEnabled());
+}
+
+TEST_F(MasterImportWindowTest,
+       DamagedWorkbooksAndHugeNumbersAreRefusedInShortKoreanAndNothingIsWritten) {
+    Tcustomer_import_f w;
+    w.show();
+    w.AcCallExecute(xlsx("ok", {{"코드"}, {QStringLiteral("K1"), QStringLiteral("가")}}));
+    ASSERT_EQ(w.grid->data().recordCount(), 1);
+    const QStringList before = table("select * from customer order by cu_no");
+
+    const QString p = home() + QStringLiteral("/bad.xlsx");
+    const QByteArray longRef(1 << 20, 'A');
+    auto bomb = xlsxParts("");
+    bomb[2].head = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    bomb[2].fill = qint64(70) << 20;
+    bomb[2].tail = "</sheetData></worksheet>";
+    struct Case {
+        const char* name;
+        std::vector<ZipPart> parts;
+        const char* starts;  // the message's start
+        const char* part;    // and a part of it
+    } cases[] = {
+        {"a reference a megabyte long",
+         xlsxParts("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>K2</t></is></c></row>"
+                   "<row r=\"3\"><c r=\"" +
+                   longRef + "3\"><v>1</v></c></row>"),
+         "[오류 위치]\r엑셀 문서 3 열", "3행에 읽을 수 없는 칸 위치"},
+        {"row 2e9", xlsxParts("<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>"),
+         "[오류]\r", "2000000000"},
+        {"zip bomb", bomb, "[오류]\r", "64MB를 넘습니다"},
+        {"1e300 opening balance",
+         xlsxParts("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>K2</t></is></c>"
+                   "<c r=\"O2\"><v>1E+300</v></c></row>"),
+         "[오류 위치]\r엑셀 문서 2 열", "O열(기초잔액)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(p);
+        writeZip(p, c.parts);
+        recorder.messages.clear();
+        w.AcCallExecute(p);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        const QString m = recorder.last();
+        EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.starts))) << m.left(300).toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.part))) << m.left(300).toStdString();
+        EXPECT_LE(m.size(), 400);
+        EXPECT_FALSE(m.contains(QStringLiteral("엑셀 문서 0 열")));
+        // The window lives on with the rows it had.
+        EXPECT_TRUE(w.AcCall->isEnabled() && w.AcImport->isEnabled());
+        ASSERT_EQ(w.grid->data().recordCount(), 1);
+        EXPECT_EQ(w.grid->data().text(0, 0), QStringLiteral("K1"));
+    }
+    writeFile(QStringLiteral("junk.xlsx"), "not a workbook");
+    w.AcCallExecute(home() + QStringLiteral("/junk.xlsx"));
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("엑셀 문서가 아닌 파일")));
+    EXPECT_FALSE(recorder.last().contains(QStringLiteral("엑셀 문서 0 열")));
+    EXPECT_EQ(table("select * from customer order by cu_no"), before);
+}
+
+TEST_F(MasterImportWindowTest, AProductStockBeyondTheExactRangeIsRefusedNamingItsRow) {
+    Tproduct_import_f w;
+    w.show();
+    sheet::CellRow cells = {QStringLiteral("P1"), QStringLiteral("품")};
+    cells.resize(12);
+    cells[11] = 1e300;
+    w.AcCallExecute(xlsx("stock", {{"코드"}, {QStringLiteral("P0"), QStringLiteral("앞")}, cells}));
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 3 열")))
+        << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("L열(기초재고)")));
+    EXPECT_EQ(w.grid->data().recordCount(), 0);
+    EXPECT_EQ(scalar("select count(*) from product"), "0");
 }
 
 TEST_F(MasterImportWindowTest, TheThreeStepsAreOffWhileALoadRuns) {

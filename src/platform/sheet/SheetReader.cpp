@@ -299,10 +299,9 @@ SheetTable readXls(const QString& path, const QByteArray& bytes,
         freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
         throw SheetError(cannotRead(path));
     if (rows > unsigned(kMaxRows) || cols > kMaxColumns)
-        throw SheetError(QStringLiteral("%1 파일의 시트가 엑셀 시트의 크기(%2행, XFD열)를 "
+        throw SheetError(QStringLiteral("%1 파일의 시트가 엑셀 시트의 크기(1,048,576행, XFD열)를 "
                                         "넘습니다.")
-                             .arg(QFileInfo(path).fileName())
-                             .arg(kMaxRows));
+                             .arg(QFileInfo(path).fileName()));
     SheetTable out;
     int reported = -1;
     for (unsigned r = 0; r < rows; ++r) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -78,11 +79,14 @@ QString quoted(QStringView s) {
 }
 
 QString tooLarge(const QString& what) {
-    return QStringLiteral(
-               "%1이(가) 너무 큽니다. 압축을 푼 크기가 %2MB를 넘는 문서는 읽지 "
-               "않습니다.")
+    return QStringLiteral("%1의 압축을 푼 크기가 %2MB를 넘습니다. 이렇게 큰 문서는 읽지 않습니다.")
         .arg(what)
         .arg(kMaxEntryBytes >> 20);
+}
+
+// 1048576 as "1,048,576".
+QString grouped(qint64 n) {
+    return QLocale(QLocale::English).toString(n);
 }
 
 QString damaged(const QString& sheetName) {
@@ -340,14 +344,12 @@ bool XlsxReader::readCells(int index,
             const QStringView r = x.attributes().value(QLatin1String("r"));
             int number = row + 2;  // a row without its number follows the one before
             if (!r.isNull() && !rowNumber(r, &number))
-                return fail(QStringLiteral("%1 시트의 행 번호 '%2'은(는) 엑셀 시트의 행(1~%3)이 "
-                                           "아닙니다.")
-                                .arg(name, quoted(r))
-                                .arg(kMaxRows));
+                return fail(QStringLiteral("%1 시트의 행 번호가 엑셀 시트의 행(1~%2)을 "
+                                           "벗어났습니다: '%3'")
+                                .arg(name, grouped(kMaxRows), quoted(r)));
             if (number > kMaxRows)
                 return fail(QStringLiteral("%1 시트의 행이 엑셀 시트의 마지막 행(%2)을 넘습니다.")
-                                .arg(name)
-                                .arg(kMaxRows));
+                                .arg(name, grouped(kMaxRows)));
             row = number - 1;
             col = -1;
             continue;
@@ -361,11 +363,10 @@ bool XlsxReader::readCells(int index,
         if (attrs.hasAttribute(QLatin1String("r"))) {
             const QStringView ref = attrs.value(QLatin1String("r"));
             if (!cellRef(ref, &r, &c))
-                return fail(QStringLiteral("%1행의 칸 위치 '%2'을(를) 읽을 수 없습니다. 엑셀 "
+                return fail(QStringLiteral("%1행에 읽을 수 없는 칸 위치가 있습니다: '%2'. 엑셀 "
                                            "시트는 %3행, XFD열까지입니다.")
                                 .arg(row + 1)
-                                .arg(quoted(ref))
-                                .arg(kMaxRows),
+                                .arg(quoted(ref), grouped(kMaxRows)),
                             row + 1);
         } else if (c >= kMaxColumns) {
             return fail(
