@@ -9,9 +9,11 @@
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/AccountTitleStore.h"
+#include "masterdata/Customer.h"
 #include "masterdata/CustomerExport.h"
 #include "masterdata/MasterExport.h"
 #include "masterdata/MasterImportWindow.h"
+#include "masterdata/Product.h"
 #include "masterdata/ProductGroupStore.h"
 #include "masterdata/ProductStore.h"
 #include "platform/db/ReadQuery.h"
@@ -20,6 +22,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "platform/ui/GridNavigator.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
 #include "support/TradeRows.h"
 #include "support/XlsWriter.h"
@@ -163,6 +166,65 @@ TEST_F(MasterImportWindowTest, AProductStockBeyondTheExactRangeIsRefusedNamingIt
     EXPECT_TRUE(recorder.last().contains(QStringLiteral("L열(기초재고)")));
     EXPECT_EQ(w.grid->data().recordCount(), 0);
     EXPECT_EQ(scalar("select count(*) from product"), "0");
+}
+
+// Values beyond the exact range that another program (or an import before the range rule) left
+// in the file: the windows show them as stored and do not let them be changed.
+TEST_F(MasterImportWindowTest, ACustomerAndAProductStoredBeyondTheExactRangeShowAsStored) {
+    exec(
+        {"insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_tax, cu_won, "
+         "cu_nowwon, cu_safewon, cu_inout) values ('C9', '큰손', '큰손', 'O', 'A', 'I', 1e300, "
+         "1e300, -1e300, 'I')",
+         "insert into product (pr_code, pr_pummyung, pr_inprice, pr_outprice, pr_su, pr_nowsu, "
+         "pr_baseprice, pr_safesu, pr_tex, pr_inout) values ('P9', '큰품', 1e300, 500, 1e300, "
+         "1e300, 0, 0, 'I', 'I')"});
+    const QString big = QStringLiteral("1,000,000,000,000,000,052,504,760,255,204");
+    {
+        Tcustomer_f f;
+        f.show();
+        const int rec =
+            f.recordOfNo(scalar("select cu_no from customer where cu_code = 'C9'").toInt());
+        ASSERT_GE(rec, 0);
+        f.cuGrid1CellClick(rec);
+        EXPECT_EQ(f.edt_nick->text(), QStringLiteral("큰손"));
+        EXPECT_TRUE(f.ced_won->text().startsWith(big)) << f.ced_won->text().toStdString();
+        EXPECT_TRUE(f.ced_safewon->text().startsWith(u'-' + big));
+        // Another field is edited and saved; the amounts stay as they were stored.
+        f.ac_edtExecute();
+        EXPECT_TRUE(f.ced_won->isReadOnly());
+        f.ced_won->setFocus();
+        f.edt_memo->setFocus();
+        f.edt_memo->setText(QStringLiteral("메모"));
+        f.ac_savExecute();
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        EXPECT_EQ(scalar("select cu_memo from customer where cu_code = 'C9'"), "메모");
+        EXPECT_EQ(scalar("select count(*) from customer where cu_code = 'C9' and cu_won = 1e300 "
+                         "and cu_safewon = -1e300"),
+                  "1");
+    }
+    {
+        TProduct_f f;
+        f.show();
+        const int rec =
+            f.recordOfNo(scalar("select pr_no from product where pr_code = 'P9'").toInt());
+        ASSERT_GE(rec, 0);
+        f.prGrid1CellClick(rec);
+        EXPECT_EQ(f.edt_pummyung->text(), QStringLiteral("큰품"));
+        EXPECT_TRUE(f.ced_inprice->text().startsWith(big)) << f.ced_inprice->text().toStdString();
+        EXPECT_TRUE(f.edt_su->text().startsWith(big)) << f.edt_su->text().toStdString();
+        EXPECT_EQ(f.ced_outprice[0]->value(), money::Decimal3::fromThousandths(500'000));
+        // Its save is refused in Korean rather than writing another number in its place.
+        f.ac_edtExecute();
+        EXPECT_TRUE(f.edt_su->isReadOnly());
+        f.edt_memo->setText(QStringLiteral("메모"));
+        f.ac_savExecute();
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        EXPECT_TRUE(recorder.last().contains(QStringLiteral("고칠 수 없습니다")))
+            << recorder.last().toStdString();
+        EXPECT_EQ(scalar("select count(*) from product where pr_code = 'P9' and pr_su = 1e300 "
+                         "and pr_inprice = 1e300 and pr_memo is null"),
+                  "1");
+    }
 }
 
 TEST_F(MasterImportWindowTest, TheThreeStepsAreOffWhileALoadRuns) {

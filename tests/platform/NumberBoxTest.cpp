@@ -76,6 +76,35 @@ TEST_F(NumberBoxTest, RefusedTextKeepsTheOldValueAndTellsTheUser) {
     EXPECT_EQ(qty.value().thousandths(), 2000) << "1.5 shown without places rounds half away";
 }
 
+// A stored value a box cannot hold (beyond 2^53) is shown as stored, stays read-only while a form
+// turns its editors on and off, is refused by a commit, and gives way to the next value set.
+TEST_F(NumberBoxTest, AStoredValueBeyondTheRangeShowsAsStoredAndCannotBeEdited) {
+    ui::QuantityBox box(2);
+    box.setValue(Decimal3::fromThousandths(1500));
+    box.setReadOnly(true);
+    box.showStoredBeyondRange(-1e20);
+    EXPECT_EQ(box.text(), QStringLiteral("-100,000,000,000,000,000,000"));
+    ASSERT_TRUE(box.storedBeyondRange().has_value());
+    EXPECT_EQ(*box.storedBeyondRange(), -1e20);
+    EXPECT_EQ(box.value(), Decimal3());
+    box.setReadOnly(false);  // the form's edit mode
+    EXPECT_TRUE(box.isReadOnly());
+    box.setFocus();
+    EXPECT_EQ(box.text(), QStringLiteral("-100,000,000,000,000,000,000"));
+    EXPECT_FALSE(box.commitText());
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("고칠 수 없습니다")));
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("±9,007,199,254,740,992")));
+    EXPECT_EQ(*box.storedBeyondRange(), -1e20);
+
+    box.setValue(Decimal3::fromThousandths(2500));
+    EXPECT_FALSE(box.storedBeyondRange().has_value());
+    EXPECT_FALSE(box.isReadOnly()) << "the edit mode the form asked for meanwhile";
+    EXPECT_EQ(box.value().thousandths(), 2500);
+    box.setText(QStringLiteral("7"));
+    EXPECT_TRUE(box.commitText());
+    EXPECT_EQ(box.value().thousandths(), 7000);
+}
+
 TEST_F(NumberBoxTest, KeyboardEntryShowsThePlainNumberAndCommitsOnEnter) {
     QWidget w;
     ui::QuantityBox qty(3, &w);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberFormat.h"
 #include "platform/ui/NumberInput.h"
 
 namespace ui {
@@ -22,13 +23,46 @@ void NumberBox::setDecimals(int decimals) {
 
 void NumberBox::setDecimalValue(money::Decimal3 v) {
     v = v.mulDiv(1, 1, decimals_);
-    const bool changed = v != value_;
+    bool changed = v != value_;
+    if (beyond_) {
+        beyond_.reset();
+        holdReadOnly(wasReadOnly_);
+        changed = true;
+    }
     value_ = v;
     showValue();
     if (changed) emit valueChanged();
 }
 
+void NumberBox::showStoredBeyondRange(double stored) {
+    if (!beyond_) wasReadOnly_ = isReadOnly();
+    beyond_ = stored;
+    value_ = money::Decimal3();
+    holdReadOnly(true);
+    showValue();
+    emit valueChanged();
+}
+
+void NumberBox::holdReadOnly(bool readOnly) {
+    holding_ = true;
+    setReadOnly(readOnly);
+    holding_ = false;
+}
+
+void NumberBox::changeEvent(QEvent* e) {
+    QLineEdit::changeEvent(e);
+    if (e->type() != QEvent::ReadOnlyChange || !beyond_ || holding_) return;
+    // A form turning its editors on or off: remembered for when the box holds a value again;
+    // the stored value stays read-only meanwhile.
+    wasReadOnly_ = isReadOnly();
+    if (!isReadOnly()) holdReadOnly(true);
+}
+
 void NumberBox::showValue() {
+    if (beyond_) {
+        setText(NumberFormat::fixed(QString(), 0).format(*beyond_));
+        return;
+    }
     if (hasFocus()) {
         // The plain number to edit: no separators, trailing zero decimals dropped.
         QString t = value_.toText(decimals_).remove(u',');
@@ -66,6 +100,11 @@ QString NumberBox::check(const QString& text, int decimals, money::Decimal3* val
 }
 
 bool NumberBox::commitText() {
+    if (beyond_) {
+        information(QStringLiteral("저장된 값이 금액과 수량의 범위(%1)를 넘어 고칠 수 없습니다.")
+                        .arg(money::exactRangeText()));
+        return false;
+    }
     money::Decimal3 v;
     const QString why = check(text(), decimals_, &v);
     if (!why.isEmpty()) {
@@ -86,12 +125,12 @@ void NumberBox::focusInEvent(QFocusEvent* e) {
 
 void NumberBox::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    commitText();
+    if (!beyond_) commitText();
     showValue();
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !beyond_) {
         commitText();
         selectAll();
     } else if (e->key() == Qt::Key_Escape && isModified()) {
