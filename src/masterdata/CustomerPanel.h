@@ -15,20 +15,6 @@
 
 namespace masterdata {
 
-// A stored amount in its box: beyond the exact range it shows as stored and cannot be edited.
-inline void showStoredWon(ui::MoneyBox* box, double stored) {
-    if (money::inExactRange(stored))
-        box->setValue(money::Won::fromDouble(stored));
-    else
-        box->showStoredBeyondRange(stored);
-}
-
-// The amount of a box: a stored one beyond the range is given back as it was stored.
-inline double wonOfBox(const ui::MoneyBox* box) {
-    if (const std::optional<double> stored = box->storedBeyondRange()) return *stored;
-    return double(box->value().value());
-}
-
 template <class Panel>
 CustomerEntry customerEntryFromPanel(const Panel& p) {
     CustomerEntry e;
@@ -55,8 +41,9 @@ CustomerEntry customerEntryFromPanel(const Panel& p) {
     e.clas = QString(QChar(u'A' + std::max(0, p.cmb_clas->currentIndex())));
     e.tax = codewords::vatLetter(std::max(0, p.cmb_tax->currentIndex()));
     e.gubun = codewords::partnerLetter(std::max(0, p.cmb_gubun->currentIndex()));
-    e.won = wonOfBox(p.ced_won);
-    e.safewon = wonOfBox(p.ced_safewon);
+    // An amount stored beyond the range stays as it was: its box cannot be edited.
+    e.won = p.ced_won->storedValue();
+    e.safewon = p.ced_safewon->storedValue();
     e.memo = p.edt_memo->text();
     return e;
 }
@@ -91,8 +78,8 @@ void showCustomerOnPanel(Panel& p, const customerlookup::Row& c) {
         p.cmb_tax->setCurrentIndex(codewords::vatIndex(c.cu_tax));
     if (codewords::partnerIndex(c.cu_gubun) >= 0)
         p.cmb_gubun->setCurrentIndex(codewords::partnerIndex(c.cu_gubun));
-    showStoredWon(p.ced_won, c.cu_won);
-    showStoredWon(p.ced_safewon, c.cu_safewon);
+    p.ced_won->setStoredValue(c.cu_won);
+    p.ced_safewon->setStoredValue(c.cu_safewon);
     p.edt_memo->setText(c.cu_memo);
     // An employee that no longer exists shows empty; its number stays until cleared.
     p.edt_damdang->setText(c.da_code.isEmpty() ? QString() : c.da_name);

@@ -8,6 +8,7 @@
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "masterdata/AccountTitle.h"
 #include "masterdata/AccountTitleStore.h"
 #include "masterdata/Customer.h"
 #include "masterdata/CustomerExport.h"
@@ -224,6 +225,26 @@ TEST_F(MasterImportWindowTest, ACustomerAndAProductStoredBeyondTheExactRangeShow
         EXPECT_EQ(scalar("select count(*) from product where pr_code = 'P9' and pr_su = 1e300 "
                          "and pr_inprice = 1e300 and pr_memo is null"),
                   "1");
+    }
+    recorder.messages.clear();
+    exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('A9', '큰항목', 1e300)"});
+    {
+        TAccountTitle_f f;
+        f.show();
+        const ui::GridData& g = f.acGrid1->data();
+        int rec = -1;
+        for (int r = 0; r < g.recordCount(); ++r)
+            if (g.text(r, f.colCode) == u"A9") rec = r;
+        ASSERT_GE(rec, 0);
+        EXPECT_EQ(g.number(rec, f.colWon), 1e300);
+        f.acGrid1CellClick(rec);
+        EXPECT_TRUE(f.ced_won->text().startsWith(big)) << f.ced_won->text().toStdString();
+        f.ac_edtExecute();
+        f.edt_gwamok->setText(QStringLiteral("새이름"));
+        f.ac_savExecute();
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        EXPECT_EQ(scalar("select ac_gwamok from acount where ac_code = 'A9' and ac_won = 1e300"),
+                  "새이름");
     }
 }
 

@@ -18,6 +18,8 @@ constexpr bool inExactRange(double v) {
 }
 // The limit as users read it: "±9,007,199,254,740,992".
 QString exactRangeText();
+// A stored amount as "#,##0": at its nearest whole won, or beyond the range as stored.
+QString storedWonText(double stored);
 
 class Won {
   public:

@@ -70,6 +70,18 @@ class MoneyBox : public NumberBox {
     void setValue(money::Won v) {
         setDecimalValue(money::Decimal3::fromThousandths(v.value() * 1000));
     }
+    // A stored amount: its nearest whole won, or beyond the range as stored.
+    void setStoredValue(double stored) {
+        if (money::inExactRange(stored))
+            setValue(money::Won::fromDouble(stored));
+        else
+            showStoredBeyondRange(stored);
+    }
+    // The amount to store: the value, or a stored one beyond the range as it was.
+    double storedValue() const {
+        if (const std::optional<double> stored = storedBeyondRange()) return *stored;
+        return value().toDouble();
+    }
 };
 
 // A quantity or a unit price with the preference's decimals (ki_sosu_su, ki_sosu_dan).
