@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
@@ -103,6 +106,39 @@ TEST_F(NumberBoxTest, AStoredValueBeyondTheRangeShowsAsStoredAndCannotBeEdited) 
     box.setText(QStringLiteral("7"));
     EXPECT_TRUE(box.commitText());
     EXPECT_EQ(box.value().thousandths(), 7000);
+}
+
+// A refusal names the field where the form labels the box, as a grid's refusal names its column.
+TEST_F(NumberBoxTest, ARefusalNamesTheFieldItsFormLabels) {
+    QWidget form;
+    auto* layout = new QFormLayout(&form);
+    auto* won = new ui::MoneyBox(&form);
+    auto* su = new ui::QuantityBox(3, &form);
+    layout->addRow(QStringLiteral("기초잔액"), won);
+    auto* label = new QLabel(QStringLiteral("기초재고:"), &form);
+    label->setBuddy(su);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(su);
+    layout->addRow(row);
+    const struct {
+        ui::NumberBox* box;
+        const char* typed;
+        const char* field;
+    } cases[] = {
+        {won, "9,007,199,254,740,993", "기초잔액"},
+        {won, "1e300", "기초잔액"},
+        {su, "99999999999999999", "기초재고"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->setText(QString::fromUtf8(c.typed));
+        EXPECT_FALSE(c.box->commitText());
+        EXPECT_TRUE(
+            recorder.last().endsWith(QStringLiteral("\n입력한 곳: ") + QString::fromUtf8(c.field)))
+            << recorder.last().toStdString();
+        EXPECT_EQ(c.box->decimalValue(), Decimal3());
+    }
 }
 
 TEST_F(NumberBoxTest, KeyboardEntryShowsThePlainNumberAndCommitsOnEnter) {

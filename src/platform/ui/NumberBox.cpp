@@ -1,6 +1,8 @@
 #include "platform/ui/NumberBox.h"
 
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <algorithm>
 
 #include "platform/ui/MessageBox.h"
@@ -99,6 +101,28 @@ QString NumberBox::check(const QString& text, int decimals, money::Decimal3* val
     return QStringLiteral("숫자를 올바르게 입력하십시오.");
 }
 
+namespace {
+
+// The caption a form shows for the box: its row label in a form layout, or a label whose buddy
+// it is; empty when it has none.
+QString fieldCaption(const QWidget* box) {
+    const QWidget* parent = box->parentWidget();
+    if (!parent) return {};
+    QString caption;
+    for (const QFormLayout* form : parent->findChildren<QFormLayout*>())
+        if (const auto* label =
+                qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(box))))
+            caption = label->text();
+    if (caption.isEmpty())
+        for (const QLabel* label : parent->findChildren<QLabel*>())
+            if (label->buddy() == box) caption = label->text();
+    caption.remove(u'&');
+    while (caption.endsWith(u':') || caption.endsWith(u' ')) caption.chop(1);
+    return caption;
+}
+
+}  // namespace
+
 bool NumberBox::commitText() {
     if (beyond_) {
         information(QStringLiteral("저장된 값이 금액과 수량의 범위(%1)를 넘어 고칠 수 없습니다.")
@@ -108,9 +132,13 @@ bool NumberBox::commitText() {
     money::Decimal3 v;
     const QString why = check(text(), decimals_, &v);
     if (!why.isEmpty()) {
-        const QString typed = text().trimmed();
+        // What was typed, as a message quotes it: a pasted page is not repeated whole.
+        QString typed = text().trimmed();
+        if (typed.size() > 30) typed = typed.left(30) + QStringLiteral("…");
         showValue();
-        information(why + QStringLiteral("\n입력한 값: ") + typed);
+        const QString field = fieldCaption(this);
+        information(why + QStringLiteral("\n입력한 값: ") + typed +
+                    (field.isEmpty() ? QString() : QStringLiteral("\n입력한 곳: ") + field));
         return false;
     }
     setDecimalValue(v);
