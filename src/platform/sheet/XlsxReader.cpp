@@ -231,56 +231,55 @@ bool XlsxReader::open(const QString& path) {
         }
         if (active_ < 0 || active_ >= names_.size()) active_ = 0;
     }
-    QByteArray ss;
-    switch (readEntry(QStringLiteral("xl/sharedStrings.xml"), &ss)) {
-        case Entry::Read: {
-            QXmlStreamReader x(ss);
-            while (!x.atEnd()) {
-                x.readNext();
-                if (x.isStartElement() && x.name() == QLatin1String("si"))
-                    shared_ << readStringItem(x, QStringLiteral("si"));
-            }
-            break;
+    // The parts a workbook may go without: a missing one reads empty, a damaged or too large one
+    // fails the open.
+    const auto optionalEntry = [&](const QString& entry, const QString& what, QByteArray* out) {
+        switch (readEntry(entry, out)) {
+            case Entry::Read:
+            case Entry::Missing:
+                return true;
+            case Entry::TooLarge:
+                return fail(tooLarge(what));
+            case Entry::Damaged:
+                break;
         }
-        case Entry::Missing:
-            break;
-        case Entry::TooLarge:
-            return fail(tooLarge(QStringLiteral("공유 문자열")));
-        case Entry::Damaged:
-            return fail(notBook);
+        return fail(notBook);
+    };
+    QByteArray ss;
+    if (!optionalEntry(QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("공유 문자열"), &ss))
+        return false;
+    {
+        QXmlStreamReader x(ss);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement() && x.name() == QLatin1String("si"))
+                shared_ << readStringItem(x, QStringLiteral("si"));
+        }
     }
     ss = QByteArray();
     QByteArray st;
-    switch (readEntry(QStringLiteral("xl/styles.xml"), &st)) {
-        case Entry::Read: {
-            QHash<int, QString> custom;
-            QXmlStreamReader x(st);
-            bool inXfs = false;
-            while (!x.atEnd()) {
-                x.readNext();
-                if (x.isStartElement()) {
-                    if (x.name() == QLatin1String("numFmt"))
-                        custom.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                                      x.attributes().value(QLatin1String("formatCode")).toString());
-                    else if (x.name() == QLatin1String("cellXfs"))
-                        inXfs = true;
-                    else if (inXfs && x.name() == QLatin1String("xf")) {
-                        const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                        styleFormats_.push_back(custom.contains(id) ? custom.value(id)
-                                                                    : builtinFormat(id));
-                    }
-                } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
-                    inXfs = false;
+    if (!optionalEntry(QStringLiteral("xl/styles.xml"), QStringLiteral("서식"), &st)) return false;
+    {
+        QHash<int, QString> custom;
+        QXmlStreamReader x(st);
+        bool inXfs = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement()) {
+                if (x.name() == QLatin1String("numFmt"))
+                    custom.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                  x.attributes().value(QLatin1String("formatCode")).toString());
+                else if (x.name() == QLatin1String("cellXfs"))
+                    inXfs = true;
+                else if (inXfs && x.name() == QLatin1String("xf")) {
+                    const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                    styleFormats_.push_back(custom.contains(id) ? custom.value(id)
+                                                                : builtinFormat(id));
                 }
+            } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
+                inXfs = false;
             }
-            break;
         }
-        case Entry::Missing:
-            break;
-        case Entry::TooLarge:
-            return fail(tooLarge(QStringLiteral("서식")));
-        case Entry::Damaged:
-            return fail(notBook);
     }
     error_.clear();
     return true;
