@@ -174,8 +174,9 @@ TEST_F(SheetReaderTest, DamagedAndHostileWorkbooksAreRefusedOrTheirCellsUnreadab
         const char* name;
         std::vector<testsupport::ZipPart> parts;  // empty: bytes instead
         QByteArray bytes;
-        int refusedRow;   // -1: read; 0: the file refused; n: refused naming row n
-        int row, column;  // read: this cell is unreadable (-1: none)
+        int refusedRow;         // -1: read; 0: the file refused; n: refused naming row n
+        int row, column;        // read: this cell is unreadable (-1: none)
+        const char* part = "";  // refused: a part of the message
     };
     auto rows = [](const QByteArray& xml, std::vector<QByteArray> shared = {}) {
         return testsupport::xlsxParts(xml, shared);
@@ -200,8 +201,8 @@ TEST_F(SheetReaderTest, DamagedAndHostileWorkbooksAreRefusedOrTheirCellsUnreadab
         {"truncated", {}, good.left(good.size() / 2), 0, -1, -1},
         {"not a zip", {}, QByteArray("코드,품명\n1,a\n"), 0, -1, -1},
         {"no sheet", noSheet, {}, 0, -1, -1},
-        {"zip bomb sheet", bomb, {}, 0, -1, -1},
-        {"zip bomb shared strings", bigShared, {}, 0, -1, -1},
+        {"zip bomb sheet", bomb, {}, 0, -1, -1, "64MB"},
+        {"zip bomb shared strings", bigShared, {}, 0, -1, -1, "64MB"},
         {"column past XFD", rows("<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>"), {}, 2, -1, -1},
         {"column overflowing int",
          rows("<row r=\"3\"><c r=\"AAAAAAAAAAAAAAA3\"><v>1</v></c></row>"),
@@ -313,6 +314,7 @@ TEST_F(SheetReaderTest, DamagedAndHostileWorkbooksAreRefusedOrTheirCellsUnreadab
             EXPECT_EQ(e.row(), std::max(0, c.refusedRow));
             if (c.refusedRow > 0) EXPECT_TRUE(e.message().contains(QString::number(c.refusedRow)));
             expectShortKorean(e.message());
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.part)));
         }
     }
     // The cells beside the refused ones keep their values.

@@ -103,7 +103,7 @@ QString serialDate(double serial, bool date1904) {
 SheetTable readXlsx(const QString& path, const std::function<void(int)>& progress) {
     XlsxReader r;
     r.setProgress(progress);
-    if (!r.open(path)) throw SheetError(cannotRead(path));
+    if (!r.open(path)) throw SheetError(r.notWorkbook() ? cannotRead(path) : r.error());
     SheetTable out;
     const bool read = r.readCells(r.activeSheet(), [&](int row, int c, const XlsxCell& x) {
         SheetCell cell;

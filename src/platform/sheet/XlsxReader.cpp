@@ -170,6 +170,7 @@ void XlsxReader::report(int percent) {
 
 bool XlsxReader::fail(const QString& message, int row) {
     error_ = message;
+    notWorkbook_ = false;
     errorRow_ = row;
     return false;
 }
@@ -184,6 +185,11 @@ bool XlsxReader::open(const QString& path) {
     errorRow_ = 0;
     const QString notBook = QStringLiteral("%1 은(는) 엑셀 통합 문서(.xlsx)가 아닙니다.")
                                 .arg(quoted(QFileInfo(path).fileName()));
+    const auto failNotBook = [&] {
+        fail(notBook);
+        notWorkbook_ = true;
+        return false;
+    };
     QByteArray wb, rels;
     for (const auto& [entry, out] :
          {std::pair{QStringLiteral("xl/workbook.xml"), &wb},
@@ -194,7 +200,7 @@ bool XlsxReader::open(const QString& path) {
             case Entry::TooLarge:
                 return fail(tooLarge(QStringLiteral("통합 문서")));
             default:
-                return fail(notBook);
+                return failNotBook();
         }
     QHash<QString, QString> relTargets;
     {
@@ -227,7 +233,7 @@ bool XlsxReader::open(const QString& path) {
         }
         if (x.hasError() || names_.isEmpty()) {
             names_.clear();
-            return fail(notBook);
+            return failNotBook();
         }
         if (active_ < 0 || active_ >= names_.size()) active_ = 0;
     }
@@ -243,7 +249,7 @@ bool XlsxReader::open(const QString& path) {
             case Entry::Damaged:
                 break;
         }
-        return fail(notBook);
+        return failNotBook();
     };
     QByteArray ss;
     if (!optionalEntry(QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("공유 문자열"), &ss))

@@ -43,6 +43,8 @@ class XlsxReader {
     QString error() const { return error_; }
     // The sheet row (from 1) the error names; 0 when it concerns the whole file.
     int errorRow() const { return errorRow_; }
+    // Whether open() failed because the file is no workbook (rather than one too large).
+    bool notWorkbook() const { return notWorkbook_; }
     QStringList sheetNames() const { return names_; }
     bool date1904() const { return date1904_; }
     // The sheet shown when the workbook was saved (its first sheet when it names none).
@@ -64,6 +66,7 @@ class XlsxReader {
     bool fail(const QString& message, int row = 0);
     QString path_, error_;
     int errorRow_ = 0;
+    bool notWorkbook_ = false;
     QStringList names_, targets_;
     QStringList shared_;
     std::vector<QString> styleFormats_;  // by cell style index
