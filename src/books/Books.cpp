@@ -293,7 +293,7 @@ void TBooks_f::boGrid1CellClick(int record) {
         edt_name->setText(b->name);
         const int t = books::typeNames().indexOf(b->typeName());
         if (t >= 0) cmb_type->setCurrentIndex(t);
-        ced_bgbalance->setValue(money::Won::fromDouble(b->bgbalance));
+        ced_bgbalance->setStoredValue(b->bgbalance);
         edt_memo->setText(b->memo);
     }
     setEditors(false);

@@ -197,7 +197,7 @@ void TExpense_f::setRequest(const EntryRequest& r) {
     edt_code->setText(r.book.code);
     edt_name->setText(r.book.name);
     edt_booktype->setText(r.book.typeName);
-    edt_prbalance->setText(money::Won::fromDouble(r.prbalance).toText());
+    edt_prbalance->setText(money::storedWonText(r.prbalance));
     edt_memo->setText(r.memo);
     {
         // The date the dialog opens with is no change of the entry.
@@ -430,7 +430,7 @@ void TExpense_f::applyBook(const BookPick& p) {
     edt_code->setText(p.bo_code);
     edt_name->setText(p.bo_name);
     edt_booktype->setText(p.typeName);
-    edt_prbalance->setText(money::Won::fromDouble(p.prbalance).toText());
+    edt_prbalance->setText(money::storedWonText(p.prbalance));
     edt_memo->setText(p.bo_memo);
     if (InputCheck == u"edt") EditCheck = QStringLiteral("yes");
     cmb_gubun->setFocus();
@@ -441,6 +441,8 @@ void TExpense_f::applyAccountTitle(const AccountTitlePick& p) {
     LinkedBookType.clear();
     AccountNo = p.ac_no;
     edt_account->setText(p.ac_gwamok);
-    ced_won->setValue(money::Won::fromDouble(p.ac_won));
+    // The item's amount is only a default: one beyond the range is not offered.
+    ced_won->setValue(money::inExactRange(p.ac_won) ? money::Won::fromDouble(p.ac_won)
+                                                    : money::Won(0));
     ced_won->setFocus();
 }

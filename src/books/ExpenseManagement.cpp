@@ -577,7 +577,7 @@ void TExpenseManagement_f::ShowBookFields() {
     edt_name->setText(b->name);
     const int t = books::typeNames().indexOf(b->typeName());
     if (t >= 0) cmb_type->setCurrentIndex(t);
-    ced_bgbalance->setValue(money::Won::fromDouble(b->bgbalance));
+    ced_bgbalance->setStoredValue(b->bgbalance);
     edt_memo->setText(b->memo);
 }
 

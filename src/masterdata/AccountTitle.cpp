@@ -228,7 +228,9 @@ void TAccountTitle_f::setRow(int rec, const AccountTitleRow& r) {
     g.setNumber(rec, colNo, r.no);
     g.setText(rec, colCode, r.code);
     g.setText(rec, colGwamok, r.gwamok);
-    g.setNumber(rec, colWon, money::Won::fromDouble(r.won).toDouble());
+    // A stored amount beyond the range is listed as stored rather than failing the list.
+    g.setNumber(rec, colWon,
+                money::inExactRange(r.won) ? money::Won::fromDouble(r.won).toDouble() : r.won);
 }
 
 void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
@@ -270,7 +272,7 @@ void TAccountTitle_f::acGrid1CellClick(int record) {
         if (const auto r = store_.read(no)) {
             edt_code->setText(r->code);
             edt_gwamok->setText(r->gwamok);
-            ced_won->setValue(money::Won::fromDouble(r->won));
+            ced_won->setStoredValue(r->won);
         }
     } catch (const db::DbError& e) {
         ui::error(e.koreanSentence());
@@ -317,7 +319,7 @@ void TAccountTitle_f::ac_cncExecute() {
 }
 
 void TAccountTitle_f::ac_savExecute() {
-    AccountTitleRow row{no, edt_code->text(), edt_gwamok->text(), ced_won->value().toDouble()};
+    AccountTitleRow row{no, edt_code->text(), edt_gwamok->text(), ced_won->storedValue()};
     const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
     masterentry::SaveSteps s;

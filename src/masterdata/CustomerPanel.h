@@ -11,6 +11,7 @@
 #include "common/lookup/CustomerQuery.h"
 #include "masterdata/CustomerStore.h"
 #include "platform/money/Won.h"
+#include "platform/ui/NumberBox.h"
 
 namespace masterdata {
 
@@ -40,8 +41,9 @@ CustomerEntry customerEntryFromPanel(const Panel& p) {
     e.clas = QString(QChar(u'A' + std::max(0, p.cmb_clas->currentIndex())));
     e.tax = codewords::vatLetter(std::max(0, p.cmb_tax->currentIndex()));
     e.gubun = codewords::partnerLetter(std::max(0, p.cmb_gubun->currentIndex()));
-    e.won = double(p.ced_won->value().value());
-    e.safewon = double(p.ced_safewon->value().value());
+    // An amount stored beyond the range stays as it was: its box cannot be edited.
+    e.won = p.ced_won->storedValue();
+    e.safewon = p.ced_safewon->storedValue();
     e.memo = p.edt_memo->text();
     return e;
 }
@@ -76,8 +78,8 @@ void showCustomerOnPanel(Panel& p, const customerlookup::Row& c) {
         p.cmb_tax->setCurrentIndex(codewords::vatIndex(c.cu_tax));
     if (codewords::partnerIndex(c.cu_gubun) >= 0)
         p.cmb_gubun->setCurrentIndex(codewords::partnerIndex(c.cu_gubun));
-    p.ced_won->setValue(money::Won::fromDouble(c.cu_won));
-    p.ced_safewon->setValue(money::Won::fromDouble(c.cu_safewon));
+    p.ced_won->setStoredValue(c.cu_won);
+    p.ced_safewon->setStoredValue(c.cu_safewon);
     p.edt_memo->setText(c.cu_memo);
     // An employee that no longer exists shows empty; its number stays until cleared.
     p.edt_damdang->setText(c.da_code.isEmpty() ? QString() : c.da_name);

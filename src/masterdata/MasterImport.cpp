@@ -7,6 +7,7 @@
 #include "masterdata/AccountTitleStore.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
+#include "platform/money/Won.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/CodePage.h"
 
@@ -303,6 +304,17 @@ QString cellName(int column, const Column& c) {
     return QStringLiteral("%1열(%2)").arg(sheet::columnLetters(column + 1), c.caption);
 }
 
+// What a cell holds, as a message quotes it: a few dozen characters at most.
+QString quoted(const QString& s) {
+    constexpr qsizetype kShown = 30;
+    return s.size() <= kShown ? s : s.left(kShown) + QStringLiteral("…");
+}
+
+QString beyondRange(const QString& what) {
+    return QStringLiteral("%1 값이 너무 큽니다. 금액과 수량은 %2까지 쓸 수 있습니다.")
+        .arg(what, money::exactRangeText());
+}
+
 }  // namespace
 
 Loaded load(const Profile& p, const sheet::SheetTable& table, const std::function<void()>& step) {
@@ -321,10 +333,14 @@ Loaded load(const Profile& p, const sheet::SheetTable& table, const std::functio
             const Column& col = p.columns[c];
             const sheet::SheetCell& cell = table.cell(r, c);
             if (cell.kind == sheet::SheetCell::Kind::Unreadable)
-                throw LoadFailure(sheetRow,
-                                  QStringLiteral("%1 칸은 수식이나 참/거짓 값이어서 읽을 수 "
-                                                 "없습니다. 값으로 바꾸어 저장하십시오.")
-                                      .arg(cellName(c, col)));
+                throw LoadFailure(
+                    sheetRow, cell.text.isEmpty()
+                                  ? QStringLiteral("%1 칸은 수식이나 참/거짓 값이어서 읽을 수 "
+                                                   "없습니다. 값으로 바꾸어 저장하십시오.")
+                                        .arg(cellName(c, col))
+                                  : QStringLiteral("%1 칸을 읽을 수 없습니다. %2. 값으로 바꾸어 "
+                                                   "저장하십시오.")
+                                        .arg(cellName(c, col), quoted(cell.text)));
             if (col.kind == ValueKind::Text) {
                 row.emplace_back(trimStart(sheet::cellText(cell)));
                 continue;
@@ -334,7 +350,10 @@ Loaded load(const Profile& p, const sheet::SheetTable& table, const std::functio
                 v = cell.number;
             else if (cell.kind == sheet::SheetCell::Kind::Text && !parseNumber(cell.text, &v))
                 throw LoadFailure(sheetRow, QStringLiteral("%1 칸의 '%2'은(는) 숫자가 아닙니다.")
-                                                .arg(cellName(c, col), cell.text));
+                                                .arg(cellName(c, col), quoted(cell.text)));
+            if (!money::inExactRange(v))
+                throw LoadFailure(sheetRow,
+                                  beyondRange(cellName(c, col) + QStringLiteral(" 칸의")));
             row.emplace_back(v);
         }
         out.rows.push_back(std::move(row));
@@ -387,9 +406,10 @@ double numberValue(const QVariant& v, const Column& c) {
         v.typeId() == QMetaType::LongLong) {
         d = v.toDouble();
     } else if (!parseNumber(v.toString(), &d)) {
-        throw RowError(
-            QStringLiteral("%1의 '%2'은(는) 숫자가 아닙니다.").arg(c.caption, v.toString()));
+        throw RowError(QStringLiteral("%1의 '%2'은(는) 숫자가 아닙니다.")
+                           .arg(c.caption, quoted(v.toString())));
     }
+    if (!money::inExactRange(d)) throw RowError(beyondRange(c.caption + u'의'));
     if (c.kind == ValueKind::WholeNumber) d = std::round(d);
     return d;
 }
@@ -485,7 +505,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
                             refused = QStringLiteral(
                                           "[오류]\r코드 = %1 인 %2의 %3 '%4'은(는) "
                                           "쓸 수 없는 값입니다. (%5 중 하나)\r")
-                                          .arg(code, p.item, col.caption, textValue(v),
+                                          .arg(code, p.item, col.caption, quoted(textValue(v)),
                                                col.letters.join(QStringLiteral(", "))) +
                                       skipLine(p, code);
                         q.bind(col.param, letter.size() == 1 ? letter : QString());
@@ -554,11 +574,18 @@ QString loadErrorMessage(const Profile& p, const LoadFailure& f) {
     return m;
 }
 
+QString fileErrorMessage(const Profile& p, const QString& reason) {
+    return QStringLiteral("[오류]\r엑셀 문서의 ") + p.loadObject +
+           QStringLiteral(" 가져오기를 완료하지 못했습니다.") + QStringLiteral("\r\r") + reason;
+}
+
 QString importErrorMessage(const Profile& p, const ImportFailure& f) {
-    QString m = QStringLiteral("[오류 위치]\r코드 = ") + f.code + u'\r' + p.nameLabel + f.name +
-                QStringLiteral("\r\r") + QStringLiteral("예기치 않은 오류가 발생하여 ") + p.item +
+    const QString code = quoted(f.code);
+    QString m = QStringLiteral("[오류 위치]\r코드 = ") + code + u'\r' + p.nameLabel +
+                quoted(f.name) + QStringLiteral("\r\r") +
+                QStringLiteral("예기치 않은 오류가 발생하여 ") + p.item +
                 QStringLiteral(" 등록을 완료하지 못했습니다.") + u'\r' + p.item +
-                QStringLiteral(" 코드가 ") + f.code +
+                QStringLiteral(" 코드가 ") + code +
                 QStringLiteral(" 인 데이터를 확인하시고 수정하신 뒤 다시 작업을 진행하시오.");
     if (!f.reason.isEmpty()) m += QStringLiteral("\r\r") + f.reason;
     return m;

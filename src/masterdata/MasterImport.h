@@ -128,6 +128,8 @@ QString templateNote(const QString& templateFile, bool changed);
 // The messages of the window, with the profile's words.
 QString loadCompleteMessage(const Profile& p);
 QString loadErrorMessage(const Profile& p, const LoadFailure& f);
+// A file that could not be read at all (no workbook, damaged, too large): no row to name.
+QString fileErrorMessage(const Profile& p, const QString& reason);
 QString importErrorMessage(const Profile& p, const ImportFailure& f);
 
 // Spaces and control characters off the start (and, for trimBoth, off the end as well).

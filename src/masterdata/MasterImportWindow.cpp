@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -214,14 +215,39 @@ void TMasterImport_f::AcCallExecute(const QString& given) {
     masterimport::Loaded loaded;
     bool ok = false;
     try {
-        const sheet::SheetTable table = sheet::readSheet(path);
-        TGaugeScope gauge(std::max(0, table.rowCount() - 1));
-        loaded = masterimport::load(profile_, table, [&] { gauge.step(); });
+        std::optional<sheet::SheetTable> table;
+        {
+            // The file is unpacked and read on a thread of its own under the gauge: a large
+            // workbook moves the gauge and never freezes the window.
+            TGaugeScope gauge(100);
+            int shown = 0;
+            gauge.runInBackground([&] {
+                table = sheet::readSheet(path, [&](int percent) {
+                    for (; shown < percent; ++shown) gauge.step();
+                });
+            });
+        }
+        // A step per hundredth of the rows: painting the gauge for each of a million rows would
+        // take longer than reading them.
+        const int rows = std::max(0, table->rowCount() - 1);
+        const int perStep = std::max(1, rows / 100);
+        TGaugeScope gauge((rows + perStep - 1) / perStep);
+        int done = 0;
+        loaded = masterimport::load(profile_, *table, [&] {
+            if (++done % perStep == 0) gauge.step();
+        });
         ok = true;
     } catch (const sheet::SheetError& e) {
-        ui::information(masterimport::loadErrorMessage(profile_, {0, e.message()}));
+        ui::information(e.row() > 0
+                            ? masterimport::loadErrorMessage(profile_, {e.row(), e.message()})
+                            : masterimport::fileErrorMessage(profile_, e.message()));
     } catch (const masterimport::LoadFailure& f) {
         ui::information(masterimport::loadErrorMessage(profile_, f));
+    } catch (const std::exception&) {
+        // Memory running out on a huge sheet among them: the grid keeps what it had.
+        ui::information(masterimport::fileErrorMessage(
+            profile_, QStringLiteral("메모리가 부족하거나 예기치 않은 오류로 문서를 끝까지 읽지 "
+                                     "못했습니다.")));
     }
     setBusy(false);
     if (!ok) return;

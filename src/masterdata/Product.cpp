@@ -470,6 +470,23 @@ masterdata::ProductView TProduct_f::view() const {
     return masterdata::ProductView::In;
 }
 
+namespace {
+
+const char* const kOutPriceColumns[] = {"pr_outprice",   "pr_outprice_b", "pr_outprice_c",
+                                        "pr_outprice_d", "pr_outprice_e", "pr_outprice_f"};
+
+// A stored value in its box: beyond the exact range it shows as stored and cannot be edited.
+void showStored(ui::QuantityBox* box, const ProductRow& p, const char* column,
+                money::Decimal3 value) {
+    const auto it = p.beyondRange.constFind(QLatin1String(column));
+    if (it != p.beyondRange.cend())
+        box->showStoredBeyondRange(*it);
+    else
+        box->setValue(value);
+}
+
+}  // namespace
+
 void TProduct_f::setRow(int rec, const ProductRow& p) {
     ui::GridData& g = prGrid1->data();
     g.setNumber(rec, colNo, p.no);
@@ -477,11 +494,12 @@ void TProduct_f::setRow(int rec, const ProductRow& p) {
     g.setText(rec, colName, p.name);
     g.setText(rec, colGukuk, p.gukuk);
     g.setText(rec, colDanwi, p.danwi);
-    g.setNumber(rec, colNowsu, p.nowsu.toDouble());
-    g.setNumber(rec, colSafesu, p.safesu.toDouble());
+    g.setNumber(rec, colNowsu, p.stored("pr_nowsu", p.nowsu));
+    g.setNumber(rec, colSafesu, p.stored("pr_safesu", p.safesu));
     g.setText(rec, colGroup, p.pbName);
-    for (int i = 0; i < 6; ++i) g.setNumber(rec, colOut[i], p.prices.out[i].toDouble());
-    g.setNumber(rec, colIn, p.prices.in.toDouble());
+    for (int i = 0; i < 6; ++i)
+        g.setNumber(rec, colOut[i], p.stored(kOutPriceColumns[i], p.prices.out[i]));
+    g.setNumber(rec, colIn, p.stored("pr_inprice", p.prices.in));
     g.setText(rec, colTax, codewords::vatWord(p.tex));
     g.setText(rec, colMemo, p.memo);
     g.setText(rec, colInout, p.inout);
@@ -579,13 +597,14 @@ void TProduct_f::showRow(const ProductRow& p) {
     edt_gukuk->setText(p.gukuk);
     edt_danwi->setText(p.danwi);
     edt_memo->setText(p.memo);
-    ced_inprice->setValue(p.prices.in);
-    for (int i = 0; i < 6; ++i) ced_outprice[i]->setValue(p.prices.out[i]);
+    showStored(ced_inprice, p, "pr_inprice", p.prices.in);
+    for (int i = 0; i < 6; ++i)
+        showStored(ced_outprice[i], p, kOutPriceColumns[i], p.prices.out[i]);
     const int vat = codewords::vatIndex(p.tex);
     if (vat >= 0) cmb_tax->setCurrentIndex(vat);
-    edt_su->setValue(p.su);
-    edt_baseprice->setValue(p.baseprice);
-    edt_safesu->setValue(p.safesu);
+    showStored(edt_su, p, "pr_su", p.su);
+    showStored(edt_baseprice, p, "pr_baseprice", p.baseprice);
+    showStored(edt_safesu, p, "pr_safesu", p.safesu);
     edt_bunryu->setText(p.pbCode.isEmpty() ? QString() : p.pbName);
 }
 

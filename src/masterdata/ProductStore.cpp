@@ -17,8 +17,16 @@ const QString kSelect = QStringLiteral(
     "p.pr_pb_no, pb.pb_code, pb.pb_name "
     "from product p left join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)");
 
-money::Decimal3 decimalOf(const db::Row& r, const char* column) {
-    return r.isNull(column) ? money::Decimal3() : money::Decimal3::fromDouble(r.number(column));
+// A stored value beyond the exact range reads 0 here and is kept in p.beyondRange, so that a
+// list or a form shows the product rather than failing on it.
+money::Decimal3 decimalOf(const db::Row& r, const char* column, ProductRow& p) {
+    if (r.isNull(column)) return money::Decimal3();
+    const double v = r.number(column);
+    if (!money::inExactRange(v)) {
+        p.beyondRange.insert(QLatin1String(column), v);
+        return money::Decimal3();
+    }
+    return money::Decimal3::fromDouble(v);
 }
 
 ProductRow rowOf(const db::Row& r) {
@@ -28,14 +36,14 @@ ProductRow rowOf(const db::Row& r) {
     p.name = r.text("pr_pummyung");
     p.gukuk = r.text("pr_gukuk");
     p.danwi = r.text("pr_danwi");
-    p.prices.in = decimalOf(r, "pr_inprice");
+    p.prices.in = decimalOf(r, "pr_inprice", p);
     static const char* const outs[] = {"pr_outprice",   "pr_outprice_b", "pr_outprice_c",
                                        "pr_outprice_d", "pr_outprice_e", "pr_outprice_f"};
-    for (int i = 0; i < 6; ++i) p.prices.out[i] = decimalOf(r, outs[i]);
-    p.su = decimalOf(r, "pr_su");
-    p.baseprice = decimalOf(r, "pr_baseprice");
-    p.nowsu = decimalOf(r, "pr_nowsu");
-    p.safesu = decimalOf(r, "pr_safesu");
+    for (int i = 0; i < 6; ++i) p.prices.out[i] = decimalOf(r, outs[i], p);
+    p.su = decimalOf(r, "pr_su", p);
+    p.baseprice = decimalOf(r, "pr_baseprice", p);
+    p.nowsu = decimalOf(r, "pr_nowsu", p);
+    p.safesu = decimalOf(r, "pr_safesu", p);
     p.tex = codewords::trimmedChar(r.text("pr_tex"));
     p.memo = r.text("pr_memo");
     p.inout = codewords::trimmedChar(r.text("pr_inout"));

@@ -3,6 +3,7 @@
 // group, the new row and the edit, the on-sale toggle, and whether goods lines use a product.
 // No widgets: the product form, the product search and the product choice call it.
 
+#include <QHash>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -24,6 +25,14 @@ struct ProductRow {
     QString inout;  // "I" on sale, "O" discontinued
     int pbNo = 0;
     QString pbCode, pbName;  // of the group, empty without one
+    // Stored values beyond the exact range (|v| > 2^53, left by another program), by column
+    // ("pr_su"): their Decimal3 above reads 0; windows show these as stored and keep them from
+    // being edited.
+    QHash<QString, double> beyondRange;
+    // The stored double of a column: the value beyond the range, or d.
+    double stored(const char* column, money::Decimal3 d) const {
+        return beyondRange.value(QLatin1String(column), d.toDouble());
+    }
 };
 
 enum class ProductView { In, Out, All };  // 판매, 중단, 모두

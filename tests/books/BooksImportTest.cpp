@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "books/BookStore.h"
+#include "books/Books.h"
 #include "books/BooksImport.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/ReadQuery.h"
@@ -8,6 +9,7 @@
 #include "platform/sheet/CellSheet.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
 #include "support/XlsWriter.h"
 
@@ -145,6 +147,43 @@ TEST_F(BooksImportTest, ABalanceThatIsNoNumberRollsEverythingBackAndFocusesItsRo
                                                    "못했습니다.")));
     }
     EXPECT_EQ(scalar("select count(*) from books"), "0");
+}
+
+TEST_F(BooksImportTest, ABalanceBeyondTheExactRangeIsRefusedAndAStoredOneShowsAsStored) {
+    // From an .xls sheet: the load names the row and column, nothing reaches the grid.
+    const QString xls = home() + QStringLiteral("/big.xls");
+    writeXls(xls, {{"코드"}, {"B1", "가", 1, "현금"}, {"B2", "나", 1e300, "현금"}});
+    TBooksImport_f w;
+    w.show();
+    w.AcCallExecute(xls);
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 3 열")))
+        << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("C열(기초잔액)")));
+    EXPECT_EQ(w.grid->data().recordCount(), 0);
+    EXPECT_EQ(scalar("select count(*) from books"), "0");
+
+    // A book another program stored beyond the range: listed and shown, its save refused.
+    exec(
+        {"insert into books (bo_code, bo_name, bo_type, bo_bgbalance, bo_prbalance) values "
+         "('B9', '큰장부', '1', 1e300, 1e300)"});
+    recorder.messages.clear();
+    TBooks_f f;
+    f.show();
+    const ui::GridData& g = f.boGrid1->data();
+    int rec = -1;
+    for (int r = 0; r < g.recordCount(); ++r)
+        if (g.text(r, f.colCode) == u"B9") rec = r;
+    ASSERT_GE(rec, 0);
+    f.boGrid1CellClick(rec);
+    EXPECT_TRUE(f.ced_bgbalance->text().startsWith(QStringLiteral("1,000,000,000,000,000,052")))
+        << f.ced_bgbalance->text().toStdString();
+    f.ac_edtExecute();
+    f.edt_name->setText(QStringLiteral("새이름"));
+    f.ac_savExecute();
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("고칠 수 없습니다")));
+    EXPECT_EQ(scalar("select bo_name from books where bo_code = 'B9' and bo_bgbalance = 1e300"),
+              "큰장부");
 }
 
 TEST_F(BooksImportTest, LongCodesAndNamesAreCutAndACodeTwiceInOneSheetMakesOneBook) {

@@ -6,6 +6,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "support/TestData.h"
 #include "support/XlsWriter.h"
+#include "support/XlsxParts.h"
 
 namespace {
 
@@ -143,6 +144,85 @@ TEST_F(MasterImportTest, LoadStopsAtTextInANumericColumnOrAnUnreadableCell) {
             EXPECT_TRUE(m.startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 %1 열").arg(c.row)));
         }
     }
+}
+
+TEST_F(MasterImportTest, NumbersBeyondTheExactRangeAndDamagedCellsStopTheLoadNamingRowAndColumn) {
+    const QString x = home() + QStringLiteral("/range.xlsx");
+    const QByteArray megabyte(1 << 20, '7');
+    // Row 2 is good; row 3 holds the case in column `col` of the layout.
+    struct Case {
+        const char* name;
+        masterimport::Profile profile;
+        QByteArray cell;  // the XML of the cell at `ref`
+        const char* columnPart;
+    };
+    const Case cases[] = {
+        {"1e300 opening balance", masterimport::customerProfile(), "<c r=\"O3\"><v>1E+300</v></c>",
+         "O열(기초잔액)"},
+        {"-1e300 opening balance", masterimport::customerProfile(),
+         "<c r=\"O3\"><v>-1E+300</v></c>", "O열(기초잔액)"},
+        {"2^53 + 2 safe balance", masterimport::customerProfile(),
+         "<c r=\"P3\"><v>9007199254740994</v></c>", "P열(적정잔액)"},
+        {"1e300 as text", masterimport::customerProfile(),
+         "<c r=\"O3\" t=\"inlineStr\"><is><t>1e300</t></is></c>", "O열(기초잔액)"},
+        {"1e300 stock", masterimport::productProfile(), "<c r=\"L3\"><v>1E+300</v></c>",
+         "L열(기초재고)"},
+        {"1e300 price", masterimport::productProfile(), "<c r=\"E3\"><v>1E300</v></c>",
+         "E열(입고가)"},
+        {"a megabyte of digits as text", masterimport::productProfile(),
+         "<c r=\"E3\" t=\"inlineStr\"><is><t>" + megabyte + "</t></is></c>", "E열(입고가)"},
+        {"a megabyte of digits as a number", masterimport::productProfile(),
+         "<c r=\"E3\"><v>" + megabyte + "</v></c>", "E열(입고가)"},
+        {"a formula without its value", masterimport::productProfile(),
+         "<c r=\"F3\"><f>E3*2</f></c>", "F열(출고가A)"},
+        {"text in a number cell", masterimport::productProfile(), "<c r=\"F3\"><v>abc</v></c>",
+         "F열(출고가A)"},
+        {"a shared string that is not there", masterimport::productProfile(),
+         "<c r=\"B3\" t=\"s\"><v>7</v></c>", "B열(품명)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeXlsxRows(x,
+                      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                      "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c><c r=\"O2\"><v>9007199254740992"
+                      "</v></c><c r=\"L2\"><v>-9007199254740992</v></c></row>"
+                      "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>2</v></c>" +
+                          c.cell + "</row>",
+                      {"코드", "C1", "C2"});
+        try {
+            masterimport::load(c.profile, sheet::readSheet(x));
+            ADD_FAILURE() << "loaded";
+        } catch (const masterimport::LoadFailure& f) {
+            EXPECT_EQ(f.sheetRow, 3);
+            EXPECT_TRUE(f.reason.contains(QString::fromUtf8(c.columnPart)))
+                << f.reason.left(300).toStdString();
+            const QString m = masterimport::loadErrorMessage(c.profile, f);
+            EXPECT_TRUE(m.startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 3 열")));
+            EXPECT_LE(m.size(), 400) << m.left(500).toStdString();
+        }
+    }
+    // The limits themselves are taken.
+    writeXlsxRows(x,
+                  "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"O2\"><v>9007199254740992"
+                  "</v></c><c r=\"P2\"><v>-9007199254740992</v></c></row>",
+                  {"C1"});
+    const auto loaded = masterimport::load(masterimport::customerProfile(), sheet::readSheet(x));
+    ASSERT_EQ(loaded.rows.size(), 1u);
+    EXPECT_EQ(loaded.rows[0][14].toDouble(), 9007199254740992.0);
+}
+
+TEST_F(MasterImportTest, ARowEditedBeyondTheExactRangeFailsItsRunAndNothingIsWritten) {
+    Row big = customer(QStringLiteral("C2"), QStringLiteral("큰"), QStringLiteral("O"), 1e300);
+    const auto f = fails(masterimport::customerProfile(),
+                         {customer(QStringLiteral("C1"), QStringLiteral("가")), big});
+    EXPECT_EQ(f.row, 1);
+    EXPECT_EQ(f.code, QStringLiteral("C2"));
+    EXPECT_TRUE(f.reason.contains(QStringLiteral("기초잔액"))) << f.reason.toStdString();
+    EXPECT_EQ(count("select count(*) from customer where cu_code in ('C1', 'C2')"), 0);
+    Row stock = product(QStringLiteral("P1"), QStringLiteral("품"), -1e300);
+    const auto g = fails(masterimport::productProfile(), {stock});
+    EXPECT_TRUE(g.reason.contains(QStringLiteral("기초재고"))) << g.reason.toStdString();
+    EXPECT_EQ(count("select count(*) from product where pr_code = 'P1'"), 0);
 }
 
 // ---- the layouts

@@ -8,10 +8,13 @@
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "masterdata/AccountTitle.h"
 #include "masterdata/AccountTitleStore.h"
+#include "masterdata/Customer.h"
 #include "masterdata/CustomerExport.h"
 #include "masterdata/MasterExport.h"
 #include "masterdata/MasterImportWindow.h"
+#include "masterdata/Product.h"
 #include "masterdata/ProductGroupStore.h"
 #include "masterdata/ProductStore.h"
 #include "platform/db/ReadQuery.h"
@@ -20,9 +23,11 @@
 #include "platform/sheet/SheetReader.h"
 #include "platform/ui/GridNavigator.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
 #include "support/TradeRows.h"
 #include "support/XlsWriter.h"
+#include "support/XlsxParts.h"
 
 namespace {
 
@@ -82,13 +87,165 @@ TEST_F(MasterImportWindowTest, ASecondLoadReplacesTheFirstAndABadFileKeepsTheGri
     const QString junk = home() + QStringLiteral("/junk.xlsx");
     writeFile(QStringLiteral("junk.xlsx"), "not a workbook");
     w.AcCallExecute(junk);
-    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 0 열")));
+    EXPECT_TRUE(
+        recorder.last().startsWith(QStringLiteral("[오류]\r엑셀 문서의 금전출납 항목 LIST")));
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("엑셀 문서가 아닌 파일입니다.")));
     EXPECT_EQ(w.grid->data().recordCount(), 1);
     w.AcCallExecute(xlsx(
         "c", {{"코드"}, {QStringLiteral("0030"), QStringLiteral("라"), QStringLiteral("많이")}}));
     EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 2 열")));
     EXPECT_EQ(w.grid->data().text(0, 0), QStringLiteral("0020"));
     EXPECT_TRUE(w.AcImport->isEnabled());
+}
+
+TEST_F(MasterImportWindowTest,
+       DamagedWorkbooksAndHugeNumbersAreRefusedInShortKoreanAndNothingIsWritten) {
+    Tcustomer_import_f w;
+    w.show();
+    w.AcCallExecute(xlsx("ok", {{"코드"}, {QStringLiteral("K1"), QStringLiteral("가")}}));
+    ASSERT_EQ(w.grid->data().recordCount(), 1);
+    const QStringList before = table("select * from customer order by cu_no");
+
+    const QString p = home() + QStringLiteral("/bad.xlsx");
+    const QByteArray longRef(1 << 20, 'A');
+    auto bomb = xlsxParts("");
+    bomb[2].head = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    bomb[2].fill = qint64(70) << 20;
+    bomb[2].tail = "</sheetData></worksheet>";
+    struct Case {
+        const char* name;
+        std::vector<ZipPart> parts;
+        const char* starts;  // the message's start
+        const char* part;    // and a part of it
+    } cases[] = {
+        {"a reference a megabyte long",
+         xlsxParts("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>K2</t></is></c></row>"
+                   "<row r=\"3\"><c r=\"" +
+                   longRef + "3\"><v>1</v></c></row>"),
+         "[오류 위치]\r엑셀 문서 3 열", "3행에 읽을 수 없는 칸 위치"},
+        {"row 2e9", xlsxParts("<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>"),
+         "[오류]\r", "2000000000"},
+        {"zip bomb", bomb, "[오류]\r", "64MB를 넘습니다"},
+        {"1e300 opening balance",
+         xlsxParts("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>K2</t></is></c>"
+                   "<c r=\"O2\"><v>1E+300</v></c></row>"),
+         "[오류 위치]\r엑셀 문서 2 열", "O열(기초잔액)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(p);
+        writeZip(p, c.parts);
+        recorder.messages.clear();
+        w.AcCallExecute(p);
+        ASSERT_EQ(recorder.messages.size(), 1);
+        const QString m = recorder.last();
+        EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.starts))) << m.left(300).toStdString();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.part))) << m.left(300).toStdString();
+        EXPECT_LE(m.size(), 400);
+        EXPECT_FALSE(m.contains(QStringLiteral("엑셀 문서 0 열")));
+        // The window lives on with the rows it had.
+        EXPECT_TRUE(w.AcCall->isEnabled() && w.AcImport->isEnabled());
+        ASSERT_EQ(w.grid->data().recordCount(), 1);
+        EXPECT_EQ(w.grid->data().text(0, 0), QStringLiteral("K1"));
+    }
+    writeFile(QStringLiteral("junk.xlsx"), "not a workbook");
+    w.AcCallExecute(home() + QStringLiteral("/junk.xlsx"));
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("엑셀 문서가 아닌 파일")));
+    EXPECT_FALSE(recorder.last().contains(QStringLiteral("엑셀 문서 0 열")));
+    EXPECT_EQ(table("select * from customer order by cu_no"), before);
+}
+
+TEST_F(MasterImportWindowTest, AProductStockBeyondTheExactRangeIsRefusedNamingItsRow) {
+    Tproduct_import_f w;
+    w.show();
+    sheet::CellRow cells = {QStringLiteral("P1"), QStringLiteral("품")};
+    cells.resize(12);
+    cells[11] = 1e300;
+    w.AcCallExecute(xlsx("stock", {{"코드"}, {QStringLiteral("P0"), QStringLiteral("앞")}, cells}));
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("[오류 위치]\r엑셀 문서 3 열")))
+        << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("L열(기초재고)")));
+    EXPECT_EQ(w.grid->data().recordCount(), 0);
+    EXPECT_EQ(scalar("select count(*) from product"), "0");
+}
+
+// Values beyond the exact range that another program (or an import before the range rule) left
+// in the file: the windows show them as stored and do not let them be changed.
+TEST_F(MasterImportWindowTest, ACustomerAndAProductStoredBeyondTheExactRangeShowAsStored) {
+    exec(
+        {"insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_tax, cu_won, "
+         "cu_nowwon, cu_safewon, cu_inout) values ('C9', '큰손', '큰손', 'O', 'A', 'I', 1e300, "
+         "1e300, -1e300, 'I')",
+         "insert into product (pr_code, pr_pummyung, pr_inprice, pr_outprice, pr_su, pr_nowsu, "
+         "pr_baseprice, pr_safesu, pr_tex, pr_inout) values ('P9', '큰품', 1e300, 500, 1e300, "
+         "1e300, 0, 0, 'I', 'I')"});
+    const QString big = QStringLiteral("1,000,000,000,000,000,052,504,760,255,204");
+    {
+        Tcustomer_f f;
+        f.show();
+        const int rec =
+            f.recordOfNo(scalar("select cu_no from customer where cu_code = 'C9'").toInt());
+        ASSERT_GE(rec, 0);
+        f.cuGrid1CellClick(rec);
+        EXPECT_EQ(f.edt_nick->text(), QStringLiteral("큰손"));
+        EXPECT_TRUE(f.ced_won->text().startsWith(big)) << f.ced_won->text().toStdString();
+        EXPECT_TRUE(f.ced_safewon->text().startsWith(u'-' + big));
+        // Another field is edited and saved; the amounts stay as they were stored.
+        f.ac_edtExecute();
+        EXPECT_TRUE(f.ced_won->isReadOnly());
+        f.ced_won->setFocus();
+        f.edt_memo->setFocus();
+        f.edt_memo->setText(QStringLiteral("메모"));
+        f.ac_savExecute();
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        EXPECT_EQ(scalar("select cu_memo from customer where cu_code = 'C9'"), "메모");
+        EXPECT_EQ(scalar("select count(*) from customer where cu_code = 'C9' and cu_won = 1e300 "
+                         "and cu_safewon = -1e300"),
+                  "1");
+    }
+    {
+        TProduct_f f;
+        f.show();
+        const int rec =
+            f.recordOfNo(scalar("select pr_no from product where pr_code = 'P9'").toInt());
+        ASSERT_GE(rec, 0);
+        f.prGrid1CellClick(rec);
+        EXPECT_EQ(f.edt_pummyung->text(), QStringLiteral("큰품"));
+        EXPECT_TRUE(f.ced_inprice->text().startsWith(big)) << f.ced_inprice->text().toStdString();
+        EXPECT_TRUE(f.edt_su->text().startsWith(big)) << f.edt_su->text().toStdString();
+        EXPECT_EQ(f.ced_outprice[0]->value(), money::Decimal3::fromThousandths(500'000));
+        // Its save is refused in Korean rather than writing another number in its place.
+        f.ac_edtExecute();
+        EXPECT_TRUE(f.edt_su->isReadOnly());
+        f.edt_memo->setText(QStringLiteral("메모"));
+        f.ac_savExecute();
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        EXPECT_TRUE(recorder.last().contains(QStringLiteral("고칠 수 없습니다")))
+            << recorder.last().toStdString();
+        EXPECT_EQ(scalar("select count(*) from product where pr_code = 'P9' and pr_su = 1e300 "
+                         "and pr_inprice = 1e300 and pr_memo is null"),
+                  "1");
+    }
+    recorder.messages.clear();
+    exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('A9', '큰항목', 1e300)"});
+    {
+        TAccountTitle_f f;
+        f.show();
+        const ui::GridData& g = f.acGrid1->data();
+        int rec = -1;
+        for (int r = 0; r < g.recordCount(); ++r)
+            if (g.text(r, f.colCode) == u"A9") rec = r;
+        ASSERT_GE(rec, 0);
+        EXPECT_EQ(g.number(rec, f.colWon), 1e300);
+        f.acGrid1CellClick(rec);
+        EXPECT_TRUE(f.ced_won->text().startsWith(big)) << f.ced_won->text().toStdString();
+        f.ac_edtExecute();
+        f.edt_gwamok->setText(QStringLiteral("새이름"));
+        f.ac_savExecute();
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        EXPECT_EQ(scalar("select ac_gwamok from acount where ac_code = 'A9' and ac_won = 1e300"),
+                  "새이름");
+    }
 }
 
 TEST_F(MasterImportWindowTest, TheThreeStepsAreOffWhileALoadRuns) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
@@ -74,6 +77,68 @@ TEST_F(NumberBoxTest, RefusedTextKeepsTheOldValueAndTellsTheUser) {
     EXPECT_EQ(qty.value().thousandths(), 1500);
     qty.setDecimals(0);
     EXPECT_EQ(qty.value().thousandths(), 2000) << "1.5 shown without places rounds half away";
+}
+
+// A stored value a box cannot hold (beyond 2^53) is shown as stored, stays read-only while a form
+// turns its editors on and off, is refused by a commit, and gives way to the next value set.
+TEST_F(NumberBoxTest, AStoredValueBeyondTheRangeShowsAsStoredAndCannotBeEdited) {
+    ui::QuantityBox box(2);
+    box.setValue(Decimal3::fromThousandths(1500));
+    box.setReadOnly(true);
+    box.showStoredBeyondRange(-1e20);
+    EXPECT_EQ(box.text(), QStringLiteral("-100,000,000,000,000,000,000"));
+    ASSERT_TRUE(box.storedBeyondRange().has_value());
+    EXPECT_EQ(*box.storedBeyondRange(), -1e20);
+    EXPECT_EQ(box.value(), Decimal3());
+    box.setReadOnly(false);  // the form's edit mode
+    EXPECT_TRUE(box.isReadOnly());
+    box.setFocus();
+    EXPECT_EQ(box.text(), QStringLiteral("-100,000,000,000,000,000,000"));
+    EXPECT_FALSE(box.commitText());
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("고칠 수 없습니다")));
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("±9,007,199,254,740,992")));
+    EXPECT_EQ(*box.storedBeyondRange(), -1e20);
+
+    box.setValue(Decimal3::fromThousandths(2500));
+    EXPECT_FALSE(box.storedBeyondRange().has_value());
+    EXPECT_FALSE(box.isReadOnly()) << "the edit mode the form asked for meanwhile";
+    EXPECT_EQ(box.value().thousandths(), 2500);
+    box.setText(QStringLiteral("7"));
+    EXPECT_TRUE(box.commitText());
+    EXPECT_EQ(box.value().thousandths(), 7000);
+}
+
+// A refusal names the field where the form labels the box, as a grid's refusal names its column.
+TEST_F(NumberBoxTest, ARefusalNamesTheFieldItsFormLabels) {
+    QWidget form;
+    auto* layout = new QFormLayout(&form);
+    auto* won = new ui::MoneyBox(&form);
+    auto* su = new ui::QuantityBox(3, &form);
+    layout->addRow(QStringLiteral("기초잔액"), won);
+    auto* label = new QLabel(QStringLiteral("기초재고:"), &form);
+    label->setBuddy(su);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(su);
+    layout->addRow(row);
+    const struct {
+        ui::NumberBox* box;
+        const char* typed;
+        const char* field;
+    } cases[] = {
+        {won, "9,007,199,254,740,993", "기초잔액"},
+        {won, "1e300", "기초잔액"},
+        {su, "99999999999999999", "기초재고"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->setText(QString::fromUtf8(c.typed));
+        EXPECT_FALSE(c.box->commitText());
+        EXPECT_TRUE(
+            recorder.last().endsWith(QStringLiteral("\n입력한 곳: ") + QString::fromUtf8(c.field)))
+            << recorder.last().toStdString();
+        EXPECT_EQ(c.box->decimalValue(), Decimal3());
+    }
 }
 
 TEST_F(NumberBoxTest, KeyboardEntryShowsThePlainNumberAndCommitsOnEnter) {

@@ -2,11 +2,13 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
+#include <algorithm>
 
 #include "platform/sheet/CellSheet.h"
 #include "platform/sheet/SheetReader.h"
 #include "support/TestData.h"
 #include "support/XlsWriter.h"
+#include "support/XlsxParts.h"
 
 using sheet::SheetCell;
 using Kind = sheet::SheetCell::Kind;
@@ -153,6 +155,194 @@ TEST_F(SheetReaderTest, FilesThatAreNoWorkbookAreRefusedWithAKoreanMessage) {
         }
     }
     EXPECT_THROW(sheet::readSheet(home() + QStringLiteral("/없는파일.xlsx")), sheet::SheetError);
+}
+
+// A message a user reads in a box: Korean, and short whatever the file holds.
+void expectShortKorean(const QString& m) {
+    EXPECT_FALSE(m.isEmpty());
+    EXPECT_LE(m.size(), 300) << m.left(400).toStdString();
+    bool hangul = false;
+    for (const QChar c : m) hangul = hangul || (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3);
+    EXPECT_TRUE(hangul) << m.left(400).toStdString();
+}
+
+TEST_F(SheetReaderTest, DamagedAndHostileWorkbooksAreRefusedOrTheirCellsUnreadable) {
+    const QString p = home() + QStringLiteral("/damaged.xlsx");
+    const QByteArray longRef(1 << 20, 'A');
+    const QByteArray longText(1 << 20, 'x');
+    struct Case {
+        const char* name;
+        std::vector<testsupport::ZipPart> parts;  // empty: bytes instead
+        QByteArray bytes;
+        int refusedRow;         // -1: read; 0: the file refused; n: refused naming row n
+        int row, column;        // read: this cell is unreadable (-1: none)
+        const char* part = "";  // refused: a part of the message
+    };
+    auto rows = [](const QByteArray& xml, std::vector<QByteArray> shared = {}) {
+        return testsupport::xlsxParts(xml, shared);
+    };
+    testsupport::writeXlsxRows(p, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    QFile whole(p);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray good = whole.readAll();
+    whole.close();
+    auto noSheet = rows("");
+    noSheet[0].head =
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheets/></workbook>";
+    auto bomb = rows("");
+    bomb[2].head = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    bomb[2].fill = qint64(70) << 20;
+    bomb[2].tail = "</sheetData></worksheet>";
+    auto bigShared = rows("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
+    bigShared.push_back({QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>a</t></si>",
+                         qint64(70) << 20, "</sst>"});
+    const Case cases[] = {
+        {"truncated", {}, good.left(good.size() / 2), 0, -1, -1},
+        {"not a zip", {}, QByteArray("코드,품명\n1,a\n"), 0, -1, -1},
+        {"no sheet", noSheet, {}, 0, -1, -1},
+        {"zip bomb sheet", bomb, {}, 0, -1, -1, "64MB"},
+        {"zip bomb shared strings", bigShared, {}, 0, -1, -1, "64MB"},
+        {"column past XFD", rows("<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>"), {}, 2, -1, -1},
+        {"column overflowing int",
+         rows("<row r=\"3\"><c r=\"AAAAAAAAAAAAAAA3\"><v>1</v></c></row>"),
+         {},
+         3,
+         -1,
+         -1},
+        {"negative row", rows("<row r=\"-5\"><c><v>1</v></c></row>"), {}, 0, -1, -1},
+        {"negative row in a reference",
+         rows("<row r=\"4\"><c r=\"A-5\"><v>1</v></c></row>"),
+         {},
+         4,
+         -1,
+         -1},
+        {"row 2e9",
+         rows("<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>"),
+         {},
+         0,
+         -1,
+         -1},
+        {"row past the last",
+         rows("<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>"),
+         {},
+         0,
+         -1,
+         -1},
+        {"a row past the last by counting",
+         rows("<row r=\"1048576\"><c r=\"A1048576\"><v>1</v></c></row><row><c><v>2</v></c></row>"),
+         {},
+         0,
+         -1,
+         -1},
+        {"a column past the last by counting",
+         rows("<row r=\"6\"><c r=\"XFD6\"><v>1</v></c><c><v>2</v></c></row>"),
+         {},
+         6,
+         -1,
+         -1},
+        {"unreadable reference",
+         rows("<row r=\"7\"><c r=\"7A\"><v>1</v></c></row>"),
+         {},
+         7,
+         -1,
+         -1},
+        {"1 MB reference",
+         rows("<row r=\"8\"><c r=\"" + longRef + "8\"><v>1</v></c></row>"),
+         {},
+         8,
+         -1,
+         -1},
+        {"the last row and column are read",
+         rows("<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row>"),
+         {},
+         -1,
+         -1,
+         -1},
+        {"formula without a value",
+         rows("<row r=\"2\"><c r=\"B2\"><f>1+1</f></c></row>"),
+         {},
+         -1,
+         1,
+         1},
+        {"text in a number cell",
+         rows("<row r=\"2\"><c r=\"C2\"><v>abc</v></c></row>"),
+         {},
+         -1,
+         1,
+         2},
+        {"ISO date read as a number",
+         rows("<row r=\"2\"><c r=\"C2\" t=\"d\"><v>2024-01-01</v></c></row>"),
+         {},
+         -1,
+         1,
+         2},
+        {"shared string out of range",
+         rows("<row r=\"2\"><c r=\"A2\" t=\"s\"><v>5</v></c><c r=\"B2\" t=\"s\"><v>0</v></c></row>",
+              {"a"}),
+         {},
+         -1,
+         1,
+         0},
+        {"1 MB cell is read whole",
+         rows("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + longText +
+              "</t></is></c></row>"),
+         {},
+         -1,
+         -1,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.parts.empty()) {
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        } else {
+            QFile::remove(p);
+            testsupport::writeZip(p, c.parts);
+        }
+        try {
+            const sheet::SheetTable t = sheet::readSheet(p);
+            EXPECT_EQ(c.refusedRow, -1) << "read";
+            if (c.row >= 0) {
+                EXPECT_EQ(t.cell(c.row, c.column).kind, Kind::Unreadable);
+                EXPECT_EQ(sheet::cellText(t.cell(c.row, c.column)), QString());
+            }
+        } catch (const sheet::SheetError& e) {
+            EXPECT_NE(c.refusedRow, -1) << e.message().left(300).toStdString();
+            EXPECT_EQ(e.row(), std::max(0, c.refusedRow));
+            if (c.refusedRow > 0) EXPECT_TRUE(e.message().contains(QString::number(c.refusedRow)));
+            expectShortKorean(e.message());
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.part)));
+        }
+    }
+    // The cells beside the refused ones keep their values.
+    testsupport::writeXlsxRows(
+        p, "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>5</v></c><c r=\"B2\" t=\"s\"><v>0</v></c></row>",
+        {"a"});
+    EXPECT_EQ(sheet::readSheet(p).cell(1, 1).text, QStringLiteral("a"));
+}
+
+TEST_F(SheetReaderTest, ReadingReportsItsProgressUpToTheWhole) {
+    const QString p = home() + QStringLiteral("/progress.xlsx");
+    QByteArray xml;
+    for (int r = 1; r <= 3000; ++r)
+        xml += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) +
+               "\"><v>" + QByteArray::number(r) + "</v></c></row>";
+    testsupport::writeXlsxRows(p, xml);
+    const QString l = home() + QStringLiteral("/progress.xls");
+    testsupport::writeXls(l, {{"코드"}, {"a"}, {"b"}});
+    for (const QString& path : {p, l}) {
+        SCOPED_TRACE(path.toStdString());
+        QList<int> seen;
+        const sheet::SheetTable t = sheet::readSheet(path, [&](int percent) { seen << percent; });
+        EXPECT_GE(t.rowCount(), 3);
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen.last(), 100);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_GE(seen.first(), 0);
+    }
 }
 
 TEST(SheetColumns, Letters) {

@@ -10,6 +10,15 @@ void refuseOverflow(bool overflow) {
 }
 }  // namespace
 
+QString exactRangeText() {
+    return u'±' + Won(kMaxExactDouble).toText();
+}
+
+QString storedWonText(double stored) {
+    if (inExactRange(stored)) return Won::fromDouble(stored).toText();
+    return ui::NumberFormat::fixed(QString(), 0).format(stored);
+}
+
 Won Won::fromDouble(double v, Rounding r) {
     return Won(roundDouble(v, 0, r));
 }

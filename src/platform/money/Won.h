@@ -10,6 +10,17 @@
 
 namespace money {
 
+// The one range of money and quantities wherever they come from (a file, a typed box, a stored
+// row): a magnitude up to 2^53, which the file's doubles hold exactly and Won and Decimal3 hold
+// whole. False for anything beyond, and for what is no number at all.
+constexpr bool inExactRange(double v) {
+    return v >= -double(kMaxExactDouble) && v <= double(kMaxExactDouble);
+}
+// The limit as users read it: "±9,007,199,254,740,992".
+QString exactRangeText();
+// A stored amount as "#,##0": at its nearest whole won, or beyond the range as stored.
+QString storedWonText(double stored);
+
 class Won {
   public:
     constexpr Won() = default;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,21 +14,37 @@
 
 namespace sheet {
 
-SheetError::SheetError(const QString& message)
-    : std::runtime_error(message.toStdString()), message_(message) {}
+SheetError::SheetError(const QString& message, int row)
+    : std::runtime_error(message.toStdString()), message_(message), row_(row) {}
+
+namespace {
+bool beforeColumn(const std::pair<int, SheetCell>& e, int column) {
+    return e.first < column;
+}
+}  // namespace
 
 const SheetCell& SheetTable::cell(int row, int column) const {
     static const SheetCell empty;
-    if (row < 0 || row >= int(rows_.size()) || column < 0 || column >= int(rows_[row].size()))
-        return empty;
-    return rows_[row][column];
+    if (row < 0 || row >= int(rows_.size())) return empty;
+    const auto& line = rows_[row];
+    const auto it = std::lower_bound(line.begin(), line.end(), column, beforeColumn);
+    return it != line.end() && it->first == column ? it->second : empty;
 }
 
 void SheetTable::put(int row, int column, const SheetCell& cell) {
+    if (row < 0 || column < 0) return;
     if (row >= int(rows_.size())) rows_.resize(row + 1);
     auto& line = rows_[row];
-    if (column >= int(line.size())) line.resize(column + 1);
-    line[column] = cell;
+    // Cells come in column order; a file that repeats or goes back still lands in its place.
+    if (line.empty() || line.back().first < column) {
+        line.emplace_back(column, cell);
+        return;
+    }
+    const auto it = std::lower_bound(line.begin(), line.end(), column, beforeColumn);
+    if (it != line.end() && it->first == column)
+        it->second = cell;
+    else
+        line.emplace(it, column, cell);
 }
 
 QString columnLetters(int column) {
@@ -83,40 +100,40 @@ QString serialDate(double serial, bool date1904) {
     return base.addDays(qint64(std::floor(serial))).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-SheetTable readXlsx(const QString& path) {
+SheetTable readXlsx(const QString& path, const std::function<void(int)>& progress) {
     XlsxReader r;
-    if (!r.open(path)) throw SheetError(cannotRead(path));
-    const XlsxSheet s = r.sheet(r.activeSheet());
-    if (!r.error().isEmpty()) throw SheetError(cannotRead(path));
+    r.setProgress(progress);
+    if (!r.open(path)) throw SheetError(r.notWorkbook() ? cannotRead(path) : r.error());
     SheetTable out;
-    for (int row = 0; row < s.rowCount(); ++row) {
-        const auto& line = s.rows[row];
-        for (int c = 0; c < int(line.size()); ++c) {
-            const XlsxCell& x = line[c];
-            SheetCell cell;
-            switch (x.type) {
-                case XlsxCell::Type::Empty:
-                    continue;
-                case XlsxCell::Type::Number:
-                    cell.kind = SheetCell::Kind::Number;
-                    cell.number = x.value.toDouble();
-                    if (isDateFormat(x.numberFormat)) {
-                        cell.isDate = true;
-                        cell.text = serialDate(cell.number, r.date1904());
-                    }
-                    break;
-                case XlsxCell::Type::Text:
-                    cell.kind = SheetCell::Kind::Text;
-                    cell.text = x.value.toString();
-                    break;
-                case XlsxCell::Type::Boolean:
-                case XlsxCell::Type::Error:
-                    cell.kind = SheetCell::Kind::Unreadable;
-                    break;
-            }
-            out.put(row, c, cell);
+    const bool read = r.readCells(r.activeSheet(), [&](int row, int c, const XlsxCell& x) {
+        SheetCell cell;
+        switch (x.type) {
+            case XlsxCell::Type::Empty:
+                return;
+            case XlsxCell::Type::Number:
+                cell.kind = SheetCell::Kind::Number;
+                cell.number = x.value.toDouble();
+                if (isDateFormat(x.numberFormat)) {
+                    cell.isDate = true;
+                    cell.text = serialDate(cell.number, r.date1904());
+                }
+                break;
+            case XlsxCell::Type::Text:
+                cell.kind = SheetCell::Kind::Text;
+                cell.text = x.value.toString();
+                break;
+            case XlsxCell::Type::Unreadable:
+                cell.kind = SheetCell::Kind::Unreadable;
+                cell.text = x.value.toString();
+                break;
+            case XlsxCell::Type::Boolean:
+            case XlsxCell::Type::Error:
+                cell.kind = SheetCell::Kind::Unreadable;
+                break;
         }
-    }
+        out.put(row, c, cell);
+    });
+    if (!read) throw SheetError(r.error(), r.errorRow());
     return out;
 }
 
@@ -154,7 +171,8 @@ class CompoundFile {
             if (s < kEnd) fatSectors << s;
         }
         quint32 difat = u32(b_, 0x44);
-        for (int guard = 0; difat < kEnd && guard < 10000; ++guard) {
+        for (int guard = 0;
+             difat < kEnd && guard < 10000 && fatSectors.size() <= b_.size() / sector_; ++guard) {
             const qint64 at = offset(difat);
             const int per = sector_ / 4 - 1;
             for (int i = 0; i < per; ++i) {
@@ -163,6 +181,8 @@ class CompoundFile {
             }
             difat = u32(b_, at + 4 * per);
         }
+        // Every table sector lies in the file: a longer list is a damaged (or hostile) header.
+        if (fatSectors.size() > b_.size() / sector_) return {};
         for (quint32 s : fatSectors)
             for (int i = 0; i < sector_ / 4; ++i) fat_ << u32(b_, offset(s) + 4 * i);
 
@@ -195,7 +215,8 @@ class CompoundFile {
     qint64 offset(quint32 s) const { return (qint64(s) + 1) * sector_; }
     QByteArray chain(quint32 s, const QList<quint32>& table, qint64 size) const {
         QByteArray out;
-        for (int guard = 0; s < kEnd && guard < 1'000'000; ++guard) {
+        // A stream is no longer than the file: a chain that loops stops there.
+        for (int guard = 0; s < kEnd && guard < 1'000'000 && out.size() < b_.size(); ++guard) {
             if (offset(s) + sector_ > b_.size() || s >= quint32(table.size())) break;
             out.append(b_.constData() + offset(s), sector_);
             s = table[s];
@@ -206,7 +227,7 @@ class CompoundFile {
     static QByteArray miniChain(quint32 s, const QList<quint32>& table, const QByteArray& mini,
                                 qint64 size) {
         QByteArray out;
-        for (int guard = 0; s < kEnd && guard < 1'000'000; ++guard) {
+        for (int guard = 0; s < kEnd && guard < 1'000'000 && out.size() < mini.size(); ++guard) {
             if ((qint64(s) + 1) * 64 > mini.size() || s >= quint32(table.size())) break;
             out.append(mini.constData() + qint64(s) * 64, 64);
             s = table[s];
@@ -261,7 +282,8 @@ struct XlsHandle {
     }
 };
 
-SheetTable readXls(const QString& path, const QByteArray& bytes) {
+SheetTable readXls(const QString& path, const QByteArray& bytes,
+                   const std::function<void(int)>& progress) {
     XlsHandle x;
     if (freexl_open(QFile::encodeName(path).constData(), &x.h) != FREEXL_OK)
         throw SheetError(cannotRead(path));
@@ -276,8 +298,15 @@ SheetTable readXls(const QString& path, const QByteArray& bytes) {
     if (freexl_select_active_worksheet(x.h, unsigned(layout.activeSheet)) != FREEXL_OK ||
         freexl_worksheet_dimensions(x.h, &rows, &cols) != FREEXL_OK)
         throw SheetError(cannotRead(path));
+    if (rows > unsigned(kMaxRows) || cols > kMaxColumns)
+        throw SheetError(QStringLiteral("%1 파일의 시트가 엑셀 시트의 크기(1,048,576행, XFD열)를 "
+                                        "넘습니다.")
+                             .arg(QFileInfo(path).fileName()));
     SheetTable out;
+    int reported = -1;
     for (unsigned r = 0; r < rows; ++r) {
+        if (progress && int(qint64(r) * 100 / rows) > reported)
+            progress(reported = int(qint64(r) * 100 / rows));
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue v;
             if (freexl_get_cell_value(x.h, r, c, &v) != FREEXL_OK)
@@ -312,22 +341,37 @@ SheetTable readXls(const QString& path, const QByteArray& bytes) {
             out.put(int(r), c, cell);
         }
     }
+    if (progress) progress(100);
     return out;
 }
 
 }  // namespace
 
-SheetTable readSheet(const QString& path) {
+SheetTable readSheet(const QString& path, const std::function<void(int percent)>& progress) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw SheetError(QStringLiteral("%1 파일을 열 수 없습니다.\r"
                                         "다른 프로그램에서 사용 중인지 확인하십시오.")
                              .arg(QFileInfo(path).fileName()));
-    const QByteArray bytes = f.readAll();
-    f.close();
+    // The kind by the first bytes; an .xlsx is unpacked entry by entry, an .xls is read whole,
+    // so it may be no larger than an unpacked entry.
+    const QByteArray magic = f.read(8);
     static const char cfb[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    if (bytes.startsWith("PK\x03\x04")) return readXlsx(path);
-    if (bytes.startsWith(QByteArray(cfb, 8))) return readXls(path, bytes);
+    if (magic.startsWith("PK\x03\x04")) {
+        f.close();
+        return readXlsx(path, progress);
+    }
+    if (magic == QByteArray(cfb, 8)) {
+        if (f.size() > kMaxEntryBytes)
+            throw SheetError(QStringLiteral("%1 파일이 너무 큽니다. %2MB를 넘는 엑셀 97-2003 "
+                                            "문서는 읽지 않습니다.")
+                                 .arg(QFileInfo(path).fileName())
+                                 .arg(kMaxEntryBytes >> 20));
+        f.seek(0);
+        const QByteArray bytes = f.readAll();
+        f.close();
+        return readXls(path, bytes, progress);
+    }
     throw SheetError(cannotRead(path));
 }
 

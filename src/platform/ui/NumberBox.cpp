@@ -1,9 +1,12 @@
 #include "platform/ui/NumberBox.h"
 
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <algorithm>
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberFormat.h"
 #include "platform/ui/NumberInput.h"
 
 namespace ui {
@@ -22,13 +25,46 @@ void NumberBox::setDecimals(int decimals) {
 
 void NumberBox::setDecimalValue(money::Decimal3 v) {
     v = v.mulDiv(1, 1, decimals_);
-    const bool changed = v != value_;
+    bool changed = v != value_;
+    if (beyond_) {
+        beyond_.reset();
+        holdReadOnly(wasReadOnly_);
+        changed = true;
+    }
     value_ = v;
     showValue();
     if (changed) emit valueChanged();
 }
 
+void NumberBox::showStoredBeyondRange(double stored) {
+    if (!beyond_) wasReadOnly_ = isReadOnly();
+    beyond_ = stored;
+    value_ = money::Decimal3();
+    holdReadOnly(true);
+    showValue();
+    emit valueChanged();
+}
+
+void NumberBox::holdReadOnly(bool readOnly) {
+    holding_ = true;
+    setReadOnly(readOnly);
+    holding_ = false;
+}
+
+void NumberBox::changeEvent(QEvent* e) {
+    QLineEdit::changeEvent(e);
+    if (e->type() != QEvent::ReadOnlyChange || !beyond_ || holding_) return;
+    // A form turning its editors on or off: remembered for when the box holds a value again;
+    // the stored value stays read-only meanwhile.
+    wasReadOnly_ = isReadOnly();
+    if (!isReadOnly()) holdReadOnly(true);
+}
+
 void NumberBox::showValue() {
+    if (beyond_) {
+        setText(NumberFormat::fixed(QString(), 0).format(*beyond_));
+        return;
+    }
     if (hasFocus()) {
         // The plain number to edit: no separators, trailing zero decimals dropped.
         QString t = value_.toText(decimals_).remove(u',');
@@ -65,13 +101,44 @@ QString NumberBox::check(const QString& text, int decimals, money::Decimal3* val
     return QStringLiteral("숫자를 올바르게 입력하십시오.");
 }
 
+namespace {
+
+// The caption a form shows for the box: its row label in a form layout, or a label whose buddy
+// it is; empty when it has none.
+QString fieldCaption(const QWidget* box) {
+    const QWidget* parent = box->parentWidget();
+    if (!parent) return {};
+    QString caption;
+    for (const QFormLayout* form : parent->findChildren<QFormLayout*>())
+        if (const auto* label =
+                qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(box))))
+            caption = label->text();
+    if (caption.isEmpty())
+        for (const QLabel* label : parent->findChildren<QLabel*>())
+            if (label->buddy() == box) caption = label->text();
+    caption.remove(u'&');
+    while (caption.endsWith(u':') || caption.endsWith(u' ')) caption.chop(1);
+    return caption;
+}
+
+}  // namespace
+
 bool NumberBox::commitText() {
+    if (beyond_) {
+        information(QStringLiteral("저장된 값이 금액과 수량의 범위(%1)를 넘어 고칠 수 없습니다.")
+                        .arg(money::exactRangeText()));
+        return false;
+    }
     money::Decimal3 v;
     const QString why = check(text(), decimals_, &v);
     if (!why.isEmpty()) {
-        const QString typed = text().trimmed();
+        // What was typed, as a message quotes it: a pasted page is not repeated whole.
+        QString typed = text().trimmed();
+        if (typed.size() > 30) typed = typed.left(30) + QStringLiteral("…");
         showValue();
-        information(why + QStringLiteral("\n입력한 값: ") + typed);
+        const QString field = fieldCaption(this);
+        information(why + QStringLiteral("\n입력한 값: ") + typed +
+                    (field.isEmpty() ? QString() : QStringLiteral("\n입력한 곳: ") + field));
         return false;
     }
     setDecimalValue(v);
@@ -86,12 +153,12 @@ void NumberBox::focusInEvent(QFocusEvent* e) {
 
 void NumberBox::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    commitText();
+    if (!beyond_) commitText();
     showValue();
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !beyond_) {
         commitText();
         selectAll();
     } else if (e->key() == Qt::Key_Escape && isModified()) {

@@ -7,6 +7,7 @@
 // and the box shows its old value again.
 
 #include <QLineEdit>
+#include <optional>
 
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
@@ -34,6 +35,13 @@ class NumberBox : public QLineEdit {
     // Why typed text is refused, or empty when it is taken; the value when it is.
     static QString check(const QString& text, int decimals, money::Decimal3* value);
 
+    // A stored value beyond the range a box holds (|v| > 2^53: left by another program or an
+    // import before the range rule): shown as stored, read-only, and kept until setDecimalValue()
+    // gives the box another value. commitText() refuses it with a message, so a save that takes
+    // the box's value stops rather than writing another number in its place.
+    void showStoredBeyondRange(double stored);
+    std::optional<double> storedBeyondRange() const { return beyond_; }
+
   signals:
     void valueChanged();
 
@@ -41,11 +49,16 @@ class NumberBox : public QLineEdit {
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
   private:
+    void holdReadOnly(bool readOnly);
     void showValue();
     int decimals_;
     money::Decimal3 value_;
+    std::optional<double> beyond_;
+    bool wasReadOnly_ = false;  // what the form asked for while a value beyond the range holds
+    bool holding_ = false;      // the box itself is changing its read-only state
 };
 
 // Money: whole won.
@@ -56,6 +69,18 @@ class MoneyBox : public NumberBox {
     money::Won value() const { return money::Won(decimalValue().thousandths() / 1000); }
     void setValue(money::Won v) {
         setDecimalValue(money::Decimal3::fromThousandths(v.value() * 1000));
+    }
+    // A stored amount: its nearest whole won, or beyond the range as stored.
+    void setStoredValue(double stored) {
+        if (money::inExactRange(stored))
+            setValue(money::Won::fromDouble(stored));
+        else
+            showStoredBeyondRange(stored);
+    }
+    // The amount to store: the value, or a stored one beyond the range as it was.
+    double storedValue() const {
+        if (const std::optional<double> stored = storedBeyondRange()) return *stored;
+        return value().toDouble();
     }
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+// Writes .xlsx files part by part from XML text, zipped with minizip: the damaged and hostile
+// workbooks a spreadsheet program would never save (references past the last column, rows past
+// the last row, formulas without their value, entries that unpack to far more than they hold).
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace testsupport {
+
+struct ZipPart {
+    QString name;
+    QByteArray head;
+    qint64 fill = 0;  // that many spaces after head, written in pieces (a zip bomb packs small)
+    QByteArray tail;
+};
+
+void writeZip(const QString& path, const std::vector<ZipPart>& parts);
+
+// A workbook of one sheet "s" whose <sheetData> holds rowsXml ("<row r=\"1\">...</row>"), with
+// the given shared strings (each the text of one <si>).
+void writeXlsxRows(const QString& path, const QByteArray& rowsXml,
+                   const std::vector<QByteArray>& sharedStrings = {});
+
+// The parts writeXlsxRows writes, for a test that changes one of them.
+std::vector<ZipPart> xlsxParts(const QByteArray& rowsXml,
+                               const std::vector<QByteArray>& sharedStrings = {});
+
+}  // namespace testsupport
