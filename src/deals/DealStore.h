@@ -1,10 +1,11 @@
 #pragma once
 // Reading a saved deal and writing a deal back. A deal is found again as a whole by its group
-// key, else as its one header. Its save is one write transaction: the old headers go (the
-// database takes their lines and rows with them), the parts that have rows are written anew,
-// each header's number read back from its own insert, and an estimate or purchase order the
-// lines came from gets its lines marked and its conversion state set. Any failure rolls the
-// whole save back and leaves the draft as it was.
+// key, else as its one header. Its save is one write transaction: the old headers, the ones the
+// deal was loaded from and only while they are as loaded, go (the database takes their lines and
+// rows with them), the parts that have rows are written anew, each header's number read back
+// from its own insert, and an estimate or purchase order the lines came from gets its lines
+// marked and its conversion state set. Any failure rolls the whole save back and leaves the
+// draft as it was.
 
 #include <QString>
 #include <optional>

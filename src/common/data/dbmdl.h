@@ -107,7 +107,9 @@ class Tdbmdl_f : public QObject {
         }
     }
     // How many times retryingWrite() runs an action before it refuses it.
-    int retryAttempts = 8;
+    // Saves take their rows in one order and wait kLockWaitSeconds for one held, so that an
+    // attempt fails only behind a long action or a writer that keeps no order: a few attempts.
+    int retryAttempts = 5;
     // The pause before attempt n + 1 is drawn from [ceiling / 2, ceiling], the ceiling doubling
     // from retryPauseMs up to retryPauseMaxMs.
     int retryPauseMs = 40;
