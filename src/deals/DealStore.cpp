@@ -62,6 +62,26 @@ std::optional<QString> stampOf(db::Transaction& tr, int no) {
     return QString::number(r->integer("v")) + u'/' + r->text("lines") + u'/' + r->text("rows_");
 }
 
+// Adds the rows whose balances up to three saved headers move, as they stand: the headers'
+// customers, their lines' products and their money rows' books. One statement for all.
+void addMovedBy(db::Transaction& tr, const std::vector<int>& headers, Tdbmdl_f::BalanceRows& rows) {
+    int no[3] = {0, 0, 0};
+    for (size_t i = 0; i < headers.size() && i < 3; ++i) no[i] = headers[i];
+    for (const db::Row& r : db::rows(
+             tr,
+             QStringLiteral("select 'C' as t, cs_cu_no as n from maechul_sum where cs_no in (:n1, "
+                            ":n2, :n3) union all select 'P', ch_pr_no from maechul where ch_dno "
+                            "in (:n1, :n2, :n3) union all select 'B', su_bo_no from sugum where "
+                            "su_dno in (:n1, :n2, :n3)"),
+             {{QStringLiteral("n1"), no[0]},
+              {QStringLiteral("n2"), no[1]},
+              {QStringLiteral("n3"), no[2]}})) {
+        const QString t = r.text("t");
+        const int n = int(r.integer("n"));
+        (t == u"C" ? rows.customers : t == u"P" ? rows.products : rows.books).insert(n);
+    }
+}
+
 // Thrown inside the save's action when the deal is no longer as it was loaded; the action rolls
 // back and is not run again.
 class StaleDeal : public std::runtime_error {
@@ -288,25 +308,10 @@ void DealStore::lockAndCheck(const DealDraft& d) {
     for (const GoodsLine& l : d.goods) rows.products.insert(l.prno);
     for (const SettlementRow& s : d.settlements) rows.books.insert(s.bono);
     const bool editing = d.InputState == u"edt";
-    if (editing && !d.loaded.empty()) {
-        // What the saved headers move now: their customer, their lines' products, their rows'
-        // books. One statement for the up to three headers.
-        int no[3] = {0, 0, 0};
-        for (size_t i = 0; i < d.loaded.size() && i < 3; ++i) no[i] = d.loaded[i].no;
-        const db::Params p{{QStringLiteral("n1"), no[0]},
-                           {QStringLiteral("n2"), no[1]},
-                           {QStringLiteral("n3"), no[2]}};
-        for (const db::Row& r : db::rows(
-                 tr,
-                 QStringLiteral("select 'C' as t, cs_cu_no as n from maechul_sum where cs_no in "
-                                "(:n1, :n2, :n3) union all select 'P', ch_pr_no from maechul "
-                                "where ch_dno in (:n1, :n2, :n3) union all select 'B', su_bo_no "
-                                "from sugum where su_dno in (:n1, :n2, :n3)"),
-                 p)) {
-            const QString t = r.text("t");
-            const int n = int(r.integer("n"));
-            (t == u"C" ? rows.customers : t == u"P" ? rows.products : rows.books).insert(n);
-        }
+    if (editing) {
+        std::vector<int> headers;
+        for (const DealDraft::LoadedHeader& h : d.loaded) headers.push_back(h.no);
+        addMovedBy(tr, headers, rows);
     }
     dm_->lockBalanceRows(rows);
     if (!editing) return;
@@ -319,7 +324,8 @@ void DealStore::lockAndCheck(const DealDraft& d) {
 
 void DealStore::writeFlags(const DealDraft& d) {
     db::Transaction& tr = *dm_->Work_Transaction1;
-    // The headers are locked and checked: an update that finds none of them is a fault.
+    // The headers were checked under the customer's lock: an update that finds none means the
+    // deal went meanwhile all the same.
     auto exactlyOne = [](qint64 n) {
         if (n != 1) throw StaleDeal();
     };
@@ -347,7 +353,8 @@ void DealStore::writeFlags(const DealDraft& d) {
 void DealStore::writeAll(DealDraft& d) {
     db::Transaction& tr = *dm_->Work_Transaction1;
     if (d.InputState == u"edt") {
-        // The headers the deal was loaded from, locked and checked: each goes, with its rows.
+        // The headers the deal was loaded from, checked under the customer's lock: each goes,
+        // with its rows.
         for (const DealDraft::LoadedHeader& h : d.loaded)
             if (db::exec(tr, QStringLiteral("delete from maechul_sum where cs_no = :no"),
                          {{QStringLiteral("no"), h.no}}) != 1)
@@ -541,17 +548,7 @@ DeleteOutcome DealStore::deleteHeader(int cs_no) {
         // The delete moves the balances of the header's customer, its lines' products and its
         // rows' books: they are locked first, in the order of every save.
         Tdbmdl_f::BalanceRows moved;
-        for (const db::Row& r :
-             db::rows(tr,
-                      QStringLiteral("select 'C' as t, cs_cu_no as n from maechul_sum where "
-                                     "cs_no = :no union all select 'P', ch_pr_no from maechul "
-                                     "where ch_dno = :no union all select 'B', su_bo_no from "
-                                     "sugum where su_dno = :no"),
-                      no)) {
-            const QString t = r.text("t");
-            const int n = int(r.integer("n"));
-            (t == u"C" ? moved.customers : t == u"P" ? moved.products : moved.books).insert(n);
-        }
+        addMovedBy(tr, {cs_no}, moved);
         dm.lockBalanceRows(moved);
         const auto header =
             db::firstRow(tr,
