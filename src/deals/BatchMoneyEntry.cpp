@@ -212,10 +212,20 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
     const QString kind(kind_);
     const deal::Kind* k = deal::kind(kind_);
     const int gmcode = k ? k->gmcode : 0;
+    // The customers and books the rows move, locked first in the order of every save.
+    Tdbmdl_f::BalanceRows moved;
+    for (int r : ticked) {
+        moved.customers.insert(intOf(grid_, r, cCuno));
+        if (!discount_) moved.books.insert(intOf(grid_, r, cBono));
+    }
     int last = 0;
     try {
-        dm_->write([&] {
+        // Another user's save of the same customers or books may meet this one: the whole batch
+        // is then run again from the grid, which the save does not change.
+        dm_->retryingWrite([&] {
+            last = 0;
             db::Transaction& tr = *dm_->Work_Transaction1;
+            dm_->lockBalanceRows(moved);
             // Two statements for the whole batch, each prepared once.
             db::Query head, money;
             for (db::Query* q : {&head, &money}) {

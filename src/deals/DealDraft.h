@@ -60,6 +60,14 @@ struct DealDraft {
         false;      // a line or row of the saved deal was stored, changed or deleted
     QString maech;  // the group key
     int MaSelectNO = 0, SuSelectNO = 0, HaSelectNO = 0;
+    // The saved headers as DealStore::load read them: each header's number and a stamp of the
+    // header and its rows. A save edits or deletes exactly these, and only while every stamp
+    // still holds.
+    struct LoadedHeader {
+        int no = 0;
+        QString stamp;
+    };
+    std::vector<LoadedHeader> loaded;
     QString OldDate, OldCucode, OldCunick, OldDacode, OldDaname;
     bool MaMemoEdit = false, SuMemoEdit = false, HaMemoEdit = false;
     bool InvoiceCheckEdit = false, TaxCheckEdit = false;

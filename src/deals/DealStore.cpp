@@ -1,7 +1,7 @@
 #include "deals/DealStore.h"
 
 #include <QStringList>
-#include <QThread>
+#include <stdexcept>
 
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -45,6 +45,49 @@ QStringList textsOf(const DealDraft& d) {
 QString failure(const QString& detail) {
     return QStringLiteral("거래를 저장하지 못했습니다.\n\n") + detail;
 }
+
+// A saved header and its rows as they stand: the record version of the header and the count and
+// the sum of the record versions of its lines and money rows. Any change another user commits
+// to the header or to one of its rows, and any row added or deleted, gives another stamp.
+std::optional<QString> stampOf(db::Transaction& tr, int no) {
+    const auto r = db::firstRow(
+        tr,
+        QStringLiteral(
+            "select s.rdb$record_version as v, (select count(*) || ':' || "
+            "coalesce(sum(m.rdb$record_version), 0) from maechul m where m.ch_dno = s.cs_no) "
+            "as lines, (select count(*) || ':' || coalesce(sum(u.rdb$record_version), 0) from "
+            "sugum u where u.su_dno = s.cs_no) as rows_ from maechul_sum s where s.cs_no = :no"),
+        {{QStringLiteral("no"), no}});
+    if (!r) return std::nullopt;
+    return QString::number(r->integer("v")) + u'/' + r->text("lines") + u'/' + r->text("rows_");
+}
+
+// Adds the rows whose balances up to three saved headers move, as they stand: the headers'
+// customers, their lines' products and their money rows' books. One statement for all.
+void addMovedBy(db::Transaction& tr, const std::vector<int>& headers, Tdbmdl_f::BalanceRows& rows) {
+    int no[3] = {0, 0, 0};
+    for (size_t i = 0; i < headers.size() && i < 3; ++i) no[i] = headers[i];
+    for (const db::Row& r : db::rows(
+             tr,
+             QStringLiteral("select 'C' as t, cs_cu_no as n from maechul_sum where cs_no in (:n1, "
+                            ":n2, :n3) union all select 'P', ch_pr_no from maechul where ch_dno "
+                            "in (:n1, :n2, :n3) union all select 'B', su_bo_no from sugum where "
+                            "su_dno in (:n1, :n2, :n3)"),
+             {{QStringLiteral("n1"), no[0]},
+              {QStringLiteral("n2"), no[1]},
+              {QStringLiteral("n3"), no[2]}})) {
+        const QString t = r.text("t");
+        const int n = int(r.integer("n"));
+        (t == u"C" ? rows.customers : t == u"P" ? rows.products : rows.books).insert(n);
+    }
+}
+
+// Thrown inside the save's action when the deal is no longer as it was loaded; the action rolls
+// back and is not run again.
+class StaleDeal : public std::runtime_error {
+  public:
+    StaleDeal() : std::runtime_error("stale deal") {}
+};
 
 }  // namespace
 
@@ -95,6 +138,11 @@ std::optional<DealDraft> DealStore::load(int csNo) {
         const deal::Kind* k = deal::kind(h.text("cs_gbcode_first").trimmed());
         if (!k) continue;
         const int no = int(h.integer("cs_no"));
+        // The stamp is read before the rows: a change committed in between makes the save
+        // refuse the deal rather than take rows older than their stamp.
+        const std::optional<QString> stamp = stampOf(tr, no);
+        if (!stamp) continue;
+        d.loaded.push_back({no, *stamp});
         const db::Params dno{{QStringLiteral("dno"), no}};
         switch (k->part) {
             case deal::Part::Goods:
@@ -191,37 +239,38 @@ SaveResult DealStore::save(DealDraft& draft) {
             return r;
         }
     }
-    DealDraft w = draft;
-    // The database moves the balances of the deal's customer, books and products as the rows
-    // go in; a user saving for the same customer at that moment makes one of the two saves
-    // meet a changed row. That save was rolled back whole, so it is run again on fresh data.
-    constexpr int kAttempts = 8;
-    for (int attempt = 1;; ++attempt) {
-        w = draft;
-        try {
-            if (w.flagOnly()) {
-                r.flagOnly = true;
-                dm_->write([&] { writeFlags(w); });
-            } else {
-                dm_->write([&] { writeAll(w); });
-            }
-            break;
-        } catch (const db::DbError& e) {
-            if (e.kind() == db::DbError::Kind::LockConflict && attempt < kAttempts) {
-                QThread::msleep(10 * attempt);
-                continue;
-            }
-            r.message = failure(e.userText());
-            return r;
-        } catch (const money::RangeError& e) {
-            r.message =
-                failure(QStringLiteral("금액이 너무 큽니다: ") + QString::fromUtf8(e.what()));
-            return r;
-        } catch (const std::exception& e) {
-            r.message = failure(QString::fromUtf8(e.what()));
-            return r;
-        }
+    DealDraft w;
+    r.flagOnly = draft.flagOnly();
+    try {
+        // Every attempt starts again from the draft as the user left it, and checks the saved
+        // deal anew: an attempt never writes what an earlier, rolled-back one read.
+        dm_->retryingWrite([&] {
+            w = draft;
+            lockAndCheck(w);
+            if (r.flagOnly)
+                writeFlags(w);
+            else
+                writeAll(w);
+            std::vector<int> numbers;
+            for (int no : {w.MaSelectNO, w.SuSelectNO, w.HaSelectNO})
+                if (no != 0) numbers.push_back(no);
+            w.loaded = stamps(numbers);
+        });
+    } catch (const StaleDeal&) {
+        r.stale = true;
+        r.message = failure(staleMessage());
+        return r;
+    } catch (const db::DbError& e) {
+        r.message = failure(e.userText());
+        return r;
+    } catch (const money::RangeError& e) {
+        r.message = failure(QStringLiteral("금액이 너무 큽니다: ") + QString::fromUtf8(e.what()));
+        return r;
+    } catch (const std::exception& e) {
+        r.message = failure(QString::fromUtf8(e.what()));
+        return r;
     }
+    draft.loaded = w.loaded;
     draft.MaSelectNO = w.MaSelectNO;
     draft.SuSelectNO = w.SuSelectNO;
     draft.HaSelectNO = w.HaSelectNO;
@@ -234,36 +283,82 @@ SaveResult DealStore::save(DealDraft& draft) {
     return r;
 }
 
+QString DealStore::staleMessage() {
+    return QStringLiteral(
+        "다른 사용자가 이 거래를 수정하였거나 삭제하였습니다. 다시 불러오십시오.");
+}
+
+std::vector<DealDraft::LoadedHeader> DealStore::stamps(const std::vector<int>& numbers) {
+    std::vector<DealDraft::LoadedHeader> out;
+    for (int no : numbers)
+        if (const std::optional<QString> stamp = stampOf(*dm_->Work_Transaction1, no))
+            out.push_back({no, *stamp});
+    return out;
+}
+
+// The start of every save's action: the rows whose balances the save moves are locked in the
+// one order of every save (the deal's customer, products and books, new and old); then each
+// header the deal was loaded from must still be there with the stamp it was loaded with.
+// Another user's save of the same deal holds the same customer first, so the check sees his save
+// either whole or not at all.
+void DealStore::lockAndCheck(const DealDraft& d) {
+    db::Transaction& tr = *dm_->Work_Transaction1;
+    Tdbmdl_f::BalanceRows rows;
+    rows.customers.insert(d.cu_no);
+    for (const GoodsLine& l : d.goods) rows.products.insert(l.prno);
+    for (const SettlementRow& s : d.settlements) rows.books.insert(s.bono);
+    const bool editing = d.InputState == u"edt";
+    if (editing) {
+        std::vector<int> headers;
+        for (const DealDraft::LoadedHeader& h : d.loaded) headers.push_back(h.no);
+        addMovedBy(tr, headers, rows);
+    }
+    dm_->lockBalanceRows(rows);
+    if (!editing) return;
+    if (d.loaded.empty()) throw StaleDeal();
+    // The headers are not locked here: a lock is a new version of the row, and another stamp.
+    // The customer's lock keeps every other save of this deal out until this one commits.
+    for (const DealDraft::LoadedHeader& h : d.loaded)
+        if (stampOf(tr, h.no) != h.stamp) throw StaleDeal();
+}
+
 void DealStore::writeFlags(const DealDraft& d) {
     db::Transaction& tr = *dm_->Work_Transaction1;
+    // The headers were checked under the customer's lock: an update that finds none means the
+    // deal went meanwhile all the same.
+    auto exactlyOne = [](qint64 n) {
+        if (n != 1) throw StaleDeal();
+    };
     if (d.MaSelectNO != 0 && (d.MaMemoEdit || d.InvoiceCheckEdit || d.TaxCheckEdit))
-        db::exec(
+        exactlyOne(db::exec(
             tr,
             QStringLiteral("update maechul_sum set cs_memo = :memo, cs_myung = :myungcheck, "
                            "cs_tax = :taxcheck where cs_no = :no"),
             {{QStringLiteral("memo"), ansiCut(d.maMemo, 100)},
              {QStringLiteral("myungcheck"), d.myung ? QStringLiteral("Y") : QStringLiteral("N")},
              {QStringLiteral("taxcheck"), d.tax ? QStringLiteral("Y") : QStringLiteral("N")},
-             {QStringLiteral("no"), d.MaSelectNO}});
+             {QStringLiteral("no"), d.MaSelectNO}}));
     const QString memoSql =
         QStringLiteral("update maechul_sum set cs_memo = :memo where cs_no = :no");
     if (d.SuMemoEdit && d.SuSelectNO != 0)
-        db::exec(tr, memoSql,
-                 {{QStringLiteral("memo"), ansiCut(d.suMemo, 100)},
-                  {QStringLiteral("no"), d.SuSelectNO}});
+        exactlyOne(db::exec(tr, memoSql,
+                            {{QStringLiteral("memo"), ansiCut(d.suMemo, 100)},
+                             {QStringLiteral("no"), d.SuSelectNO}}));
     if (d.HaMemoEdit && d.HaSelectNO != 0)
-        db::exec(tr, memoSql,
-                 {{QStringLiteral("memo"), ansiCut(d.haMemo, 100)},
-                  {QStringLiteral("no"), d.HaSelectNO}});
+        exactlyOne(db::exec(tr, memoSql,
+                            {{QStringLiteral("memo"), ansiCut(d.haMemo, 100)},
+                             {QStringLiteral("no"), d.HaSelectNO}}));
 }
 
 void DealStore::writeAll(DealDraft& d) {
     db::Transaction& tr = *dm_->Work_Transaction1;
     if (d.InputState == u"edt") {
-        for (int no : {d.MaSelectNO, d.SuSelectNO, d.HaSelectNO})
-            if (no != 0)
-                db::exec(tr, QStringLiteral("delete from maechul_sum where cs_no = :no"),
-                         {{QStringLiteral("no"), no}});
+        // The headers the deal was loaded from, checked under the customer's lock: each goes,
+        // with its rows.
+        for (const DealDraft::LoadedHeader& h : d.loaded)
+            if (db::exec(tr, QStringLiteral("delete from maechul_sum where cs_no = :no"),
+                         {{QStringLiteral("no"), h.no}}) != 1)
+                throw StaleDeal();
     }
     // A part without rows has no header after this save.
     d.MaSelectNO = d.SuSelectNO = d.HaSelectNO = 0;
@@ -446,9 +541,15 @@ void DealStore::markSource(const DealDraft& d) {
 DeleteOutcome DealStore::deleteHeader(int cs_no) {
     Tdbmdl_f& dm = *dm_;
     DeleteOutcome out;
-    dm.write([&] {
+    dm.retryingWrite([&] {
+        out = DeleteOutcome();
         db::Transaction& tr = *dm.Work_Transaction1;
         const db::Params no{{QStringLiteral("no"), cs_no}};
+        // The delete moves the balances of the header's customer, its lines' products and its
+        // rows' books: they are locked first, in the order of every save.
+        Tdbmdl_f::BalanceRows moved;
+        addMovedBy(tr, {cs_no}, moved);
+        dm.lockBalanceRows(moved);
         const auto header =
             db::firstRow(tr,
                          QStringLiteral("select cs_no, cs_date, cs_gbcode_first, cs_memo, cs_maech "

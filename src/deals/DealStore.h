@@ -1,13 +1,15 @@
 #pragma once
 // Reading a saved deal and writing a deal back. A deal is found again as a whole by its group
-// key, else as its one header. Its save is one write transaction: the old headers go (the
-// database takes their lines and rows with them), the parts that have rows are written anew,
-// each header's number read back from its own insert, and an estimate or purchase order the
-// lines came from gets its lines marked and its conversion state set. Any failure rolls the
-// whole save back and leaves the draft as it was.
+// key, else as its one header. Its save is one write transaction: the old headers, the ones the
+// deal was loaded from and only while they are as loaded, go (the database takes their lines and
+// rows with them), the parts that have rows are written anew, each header's number read back
+// from its own insert, and an estimate or purchase order the lines came from gets its lines
+// marked and its conversion state set. Any failure rolls the whole save back and leaves the
+// draft as it was.
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "deals/DealDraft.h"
 
@@ -18,6 +20,9 @@ namespace deals {
 struct SaveResult {
     bool ok = false;
     QString message;  // why the save failed, for the user
+    // The deal was changed or deleted by another user after it was loaded: nothing was written,
+    // and the deal has to be loaded again.
+    bool stale = false;
     bool flagOnly = false;
     int MaSelectNO = 0, SuSelectNO = 0, HaSelectNO = 0;
     QString maech;
@@ -41,8 +46,11 @@ class DealStore {
     // alone. Nothing when the header no longer exists.
     std::optional<DealDraft> load(int csNo);
 
-    // Writes the draft. On success the draft takes the header numbers and the key of the save;
-    // on failure it is left as it was and the result says why.
+    // Writes the draft. A saved deal is edited only as load() read it: when another user changed
+    // or deleted it since, nothing is written and the result is stale. The save meets other
+    // users' saves through the retrying write, each attempt starting again from the draft. On
+    // success the draft takes the header numbers, the key and the stamps of the save; on failure
+    // it is left as it was and the result says why.
     SaveResult save(DealDraft& draft);
 
     // Deletes one header, as the ledgers do; the database takes its goods lines and money rows
@@ -55,7 +63,12 @@ class DealStore {
     // The mobile number of an employee, empty when there is none.
     QString employeeHand(int daNo);
 
+    // The user's message for a deal changed or deleted meanwhile.
+    static QString staleMessage();
+
   private:
+    void lockAndCheck(const DealDraft& d);
+    std::vector<DealDraft::LoadedHeader> stamps(const std::vector<int>& numbers);
     void writeFlags(const DealDraft& d);
     void writeAll(DealDraft& d);
     void markSource(const DealDraft& d);

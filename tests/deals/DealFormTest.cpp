@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
+#include <optional>
 
 #include "DealFixture.h"
 #include "common/data/SettingsRow.h"
@@ -400,6 +402,52 @@ TEST_F(DealFormTest, AReturnDealOpensWithItsGoodsTabOnly) {
     EXPECT_FALSE(f->pcl_list->isTabVisible(1));
     EXPECT_FALSE(f->pcl_list->isTabVisible(2));
     EXPECT_FALSE(f->gb_su->isVisibleTo(f.get()));
+}
+
+// Another user saves the same deal (a changed memo, a changed line, a deletion) while the form
+// holds it: the form's save is refused with the reason, writes nothing, and keeps what was typed.
+TEST_F(DealFormTest, ADealChangedByAnotherUserMeanwhileIsNotSavedOverAndTheFormKeepsItsText) {
+    const std::function<void(deals::DealDraft&)> otherUser[] = {
+        [&](deals::DealDraft& x) {
+            x.maMemo = "다른 사람";
+            x.MaMemoEdit = true;
+            ASSERT_TRUE(deals::DealStore(dm).save(x).ok);
+        },
+        [&](deals::DealDraft& x) {
+            x.goods[0].su = dec(7);
+            x.ContentEditCheck = true;
+            ASSERT_TRUE(deals::DealStore(dm).save(x).ok);
+        },
+        [&](deals::DealDraft& x) { deals::DealStore(dm).deleteHeader(x.MaSelectNO); },
+    };
+    for (size_t i = 0; i < std::size(otherUser); ++i) {
+        SCOPED_TRACE(i);
+        exec({"delete from maechul_sum"});
+        deals::DealDraft d = sale(1, 1, 0);
+        ASSERT_TRUE(deals::DealStore(dm).save(d).ok);
+        auto f = open("grid", "A", c1, d.MaSelectNO);
+        ASSERT_TRUE(f->opened());
+        std::optional<deals::DealDraft> theirs = deals::DealStore(dm).load(d.MaSelectNO);
+        ASSERT_TRUE(theirs);
+        otherUser[i](*theirs);
+        const QString before = scalar(
+            "select count(*) || '/' || list(cs_no || cs_memo) || '/' || (select list(ch_salesu) "
+            "from maechul) from maechul_sum");
+
+        f->edt_maememo->setText("내 메모");
+        f->edt_maememo->textEdited("내 메모");
+        recorder.messages.clear();
+        EXPECT_FALSE(f->ac_extExecute());
+        EXPECT_NE(f->result(), QDialog::Accepted);
+        EXPECT_EQ(recorder.last(),
+                  "거래를 저장하지 못했습니다.\n\n" + deals::DealStore::staleMessage());
+        EXPECT_EQ(opener.refreshed, 0);
+        EXPECT_EQ(f->edt_maememo->text(), "내 메모");
+        EXPECT_EQ(f->deal.goods.size(), 1u);
+        EXPECT_EQ(scalar("select count(*) || '/' || list(cs_no || cs_memo) || '/' || (select "
+                         "list(ch_salesu) from maechul) from maechul_sum"),
+                  before);
+    }
 }
 
 TEST_F(DealFormTest, ADealDeletedMeanwhileIsNotOpened) {

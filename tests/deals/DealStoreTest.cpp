@@ -199,6 +199,41 @@ TEST_F(DealStoreTest, OnlyAMemoChangedUpdatesInPlace) {
         "결제 메모");
 }
 
+// A saved draft holds what its save wrote: saved again (a memo, then a line) it replaces its own
+// save, never another copy; a draft of the deal loaded before those saves is refused.
+TEST_F(DealStoreTest, ADraftSavesAgainOverItsOwnSaveButAnOlderOneIsRefused) {
+    DealDraft d = sale(1, 1, 0);
+    ASSERT_TRUE(save(d).ok);
+    const DealDraft older = *DealStore(dm).load(d.MaSelectNO);
+    DealDraft x = older;
+    x.maMemo = "첫째";
+    x.MaMemoEdit = true;
+    ASSERT_TRUE(save(x).ok);
+    x.goods[0].su = dealtest::dec(9);
+    x.ContentEditCheck = true;
+    ASSERT_TRUE(save(x).ok);
+    x.suMemo = "둘째";
+    x.SuMemoEdit = true;
+    x.ContentEditCheck = false;
+    ASSERT_TRUE(save(x).ok);
+    EXPECT_EQ(count("select count(*) from maechul_sum"), 2);
+    EXPECT_EQ(count("select count(*) from maechul where ch_salesu = 9"), 1);
+    EXPECT_EQ(count("select count(*) from maechul"), 1);
+
+    const QString before = fileState();
+    for (bool memoOnly : {true, false}) {
+        DealDraft y = older;
+        y.haMemo = y.maMemo = "옛것";
+        y.MaMemoEdit = true;
+        y.ContentEditCheck = !memoOnly;
+        const auto r = save(y);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.stale);
+        EXPECT_EQ(r.message, "거래를 저장하지 못했습니다.\n\n" + DealStore::staleMessage());
+        EXPECT_EQ(fileState(), before);
+    }
+}
+
 // A changed date, customer copy or employee copy, or a changed line, rewrites the whole deal
 // under new numbers.
 TEST_F(DealStoreTest, AnyOtherChangeRewritesTheDeal) {

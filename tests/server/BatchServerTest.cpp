@@ -41,8 +41,8 @@ class BatchServerTest : public TwoUsersOnServer {
     }
 
     // Batches of one collection per customer, each row's memo naming its user and batch. A batch
-    // that meets the other user's change of the same balances is refused whole; the count says
-    // how many were saved.
+    // that meets the other user's change of the same balances waits for it, or is run again
+    // whole; the count says how many were saved.
     int saveBatches(Tdbmdl_f& dm, const QString& who) {
         int saved = 0;
         for (int n = 0; n < kBatches; ++n) {
@@ -69,7 +69,7 @@ TEST_F(BatchServerTest, TwoUsersSavingBatchesAtOnceKeepEveryRowOnItsOwnHeader) {
     auto second =
         std::async(std::launch::async, [&] { return saveBatches(b, QStringLiteral("B")); });
     const int saved = first.get() + second.get();
-    ASSERT_GT(saved, 0);
+    EXPECT_EQ(saved, 2 * kBatches);
 
     EXPECT_EQ(number("select count(*) from maechul_sum"), saved * kCustomers);
     EXPECT_EQ(number("select count(*) from sugum"), saved * kCustomers);

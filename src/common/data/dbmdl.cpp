@@ -1,10 +1,10 @@
 #include "common/data/dbmdl.h"
 
-#include "common/data/DataAccount.h"
-
 #include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
+
+#include "common/data/DataAccount.h"
 
 Tdbmdl_f* dbmdl_f = nullptr;
 
@@ -39,6 +39,7 @@ Tdbmdl_f::Tdbmdl_f(QObject* parent) : QObject(parent) {
     Work_Transaction1 = make<db::Transaction>("Work_Transaction1");
     Work_Transaction1->defaultDatabase = Sale_Database1;
     Work_Transaction1->statementsOnlyInWriteScope = true;
+    Work_Transaction1->params = db::Transaction::writeParams(kLockWaitSeconds);
     List_Transaction1 = make<db::Transaction>("List_Transaction1");
     List_Transaction1->defaultDatabase = Sale_Database1;
     List_Transaction1->params = db::Transaction::readCommittedParams();
@@ -150,8 +151,31 @@ void Tdbmdl_f::fillPickList(db::MemTable* table) {
 void Tdbmdl_f::pauseBeforeRetry(int attempt) {
     // Two writers that met once would meet again if they waited alike: the pause grows with
     // each attempt and is drawn at random within it.
-    const int ceiling = std::min(20 << std::min(attempt, 5), 800);
-    QThread::msleep(ceiling / 2 + QRandomGenerator::global()->bounded(ceiling / 2 + 1));
+    const int ceiling = std::max(
+        1, std::min(retryPauseMs << std::min(attempt - 1, 10), std::max(retryPauseMaxMs, 1)));
+    QThread::msleep(ulong(ceiling / 2 + QRandomGenerator::global()->bounded(ceiling / 2 + 1)));
+}
+
+void Tdbmdl_f::lockBalanceRows(const BalanceRows& rows) {
+    // A select with lock takes the row as an update would, without running the triggers of an
+    // update; one statement per table, prepared once, one row at a time in ascending order.
+    const std::pair<const std::set<int>*, const char*> tables[] = {
+        {&rows.customers, "select cu_no from customer where cu_no = :no with lock"},
+        {&rows.products, "select pr_no from product where pr_no = :no with lock"},
+        {&rows.books, "select bo_no from books where bo_no = :no with lock"},
+    };
+    for (const auto& [numbers, sql] : tables) {
+        db::Query q;
+        q.database = Sale_Database1;
+        q.transaction = Work_Transaction1;
+        q.setSql(QString::fromLatin1(sql));
+        for (int no : *numbers) {
+            if (no <= 0) continue;
+            q.bind(QStringLiteral("no"), no);
+            q.open();
+            q.close();
+        }
+    }
 }
 
 db::DbError Tdbmdl_f::lockRefusal(const db::DbError& last) {

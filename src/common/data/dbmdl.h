@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <set>
 #include <utility>
 
 #include "platform/db/Database.h"
@@ -106,17 +107,36 @@ class Tdbmdl_f : public QObject {
         }
     }
     // How many times retryingWrite() runs an action before it refuses it.
-    int retryAttempts = 8;
+    // Saves take their rows in one order and wait kLockWaitSeconds for one held, so that an
+    // attempt fails only behind a long action or a writer that keeps no order: a few attempts.
+    int retryAttempts = 5;
+    // The pause before attempt n + 1 is drawn from [ceiling / 2, ceiling], the ceiling doubling
+    // from retryPauseMs up to retryPauseMaxMs.
+    int retryPauseMs = 40;
+    int retryPauseMaxMs = 800;
+    // How long a statement of the write transaction waits for a row another user holds, in
+    // seconds, before it fails as a lock conflict; 0 fails at once.
+    static constexpr int kLockWaitSeconds = 3;
+
+    // The rows whose balances a save moves through the triggers of its inserts and deletes.
+    // Every save locks them at the start of its action in one order: customers, then products,
+    // then books, each by ascending number. Two saves then never hold one row each while waiting
+    // for the other's: the later one waits its turn at the first row they share. Numbers <= 0
+    // name no row and are skipped.
+    struct BalanceRows {
+        std::set<int> customers, products, books;
+    };
+    // Locks the rows, inside a write().
+    void lockBalanceRows(const BalanceRows& rows);
 
     // Runs step after the outermost write() has committed; a failure of it is thrown from that
     // write() as db::AfterCommitError, the action's data being saved.
     void afterCommit(std::function<void()> step) {
         Work_Transaction1->afterCommit(std::move(step));
     }
-    // The write transaction is a snapshot: one started at sign-in and still without work would
-    // show the data of that moment to the first write hours later, and its updates of rows other
-    // users changed since would fail. Such an empty transaction is begun anew; one that holds
-    // work is joined as it is.
+    // A write transaction started at sign-in and still without work would be, hours later, the
+    // oldest transaction of the server, holding back the clean-up of every row version since.
+    // Such an empty transaction is begun anew; one that holds work is joined as it is.
     void freshenWork();
 
   private:

@@ -1,5 +1,7 @@
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
+
 #include "platform/db/Database.h"
 #include "platform/db/Fb.h"
 
@@ -24,6 +26,22 @@ QByteArray Transaction::readCommittedParams() {
     const char items[] = {char(isc_tpb_read), char(isc_tpb_read_committed),
                           char(isc_tpb_rec_version), char(isc_tpb_nowait)};
     return QByteArray(items, sizeof items);
+}
+
+QByteArray Transaction::writeParams(int lockTimeoutSeconds) {
+    QByteArray tpb;
+    tpb.append(char(isc_tpb_write));
+    tpb.append(char(isc_tpb_read_committed));
+    tpb.append(char(isc_tpb_rec_version));
+    if (lockTimeoutSeconds <= 0) {
+        tpb.append(char(isc_tpb_nowait));
+    } else {
+        tpb.append(char(isc_tpb_wait));
+        tpb.append(char(isc_tpb_lock_timeout));
+        tpb.append(char(1));
+        tpb.append(char(std::min(lockTimeoutSeconds, 127)));
+    }
+    return tpb;
 }
 
 void Transaction::startTransaction() {

@@ -32,6 +32,12 @@ class Transaction : public QObject {
     // is also read-only, so that a read transaction left open for the whole session never holds
     // back garbage collection.
     static QByteArray readCommittedParams();
+    // The write transaction of user actions: read-write, read committed with record versions,
+    // so that a statement sees what other users committed up to its start and a row lock taken
+    // after waiting is taken on the row as the other user left it. A row another transaction
+    // holds is waited for lockTimeoutSeconds at most, then the statement fails as a lock
+    // conflict; 0 fails at once.
+    static QByteArray writeParams(int lockTimeoutSeconds);
 
     bool inTransaction() const { return tr_ != nullptr; }
     // True once a statement has run in the transaction since it started.
