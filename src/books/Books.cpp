@@ -16,6 +16,7 @@
 
 #include "books/BooksImport.h"
 #include "books/GroupSumDelegate.h"
+#include "common/lookup/SearchBox.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -274,13 +275,19 @@ void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
 }
 
 void TBooks_f::btn_findClick() {
-    fill(store_.list(
-        settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text(),
-        cmb_find->currentIndex() == 1 ? books::BookSearch::Code : books::BookSearch::Name));
+    const bool byCode = cmb_find->currentIndex() == 1;
+    lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
+                   [&](const QString& t) {
+                       fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
+                                        t,
+                                        byCode ? books::BookSearch::Code
+                                               : books::BookSearch::Name));
+                   });
 }
 
 void TBooks_f::btn_allClick() {
-    fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    lookup::guarded(
+        [this] { fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")))); });
 }
 
 void TBooks_f::boGrid1CellClick(int record) {

@@ -16,6 +16,7 @@
 
 #include "books/BookStore.h"
 #include "books/Expense.h"
+#include "common/lookup/SearchBox.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -328,15 +329,23 @@ void TExpenseManagement_f::FillCashBooks(const std::vector<books::BookRow>& rows
 }
 
 void TExpenseManagement_f::ListCashBooks() {
-    FillCashBooks(
-        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    if (!lookup::guarded([this] {
+            FillCashBooks(books::BookStore(dbmdl_f).list(
+                settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+        }))
+        return;
     if (boGrid1->data().recordCount() > 0) chooseBook(0);
 }
 
 void TExpenseManagement_f::SearchCashBooks() {
-    FillCashBooks(books::BookStore(dbmdl_f).list(
-        settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text(),
-        cmb_find->currentIndex() == 1 ? books::BookSearch::Code : books::BookSearch::Name));
+    const bool byCode = cmb_find->currentIndex() == 1;
+    if (!lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
+                        [&](const QString& t) {
+                            FillCashBooks(books::BookStore(dbmdl_f).list(
+                                settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), t,
+                                byCode ? books::BookSearch::Code : books::BookSearch::Name));
+                        }))
+        return;
     if (boGrid1->data().recordCount() > 0) {
         chooseBook(0);
     } else {

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
@@ -633,14 +634,15 @@ void TDealManagement_f::LoadCustomerList() {
 }
 
 void TDealManagement_f::SearchCustomers() {
-    try {
-        fillCustomers(book_.customers(deals::customerListQuery(
-            programState(), settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
-            cmb_find->currentIndex(), edt_find->text())));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
+    customerlookup::Query q = deals::customerListQuery(
+        programState(), settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
+        cmb_find->currentIndex(), edt_find->text());
+    if (!lookup::search(edt_find->text(), customerlookup::findBytes(q.field),
+                        [&](const QString& t) {
+                            q.find = t;
+                            fillCustomers(book_.customers(q));
+                        }))
         return;
-    }
     const ui::GridData& g = cuGrid1->data();
     if (g.recordCount() > 0) {
         ClearSelection();

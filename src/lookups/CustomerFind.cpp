@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -208,19 +209,16 @@ void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
 }
 
 void TCustomerFind_f::ListActiveCustomers() {
-    try {
-        fill(customerlookup::find(*dbmdl_f->List_Transaction1, query(false)));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
-    }
+    lookup::guarded(
+        [this] { fill(customerlookup::find(*dbmdl_f->List_Transaction1, query(false))); });
 }
 
 void TCustomerFind_f::SearchCustomers() {
-    try {
-        fill(customerlookup::find(*dbmdl_f->List_Transaction1, query(true)));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
-    }
+    customerlookup::Query q = query(true);
+    lookup::search(edt_find->text(), customerlookup::findBytes(q.field), [&](const QString& t) {
+        q.find = t;
+        fill(customerlookup::find(*dbmdl_f->List_Transaction1, q));
+    });
 }
 
 std::optional<CustomerPick> TCustomerFind_f::focusedPick() const {

@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
@@ -179,23 +180,22 @@ void TProductFind_f::fill(std::vector<masterdata::ProductRow> rows) {
 }
 
 void TProductFind_f::ListActiveProducts() {
-    try {
+    lookup::guarded([this] {
         fill(masterdata::ProductStore(dbmdl_f).list(masterdata::ProductView::In, orderBy()));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    });
 }
 
 void TProductFind_f::SearchProducts() {
-    try {
-        // The text is bound as the operand of containing: quotes, % and _ are searched as typed.
-        fill(masterdata::ProductStore(dbmdl_f).list(
-            masterdata::ProductView::In, orderBy(), edt_find->text(),
-            cmb_find->currentIndex() == 1 ? masterdata::ProductSearch::Code
-                                          : masterdata::ProductSearch::Name));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    const bool byCode = cmb_find->currentIndex() == 1;
+    // The text is bound as the operand of containing: quotes, % and _ are searched as typed.
+    // By name the narrowest column is the size or unit (thirty), by code the code (twenty).
+    lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
+                   [&](const QString& t) {
+                       fill(masterdata::ProductStore(dbmdl_f).list(
+                           masterdata::ProductView::In, orderBy(), t,
+                           byCode ? masterdata::ProductSearch::Code
+                                  : masterdata::ProductSearch::Name));
+                   });
 }
 
 std::optional<ProductPick> TProductFind_f::focusedPick(const ProductTarget* target) const {

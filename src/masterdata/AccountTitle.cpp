@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/lookup/SearchBox.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -242,22 +243,17 @@ void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
 
 void TAccountTitle_f::List_All() {
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
-    try {
-        fill(store_.list(orderbykey));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    lookup::guarded([this] { fill(store_.list(orderbykey)); });
 }
 
 void TAccountTitle_f::List_Find() {
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
-    try {
-        fill(store_.list(orderbykey, edt_find->text(),
+    // ac_gwamok and ac_code are both twenty characters wide.
+    lookup::search(edt_find->text(), lookup::kCodeBytes, [this](const QString& t) {
+        fill(store_.list(orderbykey, t,
                          cmb_find->currentIndex() == 1 ? masterdata::AccountTitleSearch::Code
                                                        : masterdata::AccountTitleSearch::Name));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    });
 }
 
 void TAccountTitle_f::acGrid1CellClick(int record) {

@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
@@ -530,19 +531,16 @@ customerlookup::Query Tcustomer_f::listQuery(bool search) const {
 }
 
 void Tcustomer_f::List_Query() {
-    try {
-        fill(store_.list(listQuery(false)));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
-    }
+    lookup::guarded([this] { fill(store_.list(listQuery(false))); });
 }
 
 void Tcustomer_f::Find_Query() {
-    try {
-        fill(store_.list(listQuery(true)));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
-    }
+    customerlookup::Query q = listQuery(true);
+    if (!q.find) return List_Query();
+    lookup::search(edt_find->text(), customerlookup::findBytes(q.field), [&](const QString& t) {
+        q.find = t;
+        fill(store_.list(q));
+    });
 }
 
 void Tcustomer_f::setRow(int rec, const Row& c) {

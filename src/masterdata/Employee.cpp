@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
@@ -368,13 +369,17 @@ void TEmployee_f::fill(const std::vector<EmployeeRow>& rows) {
 }
 
 void TEmployee_f::btn_allClick() {
-    fill(store_.list(view(), orderbykey));
+    lookup::guarded([this] { fill(store_.list(view(), orderbykey)); });
 }
 
 void TEmployee_f::btn_findClick() {
-    fill(store_.list(view(), orderbykey, edt_find->text(),
-                     cmb_find->currentIndex() == 1 ? masterdata::EmployeeSearch::Code
-                                                   : masterdata::EmployeeSearch::Name));
+    const bool byCode = cmb_find->currentIndex() == 1;
+    lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
+                   [&](const QString& t) {
+                       fill(store_.list(view(), orderbykey, t,
+                                        byCode ? masterdata::EmployeeSearch::Code
+                                               : masterdata::EmployeeSearch::Name));
+                   });
 }
 
 int TEmployee_f::recordOfNo(int daNo) const {

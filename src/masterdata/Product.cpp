@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingValue.h"
@@ -503,21 +504,18 @@ void TProduct_f::fill(const std::vector<ProductRow>& rows) {
 }
 
 void TProduct_f::List_All() {
-    try {
-        fill(store_.list(view(), orderbykey));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    lookup::guarded([this] { fill(store_.list(view(), orderbykey)); });
 }
 
 void TProduct_f::List_Find() {
-    try {
-        fill(store_.list(view(), orderbykey, edt_find->text(),
-                         cmb_find->currentIndex() == 1 ? masterdata::ProductSearch::Code
-                                                       : masterdata::ProductSearch::Name));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    const bool byCode = cmb_find->currentIndex() == 1;
+    // By name the narrowest column is the size or unit (thirty), by code the codes (twenty).
+    lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
+                   [&](const QString& t) {
+                       fill(store_.list(view(), orderbykey, t,
+                                        byCode ? masterdata::ProductSearch::Code
+                                               : masterdata::ProductSearch::Name));
+                   });
 }
 
 int TProduct_f::recordOfNo(int prNo) const {

@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/lookup/SearchBox.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -209,21 +210,16 @@ void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
 }
 
 void TProductGroup_f::List_All() {
-    try {
-        fill(store_.list(orderbykey));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    lookup::guarded([this] { fill(store_.list(orderbykey)); });
 }
 
 void TProductGroup_f::List_Find() {
-    try {
-        fill(store_.list(orderbykey, edt_find->text(),
+    // pb_name and pb_code are both twenty characters wide.
+    lookup::search(edt_find->text(), lookup::kCodeBytes, [this](const QString& t) {
+        fill(store_.list(orderbykey, t,
                          cmb_find->currentIndex() == 1 ? masterdata::ProductGroupSearch::Code
                                                        : masterdata::ProductGroupSearch::Name));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    });
 }
 
 void TProductGroup_f::focusRecord(int record) {

@@ -97,8 +97,8 @@ TEST(DbErrorKinds, ConnectFailuresAreToldApart) {
         } catch (const db::DbError& e) {
             EXPECT_EQ(kindName(e.kind()), std::string(kindName(c.kind)))
                 << c.name.toStdString() << ": " << codesText(e);
-            EXPECT_TRUE(e.userText().startsWith(db::DbError::koreanSentence(c.kind) + "\n\n"));
-            EXPECT_TRUE(e.userText().endsWith(e.message()));
+            EXPECT_EQ(e.userText(), db::DbError::koreanSentence(c.kind));
+            EXPECT_EQ(e.details(), e.message());
         }
         EXPECT_LT(clock.elapsed(), 3000) << c.name.toStdString();
         EXPECT_FALSE(d.connected());
@@ -231,8 +231,12 @@ TEST(DbErrorKinds, ClassifiedFromEveryCodeOfTheStatusVector) {
     // Our own errors carry no sentence above their message; Firebird's always do.
     const db::DbError own(QStringLiteral("필드 x 을(를) 찾을 수 없습니다."));
     EXPECT_EQ(own.userText(), own.message());
+    EXPECT_EQ(own.details(), QString());
+    // Firebird's English text goes to the details; the main text is the Korean sentence alone.
     const db::DbError fb(QStringLiteral("Dynamic SQL Error"), {isc_dsql_error});
-    EXPECT_EQ(fb.userText(), db::DbError::koreanSentence(Kind::Other) + "\n\nDynamic SQL Error");
+    EXPECT_EQ(fb.userText(), db::DbError::koreanSentence(Kind::Other));
+    EXPECT_FALSE(fb.userText().contains(QStringLiteral("Dynamic SQL Error")));
+    EXPECT_EQ(fb.details(), QStringLiteral("Dynamic SQL Error"));
     EXPECT_EQ(fb.gdsCode(), isc_dsql_error);
     for (Kind k :
          {Kind::LockConflict, Kind::UniqueViolation, Kind::ForeignKeyViolation, Kind::MissingFile,

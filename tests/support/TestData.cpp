@@ -40,8 +40,9 @@ QString templateDataFile() {
     return cached;
 }
 
-ui::Answer MessageRecorder::message(ui::MessageKind kind, const QString& text) {
-    messages.append({kind, text});
+ui::Answer MessageRecorder::message(ui::MessageKind kind, const QString& text,
+                                    const QString& details) {
+    messages.append({kind, text, details});
     if (!answers.isEmpty()) return answers.takeFirst();
     switch (kind) {
         case ui::MessageKind::Confirmation:

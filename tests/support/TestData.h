@@ -33,12 +33,14 @@ class MessageRecorder : public ui::Handler {
     struct Entry {
         ui::MessageKind kind;
         QString text;
+        QString details;  // the box's detail section (the engine's text), apart from the text
     };
     QList<Entry> messages;
     QList<ui::Answer> answers;
     std::function<int(QDialog*)> onModal;
 
-    ui::Answer message(ui::MessageKind kind, const QString& text) override;
+    ui::Answer message(ui::MessageKind kind, const QString& text,
+                       const QString& details) override;
     int modal(QDialog* dialog) override;
     QString last() const { return messages.isEmpty() ? QString() : messages.last().text; }
 };

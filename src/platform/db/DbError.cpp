@@ -77,7 +77,8 @@ QString DbError::koreanSentence(Kind kind) {
         case Kind::Other:
             break;
     }
-    return QStringLiteral("데이터베이스 작업 중 오류가 발생했습니다.");
+    return QStringLiteral("데이터베이스 작업을 하지 못했습니다. 잠시 후 다시 시도하고, 같은 일이 "
+                          "되풀이되면 아래 자세한 내용을 관리자에게 알려 주십시오.");
 }
 
 QString DbError::koreanSentence() const {
@@ -86,9 +87,12 @@ QString DbError::koreanSentence() const {
 }
 
 QString DbError::userText() const {
-    const QString sentence = koreanSentence();
-    if (sentence.isEmpty()) return message_;
-    return sentence + QStringLiteral("\n\n") + message_;
+    if (!fromEngine() && !message_.isEmpty()) return message_;
+    return koreanSentence(kind_);
+}
+
+QString DbError::details() const {
+    return fromEngine() ? message_ : QString();
 }
 
 }  // namespace db

@@ -21,7 +21,9 @@ void information(const QString& text);
 bool informationYes(const QString& text);
 // Yes and No; true for Yes.
 bool confirm(const QString& text);
-void error(const QString& text);
+// An error: text is the Korean sentence the user reads; details (the engine's own text, say) go
+// to the box's detail section, shown on request, never in place of the sentence.
+void error(const QString& text, const QString& details = QString());
 
 // Shows a dialog modally and returns its result code.
 int runModal(QDialog* dialog);
@@ -30,7 +32,8 @@ int runModal(QDialog* dialog);
 class Handler {
   public:
     virtual ~Handler() = default;
-    virtual Answer message(MessageKind kind, const QString& text) = 0;
+    // details: the text of the box's detail section, empty when it has none.
+    virtual Answer message(MessageKind kind, const QString& text, const QString& details) = 0;
     // Fills and closes the dialog (accept() or reject()); returns the result code.
     virtual int modal(QDialog* dialog) = 0;
 };
