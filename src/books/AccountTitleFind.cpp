@@ -8,11 +8,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/lookup/SearchBox.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
@@ -158,8 +158,8 @@ void TAccountTitleFind_f::SearchCashItems() {
     // ac_code and ac_gwamok are both twenty characters wide.
     lookup::search(edt_find->text(), lookup::kCodeBytes, [this](const QString& t) {
         FillCashItems(books::cashItems(dbmdl_f,
-                                       settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
-                                       t, cmb_find->currentIndex() == 1));
+                                       settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), t,
+                                       cmb_find->currentIndex() == 1));
     });
 }
 

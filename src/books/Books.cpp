@@ -16,7 +16,6 @@
 
 #include "books/BooksImport.h"
 #include "books/GroupSumDelegate.h"
-#include "common/lookup/SearchBox.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -24,6 +23,7 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
@@ -276,13 +276,11 @@ void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
 
 void TBooks_f::btn_findClick() {
     const bool byCode = cmb_find->currentIndex() == 1;
-    lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
-                   [&](const QString& t) {
-                       fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
-                                        t,
-                                        byCode ? books::BookSearch::Code
-                                               : books::BookSearch::Name));
-                   });
+    lookup::search(
+        edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes, [&](const QString& t) {
+            fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), t,
+                             byCode ? books::BookSearch::Code : books::BookSearch::Name));
+        });
 }
 
 void TBooks_f::btn_allClick() {
@@ -475,8 +473,7 @@ void TBooks_f::ac_delExecute() {
     try {
         store_.remove(no);
     } catch (const std::exception& e) {
-        ui::error(
-            QStringLiteral("장부를 삭제하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+        ui::error(db::userText(QStringLiteral("장부를 삭제하지 못했습니다."), e), db::details(e));
         return;
     }
     removeShownRow();
@@ -552,8 +549,8 @@ void TBooksDeleteMSG_f::ac_customerExecute() {
             books::BookStore(dbmdl_f).remove(Books_f->no);
             Books_f->removeShownRow();
         } catch (const std::exception& e) {
-            ui::error(
-                QStringLiteral("장부를 삭제하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+            ui::error(db::userText(QStringLiteral("장부를 삭제하지 못했습니다."), e),
+                      db::details(e));
         }
     }
     accept();

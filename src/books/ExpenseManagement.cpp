@@ -16,7 +16,6 @@
 
 #include "books/BookStore.h"
 #include "books/Expense.h"
-#include "common/lookup/SearchBox.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -24,9 +23,11 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
+#include "common/lookup/SearchBox.h"
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
@@ -465,7 +466,7 @@ void TExpenseManagement_f::ac_delExecute() {
     try {
         book.remove(row);
     } catch (const std::exception& e) {
-        ui::error(QStringLiteral("삭제하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+        ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
     }
     // The balances of every other row and the book's present balance change with it.
     const int keep = bo_SelLine;

@@ -8,12 +8,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridModel.h"
@@ -234,7 +234,7 @@ void TCustomerFind_f::ChooseCustomer() {
     try {
         pick = focusedPick();
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
     }
     if (pick)
         if (CustomerTarget* t = customerlookup::target(programState().frm)) t->applyCustomer(*pick);

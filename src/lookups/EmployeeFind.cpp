@@ -8,11 +8,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/lookup/SearchBox.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/EmployeeStore.h"
 #include "platform/ui/GridModel.h"

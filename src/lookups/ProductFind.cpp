@@ -8,13 +8,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridModel.h"
@@ -189,13 +189,12 @@ void TProductFind_f::SearchProducts() {
     const bool byCode = cmb_find->currentIndex() == 1;
     // The text is bound as the operand of containing: quotes, % and _ are searched as typed.
     // By name the narrowest column is the size or unit (thirty), by code the code (twenty).
-    lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
-                   [&](const QString& t) {
-                       fill(masterdata::ProductStore(dbmdl_f).list(
-                           masterdata::ProductView::In, orderBy(), t,
-                           byCode ? masterdata::ProductSearch::Code
-                                  : masterdata::ProductSearch::Name));
-                   });
+    lookup::search(
+        edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes, [&](const QString& t) {
+            fill(masterdata::ProductStore(dbmdl_f).list(
+                masterdata::ProductView::In, orderBy(), t,
+                byCode ? masterdata::ProductSearch::Code : masterdata::ProductSearch::Name));
+        });
 }
 
 std::optional<ProductPick> TProductFind_f::focusedPick(const ProductTarget* target) const {
@@ -229,7 +228,7 @@ void TProductFind_f::ChooseProduct() {
     try {
         pick = focusedPick(t);
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (pick && t) {

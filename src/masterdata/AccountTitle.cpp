@@ -13,12 +13,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/lookup/SearchBox.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/MasterExport.h"
 #include "masterdata/MasterImportWindow.h"
@@ -269,7 +269,7 @@ void TAccountTitle_f::acGrid1CellClick(int record) {
             ced_won->setValue(money::Won::fromDouble(r->won));
         }
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     setEditors(false);
@@ -288,7 +288,7 @@ void TAccountTitle_f::ac_newExecute() {
     try {
         edt_code->setText(store_.nextCode(focused, chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
     }
     edt_gwamok->setFocus();
 }
@@ -382,7 +382,7 @@ void TAccountTitle_f::ac_delExecute() {
             return;
         }
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;

@@ -18,7 +18,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
@@ -28,6 +27,7 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/lookup/LookupRun.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/CustomerDeleteMSG.h"
@@ -676,7 +676,7 @@ void Tcustomer_f::ac_newExecute() {
         edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
                                              nextcode::customer, focused, chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
     }
     edt_nick->setFocus();
 }
@@ -820,7 +820,7 @@ void Tcustomer_f::ac_delExecute() {
     try {
         dbmdl_f->write([&] { links = store_.links(no); });
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (links.any()) {
@@ -913,7 +913,7 @@ void Tcustomer_f::ac_excelexportExecute(const QString& given) {
     try {
         masterdata::exportImportLayout(lastRows_, path);
     } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
+        ui::error(db::userText(e), db::details(e));
         return;
     }
     if (given.isEmpty() && ui::confirm(QStringLiteral("지금 저장한 엑셀파일을 열어보시겠습니까?")))

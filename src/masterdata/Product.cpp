@@ -16,7 +16,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/lookup/SearchBox.h"
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingValue.h"
@@ -27,6 +26,7 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/lookup/LookupRun.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/MasterExport.h"
@@ -510,12 +510,12 @@ void TProduct_f::List_All() {
 void TProduct_f::List_Find() {
     const bool byCode = cmb_find->currentIndex() == 1;
     // By name the narrowest column is the size or unit (thirty), by code the codes (twenty).
-    lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
-                   [&](const QString& t) {
-                       fill(store_.list(view(), orderbykey, t,
-                                        byCode ? masterdata::ProductSearch::Code
-                                               : masterdata::ProductSearch::Name));
-                   });
+    lookup::search(
+        edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes, [&](const QString& t) {
+            fill(store_.list(
+                view(), orderbykey, t,
+                byCode ? masterdata::ProductSearch::Code : masterdata::ProductSearch::Name));
+        });
 }
 
 int TProduct_f::recordOfNo(int prNo) const {
@@ -616,7 +616,7 @@ void TProduct_f::prGrid1CellClick(int record) {
     try {
         p = store_.read(no);
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (!p) return;
@@ -637,7 +637,7 @@ void TProduct_f::proposeCode() {
         edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
                                              nextcode::product, focused, chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
     }
 }
 
@@ -777,7 +777,7 @@ void TProduct_f::ac_delExecute() {
             return;
         }
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
@@ -800,7 +800,7 @@ void TProduct_f::btn_inoutClick() {
     try {
         p = store_.read(no);
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (!p) return;

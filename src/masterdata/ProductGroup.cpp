@@ -13,13 +13,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/lookup/SearchBox.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/MasterExport.h"
 #include "masterdata/MasterImportWindow.h"
@@ -271,7 +271,7 @@ void TProductGroup_f::pbGrid1CellClick(int record) {
             edt_name->setText(r->name);
         }
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     Comp_Enabled_False();
@@ -295,7 +295,7 @@ void TProductGroup_f::ac_newExecute() {
                                              nextcode::productGroup, focused,
                                              chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
     }
     edt_name->setFocus();
 }

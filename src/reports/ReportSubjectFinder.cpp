@@ -11,8 +11,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
-#include "common/lookup/SearchBox.h"
 #include "common/data/dbmdl.h"
+#include "common/lookup/SearchBox.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"

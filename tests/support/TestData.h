@@ -39,8 +39,7 @@ class MessageRecorder : public ui::Handler {
     QList<ui::Answer> answers;
     std::function<int(QDialog*)> onModal;
 
-    ui::Answer message(ui::MessageKind kind, const QString& text,
-                       const QString& details) override;
+    ui::Answer message(ui::MessageKind kind, const QString& text, const QString& details) override;
     int modal(QDialog* dialog) override;
     QString last() const { return messages.isEmpty() ? QString() : messages.last().text; }
 };

@@ -1,10 +1,10 @@
-#include "common/lookup/SearchBox.h"
 #include "common/lookup/CustomerQuery.h"
 
 #include <cmath>
 
 #include "common/code/CodeWords.h"
 #include "common/data/SettingsRow.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/Rows.h"
 

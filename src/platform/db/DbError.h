@@ -61,4 +61,14 @@ class DbError : public std::runtime_error {
     Kind kind_;
 };
 
+// The main text and the details of any exception a window reports. A DbError gives its
+// userText() and details(); text the code page cannot hold, its Korean message; another exception
+// of ours (Korean text), its text. A foreign exception (a library's English text) gives a
+// general Korean sentence, its own text going to the details.
+QString userText(const std::exception& e);
+// The same after a lead sentence of the window ("삭제하지 못했습니다."), on a line of its own; the
+// lead alone for a foreign exception.
+QString userText(const QString& lead, const std::exception& e);
+QString details(const std::exception& e);
+
 }  // namespace db

@@ -57,8 +57,8 @@ Answer ask(MessageKind kind, const QString& text, const QString& details = QStri
 }
 }  // namespace
 
-void information(const QString& text) {
-    ask(MessageKind::Information, text);
+void information(const QString& text, const QString& details) {
+    ask(MessageKind::Information, text, details);
 }
 bool informationYes(const QString& text) {
     return ask(MessageKind::InformationYes, text) == Answer::Yes;

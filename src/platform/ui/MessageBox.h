@@ -16,7 +16,7 @@ enum class MessageKind { Information, InformationYes, Confirmation, Error };
 // The answers a box can give.
 enum class Answer { Ok, Yes, No, Closed };
 
-void information(const QString& text);
+void information(const QString& text, const QString& details = QString());
 // An information box with a single Yes button: true when the user pressed it.
 bool informationYes(const QString& text);
 // Yes and No; true for Yes.

@@ -10,9 +10,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/lookup/SearchBox.h"
 #include "common/data/DataAccount.h"
 #include "common/data/dbmdl.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
 #include "platform/db/Database.h"
@@ -297,15 +297,13 @@ void Tpost_f::btn_NfindClick() {
     if (!dm_) return;
     search(dm_->NPost_Database1, dm_->NPostQuery, postal::roadSearchSql(cmb_Nfind->currentIndex()),
            edt_Nfind->text(), postal::roadSearchBytes(cmb_Nfind->currentIndex()), NGrid,
-           kRoadColumns,
-           QStringLiteral("도로명 우편번호 파일과 연결되지 않아 찾을 수 없습니다."));
+           kRoadColumns, QStringLiteral("도로명 우편번호 파일과 연결되지 않아 찾을 수 없습니다."));
 }
 
 void Tpost_f::btn_findClick() {
     if (!dm_) return;
     search(dm_->Post_Database1, dm_->PostQuery, postal::lotSearchSql(cmb_find->currentIndex()),
-           edt_find->text(), postal::lotSearchBytes(cmb_find->currentIndex()), Grid,
-           kLotColumns,
+           edt_find->text(), postal::lotSearchBytes(cmb_find->currentIndex()), Grid, kLotColumns,
            QStringLiteral("지번 우편번호 파일과 연결되지 않아 찾을 수 없습니다."));
 }
 

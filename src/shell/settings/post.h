@@ -97,7 +97,8 @@ class Tpost_f : public QDialog {
 
   private:
     void search(db::Database* database, db::Query* query, const QString& sql, const QString& find,
-                int columnBytes, ui::GridView* grid, const QStringList& columns, const QString& notConnected);
+                int columnBytes, ui::GridView* grid, const QStringList& columns,
+                const QString& notConnected);
     void deliver(const QString& postcode, const QString& address1);
     void disconnectAll();
 

@@ -437,7 +437,7 @@ void TLogin_f::btn_enterClick() {
     try {
         ini.save();
     } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
+        ui::error(db::userText(e), db::details(e));
     }
     FirstRunPrompts();
     accept();
@@ -477,7 +477,7 @@ void TLogin_f::FirstRunPrompts() {
         try {
             ini.save();
         } catch (const std::exception& e) {
-            ui::error(QString::fromUtf8(e.what()));
+            ui::error(db::userText(e), db::details(e));
         }
     }
 }
