@@ -139,16 +139,7 @@ TEST_F(SearchBoxesTest, EveryBoxTakesAnyTextAndAnswersInKorean) {
         {"employee report", report("MReportEmployee3"), "edt_find", "btn_find", "cmb_find",
          nullptr},
     };
-    struct Input {
-        QString text;
-        QString refused;  // the character the code page cannot hold, else empty
-    };
-    const Input inputs[] = {
-        {QStringLiteral("콜라😀"), QStringLiteral("😀")},
-        {QStringLiteral("가𠀀"), QStringLiteral("𠀀")},
-        {QString(41, QChar(u'가')), QString()},
-        {QStringLiteral("'; delete from customer; --"), QString()},
-    };
+    const QList<testsupport::TypedText> inputs = testsupport::awkwardSearchTexts();
     const QStringList before = customers();
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.window);
@@ -167,7 +158,7 @@ TEST_F(SearchBoxesTest, EveryBoxTakesAnyTextAndAnswersInKorean) {
         const int items = combo ? combo->count() : 1;
         for (int item = 0; item < items; ++item) {
             if (combo) combo->setCurrentIndex(item);
-            for (const Input& in : inputs) {
+            for (const testsupport::TypedText& in : inputs) {
                 SCOPED_TRACE(QStringLiteral("item %1: %2").arg(item).arg(in.text).toStdString());
                 recorder.messages.clear();
                 const int rows = grid ? grid->data().recordCount() : 0;

@@ -179,21 +179,12 @@ TEST_F(PostalLookupTest, AnyTypedTextIsAnsweredInKoreanOnEveryField) {
     makeRoadDatabase();
     Tpost_f dialog;
     dialog.show();
-    struct Input {
-        QString text;
-        QString refused;  // the character the code page cannot hold, else empty
-    };
-    const Input inputs[] = {
-        {QStringLiteral("강남😀"), QStringLiteral("😀")},
-        {QStringLiteral("𠀀"), QStringLiteral("𠀀")},
-        {QString(41, QChar(u'강')), QString()},  // longer than any column
-        {QStringLiteral("'; delete from post; --"), QString()},
-    };
+    const QList<testsupport::TypedText> inputs = testsupport::awkwardSearchTexts();
     for (const bool road : {true, false}) {
         QComboBox* combo = road ? dialog.cmb_Nfind : dialog.cmb_find;
         for (int field = 0; field < combo->count(); ++field) {
             combo->setCurrentIndex(field);
-            for (const Input& in : inputs) {
+            for (const testsupport::TypedText& in : inputs) {
                 SCOPED_TRACE(
                     QStringLiteral("%1 %2 %3").arg(road).arg(field).arg(in.text).toStdString());
                 recorder.messages.clear();

@@ -40,6 +40,15 @@ QString templateDataFile() {
     return cached;
 }
 
+QList<TypedText> awkwardSearchTexts() {
+    return {
+        {QStringLiteral("가나😀"), QStringLiteral("😀")},
+        {QStringLiteral("가𠀀"), QStringLiteral("𠀀")},
+        {QString(41, QChar(u'가')), QString()},
+        {QStringLiteral("'; delete from customer; --"), QString()},
+    };
+}
+
 ui::Answer MessageRecorder::message(ui::MessageKind kind, const QString& text,
                                     const QString& details) {
     messages.append({kind, text, details});

@@ -27,6 +27,15 @@ QString templateDataFile();
 // its own (so it sees what is committed at this moment).
 QStringList firstRow(db::Database* database, const QString& sql);
 
+// What a user may type into a search box that a search must survive: two texts holding a
+// character the code page cannot hold (refused: that character), one longer than any searched
+// column, and one that looks like SQL.
+struct TypedText {
+    QString text;
+    QString refused;
+};
+QList<TypedText> awkwardSearchTexts();
+
 // Records every message box and answers from a queue (Yes where none is queued).
 class MessageRecorder : public ui::Handler {
   public:
