@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 
@@ -184,6 +185,26 @@ TEST_F(SearchBoxesTest, EveryBoxTakesAnyTextAndAnswersInKorean) {
         }
     }
     EXPECT_EQ(customers(), before);
+}
+
+// A text longer than the searched column is cut to the column's width, not refused: the rows
+// whose column holds its beginning are found. A name of twenty syllables fills forty bytes.
+TEST_F(SearchBoxesTest, ALongerTextIsCutToTheColumnAndStillFinds) {
+    const QString full = QString(20, QChar(u'라'));
+    exec({QStringLiteral("insert into customer (cu_code, cu_name, cu_nick, cu_gubun, cu_class, "
+                         "cu_won, cu_nowwon, cu_inout) values ('C9', '%1', '%1', '1', '1', 0, 0, "
+                         "'I')")
+              .arg(full)});
+    Tcustomer_f f;
+    f.show();
+    f.cmb_find->setCurrentIndex(0);  // by name
+    f.edt_find->setText(full + QStringLiteral("마바"));
+    f.btn_find->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    const ui::GridData& g = f.cuGrid1->data();
+    QStringList codes;
+    for (int r = 0; r < g.recordCount(); ++r) codes << g.text(r, f.colCode);
+    EXPECT_EQ(codes, QStringList{QStringLiteral("C9")});
 }
 
 }  // namespace

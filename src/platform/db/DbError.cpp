@@ -81,7 +81,7 @@ QString DbError::koreanSentence(Kind kind) {
     }
     return QStringLiteral(
         "데이터베이스 작업을 하지 못했습니다. 잠시 후 다시 시도하고, 같은 일이 "
-        "되풀이되면 아래 자세한 내용을 관리자에게 알려 주십시오.");
+        "되풀이되면 자세한 내용을 관리자에게 알려 주십시오.");
 }
 
 QString DbError::koreanSentence() const {
