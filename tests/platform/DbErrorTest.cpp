@@ -14,6 +14,7 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/CodePage.h"
 
 namespace {
 
@@ -243,6 +244,44 @@ TEST(DbErrorKinds, ClassifiedFromEveryCodeOfTheStatusVector) {
           Kind::NotADatabase, Kind::ServerUnreachable, Kind::ConnectionLost})
         EXPECT_NE(db::DbError::koreanSentence(k), db::DbError::koreanSentence(Kind::Other))
             << kindName(k);
+}
+
+}  // namespace
+
+namespace {
+
+// What a window shows for any exception: Korean in the main text, a library's or the engine's
+// English only in the details; a lead sentence of the window above the cause.
+TEST(DbErrorKinds, AnyExceptionGivesKoreanTextAndKeepsForeignTextForTheDetails) {
+    const QString general = db::DbError::koreanSentence(Kind::Other);
+    const QString lead = QStringLiteral("삭제하지 못했습니다.");
+    const db::DbError engine(QStringLiteral("lock conflict on no wait transaction"),
+                             {isc_lock_conflict});
+    const db::DbError own(QStringLiteral("장부가 없습니다."));
+    const text::UnencodableText unencodable(QStringLiteral("😀"));
+    const std::runtime_error ours("이미 마감된 달입니다.");
+    const std::runtime_error foreign("std::bad_alloc");
+    struct Case {
+        const char* what;
+        const std::exception& e;
+        QString text, withLead, details;
+    };
+    const Case cases[] = {
+        {"engine", engine, db::DbError::koreanSentence(Kind::LockConflict),
+         lead + u'\n' + db::DbError::koreanSentence(Kind::LockConflict), engine.message()},
+        {"own", own, own.message(), lead + u'\n' + own.message(), QString()},
+        {"unencodable", unencodable, unencodable.message(), lead + u'\n' + unencodable.message(),
+         QString()},
+        {"ours", ours, QStringLiteral("이미 마감된 달입니다."),
+         lead + QStringLiteral("\n이미 마감된 달입니다."), QString()},
+        {"foreign", foreign, general, lead, QStringLiteral("std::bad_alloc")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(db::userText(c.e), c.text);
+        EXPECT_EQ(db::userText(lead, c.e), c.withLead);
+        EXPECT_EQ(db::details(c.e), c.details);
+    }
 }
 
 }  // namespace
