@@ -179,6 +179,15 @@ TEST_F(PostalLookupTest, AnyTypedTextIsAnsweredInKoreanOnEveryField) {
     makeRoadDatabase();
     Tpost_f dialog;
     dialog.show();
+    // A refused text leaves the rows of the search before it.
+    dialog.cmb_Nfind->setCurrentIndex(1);
+    dialog.edt_Nfind->setText(QStringLiteral("강남"));
+    dialog.btn_Nfind->click();
+    ASSERT_EQ(column(dialog.NGrid, 0), QStringList{QStringLiteral("06236")});
+    dialog.edt_Nfind->setText(QStringLiteral("강남😀"));
+    dialog.btn_Nfind->click();
+    EXPECT_EQ(column(dialog.NGrid, 0), QStringList{QStringLiteral("06236")});
+    ASSERT_EQ(recorder.messages.size(), 1);
     const QList<testsupport::TypedText> inputs = testsupport::awkwardSearchTexts();
     for (const bool road : {true, false}) {
         QComboBox* combo = road ? dialog.cmb_Nfind : dialog.cmb_find;

@@ -262,12 +262,13 @@ void Tpost_f::search(db::Database* database, db::Query* query, const QString& sq
                      const QString& find, int columnBytes, ui::GridView* grid,
                      const QStringList& columns, const QString& notConnected) {
     ui::GridData& rows = grid->data();
-    rows.setRecordCount(0);
     if (!database->connected()) {
+        rows.setRecordCount(0);
         ui::error(notConnected);
         return;
     }
-    // The two % of the pattern take two bytes of the column's width.
+    // The two % of the pattern take two bytes of the column's width. A refused text or a failed
+    // read leaves the rows of the last search; a read that failed while filling clears them.
     bool updating = false;
     const bool found = lookup::search(find, columnBytes - 2, [&](const QString& t) {
         query->close();
@@ -276,16 +277,17 @@ void Tpost_f::search(db::Database* database, db::Query* query, const QString& sq
         query->open();
         rows.beginUpdate();
         updating = true;
+        rows.setRecordCount(0);
         for (query->first(); !query->eof(); query->next()) {
             const int r = rows.appendRecord();
             for (int c = 0; c < columns.size(); ++c)
                 rows.setText(r, c, query->fieldByName(columns.at(c)).asString().trimmed());
         }
     });
+    if (!found && updating) rows.setRecordCount(0);
     if (updating) rows.endUpdate();
     if (!found) {
         query->close();
-        rows.setRecordCount(0);
         return;
     }
     QTreeView* view = grid->treeView();
