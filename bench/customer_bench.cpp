@@ -48,7 +48,9 @@ QString scalar(Tdbmdl_f& dm, const QString& sql) {
 
 // Answers every question with Yes and runs no dialog.
 struct Yes : ui::Handler {
-    ui::Answer message(ui::MessageKind, const QString&) override { return ui::Answer::Yes; }
+    ui::Answer message(ui::MessageKind, const QString&, const QString&) override {
+        return ui::Answer::Yes;
+    }
     int modal(QDialog*) override { return 0; }
 };
 

@@ -54,7 +54,9 @@ void addIndexes(Tdbmdl_f& dm) {
 
 // Answers every question with Yes and runs no dialog.
 struct Yes : ui::Handler {
-    ui::Answer message(ui::MessageKind, const QString&) override { return ui::Answer::Yes; }
+    ui::Answer message(ui::MessageKind, const QString&, const QString&) override {
+        return ui::Answer::Yes;
+    }
     int modal(QDialog*) override { return 0; }
 };
 

@@ -78,7 +78,7 @@ void shots(Tmain_f& w, const QString& dir) {
 // closes every other dialog, so that the start runs through without a person.
 class AutoSignIn : public ui::Handler {
   public:
-    ui::Answer message(ui::MessageKind kind, const QString&) override {
+    ui::Answer message(ui::MessageKind kind, const QString&, const QString&) override {
         return kind == ui::MessageKind::Confirmation ? ui::Answer::No : ui::Answer::Ok;
     }
     int modal(QDialog* d) override {

@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
@@ -147,14 +148,19 @@ void TAccountTitleFind_f::FillCashItems(const std::vector<AccountTitlePick>& row
 }
 
 void TAccountTitleFind_f::ListCashItems() {
-    FillCashItems(
-        books::cashItems(dbmdl_f, settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    lookup::guarded([this] {
+        FillCashItems(
+            books::cashItems(dbmdl_f, settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    });
 }
 
 void TAccountTitleFind_f::SearchCashItems() {
-    FillCashItems(books::cashItems(dbmdl_f,
-                                   settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
-                                   edt_find->text(), cmb_find->currentIndex() == 1));
+    // ac_code and ac_gwamok are both twenty characters wide.
+    lookup::search(edt_find->text(), lookup::kCodeBytes, [this](const QString& t) {
+        FillCashItems(books::cashItems(dbmdl_f,
+                                       settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), t,
+                                       cmb_find->currentIndex() == 1));
+    });
 }
 
 void TAccountTitleFind_f::ChooseCashItem() {

@@ -23,6 +23,7 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
@@ -274,13 +275,17 @@ void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
 }
 
 void TBooks_f::btn_findClick() {
-    fill(store_.list(
-        settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text(),
-        cmb_find->currentIndex() == 1 ? books::BookSearch::Code : books::BookSearch::Name));
+    const bool byCode = cmb_find->currentIndex() == 1;
+    lookup::search(
+        edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes, [&](const QString& t) {
+            fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), t,
+                             byCode ? books::BookSearch::Code : books::BookSearch::Name));
+        });
 }
 
 void TBooks_f::btn_allClick() {
-    fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    lookup::guarded(
+        [this] { fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")))); });
 }
 
 void TBooks_f::boGrid1CellClick(int record) {
@@ -468,8 +473,7 @@ void TBooks_f::ac_delExecute() {
     try {
         store_.remove(no);
     } catch (const std::exception& e) {
-        ui::error(
-            QStringLiteral("장부를 삭제하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+        ui::error(db::userText(QStringLiteral("장부를 삭제하지 못했습니다."), e), db::details(e));
         return;
     }
     removeShownRow();
@@ -545,8 +549,8 @@ void TBooksDeleteMSG_f::ac_customerExecute() {
             books::BookStore(dbmdl_f).remove(Books_f->no);
             Books_f->removeShownRow();
         } catch (const std::exception& e) {
-            ui::error(
-                QStringLiteral("장부를 삭제하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+            ui::error(db::userText(QStringLiteral("장부를 삭제하지 못했습니다."), e),
+                      db::details(e));
         }
     }
     accept();

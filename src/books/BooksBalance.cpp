@@ -75,7 +75,7 @@ void TBooksBalance_f::ac_viewExecute() {
         all = books::bookBalances(*dbmdl_f->List_Transaction1, startText(), endText(),
                                   settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")));
     } catch (const db::DbError& e) {
-        ui::error(e.userText());
+        ui::error(e.userText(), e.details());
         return;
     }
     // The gauge paints as it moves, so it moves before the grid's update, never inside it.

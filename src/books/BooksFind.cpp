@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
@@ -123,14 +124,21 @@ void TBooksFind_f::fill(const std::vector<books::BookRow>& rows) {
 }
 
 void TBooksFind_f::FindAll() {
-    fill(books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    lookup::guarded([this] {
+        fill(books::BookStore(dbmdl_f).list(
+            settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    });
 }
 
 void TBooksFind_f::FindPart() {
+    const bool byCode = cmb_find->currentIndex() == 1;
     // Bound as the operand of containing: an apostrophe is searched for as itself.
-    fill(books::BookStore(dbmdl_f).list(
-        settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text(),
-        cmb_find->currentIndex() == 1 ? books::BookSearch::Code : books::BookSearch::Name));
+    lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
+                   [&](const QString& t) {
+                       fill(books::BookStore(dbmdl_f).list(
+                           settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), t,
+                           byCode ? books::BookSearch::Code : books::BookSearch::Name));
+                   });
 }
 
 std::optional<BookPick> TBooksFind_f::focusedPick() const {

@@ -299,7 +299,7 @@ void TDailyTrialBalance_f::ac_viewExecute() {
         } catch (const db::DbError& e) {
             // The stages done so far stay on screen, as they were read.
             showFigures();
-            ui::error(e.userText());
+            ui::error(e.userText(), e.details());
             return;
         }
     }

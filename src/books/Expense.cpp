@@ -17,6 +17,7 @@
 #include "common/grid/GridColumns.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/GridModel.h"
@@ -394,7 +395,7 @@ bool TExpense_f::complete(bool close) {
             ui::error(e.message());
             return false;
         } catch (const std::exception& e) {
-            ui::error(QStringLiteral("저장하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+            ui::error(db::userText(QStringLiteral("저장하지 못했습니다."), e), db::details(e));
             return false;
         }
     }

@@ -23,9 +23,11 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
+#include "common/lookup/SearchBox.h"
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
@@ -328,15 +330,23 @@ void TExpenseManagement_f::FillCashBooks(const std::vector<books::BookRow>& rows
 }
 
 void TExpenseManagement_f::ListCashBooks() {
-    FillCashBooks(
-        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    if (!lookup::guarded([this] {
+            FillCashBooks(books::BookStore(dbmdl_f).list(
+                settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+        }))
+        return;
     if (boGrid1->data().recordCount() > 0) chooseBook(0);
 }
 
 void TExpenseManagement_f::SearchCashBooks() {
-    FillCashBooks(books::BookStore(dbmdl_f).list(
-        settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text(),
-        cmb_find->currentIndex() == 1 ? books::BookSearch::Code : books::BookSearch::Name));
+    const bool byCode = cmb_find->currentIndex() == 1;
+    if (!lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
+                        [&](const QString& t) {
+                            FillCashBooks(books::BookStore(dbmdl_f).list(
+                                settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), t,
+                                byCode ? books::BookSearch::Code : books::BookSearch::Name));
+                        }))
+        return;
     if (boGrid1->data().recordCount() > 0) {
         chooseBook(0);
     } else {
@@ -456,7 +466,7 @@ void TExpenseManagement_f::ac_delExecute() {
     try {
         book.remove(row);
     } catch (const std::exception& e) {
-        ui::error(QStringLiteral("삭제하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())));
+        ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
     }
     // The balances of every other row and the book's present balance change with it.
     const int keep = bo_SelLine;

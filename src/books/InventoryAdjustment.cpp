@@ -176,7 +176,7 @@ void TInventoryAdjustment_f::OpenProductList() {
             *dbmdl_f->List_Transaction1, settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")));
     } catch (const db::DbError& e) {
         products_.clear();
-        ui::error(e.userText());
+        ui::error(e.userText(), e.details());
     }
 }
 
@@ -266,7 +266,7 @@ bool TInventoryAdjustment_f::ac_extExecute() {
         return false;
     } catch (const db::DbError& e) {
         // Nothing was saved: the entries stay on screen to be saved again.
-        ui::error(QStringLiteral("저장하지 못했습니다.\n") + e.userText());
+        ui::error(QStringLiteral("저장하지 못했습니다.\n") + e.userText(), e.details());
         return false;
     }
     if (list_) list_->refreshList();

@@ -171,7 +171,7 @@ void TInventoryManagement_f::db_refresh() {
         rows_ = books::adjustmentRows(*dbmdl_f->List_Transaction1, startText(), endText());
     } catch (const db::DbError& e) {
         rows_.clear();
-        ui::error(e.userText());
+        ui::error(e.userText(), e.details());
     }
 }
 
@@ -226,7 +226,7 @@ void TInventoryManagement_f::ac_delExecute() {
     try {
         books::deleteAdjustment(dbmdl_f, selectno);
     } catch (const db::DbError& e) {
-        ui::error(QStringLiteral("삭제하지 못했습니다.\n") + e.userText());
+        ui::error(QStringLiteral("삭제하지 못했습니다.\n") + e.userText(), e.details());
     }
     refreshList();
 }

@@ -120,7 +120,7 @@ void TPresentBalance_f::FormShow() {
             endcustomer->setText(all[all.size() - 1].text("cu_nick"));
         }
     } catch (const db::DbError& e) {
-        ui::error(e.userText());
+        ui::error(e.userText(), e.details());
     }
     startdate->setDate(datetext::dateBeginOfMonth(programState().nowdate).date());
     enddate->setDate(programState().nowdate.date());
@@ -162,7 +162,7 @@ void TPresentBalance_f::ac_viewExecute() {
         all = books::customerBalances(*dbmdl_f->List_Transaction1, StartCode, EndCode, startText(),
                                       endText());
     } catch (const db::DbError& e) {
-        ui::error(e.userText());
+        ui::error(e.userText(), e.details());
         return;
     }
     // The gauge paints as it moves, so it moves before the grid's update, never inside it.

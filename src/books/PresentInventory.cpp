@@ -140,7 +140,7 @@ void TPresentInventory_f::FormShow() {
             endproduct->setText(all[all.size() - 1].text("pr_pummyung"));
         }
     } catch (const db::DbError& e) {
-        ui::error(e.userText());
+        ui::error(e.userText(), e.details());
     }
     startdate->setDate(datetext::dateBeginOfMonth(programState().nowdate).date());
     enddate->setDate(period::now().date());
@@ -202,7 +202,7 @@ void TPresentInventory_f::ac_viewExecute() {
         all = stock::rangeStocks(*dbmdl_f->List_Transaction1, StartCode, EndCode, startText(),
                                  endText(), p, [&] { gauge.step(); });
     } catch (const db::DbError& e) {
-        ui::error(e.userText());
+        ui::error(e.userText(), e.details());
         return;
     }
     ui::GridData& d = grid();

@@ -100,7 +100,7 @@ void BatchMoneyEntryForm::FormShow() {
         entry_->load(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
                      workingDate().toString(QStringLiteral("yyyy-MM-dd")));
     } catch (const db::DbError& e) {
-        ui::error(e.userText());
+        ui::error(e.userText(), e.details());
     }
     grid->applyArrangement();  // the widths of the entry's columns, the key columns hidden
     if (!g.shownRows().empty()) grid->focusRecord(g.shownRows().front());

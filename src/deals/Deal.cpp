@@ -31,6 +31,7 @@
 #include "common/program/ProgramState.h"
 #include "deals/DealStore.h"
 #include "lookups/ProductChoice.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/money/Rounding.h"
 #include "platform/os/OpenUrl.h"
@@ -1442,8 +1443,7 @@ bool TDeal_f::readRate(int* rate) {
     try {
         settingsrow::update(dbmdl_f, {{QStringLiteral("ki_discount"), QString::number(*rate)}});
     } catch (const std::exception& e) {
-        ui::error(QStringLiteral("할인률을 저장하지 못했습니다.\n\n") +
-                  QString::fromUtf8(e.what()));
+        ui::error(db::userText(QStringLiteral("할인률을 저장하지 못했습니다."), e), db::details(e));
     }
     return true;
 }

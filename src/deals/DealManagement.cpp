@@ -32,6 +32,7 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/lookup/LookupRun.h"
+#include "common/lookup/SearchBox.h"
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
@@ -628,19 +629,20 @@ void TDealManagement_f::LoadCustomerList() {
         fillCustomers(book_.customers(deals::customerListQuery(
             programState(), settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")))));
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
     }
 }
 
 void TDealManagement_f::SearchCustomers() {
-    try {
-        fillCustomers(book_.customers(deals::customerListQuery(
-            programState(), settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
-            cmb_find->currentIndex(), edt_find->text())));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
+    customerlookup::Query q = deals::customerListQuery(
+        programState(), settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
+        cmb_find->currentIndex(), edt_find->text());
+    if (!lookup::search(edt_find->text(), customerlookup::findBytes(q.field),
+                        [&](const QString& t) {
+                            q.find = t;
+                            fillCustomers(book_.customers(q));
+                        }))
         return;
-    }
     const ui::GridData& g = cuGrid1->data();
     if (g.recordCount() > 0) {
         ClearSelection();
@@ -700,7 +702,7 @@ void TDealManagement_f::LoadCustomerPanel() {
     try {
         loaded_ = store_.read(cu_no);
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (!loaded_) return;
@@ -760,7 +762,7 @@ void TDealManagement_f::WriteContentsToGrid() {
         // customers were left.
         if (cu_no != 0) l = book_.read(cu_no, startText(), endText(), workingDate());
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
         return;
     }
     ledger_ = std::move(l);
@@ -801,7 +803,7 @@ void TDealManagement_f::WriteContentsToGrid() {
             try {
                 showDetail(selection.kind);
             } catch (const db::DbError& e) {
-                ui::error(e.message());
+                ui::error(e.userText(), e.details());
             }
         }
     } else {
@@ -839,7 +841,7 @@ void TDealManagement_f::ChooseHeader(int line) {
     try {
         showDetail(selection.kind);
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
         return;
     }
     gr_cl = QStringLiteral("yes");
@@ -928,9 +930,7 @@ void TDealManagement_f::ac_delExecute() {
         clearDetails();
         band->setCurrentWidget(SumGrid1);
     } catch (const std::exception& e) {
-        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-        ui::error(QStringLiteral("삭제하지 못했습니다.\n%1")
-                      .arg(dbe ? dbe->message() : QString::fromUtf8(e.what())));
+        ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
     }
     WriteContentsToGrid();
     focusSearch();
@@ -1073,7 +1073,7 @@ void TDealManagement_f::PrintLedger(LedgerPrintKind kind) {
                 if (gauge) gauge->step();
             });
         } catch (const db::DbError& e) {
-            ui::error(e.koreanSentence());
+            ui::error(e.userText(), e.details());
             return;
         }
     }
@@ -1115,7 +1115,7 @@ void TDealManagement_f::NextCode() {
         edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
                                              nextcode::customer, focused, chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
     }
 }
 

@@ -361,7 +361,7 @@ void TPeriodManagement_f::PrintPeriod(bool detail) {
     try {
         rows = deals::periodOutput(dbmdl_f, list_, start, end);
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     printpreview::showPreview(
@@ -389,7 +389,7 @@ void TPeriodManagement_f::WriteContentsToGrid() {
         listStart_ = start;
         listEnd_ = end;
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
         return;
     }
     ui::GridData& g = ViGrid1->data();
@@ -433,7 +433,7 @@ void TPeriodManagement_f::WriteContentsToGrid() {
         try {
             detailRows_ = std::max(0, detail.show(book_, band, selection.kind, SelectNO));
         } catch (const db::DbError& e) {
-            ui::error(e.message());
+            ui::error(e.userText(), e.details());
         }
     } else {
         if (wasChosen) {
@@ -463,7 +463,7 @@ void TPeriodManagement_f::ChooseHeader(int line) {
         const int rows = detail.show(book_, band, selection.kind, SelectNO);
         if (rows >= 0) detailRows_ = rows;
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
     }
 }
 
@@ -523,9 +523,7 @@ void TPeriodManagement_f::ac_delExecute() {
         if (SelectNO != 0) deals::DealStore(dbmdl_f).deleteHeader(SelectNO);
     } catch (const std::exception& e) {
         // The store rolled the delete back whole; the user learns that nothing was deleted.
-        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-        ui::error(QStringLiteral("삭제하지 못했습니다.\n%1")
-                      .arg(dbe ? dbe->message() : QString::fromUtf8(e.what())));
+        ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
     }
     ResetSelection();
     WriteContentsToGrid();

@@ -26,10 +26,10 @@ void writeAndOpenWorkbook(const QString& path, const std::function<void()>& writ
     try {
         write();
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
+        ui::error(db::userText(e), db::details(e));
         return;
     }
     os::openFile(path);

@@ -13,6 +13,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridModel.h"
@@ -208,19 +209,16 @@ void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
 }
 
 void TCustomerFind_f::ListActiveCustomers() {
-    try {
-        fill(customerlookup::find(*dbmdl_f->List_Transaction1, query(false)));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
-    }
+    lookup::guarded(
+        [this] { fill(customerlookup::find(*dbmdl_f->List_Transaction1, query(false))); });
 }
 
 void TCustomerFind_f::SearchCustomers() {
-    try {
-        fill(customerlookup::find(*dbmdl_f->List_Transaction1, query(true)));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
-    }
+    customerlookup::Query q = query(true);
+    lookup::search(edt_find->text(), customerlookup::findBytes(q.field), [&](const QString& t) {
+        q.find = t;
+        fill(customerlookup::find(*dbmdl_f->List_Transaction1, q));
+    });
 }
 
 std::optional<CustomerPick> TCustomerFind_f::focusedPick() const {
@@ -236,7 +234,7 @@ void TCustomerFind_f::ChooseCustomer() {
     try {
         pick = focusedPick();
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
     }
     if (pick)
         if (CustomerTarget* t = customerlookup::target(programState().frm)) t->applyCustomer(*pick);

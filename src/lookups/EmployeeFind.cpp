@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/EmployeeStore.h"
 #include "platform/ui/GridModel.h"
@@ -115,14 +116,18 @@ void TEmployeeFind_f::fill(const std::vector<masterdata::EmployeeRow>& rows) {
 }
 
 void TEmployeeFind_f::ListActiveEmployees() {
-    const masterdata::EmployeeStore store(dbmdl_f);
-    fill(store.active(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    lookup::guarded([this] {
+        const masterdata::EmployeeStore store(dbmdl_f);
+        fill(store.active(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    });
 }
 
 void TEmployeeFind_f::SearchEmployees() {
-    const masterdata::EmployeeStore store(dbmdl_f);
     // The text is bound as the operand of containing: an apostrophe is searched for as itself.
-    fill(store.active(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text()));
+    lookup::search(edt_find->text(), lookup::kNameBytes, [this](const QString& t) {
+        const masterdata::EmployeeStore store(dbmdl_f);
+        fill(store.active(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), t));
+    });
 }
 
 std::optional<EmployeePick> TEmployeeFind_f::focusedPick() const {

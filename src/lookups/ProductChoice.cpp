@@ -16,6 +16,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "platform/db/DbError.h"
@@ -391,7 +392,7 @@ QString filterLine(bool byCode, const QString& prefix) {
 }  // namespace
 
 void TProductChoice_f::acFindRegAll() {
-    try {
+    lookup::guarded([this] {
         loadTraded(std::nullopt, false);
         fillRegistered(regRows(
             db::rows(*dbmdl_f->List_Transaction1,
@@ -399,53 +400,54 @@ void TProductChoice_f::acFindRegAll() {
                          masterdata::productOrderLine(
                              settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
                              QStringLiteral("p.")))));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    });
 }
 
 void TProductChoice_f::acFindReg() {
     bool byCode = false;
-    const std::optional<QString> find = regFilter(&byCode);
-    try {
-        loadTraded(find, byCode);
-        fillRegistered(regRows(db::rows(
-            *dbmdl_f->List_Transaction1,
-            kRegSelect + QStringLiteral("from product p where (p.pr_inout = 'I')") +
-                filterLine(byCode, QStringLiteral("p.")) +
-                masterdata::productOrderLine(
-                    settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), QStringLiteral("p.")),
-            {{QStringLiteral("find"), *find}})));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    const std::optional<QString> typed = regFilter(&byCode);
+    // By name the narrowest column is the size (thirty), by code the code (twenty).
+    lookup::search(
+        *typed, byCode ? lookup::kCodeBytes : lookup::kNameBytes, [&](const QString& text) {
+            const std::optional<QString> find = text;
+            loadTraded(find, byCode);
+            fillRegistered(regRows(
+                db::rows(*dbmdl_f->List_Transaction1,
+                         kRegSelect + QStringLiteral("from product p where (p.pr_inout = 'I')") +
+                             filterLine(byCode, QStringLiteral("p.")) +
+                             masterdata::productOrderLine(
+                                 settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")),
+                                 QStringLiteral("p.")),
+                         {{QStringLiteral("find"), *find}})));
+        });
 }
 
 void TProductChoice_f::acFindComp() {
     const auto s = side();
     bool byCode = false;
-    const std::optional<QString> find = regFilter(&byCode);
-    try {
-        loadTraded(find, byCode);
-        if (!s) return;
-        // Each active product the customer traded on this side, once.
-        QString sql = kRegSelect + QStringLiteral(
-                                       "from product p where (p.pr_inout = 'I') and exists "
-                                       "(select 1 from maechul m where m.ch_pr_no = p.pr_no and "
-                                       "m.ch_cu_no = :cu_no and m.ch_gbcode_first = :gbcode_first");
-        sql += byCode ? QStringLiteral(" and (m.ch_pr_code containing :find))")
-                      : QStringLiteral(
-                            " and ((m.ch_pr_pummyung containing :find) or "
-                            "(m.ch_pr_gukuk containing :find)))");
-        sql += masterdata::productOrderLine(
-            settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), QStringLiteral("p."));
-        fillRegistered(regRows(db::rows(*dbmdl_f->List_Transaction1, sql,
-                                        {{QStringLiteral("cu_no"), cu_no},
-                                         {QStringLiteral("gbcode_first"), price::dealKind(*s)},
-                                         {QStringLiteral("find"), *find}})));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    const std::optional<QString> typed = regFilter(&byCode);
+    lookup::search(
+        *typed, byCode ? lookup::kCodeBytes : lookup::kNameBytes, [&](const QString& text) {
+            const std::optional<QString> find = text;
+            loadTraded(find, byCode);
+            if (!s) return;
+            // Each active product the customer traded on this side, once.
+            QString sql =
+                kRegSelect + QStringLiteral(
+                                 "from product p where (p.pr_inout = 'I') and exists "
+                                 "(select 1 from maechul m where m.ch_pr_no = p.pr_no and "
+                                 "m.ch_cu_no = :cu_no and m.ch_gbcode_first = :gbcode_first");
+            sql += byCode ? QStringLiteral(" and (m.ch_pr_code containing :find))")
+                          : QStringLiteral(
+                                " and ((m.ch_pr_pummyung containing :find) or "
+                                "(m.ch_pr_gukuk containing :find)))");
+            sql += masterdata::productOrderLine(
+                settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), QStringLiteral("p."));
+            fillRegistered(regRows(db::rows(*dbmdl_f->List_Transaction1, sql,
+                                            {{QStringLiteral("cu_no"), cu_no},
+                                             {QStringLiteral("gbcode_first"), price::dealKind(*s)},
+                                             {QStringLiteral("find"), *find}})));
+        });
 }
 
 void TProductChoice_f::fillRegistered(std::vector<masterdata::ProductRow> rows) {
@@ -474,13 +476,12 @@ void TProductChoice_f::fillRegistered(std::vector<masterdata::ProductRow> rows) 
 void TProductChoice_f::acFindHistory() {
     const auto s = side();
     if (!s) return;
-    try {
+    // The history searches the product name and size of the deal lines; the size is the
+    // narrower (thirty).
+    lookup::search(edtFindHistory->text(), lookup::kNameBytes, [&](const QString& text) {
         fillHistory(price::PriceService(dbmdl_f).history(
-            edtFindHistory->text(), *s,
-            cmbCustomer->currentIndex() == 0 ? std::optional<int>(cu_no) : std::nullopt));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+            text, *s, cmbCustomer->currentIndex() == 0 ? std::optional<int>(cu_no) : std::nullopt));
+    });
 }
 
 void TProductChoice_f::fillHistory(std::vector<price::HistoryLine> lines) {
@@ -604,7 +605,7 @@ void TProductChoice_f::acGrid1Click() {
                 return;
         }
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
     }
 }
 

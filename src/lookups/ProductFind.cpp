@@ -14,6 +14,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridModel.h"
@@ -179,23 +180,21 @@ void TProductFind_f::fill(std::vector<masterdata::ProductRow> rows) {
 }
 
 void TProductFind_f::ListActiveProducts() {
-    try {
+    lookup::guarded([this] {
         fill(masterdata::ProductStore(dbmdl_f).list(masterdata::ProductView::In, orderBy()));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    });
 }
 
 void TProductFind_f::SearchProducts() {
-    try {
-        // The text is bound as the operand of containing: quotes, % and _ are searched as typed.
-        fill(masterdata::ProductStore(dbmdl_f).list(
-            masterdata::ProductView::In, orderBy(), edt_find->text(),
-            cmb_find->currentIndex() == 1 ? masterdata::ProductSearch::Code
-                                          : masterdata::ProductSearch::Name));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    const bool byCode = cmb_find->currentIndex() == 1;
+    // The text is bound as the operand of containing: quotes, % and _ are searched as typed.
+    // By name the narrowest column is the size or unit (thirty), by code the code (twenty).
+    lookup::search(
+        edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes, [&](const QString& t) {
+            fill(masterdata::ProductStore(dbmdl_f).list(
+                masterdata::ProductView::In, orderBy(), t,
+                byCode ? masterdata::ProductSearch::Code : masterdata::ProductSearch::Name));
+        });
 }
 
 std::optional<ProductPick> TProductFind_f::focusedPick(const ProductTarget* target) const {
@@ -229,7 +228,7 @@ void TProductFind_f::ChooseProduct() {
     try {
         pick = focusedPick(t);
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (pick && t) {

@@ -18,6 +18,7 @@
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/MasterExport.h"
 #include "masterdata/MasterImportWindow.h"
@@ -244,22 +245,17 @@ void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
 
 void TAccountTitle_f::List_All() {
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
-    try {
-        fill(store_.list(orderbykey));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    lookup::guarded([this] { fill(store_.list(orderbykey)); });
 }
 
 void TAccountTitle_f::List_Find() {
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
-    try {
-        fill(store_.list(orderbykey, edt_find->text(),
+    // ac_gwamok and ac_code are both twenty characters wide.
+    lookup::search(edt_find->text(), lookup::kCodeBytes, [this](const QString& t) {
+        fill(store_.list(orderbykey, t,
                          cmb_find->currentIndex() == 1 ? masterdata::AccountTitleSearch::Code
                                                        : masterdata::AccountTitleSearch::Name));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    });
 }
 
 void TAccountTitle_f::acGrid1CellClick(int record) {
@@ -275,7 +271,7 @@ void TAccountTitle_f::acGrid1CellClick(int record) {
             ced_won->setStoredValue(r->won);
         }
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     setEditors(false);
@@ -294,7 +290,7 @@ void TAccountTitle_f::ac_newExecute() {
     try {
         edt_code->setText(store_.nextCode(focused, chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
     }
     edt_gwamok->setFocus();
 }
@@ -388,7 +384,7 @@ void TAccountTitle_f::ac_delExecute() {
             return;
         }
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;

@@ -140,7 +140,7 @@ void BulkEditWindow::showEvent(QShowEvent* e) {
     try {
         fill();
     } catch (const db::DbError& err) {
-        ui::error(err.message());
+        ui::error(err.userText(), err.details());
     }
 }
 
@@ -170,10 +170,10 @@ void BulkEditWindow::ac_extExecute() {
     try {
         save(records);
     } catch (const db::DbError& err) {
-        ui::error(bulkedit::saveFailedMessage(err.koreanSentence()));
+        ui::error(bulkedit::saveFailedMessage(err.userText()), err.details());
         return;
     } catch (const std::exception& err) {
-        ui::error(bulkedit::saveFailedMessage(QString::fromUtf8(err.what())));
+        ui::error(bulkedit::saveFailedMessage(db::userText(QString(), err)), db::details(err));
         return;
     }
     data().clearChangedRows();

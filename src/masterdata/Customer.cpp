@@ -27,6 +27,7 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/lookup/LookupRun.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/CustomerDeleteMSG.h"
@@ -530,19 +531,16 @@ customerlookup::Query Tcustomer_f::listQuery(bool search) const {
 }
 
 void Tcustomer_f::List_Query() {
-    try {
-        fill(store_.list(listQuery(false)));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
-    }
+    lookup::guarded([this] { fill(store_.list(listQuery(false))); });
 }
 
 void Tcustomer_f::Find_Query() {
-    try {
-        fill(store_.list(listQuery(true)));
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
-    }
+    customerlookup::Query q = listQuery(true);
+    if (!q.find) return List_Query();
+    lookup::search(edt_find->text(), customerlookup::findBytes(q.field), [&](const QString& t) {
+        q.find = t;
+        fill(store_.list(q));
+    });
 }
 
 void Tcustomer_f::setRow(int rec, const Row& c) {
@@ -678,7 +676,7 @@ void Tcustomer_f::ac_newExecute() {
         edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
                                              nextcode::customer, focused, chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
     }
     edt_nick->setFocus();
 }
@@ -822,7 +820,7 @@ void Tcustomer_f::ac_delExecute() {
     try {
         dbmdl_f->write([&] { links = store_.links(no); });
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (links.any()) {
@@ -915,7 +913,7 @@ void Tcustomer_f::ac_excelexportExecute(const QString& given) {
     try {
         masterdata::exportImportLayout(lastRows_, path);
     } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
+        ui::error(db::userText(e), db::details(e));
         return;
     }
     if (given.isEmpty() && ui::confirm(QStringLiteral("지금 저장한 엑셀파일을 열어보시겠습니까?")))

@@ -24,6 +24,7 @@
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/EmployeeDeleteMSG.h"
 #include "masterdata/EmployeeMerge.h"
@@ -368,13 +369,17 @@ void TEmployee_f::fill(const std::vector<EmployeeRow>& rows) {
 }
 
 void TEmployee_f::btn_allClick() {
-    fill(store_.list(view(), orderbykey));
+    lookup::guarded([this] { fill(store_.list(view(), orderbykey)); });
 }
 
 void TEmployee_f::btn_findClick() {
-    fill(store_.list(view(), orderbykey, edt_find->text(),
-                     cmb_find->currentIndex() == 1 ? masterdata::EmployeeSearch::Code
-                                                   : masterdata::EmployeeSearch::Name));
+    const bool byCode = cmb_find->currentIndex() == 1;
+    lookup::search(
+        edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes, [&](const QString& t) {
+            fill(store_.list(
+                view(), orderbykey, t,
+                byCode ? masterdata::EmployeeSearch::Code : masterdata::EmployeeSearch::Name));
+        });
 }
 
 int TEmployee_f::recordOfNo(int daNo) const {
@@ -474,7 +479,7 @@ void TEmployee_f::ac_newExecute() {
         edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
                                              nextcode::employee, focused, chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
     }
     pnl_belong->setVisible(false);
     lab_note->setVisible(true);

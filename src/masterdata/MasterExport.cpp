@@ -5,6 +5,7 @@
 
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 
 namespace masterdata {
@@ -84,7 +85,7 @@ bool exportForImport(const QString& title, const std::vector<sheet::CellRow>& ro
     try {
         sheet::handToUser(title, rows);
     } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
+        ui::error(db::userText(e), db::details(e));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "common/data/dbmdl.h"
 #include "masterdata/AccountTitleStore.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/money/Won.h"
@@ -546,9 +547,9 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
     } catch (const RowError& e) {
         throw ImportFailure(current, curCode, curName, e.message);
     } catch (const db::DbError& e) {
-        throw ImportFailure(current, curCode, curName, e.koreanSentence());
+        throw ImportFailure(current, curCode, curName, e.userText());
     } catch (const std::exception& e) {
-        throw ImportFailure(current, curCode, curName, QString::fromUtf8(e.what()));
+        throw ImportFailure(current, curCode, curName, db::userText(e));
     }
     return report;
 }

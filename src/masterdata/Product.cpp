@@ -26,6 +26,7 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/lookup/LookupRun.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/MasterExport.h"
@@ -521,21 +522,18 @@ void TProduct_f::fill(const std::vector<ProductRow>& rows) {
 }
 
 void TProduct_f::List_All() {
-    try {
-        fill(store_.list(view(), orderbykey));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    lookup::guarded([this] { fill(store_.list(view(), orderbykey)); });
 }
 
 void TProduct_f::List_Find() {
-    try {
-        fill(store_.list(view(), orderbykey, edt_find->text(),
-                         cmb_find->currentIndex() == 1 ? masterdata::ProductSearch::Code
-                                                       : masterdata::ProductSearch::Name));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    const bool byCode = cmb_find->currentIndex() == 1;
+    // By name the narrowest column is the size or unit (thirty), by code the codes (twenty).
+    lookup::search(
+        edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes, [&](const QString& t) {
+            fill(store_.list(
+                view(), orderbykey, t,
+                byCode ? masterdata::ProductSearch::Code : masterdata::ProductSearch::Name));
+        });
 }
 
 int TProduct_f::recordOfNo(int prNo) const {
@@ -637,7 +635,7 @@ void TProduct_f::prGrid1CellClick(int record) {
     try {
         p = store_.read(no);
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (!p) return;
@@ -658,7 +656,7 @@ void TProduct_f::proposeCode() {
         edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
                                              nextcode::product, focused, chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
     }
 }
 
@@ -798,7 +796,7 @@ void TProduct_f::ac_delExecute() {
             return;
         }
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
@@ -821,7 +819,7 @@ void TProduct_f::btn_inoutClick() {
     try {
         p = store_.read(no);
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     if (!p) return;

@@ -19,6 +19,7 @@
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/MasterExport.h"
 #include "masterdata/MasterImportWindow.h"
@@ -209,21 +210,16 @@ void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
 }
 
 void TProductGroup_f::List_All() {
-    try {
-        fill(store_.list(orderbykey));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    lookup::guarded([this] { fill(store_.list(orderbykey)); });
 }
 
 void TProductGroup_f::List_Find() {
-    try {
-        fill(store_.list(orderbykey, edt_find->text(),
+    // pb_name and pb_code are both twenty characters wide.
+    lookup::search(edt_find->text(), lookup::kCodeBytes, [this](const QString& t) {
+        fill(store_.list(orderbykey, t,
                          cmb_find->currentIndex() == 1 ? masterdata::ProductGroupSearch::Code
                                                        : masterdata::ProductGroupSearch::Name));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    });
 }
 
 void TProductGroup_f::focusRecord(int record) {
@@ -275,7 +271,7 @@ void TProductGroup_f::pbGrid1CellClick(int record) {
             edt_name->setText(r->name);
         }
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
         return;
     }
     Comp_Enabled_False();
@@ -299,7 +295,7 @@ void TProductGroup_f::ac_newExecute() {
                                              nextcode::productGroup, focused,
                                              chb_fill->isChecked()));
     } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
+        ui::error(e.userText(), e.details());
     }
     edt_name->setFocus();
 }

@@ -11,6 +11,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridModel.h"
@@ -101,21 +102,17 @@ void TProductGroupFind_f::fill(const std::vector<masterdata::ProductGroupRow>& r
 }
 
 void TProductGroupFind_f::btn_findClick() {
-    try {
+    lookup::search(edt_find->text(), lookup::kCodeBytes, [this](const QString& t) {
         fill(masterdata::ProductGroupStore(dbmdl_f).list(
-            settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), edt_find->text()));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+            settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), t));
+    });
 }
 
 void TProductGroupFind_f::btn_allClick() {
-    try {
+    lookup::guarded([this] {
         fill(masterdata::ProductGroupStore(dbmdl_f).list(
             settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
-    } catch (const db::DbError& e) {
-        ui::error(e.koreanSentence());
-    }
+    });
 }
 
 std::optional<ProductGroupPick> TProductGroupFind_f::focusedPick() const {

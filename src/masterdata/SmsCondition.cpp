@@ -235,7 +235,7 @@ void Tsms_condition_f::btn_okClick() {
         found_ = mailextraction::find(dbmdl_f, option(), inputs(), orderbykey);
     } catch (const db::DbError& e) {
         found_.clear();
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
     }
     ui::GridData& d = cxGrid1->data();
     d.beginUpdate();

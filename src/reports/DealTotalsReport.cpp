@@ -260,7 +260,7 @@ void DealTotalsReport::view() {
         present = db::rows(*dbmdl_f->List_Transaction1, columns::productGroups().sql);
         sums = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
     } catch (const db::DbError& e) {
-        ui::error(e.message());  // the rows on screen stay as they were
+        ui::error(e.userText(), e.details());  // the rows on screen stay as they were
         return;
     }
     QHash<qint64, int> presentRow;

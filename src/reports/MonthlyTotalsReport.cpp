@@ -257,7 +257,7 @@ void MonthlyTotalsReport::view() {
         for (const db::Row& r : total)
             if (!r.field(0).isNull()) yearTotal = r.field(0).asFloat();
     } catch (const db::DbError& e) {
-        ui::error(e.message());  // the rows on screen stay as they were
+        ui::error(e.userText(), e.details());  // the rows on screen stay as they were
         return;
     }
     const db::Rows& all = *fetched;

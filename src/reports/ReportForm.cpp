@@ -447,7 +447,7 @@ void ReportForm::view() {
         fetched = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
     } catch (const db::DbError& e) {
         // The rows on screen stay as they were.
-        ui::error(e.message());
+        ui::error(e.userText(), e.details());
         return;
     }
     const db::Rows& all = *fetched;

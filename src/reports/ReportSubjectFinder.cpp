@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "common/data/dbmdl.h"
+#include "common/lookup/SearchBox.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
@@ -33,9 +34,9 @@ const FinderKind kKinds[] = {
       {"cxGrid2TV1pummyung", "품명", "pr_pummyung"},
       {"cxGrid2TV1gukuk", "규격", "pr_gukuk"},
       {"cxGrid2TV1danwi", "단위", "pr_danwi"}},
-     {{"품목", {"p.pr_pummyung", "p.pr_gukuk", "p.pr_danwi"}},
-      {"코드", {"p.pr_code", "pb.pb_code"}},
-      {"품목분류", {"pb.pb_name", "pb.pb_code"}}},
+     {{"품목", {"p.pr_pummyung", "p.pr_gukuk", "p.pr_danwi"}, lookup::kNameBytes},
+      {"코드", {"p.pr_code", "pb.pb_code"}, lookup::kCodeBytes},
+      {"품목분류", {"pb.pb_name", "pb.pb_code"}, lookup::kCodeBytes}},
      "p.pr_code",
      "p.pr_pummyung, p.pr_gukuk",
      "ki_pr_language",
@@ -46,11 +47,13 @@ const FinderKind kKinds[] = {
       QStringLiteral("from customer c left join damdang d on (c.cu_da_no = d.da_no)")},
      "cu_no",
      {{"cxGrid2TV1code", "코드", "cu_code"}, {"cxGrid2TV1nick", "거래처명", "cu_nick"}},
-     {{"거래처명으로", {"cu_nick", "cu_name"}},
-      {"이름으로", {"cu_daepyo", "cu_cudamdang", "cu_cudamdang2", "da_name"}},
-      {"전화번호로", {"cu_tel1", "cu_tel2", "cu_fax", "cu_handphon", "cu_handphon2"}},
-      {"주소로", {"cu_cadd1", "cu_cadd2", "cu_hadd1", "cu_hadd2"}},
-      {"코드로", {"cu_code"}}},
+     {{"거래처명으로", {"cu_nick", "cu_name"}, lookup::kLongNameBytes},
+      {"이름으로", {"cu_daepyo", "cu_cudamdang", "cu_cudamdang2", "da_name"}, lookup::kNameBytes},
+      {"전화번호로",
+       {"cu_tel1", "cu_tel2", "cu_fax", "cu_handphon", "cu_handphon2"},
+       lookup::kNameBytes},
+      {"주소로", {"cu_cadd1", "cu_cadd2", "cu_hadd1", "cu_hadd2"}, lookup::kAddressBytes},
+      {"코드로", {"cu_code"}, lookup::kCodeBytes}},
      "cu_code",
      "cu_nick",
      "ki_cu_language",
@@ -60,7 +63,7 @@ const FinderKind kKinds[] = {
      {QStringLiteral("select da_no, da_code, da_name from damdang")},
      "da_no",
      {{"cxGrid2TV1code", "코드", "da_code"}, {"cxGrid2TV1name", "사원명", "da_name"}},
-     {{"사원명", {"da_name"}}, {"코드", {"da_code"}}},
+     {{"사원명", {"da_name"}, lookup::kNameBytes}, {"코드", {"da_code"}, lookup::kCodeBytes}},
      "da_code",
      "da_name",
      "ki_cu_language",
@@ -246,18 +249,19 @@ void ReportSubjectFinder::btn_findClick() {
 }
 
 bool ReportSubjectFinder::FillSubjectCards(int item) {
-    const QString typed = edt_find->text();
     const bool search = item >= 0 && item < int(kind_->items.size());
+    QString typed;
     if (search) {
-        const QString bad = text::firstUnencodable(typed);
+        QString bad;
+        typed = lookup::searchText(edt_find->text(), kind_->items[item].findBytes, &bad);
         if (!bad.isEmpty()) {
-            ui::error(text::UnencodableText(bad).message());
+            ui::error(lookup::unsearchableMessage(bad));
             return false;
         }
     }
     std::vector<QStringList> texts;
     std::vector<qint64> keys;
-    try {
+    const bool read = lookup::guarded([&] {
         db::Params params;
         if (search) params.append({QStringLiteral("find"), typed});
         const db::Rows all =
@@ -279,10 +283,8 @@ bool ReportSubjectFinder::FillSubjectCards(int item) {
             texts.push_back(std::move(card));
             keys.push_back(key >= 0 ? row.field(key).asInt64() : 0);
         }
-    } catch (const db::DbError& e) {
-        ui::error(e.message());
-        return false;
-    }
+    });
+    if (!read) return false;
     {
         const QSignalBlocker quiet(cxGrid2->selectionModel());
         cxGrid2TV1->setCards(std::move(texts), std::move(keys));

@@ -29,6 +29,7 @@ struct FinderCardRow {
 struct FinderSearchItem {
     const char* caption;  // the cmb_find item
     QStringList fields;   // each tested with "containing" the typed text
+    int findBytes;        // the narrowest of them in code-page bytes: the typed text is cut to it
 };
 
 struct FinderKind {

@@ -354,7 +354,10 @@ TEST_F(DealStoreTest, AFailingInsertLeavesFileAndDraftAsTheyWere) {
     const auto r = save(x);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.startsWith("거래를 저장하지 못했습니다.\n\n")) << r.message.toStdString();
-    EXPECT_TRUE(r.message.contains("refused")) << r.message.toStdString();
+    // The engine's own text is no part of what the user reads.
+    EXPECT_FALSE(r.message.contains("refused")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(db::DbError::koreanSentence(db::DbError::Kind::Other)))
+        << r.message.toStdString();
     EXPECT_EQ(fileState(), before);
     EXPECT_EQ(x.MaSelectNO, kept.MaSelectNO);
     EXPECT_EQ(x.SuSelectNO, kept.SuSelectNO);

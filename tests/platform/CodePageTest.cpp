@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QList>
+
 #include "platform/text/CodePage.h"
 
 using namespace text;
@@ -57,4 +59,21 @@ TEST(CodePage, StrictDecodeRefusesOtherEncodings) {
     EXPECT_TRUE(tryFromAnsi(toAnsi(QStringLiteral("거래처=똠")), &out));
     EXPECT_EQ(out, QStringLiteral("거래처=똠"));
     EXPECT_FALSE(tryFromAnsi(QStringLiteral("거래처").toUtf8(), &out));
+}
+
+TEST(CodePage, RefusesWhatTheDataFileRefusesAndKeepsTheRest) {
+    // Encoded by windows-949, refused by the data file's KSC_5601.
+    QList<char16_t> refused = {0x0080, 0x00AE, 0x20AC, 0xF8F7};
+    for (char16_t u = 0xE000; u <= 0xE0BB; ++u) refused << u;
+    ASSERT_EQ(refused.size(), 192);
+    for (char16_t u : refused) {
+        const QString ch(1, QChar(u));
+        EXPECT_FALSE(toAnsi(ch).isEmpty());
+        EXPECT_EQ(firstUnencodable(QStringLiteral("가") + ch), ch) << int(u);
+        EXPECT_THROW(requireEncodable(ch), UnencodableText) << int(u);
+    }
+    for (const QString& s :
+         {QStringLiteral("똠"), QStringLiteral("뷁"), QStringLiteral("거래처 한글"),
+          QStringLiteral("漢字 金"), QStringLiteral("ABC-123 ~!@#"), QStringLiteral("±×÷㈜")})
+        EXPECT_EQ(firstUnencodable(s), QString()) << s.toStdString();
 }

@@ -14,6 +14,7 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/CodePage.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ TEST(DbErrorKinds, ConnectFailuresAreToldApart) {
         } catch (const db::DbError& e) {
             EXPECT_EQ(kindName(e.kind()), std::string(kindName(c.kind)))
                 << c.name.toStdString() << ": " << codesText(e);
-            EXPECT_TRUE(e.userText().startsWith(db::DbError::koreanSentence(c.kind) + "\n\n"));
-            EXPECT_TRUE(e.userText().endsWith(e.message()));
+            EXPECT_EQ(e.userText(), db::DbError::koreanSentence(c.kind));
+            EXPECT_EQ(e.details(), e.message());
         }
         EXPECT_LT(clock.elapsed(), 3000) << c.name.toStdString();
         EXPECT_FALSE(d.connected());
@@ -231,14 +232,56 @@ TEST(DbErrorKinds, ClassifiedFromEveryCodeOfTheStatusVector) {
     // Our own errors carry no sentence above their message; Firebird's always do.
     const db::DbError own(QStringLiteral("필드 x 을(를) 찾을 수 없습니다."));
     EXPECT_EQ(own.userText(), own.message());
+    EXPECT_EQ(own.details(), QString());
+    // Firebird's English text goes to the details; the main text is the Korean sentence alone.
     const db::DbError fb(QStringLiteral("Dynamic SQL Error"), {isc_dsql_error});
-    EXPECT_EQ(fb.userText(), db::DbError::koreanSentence(Kind::Other) + "\n\nDynamic SQL Error");
+    EXPECT_EQ(fb.userText(), db::DbError::koreanSentence(Kind::Other));
+    EXPECT_FALSE(fb.userText().contains(QStringLiteral("Dynamic SQL Error")));
+    EXPECT_EQ(fb.details(), QStringLiteral("Dynamic SQL Error"));
     EXPECT_EQ(fb.gdsCode(), isc_dsql_error);
     for (Kind k :
          {Kind::LockConflict, Kind::UniqueViolation, Kind::ForeignKeyViolation, Kind::MissingFile,
           Kind::NotADatabase, Kind::ServerUnreachable, Kind::ConnectionLost})
         EXPECT_NE(db::DbError::koreanSentence(k), db::DbError::koreanSentence(Kind::Other))
             << kindName(k);
+}
+
+}  // namespace
+
+namespace {
+
+// What a window shows for any exception: Korean in the main text, a library's or the engine's
+// English only in the details; a lead sentence of the window above the cause.
+TEST(DbErrorKinds, AnyExceptionGivesKoreanTextAndKeepsForeignTextForTheDetails) {
+    const QString general = db::DbError::koreanSentence(Kind::Other);
+    const QString lead = QStringLiteral("삭제하지 못했습니다.");
+    const db::DbError engine(QStringLiteral("lock conflict on no wait transaction"),
+                             {isc_lock_conflict});
+    const db::DbError own(QStringLiteral("장부가 없습니다."));
+    const text::UnencodableText unencodable(QStringLiteral("😀"));
+    const std::runtime_error ours("이미 마감된 달입니다.");
+    const std::runtime_error foreign("std::bad_alloc");
+    struct Case {
+        const char* what;
+        const std::exception& e;
+        QString text, withLead, details;
+    };
+    const Case cases[] = {
+        {"engine", engine, db::DbError::koreanSentence(Kind::LockConflict),
+         lead + u'\n' + db::DbError::koreanSentence(Kind::LockConflict), engine.message()},
+        {"own", own, own.message(), lead + u'\n' + own.message(), QString()},
+        {"unencodable", unencodable, unencodable.message(), lead + u'\n' + unencodable.message(),
+         QString()},
+        {"ours", ours, QStringLiteral("이미 마감된 달입니다."),
+         lead + QStringLiteral("\n이미 마감된 달입니다."), QString()},
+        {"foreign", foreign, general, lead, QStringLiteral("std::bad_alloc")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(db::userText(c.e), c.text);
+        EXPECT_EQ(db::userText(lead, c.e), c.withLead);
+        EXPECT_EQ(db::details(c.e), c.details);
+    }
 }
 
 }  // namespace

@@ -9,11 +9,13 @@ namespace {
 
 struct Recorder : ui::Handler {
     QStringList texts;
+    QStringList details;
     QList<ui::MessageKind> kinds;
     ui::Answer next = ui::Answer::Yes;
-    ui::Answer message(ui::MessageKind kind, const QString& text) override {
+    ui::Answer message(ui::MessageKind kind, const QString& text, const QString& d) override {
         kinds << kind;
         texts << text;
+        details << d;
         return next;
     }
     int modal(QDialog* d) override {
@@ -45,6 +47,21 @@ TEST(MessageBox, TheInstalledHandlerAnswersEveryBoxAndFillsEveryDialog) {
                                       ui::MessageKind::Confirmation,
                                       ui::MessageKind::InformationYes, ui::MessageKind::Error}));
     EXPECT_EQ(r.texts.first(), QStringLiteral("입력 권한이 없습니다."));
+}
+
+TEST(MessageBox, AnErrorKeepsItsDetailsApartFromItsText) {
+    Recorder r;
+    {
+        ui::ScopedHandler h(&r);
+        ui::error(QStringLiteral("저장하지 못했습니다."),
+                  QStringLiteral("deadlock\nupdate conflicts with concurrent update"));
+        ui::error(QStringLiteral("코드를 입력하십시오."));
+    }
+    EXPECT_EQ(r.texts, (QStringList{QStringLiteral("저장하지 못했습니다."),
+                                    QStringLiteral("코드를 입력하십시오.")}));
+    EXPECT_EQ(r.details,
+              (QStringList{QStringLiteral("deadlock\nupdate conflicts with concurrent update"),
+                           QString()}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 struct Recorder : ui::Handler {
     QStringList texts;
-    ui::Answer message(ui::MessageKind, const QString& text) override {
+    ui::Answer message(ui::MessageKind, const QString& text, const QString&) override {
         texts << text;
         return ui::Answer::Ok;
     }

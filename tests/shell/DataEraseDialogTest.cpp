@@ -186,8 +186,10 @@ TEST_F(EraseDialogTest, InitialisationWhoseNumberingCannotRestartSaysTheDataIsIn
     d.ac_start->click();
     EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("데이터는 초기화되었으나")))
         << recorder.last().toStdString();
-    EXPECT_TRUE(recorder.last().contains(QStringLiteral("GE_PRODUCT_EDIT")))
+    EXPECT_FALSE(recorder.last().contains(QStringLiteral("GE_PRODUCT_EDIT")))
         << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.messages.last().details.contains(QStringLiteral("GE_PRODUCT_EDIT")))
+        << recorder.messages.last().details.toStdString();
     EXPECT_EQ(scalar("select (select count(*) from maechul_sum) || ' ' || (select count(*) from "
                      "log where log_gubun = 'Initialize') from rdb$database"),
               "0 1");

@@ -253,8 +253,11 @@ TEST_F(SettingsRowTest, ARereadFailureAfterTheCommitKeepsTheChange) {
         settingsrow::update(dm, {{"my_name", QStringLiteral("한국상사")}});
         FAIL() << "the failed re-read was not reported";
     } catch (const db::AfterCommitError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive))
+        // Korean for the user, the engine's text kept for the details.
+        EXPECT_FALSE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive))
             << e.what();
+        EXPECT_TRUE(e.details().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive))
+            << e.details().toStdString();
     }
     EXPECT_EQ(scalar("select my_name from myinfo"), QStringLiteral("한국상사"));
     EXPECT_FALSE(dm->Work_Transaction1->inTransaction());

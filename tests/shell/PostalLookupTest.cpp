@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/Database.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "shell/settings/Setting.h"
@@ -171,6 +172,43 @@ TEST_F(PostalLookupTest, SearchesEachFieldOfBothTabs) {
         EXPECT_EQ(found, expected) << c.road << " " << c.field << " " << c.text.toStdString();
     }
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(PostalLookupTest, AnyTypedTextIsAnsweredInKoreanOnEveryField) {
+    makeLotDatabase();
+    makeRoadDatabase();
+    Tpost_f dialog;
+    dialog.show();
+    // A refused text leaves the rows of the search before it.
+    dialog.cmb_Nfind->setCurrentIndex(1);
+    dialog.edt_Nfind->setText(QStringLiteral("강남"));
+    dialog.btn_Nfind->click();
+    ASSERT_EQ(column(dialog.NGrid, 0), QStringList{QStringLiteral("06236")});
+    dialog.edt_Nfind->setText(QStringLiteral("강남😀"));
+    dialog.btn_Nfind->click();
+    EXPECT_EQ(column(dialog.NGrid, 0), QStringList{QStringLiteral("06236")});
+    ASSERT_EQ(recorder.messages.size(), 1);
+    const QList<testsupport::TypedText> inputs = testsupport::awkwardSearchTexts();
+    for (const bool road : {true, false}) {
+        QComboBox* combo = road ? dialog.cmb_Nfind : dialog.cmb_find;
+        for (int field = 0; field < combo->count(); ++field) {
+            combo->setCurrentIndex(field);
+            for (const testsupport::TypedText& in : inputs) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1 %2 %3").arg(road).arg(field).arg(in.text).toStdString());
+                recorder.messages.clear();
+                (road ? dialog.edt_Nfind : dialog.edt_find)->setText(in.text);
+                EXPECT_NO_THROW((road ? dialog.btn_Nfind : dialog.btn_find)->click());
+                if (in.refused.isEmpty()) {
+                    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+                    EXPECT_EQ((road ? dialog.NGrid : dialog.Grid)->data().recordCount(), 0);
+                } else {
+                    ASSERT_EQ(recorder.messages.size(), 1);
+                    EXPECT_EQ(recorder.last(), text::UnencodableText(in.refused).message());
+                }
+            }
+        }
+    }
 }
 
 TEST_F(PostalLookupTest, WritesTheChosenRowIntoTheCallerOfTheTag) {

@@ -434,7 +434,10 @@ TEST_F(SettingsEditorTest, SavesWhoseRereadFailsSayWhatWasSaved) {
         c.act();
         ASSERT_EQ(recorder.messages.size(), 1) << c.what;
         EXPECT_TRUE(recorder.last().startsWith(c.told)) << recorder.last().toStdString();
-        EXPECT_TRUE(recorder.last().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive))
+        EXPECT_FALSE(recorder.last().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive))
+            << c.what;
+        EXPECT_TRUE(recorder.messages.last().details.contains(QStringLiteral("NO_SUCH_TABLE"),
+                                                              Qt::CaseInsensitive))
             << c.what;
         EXPECT_EQ(scalar(QString::fromLatin1(c.stored)), QStringLiteral("1")) << c.what;
         EXPECT_FALSE(dm->Work_Transaction1->inTransaction()) << c.what;

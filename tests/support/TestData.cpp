@@ -40,8 +40,18 @@ QString templateDataFile() {
     return cached;
 }
 
-ui::Answer MessageRecorder::message(ui::MessageKind kind, const QString& text) {
-    messages.append({kind, text});
+QList<TypedText> awkwardSearchTexts() {
+    return {
+        {QStringLiteral("가나😀"), QStringLiteral("😀")},
+        {QStringLiteral("가𠀀"), QStringLiteral("𠀀")},
+        {QString(41, QChar(u'가')), QString()},
+        {QStringLiteral("'; delete from customer; --"), QString()},
+    };
+}
+
+ui::Answer MessageRecorder::message(ui::MessageKind kind, const QString& text,
+                                    const QString& details) {
+    messages.append({kind, text, details});
     if (!answers.isEmpty()) return answers.takeFirst();
     switch (kind) {
         case ui::MessageKind::Confirmation:

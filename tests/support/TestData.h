@@ -27,18 +27,28 @@ QString templateDataFile();
 // its own (so it sees what is committed at this moment).
 QStringList firstRow(db::Database* database, const QString& sql);
 
+// What a user may type into a search box that a search must survive: two texts holding a
+// character the code page cannot hold (refused: that character), one longer than any searched
+// column, and one that looks like SQL.
+struct TypedText {
+    QString text;
+    QString refused;
+};
+QList<TypedText> awkwardSearchTexts();
+
 // Records every message box and answers from a queue (Yes where none is queued).
 class MessageRecorder : public ui::Handler {
   public:
     struct Entry {
         ui::MessageKind kind;
         QString text;
+        QString details;  // the box's detail section (the engine's text), apart from the text
     };
     QList<Entry> messages;
     QList<ui::Answer> answers;
     std::function<int(QDialog*)> onModal;
 
-    ui::Answer message(ui::MessageKind kind, const QString& text) override;
+    ui::Answer message(ui::MessageKind kind, const QString& text, const QString& details) override;
     int modal(QDialog* dialog) override;
     QString last() const { return messages.isEmpty() ? QString() : messages.last().text; }
 };

@@ -103,7 +103,8 @@ StartResult prepare(const QString& version, bool strict, QString* nameOut) {
         try {
             userini::writeDefaults(iniPath, version);
         } catch (const std::exception& e) {
-            r.message = QString::fromStdString(e.what());
+            r.message = db::userText(e);
+            r.details = db::details(e);
             return r;
         }
         r.createdIni = true;
@@ -140,7 +141,8 @@ StartResult prepare(const QString& version, bool strict, QString* nameOut) {
             r.createdData = true;
         } catch (const db::DbError& e) {
             r.message = QStringLiteral("새 데이터 파일을 만들 수 없습니다.\n%1\n\n%2")
-                            .arg(name, e.message());
+                            .arg(name, e.userText());
+            r.details = e.details();
             return r;
         }
     }
@@ -167,7 +169,8 @@ StartResult openMainData(Tdbmdl_f* dm, const QString& version) {
         r.message = QStringLiteral(
                         "데이터 파일에 연결할 수 없습니다.\n%1\n\n데이터 파일이 맞는지, 다른 "
                         "프로그램이 쓰고 있지 않은지 확인하십시오.\n\n(%2)")
-                        .arg(name, e.message());
+                        .arg(name, e.userText());
+        r.details = e.details();
         return r;
     }
     r.ok = true;

@@ -25,6 +25,7 @@ struct StartResult {
     bool createdIni = false;
     bool createdData = false;
     QString message;
+    QString details;  // the engine's own text, for the message's details
 };
 
 // Prepares the installation folder (a new User.ini and a new data file on the first start)

@@ -34,10 +34,10 @@ Buttons buttons(Mode mode) {
 Refusal::Refusal(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
 
-Outcome MasterEntry::refuse(Outcome o, const QString& message, bool error) {
+Outcome MasterEntry::refuse(Outcome o, const QString& message, bool error, const QString& details) {
     message_ = message;
     if (error)
-        ui::error(message);
+        ui::error(message, details);
     else
         ui::information(message);
     return o;
@@ -73,12 +73,11 @@ Outcome MasterEntry::save(const SaveSteps& steps) {
     } catch (const text::UnencodableText& e) {
         return refuse(Outcome::Unencodable, e.message());
     } catch (const db::DbError& e) {
-        return refuse(Outcome::Failed, QStringLiteral("저장하지 못했습니다.\n%1").arg(e.message()),
-                      true);
+        return refuse(Outcome::Failed, QStringLiteral("저장하지 못했습니다.\n%1").arg(e.userText()),
+                      true, e.details());
     } catch (const std::exception& e) {
-        return refuse(Outcome::Failed,
-                      QStringLiteral("저장하지 못했습니다.\n%1").arg(QString::fromUtf8(e.what())),
-                      true);
+        return refuse(Outcome::Failed, db::userText(QStringLiteral("저장하지 못했습니다."), e),
+                      true, db::details(e));
     }
     mode_ = Mode::Idle;
     return Outcome::Saved;

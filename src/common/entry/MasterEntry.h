@@ -77,7 +77,8 @@ class MasterEntry {
     const QString& message() const { return message_; }
 
   private:
-    Outcome refuse(Outcome o, const QString& message, bool error = false);
+    Outcome refuse(Outcome o, const QString& message, bool error = false,
+                   const QString& details = QString());
     Tdbmdl_f* dm_;
     Mode mode_ = Mode::Idle;
     QString message_;

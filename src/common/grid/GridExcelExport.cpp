@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
 #include "platform/os/OpenFile.h"
 #include "platform/sheet/GridExport.h"
 #include "platform/ui/MessageBox.h"
@@ -54,7 +55,7 @@ Result GridExcelExport(const ui::GridData& grid, const QString& title) {
     try {
         sheet::exportGrid(grid, path);
     } catch (const std::exception& e) {
-        ui::error(QString::fromStdString(e.what()));
+        ui::error(db::userText(e), db::details(e));
         return Result::Failed;
     }
     if (QFileInfo::exists(path) &&

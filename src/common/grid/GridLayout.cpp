@@ -6,6 +6,7 @@
 
 #include "common/period/DateText.h"
 #include "common/program/UserIni.h"
+#include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridLayoutFile.h"
 #include "platform/ui/GridView.h"
@@ -25,7 +26,7 @@ bool SettingSave(ui::GridView* view, const QString& name) {
         ui::error(e.message());
         return false;
     } catch (const std::exception& e) {
-        ui::error(QString::fromStdString(e.what()));
+        ui::error(db::userText(e), db::details(e));
         return false;
     }
     return true;

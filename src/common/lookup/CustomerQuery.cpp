@@ -4,6 +4,7 @@
 
 #include "common/code/CodeWords.h"
 #include "common/data/SettingsRow.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/Rows.h"
 
@@ -86,6 +87,21 @@ Row rowOf(const db::Row& r) {
 QStringList fieldWords() {
     return {QStringLiteral("거래처명으로"), QStringLiteral("이름으로"),
             QStringLiteral("전화번호로"), QStringLiteral("주소로"), QStringLiteral("코드로")};
+}
+
+int findBytes(Field field) {
+    switch (field) {
+        case Field::Name:
+            return lookup::kLongNameBytes;
+        case Field::Person:
+        case Field::Phone:
+            return lookup::kNameBytes;
+        case Field::Address:
+            return lookup::kAddressBytes;
+        case Field::Code:
+            break;
+    }
+    return lookup::kCodeBytes;
 }
 
 std::optional<int> employeeFilter(const TProgramState& st) {

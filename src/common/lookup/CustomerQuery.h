@@ -25,6 +25,8 @@ enum class State { Active, Closed, All };  // 거래중, 거래정리, 모두
 // The items of the search-field combo, in their order.
 enum class Field { Name, Person, Phone, Address, Code };
 QStringList fieldWords();  // "거래처명으로", "이름으로", "전화번호로", "주소로", "코드로"
+// The width in code-page bytes of the narrowest column a search by field looks in.
+int findBytes(Field field);
 
 struct Query {
     State state = State::Active;

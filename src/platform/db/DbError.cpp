@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "platform/text/CodePage.h"
+
 namespace db {
 
 DbError::DbError(const QString& message, Kind kind)
@@ -77,7 +79,9 @@ QString DbError::koreanSentence(Kind kind) {
         case Kind::Other:
             break;
     }
-    return QStringLiteral("데이터베이스 작업 중 오류가 발생했습니다.");
+    return QStringLiteral(
+        "데이터베이스 작업을 하지 못했습니다. 잠시 후 다시 시도하고, 같은 일이 "
+        "되풀이되면 자세한 내용을 관리자에게 알려 주십시오.");
 }
 
 QString DbError::koreanSentence() const {
@@ -86,9 +90,45 @@ QString DbError::koreanSentence() const {
 }
 
 QString DbError::userText() const {
-    const QString sentence = koreanSentence();
-    if (sentence.isEmpty()) return message_;
-    return sentence + QStringLiteral("\n\n") + message_;
+    if (!fromEngine() && !message_.isEmpty()) return message_;
+    return koreanSentence(kind_);
+}
+
+QString DbError::details() const {
+    return fromEngine() ? message_ : QString();
+}
+
+namespace {
+// Our own exceptions speak Korean; a library's speak English.
+bool ours(const QString& s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3) return true;
+    return false;
+}
+}  // namespace
+
+QString userText(const std::exception& e) {
+    const QString s = userText(QString(), e);
+    return s.isEmpty() ? DbError::koreanSentence(DbError::Kind::Other) : s;
+}
+
+QString userText(const QString& lead, const std::exception& e) {
+    QString text;
+    if (const auto* d = dynamic_cast<const DbError*>(&e))
+        text = d->userText();
+    else if (const auto* u = dynamic_cast<const text::UnencodableText*>(&e))
+        text = u->message();
+    else if (const QString what = QString::fromUtf8(e.what()); ours(what))
+        text = what;
+    if (lead.isEmpty() || text.isEmpty()) return lead.isEmpty() ? text : lead;
+    return lead + u'\n' + text;
+}
+
+QString details(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const DbError*>(&e)) return d->details();
+    if (dynamic_cast<const text::UnencodableText*>(&e)) return QString();
+    const QString what = QString::fromUtf8(e.what());
+    return ours(what) ? QString() : what;
 }
 
 }  // namespace db

@@ -33,11 +33,18 @@ class DbError : public std::runtime_error {
     const std::vector<long>& gdsCodes() const { return codes_; }
     Kind kind() const { return kind_; }
 
-    // What a window shows above Firebird's own text: a Korean sentence saying what happened and
-    // what to do. Empty for an error of our own, whose message is already written for the user.
+    // The Korean sentence of an error from Firebird, saying what happened and what to do (a
+    // general one where the kind tells nothing more). Empty for an error of our own, whose
+    // message is already written for the user.
     QString koreanSentence() const;
-    // The sentence, a blank line and the message; the message alone where there is no sentence.
+    // The main text of a window's message: the sentence for an error from Firebird, the message
+    // itself for one of our own. Firebird's English text never stands in it.
     QString userText() const;
+    // What goes to the message's details: Firebird's own text (with any context added to it),
+    // empty for an error of our own.
+    QString details() const;
+    // True when the error came from Firebird (it carries status codes).
+    bool fromEngine() const { return !codes_.empty(); }
 
     // The kind a status vector's codes tell. A connection that broke also reports a network
     // error, and a lost lock a plain update conflict first: every code counts, the most telling
@@ -53,5 +60,15 @@ class DbError : public std::runtime_error {
     std::vector<long> codes_;
     Kind kind_;
 };
+
+// The main text and the details of any exception a window reports. A DbError gives its
+// userText() and details(); text the code page cannot hold, its Korean message; another exception
+// of ours (Korean text), its text. A foreign exception (a library's English text) gives a
+// general Korean sentence, its own text going to the details.
+QString userText(const std::exception& e);
+// The same after a lead sentence of the window ("삭제하지 못했습니다."), on a line of its own; the
+// lead alone for a foreign exception.
+QString userText(const QString& lead, const std::exception& e);
+QString details(const std::exception& e);
 
 }  // namespace db

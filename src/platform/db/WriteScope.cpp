@@ -45,19 +45,20 @@ void WriteScope::commit() {
     done_ = true;
     std::vector<std::function<void()>> steps;
     steps.swap(tr_.afterCommit_);
-    QStringList failures;
+    QStringList failures, details;
     for (const auto& step : steps) {
         try {
             step();
-        } catch (const DbError& e) {
-            failures << e.userText();
         } catch (const std::exception& e) {
-            failures << QString::fromUtf8(e.what());
+            failures << userText(e);
+            if (const QString d = db::details(e); !d.isEmpty()) details << d;
         } catch (...) {
             failures << QStringLiteral("알 수 없는 오류");
         }
     }
-    if (!failures.isEmpty()) throw AfterCommitError(failures.join(QStringLiteral("\n")));
+    if (!failures.isEmpty())
+        throw AfterCommitError(failures.join(QStringLiteral("\n")),
+                               details.join(QStringLiteral("\n")));
 }
 
 }  // namespace db

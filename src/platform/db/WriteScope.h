@@ -15,12 +15,15 @@ namespace db {
 // failed. The action's data is saved; what the message names is what is not done.
 class AfterCommitError : public std::runtime_error {
   public:
-    explicit AfterCommitError(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message) {}
+    explicit AfterCommitError(const QString& message, const QString& details = QString())
+        : std::runtime_error(message.toStdString()), message_(message), details_(details) {}
     const QString& message() const { return message_; }
+    // The engine's own text of what failed, for the message's details.
+    const QString& details() const { return details_; }
 
   private:
     QString message_;
+    QString details_;
 };
 
 // One level of a write action on a transaction. The outermost level starts the transaction when

@@ -40,10 +40,29 @@ int charBytes(const QString& ch) {
     return int(QByteArray(enc(ch)).size());
 }
 
+// Characters the windows-949 table encodes but the data file's KSC_5601 refuses ("Cannot
+// transliterate character between character sets"): the engine's table leaves out the euro and
+// registered signs, U+0080 and the private-use block that the Windows table maps to the
+// user-defined byte pairs. Found by storing every BMP character of the table through a UTF8
+// connection into a KSC_5601 text; the schema tests repeat that experiment against this list.
+struct Range {
+    ushort first, last;
+};
+constexpr Range kRefusedByDataFile[] = {
+    {0x0080, 0x0080}, {0x00AE, 0x00AE}, {0x20AC, 0x20AC}, {0xE000, 0xE0BB}, {0xF8F7, 0xF8F7},
+};
+
+bool refusedByDataFile(ushort u) {
+    for (const Range& r : kRefusedByDataFile)
+        if (u >= r.first && u <= r.last) return true;
+    return false;
+}
+
 bool encodable(const QString& ch) {
     if (ch.size() == 1 && (ch.at(0).unicode() < 0x80 || isHangulSyllable(ch.at(0).unicode())))
         return true;
     if (ch.size() == 1 && ch.at(0).isSurrogate()) return false;  // a lone half of a pair
+    if (ch.size() == 1 && refusedByDataFile(ch.at(0).unicode())) return false;
     QStringEncoder enc(kCodec);
     const QByteArray b = enc(ch);
     if (enc.hasError() || b.isEmpty()) return false;

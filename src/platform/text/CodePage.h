@@ -25,7 +25,8 @@ int ansiLength(const QString& s);
 QString ansiCut(const QString& s, int maxBytes);
 
 // The first character (a whole surrogate pair where it is one) that the code page cannot hold,
-// or an empty string when all of s can be stored.
+// or an empty string when all of s can be stored. "Hold" is the data file's KSC_5601: the few
+// characters that windows-949 encodes but the data file refuses (the euro sign, ...) count too.
 QString firstUnencodable(const QString& s);
 
 // Thrown where text that the code page cannot hold would otherwise be stored as a substitute.

@@ -19,11 +19,12 @@ QString title() {
     return t.isEmpty() ? QStringLiteral("Quorvan") : t;
 }
 
-Answer ask(MessageKind kind, const QString& text) {
-    if (current) return current->message(kind, text);
+Answer ask(MessageKind kind, const QString& text, const QString& details = QString()) {
+    if (current) return current->message(kind, text, details);
     QMessageBox box(parentWidget());
     box.setWindowTitle(title());
     box.setText(text);
+    if (!details.isEmpty()) box.setDetailedText(details);
     switch (kind) {
         case MessageKind::Information:
             box.setIcon(QMessageBox::Information);
@@ -56,8 +57,8 @@ Answer ask(MessageKind kind, const QString& text) {
 }
 }  // namespace
 
-void information(const QString& text) {
-    ask(MessageKind::Information, text);
+void information(const QString& text, const QString& details) {
+    ask(MessageKind::Information, text, details);
 }
 bool informationYes(const QString& text) {
     return ask(MessageKind::InformationYes, text) == Answer::Yes;
@@ -65,8 +66,8 @@ bool informationYes(const QString& text) {
 bool confirm(const QString& text) {
     return ask(MessageKind::Confirmation, text) == Answer::Yes;
 }
-void error(const QString& text) {
-    ask(MessageKind::Error, text);
+void error(const QString& text, const QString& details) {
+    ask(MessageKind::Error, text, details);
 }
 
 int runModal(QDialog* dialog) {

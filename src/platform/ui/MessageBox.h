@@ -16,12 +16,14 @@ enum class MessageKind { Information, InformationYes, Confirmation, Error };
 // The answers a box can give.
 enum class Answer { Ok, Yes, No, Closed };
 
-void information(const QString& text);
+void information(const QString& text, const QString& details = QString());
 // An information box with a single Yes button: true when the user pressed it.
 bool informationYes(const QString& text);
 // Yes and No; true for Yes.
 bool confirm(const QString& text);
-void error(const QString& text);
+// An error: text is the Korean sentence the user reads; details (the engine's own text, say) go
+// to the box's detail section, shown on request, never in place of the sentence.
+void error(const QString& text, const QString& details = QString());
 
 // Shows a dialog modally and returns its result code.
 int runModal(QDialog* dialog);
@@ -30,7 +32,8 @@ int runModal(QDialog* dialog);
 class Handler {
   public:
     virtual ~Handler() = default;
-    virtual Answer message(MessageKind kind, const QString& text) = 0;
+    // details: the text of the box's detail section, empty when it has none.
+    virtual Answer message(MessageKind kind, const QString& text, const QString& details) = 0;
     // Fills and closes the dialog (accept() or reject()); returns the result code.
     virtual int modal(QDialog* dialog) = 0;
 };

@@ -14,6 +14,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
 #include "common/progress/gauge.h"
+#include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
@@ -179,8 +180,7 @@ Result backupConnected(Tdbmdl_f* dm, const QString& folder, const QDate& day) {
         settingsrow::reopen(dm);
     } catch (const std::exception& e) {
         r.ok = false;
-        r.message += QStringLiteral("\n데이터에 다시 연결하지 못했습니다: %1")
-                         .arg(QString::fromUtf8(e.what()));
+        r.message += QStringLiteral("\n데이터에 다시 연결하지 못했습니다: %1").arg(db::userText(e));
     }
     return r;
 }

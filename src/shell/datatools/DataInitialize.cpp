@@ -10,6 +10,7 @@
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
+#include "platform/db/DbError.h"
 #include "platform/db/WriteScope.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/DataErase.h"
@@ -105,7 +106,8 @@ void TDataInitialize_f::ac_startClick() {
     g.books = chb_books->isChecked();
 
     bool ok = false;
-    QString afterwards;  // what failed once the data was initialised
+    QString afterwards;        // what failed once the data was initialised
+    QStringList afterDetails;  // the engine's own text of it
     {
         TGaugeScope progress(dataerase::kInitSteps);
         try {
@@ -119,6 +121,7 @@ void TDataInitialize_f::ac_startClick() {
                              "데이터는 초기화되었으나 번호를 처음부터 다시 매기도록 되돌리지 "
                              "못했습니다. 새 자료의 번호는 이전 번호에 이어서 매겨집니다.\n\n") +
                          e.message();
+            if (!e.details().isEmpty()) afterDetails << e.details();
         } catch (...) {
             // Rolled back; the message below is all the user needs.
         }
@@ -136,12 +139,13 @@ void TDataInitialize_f::ac_startClick() {
             afterwards += QStringLiteral(
                               "데이터는 초기화되었으나 자사정보를 다시 읽지 못했습니다. "
                               "프로그램을 다시 시작하십시오.\n\n") +
-                          QString::fromUtf8(e.what());
+                          db::userText(e);
+            if (const QString d = db::details(e); !d.isEmpty()) afterDetails << d;
         }
     }
     if (afterwards.isEmpty())
         ui::information(
             QStringLiteral("작업 완료!!!   데이터 초기화를 성공적으로 완료 하였습니다."));
     else
-        ui::information(afterwards);
+        ui::information(afterwards, afterDetails.join(QStringLiteral("\n\n")));
 }

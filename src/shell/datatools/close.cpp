@@ -15,6 +15,7 @@
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupFolder.h"
@@ -193,8 +194,10 @@ void Tclose_f::btn_bakClick() {
                 }
                 return;
             } catch (const std::exception& e) {
-                ui::error(QStringLiteral("데이터에 다시 연결하지 못해 프로그램을 종료합니다.\n%1")
-                              .arg(QString::fromUtf8(e.what())));
+                ui::error(
+                    db::userText(
+                        QStringLiteral("데이터에 다시 연결하지 못해 프로그램을 종료합니다."), e),
+                    db::details(e));
             }
         }
     }

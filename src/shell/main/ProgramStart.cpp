@@ -16,7 +16,7 @@ int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow
     // The first start makes User.ini and the data file; the sign-in connects.
     const datafile::StartResult start = datafile::prepareMainData(appsetup::version());
     if (!start.ok) {
-        ui::error(start.message);
+        ui::error(start.message, start.details);
         return 1;
     }
     int rc = 0;

@@ -26,6 +26,7 @@
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
+#include "platform/db/DbError.h"
 #include "platform/db/WriteScope.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/MessageBox.h"
@@ -653,7 +654,7 @@ void TSetting_f::FormShow() {
         showProvider();
         setValues(settingsmap::loadFromRow(dm_));
     } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
+        ui::error(db::userText(e), db::details(e));
         return;
     }
     loadStamps();
@@ -724,7 +725,8 @@ void TSetting_f::storeStampFile(const QString& group, const QString& file) {
         try {
             settingsmap::storeStamp(dm_, st, jpeg);
         } catch (const db::AfterCommitError& e) {
-            ui::information(rereadFailed(QStringLiteral("도장은 저장되었으나"), e.message()));
+            ui::information(rereadFailed(QStringLiteral("도장은 저장되었으나"), e.message()),
+                            e.details());
         } catch (const std::exception&) {
             ui::information(QStringLiteral("도장을 저장하지 못했습니다. 다시 한번 지정하십시오."));
             return;
@@ -740,7 +742,8 @@ void TSetting_f::clearStamp(const QString& group) {
         try {
             settingsmap::storeStamp(dm_, st, {});
         } catch (const db::AfterCommitError& e) {
-            ui::information(rereadFailed(QStringLiteral("도장은 지워졌으나"), e.message()));
+            ui::information(rereadFailed(QStringLiteral("도장은 지워졌으나"), e.message()),
+                            e.details());
         } catch (const std::exception&) {
             ui::information(QStringLiteral("도장을 지우지 못했습니다. 다시 한번 지우십시오."));
             return;
@@ -774,17 +777,18 @@ void TSetting_f::ac_savExecute() {
         saved = true;
     } catch (const std::exception&) {
     }
-    QString reread;
+    QString reread, rereadDetails;
     try {
         settingsrow::reopen(dm_);
     } catch (const std::exception& e) {
-        reread = QString::fromUtf8(e.what());
+        reread = db::userText(e);
+        rereadDetails = db::details(e);
     }
     if (saved && main_f) main_f->showCompany();
     if (saved && reread.isEmpty())
         ui::information(QStringLiteral("저장 완료 하였습니다."));
     else if (saved)
-        ui::information(rereadFailed(QStringLiteral("설정은 저장되었으나"), reread));
+        ui::information(rereadFailed(QStringLiteral("설정은 저장되었으나"), reread), rereadDetails);
     else
         ui::information(
             QStringLiteral("예기치 않은 오류!!\r변경 내용을 저장하지 못했습니다.\r"

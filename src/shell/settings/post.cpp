@@ -12,6 +12,7 @@
 
 #include "common/data/DataAccount.h"
 #include "common/data/dbmdl.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
 #include "platform/db/Database.h"
@@ -66,6 +67,16 @@ QString lotSearchSql(int field) {
                                           "z_li", "z_bilding", "z_zipcode"};
     const int i = field >= 0 && field < 6 ? field : 2;
     return QStringLiteral("select * from post\nwhere %1 like :n1").arg(QLatin1String(columns[i]));
+}
+
+int lotSearchBytes(int field) {
+    static const int widths[] = {20, 20, 30, 30, 70, 7};
+    return widths[field >= 0 && field < 6 ? field : 2];
+}
+
+int roadSearchBytes(int field) {
+    static const int widths[] = {22, 18, 14, 12, 12, 7};
+    return widths[field >= 0 && field < 6 ? field : 0];
 }
 
 QString roadSearchSql(int field) {
@@ -248,33 +259,37 @@ void Tpost_f::FormShow() {
 }
 
 void Tpost_f::search(db::Database* database, db::Query* query, const QString& sql,
-                     const QString& find, ui::GridView* grid, const QStringList& columns,
-                     const QString& notConnected) {
+                     const QString& find, int columnBytes, ui::GridView* grid,
+                     const QStringList& columns, const QString& notConnected) {
     ui::GridData& rows = grid->data();
-    rows.setRecordCount(0);
     if (!database->connected()) {
+        rows.setRecordCount(0);
         ui::error(notConnected);
         return;
     }
-    rows.beginUpdate();
-    try {
+    // The two % of the pattern take two bytes of the column's width. A refused text or a failed
+    // read leaves the rows of the last search; a read that failed while filling clears them.
+    bool updating = false;
+    const bool found = lookup::search(find, columnBytes - 2, [&](const QString& t) {
         query->close();
         query->setSql(sql);
-        query->bind(QStringLiteral("n1"), QString(u'%' + find + u'%'));
+        query->bind(QStringLiteral("n1"), QString(u'%' + t + u'%'));
         query->open();
+        rows.beginUpdate();
+        updating = true;
+        rows.setRecordCount(0);
         for (query->first(); !query->eof(); query->next()) {
             const int r = rows.appendRecord();
             for (int c = 0; c < columns.size(); ++c)
                 rows.setText(r, c, query->fieldByName(columns.at(c)).asString().trimmed());
         }
-    } catch (const std::exception& e) {
+    });
+    if (!found && updating) rows.setRecordCount(0);
+    if (updating) rows.endUpdate();
+    if (!found) {
         query->close();
-        rows.setRecordCount(0);
-        rows.endUpdate();
-        ui::error(QString::fromUtf8(e.what()));
         return;
     }
-    rows.endUpdate();
     QTreeView* view = grid->treeView();
     if (rows.recordCount() > 0) view->setCurrentIndex(grid->model()->index(0, 0));
     view->setFocus();
@@ -283,14 +298,14 @@ void Tpost_f::search(db::Database* database, db::Query* query, const QString& sq
 void Tpost_f::btn_NfindClick() {
     if (!dm_) return;
     search(dm_->NPost_Database1, dm_->NPostQuery, postal::roadSearchSql(cmb_Nfind->currentIndex()),
-           edt_Nfind->text(), NGrid, kRoadColumns,
-           QStringLiteral("도로명 우편번호 파일과 연결되지 않아 찾을 수 없습니다."));
+           edt_Nfind->text(), postal::roadSearchBytes(cmb_Nfind->currentIndex()), NGrid,
+           kRoadColumns, QStringLiteral("도로명 우편번호 파일과 연결되지 않아 찾을 수 없습니다."));
 }
 
 void Tpost_f::btn_findClick() {
     if (!dm_) return;
     search(dm_->Post_Database1, dm_->PostQuery, postal::lotSearchSql(cmb_find->currentIndex()),
-           edt_find->text(), Grid, kLotColumns,
+           edt_find->text(), postal::lotSearchBytes(cmb_find->currentIndex()), Grid, kLotColumns,
            QStringLiteral("지번 우편번호 파일과 연결되지 않아 찾을 수 없습니다."));
 }
 

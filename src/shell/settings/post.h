@@ -48,6 +48,9 @@ QString roadDatabasePath();  // data/sZipCode.idb, table zipcode
 // search text is bound to :n1 with "%" on both sides.
 QString lotSearchSql(int field);
 QString roadSearchSql(int field);
+// The width in code-page bytes of the column a search field looks in.
+int lotSearchBytes(int field);
+int roadSearchBytes(int field);
 
 // The first address line of a lot-number row: province and city, then town, village and building
 // where they are not blank. Fixed-width padding is trimmed.
@@ -94,7 +97,8 @@ class Tpost_f : public QDialog {
 
   private:
     void search(db::Database* database, db::Query* query, const QString& sql, const QString& find,
-                ui::GridView* grid, const QStringList& columns, const QString& notConnected);
+                int columnBytes, ui::GridView* grid, const QStringList& columns,
+                const QString& notConnected);
     void deliver(const QString& postcode, const QString& address1);
     void disconnectAll();
 

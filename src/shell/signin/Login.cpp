@@ -461,7 +461,7 @@ void TLogin_f::btn_enterClick() {
     try {
         ini.save();
     } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
+        ui::error(db::userText(e), db::details(e));
     }
     FirstRunPrompts();
     accept();
@@ -501,7 +501,7 @@ void TLogin_f::FirstRunPrompts() {
         try {
             ini.save();
         } catch (const std::exception& e) {
-            ui::error(QString::fromUtf8(e.what()));
+            ui::error(db::userText(e), db::details(e));
         }
     }
 }

@@ -14,6 +14,7 @@
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/MessageBox.h"
 
@@ -352,8 +353,9 @@ void TUserConfirm_f::ac_confirmationExecute() {
     try {
         own = useradmin::rightsOf(dbmdl_f, programState().log_da_no);
     } catch (const std::exception& e) {
-        ui::error(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오.\n%1")
-                      .arg(QString::fromUtf8(e.what())));
+        ui::error(
+            db::userText(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오."), e),
+            db::details(e));
         return;
     }
     // The row may have lost the type or the right since the sign-in.
@@ -376,8 +378,10 @@ void TUserConfirm_f::ac_confirmationExecute() {
         useradmin::approve(dbmdl_f, no, wanted);
     } catch (const std::exception& e) {
         // Rolled back: the user still waits, and the administrator may try again from here.
-        ui::error(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오.\n%1")
-                      .arg(QString::fromUtf8(e.what())));
+        ui::error(
+            db::userText(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오."),
+                         e),
+            db::details(e));
         return;
     }
     ui::information(QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다."));
@@ -396,8 +400,10 @@ void TUserConfirm_f::ac_refusalExecute() {
             useradmin::refuse(dbmdl_f, no);
         } catch (const std::exception& e) {
             // Rolled back: the request stays, and the administrator may try again from here.
-            ui::error(QStringLiteral("사용 거부를 저장하지 못했습니다. 다시 한번 거부하십시오.\n%1")
-                          .arg(QString::fromUtf8(e.what())));
+            ui::error(
+                db::userText(
+                    QStringLiteral("사용 거부를 저장하지 못했습니다. 다시 한번 거부하십시오."), e),
+                db::details(e));
             return;
         }
     }
