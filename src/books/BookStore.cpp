@@ -1,5 +1,6 @@
 #include "books/BookStore.h"
 
+#include "common/code/CodeKeys.h"
 #include "common/code/NextCode.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -46,15 +47,33 @@ StoredTexts stored(const BookRow& row) {
             text::ansiCut(row.memo, kMemoBytes), row.type};
 }
 
+BookError duplicateCode() {
+    return BookError(
+        BookError::DuplicateCode,
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."));
+}
+
 void refuseTaken(db::Transaction& tr, const QString& code, int exceptNo) {
+    codekeys::serialiseCheck(tr, QStringLiteral("books"));
     const auto found = db::scalar<int>(
         tr,
         QStringLiteral("select first 1 bo_no from books where bo_code = :code and bo_no <> :no"),
         {{QStringLiteral("code"), code}, {QStringLiteral("no"), exceptNo}});
-    if (found)
-        throw BookError(
-            BookError::DuplicateCode,
-            QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."));
+    if (found) throw duplicateCode();
+}
+
+// The save of one book, run again on a lock conflict. A code another user stored after the
+// check is refused by the unique key: on its own it is the duplicate refusal; joined inside a
+// caller's write, the caller's save reports it.
+template <class F>
+void saveBook(Tdbmdl_f* dm, F&& action) {
+    const bool outermost = dm->Work_Transaction1->writeDepth() == 0;
+    try {
+        dm->retryingWrite(std::forward<F>(action));
+    } catch (const db::DbError& e) {
+        if (outermost && e.kind() == db::DbError::Kind::UniqueViolation) throw duplicateCode();
+        throw;
+    }
 }
 
 }  // namespace
@@ -119,6 +138,7 @@ bool BookStore::hasMoneyRows(int no) const {
 }
 
 bool BookStore::codeTaken(const QString& code, int exceptNo) const {
+    codekeys::serialiseCheck(*dm_->Work_Transaction1, QStringLiteral("books"));
     return db::scalar<int>(
                *dm_->Work_Transaction1,
                QStringLiteral(
@@ -131,7 +151,7 @@ bool BookStore::codeTaken(const QString& code, int exceptNo) const {
 int BookStore::insert(const BookRow& row) const {
     const StoredTexts t = stored(row);
     int no = 0;
-    dm_->write([&] {
+    saveBook(dm_, [&] {
         db::Transaction& tr = *dm_->Work_Transaction1;
         refuseTaken(tr, t.code, 0);
         no = int(db::insertReturning(tr,
@@ -152,7 +172,7 @@ int BookStore::insert(const BookRow& row) const {
 
 void BookStore::update(const BookRow& row) const {
     const StoredTexts t = stored(row);
-    dm_->write([&] {
+    saveBook(dm_, [&] {
         db::Transaction& tr = *dm_->Work_Transaction1;
         refuseTaken(tr, t.code, row.no);
         db::exec(

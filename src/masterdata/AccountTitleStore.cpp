@@ -1,5 +1,6 @@
 #include "masterdata/AccountTitleStore.h"
 
+#include "common/code/CodeKeys.h"
 #include "common/code/NextCode.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -84,6 +85,7 @@ QString AccountTitleStore::nextCode(const std::optional<QString>& focusedCode, b
 }
 
 bool AccountTitleStore::codeTaken(const QString& code, int exceptNo) const {
+    codekeys::serialiseCheck(*dm_->Work_Transaction1, QStringLiteral("acount"));
     return db::firstRow(*dm_->Work_Transaction1,
                         QStringLiteral("select first 1 ac_no from acount "
                                        "where ac_code = :accode and ac_no <> :no"),
@@ -93,17 +95,34 @@ bool AccountTitleStore::codeTaken(const QString& code, int exceptNo) const {
 }
 
 namespace {
+AccountTitleError duplicateCode() {
+    return AccountTitleError(
+        QStringLiteral("코드 중복입니다.\r코드를 확인하시고 새로운 코드로 "
+                       "등록하십시오."));
+}
+
 void refuseDuplicate(const AccountTitleStore& s, const QString& code, int exceptNo) {
-    if (s.codeTaken(code, exceptNo))
-        throw AccountTitleError(
-            QStringLiteral("코드 중복입니다.\r코드를 확인하시고 새로운 코드로 "
-                           "등록하십시오."));
+    if (s.codeTaken(code, exceptNo)) throw duplicateCode();
+}
+
+// The save of one item, run again on a lock conflict. A code another user stored after the
+// check is refused by the unique key: on its own it is the duplicate refusal; joined inside a
+// caller's write, the caller's save reports it.
+template <class F>
+void saveItem(Tdbmdl_f* dm, F&& action) {
+    const bool outermost = dm->Work_Transaction1->writeDepth() == 0;
+    try {
+        dm->retryingWrite(std::forward<F>(action));
+    } catch (const db::DbError& e) {
+        if (outermost && e.kind() == db::DbError::Kind::UniqueViolation) throw duplicateCode();
+        throw;
+    }
 }
 }  // namespace
 
 int AccountTitleStore::insert(const AccountTitleRow& row) const {
     int no = 0;
-    dm_->write([&] {
+    saveItem(dm_, [&] {
         const db::Params p = entryParams(row);
         refuseDuplicate(*this, row.code, 0);
         no = int(
@@ -117,7 +136,7 @@ int AccountTitleStore::insert(const AccountTitleRow& row) const {
 }
 
 void AccountTitleStore::update(const AccountTitleRow& row) const {
-    dm_->write([&] {
+    saveItem(dm_, [&] {
         db::Params p = entryParams(row);
         refuseDuplicate(*this, row.code, row.no);
         p.append({QStringLiteral("no"), row.no});

@@ -1,0 +1,52 @@
+#pragma once
+// The unique keys on the codes of the master tables, and what a save does where one is missing.
+// A new data file has every key (db/17-code-keys.sql). An existing file that already held a code
+// twice when the keys were made keeps that table without its key; the saves of that table then
+// serialise their duplicate check on the settings row instead, so that two users checking the
+// same new code at once never both find it free.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
+
+namespace codekeys {
+
+struct Key {
+    const char* table;   // customer, product, ...
+    const char* column;  // cu_code, pr_code, ...
+    const char* index;   // the unique index db/17-code-keys.sql makes
+};
+
+// The keys in the order the step makes them.
+const std::vector<Key>& keys();
+// The key of a table (lower case); nullptr for a table without one.
+const Key* keyOf(const QString& table);
+
+// Inside a write, before the duplicate check of a new or changed code of table: where the
+// table's code has no unique key, locks the settings row in the write transaction, so that a
+// second save of the same moment meets a lock conflict (and runs again, seeing the first one's
+// row) rather than a check that cannot see the first one's uncommitted row. Nothing where the
+// key exists: the database refuses the second row by itself.
+void serialiseCheck(db::Transaction& work, const QString& table);
+
+// True when the table's unique code key exists and is active, read on tr.
+bool hasKey(db::Transaction& tr, const Key& key);
+
+// A table left without its key, and the codes that more than one of its rows hold.
+struct Unkeyed {
+    QString table;
+    QStringList codes;
+};
+
+// Applies the code keys to an existing data file, key by key: a table whose codes are unique
+// gets its key; a table that holds a code twice is left without it and named with those codes.
+// Keys already there are kept. Each index is committed on its own. Throws db::DbError on a
+// failure other than a duplicate.
+std::vector<Unkeyed> applyKeys(db::Database& database);
+
+}  // namespace codekeys
