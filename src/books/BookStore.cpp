@@ -62,20 +62,6 @@ void refuseTaken(db::Transaction& tr, const QString& code, int exceptNo) {
     if (found) throw duplicateCode();
 }
 
-// The save of one book, run again on a lock conflict. A code another user stored after the
-// check is refused by the unique key: on its own it is the duplicate refusal; joined inside a
-// caller's write, the caller's save reports it.
-template <class F>
-void saveBook(Tdbmdl_f* dm, F&& action) {
-    const bool outermost = dm->Work_Transaction1->writeDepth() == 0;
-    try {
-        dm->retryingWrite(std::forward<F>(action));
-    } catch (const db::DbError& e) {
-        if (outermost && e.kind() == db::DbError::Kind::UniqueViolation) throw duplicateCode();
-        throw;
-    }
-}
-
 }  // namespace
 
 BookError::BookError(Kind kind, const QString& message)
@@ -151,41 +137,48 @@ bool BookStore::codeTaken(const QString& code, int exceptNo) const {
 int BookStore::insert(const BookRow& row) const {
     const StoredTexts t = stored(row);
     int no = 0;
-    saveBook(dm_, [&] {
-        db::Transaction& tr = *dm_->Work_Transaction1;
-        refuseTaken(tr, t.code, 0);
-        no = int(db::insertReturning(tr,
-                                     QStringLiteral("insert into books (bo_code, bo_name, bo_type, "
-                                                    "bo_bgbalance, bo_prbalance, bo_memo) "
-                                                    "values (:code, :name, :botype, :bgbalance, "
-                                                    ":prbalance, :memo) returning bo_no"),
-                                     {{QStringLiteral("code"), t.code},
-                                      {QStringLiteral("name"), t.name},
-                                      {QStringLiteral("botype"), t.type},
-                                      {QStringLiteral("bgbalance"), row.bgbalance},
-                                      {QStringLiteral("prbalance"), row.bgbalance},
-                                      {QStringLiteral("memo"), t.memo}})
-                     .integer("bo_no"));
-    });
+    codekeys::retryingCodeWrite(
+        *dm_,
+        [&] {
+            db::Transaction& tr = *dm_->Work_Transaction1;
+            refuseTaken(tr, t.code, 0);
+            no = int(
+                db::insertReturning(tr,
+                                    QStringLiteral("insert into books (bo_code, bo_name, bo_type, "
+                                                   "bo_bgbalance, bo_prbalance, bo_memo) "
+                                                   "values (:code, :name, :botype, :bgbalance, "
+                                                   ":prbalance, :memo) returning bo_no"),
+                                    {{QStringLiteral("code"), t.code},
+                                     {QStringLiteral("name"), t.name},
+                                     {QStringLiteral("botype"), t.type},
+                                     {QStringLiteral("bgbalance"), row.bgbalance},
+                                     {QStringLiteral("prbalance"), row.bgbalance},
+                                     {QStringLiteral("memo"), t.memo}})
+                    .integer("bo_no"));
+        },
+        duplicateCode);
     return no;
 }
 
 void BookStore::update(const BookRow& row) const {
     const StoredTexts t = stored(row);
-    saveBook(dm_, [&] {
-        db::Transaction& tr = *dm_->Work_Transaction1;
-        refuseTaken(tr, t.code, row.no);
-        db::exec(
-            tr,
-            QStringLiteral("update books set bo_code = :code, bo_name = :name, bo_type = :botype, "
-                           "bo_bgbalance = :bgbalance, bo_memo = :memo where bo_no = :no"),
-            {{QStringLiteral("code"), t.code},
-             {QStringLiteral("name"), t.name},
-             {QStringLiteral("botype"), t.type},
-             {QStringLiteral("bgbalance"), row.bgbalance},
-             {QStringLiteral("memo"), t.memo},
-             {QStringLiteral("no"), row.no}});
-    });
+    codekeys::retryingCodeWrite(
+        *dm_,
+        [&] {
+            db::Transaction& tr = *dm_->Work_Transaction1;
+            refuseTaken(tr, t.code, row.no);
+            db::exec(tr,
+                     QStringLiteral(
+                         "update books set bo_code = :code, bo_name = :name, bo_type = :botype, "
+                         "bo_bgbalance = :bgbalance, bo_memo = :memo where bo_no = :no"),
+                     {{QStringLiteral("code"), t.code},
+                      {QStringLiteral("name"), t.name},
+                      {QStringLiteral("botype"), t.type},
+                      {QStringLiteral("bgbalance"), row.bgbalance},
+                      {QStringLiteral("memo"), t.memo},
+                      {QStringLiteral("no"), row.no}});
+        },
+        duplicateCode);
 }
 
 void BookStore::remove(int no) const {

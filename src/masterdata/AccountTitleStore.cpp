@@ -104,47 +104,39 @@ AccountTitleError duplicateCode() {
 void refuseDuplicate(const AccountTitleStore& s, const QString& code, int exceptNo) {
     if (s.codeTaken(code, exceptNo)) throw duplicateCode();
 }
-
-// The save of one item, run again on a lock conflict. A code another user stored after the
-// check is refused by the unique key: on its own it is the duplicate refusal; joined inside a
-// caller's write, the caller's save reports it.
-template <class F>
-void saveItem(Tdbmdl_f* dm, F&& action) {
-    const bool outermost = dm->Work_Transaction1->writeDepth() == 0;
-    try {
-        dm->retryingWrite(std::forward<F>(action));
-    } catch (const db::DbError& e) {
-        if (outermost && e.kind() == db::DbError::Kind::UniqueViolation) throw duplicateCode();
-        throw;
-    }
-}
 }  // namespace
 
 int AccountTitleStore::insert(const AccountTitleRow& row) const {
     int no = 0;
-    saveItem(dm_, [&] {
-        const db::Params p = entryParams(row);
-        refuseDuplicate(*this, row.code, 0);
-        no = int(
-            db::insertReturning(*dm_->Work_Transaction1,
-                                QStringLiteral("insert into acount (ac_code, ac_gwamok, ac_won) "
-                                               "values (:code, :gwamok, :won) returning ac_no"),
-                                p)
-                .integer("ac_no"));
-    });
+    codekeys::retryingCodeWrite(
+        *dm_,
+        [&] {
+            const db::Params p = entryParams(row);
+            refuseDuplicate(*this, row.code, 0);
+            no = int(db::insertReturning(
+                         *dm_->Work_Transaction1,
+                         QStringLiteral("insert into acount (ac_code, ac_gwamok, ac_won) "
+                                        "values (:code, :gwamok, :won) returning ac_no"),
+                         p)
+                         .integer("ac_no"));
+        },
+        duplicateCode);
     return no;
 }
 
 void AccountTitleStore::update(const AccountTitleRow& row) const {
-    saveItem(dm_, [&] {
-        db::Params p = entryParams(row);
-        refuseDuplicate(*this, row.code, row.no);
-        p.append({QStringLiteral("no"), row.no});
-        db::exec(*dm_->Work_Transaction1,
-                 QStringLiteral("update acount set ac_code = :code, ac_gwamok = :gwamok, "
-                                "ac_won = :won where ac_no = :no"),
-                 p);
-    });
+    codekeys::retryingCodeWrite(
+        *dm_,
+        [&] {
+            db::Params p = entryParams(row);
+            refuseDuplicate(*this, row.code, row.no);
+            p.append({QStringLiteral("no"), row.no});
+            db::exec(*dm_->Work_Transaction1,
+                     QStringLiteral("update acount set ac_code = :code, ac_gwamok = :gwamok, "
+                                    "ac_won = :won where ac_no = :no"),
+                     p);
+        },
+        duplicateCode);
 }
 
 void AccountTitleStore::remove(int no) const {

@@ -7,12 +7,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
-namespace db {
-class Database;
-class Transaction;
-}  // namespace db
+#include "common/data/dbmdl.h"
 
 namespace codekeys {
 
@@ -28,11 +26,27 @@ const std::vector<Key>& keys();
 const Key* keyOf(const QString& table);
 
 // Inside a write, before the duplicate check of a new or changed code of table: where the
-// table's code has no unique key, locks the settings row in the write transaction, so that a
-// second save of the same moment meets a lock conflict (and runs again, seeing the first one's
-// row) rather than a check that cannot see the first one's uncommitted row. Nothing where the
-// key exists: the database refuses the second row by itself.
+// table's code has no unique key, locks the settings row in the write transaction. A second save
+// of the same moment then waits for the first and meets its change as a lock conflict, so that
+// the retrying write runs it again in a new snapshot that holds the first one's row, rather than
+// checking in a snapshot that cannot see it. Nothing where the key exists: the database refuses
+// the second row by itself.
 void serialiseCheck(db::Transaction& work, const QString& table);
+
+// Runs the save of a code through dm.retryingWrite. A code another user stored after the check
+// is refused by the unique key: where this save is the outermost write, that is thrown as
+// refusal() (the store's own duplicate refusal); joined inside a caller's write, the engine's
+// error goes on to the caller's save, which reports it.
+template <class F, class R>
+void retryingCodeWrite(Tdbmdl_f& dm, F&& action, R refusal) {
+    const bool outermost = dm.Work_Transaction1->writeDepth() == 0;
+    try {
+        dm.retryingWrite(std::forward<F>(action));
+    } catch (const db::DbError& e) {
+        if (outermost && e.kind() == db::DbError::Kind::UniqueViolation) throw refusal();
+        throw;
+    }
+}
 
 // True when the table's unique code key exists and is active, read on tr.
 bool hasKey(db::Transaction& tr, const Key& key);
