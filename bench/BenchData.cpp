@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "common/code/CodeKeys.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/ReadQuery.h"
@@ -31,7 +32,14 @@ bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index) {
         read.q.open();
         present = read.q.field(0).asInteger() > 0;
     }
-    if (!present) {
+    if (!present && QLatin1String(script) == QLatin1String(kCodeKeysStep)) {
+        // An older file may hold a code twice: the keys are made table by table, and a table
+        // that holds duplicates is named and left without its key.
+        std::printf("making the code keys ...\n");
+        for (const codekeys::Unkeyed& u : codekeys::applyKeys(*dm.Sale_Database1))
+            std::printf("  %s left without its key, codes held twice: %s\n", qPrintable(u.table),
+                        qPrintable(u.codes.join(QStringLiteral(", "))));
+    } else if (!present) {
         QFile f;
         for (const QString& s : datafile::schemaScripts())
             if (s.endsWith(QLatin1String(script))) f.setFileName(s);

@@ -20,7 +20,10 @@ bool freshCopy(const QString& source, const QString& copy);
 // `index`, which the step makes: a file generated today has every step, an older one gets it
 // as the upgrade would give it. The read transaction restarts, so that it sees the step. False
 // when the step's script cannot be read.
+// The code keys' step (kCodeKeysStep) is applied key by key instead, as codekeys::applyKeys does
+// it, so that a file holding a code twice gets every other key.
 bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index);
+inline constexpr const char* kCodeKeysStep = "17-code-keys.sql";
 
 // Runs the benchmarks the program registered; the exit code of main().
 int run(int argc, char** argv);

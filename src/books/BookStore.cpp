@@ -1,5 +1,6 @@
 #include "books/BookStore.h"
 
+#include "common/code/CodeKeys.h"
 #include "common/code/NextCode.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -46,15 +47,19 @@ StoredTexts stored(const BookRow& row) {
             text::ansiCut(row.memo, kMemoBytes), row.type};
 }
 
+BookError duplicateCode() {
+    return BookError(
+        BookError::DuplicateCode,
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."));
+}
+
 void refuseTaken(db::Transaction& tr, const QString& code, int exceptNo) {
+    codekeys::serialiseCheck(tr, QStringLiteral("books"));
     const auto found = db::scalar<int>(
         tr,
         QStringLiteral("select first 1 bo_no from books where bo_code = :code and bo_no <> :no"),
         {{QStringLiteral("code"), code}, {QStringLiteral("no"), exceptNo}});
-    if (found)
-        throw BookError(
-            BookError::DuplicateCode,
-            QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."));
+    if (found) throw duplicateCode();
 }
 
 }  // namespace
@@ -119,6 +124,7 @@ bool BookStore::hasMoneyRows(int no) const {
 }
 
 bool BookStore::codeTaken(const QString& code, int exceptNo) const {
+    codekeys::serialiseCheck(*dm_->Work_Transaction1, QStringLiteral("books"));
     return db::scalar<int>(
                *dm_->Work_Transaction1,
                QStringLiteral(
@@ -131,41 +137,48 @@ bool BookStore::codeTaken(const QString& code, int exceptNo) const {
 int BookStore::insert(const BookRow& row) const {
     const StoredTexts t = stored(row);
     int no = 0;
-    dm_->write([&] {
-        db::Transaction& tr = *dm_->Work_Transaction1;
-        refuseTaken(tr, t.code, 0);
-        no = int(db::insertReturning(tr,
-                                     QStringLiteral("insert into books (bo_code, bo_name, bo_type, "
-                                                    "bo_bgbalance, bo_prbalance, bo_memo) "
-                                                    "values (:code, :name, :botype, :bgbalance, "
-                                                    ":prbalance, :memo) returning bo_no"),
-                                     {{QStringLiteral("code"), t.code},
-                                      {QStringLiteral("name"), t.name},
-                                      {QStringLiteral("botype"), t.type},
-                                      {QStringLiteral("bgbalance"), row.bgbalance},
-                                      {QStringLiteral("prbalance"), row.bgbalance},
-                                      {QStringLiteral("memo"), t.memo}})
-                     .integer("bo_no"));
-    });
+    codekeys::retryingCodeWrite(
+        *dm_,
+        [&] {
+            db::Transaction& tr = *dm_->Work_Transaction1;
+            refuseTaken(tr, t.code, 0);
+            no = int(
+                db::insertReturning(tr,
+                                    QStringLiteral("insert into books (bo_code, bo_name, bo_type, "
+                                                   "bo_bgbalance, bo_prbalance, bo_memo) "
+                                                   "values (:code, :name, :botype, :bgbalance, "
+                                                   ":prbalance, :memo) returning bo_no"),
+                                    {{QStringLiteral("code"), t.code},
+                                     {QStringLiteral("name"), t.name},
+                                     {QStringLiteral("botype"), t.type},
+                                     {QStringLiteral("bgbalance"), row.bgbalance},
+                                     {QStringLiteral("prbalance"), row.bgbalance},
+                                     {QStringLiteral("memo"), t.memo}})
+                    .integer("bo_no"));
+        },
+        duplicateCode);
     return no;
 }
 
 void BookStore::update(const BookRow& row) const {
     const StoredTexts t = stored(row);
-    dm_->write([&] {
-        db::Transaction& tr = *dm_->Work_Transaction1;
-        refuseTaken(tr, t.code, row.no);
-        db::exec(
-            tr,
-            QStringLiteral("update books set bo_code = :code, bo_name = :name, bo_type = :botype, "
-                           "bo_bgbalance = :bgbalance, bo_memo = :memo where bo_no = :no"),
-            {{QStringLiteral("code"), t.code},
-             {QStringLiteral("name"), t.name},
-             {QStringLiteral("botype"), t.type},
-             {QStringLiteral("bgbalance"), row.bgbalance},
-             {QStringLiteral("memo"), t.memo},
-             {QStringLiteral("no"), row.no}});
-    });
+    codekeys::retryingCodeWrite(
+        *dm_,
+        [&] {
+            db::Transaction& tr = *dm_->Work_Transaction1;
+            refuseTaken(tr, t.code, row.no);
+            db::exec(tr,
+                     QStringLiteral(
+                         "update books set bo_code = :code, bo_name = :name, bo_type = :botype, "
+                         "bo_bgbalance = :bgbalance, bo_memo = :memo where bo_no = :no"),
+                     {{QStringLiteral("code"), t.code},
+                      {QStringLiteral("name"), t.name},
+                      {QStringLiteral("botype"), t.type},
+                      {QStringLiteral("bgbalance"), row.bgbalance},
+                      {QStringLiteral("memo"), t.memo},
+                      {QStringLiteral("no"), row.no}});
+        },
+        duplicateCode);
 }
 
 void BookStore::remove(int no) const {

@@ -1,5 +1,6 @@
 #include "masterdata/AccountTitleStore.h"
 
+#include "common/code/CodeKeys.h"
 #include "common/code/NextCode.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -84,6 +85,7 @@ QString AccountTitleStore::nextCode(const std::optional<QString>& focusedCode, b
 }
 
 bool AccountTitleStore::codeTaken(const QString& code, int exceptNo) const {
+    codekeys::serialiseCheck(*dm_->Work_Transaction1, QStringLiteral("acount"));
     return db::firstRow(*dm_->Work_Transaction1,
                         QStringLiteral("select first 1 ac_no from acount "
                                        "where ac_code = :accode and ac_no <> :no"),
@@ -93,39 +95,48 @@ bool AccountTitleStore::codeTaken(const QString& code, int exceptNo) const {
 }
 
 namespace {
+AccountTitleError duplicateCode() {
+    return AccountTitleError(
+        QStringLiteral("코드 중복입니다.\r코드를 확인하시고 새로운 코드로 "
+                       "등록하십시오."));
+}
+
 void refuseDuplicate(const AccountTitleStore& s, const QString& code, int exceptNo) {
-    if (s.codeTaken(code, exceptNo))
-        throw AccountTitleError(
-            QStringLiteral("코드 중복입니다.\r코드를 확인하시고 새로운 코드로 "
-                           "등록하십시오."));
+    if (s.codeTaken(code, exceptNo)) throw duplicateCode();
 }
 }  // namespace
 
 int AccountTitleStore::insert(const AccountTitleRow& row) const {
     int no = 0;
-    dm_->write([&] {
-        const db::Params p = entryParams(row);
-        refuseDuplicate(*this, row.code, 0);
-        no = int(
-            db::insertReturning(*dm_->Work_Transaction1,
-                                QStringLiteral("insert into acount (ac_code, ac_gwamok, ac_won) "
-                                               "values (:code, :gwamok, :won) returning ac_no"),
-                                p)
-                .integer("ac_no"));
-    });
+    codekeys::retryingCodeWrite(
+        *dm_,
+        [&] {
+            const db::Params p = entryParams(row);
+            refuseDuplicate(*this, row.code, 0);
+            no = int(db::insertReturning(
+                         *dm_->Work_Transaction1,
+                         QStringLiteral("insert into acount (ac_code, ac_gwamok, ac_won) "
+                                        "values (:code, :gwamok, :won) returning ac_no"),
+                         p)
+                         .integer("ac_no"));
+        },
+        duplicateCode);
     return no;
 }
 
 void AccountTitleStore::update(const AccountTitleRow& row) const {
-    dm_->write([&] {
-        db::Params p = entryParams(row);
-        refuseDuplicate(*this, row.code, row.no);
-        p.append({QStringLiteral("no"), row.no});
-        db::exec(*dm_->Work_Transaction1,
-                 QStringLiteral("update acount set ac_code = :code, ac_gwamok = :gwamok, "
-                                "ac_won = :won where ac_no = :no"),
-                 p);
-    });
+    codekeys::retryingCodeWrite(
+        *dm_,
+        [&] {
+            db::Params p = entryParams(row);
+            refuseDuplicate(*this, row.code, row.no);
+            p.append({QStringLiteral("no"), row.no});
+            db::exec(*dm_->Work_Transaction1,
+                     QStringLiteral("update acount set ac_code = :code, ac_gwamok = :gwamok, "
+                                    "ac_won = :won where ac_no = :no"),
+                     p);
+        },
+        duplicateCode);
 }
 
 void AccountTitleStore::remove(int no) const {

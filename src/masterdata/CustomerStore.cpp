@@ -1,5 +1,8 @@
 #include "masterdata/CustomerStore.h"
 
+#include <memory>
+
+#include "common/code/CodeKeys.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
@@ -59,7 +62,7 @@ QStringList CustomerEntry::texts() const {
 
 CustomerEntry CustomerEntry::cut() const {
     CustomerEntry e = *this;
-    e.code = ansiCut(code, 20);
+    e.code = ansiCut(code, kCustomerCodeBytes);
     e.nick = ansiCut(nick, 40);
     e.name = ansiCut(name, 40);
     e.daepyo = ansiCut(daepyo, 30);
@@ -93,9 +96,10 @@ std::optional<customerlookup::Row> CustomerStore::read(int no) const {
 }
 
 bool CustomerStore::codeTaken(const QString& code) const {
+    codekeys::serialiseCheck(work(dm_), QStringLiteral("customer"));
     return !db::rows(work(dm_),
                      QStringLiteral("select cu_code from customer where cu_code = :cucode"),
-                     {{QStringLiteral("cucode"), code}})
+                     {{QStringLiteral("cucode"), ansiCut(code, kCustomerCodeBytes)}})
                 .empty();
 }
 
@@ -230,20 +234,24 @@ masterentry::SaveSteps customerSaveSteps(const CustomerStore& store, const Custo
         "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
     s.texts = e.texts();
     s.duplicateMessage = duplicateMessage();
-    // The code as typed, as the database compares it.
-    if (in.isNew || e.code != in.originalCode) {
-        const QString code = e.code;
+    // The code as it will be stored: a typed code longer than the column is cut, and the cut
+    // code is what must be free.
+    const QString code = ansiCut(e.code, kCustomerCodeBytes);
+    if (in.isNew || code != in.originalCode)
         s.duplicate = [&store, code] { return store.codeTaken(code); };
-    }
     if (in.isNew) {
         s.write = [&store, e, newNo] { *newNo = store.insert(e); };
     } else {
         const int no = in.no;
         const bool employeeChanged = e.da_no != in.daOldNo;
-        s.write = [&store, e, no, employeeChanged] {
+        // A save that meets another user's lock runs again: the question is asked once and its
+        // answer kept for the next run.
+        auto answer = std::make_shared<std::optional<bool>>();
+        s.write = [&store, e, no, employeeChanged, answer] {
             store.update(no, e);
-            if (employeeChanged && ui::confirm(reassignQuestion(e.nick)))
-                store.reassignDeals(no, e.da_no);
+            if (!employeeChanged) return;
+            if (!*answer) *answer = ui::confirm(reassignQuestion(e.nick));
+            if (**answer) store.reassignDeals(no, e.da_no);
         };
     }
     return s;

@@ -18,6 +18,9 @@ class Tdbmdl_f;
 
 namespace masterdata {
 
+// The width of cu_code in code-page bytes.
+inline constexpr int kCustomerCodeBytes = 20;
+
 // What the entry panel holds.
 struct CustomerEntry {
     QString code, nick, name, daepyo, saupcode, subcode, uptae, jongmok;
@@ -49,7 +52,8 @@ class CustomerStore {
     std::vector<customerlookup::Row> list(const customerlookup::Query& q) const;
     std::optional<customerlookup::Row> read(int no) const;
 
-    // Inside write(): on the write transaction.
+    // Inside write(): on the write transaction. True when a customer has the code as it will be
+    // stored (cut to its width).
     bool codeTaken(const QString& code) const;
     // Stores a new active customer; its present balance starts at its opening balance. Returns
     // the new cu_no.

@@ -1,5 +1,6 @@
 #include "masterdata/EmployeeStore.h"
 
+#include "common/code/CodeKeys.h"
 #include "common/code/CodeWords.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterEntry.h"
@@ -165,9 +166,10 @@ bool EmployeeStore::isNamedOnRows(int no) const {
 }
 
 bool EmployeeStore::codeTaken(const QString& code) const {
+    codekeys::serialiseCheck(*dm_->Work_Transaction1, QStringLiteral("damdang"));
     Statement q(dm_, dm_->Work_Transaction1,
                 QStringLiteral("select first 1 da_code from damdang where da_code = :dacode"));
-    q.bind(QStringLiteral("dacode"), code);
+    q.bind(QStringLiteral("dacode"), text::ansiCut(code, kCodeBytes));
     q.open();
     return !q.isEmpty();
 }

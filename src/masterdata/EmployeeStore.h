@@ -68,6 +68,7 @@ class EmployeeStore {
     bool isNamedOnRows(int no) const;
 
     // Inside dbmdl_f->write(): the statements on the write transaction.
+    // True when an employee has the code as it will be stored (cut to its width).
     bool codeTaken(const QString& code) const;
     // Inserts a record-only employee (belong "P", not approved, in service, the new-employee
     // password as its digest); the typed texts are cut to their widths. Returns the new da_no.

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <cmath>
 
+#include "common/code/CodeKeys.h"
 #include "common/data/dbmdl.h"
 #include "masterdata/AccountTitleStore.h"
 #include "platform/db/DbError.h"
@@ -371,7 +372,15 @@ ImportFailure::ImportFailure(int r, const QString& c, const QString& n, const QS
 
 namespace {
 
-// The codes of a table read once inside the write: code -> keys, in key order.
+// A code as the database compares it: trailing blanks do not count, so "G1 " is the code "G1"
+// (and its unique key refuses the one beside the other).
+QString comparedCode(const QString& code) {
+    qsizetype e = code.size();
+    while (e > 0 && code[e - 1] == u' ') --e;
+    return code.left(e);
+}
+
+// The codes of a table read once inside the write: code as compared -> keys, in key order.
 QHash<QString, QList<int>> codeMap(Tdbmdl_f* dm, const QString& table, const QString& key,
                                    const QString& codeField) {
     QHash<QString, QList<int>> map;
@@ -379,7 +388,7 @@ QHash<QString, QList<int>> codeMap(Tdbmdl_f* dm, const QString& table, const QSt
          db::rows(*dm->Work_Transaction1,
                   QStringLiteral("select %1, %2 from %3 where %2 is not null order by %1")
                       .arg(key, codeField, table)))
-        map[r.text(codeField)].append(int(r.integer(key)));
+        map[comparedCode(r.text(codeField))].append(int(r.integer(key)));
     return map;
 }
 
@@ -442,8 +451,10 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
     int current = -1;
     QString curCode, curName;
     try {
-        dm->write([&] {
+        // A lock conflict with another user's save runs the whole import again, from the rows.
+        dm->retryingWrite([&] {
             report = Report{};
+            codekeys::serialiseCheck(*dm->Work_Transaction1, p.table);
             QHash<QString, QList<int>> codes = codeMap(dm, p.table, p.keyField, p.codeField);
             std::vector<QHash<QString, QList<int>>> linkCodes;
             for (const Link& l : p.links)
@@ -464,7 +475,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
                 // The code as it is stored, so that the lookup finds what an insert wrote.
                 const QString code = storedText(curCode, p.columns[0]);
                 if (code.isEmpty()) throw RowError(QStringLiteral("코드가 비어 있습니다."));
-                const QList<int> found = codes.value(code);
+                const QList<int> found = codes.value(comparedCode(code));
                 if (p.baseItems &&
                     (masterdata::isBaseItem(0, code) ||
                      (found.size() == 1 && masterdata::isBaseItem(found[0], QString())))) {
@@ -528,12 +539,12 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
                             ? text::ansiCut(trimBoth(textValue(row[link.column])), 20)
                             : QString();
                     const QList<int> keys =
-                        linked.isEmpty() ? QList<int>() : linkCodes[l].value(linked);
+                        linked.isEmpty() ? QList<int>() : linkCodes[l].value(comparedCode(linked));
                     q.bind(link.param, keys.isEmpty() ? 0 : keys.first());
                 }
                 if (found.isEmpty()) {
                     q.execSql();
-                    codes[code].append(int(q.field(0).asInt64()));
+                    codes[comparedCode(code)].append(int(q.field(0).asInt64()));
                     ++report.inserted;
                 } else {
                     q.bind(QStringLiteral("no"), found.first());
@@ -547,6 +558,11 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
     } catch (const RowError& e) {
         throw ImportFailure(current, curCode, curName, e.message);
     } catch (const db::DbError& e) {
+        // The unique code key refused a code another user stored while the import ran.
+        if (e.kind() == db::DbError::Kind::UniqueViolation)
+            throw ImportFailure(current, curCode, curName,
+                                QStringLiteral("코드 중복입니다.\r코드를 확인하시고 새로운 코드로 "
+                                               "등록하십시오."));
         throw ImportFailure(current, curCode, curName, e.userText());
     } catch (const std::exception& e) {
         throw ImportFailure(current, curCode, curName, db::userText(e));

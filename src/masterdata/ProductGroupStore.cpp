@@ -1,5 +1,6 @@
 #include "masterdata/ProductGroupStore.h"
 
+#include "common/code/CodeKeys.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
@@ -52,6 +53,7 @@ std::optional<ProductGroupRow> ProductGroupStore::read(int no) const {
 }
 
 bool ProductGroupStore::codeTaken(const QString& code) const {
+    codekeys::serialiseCheck(*dm_->Work_Transaction1, QStringLiteral("pr_bunryu"));
     return db::firstRow(
                *dm_->Work_Transaction1,
                QStringLiteral("select first 1 pb_code from pr_bunryu where pb_code = :pbcode"),

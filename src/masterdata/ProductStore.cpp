@@ -1,5 +1,6 @@
 #include "masterdata/ProductStore.h"
 
+#include "common/code/CodeKeys.h"
 #include "common/code/CodeWords.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -142,6 +143,7 @@ bool ProductStore::hasGoodsLines(int no) const {
 }
 
 bool ProductStore::codeTaken(const QString& code) const {
+    codekeys::serialiseCheck(*dm_->Work_Transaction1, QStringLiteral("product"));
     return db::firstRow(
                *dm_->Work_Transaction1,
                QStringLiteral("select first 1 pr_code from product where pr_code = :prcode"),

@@ -133,6 +133,34 @@ TEST_F(BooksTest, RefusalsKeepWhatWasTyped) {
     EXPECT_EQ(recorder.last(), "입력 권한이 없습니다.");
 }
 
+TEST_F(BooksTest, ATypedCodeLongerThanItsColumnIsRefusedAsTheDuplicateOfItsCut) {
+    // Eleven syllables, stored as the first ten (20 bytes): the check looks for what is stored,
+    // with or without the file's unique key on the code.
+    const QString typed = QStringLiteral("가나다라마바사아자차카");
+    const QString stored = QStringLiteral("가나다라마바사아자차");
+    exec({QStringLiteral("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, "
+                         "bo_prbalance) values ('%1', '있는', '1', 0, 0)")
+              .arg(stored)});
+    for (const bool keyed : {true, false}) {
+        SCOPED_TRACE(keyed ? "with its key" : "without its key");
+        if (!keyed) exec({"drop index BOOKS_CODE_KEY"});
+        recorder.messages.clear();
+        TBooks_f f;
+        f.show();
+        f.ac_new->click();
+        f.edt_code->setText(typed);
+        f.edt_name->setText("새 장부");
+        f.cmb_type->setEditText("현금");
+        f.ac_sav->click();
+        EXPECT_EQ(
+            recorder.last(),
+            QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."));
+        EXPECT_EQ(f.mode(), masterentry::Mode::New);
+        EXPECT_EQ(f.edt_code->text(), typed);
+        EXPECT_EQ(scalar("select count(*) from books"), "1");
+    }
+}
+
 TEST_F(BooksTest, DeleteAsksFirstWhenMoneyRowsNameTheBook) {
     TBooks_f f;
     f.show();

@@ -175,7 +175,9 @@ TEST_F(CustomerStoreTest, SaveRefusalsWriteNothing) {
 
 TEST_F(CustomerStoreTest, ChangeChecksTheCodeOnlyWhenChangedAndWritesOpeningBalanceOnly) {
     const int a = customer("000001", "가나");
-    customer("000001", "다른 같은 코드");  // stored files may hold duplicates
+    // An older file may hold duplicates, and then has no unique key on the code.
+    exec({"drop index CUSTOMER_CODE_KEY"});
+    customer("000001", "다른 같은 코드");
     const int c = customer("000003", "셋째");
     deal(a, "A", 10000);  // a sale: the customer owes 10,000 more
     ASSERT_EQ(value(QStringLiteral("select cu_nowwon from customer where cu_no = %1").arg(a)),

@@ -273,6 +273,8 @@ TEST_F(EmployeeTest, ANewEmployeeChoosesHisOwnPasswordBeforeHisFirstSession) {
 TEST_F(EmployeeTest, SaveCases) {
     const int admin = employee("admin", "관리자", "H", "A");
     const int rec = employee("R01", "기록", "P", "A", "I", "NNYYYYYN");
+    // An older file may hold duplicates, and then has no unique key on the code.
+    exec({"drop index DAMDANG_CODE_KEY"});
     employee("DUP", "하나");
     const int dup2 = employee("DUP", "둘");
     employee(QStringLiteral("가나다라마바사아자차"), "열 글자");  // 20 bytes

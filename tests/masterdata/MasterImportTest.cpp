@@ -350,14 +350,19 @@ TEST_F(MasterImportTest, BaseItemsAreNeitherAddedNorChanged) {
                         {QStringLiteral("0010"), QStringLiteral("교통비"), 0.0},
                         {QStringLiteral("0001 "), QStringLiteral("공백 붙은 코드"), 0.0},
                         {QStringLiteral("1"), QStringLiteral("숫자 1"), 0.0}});
-    EXPECT_EQ(r.skipped, (std::vector<int>{0}));
-    ASSERT_EQ(r.notices.size(), 1);
+    // "0001 " is the base item's code as the database compares codes (trailing blanks do not
+    // count); "1" is a code of its own.
+    EXPECT_EQ(r.skipped, (std::vector<int>{0, 2}));
+    ASSERT_EQ(r.notices.size(), 2);
     EXPECT_TRUE(
         r.notices[0].startsWith(QStringLiteral("[기본 항목은 수정하거나 신규로 입력할 수 "
                                                "없습니다.]\r코드 = 0003는 기본 항목입니다.")));
+    EXPECT_TRUE(r.notices[1].startsWith(
+        QStringLiteral("[기본 항목은 수정하거나 신규로 입력할 수 없습니다.]\r코드 = 0001 는")));
     EXPECT_EQ(scalar("select ac_gwamok from acount where ac_code = '0003'"), "지불");
-    EXPECT_EQ(r.inserted, 3);  // "0001 " and "1" are not base codes
-    EXPECT_EQ(count("select count(*) from acount"), 7);
+    EXPECT_EQ(scalar("select ac_gwamok from acount where ac_no = 1"), "수금");
+    EXPECT_EQ(r.inserted, 2);
+    EXPECT_EQ(count("select count(*) from acount"), 6);
 }
 
 // ---- the run as a whole
@@ -413,6 +418,8 @@ TEST_F(MasterImportTest, LongCodesAreCutBeforeTheLookupInWholeCharacters) {
 }
 
 TEST_F(MasterImportTest, ACodeStoredTwiceIsSkippedWithTheDuplicateNoticeAndTheRunCommits) {
+    // An older file may hold duplicates, and then has no unique key on the code.
+    exec({"drop index PR_BUNRYU_CODE_KEY"});
     exec({"insert into pr_bunryu (pb_code, pb_name) values ('G1', 'a')",
           "insert into pr_bunryu (pb_code, pb_name) values ('G1', 'b')"});
     const auto r =

@@ -50,6 +50,9 @@ class SignInTest : public DataTest {
         DataTest::TearDown();
     }
 
+    // An older file that holds an identifier twice, and so has no unique key on the code.
+    void withoutCodeKey() { exec({QStringLiteral("drop index DAMDANG_CODE_KEY")}); }
+
     // A user row as the sign-in or the approval would leave it.
     void addUser(const QString& code, const QString& pw, const QString& type,
                  const QString& permission, const QString& report = QStringLiteral("Y"),
@@ -170,6 +173,7 @@ TEST_F(SignInTest, EmployeeTableStates) {
          {"MExpenseManagement", "MEstimateManagement"}},
         {"duplicate identifier",
          [](SignInTest& t) {
+             t.withoutCodeKey();
              t.addUser(QStringLiteral("dup"), QStringLiteral("d"), QStringLiteral("A"),
                        QStringLiteral("Y"));
              t.addUser(QStringLiteral("dup"), QStringLiteral("d"), QStringLiteral("U"),

@@ -60,7 +60,10 @@ Outcome MasterEntry::save(const SaveSteps& steps) {
 
     bool duplicate = false;
     try {
-        dm_->write([&] {
+        // A lock conflict with another user's save runs the whole save again: the check then
+        // sees what the other user stored.
+        dm_->retryingWrite([&] {
+            duplicate = false;
             if (steps.duplicate && steps.duplicate()) {
                 duplicate = true;
                 throw Refusal(steps.duplicateMessage);
@@ -73,6 +76,9 @@ Outcome MasterEntry::save(const SaveSteps& steps) {
     } catch (const text::UnencodableText& e) {
         return refuse(Outcome::Unencodable, e.message());
     } catch (const db::DbError& e) {
+        // The unique code key refused a code another user stored after this save's check.
+        if (e.kind() == db::DbError::Kind::UniqueViolation && !steps.duplicateMessage.isEmpty())
+            return refuse(Outcome::Duplicate, steps.duplicateMessage);
         return refuse(Outcome::Failed, QStringLiteral("저장하지 못했습니다.\n%1").arg(e.userText()),
                       true, e.details());
     } catch (const std::exception& e) {

@@ -2,9 +2,11 @@
 // The entry panel of a master list (employees, customers, products, product groups, cash-book
 // items): its modes, which of 등록 / 수정 / 저장 / 삭제 each mode offers, and the save. A save
 // runs in one order: required fields, the user's right, the text the code page must hold, then
-// in one write transaction the duplicate check, the window's own rules and the write. A refused
-// or failed save writes nothing, says why in Korean, and leaves the mode and every typed value as
-// they were. The controller knows no widget; the window applies the button states.
+// in one write transaction the duplicate check, the window's own rules and the write, the three
+// run again whole when they meet another user's lock. A code the database's unique key refuses
+// is the duplicate message, as the check's would be. A refused or failed save writes nothing,
+// says why in Korean, and leaves the mode and every typed value as they were. The controller
+// knows no widget; the window applies the button states.
 
 #include <QString>
 #include <QStringList>
