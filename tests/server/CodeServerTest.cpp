@@ -25,7 +25,7 @@ constexpr int kRounds = 40;
 // Answers every message box of both users' threads.
 class QuietHandler : public ui::Handler {
   public:
-    ui::Answer message(ui::MessageKind, const QString&) override {
+    ui::Answer message(ui::MessageKind, const QString&, const QString&) override {
         std::lock_guard<std::mutex> lock(mutex_);
         return ui::Answer::Yes;
     }

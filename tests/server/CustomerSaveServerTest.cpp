@@ -16,7 +16,7 @@ namespace {
 // Answers Yes to every question, running `onQuestion` before it answers.
 class Questions : public ui::Handler {
   public:
-    ui::Answer message(ui::MessageKind kind, const QString& text) override {
+    ui::Answer message(ui::MessageKind kind, const QString& text, const QString&) override {
         if (kind != ui::MessageKind::Confirmation) return ui::Answer::Ok;
         asked << text;
         if (onQuestion) onQuestion();
