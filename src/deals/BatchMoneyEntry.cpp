@@ -293,9 +293,8 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
             }
         });
     } catch (const std::exception& e) {
-        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-        res.message = QStringLiteral("일괄 저장을 하지 못했습니다.\n\n") +
-                      (dbe ? dbe->userText() : QString::fromUtf8(e.what()));
+        res.message = QStringLiteral("일괄 저장을 하지 못했습니다.\n\n") + db::userText(e);
+        res.details = db::details(e);
         return res;
     }
     res.saved = true;

@@ -52,6 +52,7 @@ class BatchMoneyEntry {
         int SelectNO = 0;  // cs_no of the header written last
         int problemRow = -1;
         QString message;  // why nothing was written
+        QString details;  // the engine's own text, for the message's details
     };
     Result save();
 

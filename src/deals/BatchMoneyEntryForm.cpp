@@ -120,7 +120,7 @@ void BatchMoneyEntryForm::ac_savecloseExecute() {
         return;
     }
     if (!r.saved) {
-        ui::error(r.message);
+        ui::error(r.message, r.details);
         return;
     }
     SelectNO = r.SelectNO;

@@ -1614,7 +1614,7 @@ bool TDeal_f::SaveDeal() {
     deal.myung = chb_myung->isChecked();
     deal.tax = chb_tax->isChecked();
     const deals::SaveResult r = deals::DealStore(dbmdl_f).save(deal);
-    if (!r.ok) ui::error(r.message);
+    if (!r.ok) ui::error(r.message, r.details);
     return r.ok;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/money/Rounding.h"
+#include "platform/money/Won.h"
 #include "platform/text/CodePage.h"
 
 namespace deals {
@@ -262,12 +263,16 @@ SaveResult DealStore::save(DealDraft& draft) {
         return r;
     } catch (const db::DbError& e) {
         r.message = failure(e.userText());
+        r.details = e.details();
         return r;
     } catch (const money::RangeError& e) {
-        r.message = failure(QStringLiteral("금액이 너무 큽니다: ") + QString::fromUtf8(e.what()));
+        r.message = failure(QStringLiteral("금액이 너무 큽니다. 금액은 ") + money::exactRangeText() +
+                            QStringLiteral(" 안이어야 합니다."));
+        r.details = QString::fromUtf8(e.what());
         return r;
     } catch (const std::exception& e) {
-        r.message = failure(QString::fromUtf8(e.what()));
+        r.message = failure(db::userText(e));
+        r.details = db::details(e);
         return r;
     }
     draft.loaded = w.loaded;

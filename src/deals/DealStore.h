@@ -20,6 +20,7 @@ namespace deals {
 struct SaveResult {
     bool ok = false;
     QString message;  // why the save failed, for the user
+    QString details;  // the engine's own text, for the message's details
     // The deal was changed or deleted by another user after it was loaded: nothing was written,
     // and the deal has to be loaded again.
     bool stale = false;

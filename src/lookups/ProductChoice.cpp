@@ -42,8 +42,13 @@ int column(ui::GridData& g, const char* name, const QString& caption, int width,
     return g.addColumn(c);
 }
 
-money::Decimal3 decimalOf(const db::Row& r, const char* c) {
-    return r.isNull(c) ? money::Decimal3() : money::Decimal3::fromDouble(r.number(c));
+// The stored column of the sale price of a customer grade, as price::gradePrice chooses it.
+const char* gradeColumn(const QString& grade) {
+    static const char* const outs[] = {"pr_outprice",   "pr_outprice_b", "pr_outprice_c",
+                                       "pr_outprice_d", "pr_outprice_e", "pr_outprice_f"};
+    const QString g = codewords::trimmedChar(grade);
+    const int i = g.size() == 1 ? int(QStringLiteral("ABCDEF").indexOf(g)) : -1;
+    return outs[i > 0 ? i : 0];
 }
 
 const QString kSaveTail = QStringLiteral(
@@ -371,11 +376,11 @@ std::vector<masterdata::ProductRow> regRows(const db::Rows& rows) {
         p.name = r.text("pr_pummyung");
         p.gukuk = r.text("pr_gukuk");
         p.danwi = r.text("pr_danwi");
-        p.prices.in = decimalOf(r, "pr_inprice");
-        for (int i = 0; i < 6; ++i) p.prices.out[i] = decimalOf(r, outs[i]);
+        p.prices.in = masterdata::storedDecimal(r, "pr_inprice", p);
+        for (int i = 0; i < 6; ++i) p.prices.out[i] = masterdata::storedDecimal(r, outs[i], p);
         p.tex = codewords::trimmedChar(r.text("pr_tex"));
-        p.nowsu = decimalOf(r, "pr_nowsu");
-        p.safesu = decimalOf(r, "pr_safesu");
+        p.nowsu = masterdata::storedDecimal(r, "pr_nowsu", p);
+        p.safesu = masterdata::storedDecimal(r, "pr_safesu", p);
         out.push_back(std::move(p));
     }
     return out;
@@ -462,11 +467,13 @@ void TProductChoice_f::fillRegistered(std::vector<masterdata::ProductRow> rows) 
         g.setText(r, colName, p.name);
         g.setText(r, colGukuk, p.gukuk);
         g.setText(r, colDanwi, p.danwi);
-        g.setNumber(r, colIn, p.prices.in.toDouble());
-        g.setNumber(r, colOut, price::gradePrice(p.prices, clas).toDouble());
+        g.setNumber(r, colIn, p.stored("pr_inprice", p.prices.in));
+        g.setNumber(r, colOut, p.priceBeyondRange()
+                                   ? p.stored(gradeColumn(clas), price::gradePrice(p.prices, clas))
+                                   : price::gradePrice(p.prices, clas).toDouble());
         g.setText(r, colVat, codewords::vatWord(p.tex));
-        g.setNumber(r, colNow, p.nowsu.toDouble());
-        g.setNumber(r, colSafe, p.safesu.toDouble());
+        g.setNumber(r, colNow, p.stored("pr_nowsu", p.nowsu));
+        g.setNumber(r, colSafe, p.stored("pr_safesu", p.safesu));
     }
     g.endUpdate();
     if (!regRows_.empty()) pcGrid1->treeView()->setCurrentIndex(pcGrid1->model()->index(0, 0));
@@ -560,6 +567,10 @@ void TProductChoice_f::acGrid1Click() {
     if (rec < 0 || rec >= int(regRows_.size())) return;
     g1SelectLine = rec;
     const masterdata::ProductRow& p = regRows_[rec];
+    if (p.priceBeyondRange()) {
+        ui::information(masterdata::priceBeyondRangeMessage(p));
+        return;
+    }
     const auto s = side();
     try {
         switch (cmbType->currentIndex()) {

@@ -167,10 +167,12 @@ void TProductFind_f::fill(std::vector<masterdata::ProductRow> rows) {
         g.setText(r, colName, p.name);
         g.setText(r, colGukuk, p.gukuk);
         g.setText(r, colDanwi, p.danwi);
-        g.setNumber(r, colNowsu, p.nowsu.toDouble());
-        g.setNumber(r, colSafesu, p.safesu.toDouble());
-        for (int i = 0; i < 6; ++i) g.setNumber(r, colOut[i], p.prices.out[i].toDouble());
-        g.setNumber(r, colIn, p.prices.in.toDouble());
+        static const char* const outs[] = {"pr_outprice",   "pr_outprice_b", "pr_outprice_c",
+                                           "pr_outprice_d", "pr_outprice_e", "pr_outprice_f"};
+        g.setNumber(r, colNowsu, p.stored("pr_nowsu", p.nowsu));
+        g.setNumber(r, colSafesu, p.stored("pr_safesu", p.safesu));
+        for (int i = 0; i < 6; ++i) g.setNumber(r, colOut[i], p.stored(outs[i], p.prices.out[i]));
+        g.setNumber(r, colIn, p.stored("pr_inprice", p.prices.in));
         g.setText(r, colTax, codewords::vatWord(p.tex));
     }
     g.endUpdate();
@@ -223,6 +225,10 @@ std::optional<ProductPick> TProductFind_f::focusedPick(const ProductTarget* targ
 void TProductFind_f::ChooseProduct() {
     pr_SelLine = pfGrid1->currentRecord();
     ProductTarget* t = productlookup::target(programState().frm);
+    if (pr_SelLine >= 0 && pr_SelLine < int(rows_.size()) && rows_[pr_SelLine].priceBeyondRange()) {
+        ui::information(masterdata::priceBeyondRangeMessage(rows_[pr_SelLine]));
+        return;
+    }
     // The whole pick, price included, before anything is written into the caller.
     std::optional<ProductPick> pick;
     try {

@@ -4,6 +4,7 @@
 #include "common/code/CodeWords.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
+#include "platform/money/Won.h"
 #include "platform/text/CodePage.h"
 
 namespace masterdata {
@@ -18,16 +19,8 @@ const QString kSelect = QStringLiteral(
     "p.pr_pb_no, pb.pb_code, pb.pb_name "
     "from product p left join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)");
 
-// A stored value beyond the exact range reads 0 here and is kept in p.beyondRange, so that a
-// list or a form shows the product rather than failing on it.
 money::Decimal3 decimalOf(const db::Row& r, const char* column, ProductRow& p) {
-    if (r.isNull(column)) return money::Decimal3();
-    const double v = r.number(column);
-    if (!money::inExactRange(v)) {
-        p.beyondRange.insert(QLatin1String(column), v);
-        return money::Decimal3();
-    }
-    return money::Decimal3::fromDouble(v);
+    return storedDecimal(r, column, p);
 }
 
 ProductRow rowOf(const db::Row& r) {
@@ -197,6 +190,32 @@ void ProductStore::setInout(int no, const QString& inout) const {
 void ProductStore::deleteRow(int no) const {
     db::exec(*dm_->Work_Transaction1, QStringLiteral("delete from product where pr_no = :no"),
              {{QStringLiteral("no"), no}});
+}
+
+// A stored value beyond the exact range reads 0 here and is kept in p.beyondRange, so that a
+// list or a form shows the product rather than failing on it.
+money::Decimal3 storedDecimal(const db::Row& r, const char* column, ProductRow& p) {
+    if (r.isNull(column)) return money::Decimal3();
+    const double v = r.number(column);
+    if (!money::inExactRange(v)) {
+        p.beyondRange.insert(QLatin1String(column), v);
+        return money::Decimal3();
+    }
+    return money::Decimal3::fromDouble(v);
+}
+
+bool ProductRow::priceBeyondRange() const {
+    for (auto it = beyondRange.cbegin(); it != beyondRange.cend(); ++it)
+        if (it.key().startsWith(QLatin1String("pr_inprice")) ||
+            it.key().startsWith(QLatin1String("pr_outprice")))
+            return true;
+    return false;
+}
+
+QString priceBeyondRangeMessage(const ProductRow& p) {
+    return QStringLiteral("'%1' 품목의 단가가 %2 범위를 넘어 거래에 쓸 수 없습니다.\n"
+                          "품목 관리에서 단가를 고친 뒤 다시 선택하십시오.")
+        .arg(p.name, money::exactRangeText());
 }
 
 }  // namespace masterdata

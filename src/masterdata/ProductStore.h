@@ -13,6 +13,10 @@
 
 class Tdbmdl_f;
 
+namespace db {
+class Row;
+}
+
 namespace masterdata {
 
 struct ProductRow {
@@ -33,7 +37,16 @@ struct ProductRow {
     double stored(const char* column, money::Decimal3 d) const {
         return beyondRange.value(QLatin1String(column), d.toDouble());
     }
+    // A purchase or sale price beyond the range: such a product cannot price a goods line.
+    bool priceBeyondRange() const;
 };
+
+// The number of a column as a ProductRow holds it: a value beyond the exact range reads 0 and is
+// kept in p.beyondRange.
+money::Decimal3 storedDecimal(const db::Row& r, const char* column, ProductRow& p);
+
+// Why a product whose price is beyond the range is not put on a goods line, in Korean.
+QString priceBeyondRangeMessage(const ProductRow& p);
 
 enum class ProductView { In, Out, All };  // 판매, 중단, 모두
 enum class ProductSearch { Name, Code };  // 품목으로 (name, size, unit), 코드로

@@ -172,3 +172,19 @@ TEST_F(ProductChoiceTest, BothPanes) {
 }
 
 }  // namespace
+
+// A product left by another program with a price beyond the exact range is listed as stored and
+// never put on a deal line at a price of 0.
+TEST_F(ProductChoiceTest, AProductPricedBeyondTheRangeIsListedAndNeverPickedAtZero) {
+    exec({QStringLiteral("update product set pr_outprice_f = 1e300 where pr_no = %1").arg(pencil)});
+    settingsrow::update(dm, {{"ki_maechul_dan", QStringLiteral("등록단가")}});
+    TProductChoice_f f;
+    open(f, "DealSale");
+    ASSERT_EQ(f.pcGrid1->data().recordCount(), 2);
+    pickRegistered(f, pencil);
+    EXPECT_TRUE(line.picks.empty());
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("'연필' 품목의 단가"))) << recorder.last().toStdString();
+    pickRegistered(f, pen);  // the others are picked as before
+    ASSERT_EQ(line.picks.size(), 1u);
+    EXPECT_EQ(line.picks[0].price, d(1500));
+}

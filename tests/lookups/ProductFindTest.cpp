@@ -115,3 +115,22 @@ TEST_F(ProductFindTest, MergeSidesAreFilledThroughTheSearch) {
 }
 
 }  // namespace
+
+// A product left by another program with a price beyond the exact range: both pickers list it
+// as stored, and neither puts it on a line at a price of 0.
+TEST_F(ProductFindTest, AProductPricedBeyondTheRangeIsListedAndNeverPickedAtZero) {
+    const int p = addProduct(dm, "P1", "큰값");
+    exec({QStringLiteral("update product set pr_outprice = 1e300, pr_nowsu = -1e300 where pr_no = %1")
+              .arg(p)});
+    productlookup::registerTarget("Tax_1", &line);
+    line.side = price::Side::Sale;
+    run("Tax_1", "", [&](TProductFind_f* f) {
+        ASSERT_EQ(f->pfGrid1->data().recordCount(), 1);
+        f->ChooseProduct();
+        EXPECT_TRUE(f->isVisible());
+        f->reject();
+    });
+    EXPECT_TRUE(line.picks.empty());
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("'큰값' 품목의 단가"))) << recorder.last().toStdString();
+}
