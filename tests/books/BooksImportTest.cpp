@@ -20,18 +20,9 @@ using namespace testsupport;
 class BooksImportTest : public DataTest {
   protected:
     QStringList books() {
-        QStringList out;
-        db::ReadQuery read(dm->Sale_Database1);
-        read.q.setSql(
-            QStringLiteral("select bo_no, bo_code, bo_name, bo_type, bo_bgbalance, "
-                           "bo_prbalance, bo_memo from books order by bo_no"));
-        read.q.open();
-        for (read.q.first(); !read.q.eof(); read.q.next()) {
-            QStringList cells;
-            for (int c = 0; c < read.q.fieldCount(); ++c) cells << read.q.field(c).asString();
-            out << cells.join(u'|');
-        }
-        return out;
+        return allRows(dm->Sale_Database1,
+                       QStringLiteral("select bo_no, bo_code, bo_name, bo_type, bo_bgbalance, "
+                                      "bo_prbalance, bo_memo from books order by bo_no"));
     }
 };
 

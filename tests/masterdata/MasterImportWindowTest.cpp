@@ -53,19 +53,7 @@ class MasterImportWindowTest : public DataTest {
         return p;
     }
     // Every column of every row of a select, joined, for comparing a table before and after.
-    QStringList table(const QString& sql) {
-        QStringList out;
-        db::ReadQuery read(dm->Sale_Database1);
-        db::Query& q = read.q;
-        q.setSql(sql);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.fieldCount(); ++c) cells << q.field(c).asString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList table(const QString& sql) { return allRows(dm->Sale_Database1, sql); }
     QStringList opened;
 
   private:

@@ -34,16 +34,7 @@ class MasterRightsTest : public DataTest {
     }
     // Every column of every row of a table, for comparing it before and after.
     QStringList table(const QString& name) {
-        QStringList out;
-        db::ReadQuery read(dm->Sale_Database1);
-        read.q.setSql(QStringLiteral("select * from %1").arg(name));
-        read.q.open();
-        for (read.q.first(); !read.q.eof(); read.q.next()) {
-            QStringList cells;
-            for (int c = 0; c < read.q.fieldCount(); ++c) cells << read.q.field(c).asString();
-            out << cells.join(u'|');
-        }
-        return out;
+        return allRows(dm->Sale_Database1, QStringLiteral("select * from %1").arg(name));
     }
 
   private:

@@ -128,6 +128,20 @@ QStringList firstRow(db::Database* database, const QString& sql) {
     return out;
 }
 
+QStringList allRows(db::Database* database, const QString& sql) {
+    db::ReadQuery read(database);
+    db::Query& q = read.q;
+    q.setSql(sql);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.fieldCount(); ++c) cells << q.field(c).asString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 QString DataTest::scalar(const QString& sql) {
     return firstRow(dm->Sale_Database1, sql).value(0);
 }

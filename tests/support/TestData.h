@@ -26,6 +26,8 @@ QString templateDataFile();
 // The first row of a select on a database, each column as text, read in a read transaction of
 // its own (so it sees what is committed at this moment).
 QStringList firstRow(db::Database* database, const QString& sql);
+// Every column of every row of a select, each row joined by '|': a table before and after.
+QStringList allRows(db::Database* database, const QString& sql);
 
 // What a user may type into a search box that a search must survive: two texts holding a
 // character the code page cannot hold (refused: that character), one longer than any searched
