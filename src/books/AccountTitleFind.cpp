@@ -127,7 +127,15 @@ void TAccountTitleFind_f::showEvent(QShowEvent* e) {
 void TAccountTitleFind_f::FormShow() {
     if (main_f) gridlayout::restoreAtShow(afGrid1, kLayoutName, main_f->EditedGrid);
     cmb_find->setCurrentIndex(0);
+    // The caller hands over what its item box holds, often a word typed before any item was
+    // chosen. A picker that opened empty over existing items would look as if there were none:
+    // when the text finds nothing, every item is listed, as 모두 lists them.
+    if (edt_find->text().trimmed().isEmpty()) {
+        ListCashItems();
+        return;
+    }
     SearchCashItems();
+    if (afGrid1->data().shownRows().empty()) ListCashItems();
 }
 
 void TAccountTitleFind_f::FillCashItems(const std::vector<AccountTitlePick>& rows) {

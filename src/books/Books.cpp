@@ -253,6 +253,13 @@ void TBooks_f::FormShow() {
     Comp_Clear();
     Res_Work_Btn();
     btn_allClick();
+    if (startNew_) ac_newExecute();
+}
+
+void TBooks_f::startNewBook() {
+    startNew_ = true;
+    savedNew_ = 0;
+    if (shown_) ac_newExecute();
 }
 
 void TBooks_f::setRow(int r, const books::BookRow& b) {
@@ -437,6 +444,10 @@ void TBooks_f::ac_savExecute() {
     Comp_Enabled_False();
     Res_Work_Btn();
     ac_new->setFocus();
+    if (startNew_ && isNew) {
+        savedNew_ = newNo;
+        accept();  // back to the picker, which picks the book
+    }
 }
 
 void TBooks_f::removeShownRow() {

@@ -6,6 +6,7 @@
 
 #include "books/BookStore.h"
 #include "common/entry/MasterEntry.h"
+#include "common/lookup/BookTarget.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +22,7 @@ class MoneyBox;
 
 class QAction;
 
-class TBooks_f : public QDialog {
+class TBooks_f : public QDialog, public NewBookEntry {
     Q_OBJECT
   public:
     explicit TBooks_f(QWidget* parent = nullptr);
@@ -68,6 +69,9 @@ class TBooks_f : public QDialog {
     void removeShownRow();
     masterentry::Mode mode() const { return entry_.mode(); }
 
+    void startNewBook() override;
+    int savedNewBook() const override { return savedNew_; }
+
   protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -83,6 +87,8 @@ class TBooks_f : public QDialog {
     std::vector<books::BookRow> listed_;  // the last 찾기 or 모두, in list order
     masterentry::MasterEntry entry_;
     bool shown_ = false;
+    bool startNew_ = false;  // opened by a picker's 신규: 등록 at show, closed after the save
+    int savedNew_ = 0;
 };
 
 extern TBooks_f* Books_f;

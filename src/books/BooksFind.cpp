@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -14,8 +15,10 @@
 #include "common/grid/GridLayout.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/main/main.h"
 
 TBooksFind_f* BooksFind_f = nullptr;
@@ -45,11 +48,12 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
     cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
     acFiindPart = button("acFiindPart", QStringLiteral("찾기"));
     acChoice = button("acChoice", QStringLiteral("선택"));
+    acNew = button("acNew", QStringLiteral("신규"));
     acExit = button("acExit", QStringLiteral("닫기"));
     bar->addWidget(acFindAll);
     bar->addWidget(edt_find, 1);
     bar->addWidget(cmb_find);
-    for (QPushButton* b : {acFiindPart, acChoice, acExit}) bar->addWidget(b);
+    for (QPushButton* b : {acFiindPart, acChoice, acNew, acExit}) bar->addWidget(b);
     v->addLayout(bar);
 
     bfGrid1 = new ui::GridView(this);
@@ -77,6 +81,7 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
     connect(acFiindPart, &QPushButton::clicked, this, &TBooksFind_f::FindPart);
     connect(edt_find, &QLineEdit::returnPressed, this, &TBooksFind_f::FindPart);
     connect(acChoice, &QPushButton::clicked, this, &TBooksFind_f::acChoiceExecute);
+    connect(acNew, &QPushButton::clicked, this, &TBooksFind_f::acNewExecute);
     connect(acExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(bfGrid1->treeView(), &QTreeView::clicked, this, &TBooksFind_f::acChoiceExecute);
     gridcolumns::onEnter(bfGrid1, [this] { acChoiceExecute(); });
@@ -161,4 +166,30 @@ void TBooksFind_f::acChoiceExecute() {
     bo_SelLine = bfGrid1->currentRecord();
     if (BookTarget* t = booklookup::target(programState().frm)) t->applyBook(*pick);
     accept();
+}
+
+void TBooksFind_f::acNewExecute() {
+    const windows::Registration* r = windows::find(booklookup::kEntryWindow);
+    std::unique_ptr<QWidget> w(r ? r->create(this) : nullptr);
+    auto* dialog = qobject_cast<QDialog*>(w.get());
+    auto* entry = dynamic_cast<NewBookEntry*>(w.get());
+    if (!dialog || !entry) {
+        ui::information(QStringLiteral("[장부 관리] 창은 아직 사용할 수 없습니다."));
+        return;
+    }
+    entry->startNewBook();
+    ui::runModal(dialog);
+    const int saved = entry->savedNewBook();
+    w.reset();
+    // Listed again even without a new book: the register may have changed the books.
+    edt_find->clear();
+    FindAll();
+    if (saved == 0) return;
+    const ui::GridData& g = bfGrid1->data();
+    for (int rec : g.shownRows()) {
+        if (int(g.number(rec, colNo)) != saved) continue;
+        bfGrid1->focusRecord(rec);
+        acChoiceExecute();
+        return;
+    }
 }

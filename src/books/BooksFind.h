@@ -25,7 +25,7 @@ class TBooksFind_f : public QDialog, public lookup::SearchTextInput {
 
     QLineEdit* edt_find;
     QComboBox* cmb_find;  // 장부명으로, 코드로
-    QPushButton *acFindAll, *acFiindPart, *acChoice, *acExit;
+    QPushButton *acFindAll, *acFiindPart, *acChoice, *acNew, *acExit;
     ui::GridView* bfGrid1;
     int bo_SelLine = -1;
     int colNo, colCode, colName, colType, colPrBalance, colMemo;
@@ -36,6 +36,9 @@ class TBooksFind_f : public QDialog, public lookup::SearchTextInput {
     void FindPart();
     // Takes the focused row to the caller of the tag and closes; with no row nothing happens.
     void acChoiceExecute();
+    // 신규: runs the books register's entry for a new book; once one is saved, lists every book
+    // and takes the new one to the caller as 선택 does. Without a save the picker stays open.
+    void acNewExecute();
     std::optional<BookPick> focusedPick() const;
 
   protected:

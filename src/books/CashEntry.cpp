@@ -56,6 +56,12 @@ std::vector<EntryRow> rowsOf(Direction d, const QString& date, const WorkingBook
 }
 
 std::optional<QString> lineRefusal(Direction d, int workingBook, const EntryLine& line) {
+    // A typed word that names no chosen item or book is refused here, on the line, where it was
+    // typed, and not first when the whole entry is stored.
+    if (line.acbono == 0)
+        return line.kind == LineKind::Item
+                   ? QStringLiteral("항목이 선택되지 않았습니다. 항목을 선택하십시오.")
+                   : QStringLiteral("관련장부가 선택되지 않았습니다. 관련장부를 선택하십시오.");
     if (line.kind != LineKind::Transfer) return std::nullopt;
     if (line.acbono == workingBook)
         return QStringLiteral(

@@ -62,8 +62,8 @@ struct EntryRow {
 std::vector<EntryRow> rowsOf(Direction d, const QString& date, const WorkingBook& book,
                              const std::vector<EntryLine>& lines, int skey);
 
-// Why a line cannot be saved into the grid: a transfer to the working book itself, or a transfer
-// in an income entry. Nothing when it can.
+// Why a line cannot be saved into the grid: no item (or, for a transfer, no linked book) chosen,
+// a transfer to the working book itself, or a transfer in an income entry. Nothing when it can.
 std::optional<QString> lineRefusal(Direction d, int workingBook, const EntryLine& line);
 // Why the entry cannot be stored: a line without item or linked book, named by its number.
 std::optional<QString> entryRefusal(const std::vector<EntryLine>& lines);

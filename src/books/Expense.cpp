@@ -165,6 +165,11 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
         programState().frm = QStringLiteral("Expense");
         lookup::run(QStringLiteral("TBooksFind_f"), this);
     });
+    // A word typed over a chosen item or book no longer names it: the line must be chosen again.
+    connect(edt_account, &QLineEdit::textEdited, this, [this] {
+        AccountNo = 0;
+        LinkedBookNO = 0;
+    });
     connect(accountButton, &QPushButton::clicked, this, &TExpense_f::openAccountPicker);
     connect(edt_account, &QLineEdit::returnPressed, this, &TExpense_f::openAccountPicker);
     connect(dwGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
@@ -330,14 +335,15 @@ void TExpense_f::ac_savExecute() {
         l.account = edt_account->text();
         l.acbono = AccountNo;
     }
+    if (const auto refusal = lineRefusal(direction_, BookNo, l)) {
+        ui::error(*refusal);
+        if (l.acbono == 0) edt_account->setFocus();
+        return;
+    }
     if (l.won.value() == 0 &&
         !ui::confirm(QStringLiteral(
             "금액이 입력되지 않았습니다. 금액이 0원인 상태로 계속 작업을 하시겠습니까?"))) {
         ced_won->setFocus();
-        return;
-    }
-    if (const auto refusal = lineRefusal(direction_, BookNo, l)) {
-        ui::error(*refusal);
         return;
     }
     if (ContentInputCheck == u"edt" && DelLine >= 0 && DelLine < int(lines_.size()))

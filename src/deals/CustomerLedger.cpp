@@ -245,6 +245,14 @@ ListedCustomer listed(const customerlookup::Row& r) {
             r.cu_fax, r.cu_handphon, r.cu_gubun, r.da_name,   r.cu_nowwon};
 }
 
+std::unordered_map<int, double> CustomerLedger::presentBalances() const {
+    std::unordered_map<int, double> out;
+    for (const db::Row& r :
+         db::rows(*dm_->List_Transaction1, QStringLiteral("select cu_no, cu_nowwon from customer")))
+        out[int(r.integer("cu_no"))] = r.number("cu_nowwon");
+    return out;
+}
+
 std::vector<ListedCustomer> CustomerLedger::customers(const customerlookup::Query& q) const {
     db::Params params;
     const QString sql =

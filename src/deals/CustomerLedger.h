@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/lookup/CustomerQuery.h"
@@ -128,6 +129,9 @@ class CustomerLedger {
 
     // The customers of the list query (its state, search, employee filter and order).
     std::vector<ListedCustomer> customers(const customerlookup::Query& q) const;
+    // The present balance of every customer by number, read in one query: what a listed row is
+    // brought up to after deals were saved, whichever customers they moved.
+    std::unordered_map<int, double> presentBalances() const;
 
   private:
     Tdbmdl_f* dm_;

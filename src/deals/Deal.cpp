@@ -659,6 +659,12 @@ void TDeal_f::connectActions() {
     connect(btn_books, &QPushButton::clicked, this, [this] { openBooksFind(QString()); });
     connect(edt_books, &QLineEdit::returnPressed, this,
             [this] { openBooksFind(edt_books->text()); });
+    // A word typed over the chosen book names no book any more: the line asks for one again
+    // instead of keeping the old book under the typed name.
+    connect(edt_books, &QLineEdit::textEdited, this, [this] {
+        bo_no = 0;
+        edt_bookscode->clear();
+    });
     connect(ac_sav_su, &QPushButton::clicked, this, &TDeal_f::ac_sav_suExecute);
     connect(ac_del_su, &QPushButton::clicked, this, &TDeal_f::ac_del_suExecute);
     connect(ac_add_su, &QPushButton::clicked, this, [this] {

@@ -624,6 +624,37 @@ void TDealManagement_f::fillCustomers(const std::vector<deals::ListedCustomer>& 
     if (!g.shownRows().empty()) cuGrid1->focusRecord(g.shownRows().front());
 }
 
+void TDealManagement_f::refreshBalances() {
+    std::unordered_map<int, double> now;
+    try {
+        now = book_.presentBalances();
+    } catch (const db::DbError& e) {
+        ui::error(e.userText(), e.details());
+        return;
+    }
+    ui::GridData& g = cuGrid1->data();
+    const int focused = cuGrid1->currentRecord();
+    bool changed = false;
+    for (int r = 0; r < g.recordCount(); ++r) {
+        const auto at = now.find(int(g.number(r, cuCuno)));
+        if (at != now.end() && at->second != g.number(r, cuNowwon)) changed = true;
+    }
+    if (!changed) return;
+    g.beginUpdate();
+    for (int r = 0; r < g.recordCount(); ++r) {
+        const auto at = now.find(int(g.number(r, cuCuno)));
+        if (at != now.end()) g.setNumber(r, cuNowwon, at->second);
+    }
+    g.endUpdate();
+    // A list sorted by balance may have moved its rows: the focus follows the panel's customer.
+    const int panel = cu_cl == u"yes" ? g.findRecord(cuCuno, cu_no) : -1;
+    const int keep = panel >= 0 ? panel : focused;
+    if (keep >= 0 && keep < g.recordCount()) {
+        cuGrid1->focusRecord(keep);
+        if (panel >= 0) cu_SelLine = panel;
+    }
+}
+
 void TDealManagement_f::LoadCustomerList() {
     try {
         fillCustomers(book_.customers(deals::customerListQuery(
@@ -888,6 +919,7 @@ void TDealManagement_f::NewDeal(int action) {
     r.SelectNO = SelectNO;
     if (!deal::runDealForm(r, this))
         ui::information(QStringLiteral("[거래 입력] 창은 아직 사용할 수 없습니다."));
+    refreshBalances();
     focusSearch();
 }
 
@@ -913,6 +945,7 @@ void TDealManagement_f::ac_edtExecute() {
     r.SelectNO = SelectNO;
     if (!deal::runDealForm(r, this))
         ui::information(QStringLiteral("[거래 입력] 창은 아직 사용할 수 없습니다."));
+    refreshBalances();
     focusSearch();
 }
 
@@ -933,6 +966,7 @@ void TDealManagement_f::ac_delExecute() {
         ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
     }
     WriteContentsToGrid();
+    refreshBalances();
     focusSearch();
 }
 
@@ -1011,6 +1045,7 @@ void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
 void TDealManagement_f::BatchEntry(QChar kind) {
     gr_cl = QStringLiteral("no");
     if (!deals::runBatchEntry(this, kTag, kind, su_gerae, hal_gerae)) return;
+    refreshBalances();
     edt_find->clear();
     edt_find->setFocus();
 }

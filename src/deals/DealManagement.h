@@ -163,6 +163,9 @@ class TDealManagement_f : public QWidget,
   private:
     void buildGrids();
     void fillCustomers(const std::vector<deals::ListedCustomer>& rows);
+    // After a deal form or a batch entry returns: the listed rows show the present balances,
+    // and the panel's customer stays the focused row.
+    void refreshBalances();
     void setCustomerRow(int record, const deals::ListedCustomer& r);
     void showDetail(QChar kind);
     void clearDetails();

@@ -264,6 +264,15 @@ TEST_F(CashBookTest, RefusalsAreWordedAndNothingIsHalfSaved) {
                       "작업을 진행하십시오."));
     EXPECT_FALSE(lineRefusal(Direction::Expense, bookA.no, transfer(bookB, 1)));
     EXPECT_FALSE(lineRefusal(Direction::Income, bookA.no, item(meal, "식대", 1)));
+    // a typed word that names no chosen item or book, even before the working book is chosen
+    EntryLine typedLink = transfer(bookB, 1);
+    typedLink.acbono = 0;
+    for (int working : {bookA.no, 0}) {
+        EXPECT_EQ(lineRefusal(Direction::Expense, working, item(0, "식비", 1)),
+                  QString("항목이 선택되지 않았습니다. 항목을 선택하십시오."));
+        EXPECT_EQ(lineRefusal(Direction::Expense, working, typedLink),
+                  QString("관련장부가 선택되지 않았습니다. 관련장부를 선택하십시오."));
+    }
 
     CashEntryStore entries(dm);
     const int key =

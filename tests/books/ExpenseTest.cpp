@@ -133,16 +133,33 @@ TEST_F(ExpenseTest, TransferRefusalsAndALineWithoutItemKeepTheDialogAndItsLines)
             recorder.last(),
             "작업장부와 관련장부가 같습니다. 서로 다른 장부를 선택하여 금전이동을 진행하시오.");
         EXPECT_TRUE(e->lines().empty());
-        // a line typed without choosing an item
+        // an item typed without choosing one is refused on the line, before the amount question
         e->cmb_gubun->setCurrentIndex(0);
         e->edt_account->setText("아무거나");
-        e->ced_won->setValue(money::Won(500));
+        e->ced_won->setValue(money::Won(0));
+        recorder.messages.clear();
         e->ac_sav->click();
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.last(), "항목이 선택되지 않았습니다. 항목을 선택하십시오.");
+        EXPECT_TRUE(e->lines().empty());
+        EXPECT_EQ(e->edt_account->text(), "아무거나");  // kept for the picker's search
+        // a word typed over a chosen item no longer names it
+        e->applyAccountTitle({meal, "0101", "식대", 3000});
+        e->edt_account->selectAll();
+        QTest::keyClicks(e->edt_account, "meal");
+        e->ac_sav->click();
+        EXPECT_EQ(recorder.last(), "항목이 선택되지 않았습니다. 항목을 선택하십시오.");
+        EXPECT_TRUE(e->lines().empty());
+        // and so does one typed over a chosen linked book
+        transferLine(e, B, "국민은행", 10);
         ASSERT_EQ(e->lines().size(), 1u);
-        e->ac_ext->click();
-        EXPECT_EQ(recorder.last(), "1번째 줄에 항목이 선택되지 않았습니다. 항목을 선택하십시오.");
-        EXPECT_NE(e->result(), QDialog::Accepted);
-        EXPECT_EQ(e->lines().size(), 1u);
+        e->lineClick(0);
+        e->edt_account->selectAll();
+        QTest::keyClicks(e->edt_account, "woori");
+        e->ac_sav->click();
+        EXPECT_EQ(recorder.last(), "관련장부가 선택되지 않았습니다. 관련장부를 선택하십시오.");
+        ASSERT_EQ(e->lines().size(), 1u);
+        EXPECT_EQ(e->lines()[0].link, "국민은행");
         e->ac_close->click();
     });
     EXPECT_EQ(scalar("select count(*) from sugum"), "0");

@@ -9,12 +9,17 @@
 
 #include "books/AccountTitleFind.h"
 #include "books/BookStore.h"
+#include "books/Books.h"
 #include "books/BooksFind.h"
 #include "books/WindowList.h"
+#include "common/deal/DealContracts.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "deals/Deal.h"
+#include "deals/DealFixture.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
 
 namespace {
@@ -53,6 +58,7 @@ class PickersTest : public testsupport::DataTest {
             booklookup::unregisterTarget(tag, &books);
         accounttitlelookup::unregisterTarget("Expense", &items);
         programState().frm.clear();
+        programState().op_frm.clear();
         DataTest::TearDown();
     }
     template <class Dialog>
@@ -130,6 +136,100 @@ TEST_F(PickersTest, ItemPickerNeverListsTheBaseItemsAndProposesTheOpeningAmount)
     EXPECT_EQ(items.picks[0].ac_gwamok, "식대");
     EXPECT_DOUBLE_EQ(items.picks[0].ac_won, 3000);
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(PickersTest, ItemPickerOpensOnEveryItemWhenTheCallersTextFindsNone) {
+    struct Case {
+        const char* typed;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"", {"0101", "0102"}},
+        {"식비", {"0101", "0102"}},  // typed in the entry, matching no item
+        {"임대", {"0102"}},          // a text that matches still narrows the list
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        run<TAccountTitleFind_f>("TAccountTitleFind_f", "", c.typed, [&](TAccountTitleFind_f* f) {
+            EXPECT_EQ(column(f->afGrid1, f->colCode), c.codes);
+            EXPECT_EQ(f->edt_find->text(), c.typed);
+            f->acExit->click();
+        });
+    }
+    // with no item at all the picker opens empty and says nothing
+    exec({"delete from acount where ac_no not in (1, 2, 3, 4)"});
+    run<TAccountTitleFind_f>("TAccountTitleFind_f", "", "식비", [](TAccountTitleFind_f* f) {
+        EXPECT_TRUE(column(f->afGrid1, f->colCode).isEmpty());
+        f->acExit->click();
+    });
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// A first day: no book yet, a sale with a line, and a collection to enter on it.
+TEST_F(PickersTest, TheDealsCollectionMakesItsFirstBookWithoutLeavingTheDeal) {
+    exec({"delete from books",
+          "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
+          "cu_nowwon, cu_inout) values ('C1', '가나상사', '가나상사', 'M', 'A', 0, 0, 'I')"});
+    const int cu = scalar("select cu_no from customer where cu_code = 'C1'").toInt();
+    programState().op_frm = "DealManagement";
+    deal::setRequest(dealtest::request("button", "A", cu));
+    TDeal_f form;
+    form.show();
+    form.edt_pummyung->setText("볼펜");
+    form.ced_salesu->setText("2");
+    form.ced_salesu->commitText();
+    form.ced_saledan->setText("1000");
+    form.ced_saledan->commitText();
+    form.ac_sav_mae->click();
+    ASSERT_EQ(form.deal.goods.size(), 1u);
+    form.pcl_list->setCurrentWidget(form.Tab_Su);
+
+    int registers = 0;
+    recorder.onModal = [&](QDialog* d) -> int {
+        if (auto* reg = qobject_cast<TBooks_f*>(d)) {
+            ++registers;
+            reg->show();
+            EXPECT_EQ(reg->mode(), masterentry::Mode::New);  // ready for the new book
+            EXPECT_FALSE(reg->edt_code->text().isEmpty());   // with the next code proposed
+            if (registers == 1) {                            // the user thinks again
+                reg->ac_cnc->click();
+                reg->reject();
+                return reg->result();
+            }
+            reg->edt_name->setText("농협 통장");
+            reg->cmb_type->setCurrentIndex(1);
+            reg->ac_sav->click();
+            return reg->result();
+        }
+        if (auto* f = qobject_cast<TBooksFind_f*>(d)) {
+            f->show();
+            EXPECT_TRUE(column(f->bfGrid1, f->colName).isEmpty());
+            f->acNew->click();  // closed without a book: the picker stays
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_TRUE(column(f->bfGrid1, f->colName).isEmpty());
+            f->acNew->click();
+            EXPECT_FALSE(f->isVisible());
+            EXPECT_EQ(column(f->bfGrid1, f->colName), QStringList{"농협 통장"});
+            return f->result();
+        }
+        return 0;
+    };
+    form.btn_books->click();
+    recorder.onModal = nullptr;
+    EXPECT_EQ(registers, 2);
+    const int bo = scalar("select bo_no from books where bo_name = '농협 통장'").toInt();
+    ASSERT_NE(bo, 0);
+    EXPECT_EQ(scalar("select count(*) from books"), "1");
+    EXPECT_EQ(form.bo_no, bo);
+    EXPECT_EQ(form.edt_books->text(), "농협 통장");
+    form.ced_won->setText("1500");
+    form.ced_won->commitText();
+    form.ac_sav_su->click();
+    ASSERT_EQ(form.deal.settlements.size(), 1u);
+    EXPECT_EQ(form.deal.settlements[0].bono, bo);
+    EXPECT_EQ(form.deal.goods.size(), 1u);  // the line entered before is still there
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
 }
 
 }  // namespace

@@ -208,6 +208,16 @@ TEST_F(DealFormTest, EntryRowsThatCannotBeStoredAreRefused) {
          [](TDeal_f& f) { f.ac_sav_su->click(); },
          {},
          "결제 장부가 선택되지 않았습니다."},
+        {"settlement with a book name typed over the chosen one",
+         [](TDeal_f& f) {
+             f.pcl_list->setCurrentWidget(f.Tab_Su);
+             f.edt_books->selectAll();
+             QTest::keyClicks(f.edt_books, "woori");
+             type(f.ced_won, "1000");
+         },
+         [](TDeal_f& f) { f.ac_sav_su->click(); },
+         {},
+         "결제 장부가 선택되지 않았습니다."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

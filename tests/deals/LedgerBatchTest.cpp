@@ -16,6 +16,8 @@
 #include "deals/Payment.h"
 #include "deals/PeriodManagement.h"
 #include "deals/WindowList.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
 
 namespace {
 
@@ -81,6 +83,33 @@ TEST_F(LedgerBatchTest, TheCustomerLedgerOpensEachBatchEntryAndEmptiesItsSearch)
     runAll(w, QStringLiteral("DealManagement"));
     EXPECT_TRUE(w.edt_find->text().isEmpty());
     EXPECT_EQ(w.gr_cl, QStringLiteral("no"));
+}
+
+TEST_F(LedgerBatchTest, TheCustomerLedgersListShowsTheBalancesABatchCollectionMoved) {
+    const int a = customer("C001", "가나상회", "O", 1000);
+    const int b = customer("C002", "다라상회", "O", 2000);
+    customer("C003", "마바상회", "O", 3000);
+    recorder.onModal = [&](QDialog* d) {
+        if (!qobject_cast<TPayment_f*>(d)) return 0;
+        header(a, "2011-01-05", "E", 300);  // as the batch save writes a collection per customer
+        header(b, "2011-01-05", "E", 500);
+        return 0;
+    };
+    TDealManagement_f w;
+    w.show();
+    auto* arrow = w.findChild<QToolButton*>(QStringLiteral("ac_sugum_menu"));
+    ASSERT_NE(arrow, nullptr);
+    arrow->menu()->actions().at(1)->trigger();
+    ASSERT_NE(nowwon(a), 1000);
+    ASSERT_NE(nowwon(b), 2000);
+    QStringList shown, stored;
+    const ui::GridData& g = w.cuGrid1->data();
+    for (int r = 0; r < g.recordCount(); ++r) {
+        shown << QString::number(g.number(r, w.cuNowwon));
+        stored << QString::number(nowwon(int(g.number(r, w.cuCuno))));
+    }
+    EXPECT_EQ(shown, stored);
+    EXPECT_EQ(shown.size(), 3);
 }
 
 TEST_F(LedgerBatchTest, ThePeriodLedgerOpensEachBatchEntry) {

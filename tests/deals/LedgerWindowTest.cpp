@@ -169,6 +169,49 @@ TEST_F(LedgerWindowTest, ChoosingShowsLedgerTotalsAndDetailAndANewSaleKeepsTheCh
     EXPECT_EQ(requests.size(), 2u);
 }
 
+TEST_F(LedgerWindowTest, TheCustomerListShowsTheNewBalancesWhenTheDealFormReturns) {
+    TDealManagement_f w;
+    w.show();
+    EXPECT_EQ(column(w.cuGrid1, w.cuNowwon, true), (QStringList{"10000", "0", "0"}));
+    choose(w, "C002");  // not the first row: the focus must stay on it
+    ASSERT_EQ(w.cu_no, buyer);
+    const auto expectFocusOnBuyer = [&] {
+        EXPECT_EQ(w.cuGrid1->currentRecord(), 1);
+        EXPECT_EQ(w.cuGrid1->data().text(w.cuGrid1->currentRecord(), w.cuCode), "C002");
+        EXPECT_EQ(w.cu_no, buyer);
+        EXPECT_EQ(w.edt_nick->text(), "매입처나");
+    };
+
+    // a purchase for the chosen customer, and a sale of another one saved from the same form
+    onDeal = [&](const deal::DealRequest& r) {
+        header(r.cu_no, "2011-01-05", "B", 500);
+        header(sales, "2011-01-05", "A", 700);
+        deal::opener(programState().op_frm)->WriteContentsToGrid();
+    };
+    w.ac_maeip->click();
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_NE(nowwon(buyer), 0);
+    EXPECT_EQ(column(w.cuGrid1, w.cuNowwon, true),
+              (QStringList{"10700", QString::number(nowwon(buyer)), "0"}));
+    expectFocusOnBuyer();
+
+    // a form closed without a save changes nothing
+    onDeal = nullptr;
+    w.ac_maeip->click();
+    EXPECT_EQ(column(w.cuGrid1, w.cuNowwon, true),
+              (QStringList{"10700", QString::number(nowwon(buyer)), "0"}));
+    expectFocusOnBuyer();
+
+    // a deleted deal takes its amount out of the list as well
+    ASSERT_EQ(w.MaeGrid1->data().recordCount(), 1);
+    w.ChooseHeader(0);
+    recorder.answers = {ui::Answer::Yes};
+    w.ac_del->click();
+    EXPECT_EQ(column(w.cuGrid1, w.cuNowwon, true), (QStringList{"10700", "0", "0"}));
+    expectFocusOnBuyer();
+    EXPECT_TRUE(w.edt_find->text().isEmpty());
+}
+
 TEST_F(LedgerWindowTest, NewDealActionsHandTheirModesAndAskForTheOtherSide) {
     TDealManagement_f w;
     w.show();
