@@ -343,6 +343,29 @@ TEST_F(SignInTest, PlainStoredPasswordSignsInOnceAndIsReplacedByItsDigest) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from log where log_gubun = 'Login'")), 2);
 }
 
+// A file made before passwords were kept as digests has a column of 30 characters: the sign-in
+// widens it, so that the plain password is replaced by its digest and a new identifier can
+// still register.
+TEST_F(SignInTest, AnOlderFilesNarrowPasswordColumnIsWidenedForTheDigest) {
+    exec({QStringLiteral("alter table damdang drop da_bimil")});
+    exec({QStringLiteral("alter table damdang add da_bimil varchar(30)")});
+    addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("Y"));
+    dm->connectMain(dataFile());
+    {
+        Tmain_f w;
+        TLogin_f login(&w);
+        signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+        EXPECT_TRUE(login.sessionStarted());
+    }
+    dm->connectMain(dataFile());
+    expectDigestOf(QStringLiteral("boss"), QStringLiteral("pw"));
+    EXPECT_EQ(count(QStringLiteral(
+                  "select f.rdb$character_length from rdb$relation_fields rf join rdb$fields f "
+                  "on f.rdb$field_name = rf.rdb$field_source where rf.rdb$relation_name = "
+                  "'DAMDANG' and rf.rdb$field_name = 'DA_BIMIL'")),
+              signin::kPasswordColumnChars);
+}
+
 // However the waiting user leaves the notice, the program ends; its grid lists the administrators.
 TEST_F(SignInTest, WaitingUserNoticeEndsTheProgramHoweverClosed) {
     addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("Y"));

@@ -367,6 +367,7 @@ void TLogin_f::StartSession() {
                 ui::error(text::fromAnsi(agent.SmGetMessage()));
         }
 
+        signin::ensurePasswordRoom(dm_);
         if (signin::noUserYet(dm_)) addUser(true);
 
         if (!readUserRow(&row, &count) && count == 0) {

@@ -59,6 +59,25 @@ void insertUser(Tdbmdl_f* dm, const QString& code, const QString& password, bool
     });
 }
 
+bool ensurePasswordRoom(Tdbmdl_f* dm) {
+    try {
+        const auto width = db::scalar<qint64>(
+            *dm->List_Transaction1,
+            QStringLiteral("select f.rdb$character_length from rdb$relation_fields rf join "
+                           "rdb$fields f on f.rdb$field_name = rf.rdb$field_source where "
+                           "rf.rdb$relation_name = 'DAMDANG' and rf.rdb$field_name = 'DA_BIMIL'"));
+        if (width && *width >= kPasswordColumnChars) return true;
+        dm->write([&] {
+            db::exec(*dm->Work_Transaction1,
+                     QStringLiteral("alter table damdang alter da_bimil type varchar(%1)")
+                         .arg(kPasswordColumnChars));
+        });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void setPassword(Tdbmdl_f* dm, int daNo, const QString& password) {
     const QString stored = os::hashPassword(password);
     dm->write([&] {

@@ -32,6 +32,12 @@ inline constexpr QStringView kNewEmployeePassword = u"7391";
 // new entry.
 void insertUser(Tdbmdl_f* dm, const QString& code, const QString& password, bool administrator);
 
+// A data file made before passwords were kept as digests holds 30 characters of a password, too
+// few for a digest: its column is widened here, once, before any digest is written to it. False
+// when the column could not be widened (the passwords it holds then stay as they are).
+bool ensurePasswordRoom(Tdbmdl_f* dm);
+inline constexpr int kPasswordColumnChars = 128;
+
 // Replaces the password of the user da_no by the digest of password, in a write of its own.
 void setPassword(Tdbmdl_f* dm, int daNo, const QString& password);
 
