@@ -148,7 +148,7 @@ TEST_F(GridViewEdit, FiveThousandRowsEditedByKeyboard) {
     type(view, QStringLiteral("Z99"));
     press(view, Qt::Key_Tab);
     ASSERT_EQ(messages.messages.size(), 2);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("Z99 은(는) 등록되지 않은 코드")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Z99는 등록되지 않은 코드")));
     EXPECT_EQ(d.value(3, Col::DaNo), QVariant(1.0));
     EXPECT_EQ(d.text(3, Col::DaCode), QStringLiteral("A01"));
     EXPECT_EQ(d.text(3, Col::DaName), QStringLiteral("김영업"));
@@ -240,7 +240,7 @@ TEST_F(GridViewEdit, KoreanTextAndANameChosenFromThePickList) {
     goTo(view, 0, Col::DaName);
     type(view, QStringLiteral("박없음"));
     press(view, Qt::Key_Return);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("박없음 은(는) 등록되지 않은 이름")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("박없음은 등록되지 않은 이름")));
     EXPECT_EQ(d.text(0, Col::DaCode), QStringLiteral("A01"));
 
     // A cell opened and left as it was is not checked again.
