@@ -168,12 +168,14 @@ void NumberBox::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void NumberBox::focusOutEvent(QFocusEvent* e) {
+    selectOnClick_ = false;
     QLineEdit::focusOutEvent(e);
     if (!beyond_) commitText();
     showValue();
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* e) {
+    selectOnClick_ = false;
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !beyond_) {
         commitText();
         selectAll();
