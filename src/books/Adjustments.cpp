@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 
 namespace books {
 
@@ -37,8 +38,9 @@ void saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<Adjust
         for (const QString* t : {&e.memo, &e.pr_code, &e.pr_pummyung, &e.pr_gukuk, &e.pr_danwi})
             if (const QString c = text::firstUnencodable(*t); !c.isEmpty())
                 throw AdjustmentRefused(
-                    QStringLiteral("[%1] 품목의 적요에 저장할 수 없는 문자 '%2'가 있습니다.")
-                        .arg(e.pr_pummyung, c));
+                    QStringLiteral("[%1] 품목의 적요에 저장할 수 없는 문자 %2 있습니다.")
+                        .arg(e.pr_pummyung,
+                             text::withParticle(u'\'' + c + u'\'', text::Particle::Subject)));
     dm->write([&] {
         db::Query q;
         q.database = dm->Work_Transaction1->database();

@@ -39,9 +39,11 @@ struct DailyFigures {
     // 3. deal headers of the period, kinds A to H
     std::array<CountAmount, 8> deals{};
     const CountAmount& deal(char kind) const { return deals[kind - 'A']; }
+    // Returns (C, D) are stored negative, so "less the returns" adds their amount: 매출 387,000
+    // and 반품입고 -15,400 net 371,600. Settlements and discounts are stored positive.
     double maesum() const { return deal('A').amount - deal('B').amount; }        // 매출-매입
-    double maechulBanip() const { return deal('A').amount - deal('D').amount; }  // 매출-반품입고
-    double maeipBanchul() const { return deal('B').amount - deal('C').amount; }  // 매입-반품출고
+    double maechulBanip() const { return deal('A').amount + deal('D').amount; }  // 매출-반품입고
+    double maeipBanchul() const { return deal('B').amount + deal('C').amount; }  // 매입-반품출고
     double susum() const { return deal('E').amount - deal('F').amount; }         // 수금-지불
     double sugumSuhal() const { return deal('E').amount - deal('G').amount; }  // 수금-수금할인
     double jibulJihal() const { return deal('F').amount - deal('H').amount; }  // 지불-지불할인

@@ -668,10 +668,18 @@ void TDeal_f::connectActions() {
     connect(ac_sav_su, &QPushButton::clicked, this, &TDeal_f::ac_sav_suExecute);
     connect(ac_del_su, &QPushButton::clicked, this, &TDeal_f::ac_del_suExecute);
     connect(ac_add_su, &QPushButton::clicked, this, [this] {
+        // The entry of a new line keeps what was typed in it; a stored row shown for editing
+        // gives way to an empty one.
+        if (SuContentInputState == u"edt")
+            ClearSettlementEntry();
+        else
+            ced_won->commitText();
+        edt_books->setFocus();
+    });
+    connect(ac_cns_su, &QPushButton::clicked, this, [this] {
         ClearSettlementEntry();
         edt_books->setFocus();
     });
-    connect(ac_cns_su, &QPushButton::clicked, ac_add_su, &QPushButton::click);
     connect(ac_edt_su, &QPushButton::clicked, this, [this] {
         SuContentInputState = QStringLiteral("edt");
         edt_books->setFocus();
@@ -733,7 +741,7 @@ bool TDeal_f::eventFilter(QObject* o, QEvent* e) {
     else if (box == ced_salesum)
         ac_sav_mae->setFocus();
     else if (box == ced_won)
-        ac_sav_su->setFocus();
+        ac_sav_suExecute();
     else if (box == ced_hal_won)
         ac_sav_halExecute();
     return true;

@@ -8,6 +8,7 @@
 #include "masterdata/ProductStore.h"
 #include "platform/db/Query.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 
 namespace bulkedit {
 
@@ -82,10 +83,12 @@ std::optional<Problem> unencodable(int row, const QString& what, const QString& 
     for (const TextCell& c : cells) {
         const QString bad = text::firstUnencodable(*c.value);
         if (!bad.isEmpty())
-            return Problem{row, QStringLiteral("%1 %2 의 [%3]에 저장할 수 없는 문자 '%4'가 "
-                                               "있습니다.\n이 문자를 지우거나 바꾼 뒤 다시 "
-                                               "저장하십시오.")
-                                    .arg(what, code, c.caption, bad)};
+            return Problem{
+                row, QStringLiteral("%1 %2 의 [%3]에 저장할 수 없는 문자 %4 "
+                                    "있습니다.\n이 문자를 지우거나 바꾼 뒤 다시 "
+                                    "저장하십시오.")
+                         .arg(what, code, c.caption,
+                              text::withParticle(u'\'' + bad + u'\'', text::Particle::Subject))};
     }
     return std::nullopt;
 }

@@ -43,6 +43,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
@@ -287,6 +288,9 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     chb_fill->setChecked(true);
     edt_nick = edit(panel, "edt_nick", 40);
     edt_name = edit(panel, "edt_name", 40);
+    // The names are cut to their columns on leaving the field, with a word to the user.
+    ui::limitBytes(edt_nick, 40, QStringLiteral("거래처명"));
+    ui::limitBytes(edt_name, 40, QStringLiteral("상호"));
     edt_daepyo = edit(panel, "edt_daepyo", 30);
     med_saupcode = edit(panel, "med_saupcode", 40);
     edt_subcode = edit(panel, "edt_subcode", 20);

@@ -34,6 +34,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
@@ -184,6 +185,7 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     chb_fill->setObjectName(QStringLiteral("chb_fill"));
     chb_fill->setChecked(true);
     edt_name = edit(panel, "edt_name", 30);
+    ui::limitBytes(edt_name, masterdata::kNameBytes, QStringLiteral("사원명"));
     edt_tel = edit(panel, "edt_tel", 30);
     edt_hand = edit(panel, "edt_hand", 30);
     edt_email = edit(panel, "edt_email", 40);

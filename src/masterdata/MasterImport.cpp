@@ -12,6 +12,7 @@
 #include "platform/money/Won.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 
 namespace masterimport {
 
@@ -50,9 +51,9 @@ QString instructionsText(const QString& file, const QString& codeWord, const QSt
     return QStringLiteral(
                "****** [ Excel 문서 작성시 유의 사항 ]******\n"
                "- 편집할 문서 -> c:\\Quorvan\\exceldata\\%1\n"
-               "- %2를 기준으로 동일 코드의 존재 여부에 따라 신규 등록 및 기존 데이터의 수정이 "
+               "- %2 기준으로 동일 코드의 존재 여부에 따라 신규 등록 및 기존 데이터의 수정이 "
                "이루어집니다.\n"
-               " Excel Data의 내용중 %2가 쿼르반에 이미 등록된 코드라면 Excel Data의 내용으로 "
+               " Excel Data의 내용중 %4 쿼르반에 이미 등록된 코드라면 Excel Data의 내용으로 "
                "등록된 데이터가 수정되고, 등록되지 않은 코드라면 신규로 등록됩니다. %3\n"
                "- 편집할 Excel 문서의 제목에 표시된 조건에 무조건 맞춰야 합니다.\n"
                "  예) 제목에 '값이 없으면 0 입력'이라고 되어 있으면 값이 없는 숫자 칸에는 "
@@ -72,7 +73,8 @@ QString instructionsText(const QString& file, const QString& codeWord, const QSt
                " ***********[ Excel 문서의 위치 ]***********\n"
                "C:\\Quorvan\\exceldata 에 Excel 문서가 있으므로 편집하거나 불러오기 할 때 "
                "사용하십시오.")
-        .arg(file, codeWord, extra);
+        .arg(file, text::withParticle(codeWord, text::Particle::Object), extra,
+             text::withParticle(codeWord, text::Particle::Subject));
 }
 
 namespace {
@@ -351,8 +353,11 @@ Loaded load(const Profile& p, const sheet::SheetTable& table, const std::functio
             if (cell.kind == sheet::SheetCell::Kind::Number)
                 v = cell.number;
             else if (cell.kind == sheet::SheetCell::Kind::Text && !parseNumber(cell.text, &v))
-                throw LoadFailure(sheetRow, QStringLiteral("%1 칸의 '%2'은(는) 숫자가 아닙니다.")
-                                                .arg(cellName(c, col), quoted(cell.text)));
+                throw LoadFailure(
+                    sheetRow,
+                    QStringLiteral("%1 칸의 %2 숫자가 아닙니다.")
+                        .arg(cellName(c, col), text::withParticle(u'\'' + quoted(cell.text) + u'\'',
+                                                                  text::Particle::Topic)));
             if (!money::inExactRange(v))
                 throw LoadFailure(sheetRow,
                                   beyondRange(cellName(c, col) + QStringLiteral(" 칸의")));
@@ -416,8 +421,9 @@ double numberValue(const QVariant& v, const Column& c) {
         v.typeId() == QMetaType::LongLong) {
         d = v.toDouble();
     } else if (!parseNumber(v.toString(), &d)) {
-        throw RowError(QStringLiteral("%1의 '%2'은(는) 숫자가 아닙니다.")
-                           .arg(c.caption, quoted(v.toString())));
+        throw RowError(QStringLiteral("%1의 %2 숫자가 아닙니다.")
+                           .arg(c.caption, text::withParticle(u'\'' + quoted(v.toString()) + u'\'',
+                                                              text::Particle::Topic)));
     }
     if (!money::inExactRange(d)) throw RowError(beyondRange(c.caption + u'의'));
     if (c.kind == ValueKind::WholeNumber) d = std::round(d);
@@ -432,8 +438,8 @@ QString storedText(const QString& s, const Column& c) {
         throw RowError(
             QStringLiteral("%1의 '%2' 글자는 저장할 수 없는 글자입니다.").arg(c.caption, bad));
     if (c.limitBytes > 0 && text::ansiLength(s) > c.limitBytes)
-        throw RowError(QStringLiteral("%1은(는) %2바이트(한글 %3자)까지 입력할 수 있습니다.")
-                           .arg(c.caption)
+        throw RowError(QStringLiteral("%1 %2바이트(한글 %3자)까지 입력할 수 있습니다.")
+                           .arg(text::withParticle(c.caption, text::Particle::Topic))
                            .arg(c.limitBytes)
                            .arg(c.limitBytes / 2));
     return c.cutBytes > 0 ? text::ansiCut(s, c.cutBytes) : s;
@@ -514,12 +520,15 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
                         // Checked whole: a cut would turn a word into its first letter or less.
                         const QString letter = trimBoth(textValue(v));
                         if (!letter.isEmpty() && !col.letters.contains(letter) && refused.isEmpty())
-                            refused = QStringLiteral(
-                                          "[오류]\r코드 = %1 인 %2의 %3 '%4'은(는) "
-                                          "쓸 수 없는 값입니다. (%5 중 하나)\r")
-                                          .arg(code, p.item, col.caption, quoted(textValue(v)),
-                                               col.letters.join(QStringLiteral(", "))) +
-                                      skipLine(p, code);
+                            refused =
+                                QStringLiteral(
+                                    "[오류]\r코드 = %1 인 %2의 %3 %4 "
+                                    "쓸 수 없는 값입니다. (%5 중 하나)\r")
+                                    .arg(code, p.item, col.caption,
+                                         text::withParticle(u'\'' + quoted(textValue(v)) + u'\'',
+                                                            text::Particle::Topic),
+                                         col.letters.join(QStringLiteral(", "))) +
+                                skipLine(p, code);
                         q.bind(col.param, letter.size() == 1 ? letter : QString());
                         continue;
                     }

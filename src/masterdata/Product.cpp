@@ -42,6 +42,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
@@ -248,6 +249,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     chb_fill->setChecked(true);
     addRow(QStringLiteral("*코드"), edt_code, chb_fill);
     edt_pummyung = edit(panel, "edt_pummyung", 40);
+    ui::limitBytes(edt_pummyung, masterdata::kProductNameBytes, QStringLiteral("품명"));
     addRow(QStringLiteral("*품명"), edt_pummyung);
     edt_gukuk = edit(panel, "edt_gukuk", 30);
     addRow(QStringLiteral("규격"), edt_gukuk);

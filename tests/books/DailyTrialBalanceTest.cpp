@@ -77,8 +77,8 @@ TEST_F(DailyTrialBalanceTest, StagesOverThePeriod) {
     EXPECT_EQ(f.deal('A').amount, 1000004);  // 1,000,003.5 to the even neighbour
     EXPECT_EQ(f.deal('H').amount, 2);        // 2.5 to 2
     EXPECT_EQ(f.deal('D').amount, -100000);
-    EXPECT_EQ(f.maechulBanip(), 1100004);
-    EXPECT_EQ(f.deal('E').count, 2);  // 수금 counts deal headers
+    EXPECT_EQ(f.maechulBanip(), 900004);  // the return is stored negative and taken off
+    EXPECT_EQ(f.deal('E').count, 2);      // 수금 counts deal headers
     EXPECT_EQ(f.income.amount, 12000);
     EXPECT_EQ(f.expense.amount, 2500);
     EXPECT_EQ(f.suipJichul(), 9500);
@@ -98,6 +98,36 @@ TEST_F(DailyTrialBalanceTest, StagesOverThePeriod) {
     EXPECT_EQ(f.orders.amount, 0);  // 0.5 to 0
 }
 
+// Every difference row over a month of its own: the returns, stored negative, come off their
+// goods kind; the settlements and discounts, stored positive, come off theirs.
+TEST_F(DailyTrialBalanceTest, DifferencesTakeTheReturnsOff) {
+    const qint64 c = customer(dm, "C9", 0);
+    const std::pair<const char*, double> deals[] = {{"A", 387000}, {"D", -15400}, {"B", 200000},
+                                                    {"C", -12000}, {"E", 150000}, {"G", 3000},
+                                                    {"F", 90000},  {"H", 1000}};
+    for (const auto& [kind, amount] : deals) header(dm, c, "2024-07-05", kind, amount);
+    TDailyTrialBalance_f w;
+    w.show();
+    w.startdate->setDate(QDate(2024, 7, 1));
+    w.enddate->setDate(QDate(2024, 7, 31));
+    w.ac_view->trigger();
+    const std::pair<const char*, const char*> rows[] = {
+        {"ced_maechul_banip", "371,600"},  // 387,000 less the 15,400 returned
+        {"ced_maeip_banchul", "188,000"},  // 200,000 less the 12,000 sent back
+        {"ced_maesum", "187,000"},        {"ced_susum", "60,000"},
+        {"ced_sugum_suhal", "147,000"},   {"ced_jibul_jihal", "89,000"}};
+    for (const auto& [field, text] : rows)
+        EXPECT_EQ(w.field(QString::fromLatin1(field))->text(), QString::fromLatin1(text)) << field;
+
+    books::DailyFigures f;
+    books::dailyFigures(*dm->List_Transaction1, "2024-07-01", "2024-07-31", f);
+    const TDailyTrialBalance_p_f form(f, {"", "", "", ""}, "2024-07-01", "2024-07-31");
+    const QStringList texts = form.document(TDailyTrialBalance_p_f::pageLayout()).pages[0].texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("371,600")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("188,000")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("402,400")));
+}
+
 TEST_F(DailyTrialBalanceTest, EveryBookShownAndSummedAndSlotsCleared) {
     for (int i = 5; i <= 16; ++i)
         book(dm, QStringLiteral("B%1").arg(i, 2, 10, QChar(u'0')), "1", 1);
@@ -112,7 +142,7 @@ TEST_F(DailyTrialBalanceTest, EveryBookShownAndSummedAndSlotsCleared) {
     EXPECT_EQ(w.field("ced_bank16")->text(), "1");
     EXPECT_EQ(w.field("ced_banksum")->text(), "339,512");
     EXPECT_EQ(w.field("edt_c9")->text(), "2");
-    EXPECT_EQ(w.field("ced_maechul_banip")->text(), "1,100,004");
+    EXPECT_EQ(w.field("ced_maechul_banip")->text(), "900,004");
     EXPECT_EQ(w.field("edt_debt")->text(), "-309,998");
 
     // Fewer books at the next 조회: the slots beyond are emptied, not left as they were.
@@ -132,8 +162,8 @@ TEST_F(DailyTrialBalanceTest, PrintedPageCarriesTheFigures) {
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList texts = doc.pages[0].texts();
     for (const char* t : {"업무일보", "기간 : 2024-06-10 부터 2024-06-15 까지",
-                          "⊙ 거래처 채권/채무", "⊙ 장부별 잔액", "⊙ 입/출금", "1,100,004",
-                          "112,000", "300,000", "-309,998", "B02 장부", "110,000"})
+                          "⊙ 거래처 채권/채무", "⊙ 장부별 잔액", "⊙ 입/출금", "900,004", "112,000",
+                          "300,000", "-309,998", "B02 장부", "110,000"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
     EXPECT_EQ(doc.page.orientation(), QPageLayout::Landscape);
 }

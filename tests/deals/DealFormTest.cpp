@@ -578,6 +578,33 @@ TEST_F(DealFormTest, EnterInThePriceAndDiscountAmountStoresTheRow) {
     EXPECT_EQ(f->deal.discounts[0].sum, won(700));
 }
 
+// The collection tab takes Enter in its amount as the goods tab does in its price; 추가 starts a
+// new line without dropping an amount typed for it, and 취소 empties the entry.
+TEST_F(DealFormTest, EnterInTheCollectionAmountStoresTheRowAndAddKeepsATypedAmount) {
+    auto f = open("button", "A", c1);
+    f->pcl_list->setCurrentWidget(f->Tab_Su);
+    f->ced_won->setText("30000");
+    QTest::keyClick(f->ced_won, Qt::Key_Return);
+    ASSERT_EQ(f->deal.settlements.size(), 1u);
+    EXPECT_EQ(f->deal.settlements[0].sum, won(30000));
+    EXPECT_EQ(f->deal.settlements[0].bono, b2);
+
+    f->ced_won->setText("4000");
+    f->ac_add_su->click();
+    EXPECT_EQ(f->ced_won->value(), won(4000));
+    EXPECT_EQ(f->deal.settlements.size(), 1u);
+    // A stored row chosen for editing: 추가 gives an empty new line.
+    f->suGridClick(0);
+    EXPECT_EQ(f->ced_won->value(), won(30000));
+    f->ac_add_su->click();
+    EXPECT_EQ(f->ced_won->value(), won(0));
+    f->ced_won->setText("700");
+    f->ac_cns_su->click();
+    EXPECT_EQ(f->ced_won->value(), won(0));
+    EXPECT_EQ(f->deal.settlements.size(), 1u);
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+}
+
 // The product chooser is opened with the tag of the deal's side and the typed text, and what it
 // writes back is a new line of the entry row: negative on a return.
 TEST_F(DealFormTest, TheProductChooserAnswersThroughTheTagOfTheSide) {

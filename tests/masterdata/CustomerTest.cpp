@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "common/data/SettingsRow.h"
@@ -115,6 +116,44 @@ TEST_F(CustomerTest, NewCustomerIsAppendedAndAFailedSaveKeepsThePanel) {
     EXPECT_EQ(scalar("select cu_gubun || cu_class || cu_tax || cu_inout from customer where "
                      "cu_code = '000003'"),
               "OAII");
+}
+
+// A pasted name longer than its column is cut on leaving the field, and the user is told once,
+// by the field's name; what is saved is what the field then shows.
+TEST_F(CustomerTest, ANameCutToItsColumnIsSaidOnceOnLeaving) {
+    Tcustomer_f f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.ac_newExecute();
+    auto paste = [](QLineEdit* e, const QString& t) {
+        e->setFocus();
+        e->insert(t);
+    };
+    paste(f.edt_nick, QString(150, QChar(u'가')));
+    f.edt_name->setFocus();
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.last(),
+              QStringLiteral("거래처명은 40바이트까지 저장됩니다. 넘는 부분은 잘렸습니다."));
+    EXPECT_EQ(f.edt_nick->text(), QString(20, QChar(u'가')));
+    EXPECT_EQ(f.edt_name->text(), QString(20, QChar(u'가')));  // copied from the cut name
+
+    f.edt_name->selectAll();
+    f.edt_name->insert(QString(150, QChar(u'A')));
+    f.edt_daepyo->setFocus();
+    EXPECT_EQ(recorder.last(),
+              QStringLiteral("상호는 40바이트까지 저장됩니다. 넘는 부분은 잘렸습니다."));
+    EXPECT_EQ(f.edt_name->text(), QString(40, QChar(u'A')));
+    // Leaving again, or leaving a name within its column, says nothing more.
+    f.edt_name->setFocus();
+    f.edt_nick->setFocus();
+    f.edt_daepyo->setFocus();
+    EXPECT_EQ(recorder.messages.size(), 2);
+
+    f.ac_savExecute();
+    EXPECT_EQ(recorder.messages.size(), 2) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select cu_nick || '/' || cu_name from customer where cu_code = '000003'"),
+              QString(20, QChar(u'가')) + u'/' + QString(40, QChar(u'A')));
 }
 
 TEST_F(CustomerTest, SwitchAndDeleteChoices) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
@@ -67,6 +68,26 @@ TEST_F(ProductFormTest, ANewProductStartsWithTheVatOfTheLastListedRowAndIsSavedW
     EXPECT_GE(f.recordOfNo(f.no), 0);
     EXPECT_EQ(f.mode(), Mode::Idle);
     EXPECT_FALSE(f.ac_sav->isEnabled());
+}
+
+// A pasted name beyond the column is cut on leaving the field with a word, and saved as shown.
+TEST_F(ProductFormTest, ANameCutToItsColumnIsSaidOnLeaving) {
+    TProduct_f f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.ac_newExecute();
+    f.edt_pummyung->setFocus();
+    f.edt_pummyung->insert(QStringLiteral("볼펜") + QString(60, QChar(u'x')));
+    f.edt_memo->setFocus();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.last(),
+              QStringLiteral("품명은 40바이트까지 저장됩니다. 넘는 부분은 잘렸습니다."));
+    const QString cut = QStringLiteral("볼펜") + QString(36, QChar(u'x'));
+    EXPECT_EQ(f.edt_pummyung->text(), cut);
+    f.ac_savExecute();
+    ASSERT_EQ(recorder.messages.size(), 1) << recorder.last().toStdString();
+    EXPECT_EQ(row(f.no, "pr_pummyung"), cut);
 }
 
 TEST_F(ProductFormTest, AMistypedNumberStopsTheSaveAndAnEmptyBoxReadsZero) {

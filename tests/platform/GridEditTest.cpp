@@ -54,7 +54,7 @@ TEST(GridEdit, EachKindOfCellTakesWhatItShouldAndRefusesTheRestLeavingTheRowAsIt
           {Col::DaCode, QStringLiteral("B01")},
           {Col::DaName, QStringLiteral("김영업")}},
          {}},
-        {Col::DaCode, QStringLiteral("Z99"), {}, QStringLiteral("Z99 은(는) 등록되지 않은 코드")},
+        {Col::DaCode, QStringLiteral("Z99"), {}, QStringLiteral("Z99는 등록되지 않은 코드")},
         {Col::DaCode, QStringLiteral("a01"), {}, QStringLiteral("등록되지 않은 코드")},
         {Col::DaName,
          QStringLiteral("이관리"),

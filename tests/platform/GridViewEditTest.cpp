@@ -148,7 +148,7 @@ TEST_F(GridViewEdit, FiveThousandRowsEditedByKeyboard) {
     type(view, QStringLiteral("Z99"));
     press(view, Qt::Key_Tab);
     ASSERT_EQ(messages.messages.size(), 2);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("Z99 은(는) 등록되지 않은 코드")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Z99는 등록되지 않은 코드")));
     EXPECT_EQ(d.value(3, Col::DaNo), QVariant(1.0));
     EXPECT_EQ(d.text(3, Col::DaCode), QStringLiteral("A01"));
     EXPECT_EQ(d.text(3, Col::DaName), QStringLiteral("김영업"));
@@ -240,7 +240,7 @@ TEST_F(GridViewEdit, KoreanTextAndANameChosenFromThePickList) {
     goTo(view, 0, Col::DaName);
     type(view, QStringLiteral("박없음"));
     press(view, Qt::Key_Return);
-    EXPECT_TRUE(messages.last().contains(QStringLiteral("박없음 은(는) 등록되지 않은 이름")));
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("박없음은 등록되지 않은 이름")));
     EXPECT_EQ(d.text(0, Col::DaCode), QStringLiteral("A01"));
 
     // A cell opened and left as it was is not checked again.
@@ -274,6 +274,33 @@ TEST_F(GridViewEdit, AnEditLeftOpenIsCommittedByAClickElsewhereOrByTheWindow) {
     EXPECT_EQ(d.number(1, Col::Amount), 3500);
     EXPECT_TRUE(view.commitEdit());  // nothing open
     EXPECT_EQ(d.changedRows(), (std::vector<int>{0, 1}));
+}
+
+// A cell opened with the mouse selects what it holds, as one reached by the keyboard does, so
+// that typing replaces the 0 of a new line.
+TEST_F(GridViewEdit, ACellOpenedByTheMouseIsReplacedByTyping) {
+    ui::GridData& d = view.data();
+    GridEditSample::fill(d, 2);
+    d.setValue(0, Col::Qty, 0);
+    d.setValue(1, Col::Amount, 1500);
+    const struct {
+        int row, column;
+        const char* typed;
+        double expected;
+    } cases[] = {{0, Col::Qty, "30000", 30000}, {1, Col::Amount, "700", 700}};
+    for (const auto& c : cases) {
+        QWidget* vp = view.treeView()->viewport();
+        const QRect r = view.treeView()->visualRect(view.model()->indexOfRecord(c.row, c.column));
+        // A click beside the right-aligned value, where a plain click would put the cursor.
+        const QPoint at(r.left() + 4, r.center().y());
+        QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(vp, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_NE(editor(), nullptr);
+        type(view, QString::fromLatin1(c.typed));
+        press(view, Qt::Key_Return);
+        EXPECT_EQ(d.number(c.row, c.column), c.expected) << c.typed;
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST(GridViewReadOnly, AGridWithoutEditorsStaysAsListWindowsHaveIt) {

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
 
 #include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
@@ -169,6 +170,59 @@ TEST_F(NumberBoxTest, KeyboardEntryShowsThePlainNumberAndCommitsOnEnter) {
     other.setFocus();
     QApplication::processEvents();
     EXPECT_EQ(qty.text(), QStringLiteral("-0.250"));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// A click into a box selects what it shows, as Tab does: typing replaces the 0 (or the amount)
+// instead of going in beside it. A second click, in a box that has the focus, places the cursor.
+TEST_F(NumberBoxTest, AClickSelectsTheValueSoTypingReplacesIt) {
+    struct Case {
+        qint64 start;  // whole won
+        QPoint at;     // where the click lands, from the box's left edge
+        const char* typed;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {0, {5, 8}, "30000", 30000},    // left of a right-aligned 0
+        {0, {110, 8}, "30000", 30000},  // on the 0
+        {1500, {60, 8}, "700", 700},    // in the middle of an amount
+        {-2000, {110, 8}, "-45", -45},
+    };
+    for (const Case& c : cases) {
+        QWidget w;
+        QLineEdit other(&w);
+        ui::MoneyBox money(&w);
+        money.setGeometry(0, 40, 120, 24);
+        w.resize(200, 100);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        other.setFocus();
+        money.setValue(money::Won(c.start));
+        QTest::mouseClick(&money, Qt::LeftButton, Qt::NoModifier, c.at);
+        ASSERT_TRUE(money.hasFocus());
+        QTest::keyClicks(&money, QString::fromLatin1(c.typed));
+        QTest::keyClick(&money, Qt::Key_Return);
+        EXPECT_EQ(money.value().value(), c.expected) << c.typed;
+    }
+
+    // Once it has the focus, a click is for placing the cursor in the typed number.
+    QWidget w;
+    QLineEdit other(&w);
+    ui::MoneyBox money(&w);
+    money.setGeometry(0, 40, 120, 24);
+    w.resize(200, 100);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    other.setFocus();
+    money.setValue(money::Won(0));
+    QTest::mouseClick(&money, Qt::LeftButton, Qt::NoModifier, {110, 12});
+    QTest::keyClicks(&money, QStringLiteral("12"));
+    QTest::mouseClick(&money, Qt::LeftButton, Qt::NoModifier, {3, 12});  // before the 1
+    QTest::keyClicks(&money, QStringLiteral("5"));
+    QTest::keyClick(&money, Qt::Key_Return);
+    EXPECT_EQ(money.value().value(), 512);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Script.h"
+#include "platform/text/Particle.h"
 
 // The schema is compiled into the program; a resource in a static library must be registered.
 static void initSchemaResource() {
@@ -50,8 +51,8 @@ void createFromScripts(const QString& path, const QStringList& scripts) {
         for (const QString& script : scripts) {
             QFile f(script);
             if (!f.open(QIODevice::ReadOnly))
-                throw db::DbError(
-                    QStringLiteral("스키마 파일 %1 을(를) 읽을 수 없습니다.").arg(script));
+                throw db::DbError(QStringLiteral("스키마 파일 %1 읽을 수 없습니다.")
+                                      .arg(text::withParticle(script, text::Particle::Object)));
             db::runScript(d, QString::fromUtf8(f.readAll()));
         }
         d.close();

@@ -8,6 +8,7 @@
 #include "common/program/UserIni.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/GridLayoutFile.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
@@ -36,7 +37,8 @@ void SettingOriginal(const QString& name) {
     const QString path = layoutPath(name);
     if (!QFile::exists(path)) return;
     if (!QFile::remove(path)) {
-        ui::error(QStringLiteral("셋팅 파일 %1 을(를) 지울 수 없습니다.").arg(path));
+        ui::error(QStringLiteral("셋팅 파일 %1 지울 수 없습니다.")
+                      .arg(text::withParticle(path, text::Particle::Object)));
         return;
     }
     ui::information(QStringLiteral(

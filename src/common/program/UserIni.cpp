@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "platform/text/Particle.h"
+
 namespace userini {
 
 QString home() {
@@ -55,10 +57,10 @@ QString checkDataLocation(const DataLocation& loc) {
     const QString p = loc.protocol.trimmed();
     if (!p.isEmpty() && p != QLatin1String("1") && p != QLatin1String("2"))
         return QStringLiteral(
-                   "설정 파일(User.ini)의 [User] Protocol 값 \"%1\"을(를) 알 수 없습니다.\n"
+                   "설정 파일(User.ini)의 [User] Protocol 값 %1 알 수 없습니다.\n"
                    "이 컴퓨터나 TCP 서버의 데이터는 1, 네트워크 공유 이름(\\\\서버)의 데이터는 2로 "
                    "적어 주십시오.")
-            .arg(loc.protocol);
+            .arg(text::withParticle(u'"' + loc.protocol + u'"', text::Particle::Object));
     if (loc.datalocation.trimmed().isEmpty())
         return QStringLiteral(
             "설정 파일(User.ini)의 [User] Datalocation에 데이터 파일 위치가 없습니다.\n"
@@ -119,16 +121,17 @@ QString loadProblem(const os::IniFile& ini) {
     switch (ini.state()) {
         case os::IniFile::State::NotCodePage:
             return QStringLiteral(
-                       "설정 파일 %1 이(가) 한글 코드(CP949)로 저장되어 있지 않아 읽을 수 "
+                       "설정 파일 %1 한글 코드(CP949)로 저장되어 있지 않아 읽을 수 "
                        "없습니다.\n"
                        "메모장 등에서 ANSI(CP949)로 다시 저장한 뒤 프로그램을 시작하십시오. "
                        "파일은 바꾸지 않았습니다.")
-                .arg(ini.path());
+                .arg(text::withParticle(ini.path(), text::Particle::Subject));
         case os::IniFile::State::Unreadable:
-            return QStringLiteral("설정 파일 %1 을(를) 열 수 없습니다. 파일의 권한을 확인하십시오.")
-                .arg(ini.path());
+            return QStringLiteral("설정 파일 %1 열 수 없습니다. 파일의 권한을 확인하십시오.")
+                .arg(text::withParticle(ini.path(), text::Particle::Object));
         case os::IniFile::State::Missing:
-            return QStringLiteral("설정 파일 %1 이(가) 없습니다.").arg(ini.path());
+            return QStringLiteral("설정 파일 %1 없습니다.")
+                .arg(text::withParticle(ini.path(), text::Particle::Subject));
         case os::IniFile::State::Read:
             break;
     }

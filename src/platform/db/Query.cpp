@@ -4,6 +4,7 @@
 #include "platform/db/Fb.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 
 namespace db {
 
@@ -64,13 +65,14 @@ QStringList Query::paramNames() const {
 
 void Query::bind(const QString& name, const QVariant& value) {
     if (raw_)
-        throw DbError(QStringLiteral(
-                          "매개변수 없이 그대로 실행하는 문장에는 값 %1 을(를) 지정할 수 없습니다.")
-                          .arg(name));
+        throw DbError(
+            QStringLiteral("매개변수 없이 그대로 실행하는 문장에는 값 %1 지정할 수 없습니다.")
+                .arg(text::withParticle(name, text::Particle::Object)));
     parse();
     const QString key = name.toUpper();
     if (!parsed_.markers.contains(key))
-        throw DbError(QStringLiteral("SQL에 매개변수 %1 이(가) 없습니다.").arg(name));
+        throw DbError(QStringLiteral("SQL에 매개변수 %1 없습니다.")
+                          .arg(text::withParticle(name, text::Particle::Subject)));
     if (value.typeId() == QMetaType::QString) text::requireEncodable(value.toString());
     params_.set(key, value);
 }
@@ -207,7 +209,8 @@ void Query::close() {
 }
 
 void Query::missingField(const QString& name) {
-    throw DbError(QStringLiteral("필드 %1 을(를) 찾을 수 없습니다.").arg(name));
+    throw DbError(QStringLiteral("필드 %1 찾을 수 없습니다.")
+                      .arg(text::withParticle(name, text::Particle::Object)));
 }
 
 }  // namespace db

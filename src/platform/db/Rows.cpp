@@ -1,6 +1,7 @@
 #include "platform/db/Rows.h"
 
 #include "platform/db/Transaction.h"
+#include "platform/text/Particle.h"
 
 namespace db {
 
@@ -26,7 +27,8 @@ std::shared_ptr<Query> makeQuery(Transaction& tr, const QString& sql, const Para
 
 void Row::missingField(FieldName name) {
     const QString n = name.utf8_ ? QString::fromUtf8(name.utf8_) : *name.text_;
-    throw DbError(QStringLiteral("필드 %1 을(를) 찾을 수 없습니다.").arg(n));
+    throw DbError(QStringLiteral("필드 %1 찾을 수 없습니다.")
+                      .arg(text::withParticle(n, text::Particle::Object)));
 }
 
 Rows rows(Transaction& tr, const QString& sql, const Params& params) {

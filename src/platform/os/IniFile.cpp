@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 
 namespace os {
 
@@ -96,22 +97,23 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
 
 void IniFile::save() const {
     if (state_ == State::NotCodePage || state_ == State::Unreadable)
-        throw std::runtime_error(
-            QStringLiteral("설정 파일 %1 을(를) 읽을 수 없어 덮어쓰지 않았습니다.")
-                .arg(path_)
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("설정 파일 %1 읽을 수 없어 덮어쓰지 않았습니다.")
+                                     .arg(text::withParticle(path_, text::Particle::Object))
+                                     .toStdString());
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("설정 파일 %1 을(를) 쓸 수 없습니다.\n%2")
-                                     .arg(path_, f.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("설정 파일 %1 쓸 수 없습니다.\n%2")
+                .arg(text::withParticle(path_, text::Particle::Object), f.errorString())
+                .toStdString());
     QString all = lines_.join(QStringLiteral("\r\n"));
     if (!lines_.isEmpty()) all += QStringLiteral("\r\n");
     f.write(text::toAnsi(all));
     if (!f.commit())
-        throw std::runtime_error(QStringLiteral("설정 파일 %1 을(를) 쓸 수 없습니다.\n%2")
-                                     .arg(path_, f.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("설정 파일 %1 쓸 수 없습니다.\n%2")
+                .arg(text::withParticle(path_, text::Particle::Object), f.errorString())
+                .toStdString());
 }
 
 void IniFile::saveAs(const QString& path) {

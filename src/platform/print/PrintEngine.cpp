@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/text/Particle.h"
+
 namespace print {
 
 QStringList PrintedPage::texts() const {
@@ -244,8 +246,8 @@ void renderDocument(const PrintedDocument& doc, QPrinter* printer) {
 void writePdf(const PrintedDocument& doc, const QString& path) {
     const QFileInfo target(path);
     auto fail = [&](const QString& why) {
-        throw std::runtime_error(QStringLiteral("PDF 파일 %1 을(를) 저장할 수 없습니다.\n%2")
-                                     .arg(path, why)
+        throw std::runtime_error(QStringLiteral("PDF 파일 %1 저장할 수 없습니다.\n%2")
+                                     .arg(text::withParticle(path, text::Particle::Object), why)
                                      .toStdString());
     };
     QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +

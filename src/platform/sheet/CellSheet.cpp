@@ -10,14 +10,16 @@
 #include <stdexcept>
 
 #include "platform/os/OpenFile.h"
+#include "platform/text/Particle.h"
 
 namespace sheet {
 
 namespace {
 
 [[noreturn]] void fail(const QString& path, const QString& why) {
-    throw std::runtime_error(
-        QStringLiteral("엑셀 파일 %1 을(를) 저장할 수 없습니다.\n%2").arg(path, why).toStdString());
+    throw std::runtime_error(QStringLiteral("엑셀 파일 %1 저장할 수 없습니다.\n%2")
+                                 .arg(text::withParticle(path, text::Particle::Object), why)
+                                 .toStdString());
 }
 
 constexpr int kMaxRows = 1048576;

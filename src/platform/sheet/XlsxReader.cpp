@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/text/Particle.h"
+
 namespace sheet {
 
 namespace {
@@ -183,8 +185,9 @@ bool XlsxReader::open(const QString& path) {
     styleFormats_.clear();
     active_ = 0;
     errorRow_ = 0;
-    const QString notBook = QStringLiteral("%1 은(는) 엑셀 통합 문서(.xlsx)가 아닙니다.")
-                                .arg(quoted(QFileInfo(path).fileName()));
+    const QString notBook =
+        QStringLiteral("%1 엑셀 통합 문서(.xlsx)가 아닙니다.")
+            .arg(text::withParticle(quoted(QFileInfo(path).fileName()), text::Particle::Topic));
     const auto failNotBook = [&] {
         fail(notBook);
         notWorkbook_ = true;

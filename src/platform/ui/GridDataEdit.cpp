@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/db/MemTable.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/NumberInput.h"
 
@@ -85,7 +86,9 @@ EditResult GridData::editCell(int row, int column, const QVariant& input) {
     const QString& caption = col.caption;
     switch (col.editor) {
         case CellEditor::None:
-            return refused(QStringLiteral("[%1]은(는) 고칠 수 없습니다.").arg(caption));
+            return refused(
+                QStringLiteral("%1 고칠 수 없습니다.")
+                    .arg(text::withParticle(u'[' + caption + u']', text::Particle::Topic)));
         case CellEditor::Text: {
             const QString t = input.toString();
             if (col.maxLength > 0 && t.size() > col.maxLength)
@@ -139,10 +142,10 @@ EditResult GridData::editCell(int row, int column, const QVariant& input) {
             const int p = findPickRow(l, byCode ? l.codeField : l.nameField, t);
             if (p < 0)
                 return refused(
-                    byCode
-                        ? QStringLiteral("[%1] %2 은(는) 등록되지 않은 코드입니다.").arg(caption, t)
-                        : QStringLiteral("[%1] %2 은(는) 등록되지 않은 이름입니다.")
-                              .arg(caption, t));
+                    byCode ? QStringLiteral("[%1] %2 등록되지 않은 코드입니다.")
+                                 .arg(caption, text::withParticle(t, text::Particle::Topic))
+                           : QStringLiteral("[%1] %2 등록되지 않은 이름입니다.")
+                                 .arg(caption, text::withParticle(t, text::Particle::Topic)));
             return setLookupRow(row, l, p);
         }
         case CellEditor::Check:

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <algorithm>
 
 #include "platform/ui/MessageBox.h"
@@ -149,15 +150,32 @@ void NumberBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     showValue();
     selectAll();
+    // A click into the box selects all as Tab does, so that typing replaces the 0 it shows;
+    // the press itself would put the cursor where it landed.
+    selectOnClick_ = e->reason() == Qt::MouseFocusReason;
+}
+
+void NumberBox::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (selectOnClick_) selectAll();
+}
+
+void NumberBox::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    // A drag on the first press still selects what it went over; a plain click keeps it all.
+    if (selectOnClick_ && !hasSelectedText()) selectAll();
+    selectOnClick_ = false;
 }
 
 void NumberBox::focusOutEvent(QFocusEvent* e) {
+    selectOnClick_ = false;
     QLineEdit::focusOutEvent(e);
     if (!beyond_) commitText();
     showValue();
 }
 
 void NumberBox::keyPressEvent(QKeyEvent* e) {
+    selectOnClick_ = false;
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !beyond_) {
         commitText();
         selectAll();

@@ -48,6 +48,8 @@ class NumberBox : public QLineEdit {
   protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
 
@@ -57,8 +59,9 @@ class NumberBox : public QLineEdit {
     int decimals_;
     money::Decimal3 value_;
     std::optional<double> beyond_;
-    bool wasReadOnly_ = false;  // what the form asked for while a value beyond the range holds
-    bool holding_ = false;      // the box itself is changing its read-only state
+    bool wasReadOnly_ = false;    // what the form asked for while a value beyond the range holds
+    bool holding_ = false;        // the box itself is changing its read-only state
+    bool selectOnClick_ = false;  // the focus came with a mouse press: select on its release
 };
 
 // Money: whole won.

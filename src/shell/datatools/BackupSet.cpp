@@ -18,6 +18,7 @@
 #include "platform/db/ReadQuery.h"
 #include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
+#include "platform/text/Particle.h"
 
 namespace backupset {
 
@@ -107,7 +108,8 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
         QFile::remove(tmp);
         if (!QFile::exists(sources[i])) {
             dropMade();
-            r.message = QStringLiteral("백업할 파일 %1 이(가) 없습니다.").arg(sources[i]);
+            r.message = QStringLiteral("백업할 파일 %1 없습니다.")
+                            .arg(text::withParticle(sources[i], text::Particle::Subject));
             return r;
         }
         made << tmp;
@@ -115,8 +117,8 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
         QByteArray want;
         if (!copyInPieces(sources[i], tmp, &want, step) || os::fileSha256(tmp, step) != want) {
             dropMade();
-            r.message =
-                QStringLiteral("%1 을(를) %2 에 복사하지 못했습니다.").arg(sources[i], folder);
+            r.message = QStringLiteral("%1 %2에 복사하지 못했습니다.")
+                            .arg(text::withParticle(sources[i], text::Particle::Object), folder);
             return r;
         }
     }
@@ -126,7 +128,8 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
         QFile::remove(dst);
         if (!QFile::rename(made[i], dst)) {
             dropMade();
-            r.message = QStringLiteral("%1 을(를) 만들지 못했습니다.").arg(dst);
+            r.message = QStringLiteral("%1 만들지 못했습니다.")
+                            .arg(text::withParticle(dst, text::Particle::Object));
             return r;
         }
     }
