@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QStandardPaths>
 
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -141,6 +142,45 @@ TEST_F(ExportTest, WritesTheChosenFileAndOpensItOnYes) {
     recorder.answers = {ui::Answer::No};
     gridexport::GridExcelExport(grid, QStringLiteral("품목 일자별 입출고 내역"));
     EXPECT_EQ(opened.size(), 1);
+}
+
+// The save dialog opens in the user's documents folder, never in the program's working folder,
+// and then in the folder of the last file saved, while that folder is there. A cancelled dialog
+// changes nothing.
+TEST_F(ExportTest, TheSaveDialogOpensInTheDocumentsFolderThenInTheLastFolderUsed) {
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString out = home() + QStringLiteral("/out");
+    QStringList opensIn;
+    auto answer = recorder.onModal;
+    recorder.onModal = [&](QDialog* dlg) {
+        if (auto* fd = qobject_cast<QFileDialog*>(dlg))
+            opensIn << QDir::cleanPath(fd->directory().absolutePath());
+        return answer(dlg);
+    };
+    recorder.answers = {ui::Answer::No, ui::Answer::No};  // do not open the files saved
+    const QString title = QStringLiteral("품목 일자별 입출고 내역");
+    struct Step {
+        const char* what;
+        QString target;  // empty: cancelled
+        std::function<void()> before;
+        QString expected;
+    };
+    const Step steps[] = {
+        {"first export", QString(), {}, docs},
+        {"after a cancel", target, {}, docs},
+        {"after a save into out", target, {}, out},
+        {"the last folder gone", QString(), [&] { QDir(out).removeRecursively(); }, docs},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.before) s.before();
+        target = s.target;
+        opensIn.clear();
+        gridexport::GridExcelExport(grid, title);
+        ASSERT_EQ(opensIn.size(), 1);
+        EXPECT_EQ(opensIn[0], QDir::cleanPath(s.expected));
+        EXPECT_NE(opensIn[0], QDir::cleanPath(QDir::currentPath()));
+    }
 }
 
 TEST_F(ExportTest, WithoutTheRightNoDialogAppears) {
