@@ -1155,6 +1155,8 @@ void TDeal_f::setCaptions() {
     const QString goods = goodsWord(mae_gerae);
     const QString su = ret ? QString() : goodsWord(su_gerae);
     const QString hal = ret ? QString() : goodsWord(hal_gerae);
+    // The caption says which kind of deal is open, as the ledgers' captions say which ledger.
+    setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ") + goods);
     pcl_list->setTabText(pcl_list->indexOf(Tab_Mae), goods);
     gb_mae->setTitle(goods);
     lab_gerae->setText(goods);

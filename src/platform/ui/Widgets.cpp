@@ -1,6 +1,7 @@
 #include "platform/ui/Widgets.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -38,6 +39,10 @@ QAction* menuAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
     return a;
+}
+
+void setProgramTitle(const QString& title) {
+    QCoreApplication::setApplicationName(title);
 }
 
 }  // namespace ui

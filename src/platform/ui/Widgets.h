@@ -22,4 +22,10 @@ QToolButton* dropDownArrow(QWidget* parent, const char* name);
 // An entry added to the menu, named so that tests and shortcuts find it.
 QAction* menuAction(QMenu* menu, const char* name, const QString& caption);
 
+// Sets the program's title ("Quorvan v" and the version), which dialogs and message boxes take
+// as their caption through QApplication::applicationDisplayName(). It is kept as the
+// application's name: a display name set of its own is appended by the window system to every
+// caption that does not end with it, so the main window's "title - tab" showed the title twice.
+void setProgramTitle(const QString& title);
+
 }  // namespace ui
