@@ -1073,7 +1073,8 @@ void TDeal_f::setNumberFormats() {
     count.kind = ui::SummaryKind::Count;
     count.format = ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
     footer.push_back(count);
-    for (int c : {gSu, gDan, gGum, gVat, gSum}) {
+    // A unit price has no total: the footer sums quantities and amounts only.
+    for (int c : {gSu, gGum, gVat, gSum}) {
         ui::SummaryItem s;
         s.column = c;
         s.format = g.column(c).format;
