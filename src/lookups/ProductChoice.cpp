@@ -38,6 +38,7 @@ int column(ui::GridData& g, const char* name, const QString& caption, int width,
     c.width = width;
     c.numeric = numeric;
     c.visible = visible;
+    if (numeric) c.alignment = Qt::AlignRight | Qt::AlignVCenter;  // figures line up by their units
     c.customisable = visible;
     return g.addColumn(c);
 }
@@ -468,9 +469,10 @@ void TProductChoice_f::fillRegistered(std::vector<masterdata::ProductRow> rows) 
         g.setText(r, colGukuk, p.gukuk);
         g.setText(r, colDanwi, p.danwi);
         g.setNumber(r, colIn, p.stored("pr_inprice", p.prices.in));
-        g.setNumber(r, colOut, p.priceBeyondRange()
-                                   ? p.stored(gradeColumn(clas), price::gradePrice(p.prices, clas))
-                                   : price::gradePrice(p.prices, clas).toDouble());
+        g.setNumber(r, colOut,
+                    p.priceBeyondRange()
+                        ? p.stored(gradeColumn(clas), price::gradePrice(p.prices, clas))
+                        : price::gradePrice(p.prices, clas).toDouble());
         g.setText(r, colVat, codewords::vatWord(p.tex));
         g.setNumber(r, colNow, p.stored("pr_nowsu", p.nowsu));
         g.setNumber(r, colSafe, p.stored("pr_safesu", p.safesu));
