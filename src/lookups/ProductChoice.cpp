@@ -469,10 +469,9 @@ void TProductChoice_f::fillRegistered(std::vector<masterdata::ProductRow> rows) 
         g.setText(r, colGukuk, p.gukuk);
         g.setText(r, colDanwi, p.danwi);
         g.setNumber(r, colIn, p.stored("pr_inprice", p.prices.in));
-        g.setNumber(r, colOut,
-                    p.priceBeyondRange()
-                        ? p.stored(gradeColumn(clas), price::gradePrice(p.prices, clas))
-                        : price::gradePrice(p.prices, clas).toDouble());
+        g.setNumber(r, colOut, p.priceBeyondRange()
+                                   ? p.stored(gradeColumn(clas), price::gradePrice(p.prices, clas))
+                                   : price::gradePrice(p.prices, clas).toDouble());
         g.setText(r, colVat, codewords::vatWord(p.tex));
         g.setNumber(r, colNow, p.stored("pr_nowsu", p.nowsu));
         g.setNumber(r, colSafe, p.stored("pr_safesu", p.safesu));
