@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPrintPreviewWidget>
 #include <QStandardPaths>
 
 #include "common/grid/GridExcelExport.h"
@@ -211,6 +213,37 @@ class PrintTest : public GridCommandsTest {
     TPrintStyle land = TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"),
                                              QPageLayout::Landscape, QStringLiteral("굴림"));
 };
+
+// The preview opens with the page fitted to its width, the toolbar's fit-width choice checked.
+TEST_F(PrintTest, ThePreviewFitsThePageWidth) {
+    ui::GridData d;
+    GridSample::design(d);
+    GridSample::fill(d, 5, 3);
+    int previews = 0;
+    recorder.onModal = [&](QDialog* dlg) {
+        auto* p = qobject_cast<print::PreviewDialog*>(dlg);
+        if (!p) return int(QDialog::Rejected);
+        ++previews;
+        p->resize(1000, 700);
+        p->show();
+        QCoreApplication::processEvents();
+        auto* view = p->findChild<QPrintPreviewWidget*>();
+        EXPECT_NE(view, nullptr);
+        if (view) EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        auto* fit = p->findChild<QAction*>(QStringLiteral("fitWidthAction"));
+        EXPECT_TRUE(fit && fit->isChecked());
+        p->hide();
+        return int(QDialog::Rejected);
+    };
+    TPrintStyle port = TPrintStyle::standard(QStringLiteral("dxPrintSM1StylePort"),
+                                             QPageLayout::Portrait, QStringLiteral("굴림"));
+    for (TPrintStyle* style : {&land, &port}) {
+        SCOPED_TRACE(style->page.orientation());
+        printpreview::GridPrint(d, *style, QStringLiteral("품목 일자별 입출고 내역"),
+                                QStringLiteral("(주)똠방각하"), {});
+    }
+    EXPECT_EQ(previews, 2);
+}
 
 TEST_F(PrintTest, AThreePageGridRepeatsItsHeadersAndEndsWithTheTotals) {
     ui::GridData d;
