@@ -122,6 +122,25 @@ TEST_F(DealFormTest, TheCaptionNamesTheKindAndTheFooterSumsNoUnitPrice) {
     }
 }
 
+// The customer's telephone number is shown whole, from its area code, at the form's own size.
+TEST_F(DealFormTest, TheCustomersTelephoneNumberShowsWhole) {
+    for (const char* tel : {"02-555-1234", "031-5555-1234", "010-1234-5678"}) {
+        SCOPED_TRACE(tel);
+        exec({QStringLiteral("update customer set cu_tel1 = '%1' where cu_no = %2")
+                  .arg(QLatin1String(tel))
+                  .arg(c1)});
+        auto f = open("button", "A", c1);
+        ASSERT_TRUE(f->opened());
+        f->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->edt_tel1->text(), QLatin1String(tel));
+        EXPECT_EQ(f->edt_tel1->cursorPosition(), 0);
+        const int room = f->edt_tel1->contentsRect().width() - 8;  // frame and text margins
+        EXPECT_GE(room, f->edt_tel1->fontMetrics().horizontalAdvance(QLatin1String(tel)))
+            << f->edt_tel1->width();
+    }
+}
+
 TEST_F(DealFormTest, ReturnQuantitiesTurnNegativeOnlyOnNewLines) {
     auto f = open("button", "C", c1);
     EXPECT_EQ(f->lab_gerae->text(), "반품출고");
