@@ -4,11 +4,13 @@
 
 #include "app/AllWindows.h"
 #include "common/program/AppSetup.h"
+#include "platform/ui/FileDialogs.h"
 #include "shell/main/ProgramStart.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     appsetup::configure(app);
+    ui::installQtKorean(&app);
     appsetup::quitOnTerminationSignals(app);
     registerAllWindows();
     return runProgram(app);

@@ -16,6 +16,7 @@
 #include "platform/db/Rows.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TAccountTitleFind_f* AccountTitleFind_f = nullptr;
@@ -68,6 +69,7 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
     acFindAll = button("acFindAll", QStringLiteral("모두"));
     edt_find = new QLineEdit(this);
     edt_find->setObjectName(QStringLiteral("edt_find"));
+    ui::keepSearchFieldReadable(edt_find);
     cmb_find = new QComboBox(this);
     cmb_find->setObjectName(QStringLiteral("cmb_find"));
     cmb_find->addItems({QStringLiteral("항목으로"), QStringLiteral("코드로")});

@@ -203,6 +203,9 @@ TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
     cuRow->addWidget(edt_cudamdang, 1);
     cuRow->addWidget(label(QStringLiteral("전화번호"), gb_customer));
     edt_tel1 = line("edt_tel1", true, gb_customer);
+    // A full number with its area code fits; a narrower box showed only its end ("-555-1234").
+    edt_tel1->setMinimumWidth(
+        edt_tel1->fontMetrics().horizontalAdvance(QStringLiteral("0000-0000-0000")) + 12);
     cuRow->addWidget(edt_tel1, 1);
     cuRow->addWidget(label(QStringLiteral("현재잔액"), gb_customer));
     edt_lastjan = line("edt_lastjan", true, gb_customer);
@@ -1009,6 +1012,7 @@ void TDeal_f::LoadCustomer() {
     edt_cucode->setText(row->cu_code);
     edt_cudamdang->setText(row->cu_cudamdang);
     edt_tel1->setText(row->cu_tel1);
+    edt_tel1->setCursorPosition(0);
     edt_tel2->setText(row->cu_tel2);
     edt_handphon->setText(row->cu_handphon);
     edt_safewon->setText(Won::fromDouble(row->cu_safewon).toText());
@@ -1087,7 +1091,8 @@ void TDeal_f::setNumberFormats() {
     count.kind = ui::SummaryKind::Count;
     count.format = ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
     footer.push_back(count);
-    for (int c : {gSu, gDan, gGum, gVat, gSum}) {
+    // A unit price has no total: the footer sums quantities and amounts only.
+    for (int c : {gSu, gGum, gVat, gSum}) {
         ui::SummaryItem s;
         s.column = c;
         s.format = g.column(c).format;
@@ -1169,6 +1174,8 @@ void TDeal_f::setCaptions() {
     const QString goods = goodsWord(mae_gerae);
     const QString su = ret ? QString() : goodsWord(su_gerae);
     const QString hal = ret ? QString() : goodsWord(hal_gerae);
+    // The caption says which kind of deal is open, as the ledgers' captions say which ledger.
+    setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" - ") + goods);
     pcl_list->setTabText(pcl_list->indexOf(Tab_Mae), goods);
     gb_mae->setTitle(goods);
     lab_gerae->setText(goods);
@@ -1258,6 +1265,7 @@ void TDeal_f::applyCustomer(const CustomerPick& p) {
     edt_cucode->setText(p.cu_code);
     edt_cudamdang->setText(p.cu_cudamdang);
     edt_tel1->setText(p.cu_tel1);
+    edt_tel1->setCursorPosition(0);
     edt_handphon->setText(p.cu_handphon);
     safewon = double(p.safeBalance);
     edt_safewon->setText(Won(p.safeBalance).toText());

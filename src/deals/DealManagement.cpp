@@ -14,11 +14,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -254,8 +256,12 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
                     1, 2);
     form->setRowStretch(r, 1);
     scb_customer->setWidget(panel);
-    scb_customer->setMinimumWidth(340);
     scb_customer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Room for the whole panel beside its vertical scroll bar: with no horizontal scrolling, a
+    // narrower area cut the fields and buttons off on the right.
+    scb_customer->setMinimumWidth(
+        std::max(340, panel->minimumSizeHint().width() + 2 * scb_customer->frameWidth() +
+                          scb_customer->verticalScrollBar()->sizeHint().width()));
 
     auto* listSide = new QWidget(upper);
     auto* lv = new QVBoxLayout(listSide);
@@ -279,7 +285,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     upper->addWidget(scb_customer);
     upper->addWidget(listSide);
     upper->setStretchFactor(1, 1);
-    upper->setSizes({340, 700});
+    upper->setCollapsible(0, false);  // dragged to nothing, the panel could not come back whole
+    upper->setSizes({scb_customer->minimumWidth(), 700});
 
     // Period bar.
     auto* strip = new QHBoxLayout;

@@ -1,10 +1,10 @@
 #include "deals/WorkbookFile.h"
 
 #include <QFileDialog>
-#include <QStandardPaths>
 
 #include "platform/db/DbError.h"
 #include "platform/os/OpenFile.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
 namespace deals {
@@ -12,14 +12,13 @@ namespace deals {
 QString chooseWorkbookFile(const QString& proposedName) {
     QFileDialog dlg;
     dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     dlg.setNameFilter(QStringLiteral("Excel 통합 문서 (*.xlsx)"));
     dlg.setDefaultSuffix(QStringLiteral("xlsx"));
-    dlg.selectFile(proposedName + QStringLiteral(".xlsx"));
+    ui::prepareSaveDialog(&dlg, proposedName + QStringLiteral(".xlsx"));
     if (ui::runModal(&dlg) != QDialog::Accepted) return {};
-    return dlg.selectedFiles().value(0);
+    const QString chosen = dlg.selectedFiles().value(0);
+    ui::rememberSaveFolder(chosen);
+    return chosen;
 }
 
 void writeAndOpenWorkbook(const QString& path, const std::function<void()>& write) {

@@ -38,6 +38,7 @@ int column(ui::GridData& g, const char* name, const QString& caption, int width,
     c.width = width;
     c.numeric = numeric;
     c.visible = visible;
+    if (numeric) c.alignment = Qt::AlignRight | Qt::AlignVCenter;  // figures line up by their units
     c.customisable = visible;
     return g.addColumn(c);
 }

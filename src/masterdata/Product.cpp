@@ -83,6 +83,7 @@ int numberColumn(ui::GridData& g, const char* name, const QString& caption, int 
     c.caption = caption;
     c.width = width;
     c.numeric = true;
+    c.alignment = Qt::AlignRight | Qt::AlignVCenter;  // figures line up by their units
     return g.addColumn(c);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TProductGroupFind_f* ProductGroupFind_f = nullptr;
@@ -40,6 +41,7 @@ TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : QDialog(parent) {
     btn_all = mk("btn_all", QStringLiteral("모두"));
     edt_find = new QLineEdit(this);
     edt_find->setObjectName(QStringLiteral("edt_find"));
+    ui::keepSearchFieldReadable(edt_find);
     top->addWidget(edt_find, 1);
     btn_find = mk("btn_find", QStringLiteral("찾기"));
     v->addLayout(top);

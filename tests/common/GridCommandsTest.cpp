@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPrintPreviewWidget>
+#include <QStandardPaths>
 
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -143,6 +146,45 @@ TEST_F(ExportTest, WritesTheChosenFileAndOpensItOnYes) {
     EXPECT_EQ(opened.size(), 1);
 }
 
+// The save dialog opens in the user's documents folder, never in the program's working folder,
+// and then in the folder of the last file saved, while that folder is there. A cancelled dialog
+// changes nothing.
+TEST_F(ExportTest, TheSaveDialogOpensInTheDocumentsFolderThenInTheLastFolderUsed) {
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString out = home() + QStringLiteral("/out");
+    QStringList opensIn;
+    auto answer = recorder.onModal;
+    recorder.onModal = [&](QDialog* dlg) {
+        if (auto* fd = qobject_cast<QFileDialog*>(dlg))
+            opensIn << QDir::cleanPath(fd->directory().absolutePath());
+        return answer(dlg);
+    };
+    recorder.answers = {ui::Answer::No, ui::Answer::No};  // do not open the files saved
+    const QString title = QStringLiteral("품목 일자별 입출고 내역");
+    struct Step {
+        const char* what;
+        QString target;  // empty: cancelled
+        std::function<void()> before;
+        QString expected;
+    };
+    const Step steps[] = {
+        {"first export", QString(), {}, docs},
+        {"after a cancel", target, {}, docs},
+        {"after a save into out", target, {}, out},
+        {"the last folder gone", QString(), [&] { QDir(out).removeRecursively(); }, docs},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.before) s.before();
+        target = s.target;
+        opensIn.clear();
+        gridexport::GridExcelExport(grid, title);
+        ASSERT_EQ(opensIn.size(), 1);
+        EXPECT_EQ(opensIn[0], QDir::cleanPath(s.expected));
+        EXPECT_NE(opensIn[0], QDir::cleanPath(QDir::currentPath()));
+    }
+}
+
 TEST_F(ExportTest, WithoutTheRightNoDialogAppears) {
     programState().permission_report = QStringLiteral("N");
     EXPECT_EQ(gridexport::GridExcelExport(grid, QStringLiteral("t")), gridexport::Result::NoRight);
@@ -171,6 +213,37 @@ class PrintTest : public GridCommandsTest {
     TPrintStyle land = TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"),
                                              QPageLayout::Landscape, QStringLiteral("굴림"));
 };
+
+// The preview opens with the page fitted to its width, the toolbar's fit-width choice checked.
+TEST_F(PrintTest, ThePreviewFitsThePageWidth) {
+    ui::GridData d;
+    GridSample::design(d);
+    GridSample::fill(d, 5, 3);
+    int previews = 0;
+    recorder.onModal = [&](QDialog* dlg) {
+        auto* p = qobject_cast<print::PreviewDialog*>(dlg);
+        if (!p) return int(QDialog::Rejected);
+        ++previews;
+        p->resize(1000, 700);
+        p->show();
+        QCoreApplication::processEvents();
+        auto* view = p->findChild<QPrintPreviewWidget*>();
+        EXPECT_NE(view, nullptr);
+        if (view) EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        auto* fit = p->findChild<QAction*>(QStringLiteral("fitWidthAction"));
+        EXPECT_TRUE(fit && fit->isChecked());
+        p->hide();
+        return int(QDialog::Rejected);
+    };
+    TPrintStyle port = TPrintStyle::standard(QStringLiteral("dxPrintSM1StylePort"),
+                                             QPageLayout::Portrait, QStringLiteral("굴림"));
+    for (TPrintStyle* style : {&land, &port}) {
+        SCOPED_TRACE(style->page.orientation());
+        printpreview::GridPrint(d, *style, QStringLiteral("품목 일자별 입출고 내역"),
+                                QStringLiteral("(주)똠방각하"), {});
+    }
+    EXPECT_EQ(previews, 2);
+}
 
 TEST_F(PrintTest, AThreePageGridRepeatsItsHeadersAndEndsWithTheTotals) {
     ui::GridData d;

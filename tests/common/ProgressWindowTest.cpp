@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -11,10 +12,78 @@
 #include <thread>
 
 #include "common/progress/gauge.h"
+#include "common/window/WindowRegistry.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The progress window goes to the middle of the main window, unless a dialog the user reads
+// lies there: then beside it, where the screen has room.
+TEST(ProgressPlacement, BesideTheDialogItWouldCover) {
+    const QRect screen(0, 0, 1024, 768);
+    const QRect main(0, 0, 1024, 738);
+    const QSize gauge(120, 120);
+    const QRect dialog(325, 222, 373, 293);  // the exit dialog over the main window
+    struct Case {
+        const char* what;
+        QRect area, avoid, screen;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"no dialog", main, QRect(), screen, {451, 308}},
+        {"a dialog away from the middle", main, QRect(0, 0, 200, 100), screen, {451, 308}},
+        {"below the dialog", main, dialog, screen, {451, 523}},
+        {"above when the screen ends below", main, QRect(325, 400, 373, 293), screen, {451, 272}},
+        {"right of a dialog as high as the screen",
+         main,
+         QRect(300, 0, 373, 768),
+         screen,
+         {681, 323}},
+        {"left of it", main, QRect(560, 0, 400, 768), screen, {432, 323}},
+        {"over it when nothing fits", main, QRect(0, 0, 1024, 768), screen, {451, 308}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint p = Tgauge_f::placement(c.area, c.avoid, gauge, c.screen);
+        EXPECT_EQ(p, c.expected);
+        if (c.expected != QPoint(451, 308)) {
+            EXPECT_FALSE(QRect(p, gauge).intersects(c.avoid));
+            EXPECT_TRUE(c.screen.contains(QRect(p, gauge)));
+        }
+    }
+}
+
+// During a backup from the exit dialog the progress window leaves the dialog's text in sight.
+TEST(ProgressPlacement, TheOpenDialogStaysReadable) {
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 1024, 738);
+    mainWindow.show();
+    windows::setMainWindow(&mainWindow);
+    QDialog dialog(&mainWindow);
+    dialog.setFixedSize(373, 293);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.move(325, 222);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    {
+        TGaugeScope progress(10);
+        ASSERT_NE(gauge_f, nullptr);
+        EXPECT_TRUE(gauge_f->isVisible());
+        EXPECT_FALSE(gauge_f->frameGeometry().intersects(dialog.frameGeometry()))
+            << gauge_f->x() << "," << gauge_f->y();
+    }
+    dialog.hide();
+    QApplication::processEvents();
+    {
+        TGaugeScope progress(10);
+        EXPECT_LE(
+            (gauge_f->geometry().center() - mainWindow.frameGeometry().center()).manhattanLength(),
+            2);
+    }
+    windows::setMainWindow(nullptr);
+}
 
 // A long operation on its own thread: the window's thread goes on painting and counting the
 // steps while the work runs, and sees every step once the work is done.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -90,6 +91,54 @@ TEST_F(DealFormTest, ANewSaleFromTheLedgerStartsWithTheCustomerHisEmployeeAndBoo
     EXPECT_EQ(f->pcl_list->tabText(2), "수금할인");
     // ki_vat_order "제품": the customer's own VAT kind is not taken.
     EXPECT_EQ(f->cmb_tax->currentIndex(), 0);
+}
+
+// The caption names the deal's kind, and the goods footer totals quantities and amounts, never
+// the unit prices.
+TEST_F(DealFormTest, TheCaptionNamesTheKindAndTheFooterSumsNoUnitPrice) {
+    struct Case {
+        const char* kind;
+        QString word;
+    };
+    const Case cases[] = {{"A", "매출"}, {"B", "매입"}, {"C", "반품출고"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto f = open("button", QString::fromLatin1(c.kind), c1);
+        ASSERT_TRUE(f->opened());
+        EXPECT_EQ(f->windowTitle(), QApplication::applicationDisplayName() + " - " + c.word);
+        addLine(*f, "볼펜", "3", "1500");
+        addLine(*f, "공책", "2", "1000");
+        const ui::GridData& g = f->maGrid1->data();
+        QMap<QString, double> sums;
+        for (std::size_t i = 0; i < g.footerSummaries().size(); ++i) {
+            const ui::SummaryItem& item = g.footerSummaries()[i];
+            if (item.kind == ui::SummaryKind::Sum)
+                sums[g.column(item.column).name] = g.footerValue(int(i));
+        }
+        EXPECT_EQ(sums.keys(), (QStringList{"GUM", "SU", "SUM", "VAT"}));
+        const double sign = QLatin1String(c.kind) == QLatin1String("C") ? -1 : 1;
+        EXPECT_DOUBLE_EQ(sums.value("SU"), sign * 5);
+        EXPECT_DOUBLE_EQ(sums.value("SUM"), sign * 6500);
+    }
+}
+
+// The customer's telephone number is shown whole, from its area code, at the form's own size.
+TEST_F(DealFormTest, TheCustomersTelephoneNumberShowsWhole) {
+    for (const char* tel : {"02-555-1234", "031-5555-1234", "010-1234-5678"}) {
+        SCOPED_TRACE(tel);
+        exec({QStringLiteral("update customer set cu_tel1 = '%1' where cu_no = %2")
+                  .arg(QLatin1String(tel))
+                  .arg(c1)});
+        auto f = open("button", "A", c1);
+        ASSERT_TRUE(f->opened());
+        f->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f->edt_tel1->text(), QLatin1String(tel));
+        EXPECT_EQ(f->edt_tel1->cursorPosition(), 0);
+        const int room = f->edt_tel1->contentsRect().width() - 8;  // frame and text margins
+        EXPECT_GE(room, f->edt_tel1->fontMetrics().horizontalAdvance(QLatin1String(tel)))
+            << f->edt_tel1->width();
+    }
 }
 
 TEST_F(DealFormTest, ReturnQuantitiesTurnNegativeOnlyOnNewLines) {

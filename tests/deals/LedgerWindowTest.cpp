@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -210,6 +212,30 @@ TEST_F(LedgerWindowTest, TheCustomerListShowsTheNewBalancesWhenTheDealFormReturn
     EXPECT_EQ(column(w.cuGrid1, w.cuNowwon, true), (QStringList{"10700", "0", "0"}));
     expectFocusOnBuyer();
     EXPECT_TRUE(w.edt_find->text().isEmpty());
+}
+
+// The customer panel shows every field and button whole at the common screen widths; its
+// right side is not cut off under the list.
+TEST_F(LedgerWindowTest, TheCustomerPanelIsWholeAtCommonScreenWidths) {
+    for (int width : {1024, 1280}) {
+        SCOPED_TRACE(width);
+        TDealManagement_f w;
+        // The tab area of a maximized main window, menus, toolbar and tabs taken off.
+        w.resize(width - 10, 600);
+        w.show();
+        QApplication::processEvents();
+        choose(w, "C001");
+        QWidget* viewport = w.scb_customer->viewport();
+        ASSERT_GT(w.scb_customer->width(), 0);
+        for (QWidget* c : w.scb_customer->widget()->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w.scb_customer->widget()) || c->isWindow()) continue;
+            const QRect r(c->mapTo(viewport, QPoint(0, 0)), c->size());
+            EXPECT_LE(r.right(), viewport->width() - 1) << c->objectName().toStdString();
+            EXPECT_GE(r.left(), 0) << c->objectName().toStdString();
+        }
+        for (QPushButton* b : {w.ac_cu_new, w.ac_cu_edt, w.ac_cu_sav, w.ac_cu_cnc})
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8);
+    }
 }
 
 TEST_F(LedgerWindowTest, NewDealActionsHandTheirModesAndAskForTheOtherSide) {

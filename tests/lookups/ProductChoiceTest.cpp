@@ -157,6 +157,31 @@ TEST_F(ProductChoiceTest, TradedProductsFirstAndTheModeQuestion) {
 }
 
 // Both panes open after a 검색단가 choice; with QUORVAN_SCREENSHOTS set written there as PNG.
+// Both panes show their figures (stock, prices, amounts) on the right of their cells.
+TEST_F(ProductChoiceTest, FiguresAreRightAlignedInBothPanes) {
+    settingsrow::update(dm, {{"ki_maechul_dan", QStringLiteral("검색단가")},
+                             {"ki_view_ip", QStringLiteral("모두")}});
+    TProductChoice_f f;
+    open(f, "DealSale");
+    pickRegistered(f, pen);
+    for (ui::GridView* v : {f.pcGrid1, f.pcGrid2}) {
+        SCOPED_TRACE(v->objectName().toStdString());
+        const ui::GridData& g = v->data();
+        ASSERT_GT(g.recordCount(), 0);
+        int figures = 0;
+        for (int c = 0; c < g.columnCount(); ++c) {
+            if (!g.column(c).visible) continue;
+            const auto a = v->model()
+                               ->data(v->model()->index(0, c), Qt::TextAlignmentRole)
+                               .value<Qt::Alignment>();
+            const Qt::Alignment want = g.column(c).numeric ? Qt::AlignRight : Qt::AlignLeft;
+            EXPECT_EQ(a & Qt::AlignHorizontal_Mask, want) << g.column(c).caption.toStdString();
+            figures += g.column(c).numeric;
+        }
+        EXPECT_GE(figures, 2);
+    }
+}
+
 TEST_F(ProductChoiceTest, BothPanes) {
     settingsrow::update(dm, {{"ki_maechul_dan", QStringLiteral("검색단가")},
                              {"ki_view_ip", QStringLiteral("모두")}});
@@ -183,7 +208,8 @@ TEST_F(ProductChoiceTest, AProductPricedBeyondTheRangeIsListedAndNeverPickedAtZe
     ASSERT_EQ(f.pcGrid1->data().recordCount(), 2);
     pickRegistered(f, pencil);
     EXPECT_TRUE(line.picks.empty());
-    EXPECT_TRUE(recorder.last().contains(QStringLiteral("'연필' 품목의 단가"))) << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("'연필' 품목의 단가")))
+        << recorder.last().toStdString();
     pickRegistered(f, pen);  // the others are picked as before
     ASSERT_EQ(line.picks.size(), 1u);
     EXPECT_EQ(line.picks[0].price, d(1500));

@@ -13,6 +13,7 @@
 #include "masterdata/ProductGroup.h"
 #include "masterdata/ProductGroupFind.h"
 #include "masterdata/ProductMerge.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
@@ -88,6 +89,26 @@ TEST_F(ProductFormTest, ANameCutToItsColumnIsSaidOnLeaving) {
     f.ac_savExecute();
     ASSERT_EQ(recorder.messages.size(), 1) << recorder.last().toStdString();
     EXPECT_EQ(row(f.no, "pr_pummyung"), cut);
+}
+
+// Prices and stock are figures: they line up on the right of their cells; texts stay on the left.
+TEST_F(ProductFormTest, TheListShowsFiguresRightAligned) {
+    addProduct(dm, "000001", "볼펜", 1000, 500, "I", "I");
+    TProduct_f f;
+    f.show();
+    const ui::GridData& g = f.prGrid1->data();
+    ASSERT_GT(g.recordCount(), 0);
+    int figures = 0;
+    for (int c = 0; c < g.columnCount(); ++c) {
+        if (!g.column(c).visible) continue;
+        const auto a = f.prGrid1->model()
+                           ->data(f.prGrid1->model()->index(0, c), Qt::TextAlignmentRole)
+                           .value<Qt::Alignment>();
+        const Qt::Alignment want = g.column(c).numeric ? Qt::AlignRight : Qt::AlignLeft;
+        EXPECT_EQ(a & Qt::AlignHorizontal_Mask, want) << g.column(c).caption.toStdString();
+        figures += g.column(c).numeric;
+    }
+    EXPECT_GE(figures, 3);
 }
 
 TEST_F(ProductFormTest, AMistypedNumberStopsTheSaveAndAnEmptyBoxReadsZero) {

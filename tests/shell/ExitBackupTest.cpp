@@ -37,8 +37,7 @@ using testsupport::HomeTest;
 
 TEST(BackupSetNames, FixedDateAndComputerCheck) {
     EXPECT_EQ(backupset::names(QDate(2026, 3, 5)),
-              (QStringList{QStringLiteral("26-03-05.bak"), QStringLiteral("user.ini"),
-                           QStringLiteral("quorvan.exe")}));
+              (QStringList{QStringLiteral("26-03-05.bak"), QStringLiteral("user.ini")}));
     EXPECT_EQ(backupset::names(QDate(2031, 12, 31)).first(), QStringLiteral("31-12-31.bak"));
     struct Case {
         QString host, computer;
@@ -74,8 +73,6 @@ class ExitTest : public DataTest {
             "insert into damdang (da_code, da_name, da_bimil, da_type, da_belong, da_permission) "
             "values ('boss', '사장', 'pw', 'A', 'H', 'Y')")});
         settingsrow::reopen(dm);
-        program = home() + QStringLiteral("/bin/quorvan");
-        writeFile(QStringLiteral("bin/quorvan"), QByteArray("program file"));
     }
     void TearDown() override {
         programend::reset();
@@ -95,7 +92,6 @@ class ExitTest : public DataTest {
                        .arg(gubun))
             .toInt();
     }
-    QString program;
 };
 
 TEST_F(ExitTest, ExitWithAndWithoutBackup) {
@@ -145,7 +141,9 @@ TEST_F(ExitTest, ExitWithAndWithoutBackup) {
             ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             EXPECT_EQ(a.size(), b.size());
             EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/user.ini")));
-            EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/quorvan.exe")));
+            // The program is reinstalled from its packages, not from the set.
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{names[0], QStringLiteral("user.ini")}));
         }
     }
 }
@@ -196,19 +194,17 @@ TEST_F(BackupCopyTest, PiecesAndSteps) {
     const qint64 piece = os::kFilePiece;
     struct Case {
         qint64 dataSize;
-        int steps;  // data file 2 per piece, settings and program file 2 each
+        int steps;  // data file 2 per piece, settings file 2
     };
-    const Case cases[] = {{0, 4}, {1, 6}, {piece, 6}, {piece + 1, 8}, {5 * piece / 2, 10}};
+    const Case cases[] = {{0, 2}, {1, 4}, {piece, 4}, {piece + 1, 6}, {5 * piece / 2, 8}};
     writeFile(QStringLiteral("src/user.ini"), QByteArray("[User]\r\n"));
-    writeFile(QStringLiteral("src/quorvan"), QByteArray(1000, 'p'));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dataSize);
         QByteArray data(c.dataSize, '\0');
         for (qint64 i = 0; i < c.dataSize; ++i) data[i] = char(i * 7 % 251);
         writeFile(QStringLiteral("src/data.idb"), data);
         const backupset::Sources src{home() + QStringLiteral("/src/data.idb"),
-                                     home() + QStringLiteral("/src/user.ini"),
-                                     home() + QStringLiteral("/src/quorvan")};
+                                     home() + QStringLiteral("/src/user.ini")};
         int steps = 0;
         const backupset::Result r = backupset::copySet(src, home() + QStringLiteral("/bak"),
                                                        QDate(2026, 3, 5), [&steps] { ++steps; });
@@ -216,7 +212,7 @@ TEST_F(BackupCopyTest, PiecesAndSteps) {
         EXPECT_EQ(steps, c.steps);
         EXPECT_EQ(backupset::copySteps(src), c.steps);
         EXPECT_EQ(readFile(QStringLiteral("bak/26-03-05.bak")), data);
-        EXPECT_EQ(readFile(QStringLiteral("bak/quorvan.exe")), QByteArray(1000, 'p'));
+        EXPECT_EQ(readFile(QStringLiteral("bak/user.ini")), QByteArray("[User]\r\n"));
     }
 }
 
@@ -225,11 +221,10 @@ TEST_F(BackupCopyTest, PiecesAndSteps) {
 TEST_F(BackupCopyTest, ACopyThatDiffersFromItsSourceIsRefused) {
     writeFile(QStringLiteral("src/data.idb"), QByteArray(3 * os::kFilePiece, 'd'));
     writeFile(QStringLiteral("src/user.ini"), QByteArray("[User]\r\n"));
-    writeFile(QStringLiteral("src/quorvan"), QByteArray("program"));
     writeFile(QStringLiteral("bak/26-03-05.bak"), QByteArray("old set"));
+    writeFile(QStringLiteral("bak/quorvan.exe"), QByteArray("old program"));
     const backupset::Sources src{home() + QStringLiteral("/src/data.idb"),
-                                 home() + QStringLiteral("/src/user.ini"),
-                                 home() + QStringLiteral("/src/quorvan")};
+                                 home() + QStringLiteral("/src/user.ini")};
     int steps = 0;
     const backupset::Result r =
         backupset::copySet(src, home() + QStringLiteral("/bak"), QDate(2026, 3, 5), [&] {
@@ -245,7 +240,58 @@ TEST_F(BackupCopyTest, ACopyThatDiffersFromItsSourceIsRefused) {
         << r.message.toStdString();
     EXPECT_EQ(readFile(QStringLiteral("bak/26-03-05.bak")), QByteArray("old set"));
     EXPECT_EQ(QDir(home() + QStringLiteral("/bak")).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("26-03-05.bak")});
+              (QStringList{QStringLiteral("26-03-05.bak"), QStringLiteral("quorvan.exe")}));
+}
+
+// Sets are read with or without the program file older sets hold; a set lacks nothing else. A
+// new set written over an older one takes the older one's program file away with it.
+TEST_F(BackupCopyTest, SetsWithAndWithoutTheProgramFile) {
+    const QString bak = home() + QStringLiteral("/bak");
+    const QDate day(2026, 3, 5);
+    struct Case {
+        const char* what;
+        QStringList files;  // in the folder
+        QStringList read;   // what setFiles gives
+    };
+    const Case cases[] = {
+        {"new set", {"26-03-05.bak", "user.ini"}, {"26-03-05.bak", "user.ini"}},
+        {"older set",
+         {"26-03-05.bak", "user.ini", "quorvan.exe"},
+         {"26-03-05.bak", "user.ini", "quorvan.exe"}},
+        {"older set, other case",
+         {"26-03-05.BAK", "User.ini", "Quorvan.EXE"},
+         {"26-03-05.BAK", "User.ini", "Quorvan.EXE"}},
+        {"another day's set", {"26-03-04.bak", "user.ini", "quorvan.exe"}, {}},
+        {"no settings file", {"26-03-05.bak", "quorvan.exe"}, {}},
+        {"program file only", {"quorvan.exe"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(bak).removeRecursively();
+        for (const QString& f : c.files) writeFile(QStringLiteral("bak/") + f, f.toUtf8());
+        QStringList want;
+        for (const QString& f : c.read) want << bak + u'/' + f;
+        EXPECT_EQ(backupset::setFiles(bak, day), want);
+    }
+
+    QDir(bak).removeRecursively();
+    writeFile(QStringLiteral("bak/26-03-04.bak"), QByteArray("yesterday"));
+    writeFile(QStringLiteral("bak/user.ini"), QByteArray("old settings"));
+    writeFile(QStringLiteral("bak/quorvan.exe"), QByteArray("old program"));
+    writeFile(QStringLiteral("src/data.idb"), QByteArray("today's data"));
+    writeFile(QStringLiteral("src/user.ini"), QByteArray("[User]\r\n"));
+    const backupset::Result r = backupset::copySet(
+        {home() + QStringLiteral("/src/data.idb"), home() + QStringLiteral("/src/user.ini")}, bak,
+        day);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("26-03-04.bak"), QStringLiteral("26-03-05.bak"),
+                           QStringLiteral("user.ini")}));
+    EXPECT_EQ(backupset::setFiles(bak, day), (QStringList{bak + QStringLiteral("/26-03-05.bak"),
+                                                          bak + QStringLiteral("/user.ini")}));
+    EXPECT_EQ(readFile(QStringLiteral("bak/user.ini")), QByteArray("[User]\r\n"));
+    // The day before keeps its data file and is read with the shared settings file.
+    EXPECT_EQ(backupset::setFiles(bak, day.addDays(-1)).size(), 2);
 }
 
 // Both dialogs show the progress window for the copy, step it to its end, keep handling the
@@ -360,16 +406,14 @@ TEST_F(ExitTest, BackupDialogAndUnwritableFolder) {
     // A folder that cannot be made (its name is taken by a file): a message, the old set kept.
     const QString old = home() + QStringLiteral("/ro");
     writeFile(QStringLiteral("ro/user.ini"), QByteArray("old set"));
-    const backupset::Result r =
-        backupset::copySet({dataFile(), userini::iniPath(), program},
-                           old + QStringLiteral("/user.ini"), QDate::currentDate());
+    const backupset::Result r = backupset::copySet(
+        {dataFile(), userini::iniPath()}, old + QStringLiteral("/user.ini"), QDate::currentDate());
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains(QStringLiteral("쓸 수 없습니다")));
     EXPECT_EQ(readFile(QStringLiteral("ro/user.ini")), QByteArray("old set"));
-    // A source missing after two good copies: nothing replaced either, no half set left.
-    const backupset::Result missing =
-        backupset::copySet({dataFile(), userini::iniPath(), home() + QStringLiteral("/none")}, old,
-                           QDate::currentDate());
+    // A source missing after a good copy: nothing replaced either, no half set left.
+    const backupset::Result missing = backupset::copySet(
+        {dataFile(), home() + QStringLiteral("/none")}, old, QDate::currentDate());
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(readFile(QStringLiteral("ro/user.ini")), QByteArray("old set"));
     EXPECT_EQ(QDir(old).entryList(QDir::Files | QDir::Hidden),

@@ -17,6 +17,7 @@
 #include "common/window/WindowRegistry.h"
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
+#include "platform/os/IniFile.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
 #include "shell/main/MenuTable.h"
@@ -263,6 +264,97 @@ TEST_F(MainWindowTest, TabbedWindowOncePerClassAndFreshAfterClosing) {
     EXPECT_EQ(TDealManagement_f::made, 2);
     EXPECT_EQ(DealManagement_f->state, 0);
     EXPECT_EQ(tabs().size(), 2);
+}
+
+// A tabbed window's own 닫기 closes the window, not the tab: the tab goes with it, whichever way
+// the window was closed, and the next request opens one tab again.
+TEST_F(MainWindowTest, ClosingAWindowClosesItsTab) {
+    windows::registerMdi<TDealManagement_f>(DealManagement_f);
+    windows::registerMdi<TPeriodManagement_f>(PeriodManagement_f);
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        {"the window's own 닫기", [] { DealManagement_f->close(); }},
+        {"the tab's close button",
+         [this] {
+             for (QMdiSubWindow* sub : tabs())
+                 if (sub->widget() == DealManagement_f) sub->close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trigger("MPeriodManagement");
+        trigger("MDealManagement");
+        ASSERT_NE(DealManagement_f, nullptr);
+        ASSERT_EQ(tabs().size(), 2);
+        c.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(DealManagement_f, nullptr);
+        ASSERT_EQ(tabs().size(), 1);
+        EXPECT_EQ(tabs()[0]->widget(), PeriodManagement_f);
+        trigger("MDealManagement");
+        EXPECT_EQ(tabs().size(), 2);
+        for (QMdiSubWindow* sub : tabs()) EXPECT_NE(sub->widget(), nullptr);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Quorvan v2.5 - 거래처별 거래장"));
+        for (QMdiSubWindow* sub : tabs()) sub->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(tabs().isEmpty());
+    }
+}
+
+// The window system appends a display name set apart from the application's name to every
+// caption that does not end with it: "Quorvan v2.5 - 거래처별 거래장 — Quorvan v2.5". The title
+// is the application's name, so captions show as they are set, and dialogs still take it.
+TEST_F(MainWindowTest, TheCaptionNamesTheProgramOnce) {
+    const QString name = QCoreApplication::applicationName();
+    EXPECT_EQ(name, QStringLiteral("Quorvan v2.5"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Quorvan v2.5"));
+    // A display name of its own would not follow the application's name.
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(name);
+}
+
+// Whether the main window was maximized is remembered in User.ini and the next start shows it so.
+TEST_F(MainWindowTest, TheMaximizedStateIsRememberedForTheNextStart) {
+    struct Case {
+        const char* ini;
+        bool maximized;
+    };
+    const Case cases[] = {
+        {"[Setting]\r\nVer=2.5\r\n", false},
+        {"[Setting]\r\nVer=2.5\r\nMaximized=Y\r\n", true},
+        {"[Setting]\r\nVer=2.5\r\nMaximized=N\r\n", false},
+    };
+    auto remembered = [this] {
+        return os::IniFile(home() + QStringLiteral("/User.ini"))
+            .value(QStringLiteral("Setting"), QStringLiteral("Maximized"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        delete w;
+        writeFile(QStringLiteral("User.ini"), c.ini);
+        w = new Tmain_f;
+        w->showAsLastLeft();
+        QApplication::processEvents();
+        EXPECT_EQ(w->isMaximized(), c.maximized);
+        w->showMaximized();
+        QApplication::processEvents();
+        EXPECT_EQ(remembered(), QStringLiteral("Y"));
+        w->showMinimized();
+        QApplication::processEvents();
+        EXPECT_EQ(remembered(), QStringLiteral("Y"));  // minimized from maximized
+        w->showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(remembered(), QStringLiteral("N"));
+        EXPECT_EQ(os::IniFile(home() + QStringLiteral("/User.ini"))
+                      .value(QStringLiteral("Setting"), QStringLiteral("Ver")),
+                  QStringLiteral("2.5"));
+    }
 }
 
 TEST_F(MainWindowTest, ModalWindowsAreMadeShownAndFreed) {

@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <memory>
 #include <stdexcept>
 
@@ -10,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/os/OpenFile.h"
 #include "platform/sheet/GridExport.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 
 namespace gridexport {
@@ -29,15 +29,14 @@ QString chooseFile(const QString& title) {
         dlg = own.get();
     }
     dlg->setObjectName(QStringLiteral("SaveDialog1"));
-    dlg->setAcceptMode(QFileDialog::AcceptSave);
-    dlg->setFileMode(QFileDialog::AnyFile);
     dlg->setOptions(QFileDialog::Options());  // only the question before overwriting
-    dlg->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     dlg->setNameFilter(QStringLiteral("Excel 통합 문서 (*.xlsx)"));
     dlg->setDefaultSuffix(QStringLiteral("xlsx"));
-    dlg->selectFile(title + QStringLiteral(".xlsx"));
+    ui::prepareSaveDialog(dlg, title + QStringLiteral(".xlsx"));
     if (ui::runModal(dlg) != QDialog::Accepted) return {};
-    return dlg->selectedFiles().value(0);
+    const QString chosen = dlg->selectedFiles().value(0);
+    ui::rememberSaveFolder(chosen);
+    return chosen;
 }
 }  // namespace
 

@@ -70,9 +70,29 @@ Tgauge_f::Tgauge_f(QWidget* owner)
     setMask(rgn);
 }
 
+QPoint Tgauge_f::placement(const QRect& area, const QRect& avoid, const QSize& size,
+                           const QRect& screen) {
+    const QPoint centred = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    if (avoid.isEmpty() || !QRect(centred, size).intersects(avoid)) return centred;
+    const int gap = 8;
+    const int x = avoid.center().x() - size.width() / 2;
+    const int y = avoid.center().y() - size.height() / 2;
+    const QPoint tries[] = {{x, avoid.bottom() + 1 + gap},
+                            {x, avoid.top() - gap - size.height()},
+                            {avoid.right() + 1 + gap, y},
+                            {avoid.left() - gap - size.width(), y}};
+    for (const QPoint& p : tries)
+        if (screen.isEmpty() || screen.contains(QRect(p, size))) return p;
+    return centred;
+}
+
 void Tgauge_f::showEvent(QShowEvent* event) {
     const QRect area = owner_ ? owner_->window()->frameGeometry() : screen()->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    // The exit and backup dialogs stay up during the copy; their text stays readable.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const QRect avoid =
+        modal && modal != this && modal->isVisible() ? modal->frameGeometry() : QRect();
+    move(placement(area, avoid, size(), screen()->availableGeometry()));
     QWidget::showEvent(event);
 }
 

@@ -39,6 +39,12 @@ class Tgauge_f : public QWidget {
     TGauge* Gauge1;
     QRegion rgn;
 
+    // Where a window of size goes: centred in area, unless it would cover the dialog the user
+    // is looking at (avoid, empty for none); then below it, else above, right or left of it,
+    // as far as the screen allows; centred over it only when nothing else fits.
+    static QPoint placement(const QRect& area, const QRect& avoid, const QSize& size,
+                            const QRect& screen);
+
   protected:
     void showEvent(QShowEvent* event) override;
 

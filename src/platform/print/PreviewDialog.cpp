@@ -1,5 +1,6 @@
 #include "platform/print/PreviewDialog.h"
 
+#include <QAction>
 #include <QPrinter>
 
 namespace print {
@@ -10,6 +11,9 @@ PreviewDialog::PreviewDialog(std::function<PrintedDocument(const QPageLayout&)> 
     setObjectName(QStringLiteral("PrintPreview"));
     printer()->setPageLayout(page);
     doc_ = layout_(page);
+    // Fitting the whole page showed a portrait A4 at about half its size, too small to read
+    // on a desktop screen: the page fills the preview's width and scrolls instead.
+    if (auto* fitWidth = findChild<QAction*>(QStringLiteral("fitWidthAction"))) fitWidth->trigger();
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
         // The page setup of the preview may have changed the paper or the orientation.
         QPageLayout now = p->pageLayout();

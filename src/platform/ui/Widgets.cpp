@@ -1,7 +1,9 @@
 #include "platform/ui/Widgets.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -38,6 +40,14 @@ QAction* menuAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
     return a;
+}
+
+void keepSearchFieldReadable(QLineEdit* edit) {
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("가")) * 10 + 12);
+}
+
+void setProgramTitle(const QString& title) {
+    QCoreApplication::setApplicationName(title);
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -21,5 +22,15 @@ QLabel* titleLabel(const QString& text, QWidget* parent);
 QToolButton* dropDownArrow(QWidget* parent, const char* name);
 // An entry added to the menu, named so that tests and shortcuts find it.
 QAction* menuAction(QMenu* menu, const char* name, const QString& caption);
+
+// Keeps a finder's search field wide enough for ten Korean syllables: beside a row of buttons in
+// a small dialog the layout otherwise left it some 20 pixels. The dialog widens where needed.
+void keepSearchFieldReadable(QLineEdit* edit);
+
+// Sets the program's title ("Quorvan v" and the version), which dialogs and message boxes take
+// as their caption through QApplication::applicationDisplayName(). It is kept as the
+// application's name: a display name set of its own is appended by the window system to every
+// caption that does not end with it, so the main window's "title - tab" showed the title twice.
+void setProgramTitle(const QString& title);
 
 }  // namespace ui

@@ -24,7 +24,35 @@ namespace backupset {
 
 QStringList names(const QDate& day) {
     return {day.toString(QStringLiteral("yy-MM-dd")) + QStringLiteral(".bak"),
-            QStringLiteral("user.ini"), QStringLiteral("quorvan.exe")};
+            QStringLiteral("user.ini")};
+}
+
+QString oldProgramName() {
+    return QStringLiteral("quorvan.exe");
+}
+
+namespace {
+
+// The file of folder whose name is name without regard to case; empty when there is none.
+QString fileNamed(const QString& folder, const QString& name) {
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const QString& f : files)
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return folder + u'/' + f;
+    return QString();
+}
+
+}  // namespace
+
+QStringList setFiles(const QString& folder, const QDate& day) {
+    QStringList files;
+    for (const QString& name : names(day)) {
+        const QString f = fileNamed(folder, name);
+        if (f.isEmpty()) return {};
+        files << f;
+    }
+    const QString program = fileNamed(folder, oldProgramName());
+    if (!program.isEmpty()) files << program;
+    return files;
 }
 
 bool dataOnOtherComputer(const QString& itemHostname, const QString& computerName) {
@@ -52,8 +80,7 @@ bool isDefaultFolder(const QString& folder) {
 
 Sources currentSources() {
     const TProgramState& st = programState();
-    return {userini::nativePath(st.ITEM_datalocation), userini::iniPath(),
-            QCoreApplication::applicationFilePath()};
+    return {userini::nativePath(st.ITEM_datalocation), userini::iniPath()};
 }
 
 namespace {
@@ -86,14 +113,14 @@ bool copyInPieces(const QString& source, const QString& target, QByteArray* dige
 
 int copySteps(const Sources& src) {
     qint64 n = 0;
-    for (const QString& f : {src.dataFile, src.iniFile, src.programFile}) n += 2 * pieces(f);
+    for (const QString& f : {src.dataFile, src.iniFile}) n += 2 * pieces(f);
     return int(std::min<qint64>(n, std::numeric_limits<int>::max()));
 }
 
 Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step) {
     Result r;
     const QStringList targets = names(day);
-    const QStringList sources = {src.dataFile, src.iniFile, src.programFile};
+    const QStringList sources = {src.dataFile, src.iniFile};
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
         r.message = QStringLiteral("백업 위치 %1 에 쓸 수 없습니다.\n다른 위치를 선택하십시오.")
                         .arg(folder);
@@ -133,6 +160,10 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
             return r;
         }
     }
+    // The program file of an older set would be restored with the new data as if it were of
+    // the same day.
+    const QString oldProgram = fileNamed(folder, oldProgramName());
+    if (!oldProgram.isEmpty()) QFile::remove(oldProgram);
     r.ok = true;
     return r;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The backup set: the data file as "yy-mm-dd.bak", the settings file as "user.ini" and the
-// program file as "quorvan.exe", in one folder, read back later by the backup program. The set
+// The backup set: the data file as "yy-mm-dd.bak" and the settings file as "user.ini", in one
+// folder, read back later by the backup program. The program file is not part of it: the program
+// is reinstalled from its packages, and its copy would only make every set much larger. Sets
+// written earlier hold it as "quorvan.exe" and are still read. The set
 // is copied only from a data file no one is attached to, each copy is checked against its
 // source, and the old set in the folder is replaced only when the whole new set is there. The
 // copy goes in pieces with the progress window up, and the program's windows keep being painted
@@ -15,8 +17,15 @@ class Tdbmdl_f;
 
 namespace backupset {
 
-// The three names, in the order data file, settings file, program file.
+// The names the set is written under, in the order data file, settings file.
 QStringList names(const QDate& day);
+// The program file's name in sets written before the set stopped holding it.
+QString oldProgramName();
+
+// The files of the set of day in folder, in the order of names() followed by the program file
+// when an older set holds it; names compare without regard to case. Empty when the data file or
+// the settings file is missing, that is when there is no set to read.
+QStringList setFiles(const QString& folder, const QDate& day);
 
 // True when the data lies on another computer: a host that is set and is not "\\" followed by
 // this computer's name.
@@ -31,10 +40,10 @@ QString folderFor(const QString& kiBackup);
 bool isDefaultFolder(const QString& folder);
 
 struct Sources {
-    QString dataFile, iniFile, programFile;
+    QString dataFile, iniFile;
 };
-// The files of the running installation: the data file of the session's data location, User.ini
-// and the running program.
+// The files of the running installation: the data file of the session's data location and
+// User.ini.
 Sources currentSources();
 
 struct Result {
@@ -50,7 +59,8 @@ using Step = std::function<void()>;
 int copySteps(const Sources& src);
 
 // Copies the set into folder for day. Nothing in the folder changes unless every copy is
-// made and checked.
+// made and checked; a program file an older set left in the folder goes with the set it
+// belonged to.
 Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step = {});
 
 // copySet of the running installation's files with the progress window over the main window;

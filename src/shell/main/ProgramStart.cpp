@@ -33,7 +33,7 @@ int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow
                 return 0;
             }
         }
-        w.show();
+        w.showAsLastLeft();
         if (afterShow) afterShow(w);
         rc = app.exec();
     }

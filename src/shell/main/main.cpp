@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <exception>
 #include <memory>
 
 #include "common/data/SettingValue.h"
@@ -28,6 +29,7 @@
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/datatools/back.h"
 #include "shell/main/MakerPages.h"
 
@@ -109,7 +111,7 @@ void Tmain_f::FormCreate() {
     const os::IniFile ini(userini::iniPath());
     appTitle_ =
         QStringLiteral("Quorvan v") + ini.value(QStringLiteral("Setting"), QStringLiteral("Ver"));
-    QApplication::setApplicationDisplayName(appTitle_);
+    ui::setProgramTitle(appTitle_);
     setWindowTitle(appTitle_);
 
     Old_Height = height();
@@ -344,6 +346,43 @@ void Tmain_f::notAvailable(const QString& caption) {
     ui::information(QStringLiteral("[%1] 창은 아직 사용할 수 없습니다.").arg(caption.trimmed()));
 }
 
+bool Tmain_f::rememberedMaximized() {
+    const os::IniFile ini(userini::iniPath());
+    return ini.value(QStringLiteral("Setting"), QStringLiteral("Maximized")) == QLatin1String("Y");
+}
+
+void Tmain_f::showAsLastLeft() {
+    if (rememberedMaximized())
+        showMaximized();
+    else
+        show();
+}
+
+void Tmain_f::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || isMinimized()) return;
+    const bool maximized = isMaximized();
+    if (maximized == rememberedMaximized()) return;
+    os::IniFile ini(userini::iniPath());
+    // A settings file the program cannot read is not written over for a window's state.
+    if (ini.state() != os::IniFile::State::Read) return;
+    ini.setValue(QStringLiteral("Setting"), QStringLiteral("Maximized"),
+                 maximized ? QStringLiteral("Y") : QStringLiteral("N"));
+    try {
+        ini.save();
+    } catch (const std::exception&) {
+        // Only the window's state is lost; the next start opens it at its size.
+    }
+}
+
+void Tmain_f::closeTabWithWindow(QMdiSubWindow* sub, QWidget* w) {
+    // A window's own 닫기 closes the window, not its tab: without this the tab stayed behind,
+    // empty, under the window's name, and the next request added a second one. Queued on the
+    // tab, so that a tab already on its way out is left alone.
+    connect(
+        w, &QObject::destroyed, sub, [sub] { sub->close(); }, Qt::QueuedConnection);
+}
+
 QWidget* Tmain_f::openWindow(const QString& className, const QString& caption) {
     const windows::Registration* reg = windows::find(className);
     if (!reg) {
@@ -366,6 +405,7 @@ QWidget* Tmain_f::openWindow(const QString& className, const QString& caption) {
                 });
         QMdiSubWindow* sub = dxTabbedMDIManager1->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        closeTabWithWindow(sub, w);
     }
     QWidget* w = reg->instance();
     QMdiSubWindow* target = nullptr;
@@ -551,6 +591,7 @@ void Tmain_f::MdmClick() {
     });
     QMdiSubWindow* sub = dxTabbedMDIManager1->addSubWindow(w);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    closeTabWithWindow(sub, w);
     sub->showMaximized();
     dxTabbedMDIManager1->setActiveSubWindow(sub);
 }

@@ -144,8 +144,15 @@ class Tmain_f : public QMainWindow, public TProgramState {
     void MHiworks2Click();
     void MdmClick();
 
+    // Shows the window maximized when it was maximized as the program last left it (User.ini,
+    // "Maximized" of section "Setting"), else at its size.
+    void showAsLastLeft();
+    static bool rememberedMaximized();
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Remembers in User.ini whether the window is maximized, each time that changes.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -160,6 +167,8 @@ class Tmain_f : public QMainWindow, public TProgramState {
     void placeBackground();
     void openModal(const QString& className, const QString& caption);
     void notAvailable(const QString& caption);
+    // Closes the tab sub when its window w goes, however the window was closed.
+    void closeTabWithWindow(QMdiSubWindow* sub, QWidget* w);
     // The electronic invoice issue of N12 (tax invoice) and SmileEDI1 (exempt invoice).
     void issueElectronic(bool exempt, const QString& caption);
     void smileSitePage(const QByteArray& pageCode);

@@ -28,6 +28,7 @@
 #include "platform/os/PasswordHash.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/MakerPages.h"
 #include "shell/main/MenuTable.h"
 #include "shell/main/main.h"
@@ -226,7 +227,7 @@ void TLogin_f::FormShow() {
     const os::IniFile ini(userini::iniPath());
     const QString title =
         QStringLiteral("Quorvan v") + ini.value(QStringLiteral("Setting"), QStringLiteral("Ver"));
-    QApplication::setApplicationDisplayName(title);
+    ui::setProgramTitle(title);
     if (ini.value(QStringLiteral("Setting"), QStringLiteral("NameCheck")) == QLatin1String("Y")) {
         cb_user->setChecked(true);
         edt_user->setText(ini.value(QStringLiteral("Setting"), QStringLiteral("Name")));
