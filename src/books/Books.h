@@ -6,6 +6,7 @@
 
 #include "books/BookStore.h"
 #include "common/entry/MasterEntry.h"
+#include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -67,6 +68,10 @@ class TBooks_f : public QDialog {
     // After the delete dialog's 삭제: the shown book's row leaves the list and the panel is idle.
     void removeShownRow();
     masterentry::Mode mode() const { return entry_.mode(); }
+    // True while 등록 or 수정 holds a value other than the one the panel was opened with.
+    bool unsaved() const;
+    // Esc, the title bar's X and 닫기 ask before typed work is dropped.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -75,6 +80,9 @@ class TBooks_f : public QDialog {
   private:
     void setMode(masterentry::Mode m);
     void setEditors(bool on);
+    QList<QWidget*> panelControls() const;
+    // The panel after a re-read or filtered list: its book focused, or cleared away.
+    void followList();
     void fill(const std::vector<books::BookRow>& rows);
     void setRow(int record, const books::BookRow& b);
     TPrintStyle& printStyle() const;
@@ -83,6 +91,8 @@ class TBooks_f : public QDialog {
     std::vector<books::BookRow> listed_;  // the last 찾기 or 모두, in list order
     masterentry::MasterEntry entry_;
     bool shown_ = false;
+    QString shownName_;       // the stored name of the book the panel shows
+    ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it
 };
 
 extern TBooks_f* Books_f;
