@@ -622,6 +622,20 @@ void TDealManagement_f::fillCustomers(const std::vector<deals::ListedCustomer>& 
     for (const deals::ListedCustomer& c : rows) setCustomerRow(g.appendRecord(), c);
     g.endUpdate();
     if (!g.shownRows().empty()) cuGrid1->focusRecord(g.shownRows().front());
+    // The customer of the panel and the ledger stays the focused row; when the list no longer
+    // holds him, the panel and his ledger are cleared, so that 매출 and the other commands never
+    // act on a customer other than the one the list shows.
+    using masterentry::Mode;
+    const Mode mode = !btn_cu_sav->isEnabled() ? Mode::Selected
+                      : cu_iporsu == u"i"      ? Mode::New
+                                               : Mode::Editing;
+    cu_SelLine = masterentry::followList(
+        mode, cu_no != 0 ? g.findRecord(cuCuno, cu_no) : -1, cu_SelLine,
+        [this](int rec) { cuGrid1->focusRecord(rec); },
+        [this] {
+            ClearCustomerPanel();
+            ClearSelection();
+        });
 }
 
 void TDealManagement_f::LoadCustomerList() {

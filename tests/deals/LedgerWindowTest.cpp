@@ -306,11 +306,13 @@ TEST_F(LedgerWindowTest, SearchBindsItsTextChoosesTheFirstFoundAndCancelClearsTh
     EXPECT_EQ(w.cu_cl, "yes");
     EXPECT_EQ(w.edt_nick->text(), "O'Neil 100%");
 
-    // nothing found: the former choice stays
+    // nothing found: an empty list, and so an empty panel
     w.edt_find->setText("없는거래처");
     w.btn_find->click();
     EXPECT_EQ(w.cu_cl, "no");
-    EXPECT_EQ(w.edt_nick->text(), "O'Neil 100%");
+    EXPECT_EQ(w.cuGrid1->data().recordCount(), 0);
+    EXPECT_EQ(w.edt_nick->text(), QString());
+    EXPECT_EQ(w.cu_no, 0);
 
     w.btn_all->click();
     choose(w, "C002");
@@ -322,6 +324,22 @@ TEST_F(LedgerWindowTest, SearchBindsItsTextChoosesTheFirstFoundAndCancelClearsTh
     w.ac_maeip->click();
     EXPECT_EQ(recorder.last(), "거래처를 선택한 후 작업을 진행하시오.");
     EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(LedgerWindowTest, AllCustomersListedAgainFocusThePanelsCustomerAndTheDealIsForHim) {
+    TDealManagement_f w;
+    w.show();
+    choose(w, "C003");  // the last row
+    ASSERT_EQ(w.edt_nick->text(), "혼합처다");
+    w.btn_all->click();
+    const ui::GridData& g = w.cuGrid1->data();
+    ASSERT_GE(w.cuGrid1->currentRecord(), 0);
+    EXPECT_EQ(g.text(w.cuGrid1->currentRecord(), w.cuCode), "C003");
+    EXPECT_EQ(w.edt_nick->text(), "혼합처다");
+    EXPECT_EQ(w.cu_cl, "yes");
+    w.ac_maechul->click();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].cu_no, mixed);
 }
 
 TEST_F(LedgerWindowTest, PanelProposesTheNextCodeAndSavesANewCustomerOrSaysWhyNot) {
