@@ -525,7 +525,23 @@ void TDealManagement_f::showEvent(QShowEvent* e) {
     }
 }
 
+QList<QWidget*> TDealManagement_f::panelControls() const {
+    QList<QWidget*> l;
+    for (QLineEdit* e : panelEdits()) l << e;
+    l << edt_damdang << cmb_clas << cmb_tax << cmb_gubun << ced_won << ced_safewon << dte_date;
+    return l;
+}
+
+bool TDealManagement_f::unsavedCustomer() const {
+    return btn_cu_sav->isEnabled() && typed_.differs(panelControls());
+}
+
 void TDealManagement_f::closeEvent(QCloseEvent* e) {
+    // A customer being entered on the panel is not closed away unasked.
+    if (!ui::mayDiscard(unsavedCustomer())) {
+        e->ignore();
+        return;
+    }
     TProgramState& st = programState();
     st.op_frm.clear();
     st.op_frm2.clear();
@@ -598,6 +614,7 @@ void TDealManagement_f::FormShow() {
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 1 : 0);
     LoadCustomerList();
     if (cuGrid1->data().recordCount() > 0) btn_cu_sav->setEnabled(false);
+    typed_.take(panelControls());
 }
 
 void TDealManagement_f::setCustomerRow(int rec, const deals::ListedCustomer& c) {
@@ -961,6 +978,7 @@ void TDealManagement_f::ac_cu_newExecute() {
     band->setCurrentWidget(SumGrid1);
     NextCode();
     btn_cu_sav->setEnabled(true);
+    typed_.take(panelControls());
     edt_nick->setFocus();
 }
 
@@ -971,6 +989,7 @@ void TDealManagement_f::ac_cu_edtExecute() {
     }
     cu_iporsu = QStringLiteral("s");
     btn_cu_sav->setEnabled(true);
+    typed_.take(panelControls());
     edt_nick->setFocus();
 }
 

@@ -23,6 +23,7 @@
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "deals/DealManagement.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 
@@ -340,6 +341,43 @@ TEST_F(LedgerWindowTest, AllCustomersListedAgainFocusThePanelsCustomerAndTheDeal
     w.ac_maechul->click();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].cu_no, mixed);
+}
+
+TEST_F(LedgerWindowTest, ACustomerBeingEnteredOnThePanelIsNotClosedAwayUnasked) {
+    const QString question = ui::unsavedCloseQuestion();
+    const struct {
+        const char* name;
+        std::function<void(TDealManagement_f&)> start;
+        bool typed;
+    } cases[] = {
+        {"수정 untouched",
+         [this](TDealManagement_f& w) { choose(w, "C001"), w.ac_cu_edt->click(); }, false},
+        {"수정 typed", [this](TDealManagement_f& w) { choose(w, "C001"), w.ac_cu_edt->click(); },
+         true},
+        {"신규 typed", [](TDealManagement_f& w) { w.ac_cu_new->click(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDealManagement_f w;
+        w.show();
+        c.start(w);
+        if (c.typed) w.edt_nick->setText("바뀐이름");
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        w.close();
+        if (!c.typed) {
+            EXPECT_TRUE(recorder.messages.isEmpty());
+            EXPECT_FALSE(w.isVisible());
+            continue;
+        }
+        EXPECT_EQ(recorder.last(), question);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.edt_nick->text(), "바뀐이름");
+        recorder.answers = {ui::Answer::Yes};
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(scalar("select count(*) from customer where cu_nick = '바뀐이름'"), "0");
+    }
 }
 
 TEST_F(LedgerWindowTest, PanelProposesTheNextCodeAndSavesANewCustomerOrSaysWhyNot) {
