@@ -75,17 +75,8 @@ class EntryFormsCloseTest : public dealtest::DealTest {
                  f->show();
                  return std::unique_ptr<QDialog>(std::move(f));
              },
-             [](QDialog& d) {
-                 auto& f = static_cast<TDeal_f&>(d);
-                 f.edt_pummyung->setText("볼펜");
-                 f.ced_salesu->setText("3");
-                 f.ced_salesu->commitText();
-                 f.ced_saledan->setText("1000");
-                 f.ced_saledan->commitText();
-                 f.ac_sav_mae->click();
-                 ASSERT_EQ(f.deal.goods.size(), 1u);
-             },
-             "btn_close", "select count(*) from maechul_sum"},
+             [](QDialog& d) { addLine(static_cast<TDeal_f&>(d)); }, "btn_close",
+             "select count(*) from maechul_sum"},
             {"일괄 수금",
              [] {
                  std::unique_ptr<QWidget> w(windows::find(deal::kPaymentForm)->create(nullptr));
@@ -115,6 +106,17 @@ class EntryFormsCloseTest : public dealtest::DealTest {
              },
              "ac_close", "select count(*) from sugum"},
         };
+    }
+
+    // A goods line of three 볼펜 at 1,000 entered and added to the deal.
+    static void addLine(TDeal_f& f) {
+        f.edt_pummyung->setText("볼펜");
+        f.ced_salesu->setText("3");
+        f.ced_salesu->commitText();
+        f.ced_saledan->setText("1000");
+        f.ced_saledan->commitText();
+        f.ac_sav_mae->click();
+        ASSERT_EQ(f.deal.goods.size(), 1u);
     }
 
     FakeLedger ledger;
@@ -167,12 +169,7 @@ TEST_F(EntryFormsCloseTest, TheWorkStillThereAfterNoIsSavedByCompletion) {
     deal::setRequest(dealtest::request("button", "A", c1));
     TDeal_f f;
     f.show();
-    f.edt_pummyung->setText("볼펜");
-    f.ced_salesu->setText("3");
-    f.ced_salesu->commitText();
-    f.ced_saledan->setText("1000");
-    f.ced_saledan->commitText();
-    f.ac_sav_mae->click();
+    addLine(f);
     recorder.answers = {ui::Answer::No};
     QTest::keyClick(&f, Qt::Key_Escape);
     ASSERT_TRUE(f.isVisible());
@@ -185,12 +182,7 @@ TEST_F(EntryFormsCloseTest, ASecondClickOnCompletionWhileItRunsDoesNothing) {
     deal::setRequest(dealtest::request("button", "A", c1));
     TDeal_f f;
     f.show();
-    f.edt_pummyung->setText("볼펜");
-    f.ced_salesu->setText("3");
-    f.ced_salesu->commitText();
-    f.ced_saledan->setText("1000");
-    f.ced_saledan->commitText();
-    f.ac_sav_mae->click();
+    addLine(f);
     // While the save runs: the button clicked again, directly and as queued mouse input, and
     // the form asked to close.
     bool again = true;
