@@ -316,6 +316,13 @@ void TBooks_f::btn_allClick() {
 
 void TBooks_f::boGrid1CellClick(int record) {
     const ui::GridData& g = boGrid1->data();
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            boGrid1->focusRecord(own);
+        return;
+    }
     ag_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);

@@ -284,6 +284,13 @@ void TAccountTitle_f::List_Find() {
 void TAccountTitle_f::acGrid1CellClick(int record) {
     const ui::GridData& g = acGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            acGrid1->focusRecord(own);
+        return;
+    }
     ac_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);

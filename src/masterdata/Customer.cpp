@@ -672,6 +672,13 @@ void Tcustomer_f::Comp_Clear() {
 void Tcustomer_f::cuGrid1CellClick(int record) {
     const ui::GridData& g = cuGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            cuGrid1->focusRecord(own);
+        return;
+    }
     cu_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);

@@ -474,6 +474,13 @@ void TEmployee_f::setRightsPanel(const EmployeeRights& g) {
 void TEmployee_f::daGrid1CellClick(int record) {
     const ui::GridData& g = daGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            daGrid1->focusRecord(own);
+        return;
+    }
     da_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);

@@ -662,6 +662,13 @@ ProductRow TProduct_f::panelRow() const {
 void TProduct_f::prGrid1CellClick(int record) {
     const ui::GridData& g = prGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            prGrid1->focusRecord(own);
+        return;
+    }
     pr_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);

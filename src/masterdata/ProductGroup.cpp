@@ -285,6 +285,13 @@ void TProductGroup_f::Comp_Clear() {
 void TProductGroup_f::pbGrid1CellClick(int record) {
     const ui::GridData& g = pbGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            pbGrid1->focusRecord(own);
+        return;
+    }
     pb_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);

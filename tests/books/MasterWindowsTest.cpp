@@ -202,6 +202,42 @@ TEST_F(MasterWindowsTest, UnsavedPanelWorkIsClosedAwayOnlyWhenTheUserSaysSo) {
     }
 }
 
+TEST_F(MasterWindowsTest, AnotherRowChosenWhileEditingAsksBeforeTheTypedWorkGoes) {
+    for (const Master& m : kMasters) {
+        SCOPED_TRACE(m.window);
+        std::unique_ptr<QDialog> w(m.make());
+        w->show();
+        add(*w, m, "서울농산");
+        add(*w, m, "대박마트");
+        const size_t rows = grid(*w)->data().shownRows().size();
+        QLineEdit* name = child<QLineEdit>(*w, m.nameBox);
+        clickRow(*w, "서울농산");
+        button(*w, "ac_edt")->click();
+        name->setText("서울농산2");
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        clickRow(*w, "대박마트");
+        EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+        EXPECT_EQ(name->text(), "서울농산2");
+        EXPECT_EQ(grid(*w)->currentRecord(), recordOf(*w, "서울농산"));
+        // The edit, kept, is saved to its own record.
+        button(*w, "ac_sav")->click();
+        button(*w, "btn_all")->click();
+        EXPECT_EQ(grid(*w)->data().shownRows().size(), rows);
+        EXPECT_EQ(listed(*w, {"서울농산2", "대박마트"}), QStringList({"서울농산2", "대박마트"}));
+        // Yes drops the edit and shows the row chosen.
+        clickRow(*w, "서울농산2");
+        button(*w, "ac_edt")->click();
+        name->setText("서울농산3");
+        recorder.answers = {ui::Answer::Yes};
+        clickRow(*w, "대박마트");
+        EXPECT_EQ(name->text(), "대박마트");
+        button(*w, "btn_all")->click();
+        EXPECT_EQ(recordOf(*w, "서울농산3"), -1);
+        w->close();
+    }
+}
+
 TEST_F(MasterWindowsTest, AReloadNeverGivesTheShownProductTheVatKindOfAnother) {
     TProduct_f w;
     w.show();
