@@ -279,6 +279,32 @@ void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
     for (const books::BookRow& b : rows) setRow(g.appendRecord(), b);
     g.endUpdate();
     listed_ = rows;
+    followList();
+}
+
+void TBooks_f::followList() {
+    ag_SelLine = masterentry::followList(
+        entry_.mode(), no != 0 ? boGrid1->data().findRecord(colNo, no) : -1, ag_SelLine,
+        [this](int rec) { boGrid1->focusRecord(rec); },
+        [this] {
+            code.clear();
+            Comp_Enabled_False();
+            Comp_Clear();
+            Res_Work_Btn();
+        });
+}
+
+QList<QWidget*> TBooks_f::panelControls() const {
+    return {edt_code, edt_name, ced_bgbalance, cmb_type, edt_memo};
+}
+
+bool TBooks_f::unsaved() const {
+    return entry_.entering() && typed_.differs(panelControls());
+}
+
+void TBooks_f::reject() {
+    if (!ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 void TBooks_f::btn_findClick() {
@@ -297,10 +323,18 @@ void TBooks_f::btn_allClick() {
 
 void TBooks_f::boGrid1CellClick(int record) {
     const ui::GridData& g = boGrid1->data();
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            boGrid1->focusRecord(own);
+        return;
+    }
     ag_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
     if (const auto b = store_.read(no)) {
+        shownName_ = b->name;
         edt_code->setText(b->code);
         edt_name->setText(b->name);
         const int t = books::typeNames().indexOf(b->typeName());
@@ -334,6 +368,7 @@ void TBooks_f::Comp_Enabled_False() {
 
 void TBooks_f::Comp_Clear() {
     no = 0;
+    shownName_.clear();
     edt_code->clear();
     edt_name->clear();
     edt_memo->clear();
@@ -354,6 +389,7 @@ void TBooks_f::ac_newExecute() {
     std::optional<QString> start;
     if (focused >= 0) start = boGrid1->data().text(focused, colCode);
     edt_code->setText(store_.nextCode(start, chb_fill->isChecked()));
+    typed_.take(panelControls());
     edt_name->setFocus();
 }
 
@@ -362,6 +398,7 @@ void TBooks_f::ac_edtExecute() {
     iporsu = QStringLiteral("s");
     setEditors(true);
     setMode(Mode::Editing);
+    typed_.take(panelControls());
     edt_name->setFocus();
 }
 
@@ -439,6 +476,7 @@ void TBooks_f::ac_savExecute() {
         g.endUpdate();
         ag_SelLine = rec;
         code = stored->code;
+        shownName_ = stored->name;
         no = key;
     }
     Comp_Enabled_False();
@@ -480,7 +518,7 @@ void TBooks_f::ac_delExecute() {
         ui::runModal(&dialog);
         return;
     }
-    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("장부를")))) return;
     try {
         store_.remove(no);
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "books/BookStore.h"
 #include "common/entry/MasterEntry.h"
 #include "common/lookup/BookTarget.h"
+#include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,6 +69,10 @@ class TBooks_f : public QDialog, public NewBookEntry {
     // After the delete dialog's 삭제: the shown book's row leaves the list and the panel is idle.
     void removeShownRow();
     masterentry::Mode mode() const { return entry_.mode(); }
+    // True while 등록 or 수정 holds a value other than the one the panel was opened with.
+    bool unsaved() const;
+    // Esc, the title bar's X and 닫기 ask before typed work is dropped.
+    void reject() override;
 
     void startNewBook() override;
     int savedNewBook() const override { return savedNew_; }
@@ -79,6 +84,9 @@ class TBooks_f : public QDialog, public NewBookEntry {
   private:
     void setMode(masterentry::Mode m);
     void setEditors(bool on);
+    QList<QWidget*> panelControls() const;
+    // The panel after a re-read or filtered list: its book focused, or cleared away.
+    void followList();
     void fill(const std::vector<books::BookRow>& rows);
     void setRow(int record, const books::BookRow& b);
     TPrintStyle& printStyle() const;
@@ -89,6 +97,8 @@ class TBooks_f : public QDialog, public NewBookEntry {
     bool shown_ = false;
     bool startNew_ = false;  // opened by a picker's 신규: 등록 at show, closed after the save
     int savedNew_ = 0;
+    QString shownName_;       // the stored name of the book the panel shows
+    ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it
 };
 
 extern TBooks_f* Books_f;

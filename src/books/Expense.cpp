@@ -222,6 +222,7 @@ void TExpense_f::setRequest(const EntryRequest& r) {
     edt_week->setText(weekdayName(dte_date->date()));
     lab_gerae->setText(direction_ == Direction::Income ? QStringLiteral("수입")
                                                        : QStringLiteral("지출"));
+    typed_.take(enteredControls());
 }
 
 void TExpense_f::dateChanged() {
@@ -285,6 +286,7 @@ void TExpense_f::ResetEntry() {
     lines_.clear();
     showLines();
     ClearLineEditor();
+    typed_.take(enteredControls());
 }
 
 void TExpense_f::showLines() {
@@ -378,6 +380,17 @@ bool TExpense_f::complete(bool close) {
         if (close) accept();
         return true;
     }
+    if (!ui::runCompletion(this, completing_, [this] { return store(); })) return false;
+    if (close) {
+        accept();
+    } else {
+        ResetEntry();
+        cmb_gubun->setFocus();
+    }
+    return true;
+}
+
+bool TExpense_f::store() {
     if (!dte_date->commitText() || dte_date->isEmpty()) {
         ui::information(QStringLiteral("작성일을 입력하지 않았습니다. 작성일을 입력하십시오."));
         dte_date->setFocus();
@@ -388,8 +401,7 @@ bool TExpense_f::complete(bool close) {
         edt_name->setFocus();
         return false;
     }
-    const bool write = InputCheck == u"ins" || EditCheck == u"yes";
-    if (write) {
+    if (InputCheck == u"ins" || EditCheck == u"yes") {
         try {
             CashEntryStore(dbmdl_f).store(InputCheck == u"edt" ? skey : 0, direction_,
                                           dte_date->date()->toString(QStringLiteral("yyyy-MM-dd")),
@@ -405,13 +417,20 @@ bool TExpense_f::complete(bool close) {
             return false;
         }
     }
-    if (close) {
-        accept();
-    } else {
-        ResetEntry();
-        cmb_gubun->setFocus();
-    }
     return true;
+}
+
+QList<QWidget*> TExpense_f::enteredControls() const {
+    return {dte_date, edt_name, dwGrid1, cmb_gubun, edt_bocode, edt_account, ced_won, edt_jukyo};
+}
+
+bool TExpense_f::unsaved() const {
+    return EditCheck == u"yes" || typed_.differs(enteredControls());
+}
+
+void TExpense_f::reject() {
+    if (completing_ || !ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 void TExpense_f::openAccountPicker() {

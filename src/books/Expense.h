@@ -11,6 +11,7 @@
 #include "books/CashEntry.h"
 #include "common/lookup/AccountTitleTarget.h"
 #include "common/lookup/BookTarget.h"
+#include "platform/ui/CloseGuard.h"
 
 class QComboBox;
 class QLabel;
@@ -73,6 +74,11 @@ class TExpense_f : public QDialog, public BookTarget, public AccountTitleTarget 
     void lineClick(int line);
     // 완료닫기 (close = true) and 완료연속: false when refused or failed, the dialog as it was.
     bool complete(bool close);
+    // True when a line was added, changed or removed, or a value typed, since the dialog opened
+    // (or since 완료연속 emptied it).
+    bool unsaved() const;
+    // Esc, the title bar's X and 취소닫기 ask before unsaved work is dropped.
+    void reject() override;
     void openAccountPicker();
 
     void applyBook(const BookPick& pick) override;
@@ -92,6 +98,11 @@ class TExpense_f : public QDialog, public BookTarget, public AccountTitleTarget 
     books::Direction direction_ = books::Direction::Expense;
     QString bookTag_;           // the tag a book pick answers: "Expense" or "Expense_link"
     bool dateByEnter_ = false;  // a date taken by Enter goes on to 항목, not to 구분
+    // Stores the entry; false when refused or failed (the message shown).
+    bool store();
+    QList<QWidget*> enteredControls() const;
+    bool completing_ = false;  // 완료닫기 or 완료연속 is running
+    ui::FormSnapshot typed_;   // the dialog as it opened
 };
 
 extern TExpense_f* Expense_f;

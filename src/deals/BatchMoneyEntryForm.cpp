@@ -104,29 +104,42 @@ void BatchMoneyEntryForm::FormShow() {
     }
     grid->applyArrangement();  // the widths of the entry's columns, the key columns hidden
     if (!g.shownRows().empty()) grid->focusRecord(g.shownRows().front());
+    typed_.take({grid});
+}
+
+bool BatchMoneyEntryForm::unsaved() const {
+    return typed_.differs({grid});
+}
+
+void BatchMoneyEntryForm::reject() {
+    if (completing_ || !ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 void BatchMoneyEntryForm::ac_savecloseExecute() {
     if (!entry_) return;
-    if (!grid->commitEdit()) return;
-    const BatchMoneyEntry::Result r = entry_->save();
-    if (r.problemRow >= 0) {
-        ui::information(r.message);
-        // The row to mend may be one the filter row hides.
-        const auto& shown = grid->data().shownRows();
-        if (std::find(shown.begin(), shown.end(), r.problemRow) == shown.end())
-            grid->data().clearFilter();
-        grid->focusRecord(r.problemRow);
-        return;
-    }
-    if (!r.saved) {
-        ui::error(r.message, r.details);
-        return;
-    }
-    SelectNO = r.SelectNO;
-    if (r.count > 0)
-        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
-    accept();
+    const bool saved = ui::runCompletion(this, completing_, [this] {
+        if (!grid->commitEdit()) return false;
+        const BatchMoneyEntry::Result r = entry_->save();
+        if (r.problemRow >= 0) {
+            ui::information(r.message);
+            // The row to mend may be one the filter row hides.
+            const auto& shown = grid->data().shownRows();
+            if (std::find(shown.begin(), shown.end(), r.problemRow) == shown.end())
+                grid->data().clearFilter();
+            grid->focusRecord(r.problemRow);
+            return false;
+        }
+        if (!r.saved) {
+            ui::error(r.message, r.details);
+            return false;
+        }
+        SelectNO = r.SelectNO;
+        if (r.count > 0)
+            if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+        return true;
+    });
+    if (saved) accept();
 }
 
 }  // namespace deals

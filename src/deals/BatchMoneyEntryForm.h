@@ -8,6 +8,7 @@
 
 #include "deals/BatchMoneyEntry.h"
 #include "platform/ui/CellStyle.h"
+#include "platform/ui/CloseGuard.h"
 
 class QLabel;
 class QPushButton;
@@ -35,6 +36,10 @@ class BatchMoneyEntryForm : public QDialog {
     // "완료닫기": checks, writes every ticked row in one transaction, refreshes the opener and
     // closes. A refused or failed save keeps the form open with every row as it was.
     void ac_savecloseExecute();
+    // True when a row was ticked or an amount or memo typed since the form was shown.
+    bool unsaved() const;
+    // Esc, the title bar's X and 취소닫기 ask before unsaved rows are dropped.
+    void reject() override;
 
   protected:
     BatchMoneyEntryForm(QWidget* parent, bool discount);
@@ -49,6 +54,8 @@ class BatchMoneyEntryForm : public QDialog {
 
     bool discount_;
     bool shown_ = false;
+    bool completing_ = false;  // 완료닫기 is running
+    ui::FormSnapshot typed_;   // the rows as the form was shown with them
     std::unique_ptr<BatchMoneyEntry> entry_;
     ui::CellStyle checkedStyle_;
 };

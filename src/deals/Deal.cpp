@@ -858,6 +858,7 @@ bool TDeal_f::FormShow(const deal::DealRequest& r) {
     showParts();
     setCaptions();
     loading_ = false;
+    typed_.take(enteredControls());
     if (focus)
         focus->setFocus();
     else
@@ -1641,18 +1642,19 @@ bool TDeal_f::SaveDeal() {
 }
 
 bool TDeal_f::ac_extExecute() {
-    if (deal.InputState == u"ins" && deal.isEmpty()) {
-        accept();
+    const bool done = ui::runCompletion(this, completing_, [this] {
+        if (deal.InputState == u"ins" && deal.isEmpty()) return true;
+        if (!commonChecks() || !SaveDeal()) return false;
+        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
         return true;
-    }
-    if (!commonChecks() || !SaveDeal()) return false;
-    if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
-    accept();
-    return true;
+    });
+    if (done) accept();
+    return done;
 }
 
 bool TDeal_f::ac_continueExecute() {
-    if (!commonChecks() || !SaveDeal()) return false;
+    if (!ui::runCompletion(this, completing_, [this] { return commonChecks() && SaveDeal(); }))
+        return false;
     loading_ = true;
     ResetDealState();
     ClearGoodsPart();
@@ -1665,10 +1667,27 @@ bool TDeal_f::ac_continueExecute() {
     deal.hal_gerae = hal_gerae;
     setCaptions();
     loading_ = false;
+    typed_.take(enteredControls());
     dte_date->lineEdit()->setFocus();
     return true;
 }
 
 void TDeal_f::ac_closeExecute() {
     reject();
+}
+
+QList<QWidget*> TDeal_f::enteredControls() const {
+    return {dte_date,    edt_customer, edt_damdang, chb_myung,    chb_tax,   maGrid1,
+            suGrid1,     haGrid1,      edt_code,    edt_pummyung, edt_gukuk, edt_danwi,
+            edt_maememo, ced_salesu,   ced_saledan, ced_salesum,  edt_books, edt_sumemo,
+            ced_won,     cmb_hal_jong, ced_hal_won, edt_halmemo};
+}
+
+bool TDeal_f::unsaved() const {
+    return opened_ && (deal.ContentEditCheck || typed_.differs(enteredControls()));
+}
+
+void TDeal_f::reject() {
+    if (completing_ || !ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }

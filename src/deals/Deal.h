@@ -14,6 +14,7 @@
 #include "common/lookup/EmployeeTarget.h"
 #include "common/lookup/GoodsLineTarget.h"
 #include "deals/DealDraft.h"
+#include "platform/ui/CloseGuard.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -125,6 +126,11 @@ class TDeal_f : public QDialog,
     bool ac_extExecute();
     bool ac_continueExecute();
     void ac_closeExecute();
+    // True when the form holds what was not saved: a line added, changed or removed, or a value
+    // typed since it opened (or since 완료연속 emptied it).
+    bool unsaved() const;
+    // Esc, the title bar's X and 취소닫기 ask before unsaved work is dropped.
+    void reject() override;
     void openProductChoice(const QString& tagBase, int field, const QString& text);
     void openCustomerFind(const QString& text);
     void openEmployeeFind(const QString& text);
@@ -180,6 +186,9 @@ class TDeal_f : public QDialog,
     int cuBoNo_ = 0, cuDaNo_ = 0;
     bool opened_ = true;
     bool loading_ = false;
+    bool completing_ = false;  // 완료닫기 or 완료연속 is running
+    QList<QWidget*> enteredControls() const;
+    ui::FormSnapshot typed_;  // the form as it opened
 };
 
 extern TDeal_f* Deal_f;

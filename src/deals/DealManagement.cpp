@@ -532,7 +532,23 @@ void TDealManagement_f::showEvent(QShowEvent* e) {
     }
 }
 
+QList<QWidget*> TDealManagement_f::panelControls() const {
+    QList<QWidget*> l;
+    for (QLineEdit* e : panelEdits()) l << e;
+    l << edt_damdang << cmb_clas << cmb_tax << cmb_gubun << ced_won << ced_safewon << dte_date;
+    return l;
+}
+
+bool TDealManagement_f::unsavedCustomer() const {
+    return btn_cu_sav->isEnabled() && typed_.differs(panelControls());
+}
+
 void TDealManagement_f::closeEvent(QCloseEvent* e) {
+    // A customer being entered on the panel is not closed away unasked.
+    if (!ui::mayDiscard(unsavedCustomer())) {
+        e->ignore();
+        return;
+    }
     TProgramState& st = programState();
     st.op_frm.clear();
     st.op_frm2.clear();
@@ -605,6 +621,7 @@ void TDealManagement_f::FormShow() {
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 1 : 0);
     LoadCustomerList();
     if (cuGrid1->data().recordCount() > 0) btn_cu_sav->setEnabled(false);
+    typed_.take(panelControls());
 }
 
 void TDealManagement_f::setCustomerRow(int rec, const deals::ListedCustomer& c) {
@@ -629,6 +646,20 @@ void TDealManagement_f::fillCustomers(const std::vector<deals::ListedCustomer>& 
     for (const deals::ListedCustomer& c : rows) setCustomerRow(g.appendRecord(), c);
     g.endUpdate();
     if (!g.shownRows().empty()) cuGrid1->focusRecord(g.shownRows().front());
+    // The customer of the panel and the ledger stays the focused row; when the list no longer
+    // holds him, the panel and his ledger are cleared, so that 매출 and the other commands never
+    // act on a customer other than the one the list shows.
+    using masterentry::Mode;
+    const Mode mode = !btn_cu_sav->isEnabled() ? Mode::Selected
+                      : cu_iporsu == u"i"      ? Mode::New
+                                               : Mode::Editing;
+    cu_SelLine = masterentry::followList(
+        mode, cu_no != 0 ? g.findRecord(cuCuno, cu_no) : -1, cu_SelLine,
+        [this](int rec) { cuGrid1->focusRecord(rec); },
+        [this] {
+            ClearCustomerPanel();
+            ClearSelection();
+        });
 }
 
 void TDealManagement_f::refreshBalances() {
@@ -988,6 +1019,7 @@ void TDealManagement_f::ac_cu_newExecute() {
     band->setCurrentWidget(SumGrid1);
     NextCode();
     btn_cu_sav->setEnabled(true);
+    typed_.take(panelControls());
     edt_nick->setFocus();
 }
 
@@ -998,6 +1030,7 @@ void TDealManagement_f::ac_cu_edtExecute() {
     }
     cu_iporsu = QStringLiteral("s");
     btn_cu_sav->setEnabled(true);
+    typed_.take(panelControls());
     edt_nick->setFocus();
 }
 

@@ -21,6 +21,7 @@
 #include "deals/LedgerSelection.h"
 #include "deals/LedgerWorkbook.h"
 #include "masterdata/CustomerStore.h"
+#include "platform/ui/CloseGuard.h"
 #include "shell/settings/post.h"
 
 class QCheckBox;
@@ -155,6 +156,9 @@ class TDealManagement_f : public QWidget,
     void setPostalAddress(const QString& postcode, const QString& address1) override;
     void applyEmployee(const EmployeePick& pick) override;
 
+    // True while the customer panel's 신규 or 수정 holds a value not yet saved.
+    bool unsavedCustomer() const;
+
   protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -174,6 +178,8 @@ class TDealManagement_f : public QWidget,
     void focusSearch();
     bool headerChosen() const;
     QList<QLineEdit*> panelEdits() const;
+    QList<QWidget*> panelControls() const;
+    ui::FormSnapshot typed_;  // the customer panel as 신규 or 수정 opened it
 
     deals::CustomerLedger book_;
     masterdata::CustomerStore store_;

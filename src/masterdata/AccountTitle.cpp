@@ -219,6 +219,7 @@ void TAccountTitle_f::setEditors(bool on) {
 
 void TAccountTitle_f::clear() {
     no = 0;
+    shownName_.clear();
     edt_code->clear();
     edt_gwamok->clear();
     ced_won->setValue(money::Won(0));
@@ -241,6 +242,28 @@ void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
     g.setRecordCount(0);
     for (const auto& r : rows) setRow(g.appendRecord(), r);
     g.endUpdate();
+    followList();
+}
+
+void TAccountTitle_f::followList() {
+    ac_SelLine = masterentry::followList(
+        entry_.mode(), no != 0 ? acGrid1->data().findRecord(colNo, no) : -1, ac_SelLine,
+        [this](int rec) { acGrid1->focusRecord(rec); },
+        [this] {
+            code.clear();
+            setEditors(false);
+            clear();
+            setMode(Mode::Idle);
+        });
+}
+
+bool TAccountTitle_f::unsaved() const {
+    return entry_.entering() && typed_.differs({edt_code, edt_gwamok, ced_won});
+}
+
+void TAccountTitle_f::reject() {
+    if (!ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 void TAccountTitle_f::List_All() {
@@ -261,6 +284,13 @@ void TAccountTitle_f::List_Find() {
 void TAccountTitle_f::acGrid1CellClick(int record) {
     const ui::GridData& g = acGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            acGrid1->focusRecord(own);
+        return;
+    }
     ac_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
@@ -269,6 +299,7 @@ void TAccountTitle_f::acGrid1CellClick(int record) {
             edt_code->setText(r->code);
             edt_gwamok->setText(r->gwamok);
             ced_won->setStoredValue(r->won);
+            shownName_ = r->gwamok;
         }
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
@@ -292,6 +323,7 @@ void TAccountTitle_f::ac_newExecute() {
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
     }
+    typed_.take({edt_code, edt_gwamok, ced_won});
     edt_gwamok->setFocus();
 }
 
@@ -304,6 +336,7 @@ void TAccountTitle_f::ac_edtExecute() {
     iporsu = QStringLiteral("s");
     setEditors(true);
     setMode(Mode::Editing);
+    typed_.take({edt_code, edt_gwamok, ced_won});
     edt_gwamok->setFocus();
 }
 
@@ -361,6 +394,7 @@ void TAccountTitle_f::ac_savExecute() {
             ac_SelLine = rec;
         }
         code = now->code;
+        shownName_ = now->gwamok;
     }
     setEditors(false);
     setMode(Mode::Idle);
@@ -387,14 +421,16 @@ void TAccountTitle_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("항목을")))) return;
     try {
         store_.remove(no);
     } catch (const std::exception&) {
         return;
     }
     ui::GridData& g = acGrid1->data();
-    if (ac_SelLine >= 0 && ac_SelLine < g.recordCount()) g.removeRecord(ac_SelLine);
+    // The deleted item's own row, wherever the list now shows it.
+    const int rec = g.findRecord(colNo, no);
+    if (rec >= 0) g.removeRecord(rec);
     ac_SelLine = -1;
     setEditors(false);
     clear();

@@ -8,6 +8,7 @@
 
 #include "common/entry/MasterEntry.h"
 #include "masterdata/AccountTitleStore.h"
+#include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -58,6 +59,10 @@ class TAccountTitle_f : public QDialog {
     void ac_excelexportExecute();
     void ac_excelimportExecute();
     masterentry::Mode mode() const { return entry_.mode(); }
+    // True while 등록 or 수정 holds a value other than the one the panel was opened with.
+    bool unsaved() const;
+    // Esc, the title bar's X and 닫기 ask before typed work is dropped.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -69,11 +74,15 @@ class TAccountTitle_f : public QDialog {
     void clear();
     void fill(const std::vector<masterdata::AccountTitleRow>& rows);
     void setRow(int record, const masterdata::AccountTitleRow& r);
+    // The panel after a re-read or filtered list: its item focused, or cleared away.
+    void followList();
 
     masterdata::AccountTitleStore store_;
     masterentry::MasterEntry entry_;
     std::vector<masterdata::AccountTitleRow> listed_;
     bool shown_ = false;
+    QString shownName_;       // the stored name of the item the panel shows
+    ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it
 };
 
 extern TAccountTitle_f* AccountTitle_f;

@@ -591,6 +591,36 @@ void Tcustomer_f::fill(const std::vector<Row>& rows) {
     g.endUpdate();
     // After a reload the list stands on its last row, which the next code starts from.
     if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
+    followList();
+}
+
+void Tcustomer_f::followList() {
+    cu_SelLine = masterentry::followList(
+        entry_.mode(), no != 0 ? recordOfNo(no) : -1, cu_SelLine,
+        [this](int rec) { focusRecord(rec); },
+        [this] {
+            code.clear();
+            Comp_Enabled_False();
+            Comp_Clear();
+            Res_Work_Btn();
+        });
+}
+
+QList<QWidget*> Tcustomer_f::panelControls() const {
+    QList<QWidget*> l;
+    for (QLineEdit* e : textEdits()) l << e;
+    l << edt_damdang << edt_books << cmb_gubun << cmb_clas << cmb_tax << ced_won << ced_safewon
+      << dte_date;
+    return l;
+}
+
+bool Tcustomer_f::unsaved() const {
+    return entry_.entering() && typed_.differs(panelControls());
+}
+
+void Tcustomer_f::reject() {
+    if (!ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 int Tcustomer_f::recordOfNo(int cuNo) const {
@@ -646,6 +676,13 @@ void Tcustomer_f::Comp_Clear() {
 void Tcustomer_f::cuGrid1CellClick(int record) {
     const ui::GridData& g = cuGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            cuGrid1->focusRecord(own);
+        return;
+    }
     cu_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
@@ -682,6 +719,7 @@ void Tcustomer_f::ac_newExecute() {
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
     }
+    typed_.take(panelControls());
     edt_nick->setFocus();
 }
 
@@ -690,6 +728,7 @@ void Tcustomer_f::ac_edtExecute() {
     iporsu = QStringLiteral("s");
     Comp_Enabled_True();
     setMode(Mode::Editing);
+    typed_.take(panelControls());
     edt_nick->setFocus();
 }
 
@@ -834,7 +873,9 @@ void Tcustomer_f::ac_delExecute() {
         if (dialog.deleted) removeSelectedRow();
         return;
     }
-    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    if (!ui::confirm(masterentry::deleteQuestion(loaded_ ? loaded_->cu_nick : edt_nick->text(),
+                                                 QStringLiteral("거래처를"))))
+        return;
     try {
         dbmdl_f->write([&] {
             // Whatever another user entered since the count goes the way of the choice dialog.

@@ -13,6 +13,7 @@
 #include "common/lookup/EmployeeTarget.h"
 #include "masterdata/CustomerStore.h"
 #include "platform/print/PrintEngine.h"
+#include "platform/ui/CloseGuard.h"
 #include "shell/settings/post.h"
 
 class QCheckBox;
@@ -104,6 +105,10 @@ class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, pu
     void focusRecord(int record);
     // Takes the list row of the deleted customer away and leaves the panel idle.
     void removeSelectedRow();
+    // True while 등록 or 수정 holds a value other than the one the panel was opened with.
+    bool unsaved() const;
+    // Esc, the title bar's X and 닫기 ask before typed work is dropped.
+    void reject() override;
 
     // The lookups' choices.
     void applyEmployee(const EmployeePick& pick) override;
@@ -123,6 +128,9 @@ class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, pu
     void openPostal();
     TPrintStyle& printStyle() const;
     QList<QLineEdit*> textEdits() const;
+    QList<QWidget*> panelControls() const;
+    // The panel after a re-read or filtered list: its customer focused, or cleared away.
+    void followList();
 
     masterdata::CustomerStore store_;
     masterentry::MasterEntry entry_;
@@ -133,6 +141,7 @@ class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, pu
     lookup::TargetRegistration<EmployeeTarget> employeeTag_;
     lookup::TargetRegistration<BookTarget> bookTag_;
     bool shown_ = false;
+    ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it
 };
 
 extern Tcustomer_f* customer_f;

@@ -368,6 +368,33 @@ void TEmployee_f::fill(const std::vector<EmployeeRow>& rows) {
     g.endUpdate();
     // After a reload the list stands on its last row.
     if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
+    followList();
+}
+
+void TEmployee_f::followList() {
+    da_SelLine = masterentry::followList(
+        entry_.mode(), no != 0 ? recordOfNo(no) : -1, da_SelLine,
+        [this](int rec) { focusRecord(rec); },
+        [this] {
+            no = 0;
+            code.clear();
+            Comp_Enabled_False();
+            Comp_Clear();
+            Res_Work_Btn();
+        });
+}
+
+QList<QWidget*> TEmployee_f::panelControls() const {
+    return {edt_code, edt_name, edt_tel, edt_hand, edt_email, pnl_belong};
+}
+
+bool TEmployee_f::unsaved() const {
+    return entry_.entering() && typed_.differs(panelControls());
+}
+
+void TEmployee_f::reject() {
+    if (!ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 void TEmployee_f::btn_allClick() {
@@ -415,6 +442,7 @@ void TEmployee_f::Comp_Enabled_False() {
 }
 
 void TEmployee_f::Comp_Clear() {
+    shownName_.clear();
     for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email}) e->clear();
     setRightsPanel(EmployeeRights::administrator());
 }
@@ -448,11 +476,19 @@ void TEmployee_f::setRightsPanel(const EmployeeRights& g) {
 void TEmployee_f::daGrid1CellClick(int record) {
     const ui::GridData& g = daGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            daGrid1->focusRecord(own);
+        return;
+    }
     da_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
     const std::optional<EmployeeRow> e = store_.read(no);
     if (!e) return;
+    shownName_ = e->name;
     edt_code->setText(e->code);
     edt_name->setText(e->name);
     edt_tel->setText(e->tel);
@@ -485,6 +521,7 @@ void TEmployee_f::ac_newExecute() {
     }
     pnl_belong->setVisible(false);
     lab_note->setVisible(true);
+    typed_.take(panelControls());
     edt_name->setFocus();
 }
 
@@ -493,6 +530,7 @@ void TEmployee_f::ac_edtExecute() {
     iporsu = QStringLiteral("s");
     setEditors(true);
     setMode(Mode::Editing);
+    typed_.take(panelControls());
     edt_name->setFocus();
 }
 
@@ -573,6 +611,7 @@ void TEmployee_f::ac_savExecute() {
         shown.no = newNo;
         shown.inout = QStringLiteral("I");
         shown.belong = QStringLiteral("P");
+        shownName_ = shown.name;
         g.beginUpdate();
         const int rec = g.appendRecord();
         setRow(rec, shown);
@@ -587,6 +626,7 @@ void TEmployee_f::ac_savExecute() {
             g.endUpdate();
         }
         code = now->code;
+        shownName_ = now->name;
     }
     Comp_Enabled_False();
     Res_Work_Btn();
@@ -637,7 +677,7 @@ void TEmployee_f::ac_delExecute() {
         }
         return;
     }
-    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("사원을")))) return;
     try {
         // His customers go to nobody.
         dbmdl_f->write([&] { store_.deleteAlone(no); });

@@ -9,6 +9,7 @@
 #include "common/grid/PrintStyles.h"
 #include "masterdata/EmployeeStore.h"
 #include "platform/print/PrintEngine.h"
+#include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -90,6 +91,10 @@ class TEmployee_f : public QDialog {
     void focusRecord(int record);
     // Removes the list record of the shown employee and clears the panel (after a delete).
     void removeShownRow();
+    // True while 등록 or 수정 holds a value other than the one the panel was opened with.
+    bool unsaved() const;
+    // Esc, the title bar's X and 닫기 ask before typed work is dropped.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -103,10 +108,15 @@ class TEmployee_f : public QDialog {
     void setRow(int record, const masterdata::EmployeeRow& r);
     masterdata::EmployeeView view() const;
     QString lastAdminMessage() const;
+    QList<QWidget*> panelControls() const;
+    // The panel after a re-read or filtered list: its employee focused, or cleared away.
+    void followList();
 
     masterdata::EmployeeStore store_;
     masterentry::MasterEntry entry_;
     bool shown_ = false;
+    QString shownName_;       // the stored name of the employee the panel shows
+    ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it
 };
 
 extern TEmployee_f* Employee_f;

@@ -517,11 +517,43 @@ void TProduct_f::fill(const std::vector<ProductRow>& rows) {
     for (const ProductRow& p : rows) setRow(g.appendRecord(), p);
     g.endUpdate();
     if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
-    // A new product starts with the VAT kind of the last product listed.
-    if (!rows.empty()) {
+    followList();
+    // A new product starts with the VAT kind of the last product listed; a panel that shows or
+    // takes a product keeps that product's own kind.
+    if (!rows.empty() && entry_.mode() == Mode::Idle && no == 0) {
         const int i = codewords::vatIndex(rows.back().tex);
         if (i >= 0) cmb_tax->setCurrentIndex(i);
     }
+}
+
+void TProduct_f::followList() {
+    pr_SelLine = masterentry::followList(
+        entry_.mode(), no != 0 ? recordOfNo(no) : -1, pr_SelLine,
+        [this](int rec) { focusRecord(rec); },
+        [this] {
+            code.clear();
+            Comp_Enabled_False();
+            Comp_Clear();
+            Res_Work_Btn();
+        });
+}
+
+QList<QWidget*> TProduct_f::panelControls() const {
+    QList<QWidget*> l;
+    for (QLineEdit* e : textBoxes()) l << e;
+    for (auto* b : quantityBoxes()) l << b;
+    for (auto* b : priceBoxes()) l << b;
+    l << edt_bunryu << cmb_tax;
+    return l;
+}
+
+bool TProduct_f::unsaved() const {
+    return entry_.entering() && typed_.differs(panelControls());
+}
+
+void TProduct_f::reject() {
+    if (!ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 void TProduct_f::List_All() {
@@ -585,6 +617,7 @@ void TProduct_f::Comp_Enabled_True() {
 void TProduct_f::Comp_Clear() {
     no = 0;
     PbNo = 0;
+    shownName_.clear();
     for (QLineEdit* e : textBoxes()) e->clear();
     edt_bunryu->clear();
     for (auto* b : priceBoxes()) b->setValue(money::Decimal3());
@@ -592,6 +625,7 @@ void TProduct_f::Comp_Clear() {
 }
 
 void TProduct_f::showRow(const ProductRow& p) {
+    shownName_ = p.name;
     PbNo = p.pbNo;
     edt_code->setText(p.code);
     edt_pummyung->setText(p.name);
@@ -631,6 +665,13 @@ ProductRow TProduct_f::panelRow() const {
 void TProduct_f::prGrid1CellClick(int record) {
     const ui::GridData& g = prGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            prGrid1->focusRecord(own);
+        return;
+    }
     pr_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
@@ -669,6 +710,7 @@ void TProduct_f::ac_newExecute() {
     Comp_Clear();
     Ins_Work_Btn();
     proposeCode();
+    typed_.take(panelControls());
     edt_pummyung->setFocus();
 }
 
@@ -678,6 +720,7 @@ void TProduct_f::ac_dannewExecute() {
     Comp_Enabled_True();
     Ins_Work_Btn();
     proposeCode();
+    typed_.take(panelControls());
     edt_gukuk->setFocus();
 }
 
@@ -686,6 +729,7 @@ void TProduct_f::ac_edtExecute() {
     iporsu = QStringLiteral("s");
     Comp_Enabled_True();
     Edt_Work_Btn();
+    typed_.take(panelControls());
     edt_pummyung->setFocus();
 }
 
@@ -760,6 +804,7 @@ void TProduct_f::ac_savExecute() {
             pr_SelLine = rec;
         }
         code = now->code;
+        shownName_ = now->name;
     }
     Comp_Enabled_False();
     Res_Work_Btn();
@@ -802,7 +847,7 @@ void TProduct_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("품목을")))) return;
     try {
         // Adjustments, estimate and order lines must not keep a number no product has.
         masterdata::ProductMerge(dbmdl_f).deleteAlone(no);

@@ -9,6 +9,7 @@
 #include "common/lookup/ProductGroupTarget.h"
 #include "masterdata/ProductStore.h"
 #include "platform/print/PrintEngine.h"
+#include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -101,6 +102,10 @@ class TProduct_f : public QDialog, public ProductGroupTarget {
     void removeShownRow();
     // The detail panel as a row.
     masterdata::ProductRow panelRow() const;
+    // True while 등록 or 수정 holds a value other than the one the panel was opened with.
+    bool unsaved() const;
+    // Esc, the title bar's X and 닫기 ask before typed work is dropped.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -118,12 +123,17 @@ class TProduct_f : public QDialog, public ProductGroupTarget {
     QList<ui::QuantityBox*> quantityBoxes() const;
     QList<ui::QuantityBox*> priceBoxes() const;
     QList<QLineEdit*> textBoxes() const;
+    QList<QWidget*> panelControls() const;
+    // The panel after a re-read or filtered list: its product focused, or cleared away.
+    void followList();
 
     masterdata::ProductStore store_;
     std::vector<masterdata::ProductRow> listed_;  // as the list query last read them
     masterentry::MasterEntry entry_;
     lookup::TargetRegistration<ProductGroupTarget> groupTarget_;
     bool shown_ = false;
+    QString shownName_;       // the stored name of the product the panel shows
+    ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it
     int quantityDecimals_ = 0, priceDecimals_ = 0;
 };
 

@@ -207,6 +207,28 @@ void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
     for (const auto& r : rows) setRow(g.appendRecord(), r);
     g.endUpdate();
     if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
+    followList();
+}
+
+void TProductGroup_f::followList() {
+    pb_SelLine = masterentry::followList(
+        entry_.mode(), no != 0 ? pbGrid1->data().findRecord(colNo, no) : -1, pb_SelLine,
+        [this](int rec) { focusRecord(rec); },
+        [this] {
+            code.clear();
+            Comp_Enabled_False();
+            Comp_Clear();
+            Res_Work_Btn();
+        });
+}
+
+bool TProductGroup_f::unsaved() const {
+    return entry_.entering() && typed_.differs({edt_code, edt_name});
+}
+
+void TProductGroup_f::reject() {
+    if (!ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 void TProductGroup_f::List_All() {
@@ -255,6 +277,7 @@ void TProductGroup_f::Comp_Enabled_False() {
 }
 void TProductGroup_f::Comp_Clear() {
     no = 0;
+    shownName_.clear();
     edt_code->clear();
     edt_name->clear();
 }
@@ -262,6 +285,13 @@ void TProductGroup_f::Comp_Clear() {
 void TProductGroup_f::pbGrid1CellClick(int record) {
     const ui::GridData& g = pbGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
+    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
+    // with its record's row focused.
+    if (!ui::mayDiscard(unsaved())) {
+        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
+            pbGrid1->focusRecord(own);
+        return;
+    }
     pb_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
@@ -269,6 +299,7 @@ void TProductGroup_f::pbGrid1CellClick(int record) {
         if (const auto r = store_.read(no)) {
             edt_code->setText(r->code);
             edt_name->setText(r->name);
+            shownName_ = r->name;
         }
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
@@ -297,6 +328,7 @@ void TProductGroup_f::ac_newExecute() {
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
     }
+    typed_.take({edt_code, edt_name});
     edt_name->setFocus();
 }
 
@@ -305,6 +337,7 @@ void TProductGroup_f::ac_edtExecute() {
     iporsu = QStringLiteral("s");
     Comp_Enabled_True();
     Edt_Work_Btn();
+    typed_.take({edt_code, edt_name});
     edt_name->setFocus();
 }
 
@@ -363,6 +396,7 @@ void TProductGroup_f::ac_savExecute() {
             pb_SelLine = rec;
         }
         code = now->code;
+        shownName_ = now->name;
     }
     Comp_Enabled_False();
     Res_Work_Btn();
@@ -385,13 +419,14 @@ void TProductGroup_f::ac_delExecute() {
         return;
     }
     if (no == 0) return;
-    if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("분류를")))) return;
     try {
         store_.deleteGroup(no);
     } catch (const std::exception&) {
         return;
     }
-    removeRecord(pb_SelLine);
+    // The deleted group's own row, wherever the list now shows it.
+    removeRecord(pbGrid1->data().findRecord(colNo, no));
     pb_SelLine = -1;
     Comp_Enabled_False();
     Comp_Clear();

@@ -5,6 +5,7 @@
 
 #include "common/entry/MasterEntry.h"
 #include "masterdata/ProductGroupStore.h"
+#include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,6 +62,10 @@ class TProductGroup_f : public QDialog {
     void Sel_Work_Btn();
     void Res_Work_Btn();
     masterentry::Mode mode() const { return entry_.mode(); }
+    // True while 등록 or 수정 holds a value other than the one the panel was opened with.
+    bool unsaved() const;
+    // Esc, the title bar's X and 닫기 ask before typed work is dropped.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -72,11 +77,15 @@ class TProductGroup_f : public QDialog {
     void setRow(int record, const masterdata::ProductGroupRow& r);
     void focusRecord(int record);
     void removeRecord(int record);
+    // The panel after a re-read or filtered list: its group focused, or cleared away.
+    void followList();
 
     masterdata::ProductGroupStore store_;
     std::vector<masterdata::ProductGroupRow> listed_;  // as the list query last read them
     masterentry::MasterEntry entry_;
     bool shown_ = false;
+    QString shownName_;       // the stored name of the group the panel shows
+    ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it
 };
 
 extern TProductGroup_f* ProductGroup_f;

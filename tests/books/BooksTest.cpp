@@ -197,7 +197,7 @@ TEST_F(BooksTest, DeleteAsksFirstWhenMoneyRowsNameTheBook) {
     recorder.answers = {ui::Answer::No};
     f.boGrid1CellClick(recordOfCode(f, "0003"));
     f.ac_del->click();
-    EXPECT_EQ(recorder.last(), "정말로 삭제 하시겠습니까?");
+    EXPECT_EQ(recorder.last(), "'빈 장부' 장부를 삭제하시겠습니까?");
     EXPECT_EQ(scalar("select count(*) from books"), "2");
     f.ac_del->click();
     EXPECT_EQ(scalar("select count(*) from books"), "1");

@@ -20,6 +20,33 @@ TEST(MasterEntry, ButtonsOfEachMode) {
     EXPECT_EQ(masterentry::buttons(Mode::Selected), (Buttons{true, true, false, true}));
 }
 
+TEST(MasterEntry, AReadListKeepsThePanelsRecordOrClearsThePanelButNeverTypedWork) {
+    const struct {
+        Mode mode;
+        int listedAt;  // the panel's record's row in the new list, -1 when not listed
+        int focused;   // the row focused for it, -1 when none
+        bool cleared;
+        int selLine;  // the row the panel's record now has (it had row 7)
+    } cases[] = {
+        {Mode::Selected, 3, 3, false, 3}, {Mode::Selected, -1, -1, true, -1},
+        {Mode::Idle, 2, 2, false, 2},     {Mode::Idle, -1, -1, true, -1},
+        {Mode::Editing, 4, 4, false, 4},  {Mode::Editing, -1, -1, false, -1},
+        {Mode::New, 5, -1, false, 7},     {Mode::New, -1, -1, false, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " at " << c.listedAt);
+        int focused = -1;
+        bool cleared = false;
+        const int selLine = masterentry::followList(
+            c.mode, c.listedAt, 7, [&](int rec) { focused = rec; }, [&] { cleared = true; });
+        EXPECT_EQ(focused, c.focused);
+        EXPECT_EQ(cleared, c.cleared);
+        EXPECT_EQ(selLine, c.selLine);
+    }
+    EXPECT_EQ(masterentry::deleteQuestion(QStringLiteral("서울농산 "), QStringLiteral("거래처를")),
+              QStringLiteral("'서울농산' 거래처를 삭제하시겠습니까?"));
+}
+
 class MasterEntrySave : public testsupport::DataTest {
   protected:
     void TearDown() override {

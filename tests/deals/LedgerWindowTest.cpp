@@ -25,6 +25,7 @@
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "deals/DealManagement.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 
@@ -375,11 +376,13 @@ TEST_F(LedgerWindowTest, SearchBindsItsTextChoosesTheFirstFoundAndCancelClearsTh
     EXPECT_EQ(w.cu_cl, "yes");
     EXPECT_EQ(w.edt_nick->text(), "O'Neil 100%");
 
-    // nothing found: the former choice stays
+    // nothing found: an empty list, and so an empty panel
     w.edt_find->setText("없는거래처");
     w.btn_find->click();
     EXPECT_EQ(w.cu_cl, "no");
-    EXPECT_EQ(w.edt_nick->text(), "O'Neil 100%");
+    EXPECT_EQ(w.cuGrid1->data().recordCount(), 0);
+    EXPECT_EQ(w.edt_nick->text(), QString());
+    EXPECT_EQ(w.cu_no, 0);
 
     w.btn_all->click();
     choose(w, "C002");
@@ -391,6 +394,59 @@ TEST_F(LedgerWindowTest, SearchBindsItsTextChoosesTheFirstFoundAndCancelClearsTh
     w.ac_maeip->click();
     EXPECT_EQ(recorder.last(), "거래처를 선택한 후 작업을 진행하시오.");
     EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(LedgerWindowTest, AllCustomersListedAgainFocusThePanelsCustomerAndTheDealIsForHim) {
+    TDealManagement_f w;
+    w.show();
+    choose(w, "C003");  // the last row
+    ASSERT_EQ(w.edt_nick->text(), "혼합처다");
+    w.btn_all->click();
+    const ui::GridData& g = w.cuGrid1->data();
+    ASSERT_GE(w.cuGrid1->currentRecord(), 0);
+    EXPECT_EQ(g.text(w.cuGrid1->currentRecord(), w.cuCode), "C003");
+    EXPECT_EQ(w.edt_nick->text(), "혼합처다");
+    EXPECT_EQ(w.cu_cl, "yes");
+    w.ac_maechul->click();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].cu_no, mixed);
+}
+
+TEST_F(LedgerWindowTest, ACustomerBeingEnteredOnThePanelIsNotClosedAwayUnasked) {
+    const QString question = ui::unsavedCloseQuestion();
+    const struct {
+        const char* name;
+        std::function<void(TDealManagement_f&)> start;
+        bool typed;
+    } cases[] = {
+        {"수정 untouched",
+         [this](TDealManagement_f& w) { choose(w, "C001"), w.ac_cu_edt->click(); }, false},
+        {"수정 typed", [this](TDealManagement_f& w) { choose(w, "C001"), w.ac_cu_edt->click(); },
+         true},
+        {"신규 typed", [](TDealManagement_f& w) { w.ac_cu_new->click(); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDealManagement_f w;
+        w.show();
+        c.start(w);
+        if (c.typed) w.edt_nick->setText("바뀐이름");
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        w.close();
+        if (!c.typed) {
+            EXPECT_TRUE(recorder.messages.isEmpty());
+            EXPECT_FALSE(w.isVisible());
+            continue;
+        }
+        EXPECT_EQ(recorder.last(), question);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.edt_nick->text(), "바뀐이름");
+        recorder.answers = {ui::Answer::Yes};
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(scalar("select count(*) from customer where cu_nick = '바뀐이름'"), "0");
+    }
 }
 
 TEST_F(LedgerWindowTest, PanelProposesTheNextCodeAndSavesANewCustomerOrSaysWhyNot) {

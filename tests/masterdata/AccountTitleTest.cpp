@@ -106,7 +106,7 @@ TEST_F(AccountTitleTest, BaseItemsAreRefusedAtEditAndDeleteBeforeTheUsageCheck) 
         {"0001", "기본 항목은 수정할 수 없습니다.", "기본 항목은 삭제할 수 없습니다."},
         {"0004", "기본 항목은 수정할 수 없습니다.", "기본 항목은 삭제할 수 없습니다."},
         {"0011", "", "선택한 항목으로 입력된 금전출납 내역이 있어 삭제할 수 없습니다."},
-        {"0010", "", "정말로 삭제 하시겠습니까?"},
+        {"0010", "", "'교통비' 항목을 삭제하시겠습니까?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

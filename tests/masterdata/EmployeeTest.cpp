@@ -425,7 +425,7 @@ TEST_F(EmployeeTest, DeleteWithoutRowsAsksOnceAndFreesHisCustomers) {
     f.show();
     show(f, gone);
     f.ac_delExecute();
-    EXPECT_EQ(recorder.last(), "정말로 삭제 하시겠습니까?");
+    EXPECT_EQ(recorder.last(), "'감' 사원을 삭제하시겠습니까?");
     EXPECT_EQ(count(QStringLiteral("da_no = %1").arg(gone)), 0);
     EXPECT_EQ(scalar("select cu_da_no from customer"), "0");
     EXPECT_EQ(f.recordOfNo(gone), -1);
@@ -564,7 +564,13 @@ TEST_F(EmployeeTest, RetireToggleNeedsTheEditRightAndAShownRow) {
     f.btn_inoutClick();
     EXPECT_EQ(recorder.last(), "퇴사 처리 하시겠습니까?");
     EXPECT_EQ(row(a, "da_inout"), "O");
-    EXPECT_EQ(f.recordOfNo(a), -1);  // the list of those in service no longer holds him
+    EXPECT_EQ(f.recordOfNo(a), -1);  // the list of those in service no longer holds him,
+    EXPECT_EQ(f.no, 0);              // nor does the panel
+    EXPECT_EQ(f.edt_name->text(), QString());
+    f.btn_inoutClick();  // nothing shown: nothing asked
+    EXPECT_EQ(recorder.last(), "퇴사 처리 하시겠습니까?");
+    f.rdo_out->click();
+    show(f, a);
     f.btn_inoutClick();
     EXPECT_EQ(recorder.last(), "퇴사자 입니다.\n다시 복귀 시키겠습니까?");
     EXPECT_EQ(row(a, "da_inout"), "I");

@@ -197,7 +197,7 @@ TEST_F(ProductFormTest, DeleteAskedPlainlyWithoutGoodsLinesAndThroughTheDialogWi
     f.show();
     show(f, plain);
     f.ac_delExecute();
-    EXPECT_EQ(recorder.last(), QStringLiteral("정말로 삭제 하시겠습니까?"));
+    EXPECT_EQ(recorder.last(), QStringLiteral("'볼펜' 품목을 삭제하시겠습니까?"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from product where pr_no = %1").arg(plain)),
               "0");
     EXPECT_EQ(

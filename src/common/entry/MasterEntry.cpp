@@ -31,6 +31,41 @@ Buttons buttons(Mode mode) {
     return {true, false, false, false};
 }
 
+Follow afterListRead(Mode mode, int recordInList) {
+    switch (mode) {
+        case Mode::Idle:  // a saved record stays on the panel until another is chosen
+        case Mode::Selected:
+            return recordInList >= 0 ? Follow::FocusRecord : Follow::ClearPanel;
+        case Mode::New:
+            return Follow::KeepEntering;
+        case Mode::Editing:
+            return recordInList >= 0 ? Follow::FocusRecord : Follow::KeepEntering;
+    }
+    return Follow::Nothing;
+}
+
+int followList(Mode mode, int recordInList, int selLine, const std::function<void(int)>& focus,
+               const std::function<void()>& clearPanel) {
+    switch (afterListRead(mode, recordInList)) {
+        case Follow::FocusRecord:
+            focus(recordInList);
+            return recordInList;
+        case Follow::ClearPanel:
+            clearPanel();
+            return -1;
+        case Follow::KeepEntering:
+            // An edited record the list no longer shows has no row a save may rewrite.
+            return mode == Mode::Editing ? -1 : selLine;
+        case Follow::Nothing:
+            break;
+    }
+    return selLine;
+}
+
+QString deleteQuestion(const QString& name, const QString& nounWithParticle) {
+    return QStringLiteral("'%1' %2 삭제하시겠습니까?").arg(name.trimmed(), nounWithParticle);
+}
+
 Refusal::Refusal(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
 

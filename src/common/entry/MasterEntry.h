@@ -30,6 +30,22 @@ Buttons buttons(Mode mode);
 // Enables the form's 등록, 수정, 저장 and 삭제 buttons as the mode says.
 void enableButtons(const Buttons& b, QWidget* add, QWidget* edit, QWidget* save, QWidget* del);
 
+// What a list that was re-read or filtered does with the panel, so that the list and the panel
+// never show two records: the panel's record is focused when the list holds it; a record shown
+// only in the panel is cleared away; what the user is typing (new or editing) is kept.
+enum class Follow { Nothing, FocusRecord, ClearPanel, KeepEntering };
+// recordInList: the panel's record's row in the new list, -1 when it is not listed (or the
+// panel holds none).
+Follow afterListRead(Mode mode, int recordInList);
+// Applies the rule: focus(recordInList) or clearPanel() as it says. Returns the list row that
+// now shows the panel's record (selLine when unchanged, -1 when no row does).
+int followList(Mode mode, int recordInList, int selLine, const std::function<void(int)>& focus,
+               const std::function<void()>& clearPanel);
+
+// The delete question that names the record: "'서울농산' 거래처를 삭제하시겠습니까?".
+// nounWithParticle: the master's noun with its object particle ("거래처를", "품목을").
+QString deleteQuestion(const QString& name, const QString& nounWithParticle);
+
 // Thrown by a check inside the save's transaction: the message is shown after the rollback.
 class Refusal : public std::runtime_error {
   public:
