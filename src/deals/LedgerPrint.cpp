@@ -1,5 +1,6 @@
 #include "deals/LedgerPrint.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <tuple>
@@ -126,6 +127,8 @@ void captionBoxes(Band& b, const std::vector<std::vector<std::pair<QString, Col>
             left = (boxes[g - 1].back().second.x + boxes[g - 1].back().second.w + first.x) / 2;
         if (g + 1 < boxes.size()) right = (last.x + last.w + boxes[g + 1].front().second.x) / 2;
         if (span) std::tie(left, right) = *span;
+        // The first box starts at the body's edge at the most, never in the margin.
+        left = std::max(0.0, left);
         b.box(left, y, right - left, h);
         for (const auto& [caption, c] : group) b.cell(c, y, h, caption, bold);
     }
@@ -218,9 +221,14 @@ print::PageStyle ledgerStyle(const QPageLayout& page, const LedgerPrintSettings&
     st.page.setMargins(m);
     st.headerMm = 0;
     st.footerLeft = s.myName;
-    st.footerRight = QStringLiteral("Page [Page #]");
+    st.footerRight = QStringLiteral("[Page # of Pages #]");
     st.footerFont = batang(9);
     return st;
+}
+
+print::PrintedDocument named(print::PrintedDocument doc, const QString& formName) {
+    doc.formName = formName;
+    return doc;
 }
 
 QString periodLine(const QString& start, const QString& end) {
@@ -228,9 +236,9 @@ QString periodLine(const QString& start, const QString& end) {
 }
 
 QString customerPeriodLine(const CustomerPrintTitle& t) {
-    return periodLine(t.start, t.end) + QStringLiteral(" / Tel1 : ") + t.tel1 +
-           QStringLiteral(" ") + t.tel2 + QStringLiteral(" / Fax : ") + t.fax +
-           QStringLiteral(" / Mobile : ") + t.mobile;
+    return periodLine(t.start, t.end) + QStringLiteral(" / 전화1 : ") + t.tel1 +
+           QStringLiteral(" ") + t.tel2 + QStringLiteral(" / 팩스 : ") + t.fax +
+           QStringLiteral(" / 휴대폰 : ") + t.mobile;
 }
 
 // The summary places of the landscape and the portrait customer prints.
@@ -366,7 +374,7 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
     }
     engine.addBand(
         totalsBand(QStringLiteral("조회 기간 계"), totals, width, kLandscapeTotals, 39.7).band());
-    return engine.finish();
+    return named(engine.finish(), QStringLiteral("TDealManagement1_p_f"));
 }
 
 print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& lines,
@@ -398,7 +406,7 @@ print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& l
     }
     engine.addBand(
         totalsBand(QStringLiteral("조회 기간 계"), period, width, kPortraitTotals, 37.0).band());
-    return engine.finish();
+    return named(engine.finish(), QStringLiteral("TDealManagement2_p_f"));
 }
 
 print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>& headers,
@@ -443,7 +451,7 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
     }
     engine.addBand(
         totalsBand(QStringLiteral("조회 기간 계"), period, width, kLandscapeTotals, 39.7).band());
-    return engine.finish();
+    return named(engine.finish(), QStringLiteral("TDealManagement3_p_f"));
 }
 
 // ---- period ledger ---------------------------------------------------------------------------
@@ -571,7 +579,7 @@ print::PrintedDocument periodDetailPrint(const PeriodList& list,
     engine.addBand(totalsBand(QStringLiteral("조회 기간 계"), period, width,
                               {px(8), px(260), px(450), px(640), px(830)}, px(210))
                        .band());
-    return engine.finish();
+    return named(engine.finish(), QStringLiteral("TPeriodManagement1_p_f"));
 }
 
 print::PrintedDocument periodSummaryPrint(const PeriodList& list, const QString& start,
@@ -599,7 +607,7 @@ print::PrintedDocument periodSummaryPrint(const PeriodList& list, const QString&
     engine.addBand(totalsBand(QStringLiteral("조회 기간 계"), sums, width,
                               {px(8), px(260), px(450), px(640), px(830)}, px(210))
                        .band());
-    return engine.finish();
+    return named(engine.finish(), QStringLiteral("TPeriodManagement2_p_f"));
 }
 
 }  // namespace deals

@@ -7,7 +7,7 @@
 //   period ledger    상세: per day its headers, each with its rows under it, "일 계" per day;
 //                    적요: one line per header as the deal list holds it.
 // Every print has the title with its emblem, the period line and the column captions at the top
-// of each page, the business name and "Page" n at the foot, and "조회 기간 계" at the end. The
+// of each page, the business name and "n / m 쪽" at the foot, and "조회 기간 계" at the end. The
 // totals are counted anew on every layout, so a preview laid out again never doubles them.
 
 #include <QPageLayout>

@@ -274,7 +274,7 @@ TEST_F(PrintTest, AThreePageGridRepeatsItsHeadersAndEndsWithTheTotals) {
         EXPECT_NE(p.findText(QStringLiteral("수량 및 금액")), nullptr);  // band captions
         EXPECT_NE(p.findText(QStringLiteral("품명")), nullptr);          // column captions
         EXPECT_NE(p.findText(QStringLiteral("(주)똠방각하")), nullptr);
-        EXPECT_NE(p.findText(QStringLiteral("Page %1 of 3").arg(i + 1)), nullptr);
+        EXPECT_NE(p.findText(QStringLiteral("%1 / 3 쪽").arg(i + 1)), nullptr);
         EXPECT_EQ(p.findText(lines[0]) != nullptr, i == 0);  // title lines on the first page
         EXPECT_EQ(p.findText(amountTotal) != nullptr, i == 2);
         // Every text stays inside the page.

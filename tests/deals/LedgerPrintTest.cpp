@@ -10,7 +10,9 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <map>
 
 #include "LedgerFixture.h"
@@ -159,8 +161,9 @@ TEST(CustomerLedgerPrint, DetailGroupsTheRowsUnderTheirHeaderWithKindTotals) {
     const QStringList lines = printedLines(doc);
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("다라상회 거래장"));
-    EXPECT_EQ(lines[1], QStringLiteral("조회기간 : 2011-01-01 ~ 2011-01-31 / Tel1 : 02-123-4567  / "
-                                       "Fax : 02-765-4321 / Mobile : "));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("조회기간 : 2011-01-01 ~ 2011-01-31 / 전화1 : 02-123-4567  / "
+                             "팩스 : 02-765-4321 / 휴대폰 : "));
     const QStringList want = {
         // The header's date, kind, amounts and balance stand on its first line only.
         "2011-01-03|매출|볼트|10mm|EA|3|1,000|3,000|0|3,000|6,000|6,000",
@@ -181,7 +184,7 @@ TEST(CustomerLedgerPrint, DetailGroupsTheRowsUnderTheirHeaderWithKindTotals) {
     EXPECT_EQ(linesWith(lines, QStringLiteral("조회 기간 계")),
               QStringList{"조회 기간 계|매출 : 6,000|매입 : 7,500|반입 : 0|반출 : 0"});
     EXPECT_TRUE(lines.contains(QStringLiteral("수금 : 2,500|지불 : 0|수할 : 300|지할 : 0")));
-    EXPECT_EQ(lines.last(), QStringLiteral("가나상사|Page 1"));
+    EXPECT_EQ(lines.last(), QStringLiteral("가나상사|1 / 1 쪽"));
 }
 
 TEST(CustomerLedgerPrint, MasksFollowTheDecimalsSettings) {
@@ -270,7 +273,9 @@ TEST(CustomerLedgerPrint, MarginsComeFromTheSettingsAndLongLedgersBreakPages) {
         ASSERT_NE(title, nullptr) << "the page top repeats on page " << p + 1;
         EXPECT_DOUBLE_EQ(title->rect.top(), 20);
         EXPECT_DOUBLE_EQ(title->rect.left(), 15 + 11);
-        EXPECT_NE(doc.pages[p].findText(QStringLiteral("Page %1").arg(p + 1)), nullptr);
+        EXPECT_NE(
+            doc.pages[p].findText(QStringLiteral("%1 / %2 쪽").arg(p + 1).arg(doc.pageCount())),
+            nullptr);
         for (const print::DrawOp& op : doc.pages[p].ops)
             EXPECT_LE(op.rect.bottom(), 210 - 10 + 1e-6) << op.text.toStdString();
     }
@@ -281,6 +286,34 @@ TEST(CustomerLedgerPrint, MarginsComeFromTheSettingsAndLongLedgersBreakPages) {
     s.left = QStringLiteral("-5");
     const QMarginsF m = ledgerPageLayout(QPageLayout::Portrait, s).margins();
     EXPECT_EQ(m, QMarginsF(10, 10, 10, 10));
+}
+
+// The preview's print dialog hands the printer's own margins over (none for a PDF file): the
+// document keeps the settings' margins; a new orientation is laid out anew with them.
+TEST(LedgerPrintMargins, PrintDialogMarginsDoNotReplaceTheSettings) {
+    LedgerPrintSettings s = settings();
+    s.top = QStringLiteral("20");
+    s.left = QStringLiteral("15");
+    const std::vector<LedgerOutputHeader> month = customerMonth();
+    print::PreviewDialog preview(
+        [&](const QPageLayout& p) { return customerDetailPrint(month, customerTitle(), s, p); },
+        ledgerPageLayout(QPageLayout::Landscape, s));
+    EXPECT_EQ(preview.objectName(), QStringLiteral("TDealManagement1_p_f"));
+    for (const auto orientation : {QPageLayout::Landscape, QPageLayout::Portrait}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QTemporaryDir dir;
+        printer.setOutputFileName(dir.filePath(QStringLiteral("ledger.pdf")));
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(),
+                                          QPageLayout::Millimeter, QMarginsF()));
+        emit preview.paintRequested(&printer);
+        const print::PrintedDocument& doc = preview.document();
+        EXPECT_EQ(doc.page.orientation(), orientation);
+        const print::DrawOp* title = doc.pages.at(0).findText(QStringLiteral("다라상회 거래장"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_DOUBLE_EQ(title->rect.top(), 20);
+        EXPECT_DOUBLE_EQ(title->rect.left(), 15 + 11);
+    }
 }
 
 // ---- period ledger ---------------------------------------------------------------------------
@@ -325,7 +358,7 @@ TEST(PeriodLedgerPrint, DetailTotalsEachDayAndThePeriod) {
     for (const QString& l : lines)
         if (!l.contains(QStringLiteral("거래장")) && !l.startsWith(QStringLiteral("조회기간")) &&
             !l.startsWith(QStringLiteral("거래일자")) && !l.startsWith(QStringLiteral("코드|")) &&
-            !l.contains(QStringLiteral("Page")))
+            !l.contains(QStringLiteral(" 쪽")))
             body << l;
     const QStringList want = {
         "2011-03-02|매출|007|거래처007|01|사원01|볼트 외 1 (급송)|1,100",
@@ -366,7 +399,7 @@ TEST(PeriodLedgerPrint, SummaryListsEveryHeaderWithTheSumGridTotals) {
     // The sum grid counts the purchase without lines.
     EXPECT_TRUE(lines.contains(
         QStringLiteral("조회 기간 계|매출 : 1,100|매입 : 9,000|반입 : -220|반출 : 0")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("가나상사|Page 1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("가나상사|1 / 1 쪽")));
 }
 
 TEST(LedgerPrintRefusal, ChecksRightThenCustomerThenRows) {
@@ -579,6 +612,54 @@ TEST(LedgerPrintShots, EveryPrintAsPdfAndFirstPage) {
     t.start();
     while (t.elapsed() < 1500) QApplication::processEvents();
     EXPECT_TRUE(preview.grab().save(dir + "/preview.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// The five prints with margins of 20 mm on top and 15 mm on the left: each carries its form's
+// name, and nothing it draws, its page foot included, leaves the margins the settings give.
+TEST(LedgerPrintMargins, EveryPrintKeepsTheSettingsMarginsAndNamesItsForm) {
+    LedgerPrintSettings s = settings();
+    s.top = QStringLiteral("20");
+    s.left = QStringLiteral("15");
+    std::vector<LedgerOutputHeader> rows;
+    const PeriodList list = periodDays(&rows);
+    const std::vector<LedgerOutputHeader> month = customerMonth();
+    std::vector<LedgerHeader> shown;
+    for (const LedgerOutputHeader& oh : month) shown.push_back(oh.header);
+    const QPageLayout land = ledgerPageLayout(QPageLayout::Landscape, s);
+    const QPageLayout portrait = ledgerPageLayout(QPageLayout::Portrait, s);
+    const struct {
+        const char* form;
+        print::PrintedDocument doc;
+    } cases[] = {
+        {"TDealManagement1_p_f", customerDetailPrint(month, customerTitle(), s, land)},
+        {"TDealManagement2_p_f",
+         customerSummaryPrint(ledgerGridLines(shown), KindSums{}, customerTitle(), s, portrait)},
+        {"TDealManagement3_p_f", customerLinesPrint(month, KindSums{}, customerTitle(), s, land)},
+        {"TPeriodManagement1_p_f",
+         periodDetailPrint(list, rows, "2011-03-01", "2011-03-31", s, land)},
+        {"TPeriodManagement2_p_f", periodSummaryPrint(list, "2011-03-01", "2011-03-31", s, land)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.doc.formName, QString::fromUtf8(c.form));
+        const QSizeF paper = c.doc.page.fullRect(QPageLayout::Millimeter).size();
+        for (int p = 0; p < c.doc.pageCount(); ++p) {
+            const print::PrintedPage& page = c.doc.pages[p];
+            for (const print::DrawOp& op : page.ops) {
+                const QRectF r = op.rect.normalized();
+                EXPECT_GE(r.left(), 15 - 1e-6) << c.form << " " << op.text.toStdString();
+                EXPECT_GE(r.top(), 20 - 1e-6) << c.form << " " << op.text.toStdString();
+                EXPECT_LE(r.bottom(), paper.height() - 10 + 1e-6)
+                    << c.form << " " << op.text.toStdString();
+            }
+            EXPECT_NE(page.findText(QStringLiteral("%1 / %2 쪽").arg(p + 1).arg(c.doc.pageCount())),
+                      nullptr)
+                << c.form;
+        }
+    }
 }
 
 }  // namespace

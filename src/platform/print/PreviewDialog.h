@@ -22,6 +22,7 @@ class PreviewDialog : public QPrintPreviewDialog {
   private:
     std::function<PrintedDocument(const QPageLayout&)> layout_;
     PrintedDocument doc_;
+    QPageLayout asked_;  // the page the document was last laid out for
 };
 
 }  // namespace print

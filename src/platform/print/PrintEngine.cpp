@@ -101,10 +101,16 @@ void PrintEngine::addBand(const PrintBand& band) {
     bodyEmpty_ = false;
 }
 
+QPageLayout relaidPage(const QPageLayout& had, const QPageLayout& now) {
+    QPageLayout out(now.pageSize(), now.orientation(), had.margins(QPageLayout::Millimeter),
+                    QPageLayout::Millimeter, QMarginsF());
+    return out;
+}
+
 QString expandPageFields(const QString& text, int page, int pages, const QDateTime& printed) {
     QString s = text;
     s.replace(QStringLiteral("[Page # of Pages #]"),
-              QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+              QStringLiteral("%1 / %2 쪽").arg(page).arg(pages));
     s.replace(QStringLiteral("[Page #]"), QString::number(page));
     s.replace(QStringLiteral("[Pages #]"), QString::number(pages));
     s.replace(QStringLiteral("[Date & Time Printed]"),
@@ -179,36 +185,45 @@ PrintedDocument layoutForm(const PrintForm& form, const FieldSource* source,
 
 void renderPage(const PrintedPage& page, QPainter* p) {
     QPaintDevice* dev = p->device();
-    const double dpiX = dev->logicalDpiX(), dpiY = dev->logicalDpiY();
+    const double kx = dev->logicalDpiX() / 25.4, ky = dev->logicalDpiY() / 25.4;
+    // Everything is placed in device units and every text is shaped at its own size: a painter
+    // scaled to millimetres shaped text at a fraction of a point, whose rounded advances made
+    // bold captions overlap in PDF viewers.
+    auto dev_ = [&](const QRectF& r) {
+        return QRectF(r.left() * kx, r.top() * ky, r.width() * kx, r.height() * ky);
+    };
+    auto pen = [&](const QColor& c, double mm) { return QPen(c, mm * (kx + ky) / 2); };
     p->save();
-    p->scale(dpiX / 25.4, dpiY / 25.4);
     for (const DrawOp& op : page.ops) {
         switch (op.kind) {
             case DrawOp::Kind::Rect:
-                if (op.fill.isValid()) p->fillRect(op.rect, op.fill);
+                if (op.fill.isValid()) p->fillRect(dev_(op.rect), op.fill);
                 if (op.color.isValid()) {
-                    p->setPen(QPen(op.color, op.penMm));
+                    p->setPen(pen(op.color, op.penMm));
                     p->setBrush(Qt::NoBrush);
-                    p->drawRect(op.rect);
+                    p->drawRect(dev_(op.rect));
                 }
                 break;
             case DrawOp::Kind::Line:
-                p->setPen(QPen(op.color, op.penMm));
-                p->drawLine(op.rect.topLeft(), op.rect.bottomRight());
+                p->setPen(pen(op.color, op.penMm));
+                p->drawLine(QPointF(op.rect.left() * kx, op.rect.top() * ky),
+                            QPointF(op.rect.right() * kx, op.rect.bottom() * ky));
                 break;
             case DrawOp::Kind::Picture:
-                p->drawImage(op.rect, op.picture);
+                p->drawImage(dev_(op.rect), op.picture);
                 break;
             case DrawOp::Kind::Text: {
-                // Under the millimetre scale a point is 25.4 / dpi units high.
                 QFont f = op.font;
                 const double pt = f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
-                f.setPointSizeF(pt * 25.4 / dpiY);
+                // The painter sizes points by its device's resolution.
+                f.setPointSizeF(pt);
+                // Outline metrics, not ones hinted to the screen's grid.
+                f.setHintingPreference(QFont::PreferNoHinting);
                 p->setFont(f);
                 p->setPen(op.color.isValid() ? op.color : QColor(Qt::black));
-                const QRectF inner = op.rect.adjusted(0.8, 0, -0.8, 0);
+                const QRectF inner = dev_(op.rect.adjusted(0.8, 0, -0.8, 0));
                 p->save();
-                p->setClipRect(op.rect);
+                p->setClipRect(dev_(op.rect));
                 p->drawText(inner, int(op.alignment) | Qt::TextSingleLine, op.text);
                 p->restore();
                 break;

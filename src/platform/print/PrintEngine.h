@@ -38,6 +38,7 @@ struct PrintedPage {
 };
 
 struct PrintedDocument {
+    QString formName;  // the print form's name; its preview carries it as its object name
     QPageLayout page;
     std::vector<PrintedPage> pages;
     int pageCount() const { return int(pages.size()); }
@@ -73,6 +74,11 @@ class PrintEngine {
 // per row of the source with its fields filled in, and the summary.
 PrintedDocument layoutForm(const PrintForm& form, const FieldSource* source,
                            const QDateTime& printed = QDateTime::currentDateTime());
+
+// The page a document is laid out again on after the page setup gave the printer `now`: its
+// paper and orientation, but the margins the document was laid out with, which come from the
+// print's settings and not from the printer's defaults.
+QPageLayout relaidPage(const QPageLayout& had, const QPageLayout& now);
 
 // The text of a header or footer field at a page.
 QString expandPageFields(const QString& text, int page, int pages, const QDateTime& printed);
