@@ -1,5 +1,6 @@
 #include "deals/WorkbookFile.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 #include "platform/db/DbError.h"
@@ -31,7 +32,11 @@ void writeAndOpenWorkbook(const QString& path, const std::function<void()>& writ
         ui::error(db::userText(e), db::details(e));
         return;
     }
-    os::openFile(path);
+    // Without a program for .xlsx the workbook is still written: the user must learn where.
+    if (!os::openFile(path))
+        ui::information(QStringLiteral("엑셀 파일을 저장했습니다.\n%1\n\n이 파일을 열 수 있는 "
+                                       "프로그램이 없어 열지 못했습니다.")
+                            .arg(QDir::toNativeSeparators(path)));
 }
 
 }  // namespace deals

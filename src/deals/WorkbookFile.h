@@ -11,7 +11,8 @@ namespace deals {
 QString chooseWorkbookFile(const QString& proposedName);
 
 // Runs write, which writes the workbook to path whole or not at all, and opens the file; a
-// database or file error is shown with its Korean message and nothing is opened.
+// database or file error is shown with its Korean message and nothing is opened. When no program
+// opens the file, an information message says where it was saved.
 void writeAndOpenWorkbook(const QString& path, const std::function<void()>& write);
 
 }  // namespace deals

@@ -409,4 +409,22 @@ TEST_F(LedgerExcelWindowTest, TheWorkbookGoesWhereTheSaveDialogSaysAndOpens) {
     EXPECT_EQ(s.cell(11, 0).type, sheet::XlsxCell::Type::Empty);
 }
 
+TEST_F(LedgerExcelWindowTest, WithoutAProgramForTheFileTheUserLearnsWhereItWasSaved) {
+    os::ScopedFileOpener noOpener([](const QString&) { return false; });
+    TDealManagement_f w;
+    w.show();
+    choose(w, "0007");
+    w.period->startdate->setDate(QDate(2011, 1, 1));
+    w.period->enddate->setDate(QDate(2011, 1, 31));
+    w.btn_view->click();
+    recorder.messages.clear();
+    trigger(w, "ac_excel_sumup");
+    ASSERT_TRUE(QFile::exists(target));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Information);
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("엑셀 파일을 저장했습니다.\n")));
+    EXPECT_TRUE(recorder.last().contains(QDir::toNativeSeparators(target)))
+        << recorder.last().toStdString();
+}
+
 }  // namespace
