@@ -36,7 +36,7 @@ const QStringList& linesCaptions() {
 void amountColumns(Writer& w, int row, const LedgerHeader& h, int dealCol, int payCol) {
     const deal::Kind* k = deal::kind(h.kind);
     if (!k) return;
-    w.number(row, k->part == deal::Part::Goods ? dealCol : payCol, h.salesum);
+    w.money(row, k->part == deal::Part::Goods ? dealCol : payCol, h.salesum);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void writeLedgerWorkbook(const QString& path, LedgerWorkbookKind kind,
         // Rows by number from 1 as the user sees them; the writer counts from 0.
         auto at = [](int rowNumber) { return rowNumber - 1; };
         w.titleRows(QStringLiteral("거래장"), title.start, title.end);
-        w.text(at(4), A,
+        w.note(at(4), A,
                QStringLiteral("거래처 : [") + title.cu_code + QStringLiteral("]") + title.cu_nick);
         const QStringList& captions = kind == LedgerWorkbookKind::Detail    ? detailCaptions()
                                       : kind == LedgerWorkbookKind::Summary ? summaryCaptions()
@@ -73,7 +73,7 @@ void writeLedgerWorkbook(const QString& path, LedgerWorkbookKind kind,
             switch (kind) {
                 case LedgerWorkbookKind::Detail: {
                     ++row;
-                    w.text(at(row), A, h.date);
+                    w.date(at(row), A, h.date);
                     w.text(at(row), B, deal::listWord(h.kind));
                     bool first = true;
                     for (const LedgerOutputRow& r : oh.rows) {
@@ -81,7 +81,7 @@ void writeLedgerWorkbook(const QString& path, LedgerWorkbookKind kind,
                         w.subRow(at(row), C, r);
                         if (first) {
                             amountColumns(w, at(row), h, N, O);
-                            w.number(at(row), P, h.balance);
+                            w.money(at(row), P, h.balance);
                             w.text(at(row), Q, h.memo);
                             first = false;
                         }
@@ -90,21 +90,21 @@ void writeLedgerWorkbook(const QString& path, LedgerWorkbookKind kind,
                 }
                 case LedgerWorkbookKind::Summary:
                     ++row;
-                    w.text(at(row), A, h.date);
+                    w.date(at(row), A, h.date);
                     w.text(at(row), B, deal::listWord(h.kind));
                     w.text(at(row), C, h.detail);
                     amountColumns(w, at(row), h, D, E);
                     // The balance keeps its sign: a credit must not read as a debt.
-                    w.number(at(row), F, h.balance);
+                    w.money(at(row), F, h.balance);
                     w.text(at(row), G, h.memo);
                     break;
                 case LedgerWorkbookKind::Lines:
                     for (const LedgerOutputRow& r : oh.rows) {
                         ++row;
-                        w.text(at(row), A, h.date);
+                        w.date(at(row), A, h.date);
                         w.text(at(row), B, deal::listWord(h.kind));
                         w.subRow(at(row), C, r);
-                        w.number(at(row), N, r.balance);
+                        w.money(at(row), N, r.balance);
                     }
                     break;
             }

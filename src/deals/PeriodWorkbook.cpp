@@ -35,7 +35,7 @@ QStringList rowCaptions(LedgerWorkbookKind kind) {
 
 // A to F: date, kind, customer code and name, employee code and name.
 void headerColumns(WorkbookWriter& w, int row, const LedgerHeader& h, const PeriodParty& p) {
-    w.text(row, A, h.date);
+    w.date(row, A, h.date);
     w.text(row, B, deal::listWord(h.kind));
     w.text(row, C, p.cucode);
     w.text(row, D, p.cunick);
@@ -72,7 +72,7 @@ void writePeriodWorkbook(const QString& path, LedgerWorkbookKind kind, const QSt
                     headerColumns(w, at(row), h, p);
                     w.text(at(row), G, h.detail);
                     // Each amount under its own side; a letter that is no deal kind has neither.
-                    if (k) w.number(at(row), goods ? H : I, h.salesum);
+                    if (k) w.money(at(row), goods ? H : I, h.salesum);
                     w.text(at(row), J, h.memo);
                     break;
                 case LedgerWorkbookKind::Detail: {
@@ -83,8 +83,8 @@ void writePeriodWorkbook(const QString& path, LedgerWorkbookKind kind, const QSt
                         if (!first) ++row;
                         w.subRow(at(row), G, r);
                         if (first) {
-                            w.number(at(row), R, goods ? h.salesum : 0);
-                            w.number(at(row), S, goods ? 0 : h.salesum);
+                            w.money(at(row), R, goods ? h.salesum : 0);
+                            w.money(at(row), S, goods ? 0 : h.salesum);
                             w.text(at(row), T, h.memo);
                             first = false;
                         }

@@ -6,7 +6,7 @@ namespace deals {
 
 void WorkbookWriter::titleRows(const QString& title, const QString& start, const QString& end) {
     book_.title(1, wbcol::A, title);
-    text(2, wbcol::A, QStringLiteral("조회일 : ") + start + QStringLiteral(" 부터 ") + end);
+    note(2, wbcol::A, QStringLiteral("조회일 : ") + start + QStringLiteral(" 부터 ") + end);
 }
 
 void WorkbookWriter::captions(int row, const QStringList& captions) {
@@ -24,8 +24,8 @@ void WorkbookWriter::subRow(int row, int col, const LedgerOutputRow& r) {
             text(row, col + 5, r.danwi);
             number(row, col + 6, r.su);
             number(row, col + 7, r.dan);
-            number(row, col + 8, r.gum);
-            number(row, col + 9, r.vat);
+            money(row, col + 8, r.gum);
+            money(row, col + 9, r.vat);
             break;
         case deal::Part::Settlement:
             text(row, col + 2, r.code);
@@ -35,7 +35,7 @@ void WorkbookWriter::subRow(int row, int col, const LedgerOutputRow& r) {
             text(row, col + 3, r.word);
             break;
     }
-    number(row, col + 10, r.sum);
+    money(row, col + 10, r.sum);
 }
 
 void writeLedgerSheet(const QString& path, const std::function<void(WorkbookWriter&)>& fill) {

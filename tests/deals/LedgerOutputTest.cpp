@@ -3,6 +3,7 @@
 // and the cells of the written workbooks read back.
 
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 
 #include <QAction>
 #include <QDateEdit>
@@ -11,6 +12,8 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <map>
 
 #include "LedgerFixture.h"
 #include "WorkbookCells.h"
@@ -228,6 +231,75 @@ TEST_F(LedgerWorkbookTest, DetailPutsTheHeaderOnItsFirstRowOnly) {
                        {"P12", none},
                        {"A13", none},
                    });
+}
+
+// The column widths a workbook's sheet sets, by column from 0, read from the file itself.
+std::map<int, double> columnWidths(const QString& path) {
+    QByteArray xml;
+    if (unzFile z = unzOpen64(QFile::encodeName(path).constData())) {
+        if (unzLocateFile(z, "xl/worksheets/sheet1.xml", 0) == UNZ_OK &&
+            unzOpenCurrentFile(z) == UNZ_OK) {
+            char buf[65536];
+            int n;
+            while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) xml.append(buf, n);
+            unzCloseCurrentFile(z);
+        }
+        unzClose(z);
+    }
+    std::map<int, double> out;
+    QXmlStreamReader x(xml);
+    while (!x.atEnd()) {
+        if (x.readNext() != QXmlStreamReader::StartElement || x.name() != QLatin1String("col"))
+            continue;
+        const auto a = x.attributes();
+        for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c)
+            out[c - 1] = a.value("width").toDouble();
+    }
+    return out;
+}
+
+// The detail workbook reads like the grid export: dates as dates, amounts as "#,##0" with the
+// values unchanged, quantities and unit prices as they are, and every column as wide as its
+// widest cell, the title lines above the captions aside.
+TEST_F(LedgerWorkbookTest, DatesAmountsAndColumnWidthsReadBack) {
+    const sheet::XlsxSheet s = write(LedgerWorkbookKind::Detail);
+    const struct {
+        const char* ref;
+        const char* format;
+    } formats[] = {
+        {"A6", "yyyy-mm-dd"}, {"I6", "General"}, {"J6", "General"},    {"K6", "#,##0"},
+        {"L6", "#,##0"},      {"M6", "#,##0"},   {"N6", "#,##0"},      {"P6", "#,##0"},
+        {"O8", "#,##0"},      {"M11", "#,##0"},  {"A8", "yyyy-mm-dd"},
+    };
+    for (const auto& f : formats) {
+        const auto [row, col] = at(QString::fromLatin1(f.ref));
+        EXPECT_EQ(s.cell(row, col).type, sheet::XlsxCell::Type::Number) << f.ref;
+        EXPECT_EQ(s.cell(row, col).numberFormat, QString::fromLatin1(f.format)) << f.ref;
+    }
+    EXPECT_EQ(workbooktest::shownText(s.cell(5, 0)), QStringLiteral("2011-01-01"));
+    EXPECT_EQ(s.cell(10, 12).value.toDouble(), -500);
+
+    const std::map<int, double> widths =
+        columnWidths(dir.filePath(ledgerWorkbookWord(LedgerWorkbookKind::Detail) + ".xlsx"));
+    // Every column from A to Q has a width; each is at least as wide as the texts it holds
+    // (a Hangul syllable about two digits wide).
+    for (int c = 0; c < 17; ++c) ASSERT_TRUE(widths.count(c)) << "column " << c;
+    auto wide = [](const QString& t) {
+        int w = 0;
+        for (const QChar ch : t) w += ch.unicode() >= 0x1100 ? 2 : 1;
+        return w;
+    };
+    for (int row = 4; row < s.rowCount(); ++row)
+        for (int c = 0; c < 17; ++c) {
+            const sheet::XlsxCell& cell = s.cell(row, c);
+            if (cell.type == sheet::XlsxCell::Type::Text)
+                EXPECT_GE(widths.at(c), wide(cell.value.toString()))
+                    << "row " << row + 1 << " column " << c;
+        }
+    EXPECT_GE(widths.at(0), 10) << "a date shows whole";
+    // The period line in A3 runs over its neighbours instead of widening the date column.
+    EXPECT_LT(widths.at(0), wide(s.cell(2, 0).value.toString()));
+    EXPECT_LT(widths.at(1), widths.at(5)) << "구분 is narrower than 품명";
 }
 
 TEST_F(LedgerWorkbookTest, SummaryHasOneRowPerHeaderWithItsSignedBalance) {

@@ -553,7 +553,8 @@ TEST_F(PeriodExcelWindowTest, ASortedAndFilteredListStillExportsAllHeadersInLoad
         const sheet::XlsxSheet s = r.sheet(0);
         QStringList dates;
         for (int row = 4; row <= run.lastRow; ++row)
-            dates << s.cell(row, 0).value.toString() + " " + s.cell(row, 1).value.toString();
+            dates << workbooktest::shownText(s.cell(row, 0)) + " " +
+                         s.cell(row, 1).value.toString();
         const QStringList want = run.lastRow == 11
                                      ? QStringList{"2011-01-03 매출", "2011-01-03 수금",
                                                    "2011-01-05 수할", "2011-01-06 반입",

@@ -2,10 +2,13 @@
 
 #include <xlsxwriter.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
@@ -131,14 +134,65 @@ void Workbook::check(int error) const {
     fail(path_, QString::fromUtf8(lxw_strerror(lxw_error(error))));
 }
 
+namespace {
+
+// How many digit widths a text takes: a Hangul or other wide character about two.
+int displayWidth(const QString& s) {
+    int w = 0;
+    for (const QChar c : s) w += c.unicode() >= 0x1100 ? 2 : 1;
+    return w;
+}
+
+}  // namespace
+
+void Workbook::widen(int col, int chars) {
+    int& w = widths_[col];
+    w = std::max(w, chars);
+}
+
+void Workbook::fitColumns() {
+    // Room for the cell's padding; a very long text (a memo) stops at a width one can still
+    // scroll past.
+    for (const auto& [col, chars] : widths_)
+        check(worksheet_set_column(ws_, lxw_col_t(col), lxw_col_t(col),
+                                   std::clamp(chars + 2, 6, 60), nullptr));
+}
+
 void Workbook::text(int row, int col, const QString& v) {
     if (v.isEmpty()) return;
     check(worksheet_write_string(ws_, lxw_row_t(row), lxw_col_t(col), v.toUtf8().constData(),
                                  nullptr));
+    widen(col, displayWidth(v));
 }
 
 void Workbook::number(int row, int col, double v) {
     check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, nullptr));
+    widen(col, int(QString::number(v, 'g', 15).size()));
+}
+
+void Workbook::money(int row, int col, double v) {
+    if (!money_) {
+        money_ = workbook_add_format(wb_);
+        format_set_num_format(money_, "#,##0");
+    }
+    check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, money_));
+    const QString shown = QString::number(std::abs(std::round(v)), 'f', 0);
+    widen(col, int(shown.size() + (shown.size() - 1) / 3 + (v < 0 ? 1 : 0)));
+}
+
+void Workbook::date(int row, int col, const QString& v) {
+    const QDate d = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) {
+        text(row, col, v);
+        return;
+    }
+    if (!date_) {
+        date_ = workbook_add_format(wb_);
+        format_set_num_format(date_, "yyyy-mm-dd");
+    }
+    lxw_datetime dt{d.year(), d.month(), d.day(), 0, 0, 0};
+    check(worksheet_write_datetime(ws_, lxw_row_t(row), lxw_col_t(col), &dt, date_));
+    widen(col, 10);
 }
 
 void Workbook::title(int row, int col, const QString& v) {
@@ -151,11 +205,18 @@ void Workbook::title(int row, int col, const QString& v) {
                                  title_));
 }
 
+void Workbook::note(int row, int col, const QString& v) {
+    if (v.isEmpty()) return;
+    check(worksheet_write_string(ws_, lxw_row_t(row), lxw_col_t(col), v.toUtf8().constData(),
+                                 nullptr));
+}
+
 void writeSheet(const QString& path, const QString& sheetName,
                 const std::function<void(Workbook&)>& fill) {
     writeWorkbook(path, [&](lxw_workbook* wb) {
         Workbook w(path, wb, sheetName);
         fill(w);
+        w.fitColumns();
     });
 }
 

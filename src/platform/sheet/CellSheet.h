@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <vector>
 
 struct lxw_workbook;
@@ -32,23 +33,35 @@ void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>
 // Throws std::runtime_error with a Korean message when the file cannot be written.
 QString handToUser(const QString& title, const std::vector<CellRow>& rows);
 
-// The one sheet of a workbook being written, cell by cell; rows and columns count from 0.
+// The one sheet of a workbook being written, cell by cell; rows and columns count from 0. Every
+// column is as wide as the widest cell written into it, titles and notes aside.
 class Workbook {
   public:
     // An empty text leaves the cell empty.
     void text(int row, int col, const QString& v);
     void number(int row, int col, double v);
+    // An amount shown as "#,##0"; the value stays as it is.
+    void money(int row, int col, double v);
+    // A date "yyyy-MM-dd" as a date cell shown the same way; any other text as text.
+    void date(int row, int col, const QString& v);
     // The one bold 14-point cell of a title.
     void title(int row, int col, const QString& v);
+    // A text that runs over the cells beside it and leaves its column's width alone.
+    void note(int row, int col, const QString& v);
 
   private:
     friend void writeSheet(const QString&, const QString&, const std::function<void(Workbook&)>&);
     Workbook(const QString& path, lxw_workbook* wb, const QString& sheetName);
     void check(int error) const;
+    void widen(int col, int chars);
+    void fitColumns();
     QString path_;
     lxw_workbook* wb_;
     lxw_worksheet* ws_ = nullptr;
     lxw_format* title_ = nullptr;
+    lxw_format* money_ = nullptr;
+    lxw_format* date_ = nullptr;
+    std::map<int, int> widths_;  // column -> widest cell, in the width of a digit
 };
 
 // Writes a workbook of one sheet through fill, whole or not at all (as writeWorkbook). Throws
