@@ -107,7 +107,7 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     ui::SummaryItem count;
     count.column = colName;
     count.kind = ui::SummaryKind::Count;
-    count.prefix = QStringLiteral("Count=");
+    count.suffix = QStringLiteral(" 건");
     ui::SummaryItem sum;
     sum.column = colPrBalance;
     sum.redWhenNegative = true;

@@ -257,7 +257,7 @@ void StatusWindow::finishGrid(int countColumn, const std::vector<int>& summaryLi
     ui::SummaryItem count;
     count.column = countColumn;
     count.kind = ui::SummaryKind::Count;
-    count.prefix = QStringLiteral("Count=");
+    count.suffix = QStringLiteral(" 건");
     count.format = placesSumFormat(0);
     footer.push_back(count);
     if (groupCount) group.push_back(count);

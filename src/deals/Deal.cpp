@@ -129,7 +129,7 @@ TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
         "padding: 4px 16px; border-right: 8px solid #F4B183; }"));
     top->addWidget(lab_gerae);
     top->addStretch(1);
-    btn_help = button("btn_help", QStringLiteral("Help"));
+    btn_help = button("btn_help", QStringLiteral("도움말"));
     btn_help->setShortcut(QKeySequence(Qt::Key_F1));
     btn_myungse = button("btn_myungse", QStringLiteral("거래명세서"));
     btn_tax = button("btn_tax", QStringLiteral("세금계산서"));

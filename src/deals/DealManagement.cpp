@@ -342,7 +342,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     ac_edt->setShortcut(QKeySequence(Qt::Key_F10));
     ac_del = button(this, "ac_del", QStringLiteral("삭제"));
     ac_del->setShortcut(QKeySequence(Qt::Key_F11));
-    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
     ac_help->setShortcut(QKeySequence(Qt::Key_F1));
     side->addSpacing(8);
     for (QPushButton* b : {ac_edt, ac_del}) side->addWidget(b);

@@ -98,7 +98,7 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
         main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
     g.setFooterSummaries({ui::SummaryItem{colGwamok, ui::SummaryKind::Count,
                                           ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0),
-                                          false, QStringLiteral("Count=")},
+                                          false, QString(), QStringLiteral(" 건")},
                           ui::SummaryItem{colWon, ui::SummaryKind::Sum,
                                           ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0)}});
     acGrid1->setShowIndicator(true);
@@ -137,7 +137,7 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     ac_del = button(this, "ac_del", QStringLiteral("삭제"));
     ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
     ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
     const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
                                                      {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
                                                      {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};

@@ -234,7 +234,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     colMemo = shown(g, "cuGrid1TV1MEMO", QStringLiteral("메모"), 150);
     colInout = hiddenText(g, "cuGrid1TV1INOUT");
 
-    const ui::NumberFormat count = ui::NumberFormat::fixed(QStringLiteral("Count=#,##0"), 0);
+    ui::NumberFormat count = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+    count.suffix = QStringLiteral(" 건");
     const ui::NumberFormat sum = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
     const std::vector<ui::SummaryItem> summaries = {
         ui::SummaryItem{colNick, ui::SummaryKind::Count, count},
@@ -405,7 +406,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     ac_del = button(this, "ac_del", QStringLiteral("삭제"));
     ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
     ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
     const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
                                                      {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
                                                      {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};

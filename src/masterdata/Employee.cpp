@@ -124,7 +124,7 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     ac_del = button(this, "ac_del", QStringLiteral("삭제"));
     ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
     ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
     const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
                                                      {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
                                                      {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};

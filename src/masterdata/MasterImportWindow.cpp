@@ -132,8 +132,8 @@ TMasterImport_f::TMasterImport_f(masterimport::Profile profile, const QString& g
     std::vector<ui::SummaryItem> footer;
     if (profile_.countColumn >= 0)
         footer.push_back({profile_.countColumn, ui::SummaryKind::Count,
-                          ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0), false,
-                          QStringLiteral("Count=")});
+                          ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0), false, QString(),
+                          QStringLiteral(" 건")});
     if (profile_.sumColumn >= 0)
         footer.push_back({profile_.sumColumn, ui::SummaryKind::Sum,
                           ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0)});

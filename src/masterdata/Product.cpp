@@ -310,7 +310,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     ac_del = button(this, "ac_del", QStringLiteral("삭제"));
     ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
     ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("Help"));
+    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
     auto* newRow = new QHBoxLayout;
     auto* newDrop = button(this, "btn_newdrop", QStringLiteral("▼"));
     newDrop->setFixedWidth(22);

@@ -292,13 +292,13 @@ void ReportForm::FormShow() {
         ui::SummaryItem count;
         count.column = c;
         count.kind = ui::SummaryKind::Count;
-        count.prefix = QStringLiteral("Count=");
+        count.suffix = QStringLiteral(" 건");
         footer.push_back(count);
     }
     {
         ui::SummaryItem count;
         count.kind = ui::SummaryKind::Count;
-        count.prefix = QStringLiteral("Count=");
+        count.suffix = QStringLiteral(" 건");
         group.push_back(count);
     }
     for (int c = 0; c < int(design_.columns.size()); ++c) {

@@ -215,7 +215,7 @@ TEST_F(BooksTest, GroupedByTypeEachGroupCountsAndSumsItsBooksAndShowsABelowZeroS
          "80000, 'J', (select bo_no from books where bo_code = '0002'))"});
     f.btn_all->click();
     ui::GridData& g = f.boGrid1->data();
-    EXPECT_EQ(g.footerText(0), "Count=3");
+    EXPECT_EQ(g.footerText(0), "3 건");
     EXPECT_EQ(g.footerText(1), "20,000");
 
     f.boGrid1->groupBy(f.colType);
@@ -235,8 +235,8 @@ TEST_F(BooksTest, GroupedByTypeEachGroupCountsAndSumsItsBooksAndShowsABelowZeroS
                           g.groupSummaryText(node, 1),
                           delegate->groupTextColor(sum) == QColor(Qt::red)});
     }
-    EXPECT_EQ(groups, (std::vector<Group>{{"통장", "Count=2", "-30,000", true},
-                                          {"현금", "Count=1", "50,000", false}}))
+    EXPECT_EQ(groups, (std::vector<Group>{{"통장", "2 건", "-30,000", true},
+                                          {"현금", "1 건", "50,000", false}}))
         << "groups in the order of their names";
     // a record's cell is left to the grid's own style
     const int r = recordOfCode(f, "0002");

@@ -281,7 +281,7 @@ TEST(GridData, GroupSummariesFollowTheirLinksAndShowTheirPrefix) {
     GridSample::design(d);
     ui::SummaryItem count;
     count.kind = SummaryKind::Count;
-    count.prefix = QStringLiteral("Count=");
+    count.suffix = QStringLiteral(" 건");
     d.setGroupSummaries(
         {{GridSample::Qty, SummaryKind::Sum, ui::NumberFormat::fixed({}, 2), false}, count});
     d.setGroupSummaryLinks({GridSample::WeekDate, GridSample::Code});
@@ -289,11 +289,11 @@ TEST(GridData, GroupSummariesFollowTheirLinksAndShowTheirPrefix) {
     d.groupBy(GridSample::WeekDate);
     const int day = d.topGroups()[0];
     EXPECT_EQ(d.groupSummaryText(day, 0), QStringLiteral("6.25"));  // 1.25 + 5.00
-    EXPECT_EQ(d.groupSummaryText(day, 1), QStringLiteral("Count=2"));
+    EXPECT_EQ(d.groupSummaryText(day, 1), QStringLiteral("2 건"));
     d.clearGrouping();
     d.groupBy(GridSample::Name);
     EXPECT_EQ(d.groupSummaryText(d.topGroups()[0], 0), QString());
     EXPECT_EQ(d.groupSummaryText(d.topGroups()[0], 1), QString());
     d.setGroupSummaryLinks({});
-    EXPECT_EQ(d.groupSummaryText(d.topGroups()[0], 1), QStringLiteral("Count=1"));
+    EXPECT_EQ(d.groupSummaryText(d.topGroups()[0], 1), QStringLiteral("1 건"));
 }

@@ -72,7 +72,7 @@ TEST_F(DealLineReportTest, TellingWindowOpensEmptyGroupedByDayAndListsTheSalesSi
     EXPECT_EQ(number(w, ret, "cxGrid1TV1qty"), -2);
     EXPECT_EQ(cell(w, ret, "cxGrid1TV1sum"), QStringLiteral("-2,200"));
     // Net sales: 10 + 5 - 2 + 1 + 1.
-    EXPECT_EQ(footer(w, "cxGrid1TV1cunick"), QStringLiteral("Count=5"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1cunick"), QStringLiteral("5 건"));
     EXPECT_EQ(footer(w, "cxGrid1TV1qty"), QStringLiteral("15"));
     EXPECT_EQ(footer(w, "cxGrid1TV1gum"), QStringLiteral("15,000"));
     EXPECT_EQ(footer(w, "cxGrid1TV1vat"), QStringLiteral("1,500"));
@@ -137,7 +137,7 @@ TEST_F(DealLineReportTest, ProductByCustomerAndByEmployeeGroupAndOrderTheirOwnWa
     c->cxGrid1->groupBy(c->column(QStringLiteral("cxGrid1TV1daname")));
     EXPECT_EQ(c->grid().groupSummaryText(c->grid().topGroups()[0], 0), QString());
     c->findChild<QAction*>(QStringLiteral("ac_GroupPerson"))->trigger();
-    EXPECT_EQ(c->grid().groupSummaryText(c->grid().topGroups()[0], 0), QStringLiteral("Count=4"));
+    EXPECT_EQ(c->grid().groupSummaryText(c->grid().topGroups()[0], 0), QStringLiteral("4 건"));
     EXPECT_EQ(footer(c, "cxGrid1TV1qty"), QStringLiteral("15"));
     EXPECT_EQ(footer(c, "cxGrid1TV1sum"), QStringLiteral("16,500"));
 
@@ -157,7 +157,7 @@ TEST_F(DealLineReportTest, ProductByCustomerAndByEmployeeGroupAndOrderTheirOwnWa
                order.begin();
     };
     EXPECT_LT(pos("cxGrid1TV1daname"), pos("cxGrid1TV1cucode"));
-    EXPECT_EQ(footer(e, "cxGrid1TV1cunick"), QStringLiteral("Count=5"));
+    EXPECT_EQ(footer(e, "cxGrid1TV1cunick"), QStringLiteral("5 건"));
 }
 
 TEST_F(DealLineReportTest, CustomerByProductShowsGroupsAndGreysTheRemovedProduct) {
@@ -182,7 +182,7 @@ TEST_F(DealLineReportTest, CustomerByProductShowsGroupsAndGreysTheRemovedProduct
     EXPECT_EQ(kinds, (QStringList{"매출", "매출", "반품입고", "매출"}));
     EXPECT_EQ(groupCaptions(w),
               (QStringList{"품목 : P1 콜라 500ml 병", "품목 : X9 단종품 1kg 봉"}));
-    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("Count=4"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("4 건"));
     // Grouped by product group, the line without a group gathers under a single blank.
     w->findChild<QAction*>(QStringLiteral("ac_GroupProductGroup"))->trigger();
     EXPECT_EQ(groupCaptions(w), (QStringList{"품목분류 :  ", "품목분류 : G1 음료"}));
@@ -213,7 +213,7 @@ TEST_F(DealLineReportTest, EmployeeByProductShowsWholeUnitPricesAndTheCustomerBa
     // Net sales of the employee: 10 - 2 + 1 + 1 + 1.
     EXPECT_EQ(footer(w, "cxGrid1TV1su"), QStringLiteral("11"));
     EXPECT_EQ(footer(w, "cxGrid1TV1sum"), QStringLiteral("11,330"));
-    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("Count=5"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("5 건"));
 }
 
 TEST_F(DealLineReportTest, AllLinesFillOneSideBandAndColourTheKind) {
@@ -241,7 +241,7 @@ TEST_F(DealLineReportTest, AllLinesFillOneSideBandAndColourTheKind) {
     EXPECT_EQ(footer(w, "cxGrid1TV1insum"), QStringLiteral("9,350"));
     EXPECT_EQ(footer(w, "cxGrid1TV1outsu"), QStringLiteral("16"));
     EXPECT_EQ(footer(w, "cxGrid1TV1outsum"), QStringLiteral("16,830"));
-    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("Count=8"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("8 건"));
     const auto style = [&](int r) {
         return w->grid().cellStyle(r, w->column(QStringLiteral("cxGrid1TV1gubun")));
     };

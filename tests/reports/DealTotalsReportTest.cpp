@@ -61,7 +61,7 @@ TEST_F(DealTotalsReportTest, CustomerReportPutsTheKindsSideBySideAsStored) {
     EXPECT_FALSE(zeroNo(w, p1, "cxGrid1TV1prcode"));
     EXPECT_FALSE(zeroNo(w, gone, "cxGrid1TV1mcgum"));  // negative values have no colour either
     // Footers: nothing netted across kinds.
-    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("Count=2"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("2 건"));
     EXPECT_EQ(footer(w, "cxGrid1TV1mcgum"), QStringLiteral("12,430"));
     EXPECT_EQ(footer(w, "cxGrid1TV1bigum"), QStringLiteral("-2,200"));
     EXPECT_EQ(footer(w, "cxGrid1TV1migum"), QStringLiteral("0"));
@@ -195,7 +195,7 @@ TEST_F(DealTotalsReportTest, ProductWindowsRowPerCustomerEmployeeAndDay) {
     focusCard(byDay, productNo("P1"));
     byDay->btn_view->click();
     EXPECT_EQ(texts(byDay, "cxGrid1TV1week").first(), QStringLiteral("화요일"));
-    EXPECT_EQ(footer(byDay, "cxGrid1TV1date"), QStringLiteral("Count=6"));
+    EXPECT_EQ(footer(byDay, "cxGrid1TV1date"), QStringLiteral("6 건"));
 }
 
 TEST_F(DealTotalsReportTest, PrintTitlesAndRefusals) {

@@ -38,7 +38,7 @@ TEST_F(LatestPriceReportTest, ProductReportListsEachCustomersLinesOfItsLastSaleD
     // The return is listed with an empty kind, the purchase as 매입.
     EXPECT_EQ(words, (QStringList{"", "매입", "매출", "매출", "매출"}));
     EXPECT_TRUE(zeroNo(w, rows(w)[4], "cxGrid1TV1cunick"));
-    EXPECT_EQ(footer(w, "cxGrid1TV1cunick"), QStringLiteral("Count=5"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1cunick"), QStringLiteral("5 건"));
     // Average, highest and lowest price share the one footer cell under 단가.
     const ui::GridData& d = w->grid();
     const int dan = w->column(QStringLiteral("cxGrid1TV1dan"));

@@ -89,7 +89,7 @@ TEST_F(MonthlyTotalsReportTest, CustomerRowsSpreadTheYearOverItsMonthsWithTheirS
     EXPECT_TRUE(zeroNo(w, z1, "cxGrid1TV1dacode"));
     EXPECT_TRUE(zeroNo(w, c2, "cxGrid1TV1daname"));  // C2 has no employee
     EXPECT_FALSE(zeroNo(w, c1, "cxGrid1TV1daname"));
-    EXPECT_EQ(footer(w, "cxGrid1TV1nick"), QStringLiteral("Count=3"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1nick"), QStringLiteral("3 건"));
     EXPECT_EQ(footer(w, "cxGrid1TV1sum"), QStringLiteral("10,000"));
     EXPECT_EQ(footer(w, "cxGrid1TV1cnt12"), QStringLiteral("3,000"));
     EXPECT_EQ(footer(w, "cxGrid1TV1percent"), QStringLiteral("<none>"));

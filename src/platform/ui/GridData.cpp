@@ -264,10 +264,11 @@ void GridData::setGroupSummaryLinks(const std::vector<int>& columns) {
 QString GridData::formatSummary(const SummaryItem& item, double v) const {
     if (std::isnan(v)) return QString();
     if (item.kind == SummaryKind::Count && !item.format)
-        return item.prefix + NumberFormat::fixed(QString(), 0).format(v);
-    if (item.format) return item.prefix + item.format->format(v);
+        return item.prefix + NumberFormat::fixed(QString(), 0).format(v) + item.suffix;
+    if (item.format) return item.prefix + item.format->format(v) + item.suffix;
     const GridColumn& col = columns_[item.column];
-    return item.prefix + (col.format ? col.format->format(v) : QString::number(v, 'g', 15));
+    return item.prefix + (col.format ? col.format->format(v) : QString::number(v, 'g', 15)) +
+           item.suffix;
 }
 
 QString GridData::footerText(int item) const {

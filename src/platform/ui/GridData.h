@@ -55,7 +55,8 @@ struct SummaryItem {
     SummaryKind kind = SummaryKind::Sum;
     std::optional<NumberFormat> format;
     bool redWhenNegative = false;
-    QString prefix;  // shown before the value ("Count=")
+    QString prefix;  // shown before the value
+    QString suffix;  // shown after the value (" 건")
 };
 
 struct SortKey {

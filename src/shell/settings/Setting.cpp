@@ -169,7 +169,7 @@ TSetting_f::TSetting_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
         side->addWidget(b);
     };
     action(ac_sav, "ac_sav", "저장");
-    action(ac_help, "ac_help", "Help");
+    action(ac_help, "ac_help", "도움말");
     action(ac_ext, "ac_ext", "닫기");
     side->addStretch();
     outer->addLayout(side);
