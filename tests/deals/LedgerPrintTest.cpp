@@ -3,12 +3,15 @@
 // totals, the margins and the page foot; and the windows' checks before anything is laid out.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -660,6 +663,59 @@ TEST(LedgerPrintMargins, EveryPrintKeepsTheSettingsMarginsAndNamesItsForm) {
                 << c.form;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The content streams of a PDF, inflated and joined.
+QByteArray pdfContent(const QByteArray& pdf) {
+    QByteArray out;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        if (at >= 3 && pdf.mid(at - 3, 3) == "end") {
+            at += 7;
+            continue;
+        }
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0) break;
+        z_stream z{};
+        inflateInit(&z);
+        QByteArray chunk(1 << 16, Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(pdf.constData() + begin));
+        z.avail_in = uInt(end - begin);
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+            z.avail_out = uInt(chunk.size());
+            rc = inflate(&z, Z_NO_FLUSH);
+            out.append(chunk.constData(), chunk.size() - z.avail_out);
+        }
+        inflateEnd(&z);
+        at = end + 9;
+    }
+    return out;
+}
+
+// Bold captions and totals go into the PDF once, in the family's own bold face: a synthetic
+// bold on top of it is written as the same text drawn a second time a little to the side, which
+// PDF viewers show smeared.
+TEST(LedgerPrintPdf, BoldTextIsDrawnOnceInTheBoldFace) {
+    if (!QFontDatabase::styles(QStringLiteral("NanumMyeongjo")).contains(QStringLiteral("Bold")))
+        GTEST_SKIP() << "no NanumMyeongjo Bold";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ledger.pdf"));
+    print::writePdf(customerDetailPrint(customerMonth(), customerTitle(), settings(),
+                                        ledgerPageLayout(QPageLayout::Landscape, settings())),
+                    path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.contains("/BaseFont /NanumMyeongjoBold"));
+    const QByteArray content = pdfContent(pdf);
+    ASSERT_GT(content.count(" Tj"), 0) << "the page content was read";
+    EXPECT_EQ(content.count("/ActualText <>"), 0) << "bold runs drawn a second time";
 }
 
 }  // namespace

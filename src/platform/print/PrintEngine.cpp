@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -183,6 +184,12 @@ PrintedDocument layoutForm(const PrintForm& form, const FieldSource* source,
     return engine.finish(printed);
 }
 
+namespace {
+bool hasBoldFace(const QString& family) {
+    return QFontDatabase::styles(family).contains(QStringLiteral("Bold"));
+}
+}  // namespace
+
 void renderPage(const PrintedPage& page, QPainter* p) {
     QPaintDevice* dev = p->device();
     const double kx = dev->logicalDpiX() / 25.4, ky = dev->logicalDpiY() / 25.4;
@@ -219,6 +226,12 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                 f.setPointSizeF(pt);
                 // Outline metrics, not ones hinted to the screen's grid.
                 f.setHintingPreference(QFont::PreferNoHinting);
+                // A bold face that does not call itself heavy enough (NanumMyeongjo's says
+                // demi-bold) gets a synthetic bold on top, which a PDF holds as the text drawn a
+                // second time a little apart: PDF viewers show it smeared. Where the family has
+                // a bold face of its own, a demi-bold request picks that face and nothing more.
+                if (f.weight() >= QFont::Bold && hasBoldFace(f.family()))
+                    f.setWeight(QFont::DemiBold);
                 p->setFont(f);
                 p->setPen(op.color.isValid() ? op.color : QColor(Qt::black));
                 const QRectF inner = dev_(op.rect.adjusted(0.8, 0, -0.8, 0));
