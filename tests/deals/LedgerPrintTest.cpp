@@ -496,6 +496,9 @@ TEST_F(LedgerPrintWindowTest, CustomerLedgerChecksThenPreviewsEachPrint) {
     trigger(w, "ac_prt_product");
     trigger(w, "ac_prt_screen");
     ASSERT_EQ(previews.size(), 4);
+    EXPECT_EQ(previews[0].formName, QStringLiteral("TDealManagement1_p_f"));
+    EXPECT_EQ(previews[1].formName, QStringLiteral("TDealManagement2_p_f"));
+    EXPECT_EQ(previews[2].formName, QStringLiteral("TDealManagement3_p_f"));
     const QStringList detail = printedLines(previews[0]);
     EXPECT_EQ(detail.value(0), QStringLiteral("가나상사 거래장"));
     EXPECT_TRUE(detail.contains(
@@ -555,6 +558,8 @@ TEST_F(LedgerPrintWindowTest, PeriodLedgerChecksThenPreviews) {
     w.btn_print->click();
     trigger(w, "ac_print_sumup");
     ASSERT_EQ(previews.size(), 2);
+    EXPECT_EQ(previews[0].formName, QStringLiteral("TPeriodManagement1_p_f"));
+    EXPECT_EQ(previews[1].formName, QStringLiteral("TPeriodManagement2_p_f"));
     EXPECT_TRUE(printedLines(previews[0])
                     .contains(QStringLiteral("P-지우개|지우개|10kg|EA|2|500|1,000|0|1,000")))
         << printedLines(previews[0]).join('\n').toStdString();
