@@ -298,6 +298,38 @@ TEST_F(PeriodWorkbookTest, DetailPutsTheHeaderOnItsFirstRowOnly) {
                    });
 }
 
+// Dates are date cells and amounts show as "#,##0" in every kind; quantities and unit prices
+// keep their decimals; codes stay texts.
+TEST_F(PeriodWorkbookTest, DatesAndAmountsCarryTheirFormats) {
+    const struct {
+        LedgerWorkbookKind kind;
+        std::vector<std::pair<const char*, const char*>> formats;
+    } kinds[] = {
+        {LedgerWorkbookKind::Detail,
+         {{"A5", "yyyy-mm-dd"},
+          {"M5", "General"},
+          {"N5", "General"},
+          {"O5", "#,##0"},
+          {"P5", "#,##0"},
+          {"Q5", "#,##0"},
+          {"R5", "#,##0"},
+          {"S5", "#,##0"}}},
+        {LedgerWorkbookKind::Summary, {{"A5", "yyyy-mm-dd"}, {"H5", "#,##0"}}},
+        {LedgerWorkbookKind::Lines, {{"A5", "yyyy-mm-dd"}, {"O5", "#,##0"}, {"Q5", "#,##0"}}},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(ledgerWorkbookWord(k.kind).toStdString());
+        const sheet::XlsxSheet s = write(k.kind);
+        for (const auto& [ref, format] : k.formats) {
+            const auto [row, col] = at(QString::fromLatin1(ref));
+            EXPECT_EQ(s.cell(row, col).type, sheet::XlsxCell::Type::Number) << ref;
+            EXPECT_EQ(s.cell(row, col).numberFormat, QString::fromLatin1(format)) << ref;
+        }
+        EXPECT_EQ(shownText(s.cell(4, 0)), QStringLiteral("2011-01-03"));
+        EXPECT_EQ(s.cell(4, 2).type, sheet::XlsxCell::Type::Text) << "a code stays a text";
+    }
+}
+
 TEST_F(PeriodWorkbookTest, SummaryHasOneRowPerHeaderAsTheListHoldsIt) {
     const sheet::XlsxSheet s = write(LedgerWorkbookKind::Summary);
     expectCells(s, {
