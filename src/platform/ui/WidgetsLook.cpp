@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QResource>
@@ -58,6 +59,10 @@ const QHash<QString, const char*>& captionIcons() {
 }
 
 bool isTextField(const QWidget* w) {
+    // The edit inside a spin box or combo box follows its owner, which is the field.
+    const QWidget* owner = w->parentWidget();
+    if (owner && (qobject_cast<const QAbstractSpinBox*>(owner) || owner->inherits("QComboBox")))
+        return false;
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
@@ -168,12 +173,13 @@ void applyReadOnlyLook(QWidget* field) {
     }
 }
 
-void installLook(QApplication& app) {
+QObject* installLook(QApplication& app) {
     loadIconTheme();
-    static LookFilter* filter = nullptr;
-    if (filter) return;
+    static QPointer<LookFilter> filter;
+    if (filter) return filter;
     filter = new LookFilter(&app);
     app.installEventFilter(filter);
+    return filter;
 }
 
 }  // namespace ui

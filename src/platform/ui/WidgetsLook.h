@@ -29,7 +29,8 @@ QString shortcutToolTip(const QAbstractButton* button);
 // Installs the shared look on the application: loads the icon theme and watches every widget,
 // giving captioned buttons their icon and tooltip, and read-only text fields their background
 // and their place outside the Tab chain, also when a field turns read-only or editable later.
-void installLook(QApplication& app);
+// Returns the watcher; deleting it ends the watch (a second call while it lives returns it).
+QObject* installLook(QApplication& app);
 
 // Read-only fields take the window's background in place of the edit background, and no focus
 // from Tab; an editable field gets back the focus policy it had.
