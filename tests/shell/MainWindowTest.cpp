@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, ToolbarButtonsAndTheirMenuItemsShowTheSameThemeIcon) {
         SCOPED_TRACE(b.name);
         QToolButton* button = w->toolButton(QString::fromLatin1(b.name));
         EXPECT_FALSE(button->icon().pixmap(16, 16).isNull());
-        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
         EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
         QAction* item = w->menuItem(QString::fromLatin1(b.item));
         ASSERT_NE(item, nullptr);

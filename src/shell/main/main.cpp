@@ -198,7 +198,6 @@ void Tmain_f::buildToolbar() {
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setMovable(false);
     bar->setFloatable(false);
-    bar->setFixedHeight(28);
     bar->toggleViewAction()->setEnabled(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     for (const menutable::ToolButton& b : menutable::toolButtons()) {
@@ -207,13 +206,14 @@ void Tmain_f::buildToolbar() {
         button->setObjectName(name);
         button->setText(QString::fromUtf8(b.caption));
         button->setAutoRaise(true);
-        button->setFixedHeight(24);
         const QString item = QString::fromLatin1(b.item);
         const char* icon = itemIconName(item);
         button->setIcon(icon ? ui::themeIcon(icon) : QIcon());
-        button->setIconSize(QSize(16, 16));
+        button->setIconSize(QSize(22, 22));
+        // The caption under its icon: beside it the eleven buttons no longer fit 1024 pixels and
+        // 종료 went behind the toolbar's overflow arrow.
         button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly
-                                                           : Qt::ToolButtonTextBesideIcon);
+                                                           : Qt::ToolButtonTextUnderIcon);
         // Pressed while its window is the active tab; a click only asks for the window.
         button->setCheckable(true);
         if (const menutable::Entry* e = menutable::find(item); e && e->target && !e->modal)
