@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -42,11 +43,27 @@ TEST(Look, EveryCommonCaptionFindsAThemeIcon) {
     QMenu* menu = ui::dropDownArrow(&w, "arrow")->menu();
     EXPECT_TRUE(drawn(ui::menuAction(menu, "ac_xls", QStringLiteral("엑셀"))->icon()));
 
-    // A button made without the helper gets its icon once the look is installed.
+    // A button made without the helper gets its icon once the look is installed; a tool button
+    // showing an action gets it through its action, beside its caption.
     std::unique_ptr<QObject> look(ui::installLook(*qApp));
     QPushButton plain(QStringLiteral("삭제"));
     plain.ensurePolished();
     EXPECT_TRUE(drawn(plain.icon()));
+    QAction close(QStringLiteral("닫기"));
+    close.setShortcut(QKeySequence(Qt::Key_Escape));
+    QToolButton strip;
+    strip.setDefaultAction(&close);
+    strip.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    strip.ensurePolished();
+    EXPECT_TRUE(drawn(close.icon()));
+    EXPECT_TRUE(drawn(strip.icon()));
+    EXPECT_EQ(strip.toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(ui::shortcutToolTip(&strip), QStringLiteral("닫기 (Esc)"));
+    QToolButton arrow;
+    arrow.setArrowType(Qt::DownArrow);
+    arrow.setText(QStringLiteral("엑셀"));
+    arrow.ensurePolished();
+    EXPECT_TRUE(arrow.icon().isNull());
 }
 
 TEST(Look, ATooltipShowsTheButtonsShortcut) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QHash>
@@ -75,14 +76,29 @@ bool isReadOnly(const QWidget* w) {
     return false;
 }
 
+// The keys of a button: its own shortcut, or that of the action a tool button shows.
+QKeySequence keysOf(const QAbstractButton* b) {
+    if (!b->shortcut().isEmpty()) return b->shortcut();
+    if (auto* t = qobject_cast<const QToolButton*>(b); t && t->defaultAction())
+        return t->defaultAction()->shortcut();
+    return QKeySequence();
+}
+
 void giveButtonItsIcon(QAbstractButton* b) {
     if (!b->icon().isNull() || b->text().isEmpty()) return;
-    // A tool button made from an action shows the action's icon; arrows keep their arrow.
-    if (auto* t = qobject_cast<QToolButton*>(b);
-        t && (t->defaultAction() || t->arrowType() != Qt::NoArrow))
-        return;
+    auto* t = qobject_cast<QToolButton*>(b);
+    if (t && t->arrowType() != Qt::NoArrow) return;
     const QIcon icon = commonIcon(b->text());
-    if (!icon.isNull()) b->setIcon(icon);
+    if (icon.isNull()) return;
+    // A tool button made from an action shows the action's icon: the action takes it, so its
+    // menu entries show it too, and a caption-only button shows it beside the caption.
+    if (t && t->defaultAction()) {
+        t->defaultAction()->setIcon(icon);
+        if (t->toolButtonStyle() == Qt::ToolButtonTextOnly)
+            t->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        return;
+    }
+    b->setIcon(icon);
 }
 
 // Watches the application's widgets: the look is given when a widget is first polished, the
@@ -105,7 +121,7 @@ class LookFilter : public QObject {
                 if (isTextField(w)) applyReadOnlyLook(w);
                 break;
             case QEvent::ToolTip:
-                if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->shortcut().isEmpty()) {
+                if (auto* b = qobject_cast<QAbstractButton*>(w); b && !keysOf(b).isEmpty()) {
                     const QString tip = shortcutToolTip(b);
                     if (tip.isEmpty()) break;
                     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, b);
@@ -148,7 +164,7 @@ QIcon commonIcon(const QString& caption) {
 QString shortcutToolTip(const QAbstractButton* button) {
     QString tip = button->toolTip();
     if (tip.isEmpty()) tip = bareCaption(button->text());
-    const QString keys = button->shortcut().toString(QKeySequence::NativeText);
+    const QString keys = keysOf(button).toString(QKeySequence::NativeText);
     if (keys.isEmpty() || tip.contains(keys)) return tip;
     return tip.isEmpty() ? keys : tip + QStringLiteral(" (") + keys + QLatin1Char(')');
 }

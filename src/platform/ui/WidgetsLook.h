@@ -22,8 +22,8 @@ QIcon commonIcon(const QString& caption);
 // The theme icon of that name; a null icon when the theme lacks it.
 QIcon themeIcon(const char* name);
 
-// The tooltip a button shows: its own tooltip, else its caption, with its shortcut in
-// parentheses when it has one ("저장 (F5)"). Empty when the button has neither.
+// The tooltip a button shows: its own tooltip, else its caption, with its shortcut (or that of
+// the action a tool button shows) in parentheses ("저장 (F5)"). Empty when it has neither.
 QString shortcutToolTip(const QAbstractButton* button);
 
 // Installs the shared look on the application: loads the icon theme and watches every widget,
