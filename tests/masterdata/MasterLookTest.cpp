@@ -61,9 +61,13 @@ TEST_F(MasterLookTest, CommandButtonsShowIconsAndKeysAndTabPassesReadOnlyFields)
     struct Case {
         const char* window;
         std::function<std::unique_ptr<QWidget>()> make;
+        // Read-only fields Tab still stops at while entering: Enter on them opens a chooser.
+        QStringList choosers;
     };
     const Case cases[] = {
-        {"Tcustomer_f", [] { return std::make_unique<Tcustomer_f>(); }},
+        {"Tcustomer_f",
+         [] { return std::make_unique<Tcustomer_f>(); },
+         {QStringLiteral("edt_damdang"), QStringLiteral("edt_books")}},
         {"TProduct_f", [] { return std::make_unique<TProduct_f>(); }},
         {"TProductGroup_f", [] { return std::make_unique<TProductGroup_f>(); }},
         {"TAccountTitle_f", [] { return std::make_unique<TAccountTitle_f>(); }},
@@ -90,7 +94,7 @@ TEST_F(MasterLookTest, CommandButtonsShowIconsAndKeysAndTabPassesReadOnlyFields)
         // Entering a new record makes its fields editable: they are back in the Tab chain.
         w->findChild<QPushButton*>(QStringLiteral("ac_new"))->click();
         QApplication::processEvents();
-        EXPECT_EQ(readOnlyStops(w.get(), &editable), QStringList()) << "entering";
+        EXPECT_EQ(readOnlyStops(w.get(), &editable), c.choosers) << "entering";
         EXPECT_GT(editable, 0) << "entering";
     }
 }

@@ -23,6 +23,7 @@ namespace {
 
 const char* const kResourceFile = "/usr/share/icons/breeze/breeze-icons.rcc";
 const char* const kFocusProperty = "_look_focusPolicy";
+const char* const kKeepTabStop = "_look_keepTabStop";
 
 // "저장(&S)", "&저장", "저장 (F5)", " 저장 " all name the same command.
 QString bareCaption(QString caption) {
@@ -179,7 +180,8 @@ void applyReadOnlyLook(QWidget* field) {
         p.setColor(QPalette::Base, p.color(QPalette::Window));
         field->setPalette(p);
         // Still reachable by a click, to select and copy its text; Tab passes it by.
-        if (field->focusPolicy() != Qt::NoFocus) field->setFocusPolicy(Qt::ClickFocus);
+        if (field->focusPolicy() != Qt::NoFocus && !field->property(kKeepTabStop).toBool())
+            field->setFocusPolicy(Qt::ClickFocus);
     } else {
         QPalette p = field->palette();
         p.setColor(QPalette::Base, QApplication::palette(field).color(QPalette::Base));
@@ -187,6 +189,12 @@ void applyReadOnlyLook(QWidget* field) {
         field->setFocusPolicy(Qt::FocusPolicy(kept.toInt()));
         field->setProperty(kFocusProperty, QVariant());
     }
+}
+
+void keepTabStop(QWidget* field) {
+    field->setProperty(kKeepTabStop, true);
+    const QVariant kept = field->property(kFocusProperty);
+    if (kept.isValid()) field->setFocusPolicy(Qt::FocusPolicy(kept.toInt()));
 }
 
 QObject* installLook(QApplication& app) {

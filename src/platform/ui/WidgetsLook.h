@@ -36,4 +36,8 @@ QObject* installLook(QApplication& app);
 // from Tab; an editable field gets back the focus policy it had.
 void applyReadOnlyLook(QWidget* field);
 
+// Keeps a read-only field in the Tab chain (it still looks read-only): for a field filled only
+// from a chooser that Enter on the field opens, the keyboard's way to that chooser.
+void keepTabStop(QWidget* field);
+
 }  // namespace ui
