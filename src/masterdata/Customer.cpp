@@ -45,6 +45,7 @@
 #include "platform/ui/NumberBox.h"
 #include "platform/ui/TextLimit.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WidgetsLook.h"
 #include "shell/main/main.h"
 
 Tcustomer_f* customer_f = nullptr;
@@ -462,7 +463,11 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
             edt_name->setText(edt_nick->text());
     });
     for (QLineEdit* e : textEdits()) e->installEventFilter(this);
-    for (QLineEdit* e : {edt_damdang, edt_books}) e->installEventFilter(this);
+    for (QLineEdit* e : {edt_damdang, edt_books}) {
+        e->installEventFilter(this);
+        // Enter on the field opens its chooser: Tab keeps stopping there.
+        ui::keepTabStop(e);
+    }
 }
 
 Tcustomer_f::~Tcustomer_f() {

@@ -306,6 +306,75 @@ TEST_F(MainWindowTest, ClosingAWindowClosesItsTab) {
     }
 }
 
+// The toolbar's pressed button is the one of the active tab, however the tab became active,
+// and none is pressed over a tab no button opens or when the last tab goes.
+TEST_F(MainWindowTest, TheToolbarsPressedButtonFollowsTheActiveTab) {
+    windows::registerMdi<TDealManagement_f>(DealManagement_f);
+    windows::registerMdi<TPeriodManagement_f>(PeriodManagement_f);
+    auto pressed = [this] {
+        QStringList names;
+        for (const menutable::ToolButton& b : menutable::toolButtons())
+            if (w->toolButton(QString::fromLatin1(b.name))->isChecked())
+                names << QString::fromLatin1(b.name);
+        return names;
+    };
+    for (const menutable::ToolButton& b : menutable::toolButtons())
+        EXPECT_TRUE(w->toolButton(QString::fromLatin1(b.name))->isCheckable()) << b.name;
+    EXPECT_TRUE(pressed().isEmpty());
+
+    trigger("MDealManagement");
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("btnDealManagement")});
+    w->toolButton(QStringLiteral("btnPeriodManagement"))->click();
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("btnPeriodManagement")});
+    // A click on the pressed button keeps it pressed: its window stays in front.
+    w->toolButton(QStringLiteral("btnPeriodManagement"))->click();
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("btnPeriodManagement")});
+    // Choosing the tab itself moves the pressed button too.
+    for (QMdiSubWindow* sub : tabs())
+        if (sub->widget() == DealManagement_f) w->dxTabbedMDIManager1->setActiveSubWindow(sub);
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("btnDealManagement")});
+    // A button whose window is a dialog is not left pressed after it.
+    w->toolButton(QStringLiteral("btnCustomer"))->click();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("btnDealManagement")});
+
+    for (QMdiSubWindow* sub : tabs()) sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pressed().isEmpty());
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsAndTheirMenuItemsShowTheSameThemeIcon) {
+    for (const menutable::ToolButton& b : menutable::toolButtons()) {
+        SCOPED_TRACE(b.name);
+        QToolButton* button = w->toolButton(QString::fromLatin1(b.name));
+        EXPECT_FALSE(button->icon().pixmap(16, 16).isNull());
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_EQ(button->text(), QString::fromUtf8(b.caption));
+        QAction* item = w->menuItem(QString::fromLatin1(b.item));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->icon().cacheKey(), button->icon().cacheKey());
+    }
+}
+
+TEST_F(MainWindowTest, TheUserLabelNamesTheSignedInUser) {
+    struct Case {
+        const char* name;
+        const char* id;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"김철수", "kim", "사용자 : 김철수"},
+        {"", "boss", "사용자 : boss"},
+        {"   ", "boss", "사용자 : boss"},
+        {" 이영희 ", "lee", "사용자 : 이영희"},
+    };
+    for (const Case& c : cases) {
+        w->showUser(QString::fromUtf8(c.name), QString::fromUtf8(c.id));
+        EXPECT_EQ(w->lab_user->text(), QString::fromUtf8(c.label)) << c.id;
+    }
+}
+
 // The window system appends a display name set apart from the application's name to every
 // caption that does not end with it: "Quorvan v2.5 - 거래처별 거래장 — Quorvan v2.5". The title
 // is the application's name, so captions show as they are set, and dialogs still take it.

@@ -270,7 +270,8 @@ TEST_F(SignInTest, FirstAdministratorRowAndWaitingUserRow) {
         TLogin_f login(&w);
         signIn(login, QStringLiteral("boss"), QStringLiteral("secret"));
         EXPECT_EQ(w.lab_company->text().left(6), QStringLiteral("사업장 : "));
-        EXPECT_EQ(w.lab_user->text(), QStringLiteral("사용자 : "));
+        // The first administrator has no name yet: the label names him by his identifier.
+        EXPECT_EQ(w.lab_user->text(), QStringLiteral("사용자 : boss"));
         EXPECT_EQ(w.permission_report, QStringLiteral("Y"));
     }
     dm->connectMain(dataFile());

@@ -8,12 +8,15 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "platform/ui/WidgetsLook.h"
+
 namespace ui {
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    b->setIcon(commonIcon(caption));
     return b;
 }
 
@@ -39,6 +42,7 @@ QToolButton* dropDownArrow(QWidget* parent, const char* name) {
 QAction* menuAction(QMenu* menu, const char* name, const QString& caption) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
+    a->setIcon(commonIcon(caption));
     return a;
 }
 

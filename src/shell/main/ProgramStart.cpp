@@ -7,10 +7,12 @@
 #include "common/program/AppSetup.h"
 #include "common/program/ProgramEnd.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WidgetsLook.h"
 #include "shell/main/main.h"
 #include "shell/signin/Login.h"
 
 int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow) {
+    ui::installLook(app);
     dbmdl_f = new Tdbmdl_f(&app);
     programend::reset();
     // The first start makes User.ini and the data file; the sign-in connects.

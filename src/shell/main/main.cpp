@@ -30,6 +30,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WidgetsLook.h"
 #include "shell/datatools/back.h"
 #include "shell/main/MakerPages.h"
 
@@ -57,6 +58,32 @@ int halfToEven(int d) {
     return floorHalf % 2 == 0 ? floorHalf : floorHalf + 1;
 }
 
+// The theme icon of a menu item; its toolbar button shows the same.
+const char* itemIconName(const QString& item) {
+    static const QHash<QString, const char*> icons = {
+        {QStringLiteral("MEmployee"), "user-identity"},
+        {QStringLiteral("MBooks"), "folder-documents"},
+        {QStringLiteral("MCustomer"), "system-users"},
+        {QStringLiteral("MProduct"), "package"},
+        {QStringLiteral("MSetting"), "configure"},
+        {QStringLiteral("MMyInfo"), "go-home"},
+        {QStringLiteral("MExit"), "application-exit"},
+        {QStringLiteral("MDealManagement"), "view-list-details"},
+        {QStringLiteral("MPeriodManagement"), "view-calendar-list"},
+        {QStringLiteral("MExpenseManagement"), "wallet-open"},
+        {QStringLiteral("N12"), "mail-send"},
+        {QStringLiteral("MTaxManagement"), "x-office-document"},
+        {QStringLiteral("MPresentBalance"), "view-bank"},
+        {QStringLiteral("MBooksBalance"), "view-financial-list"},
+        {QStringLiteral("MPresentInventory"), "office-chart-bar"},
+        {QStringLiteral("MDailyTrialBalance"), "view-calendar"},
+        {QStringLiteral("MBackup"), "document-save-all"},
+        {QStringLiteral("MHelp"), "help-contents"},
+        {QStringLiteral("MInfo"), "help-about"},
+    };
+    return icons.value(item, nullptr);
+}
+
 }  // namespace
 
 Tmain_f::Tmain_f(QWidget* parent) : QMainWindow(parent) {
@@ -77,6 +104,8 @@ Tmain_f::Tmain_f(QWidget* parent) : QMainWindow(parent) {
     dxTabbedMDIManager1->setDocumentMode(true);
     setCentralWidget(dxTabbedMDIManager1);
     connect(dxTabbedMDIManager1, &QMdiArea::subWindowActivated, this, &Tmain_f::updateCaption);
+    connect(dxTabbedMDIManager1, &QMdiArea::subWindowActivated, this,
+            &Tmain_f::updateToolbarChecks);
 
     buildMenus();
     buildToolbar();
@@ -155,6 +184,7 @@ void Tmain_f::buildMenus() {
                 break;
         }
         action->setVisible(e.visible);
+        if (const char* icon = itemIconName(name)) action->setIcon(ui::themeIcon(icon));
         if (name.isEmpty()) continue;
         action->setObjectName(name);
         items_.insert(name, action);
@@ -168,7 +198,6 @@ void Tmain_f::buildToolbar() {
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setMovable(false);
     bar->setFloatable(false);
-    bar->setFixedHeight(28);
     bar->toggleViewAction()->setEnabled(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     for (const menutable::ToolButton& b : menutable::toolButtons()) {
@@ -177,10 +206,22 @@ void Tmain_f::buildToolbar() {
         button->setObjectName(name);
         button->setText(QString::fromUtf8(b.caption));
         button->setAutoRaise(true);
-        button->setFixedHeight(24);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         const QString item = QString::fromLatin1(b.item);
-        connect(button, &QToolButton::clicked, this, [this, item] { runItem(item); });
+        const char* icon = itemIconName(item);
+        button->setIcon(icon ? ui::themeIcon(icon) : QIcon());
+        button->setIconSize(QSize(22, 22));
+        // The caption under its icon: beside it the eleven buttons no longer fit 1024 pixels and
+        // 종료 went behind the toolbar's overflow arrow.
+        button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                           : Qt::ToolButtonTextUnderIcon);
+        // Pressed while its window is the active tab; a click only asks for the window.
+        button->setCheckable(true);
+        if (const menutable::Entry* e = menutable::find(item); e && e->target && !e->modal)
+            buttonTargets_.insert(button, QString::fromLatin1(e->target));
+        connect(button, &QToolButton::clicked, this, [this, item] {
+            runItem(item);
+            updateToolbarChecks();
+        });
         bar->addWidget(button);
         buttons_.insert(name, button);
     }
@@ -309,6 +350,21 @@ bool Tmain_f::eventFilter(QObject* watched, QEvent* event) {
 
 void Tmain_f::showCompany() {
     lab_company->setText(QStringLiteral("사업장 : ") + setting("my_name"));
+}
+
+void Tmain_f::showUser(const QString& name, const QString& id) {
+    const QString shown = name.trimmed().isEmpty() ? id.trimmed() : name.trimmed();
+    lab_user->setText(QStringLiteral("사용자 : ") + shown);
+}
+
+void Tmain_f::updateToolbarChecks() {
+    QMdiSubWindow* sub = dxTabbedMDIManager1->activeSubWindow();
+    QWidget* active = sub ? sub->widget() : nullptr;
+    for (QToolButton* button : std::as_const(buttons_)) {
+        const QString target = buttonTargets_.value(button);
+        const QByteArray cls = target.toLatin1();
+        button->setChecked(active && !target.isEmpty() && active->inherits(cls.constData()));
+    }
 }
 
 void Tmain_f::updateCaption() {

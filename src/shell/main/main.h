@@ -97,6 +97,8 @@ class Tmain_f : public QMainWindow, public TProgramState {
     // Shows the business name of the settings row in the company label; the settings editor
     // calls it after a save, so that a name given after the sign-in shows at once.
     void showCompany();
+    // Names the signed-in user in the user label: his name, or his identifier when he has none.
+    void showUser(const QString& name, const QString& id);
 
     // Shared functions of every window.
     QDateTime DateBeginOfWeek(const QDateTime& d) const;
@@ -164,6 +166,8 @@ class Tmain_f : public QMainWindow, public TProgramState {
     void buildBackground();
     void makeSharedStyles();
     void updateCaption();
+    // Presses the toolbar button whose window is the active tab, and releases the others.
+    void updateToolbarChecks();
     void placeBackground();
     void openModal(const QString& className, const QString& caption);
     void notAvailable(const QString& caption);
@@ -175,6 +179,7 @@ class Tmain_f : public QMainWindow, public TProgramState {
 
     QHash<QString, QAction*> items_;
     QHash<QString, QToolButton*> buttons_;
+    QHash<QToolButton*, QString> buttonTargets_;
     QHash<QString, bool> designVisible_;
     QString appTitle_;
 };

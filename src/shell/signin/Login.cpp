@@ -321,7 +321,7 @@ void TLogin_f::applyUser(const signin::UserRow& row) {
     st.permission_ins = row.da_ins == n ? n : QStringLiteral("Y");
     st.permission_view = row.da_view == n ? n : QStringLiteral("Y");
     if (Tmain_f* m = main_f) {
-        m->lab_user->setText(QStringLiteral("사용자 : ") + row.da_name);
+        m->showUser(row.da_name, row.da_code);
         if (row.da_type == QLatin1String("U"))
             m->lab_type->setText(QStringLiteral("로그인 유형 : 권한 사용자"));
         else if (row.da_type == QLatin1String("A"))
