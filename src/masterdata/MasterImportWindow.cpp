@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/data/IndexStatistics.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
@@ -317,6 +318,9 @@ void TMasterImport_f::AcImportExecute() {
             TGaugeScope gauge(int(rows.size()));
             report = masterimport::run(dbmdl_f, profile_, rows, [&] { gauge.step(); });
         }
+        // Many new rows change what the indexes select; the optimiser is told.
+        if (report.inserted + report.updated >= datafile::kStatisticsAfterRows)
+            datafile::refreshIndexStatistics(dbmdl_f);
     } catch (const masterimport::ImportFailure& f) {
         setBusy(false);
         ui::information(masterimport::importErrorMessage(profile_, f));

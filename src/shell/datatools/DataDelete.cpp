@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/data/IndexStatistics.h"
 #include "common/data/dbmdl.h"
 #include "common/progress/gauge.h"
 #include "platform/ui/MessageBox.h"
@@ -108,6 +109,8 @@ void TDataDelete_f::ac_startClick() {
         try {
             progress.runInBackground([&] {
                 dataerase::deleteHistory(dbmdl_f, g, cutOff, today, [&] { progress.step(); });
+                // Years of rows are gone: the optimiser is told how many are left.
+                datafile::refreshIndexStatistics(dbmdl_f);
             });
         } catch (const dataerase::Refused& r) {
             failure = r.text;
