@@ -53,15 +53,6 @@ BookError duplicateCode() {
         QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."));
 }
 
-void refuseTaken(db::Transaction& tr, const QString& code, int exceptNo) {
-    codekeys::serialiseCheck(tr, QStringLiteral("books"));
-    const auto found = db::scalar<int>(
-        tr,
-        QStringLiteral("select first 1 bo_no from books where bo_code = :code and bo_no <> :no"),
-        {{QStringLiteral("code"), code}, {QStringLiteral("no"), exceptNo}});
-    if (found) throw duplicateCode();
-}
-
 }  // namespace
 
 BookError::BookError(Kind kind, const QString& message)
@@ -141,7 +132,7 @@ int BookStore::insert(const BookRow& row) const {
         *dm_,
         [&] {
             db::Transaction& tr = *dm_->Work_Transaction1;
-            refuseTaken(tr, t.code, 0);
+            if (codeTaken(t.code)) throw duplicateCode();
             no = int(
                 db::insertReturning(tr,
                                     QStringLiteral("insert into books (bo_code, bo_name, bo_type, "
@@ -166,7 +157,7 @@ void BookStore::update(const BookRow& row) const {
         *dm_,
         [&] {
             db::Transaction& tr = *dm_->Work_Transaction1;
-            refuseTaken(tr, t.code, row.no);
+            if (codeTaken(t.code, row.no)) throw duplicateCode();
             db::exec(tr,
                      QStringLiteral(
                          "update books set bo_code = :code, bo_name = :name, bo_type = :botype, "
