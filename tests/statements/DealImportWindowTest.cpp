@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "DealImportFixture.h"
+#include "common/data/SettingsRow.h"
 #include "common/program/ProgramState.h"
 #include "deals/DealManagement.h"
 #include "deals/PeriodManagement.h"
@@ -173,6 +174,23 @@ TEST_F(DealImportWindowTest, AReadFillsTheGridColouredByGroupNumberAndKindWord) 
     EXPECT_EQ(g.cellStyle(2, dealimport::cKind), &main->RedText);
     EXPECT_EQ(g.cellStyle(3, dealimport::cKind), &main->RedGrid);
     EXPECT_EQ(g.cellStyle(4, dealimport::cKind), &main->BlueGrid);
+}
+
+TEST_F(DealImportWindowTest, QuantitiesShowTheSettingsDecimalsAndAmountsWholeWon) {
+    exec({"update myinfo set ki_sosu_su = '2', ki_sosu_dan = '0'"});
+    settingsrow::reopen(dm);
+    Tsale_import_f w;
+    w.show();
+    ui::GridData& g = w.grid->data();
+    g.setRecordCount(1);
+    const std::pair<int, double> values[] = {
+        {dealimport::gSu, 1.5},     {dealimport::gDan, 1234.4}, {dealimport::gGum, 1234.6},
+        {dealimport::gVat, 123.46}, {dealimport::gSum, -1358},
+    };
+    for (const auto& [c, v] : values) g.setNumber(0, c, v);
+    QStringList shown;
+    for (const auto& [c, v] : values) shown << g.displayText(0, c);
+    EXPECT_EQ(shown, (QStringList{"1.50", "1,234", "1,235", "123", "-1,358"}));
 }
 
 TEST_F(DealImportWindowTest, TheKindCellColoursOfTheGoodsAndTheDiscountWindows) {
