@@ -117,28 +117,14 @@ void read(benchmark::State& state, const dealimport::Profile& p, const QString& 
 void write(benchmark::State& state, const dealimport::Profile& p, const QString& sheet,
            const char* suffix) {
     const auto loaded = dealimport::load(p, sheet::readSheet(sheet));
-    const QString copy = gSource + QString::fromLatin1(suffix);
     dealimport::Report report;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Tdbmdl_f dm;
-        if (!benchdata::freshCopy(gSource, copy)) {
-            state.SkipWithError("the data file could not be copied");
-            return;
-        }
-        const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
-        dm.connectMain(server.isEmpty() ? copy : server + u':' + copy);
-        state.ResumeTiming();
+    benchdata::onFreshCopies(state, gSource, suffix, [&](Tdbmdl_f& dm) {
         try {
             report = dealimport::run(&dm, p, loaded.rows);
         } catch (const dealimport::Failure& f) {
             state.SkipWithError(dealimport::importErrorMessage(p, f).toStdString().c_str());
         }
-        state.PauseTiming();
-        dm.disconnectAll();
-        QFile::remove(copy);
-        state.ResumeTiming();
-    }
+    });
     state.counters["headers"] = report.headers;
     state.counters["rows"] = report.records;
 }
