@@ -368,10 +368,18 @@ struct Deal {
 
 }  // namespace
 
-Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
+Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
            const std::function<void()>& step) {
     const std::vector<Column>& cols = p.sheet.columns;
     const bool goods = p.layout == Layout::Goods;
+    // The sign rule once more: a row turned into a return in the grid after the reading would
+    // otherwise move its stock and balance the wrong way. Rows as read are signed already.
+    std::vector<Row> signedRows;
+    if (goods) {
+        signedRows = given;
+        for (Row& r : signedRows) applySigns(r);
+    }
+    const std::vector<Row>& rows = goods ? signedRows : given;
     const bool settlement = p.layout == Layout::Settlement;
     const std::vector<Run> all = runs(rows);
     Report report;

@@ -92,7 +92,8 @@ class Failure : public std::runtime_error {
     bool whole;
 };
 
-// Writes every run, or nothing: one write action with its retries. Throws Failure.
+// Writes every run, or nothing: one write action with its retries. Goods rows are signed by the
+// sign rule first, as the reading signs them. Throws Failure.
 Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
            const std::function<void()>& step = {});
 

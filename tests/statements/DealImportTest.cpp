@@ -365,6 +365,17 @@ TEST_F(DealImportTest, GoodsRunsBecomeHeadersWithTheirLinesAndMoveBalancesAndSto
     EXPECT_EQ(count("select count(*) from maechul"), 8);
 }
 
+TEST_F(DealImportTest, ARowMadeAReturnAfterTheReadingIsStoredSignedAsAReturn) {
+    // The grid's 구분 changed from 매출 to 반입 after the reading signed the row.
+    const Row edited = goodsRow("1", "2024-05-01", "반입", "C1", "P1", "볼펜", 2, -1000, 2000, 200);
+    dealimport::run(dm, dealimport::goodsProfile(), {edited});
+    EXPECT_EQ(row("select ch_salesu, ch_saledan, ch_salegum, ch_salevat, ch_salesum from maechul"),
+              (QStringList{"-2", "1000", "-2000", "-200", "-2200"}));
+    EXPECT_EQ(scalar("select cs_salesum from maechul_sum"), "-2200");
+    EXPECT_EQ(scalar(QStringLiteral("select pr_nowsu from product where pr_no = %1").arg(p1)),
+              QString::number(10 + deal::kind(u'D')->stockSign * -2));
+}
+
 TEST_F(DealImportTest, SettlementRowsKeepTheirOwnBookDateAndAmount) {
     const std::vector<Row> rows = {
         settlementRow("1", "2024-05-01", "수금", "C1", "B1", "현금", 10000, "5월분"),
