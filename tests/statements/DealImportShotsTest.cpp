@@ -24,8 +24,8 @@ TEST_F(DealImportShots, DealImportAfterAReadAndAfterAFailedImport) {
     if (dir.isEmpty()) GTEST_SKIP();
     Tmain_f main;
     std::vector<SheetRow> rows = {goodsHeading()};
-    const char* names[] = {"모나미 볼펜 153", "연필 HB", "지우개 (대)", "똠양꿍 소스", "A4 복사지",
-                           "스테이플러", "형광펜 세트"};
+    const char* names[] = {"모나미 볼펜 153", "연필 HB",    "지우개 (대)", "똠양꿍 소스",
+                           "A4 복사지",       "스테이플러", "형광펜 세트"};
     const char* kinds[] = {"매출", "매출", "매입", "반입", "반출", "매출", "매입"};
     const double groups[] = {1, 1, 2, 3, 3, 4, 5};
     for (int i = 0; i < 7; ++i)
@@ -55,7 +55,6 @@ TEST_F(DealImportShots, DealImportAfterAReadAndAfterAFailedImport) {
     money.show();
     QApplication::processEvents();
     EXPECT_TRUE(money.grab().save(dir + QStringLiteral("/collection_import.png")));
-
 }
 
 }  // namespace
