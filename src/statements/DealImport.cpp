@@ -38,6 +38,13 @@ Column amount(const char* caption, const char* name, ValueKind kind = ValueKind:
     return c;
 }
 
+// The deal kinds a layout takes.
+deal::Part partOf(Layout layout) {
+    return layout == Layout::Goods        ? deal::Part::Goods
+           : layout == Layout::Settlement ? deal::Part::Settlement
+                                          : deal::Part::Discount;
+}
+
 // The seven columns every layout starts with; kindWords: the 구분 words it takes.
 std::vector<Column> commonColumns(Layout layout) {
     std::vector<Column> cols = {
@@ -46,12 +53,8 @@ std::vector<Column> commonColumns(Layout layout) {
         column("거래처명", "ctv1_cuname", 120), column("사원코드", "ctv1_dacode", 60),
         column("사원명", "ctv1_daname", 100),
     };
-    for (const deal::Kind& k : deal::kinds()) {
-        const bool taken = layout == Layout::Goods        ? k.part == deal::Part::Goods
-                           : layout == Layout::Settlement ? k.part == deal::Part::Settlement
-                                                          : k.part == deal::Part::Discount;
-        if (taken) cols[cKind].words << k.listWord;
-    }
+    for (const deal::Kind& k : deal::kinds())
+        if (k.part == partOf(layout)) cols[cKind].words << k.listWord;
     return cols;
 }
 
@@ -232,11 +235,8 @@ Profile discountProfile() {
 // ---- words and signs
 
 QChar kindLetter(Layout layout, const QString& word) {
-    const deal::Part part = layout == Layout::Goods        ? deal::Part::Goods
-                            : layout == Layout::Settlement ? deal::Part::Settlement
-                                                           : deal::Part::Discount;
     for (const deal::Kind& k : deal::kinds())
-        if (k.part == part && k.listWord == word) return k.letter;
+        if (k.part == partOf(layout) && k.listWord == word) return k.letter;
     return QChar();
 }
 
