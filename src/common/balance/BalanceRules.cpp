@@ -180,4 +180,26 @@ Values movedAfter(db::Transaction& tr, Value value, const QString& date,
     return moved(tr, value, ">", date, masters);
 }
 
+double customerBalanceBeforeHeader(db::Transaction& tr, qint64 customer, qint64 header) {
+    const db::Params who{{QStringLiteral("cu"), customer}};
+    const std::optional<db::Row> now =
+        db::firstRow(tr, QStringLiteral("select cu_nowwon from customer where cu_no = :cu"), who);
+    if (!now) return 0;
+    const double present = now->number("cu_nowwon");
+    if (header == 0) return present;
+    // The customer's index (cs_cu_no, cs_date, cs_no) serves the range from the header's date on;
+    // the anchor's own row is read in the same statement.
+    const QString sql =
+        QStringLiteral(
+            "select sum(%1 * coalesce(m.cs_salesum, 0)) as moved, count(*) as n "
+            "from maechul_sum a join maechul_sum m on (m.cs_cu_no = a.cs_cu_no "
+            "and m.cs_date >= a.cs_date and (m.cs_date > a.cs_date or m.cs_no >= a.cs_no)) "
+            "where a.cs_no = :no and a.cs_cu_no = :cu")
+            .arg(signSql(Value::Customer, QStringLiteral("m.cs_gbcode_first")));
+    const std::optional<db::Row> moved =
+        db::firstRow(tr, sql, {{QStringLiteral("no"), header}, {QStringLiteral("cu"), customer}});
+    if (!moved || moved->integer("n") == 0) return present;
+    return present - moved->number("moved");
+}
+
 }  // namespace balance
