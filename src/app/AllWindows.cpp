@@ -6,12 +6,14 @@
 #include "masterdata/WindowList.h"
 #include "reports/WindowList.h"
 #include "shell/main/WindowList.h"
+#include "statements/WindowList.h"
 
 void registerAllWindows() {
     shell::registerWindows();
     masterdata::registerWindows();
     lookups::registerWindows();
     deals::registerWindows();
+    statements::registerWindows();
     books::registerWindows();
     reports::registerWindows();
 }

@@ -23,8 +23,7 @@ InvoiceOpenRequest takeRequest() {
     return r;
 }
 
-bool runInvoiceForm(const QString& className, const InvoiceOpenRequest& request,
-                    QWidget* parent) {
+bool runInvoiceForm(const QString& className, const InvoiceOpenRequest& request, QWidget* parent) {
     setRequest(request);
     struct Drop {
         // A request nobody took must not reach a later form, also when the form threw.

@@ -50,7 +50,6 @@ InvoiceOpenRequest takeRequest();
 
 // Opens the invoice form of className modally with the request. False when no form is
 // registered under the name.
-bool runInvoiceForm(const QString& className, const InvoiceOpenRequest& request,
-                    QWidget* parent);
+bool runInvoiceForm(const QString& className, const InvoiceOpenRequest& request, QWidget* parent);
 
 }  // namespace invoice

@@ -11,8 +11,9 @@ namespace print {
 
 PreviewDialog::PreviewDialog(std::function<PrintedDocument(const QPageLayout&)> layout,
                              const QPageLayout& page, QWidget* parent)
-    : PreviewDialog(PassLayout([layout = std::move(layout)](const QPageLayout& p,
-                                                            Pass) { return layout(p); }),
+    : PreviewDialog(PassLayout([layout = std::move(layout)](const QPageLayout& p, Pass) {
+                        return layout(p);
+                    }),
                     page, parent) {}
 
 PreviewDialog::PreviewDialog(PassLayout layout, const QPageLayout& page, QWidget* parent)

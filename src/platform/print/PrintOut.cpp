@@ -41,7 +41,8 @@ void printNow(const PassLayout& layout, const QPageLayout& page) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(1);
     printer.setPageLayout(mm);
-    if (!printer.isValid()) throw std::runtime_error("프린터를 사용할 수 없어 인쇄하지 못했습니다.");
+    if (!printer.isValid())
+        throw std::runtime_error("프린터를 사용할 수 없어 인쇄하지 못했습니다.");
     renderDocument(layout(mm, Pass::Printer), &printer);
 }
 
