@@ -96,8 +96,13 @@ QString StatementDocument::pageCountText(int perPage) const {
 
 namespace {
 
+// A column of the settings row; CHAR columns come back blank-padded.
+QString setting(const db::Row& info, const char* column) {
+    return info.text(column).trimmed();
+}
+
 bool on(const QString& v) {
-    return v == QLatin1String("인쇄함");
+    return v == QStringLiteral("인쇄함");
 }
 
 enum class Part { Goods, Settlement, Discount, None };
@@ -142,7 +147,7 @@ QChar kindOf(const QString& s) {
 
 // The stamp picture; a picture that cannot be decoded prints no stamp and stops nothing.
 void readStamp(StatementDocument& d, const db::Row& info) {
-    if (info.text("do_myung_yes_no") != QLatin1String("사용함")) return;
+    if (setting(info, "do_myung_yes_no") != QStringLiteral("사용함")) return;
     const QByteArray bytes = info.value("do_myung_stamp").toByteArray();
     if (bytes.isEmpty()) return;
     QBuffer buf;
@@ -152,8 +157,8 @@ void readStamp(StatementDocument& d, const db::Row& info) {
     if (img.isNull()) return;
     d.stamp = img;
     bool okW = false, okH = false;
-    const double w = info.text("do_myung_width").trimmed().toDouble(&okW);
-    const double h = info.text("do_myung_height").trimmed().toDouble(&okH);
+    const double w = setting(info, "do_myung_width").trimmed().toDouble(&okW);
+    const double h = setting(info, "do_myung_height").trimmed().toDouble(&okH);
     // A size that is not a number keeps the layout's size.
     if (okW && okH && w > 0 && h > 0) {
         d.stampWidthMm = w;
@@ -174,24 +179,25 @@ StatementDocument readStatement(Tdbmdl_f* dm, const statement::StatementRequest&
         if (!info)
             throw StatementError(
                 QStringLiteral("환경설정 자료가 없어 거래명세서를 출력할 수 없습니다."));
-        rules::margins(info->text("ga_top1"), info->text("ga_left1"), &d.topMm, &d.leftMm,
+        rules::margins(setting(*info, "ga_top1"), setting(*info, "ga_left1"), &d.topMm, &d.leftMm,
                        &d.bottomMm);
         StatementOptions& o = d.options;
-        o.suDecimals = decimalsSetting(info->text("ki_sosu_su"));
-        o.danDecimals = decimalsSetting(info->text("ki_sosu_dan"));
-        o.prCode = on(info->text("ga_pr_code"));
-        o.prDan = on(info->text("ga_pr_dan"));
-        o.prGum = on(info->text("ga_pr_gum"));
-        o.lineTotals = info->text("ga_sum") == QLatin1String("합계액");
-        o.dang = on(info->text("ga_dang"));
-        o.misu = on(info->text("ga_misu"));
-        o.hyun = on(info->text("ga_hyun"));
-        o.paper = info->text("ga_paper");
-        d.message1 = info->text("ga_gerae_message");
-        d.message2 = info->text("ga_gerae_message2");
-        d.business = {info->text("my_saup"),   info->text("my_name"), info->text("my_daepyo"),
-                      info->text("my_add1"),   info->text("my_add2"), info->text("my_uptae"),
-                      info->text("my_jongmok")};
+        o.suDecimals = decimalsSetting(setting(*info, "ki_sosu_su"));
+        o.danDecimals = decimalsSetting(setting(*info, "ki_sosu_dan"));
+        o.prCode = on(setting(*info, "ga_pr_code"));
+        o.prDan = on(setting(*info, "ga_pr_dan"));
+        o.prGum = on(setting(*info, "ga_pr_gum"));
+        o.lineTotals = setting(*info, "ga_sum") == QStringLiteral("합계액");
+        o.dang = on(setting(*info, "ga_dang"));
+        o.misu = on(setting(*info, "ga_misu"));
+        o.hyun = on(setting(*info, "ga_hyun"));
+        o.paper = setting(*info, "ga_paper");
+        d.message1 = setting(*info, "ga_gerae_message");
+        d.message2 = setting(*info, "ga_gerae_message2");
+        d.business = {setting(*info, "my_saup"),   setting(*info, "my_name"),
+                      setting(*info, "my_daepyo"), setting(*info, "my_add1"),
+                      setting(*info, "my_add2"),   setting(*info, "my_uptae"),
+                      setting(*info, "my_jongmok")};
         readStamp(d, *info);
 
         const std::optional<db::Row> h = db::firstRow(

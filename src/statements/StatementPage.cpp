@@ -413,9 +413,9 @@ print::PrintedPage composePage(const StatementLayout& layout, const StatementDoc
     const QMarginsF m = page.margins(QPageLayout::Millimeter);
     const bool twoCopies = layout.perPage == 15;
     const bool printer = pass == print::Pass::Printer;
-    const bool formPaper = printer && (d.options.paper == QLatin1String("나용지") ||
-                                       d.options.paper == QLatin1String("다용지"));
-    const bool ownDataPrinted = printer && d.options.paper == QLatin1String("다용지");
+    const bool formPaper = printer && (d.options.paper == QStringLiteral("나용지") ||
+                                       d.options.paper == QStringLiteral("다용지"));
+    const bool ownDataPrinted = printer && d.options.paper == QStringLiteral("다용지");
     const bool swap = d.side == Side::Purchase;
     print::PrintedPage out;
     for (const Element& e : layout.elements) {

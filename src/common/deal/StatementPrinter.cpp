@@ -20,7 +20,7 @@ StatementPrinter* printer() {
 }
 
 bool previewSetting(const QString& gaPreview) {
-    return gaPreview != QLatin1String("바로인쇄");
+    return gaPreview != QStringLiteral("바로인쇄");
 }
 
 StatementResult printStatement(const StatementRequest& request, QWidget* parent) {
