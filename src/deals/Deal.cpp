@@ -1757,9 +1757,13 @@ void TDeal_f::ac_myungseExecute() {
     ui::runCompletion(this, completing_, [this] {
         if (!commonChecks()) return false;
         const bool wasTicked = chb_myung->isChecked();
+        const bool wasEdited = deal.InvoiceCheckEdit;
         chb_myung->setChecked(true);
+        // The mark is written also when nothing else of a loaded deal changed.
+        if (!wasTicked) deal.InvoiceCheckEdit = true;
         if (!handOverSave()) {
             chb_myung->setChecked(wasTicked);
+            deal.InvoiceCheckEdit = wasEdited;
             return false;
         }
         const int no = deal.MaSelectNO   ? deal.MaSelectNO
