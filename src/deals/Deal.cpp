@@ -1867,7 +1867,7 @@ void TDeal_f::paperInvoice(bool exempt) {
 void TDeal_f::electronicInvoice(bool exempt) {
     invoiceHandOver(exempt, [this, exempt] {
         provider::Openers open;
-        open.issue = [this, exempt](const QString& className) {
+        open.invoice = [this, exempt](const QString& className) {
             programState().frm = kTag;
             openInvoiceForm(className, exempt ? QStringLiteral("전자계산서")
                                               : QStringLiteral("전자세금계산서"));
