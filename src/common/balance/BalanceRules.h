@@ -6,10 +6,12 @@
 // keep the present values current; a test holds the two to the same table.
 //
 // A value at the end of a date D is the present value minus the signed movements dated after D
-// (a row dated D belongs to D). The value before a period from S is the value at the end of the
-// day before S, i.e. the present value minus the signed movements dated S or later. Both are
-// computed for one, several or all masters with one grouped sum per movement table; the rows
-// themselves are never fetched.
+// (a row dated D belongs to D), which is also the opening value plus the movements up to D and
+// those without a date. The value before a period from S is the value at the end of the day
+// before S. Whole months come from the monthly sums the database keeps (customer_month,
+// product_month, book_month) and only the rows of D's own month are summed, from whichever of the
+// opening and the present value lies nearer in months. Both are computed for one, several or all
+// masters with grouped sums; the rows themselves are never fetched.
 
 #include <QChar>
 #include <QHash>
