@@ -4,9 +4,17 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <memory>
+#include <system_error>
+#include <thread>
 
 #include "common/balance/BalanceRules.h"
+#include "common/data/DataAccount.h"
+#include "common/progress/gauge.h"
+#include "platform/db/Database.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 
 namespace stock {
 
@@ -305,13 +313,18 @@ class Moves : public std::vector<Move> {
     std::vector<int> last_;
 };
 
-void sortAndWalk(std::vector<Move>& moves, std::vector<State>& states, const Parameters& p) {
+// The walk's order: by product, day, purchases before the rest, and by row key.
+void sortMoves(std::vector<Move>& moves) {
     std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
         if (a.product != b.product) return a.product < b.product;
         if (a.date != b.date) return a.date < b.date;
         if (a.order != b.order) return a.order < b.order;
         return a.key < b.key;
     });
+}
+
+// Walks movements sorted by sortMoves.
+void walkMoves(const std::vector<Move>& moves, std::vector<State>& states, const Parameters& p) {
     for (const Move& m : moves) {
         State& s = states[m.product];
         if (m.order == 1)
@@ -325,6 +338,78 @@ void sortAndWalk(std::vector<Move>& moves, std::vector<State>& states, const Par
 // beyond it one pass over the tables in their stored order is cheaper than that many index
 // walks, whose rows lie all over the file.
 constexpr size_t kIndexedProducts = 200;
+
+// From this many products on, the pass over a local file is split by product over kReaders
+// attachments that read side by side. Each of them goes over every page of the tables but hands
+// over only its share of the rows, and handing over and taking apart the rows is where the pass
+// spends its time; for a few hundred products the rows are few, and four passes over the pages
+// would cost more than they save. A file behind a server reads on the one attachment: the
+// server's processors serve every user of the shop, and one window should not take four of them.
+constexpr size_t kParallelProducts = 1000;
+constexpr int kReaders = 4;
+
+// One reader of the split pass: an attachment of its own on the list's data file with a
+// read-only snapshot, and the rows of the products numbered lo to hi.
+struct Reader {
+    qint64 lo = 0, hi = 0;
+    db::Database database;
+    db::Transaction transaction;
+    std::unique_ptr<Moves> moves;
+    std::exception_ptr failure;
+};
+
+// Readers on the database `source`, or none when an attachment cannot be made (the file moved,
+// the engine refused): the pass then reads on the caller's transaction.
+//
+// The snapshots are started one right after the other once every attachment is made, so that the
+// readers see the same committed data: a commit can only slip between two starts, microseconds
+// apart. Each product is read whole by one reader, so each product's walk is that of one
+// committed state, as the single pass on the list's read-committed transaction gives it; that
+// pass, too, may show a commit for one product and not yet for another, since it reads each row
+// as committed when the row is reached.
+std::vector<std::unique_ptr<Reader>> openReaders(const db::Database& source, int count) {
+    std::vector<std::unique_ptr<Reader>> readers;
+    try {
+        for (int i = 0; i < count; ++i) {
+            auto r = std::make_unique<Reader>();
+            r->database.databaseName = source.databaseName;
+            r->database.userName = source.userName;
+            r->database.password = source.password;
+            r->database.connectTimeout = source.connectTimeout;
+            r->database.connect();
+            r->transaction.defaultDatabase = &r->database;
+            r->transaction.params = db::Transaction::snapshotReadParams();
+            readers.push_back(std::move(r));
+        }
+        for (auto& r : readers) r->transaction.startTransaction();
+    } catch (const db::DbError&) {
+        readers.clear();
+    }
+    return readers;
+}
+
+// Runs each reader's work on a thread of its own and returns when all have ended. A thread that
+// cannot be made leaves its work to the calling thread.
+void readSideBySide(std::vector<std::unique_ptr<Reader>>& readers,
+                    const std::function<void(Reader&)>& work) {
+    const auto guarded = [&work](Reader& r) {
+        try {
+            work(r);
+        } catch (...) {
+            r.failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(readers.size());
+    for (auto& r : readers) {
+        try {
+            threads.emplace_back(guarded, std::ref(*r));
+        } catch (const std::system_error&) {
+            guarded(*r);
+        }
+    }
+    for (std::thread& t : threads) t.join();
+}
 
 }  // namespace
 
@@ -372,8 +457,16 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
         indexOf.insert(s.pr_no, int(out.size()));
         out.push_back(std::move(s));
     }
-    if (path == ReadPath::Auto)
-        path = out.size() <= kIndexedProducts ? ReadPath::Indexed : ReadPath::Scan;
+    if (path == ReadPath::Auto) {
+        const db::Database* source = tr.database();
+        if (out.size() <= kIndexedProducts)
+            path = ReadPath::Indexed;
+        else if (out.size() >= kParallelProducts && std::thread::hardware_concurrency() > 1 &&
+                 source && !dataaccount::hasHost(source->databaseName))
+            path = ReadPath::ParallelScan;
+        else
+            path = ReadPath::Scan;
+    }
     const bool walk = p.basis == Basis::MovingAverage;
     Moves moves(out.size());
     const QString q = qtySql(QStringLiteral("m.ch_salesu"));
@@ -433,22 +526,27 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
                            r.field(6).asFloat()});
             }
         }
-    } else {
+    }
+    // The products numbered lo to hi read on `reader`, their movements added to `list`.
+    const auto scan = [&](db::Transaction& reader, qint64 lo, qint64 hi, Moves& list) {
         // One pass over every row up to the end date in stored order: the natural plan keeps the
         // date index out, which would read the rows in date order from all over the file. The sums
         // are whole thousandths and whole won, so adding them up here gives what the database's
         // sums give.
-        const db::Params scanBinds = {{QStringLiteral("enddate"), end}};
-        const db::Rows lines = db::rows(tr,
-                                        QStringLiteral("select m.ch_pr_no, m.ch_gbcode_first, "
-                                                       "m.ch_date, m.ch_no, %1, m.ch_saledan, "
-                                                       "m.ch_salesum\n"
-                                                       "from maechul m\n"
-                                                       "where m.ch_date <= :enddate\n"
-                                                       "plan (m natural)")
-                                            .arg(q),
-                                        scanBinds);
-        if (walk) moves.reserve(size_t(lines.size()) / 3);
+        const db::Params scanBinds = {{QStringLiteral("enddate"), end},
+                                      {QStringLiteral("lo"), lo},
+                                      {QStringLiteral("hi"), hi}};
+        const db::Rows lines = db::rows(
+            reader,
+            QStringLiteral("select m.ch_pr_no, m.ch_gbcode_first, "
+                           "m.ch_date, m.ch_no, %1, m.ch_saledan, "
+                           "m.ch_salesum\n"
+                           "from maechul m\n"
+                           "where m.ch_date <= :enddate and m.ch_pr_no between :lo and :hi\n"
+                           "plan (m natural)")
+                .arg(q),
+            scanBinds);
+        if (walk) list.reserve(size_t(lines.size()) / 3);
         for (const db::Row& r : lines) {
             const int i = indexOf.value(r.field(0).asInt64(), -1);
             if (i < 0) continue;
@@ -497,18 +595,20 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             }
             if (!walk) continue;
             if (k == u'B')
-                moves.add({i, dayKey(date), 1, r.field(3).asInt64(), qty, r.field(5).asFloat(),
-                           r.field(6).asFloat()});
+                list.add({i, dayKey(date), 1, r.field(3).asInt64(), qty, r.field(5).asFloat(),
+                          r.field(6).asFloat()});
             else
-                moves.add({i, dayKey(date), 2, 0, sign * qty, 0, 0});
+                list.add({i, dayKey(date), 2, 0, sign * qty, 0, 0});
         }
-        for (const db::Row& r : db::rows(tr,
-                                         QStringLiteral("select pe.pe_pr_no, pe.pe_date, %1\n"
-                                                        "from product_edit pe\n"
-                                                        "where pe.pe_date <= :enddate\n"
-                                                        "plan (pe natural)")
-                                             .arg(qe),
-                                         scanBinds)) {
+        for (const db::Row& r :
+             db::rows(reader,
+                      QStringLiteral("select pe.pe_pr_no, pe.pe_date, %1\n"
+                                     "from product_edit pe\n"
+                                     "where pe.pe_date <= :enddate and pe.pe_pr_no between :lo and "
+                                     ":hi\n"
+                                     "plan (pe natural)")
+                          .arg(qe),
+                      scanBinds)) {
             const int i = indexOf.value(r.field(0).asInt64(), -1);
             if (i < 0) continue;
             const QString date = r.field(1).asString();
@@ -519,9 +619,42 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
                 continue;
             }
             if (place == 2) sums[i].period.jj += qty;
-            if (walk) moves.add({i, dayKey(date), 2, 0, qty, 0, 0});
+            if (walk) list.add({i, dayKey(date), 2, 0, qty, 0, 0});
+        }
+    };
+    // The product numbers in order, to split between readers: each reads a whole product, so the
+    // readers touch no product's sums together.
+    std::vector<qint64> numbers;
+    numbers.reserve(out.size());
+    for (const ProductStock& s : out) numbers.push_back(s.pr_no);
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<Moves> split;
+    if (path == ReadPath::ParallelScan) {
+        std::vector<std::unique_ptr<Reader>> readers;
+        if (const db::Database* source = tr.database())
+            readers = openReaders(*source, int(std::min(size_t(kReaders), numbers.size())));
+        if (readers.empty()) {
+            path = ReadPath::Scan;
+        } else {
+            const size_t n = readers.size();
+            for (size_t k = 0; k < n; ++k) {
+                readers[k]->lo = numbers[k * numbers.size() / n];
+                readers[k]->hi = numbers[(k + 1) * numbers.size() / n - 1];
+            }
+            // The calling thread waits painting its windows; the progress steps come after.
+            runKeepingWindowsPainted([&] {
+                readSideBySide(readers, [&](Reader& r) {
+                    r.moves = std::make_unique<Moves>(out.size());
+                    scan(r.transaction, r.lo, r.hi, *r.moves);
+                    sortMoves(*r.moves);
+                });
+            });
+            for (const auto& r : readers)
+                if (r->failure) std::rethrow_exception(r->failure);
+            for (const auto& r : readers) split.push_back(std::move(*r->moves));
         }
     }
+    if (path == ReadPath::Scan) scan(tr, numbers.front(), numbers.back(), moves);
     std::vector<State> states(out.size());
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].period = sums[i].period;
@@ -538,7 +671,11 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
                              moved(u'C', m.bc) + m.jj;
         }
     } else {
-        sortAndWalk(moves, states, p);
+        // Each reader's movements are of products of its own, so walking them one reader after
+        // the other walks every product in the walk's order.
+        sortMoves(moves);
+        walkMoves(moves, states, p);
+        for (const Moves& list : split) walkMoves(list, states, p);
     }
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].end = states[i];
