@@ -448,7 +448,7 @@ TEST_F(StockCostingTest, RangePassEqualsPerProductWalkOnAGeneratedFile) {
 
 // The pass split over several attachments gives every product, its period columns and its end
 // state as the single pass does, to the last bit; so it does where the extra attachments cannot be
-// made and the pass falls back to the one attachment.
+// made or cannot read, and the pass falls back to the one attachment.
 TEST_F(StockCostingTest, SplitPassEqualsSinglePass) {
     const int products = 40;
     generate(products);
@@ -478,7 +478,7 @@ TEST_F(StockCostingTest, SplitPassEqualsSinglePass) {
         {"G000", "G999", "2022-03-01", "2022-03-31"},
         {"G000", "G999", "2021-01-01", "2023-12-31"},
         {"G005", "G031", "2023-02-10", "2023-08-20"},  // a part of the products
-        {"G007", "G009", "2022-06-15", "2022-06-15"},  // fewer products than readers
+        {"G007", "G009", "2022-06-15", "2022-06-15"},  // three products, lines in every share
     };
     const auto compareAll = [&](const char* what) {
         for (const Case& c : cases)
@@ -502,6 +502,11 @@ TEST_F(StockCostingTest, SplitPassEqualsSinglePass) {
     dm->Sale_Database1->databaseName = file + QStringLiteral(".gone");
     compareAll("fallback");
     dm->Sale_Database1->databaseName = file;
+
+    // A file without the line number's index: the readers' statement fails and the single pass
+    // stands in.
+    exec({"drop index maechul_idx3"});
+    compareAll("no line index");
 }
 
 }  // namespace

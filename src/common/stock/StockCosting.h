@@ -144,7 +144,7 @@ struct ProductStock {
 };
 
 // How the range pass reads the rows: through each product's index (a few products), in one pass
-// over the tables (many products), in that pass split by product over several read-only
+// over the tables (many products), in that pass split by line number over several read-only
 // attachments of a local file read side by side (very many products), or by the number of
 // products and where the file is. All give the same numbers. The split pass reads on one
 // attachment where no extra attachment can be made.
