@@ -89,6 +89,15 @@ class StockCostingTest : public testsupport::DataTest {
         }
         return h.end();
     }
+    // The moving average from the start date, the registered price, and the moving average from
+    // the end date with signed values.
+    static std::vector<Parameters> bases() {
+        Parameters ma, reg, endAnchor;
+        reg.basis = Basis::RegisteredPrice;
+        endAnchor.anchor = Anchor::EndDate;
+        endAnchor.absoluteValues = false;
+        return {ma, reg, endAnchor};
+    }
     // A generated file: `products` products G000.. with fractional quantities, several
     // movements of each kind on one day, adjustments, over the years 2021 to 2023.
     void generate(int products) {
@@ -412,10 +421,6 @@ TEST_F(StockCostingTest, RangeComparesCodesAsTextAndLeavesClosedProductsOut) {
 TEST_F(StockCostingTest, RangePassEqualsPerProductWalkOnAGeneratedFile) {
     const int products = 40;
     generate(products);
-    Parameters ma, reg, endAnchor;
-    reg.basis = Basis::RegisteredPrice;
-    endAnchor.anchor = Anchor::EndDate;
-    endAnchor.absoluteValues = false;
     struct Period {
         const char *start, *end;
     } periods[] = {{"2022-03-01", "2022-03-31"},
@@ -424,7 +429,7 @@ TEST_F(StockCostingTest, RangePassEqualsPerProductWalkOnAGeneratedFile) {
                    {"2022-06-15", "2022-06-15"}};
     int compared = 0, moved = 0;
     for (const Period& per : periods)
-        for (const Parameters& p : {ma, reg, endAnchor})
+        for (const Parameters& p : bases())
             for (const ReadPath path :
                  {ReadPath::Indexed, ReadPath::Scan, ReadPath::ParallelScan}) {
                 const std::vector<ProductStock> all = rangeStocks(
@@ -452,10 +457,6 @@ TEST_F(StockCostingTest, RangePassEqualsPerProductWalkOnAGeneratedFile) {
 TEST_F(StockCostingTest, SplitPassEqualsSinglePass) {
     const int products = 40;
     generate(products);
-    Parameters ma, reg, endAnchor;
-    reg.basis = Basis::RegisteredPrice;
-    endAnchor.anchor = Anchor::EndDate;
-    endAnchor.absoluteValues = false;
     const auto same = [](const std::vector<ProductStock>& a, const std::vector<ProductStock>& b,
                          const char* what) {
         ASSERT_EQ(a.size(), b.size()) << what;
@@ -482,7 +483,7 @@ TEST_F(StockCostingTest, SplitPassEqualsSinglePass) {
     };
     const auto compareAll = [&](const char* what) {
         for (const Case& c : cases)
-            for (const Parameters& p : {ma, reg, endAnchor}) {
+            for (const Parameters& p : bases()) {
                 const auto single = rangeStocks(*dm->List_Transaction1, c.startCode, c.endCode,
                                                 c.start, c.end, p, {}, ReadPath::Scan);
                 int steps = 0;
