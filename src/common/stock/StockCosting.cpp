@@ -360,17 +360,27 @@ void walkMoves(const std::vector<Move>& moves, std::vector<State>& states, const
 // walks, whose rows lie all over the file.
 constexpr size_t kIndexedProducts = 200;
 
-// From this many products on, the pass over a local file is split by line number over kReaders
+// The pass over a local file of this many lines or more is split by line number over kReaders
 // attachments that read side by side, each through the line number's index the rows of its share
 // of the numbers, which lie together in the file as they were written. Handing over and taking
-// apart the rows is where the pass spends its time. For fewer products the single pass hands over
-// few rows and the extra attachments would not pay for themselves. (A split by product would make
-// every reader go over every page of the table, and the engine's one page cache then makes them
-// wait on each other: slower than the single pass.) A file behind a server reads on the one
-// attachment: the server's processors serve every user of the shop, and one window should not
-// take four of them.
-constexpr size_t kParallelProducts = 1000;
+// apart the rows is where the pass spends its time, and it hands over every line up to the end
+// date whatever the products. A smaller file reads in a fraction of a second on one attachment,
+// less than making the others would take. (A split by product would make every reader go over
+// every page of the table, and the engine's one page cache then makes them wait on each other:
+// slower than the single pass.) A file behind a server reads on the one attachment: the
+// server's processors serve every user of the shop, and one window should not take four of
+// them. Nor does a computer of one processor split.
+constexpr qint64 kParallelLines = 100000;
 constexpr int kReaders = 4;
+
+// The first line number in the file and the last one given out, which span about as many numbers
+// as there are lines.
+std::pair<qint64, qint64> lineNumbers(db::Transaction& tr) {
+    const db::Row bounds =
+        *db::firstRow(tr, QStringLiteral("select (select min(ch_no) from maechul), "
+                                         "gen_id(ge_maechul, 0) from rdb$database"));
+    return {bounds.field(0).asInt64(), bounds.field(1).asInt64()};
+}
 
 // One reader of the split pass: an attachment of its own on the list's data file with a
 // read-only snapshot, and the lines numbered lo to hi with what it counted of them. The first
@@ -484,15 +494,20 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
         indexOf.insert(s.pr_no, int(out.size()));
         out.push_back(std::move(s));
     }
+    std::optional<std::pair<qint64, qint64>> numbers;
     if (path == ReadPath::Auto) {
         const db::Database* source = tr.database();
-        if (out.size() <= kIndexedProducts)
+        if (out.size() <= kIndexedProducts) {
             path = ReadPath::Indexed;
-        else if (out.size() >= kParallelProducts && std::thread::hardware_concurrency() > 1 &&
-                 source && !dataaccount::hasHost(source->databaseName))
-            path = ReadPath::ParallelScan;
-        else
+        } else {
             path = ReadPath::Scan;
+            if (std::thread::hardware_concurrency() > 1 && source &&
+                !dataaccount::hasHost(source->databaseName)) {
+                numbers = lineNumbers(tr);
+                if (numbers->second - numbers->first + 1 >= kParallelLines)
+                    path = ReadPath::ParallelScan;
+            }
+        }
     }
     const bool walk = p.basis == Basis::MovingAverage;
     Moves moves(out.size());
@@ -668,10 +683,8 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             // Shares of the line numbers from the first to the last one given out; the first and
             // the last share are open-ended, so that every line falls to one reader whatever was
             // written since. A line number is an INTEGER.
-            const db::Row bounds =
-                *db::firstRow(tr, QStringLiteral("select (select min(ch_no) from maechul), "
-                                                 "gen_id(ge_maechul, 0) from rdb$database"));
-            const qint64 first = bounds.field(0).asInt64(), last = bounds.field(1).asInt64();
+            if (!numbers) numbers = lineNumbers(tr);
+            const auto [first, last] = *numbers;
             const qint64 n = qint64(readers.size());
             for (qint64 k = 0; k < n; ++k) {
                 Reader& r = *readers[size_t(k)];

@@ -145,9 +145,9 @@ struct ProductStock {
 
 // How the range pass reads the rows: through each product's index (a few products), in one pass
 // over the tables (many products), in that pass split by line number over several read-only
-// attachments of a local file read side by side (very many products), or by the number of
-// products and where the file is. All give the same numbers. The split pass reads on one
-// attachment where no extra attachment can be made.
+// attachments read side by side (many products in a large local file), or by the number of
+// products, the size of the file and where it is. All give the same numbers. The split pass
+// reads on one attachment where the extra attachments cannot be made or cannot read.
 enum class ReadPath { Auto, Indexed, Scan, ParallelScan };
 
 // Every active product (pr_inout "I") whose code lies between the two codes as text, in code
