@@ -225,6 +225,9 @@ void TPeriodManagement_f::buildGrids() {
             if (col == viIpchul || col == viSuji) return deals::sharedStyle(k->amountStyle);
             return nullptr;
         };
+        g.hasMore = [this] { return listPartial(); };
+        g.fetchMore = [this] { fetchPage(); };
+        g.fetchAll = [this] { loadWholeList(); };
         ViGrid1->setShowIndicator(true);
         ViGrid1->setShowGroupByBox(false);
         ViGrid1->applyArrangement();
@@ -330,6 +333,8 @@ void TPeriodManagement_f::ac_print_screenExecute() {
             ui::information(refusal);
         return;
     }
+    // Every header of the period, not only the pages read so far.
+    loadWholeList();
     printpreview::GridPrint(
         ViGrid1->data(), landscapePrintStyle(), QStringLiteral("기간별 거래장"),
         settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
@@ -344,6 +349,8 @@ void TPeriodManagement_f::PrintPeriod(bool detail) {
         ui::information(refusal);
         return;
     }
+    // Every header of the period, not only the pages read so far.
+    loadWholeList();
     // The period the list was loaded for, as the workbooks take it: the date boxes may have
     // been changed since without 조회.
     const QString start = listStart_, end = listEnd_;
@@ -372,6 +379,7 @@ void TPeriodManagement_f::PrintPeriod(bool detail) {
 }
 
 void TPeriodManagement_f::ResetSelection() {
+    pager_.reset();
     click.clear();
     mae_gerae.clear();
     su_gerae.clear();
@@ -383,43 +391,37 @@ void TPeriodManagement_f::ResetSelection() {
 }
 
 void TPeriodManagement_f::WriteContentsToGrid() {
+    // The totals come from the database and the list a page at a time: a ten-year period shows
+    // its first screen at once and reads on as the list is scrolled.
+    deals::PeriodList fresh;
+    std::unique_ptr<deals::PeriodPager> pager;
     try {
         const QString start = startText(), end = endText();
-        list_ = deals::PeriodLedger(dbmdl_f).read(start, end, programState());
+        const deals::PeriodLedger ledger(dbmdl_f);
+        fresh.totals = ledger.totals(start, end, programState());
+        pager = std::make_unique<deals::PeriodPager>(dbmdl_f, start, end, programState(),
+                                                     std::max(1, pageRows));
+        pager->next(fresh);
+        // The chosen header is read up to, so that it is found again where it now stands.
+        const QString chosenDate = SelectNO != 0 ? ledger.dateOf(SelectNO) : QString();
+        if (!chosenDate.isEmpty() && chosenDate >= start && chosenDate <= end &&
+            !pager->passed(chosenDate, SelectNO)) {
+            TGaugeScope gauge(std::max(
+                1, (fresh.totals.headers - int(fresh.headers.size())) / pager->pageRows()));
+            while (!pager->passed(chosenDate, SelectNO) && pager->next(fresh) > 0) gauge.step();
+        }
         listStart_ = start;
         listEnd_ = end;
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
         return;
     }
-    ui::GridData& g = ViGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (size_t i = 0; i < list_.headers.size(); ++i) {
-        const deals::LedgerHeader& h = list_.headers[i];
-        const deals::PeriodParty& p = list_.parties[i];
-        const int r = g.appendRecord();
-        const deal::Kind* k = deal::kind(h.kind);
-        const bool goods = k && k->part == deal::Part::Goods;
-        g.setText(r, viMyung, h.myung ? QStringLiteral("발행") : QStringLiteral("안함"));
-        g.setText(r, viTax, h.tax ? QStringLiteral("발행") : QStringLiteral("안함"));
-        g.setText(r, viDate, h.date);
-        g.setText(r, viGubun, k ? k->listWord : QString());
-        g.setText(r, viCode, p.cucode);
-        g.setText(r, viNick, p.cunick);
-        g.setText(r, viDacode, p.dacode);
-        g.setText(r, viDaname, p.daname);
-        g.setText(r, viJukyo, h.detail);
-        g.setNumber(r, viIpchul, k && goods ? h.salesum : kEmpty);
-        g.setNumber(r, viSuji, k && !goods ? h.salesum : kEmpty);
-        g.setText(r, viMemo, h.memo);
-        g.setNumber(r, viNo, h.cs_no);
-        g.setText(r, viGbcode, h.kind.isNull() ? QString() : QString(h.kind));
-        g.setText(r, viMatch, h.maech);
-        g.setNumber(r, viCuno, p.cu_no);
-        g.setNumber(r, viDano, p.da_no);
-    }
-    g.endUpdate();
+    list_ = std::move(fresh);
+    pager_ = std::move(pager);
+    pageFailed_ = false;
+    fillRows(0);
+    // A sort, a filter or a grouping the user left on the grid needs every row.
+    if (ViGrid1->data().needsAllRows()) loadWholeList();
 
     // A refresh after a save may shift the rows (a header dated earlier comes in): the chosen
     // header is found again by its number, so that the invoice and statement forms read its row
@@ -440,7 +442,9 @@ void TPeriodManagement_f::WriteContentsToGrid() {
             detailRows_ = 0;
             detail.clear();
         }
-        if (!list_.headers.empty()) ViGrid1->focusRecord(int(list_.headers.size()) - 1);
+        // The newest header when the list is whole; else the list starts at its top.
+        if (!list_.headers.empty())
+            ViGrid1->focusRecord(listPartial() ? 0 : int(list_.headers.size()) - 1);
     }
 
     ui::GridData& s = SumGrid1->data();
@@ -453,6 +457,72 @@ void TPeriodManagement_f::WriteContentsToGrid() {
     s.setText(r, sumBlank, deals::periodTotalsLabels()[1]);
     for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, list_.totals.sums[i]);
     s.endUpdate();
+}
+
+void TPeriodManagement_f::fillRows(int first) {
+    ui::GridData& g = ViGrid1->data();
+    const int n = int(list_.headers.size());
+    if (first == 0) {
+        g.beginUpdate();
+        g.setRecordCount(0);
+    }
+    int r = g.beginAppend(n - first);
+    for (int i = first; i < n; ++i, ++r) {
+        const deals::LedgerHeader& h = list_.headers[i];
+        const deals::PeriodParty& p = list_.parties[i];
+        const deal::Kind* k = deal::kind(h.kind);
+        const bool goods = k && k->part == deal::Part::Goods;
+        g.setText(r, viMyung, h.myung ? QStringLiteral("발행") : QStringLiteral("안함"));
+        g.setText(r, viTax, h.tax ? QStringLiteral("발행") : QStringLiteral("안함"));
+        g.setText(r, viDate, h.date);
+        g.setText(r, viGubun, k ? k->listWord : QString());
+        g.setText(r, viCode, p.cucode);
+        g.setText(r, viNick, p.cunick);
+        g.setText(r, viDacode, p.dacode);
+        g.setText(r, viDaname, p.daname);
+        g.setText(r, viJukyo, h.detail);
+        g.setNumber(r, viIpchul, k && goods ? h.salesum : kEmpty);
+        g.setNumber(r, viSuji, k && !goods ? h.salesum : kEmpty);
+        g.setText(r, viMemo, h.memo);
+        g.setNumber(r, viNo, h.cs_no);
+        g.setText(r, viGbcode, h.kind.isNull() ? QString() : QString(h.kind));
+        g.setText(r, viMatch, h.maech);
+        g.setNumber(r, viCuno, p.cu_no);
+        g.setNumber(r, viDano, p.da_no);
+    }
+    g.endAppend();
+    if (first == 0) g.endUpdate();
+}
+
+bool TPeriodManagement_f::listPartial() const {
+    return pager_ && !pager_->atEnd() && !pageFailed_;
+}
+
+bool TPeriodManagement_f::readPage(deals::PeriodList& into) {
+    if (!listPartial()) return false;
+    try {
+        return pager_->next(into) > 0;
+    } catch (const db::DbError& e) {
+        // The list stays as far as it was read; no further page is asked for.
+        pageFailed_ = true;
+        ui::error(QStringLiteral("거래 목록의 나머지를 읽지 못했습니다."), e.details());
+        return false;
+    }
+}
+
+void TPeriodManagement_f::fetchPage() {
+    const int first = int(list_.headers.size());
+    if (readPage(list_)) fillRows(first);
+}
+
+void TPeriodManagement_f::loadWholeList() {
+    if (!listPartial()) return;
+    const int first = int(list_.headers.size());
+    {
+        TGaugeScope gauge(std::max(1, (list_.totals.headers - first) / pager_->pageRows() + 1));
+        while (readPage(list_)) gauge.step();
+    }
+    fillRows(first);
 }
 
 void TPeriodManagement_f::ChooseHeader(int line) {
@@ -537,6 +607,8 @@ void TPeriodManagement_f::ac_excel_screenExecute() {
         ui::error(refusal);
         return;
     }
+    // Every header of the period, not only the pages read so far.
+    loadWholeList();
     gridexport::GridExcelExport(ViGrid1->data(), QStringLiteral("기간별 거래장"));
 }
 
@@ -560,6 +632,8 @@ void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
         ui::error(refusal);
         return;
     }
+    // Every header of the period, not only the pages read so far.
+    loadWholeList();
     const QString path = deals::chooseWorkbookFile(QStringLiteral("기간별 거래장 ") +
                                                    deals::ledgerWorkbookWord(kind));
     if (path.isEmpty()) return;

@@ -6,6 +6,7 @@
 // through DealOpener after a save.
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "common/deal/BatchOpener.h"
@@ -93,6 +94,14 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     void ac_exce_productExecute();
 
     const deals::PeriodList& list() const { return list_; }
+    // Headers read per page: the first page is shown at once and the next ones as the list is
+    // scrolled to its end; sorting, filtering, grouping, the prints and the workbooks read the
+    // rest first. The totals always cover the whole period.
+    int pageRows = 1000;
+    // True while the list holds only the first pages of the period.
+    bool listPartial() const;
+    // Reads the rest of the period's list under the progress window.
+    void loadWholeList();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -106,10 +115,16 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     void buildExcelMenu(const deals::LedgerTitleBar& bar);
     void ExcelWorkbook(deals::LedgerWorkbookKind kind);
     void openDealForm();
+    // The next page, appended to the list and the grid; false once the list is whole.
+    bool readPage(deals::PeriodList& into);
+    void fetchPage();
+    void fillRows(int first);
     bool headerChosen() const { return detailRows_ > 0 && SelectNO != 0; }
 
     deals::CustomerLedger book_;
     deals::PeriodList list_;
+    std::unique_ptr<deals::PeriodPager> pager_;
+    bool pageFailed_ = false;
     QString listStart_, listEnd_;  // the period list_ was read for
     int detailRows_ = 0;
     bool allDates_ = false;

@@ -84,6 +84,47 @@ int GridData::appendRecord() {
     return count_ - 1;
 }
 
+int GridData::beginAppend(int n) {
+    const int first = count_;
+    if (appendFrom_ < 0) appendFrom_ = first;
+    ++updateDepth_;
+    count_ += std::max(0, n);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (columns_[c].numeric)
+            store_[c].nums.resize(count_, kNull);
+        else
+            store_[c].texts.resize(count_);
+    }
+    rowChanged_.resize(count_, 0);
+    return first;
+}
+
+void GridData::endAppend() {
+    if (updateDepth_ == 0) return;
+    if (--updateDepth_ > 0) return;  // an outer bracket recomputes everything
+    const int first = appendFrom_;
+    appendFrom_ = -1;
+    if (needsAllRows() || first < 0 || int(rows_.size()) != first) {
+        recompute();
+        return;
+    }
+    if (first == count_) return;
+    if (aboutToAppend) aboutToAppend(first, count_ - first);
+    for (int r = first; r < count_; ++r) rows_.push_back(r);
+    computeSummaries();
+    if (appended)
+        appended();
+    else if (changed)
+        changed();
+}
+
+bool GridData::needsAllRows() const {
+    if (!arrangement_.sort.empty() || !arrangement_.groups.empty()) return true;
+    for (const QString& f : filters_)
+        if (!f.isEmpty()) return true;
+    return false;
+}
+
 void GridData::removeRecord(int row) {
     if (row < 0 || row >= count_) return;
     for (int c = 0; c < columnCount(); ++c) {
@@ -180,6 +221,7 @@ bool GridData::isShown(int column) const {
 }
 
 void GridData::setSort(const std::vector<SortKey>& keys) {
+    if (!keys.empty()) completeRows();
     arrangement_.sort = keys;
     refresh();
 }
@@ -188,6 +230,7 @@ void GridData::groupBy(int column) {
     auto& g = arrangement_.groups;
     if (column < 0 || column >= columnCount() || std::find(g.begin(), g.end(), column) != g.end())
         return;
+    completeRows();
     visibleBeforeGroup_[column] = arrangement_.visible[column];
     arrangement_.visible[column] = false;
     g.push_back(column);
@@ -214,6 +257,7 @@ void GridData::clearGrouping() {
 }
 
 void GridData::setArrangement(const GridArrangement& a) {
+    if (!a.sort.empty() || !a.groups.empty()) completeRows();
     arrangement_ = a;
     // Ungrouping a column that a restored layout grouped gives it back its design visibility, so
     // that the hidden grouping columns stay hidden.
@@ -233,6 +277,7 @@ GridArrangement GridData::designArrangement() const {
 }
 
 void GridData::setFilter(int column, const QString& text) {
+    if (!text.isEmpty()) completeRows();
     filters_[column] = text;
     refresh();
 }
@@ -314,6 +359,7 @@ int GridData::compare(int a, int b, int column) const {
 }
 
 void GridData::recompute() {
+    appendFrom_ = -1;
     // Filter.
     std::vector<int> filtered;
     std::vector<int> filterCols;
