@@ -10,6 +10,7 @@
 
 #include <QChar>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -82,6 +83,8 @@ class PeriodPager {
     // last one read lies at or after it in list order.
     bool passed(const QString& date, int cs_no) const;
     int pageRows() const { return pageRows_; }
+    // The size of the pages from the next one on.
+    void setPageRows(int rows) { pageRows_ = std::max(1, rows); }
 
   private:
     struct Texts;

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "common/data/SettingsRow.h"
@@ -51,6 +53,16 @@ const QString kTag = QStringLiteral("PeriodManagement");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kLayoutVi = QStringLiteral("PeriodManagementvi");
 const double kEmpty = std::numeric_limits<double>::quiet_NaN();
+// The pages grow to this many times pageRows.
+const int kPagesGrowTo = 64;
+
+// The kind letter of a header as the hidden column holds it: one shared text per letter, not
+// one per row.
+QString kindText(QChar kind) {
+    static const QString letters[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    if (kind >= u'A' && kind <= u'H') return letters[kind.unicode() - u'A'];
+    return kind.isNull() ? QString() : QString(kind);
+}
 
 using ui::button;
 
@@ -225,7 +237,7 @@ void TPeriodManagement_f::buildGrids() {
             if (col == viIpchul || col == viSuji) return deals::sharedStyle(k->amountStyle);
             return nullptr;
         };
-        g.hasMore = [this] { return listPartial(); };
+        g.hasMore = [this] { return !busy_ && listPartial(); };
         g.fetchMore = [this] { fetchPage(); };
         g.fetchAll = [this] { loadWholeList(); };
         ViGrid1->setShowIndicator(true);
@@ -391,35 +403,54 @@ void TPeriodManagement_f::ResetSelection() {
 }
 
 void TPeriodManagement_f::WriteContentsToGrid() {
-    // The totals come from the database and the list a page at a time: a ten-year period shows
-    // its first screen at once and reads on as the list is scrolled.
+    // The list is read a page at a time: a ten-year period shows its first screen at once and
+    // reads on as the list is scrolled.
     deals::PeriodList fresh;
     std::unique_ptr<deals::PeriodPager> pager;
+    const QString start = startText(), end = endText();
     try {
-        const QString start = startText(), end = endText();
-        const deals::PeriodLedger ledger(dbmdl_f);
-        fresh.totals = ledger.totals(start, end, programState());
         pager = std::make_unique<deals::PeriodPager>(dbmdl_f, start, end, programState(),
                                                      std::max(1, pageRows));
         pager->next(fresh);
-        // The chosen header is read up to, so that it is found again where it now stands.
-        const QString chosenDate = SelectNO != 0 ? ledger.dateOf(SelectNO) : QString();
-        if (!chosenDate.isEmpty() && chosenDate >= start && chosenDate <= end &&
-            !pager->passed(chosenDate, SelectNO)) {
-            TGaugeScope gauge(std::max(
-                1, (fresh.totals.headers - int(fresh.headers.size())) / pager->pageRows()));
-            while (!pager->passed(chosenDate, SelectNO) && pager->next(fresh) > 0) gauge.step();
-        }
-        listStart_ = start;
-        listEnd_ = end;
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
         return;
     }
+    listStart_ = start;
+    listEnd_ = end;
     list_ = std::move(fresh);
     pager_ = std::move(pager);
     pageFailed_ = false;
     fillRows(0);
+    if (pager_->atEnd()) {
+        list_.totals = deals::periodTotalsOf(list_.headers);
+    } else {
+        // The totals of the whole period are counted by the database, under the progress window
+        // and over the first screen already shown; the pages up to the chosen header are read
+        // with them, so that it is found again where it now stands.
+        fillTotals(false);
+        deals::PeriodList more;
+        const int chosen = SelectNO;
+        try {
+            TGaugeScope gauge(1);
+            busy_ = true;
+            gauge.runInBackground([&] {
+                const deals::PeriodLedger ledger(dbmdl_f);
+                more.totals = ledger.totals(start, end, programState());
+                const QString date = chosen != 0 ? ledger.dateOf(chosen) : QString();
+                if (!date.isEmpty() && date >= start && date <= end)
+                    while (!pager_->passed(date, chosen) && pager_->next(more) > 0)
+                        pager_->setPageRows(
+                            std::min(pager_->pageRows() * 2, kPagesGrowTo * std::max(1, pageRows)));
+            });
+        } catch (const db::DbError& e) {
+            pageFailed_ = true;
+            ui::error(e.userText(), e.details());
+        }
+        busy_ = false;
+        list_.totals = more.totals;
+        appendToList(std::move(more));
+    }
     // A sort, a filter or a grouping the user left on the grid needs every row.
     if (ViGrid1->data().needsAllRows()) loadWholeList();
 
@@ -447,16 +478,30 @@ void TPeriodManagement_f::WriteContentsToGrid() {
             ViGrid1->focusRecord(listPartial() ? 0 : int(list_.headers.size()) - 1);
     }
 
+    fillTotals(true);
+}
+
+void TPeriodManagement_f::fillTotals(bool counted) {
     ui::GridData& s = SumGrid1->data();
     s.beginUpdate();
     s.setRecordCount(0);
     int r = s.appendRecord();
     s.setText(r, sumBlank, deals::periodTotalsLabels()[0]);
-    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, list_.totals.counts[i]);
+    for (int i = 0; i < 8; ++i)
+        s.setNumber(r, sumFirst + i, counted ? list_.totals.counts[i] : kEmpty);
     r = s.appendRecord();
     s.setText(r, sumBlank, deals::periodTotalsLabels()[1]);
-    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, list_.totals.sums[i]);
+    for (int i = 0; i < 8; ++i)
+        s.setNumber(r, sumFirst + i, counted ? list_.totals.sums[i] : kEmpty);
     s.endUpdate();
+}
+
+void TPeriodManagement_f::appendToList(deals::PeriodList&& more) {
+    if (more.headers.empty()) return;
+    const int first = int(list_.headers.size());
+    std::move(more.headers.begin(), more.headers.end(), std::back_inserter(list_.headers));
+    std::move(more.parties.begin(), more.parties.end(), std::back_inserter(list_.parties));
+    fillRows(first);
 }
 
 void TPeriodManagement_f::fillRows(int first) {
@@ -485,7 +530,7 @@ void TPeriodManagement_f::fillRows(int first) {
         g.setNumber(r, viSuji, k && !goods ? h.salesum : kEmpty);
         g.setText(r, viMemo, h.memo);
         g.setNumber(r, viNo, h.cs_no);
-        g.setText(r, viGbcode, h.kind.isNull() ? QString() : QString(h.kind));
+        g.setText(r, viGbcode, kindText(h.kind));
         g.setText(r, viMatch, h.maech);
         g.setNumber(r, viCuno, p.cu_no);
         g.setNumber(r, viDano, p.da_no);
@@ -498,31 +543,44 @@ bool TPeriodManagement_f::listPartial() const {
     return pager_ && !pager_->atEnd() && !pageFailed_;
 }
 
-bool TPeriodManagement_f::readPage(deals::PeriodList& into) {
-    if (!listPartial()) return false;
+void TPeriodManagement_f::fetchPage() {
+    // Not while the pages or the totals are read in the background.
+    if (busy_ || !listPartial()) return;
+    deals::PeriodList more;
     try {
-        return pager_->next(into) > 0;
+        pager_->next(more);
+        // Who scrolls on wants more: each page is twice the last, up to a limit, so that ten
+        // years take a few dozen reads and not hundreds.
+        pager_->setPageRows(std::min(pager_->pageRows() * 2, kPagesGrowTo * std::max(1, pageRows)));
     } catch (const db::DbError& e) {
         // The list stays as far as it was read; no further page is asked for.
         pageFailed_ = true;
         ui::error(QStringLiteral("거래 목록의 나머지를 읽지 못했습니다."), e.details());
-        return false;
     }
-}
-
-void TPeriodManagement_f::fetchPage() {
-    const int first = int(list_.headers.size());
-    if (readPage(list_)) fillRows(first);
+    appendToList(std::move(more));
 }
 
 void TPeriodManagement_f::loadWholeList() {
-    if (!listPartial()) return;
-    const int first = int(list_.headers.size());
-    {
-        TGaugeScope gauge(std::max(1, (list_.totals.headers - first) / pager_->pageRows() + 1));
-        while (readPage(list_)) gauge.step();
+    if (busy_ || !listPartial()) return;
+    deals::PeriodList more;
+    try {
+        const int left = std::max(0, list_.totals.headers - int(list_.headers.size()));
+        TGaugeScope gauge(std::max(1, left / (kPagesGrowTo * std::max(1, pageRows)) + 1));
+        busy_ = true;
+        pager_->setPageRows(kPagesGrowTo * std::max(1, pageRows));
+        gauge.runInBackground([&] {
+            while (!pager_->atEnd()) {
+                pager_->next(more);
+                gauge.step();
+            }
+        });
+    } catch (const db::DbError& e) {
+        pageFailed_ = true;
+        ui::error(QStringLiteral("거래 목록의 나머지를 읽지 못했습니다."), e.details());
     }
-    fillRows(first);
+    busy_ = false;
+    // What was read before a failure is shown all the same.
+    appendToList(std::move(more));
 }
 
 void TPeriodManagement_f::ChooseHeader(int line) {

@@ -115,16 +115,20 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     void buildExcelMenu(const deals::LedgerTitleBar& bar);
     void ExcelWorkbook(deals::LedgerWorkbookKind kind);
     void openDealForm();
-    // The next page, appended to the list and the grid; false once the list is whole.
-    bool readPage(deals::PeriodList& into);
+    // The next page, appended to the list and the grid.
     void fetchPage();
+    // The grid rows of the list's headers from first on.
     void fillRows(int first);
+    void appendToList(deals::PeriodList&& more);
+    // The totals grid from list_.totals; empty cells while they are being counted.
+    void fillTotals(bool counted);
     bool headerChosen() const { return detailRows_ > 0 && SelectNO != 0; }
 
     deals::CustomerLedger book_;
     deals::PeriodList list_;
     std::unique_ptr<deals::PeriodPager> pager_;
     bool pageFailed_ = false;
+    bool busy_ = false;            // pages or totals are being read in the background
     QString listStart_, listEnd_;  // the period list_ was read for
     int detailRows_ = 0;
     bool allDates_ = false;
