@@ -71,14 +71,13 @@ struct TextPool {
     }
 };
 
-// Appends one fetched row; pool keeps repeated texts once when given.
-void appendRow(PeriodList& l, const db::Row& r, TextPool* pool, QString* lastDate) {
-    auto keep = [pool](const QString& t) { return pool ? (*pool)(t) : t; };
+// Appends one fetched row, keeping repeated texts once.
+void appendRow(PeriodList& l, const db::Row& r, TextPool& keep, QString& lastDate) {
     LedgerHeader h;
     h.cs_no = int(r.integer("cs_no"));
     h.date = codewords::trimmedChar(r.text("cs_date"));
     // The list is in date order: a date repeats the one before it.
-    if (lastDate && h.date == *lastDate) h.date = *lastDate;
+    if (h.date == lastDate) h.date = lastDate;
     const QString kind = codewords::trimmedChar(r.text("cs_gbcode_first"));
     h.kind = kind.isEmpty() ? QChar() : kind.at(0);
     h.detail = keep(r.text("cs_detail"));
@@ -87,7 +86,7 @@ void appendRow(PeriodList& l, const db::Row& r, TextPool* pool, QString* lastDat
     h.salesum = r.number("cs_salesum");
     h.myung = r.text("cs_myung").trimmed() == u"Y";
     h.tax = r.text("cs_tax").trimmed() == u"Y";
-    if (lastDate) *lastDate = h.date;
+    lastDate = h.date;
     l.headers.push_back(std::move(h));
     PeriodParty p;
     p.cu_no = r.isNull("cs_cu_no") ? 0 : int(r.integer("cs_cu_no"));
@@ -103,14 +102,11 @@ void appendRow(PeriodList& l, const db::Row& r, TextPool* pool, QString* lastDat
 
 PeriodList PeriodLedger::read(const QString& start, const QString& end,
                               const TProgramState& st) const {
-    db::Params params;
-    const QString sql = QStringLiteral("select") + kColumns + periodWhere(start, end, st, params) +
-                        QStringLiteral(" order by cs_date, cs_no");
-    const db::Rows rows = db::rows(*dm_->List_Transaction1, sql, params);
+    // In pages too: the fetched rows of one page at a time, not of ten years, are held beside
+    // the list, and the list keeps its repeated texts once.
+    PeriodPager pager(dm_, start, end, st, 20000);
     PeriodList l;
-    l.headers.reserve(rows.size());
-    l.parties.reserve(rows.size());
-    for (const db::Row& r : rows) appendRow(l, r, nullptr, nullptr);
+    while (!pager.atEnd()) pager.next(l);
     l.totals = periodTotalsOf(l.headers);
     return l;
 }
@@ -189,7 +185,7 @@ int PeriodPager::next(PeriodList& list) {
     const db::Rows rows = db::rows(*dm_->List_Transaction1, sql, params);
     QString lastDate = lastDate_;
     const int taken = std::min(rows.size(), pageRows_);
-    for (int i = 0; i < taken; ++i) appendRow(list, rows[i], &texts_->pool, &lastDate);
+    for (int i = 0; i < taken; ++i) appendRow(list, rows[i], texts_->pool, lastDate);
     started_ = true;
     if (taken > 0) {
         lastDate_ = list.headers.back().date;

@@ -334,9 +334,9 @@ void TPeriodManagement_f::buildPrintMenu(const deals::LedgerTitleBar& bar) {
 }
 
 void TPeriodManagement_f::ac_print_screenExecute() {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
-                                                       programState().permission_report,
-                                                       std::nullopt, int(list_.headers.size()));
+    const QString refusal =
+        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
+                                   programState().permission_report, std::nullopt, totals_.headers);
     if (!refusal.isEmpty()) {
         // A missing right is an error here; no rows only a notice.
         if (programState().permission_report == u"N")
@@ -354,38 +354,38 @@ void TPeriodManagement_f::ac_print_screenExecute() {
 }
 
 void TPeriodManagement_f::PrintPeriod(bool detail) {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
-                                                       programState().permission_report,
-                                                       std::nullopt, int(list_.headers.size()));
+    const QString refusal =
+        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
+                                   programState().permission_report, std::nullopt, totals_.headers);
     if (!refusal.isEmpty()) {
         ui::information(refusal);
         return;
     }
-    // Every header of the period, not only the pages read so far.
-    loadWholeList();
     // The period the list was loaded for, as the workbooks take it: the date boxes may have
     // been changed since without 조회.
     const QString start = listStart_, end = listEnd_;
+    const std::optional<deals::PeriodList> list = readWholePeriod();
+    if (!list) return;
     const deals::LedgerPrintSettings settings = deals::readLedgerPrintSettings(dbmdl_f);
     const QPageLayout page = deals::ledgerPageLayout(QPageLayout::Landscape, settings);
     if (!detail) {
         printpreview::showPreview(
             [&](const QPageLayout& p) {
-                return deals::periodSummaryPrint(list_, start, end, settings, p);
+                return deals::periodSummaryPrint(*list, start, end, settings, p);
             },
             page, this);
         return;
     }
     std::vector<deals::LedgerOutputHeader> rows;
     try {
-        rows = deals::periodOutput(dbmdl_f, list_, start, end);
+        rows = deals::periodOutput(dbmdl_f, *list, start, end);
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
         return;
     }
     printpreview::showPreview(
         [&](const QPageLayout& p) {
-            return deals::periodDetailPrint(list_, rows, start, end, settings, p);
+            return deals::periodDetailPrint(*list, rows, start, end, settings, p);
         },
         page, this);
 }
@@ -398,7 +398,7 @@ void TPeriodManagement_f::ResetSelection() {
     selection.clear();
     detailRows_ = 0;
     detail.clear();
-    list_ = deals::PeriodList{};
+    totals_ = deals::PeriodTotals{};
     ViGrid1->data().setRecordCount(0);
 }
 
@@ -418,16 +418,16 @@ void TPeriodManagement_f::WriteContentsToGrid() {
     }
     listStart_ = start;
     listEnd_ = end;
-    list_ = std::move(fresh);
     pager_ = std::move(pager);
     pageFailed_ = false;
-    fillRows(0);
+    fillRows(fresh, true);
     if (pager_->atEnd()) {
-        list_.totals = deals::periodTotalsOf(list_.headers);
+        totals_ = deals::periodTotalsOf(fresh.headers);
     } else {
         // The totals of the whole period are counted by the database, under the progress window
         // and over the first screen already shown; the pages up to the chosen header are read
         // with them, so that it is found again where it now stands.
+        totals_ = deals::PeriodTotals{};
         fillTotals(false);
         deals::PeriodList more;
         const int chosen = SelectNO;
@@ -448,8 +448,8 @@ void TPeriodManagement_f::WriteContentsToGrid() {
             ui::error(e.userText(), e.details());
         }
         busy_ = false;
-        list_.totals = more.totals;
-        appendToList(std::move(more));
+        totals_ = more.totals;
+        fillRows(more);
     }
     // A sort, a filter or a grouping the user left on the grid needs every row.
     if (ViGrid1->data().needsAllRows()) loadWholeList();
@@ -459,10 +459,12 @@ void TPeriodManagement_f::WriteContentsToGrid() {
     // and not the one that now stands where it stood. One the period no longer lists is
     // forgotten with its detail.
     const bool wasChosen = SelectNO != 0;
-    const int line = selection.relocate(list_.headers);
+    const ui::GridData& g = ViGrid1->data();
+    const int line = selection.relocate(SelectNO != 0 ? g.findRecord(viNo, SelectNO) : -1,
+                                        [this](int i) { return headerAt(i); });
     if (line >= 0) {
         ViGrid1->focusRecord(line);
-        cu_no = list_.parties[line].cu_no;
+        cu_no = int(g.number(line, viCuno));
         try {
             detailRows_ = std::max(0, detail.show(book_, band, selection.kind, SelectNO));
         } catch (const db::DbError& e) {
@@ -474,8 +476,7 @@ void TPeriodManagement_f::WriteContentsToGrid() {
             detail.clear();
         }
         // The newest header when the list is whole; else the list starts at its top.
-        if (!list_.headers.empty())
-            ViGrid1->focusRecord(listPartial() ? 0 : int(list_.headers.size()) - 1);
+        if (g.recordCount() > 0) ViGrid1->focusRecord(listPartial() ? 0 : g.recordCount() - 1);
     }
 
     fillTotals(true);
@@ -487,34 +488,44 @@ void TPeriodManagement_f::fillTotals(bool counted) {
     s.setRecordCount(0);
     int r = s.appendRecord();
     s.setText(r, sumBlank, deals::periodTotalsLabels()[0]);
-    for (int i = 0; i < 8; ++i)
-        s.setNumber(r, sumFirst + i, counted ? list_.totals.counts[i] : kEmpty);
+    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, counted ? totals_.counts[i] : kEmpty);
     r = s.appendRecord();
     s.setText(r, sumBlank, deals::periodTotalsLabels()[1]);
-    for (int i = 0; i < 8; ++i)
-        s.setNumber(r, sumFirst + i, counted ? list_.totals.sums[i] : kEmpty);
+    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, counted ? totals_.sums[i] : kEmpty);
     s.endUpdate();
 }
 
-void TPeriodManagement_f::appendToList(deals::PeriodList&& more) {
-    if (more.headers.empty()) return;
-    const int first = int(list_.headers.size());
-    std::move(more.headers.begin(), more.headers.end(), std::back_inserter(list_.headers));
-    std::move(more.parties.begin(), more.parties.end(), std::back_inserter(list_.parties));
-    fillRows(first);
+std::optional<deals::PeriodList> TPeriodManagement_f::readWholePeriod() {
+    try {
+        return deals::PeriodLedger(dbmdl_f).read(listStart_, listEnd_, programState());
+    } catch (const db::DbError& e) {
+        ui::error(e.userText(), e.details());
+        return std::nullopt;
+    }
 }
 
-void TPeriodManagement_f::fillRows(int first) {
+deals::LedgerHeader TPeriodManagement_f::headerAt(int line) const {
+    const ui::GridData& g = ViGrid1->data();
+    deals::LedgerHeader h;
+    h.cs_no = int(g.number(line, viNo));
+    h.date = g.text(line, viDate);
+    const QString kind = g.text(line, viGbcode);
+    h.kind = kind.isEmpty() ? QChar() : kind.at(0);
+    h.maech = g.text(line, viMatch);
+    return h;
+}
+
+void TPeriodManagement_f::fillRows(const deals::PeriodList& from, bool replace) {
     ui::GridData& g = ViGrid1->data();
-    const int n = int(list_.headers.size());
-    if (first == 0) {
+    const int n = int(from.headers.size());
+    if (replace) {
         g.beginUpdate();
         g.setRecordCount(0);
     }
-    int r = g.beginAppend(n - first);
-    for (int i = first; i < n; ++i, ++r) {
-        const deals::LedgerHeader& h = list_.headers[i];
-        const deals::PeriodParty& p = list_.parties[i];
+    int r = g.beginAppend(n);
+    for (int i = 0; i < n; ++i, ++r) {
+        const deals::LedgerHeader& h = from.headers[i];
+        const deals::PeriodParty& p = from.parties[i];
         const deal::Kind* k = deal::kind(h.kind);
         const bool goods = k && k->part == deal::Part::Goods;
         g.setText(r, viMyung, h.myung ? QStringLiteral("발행") : QStringLiteral("안함"));
@@ -536,7 +547,7 @@ void TPeriodManagement_f::fillRows(int first) {
         g.setNumber(r, viDano, p.da_no);
     }
     g.endAppend();
-    if (first == 0) g.endUpdate();
+    if (replace) g.endUpdate();
 }
 
 bool TPeriodManagement_f::listPartial() const {
@@ -557,14 +568,14 @@ void TPeriodManagement_f::fetchPage() {
         pageFailed_ = true;
         ui::error(QStringLiteral("거래 목록의 나머지를 읽지 못했습니다."), e.details());
     }
-    appendToList(std::move(more));
+    fillRows(more);
 }
 
 void TPeriodManagement_f::loadWholeList() {
     if (busy_ || !listPartial()) return;
     deals::PeriodList more;
     try {
-        const int left = std::max(0, list_.totals.headers - int(list_.headers.size()));
+        const int left = std::max(0, totals_.headers - ViGrid1->data().recordCount());
         TGaugeScope gauge(std::max(1, left / (kPagesGrowTo * std::max(1, pageRows)) + 1));
         busy_ = true;
         pager_->setPageRows(kPagesGrowTo * std::max(1, pageRows));
@@ -580,13 +591,13 @@ void TPeriodManagement_f::loadWholeList() {
     }
     busy_ = false;
     // What was read before a failure is shown all the same.
-    appendToList(std::move(more));
+    fillRows(more);
 }
 
 void TPeriodManagement_f::ChooseHeader(int line) {
-    if (line < 0 || line >= int(list_.headers.size())) return;
-    selection.choose(list_.headers[line], line);
-    cu_no = list_.parties[line].cu_no;
+    if (line < 0 || line >= ViGrid1->data().recordCount()) return;
+    selection.choose(headerAt(line), line);
+    cu_no = int(ViGrid1->data().number(line, viCuno));
     try {
         const int rows = detail.show(book_, band, selection.kind, SelectNO);
         if (rows >= 0) detailRows_ = rows;
@@ -658,9 +669,9 @@ void TPeriodManagement_f::ac_delExecute() {
 }
 
 void TPeriodManagement_f::ac_excel_screenExecute() {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
-                                                       programState().permission_report,
-                                                       std::nullopt, int(list_.headers.size()));
+    const QString refusal =
+        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
+                                   programState().permission_report, std::nullopt, totals_.headers);
     if (!refusal.isEmpty()) {
         ui::error(refusal);
         return;
@@ -683,27 +694,27 @@ void TPeriodManagement_f::ac_exce_productExecute() {
 }
 
 void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
-                                                       programState().permission_report,
-                                                       std::nullopt, int(list_.headers.size()));
+    const QString refusal =
+        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
+                                   programState().permission_report, std::nullopt, totals_.headers);
     if (!refusal.isEmpty()) {
         ui::error(refusal);
         return;
     }
-    // Every header of the period, not only the pages read so far.
-    loadWholeList();
     const QString path = deals::chooseWorkbookFile(QStringLiteral("기간별 거래장 ") +
                                                    deals::ledgerWorkbookWord(kind));
     if (path.isEmpty()) return;
-    // The list as loaded, not as the grid now shows it sorted or filtered, and the period it
-    // was loaded for: the date boxes may have been changed since without 조회, and "모두"
-    // leaves them as they were.
+    // Every header of the period the list was loaded for, in list order, not as the grid now
+    // shows it sorted or filtered nor only the pages read so far: the date boxes may have been
+    // changed since without 조회, and "모두" leaves them as they were.
     const QString start = listStart_, end = listEnd_;
+    const std::optional<deals::PeriodList> list = readWholePeriod();
+    if (!list) return;
     deals::writeAndOpenWorkbook(path, [&] {
-        TGaugeScope gauge(int(list_.headers.size()));
+        TGaugeScope gauge(int(list->headers.size()));
         std::vector<deals::LedgerOutputHeader> rows;
         if (kind != deals::LedgerWorkbookKind::Summary)
-            rows = deals::periodOutput(dbmdl_f, list_, start, end);
-        deals::writePeriodWorkbook(path, kind, start, end, list_, rows, [&gauge] { gauge.step(); });
+            rows = deals::periodOutput(dbmdl_f, *list, start, end);
+        deals::writePeriodWorkbook(path, kind, start, end, *list, rows, [&gauge] { gauge.step(); });
     });
 }
