@@ -77,7 +77,7 @@ int GridData::appendRecord() {
         if (columns_[c].numeric)
             store_[c].nums.push_back(kNull);
         else
-            store_[c].texts.emplace_back();
+            store_[c].texts.push_back();
     }
     rowChanged_.push_back(0);
     refresh();
@@ -131,7 +131,7 @@ void GridData::removeRecord(int row) {
         if (columns_[c].numeric)
             store_[c].nums.erase(store_[c].nums.begin() + row);
         else
-            store_[c].texts.erase(store_[c].texts.begin() + row);
+            store_[c].texts.erase(row);
     }
     rowChanged_.erase(rowChanged_.begin() + row);
     --count_;
@@ -144,7 +144,7 @@ void GridData::putValue(int row, int column, const QVariant& v) {
         const double d = v.isNull() ? kNull : v.toDouble(&ok);
         store_[column].nums[row] = ok ? d : kNull;
     } else {
-        store_[column].texts[row] = v.toString();
+        store_[column].texts.set(row, v.toString());
     }
 }
 
@@ -157,7 +157,7 @@ void GridData::setNumber(int row, int column, double v) {
     if (columns_[column].numeric)
         store_[column].nums[row] = v;
     else
-        store_[column].texts[row] = QString::number(v, 'g', 15);
+        store_[column].texts.set(row, QString::number(v, 'g', 15));
     refresh();
 }
 
@@ -165,7 +165,7 @@ void GridData::setText(int row, int column, const QString& v) {
     if (columns_[column].numeric)
         setValue(row, column, v);
     else
-        store_[column].texts[row] = v;
+        store_[column].texts.set(row, v);
     refresh();
 }
 

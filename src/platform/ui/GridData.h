@@ -21,6 +21,7 @@
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/NumberFormat.h"
+#include "platform/ui/TextColumn.h"
 
 namespace ui {
 
@@ -257,7 +258,7 @@ class GridData {
   private:
     struct Store {
         std::vector<double> nums;
-        std::vector<QString> texts;
+        TextColumn texts;
     };
     void recompute();
     void buildGroups(int parent, int level, int first, int count);
