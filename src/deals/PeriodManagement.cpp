@@ -448,8 +448,11 @@ void TPeriodManagement_f::WriteContentsToGrid() {
             ui::error(e.userText(), e.details());
         }
         busy_ = false;
-        totals_ = more.totals;
         fillRows(more);
+        // Totals that could not be counted stay empty rather than show 0, and the chosen header
+        // stays chosen: the list is no longer read on.
+        if (pageFailed_) return;
+        totals_ = more.totals;
     }
     // A sort, a filter or a grouping the user left on the grid needs every row.
     if (ViGrid1->data().needsAllRows()) loadWholeList();

@@ -59,7 +59,7 @@ void GridData::refresh() {
     if (updateDepth_ == 0) recompute();
 }
 
-void GridData::setRecordCount(int n) {
+void GridData::resizeStores(int n) {
     count_ = std::max(0, n);
     for (int c = 0; c < columnCount(); ++c) {
         if (columns_[c].numeric)
@@ -68,6 +68,10 @@ void GridData::setRecordCount(int n) {
             store_[c].texts.resize(count_);
     }
     rowChanged_.resize(count_, 0);
+}
+
+void GridData::setRecordCount(int n) {
+    resizeStores(n);
     refresh();
 }
 
@@ -88,14 +92,7 @@ int GridData::beginAppend(int n) {
     const int first = count_;
     if (appendFrom_ < 0) appendFrom_ = first;
     ++updateDepth_;
-    count_ += std::max(0, n);
-    for (int c = 0; c < columnCount(); ++c) {
-        if (columns_[c].numeric)
-            store_[c].nums.resize(count_, kNull);
-        else
-            store_[c].texts.resize(count_);
-    }
-    rowChanged_.resize(count_, 0);
+    resizeStores(count_ + std::max(0, n));
     return first;
 }
 

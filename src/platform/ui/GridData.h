@@ -261,6 +261,8 @@ class GridData {
         TextColumn texts;
     };
     void recompute();
+    // Sets the number of records, new ones empty, recomputing nothing.
+    void resizeStores(int n);
     void buildGroups(int parent, int level, int first, int count);
     void computeSummaries();
     double summarise(const SummaryItem& item, int first, int count) const;
