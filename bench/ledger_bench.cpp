@@ -1,7 +1,8 @@
 // The customer ledger on the ten-year data file, as its window runs it: the busiest customer's
 // ledger over every year ("모두": present balance, headers, walk, grid and totals) and over its
-// last month, the customer list and a search in it, the detail grid of a goods header, and the
-// 상세 workbooks of both ledgers (the period ledger's also through a server). The
+// last month, the customer list and a search in it, the detail grid of a goods header, the
+// period ledger's "모두" to its first screen and scrolled to its end with the peak memory, and
+// the 상세 workbooks of both ledgers (the period ledger's also through a server). The
 // file quorvan_generate made is never changed: the benches read a copy that has the ledger's
 // indexes, as a new file has them.
 //
