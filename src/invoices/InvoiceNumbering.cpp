@@ -19,7 +19,7 @@ int counterValue(const QString& volume, const QString& stored) {
     const int n = stored.trimmed().toInt(&ok);
     if (!ok || n < 0)
         throw NumberingError(
-            QStringLiteral("%1월의 일련번호 카운터에 숫자가 아닌 값(%2)이 있습니다. "
+            QStringLiteral("%1권의 일련번호 카운터에 숫자가 아닌 값(%2)이 있습니다. "
                            "관리자에게 문의하시오.")
                 .arg(volume, stored.trimmed()));
     return n;
@@ -81,16 +81,15 @@ Claim InvoiceNumbering::claim(const QString& volume, const QString& shown) {
     return c;
 }
 
-QString InvoiceNumbering::takenMessage(const QString& volume, const QString& shown,
-                                       const QString& given) {
+QString InvoiceNumbering::takenMessage(const QString& shown, const QString& given) {
     return QStringLiteral("일련번호 %1 다른 계산서가 먼저 사용하여 %2 저장하였습니다.")
-        .arg(text::withParticle(volume + u'-' + shown, text::Particle::Topic),
-             text::withParticle(volume + u'-' + given, text::Particle::Toward));
+        .arg(text::withParticle(shown, text::Particle::Topic),
+             text::withParticle(given, text::Particle::Toward));
 }
 
 QString InvoiceNumbering::noNumberLeftMessage(const QString& volume) {
     return QStringLiteral(
-               "%1월의 일련번호(0001~9999)를 모두 사용하여 더 발행할 수 없습니다. "
+               "%1권의 일련번호 0001~9999를 모두 사용하여 이 달에는 더 발행할 수 없습니다. "
                "작성일자를 다른 달로 바꾸시오.")
         .arg(volume);
 }

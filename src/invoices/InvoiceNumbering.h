@@ -54,8 +54,8 @@ class InvoiceNumbering {
     // or has just inserted the month's row, so that the retrying write runs the save again.
     Claim claim(const QString& volume, const QString& shown);
 
-    // The notice for a claim whose shown number was taken.
-    static QString takenMessage(const QString& volume, const QString& shown, const QString& given);
+    // The notice for a claim whose shown number ("2403-0042") was taken, with the number given.
+    static QString takenMessage(const QString& shown, const QString& given);
     static QString noNumberLeftMessage(const QString& volume);
 
   private:
