@@ -228,3 +228,69 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
 }
 
 }  // namespace invoices
+
+namespace invoices {
+
+std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
+    const bool tax = kind == InvoiceKind::Tax;
+    db::Transaction& tr = *dm_.List_Transaction1;
+    const QString p = tax ? QStringLiteral("te_") : QStringLiteral("bi_");
+    const std::optional<db::Row> h =
+        db::firstRow(tr,
+                     QStringLiteral("select * from %1 where %2no = :no")
+                         .arg(tax ? QStringLiteral("tex") : QStringLiteral("bil"), p),
+                     {{QStringLiteral("no"), key}});
+    if (!h) return std::nullopt;
+    auto t = [&](const char* column) {
+        return h->text(QString(p + QLatin1String(column))).trimmed();
+    };
+    auto n = [&](const char* column) { return h->number(QString(p + QLatin1String(column))); };
+    InvoiceDraft d;
+    d.kind = kind;
+    d.editNo = key;
+    d.date = t("date");
+    d.bun1 = t("bun1");
+    d.bun2 = t("bun2");
+    d.yc = t("yc");
+    d.purchase = t("gubun") == QLatin1String("매입");
+    d.saup = t("saup");
+    d.name = t("name");
+    d.captain = t("captain");
+    d.add1 = t("add1");
+    d.add2 = t("add2");
+    d.uptae = t("uptae");
+    d.jongmok = t("jongmok");
+    d.bigo = t("bigo");
+    d.supply = tax ? n("salegum") : n("salesum");
+    d.vat = tax ? n("salevat") : 0;
+    d.money = n("money");
+    d.moneyCheck = n("moneycheck");
+    d.bill = n("bill");
+    d.uncollect = n("uncollect");
+    const QString lp = tax ? QStringLiteral("de_") : QStringLiteral("bd_");
+    const db::Rows lines =
+        db::rows(tr,
+                 QStringLiteral("select * from %1 where %2dno = :dno order by %2no")
+                     .arg(tax ? QStringLiteral("texdetail") : QStringLiteral("bildetail"), lp),
+                 {{QStringLiteral("dno"), key}});
+    for (const db::Row& r : lines) {
+        auto lt = [&](const char* column) {
+            return r.text(QString(lp + QLatin1String(column))).trimmed();
+        };
+        auto ln = [&](const char* column) { return r.number(QString(lp + QLatin1String(column))); };
+        InvoiceLineDraft l;
+        l.wol = lt("wol");
+        l.il = lt("il");
+        l.product = lt("product");
+        l.gukuk = lt("gukuk");
+        l.bigo = lt("bigo");
+        l.su = money::Decimal3::fromDouble(ln("su"));
+        l.dan = money::Decimal3::fromDouble(ln("dan"));
+        l.supply = money::Won::fromDouble(tax ? ln("salegum") : ln("salesum"));
+        l.vat = tax ? money::Won::fromDouble(ln("salevat")) : money::Won();
+        d.lines << l;
+    }
+    return d;
+}
+
+}  // namespace invoices

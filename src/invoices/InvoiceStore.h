@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
@@ -68,6 +69,10 @@ class InvoiceStore {
     // before anything is written: a date that is no valid "yyyy-mm-dd", a text the code page
     // cannot hold, an amount beyond 2^53, an edited invoice that is gone.
     SaveResult save(const InvoiceDraft& draft);
+
+    // A stored invoice as a draft of its edit (editNo its key, its number and 구분 as stored,
+    // its lines in their stored order); nothing when there is no invoice of that key.
+    std::optional<InvoiceDraft> load(InvoiceKind kind, int key);
 
     // The lead sentence of a failed save of the kind.
     static QString failureLead(InvoiceKind kind);

@@ -262,4 +262,34 @@ TEST_F(InvoiceStoreTest, ACounterHeldByAnotherUserTooLongRollsBackTheMarksToo) {
     EXPECT_EQ(rows("select sc_bun2 from serial_count"), QStringList{"0004"});
 }
 
+TEST_F(InvoiceStoreTest, AStoredInvoiceLoadsAsTheDraftOfItsEdit) {
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        InvoiceDraft d = taxDraft();
+        d.kind = kind;
+        d.supply = 10001;
+        d.vat = kind == InvoiceKind::Tax ? 1000 : 0;
+        d.lines[0].vat = kind == InvoiceKind::Tax ? Won(1000) : Won();
+        const invoices::SaveResult r = InvoiceStore(*dm).save(d);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        const std::optional<InvoiceDraft> l = InvoiceStore(*dm).load(kind, r.key);
+        ASSERT_TRUE(l.has_value());
+        EXPECT_EQ(l->editNo, r.key);
+        EXPECT_EQ(l->bun1 + l->bun2, r.bun1 + r.bun2);
+        EXPECT_EQ(l->date + l->yc + l->saup + l->name + l->captain + l->add1 + l->add2 + l->uptae +
+                      l->jongmok + l->bigo,
+                  d.date + d.yc + d.saup + d.name + d.captain + d.add1 + d.add2 + d.uptae +
+                      d.jongmok + d.bigo);
+        EXPECT_EQ(l->supply, 10001);
+        EXPECT_EQ(l->vat, d.vat);
+        EXPECT_EQ(l->uncollect, 11000);
+        ASSERT_EQ(l->lines.size(), 2);
+        EXPECT_EQ(l->lines[0].product, QStringLiteral("볼펜"));
+        EXPECT_EQ(l->lines[0].dan, Decimal3::fromDouble(5000.25));
+        EXPECT_EQ(l->lines[0].supply, Won(10001));
+        EXPECT_EQ(l->lines[0].vat, d.lines[0].vat);
+        EXPECT_EQ(l->lines[1].product, QStringLiteral("연필"));
+        EXPECT_FALSE(InvoiceStore(*dm).load(kind, r.key + 100).has_value());
+    }
+}
+
 }  // namespace
