@@ -2,6 +2,7 @@
 
 #include "books/WindowList.h"
 #include "deals/WindowList.h"
+#include "invoices/WindowList.h"
 #include "lookups/WindowList.h"
 #include "masterdata/WindowList.h"
 #include "reports/WindowList.h"
@@ -14,6 +15,7 @@ void registerAllWindows() {
     lookups::registerWindows();
     deals::registerWindows();
     statements::registerWindows();
+    invoices::registerWindows();
     books::registerWindows();
     reports::registerWindows();
 }
