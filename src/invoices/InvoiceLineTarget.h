@@ -12,9 +12,9 @@
 namespace invoices {
 
 struct InvoiceLinePick {
-    QList<TakenLine> lines;          // at most four, or one summary line, as se_bring made them
-    money::Won supply, vat, total;   // the totals the form takes as they stand
-    QList<int> deals;                // the deals the invoice then covers (replaces the form's)
+    QList<TakenLine> lines;         // at most four, or one summary line, as se_bring made them
+    money::Won supply, vat, total;  // the totals the form takes as they stand
+    QList<int> deals;               // the deals the invoice then covers (replaces the form's)
 };
 
 class InvoiceLineTarget {

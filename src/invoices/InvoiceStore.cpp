@@ -252,7 +252,7 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
     d.bun1 = t("bun1");
     d.bun2 = t("bun2");
     d.yc = t("yc");
-    d.purchase = t("gubun") == QLatin1String("매입");
+    d.purchase = t("gubun") == QStringLiteral("매입");
     d.saup = t("saup");
     d.name = t("name");
     d.captain = t("captain");

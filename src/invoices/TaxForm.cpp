@@ -92,18 +92,20 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 TTaxBase_f::TTaxBase_f(InvoiceKind kind, QWidget* parent) : QDialog(parent), model_(kind) {
     setObjectName(kind == InvoiceKind::Tax ? QStringLiteral("Tax_f") : QStringLiteral("TaxE_f"));
-    setWindowTitle(model_.isTax() ? QStringLiteral("세금계산서발행") : QStringLiteral("계산서발행"));
+    setWindowTitle(model_.isTax() ? QStringLiteral("세금계산서발행")
+                                  : QStringLiteral("계산서발행"));
     model_.proposer = [](const QString& volume) {
         return InvoiceNumbering(*dbmdl_f).proposeNext(volume);
     };
     model_.loader = [](InvoiceKind k, int key) { return InvoiceStore(*dbmdl_f).load(k, key); };
     build();
     customerlookup::registerTarget(tag(0), this);
-    invoicelinelookup::registerTarget(model_.isTax() ? QStringLiteral("Tax") : QStringLiteral("TaxE"),
-                                      this);
+    invoicelinelookup::registerTarget(
+        model_.isTax() ? QStringLiteral("Tax") : QStringLiteral("TaxE"), this);
     for (int n = 0; n <= 5; ++n)
         if (n > 0)
-            productTargets_.push_back(std::make_unique<TaxLineProduct>(this, n == 5 ? 0 : n, tag(n)));
+            productTargets_.push_back(
+                std::make_unique<TaxLineProduct>(this, n == 5 ? 0 : n, tag(n)));
     readSettings();
     openFromRequest();
 }
@@ -123,9 +125,8 @@ QString TTaxBase_f::tag(int n) const {
 void TTaxBase_f::build() {
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* title = ui::titleLabel(model_.isTax() ? QStringLiteral("세금계산서발급")
-                                                : QStringLiteral("계산서발급"),
-                                 this);
+    auto* title = ui::titleLabel(
+        model_.isTax() ? QStringLiteral("세금계산서발급") : QStringLiteral("계산서발급"), this);
     title->setObjectName(QStringLiteral("Label5"));
     top->addWidget(title);
     top->addStretch();
@@ -224,7 +225,8 @@ QWidget* TTaxBase_f::buildHeader() {
     l4->addWidget(cmb_gubun);
     h->addWidget(g4);
     auto* notice = new QLabel(
-        QStringLiteral("- 매입이나 반품출고는 세금계산서 발행이 되지 않고 발행내역 저장만 가능합니다."),
+        QStringLiteral(
+            "- 매입이나 반품출고는 세금계산서 발행이 되지 않고 발행내역 저장만 가능합니다."),
         w);
     notice->setObjectName(QStringLiteral("cxLabel1"));
     notice->setWordWrap(true);
@@ -232,10 +234,12 @@ QWidget* TTaxBase_f::buildHeader() {
     connect(dte_date, &ui::DateBox::dateChanged, this, [this] { dateChanged(); });
     connect(btn_all, &QPushButton::clicked, this, &TTaxBase_f::btn_allClick);
     connect(cmb_gubun, &QComboBox::activated, this, [this] { placePanels(); });
-    connect(cbx_date, &QCheckBox::clicked, this,
-            [this](bool on) { writePreference(QStringLiteral("se_date"), on ? kPrinted : kNotPrinted); });
-    connect(cbx_bun, &QCheckBox::clicked, this,
-            [this](bool on) { writePreference(QStringLiteral("se_bun"), on ? kPrinted : kNotPrinted); });
+    connect(cbx_date, &QCheckBox::clicked, this, [this](bool on) {
+        writePreference(QStringLiteral("se_date"), on ? kPrinted : kNotPrinted);
+    });
+    connect(cbx_bun, &QCheckBox::clicked, this, [this](bool on) {
+        writePreference(QStringLiteral("se_bun"), on ? kPrinted : kNotPrinted);
+    });
     return w;
 }
 
@@ -244,8 +248,9 @@ QWidget* TTaxBase_f::buildParties() {
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     const QStringList captions{QStringLiteral("등록번호"), QStringLiteral("상호(법인명)"),
-                               QStringLiteral("성명"), QStringLiteral("사업장 주소"),
-                               QStringLiteral(""), QStringLiteral("업태"), QStringLiteral("종목")};
+                               QStringLiteral("성명"),     QStringLiteral("사업장 주소"),
+                               QStringLiteral(""),         QStringLiteral("업태"),
+                               QStringLiteral("종목")};
     pnl_in = new QFrame(w);
     pnl_in->setObjectName(QStringLiteral("pnl_in"));
     pnl_in->setFrameShape(QFrame::Box);
@@ -342,8 +347,8 @@ QWidget* TTaxBase_f::buildBody() {
     dates->addStretch();
     g->addLayout(dates, 0, 0, 1, 9);
     // The four item lines.
-    QStringList heads{QStringLiteral("월"),   QStringLiteral("일"),   QStringLiteral("품목"),
-                      QStringLiteral("규격"), QStringLiteral("수량"), QStringLiteral("단가"),
+    QStringList heads{QStringLiteral("월"),      QStringLiteral("일"),   QStringLiteral("품목"),
+                      QStringLiteral("규격"),    QStringLiteral("수량"), QStringLiteral("단가"),
                       QStringLiteral("공급가액")};
     if (model_.isTax()) heads << QStringLiteral("세액");
     heads << QStringLiteral("비고");
@@ -374,9 +379,11 @@ QWidget* TTaxBase_f::buildBody() {
         search->setText(QStringLiteral("…"));
         g->addWidget(search, n + 1, c + 1);
         connect(search, &QToolButton::clicked, this, [this, n] { openProductSearch(n); });
-        for (ui::NumberBox* b : {static_cast<ui::NumberBox*>(l.su), static_cast<ui::NumberBox*>(l.dan)})
-            connect(b, &QLineEdit::editingFinished, this, [this, n] { leaveQuantity(n); },
-                    Qt::QueuedConnection);
+        for (ui::NumberBox* b :
+             {static_cast<ui::NumberBox*>(l.su), static_cast<ui::NumberBox*>(l.dan)})
+            connect(
+                b, &QLineEdit::editingFinished, this, [this, n] { leaveQuantity(n); },
+                Qt::QueuedConnection);
         connect(l.won, &QLineEdit::editingFinished, this, &TTaxBase_f::leaveAmount,
                 Qt::QueuedConnection);
         if (l.tax)
@@ -451,8 +458,8 @@ QWidget* TTaxBase_f::buildBottom() {
     memo_bigo = new QPlainTextEdit(memo);
     memo_bigo->setObjectName(QStringLiteral("memo_bigo"));
     memo_bigo->setFixedHeight(48);
-    cbx_memo = new QCheckBox(model_.isTax() ? QStringLiteral("인쇄") : QStringLiteral("비고에 인쇄"),
-                             memo);
+    cbx_memo = new QCheckBox(
+        model_.isTax() ? QStringLiteral("인쇄") : QStringLiteral("비고에 인쇄"), memo);
     cbx_memo->setObjectName(QStringLiteral("cbx_memo"));
     ml->addWidget(memo_bigo);
     ml->addWidget(cbx_memo);
@@ -475,21 +482,21 @@ void TTaxBase_f::readSettings() {
         if (dan >= 0) l.dan->setDecimals(dan);
     }
     const QString yc = settingOrEmpty(QStringLiteral("se_youngsu"));
-    if (yc == QLatin1String("영수")) cmb_yc->setCurrentIndex(0);
-    if (yc == QLatin1String("청구")) cmb_yc->setCurrentIndex(1);
+    if (yc == QStringLiteral("영수")) cmb_yc->setCurrentIndex(0);
+    if (yc == QStringLiteral("청구")) cmb_yc->setCurrentIndex(1);
     auto check = [](QCheckBox* c, const QString& v) {
-        if (v == QLatin1String("인쇄함")) c->setChecked(true);
-        if (v == QLatin1String("인쇄안함")) c->setChecked(false);
+        if (v == QStringLiteral("인쇄함")) c->setChecked(true);
+        if (v == QStringLiteral("인쇄안함")) c->setChecked(false);
     };
     check(cbx_bun, settingOrEmpty(QStringLiteral("se_bun")));
     check(cbx_date, settingOrEmpty(QStringLiteral("se_date")));
     check(cbx_memo, settingOrEmpty(QStringLiteral("se_memo_prn")));
     if (cmb_tax_inout) {
         const QString calc = settingOrEmpty(QStringLiteral("se_calc"));
-        if (calc == QLatin1String("세액포함")) cmb_tax_inout->setCurrentIndex(0);
-        if (calc == QLatin1String("세액별도")) cmb_tax_inout->setCurrentIndex(1);
+        if (calc == QStringLiteral("세액포함")) cmb_tax_inout->setCurrentIndex(0);
+        if (calc == QStringLiteral("세액별도")) cmb_tax_inout->setCurrentIndex(1);
     }
-    const char* profile[] = {"my_saup", "my_name", "my_daepyo", "my_add1",
+    const char* profile[] = {"my_saup", "my_name",  "my_daepyo", "my_add1",
                              "my_add2", "my_uptae", "my_jongmok"};
     for (int i = 0; i < 7; ++i) lab[i]->setText(settingOrEmpty(QString::fromLatin1(profile[i])));
 }
@@ -501,10 +508,10 @@ void TTaxBase_f::openFromRequest() {
     if (req.frm.isEmpty()) req.frm = st.frm;
     if (req.click.isEmpty()) req.click = st.click;
     pull();
-    const QString notice =
-        model_.open(req, workingDate().toString(QStringLiteral("yyyy-MM-dd")),
-                    settingOrEmpty(QStringLiteral("se_bring")));
-    if (!model_.editing && model_.gubunChosen && req.frm != QLatin1String("main")) st.click = QStringLiteral("button");
+    const QString notice = model_.open(req, workingDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                       settingOrEmpty(QStringLiteral("se_bring")));
+    if (!model_.editing && model_.gubunChosen && req.frm != QLatin1String("main"))
+        st.click = QStringLiteral("button");
     push();
     placePanels();
     if (!model_.numberNotice.isEmpty()) ui::information(model_.numberNotice);
@@ -840,8 +847,8 @@ bool TTaxBase_f::isDigitBox(QObject* o) const {
 }
 
 QWidget* TTaxBase_f::nextAfterEnter(QObject* o) const {
-    const QList<QWidget*> chain{edt_name, edt_captain, edt_add1, edt_add2, edt_uptae, edt_jongmok,
-                                lines[0].product};
+    const QList<QWidget*> chain{edt_name,  edt_captain, edt_add1,        edt_add2,
+                                edt_uptae, edt_jongmok, lines[0].product};
     for (int i = 0; i + 1 < chain.size(); ++i)
         if (o == chain[i]) return chain[i + 1];
     for (int i = 0; i < 9; ++i)
@@ -883,14 +890,18 @@ bool TTaxBase_f::eventFilter(QObject* watched, QEvent* event) {
         const bool saupBox = std::find(edt_saup.begin(), edt_saup.end(), e) != edt_saup.end();
         if (saupBox) {
             if (backspace) return false;
-            if (digit) e->setText(t);
-            else e->setText(e->text().trimmed());
+            if (digit)
+                e->setText(t);
+            else
+                e->setText(e->text().trimmed());
             if (QWidget* next = nextAfterEnter(e)) next->setFocus();
             return true;
         }
         if (backspace) return false;
-        if (digit && e != Edt_empty) e->setText(t);
-        else if (digit) return false;  // the blank count takes more than one digit
+        if (digit && e != Edt_empty)
+            e->setText(t);
+        else if (digit)
+            return false;  // the blank count takes more than one digit
         // The tax form moves one box to the right; the units boxes and the exempt form stay.
         if (model_.isTax() && e != Edt_empty && e != Edt_gong[0] && e != Edt_tax[0]) {
             for (int k = 1; k < 10; ++k)
@@ -914,11 +925,14 @@ bool TTaxBase_f::eventFilter(QObject* watched, QEvent* event) {
         const Line& l = lines[size_t(n)];
         QWidget* nextLine = n < 3 ? static_cast<QWidget*>(lines[size_t(n + 1)].product) : btn_ext;
         if (e == l.product) {
-            if (l.product->text().isEmpty()) openProductSearch(n + 1);
-            else l.gukuk->setFocus();
+            if (l.product->text().isEmpty())
+                openProductSearch(n + 1);
+            else
+                l.gukuk->setFocus();
             return true;
         }
-        const bool split = e == ced_money || e == ced_moneycheck || e == ced_bill || e == ced_uncollect;
+        const bool split =
+            e == ced_money || e == ced_moneycheck || e == ced_bill || e == ced_uncollect;
         if (model_.isTax()) {
             if (split && n == 3) {
                 if (!commit()) return true;
@@ -980,21 +994,23 @@ bool TTaxBase_f::complete(bool close) {
     }
     if (model_.gubunChosen && model_.purchase) {
         if (!close)
-            ui::information(
-                QStringLiteral("저장완료 하였습니다. 매입이나 반출거래는 세금계산서를 발행하지 않습니다."));
+            ui::information(QStringLiteral(
+                "저장완료 하였습니다. 매입이나 반출거래는 세금계산서를 발행하지 않습니다."));
         else if (model_.isTax())
-            ui::information(QStringLiteral("저장 완료 하였습니다. 매입이나 반품출고는 세금계산서 "
-                                           "발행이 되지 않고 발행내역 저장만 가능합니다."));
+            ui::information(
+                QStringLiteral("저장 완료 하였습니다. 매입이나 반품출고는 세금계산서 "
+                               "발행이 되지 않고 발행내역 저장만 가능합니다."));
         else
-            ui::information(QStringLiteral("저장완료 하였습니다. 매입이나 반품출고는 계산서 발행이 "
-                                           "되지 않고 발행내역 저장만 가능합니다."));
+            ui::information(
+                QStringLiteral("저장완료 하였습니다. 매입이나 반품출고는 계산서 발행이 "
+                               "되지 않고 발행내역 저장만 가능합니다."));
     } else if (model_.gubunChosen) {
         InvoicePrintRequest p;
         p.invoice = draft;
         p.invoice.bun1 = r.bun1;
         p.invoice.bun2 = r.bun2;
         p.cells = model_.cells;
-        p.preview = settingOrEmpty(QStringLiteral("se_taxpreview")) != QLatin1String("바로인쇄");
+        p.preview = settingOrEmpty(QStringLiteral("se_taxpreview")) != QStringLiteral("바로인쇄");
         p.printDate = cbx_date->isChecked();
         p.printNumber = cbx_bun->isChecked();
         p.printMemo = cbx_memo->isChecked();
@@ -1003,10 +1019,11 @@ bool TTaxBase_f::complete(bool close) {
         try {
             invoicePrinter().print(p, this);
         } catch (const std::exception& e) {
-            ui::error(db::userText(model_.isTax() ? QStringLiteral("세금계산서를 출력하지 못했습니다.")
-                                                  : QStringLiteral("계산서를 출력하지 못했습니다."),
-                                   e),
-                      db::details(e));
+            ui::error(
+                db::userText(model_.isTax() ? QStringLiteral("세금계산서를 출력하지 못했습니다.")
+                                            : QStringLiteral("계산서를 출력하지 못했습니다."),
+                             e),
+                db::details(e));
         }
     }
     if (close) {

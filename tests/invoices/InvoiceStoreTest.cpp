@@ -269,12 +269,14 @@ TEST_F(InvoiceStoreTest, AStoredInvoiceLoadsAsTheDraftOfItsEdit) {
         d.supply = 10001;
         d.vat = kind == InvoiceKind::Tax ? 1000 : 0;
         d.lines[0].vat = kind == InvoiceKind::Tax ? Won(1000) : Won();
+        d.purchase = kind == InvoiceKind::Exempt;
         const invoices::SaveResult r = InvoiceStore(*dm).save(d);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         const std::optional<InvoiceDraft> l = InvoiceStore(*dm).load(kind, r.key);
         ASSERT_TRUE(l.has_value());
         EXPECT_EQ(l->editNo, r.key);
         EXPECT_EQ(l->bun1 + l->bun2, r.bun1 + r.bun2);
+        EXPECT_EQ(l->purchase, d.purchase);
         EXPECT_EQ(l->date + l->yc + l->saup + l->name + l->captain + l->add1 + l->add2 + l->uptae +
                       l->jongmok + l->bigo,
                   d.date + d.yc + d.saup + d.name + d.captain + d.add1 + d.add2 + d.uptae +
