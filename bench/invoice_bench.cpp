@@ -1,7 +1,8 @@
 // The paper invoice on the ten-year data file: opening the tax invoice form from a deal of 50
 // goods lines (the form made offscreen, as its opener makes it), and saving an invoice of four
-// lines that covers 20 deals, embedded and through a server. The save is also timed without its
-// commit (the same statements, then a rollback), so that the commit's share shows. Everything
+// lines that covers 20 deals, embedded and through a server. The save is also timed up to its
+// commit (the statements alone, the commit left out of the time), so that the commit's share
+// shows. Everything
 // runs on fresh copies of the file, made outside the timing.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb);
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <memory>
 
@@ -73,8 +75,6 @@ invoices::InvoiceDraft draft(const QList<int>& deals) {
     return d;
 }
 
-struct Rollback {};
-
 void saveInvoices(benchmark::State& state, const QString& databaseName, const QString& copy,
                   bool commit) {
     if (!benchdata::freshCopy(gSource, copy)) {
@@ -91,13 +91,15 @@ void saveInvoices(benchmark::State& state, const QString& databaseName, const QS
             if (!store.save(d).ok) state.SkipWithError("the invoice was not saved");
             continue;
         }
-        try {
-            dm.write([&] {
-                if (!store.save(d).ok) state.SkipWithError("the invoice was not saved");
-                throw Rollback{};
-            });
-        } catch (const Rollback&) {
-        }
+        // The same save joined to an outer write, timed up to the outer write's commit.
+        QElapsedTimer clock;
+        double seconds = 0;
+        dm.write([&] {
+            clock.start();
+            if (!store.save(d).ok) state.SkipWithError("the invoice was not saved");
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+        });
+        state.SetIterationTime(seconds);
     }
     dm.disconnectAll();
     QFile::remove(copy);
@@ -175,6 +177,7 @@ BENCHMARK(BM_SaveInvoiceOf4LinesAnd20Marks)
     ->Repetitions(5)
     ->Iterations(20);
 BENCHMARK(BM_SaveInvoiceOf4LinesAnd20MarksWithoutCommit)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(20);
