@@ -1837,15 +1837,13 @@ void TDeal_f::openInvoiceForm(const QString& className, const QString& caption) 
         ui::information(QStringLiteral("[%1] 창은 아직 사용할 수 없습니다.").arg(caption));
 }
 
-void TDeal_f::paperInvoice(bool exempt) {
-    ui::runCompletion(this, completing_, [this, exempt] {
+// The invoice actions: the save, then the opening of the invoice form (or of the settings a
+// provider needs), then the re-reading of the goods header's invoice mark.
+void TDeal_f::invoiceHandOver(bool exempt, const std::function<void()>& open) {
+    ui::runCompletion(this, completing_, [this, exempt, &open] {
         if (!commonChecks() || !handOverSave()) return false;
         try {
-            programState().frm = kTag;
-            programState().click = QStringLiteral("button");
-            openInvoiceForm(
-                exempt ? invoice::kExemptForm : invoice::kTaxForm,
-                exempt ? QStringLiteral("종이계산서") : QStringLiteral("종이세금계산서"));
+            open();
             rereadTax();
         } catch (const std::exception& e) {
             ui::error(
@@ -1857,34 +1855,33 @@ void TDeal_f::paperInvoice(bool exempt) {
     });
 }
 
+void TDeal_f::paperInvoice(bool exempt) {
+    invoiceHandOver(exempt, [this, exempt] {
+        programState().frm = kTag;
+        programState().click = QStringLiteral("button");
+        openInvoiceForm(exempt ? invoice::kExemptForm : invoice::kTaxForm,
+                        exempt ? QStringLiteral("종이계산서") : QStringLiteral("종이세금계산서"));
+    });
+}
+
 void TDeal_f::electronicInvoice(bool exempt) {
-    ui::runCompletion(this, completing_, [this, exempt] {
-        if (!commonChecks() || !handOverSave()) return false;
-        try {
-            provider::Openers open;
-            open.issue = [this, exempt](const QString& className) {
-                programState().frm = kTag;
-                openInvoiceForm(className, exempt ? QStringLiteral("전자계산서")
-                                                  : QStringLiteral("전자세금계산서"));
-            };
-            open.settings = [this](const QString& className) {
-                if (lookup::run(className, this)) return;
-                const QString caption =
-                    className == u"Tsmileedi_setting_f" ? QStringLiteral("[SmileEDI] 사용 설정")
-                    : className == u"Thiworks_setting_f" ? QStringLiteral("[Hiworks] 연동 설정")
-                                                         : QStringLiteral("[환경설정]");
-                ui::information(QStringLiteral("%1 창은 아직 사용할 수 없습니다.").arg(caption));
-            };
-            provider::issueElectronic(
-                dbmdl_f, exempt, exempt ? provider::exemptTexts() : provider::taxTexts(), open);
-            rereadTax();
-        } catch (const std::exception& e) {
-            ui::error(
-                exempt ? QStringLiteral("데이터 저장이나 계산서 출력을 완료하지 못했습니다.")
-                       : QStringLiteral("데이터 저장이나 세금계산서 출력을 완료하지 못했습니다."),
-                db::details(e));
-        }
-        return true;
+    invoiceHandOver(exempt, [this, exempt] {
+        provider::Openers open;
+        open.invoice = [this, exempt](const QString& className) {
+            programState().frm = kTag;
+            openInvoiceForm(className, exempt ? QStringLiteral("전자계산서")
+                                              : QStringLiteral("전자세금계산서"));
+        };
+        open.settings = [this](const QString& className) {
+            if (lookup::run(className, this)) return;
+            const QString caption =
+                className == u"Tsmileedi_setting_f"  ? QStringLiteral("[SmileEDI] 사용 설정")
+                : className == u"Thiworks_setting_f" ? QStringLiteral("[Hiworks] 연동 설정")
+                                                     : QStringLiteral("[환경설정]");
+            ui::information(QStringLiteral("%1 창은 아직 사용할 수 없습니다.").arg(caption));
+        };
+        provider::issueElectronic(dbmdl_f, exempt,
+                                  exempt ? provider::exemptTexts() : provider::taxTexts(), open);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 #include "common/deal/CustomerBlock.h"
 #include "common/deal/DealContracts.h"
@@ -198,6 +199,7 @@ class TDeal_f : public QDialog,
     bool commonChecks();
     bool SaveDeal();
     bool handOverSave();
+    void invoiceHandOver(bool exempt, const std::function<void()>& open);
     void paperInvoice(bool exempt);
     void electronicInvoice(bool exempt);
     void openInvoiceForm(const QString& className, const QString& caption);

@@ -105,38 +105,38 @@ bool on(const QString& v) {
     return v == QStringLiteral("인쇄함");
 }
 
-enum class Part { Goods, Settlement, Discount, None };
+enum class HeaderClass { Goods, Settlement, Discount, None };
 
-Part partOf(QChar k) {
+HeaderClass partOf(QChar k) {
     switch (k.toLatin1()) {
         case 'A':
         case 'B':
         case 'C':
         case 'D':
-            return Part::Goods;
+            return HeaderClass::Goods;
         case 'E':
         case 'F':
-            return Part::Settlement;
+            return HeaderClass::Settlement;
         case 'G':
         case 'H':
-            return Part::Discount;
+            return HeaderClass::Discount;
         default:
-            return Part::None;
+            return HeaderClass::None;
     }
 }
 
 void take(StatementDocument& d, QChar kind, int no, double won, const QString& memo) {
     switch (partOf(kind)) {
-        case Part::Goods:
+        case HeaderClass::Goods:
             d.noMae = no, d.wonMae = won, d.memoMae = memo;
             break;
-        case Part::Settlement:
+        case HeaderClass::Settlement:
             d.noSu = no, d.wonSu = won, d.memoSu = memo;
             break;
-        case Part::Discount:
+        case HeaderClass::Discount:
             d.noHal = no, d.wonHal = won, d.memoHal = memo;
             break;
-        case Part::None:
+        case HeaderClass::None:
             break;
     }
 }

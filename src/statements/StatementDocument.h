@@ -81,7 +81,7 @@ struct StatementDocument {
     bool hasDiscount() const { return noHal != 0; }
     bool hasSettlement() const { return noSu != 0; }
     // The page count printed after "/" for a form of perPage rows: "" for a deal with no header
-    // of any part.
+    // of any kind.
     QString pageCountText(int perPage) const;
 };
 

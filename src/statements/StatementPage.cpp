@@ -130,9 +130,9 @@ void addCopy(std::vector<Element>& out, int copy, const QColor& colour, const QS
                             QStringLiteral("는"), QStringLiteral("자")};
     const double span = y.vcapBottom - y.vcapTop;
     for (int i = 0; i < left.size(); ++i)
-        k.caption(left[i], 5, y.vcapTop + span * i / (left.size() - 1) - 7, 14);
+        k.caption(left[i], 2, y.vcapTop + span * i / (left.size() - 1) - 8, 19, 9, kCenter, 16);
     for (int i = 0; i < right.size(); ++i)
-        k.caption(right[i], 362, y.vcapTop + span * i / (right.size() - 1) - 7, 14);
+        k.caption(right[i], 359, y.vcapTop + span * i / (right.size() - 1) - 8, 19, 9, kCenter, 16);
     for (int side = 0; side < 2; ++side) {
         const int o = side == 0 ? 0 : 357;
         k.caption(QStringLiteral("등록번호"), 27 + o, y.reg, 54);
@@ -221,9 +221,10 @@ void addCopy(std::vector<Element>& out, int copy, const QColor& colour, const QS
     Element slash;
     slash.role = Role::Data;
     slash.text = QStringLiteral("/");
-    slash.x = 692, slash.y = y.text4, slash.w = 8, slash.h = 14;
+    slash.x = 688, slash.y = y.text4, slash.w = 14, slash.h = 14;
+    slash.align = kCenter;
     k.add(slash);
-    k.field(Role::Data, Field::PageCount, 702, y.text4, 15);
+    k.field(Role::Data, Field::PageCount, 700, y.text4, 17);
 }
 
 std::vector<int> evenRows(int top, int n) {
@@ -239,7 +240,7 @@ StatementLayout makeTwoCopies() {
     constexpr int F = 161 + 15 * 16;  // the page footer's top
     l.heightPx = F + 647;
     const Columns c{{2, 26, 332, 414, 510, 621, 716},
-                    {{{5, 18}, {29, 300}, {335, 76}, {417, 90}, {513, 105}, {624, 89}}}};
+                    {{{3, 22}, {29, 300}, {335, 76}, {417, 90}, {513, 105}, {624, 89}}}};
     const Blocks b{{{{82, 272}, {82, 142}, {260, 94}, {82, 272}, {82, 117}, {238, 116}}},
                    {{{441, 272}, {441, 142}, {619, 94}, {441, 272}, {441, 117}, {597, 116}}}};
     const CopyY supplier{5,
@@ -289,7 +290,7 @@ StatementLayout makeOneCopy() {
     constexpr int F = 198 + 45 * 16;
     l.heightPx = F + 132;
     const Columns c{{2, 26, 332, 414, 510, 621, 716},
-                    {{{6, 16}, {30, 298}, {336, 74}, {418, 88}, {514, 103}, {625, 87}}}};
+                    {{{3, 22}, {30, 298}, {336, 74}, {418, 88}, {514, 103}, {625, 87}}}};
     const Blocks b{{{{82, 271}, {83, 142}, {261, 92}, {83, 270}, {83, 115}, {239, 114}}},
                    {{{441, 270}, {441, 142}, {619, 92}, {441, 270}, {441, 115}, {597, 114}}}};
     const CopyY only{41,

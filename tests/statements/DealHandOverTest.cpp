@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <stdexcept>
 
 #include "common/data/SettingsRow.h"
@@ -333,6 +335,24 @@ TEST_F(DealHandOverTest, ElectronicInvoicesFollowTheProviderBranch) {
                   1);
         exec({"delete from maechul_sum"});
     }
+}
+
+// The buttons that stood disabled now hand the deal over; the tax button's drop-down holds the
+// four invoice actions with their keys.
+TEST_F(DealHandOverTest, TheStatementAndTaxButtonsHandTheDealOver) {
+    fake(invoice::kTaxForm);
+    auto f = openSaved(sale(1, 0, 0), &deals::DealDraft::MaSelectNO, "A");
+    ASSERT_TRUE(f->btn_myungse->isEnabled());
+    ASSERT_TRUE(f->btn_tax->isEnabled());
+    f->btn_myungse->click();
+    EXPECT_EQ(printer.requests.size(), 1);
+    f->btn_tax->click();
+    EXPECT_EQ(opened, QStringList{invoice::kTaxForm});
+    QStringList menu;
+    for (QAction* a : f->tax_menu->actions()) menu << a->text() + u' ' + a->shortcut().toString();
+    EXPECT_EQ(menu, (QStringList{"종이세금계산서 F10", "종이계산서 F11", "전자세금계산서 ",
+                                 "전자계산서 "}));
+    EXPECT_EQ(f->ac_myungse->shortcut().toString(), "F9");
 }
 
 }  // namespace

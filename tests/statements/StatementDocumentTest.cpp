@@ -9,6 +9,7 @@
 
 #include "StatementFixture.h"
 #include "common/balance/BalanceRules.h"
+#include "common/program/ProgramState.h"
 
 namespace {
 
@@ -47,10 +48,16 @@ TEST_F(StatementTest, TheBalanceBeforeAHeaderUndoesItAndEveryLaterHeaderInDateAn
         {"another customer's header", foreign, nowwon()},
     };
     db::Transaction& tr = *dm->List_Transaction1;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_DOUBLE_EQ(balance::customerBalanceBeforeHeader(tr, cu, c.header), c.before);
+    // Near the oldest date the headers after are summed, years later those before: the same
+    // balances either way.
+    for (const QDate today : {QDate(2024, 1, 6), QDate(2030, 1, 1)}) {
+        programState().nowdate = QDateTime(today, QTime(9, 0));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << " on " << today.toString().toStdString());
+            EXPECT_DOUBLE_EQ(balance::customerBalanceBeforeHeader(tr, cu, c.header), c.before);
+        }
     }
+    programState().nowdate = QDateTime();
     EXPECT_DOUBLE_EQ(balance::customerBalanceBeforeHeader(tr, 424242, goods), 0);
 }
 

@@ -1,5 +1,9 @@
 #include "common/balance/BalanceRules.h"
 
+#include <QDate>
+#include <algorithm>
+
+#include "common/program/ProgramState.h"
 #include "platform/db/Rows.h"
 
 namespace balance {
@@ -181,25 +185,48 @@ Values movedAfter(db::Transaction& tr, Value value, const QString& date,
 }
 
 double customerBalanceBeforeHeader(db::Transaction& tr, qint64 customer, qint64 header) {
-    const db::Params who{{QStringLiteral("cu"), customer}};
-    const std::optional<db::Row> now =
-        db::firstRow(tr, QStringLiteral("select cu_nowwon from customer where cu_no = :cu"), who);
-    if (!now) return 0;
-    const double present = now->number("cu_nowwon");
+    const std::optional<db::Row> master =
+        db::firstRow(tr, QStringLiteral("select cu_won, cu_nowwon from customer where cu_no = :cu"),
+                     {{QStringLiteral("cu"), customer}});
+    if (!master) return 0;
+    const double present = master->number("cu_nowwon");
     if (header == 0) return present;
-    // The customer's index (cs_cu_no, cs_date, cs_no) serves the range from the header's date on;
-    // the anchor's own row is read in the same statement.
+    const std::optional<db::Row> anchor = db::firstRow(
+        tr, QStringLiteral("select cs_date from maechul_sum where cs_no = :no and cs_cu_no = :cu"),
+        {{QStringLiteral("no"), header}, {QStringLiteral("cu"), customer}});
+    if (!anchor) return present;
+    const QString date = anchor->text("cs_date");
+    // The database keeps cu_nowwon = cu_won + every movement, so the balance before the header is
+    // also the opening balance plus the movements before it. The shorter side is summed: the
+    // customer's headers from his first date to the header's, or from the header's to today's.
+    const std::optional<db::Row> first =
+        db::firstRow(tr,
+                     QStringLiteral("select first 1 cs_date from maechul_sum where cs_cu_no = :cu "
+                                    "order by cs_cu_no, cs_date"),
+                     {{QStringLiteral("cu"), customer}});
+    const QDate from = QDate::fromString(first ? first->text("cs_date") : date, Qt::ISODate);
+    const QDate at = QDate::fromString(date, Qt::ISODate);
+    const QDate today = std::max(workingDate(), at);
+    const bool fromOpening = from.isValid() && at.isValid() && from.daysTo(at) < at.daysTo(today);
+    // The customer's index (cs_cu_no, cs_date, cs_no) gives the range of dates; the headers of the
+    // header's own date fall to either side by their numbers, tested on each row. The plan is
+    // named: left to itself the optimizer joined the (cs_date, cs_no) index to it, which for an
+    // old header spans nearly the whole table.
+    const QString range = fromOpening
+                              ? QStringLiteral("cs_date <= :d and (cs_date < :d or cs_no < :no)")
+                              : QStringLiteral("cs_date >= :d and (cs_date > :d or cs_no >= :no)");
     const QString sql =
         QStringLiteral(
-            "select sum(%1 * coalesce(m.cs_salesum, 0)) as moved, count(*) as n "
-            "from maechul_sum a join maechul_sum m on (m.cs_cu_no = a.cs_cu_no "
-            "and m.cs_date >= a.cs_date and (m.cs_date > a.cs_date or m.cs_no >= a.cs_no)) "
-            "where a.cs_no = :no and a.cs_cu_no = :cu")
-            .arg(signSql(Value::Customer, QStringLiteral("m.cs_gbcode_first")));
-    const std::optional<db::Row> moved =
-        db::firstRow(tr, sql, {{QStringLiteral("no"), header}, {QStringLiteral("cu"), customer}});
-    if (!moved || moved->integer("n") == 0) return present;
-    return present - moved->number("moved");
+            "select sum(%1 * coalesce(cs_salesum, 0)) as moved from "
+            "maechul_sum where cs_cu_no = :cu and %2 "
+            "plan (maechul_sum index (maechul_sum_cu_date))")
+            .arg(signSql(Value::Customer, QStringLiteral("cs_gbcode_first")), range);
+    const std::optional<db::Row> moved = db::firstRow(tr, sql,
+                                                      {{QStringLiteral("cu"), customer},
+                                                       {QStringLiteral("d"), date},
+                                                       {QStringLiteral("no"), header}});
+    const double sum = moved ? moved->number("moved") : 0;
+    return fromOpening ? master->number("cu_won") + sum : present - sum;
 }
 
 }  // namespace balance

@@ -3,7 +3,7 @@
 // forms: it fills a StatementRequest and calls printStatement, which sets op_frm2 to the
 // caller's word followed by "_Preview" or "_Print" and hands the request to the StatementPrinter
 // that the statement subsystem registers. The statement forms write nothing; marking the header
-// as issued is the caller's.
+// as printed is the caller's.
 
 #include <QString>
 #include <optional>

@@ -42,8 +42,8 @@ Outcome issueElectronic(Tdbmdl_f* dm, bool exempt, const Texts& texts, const Ope
     if (chosen == QLatin1String("SmileEDI")) {
         if (!settingsrow::text(dm, QStringLiteral("smile_id")).isEmpty() &&
             !settingsrow::text(dm, QStringLiteral("smile_pw")).isEmpty()) {
-            open.issue(exempt ? QStringLiteral("TSmileediE_f") : QStringLiteral("TSmileedi_f"));
-            return Outcome::Issued;
+            open.invoice(exempt ? QStringLiteral("TSmileediE_f") : QStringLiteral("TSmileedi_f"));
+            return Outcome::FormOpened;
         }
         if (ui::informationYes(texts.smileMissing))
             open.settings(QStringLiteral("Tsmileedi_setting_f"));
@@ -53,8 +53,8 @@ Outcome issueElectronic(Tdbmdl_f* dm, bool exempt, const Texts& texts, const Ope
         if (UserInfo_Check(
                 dm, [&] { open.settings(QStringLiteral("Thiworks_setting_f")); },
                 texts.hiworksMissing)) {
-            open.issue(exempt ? QStringLiteral("THiworksE_f") : QStringLiteral("THiworks_f"));
-            return Outcome::Issued;
+            open.invoice(exempt ? QStringLiteral("THiworksE_f") : QStringLiteral("THiworks_f"));
+            return Outcome::FormOpened;
         }
         return Outcome::SettingsOffered;
     }

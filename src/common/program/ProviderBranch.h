@@ -24,13 +24,13 @@ Texts exemptTexts();
 
 struct Openers {
     // Opens the provider's invoice form of the class name (the caller sets frm first).
-    std::function<void(const QString& className)> issue;
+    std::function<void(const QString& className)> invoice;
     // Opens a settings window of the class name: Tsmileedi_setting_f, Thiworks_setting_f, or
     // TSetting_f (op_frm3 "edi" is set before).
     std::function<void(const QString& className)> settings;
 };
 
-enum class Outcome { Issued, SettingsOffered };
+enum class Outcome { FormOpened, SettingsOffered };
 
 // Runs the branch for a tax invoice or an exempt invoice. ki_connected "SmileEDI" and
 // "Hiworks" choose the provider; any other value, empty included, counts as none.

@@ -582,20 +582,20 @@ void Tmain_f::SmileEDI1Click() {
 
 void Tmain_f::issueElectronic(bool exempt, const QString& caption) {
     // The main menu shows the tax invoice's texts for both kinds.
-    provider::issueElectronic(
-        dbmdl_f, exempt, provider::taxTexts(),
-        {[this, &caption](const QString& className) {
-             frm = QStringLiteral("main");
-             openWindow(className, caption);
-         },
-         [this](const QString& className) {
-             if (className == QLatin1String("Tsmileedi_setting_f"))
-                 openWindow(className, QStringLiteral("[SmileEDI] 사용 설정"));
-             else if (className == QLatin1String("Thiworks_setting_f"))
-                 openWindow(className, QStringLiteral("[Hiworks] 연동 설정"));
-             else
-                 openWindow(className, QStringLiteral("환경설정"));
-         }});
+    provider::issueElectronic(dbmdl_f, exempt, provider::taxTexts(),
+                              {[this, &caption](const QString& className) {
+                                   frm = QStringLiteral("main");
+                                   openWindow(className, caption);
+                               },
+                               [this](const QString& className) {
+                                   if (className == QLatin1String("Tsmileedi_setting_f"))
+                                       openWindow(className,
+                                                  QStringLiteral("[SmileEDI] 사용 설정"));
+                                   else if (className == QLatin1String("Thiworks_setting_f"))
+                                       openWindow(className, QStringLiteral("[Hiworks] 연동 설정"));
+                                   else
+                                       openWindow(className, QStringLiteral("환경설정"));
+                               }});
 }
 
 void Tmain_f::smileSitePage(const QByteArray& pageCode) {
