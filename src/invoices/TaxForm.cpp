@@ -940,20 +940,21 @@ bool TTaxBase_f::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             if (e == l.tax) {
-                if (!commit()) return true;
+                // An emptied box is told before it is taken (a box that is taken shows 0).
                 if (l.won->text().isEmpty() || l.tax->text().isEmpty()) {
                     ui::information(QStringLiteral("공급가액이나 세액이 입력되지 않았습니다."));
                     return true;
                 }
+                if (!commit()) return true;
                 nextLine->setFocus();
                 return true;
             }
         } else if (e == l.won || (split && n == 3)) {
-            if (!commit()) return true;
             if (l.won->text().isEmpty()) {
                 ui::information(QStringLiteral("공급가액이 입력되지 않았습니다."));
                 return true;
             }
+            if (!commit()) return true;
             (split ? static_cast<QWidget*>(btn_ext) : nextLine)->setFocus();
             return true;
         }

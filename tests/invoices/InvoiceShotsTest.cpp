@@ -48,7 +48,7 @@ TEST_F(InvoiceShots, FourLineSaleAndZeroRated) {
                          {QStringLiteral("my_jongmok"), QStringLiteral("사무용품")},
                          {QStringLiteral("se_youngsu"), QStringLiteral("청구")},
                          {QStringLiteral("se_calc"), QStringLiteral("세액포함")},
-                             {QStringLiteral("ki_sosu_su"), QStringLiteral("1")}});
+                         {QStringLiteral("ki_sosu_su"), QStringLiteral("1")}});
     auto shot = [&](QDialog& f, const QString& name) {
         f.resize(1180, 640);
         f.show();

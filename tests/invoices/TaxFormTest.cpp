@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "common/data/SettingsRow.h"
 #include "common/deal/InvoiceOpenRequest.h"
@@ -341,6 +343,144 @@ TEST_F(TaxFormTest, PrintPreferencesAreStoredAtOnce) {
     EXPECT_EQ(settingsrow::text(dm, QStringLiteral("se_memo_prn")), QStringLiteral("인쇄안함"));
     auto next = makeForm<TTaxE_f>(c1);
     EXPECT_FALSE(next->cbx_memo->isChecked());
+}
+
+TEST_F(TaxFormTest, TheSearchesWriteIntoTheFormUnderItsTags) {
+    auto tax = makeForm<TTax_f>(c1);
+    auto exempt = makeForm<TTaxE_f>(c1);
+    // An edit of a stored invoice: choosing a customer makes it a new one with its own number.
+    tax->model().editing = true;
+    tax->model().editNo = 9;
+    tax->edt_bun2->setText(QStringLiteral("0013"));
+    tax->model().bun2 = QStringLiteral("0013");
+    CustomerPick pick;
+    pick.cu_no = c2;
+    pick.cu_nick = QStringLiteral("다라");
+    pick.cu_name = QStringLiteral("다라물산");
+    pick.saupBoxes = invoices::InvoiceModel::saupBoxesOf(QStringLiteral("2148612345"));
+    pick.cu_daepyo = QStringLiteral("이대표");
+    programState().click = QStringLiteral("grid");
+    ASSERT_EQ(customerlookup::target(QStringLiteral("Tax_0")), tax.get());
+    customerlookup::target(QStringLiteral("Tax_0"))->applyCustomer(pick);
+    EXPECT_EQ(tax->cu_no(), c2);
+    EXPECT_EQ(tax->ced_cu->text(), QStringLiteral("다라"));
+    EXPECT_EQ(tax->edt_name->text(), QStringLiteral("다라물산"));
+    EXPECT_EQ(tax->edt_saup[3]->text() + tax->edt_saup[4]->text(), "86");
+    EXPECT_EQ(programState().click, "button");
+    EXPECT_FALSE(tax->model().editing);
+    EXPECT_EQ(tax->edt_bun2->text(), "0001");
+    ASSERT_EQ(customerlookup::target(QStringLiteral("TaxE_0")), exempt.get());
+
+    // Products: a line takes 1 x the proposed price and is worked out; the bulk box the name.
+    tax->cmb_tax_inout->setCurrentIndex(0);
+    ProductTarget* line2 = productlookup::target(QStringLiteral("Tax_2"));
+    ASSERT_NE(line2, nullptr);
+    EXPECT_EQ(line2->priceSide(), price::Side::Sale);
+    EXPECT_EQ(line2->priceCustomer(), c2);
+    ProductPick p;
+    p.pr_pummyung = QStringLiteral("볼펜");
+    p.pr_gukuk = QStringLiteral("0.5mm");
+    p.price = money::Decimal3::fromDouble(1100);
+    line2->applyProduct(p);
+    EXPECT_EQ(tax->lines[1].month->text() + tax->lines[1].day->text(), "0305");
+    EXPECT_EQ(tax->lines[1].product->text(), QStringLiteral("볼펜"));
+    EXPECT_EQ(tax->lines[1].won->value().value(), 1000);
+    EXPECT_EQ(tax->lines[1].tax->value().value(), 100);
+    EXPECT_EQ(tax->ced_handsum->value().value(), 1100);
+    productlookup::target(QStringLiteral("Tax_5"))->applyProduct(p);
+    EXPECT_EQ(tax->edt_jaepum->text(), QStringLiteral("볼펜"));
+    EXPECT_FALSE(productlookup::target(QStringLiteral("Tax_5"))->priceSide().has_value());
+    p.price = money::Decimal3::fromDouble(2.5);
+    productlookup::target(QStringLiteral("TaxE_1"))->applyProduct(p);
+    EXPECT_EQ(exempt->lines[0].won->value().value(), 2);  // half to even
+    EXPECT_EQ(exempt->ced_handsum->value().value(), 2);
+}
+
+TEST_F(TaxFormTest, TheKindSwitchLocksTheFormUntilChosenAndStartsAFreshInvoice) {
+    auto form = makeForm<TTax_f>(c1);
+    form->edt_jaepum->setText(QStringLiteral("부품"));
+    form->ced_hap->setValue(money::Won(11000));
+    form->cmb_tax_inout->setCurrentIndex(0);
+    form->btn_ok->click();
+    form->rdo_kind_b->click();
+    EXPECT_FALSE(form->edt_name->isEnabled());
+    EXPECT_FALSE(form->lines[0].su->isEnabled());
+    EXPECT_FALSE(form->Edt_gong[0]->isEnabled());
+    EXPECT_TRUE(form->cmb_tax_inout->isHidden());
+    EXPECT_TRUE(form->btn_kind_choice->isEnabled());
+    form->btn_kind_choice->click();
+    EXPECT_TRUE(form->edt_name->isEnabled());
+    EXPECT_FALSE(form->lines[0].tax->isEnabled());
+    EXPECT_FALSE(form->edt_bun1->isEnabled());
+    EXPECT_EQ(form->lines[0].product->text(), QString());
+    EXPECT_EQ(form->edt_bun2->text(), "0001");
+    form->btn_ok->click();  // the bulk amount is zero-rated now
+    EXPECT_EQ(form->lines[0].won->value().value(), 11000);
+    EXPECT_EQ(form->lines[0].tax->value().value(), 0);
+    form->rdo_kind_a->click();
+    EXPECT_FALSE(form->cmb_tax_inout->isHidden());
+    form->btn_kind_choice->click();
+    EXPECT_TRUE(form->lines[0].tax->isEnabled());
+}
+
+TEST_F(TaxFormTest, EnterMovesAlongTheFormAndRefusesLinesWithoutAmounts) {
+    auto tax = makeForm<TTax_f>(c1);
+    auto exempt = makeForm<TTaxE_f>(c1);
+    struct Case {
+        const char* what;
+        TTaxBase_f* form;
+        QWidget* from;
+        QWidget* to;
+        QString message;
+    };
+    const Case cases[] = {
+        {"name to representative", tax.get(), tax->edt_name, tax->edt_captain, ""},
+        {"item of the counterpart to line 1", tax.get(), tax->edt_jongmok, tax->lines[0].product,
+         ""},
+        {"the last registration box to the name", tax.get(), tax->edt_saup[9], tax->edt_name, ""},
+        {"month to day", tax.get(), tax->lines[1].month, tax->lines[1].day, ""},
+        {"quantity to price", tax.get(), tax->lines[1].su, tax->lines[1].dan, ""},
+        {"supply to VAT", tax.get(), tax->lines[1].won, tax->lines[1].tax, ""},
+        {"VAT to the next line", tax.get(), tax->lines[1].tax, tax->lines[2].product, ""},
+        {"the last VAT to 완료닫기", tax.get(), tax->lines[3].tax, tax->btn_ext, ""},
+        {"an emptied VAT stays", tax.get(), tax->lines[0].tax, tax->lines[0].tax,
+         "공급가액이나 세액이 입력되지 않았습니다."},
+        {"the payment split to the last VAT", tax.get(), tax->ced_bill, tax->lines[3].tax, ""},
+        {"bulk item to its amount", tax.get(), tax->edt_jaepum, tax->ced_hap, ""},
+        {"exempt supply to the next line", exempt.get(), exempt->lines[0].won,
+         exempt->lines[1].product, ""},
+        {"exempt emptied amount stays", exempt.get(), exempt->lines[3].won, exempt->lines[3].won,
+         "공급가액이 입력되지 않았습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.form->show();
+        QApplication::setActiveWindow(c.form);
+        c.from->setFocus();
+        // The user empties the box: a box left alone shows 0.
+        if (!c.message.isEmpty()) static_cast<QLineEdit*>(c.from)->clear();
+        recorder.messages.clear();
+        QTest::keyClick(c.from, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), c.to);
+        EXPECT_EQ(recorder.last(), c.message);
+        c.form->hide();
+    }
+}
+
+TEST_F(TaxFormTest, APurchaseStandsTheCounterpartAsTheSupplier) {
+    for (const char* kind : {"A", "C"}) {
+        SCOPED_TRACE(kind);
+        invoice::InvoiceOpenRequest r = ledgerRequest("DealManagement", kind, 5);
+        r.lines.clear();
+        invoice::setRequest(r);
+        TTax_f form;
+        form.resize(1180, 640);
+        form.show();
+        QCoreApplication::processEvents();
+        const bool purchase = QString::fromLatin1(kind) == u"C";
+        EXPECT_EQ(form.pnl_out->x() < form.pnl_in->x(), purchase);
+        form.hide();
+    }
 }
 
 }  // namespace
