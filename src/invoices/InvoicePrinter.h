@@ -2,7 +2,8 @@
 // How an invoice entry form hands a finished sales invoice to its print form: the form fills a
 // request from what it shows (not from the stored rows) and the printer prints it at once or
 // shows its preview, as se_taxpreview says. The statutory print forms install their printer;
-// until one is installed a recording printer keeps the requests, and tests install their own.
+// until one is installed the requests are kept and the user is told that nothing was printed;
+// tests install a recording printer of their own.
 
 #include <QList>
 #include <QWidget>
@@ -26,7 +27,7 @@ class InvoicePrinter {
     virtual void print(const InvoicePrintRequest& request, QWidget* parent) = 0;
 };
 
-// Keeps every request; the printer of a program without the print forms.
+// Keeps every request.
 class RecordingInvoicePrinter : public InvoicePrinter {
   public:
     QList<InvoicePrintRequest> requests;

@@ -343,6 +343,7 @@ QWidget* TTaxBase_f::buildBody() {
             digits->addWidget(caption(places[10 - k], w), 0, 11 + 9 - k);
             digits->addWidget(Edt_tax[size_t(k - 1)], 1, 11 + 9 - k);
         }
+    digits->setColumnMinimumWidth(10, 16);  // between the supply and the VAT boxes
     dates->addLayout(digits);
     dates->addStretch();
     g->addLayout(dates, 0, 0, 1, 9);
