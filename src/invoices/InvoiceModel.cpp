@@ -240,11 +240,23 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         if (r.cs_no > 0) taxList << r.cs_no;
         return gather(r.lines, fromDealForm, bring);
     };
+    // The stored invoice a list chose, and its counterpart block.
+    auto stored = [&]() -> std::optional<InvoiceDraft> {
+        return loader && r.invoice_no > 0 ? loader(kind, r.invoice_no) : std::nullopt;
+    };
+    auto takeStoredCounterpart = [&](const InvoiceDraft& d) {
+        saupBoxes = saupBoxesOf(d.saup);
+        name = d.name;
+        captain = d.captain;
+        add1 = d.add1;
+        add2 = d.add2;
+        uptae = d.uptae;
+        jongmok = d.jongmok;
+    };
     const bool list =
         r.frm == QLatin1String("TaxManagement") || r.frm == QLatin1String("TaxEManagement");
     if (list && r.click == QLatin1String("grid")) {
-        const std::optional<InvoiceDraft> d =
-            loader && r.invoice_no > 0 ? loader(kind, r.invoice_no) : std::nullopt;
+        const std::optional<InvoiceDraft> d = stored();
         if (!d) return QStringLiteral("선택한 계산서를 찾을 수 없습니다. 목록을 다시 읽으시오.");
         editing = true;
         editNo = d->editNo;
@@ -254,13 +266,7 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         purchase = d->purchase;
         gubunEnabled = false;
         kindEnabled = false;
-        saupBoxes = saupBoxesOf(d->saup);
-        name = d->name;
-        captain = d->captain;
-        add1 = d->add1;
-        add2 = d->add2;
-        uptae = d->uptae;
-        jongmok = d->jongmok;
+        takeStoredCounterpart(*d);
         memo = d->bigo;
         for (int i = 0; i < kLines && i < d->lines.size(); ++i) {
             const InvoiceLineDraft& s = d->lines[i];
@@ -283,17 +289,7 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         setDate(today);
         purchase = false;
         if (r.click == QLatin1String("renew")) {
-            const std::optional<InvoiceDraft> d =
-                loader && r.invoice_no > 0 ? loader(kind, r.invoice_no) : std::nullopt;
-            if (d) {
-                saupBoxes = saupBoxesOf(d->saup);
-                name = d->name;
-                captain = d->captain;
-                add1 = d->add1;
-                add2 = d->add2;
-                uptae = d->uptae;
-                jongmok = d->jongmok;
-            }
+            if (const std::optional<InvoiceDraft> d = stored()) takeStoredCounterpart(*d);
         } else if (r.click != QLatin1String("button")) {
             date.clear();
             bun1.clear();

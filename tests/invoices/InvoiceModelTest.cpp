@@ -6,6 +6,7 @@
 
 #include <QMap>
 
+#include "invoices/InvoiceLines.h"
 #include "invoices/InvoiceModel.h"
 #include "invoices/InvoiceNumbering.h"
 #include "support/TestData.h"
@@ -46,19 +47,7 @@ InvoiceModel model(InvoiceKind kind, Counter c = {{{"2403", 41}}}) {
     return m;
 }
 
-invoice::InvoiceLine dealLine(const char* vat, const QString& name, double su, double dan,
-                              qint64 gum, qint64 tax) {
-    invoice::InvoiceLine l;
-    l.prvat = QString::fromLatin1(vat);
-    l.pummyung = name;
-    l.gukuk = QStringLiteral("규격");
-    l.su = su;
-    l.dan = dan;
-    l.gum = gum;
-    l.vat = tax;
-    l.sum = gum + tax;
-    return l;
-}
+using invoicetest::dealLine;
 
 bool isGoodsKind(const QString& k) {
     return k == u"A" || k == u"B" || k == u"C" || k == u"D";

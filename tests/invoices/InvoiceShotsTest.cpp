@@ -13,6 +13,7 @@
 #include "common/deal/InvoiceOpenRequest.h"
 #include "common/program/ProgramState.h"
 #include "deals/DealFixture.h"
+#include "invoices/InvoiceLines.h"
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
 #include "platform/ui/NumberBox.h"
@@ -23,16 +24,7 @@ class InvoiceShots : public dealtest::DealTest {};
 
 invoice::InvoiceLine invoiceLine(const char* vat, const QString& name, double su, double dan,
                                  qint64 gum, qint64 tax) {
-    invoice::InvoiceLine l;
-    l.prvat = QString::fromLatin1(vat);
-    l.pummyung = name;
-    l.gukuk = QStringLiteral("EA");
-    l.su = su;
-    l.dan = dan;
-    l.gum = gum;
-    l.vat = tax;
-    l.sum = gum + tax;
-    return l;
+    return invoicetest::dealLine(vat, name, su, dan, gum, tax, QStringLiteral("EA"));
 }
 
 TEST_F(InvoiceShots, FourLineSaleAndZeroRated) {

@@ -343,6 +343,14 @@ TEST_F(TaxFormTest, PrintPreferencesAreStoredAtOnce) {
     EXPECT_EQ(settingsrow::text(dm, QStringLiteral("se_memo_prn")), QStringLiteral("인쇄안함"));
     auto next = makeForm<TTaxE_f>(c1);
     EXPECT_FALSE(next->cbx_memo->isChecked());
+    // 포함/별도: a chosen item is stored; a list closed without a choice stores nothing.
+    settingsrow::update(dm, {{QStringLiteral("se_calc"), QStringLiteral("세액별도")}});
+    form->cmb_tax_inout->setCurrentIndex(-1);
+    emit form->cmb_tax_inout->activated(-1);
+    EXPECT_EQ(settingsrow::text(dm, QStringLiteral("se_calc")), QStringLiteral("세액별도"));
+    form->cmb_tax_inout->setCurrentIndex(0);
+    emit form->cmb_tax_inout->activated(0);
+    EXPECT_EQ(settingsrow::text(dm, QStringLiteral("se_calc")), QStringLiteral("세액포함"));
 }
 
 TEST_F(TaxFormTest, TheSearchesWriteIntoTheFormUnderItsTags) {
