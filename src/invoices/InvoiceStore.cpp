@@ -67,6 +67,24 @@ void writeLines(db::Transaction& tr, const InvoiceDraft& d, int key) {
     }
 }
 
+// cs_tax = 'Y' on the deals, a few dozen numbers a statement: through a server each statement is
+// a round trip of its own.
+void markDeals(db::Transaction& tr, const QList<int>& deals) {
+    constexpr int kPerStatement = 50;
+    for (int from = 0; from < deals.size(); from += kPerStatement) {
+        QStringList names;
+        db::Params p{{QStringLiteral("tax"), QStringLiteral("Y")}};
+        for (int i = from; i < deals.size() && i < from + kPerStatement; ++i) {
+            names << QStringLiteral(":no%1").arg(i - from);
+            p << db::Param{QStringLiteral("no%1").arg(i - from), deals[i]};
+        }
+        db::exec(tr,
+                 QStringLiteral("update maechul_sum set cs_tax = :tax where cs_no in (%1)")
+                     .arg(names.join(QStringLiteral(", "))),
+                 p);
+    }
+}
+
 }  // namespace
 
 bool InvoiceLineDraft::isEmpty() const {
@@ -136,10 +154,7 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
             db::Transaction& tr = *dm_.Work_Transaction1;
             // The deal headers first, by number, and the month's counter last: the order of
             // every save, so that two saves never wait for each other's rows.
-            for (int no : deals)
-                db::exec(
-                    tr, QStringLiteral("update maechul_sum set cs_tax = :tax where cs_no = :no"),
-                    {{QStringLiteral("tax"), QStringLiteral("Y")}, {QStringLiteral("no"), no}});
+            markDeals(tr, deals);
             db::Params p = head;
             if (isNew) {
                 const Claim claim = InvoiceNumbering(dm_).claim(volume, shown);

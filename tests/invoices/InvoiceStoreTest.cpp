@@ -294,4 +294,22 @@ TEST_F(InvoiceStoreTest, AStoredInvoiceLoadsAsTheDraftOfItsEdit) {
     }
 }
 
+TEST_F(InvoiceStoreTest, EveryCoveredDealIsMarkedAndNoOther) {
+    QStringList inserts;
+    for (int i = 0; i < 120; ++i)
+        inserts << QStringLiteral(
+            "insert into maechul_sum (cs_date, cs_gbcode_first, cs_tax) "
+            "values ('2024-03-07', 'A', 'N')");
+    exec(inserts);
+    const QStringList all = rows("select cs_no from maechul_sum order by cs_no");
+    InvoiceDraft d = taxDraft();
+    d.deals.clear();
+    for (int i = 0; i < all.size(); i += 2) d.deals << all[i].toInt();  // 61 deals, every other one
+    ASSERT_TRUE(InvoiceStore(*dm).save(d).ok);
+    EXPECT_EQ(scalar("select count(*) from maechul_sum where cs_tax = 'Y'"), "61");
+    QStringList marked;
+    for (int i = 0; i < all.size(); i += 2) marked << all[i];
+    EXPECT_EQ(rows("select cs_no from maechul_sum where cs_tax = 'Y' order by cs_no"), marked);
+}
+
 }  // namespace
