@@ -518,6 +518,23 @@ void TTaxBase_f::openFromRequest() {
     if (!model_.numberNotice.isEmpty()) ui::information(model_.numberNotice);
     if (!notice.isEmpty()) ui::information(notice);
     ced_cu->setFocus();
+    takeSnapshot();
+}
+
+// What the user types: the counterpart, the lines, the amounts, the memo and the choices; the
+// boxes the form works out and the preference check boxes (stored at once) are left out.
+QList<QWidget*> TTaxBase_f::enteredControls() const {
+    QList<QWidget*> out;
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (!isDigitBox(e) || std::find(edt_saup.begin(), edt_saup.end(), e) != edt_saup.end())
+            out << e;
+    for (QComboBox* c : findChildren<QComboBox*>()) out << c;
+    out << memo_bigo;
+    return out;
+}
+
+void TTaxBase_f::takeSnapshot() {
+    snapshot_.take(enteredControls());
 }
 
 void TTaxBase_f::showEvent(QShowEvent* e) {
@@ -1037,6 +1054,7 @@ bool TTaxBase_f::complete(bool close) {
         push();
         programState().click = QStringLiteral("button");
         showNotice(model_.numberNotice);
+        takeSnapshot();
     }
     return true;
 }
@@ -1054,6 +1072,8 @@ void TTaxBase_f::ac_closeExecute() {
 }
 
 void TTaxBase_f::reject() {
+    // Esc, the title bar's X and 취소닫기 never drop what the user typed unasked.
+    if (!ui::mayDiscard(snapshot_.differs(enteredControls()))) return;
     programState().frm.clear();
     QDialog::reject();
 }

@@ -12,6 +12,7 @@
 #include "common/lookup/ProductTarget.h"
 #include "invoices/InvoiceLineTarget.h"
 #include "invoices/InvoiceModel.h"
+#include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -104,8 +105,12 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     bool isDigitBox(QObject* o) const;
     QWidget* nextAfterEnter(QObject* o) const;
 
+    QList<QWidget*> enteredControls() const;
+    void takeSnapshot();
+
     InvoiceModel model_;
     bool completing_ = false;
+    ui::FormSnapshot snapshot_;
     std::vector<std::unique_ptr<TaxLineProduct>> productTargets_;
 
   public:

@@ -26,6 +26,7 @@
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
 #include "invoices/WindowList.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/NumberBox.h"
 
@@ -489,6 +490,26 @@ TEST_F(TaxFormTest, APurchaseStandsTheCounterpartAsTheSupplier) {
         EXPECT_EQ(form.pnl_out->x() < form.pnl_in->x(), purchase);
         form.hide();
     }
+}
+
+TEST_F(TaxFormTest, CancelAsksBeforeDroppingWhatWasTyped) {
+    auto form = makeForm<TTax_f>(c1);
+    recorder.messages.clear();
+    form->ac_close->trigger();  // nothing typed: closes at once
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(form->result(), int(QDialog::Rejected));
+
+    auto typed = makeForm<TTax_f>(c1);
+    typed->show();
+    typed->lines[0].product->setText(QStringLiteral("볼펜"));
+    recorder.answers = {ui::Answer::No};
+    typed->ac_close->trigger();
+    EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+    EXPECT_TRUE(typed->isVisible());
+    recorder.answers = {ui::Answer::Yes};
+    typed->ac_close->trigger();
+    EXPECT_FALSE(typed->isVisible());
+    EXPECT_EQ(count("select count(*) from tex"), 0);
 }
 
 }  // namespace
