@@ -42,6 +42,9 @@ struct InvoiceOpenRequest {
     int cu_no = 0;
     deal::CustomerBlock customer;
     QList<InvoiceLine> lines;
+    // The invoice an invoice list chose (te_no or bi_no), for its edit ("grid") and its new
+    // invoice to the same counterpart ("renew"); 0 otherwise.
+    int invoice_no = 0;
 };
 
 // Hands the request to the next invoice form that is made; the form takes it once.

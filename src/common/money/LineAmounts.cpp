@@ -15,4 +15,14 @@ LineAmounts lineAmounts(Decimal3 quantity, Decimal3 price, QChar vatKind) {
     return {amount, Won(), amount};
 }
 
+Won exemptLineAmount(Decimal3 quantity, Decimal3 price) {
+    return roundedProduct(quantity, price, Rounding::HalfToEven);
+}
+
+LineAmounts invoiceHeaderAmounts(double supply, double vat) {
+    const Won s = Won::fromDouble(supply, Rounding::HalfToEven);
+    const Won v = Won::fromDouble(vat, Rounding::HalfToEven);
+    return {s, v, s + v};
+}
+
 }  // namespace money

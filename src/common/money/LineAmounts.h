@@ -23,4 +23,14 @@ struct LineAmounts {
 // quantity) is the sale with every sign turned.
 LineAmounts lineAmounts(Decimal3 quantity, Decimal3 price, QChar vatKind);
 
+// The amount of a line of an exempt invoice (계산서): quantity x price rounded half to even to
+// whole won (2.5 gives 2, 3.5 gives 4, -2.5 gives -2), as the exempt forms have always stored it.
+Won exemptLineAmount(Decimal3 quantity, Decimal3 price);
+
+// The header amounts an invoice stores from its summed supply and VAT as the form holds them:
+// each rounded half to even to whole won, and the total their sum, so that a stored total always
+// equals supply + VAT. An exempt invoice passes its one amount as supply and 0 as VAT. Throws
+// RangeError for a value beyond 2^53 or no number.
+LineAmounts invoiceHeaderAmounts(double supply, double vat);
+
 }  // namespace money

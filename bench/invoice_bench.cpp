@@ -1,0 +1,195 @@
+// The paper invoice on the ten-year data file: opening the tax invoice form from a deal of 50
+// goods lines (the form made offscreen, as its opener makes it), and saving an invoice of four
+// lines that covers 20 deals, embedded and through a server. The save is also timed up to its
+// commit (the statements alone, the commit left out of the time), so that the commit's share
+// shows. Everything
+// runs on fresh copies of the file, made outside the timing.
+//
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb);
+// QUORVAN_BENCH_SERVER "127.0.0.1/<port>" of a running server (scripts/fbserver).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <memory>
+
+#include "BenchData.h"
+#include "common/data/dbmdl.h"
+#include "common/deal/InvoiceOpenRequest.h"
+#include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
+#include "invoices/InvoiceStore.h"
+#include "invoices/Tax.h"
+#include "platform/db/ReadQuery.h"
+
+namespace {
+
+QString gSource;
+
+QString copyPath(const char* suffix) {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/invoice_bench_") +
+           QString::fromLatin1(suffix) + QStringLiteral(".idb");
+}
+
+QList<int> firstDeals(Tdbmdl_f& dm, int n) {
+    QList<int> out;
+    db::ReadQuery read(dm.Sale_Database1);
+    read.q.setSql(QStringLiteral("select first %1 cs_no from maechul_sum where cs_gbcode_first = "
+                                 "'A' order by cs_no desc")
+                      .arg(n));
+    read.q.open();
+    for (; !read.q.eof(); read.q.next()) out << read.q.field(0).asInteger();
+    return out;
+}
+
+bool prepare(Tdbmdl_f& dm) {
+    return benchdata::ensureStep(dm, "21-serial-count-key.sql", "SERIAL_COUNT_MONTH_KEY");
+}
+
+invoices::InvoiceDraft draft(const QList<int>& deals) {
+    invoices::InvoiceDraft d;
+    d.date = QStringLiteral("2026-12-12");
+    d.bun1 = QStringLiteral("2612");
+    d.bun2 = QStringLiteral("0001");
+    d.yc = QStringLiteral("c");
+    d.saup = QStringLiteral("123-45-67890");
+    d.name = QStringLiteral("벤치상사");
+    d.captain = QStringLiteral("홍길동");
+    d.add1 = QStringLiteral("서울시 중구");
+    d.supply = 40000;
+    d.vat = 4000;
+    for (int i = 0; i < 4; ++i) {
+        invoices::InvoiceLineDraft l;
+        l.wol = QStringLiteral("12");
+        l.il = QStringLiteral("12");
+        l.product = QStringLiteral("품목 %1").arg(i);
+        l.su = money::Decimal3::fromDouble(10);
+        l.dan = money::Decimal3::fromDouble(1000);
+        l.supply = money::Won(10000);
+        l.vat = money::Won(1000);
+        d.lines << l;
+    }
+    d.deals = deals;
+    return d;
+}
+
+void saveInvoices(benchmark::State& state, const QString& databaseName, const QString& copy,
+                  bool commit) {
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    Tdbmdl_f dm;
+    dm.connectMain(databaseName);
+    prepare(dm);
+    const invoices::InvoiceDraft d = draft(firstDeals(dm, 20));
+    invoices::InvoiceStore store(dm);
+    for (auto _ : state) {
+        if (commit) {
+            if (!store.save(d).ok) state.SkipWithError("the invoice was not saved");
+            continue;
+        }
+        // The same save joined to an outer write, timed up to the outer write's commit.
+        QElapsedTimer clock;
+        double seconds = 0;
+        dm.write([&] {
+            clock.start();
+            if (!store.save(d).ok) state.SkipWithError("the invoice was not saved");
+            seconds = double(clock.nsecsElapsed()) / 1e9;
+        });
+        state.SetIterationTime(seconds);
+    }
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
+void BM_SaveInvoiceOf4LinesAnd20Marks(benchmark::State& state) {
+    const QString copy = copyPath("save");
+    saveInvoices(state, copy, copy, true);
+}
+
+void BM_SaveInvoiceOf4LinesAnd20MarksWithoutCommit(benchmark::State& state) {
+    const QString copy = copyPath("nocommit");
+    saveInvoices(state, copy, copy, false);
+}
+
+void BM_SaveInvoiceOf4LinesAnd20MarksThroughServer(benchmark::State& state) {
+    const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
+    if (server.isEmpty()) {
+        state.SkipWithError("QUORVAN_BENCH_SERVER is not set");
+        return;
+    }
+    const QString copy = copyPath("server");
+    saveInvoices(state, userini::nativeDatabaseName({QStringLiteral("1"), server, copy}), copy,
+                 true);
+}
+
+void BM_OpenTaxFormFromADealOf50Lines(benchmark::State& state) {
+    const QString copy = copyPath("open");
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    Tdbmdl_f dm;
+    dm.connectMain(copy);
+    prepare(dm);
+    dbmdl_f = &dm;
+    invoice::InvoiceOpenRequest r;
+    r.frm = QStringLiteral("Deal");
+    r.click = QStringLiteral("button");
+    r.date = QStringLiteral("2026-12-12");
+    r.goodsKind = QStringLiteral("A");
+    r.cs_no = firstDeals(dm, 1).value(0);
+    r.cu_no = 1;
+    r.customer.name = QStringLiteral("벤치상사");
+    r.customer.saupcode = QStringLiteral("123-45-67890");
+    for (int i = 0; i < 50; ++i) {
+        invoice::InvoiceLine l;
+        l.prvat = i % 2 ? QStringLiteral("I") : QStringLiteral("O");
+        l.pummyung = QStringLiteral("품목 %1").arg(i);
+        l.su = 1 + i;
+        l.dan = 1000;
+        l.gum = 1000 * (1 + i);
+        l.vat = 100 * (1 + i);
+        l.sum = l.gum + l.vat;
+        r.lines << l;
+    }
+    for (auto _ : state) {
+        invoice::setRequest(r);
+        auto f = std::make_unique<TTax_f>();
+        benchmark::DoNotOptimize(f->taxList().size());
+    }
+    dbmdl_f = nullptr;
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenTaxFormFromADealOf50Lines)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+BENCHMARK(BM_SaveInvoiceOf4LinesAnd20Marks)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+BENCHMARK(BM_SaveInvoiceOf4LinesAnd20MarksWithoutCommit)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+BENCHMARK(BM_SaveInvoiceOf4LinesAnd20MarksThroughServer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gSource = benchdata::sourceFile("quorvan_invoice_bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (gSource.isEmpty()) return 1;
+    return benchdata::run(argc, argv);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The contract of the deal-line picker with the paper invoice forms: the lines it carries in,
+// with their totals and the deals they come from. The forms register under "Tax" and "TaxE"
+// while they are shown.
+
+#include <QList>
+#include <QString>
+
+#include "common/lookup/LookupTargets.h"
+#include "invoices/InvoiceModel.h"
+
+namespace invoices {
+
+struct InvoiceLinePick {
+    QList<TakenLine> lines;         // at most four, or one summary line, as se_bring made them
+    money::Won supply, vat, total;  // the totals the form takes as they stand
+    QList<int> deals;               // the deals the invoice then covers (replaces the form's)
+};
+
+class InvoiceLineTarget {
+  public:
+    virtual ~InvoiceLineTarget() = default;
+    // The customer and side the picker offers lines for.
+    virtual int pickCustomer() const = 0;
+    virtual bool pickPurchase() const = 0;
+    // Writes the lines, the totals and the covered deals into the form.
+    virtual void applyInvoiceLines(const InvoiceLinePick& pick) = 0;
+};
+
+namespace invoicelinelookup {
+inline void registerTarget(const QString& tag, InvoiceLineTarget* t) {
+    lookup::Targets<InvoiceLineTarget>::add(tag, t);
+}
+inline void unregisterTarget(const QString& tag, InvoiceLineTarget* t) {
+    lookup::Targets<InvoiceLineTarget>::remove(tag, t);
+}
+inline InvoiceLineTarget* target(const QString& tag) {
+    return lookup::Targets<InvoiceLineTarget>::find(tag);
+}
+}  // namespace invoicelinelookup
+
+}  // namespace invoices

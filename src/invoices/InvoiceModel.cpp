@@ -1,0 +1,461 @@
+#include "invoices/InvoiceModel.h"
+
+#include <QDate>
+#include <algorithm>
+
+#include "common/money/LineAmounts.h"
+#include "invoices/InvoiceNumbering.h"
+
+namespace invoices {
+
+namespace {
+
+using money::Decimal3;
+using money::Won;
+
+const QString kGroupSuffix = QStringLiteral(" 외");
+const QString kManyLines = QStringLiteral("..외");
+
+bool isGoodsKind(const QString& k) {
+    return k == u"A" || k == u"B" || k == u"C" || k == u"D";
+}
+
+// Quantity x price of a deal line as the opener's grid holds it (doubles of at most three places).
+Decimal3 decimalOf(double v) {
+    return Decimal3::fromDouble(v);
+}
+
+}  // namespace
+
+// ---- numbers and dates
+
+void InvoiceModel::proposeNumber() {
+    numberNotice.clear();
+    const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+    bun1 = InvoiceNumbering::volumeOf(d);
+    bun2.clear();
+    if (bun1.isEmpty() || !proposer) return;
+    const std::optional<QString> next = proposer(bun1);
+    if (next)
+        bun2 = *next;
+    else
+        numberNotice = InvoiceNumbering::noNumberLeftMessage(bun1);
+}
+
+void InvoiceModel::setDate(const QString& isoDate) {
+    date = isoDate;
+    // An edit keeps the number it was saved with, in whatever month it is moved to.
+    if (!editing) proposeNumber();
+}
+
+// ---- amounts
+
+void InvoiceModel::setLineAmounts(ModelLine& l, Decimal3 product) {
+    if (zeroRated) {
+        l.supply = money::lineAmounts(product, Decimal3::fromThousandths(1000), u'Z').supply;
+        l.vat = Won();
+        return;
+    }
+    if (product == Decimal3()) {
+        l.supply = l.vat = Won();
+        return;
+    }
+    if (vatHandling == VatHandling::None) return;
+    const money::LineAmounts a =
+        money::lineAmounts(product, Decimal3::fromThousandths(1000),
+                           vatHandling == VatHandling::Included ? QChar(u'I') : QChar(u'O'));
+    l.supply = a.supply;
+    l.vat = a.vat;
+}
+
+bool InvoiceModel::calcLine(int index) {
+    ModelLine& l = lines.at(size_t(index));
+    const ModelLine before = l;
+    if (isTax()) {
+        if (zeroRated) {
+            // A zero-rated line rounds like every other tax line; it has no VAT.
+            l.supply = money::lineAmounts(l.su, l.dan, u'Z').supply;
+            l.vat = Won();
+        } else if (l.su == Decimal3() || l.dan == Decimal3()) {
+            l.supply = l.vat = Won();
+        } else if (vatHandling != VatHandling::None) {
+            const money::LineAmounts a = money::lineAmounts(
+                l.su, l.dan, vatHandling == VatHandling::Included ? QChar(u'I') : QChar(u'O'));
+            l.supply = a.supply;
+            l.vat = a.vat;
+        }
+    } else {
+        if (l.su == Decimal3() || l.dan == Decimal3()) return false;
+        l.supply = money::exemptLineAmount(l.su, l.dan);
+    }
+    return l.supply != before.supply || l.vat != before.vat;
+}
+
+void InvoiceModel::applyAmount() {
+    Won gum, vat;
+    for (const ModelLine& l : lines) {
+        gum += l.supply;
+        if (isTax()) vat += l.vat;
+    }
+    if (isTax()) {
+        handgum = gum;
+        handvat = vat;
+        handsum = gum + vat;
+    } else {
+        handsum = gum;
+    }
+    writeLabel();
+}
+
+void InvoiceModel::writeLabel() {
+    cells = isTax() ? digitCells(double(handgum.value()), double(handvat.value()))
+                    : digitCells(double(handsum.value()));
+    cellsWarning = digitCellsWarning(cells);
+}
+
+void InvoiceModel::applyBulk() {
+    clearLines();
+    ModelLine& l = lines[0];
+    l.wol = month();
+    l.il = day();
+    l.product = bulkItem;
+    if (!isTax()) {
+        l.supply = bulkAmount;
+    } else {
+        setLineAmounts(l, Decimal3::fromThousandths(bulkAmount.value() * 1000));
+    }
+    applyAmount();
+}
+
+void InvoiceModel::unifyLineDates() {
+    for (ModelLine& l : lines) {
+        if (!l.wol.isEmpty()) l.wol = month();
+        if (!l.il.isEmpty()) l.il = day();
+    }
+}
+
+void InvoiceModel::chooseKind(bool zeroRatedKind) {
+    zeroRated = zeroRatedKind;
+    proposeNumber();
+    clearLines();
+}
+
+void InvoiceModel::applyCustomer(int customerNo, const QString& shown, const QStringList& boxes,
+                                 const QString& tradeName, const QString& representative,
+                                 const QString& address1, const QString& address2,
+                                 const QString& businessType, const QString& businessItem) {
+    cu_no = customerNo;
+    customerText = shown;
+    saupBoxes = boxes;
+    while (saupBoxes.size() < kSaupBoxes) saupBoxes << QString();
+    name = tradeName;
+    captain = representative;
+    add1 = address1;
+    add2 = address2;
+    uptae = businessType;
+    jongmok = businessItem;
+    if (isTax() && editing) {
+        // The edit becomes a new invoice to this customer: it must not keep the stored number,
+        // which another invoice carries.
+        editing = false;
+        editNo = 0;
+        proposeNumber();
+    }
+}
+
+// ---- clearing
+
+void InvoiceModel::clearLines() {
+    cells = DigitCells();
+    cellsWarning.clear();
+    for (ModelLine& l : lines) l = ModelLine();
+    memo.clear();
+    handgum = handvat = handsum = Won();
+    money = moneyCheck = bill = uncollect = Won();
+}
+
+void InvoiceModel::clearCounterpart() {
+    gubunEnabled = true;
+    cu_no = 0;
+    customerText.clear();
+    saupBoxes = QStringList(kSaupBoxes, QString());
+    name.clear();
+    captain.clear();
+    add1.clear();
+    add2.clear();
+    uptae.clear();
+    jongmok.clear();
+    bulkItem.clear();
+    bulkAmount = Won();
+}
+
+// ---- opening
+
+QStringList InvoiceModel::saupBoxesOf(const QString& saupcode) {
+    QStringList boxes(kSaupBoxes, QString());
+    QString digits;
+    if (saupcode.size() >= 12 && saupcode.at(3) == u'-' && saupcode.at(6) == u'-') {
+        // Characters 1-3, 5-6 and 8-12 of "NNN-NN-NNNNN".
+        digits = saupcode.mid(0, 3) + saupcode.mid(4, 2) + saupcode.mid(7, 5);
+    } else {
+        for (QChar c : saupcode)
+            if (c.isDigit()) digits += c;
+    }
+    for (int i = 0; i < kSaupBoxes && i < digits.size(); ++i) boxes[i] = digits.at(i);
+    return boxes;
+}
+
+QString InvoiceModel::saupText(const QStringList& boxes) {
+    auto part = [&](int from, int n) {
+        QString s;
+        for (int i = from; i < from + n && i < boxes.size(); ++i) s += boxes[i].trimmed();
+        return s;
+    };
+    return part(0, 3) + u'-' + part(3, 2) + u'-' + part(5, 5);
+}
+
+QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& today,
+                           const QString& bring) {
+    clearCounterpart();
+    clearLines();
+    taxList.clear();
+    editing = false;
+    editNo = 0;
+    kindEnabled = true;
+    gubunChosen = true;
+    auto takeCustomer = [&] {
+        cu_no = r.cu_no;
+        customerText = r.customer.nick;
+        saupBoxes = saupBoxesOf(r.customer.saupcode);
+        name = r.customer.name;
+        captain = r.customer.daepyo;
+        add1 = r.customer.add1;
+        add2 = r.customer.add2;
+        uptae = r.customer.uptae;
+        jongmok = r.customer.jongmok;
+    };
+    auto takeDeal = [&](bool fromDealForm) -> QString {
+        purchase = r.goodsKind == u"B" || r.goodsKind == u"C";
+        gubunEnabled = false;
+        if (r.cs_no > 0) taxList << r.cs_no;
+        return gather(r.lines, fromDealForm, bring);
+    };
+    // The stored invoice a list chose, and its counterpart block.
+    auto stored = [&]() -> std::optional<InvoiceDraft> {
+        return loader && r.invoice_no > 0 ? loader(kind, r.invoice_no) : std::nullopt;
+    };
+    auto takeStoredCounterpart = [&](const InvoiceDraft& d) {
+        saupBoxes = saupBoxesOf(d.saup);
+        name = d.name;
+        captain = d.captain;
+        add1 = d.add1;
+        add2 = d.add2;
+        uptae = d.uptae;
+        jongmok = d.jongmok;
+    };
+    const bool list =
+        r.frm == QLatin1String("TaxManagement") || r.frm == QLatin1String("TaxEManagement");
+    if (list && r.click == QLatin1String("grid")) {
+        const std::optional<InvoiceDraft> d = stored();
+        if (!d) return QStringLiteral("선택한 계산서를 찾을 수 없습니다. 목록을 다시 읽으시오.");
+        editing = true;
+        editNo = d->editNo;
+        date = d->date;
+        bun1 = d->bun1;
+        bun2 = d->bun2;
+        purchase = d->purchase;
+        gubunEnabled = false;
+        kindEnabled = false;
+        takeStoredCounterpart(*d);
+        memo = d->bigo;
+        for (int i = 0; i < kLines && i < d->lines.size(); ++i) {
+            const InvoiceLineDraft& s = d->lines[i];
+            lines[size_t(i)] =
+                ModelLine{s.wol, s.il, s.product, s.gukuk, s.bigo, s.su, s.dan, s.supply, s.vat};
+        }
+        const money::LineAmounts h = money::invoiceHeaderAmounts(d->supply, d->vat);
+        handgum = h.supply;
+        handvat = h.vat;
+        handsum = isTax() ? h.total : h.supply;
+        money = Won::fromDouble(d->money);
+        moneyCheck = Won::fromDouble(d->moneyCheck);
+        bill = Won::fromDouble(d->bill);
+        uncollect = Won::fromDouble(d->uncollect);
+        writeLabel();
+        yc = d->yc;
+        return {};
+    }
+    if (list) {
+        setDate(today);
+        purchase = false;
+        if (r.click == QLatin1String("renew")) {
+            if (const std::optional<InvoiceDraft> d = stored()) takeStoredCounterpart(*d);
+        } else if (r.click != QLatin1String("button")) {
+            date.clear();
+            bun1.clear();
+            bun2.clear();
+        }
+        return {};
+    }
+    if (r.frm == QLatin1String("Deal")) {
+        setDate(r.date);
+        takeCustomer();
+        return takeDeal(true);
+    }
+    if (r.frm == QLatin1String("DealManagement") || r.frm == QLatin1String("PeriodManagement")) {
+        setDate(today);
+        takeCustomer();
+        if (isGoodsKind(r.goodsKind)) return takeDeal(false);
+        purchase = false;
+        return {};
+    }
+    // Any other opener: an empty invoice without date or number.
+    date.clear();
+    bun1.clear();
+    bun2.clear();
+    gubunChosen = false;
+    return {};
+}
+
+QString InvoiceModel::gather(const QList<invoice::InvoiceLine>& source, bool fromDealForm,
+                             const QString& bring) {
+    QList<TakenLine> taken;
+    QString takenText, refusedText, noneText;
+    Won gum, vat, sum;
+    for (const invoice::InvoiceLine& s : source) {
+        const QString k = s.prvat.trimmed();
+        const bool takes = isTax() ? (k == u"I" || k == u"O" || k == u"Z") : k == u"N";
+        if (takes) {
+            TakenLine t;
+            t.wol = month();
+            t.il = day();
+            t.product = s.pummyung;
+            t.gukuk = s.gukuk;
+            t.su = decimalOf(s.su);
+            t.dan = decimalOf(s.dan);
+            if (isTax()) {
+                t.supply = Won(s.gum);
+                t.vat = Won(s.vat);
+            } else {
+                t.supply = Won(s.sum);  // an exempt line's amount is its total
+            }
+            t.total = Won(s.sum);
+            gum += t.supply;
+            vat += t.vat;
+            sum += t.total;
+            taken << t;
+            takenText = isTax()
+                            ? QStringLiteral("[과세(포함, 별도), 영세율]제품 거래만 표시 됩니다.")
+                            : QStringLiteral("[ 면세 ]제품 거래만 표시 됩니다.");
+        } else if (k == u"N" || k == u"I" || k == u"O" || k == u"Z") {
+            refusedText =
+                isTax()
+                    ? QStringLiteral("[ 면세 ]제품 거래는 [계산서]창으로 이동하여 발행십시오.")
+                    : QStringLiteral(
+                          "[과세(포함, 별도), 영세율]제품 거래는 [세금계산서]에서 발행하십시오.");
+        } else if (k == u"E") {
+            noneText =
+                isTax() || !fromDealForm
+                    ? QStringLiteral(
+                          "[ 없음 ]제품 거래는 세금계산서나 계산서를 발행할 수 없습니다.")
+                    : QStringLiteral("[ 없음 ]제품은 세금계산서나 계산서를 발행할 수 없습니다.");
+        }
+    }
+    if (isTax()) {
+        handgum = gum;
+        handvat = vat;
+        handsum = sum;
+    } else {
+        handsum = gum;
+    }
+    writeLabel();
+    fillLines(taken, bring);
+    if (refusedText.isEmpty() && noneText.isEmpty()) return {};
+    const QStringList parts = isTax() || fromDealForm
+                                  ? QStringList{takenText, refusedText, noneText}
+                                  : QStringList{refusedText, takenText, noneText};
+    return parts.join(u'\n');
+}
+
+void InvoiceModel::fillLines(const QList<TakenLine>& taken, const QString& bring) {
+    if (taken.isEmpty()) return;
+    const bool summary = bring == kManyLines ? taken.size() >= 2 : taken.size() > kLines;
+    if (!summary) {
+        for (int i = 0; i < taken.size(); ++i) {
+            const TakenLine& t = taken[i];
+            lines[size_t(i)] =
+                ModelLine{t.wol, t.il, t.product, t.gukuk, QString(), t.su, t.dan, t.supply, t.vat};
+        }
+        return;
+    }
+    const TakenLine& first = taken.first();
+    ModelLine& l = lines[0];
+    l.wol = first.wol;
+    l.il = first.il;
+    l.product = first.product + kGroupSuffix + QString::number(taken.size() - 1);
+    l.gukuk = first.gukuk;
+    l.su = l.dan = Decimal3();
+    l.supply = isTax() ? handgum : handsum;
+    l.vat = isTax() ? handvat : Won();
+    l.bigo.clear();
+}
+
+// ---- completing
+
+QString InvoiceModel::completionCheck() const {
+    // The units box of the VAT (tax) or of the amount (exempt) is filled once amounts have been
+    // worked out since the lines were last cleared.
+    const QString units = isTax() ? cells.vat.at(0) : cells.supply.at(0);
+    if (name.trimmed().isEmpty() || units.isEmpty() || !cells.fits())
+        return QStringLiteral(
+            "발행할 거래처나 제품이 입력되지 않았습니다. 거래처나 제품을 "
+            "입력하고 출력하십시오.");
+    if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+        return QStringLiteral("작성일자가 올바르지 않습니다. 작성일자를 입력하시오.");
+    if (!editing && bun2.isEmpty())
+        return numberNotice.isEmpty()
+                   ? QStringLiteral("일련번호가 없습니다. 작성일자를 다시 입력하시오.")
+                   : numberNotice;
+    return {};
+}
+
+InvoiceDraft InvoiceModel::draft() const {
+    InvoiceDraft d;
+    d.kind = kind;
+    d.editNo = editing ? editNo : 0;
+    d.date = date;
+    d.bun1 = bun1;
+    d.bun2 = bun2;
+    d.yc = yc;
+    d.purchase = purchase;
+    d.saup = saupText(saupBoxes);
+    d.name = name;
+    d.captain = captain;
+    d.add1 = add1;
+    d.add2 = add2;
+    d.uptae = uptae;
+    d.jongmok = jongmok;
+    d.bigo = memo;
+    d.supply = double(isTax() ? handgum.value() : handsum.value());
+    d.vat = isTax() ? double(handvat.value()) : 0.0;
+    d.money = double(money.value());
+    d.moneyCheck = double(moneyCheck.value());
+    d.bill = double(bill.value());
+    d.uncollect = double(uncollect.value());
+    for (const ModelLine& l : lines)
+        d.lines << InvoiceLineDraft{l.wol,   l.il,     l.product,
+                                    l.gukuk, l.bigo,   l.su,
+                                    l.dan,   l.supply, isTax() ? l.vat : Won()};
+    d.deals = taxList;
+    return d;
+}
+
+void InvoiceModel::continueAfterSave() {
+    clearLines();
+    editing = false;
+    editNo = 0;
+    taxList.clear();
+    proposeNumber();
+}
+
+}  // namespace invoices

@@ -1,0 +1,84 @@
+#pragma once
+// The save of a paper tax invoice (tex, texdetail) or exempt invoice (bil, bildetail): one write
+// action that writes the header (a new one with "insert ... returning" its key), its lines, the
+// marks of the deals it covers and, for a new invoice, claims its number from the month's
+// counter. A lock conflict with another user's save runs the whole action again from the draft;
+// a failure leaves nothing written.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "platform/money/Decimal3.h"
+#include "platform/money/Won.h"
+
+class Tdbmdl_f;
+
+namespace invoices {
+
+enum class InvoiceKind { Tax, Exempt };
+
+// One item line as the form holds it. An exempt line has no VAT.
+struct InvoiceLineDraft {
+    QString wol, il;  // month and day of the line as typed
+    QString product, gukuk, bigo;
+    money::Decimal3 su, dan;
+    money::Won supply, vat;
+    // A line with no text and no figure is not written.
+    bool isEmpty() const;
+};
+
+struct InvoiceDraft {
+    InvoiceKind kind = InvoiceKind::Tax;
+    int editNo = 0;         // te_no / bi_no of the invoice edited; 0 for a new invoice
+    QString date;           // "yyyy-mm-dd"
+    QString bun1, bun2;     // the number the form shows (new invoices)
+    QString yc;             // "y" 영수, "c" 청구, empty for none
+    bool purchase = false;  // 매입; else 매출 (new invoices)
+    QString saup;           // "NNN-NN-NNNNN" as the ten boxes give it
+    QString name, captain, add1, add2, uptae, jongmok, bigo;
+    // The header amounts as the form holds them; the store rounds them half to even and stores
+    // the total as supply + VAT. An exempt invoice has its amount in supply.
+    double supply = 0, vat = 0;
+    double money = 0, moneyCheck = 0, bill = 0, uncollect = 0;
+    QList<InvoiceLineDraft> lines;  // at most four; empty lines are skipped
+    QList<int> deals;               // cs_no of the deals the invoice covers
+};
+
+struct SaveResult {
+    bool ok = false;
+    QString message;     // why the save failed (with the lead sentence), or a notice of a success
+    QString details;     // the engine's own text
+    int key = 0;         // te_no / bi_no
+    QString bun1, bun2;  // the number saved
+    bool numberChanged = false;  // the shown number was taken: saved under the next free one
+};
+
+// The byte widths the store cuts the texts to, in the Korean code page.
+struct InvoiceWidths {
+    static constexpr int kSaup = 15, kName = 40, kCaptain = 30, kAddress = 70, kUptae = 40,
+                         kJongmok = 40, kMemo = 200, kProduct = 40, kGukuk = 30, kLineMemo = 20,
+                         kDay = 2;
+};
+
+class InvoiceStore {
+  public:
+    explicit InvoiceStore(Tdbmdl_f& dm) : dm_(dm) {}
+
+    // Saves the draft; on success the deals of the draft are marked (cs_tax = 'Y'). Refused
+    // before anything is written: a date that is no valid "yyyy-mm-dd", a text the code page
+    // cannot hold, an amount beyond 2^53, an edited invoice that is gone.
+    SaveResult save(const InvoiceDraft& draft);
+
+    // A stored invoice as a draft of its edit (editNo its key, its number and 구분 as stored,
+    // its lines in their stored order); nothing when there is no invoice of that key.
+    std::optional<InvoiceDraft> load(InvoiceKind kind, int key);
+
+    // The lead sentence of a failed save of the kind.
+    static QString failureLead(InvoiceKind kind);
+
+  private:
+    Tdbmdl_f& dm_;
+};
+
+}  // namespace invoices

@@ -1,0 +1,515 @@
+// The paper invoice forms driven through their controls on a real data file: the hand-over from
+// the deal form's 종이세금계산서 and 종이계산서 and from the ledgers' requests with the real forms,
+// what a completion saves and prints, a failed save that keeps the form, and bad input in the
+// digit boxes.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "common/data/SettingsRow.h"
+#include "common/deal/InvoiceOpenRequest.h"
+#include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
+#include "deals/Deal.h"
+#include "deals/DealFixture.h"
+#include "deals/DealStore.h"
+#include "invoices/InvoicePrinter.h"
+#include "invoices/Tax.h"
+#include "invoices/TaxE.h"
+#include "invoices/WindowList.h"
+#include "platform/ui/CloseGuard.h"
+#include "platform/ui/DateBox.h"
+#include "platform/ui/NumberBox.h"
+
+namespace {
+
+using invoices::TTaxBase_f;
+
+class TaxFormTest : public dealtest::DealTest {
+  protected:
+    void SetUp() override {
+        DealTest::SetUp();
+        programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
+        invoices::registerWindows();
+        previous_ = invoices::setInvoicePrinter(&printer);
+    }
+    void TearDown() override {
+        invoices::setInvoicePrinter(previous_);
+        windows::remove(invoice::kTaxForm);
+        windows::remove(invoice::kExemptForm);
+        DealTest::TearDown();
+    }
+    // A deal saved and opened in the deal form.
+    std::unique_ptr<TDeal_f> openSaved(deals::DealDraft d) {
+        EXPECT_TRUE(deals::DealStore(dm).save(d).ok);
+        deal::setRequest(dealtest::request("grid", "A", c1, d.MaSelectNO));
+        auto f = std::make_unique<TDeal_f>();
+        EXPECT_TRUE(f->opened());
+        return f;
+    }
+    // The request a ledger hands over for customer C1 and a focused deal of `kind`.
+    invoice::InvoiceOpenRequest ledgerRequest(const QString& frm, const QString& kind, int csNo) {
+        invoice::InvoiceOpenRequest r;
+        r.frm = frm;
+        r.goodsKind = kind;
+        r.cs_no = csNo;
+        r.cu_no = c1;
+        r.customer.nick = QStringLiteral("가나상사");
+        r.customer.name = QStringLiteral("가나상사(주)");
+        r.customer.saupcode = QStringLiteral("123-45-67890");
+        r.customer.daepyo = QStringLiteral("홍길동");
+        invoice::InvoiceLine l;
+        l.prvat = QStringLiteral("N");
+        l.pummyung = QStringLiteral("쌀");
+        l.su = 2;
+        l.dan = 15000;
+        l.gum = l.sum = 30000;
+        r.lines << l;
+        l.prvat = QStringLiteral("O");
+        l.pummyung = QStringLiteral("볼펜");
+        l.gum = 1000;
+        l.vat = 100;
+        l.sum = 1100;
+        r.lines << l;
+        return r;
+    }
+    template <class F>
+    static F* child(QWidget* w, const char* name) {
+        F* c = w->findChild<F*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QStringList rows(const QString& sql) { return testsupport::allRows(dm->Sale_Database1, sql); }
+
+    invoices::RecordingInvoicePrinter printer;
+    invoices::InvoicePrinter* previous_ = nullptr;
+};
+
+TEST_F(TaxFormTest, TheDealFormsPaperTaxInvoiceOpensTheFormSavesMarksAndPrints) {
+    auto f = openSaved(sale(2, 1, 0));
+    const int csNo = f->deal.MaSelectNO;
+    QStringList seen;
+    recorder.onModal = [&](QDialog* d) {
+        auto* form = qobject_cast<TTax_f*>(d);
+        EXPECT_NE(form, nullptr);
+        if (!form) return int(QDialog::Rejected);
+        EXPECT_EQ(Tax_f, form);
+        seen << form->dte_date->text() << form->edt_bun1->text() + u'-' + form->edt_bun2->text()
+             << form->cmb_gubun->currentText() << QString::number(form->cmb_gubun->isEnabled())
+             << form->edt_name->text() << form->lines[0].product->text()
+             << form->lines[1].product->text() << form->ced_handsum->text();
+        EXPECT_EQ(form->taxList(), QList<int>{csNo});
+        EXPECT_EQ(form->cu_no(), c1);
+        form->ac_ext->trigger();
+        return form->result();
+    };
+    f->ac_tax->trigger();
+    EXPECT_EQ(seen, (QStringList{"2024-03-05", "2403-0001", "매출", "0", "가나상사(주)", "볼펜",
+                                 "공책", "4,100"}));
+    EXPECT_TRUE(f->chb_tax->isChecked());
+    EXPECT_EQ(rows("select te_bun1, te_bun2, te_gubun, te_salegum, te_salevat, te_salesum, te_name "
+                   "from tex"),
+              QStringList{"2403|0001|매출|3727|373|4100|가나상사(주)"});
+    EXPECT_EQ(rows("select de_product, de_salesum from texdetail order by de_no"),
+              (QStringList{"볼펜|3000", "공책|1100"}));
+    ASSERT_EQ(printer.requests.size(), 1);
+    EXPECT_EQ(printer.requests[0].invoice.bun2, "0001");
+    EXPECT_EQ(printer.requests[0].cells.blankCount, "6");
+    EXPECT_EQ(programState().frm, "");
+}
+
+TEST_F(TaxFormTest, TheDealFormsPaperExemptInvoiceTakesOnlyExemptLines) {
+    deals::DealDraft d = sale(1, 0, 0);
+    d.goods.push_back(line(p2, QStringLiteral("쌀"), 2, 15000, 30000, 0, QStringLiteral("N")));
+    auto f = openSaved(d);
+    recorder.onModal = [&](QDialog* dialog) {
+        auto* form = qobject_cast<TTaxE_f*>(dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form) return int(QDialog::Rejected);
+        EXPECT_EQ(form->lines[0].product->text(), QStringLiteral("쌀"));
+        EXPECT_EQ(form->lines[1].product->text(), QString());
+        EXPECT_EQ(form->ced_handsum->value().value(), 30000);
+        EXPECT_EQ(form->Edt_empty->text(), "5");
+        form->ac_ext->trigger();
+        return form->result();
+    };
+    f->ac_bil->trigger();
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(
+        recorder.messages[0].text,
+        QStringLiteral("[ 면세 ]제품 거래만 표시 됩니다.\n"
+                       "[과세(포함, 별도), 영세율]제품 거래는 [세금계산서]에서 발행하십시오.\n"));
+    EXPECT_TRUE(f->chb_tax->isChecked());
+    EXPECT_EQ(rows("select bi_bun2, bi_salesum from bil"), QStringList{"0001|30000"});
+    EXPECT_EQ(rows("select bd_product, bd_salesum from bildetail"), QStringList{"쌀|30000"});
+    EXPECT_EQ(printer.requests.size(), 1);
+}
+
+TEST_F(TaxFormTest, TheLedgersRequestsOpenTheRealForms) {
+    struct Case {
+        const char* what;
+        QString className, frm, kind;
+        bool gubunEnabled;
+        QString gubun, product;
+        QStringList notices;
+    };
+    const QString refusedTax =
+        QStringLiteral("[ 면세 ]제품 거래는 [계산서]창으로 이동하여 발행십시오.");
+    const Case cases[] = {
+        {"customer ledger, tax, a sale",
+         invoice::kTaxForm,
+         "DealManagement",
+         "A",
+         false,
+         "매출",
+         "볼펜",
+         {QStringLiteral("[과세(포함, 별도), 영세율]제품 거래만 표시 됩니다.\n") + refusedTax +
+          u'\n'}},
+        {"period ledger, exempt, a purchase",
+         invoice::kExemptForm,
+         "PeriodManagement",
+         "B",
+         false,
+         "매입",
+         "쌀",
+         {QStringLiteral("[과세(포함, 별도), 영세율]제품 거래는 [세금계산서]에서 발행하십시오.\n"
+                         "[ 면세 ]제품 거래만 표시 됩니다.\n")}},
+        {"customer ledger, a collection",
+         invoice::kTaxForm,
+         "DealManagement",
+         "E",
+         true,
+         "매출",
+         "",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder.messages.clear();
+        QStringList seen;
+        recorder.onModal = [&](QDialog* d) {
+            auto* form = dynamic_cast<TTaxBase_f*>(d);
+            EXPECT_NE(form, nullptr);
+            if (!form) return int(QDialog::Rejected);
+            seen << form->dte_date->text() << form->edt_bun2->text()
+                 << form->cmb_gubun->currentText() << QString::number(form->cmb_gubun->isEnabled())
+                 << form->lines[0].product->text() << form->edt_saup[9]->text();
+            d->reject();
+            return int(QDialog::Rejected);
+        };
+        programState().click.clear();
+        ASSERT_TRUE(
+            invoice::runInvoiceForm(c.className, ledgerRequest(c.frm, c.kind, 77), nullptr));
+        EXPECT_EQ(seen, (QStringList{"2024-03-05", "0001", c.gubun, QString::number(c.gubunEnabled),
+                                     c.product, "0"}));
+        QStringList notices;
+        for (const auto& m : recorder.messages) notices << m.text;
+        EXPECT_EQ(notices, c.notices);
+        EXPECT_EQ(programState().click, "button");
+        EXPECT_EQ(programState().frm, "");
+    }
+}
+
+// Runs a fresh form of the class with a request from the deal form of C1 and hands it to `work`.
+template <class Form>
+std::unique_ptr<Form> makeForm(int cuNo) {
+    invoice::InvoiceOpenRequest r;
+    r.frm = QStringLiteral("Deal");
+    r.date = QStringLiteral("2024-03-05");
+    r.goodsKind = QStringLiteral("A");
+    r.cu_no = cuNo;
+    r.customer.name = QStringLiteral("가나상사(주)");
+    invoice::setRequest(r);
+    return std::make_unique<Form>();
+}
+
+TEST_F(TaxFormTest, CompletingWithoutNameOrAmountStaysAndSavesNothing) {
+    for (bool close : {true, false}) {
+        auto form = makeForm<TTax_f>(c1);
+        form->edt_name->clear();
+        recorder.messages.clear();
+        (close ? form->ac_ext : form->ac_continue)->trigger();
+        EXPECT_EQ(recorder.last(), QStringLiteral("발행할 거래처나 제품이 입력되지 않았습니다. "
+                                                  "거래처나 제품을 입력하고 출력하십시오."));
+        EXPECT_EQ(form->result(), 0);
+        EXPECT_EQ(count("select count(*) from tex"), 0);
+        EXPECT_TRUE(printer.requests.isEmpty());
+    }
+}
+
+TEST_F(TaxFormTest, AFailedSaveKeepsTheFormAndPrintsNothing) {
+    auto form = makeForm<TTaxE_f>(c1);
+    form->edt_jaepum->setText(QStringLiteral("쌀"));
+    form->ced_hap->setValue(money::Won(50000));
+    form->btn_ok->click();
+    exec({"insert into serial_count values ('2403', '9999')"});
+    recorder.messages.clear();
+    form->ac_ext->trigger();
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("계산서를 저장하지 못했습니다.\n")))
+        << recorder.last().toStdString();
+    EXPECT_EQ(form->result(), 0);
+    EXPECT_EQ(form->lines[0].product->text(), QStringLiteral("쌀"));
+    EXPECT_EQ(form->ced_handsum->value().value(), 50000);
+    EXPECT_EQ(count("select count(*) from bil"), 0);
+    EXPECT_TRUE(printer.requests.isEmpty());
+}
+
+TEST_F(TaxFormTest, ContinuingSavesAndStartsTheNextInvoiceForTheSameCounterpart) {
+    auto form = makeForm<TTax_f>(c1);
+    form->cmb_tax_inout->setCurrentIndex(1);
+    form->edt_jaepum->setText(QStringLiteral("사무용품"));
+    form->ced_hap->setValue(money::Won(11000));
+    form->btn_ok->click();
+    EXPECT_EQ(form->ced_handsum->value().value(), 12100);
+    form->ac_continue->trigger();
+    EXPECT_EQ(form->edt_bun2->text(), "0002");
+    EXPECT_EQ(form->edt_name->text(), QStringLiteral("가나상사(주)"));
+    EXPECT_EQ(form->lines[0].product->text(), QString());
+    EXPECT_TRUE(form->taxList().isEmpty());
+    EXPECT_EQ(rows("select te_bun2, te_salegum, te_salevat from tex"),
+              QStringList{"0001|11000|1100"});
+    EXPECT_EQ(printer.requests.size(), 1);
+}
+
+TEST_F(TaxFormTest, DigitBoxesTakeDigitsOnly) {
+    auto tax = makeForm<TTax_f>(c1);
+    auto exempt = makeForm<TTaxE_f>(c1);
+    for (TTaxBase_f* form :
+         {static_cast<TTaxBase_f*>(tax.get()), static_cast<TTaxBase_f*>(exempt.get())}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->show();
+        QApplication::setActiveWindow(form);
+        QLineEdit* five = form->Edt_gong[4];
+        five->setText(QStringLiteral("3"));
+        five->setFocus();
+        recorder.messages.clear();
+        QTest::keyClick(five, Qt::Key_A);
+        EXPECT_EQ(five->text(), "3");
+        EXPECT_EQ(recorder.last(), QStringLiteral("숫자로만 입력하시오."));
+        QTest::keyClick(five, Qt::Key_7);
+        EXPECT_EQ(five->text(), "7");
+        // The tax form moves one box to the right; the exempt form stays.
+        EXPECT_EQ(QApplication::focusWidget(), form->model().isTax() ? form->Edt_gong[3] : five);
+        QLineEdit* saup = form->edt_saup[0];
+        saup->setFocus();
+        QTest::keyClick(saup, Qt::Key_X);
+        EXPECT_EQ(saup->text(), "");
+        QTest::keyClick(saup, Qt::Key_1);
+        EXPECT_EQ(saup->text(), "1");
+        EXPECT_EQ(QApplication::focusWidget(), form->edt_saup[1]);
+        form->hide();
+    }
+}
+
+TEST_F(TaxFormTest, SettingsGiveTheDefaultsOfANewForm) {
+    settingsrow::update(dm, {{QStringLiteral("se_youngsu"), QStringLiteral("청구")},
+                             {QStringLiteral("se_calc"), QStringLiteral("세액별도")},
+                             {QStringLiteral("se_bun"), QStringLiteral("인쇄안함")},
+                             {QStringLiteral("se_date"), QStringLiteral("인쇄함")},
+                             {QStringLiteral("se_taxpreview"), QStringLiteral("바로인쇄")},
+                             {QStringLiteral("ki_sosu_su"), QStringLiteral("2")},
+                             {QStringLiteral("my_name"), QStringLiteral("우리상사")}});
+    auto form = makeForm<TTax_f>(c1);
+    EXPECT_EQ(form->cmb_yc->currentText(), QStringLiteral("청구"));
+    EXPECT_EQ(form->cmb_tax_inout->currentText(), QStringLiteral("별도"));
+    EXPECT_FALSE(form->cbx_bun->isChecked());
+    EXPECT_TRUE(form->cbx_date->isChecked());
+    EXPECT_EQ(form->lines[0].su->decimals(), 2);
+    EXPECT_EQ(form->lab[1]->text(), QStringLiteral("우리상사"));
+    form->edt_jaepum->setText(QStringLiteral("사무용품"));
+    form->ced_hap->setValue(money::Won(1000));
+    form->btn_ok->click();
+    form->ac_ext->trigger();
+    ASSERT_EQ(printer.requests.size(), 1);
+    EXPECT_FALSE(printer.requests[0].preview);
+    EXPECT_FALSE(printer.requests[0].printNumber);
+    EXPECT_EQ(rows("select te_yc, te_salegum, te_salevat from tex"), QStringList{"c|1000|100"});
+}
+
+TEST_F(TaxFormTest, PrintPreferencesAreStoredAtOnce) {
+    settingsrow::update(dm, {{QStringLiteral("se_memo_prn"), QStringLiteral("인쇄함")}});
+    auto form = makeForm<TTax_f>(c1);
+    EXPECT_TRUE(form->cbx_memo->isChecked());
+    form->cbx_memo->click();
+    EXPECT_EQ(settingsrow::text(dm, QStringLiteral("se_memo_prn")), QStringLiteral("인쇄안함"));
+    auto next = makeForm<TTaxE_f>(c1);
+    EXPECT_FALSE(next->cbx_memo->isChecked());
+    // 포함/별도: a chosen item is stored; a list closed without a choice stores nothing.
+    settingsrow::update(dm, {{QStringLiteral("se_calc"), QStringLiteral("세액별도")}});
+    form->cmb_tax_inout->setCurrentIndex(-1);
+    emit form->cmb_tax_inout->activated(-1);
+    EXPECT_EQ(settingsrow::text(dm, QStringLiteral("se_calc")), QStringLiteral("세액별도"));
+    form->cmb_tax_inout->setCurrentIndex(0);
+    emit form->cmb_tax_inout->activated(0);
+    EXPECT_EQ(settingsrow::text(dm, QStringLiteral("se_calc")), QStringLiteral("세액포함"));
+}
+
+TEST_F(TaxFormTest, TheSearchesWriteIntoTheFormUnderItsTags) {
+    auto tax = makeForm<TTax_f>(c1);
+    auto exempt = makeForm<TTaxE_f>(c1);
+    // An edit of a stored invoice: choosing a customer makes it a new one with its own number.
+    tax->model().editing = true;
+    tax->model().editNo = 9;
+    tax->edt_bun2->setText(QStringLiteral("0013"));
+    tax->model().bun2 = QStringLiteral("0013");
+    CustomerPick pick;
+    pick.cu_no = c2;
+    pick.cu_nick = QStringLiteral("다라");
+    pick.cu_name = QStringLiteral("다라물산");
+    pick.saupBoxes = invoices::InvoiceModel::saupBoxesOf(QStringLiteral("2148612345"));
+    pick.cu_daepyo = QStringLiteral("이대표");
+    programState().click = QStringLiteral("grid");
+    ASSERT_EQ(customerlookup::target(QStringLiteral("Tax_0")), tax.get());
+    customerlookup::target(QStringLiteral("Tax_0"))->applyCustomer(pick);
+    EXPECT_EQ(tax->cu_no(), c2);
+    EXPECT_EQ(tax->ced_cu->text(), QStringLiteral("다라"));
+    EXPECT_EQ(tax->edt_name->text(), QStringLiteral("다라물산"));
+    EXPECT_EQ(tax->edt_saup[3]->text() + tax->edt_saup[4]->text(), "86");
+    EXPECT_EQ(programState().click, "button");
+    EXPECT_FALSE(tax->model().editing);
+    EXPECT_EQ(tax->edt_bun2->text(), "0001");
+    ASSERT_EQ(customerlookup::target(QStringLiteral("TaxE_0")), exempt.get());
+
+    // Products: a line takes 1 x the proposed price and is worked out; the bulk box the name.
+    tax->cmb_tax_inout->setCurrentIndex(0);
+    ProductTarget* line2 = productlookup::target(QStringLiteral("Tax_2"));
+    ASSERT_NE(line2, nullptr);
+    EXPECT_EQ(line2->priceSide(), price::Side::Sale);
+    EXPECT_EQ(line2->priceCustomer(), c2);
+    ProductPick p;
+    p.pr_pummyung = QStringLiteral("볼펜");
+    p.pr_gukuk = QStringLiteral("0.5mm");
+    p.price = money::Decimal3::fromDouble(1100);
+    line2->applyProduct(p);
+    EXPECT_EQ(tax->lines[1].month->text() + tax->lines[1].day->text(), "0305");
+    EXPECT_EQ(tax->lines[1].product->text(), QStringLiteral("볼펜"));
+    EXPECT_EQ(tax->lines[1].won->value().value(), 1000);
+    EXPECT_EQ(tax->lines[1].tax->value().value(), 100);
+    EXPECT_EQ(tax->ced_handsum->value().value(), 1100);
+    productlookup::target(QStringLiteral("Tax_5"))->applyProduct(p);
+    EXPECT_EQ(tax->edt_jaepum->text(), QStringLiteral("볼펜"));
+    EXPECT_FALSE(productlookup::target(QStringLiteral("Tax_5"))->priceSide().has_value());
+    p.price = money::Decimal3::fromDouble(2.5);
+    productlookup::target(QStringLiteral("TaxE_1"))->applyProduct(p);
+    EXPECT_EQ(exempt->lines[0].won->value().value(), 2);  // half to even
+    EXPECT_EQ(exempt->ced_handsum->value().value(), 2);
+}
+
+TEST_F(TaxFormTest, TheKindSwitchLocksTheFormUntilChosenAndStartsAFreshInvoice) {
+    auto form = makeForm<TTax_f>(c1);
+    form->edt_jaepum->setText(QStringLiteral("부품"));
+    form->ced_hap->setValue(money::Won(11000));
+    form->cmb_tax_inout->setCurrentIndex(0);
+    form->btn_ok->click();
+    form->rdo_kind_b->click();
+    EXPECT_FALSE(form->edt_name->isEnabled());
+    EXPECT_FALSE(form->lines[0].su->isEnabled());
+    EXPECT_FALSE(form->Edt_gong[0]->isEnabled());
+    EXPECT_TRUE(form->cmb_tax_inout->isHidden());
+    EXPECT_TRUE(form->btn_kind_choice->isEnabled());
+    form->btn_kind_choice->click();
+    EXPECT_TRUE(form->edt_name->isEnabled());
+    EXPECT_FALSE(form->lines[0].tax->isEnabled());
+    EXPECT_FALSE(form->edt_bun1->isEnabled());
+    EXPECT_EQ(form->lines[0].product->text(), QString());
+    EXPECT_EQ(form->edt_bun2->text(), "0001");
+    form->btn_ok->click();  // the bulk amount is zero-rated now
+    EXPECT_EQ(form->lines[0].won->value().value(), 11000);
+    EXPECT_EQ(form->lines[0].tax->value().value(), 0);
+    form->rdo_kind_a->click();
+    EXPECT_FALSE(form->cmb_tax_inout->isHidden());
+    form->btn_kind_choice->click();
+    EXPECT_TRUE(form->lines[0].tax->isEnabled());
+}
+
+TEST_F(TaxFormTest, EnterMovesAlongTheFormAndRefusesLinesWithoutAmounts) {
+    auto tax = makeForm<TTax_f>(c1);
+    auto exempt = makeForm<TTaxE_f>(c1);
+    struct Case {
+        const char* what;
+        TTaxBase_f* form;
+        QWidget* from;
+        QWidget* to;
+        QString message;
+    };
+    const Case cases[] = {
+        {"name to representative", tax.get(), tax->edt_name, tax->edt_captain, ""},
+        {"item of the counterpart to line 1", tax.get(), tax->edt_jongmok, tax->lines[0].product,
+         ""},
+        {"the last registration box to the name", tax.get(), tax->edt_saup[9], tax->edt_name, ""},
+        {"month to day", tax.get(), tax->lines[1].month, tax->lines[1].day, ""},
+        {"quantity to price", tax.get(), tax->lines[1].su, tax->lines[1].dan, ""},
+        {"supply to VAT", tax.get(), tax->lines[1].won, tax->lines[1].tax, ""},
+        {"VAT to the next line", tax.get(), tax->lines[1].tax, tax->lines[2].product, ""},
+        {"the last VAT to 완료닫기", tax.get(), tax->lines[3].tax, tax->btn_ext, ""},
+        {"an emptied VAT stays", tax.get(), tax->lines[0].tax, tax->lines[0].tax,
+         "공급가액이나 세액이 입력되지 않았습니다."},
+        {"the payment split to the last VAT", tax.get(), tax->ced_bill, tax->lines[3].tax, ""},
+        {"bulk item to its amount", tax.get(), tax->edt_jaepum, tax->ced_hap, ""},
+        {"exempt supply to the next line", exempt.get(), exempt->lines[0].won,
+         exempt->lines[1].product, ""},
+        {"exempt emptied amount stays", exempt.get(), exempt->lines[3].won, exempt->lines[3].won,
+         "공급가액이 입력되지 않았습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.form->show();
+        QApplication::setActiveWindow(c.form);
+        c.from->setFocus();
+        // The user empties the box: a box left alone shows 0.
+        if (!c.message.isEmpty()) static_cast<QLineEdit*>(c.from)->clear();
+        recorder.messages.clear();
+        QTest::keyClick(c.from, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), c.to);
+        EXPECT_EQ(recorder.last(), c.message);
+        c.form->hide();
+    }
+}
+
+TEST_F(TaxFormTest, APurchaseStandsTheCounterpartAsTheSupplier) {
+    for (const char* kind : {"A", "C"}) {
+        SCOPED_TRACE(kind);
+        invoice::InvoiceOpenRequest r = ledgerRequest("DealManagement", kind, 5);
+        r.lines.clear();
+        invoice::setRequest(r);
+        TTax_f form;
+        form.resize(1180, 640);
+        form.show();
+        QCoreApplication::processEvents();
+        const bool purchase = QString::fromLatin1(kind) == u"C";
+        EXPECT_EQ(form.pnl_out->x() < form.pnl_in->x(), purchase);
+        form.hide();
+    }
+}
+
+TEST_F(TaxFormTest, CancelAsksBeforeDroppingWhatWasTyped) {
+    auto form = makeForm<TTax_f>(c1);
+    recorder.messages.clear();
+    form->ac_close->trigger();  // nothing typed: closes at once
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(form->result(), int(QDialog::Rejected));
+
+    auto typed = makeForm<TTax_f>(c1);
+    typed->show();
+    typed->lines[0].product->setText(QStringLiteral("볼펜"));
+    recorder.answers = {ui::Answer::No};
+    typed->ac_close->trigger();
+    EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+    EXPECT_TRUE(typed->isVisible());
+    recorder.answers = {ui::Answer::Yes};
+    typed->ac_close->trigger();
+    EXPECT_FALSE(typed->isVisible());
+    EXPECT_EQ(count("select count(*) from tex"), 0);
+}
+
+}  // namespace
