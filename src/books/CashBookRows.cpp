@@ -97,6 +97,8 @@ DeleteScope deleteScopeOf(const CashRow& r) {
 std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QString& end) const {
     db::Transaction& tr = *dm_->List_Transaction1;
     std::vector<MoneyRow> read;
+    // Ordered as the book, date and number index holds the rows (the book is one), so that the
+    // rows of the period are one range of it, read in the list's order with nothing to sort.
     const auto rs = db::rows(
         tr,
         QStringLiteral(
@@ -104,7 +106,7 @@ std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QStri
             "s.su_lboname, s.su_lbotype, s.su_write_no, s.su_skey, s.su_won, a.ac_gwamok "
             "from sugum s left join acount a on (s.su_gmcode = a.ac_no) "
             "where s.su_bo_no = :bo_no and s.su_date >= :startdate and s.su_date <= :enddate "
-            "order by s.su_date, s.su_no"),
+            "order by s.su_bo_no, s.su_date, s.su_no"),
         {{QStringLiteral("bo_no"), bo_no},
          {QStringLiteral("startdate"), start},
          {QStringLiteral("enddate"), end}});
