@@ -1,8 +1,11 @@
 #include "books/BalanceStatus.h"
 
 #include <QHash>
+#include <functional>
+#include <optional>
 
 #include "common/balance/BalanceRules.h"
+#include "common/balance/MonthSpan.h"
 #include "platform/db/Rows.h"
 
 namespace books {
@@ -13,6 +16,89 @@ namespace {
 // date and the end date: a bound an index on the date can take.
 QString lowerBound(const QString& start, const QString& end) {
     return start < end ? start : end;
+}
+
+// A table of dated rows and the table of its monthly sums per master and kind.
+struct SummedRows {
+    const char* rows;  // maechul_sum
+    const char* master;
+    const char* date;
+    const char* kind;
+    const char* amount;
+    const char* sums;  // customer_month
+    const char* sumMaster;
+    const char* sumMonth;
+    const char* sumKind;
+    const char* sumAmount;
+};
+
+constexpr SummedRows kDealHeaders = {"maechul_sum", "cs_cu_no",       "cs_date",  "cs_gbcode_first",
+                                     "cs_salesum",  "customer_month", "cm_cu_no", "cm_month",
+                                     "cm_kind",     "cm_won"};
+constexpr SummedRows kMoneyRows = {"sugum",   "su_bo_no",   "su_date",  "su_gbcode_first",
+                                   "su_won",  "book_month", "bm_bo_no", "bm_month",
+                                   "bm_kind", "bm_won"};
+
+// Per master and kind letter, the sum of the rows dated in the period (now) and after its end
+// (next), in `add(master, kind, now, next)`. The months the period covers whole and the months
+// after the end date's come from the monthly sums; the rows are read only for the first and the
+// last month where the period covers them in part. A date that is not a date text reads rows
+// alone, from the smaller of the two dates on.
+void periodSums(db::Transaction& tr, const SummedRows& t, const QString& start, const QString& end,
+                const std::function<void(qint64, const QString&, double, double)>& add) {
+    const QString master = QString::fromLatin1(t.master), date = QString::fromLatin1(t.date),
+                  kind = QString::fromLatin1(t.kind), amount = QString::fromLatin1(t.amount);
+    db::Params params{{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}};
+    QString rowsWhere;
+    const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
+    if (span) {
+        const QString sumMonth = QString::fromLatin1(t.sumMonth),
+                      sumAmount = QString::fromLatin1(t.sumAmount);
+        for (const db::Row& r : db::rows(
+                 tr,
+                 QStringLiteral("select %1 as id, %2 as k,\n"
+                                " sum(case when (%3 between :firstwhole and :lastwhole) then %4 "
+                                "else 0 end) as now_sum,\n"
+                                " sum(case when (%3 > :endmonth) then %4 else 0 end) as next_sum\n"
+                                "from %5\n"
+                                "where (%3 >= :lowest)\n"
+                                "group by %1, %2")
+                     .arg(QString::fromLatin1(t.sumMaster), QString::fromLatin1(t.sumKind),
+                          sumMonth, sumAmount, QString::fromLatin1(t.sums)),
+                 {{QStringLiteral("firstwhole"), span->firstWhole},
+                  {QStringLiteral("lastwhole"), span->lastWhole},
+                  {QStringLiteral("endmonth"), span->endMonth},
+                  {QStringLiteral("lowest"), span->lowestSummed()}}))
+            add(r.integer("id"), r.text("k"), r.number("now_sum"), r.number("next_sum"));
+        if (span->rowMonths.empty()) return;
+        QStringList months;
+        for (size_t i = 0; i < span->rowMonths.size(); ++i) {
+            const QString from = QStringLiteral("from%1").arg(i),
+                          to = QStringLiteral("to%1").arg(i);
+            months << QStringLiteral("(%1 between :%2 and :%3)").arg(date, from, to);
+            params.append({from, span->rowMonths[i].first});
+            params.append({to, span->rowMonths[i].second});
+        }
+        rowsWhere = months.join(QStringLiteral(" or "));
+    } else {
+        rowsWhere = QStringLiteral("(%1 >= :lower)").arg(date);
+        params.append({QStringLiteral("lower"), lowerBound(start, end)});
+    }
+    for (const db::Row& r :
+         db::rows(tr,
+                  QStringLiteral(
+                      "select %1 as id, %2 as k,\n"
+                      " sum(case when (%3 between :startdate and :enddate) then %4 else 0 end) as "
+                      "now_sum,\n"
+                      " sum(case when (%3 > :enddate) then %4 else 0 end) as next_sum\n"
+                      "from %5\n"
+                      "where %6\n"
+                      "group by %1, %2")
+                      .arg(master, kind, date, amount, QString::fromLatin1(t.rows), rowsWhere),
+                  params)) {
+        if (r.isNull("id")) continue;
+        add(r.integer("id"), r.text("k"), r.number("now_sum"), r.number("next_sum"));
+    }
 }
 
 }  // namespace
@@ -43,27 +129,15 @@ std::vector<CustomerBalance> customerBalances(db::Transaction& tr, const QString
         out.push_back(std::move(c));
     }
     if (out.empty()) return out;
-    for (const db::Row& r : db::rows(
-             tr,
-             QStringLiteral(
-                 "select m.cs_cu_no, m.cs_gbcode_first,\n"
-                 " sum(case when (m.cs_date between :startdate and :enddate) then m.cs_salesum "
-                 "else 0 end) as now_sum,\n"
-                 " sum(case when (m.cs_date > :enddate) then m.cs_salesum else 0 end) as "
-                 "next_sum\n"
-                 "from maechul_sum m\n"
-                 "where (m.cs_date >= :lower)\n"
-                 "group by m.cs_cu_no, m.cs_gbcode_first"),
-             {{QStringLiteral("startdate"), start},
-              {QStringLiteral("enddate"), end},
-              {QStringLiteral("lower"), lowerBound(start, end)}})) {
-        const int i = indexOf.value(r.integer("cs_cu_no"), -1);
-        const QString kind = r.text("cs_gbcode_first").trimmed();
-        if (i < 0 || kind.size() != 1 || kind[0] < u'A' || kind[0] > u'H') continue;
-        const int k = kind[0].unicode() - u'A';
-        out[i].sums.period[k] += r.number("now_sum");
-        out[i].sums.after[k] += r.number("next_sum");
-    }
+    periodSums(tr, kDealHeaders, start, end,
+               [&](qint64 cu_no, const QString& k, double now, double next) {
+                   const int i = indexOf.value(cu_no, -1);
+                   const QString kind = k.trimmed();
+                   if (i < 0 || kind.size() != 1 || kind[0] < u'A' || kind[0] > u'H') return;
+                   const int n = kind[0].unicode() - u'A';
+                   out[i].sums.period[n] += now;
+                   out[i].sums.after[n] += next;
+               });
     for (CustomerBalance& c : out) {
         double present = c.cu_nowwon, last = 0;
         for (int k = 0; k < 8; ++k)
@@ -99,32 +173,21 @@ std::vector<BookBalance> bookBalances(db::Transaction& tr, const QString& start,
         out.push_back(std::move(b));
     }
     if (out.empty()) return out;
-    for (const db::Row& r : db::rows(
-             tr,
-             QStringLiteral(
-                 "select s.su_bo_no, s.su_gbcode_first,\n"
-                 " sum(case when (s.su_date between :startdate and :enddate) then s.su_won else 0 "
-                 "end) as now_sum,\n"
-                 " sum(case when (s.su_date > :enddate) then s.su_won else 0 end) as next_sum\n"
-                 "from sugum s\n"
-                 "where (s.su_date >= :lower)\n"
-                 "group by s.su_bo_no, s.su_gbcode_first"),
-             {{QStringLiteral("startdate"), start},
-              {QStringLiteral("enddate"), end},
-              {QStringLiteral("lower"), lowerBound(start, end)}})) {
-        const int i = indexOf.value(r.integer("su_bo_no"), -1);
-        const QString kind = r.text("su_gbcode_first").trimmed();
-        if (i < 0 || kind.size() != 1) continue;
-        const int sign = balance::sign(balance::Value::Book, kind[0]);
-        BookBalance& b = out[i];
-        if (sign > 0) {
-            b.in += r.number("now_sum");
-            b.inAfter += r.number("next_sum");
-        } else if (sign < 0) {
-            b.out += r.number("now_sum");
-            b.outAfter += r.number("next_sum");
-        }
-    }
+    periodSums(tr, kMoneyRows, start, end,
+               [&](qint64 bo_no, const QString& k, double now, double next) {
+                   const int i = indexOf.value(bo_no, -1);
+                   const QString kind = k.trimmed();
+                   if (i < 0 || kind.size() != 1) return;
+                   const int sign = balance::sign(balance::Value::Book, kind[0]);
+                   BookBalance& b = out[i];
+                   if (sign > 0) {
+                       b.in += now;
+                       b.inAfter += next;
+                   } else if (sign < 0) {
+                       b.out += now;
+                       b.outAfter += next;
+                   }
+               });
     for (BookBalance& b : out) {
         b.present = b.bo_prbalance + b.outAfter - b.inAfter;
         b.last = b.present + b.out - b.in;

@@ -1,8 +1,9 @@
 #pragma once
 // The rows of the customer and book balance status: per master its present value, the sums of
 // its rows per kind in the period and after the end date, and from them, by the balance rules,
-// the balance at the end date and before the period. One grouped query over the rows of each
-// table, joined to the masters here, rather than sums per master.
+// the balance at the end date and before the period. The sums per master and kind come from the
+// monthly sums for whole months and from the rows of the months the period covers in part, one
+// grouped query each, joined to the masters here, rather than sums per master.
 
 #include <QString>
 #include <array>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/balance/MonthSpan.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridData.h"
@@ -224,8 +225,91 @@ const DealTotalsKind& dealTotalsKind(const QString& className) {
     return kinds().front();
 }
 
+namespace {
+
+// The eight sums per product number of the lines dated in the period, for the roll-up into the
+// present groups: the months the period covers whole from the monthly sums, the lines of the
+// months it covers in part, and the lines of no product (which the sums do not hold) of the
+// whole months. Per product the same figures as the lines summed alone.
+ReportQuery productSumsQuery(const balance::MonthSpan& span, const QString& start,
+                             const QString& end) {
+    QStringList sumLines;
+    for (const char letter : {'A', 'B', 'C', 'D'}) {
+        const KindMeasure& m = *std::find_if(
+            kindMeasures().begin(), kindMeasures().end(),
+            [&](const KindMeasure& k) { return k.kind == QChar::fromLatin1(letter); });
+        sumLines << QStringLiteral(
+                        "cast(sum(case when (pm_kind = '%1') then pm_qty else 0 end) as double "
+                        "precision) / 1000 as %2,")
+                        .arg(QChar::fromLatin1(letter), m.quantityField)
+                 << QStringLiteral(
+                        "cast(sum(case when (pm_kind = '%1') then pm_won else 0 end) as double "
+                        "precision) as %2,")
+                        .arg(QChar::fromLatin1(letter), m.amountField);
+    }
+    sumLines.last().chop(1);
+    QStringList outer;
+    for (const char letter : {'A', 'B', 'C', 'D'})
+        for (const KindMeasure& m : kindMeasures())
+            if (m.kind == QChar::fromLatin1(letter))
+                outer << QStringLiteral("sum(%1) as %1").arg(m.quantityField)
+                      << QStringLiteral("sum(%1) as %1").arg(m.amountField);
+    const QStringList lineSums = kindMeasureLines(QStringLiteral("m."));
+
+    ReportQuery rq;
+    QStringList parts;
+    if (span.hasWhole()) {
+        parts << QStringLiteral("select pm_pr_no as ch_pr_no,\n") + sumLines.join(u'\n') +
+                     QStringLiteral(
+                         "\nfrom product_month\nwhere (pm_month between :firstwhole and "
+                         ":lastwhole) and (pm_kind in ('A', 'B', 'C', 'D'))\ngroup by pm_pr_no");
+        parts << QStringLiteral("select m.ch_pr_no + 0 as ch_pr_no,\n") + lineSums.join(u'\n') +
+                     QStringLiteral(
+                         "\nfrom maechul m\nwhere ((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) "
+                         "and (m.ch_date between :wholefrom and :wholeto)\ngroup by 1");
+        rq.binds.append({QStringLiteral("firstwhole"), span.firstWhole});
+        rq.binds.append({QStringLiteral("lastwhole"), span.lastWhole});
+        const auto monthText = [](int month) {
+            return QStringLiteral("%1-%2")
+                .arg(month / 100, 4, 10, QChar(u'0'))
+                .arg(month % 100, 2, 10, QChar(u'0'));
+        };
+        rq.binds.append(
+            {QStringLiteral("wholefrom"), monthText(span.firstWhole) + QStringLiteral("-01")});
+        rq.binds.append(
+            {QStringLiteral("wholeto"), monthText(span.lastWhole) + QStringLiteral("-31")});
+    }
+    if (!span.rowMonths.empty()) {
+        QStringList months;
+        for (size_t i = 0; i < span.rowMonths.size(); ++i) {
+            const QString from = QStringLiteral("from%1").arg(i),
+                          to = QStringLiteral("to%1").arg(i);
+            months << QStringLiteral("(m.ch_date between :%1 and :%2)").arg(from, to);
+            rq.binds.append({from, span.rowMonths[i].first});
+            rq.binds.append({to, span.rowMonths[i].second});
+        }
+        parts << QStringLiteral("select m.ch_pr_no + 0 as ch_pr_no,\n") + lineSums.join(u'\n') +
+                     QStringLiteral(
+                         "\nfrom maechul m\nwhere (m.ch_date between :startdate and "
+                         ":enddate) and (") +
+                     months.join(QStringLiteral(" or ")) + QStringLiteral(")\ngroup by 1");
+        rq.binds.append({QStringLiteral("startdate"), start});
+        rq.binds.append({QStringLiteral("enddate"), end});
+    }
+    rq.sql = QStringLiteral("select ch_pr_no, ") + outer.join(QStringLiteral(", ")) +
+             QStringLiteral("\nfrom (\n") + parts.join(QStringLiteral("\nunion all\n")) +
+             QStringLiteral("\n) x\ngroup by 1");
+    return rq;
+}
+
+}  // namespace
+
 ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QString& start,
                             const QString& end, const QString& orderby) {
+    if (kind.byPresentGroup)
+        if (const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
+            span && (span->hasWhole() || !span->rowMonths.empty()))
+            return productSumsQuery(*span, start, end);
     QStringList lines = kind.selectLines;
     lines << kindMeasureLines(kind.alias) << kind.fromLines;
     QStringList tests;
