@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     try {
         dm.connectMain(QFileInfo(path).absoluteFilePath());
         // The book, date and number index that the rows of a period are read by.
+        benchdata::ensureStep(dm, "19-month-sums.sql", "CUSTOMER_MONTH_KEY");
         benchdata::ensureStep(dm, "20-book-date-index.sql", "SUGUM_BOOK_DATE_NO");
         gBook = scalar(QStringLiteral("select first 1 su_bo_no from sugum where su_bo_no > 0 "
                                       "group by su_bo_no order by count(*) desc"))
