@@ -230,43 +230,28 @@ namespace {
 // The eight sums per product number of the lines dated in the period, for the roll-up into the
 // present groups: the months the period covers whole from the monthly sums, the lines of the
 // months it covers in part, and the lines of no product (which the sums do not hold) of the
-// whole months. Per product the same figures as the lines summed alone.
+// whole months. Per product the same figures as the lines summed alone. Each part sums per
+// product and kind with plain sums, and only those few rows are spread over the eight columns:
+// a case per column on every line or month costs more than the sort.
 ReportQuery productSumsQuery(const balance::MonthSpan& span, const QString& start,
                              const QString& end) {
-    QStringList sumLines;
-    for (const char letter : {'A', 'B', 'C', 'D'}) {
-        const KindMeasure& m = *std::find_if(
-            kindMeasures().begin(), kindMeasures().end(),
-            [&](const KindMeasure& k) { return k.kind == QChar::fromLatin1(letter); });
-        sumLines << QStringLiteral(
-                        "cast(sum(case when (pm_kind = '%1') then pm_qty else 0 end) as double "
-                        "precision) / 1000 as %2,")
-                        .arg(QChar::fromLatin1(letter), m.quantityField)
-                 << QStringLiteral(
-                        "cast(sum(case when (pm_kind = '%1') then pm_won else 0 end) as double "
-                        "precision) as %2,")
-                        .arg(QChar::fromLatin1(letter), m.amountField);
-    }
-    sumLines.last().chop(1);
-    QStringList outer;
-    for (const char letter : {'A', 'B', 'C', 'D'})
-        for (const KindMeasure& m : kindMeasures())
-            if (m.kind == QChar::fromLatin1(letter))
-                outer << QStringLiteral("sum(%1) as %1").arg(m.quantityField)
-                      << QStringLiteral("sum(%1) as %1").arg(m.amountField);
-    const QStringList lineSums = kindMeasureLines(QStringLiteral("m."));
-
+    const auto linesOf = [](const QString& where) {
+        return QStringLiteral(
+                   "select m.ch_pr_no + 0 as pr, m.ch_gbcode_first as k, sum(m.ch_salesu) as su, "
+                   "sum(m.ch_salesum) as won\nfrom maechul m\nwhere %1\ngroup by 1, 2")
+            .arg(where);
+    };
     ReportQuery rq;
     QStringList parts;
     if (span.hasWhole()) {
-        parts << QStringLiteral("select pm_pr_no as ch_pr_no,\n") + sumLines.join(u'\n') +
-                     QStringLiteral(
-                         "\nfrom product_month\nwhere (pm_month between :firstwhole and "
-                         ":lastwhole) and (pm_kind in ('A', 'B', 'C', 'D'))\ngroup by pm_pr_no");
-        parts << QStringLiteral("select m.ch_pr_no + 0 as ch_pr_no,\n") + lineSums.join(u'\n') +
-                     QStringLiteral(
-                         "\nfrom maechul m\nwhere ((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) "
-                         "and (m.ch_date between :wholefrom and :wholeto)\ngroup by 1");
+        parts << QStringLiteral(
+            "select pm_pr_no as pr, pm_kind as k, cast(sum(pm_qty) as double precision) / 1000 as "
+            "su, cast(sum(pm_won) as double precision) as won\nfrom product_month\nwhere "
+            "(pm_month between :firstwhole and :lastwhole) and (pm_kind in ('A', 'B', 'C', "
+            "'D'))\ngroup by 1, 2");
+        parts << linesOf(QStringLiteral(
+            "((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and (m.ch_date between :wholefrom and "
+            ":wholeto)"));
         rq.binds.append({QStringLiteral("firstwhole"), span.firstWhole});
         rq.binds.append({QStringLiteral("lastwhole"), span.lastWhole});
         const auto monthText = [](int month) {
@@ -288,15 +273,22 @@ ReportQuery productSumsQuery(const balance::MonthSpan& span, const QString& star
             rq.binds.append({from, span.rowMonths[i].first});
             rq.binds.append({to, span.rowMonths[i].second});
         }
-        parts << QStringLiteral("select m.ch_pr_no + 0 as ch_pr_no,\n") + lineSums.join(u'\n') +
-                     QStringLiteral(
-                         "\nfrom maechul m\nwhere (m.ch_date between :startdate and "
-                         ":enddate) and (") +
-                     months.join(QStringLiteral(" or ")) + QStringLiteral(")\ngroup by 1");
+        parts << linesOf(QStringLiteral("(m.ch_date between :startdate and :enddate) and (") +
+                         months.join(QStringLiteral(" or ")) + QStringLiteral(")"));
         rq.binds.append({QStringLiteral("startdate"), start});
         rq.binds.append({QStringLiteral("enddate"), end});
     }
-    rq.sql = QStringLiteral("select ch_pr_no, ") + outer.join(QStringLiteral(", ")) +
+    QStringList columns;
+    for (const char letter : {'A', 'B', 'C', 'D'})
+        for (const KindMeasure& m : kindMeasures())
+            if (m.kind == QChar::fromLatin1(letter))
+                columns << QStringLiteral("sum(case when (k = '%1') then su else 0 end) as %2")
+                               .arg(m.kind)
+                               .arg(m.quantityField)
+                        << QStringLiteral("sum(case when (k = '%1') then won else 0 end) as %2")
+                               .arg(m.kind)
+                               .arg(m.amountField);
+    rq.sql = QStringLiteral("select pr as ch_pr_no,\n") + columns.join(QStringLiteral(",\n")) +
              QStringLiteral("\nfrom (\n") + parts.join(QStringLiteral("\nunion all\n")) +
              QStringLiteral("\n) x\ngroup by 1");
     return rq;
