@@ -227,6 +227,22 @@ const DealTotalsKind& dealTotalsKind(const QString& className) {
 
 namespace {
 
+// The eight columns of rows summed per kind (k, su, won), in the statement's order.
+QStringList kindSpreadLines() {
+    QStringList columns;
+    for (const char letter : {'A', 'B', 'C', 'D'})
+        for (const KindMeasure& m : kindMeasures())
+            if (m.kind == QChar::fromLatin1(letter))
+                columns << QStringLiteral("sum(case when (k = '%1') then su else 0 end) as %2,")
+                               .arg(m.kind)
+                               .arg(m.quantityField)
+                        << QStringLiteral("sum(case when (k = '%1') then won else 0 end) as %2,")
+                               .arg(m.kind)
+                               .arg(m.amountField);
+    columns.last().chop(1);
+    return columns;
+}
+
 // The eight sums per product number of the lines dated in the period, for the roll-up into the
 // present groups: the months the period covers whole from the monthly sums, the lines of the
 // months it covers in part, and the lines of no product (which the sums do not hold) of the
@@ -278,17 +294,7 @@ ReportQuery productSumsQuery(const balance::MonthSpan& span, const QString& star
         rq.binds.append({QStringLiteral("startdate"), start});
         rq.binds.append({QStringLiteral("enddate"), end});
     }
-    QStringList columns;
-    for (const char letter : {'A', 'B', 'C', 'D'})
-        for (const KindMeasure& m : kindMeasures())
-            if (m.kind == QChar::fromLatin1(letter))
-                columns << QStringLiteral("sum(case when (k = '%1') then su else 0 end) as %2")
-                               .arg(m.kind)
-                               .arg(m.quantityField)
-                        << QStringLiteral("sum(case when (k = '%1') then won else 0 end) as %2")
-                               .arg(m.kind)
-                               .arg(m.amountField);
-    rq.sql = QStringLiteral("select pr as ch_pr_no,\n") + columns.join(QStringLiteral(",\n")) +
+    rq.sql = QStringLiteral("select pr as ch_pr_no,\n") + kindSpreadLines().join(u'\n') +
              QStringLiteral("\nfrom (\n") + parts.join(QStringLiteral("\nunion all\n")) +
              QStringLiteral("\n) x\ngroup by 1");
     return rq;
@@ -302,12 +308,22 @@ ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QS
         if (const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
             span && (span->hasWhole() || !span->rowMonths.empty()))
             return productSumsQuery(*span, start, end);
-    QStringList lines = kind.selectLines;
-    lines << kindMeasureLines(kind.alias) << kind.fromLines;
+    // The lines are summed per key and kind with plain sums first, and only those rows are spread
+    // over the eight columns: a case per column on every line of a year costs a fifth of the
+    // statement. The derived rows keep the lines' column names under the same alias.
+    QStringList inner = kind.selectLines;
+    inner << QStringLiteral(
+                 "%1ch_gbcode_first as k, sum(%1ch_salesu) as su, sum(%1ch_salesum) as "
+                 "won")
+                 .arg(kind.alias)
+          << kind.fromLines;
     QStringList tests;
     if (!kind.subjectTest.isEmpty()) tests << kind.subjectTest;
     tests << QStringLiteral("(%1ch_date between :startdate and :enddate)").arg(kind.alias);
-    lines << QStringLiteral("where ") + tests.join(QStringLiteral(" and "));
+    inner << QStringLiteral("where ") + tests.join(QStringLiteral(" and "));
+    inner << kind.groupBy + QStringLiteral(", %1ch_gbcode_first").arg(kind.alias);
+    QStringList lines = kind.selectLines;
+    lines << kindSpreadLines() << QStringLiteral("from (") << inner << QStringLiteral(") m");
     lines << kind.groupBy;
     const QString order = !kind.fixedOrder.isEmpty() ? kind.fixedOrder
                           : kind.orderByCode.isEmpty()

@@ -293,4 +293,63 @@ TEST_F(DealTotalsReportTest, GroupTotalsThroughMonthlySumsEqualTheLinesSummedAlo
     EXPECT_GT(lines, 40);
 }
 
+// Every totals window sums the lines per key and kind first and spreads them over the kinds'
+// columns after. Its rows equal those of the lines summed per key in one pass, a product renamed
+// within the period keeping one row per name its lines copied.
+TEST_F(DealTotalsReportTest, RowsSummedPerKindFirstEqualTheLinesSummedInOnePass) {
+    addLine({"2026-12-10", "A", "C1", "P1", 0.1, 1000, "콜라 리뉴얼"});
+    addLine({"2026-12-11", "D", "C1", "P1", -0.2, 1000, "콜라 리뉴얼"});
+    addLine({"2026-12-12", "B", "C2", "P2", 3.3, 450});
+    addLine({"2026-12-13", "A", "C2", "P1", 1.7, 1000, "콜라 리뉴얼", "E2"});
+    addLine({"2026-12-14", "C", "Z1", "X9", -1, 330});
+    const struct {
+        const char* kind;
+        const char* subject;  // a product, customer or employee code; none for every line
+    } cases[] = {
+        {"TReportProduct6_f", ""},    {"TReportCustomer1_f", "C1"}, {"TReportCustomer1_f", "C2"},
+        {"TReportEmployee2_f", "E1"}, {"TReportProduct1_f", "P1"},  {"TReportEmployee4_f", "P1"},
+        {"TReportProduct20_f", "P1"}, {"TReportProduct16_f", ""},
+    };
+    const auto rowsOf = [&](const QString& sql, const db::Params& params) {
+        QStringList out;
+        const db::Rows rs = db::rows(*dm->List_Transaction1, sql, params);
+        for (const db::Row& r : rs) {
+            QStringList cells;
+            for (int i = 0; i < rs.columnCount(); ++i) {
+                const db::Field f = r.field(i);
+                cells << (i >= rs.columnCount() - 8 ? QString::number(f.asFloat(), 'f', 3)
+                                                    : f.asString().trimmed());
+            }
+            out << cells.join(u'|');
+        }
+        out.sort();
+        return out;
+    };
+    int rowsSeen = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.subject);
+        const reports::DealTotalsKind& kind = reports::dealTotalsKind(QLatin1String(c.kind));
+        const QString code = QLatin1String(c.subject);
+        const qint64 subject = code.isEmpty()                  ? 0
+                               : kind.subjectParam == u"pr_no" ? productNo(c.subject)
+                               : kind.subjectParam == u"cu_no" ? customerNo(c.subject)
+                                                               : employeeNo(c.subject);
+        // The end date carries a trailing blank: the database compares it as the same date,
+        // but it is no date text for the monthly sums, so the group totals take their
+        // lines-only statement here as well (their sums are held to the lines above).
+        const reports::ReportQuery rq = reports::dealTotalsQuery(
+            kind, subject, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31 "), QString());
+        QStringList plain = kind.selectLines;
+        plain << reports::kindMeasureLines(kind.alias) << kind.fromLines;
+        QString where =
+            QStringLiteral("where (%1ch_date between :startdate and :enddate)").arg(kind.alias);
+        if (!kind.subjectTest.isEmpty()) where += QStringLiteral(" and ") + kind.subjectTest;
+        plain << where << kind.groupBy;
+        const QStringList expected = rowsOf(plain.join(u'\n'), rq.binds);
+        EXPECT_EQ(rowsOf(rq.sql, rq.binds), expected);
+        rowsSeen += int(expected.size());
+    }
+    EXPECT_GT(rowsSeen, 20);
+}
+
 }  // namespace
