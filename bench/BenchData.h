@@ -3,6 +3,11 @@
 // a benchmark that changes it, and the run of the registered benchmarks.
 
 #include <QString>
+#include <functional>
+
+namespace benchmark {
+class State;
+}
 
 class Tdbmdl_f;
 
@@ -15,6 +20,12 @@ QString sourceFile(const char* program, const char* fallback);
 // A writable copy of source at copy, its pages on the disk before any timing starts, so that
 // their write-back is not counted to the work measured. False when it could not be made.
 bool freshCopy(const QString& source, const QString& copy);
+
+// Runs work once per iteration of state on a fresh copy of source named source + suffix, made,
+// connected (embedded, or through the server $QUORVAN_BENCH_SERVER names) and removed outside the
+// timing. A copy that cannot be made ends the benchmark with an error.
+void onFreshCopies(benchmark::State& state, const QString& source, const char* suffix,
+                   const std::function<void(Tdbmdl_f&)>& work);
 
 // Runs the data-file step `script` ("13-stock-indexes.sql") on the connected file when it lacks
 // `index`, which the step makes: a file generated today has every step, an older one gets it

@@ -6,12 +6,14 @@
 #include "masterdata/WindowList.h"
 #include "reports/WindowList.h"
 #include "shell/main/WindowList.h"
+#include "statements/DealImportWindow.h"
 
 void registerAllWindows() {
     shell::registerWindows();
     masterdata::registerWindows();
     lookups::registerWindows();
     deals::registerWindows();
+    statements::registerImportWindows();
     books::registerWindows();
     reports::registerWindows();
 }
