@@ -35,6 +35,9 @@ void onFreshCopies(benchmark::State& state, const QString& source, const char* s
 // it, so that a file holding a code twice gets every other key.
 bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index);
 inline constexpr const char* kCodeKeysStep = "17-code-keys.sql";
+// The monthly sums' step and the key it makes; the step fills the sums of an older file once.
+inline constexpr const char* kMonthSumsStep = "19-month-sums.sql";
+inline constexpr const char* kMonthSumsKey = "BOOK_MONTH_KEY";
 
 // Runs the benchmarks the program registered; the exit code of main().
 int run(int argc, char** argv);

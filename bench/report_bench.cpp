@@ -58,13 +58,13 @@ void ensureReportIndexes() {
     benchdata::ensureStep(*gDm, "06-report-indexes.sql", "MAECHUL_REP_PR_DATE");
 }
 
-// The later steps that a file made today has, when the file lacks them: the product and customer
-// lookups' indexes, the monthly totals' and the monthly sums.
+// The later steps of indexes that a file made today has, when the file lacks them: the product
+// and customer lookups', the monthly totals' and the monthly sums that values at a date read.
 void ensureLaterIndexes() {
     benchdata::ensureStep(*gDm, "07-customer-indexes.sql", "CUSTOMER_IDX4");
     benchdata::ensureStep(*gDm, "08-product-indexes.sql", "MAECHUL_PR_CU_DATE");
     benchdata::ensureStep(*gDm, "16-deal-report-indexes.sql", "MAECHUL_SUM_REP_KIND_DATE");
-    benchdata::ensureStep(*gDm, "19-month-sums.sql", "CUSTOMER_MONTH_KEY");
+    benchdata::ensureStep(*gDm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey);
 }
 
 // The monthly windows over the year, sales.

@@ -21,7 +21,9 @@ QString qtySql(const QString& column) {
 }
 
 // The sums of a product's goods lines: before the walk's first date (the opening) and within the
-// period (the status columns). `scope` joins or restricts the products.
+// period (the status columns). `scope` joins or restricts the products. The rows are read from
+// the first day of the walk's first month: the opening's whole months come from the monthly sums
+// (addMonthSums).
 QString lineSumsSql(const QString& from, const QString& where) {
     const QString q = qtySql(QStringLiteral("m.ch_salesu"));
     QString sql = QStringLiteral("select m.ch_pr_no");
@@ -41,7 +43,7 @@ QString lineSumsSql(const QString& from, const QString& where) {
                    "(m.ch_gbcode_first = '%1') then %2 else 0 end) as period_%3")
                    .arg(QLatin1String(kinds[i]), q, QLatin1String(names[i]));
     sql += QStringLiteral("\n") + from + QStringLiteral("\nwhere ") + where +
-           QStringLiteral(" and (m.ch_date <= :enddate)\ngroup by m.ch_pr_no");
+           QStringLiteral(" and (m.ch_date between :walkfirst and :enddate)\ngroup by m.ch_pr_no");
     return sql;
 }
 
@@ -54,7 +56,8 @@ QString editSumsSql(const QString& from, const QString& where) {
                "as period_jjsu\n")
                .arg(q) +
            from + QStringLiteral("\nwhere ") + where +
-           QStringLiteral(" and (pe.pe_date <= :enddate)\ngroup by pe.pe_pr_no");
+           QStringLiteral(
+               " and (pe.pe_date between :walkfirst and :enddate)\ngroup by pe.pe_pr_no");
 }
 
 struct Sums {
@@ -85,10 +88,58 @@ QString walkStart(const QString& start, const QString& end, const Parameters& p)
     return p.basis == Basis::MovingAverage ? lookBackDate(start, end, p.anchor) : start;
 }
 
+// The month of the walk's first date as the monthly sums key it (year * 100 + month), and the
+// first text of that month ("yyyy-mm-", before each of its days). A date the sums cannot split
+// reads no month and every row.
+struct WalkMonth {
+    int month = 0;
+    QString first = QStringLiteral("");
+};
+
+WalkMonth walkMonth(const QString& walkstart) {
+    if (walkstart.size() != 10 || !QDate::fromString(walkstart, kDateFormat).isValid()) return {};
+    return {walkstart.left(4).toInt() * 100 + walkstart.mid(5, 2).toInt(), walkstart.left(8)};
+}
+
 db::Params dateBinds(const QString& walkstart, const QString& start, const QString& end) {
     return {{QStringLiteral("walkstart"), walkstart},
+            {QStringLiteral("walkfirst"), walkMonth(walkstart).first},
             {QStringLiteral("startdate"), start},
             {QStringLiteral("enddate"), end}};
+}
+
+// The whole months before the walk's first month, from the sums the database keeps of the goods
+// lines and adjustments (quantities in thousandths, purchase totals in won), added to the
+// openings of the products that `from` and `where` choose. Month 0 holds rows without a date,
+// which no date range takes.
+void addMonthSums(db::Transaction& tr, const QString& from, const QString& where, db::Params binds,
+                  const QString& walkstart, const std::function<Opening*(qint64)>& openingOf) {
+    const int month = walkMonth(walkstart).month;
+    if (month == 0) return;
+    binds.append({QStringLiteral("walkmonth"), month});
+    const QString sql =
+        QStringLiteral(
+            "select pm.pm_pr_no,\n"
+            " sum(case when pm.pm_kind = 'A' then pm.pm_qty else 0 end) as mcsu,\n"
+            " sum(case when pm.pm_kind = 'B' then pm.pm_qty else 0 end) as misu,\n"
+            " sum(case when pm.pm_kind = 'C' then pm.pm_qty else 0 end) as bcsu,\n"
+            " sum(case when pm.pm_kind = 'D' then pm.pm_qty else 0 end) as bisu,\n"
+            " sum(case when pm.pm_kind = 'Z' then pm.pm_qty else 0 end) as jjsu,\n"
+            " sum(case when pm.pm_kind = 'B' then pm.pm_won else 0 end) as misum\n") +
+        from + QStringLiteral("\nwhere ") + where +
+        QStringLiteral(
+            " and (pm.pm_month > 0) and (pm.pm_month < :walkmonth)\n"
+            "group by pm.pm_pr_no");
+    for (const db::Row& r : db::rows(tr, sql, binds)) {
+        Opening* o = openingOf(r.integer("pm_pr_no"));
+        if (!o) continue;
+        o->before_mcsu += r.integer("mcsu");
+        o->before_misu += r.integer("misu");
+        o->before_bcsu += r.integer("bcsu");
+        o->before_bisu += r.integer("bisu");
+        o->before_jjsu += r.integer("jjsu");
+        o->before_misum += double(r.integer("misum"));
+    }
 }
 
 }  // namespace
@@ -201,6 +252,9 @@ ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& s
                                                  QStringLiteral("(pe.pe_pr_no = :prno)")),
                                      binds))
         readEditSums(r, sums);
+    addMonthSums(tr, QStringLiteral("from product_month pm"),
+                 QStringLiteral("(pm.pm_pr_no = :prno)"), {{QStringLiteral("prno"), prNo}}, from,
+                 [&](qint64) { return &sums.opening; });
     sums.opening.pr_su = h.opening.pr_su;
     sums.opening.pr_baseprice = h.opening.pr_baseprice;
     sums.opening.pr_inprice = h.opening.pr_inprice;
@@ -397,6 +451,16 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             const int i = indexOf.value(r.integer("pe_pr_no"), -1);
             if (i >= 0) readEditSums(r, sums[i]);
         }
+        addMonthSums(
+            tr,
+            QStringLiteral("from product p join product_month pm on (pm.pm_pr_no = "
+                           "p.pr_no)"),
+            inRange,
+            {{QStringLiteral("startcode"), startCode}, {QStringLiteral("endcode"), endCode}}, from,
+            [&](qint64 no) -> Opening* {
+                const int i = indexOf.value(no, -1);
+                return i < 0 ? nullptr : &sums[i].opening;
+            });
         if (walk) {
             const QString sql =
                 QStringLiteral(
