@@ -1,9 +1,9 @@
 // The cash book on the ten-year data file: the book with the most money rows, over one year,
-// for the last and the first whole year of the file. The file gets the cash book's index when it
-// lacks it, as an upgraded file does. What 조회 runs: the rows of the period, the
-// balance at its end by the balance rules (for the first year the nine later years are summed by
-// the database, not fetched), the walk back and the four totals; and the same through the cash
-// book window, with its grid filled.
+// for the last and the first whole year of the file. The file gets the monthly sums and the cash
+// book's index when it lacks them, as an upgraded file does. What 조회 runs: the item list, the
+// rows of the period, the balance at its end by the balance rules (whole months from the monthly
+// sums, rows of one month only), the walk back and the four totals; and the same through the
+// cash book window, with its grid filled.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
