@@ -1,7 +1,8 @@
 // The customer ledger on the ten-year data file, as its window runs it: the busiest customer's
 // ledger over every year ("모두": present balance, headers, walk, grid and totals) and over its
-// last month, the customer list and a search in it, the detail grid of a goods header, and the
-// 상세 workbooks of both ledgers (the period ledger's also through a server). The
+// last month, the customer list and a search in it, the detail grid of a goods header, the
+// period ledger's "모두" to its first screen and scrolled to its end with the peak memory, and
+// the 상세 workbooks of both ledgers (the period ledger's also through a server). The
 // file quorvan_generate made is never changed: the benches read a copy that has the ledger's
 // indexes, as a new file has them.
 //
@@ -14,10 +15,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeView>
+#include <sys/resource.h>
 
 #include "BenchData.h"
 #include "common/data/DataFile.h"
@@ -222,7 +226,7 @@ void BM_LedgerDetailPrint(benchmark::State& state) {
 BENCHMARK(BM_LedgerDetailPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The period ledger of every customer over the file's last month and over every year ("모두"),
-// list, totals and grid, as "조회" runs it.
+// list, totals and grid, as "조회" runs it: over every year the first page and the totals.
 void BM_PeriodLastMonth(benchmark::State& state) {
     Opened o;
     TPeriodManagement_f w;
@@ -242,10 +246,56 @@ void BM_PeriodAllYears(benchmark::State& state) {
     TPeriodManagement_f w;
     w.show();
     QApplication::processEvents();
-    for (auto _ : state) w.btn_alldate->click();
+    // first_screen_ms: from the click until the grid has taken its first rows (the rest of the
+    // click counts the totals under the progress window).
+    ui::GridData& g = w.ViGrid1->data();
+    const std::function<void()> reload = g.changed;
+    QElapsedTimer clock;
+    bool waiting = false;
+    double firstMs = 0;
+    g.changed = [&] {
+        reload();
+        if (waiting && g.recordCount() > 0) {
+            firstMs = double(clock.nsecsElapsed()) / 1e6;
+            waiting = false;
+        }
+    };
+    for (auto _ : state) {
+        waiting = true;
+        clock.start();
+        w.btn_alldate->click();
+    }
+    g.changed = reload;
+    state.counters["first_screen_ms"] = firstMs;
     state.counters["headers"] = double(w.ViGrid1->data().recordCount());
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["peak_mb"] = double(u.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_PeriodAllYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+
+// "모두" and then the list scrolled to its end, a page at a time as the scroll bar reaches the
+// bottom. peak_mb is the process's peak resident size so far: run alone for the figure of this
+// bench.
+void BM_PeriodAllYearsScrolledToTheEnd(benchmark::State& state) {
+    Opened o;
+    TPeriodManagement_f w;
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        w.btn_alldate->click();
+        while (w.listPartial()) w.ViGrid1->treeView()->scrollToBottom();
+    }
+    state.counters["headers"] = double(w.ViGrid1->data().recordCount());
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    state.counters["peak_mb"] = double(u.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_PeriodAllYearsScrolledToTheEnd)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(3);
 
 // The period ledger's list of the file's last month, as 조회 loads it.
 struct LastMonth {

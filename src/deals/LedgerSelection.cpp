@@ -21,16 +21,22 @@ void LedgerSelection::clear() {
 }
 
 int LedgerSelection::relocate(const std::vector<LedgerHeader>& shown) {
+    int line = -1;
+    for (int i = 0; i < int(shown.size()) && line < 0; ++i)
+        if (shown[i].cs_no == SelectNO) line = i;
+    return relocate(line, [&shown](int i) { return shown[i]; });
+}
+
+int LedgerSelection::relocate(int line, const std::function<LedgerHeader(int)>& headerAt) {
     if (SelectNO == 0) return -1;
-    for (int i = 0; i < int(shown.size()); ++i)
-        if (shown[i].cs_no == SelectNO) {
-            const QString wasChosen = gr_cl;
-            choose(shown[i], i);
-            gr_cl = wasChosen;
-            return i;
-        }
-    clear();
-    return -1;
+    if (line < 0) {
+        clear();
+        return -1;
+    }
+    const QString wasChosen = gr_cl;
+    choose(headerAt(line), line);
+    gr_cl = wasChosen;
+    return line;
 }
 
 }  // namespace deals

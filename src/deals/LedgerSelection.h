@@ -7,6 +7,7 @@
 
 #include <QChar>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace deals {
@@ -26,6 +27,9 @@ struct LedgerSelection {
     // After a refresh of the shown rows: finds the chosen header again by its number, takes its
     // new row and group key, and returns the row; forgets it and returns -1 when it is gone.
     int relocate(const std::vector<LedgerHeader>& shown);
+    // The same for rows held elsewhere: line is where the chosen header's number now stands
+    // (-1 when nowhere) and headerAt reads the header of a row.
+    int relocate(int line, const std::function<LedgerHeader(int)>& headerAt);
 };
 
 }  // namespace deals

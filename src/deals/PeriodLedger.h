@@ -10,6 +10,7 @@
 
 #include <QChar>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct PeriodParty {
 struct PeriodTotals {
     std::array<int, 8> counts{};
     std::array<double, 8> sums{};
+    int headers = 0;  // every header of the period, of any kind
     int count(QChar kind) const;
     double sum(QChar kind) const;
 };
@@ -52,9 +54,49 @@ class PeriodLedger {
     // The headers dated start..end, both included, compared as "yyyy-mm-dd" texts; with
     // permission_view "N" only those whose employee is the signed-in one (log_da_no).
     PeriodList read(const QString& start, const QString& end, const TProgramState& st) const;
+    // The totals of the same headers, counted and summed by the database: the list may not
+    // have been read whole.
+    PeriodTotals totals(const QString& start, const QString& end, const TProgramState& st) const;
+    // The date of a header, empty when there is none of that number.
+    QString dateOf(int cs_no) const;
 
   private:
     Tdbmdl_f* dm_;
+};
+
+// The same list read a page at a time, in list order: each page starts after the last header
+// read (by date and number), so that a page costs the same at the end of ten years as at the
+// start, and a header saved meanwhile is read where it belongs when its page comes. The texts
+// that repeat from header to header (dates, customers, employees, summaries) are kept once.
+class PeriodPager {
+  public:
+    PeriodPager(Tdbmdl_f* dm, QString start, QString end, const TProgramState& st, int pageRows);
+    ~PeriodPager();
+    PeriodPager(const PeriodPager&) = delete;
+    PeriodPager& operator=(const PeriodPager&) = delete;
+
+    // Appends the next page to the list's headers and parties (the totals are not touched) and
+    // returns how many came; atEnd() once the last header is read.
+    int next(PeriodList& list);
+    bool atEnd() const { return atEnd_; }
+    // True when the header of this number and date stands among the headers read so far: the
+    // last one read lies at or after it in list order.
+    bool passed(const QString& date, int cs_no) const;
+    int pageRows() const { return pageRows_; }
+    // The size of the pages from the next one on.
+    void setPageRows(int rows) { pageRows_ = std::max(1, rows); }
+
+  private:
+    struct Texts;
+    Tdbmdl_f* dm_;
+    QString start_, end_;
+    bool ownOnly_ = false;
+    int da_no_ = 0;
+    int pageRows_;
+    QString lastDate_;
+    int lastNo_ = 0;
+    bool started_ = false, atEnd_ = false;
+    Texts* texts_;
 };
 
 }  // namespace deals

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "common/data/SettingsRow.h"
@@ -51,6 +53,16 @@ const QString kTag = QStringLiteral("PeriodManagement");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kLayoutVi = QStringLiteral("PeriodManagementvi");
 const double kEmpty = std::numeric_limits<double>::quiet_NaN();
+// The pages grow to this many times pageRows.
+const int kPagesGrowTo = 64;
+
+// The kind letter of a header as the hidden column holds it: one shared text per letter, not
+// one per row.
+QString kindText(QChar kind) {
+    static const QString letters[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    if (kind >= u'A' && kind <= u'H') return letters[kind.unicode() - u'A'];
+    return kind.isNull() ? QString() : QString(kind);
+}
 
 using ui::button;
 
@@ -230,6 +242,9 @@ void TPeriodManagement_f::buildGrids() {
             if (col == viIpchul || col == viSuji) return deals::sharedStyle(k->amountStyle);
             return nullptr;
         };
+        g.hasMore = [this] { return !busy_ && listPartial(); };
+        g.fetchMore = [this] { fetchPage(); };
+        g.fetchAll = [this] { loadWholeList(); };
         ViGrid1->setShowIndicator(true);
         ViGrid1->setShowGroupByBox(false);
         ViGrid1->applyArrangement();
@@ -324,9 +339,9 @@ void TPeriodManagement_f::buildPrintMenu(const deals::LedgerTitleBar& bar) {
 }
 
 void TPeriodManagement_f::ac_print_screenExecute() {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
-                                                       programState().permission_report,
-                                                       std::nullopt, int(list_.headers.size()));
+    const QString refusal =
+        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
+                                   programState().permission_report, std::nullopt, totals_.headers);
     if (!refusal.isEmpty()) {
         // A missing right is an error here; no rows only a notice.
         if (programState().permission_report == u"N")
@@ -335,6 +350,8 @@ void TPeriodManagement_f::ac_print_screenExecute() {
             ui::information(refusal);
         return;
     }
+    // Every header of the period, not only the pages read so far.
+    loadWholeList();
     printpreview::GridPrint(
         ViGrid1->data(), landscapePrintStyle(), QStringLiteral("기간별 거래장"),
         settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
@@ -342,9 +359,9 @@ void TPeriodManagement_f::ac_print_screenExecute() {
 }
 
 void TPeriodManagement_f::PrintPeriod(bool detail) {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
-                                                       programState().permission_report,
-                                                       std::nullopt, int(list_.headers.size()));
+    const QString refusal =
+        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
+                                   programState().permission_report, std::nullopt, totals_.headers);
     if (!refusal.isEmpty()) {
         ui::information(refusal);
         return;
@@ -352,58 +369,171 @@ void TPeriodManagement_f::PrintPeriod(bool detail) {
     // The period the list was loaded for, as the workbooks take it: the date boxes may have
     // been changed since without 조회.
     const QString start = listStart_, end = listEnd_;
+    const std::optional<deals::PeriodList> list = readWholePeriod();
+    if (!list) return;
     const deals::LedgerPrintSettings settings = deals::readLedgerPrintSettings(dbmdl_f);
     const QPageLayout page = deals::ledgerPageLayout(QPageLayout::Landscape, settings);
     if (!detail) {
         printpreview::showPreview(
             [&](const QPageLayout& p) {
-                return deals::periodSummaryPrint(list_, start, end, settings, p);
+                return deals::periodSummaryPrint(*list, start, end, settings, p);
             },
             page, this);
         return;
     }
     std::vector<deals::LedgerOutputHeader> rows;
     try {
-        rows = deals::periodOutput(dbmdl_f, list_, start, end);
+        rows = deals::periodOutput(dbmdl_f, *list, start, end);
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
         return;
     }
     printpreview::showPreview(
         [&](const QPageLayout& p) {
-            return deals::periodDetailPrint(list_, rows, start, end, settings, p);
+            return deals::periodDetailPrint(*list, rows, start, end, settings, p);
         },
         page, this);
 }
 
 void TPeriodManagement_f::ResetSelection() {
+    pager_.reset();
     click.clear();
     mae_gerae.clear();
     su_gerae.clear();
     selection.clear();
     detailRows_ = 0;
     detail.clear();
-    list_ = deals::PeriodList{};
+    totals_ = deals::PeriodTotals{};
     ViGrid1->data().setRecordCount(0);
 }
 
 void TPeriodManagement_f::WriteContentsToGrid() {
+    // The list is read a page at a time: a ten-year period shows its first screen at once and
+    // reads on as the list is scrolled.
+    deals::PeriodList fresh;
+    std::unique_ptr<deals::PeriodPager> pager;
+    const QString start = startText(), end = endText();
     try {
-        const QString start = startText(), end = endText();
-        list_ = deals::PeriodLedger(dbmdl_f).read(start, end, programState());
-        listStart_ = start;
-        listEnd_ = end;
+        pager = std::make_unique<deals::PeriodPager>(dbmdl_f, start, end, programState(),
+                                                     std::max(1, pageRows));
+        pager->next(fresh);
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
         return;
     }
+    listStart_ = start;
+    listEnd_ = end;
+    pager_ = std::move(pager);
+    pageFailed_ = false;
+    fillRows(fresh, true);
+    if (pager_->atEnd()) {
+        totals_ = deals::periodTotalsOf(fresh.headers);
+    } else {
+        // The totals of the whole period are counted by the database, under the progress window
+        // and over the first screen already shown; the pages up to the chosen header are read
+        // with them, so that it is found again where it now stands.
+        totals_ = deals::PeriodTotals{};
+        fillTotals(false);
+        deals::PeriodList more;
+        const int chosen = SelectNO;
+        try {
+            TGaugeScope gauge(1);
+            busy_ = true;
+            gauge.runInBackground([&] {
+                const deals::PeriodLedger ledger(dbmdl_f);
+                more.totals = ledger.totals(start, end, programState());
+                const QString date = chosen != 0 ? ledger.dateOf(chosen) : QString();
+                if (!date.isEmpty() && date >= start && date <= end)
+                    while (!pager_->passed(date, chosen) && pager_->next(more) > 0)
+                        pager_->setPageRows(
+                            std::min(pager_->pageRows() * 2, kPagesGrowTo * std::max(1, pageRows)));
+            });
+        } catch (const db::DbError& e) {
+            pageFailed_ = true;
+            ui::error(e.userText(), e.details());
+        }
+        busy_ = false;
+        fillRows(more);
+        // Totals that could not be counted stay empty rather than show 0, and the chosen header
+        // stays chosen: the list is no longer read on.
+        if (pageFailed_) return;
+        totals_ = more.totals;
+    }
+    // A sort, a filter or a grouping the user left on the grid needs every row.
+    if (ViGrid1->data().needsAllRows()) loadWholeList();
+
+    // A refresh after a save may shift the rows (a header dated earlier comes in): the chosen
+    // header is found again by its number, so that the invoice and statement forms read its row
+    // and not the one that now stands where it stood. One the period no longer lists is
+    // forgotten with its detail.
+    const bool wasChosen = SelectNO != 0;
+    const ui::GridData& g = ViGrid1->data();
+    const int line = selection.relocate(SelectNO != 0 ? g.findRecord(viNo, SelectNO) : -1,
+                                        [this](int i) { return headerAt(i); });
+    if (line >= 0) {
+        ViGrid1->focusRecord(line);
+        cu_no = int(g.number(line, viCuno));
+        try {
+            detailRows_ = std::max(0, detail.show(book_, band, selection.kind, SelectNO));
+        } catch (const db::DbError& e) {
+            ui::error(e.userText(), e.details());
+        }
+    } else {
+        if (wasChosen) {
+            detailRows_ = 0;
+            detail.clear();
+        }
+        // The newest header when the list is whole; else the list starts at its top.
+        if (g.recordCount() > 0) ViGrid1->focusRecord(listPartial() ? 0 : g.recordCount() - 1);
+    }
+
+    fillTotals(true);
+}
+
+void TPeriodManagement_f::fillTotals(bool counted) {
+    ui::GridData& s = SumGrid1->data();
+    s.beginUpdate();
+    s.setRecordCount(0);
+    int r = s.appendRecord();
+    s.setText(r, sumBlank, deals::periodTotalsLabels()[0]);
+    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, counted ? totals_.counts[i] : kEmpty);
+    r = s.appendRecord();
+    s.setText(r, sumBlank, deals::periodTotalsLabels()[1]);
+    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, counted ? totals_.sums[i] : kEmpty);
+    s.endUpdate();
+}
+
+std::optional<deals::PeriodList> TPeriodManagement_f::readWholePeriod() {
+    try {
+        return deals::PeriodLedger(dbmdl_f).read(listStart_, listEnd_, programState());
+    } catch (const db::DbError& e) {
+        ui::error(e.userText(), e.details());
+        return std::nullopt;
+    }
+}
+
+deals::LedgerHeader TPeriodManagement_f::headerAt(int line) const {
+    const ui::GridData& g = ViGrid1->data();
+    deals::LedgerHeader h;
+    h.cs_no = int(g.number(line, viNo));
+    h.date = g.text(line, viDate);
+    const QString kind = g.text(line, viGbcode);
+    h.kind = kind.isEmpty() ? QChar() : kind.at(0);
+    h.maech = g.text(line, viMatch);
+    return h;
+}
+
+void TPeriodManagement_f::fillRows(const deals::PeriodList& from, bool replace) {
     ui::GridData& g = ViGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (size_t i = 0; i < list_.headers.size(); ++i) {
-        const deals::LedgerHeader& h = list_.headers[i];
-        const deals::PeriodParty& p = list_.parties[i];
-        const int r = g.appendRecord();
+    const int n = int(from.headers.size());
+    if (replace) {
+        g.beginUpdate();
+        g.setRecordCount(0);
+    }
+    int r = g.beginAppend(n);
+    for (int i = 0; i < n; ++i, ++r) {
+        const deals::LedgerHeader& h = from.headers[i];
+        const deals::PeriodParty& p = from.parties[i];
         const deal::Kind* k = deal::kind(h.kind);
         const bool goods = k && k->part == deal::Part::Goods;
         g.setText(r, viMyung, h.myung ? QStringLiteral("발행") : QStringLiteral("안함"));
@@ -419,51 +549,63 @@ void TPeriodManagement_f::WriteContentsToGrid() {
         g.setNumber(r, viSuji, k && !goods ? h.salesum : kEmpty);
         g.setText(r, viMemo, h.memo);
         g.setNumber(r, viNo, h.cs_no);
-        g.setText(r, viGbcode, h.kind.isNull() ? QString() : QString(h.kind));
+        g.setText(r, viGbcode, kindText(h.kind));
         g.setText(r, viMatch, h.maech);
         g.setNumber(r, viCuno, p.cu_no);
         g.setNumber(r, viDano, p.da_no);
     }
-    g.endUpdate();
+    g.endAppend();
+    if (replace) g.endUpdate();
+}
 
-    // A refresh after a save may shift the rows (a header dated earlier comes in): the chosen
-    // header is found again by its number, so that the invoice and statement forms read its row
-    // and not the one that now stands where it stood. One the period no longer lists is
-    // forgotten with its detail.
-    const bool wasChosen = SelectNO != 0;
-    const int line = selection.relocate(list_.headers);
-    if (line >= 0) {
-        ViGrid1->focusRecord(line);
-        cu_no = list_.parties[line].cu_no;
-        try {
-            detailRows_ = std::max(0, detail.show(book_, band, selection.kind, SelectNO));
-        } catch (const db::DbError& e) {
-            ui::error(e.userText(), e.details());
-        }
-    } else {
-        if (wasChosen) {
-            detailRows_ = 0;
-            detail.clear();
-        }
-        if (!list_.headers.empty()) ViGrid1->focusRecord(int(list_.headers.size()) - 1);
+bool TPeriodManagement_f::listPartial() const {
+    return pager_ && !pager_->atEnd() && !pageFailed_;
+}
+
+void TPeriodManagement_f::fetchPage() {
+    // Not while the pages or the totals are read in the background.
+    if (busy_ || !listPartial()) return;
+    deals::PeriodList more;
+    try {
+        pager_->next(more);
+        // Who scrolls on wants more: each page is twice the last, up to a limit, so that ten
+        // years take a few dozen reads and not hundreds.
+        pager_->setPageRows(std::min(pager_->pageRows() * 2, kPagesGrowTo * std::max(1, pageRows)));
+    } catch (const db::DbError& e) {
+        // The list stays as far as it was read; no further page is asked for.
+        pageFailed_ = true;
+        ui::error(QStringLiteral("거래 목록의 나머지를 읽지 못했습니다."), e.details());
     }
+    fillRows(more);
+}
 
-    ui::GridData& s = SumGrid1->data();
-    s.beginUpdate();
-    s.setRecordCount(0);
-    int r = s.appendRecord();
-    s.setText(r, sumBlank, deals::periodTotalsLabels()[0]);
-    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, list_.totals.counts[i]);
-    r = s.appendRecord();
-    s.setText(r, sumBlank, deals::periodTotalsLabels()[1]);
-    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, list_.totals.sums[i]);
-    s.endUpdate();
+void TPeriodManagement_f::loadWholeList() {
+    if (busy_ || !listPartial()) return;
+    deals::PeriodList more;
+    try {
+        const int left = std::max(0, totals_.headers - ViGrid1->data().recordCount());
+        TGaugeScope gauge(std::max(1, left / (kPagesGrowTo * std::max(1, pageRows)) + 1));
+        busy_ = true;
+        pager_->setPageRows(kPagesGrowTo * std::max(1, pageRows));
+        gauge.runInBackground([&] {
+            while (!pager_->atEnd()) {
+                pager_->next(more);
+                gauge.step();
+            }
+        });
+    } catch (const db::DbError& e) {
+        pageFailed_ = true;
+        ui::error(QStringLiteral("거래 목록의 나머지를 읽지 못했습니다."), e.details());
+    }
+    busy_ = false;
+    // What was read before a failure is shown all the same.
+    fillRows(more);
 }
 
 void TPeriodManagement_f::ChooseHeader(int line) {
-    if (line < 0 || line >= int(list_.headers.size())) return;
-    selection.choose(list_.headers[line], line);
-    cu_no = list_.parties[line].cu_no;
+    if (line < 0 || line >= ViGrid1->data().recordCount()) return;
+    selection.choose(headerAt(line), line);
+    cu_no = int(ViGrid1->data().number(line, viCuno));
     try {
         const int rows = detail.show(book_, band, selection.kind, SelectNO);
         if (rows >= 0) detailRows_ = rows;
@@ -535,13 +677,15 @@ void TPeriodManagement_f::ac_delExecute() {
 }
 
 void TPeriodManagement_f::ac_excel_screenExecute() {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
-                                                       programState().permission_report,
-                                                       std::nullopt, int(list_.headers.size()));
+    const QString refusal =
+        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
+                                   programState().permission_report, std::nullopt, totals_.headers);
     if (!refusal.isEmpty()) {
         ui::error(refusal);
         return;
     }
+    // Every header of the period, not only the pages read so far.
+    loadWholeList();
     gridexport::GridExcelExport(ViGrid1->data(), QStringLiteral("기간별 거래장"));
 }
 
@@ -558,9 +702,9 @@ void TPeriodManagement_f::ac_exce_productExecute() {
 }
 
 void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
-                                                       programState().permission_report,
-                                                       std::nullopt, int(list_.headers.size()));
+    const QString refusal =
+        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
+                                   programState().permission_report, std::nullopt, totals_.headers);
     if (!refusal.isEmpty()) {
         ui::error(refusal);
         return;
@@ -568,15 +712,17 @@ void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
     const QString path = deals::chooseWorkbookFile(QStringLiteral("기간별 거래장 ") +
                                                    deals::ledgerWorkbookWord(kind));
     if (path.isEmpty()) return;
-    // The list as loaded, not as the grid now shows it sorted or filtered, and the period it
-    // was loaded for: the date boxes may have been changed since without 조회, and "모두"
-    // leaves them as they were.
+    // Every header of the period the list was loaded for, in list order, not as the grid now
+    // shows it sorted or filtered nor only the pages read so far: the date boxes may have been
+    // changed since without 조회, and "모두" leaves them as they were.
     const QString start = listStart_, end = listEnd_;
+    const std::optional<deals::PeriodList> list = readWholePeriod();
+    if (!list) return;
     deals::writeAndOpenWorkbook(path, [&] {
-        TGaugeScope gauge(int(list_.headers.size()));
+        TGaugeScope gauge(int(list->headers.size()));
         std::vector<deals::LedgerOutputHeader> rows;
         if (kind != deals::LedgerWorkbookKind::Summary)
-            rows = deals::periodOutput(dbmdl_f, list_, start, end);
-        deals::writePeriodWorkbook(path, kind, start, end, list_, rows, [&gauge] { gauge.step(); });
+            rows = deals::periodOutput(dbmdl_f, *list, start, end);
+        deals::writePeriodWorkbook(path, kind, start, end, *list, rows, [&gauge] { gauge.step(); });
     });
 }

@@ -6,6 +6,8 @@
 // through DealOpener after a save.
 
 #include <QWidget>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/deal/BatchOpener.h"
@@ -92,7 +94,18 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     void ac_excel_sumupExecute();
     void ac_exce_productExecute();
 
-    const deals::PeriodList& list() const { return list_; }
+    // The totals of the period the list was read for.
+    const deals::PeriodTotals& totals() const { return totals_; }
+    // The header of a row of the deal list as the chosen-header fields take it.
+    deals::LedgerHeader headerAt(int line) const;
+    // Headers read per page: the first page is shown at once and the next ones as the list is
+    // scrolled to its end; sorting, filtering, grouping, the prints and the workbooks read the
+    // rest first. The totals always cover the whole period.
+    int pageRows = 1000;
+    // True while the list holds only the first pages of the period.
+    bool listPartial() const;
+    // Reads the rest of the period's list under the progress window.
+    void loadWholeList();
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -106,11 +119,23 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     void buildExcelMenu(const deals::LedgerTitleBar& bar);
     void ExcelWorkbook(deals::LedgerWorkbookKind kind);
     void openDealForm();
+    // The next page, appended to the list and the grid.
+    void fetchPage();
+    // Appends the headers to the grid; replace empties it first.
+    void fillRows(const deals::PeriodList& from, bool replace = false);
+    // The whole list of the period the grid was read for, read again for a print or a
+    // workbook; nullopt after a failure the user has been told of.
+    std::optional<deals::PeriodList> readWholePeriod();
+    // The totals grid from totals_; empty cells while they are being counted.
+    void fillTotals(bool counted);
     bool headerChosen() const { return detailRows_ > 0 && SelectNO != 0; }
 
     deals::CustomerLedger book_;
-    deals::PeriodList list_;
-    QString listStart_, listEnd_;  // the period list_ was read for
+    deals::PeriodTotals totals_;
+    std::unique_ptr<deals::PeriodPager> pager_;
+    bool pageFailed_ = false;
+    bool busy_ = false;            // pages or totals are being read in the background
+    QString listStart_, listEnd_;  // the period the grid was read for
     int detailRows_ = 0;
     bool allDates_ = false;
     bool shown_ = false;

@@ -130,3 +130,73 @@ TEST_F(PeriodLedgerTest, EachHeaderCarriesItsCustomerAndEmployee) {
 }
 
 }  // namespace
+
+// Read a page at a time, the list is the one a single read gives, whatever the page size against
+// the number of headers (two share a date, so a page may end between them), and the totals the
+// database counts equal those of the whole list.
+TEST_F(PeriodLedgerTest, PagesOfEverySizeAddUpToTheListOfOneRead) {
+    struct View {
+        const char* what;
+        QString view;
+        int da_no;
+    };
+    const View views[] = {{"everyone's deals", "Y", 0}, {"his own deals only", "N", kim}};
+    const int pageSizes[] = {1, 2, 3, 4, 9, 10, 11, 12, 13, 1000};
+    for (const View& v : views) {
+        TProgramState st;
+        st.permission_view = v.view;
+        st.log_da_no = v.da_no;
+        const PeriodList whole = PeriodLedger(dm).read("0000-01-01", "9999-12-31", st);
+        ASSERT_GT(whole.headers.size(), 1u);
+        const PeriodTotals counted = PeriodLedger(dm).totals("0000-01-01", "9999-12-31", st);
+        SCOPED_TRACE(v.what);
+        EXPECT_EQ(counted.counts, whole.totals.counts);
+        EXPECT_EQ(counted.sums, whole.totals.sums);
+        EXPECT_EQ(counted.headers, int(whole.headers.size()));
+        for (const int size : pageSizes) {
+            SCOPED_TRACE(size);
+            PeriodPager pager(dm, "0000-01-01", "9999-12-31", st, size);
+            PeriodList paged;
+            int pages = 0;
+            while (!pager.atEnd()) {
+                ASSERT_GT(pager.next(paged), 0);
+                ++pages;
+            }
+            EXPECT_EQ(pages, std::max<int>(1, (whole.headers.size() + size - 1) / size));
+            EXPECT_EQ(pager.next(paged), 0);
+            ASSERT_EQ(paged.headers.size(), whole.headers.size());
+            ASSERT_EQ(paged.parties.size(), whole.parties.size());
+            for (size_t i = 0; i < whole.headers.size(); ++i) {
+                EXPECT_EQ(paged.headers[i].cs_no, whole.headers[i].cs_no) << i;
+                EXPECT_EQ(paged.headers[i].date, whole.headers[i].date) << i;
+                EXPECT_EQ(paged.headers[i].salesum, whole.headers[i].salesum) << i;
+                EXPECT_EQ(paged.parties[i].cunick, whole.parties[i].cunick) << i;
+                EXPECT_EQ(paged.parties[i].da_no, whole.parties[i].da_no) << i;
+            }
+            EXPECT_EQ(periodTotalsOf(paged.headers).sums, whole.totals.sums);
+        }
+    }
+}
+
+// A header saved between two pages is read where it belongs when its page comes, and one dated
+// before the pages already read stays out of them (the next refresh lists it).
+TEST_F(PeriodLedgerTest, AHeaderSavedBetweenPagesComesWithItsPage) {
+    TProgramState st;
+    PeriodPager pager(dm, "2011-01-01", "2011-01-31", st, 3);
+    PeriodList l;
+    ASSERT_EQ(pager.next(l), 3);  // 01-01 A, 01-15 B, 01-15 C
+    EXPECT_FALSE(pager.atEnd());
+    EXPECT_TRUE(pager.passed("2011-01-15", l.headers[2].cs_no));
+    EXPECT_FALSE(pager.passed("2011-01-20", 1));
+    const int later = header(0, "2011-01-30", "A", 123);
+    header(0, "2011-01-02", "A", 456);
+    while (pager.next(l) > 0) {
+    }
+    QStringList dates;
+    for (const LedgerHeader& h : l.headers) dates << h.date;
+    EXPECT_EQ(dates, (QStringList{"2011-01-01", "2011-01-15", "2011-01-15", "2011-01-20",
+                                  "2011-01-21", "2011-01-22", "2011-01-23", "2011-01-24",
+                                  "2011-01-25", "2011-01-30", "2011-01-31"}));
+    EXPECT_EQ(l.headers[9].cs_no, later);
+    EXPECT_TRUE(pager.passed("9999-12-31", 1));
+}

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <functional>
 #include <optional>
 
@@ -17,6 +19,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
+#include "deals/PeriodLedger.h"
 #include "deals/PeriodManagement.h"
 #include "platform/ui/GridView.h"
 
@@ -319,6 +322,161 @@ TEST_F(PeriodWindowTest, TheLedgerAnswersTheBatchFormsWhileItExists) {
         EXPECT_EQ(o->batchDiscountKind(), "H");
     }
     EXPECT_EQ(deal::batchOpener(QStringLiteral("PeriodManagement")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Scrolls the list to its end until no page is left to read, as a user drags the scroll bar down.
+void scrollToEnd(TPeriodManagement_f& w) {
+    QTreeView* t = w.ViGrid1->treeView();
+    for (int i = 0; i < 1000 && w.listPartial(); ++i) {
+        t->scrollToBottom();
+        QApplication::processEvents();
+    }
+}
+
+// Headers number 0..n-1 of the fixture's two customers, three to a date so that pages end
+// inside a date, of kinds that fall in both amount columns and in the totals, and one of a
+// letter that is no deal kind.
+class PeriodPagingTest : public PeriodWindowTest {
+  protected:
+    void addHeaders(int upTo) {
+        static const char* kinds[] = {"A", "E", "B", "F", "C", "G", "D", "H", "I"};
+        for (; made < upTo; ++made)
+            named(made % 2 ? c1 : c2, QDate(2010, 3, 1).addDays(made / 3).toString(Qt::ISODate),
+                  kinds[made % 9], 1000.0 * (made + 1) * (made % 5 == 0 ? -1 : 1));
+    }
+    deals::PeriodList whole() {
+        return deals::PeriodLedger(dbmdl_f).read("0000-01-01", "9999-12-31", programState());
+    }
+    int made = 0;
+};
+
+// The list read a page at a time shows one page at first and, scrolled to its end, the headers
+// of one full read in the same order with the same amounts; the totals cover every header of
+// the period from the first screen on.
+TEST_F(PeriodPagingTest, ScrolledToItsEndTheListIsTheOneOfAFullReadAndTheTotalsCoverItAll) {
+    // A page is more than the grid shows, so that only scrolling reads the next one.
+    const int page = 20;
+    for (const int n : {0, 1, 19, 20, 21, 39, 40, 41, 45}) {
+        SCOPED_TRACE(n);
+        addHeaders(n);
+        TPeriodManagement_f w;
+        w.pageRows = page;
+        w.resize(1000, 500);
+        w.show();
+        w.btn_alldate->click();
+        const deals::PeriodList all = whole();
+        ASSERT_EQ(int(all.headers.size()), n);
+        const ui::GridData& g = w.ViGrid1->data();
+        EXPECT_EQ(g.recordCount(), std::min(n, page));
+        EXPECT_EQ(w.listPartial(), n > page);
+        const ui::GridData& s = w.SumGrid1->data();
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(s.number(0, w.sumFirst + k), all.totals.counts[k]) << k;
+            EXPECT_EQ(s.number(1, w.sumFirst + k), all.totals.sums[k]) << k;
+        }
+
+        scrollToEnd(w);
+        EXPECT_FALSE(w.listPartial());
+        ASSERT_EQ(g.recordCount(), n);
+        double shown = 0, listed = 0;
+        for (int r = 0; r < n; ++r) {
+            EXPECT_EQ(g.number(r, w.viNo), all.headers[r].cs_no) << r;
+            EXPECT_EQ(g.text(r, w.viDate), all.headers[r].date) << r;
+            for (const int c : {w.viIpchul, w.viSuji})
+                if (!g.isNull(r, c)) shown += g.number(r, c);
+            if (deal::kind(all.headers[r].kind)) listed += all.headers[r].salesum;
+        }
+        EXPECT_EQ(shown, listed);
+        double totals = 0;
+        for (int k = 0; k < 8; ++k) totals += s.number(1, w.sumFirst + k);
+        EXPECT_EQ(totals, listed);
+    }
+}
+
+// A sort, a filter and the prints see every header of the period, not only the pages read.
+TEST_F(PeriodPagingTest, SortingAndFilteringReadTheWholeListFirst) {
+    addHeaders(50);
+    const deals::PeriodList all = whole();
+    struct Case {
+        const char* what;
+        std::function<void(TPeriodManagement_f&)> act;
+        int rows;  // shown rows afterwards
+    };
+    const Case cases[] = {
+        {"a sort by number, newest first",
+         [](TPeriodManagement_f& w) {
+             w.ViGrid1->data().setSort({{w.viNo, Qt::DescendingOrder}});
+         },
+         50},
+        {"a filter on the customer's name",
+         [](TPeriodManagement_f& w) {
+             w.ViGrid1->data().setFilter(w.viNick, QStringLiteral("가나"));
+         },
+         25},
+        {"grouping by kind", [](TPeriodManagement_f& w) { w.ViGrid1->groupBy(w.viGubun); }, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPeriodManagement_f w;
+        w.pageRows = 20;
+        w.resize(1000, 500);
+        w.show();
+        w.btn_alldate->click();
+        ASSERT_TRUE(w.listPartial());
+        c.act(w);
+        EXPECT_FALSE(w.listPartial());
+        EXPECT_EQ(w.ViGrid1->data().recordCount(), 50);
+        EXPECT_EQ(int(w.ViGrid1->data().shownRows().size()), c.rows);
+    }
+    TPeriodManagement_f w;
+    w.pageRows = 20;
+    w.resize(1000, 500);
+    w.show();
+    w.btn_alldate->click();
+    w.ViGrid1->data().setSort({{w.viNo, Qt::DescendingOrder}});
+    const ui::GridData& g = w.ViGrid1->data();
+    EXPECT_EQ(g.number(g.shownRows().front(), w.viNo), all.headers.back().cs_no);
+    // A refresh with the sort left on reads the whole list again.
+    w.WriteContentsToGrid();
+    EXPECT_EQ(g.recordCount(), 50);
+    EXPECT_EQ(g.number(g.shownRows().front(), w.viNo), all.headers.back().cs_no);
+}
+
+// The chosen header stays chosen across a refresh though it lies beyond the first page, and a
+// header another window saved meanwhile is listed after the refresh where its date puts it.
+TEST_F(PeriodPagingTest, TheChosenHeaderBeyondTheFirstPageAndANewHeaderSurviveARefresh) {
+    addHeaders(50);
+    TPeriodManagement_f w;
+    w.pageRows = 20;
+    w.resize(1000, 500);
+    w.show();
+    w.btn_alldate->click();
+    scrollToEnd(w);
+    const int chosenLine = 25;
+    const int chosen = int(w.ViGrid1->data().number(chosenLine, w.viNo));
+    w.ChooseHeader(chosenLine);
+    ASSERT_EQ(w.SelectNO, chosen);
+
+    const int newest = named(c1, "2012-01-01", "A", 777);
+    w.WriteContentsToGrid();
+    const ui::GridData& g = w.ViGrid1->data();
+    EXPECT_EQ(w.SelectNO, chosen);
+    ASSERT_GE(w.vi_SelLine, 0);
+    EXPECT_EQ(g.number(w.vi_SelLine, w.viNo), chosen);
+    EXPECT_EQ(w.ViGrid1->currentRecord(), w.vi_SelLine);
+    EXPECT_EQ(w.cu_no, int(g.number(w.vi_SelLine, w.viCuno)));
+    EXPECT_EQ(w.SumGrid1->data().number(0, w.sumFirst), whole().totals.counts[0]);
+    EXPECT_TRUE(w.listPartial());  // read up to the chosen header, not to the end
+
+    scrollToEnd(w);
+    ASSERT_EQ(g.recordCount(), 51);
+    EXPECT_EQ(g.number(50, w.viNo), newest);
+    EXPECT_EQ(w.SelectNO, chosen);
+    EXPECT_EQ(w.ViGrid1->currentRecord(), w.vi_SelLine);
 }
 
 }  // namespace

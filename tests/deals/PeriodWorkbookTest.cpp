@@ -615,6 +615,53 @@ TEST_F(PeriodExcelWindowTest, AFileThatCannotBeWrittenIsReportedAndNothingOpens)
     EXPECT_FALSE(QFile::exists(target));
 }
 
+// A list read in pages of which only the first is shown still writes every header of the
+// period: the 적요 and 거래 workbooks as from a list read whole, and the screen workbook after
+// the grid has taken the other pages.
+TEST_F(PeriodExcelWindowTest, AListReadInPagesWritesEveryHeaderOfThePeriod) {
+    auto cells = [this] {
+        sheet::XlsxReader r;
+        EXPECT_TRUE(r.open(target)) << r.error().toStdString();
+        const sheet::XlsxSheet s = r.sheet(0);
+        QStringList all;
+        for (int row = 0; row < s.rowCount(); ++row)
+            for (int col = 0; col < 12; ++col) all << workbooktest::shownText(s.cell(row, col));
+        return all;
+    };
+    for (const char* action : {"ac_excel_sumup", "ac_exce_product"}) {
+        SCOPED_TRACE(action);
+        QStringList whole;
+        {
+            TPeriodManagement_f w;
+            showJanuary(w);
+            trigger(w, action);
+            whole = cells();
+        }
+        QFile::remove(target);
+        TPeriodManagement_f w;
+        w.pageRows = 2;
+        w.show();
+        w.period->setPeriod(QDate(2011, 1, 1), QDate(2011, 1, 31));
+        w.btn_view->click();
+        ASSERT_TRUE(w.listPartial());
+        ASSERT_EQ(w.ViGrid1->data().recordCount(), 2);
+        trigger(w, action);
+        EXPECT_EQ(cells(), whole);
+    }
+    QFile::remove(target);
+    TPeriodManagement_f w;
+    w.pageRows = 2;
+    w.show();
+    w.period->setPeriod(QDate(2011, 1, 1), QDate(2011, 1, 31));
+    w.btn_view->click();
+    ASSERT_TRUE(w.listPartial());
+    trigger(w, "ac_excel_screen");
+    EXPECT_FALSE(w.listPartial());
+    sheet::XlsxReader r;
+    ASSERT_TRUE(r.open(target)) << r.error().toStdString();
+    EXPECT_EQ(r.sheet(0).rowCount(), 8) << "the captions and the seven headers";
+}
+
 TEST_F(PeriodExcelWindowTest, TheScreenExportWritesTheListAsShown) {
     TPeriodManagement_f w;
     showJanuary(w);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <cmath>
+#include <functional>
 
 #include "platform/GridSample.h"
 #include "platform/ui/GridModel.h"
@@ -252,6 +253,110 @@ TEST(GridView, HoldsAMillionRowsAndFollowsTheGrouping) {
     EXPECT_FALSE(t->isExpanded(t->model()->index(1, 0)));
     v.clearGrouping();
     EXPECT_EQ(t->model()->rowCount(), 1000000);
+}
+
+// Texts are kept once per distinct value: a null text stays apart from an empty one, a changed
+// cell does not change the others that held the same text, and a column whose texts stop
+// repeating still reads back each row's own.
+TEST(GridData, TextsReadBackAsSetWhetherTheyRepeatOrNot) {
+    ui::GridData d;
+    GridSample::design(d);
+    const int c = GridSample::Name;
+    struct Case {
+        const char* what;
+        int rows;
+        std::function<QString(int)> text;  // null for a null text
+    };
+    const Case cases[] = {
+        {"a few repeated, empty and null", 9,
+         [](int r) {
+             return r % 3 == 0 ? QString() : r % 3 == 1 ? QStringLiteral("") : QStringLiteral("가");
+         }},
+        {"runs of one text", 5000, [](int r) { return QString::number(r / 100); }},
+        {"every row its own text, past the lookup's limit", 20000,
+         [](int r) { return QStringLiteral("메모 %1").arg(r); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        d.beginUpdate();
+        d.setRecordCount(0);
+        d.setRecordCount(k.rows);
+        for (int r = 0; r < k.rows; ++r) d.setText(r, c, k.text(r));
+        d.endUpdate();
+        for (int r = 0; r < k.rows; ++r) {
+            ASSERT_EQ(d.text(r, c), k.text(r)) << r;
+            ASSERT_EQ(d.isNull(r, c), k.text(r).isNull()) << r;
+        }
+        // One cell changed, one row removed: the rest keep their texts.
+        d.setText(1, c, QStringLiteral("바뀜"));
+        EXPECT_EQ(d.text(1, c), QStringLiteral("바뀜"));
+        EXPECT_EQ(d.text(2, c), k.text(2));
+        d.removeRecord(0);
+        EXPECT_EQ(d.text(0, c), QStringLiteral("바뀜"));
+        EXPECT_EQ(d.text(k.rows - 2, c), k.text(k.rows - 1));
+    }
+}
+
+// A list read a page at a time: a page appended at the end keeps the current row and the
+// scroll position, scrolling to the end asks for the next page, and a sort or a filter first
+// takes every page.
+TEST(GridView, PagesComeAsTheListIsScrolledAndBeforeASortOrAFilter) {
+    static constexpr int total = 2500, page = 500;
+    struct Pages {
+        ui::GridData* d = nullptr;
+        int asked = 0;
+        void next() {
+            ++asked;
+            const int first = d->beginAppend(std::min(page, total - d->recordCount()));
+            for (int r = first; r < d->recordCount(); ++r) {
+                d->setNumber(r, GridSample::Qty, r);
+                d->setText(r, GridSample::Name,
+                           r % 2 ? QStringLiteral("홀") : QStringLiteral("짝"));
+            }
+            d->endAppend();
+        }
+    };
+    for (const int how : {0, 1, 2}) {  // scrolled, sorted, filtered
+        SCOPED_TRACE(how);
+        ui::GridView v;
+        GridSample::design(v.data());
+        ui::GridData& d = v.data();
+        Pages pages;
+        pages.d = &d;
+        d.hasMore = [&] { return d.recordCount() < total; };
+        d.fetchMore = [&] { pages.next(); };
+        d.fetchAll = [&] {
+            while (d.recordCount() < total) pages.next();
+        };
+        v.applyArrangement();
+        v.resize(900, 400);
+        v.show();
+        pages.next();
+        QCoreApplication::processEvents();
+        QTreeView* t = v.treeView();
+        EXPECT_EQ(d.recordCount(), page);  // one page fills the screen: nothing more is read
+        v.focusRecord(10);
+        if (how == 0) {
+            for (int i = 0; i < 100 && d.moreToCome(); ++i) {
+                t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(pages.asked, total / page);
+            EXPECT_EQ(v.currentRecord(), 10);  // the appended pages left the current row
+            EXPECT_EQ(t->model()->rowCount(), total);
+        } else if (how == 1) {
+            d.setSort({{GridSample::Qty, Qt::DescendingOrder}});
+            EXPECT_EQ(d.shownRows().front(), total - 1);
+        } else {
+            d.setFilter(GridSample::Name, QStringLiteral("홀"));
+            EXPECT_EQ(int(d.shownRows().size()), total / 2);
+        }
+        EXPECT_EQ(d.recordCount(), total);
+        EXPECT_FALSE(d.moreToCome());
+        // The footer follows the appended pages: the count under the code and the sum of Qty.
+        EXPECT_DOUBLE_EQ(d.footerValue(2), how == 2 ? total / 2 : total);
+        if (how != 2) EXPECT_DOUBLE_EQ(d.footerValue(0), double(total) * (total - 1) / 2);
+    }
 }
 
 TEST(GridView, HeaderMovesAndWidthsLandInTheArrangement) {

@@ -59,7 +59,7 @@ void GridData::refresh() {
     if (updateDepth_ == 0) recompute();
 }
 
-void GridData::setRecordCount(int n) {
+void GridData::resizeStores(int n) {
     count_ = std::max(0, n);
     for (int c = 0; c < columnCount(); ++c) {
         if (columns_[c].numeric)
@@ -68,6 +68,10 @@ void GridData::setRecordCount(int n) {
             store_[c].texts.resize(count_);
     }
     rowChanged_.resize(count_, 0);
+}
+
+void GridData::setRecordCount(int n) {
+    resizeStores(n);
     refresh();
 }
 
@@ -77,11 +81,45 @@ int GridData::appendRecord() {
         if (columns_[c].numeric)
             store_[c].nums.push_back(kNull);
         else
-            store_[c].texts.emplace_back();
+            store_[c].texts.push_back();
     }
     rowChanged_.push_back(0);
     refresh();
     return count_ - 1;
+}
+
+int GridData::beginAppend(int n) {
+    const int first = count_;
+    if (appendFrom_ < 0) appendFrom_ = first;
+    ++updateDepth_;
+    resizeStores(count_ + std::max(0, n));
+    return first;
+}
+
+void GridData::endAppend() {
+    if (updateDepth_ == 0) return;
+    if (--updateDepth_ > 0) return;  // an outer bracket recomputes everything
+    const int first = appendFrom_;
+    appendFrom_ = -1;
+    if (needsAllRows() || first < 0 || int(rows_.size()) != first) {
+        recompute();
+        return;
+    }
+    if (first == count_) return;
+    if (aboutToAppend) aboutToAppend(first, count_ - first);
+    for (int r = first; r < count_; ++r) rows_.push_back(r);
+    computeSummaries();
+    if (appended)
+        appended();
+    else if (changed)
+        changed();
+}
+
+bool GridData::needsAllRows() const {
+    if (!arrangement_.sort.empty() || !arrangement_.groups.empty()) return true;
+    for (const QString& f : filters_)
+        if (!f.isEmpty()) return true;
+    return false;
 }
 
 void GridData::removeRecord(int row) {
@@ -90,7 +128,7 @@ void GridData::removeRecord(int row) {
         if (columns_[c].numeric)
             store_[c].nums.erase(store_[c].nums.begin() + row);
         else
-            store_[c].texts.erase(store_[c].texts.begin() + row);
+            store_[c].texts.erase(row);
     }
     rowChanged_.erase(rowChanged_.begin() + row);
     --count_;
@@ -103,7 +141,7 @@ void GridData::putValue(int row, int column, const QVariant& v) {
         const double d = v.isNull() ? kNull : v.toDouble(&ok);
         store_[column].nums[row] = ok ? d : kNull;
     } else {
-        store_[column].texts[row] = v.toString();
+        store_[column].texts.set(row, v.toString());
     }
 }
 
@@ -116,7 +154,7 @@ void GridData::setNumber(int row, int column, double v) {
     if (columns_[column].numeric)
         store_[column].nums[row] = v;
     else
-        store_[column].texts[row] = QString::number(v, 'g', 15);
+        store_[column].texts.set(row, QString::number(v, 'g', 15));
     refresh();
 }
 
@@ -124,7 +162,7 @@ void GridData::setText(int row, int column, const QString& v) {
     if (columns_[column].numeric)
         setValue(row, column, v);
     else
-        store_[column].texts[row] = v;
+        store_[column].texts.set(row, v);
     refresh();
 }
 
@@ -180,6 +218,7 @@ bool GridData::isShown(int column) const {
 }
 
 void GridData::setSort(const std::vector<SortKey>& keys) {
+    if (!keys.empty()) completeRows();
     arrangement_.sort = keys;
     refresh();
 }
@@ -188,6 +227,7 @@ void GridData::groupBy(int column) {
     auto& g = arrangement_.groups;
     if (column < 0 || column >= columnCount() || std::find(g.begin(), g.end(), column) != g.end())
         return;
+    completeRows();
     visibleBeforeGroup_[column] = arrangement_.visible[column];
     arrangement_.visible[column] = false;
     g.push_back(column);
@@ -214,6 +254,7 @@ void GridData::clearGrouping() {
 }
 
 void GridData::setArrangement(const GridArrangement& a) {
+    if (!a.sort.empty() || !a.groups.empty()) completeRows();
     arrangement_ = a;
     // Ungrouping a column that a restored layout grouped gives it back its design visibility, so
     // that the hidden grouping columns stay hidden.
@@ -233,6 +274,7 @@ GridArrangement GridData::designArrangement() const {
 }
 
 void GridData::setFilter(int column, const QString& text) {
+    if (!text.isEmpty()) completeRows();
     filters_[column] = text;
     refresh();
 }
@@ -314,6 +356,7 @@ int GridData::compare(int a, int b, int column) const {
 }
 
 void GridData::recompute() {
+    appendFrom_ = -1;
     // Filter.
     std::vector<int> filtered;
     std::vector<int> filterCols;

@@ -21,6 +21,7 @@
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/NumberFormat.h"
+#include "platform/ui/TextColumn.h"
 
 namespace ui {
 
@@ -116,6 +117,26 @@ class GridData {
     int appendRecord();
     // Removes one record; the records after it move up by one.
     void removeRecord(int row);
+    // Appends n empty records for the window to fill and returns the first; nothing is
+    // recomputed until endAppend(). Without a sort, a filter or a grouping the shown rows only
+    // grow at their end, and the views insert them where they stand rather than read everything
+    // anew, so that the current row and the scroll position stay.
+    int beginAppend(int n);
+    void endAppend();
+
+    // Rows still to come. A window that reads a long list a page at a time sets all three: the
+    // views ask for the next page as the list is scrolled to its end, and the grid fetches every
+    // remaining row before it sorts, filters or groups, so that these see all of them. A window
+    // that exports or prints the grid calls completeRows() first. Unset: the records are all.
+    std::function<bool()> hasMore;
+    std::function<void()> fetchMore;
+    std::function<void()> fetchAll;
+    bool moreToCome() const { return hasMore && hasMore(); }
+    void completeRows() {
+        if (fetchAll && moreToCome()) fetchAll();
+    }
+    // True when the arrangement (sort, filter, grouping) needs every row to be right.
+    bool needsAllRows() const;
     void setValue(int row, int column, const QVariant& v);
     void setNumber(int row, int column, double v);
     void setText(int row, int column, const QString& v);
@@ -192,6 +213,9 @@ class GridData {
 
     // Told after every recompute, so that views reset.
     std::function<void()> changed;
+    // Told around an endAppend() that only added shown rows at the end (in place of changed).
+    std::function<void(int first, int count)> aboutToAppend;
+    std::function<void()> appended;
 
     // Recomputes now (used after arrangement changes made outside an update bracket).
     void refresh();
@@ -234,9 +258,11 @@ class GridData {
   private:
     struct Store {
         std::vector<double> nums;
-        std::vector<QString> texts;
+        TextColumn texts;
     };
     void recompute();
+    // Sets the number of records, new ones empty, recomputing nothing.
+    void resizeStores(int n);
     void buildGroups(int parent, int level, int first, int count);
     void computeSummaries();
     double summarise(const SummaryItem& item, int first, int count) const;
@@ -248,6 +274,7 @@ class GridData {
     std::vector<Store> store_;
     int count_ = 0;
     int updateDepth_ = 0;
+    int appendFrom_ = -1;  // the first record of an append under way
     GridArrangement arrangement_;
     std::vector<bool> visibleBeforeGroup_;
     std::vector<QString> filters_;

@@ -62,6 +62,14 @@ void GridModel::recordEdited(int record) {
         emit dataChanged(g, g.siblingAtColumn(last));
 }
 
+void GridModel::beginAppend(int first, int count) {
+    beginInsertRows({}, first, first + count - 1);
+}
+
+void GridModel::endAppend() {
+    endInsertRows();
+}
+
 int GridModel::groupNode(const QModelIndex& index) const {
     if (!index.isValid()) return -1;
     const auto& nodes = data_->groupNodes();

@@ -23,6 +23,9 @@ class GridModel : public QAbstractItemModel {
     void reload();
     // Re-reads one record and the group rows above it (after an edit of the record).
     void recordEdited(int record);
+    // Around records the data appended at the end of the shown rows (GridData::endAppend).
+    void beginAppend(int first, int count);
+    void endAppend();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -426,11 +426,28 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     v->addLayout(fh);
 
     data_.changed = [this] { reload(); };
+    data_.aboutToAppend = [this](int first, int count) { model_->beginAppend(first, count); };
+    data_.appended = [this] {
+        model_->endAppend();
+        footer_->update();
+        indicator_->update();
+    };
     data_.edited = [this](int record) {
         model_->recordEdited(record);
         footer_->update();
     };
 
+    // A list read a page at a time reads its next page once it is scrolled to its end. Not
+    // through the model's fetchMore: the tree asks for that at every layout, so that a refresh
+    // would read two pages where one fills the screen.
+    connect(tree_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (fetching_ || !data_.fetchMore || value < tree_->verticalScrollBar()->maximum() ||
+            !data_.moreToCome())
+            return;
+        fetching_ = true;
+        data_.fetchMore();
+        fetching_ = false;
+    });
     connect(header_, &QHeaderView::sectionMoved, this, [this] { syncFromHeader(); });
     connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!applying_) data_.setColumnWidth(logical, size);
@@ -465,6 +482,8 @@ GridView::~GridView() {
     // The widgets read the data while they go; they go first.
     data_.changed = nullptr;
     data_.edited = nullptr;
+    data_.aboutToAppend = nullptr;
+    data_.appended = nullptr;
     if (editor_) editor_->setProperty(kEditEnded, true);
     delete tree_;
     delete model_;

@@ -100,6 +100,7 @@ class GridView : public QWidget {
     QMenu* contextMenu_ = nullptr;
     CellStyle indicatorStyle_;
     bool applying_ = false;
+    bool fetching_ = false;  // a page is being read
     GridDelegate* delegate_;
     QPointer<QWidget> editor_;  // the open editor
     bool editable_ = false;
