@@ -1,8 +1,9 @@
 // The cash book on the ten-year data file: the book with the most money rows, over one year,
-// for the last and the first whole year of the file. What 조회 runs: the rows of the period, the
-// balance at its end by the balance rules (for the first year the nine later years are summed by
-// the database, not fetched), the walk back and the four totals; and the same through the cash
-// book window, with its grid filled.
+// for the last and the first whole year of the file. The file gets the monthly sums and the cash
+// book's index when it lacks them, as an upgraded file does. What 조회 runs: the item list, the
+// rows of the period, the balance at its end by the balance rules (whole months from the monthly
+// sums, rows of one month only), the walk back and the four totals; and the same through the
+// cash book window, with its grid filled.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
@@ -91,7 +92,8 @@ void BM_CashBookStatements(benchmark::State& state) {
                              "s.su_cunick, s.su_bo_no, s.su_lboname, s.su_lbotype, s.su_write_no, "
                              "s.su_skey, s.su_won, a.ac_gwamok from sugum s left join acount a on "
                              "(s.su_gmcode = a.ac_no) where s.su_bo_no = :bo_no and s.su_date >= "
-                             ":startdate and s.su_date <= :enddate order by s.su_date, s.su_no"),
+                             ":startdate and s.su_date <= :enddate order by s.su_bo_no, s.su_date, "
+                             "s.su_no"),
                          {{QStringLiteral("bo_no"), gBook},
                           {QStringLiteral("startdate"), yearStart(year)},
                           {QStringLiteral("enddate"), yearEnd(year)}})
@@ -190,6 +192,8 @@ int main(int argc, char** argv) {
         if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey))
             return 1;
         std::printf("month sums ready in %lld ms\n", static_cast<long long>(step.elapsed()));
+        // The book, date and number index that the rows of a period are read by.
+        benchdata::ensureStep(dm, "20-book-date-index.sql", "SUGUM_BOOK_DATE_NO");
         gBook = scalar(QStringLiteral("select first 1 su_bo_no from sugum where su_bo_no > 0 "
                                       "group by su_bo_no order by count(*) desc"))
                     .toInt();

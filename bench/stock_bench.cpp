@@ -1,7 +1,8 @@
 // The stock and balance windows on the ten-year data file, on a copy that gets the indexes of
-// the stock step as an upgraded file does: 품목별 재고 over every product and all ten years on
-// both bases, the customer and book balance status and the daily work report over the last and
-// the first year, and the adjustment entry's opening and a save of every product ticked.
+// the stock step and the monthly sums as an upgraded file does: 품목별 재고 over every product
+// and all ten years on both bases, the customer and book balance status and the daily work report
+// over the last and the first year, the daily work report of one day in each, and the adjustment
+// entry's opening and a save of every product ticked.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
@@ -76,6 +77,20 @@ void BM_Daily(benchmark::State& state) {
     state.SetLabel(year.toStdString());
 }
 
+// The daily work report of one day, 15 June of the first or the last whole year, as a user runs
+// it: the window opened afresh and 조회, the balances at the day's end included.
+void BM_DailyDay(benchmark::State& state) {
+    const QDate day(QString(state.range(0) ? gLast : gFirst).toInt(), 6, 15);
+    for (auto _ : state) {
+        TDailyTrialBalance_f w;
+        w.show();
+        w.startdate->setDate(day);
+        w.enddate->setDate(day);
+        w.ac_viewExecute();
+    }
+    state.SetLabel(day.toString(Qt::ISODate).toStdString());
+}
+
 void BM_AdjustmentOpen(benchmark::State& state) {
     for (auto _ : state) {
         TInventoryAdjustment_f w(nullptr);
@@ -116,6 +131,7 @@ void registerAll() {
                ->Arg(1)
                ->Arg(0));
     common(benchmark::RegisterBenchmark("DailyTrialBalance_year", &BM_Daily)->Arg(1)->Arg(0));
+    common(benchmark::RegisterBenchmark("DailyTrialBalance_day", &BM_DailyDay)->Arg(1)->Arg(0));
     common(benchmark::RegisterBenchmark("InventoryAdjustment_open", &BM_AdjustmentOpen));
     common(benchmark::RegisterBenchmark("InventoryAdjustment_save_all", &BM_AdjustmentSaveAll)
                ->Iterations(1));

@@ -1,18 +1,84 @@
 #include "books/BalanceStatus.h"
 
 #include <QHash>
+#include <functional>
+#include <optional>
 
 #include "common/balance/BalanceRules.h"
+#include "common/balance/MonthSpan.h"
 #include "platform/db/Rows.h"
 
 namespace books {
 
 namespace {
 
-// The rows that count in the period or after its end lie on or after the smaller of the start
-// date and the end date: a bound an index on the date can take.
-QString lowerBound(const QString& start, const QString& end) {
-    return start < end ? start : end;
+// A table of dated rows and the table of its monthly sums per master and kind.
+struct SummedRows {
+    const char* rows;  // maechul_sum
+    const char* master;
+    const char* date;
+    const char* kind;
+    const char* amount;
+    const char* sums;  // customer_month
+    const char* sumMaster;
+    const char* sumMonth;
+    const char* sumKind;
+    const char* sumAmount;
+};
+
+constexpr SummedRows kDealHeaders = {"maechul_sum", "cs_cu_no",       "cs_date",  "cs_gbcode_first",
+                                     "cs_salesum",  "customer_month", "cm_cu_no", "cm_month",
+                                     "cm_kind",     "cm_won"};
+constexpr SummedRows kMoneyRows = {"sugum",   "su_bo_no",   "su_date",  "su_gbcode_first",
+                                   "su_won",  "book_month", "bm_bo_no", "bm_month",
+                                   "bm_kind", "bm_won"};
+
+// Per master and kind letter, the sum of the rows dated in the period, in `add(master, kind,
+// sum)`. The months the period covers whole come from the monthly sums; the rows are read only
+// for the first and the last month where the period covers them in part. A date that is not a
+// date text reads the rows of the period alone.
+void periodSums(db::Transaction& tr, const SummedRows& t, const QString& start, const QString& end,
+                const std::function<void(qint64, const QString&, double)>& add) {
+    const QString master = QString::fromLatin1(t.master), date = QString::fromLatin1(t.date),
+                  kind = QString::fromLatin1(t.kind), amount = QString::fromLatin1(t.amount);
+    db::Params params{{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}};
+    QString months;
+    if (const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end)) {
+        if (span->hasWhole())
+            for (const db::Row& r :
+                 db::rows(tr,
+                          QStringLiteral("select %1 as id, %2 as k, sum(%3) as period_sum\n"
+                                         "from %4\n"
+                                         "where (%5 between :firstwhole and :lastwhole)\n"
+                                         "group by %1, %2")
+                              .arg(QString::fromLatin1(t.sumMaster), QString::fromLatin1(t.sumKind),
+                                   QString::fromLatin1(t.sumAmount), QString::fromLatin1(t.sums),
+                                   QString::fromLatin1(t.sumMonth)),
+                          {{QStringLiteral("firstwhole"), span->firstWhole},
+                           {QStringLiteral("lastwhole"), span->lastWhole}}))
+                add(r.integer("id"), r.text("k"), r.number("period_sum"));
+        if (span->rowMonths.empty()) return;
+        QStringList touched;
+        for (size_t i = 0; i < span->rowMonths.size(); ++i) {
+            const QString from = QStringLiteral("from%1").arg(i),
+                          to = QStringLiteral("to%1").arg(i);
+            touched << QStringLiteral("(%1 between :%2 and :%3)").arg(date, from, to);
+            params.append({from, span->rowMonths[i].first});
+            params.append({to, span->rowMonths[i].second});
+        }
+        months = QStringLiteral(" and (%1)").arg(touched.join(QStringLiteral(" or ")));
+    }
+    for (const db::Row& r :
+         db::rows(tr,
+                  QStringLiteral("select %1 as id, %2 as k, sum(%3) as period_sum\n"
+                                 "from %4\n"
+                                 "where (%5 between :startdate and :enddate)%6\n"
+                                 "group by %1, %2")
+                      .arg(master, kind, amount, QString::fromLatin1(t.rows), date, months),
+                  params)) {
+        if (r.isNull("id")) continue;
+        add(r.integer("id"), r.text("k"), r.number("period_sum"));
+    }
 }
 
 }  // namespace
@@ -43,37 +109,21 @@ std::vector<CustomerBalance> customerBalances(db::Transaction& tr, const QString
         out.push_back(std::move(c));
     }
     if (out.empty()) return out;
-    for (const db::Row& r : db::rows(
-             tr,
-             QStringLiteral(
-                 "select m.cs_cu_no, m.cs_gbcode_first,\n"
-                 " sum(case when (m.cs_date between :startdate and :enddate) then m.cs_salesum "
-                 "else 0 end) as now_sum,\n"
-                 " sum(case when (m.cs_date > :enddate) then m.cs_salesum else 0 end) as "
-                 "next_sum\n"
-                 "from maechul_sum m\n"
-                 "where (m.cs_date >= :lower)\n"
-                 "group by m.cs_cu_no, m.cs_gbcode_first"),
-             {{QStringLiteral("startdate"), start},
-              {QStringLiteral("enddate"), end},
-              {QStringLiteral("lower"), lowerBound(start, end)}})) {
-        const int i = indexOf.value(r.integer("cs_cu_no"), -1);
-        const QString kind = r.text("cs_gbcode_first").trimmed();
-        if (i < 0 || kind.size() != 1 || kind[0] < u'A' || kind[0] > u'H') continue;
-        const int k = kind[0].unicode() - u'A';
-        out[i].sums.period[k] += r.number("now_sum");
-        out[i].sums.after[k] += r.number("next_sum");
-    }
+    periodSums(tr, kDealHeaders, start, end, [&](qint64 cu_no, const QString& k, double sum) {
+        const int i = indexOf.value(cu_no, -1);
+        const QString kind = k.trimmed();
+        if (i < 0 || kind.size() != 1 || kind[0] < u'A' || kind[0] > u'H') return;
+        out[i].sums.period[kind[0].unicode() - u'A'] += sum;
+    });
+    QList<qint64> listed;
+    for (const CustomerBalance& c : out) listed << c.cu_no;
+    const balance::Values atEnd = balance::valuesAt(tr, balance::Value::Customer, end, listed);
     for (CustomerBalance& c : out) {
-        double present = c.cu_nowwon, last = 0;
+        c.present = atEnd.value(c.cu_no, c.cu_nowwon);
+        c.last = c.present;
         for (int k = 0; k < 8; ++k)
-            present -= balance::sign(balance::Value::Customer, QChar(u'A' + k)) * c.sums.after[k];
-        last = present;
-        for (int k = 0; k < 8; ++k)
-            last -= balance::sign(balance::Value::Customer, QChar(u'A' + k)) * c.sums.period[k];
-        c.present = present;
-        c.last = last;
-        c.less = present - c.cu_safewon;
+            c.last -= balance::sign(balance::Value::Customer, QChar(u'A' + k)) * c.sums.period[k];
+        c.less = c.present - c.cu_safewon;
     }
     return out;
 }
@@ -99,34 +149,17 @@ std::vector<BookBalance> bookBalances(db::Transaction& tr, const QString& start,
         out.push_back(std::move(b));
     }
     if (out.empty()) return out;
-    for (const db::Row& r : db::rows(
-             tr,
-             QStringLiteral(
-                 "select s.su_bo_no, s.su_gbcode_first,\n"
-                 " sum(case when (s.su_date between :startdate and :enddate) then s.su_won else 0 "
-                 "end) as now_sum,\n"
-                 " sum(case when (s.su_date > :enddate) then s.su_won else 0 end) as next_sum\n"
-                 "from sugum s\n"
-                 "where (s.su_date >= :lower)\n"
-                 "group by s.su_bo_no, s.su_gbcode_first"),
-             {{QStringLiteral("startdate"), start},
-              {QStringLiteral("enddate"), end},
-              {QStringLiteral("lower"), lowerBound(start, end)}})) {
-        const int i = indexOf.value(r.integer("su_bo_no"), -1);
-        const QString kind = r.text("su_gbcode_first").trimmed();
-        if (i < 0 || kind.size() != 1) continue;
+    periodSums(tr, kMoneyRows, start, end, [&](qint64 bo_no, const QString& k, double sum) {
+        const int i = indexOf.value(bo_no, -1);
+        const QString kind = k.trimmed();
+        if (i < 0 || kind.size() != 1) return;
         const int sign = balance::sign(balance::Value::Book, kind[0]);
-        BookBalance& b = out[i];
-        if (sign > 0) {
-            b.in += r.number("now_sum");
-            b.inAfter += r.number("next_sum");
-        } else if (sign < 0) {
-            b.out += r.number("now_sum");
-            b.outAfter += r.number("next_sum");
-        }
-    }
+        if (sign > 0) out[i].in += sum;
+        if (sign < 0) out[i].out += sum;
+    });
+    const balance::Values atEnd = balance::valuesAt(tr, balance::Value::Book, end);
     for (BookBalance& b : out) {
-        b.present = b.bo_prbalance + b.outAfter - b.inAfter;
+        b.present = atEnd.value(b.bo_no, b.bo_prbalance);
         b.last = b.present + b.out - b.in;
     }
     return out;

@@ -1,8 +1,9 @@
 #pragma once
-// The rows of the customer and book balance status: per master its present value, the sums of
-// its rows per kind in the period and after the end date, and from them, by the balance rules,
-// the balance at the end date and before the period. One grouped query over the rows of each
-// table, joined to the masters here, rather than sums per master.
+// The rows of the customer and book balance status: per master the balance at the end date by
+// the balance rules, the sums of its rows per kind in the period, and from them the balance
+// before the period. The period's sums per master and kind come from the monthly sums for whole
+// months and from the rows of the months the period covers in part, one grouped query each,
+// joined to the masters here, rather than sums per master.
 
 #include <QString>
 #include <array>
@@ -17,7 +18,6 @@ namespace books {
 // Kinds A to H of deal headers, by letter order.
 struct KindSums {
     std::array<double, 8> period{};  // dated from the start through the end date
-    std::array<double, 8> after{};   // dated after the end date
 };
 
 struct CustomerBalance {
@@ -42,8 +42,7 @@ struct BookBalance {
     qint64 bo_no = 0;
     QString bo_code, bo_name, bo_type;
     double bo_prbalance = 0;
-    double in = 0, out = 0;            // 입금 (E, I, K) and 출금 (F, J, L) of the period
-    double inAfter = 0, outAfter = 0;  // the same after the end date
+    double in = 0, out = 0;  // 입금 (E, I, K) and 출금 (F, J, L) of the period
     double present = 0, last = 0;
 };
 

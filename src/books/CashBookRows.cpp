@@ -1,5 +1,7 @@
 #include "books/CashBookRows.h"
 
+#include <QHash>
+
 #include "common/balance/BalanceRules.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -96,15 +98,24 @@ DeleteScope deleteScopeOf(const CashRow& r) {
 
 std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QString& end) const {
     db::Transaction& tr = *dm_->List_Transaction1;
+    // The items are a short list read once: joined on every row, each of a year's rows would look
+    // its item up by the index, which costs as much again as reading the rows.
+    QHash<qint64, QString> items;
+    for (const db::Row& r : db::rows(
+             tr, QStringLiteral("select ac_no, ac_gwamok from acount where ac_no is not null")))
+        if (!items.contains(r.integer("ac_no")))
+            items.insert(r.integer("ac_no"), r.text("ac_gwamok").trimmed());
     std::vector<MoneyRow> read;
+    // Ordered as the book, date and number index holds the rows (the book is one), so that the
+    // rows of the period are one range of it, read in the list's order with nothing to sort.
     const auto rs = db::rows(
         tr,
         QStringLiteral(
             "select s.su_no, s.su_date, s.su_gbcode_first, s.su_jukyo, s.su_cunick, s.su_bo_no, "
-            "s.su_lboname, s.su_lbotype, s.su_write_no, s.su_skey, s.su_won, a.ac_gwamok "
-            "from sugum s left join acount a on (s.su_gmcode = a.ac_no) "
+            "s.su_lboname, s.su_lbotype, s.su_write_no, s.su_skey, s.su_won, s.su_gmcode "
+            "from sugum s "
             "where s.su_bo_no = :bo_no and s.su_date >= :startdate and s.su_date <= :enddate "
-            "order by s.su_date, s.su_no"),
+            "order by s.su_bo_no, s.su_date, s.su_no"),
         {{QStringLiteral("bo_no"), bo_no},
          {QStringLiteral("startdate"), start},
          {QStringLiteral("enddate"), end}});
@@ -122,7 +133,7 @@ std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QStri
         m.write_no = int(r.integer("su_write_no"));
         m.skey = int(r.integer("su_skey"));
         m.won = r.number("su_won");
-        m.gwamok = r.text("ac_gwamok").trimmed();
+        if (!r.isNull("su_gmcode")) m.gwamok = items.value(r.integer("su_gmcode"));
         read.push_back(std::move(m));
     }
     return walkBack(read, balance::valueAt(tr, balance::Value::Book, bo_no, end));

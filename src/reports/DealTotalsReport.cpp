@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/balance/MonthSpan.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridData.h"
@@ -224,14 +225,105 @@ const DealTotalsKind& dealTotalsKind(const QString& className) {
     return kinds().front();
 }
 
+namespace {
+
+// The eight columns of rows summed per kind (k, su, won), in the statement's order.
+QStringList kindSpreadLines() {
+    QStringList columns;
+    for (const char letter : {'A', 'B', 'C', 'D'})
+        for (const KindMeasure& m : kindMeasures())
+            if (m.kind == QChar::fromLatin1(letter))
+                columns << QStringLiteral("sum(case when (k = '%1') then su else 0 end) as %2,")
+                               .arg(m.kind)
+                               .arg(m.quantityField)
+                        << QStringLiteral("sum(case when (k = '%1') then won else 0 end) as %2,")
+                               .arg(m.kind)
+                               .arg(m.amountField);
+    columns.last().chop(1);
+    return columns;
+}
+
+// The eight sums per product number of the lines dated in the period, for the roll-up into the
+// present groups: the months the period covers whole from the monthly sums, the lines of the
+// months it covers in part, and the lines of no product (which the sums do not hold) of the
+// whole months. Per product the same figures as the lines summed alone. Each part sums per
+// product and kind with plain sums, and only those few rows are spread over the eight columns:
+// a case per column on every line or month costs more than the sort.
+ReportQuery productSumsQuery(const balance::MonthSpan& span, const QString& start,
+                             const QString& end) {
+    const auto linesOf = [](const QString& where) {
+        return QStringLiteral(
+                   "select m.ch_pr_no + 0 as pr, m.ch_gbcode_first as k, sum(m.ch_salesu) as su, "
+                   "sum(m.ch_salesum) as won\nfrom maechul m\nwhere %1\ngroup by 1, 2")
+            .arg(where);
+    };
+    ReportQuery rq;
+    QStringList parts;
+    if (span.hasWhole()) {
+        parts << QStringLiteral(
+            "select pm_pr_no as pr, pm_kind as k, cast(sum(pm_qty) as double precision) / 1000 as "
+            "su, cast(sum(pm_won) as double precision) as won\nfrom product_month\nwhere "
+            "(pm_month between :firstwhole and :lastwhole) and (pm_kind in ('A', 'B', 'C', "
+            "'D'))\ngroup by 1, 2");
+        parts << linesOf(QStringLiteral(
+            "((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and (m.ch_date between :wholefrom and "
+            ":wholeto)"));
+        rq.binds.append({QStringLiteral("firstwhole"), span.firstWhole});
+        rq.binds.append({QStringLiteral("lastwhole"), span.lastWhole});
+        const auto monthText = [](int month) {
+            return QStringLiteral("%1-%2")
+                .arg(month / 100, 4, 10, QChar(u'0'))
+                .arg(month % 100, 2, 10, QChar(u'0'));
+        };
+        rq.binds.append(
+            {QStringLiteral("wholefrom"), monthText(span.firstWhole) + QStringLiteral("-01")});
+        rq.binds.append(
+            {QStringLiteral("wholeto"), monthText(span.lastWhole) + QStringLiteral("-31")});
+    }
+    if (!span.rowMonths.empty()) {
+        QStringList months;
+        for (size_t i = 0; i < span.rowMonths.size(); ++i) {
+            const QString from = QStringLiteral("from%1").arg(i),
+                          to = QStringLiteral("to%1").arg(i);
+            months << QStringLiteral("(m.ch_date between :%1 and :%2)").arg(from, to);
+            rq.binds.append({from, span.rowMonths[i].first});
+            rq.binds.append({to, span.rowMonths[i].second});
+        }
+        parts << linesOf(QStringLiteral("(m.ch_date between :startdate and :enddate) and (") +
+                         months.join(QStringLiteral(" or ")) + QStringLiteral(")"));
+        rq.binds.append({QStringLiteral("startdate"), start});
+        rq.binds.append({QStringLiteral("enddate"), end});
+    }
+    rq.sql = QStringLiteral("select pr as ch_pr_no,\n") + kindSpreadLines().join(u'\n') +
+             QStringLiteral("\nfrom (\n") + parts.join(QStringLiteral("\nunion all\n")) +
+             QStringLiteral("\n) x\ngroup by 1");
+    return rq;
+}
+
+}  // namespace
+
 ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QString& start,
                             const QString& end, const QString& orderby) {
-    QStringList lines = kind.selectLines;
-    lines << kindMeasureLines(kind.alias) << kind.fromLines;
+    if (kind.byPresentGroup)
+        if (const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
+            span && (span->hasWhole() || !span->rowMonths.empty()))
+            return productSumsQuery(*span, start, end);
+    // The lines are summed per key and kind with plain sums first, and only those rows are spread
+    // over the eight columns: a case per column on every line of a year costs a fifth of the
+    // statement. The derived rows keep the lines' column names under the same alias.
+    QStringList inner = kind.selectLines;
+    inner << QStringLiteral(
+                 "%1ch_gbcode_first as k, sum(%1ch_salesu) as su, sum(%1ch_salesum) as "
+                 "won")
+                 .arg(kind.alias)
+          << kind.fromLines;
     QStringList tests;
     if (!kind.subjectTest.isEmpty()) tests << kind.subjectTest;
     tests << QStringLiteral("(%1ch_date between :startdate and :enddate)").arg(kind.alias);
-    lines << QStringLiteral("where ") + tests.join(QStringLiteral(" and "));
+    inner << QStringLiteral("where ") + tests.join(QStringLiteral(" and "));
+    inner << kind.groupBy + QStringLiteral(", %1ch_gbcode_first").arg(kind.alias);
+    QStringList lines = kind.selectLines;
+    lines << kindSpreadLines() << QStringLiteral("from (") << inner << QStringLiteral(") m");
     lines << kind.groupBy;
     const QString order = !kind.fixedOrder.isEmpty() ? kind.fixedOrder
                           : kind.orderByCode.isEmpty()

@@ -95,6 +95,10 @@ const LatestPriceKind& latestPriceKind(const QString& className) {
 // The partner's latest date is grouped by "number + 0": grouped by the bare number, Firebird
 // walks the whole index of that number in its order to save a sort of a few hundred rows, and
 // reads every line of every partner on the way.
+// A partner is listed only when its latest line lies in the period, so its latest date is looked
+// for from the period's start on: a partner whose lines all lie before the start has no latest
+// date then and is left out, as it was, and every other partner's latest date is the same. The
+// subject's earlier years are not read.
 ReportQuery latestPriceQuery(const LatestPriceKind& kind, int side, qint64 subject,
                              const QString& start, const QString& end, const QString& orderby) {
     const QChar k = side == 1 ? u'B' : u'A';
@@ -106,7 +110,8 @@ ReportQuery latestPriceQuery(const LatestPriceKind& kind, int side, qint64 subje
                      "mm.ch_saledan, mm.ch_salegum, mm.ch_salevat, mm.ch_salesum from maechul mm,")
               << QStringLiteral(
                      "(select ch_cu_no + 0 as ch_cu_no, max(ch_date) as mdate from maechul where "
-                     "(ch_pr_no = :pr_no) and (ch_gbcode_first = '%1') group by "
+                     "(ch_pr_no = :pr_no) and (ch_gbcode_first = '%1') and (ch_date >= :startdate) "
+                     "group by "
                      "1)bb")
                      .arg(k)
               << QStringLiteral(
@@ -125,7 +130,8 @@ ReportQuery latestPriceQuery(const LatestPriceKind& kind, int side, qint64 subje
               << QStringLiteral("left join pr_bunryu pb on (p.pr_pb_no = pb.pb_no),")
               << QStringLiteral(
                      "(select ch_pr_no + 0 as ch_pr_no, max(ch_date) as mdate from maechul where "
-                     "(ch_cu_no = :cu_no) and (ch_gbcode_first = '%1') group by "
+                     "(ch_cu_no = :cu_no) and (ch_gbcode_first = '%1') and (ch_date >= :startdate) "
+                     "group by "
                      "1)bb")
                      .arg(k)
               << QStringLiteral(

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+#include "books/BalanceStatus.h"
 #include "books/BooksBalance.h"
 #include "books/PresentBalance.h"
 #include "books/StatusFixture.h"
@@ -181,6 +182,113 @@ TEST_F(BalanceStatusTest, BookBalancesAndTheFooterIdentity) {
     for (int r = 0; r < d.recordCount(); ++r) {
         EXPECT_EQ(d.number(r, w.cIn), 0);
         EXPECT_EQ(d.number(r, w.cLast), d.number(r, w.cPresent));
+    }
+}
+
+// The balances read whole months from the monthly sums and the rows of the months a period only
+// touches. Over periods that start or end inside a month, cover months whole, lie in one month,
+// run backwards or lie before every row, each customer's and book's figures equal those of its
+// rows summed alone by the database's own signs; rows without a date count only in the present.
+TEST_F(BalanceStatusTest, BalancesThroughMonthlySumsEqualTheRowsSummedAlone) {
+    const qint64 a = customer(dm, "C1", 1000);
+    const qint64 b = customer(dm, "C2", -500);
+    customer(dm, "C3", 70);
+    const struct {
+        qint64 cu;
+        const char* date;
+        const char* kind;
+        double amount;
+    } headers[] = {
+        {a, "2024-01-31", "A", 100},   {a, "2024-02-01", "E", 40},    {a, "2024-02-15", "D", -7},
+        {a, "2024-02-29", "A", 1000},  {a, "2024-03-01", "B", 300},   {a, "2024-03-16", "G", 5},
+        {a, "2024-04-30", "F", 60},    {a, "2024-05-01", "H", 9},     {a, "2024-12-31", "C", -11},
+        {b, "2024-02-10", "A", 20000}, {b, "2024-02-10", "E", 15000}, {b, "2024-03-31", "A", 3},
+        {b, "2025-01-01", "B", 800},   {b, "2024-02-20", "X", 5555},
+    };
+    for (const auto& h : headers) header(dm, h.cu, h.date, h.kind, h.amount);
+    exec({QStringLiteral("insert into maechul_sum (cs_date, cs_cu_no, cs_gbcode_first, "
+                         "cs_salesum) values (null, %1, 'A', 123)")
+              .arg(a)});
+    const qint64 x = book(dm, "B1", "1", 5000);
+    const qint64 y = book(dm, "B2", "2", 0);
+    const struct {
+        const char* date;
+        const char* kind;
+        double won;
+        qint64 bo, other;
+    } money[] = {
+        {"2024-01-31", "E", 100, x, 0}, {"2024-02-01", "I", 40, x, 0},
+        {"2024-02-15", "L", 700, x, y}, {"2024-02-15", "K", 700, y, x},
+        {"2024-02-29", "J", 30, y, 0},  {"2024-03-01", "F", 900, x, 0},
+        {"2024-03-16", "G", 80, x, 0},  {"2024-04-30", "I", 6, y, 0},
+        {"2024-05-01", "J", 2, x, 0},   {"2025-01-01", "E", 50000, x, 0},
+    };
+    for (const auto& m : money) moneyRow(dm, m.date, m.kind, m.won, m.bo, m.other);
+
+    const char* periods[][2] = {
+        {"2024-02-01", "2024-02-29"}, {"2024-02-15", "2024-03-16"}, {"2024-01-01", "2024-12-31"},
+        {"2024-02-02", "2024-02-28"}, {"2024-03-01", "2024-03-01"}, {"2024-01-31", "2024-05-01"},
+        {"2024-04-01", "2024-02-15"}, {"2023-01-01", "2023-12-31"}, {"2024-03-17", "2025-01-01"},
+    };
+    for (const auto& p : periods) {
+        const QString start = QLatin1String(p[0]), end = QLatin1String(p[1]);
+        SCOPED_TRACE((start + QStringLiteral(" ~ ") + end).toStdString());
+        const db::Params dates{{QStringLiteral("s"), start}, {QStringLiteral("e"), end}};
+        QStringList expected, shown;
+        for (const db::Row& r : db::rows(
+                 *dm->List_Transaction1,
+                 QStringLiteral(
+                     "select c.cu_code, c.cu_nowwon - coalesce((select sum(customer_move_sign("
+                     "cs_gbcode_first) * cs_salesum) from maechul_sum where cs_cu_no = c.cu_no "
+                     "and cs_date > :e), 0) as present, coalesce((select sum(customer_move_sign("
+                     "cs_gbcode_first) * cs_salesum) from maechul_sum where cs_cu_no = c.cu_no "
+                     "and cs_date between :s and :e), 0) as moved, coalesce((select sum("
+                     "cs_salesum) from maechul_sum where cs_cu_no = c.cu_no and cs_gbcode_first "
+                     "= 'A' and cs_date between :s and :e), 0) as sale from customer c order by "
+                     "c.cu_code"),
+                 dates))
+            expected << QStringLiteral("%1 %2 %3 %4")
+                            .arg(r.text("cu_code"))
+                            .arg(r.number("present"))
+                            .arg(r.number("present") - r.number("moved"))
+                            .arg(r.number("sale"));
+        for (const books::CustomerBalance& c :
+             books::customerBalances(*dm->List_Transaction1, "C1", "C3", start, end))
+            shown << QStringLiteral("%1 %2 %3 %4")
+                         .arg(c.cu_code)
+                         .arg(c.present)
+                         .arg(c.last)
+                         .arg(c.period('A'));
+        EXPECT_EQ(shown, expected);
+
+        expected.clear();
+        shown.clear();
+        for (const db::Row& r : db::rows(
+                 *dm->List_Transaction1,
+                 QStringLiteral(
+                     "select b.bo_code, b.bo_prbalance - coalesce((select sum(book_move_sign("
+                     "su_gbcode_first) * su_won) from sugum where su_bo_no = b.bo_no and su_date "
+                     "> :e), 0) as present, coalesce((select sum(su_won) from sugum where "
+                     "su_bo_no = b.bo_no and book_move_sign(su_gbcode_first) > 0 and su_date "
+                     "between :s and :e), 0) as income, coalesce((select sum(su_won) from sugum "
+                     "where su_bo_no = b.bo_no and book_move_sign(su_gbcode_first) < 0 and "
+                     "su_date between :s and :e), 0) as expense from books b order by b.bo_code"),
+                 dates))
+            expected << QStringLiteral("%1 %2 %3 %4 %5")
+                            .arg(r.text("bo_code"))
+                            .arg(r.number("present"))
+                            .arg(r.number("present") - r.number("income") + r.number("expense"))
+                            .arg(r.number("income"))
+                            .arg(r.number("expense"));
+        for (const books::BookBalance& b :
+             books::bookBalances(*dm->List_Transaction1, start, end, QStringLiteral("코드순")))
+            shown << QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(b.bo_code)
+                         .arg(b.present)
+                         .arg(b.last)
+                         .arg(b.in)
+                         .arg(b.out);
+        EXPECT_EQ(shown, expected);
     }
 }
 

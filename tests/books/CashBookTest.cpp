@@ -6,6 +6,7 @@
 #include "books/BookStore.h"
 #include "books/CashBookRows.h"
 #include "books/CashEntry.h"
+#include "platform/db/Rows.h"
 #include "support/TestData.h"
 
 namespace {
@@ -192,6 +193,41 @@ TEST_F(CashBookTest, RowsWalkBackFromTheBalanceAtThePeriodsEnd) {
     EXPECT_EQ(inB[0].link, "현금");
     EXPECT_EQ(inB[0].enable, "N");
     EXPECT_DOUBLE_EQ(inB[0].balance, 50000);
+}
+
+// The items are read once and matched to the rows by number: each row reads the name the join of
+// its item gives, an item number that names no item and a row without one read nothing.
+TEST_F(CashBookTest, EachRowReadsItsItemsNameAsTheJoinGivesIt) {
+    const struct {
+        const char* date;
+        const char* kind;
+        QString item;  // su_gmcode as SQL
+    } rows[] = {
+        {"2011-03-01", "I", QString::number(meal)},
+        {"2011-03-02", "J", QString::number(rent)},
+        {"2011-03-03", "I", "9999"},
+        {"2011-03-04", "J", "null"},
+        {"2011-03-05", "E", QString::number(meal)},
+    };
+    for (const auto& r : rows)
+        exec({QString("insert into sugum (su_date, su_won, su_gbcode_first, su_gbcode_last, "
+                      "su_bo_no, su_gmcode) values ('%1', 100, '%2', '1', %3, %4)")
+                  .arg(r.date, r.kind)
+                  .arg(bookA.no)
+                  .arg(r.item)});
+    QStringList joined;
+    for (const db::Row& r : db::rows(
+             *dm->List_Transaction1,
+             QString(
+                 "select a.ac_gwamok from sugum s left join acount a on (s.su_gmcode = a.ac_no) "
+                 "where s.su_bo_no = %1 order by s.su_date, s.su_no")
+                 .arg(bookA.no)))
+        joined << r.text("ac_gwamok").trimmed();
+    QStringList read;
+    for (const CashRow& r : CashBook(dm).rows(bookA.no, "2011-03-01", "2011-03-31"))
+        read << r.row.gwamok;
+    EXPECT_EQ(read, joined);
+    EXPECT_EQ(read, (QStringList{"식대", "임대료", "", "", "식대"}));
 }
 
 TEST_F(CashBookTest, LinesBecomeRowsByTheTable) {

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "platform/db/Rows.h"
 #include "reports/DealReportFixture.h"
+#include "reports/DealReportRules.h"
 #include "reports/DealTotalsReport.h"
 
 using namespace reporttest;
@@ -220,6 +222,134 @@ TEST_F(DealTotalsReportTest, PrintTitlesAndRefusals) {
     focusCard(day, productNo("P1"));
     EXPECT_TRUE(printedTexts(day).contains(QStringLiteral("품목 : [P1]콜라 500ml 병")));
     expectPrintAndExportRefused(day);
+}
+
+// 품목분류별 reads whole months from the monthly sums and the lines of the months a period only
+// touches. Over periods that start and end inside months, cover months whole, lie in one month
+// or run backwards, its rows equal the lines of the period summed alone under each product's
+// present group: a renamed product's lines, a removed product's, returns and quantities in
+// tenths included.
+TEST_F(DealTotalsReportTest, GroupTotalsThroughMonthlySumsEqualTheLinesSummedAlone) {
+    addLine({"2026-10-31", "A", "C1", "P1", 0.1, 1000});
+    addLine({"2026-11-01", "A", "C1", "P1", 0.2, 1000, "콜라 (구)"});
+    addLine({"2026-11-15", "B", "C2", "P2", 3.7, 450});
+    addLine({"2026-11-30", "D", "C1", "P1", -0.7, 1000});
+    addLine({"2026-11-20", "A", "C2", "X9", 2, 330});
+    addLine({"2027-01-15", "C", "C2", "P2", -1.3, 450});
+    addLine({"2027-02-01", "A", "C1", "X9", 4, 330});
+    addLine({"2027-02-28", "A", "Z1", "P1", 1.5, 990, "사이다 이름바뀜"});
+
+    auto* w = open<TReportProduct16_f>("MReportProduct16");
+    ASSERT_NE(w, nullptr);
+    const char* periods[][2] = {
+        {"2026-12-01", "2026-12-31"}, {"2026-11-15", "2027-01-10"}, {"2026-10-01", "2027-02-28"},
+        {"2026-12-05", "2026-12-20"}, {"2026-11-01", "2026-11-30"}, {"2026-10-31", "2026-11-01"},
+        {"2027-01-02", "2027-02-28"}, {"2027-01-02", "2026-12-01"}, {"2025-01-01", "2025-12-31"},
+    };
+    const auto shown = [&] {
+        QStringList out;
+        for (int r : rows(w)) {
+            QStringList cells{QString::number(qint64(number(w, r, "cxGrid1TV1pbno")))};
+            for (const auto& m : reports::kindMeasures())
+                for (const QString& c : {m.quantityColumn, m.amountColumn})
+                    cells << QString::number(number(w, r, c.toLatin1().constData()), 'f', 3);
+            out << cells.join(u'|');
+        }
+        out.sort();
+        return out;
+    };
+    int lines = 0;
+    for (const auto& p : periods) {
+        const QString start = QLatin1String(p[0]), end = QLatin1String(p[1]);
+        SCOPED_TRACE((start + QStringLiteral(" ~ ") + end).toStdString());
+        QStringList measures;
+        for (const auto& m : reports::kindMeasures())
+            for (const char* value : {"ch_salesu", "ch_salesum"})
+                measures << QStringLiteral(
+                                "sum(case when m.ch_gbcode_first = '%1' then m.%2 else 0 end)")
+                                .arg(m.kind)
+                                .arg(QLatin1String(value));
+        QStringList expected;
+        for (const db::Row& r :
+             db::rows(*dm->List_Transaction1,
+                      QStringLiteral("select coalesce(g.pb_no, 0) as pb, count(*) as n, %1 from "
+                                     "maechul m left join product p on (p.pr_no = m.ch_pr_no) "
+                                     "left join pr_bunryu g on (g.pb_no = p.pr_pb_no) where "
+                                     "m.ch_date between :s and :e group by 1")
+                          .arg(measures.join(QStringLiteral(", "))),
+                      {{QStringLiteral("s"), start}, {QStringLiteral("e"), end}})) {
+            QStringList cells{QString::number(r.integer("pb"))};
+            for (int i = 0; i < measures.size(); ++i)
+                cells << QString::number(r.field(2 + i).asFloat(), 'f', 3);
+            expected << cells.join(u'|');
+            lines += int(r.integer("n"));
+        }
+        expected.sort();
+        w->startdate->setDate(QDate::fromString(start, Qt::ISODate));
+        w->enddate->setDate(QDate::fromString(end, Qt::ISODate));
+        w->btn_view->click();
+        EXPECT_EQ(shown(), expected);
+    }
+    EXPECT_GT(lines, 40);
+}
+
+// Every totals window sums the lines per key and kind first and spreads them over the kinds'
+// columns after. Its rows equal those of the lines summed per key in one pass, a product renamed
+// within the period keeping one row per name its lines copied.
+TEST_F(DealTotalsReportTest, RowsSummedPerKindFirstEqualTheLinesSummedInOnePass) {
+    addLine({"2026-12-10", "A", "C1", "P1", 0.1, 1000, "콜라 리뉴얼"});
+    addLine({"2026-12-11", "D", "C1", "P1", -0.2, 1000, "콜라 리뉴얼"});
+    addLine({"2026-12-12", "B", "C2", "P2", 3.3, 450});
+    addLine({"2026-12-13", "A", "C2", "P1", 1.7, 1000, "콜라 리뉴얼", "E2"});
+    addLine({"2026-12-14", "C", "Z1", "X9", -1, 330});
+    const struct {
+        const char* kind;
+        const char* subject;  // a product, customer or employee code; none for every line
+    } cases[] = {
+        {"TReportProduct6_f", ""},    {"TReportCustomer1_f", "C1"}, {"TReportCustomer1_f", "C2"},
+        {"TReportEmployee2_f", "E1"}, {"TReportProduct1_f", "P1"},  {"TReportEmployee4_f", "P1"},
+        {"TReportProduct20_f", "P1"}, {"TReportProduct16_f", ""},
+    };
+    const auto rowsOf = [&](const QString& sql, const db::Params& params) {
+        QStringList out;
+        const db::Rows rs = db::rows(*dm->List_Transaction1, sql, params);
+        for (const db::Row& r : rs) {
+            QStringList cells;
+            for (int i = 0; i < rs.columnCount(); ++i) {
+                const db::Field f = r.field(i);
+                cells << (i >= rs.columnCount() - 8 ? QString::number(f.asFloat(), 'f', 3)
+                                                    : f.asString().trimmed());
+            }
+            out << cells.join(u'|');
+        }
+        out.sort();
+        return out;
+    };
+    int rowsSeen = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.subject);
+        const reports::DealTotalsKind& kind = reports::dealTotalsKind(QLatin1String(c.kind));
+        const QString code = QLatin1String(c.subject);
+        const qint64 subject = code.isEmpty()                  ? 0
+                               : kind.subjectParam == u"pr_no" ? productNo(c.subject)
+                               : kind.subjectParam == u"cu_no" ? customerNo(c.subject)
+                                                               : employeeNo(c.subject);
+        // The end date carries a trailing blank: the database compares it as the same date,
+        // but it is no date text for the monthly sums, so the group totals take their
+        // lines-only statement here as well (their sums are held to the lines above).
+        const reports::ReportQuery rq = reports::dealTotalsQuery(
+            kind, subject, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31 "), QString());
+        QStringList plain = kind.selectLines;
+        plain << reports::kindMeasureLines(kind.alias) << kind.fromLines;
+        QString where =
+            QStringLiteral("where (%1ch_date between :startdate and :enddate)").arg(kind.alias);
+        if (!kind.subjectTest.isEmpty()) where += QStringLiteral(" and ") + kind.subjectTest;
+        plain << where << kind.groupBy;
+        const QStringList expected = rowsOf(plain.join(u'\n'), rq.binds);
+        EXPECT_EQ(rowsOf(rq.sql, rq.binds), expected);
+        rowsSeen += int(expected.size());
+    }
+    EXPECT_GT(rowsSeen, 20);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "platform/db/Rows.h"
 #include "reports/DealReportFixture.h"
 #include "reports/LatestPriceReport.h"
 
@@ -104,6 +105,84 @@ TEST_F(LatestPriceReportTest, WithoutASubjectTheWindowsOwnInformation) {
               QStringLiteral(
                   "조회할 제품이 선택되어있지 않습니다. 먼저 제품을 찾아 선택한뒤 조회하시오."));
     EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Information);
+}
+
+// The report's statement against the plain meaning of a latest price: every line of the subject
+// in the period whose date is its partner's latest date of the side's kind over all lines. Lines
+// before the period, a latest line on the first day, a partner seen only in earlier years and
+// periods that hold nothing: both give the same lines.
+TEST_F(LatestPriceReportTest, StatementListsTheLinesOfEachPartnersLatestDateOverAllLines) {
+    addLine({"2025-03-10", "A", "C2", "P2", 11, 600});
+    addLine({"2025-11-02", "B", "C2", "P2", 12, 400});
+    addLine({"2026-06-15", "A", "C1", "P2", 13, 650});
+    addLine({"2026-12-20", "A", "C1", "P2", 14, 700});
+    addLine({"2026-12-20", "D", "C1", "P2", -1, 700});
+    addLine({"2026-12-01", "A", "C2", "P1", 15, 1050});
+    addLine({"2026-12-01", "A", "Z1", "P2", 16, 710});
+    addLine({"2024-05-05", "A", "C1", "P1", 17, 900});
+    addLine({"2026-12-31", "B", "C1", "P2", 18, 420});
+
+    struct Case {
+        const char* kind;
+        const char* subject;
+        const char* start;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"TReportProduct9_f", "P1", "2026-12-01", "2026-12-31"},
+        {"TReportProduct9_f", "P1", "2024-01-01", "2027-12-31"},
+        {"TReportProduct9_f", "P1", "2026-12-02", "2026-12-31"},
+        {"TReportProduct9_f", "P2", "2026-12-01", "2026-12-31"},
+        {"TReportProduct9_f", "P2", "2025-01-01", "2025-12-31"},
+        {"TReportProduct9_f", "P2", "2026-01-01", "2026-12-31"},
+        {"TReportProduct9_f", "P2", "2027-01-01", "2027-12-31"},
+        {"TReportProduct10_f", "C1", "2026-12-01", "2026-12-31"},
+        {"TReportProduct10_f", "C1", "2024-01-01", "2024-12-31"},
+        {"TReportProduct10_f", "C1", "2026-06-15", "2026-12-19"},
+        {"TReportProduct10_f", "C2", "2025-01-01", "2026-12-31"},
+        {"TReportProduct10_f", "C2", "2026-12-02", "2027-01-31"},
+    };
+    auto lines = [&](const QString& sql, const db::Params& params) {
+        QStringList out;
+        for (const db::Row& r : db::rows(*dm->List_Transaction1, sql, params))
+            out << QStringList{r.text("ch_date"), r.text("ch_gbcode_first").trimmed(),
+                               QString::number(r.number("ch_salesu")),
+                               QString::number(r.number("ch_salesum"))}
+                       .join(u'|');
+        out.sort();
+        return out;
+    };
+    int listed = 0;
+    for (const Case& c : cases) {
+        const bool byProduct = QLatin1String(c.kind) == QLatin1String("TReportProduct9_f");
+        const qint64 subject = byProduct ? productNo(c.subject) : customerNo(c.subject);
+        for (const int side : {0, 1}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3~%4 side %5")
+                             .arg(QLatin1String(c.kind), QLatin1String(c.subject),
+                                  QLatin1String(c.start), QLatin1String(c.end))
+                             .arg(side)
+                             .toStdString());
+            const reports::ReportQuery rq = reports::latestPriceQuery(
+                reports::latestPriceKind(QLatin1String(c.kind)), side, subject,
+                QLatin1String(c.start), QLatin1String(c.end), QString());
+            const QString own = byProduct ? QStringLiteral("ch_pr_no") : QStringLiteral("ch_cu_no");
+            const QString partner =
+                byProduct ? QStringLiteral("ch_cu_no") : QStringLiteral("ch_pr_no");
+            const QStringList expected = lines(
+                QStringLiteral("select m.ch_date, m.ch_gbcode_first, m.ch_salesu, m.ch_salesum "
+                               "from maechul m where m.%1 = :s and m.ch_date between :a and :b "
+                               "and m.ch_date = (select max(x.ch_date) from maechul x where "
+                               "x.%1 = m.%1 and x.%2 = m.%2 and x.ch_gbcode_first = :k)")
+                    .arg(own, partner),
+                {{QStringLiteral("s"), subject},
+                 {QStringLiteral("a"), QLatin1String(c.start)},
+                 {QStringLiteral("b"), QLatin1String(c.end)},
+                 {QStringLiteral("k"), side == 1 ? QStringLiteral("B") : QStringLiteral("A")}});
+            EXPECT_EQ(lines(rq.sql, rq.binds), expected);
+            listed += int(expected.size());
+        }
+    }
+    EXPECT_GT(listed, 20);
 }
 
 }  // namespace
