@@ -199,7 +199,7 @@ void SelectionStatement::storeMonthDay(bool print) const {
 
 bool SelectionStatement::monthDaySetting() const {
     return settingsrow::text(dm_, QStringLiteral("ga_pr_date")).trimmed() !=
-           QLatin1String("인쇄안함");
+           QStringLiteral("인쇄안함");
 }
 
 }  // namespace statements
