@@ -1,9 +1,13 @@
 #include "deals/LedgerStatements.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/StatementPrinter.h"
 #include "common/program/ProgramState.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/MessageBox.h"
 
 namespace deals {
@@ -82,6 +86,56 @@ bool printChosenStatement(std::vector<LedgerHeader>& loaded, const LedgerSelecti
     for (LedgerHeader& h : loaded)
         if (h.cs_no == target) h.myung = true;
     return true;
+}
+
+deal::CustomerBlock customerBlockOf(Tdbmdl_f* dm, int cuNo) {
+    deal::CustomerBlock b;
+    if (cuNo == 0) return b;
+    const std::optional<db::Row> r = db::firstRow(
+        *dm->List_Transaction1,
+        QStringLiteral("select cu_nick, cu_name, cu_saupcode, cu_subcode, cu_daepyo, cu_cadd1, "
+                       "cu_cadd2, cu_uptae, cu_jongmok, cu_tel1, cu_tel2 from customer "
+                       "where cu_no = :no"),
+        {{QStringLiteral("no"), cuNo}});
+    if (!r) return b;
+    b = {r->text("cu_nick").trimmed(),     r->text("cu_name").trimmed(),
+         r->text("cu_saupcode").trimmed(), r->text("cu_subcode").trimmed(),
+         r->text("cu_daepyo").trimmed(),   r->text("cu_cadd1").trimmed(),
+         r->text("cu_cadd2").trimmed(),    r->text("cu_uptae").trimmed(),
+         r->text("cu_jongmok").trimmed(),  r->text("cu_tel1").trimmed(),
+         r->text("cu_tel2").trimmed()};
+    return b;
+}
+
+invoice::InvoiceOpenRequest ledgerInvoiceRequest(Tdbmdl_f* dm,
+                                                 const std::vector<LedgerHeader>& loaded,
+                                                 const LedgerSelection& chosen, int cuNo,
+                                                 const deal::CustomerBlock& customer) {
+    invoice::InvoiceOpenRequest r;
+    r.cu_no = cuNo;
+    r.customer = customer;
+    const int target = statementTarget(loaded, chosen);
+    const auto h = std::find_if(loaded.begin(), loaded.end(),
+                                [&](const LedgerHeader& x) { return x.cs_no == target; });
+    if (h == loaded.end()) return r;
+    r.date = h->date;
+    r.side = h->kind == u'B' || h->kind == u'C' ? invoice::Side::Purchase : invoice::Side::Sales;
+    if (!goods(h->kind)) return r;
+    r.goodsKind = QString(h->kind);
+    r.cs_no = h->cs_no;
+    for (const LedgerGoodsLine& g : CustomerLedger(dm).goodsLines(h->cs_no)) {
+        invoice::InvoiceLine x;
+        x.prvat = g.vatKind;
+        x.pummyung = g.pummyung;
+        x.gukuk = g.gukuk;
+        x.su = g.su;
+        x.dan = g.dan;
+        x.gum = qint64(std::llround(g.gum));
+        x.vat = qint64(std::llround(g.vat));
+        x.sum = qint64(std::llround(g.sum));
+        r.lines << x;
+    }
+    return r;
 }
 
 }  // namespace deals

@@ -7,10 +7,12 @@
 #include <QString>
 #include <vector>
 
+#include "common/deal/InvoiceOpenRequest.h"
 #include "deals/CustomerLedger.h"
 #include "deals/LedgerSelection.h"
 
 class QWidget;
+class Tdbmdl_f;
 struct TProgramState;
 
 namespace deals {
@@ -43,5 +45,16 @@ QString noHeaderChosenMessage();
 // caller: "DealManagement" or "PeriodManagement". True when the statement went out.
 bool printChosenStatement(std::vector<LedgerHeader>& loaded, const LedgerSelection& chosen,
                           const QString& caller, QWidget* parent);
+
+// A customer's block as the invoice forms print it; empty for a customer not found.
+deal::CustomerBlock customerBlockOf(Tdbmdl_f* dm, int cuNo);
+
+// The invoice request of a ledger: the customer block given (the customer panel, or the chosen
+// header's customer), and with a chosen header the group's goods header (statementTarget) with
+// its goods lines as the ledger's detail reads them; its date and kind decide the side.
+invoice::InvoiceOpenRequest ledgerInvoiceRequest(Tdbmdl_f* dm,
+                                                 const std::vector<LedgerHeader>& loaded,
+                                                 const LedgerSelection& chosen, int cuNo,
+                                                 const deal::CustomerBlock& customer);
 
 }  // namespace deals

@@ -31,6 +31,7 @@
 #include "deals/LedgerButtons.h"
 #include "deals/LedgerOutput.h"
 #include "deals/LedgerPrint.h"
+#include "deals/LedgerStatements.h"
 #include "deals/LedgerTitleBar.h"
 #include "deals/PeriodWorkbook.h"
 #include "deals/WorkbookFile.h"
@@ -82,6 +83,30 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     buildExcelMenu(bar);
     title->addWidget(ac_ext);
     v->addWidget(titleBar);
+    deals::LedgerHandOver handOver;
+    handOver.caller = kTag;
+    handOver.single = [this] { ac_myungseExecute(); };
+    handOver.selection = [this] {
+        statement::SelectionOpenRequest r;
+        const int i = chosenIndex();
+        if (i >= 0) {
+            r.cu_no = list_.parties[i].cu_no;
+            r.chosen = {list_.headers[i].date, list_.headers[i].kind};
+        }
+        return r;
+    };
+    handOver.hasCustomer = [this] {
+        const int i = chosenIndex();
+        return i >= 0 && list_.parties[i].cu_no != 0;
+    };
+    handOver.invoiceRequest = [this] {
+        const int i = chosenIndex();
+        const int cu = i >= 0 ? list_.parties[i].cu_no : 0;
+        return deals::ledgerInvoiceRequest(dbmdl_f, list_.headers, selection, cu,
+                                           deals::customerBlockOf(dbmdl_f, cu));
+    };
+    handOver.refresh = [this] { WriteContentsToGrid(); };
+    deals::addHandOverMenus(bar, this, handOver);
 
     // Period bar.
     auto* strip = new QHBoxLayout;
@@ -579,4 +604,20 @@ void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
             rows = deals::periodOutput(dbmdl_f, list_, start, end);
         deals::writePeriodWorkbook(path, kind, start, end, list_, rows, [&gauge] { gauge.step(); });
     });
+}
+
+int TPeriodManagement_f::chosenIndex() const {
+    if (!selection.chosen()) return -1;
+    for (int i = 0; i < int(list_.headers.size()); ++i)
+        if (list_.headers[i].cs_no == selection.SelectNO) return i;
+    return -1;
+}
+
+// The statement of the chosen deal; the printed header shows "발행" at once.
+void TPeriodManagement_f::ac_myungseExecute() {
+    if (!deals::printChosenStatement(list_.headers, selection, kTag, this)) return;
+    ui::GridData& g = ViGrid1->data();
+    for (int r = 0; r < int(list_.headers.size()) && r < g.recordCount(); ++r)
+        g.setText(r, viMyung,
+                  list_.headers[r].myung ? QStringLiteral("발행") : QStringLiteral("안함"));
 }

@@ -74,6 +74,7 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     // Re-reads the list and the totals of the period; the chosen header stays chosen where it
     // now stands, or is forgotten when the period no longer lists it.
     void WriteContentsToGrid() override;
+    void ac_myungseExecute();
     void ResetSelection();
     // A click on a row of the deal list.
     void ChooseHeader(int line);
@@ -110,6 +111,8 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
 
     deals::CustomerLedger book_;
     deals::PeriodList list_;
+    // The chosen header's place in list_, -1 for none.
+    int chosenIndex() const;
     QString listStart_, listEnd_;  // the period list_ was read for
     int detailRows_ = 0;
     bool allDates_ = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/deal/CustomerBlock.h"
+#include "common/deal/SelectionOpenRequest.h"
 #include "platform/money/Won.h"
 #include "statements/StatementDocument.h"
 
@@ -19,17 +20,7 @@ class Tdbmdl_f;
 
 namespace statements {
 
-// What an opener hands the window: the customer, and the deal row chosen in its ledger when
-// there is one.
-struct SelectionOpenRequest {
-    QString opener;  // "DealManagement", "PeriodManagement" or empty
-    int cu_no = 0;
-    struct ChosenRow {
-        QString date;  // "yyyy-mm-dd"
-        QChar kind;
-    };
-    std::optional<ChosenRow> chosen;
-};
+using statement::SelectionOpenRequest;
 
 // The period, the side and the two group captions the window starts with.
 struct SelectionStart {
