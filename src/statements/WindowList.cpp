@@ -1,6 +1,8 @@
 #include "statements/WindowList.h"
 
 #include "common/deal/StatementPrinter.h"
+#include "common/window/WindowRegistry.h"
+#include "statements/BatchInvioce.h"
 #include "statements/myungse.h"
 
 namespace statements {
@@ -8,6 +10,7 @@ namespace statements {
 void registerWindows() {
     static StatementOutput output;
     statement::setPrinter(&output);
+    windows::registerModal<TBatchInvioce_f>(BatchInvioce_f);
 }
 
 }  // namespace statements
