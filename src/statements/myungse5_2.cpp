@@ -1,5 +1,11 @@
 #include "statements/myungse5_2.h"
 
+#include <QCoreApplication>
+
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "statements/StatementIssue.h"
+
 namespace statements {
 
 StatementDocument selectionStatement(Tdbmdl_f* dm, const SelectionDocument& s) {
@@ -29,6 +35,33 @@ StatementDocument selectionStatement(Tdbmdl_f* dm, const SelectionDocument& s) {
     d.hyun = o.hyun ? s.balance.toText() + u'*' : QString();
     d.message3 = s.memo;
     return d;
+}
+
+statement::StatementResult issueSelection(Tdbmdl_f* dm, const SelectionDocument& selection,
+                                          const std::vector<int>& headers, bool preview,
+                                          QWidget* parent) {
+    using statement::StatementResult;
+    programState().op_frm2 =
+        preview ? QStringLiteral("InvoiceSelect_Preview") : QStringLiteral("InvoiceSelect_Print");
+    try {
+        if (selection.lines.empty()) throw StatementError(noGoodsChosenMessage());
+        Tmyungse5_2_f form(selectionStatement(dm, selection), selection.monthDay);
+        if (preview)
+            form.Preview(parent);
+        else
+            form.Print();
+        QCoreApplication::processEvents();
+    } catch (const StatementError& e) {
+        return {StatementResult::Status::Failed, e.message(), e.details()};
+    } catch (const std::exception& e) {
+        return {StatementResult::Status::Failed, db::userText(e), db::details(e)};
+    }
+    try {
+        markIssued(dm, headers);
+    } catch (const std::exception& e) {
+        return {StatementResult::Status::Unmarked, unmarkedMessage(headers), db::details(e)};
+    }
+    return {StatementResult::Status::Done, QString(), QString()};
 }
 
 }  // namespace statements

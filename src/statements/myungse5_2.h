@@ -12,6 +12,14 @@ namespace statements {
 // "*").
 StatementDocument selectionStatement(Tdbmdl_f* dm, const SelectionDocument& selection);
 
+// The selection issue: builds the statement (a selection without goods lines is refused with
+// its message, nothing marked), previews or prints it, and only then marks `headers` issued in
+// a short write of their own. Failed: nothing printed nor marked; Unmarked: printed, the mark
+// failed.
+statement::StatementResult issueSelection(Tdbmdl_f* dm, const SelectionDocument& selection,
+                                          const std::vector<int>& headers, bool preview,
+                                          QWidget* parent);
+
 }  // namespace statements
 
 class Tmyungse5_2_f : public statements::StatementForm {
