@@ -165,6 +165,36 @@ void BM_SingleStatementThreeHeaderGroup(benchmark::State& state) {
 }
 BENCHMARK(BM_SingleStatementThreeHeaderGroup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same group's parts apart: the statement's document, and the mark with its commit.
+void BM_SingleStatementDocumentOnly(benchmark::State& state) {
+    Prepared& p = prepared();
+    if (p.group.size() != 3) return state.SkipWithError("no three-header group");
+    deals::LedgerSelection sel;
+    sel.choose(p.group.back(), 2);
+    statement::StatementRequest r;
+    r.header = deals::statementTarget(p.group, sel);
+    r.caller = QStringLiteral("DealManagement");
+    for (auto _ : state) benchmark::DoNotOptimize(statements::readStatement(&p.dm, r));
+}
+BENCHMARK(BM_SingleStatementDocumentOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StatementSettingsOnly(benchmark::State& state) {
+    Prepared& p = prepared();
+    for (auto _ : state) {
+        statements::StatementDocument d;
+        statements::readStatementSettings(&p.dm, d);
+        benchmark::DoNotOptimize(d);
+    }
+}
+BENCHMARK(BM_StatementSettingsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SingleStatementMarkOnly(benchmark::State& state) {
+    Prepared& p = prepared();
+    if (p.group.size() != 3) return state.SkipWithError("no three-header group");
+    for (auto _ : state) statements::markIssued(&p.dm, {p.group.front().cs_no});
+}
+BENCHMARK(BM_SingleStatementMarkOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 struct Yes : ui::Handler {
     ui::Answer message(ui::MessageKind, const QString&, const QString&) override {
         return ui::Answer::Yes;
