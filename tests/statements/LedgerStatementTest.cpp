@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "common/program/ProgramState.h"
 #include "deals/LedgerStatements.h"
+#include "deals/PeriodManagement.h"
 #include "platform/print/PrintOut.h"
+#include "platform/ui/GridView.h"
 #include "statements/StatementFixture.h"
 #include "statements/myungse.h"
 
@@ -143,6 +147,30 @@ TEST_F(LedgerStatementTest, NothingGoesOutWithoutRightChoiceOrForm) {
         EXPECT_EQ(marked(), "");
         EXPECT_FALSE(loaded[0].myung);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// From the period ledger's menu: the sale of a sale + collection group chosen by its
+// collection prints once, and its row shows "발행" at once.
+TEST_F(LedgerStatementTest, ThePeriodLedgersSingleStatementShowsTheMarkAtOnce) {
+    programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
+    const int sale = header("2024-03-05", "A", 11000, "m1");
+    line(sale, "연필", 10, 1000, 10000, 1000);
+    const int collected = header("2024-03-05", "E", 5000, "m1");
+    TPeriodManagement_f w;
+    w.show();
+    w.ChooseHeader(w.ViGrid1->data().findRecord(w.viNo, collected));
+    w.findChild<QAction*>("ac_myungse")->trigger();
+    EXPECT_EQ(output->headers, QList<int>{sale});
+    EXPECT_EQ(printed, QStringList{"Tmyungse5_f"});
+    const ui::GridData& g = w.ViGrid1->data();
+    EXPECT_EQ(g.text(g.findRecord(w.viNo, sale), w.viMyung), "발행");
+    EXPECT_EQ(g.text(g.findRecord(w.viNo, collected), w.viMyung), "안함");
+    EXPECT_EQ(marked(), QString::number(sale));
+    EXPECT_EQ(w.SelectNO, collected);
 }
 
 }  // namespace
