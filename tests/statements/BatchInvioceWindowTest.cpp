@@ -21,53 +21,19 @@
 
 namespace {
 
-struct RecordingOutput : statements::StatementOutput {
-    explicit RecordingOutput(Tdbmdl_f* dm) : StatementOutput(dm) {}
-    QList<int> headers;
-    statement::StatementResult print(const statement::StatementRequest& r, QWidget* p) override {
-        headers << r.header;
-        return StatementOutput::print(r, p);
-    }
-};
-
-class BatchInvioceWindowTest : public stmttest::StatementTest {
+class BatchInvioceWindowTest : public stmttest::IssueTest {
   protected:
     void SetUp() override {
-        StatementTest::SetUp();
+        IssueTest::SetUp();
         programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
         programState().permission_view = QStringLiteral("Y");
-        output = std::make_unique<RecordingOutput>(dm);
-        previous_ = statement::printer();
-        statement::setPrinter(output.get());
-        print::setPrinterSink([this](const print::PrintedDocument& d) {
-            printed << d.formName;
-            if (onPrinted) onPrinted();
-        });
         setting("ga_preview", "바로인쇄");
-    }
-    void TearDown() override {
-        statement::setPrinter(previous_);
-        print::setPrinterSink({});
-        StatementTest::TearDown();
     }
     int sale(const QString& date, double sum) {
         const int h = header(date, "A", sum);
         line(h, "연필", 1, sum / 1.1, sum - sum / 1.1, 0);
         return h;
     }
-    QString marked() {
-        return testsupport::allRows(
-                   dm->Sale_Database1,
-                   "select cs_no from maechul_sum where cs_myung = 'Y' order by cs_no")
-            .join(u' ');
-    }
-
-    std::unique_ptr<RecordingOutput> output;
-    QStringList printed;
-    std::function<void()> onPrinted;
-
-  private:
-    statement::StatementPrinter* previous_ = nullptr;
 };
 
 TEST_F(BatchInvioceWindowTest, OpensEmptyOnTheWorkingDateAndCountsTheChoices) {

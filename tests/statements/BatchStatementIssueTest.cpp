@@ -20,39 +20,15 @@ using statements::BatchStatementIssue;
 using Outcome = BatchStatementIssue::HeaderResult::Outcome;
 
 // The real statement output, recording the header of every request it is handed.
-struct RecordingOutput : statements::StatementOutput {
-    explicit RecordingOutput(Tdbmdl_f* dm) : StatementOutput(dm) {}
-    QList<int> headers;
-    statement::StatementResult print(const statement::StatementRequest& r, QWidget* p) override {
-        headers << r.header;
-        return StatementOutput::print(r, p);
-    }
-};
 
-class BatchStatementIssueTest : public stmttest::StatementTest {
+class BatchStatementIssueTest : public stmttest::IssueTest {
   protected:
     void SetUp() override {
-        StatementTest::SetUp();
-        output = std::make_unique<RecordingOutput>(dm);
-        previous_ = statement::printer();
-        statement::setPrinter(output.get());
-        print::setPrinterSink([this](const print::PrintedDocument& d) { printed << d.formName; });
+        IssueTest::SetUp();
         recorder.onModal = [this](QDialog*) {
             ++previews;
             return 0;
         };
-    }
-    void TearDown() override {
-        statement::setPrinter(previous_);
-        print::setPrinterSink({});
-        StatementTest::TearDown();
-    }
-
-    QString marked() {
-        return testsupport::allRows(
-                   dm->Sale_Database1,
-                   "select cs_no from maechul_sum where cs_myung = 'Y' order by cs_no")
-            .join(u' ');
     }
     static QString nos(const std::vector<BatchRow>& rows) {
         QStringList l;
@@ -65,12 +41,7 @@ class BatchStatementIssueTest : public stmttest::StatementTest {
         return l.join(u' ');
     }
 
-    std::unique_ptr<RecordingOutput> output;
-    QStringList printed;
     int previews = 0;
-
-  private:
-    statement::StatementPrinter* previous_ = nullptr;
 };
 
 TEST_F(BatchStatementIssueTest,

@@ -16,31 +16,16 @@
 
 namespace {
 
-struct RecordingOutput : statements::StatementOutput {
-    explicit RecordingOutput(Tdbmdl_f* dm) : StatementOutput(dm) {}
-    QList<int> headers;
-    statement::StatementResult print(const statement::StatementRequest& r, QWidget* p) override {
-        headers << r.header;
-        return StatementOutput::print(r, p);
-    }
-};
-
-class LedgerStatementTest : public stmttest::StatementTest {
+class LedgerStatementTest : public stmttest::IssueTest {
   protected:
     void SetUp() override {
-        StatementTest::SetUp();
-        output = std::make_unique<RecordingOutput>(dm);
-        previous_ = statement::printer();
-        statement::setPrinter(output.get());
-        print::setPrinterSink([this](const print::PrintedDocument& d) { printed << d.formName; });
+        IssueTest::SetUp();
         setting("ga_preview", "바로인쇄");
         programState().permission_ins = QStringLiteral("Y");
     }
     void TearDown() override {
-        statement::setPrinter(previous_);
-        print::setPrinterSink({});
         programState().permission_ins = QStringLiteral("Y");
-        StatementTest::TearDown();
+        IssueTest::TearDown();
     }
     deals::LedgerHeader loadedHeader(int no) {
         deals::LedgerHeader x;
@@ -56,18 +41,6 @@ class LedgerStatementTest : public stmttest::StatementTest {
                 .trimmed();
         return x;
     }
-    QString marked() {
-        return testsupport::allRows(
-                   dm->Sale_Database1,
-                   "select cs_no from maechul_sum where cs_myung = 'Y' order by cs_no")
-            .join(u' ');
-    }
-
-    std::unique_ptr<RecordingOutput> output;
-    QStringList printed;
-
-  private:
-    statement::StatementPrinter* previous_ = nullptr;
 };
 
 TEST_F(LedgerStatementTest, TheChosenDealsGoodsHeaderIsPrintedOnceAndMarked) {
