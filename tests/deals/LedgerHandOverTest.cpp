@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <functional>
@@ -37,6 +38,10 @@ class LedgerHandOverTest : public ledgertest::LedgerData {
         for (const char* c : kClasses) fake(QString::fromLatin1(c));
         c1 = customer("C1", "가나상사");
         programState().permission_ins = QStringLiteral("Y");
+        // The caller tags are program-wide: start each case from none.
+        programState().frm.clear();
+        programState().click.clear();
+        programState().op_frm3.clear();
     }
     void TearDown() override {
         for (const auto& [name, reg] : previous_)
@@ -243,6 +248,40 @@ TEST_F(LedgerHandOverTest, AfterAnInvoiceTheLedgerIsReadAgainOnTheSameHeader) {
     EXPECT_EQ(w.vi_SelLine, 1);
     EXPECT_EQ(w.ViGrid1->currentRecord(), 1);
     EXPECT_EQ(w.ViGrid1->data().text(1, w.viTax), "발행");
+}
+
+}  // namespace
+
+namespace {
+
+// The customer ledger: the chosen invoices need a customer; the request takes the customer
+// panel's block as shown (an edit not yet saved included) and the chosen header's goods lines.
+TEST_F(LedgerHandOverTest, TheCustomerLedgersInvoiceTakesThePanelAndTheChosenHeader) {
+    const int sale = named(c1, "2011-02-01", "A", 3000);
+    goodsLine(sale, c1, "사과", 2, 1000);
+    TDealManagement_f w;
+    w.show();
+    trigger(w, "ac_tax");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(recorder.last(), "거래처를 선택한 후 작업을 진행하시오.");
+
+    const ui::GridData& cus = w.cuGrid1->data();
+    for (int r = 0; r < cus.recordCount(); ++r)
+        if (cus.text(r, w.cuCode) == u"C1") w.cuGrid1->focusRecord(r);
+    w.ChooseCustomer();
+    ASSERT_EQ(w.cu_no, c1);
+    w.ChooseHeader(w.MaeGrid1->data().findRecord(w.maeNo, sale));
+    w.edt_name->setText("가나상사 본점");
+    recorder.messages.clear();
+    trigger(w, "ac_bil");
+    EXPECT_EQ(opened, QStringList{"TTaxE_f"});
+    EXPECT_EQ(tags, QStringList{"DealManagement/button/"});
+    EXPECT_EQ(invoiceRequest.cu_no, c1);
+    EXPECT_EQ(invoiceRequest.customer.name, "가나상사 본점");
+    EXPECT_EQ(invoiceRequest.cs_no, sale);
+    ASSERT_EQ(invoiceRequest.lines.size(), 1);
+    EXPECT_EQ(invoiceRequest.lines[0].pummyung, "사과");
+    EXPECT_EQ(invoiceRequest.lines[0].sum, 2000);
 }
 
 }  // namespace
