@@ -44,6 +44,7 @@
 #include "deals/LedgerCustomer.h"
 #include "deals/LedgerOutput.h"
 #include "deals/LedgerPrint.h"
+#include "deals/LedgerStatements.h"
 #include "deals/LedgerTitleBar.h"
 #include "deals/WorkbookFile.h"
 #include "masterdata/CustomerPanel.h"
@@ -149,6 +150,26 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     // The imports store deals of any customer; the ledger shows them when a customer is chosen.
     deals::addImportMenu(excelMenu, this, "ac_ExcelDiscountImport", {});
     title->addWidget(ac_ext);
+    deals::LedgerHandOver handOver;
+    handOver.caller = QStringLiteral("DealManagement");
+    handOver.single = [this] { ac_myungseExecute(); };
+    handOver.selection = [this] {
+        statement::SelectionOpenRequest r;
+        r.cu_no = cu_no;
+        if (selection.chosen())
+            for (const deals::LedgerHeader& h : ledger_.shown)
+                if (h.cs_no == selection.SelectNO) r.chosen = {h.date, h.kind};
+        return r;
+    };
+    handOver.hasCustomer = [this] { return cu_no != 0; };
+    handOver.invoiceRequest = [this] {
+        const masterdata::CustomerEntry e = masterdata::customerEntryFromPanel(*this);
+        deal::CustomerBlock b{e.nick,  e.name,  e.saupcode, e.subcode, e.daepyo, e.cadd1,
+                              e.cadd2, e.uptae, e.jongmok,  e.tel1,    e.tel2};
+        return deals::ledgerInvoiceRequest(dbmdl_f, ledger_.shown, selection, cu_no, b);
+    };
+    handOver.refresh = [this] { WriteContentsToGrid(); };
+    deals::addHandOverMenus(bar, this, handOver);
     v->addWidget(titleBar);
 
     // Upper band: the customer panel, the search bar and the customer list.
@@ -1266,4 +1287,15 @@ void TDealManagement_f::applyEmployee(const EmployeePick& pick) {
     da_no = pick.da_no;
     edt_damdang->setText(pick.da_name);
     cmb_tax->setFocus();
+}
+
+// The statement of the chosen deal; the printed header shows "발행" at once.
+void TDealManagement_f::ac_myungseExecute() {
+    if (!deals::printChosenStatement(ledger_.shown, selection, QStringLiteral("DealManagement"),
+                                     this))
+        return;
+    ui::GridData& g = MaeGrid1->data();
+    for (int r = 0; r < int(ledger_.shown.size()) && r < g.recordCount(); ++r)
+        g.setText(r, maeMyung,
+                  ledger_.shown[r].myung ? QStringLiteral("발행") : QStringLiteral("안함"));
 }

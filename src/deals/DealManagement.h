@@ -126,6 +126,7 @@ class TDealManagement_f : public QWidget,
     void NextCode();
     // The ledger refresh: balance, headers, walk, grid, totals; the chosen header stays chosen.
     void WriteContentsToGrid() override;
+    void ac_myungseExecute();
     // A click on a row of the ledger grid.
     void ChooseHeader(int line);
     // The eight new deals, by their place in newDealActions().

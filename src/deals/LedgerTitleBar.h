@@ -1,11 +1,14 @@
 #pragma once
 // The title bar both ledgers open with: the caption in bold on white, then 거래명세서 and
-// 세금계산서, which stay disabled until their forms exist, 출력 with the drop-down arrow of its
-// prints, and the 엑셀 and 닫기 (Esc) buttons, which each ledger places itself, since their menus
-// differ.
+// 세금계산서 with their drop-down arrows (their menus are the same in both ledgers and made here,
+// addHandOverMenus), 출력 with the drop-down arrow of its prints, and the 엑셀 and 닫기 (Esc)
+// buttons, which each ledger places itself, since their menus differ.
 
 #include <QString>
 #include <functional>
+
+#include "common/deal/InvoiceOpenRequest.h"
+#include "common/deal/SelectionOpenRequest.h"
 
 class QFrame;
 class QHBoxLayout;
@@ -21,6 +24,7 @@ struct LedgerTitleBar {
     QHBoxLayout* layout = nullptr;
     QLabel* title = nullptr;
     QPushButton *myung = nullptr, *tax = nullptr, *print = nullptr;
+    QMenu *myungMenu = nullptr, *taxMenu = nullptr;  // filled by addHandOverMenus
     QMenu* printMenu = nullptr;                      // the prints, filled by the ledger
     QPushButton *excel = nullptr, *close = nullptr;  // made, not yet placed
 };
@@ -39,5 +43,20 @@ void addImportMenu(QMenu* excelMenu, QWidget* ledger, const char* discountAction
 // One import window by class name over the ledger; false when the user may not enter deals or
 // no such window exists (the user is told).
 bool runLedgerImport(const QString& className, QWidget* ledger);
+
+// What a ledger gives its statement and invoice entries.
+struct LedgerHandOver {
+    QString caller;                // the ledger's tag: "DealManagement", "PeriodManagement"
+    std::function<void()> single;  // 건별 거래명세서: the statement of the chosen deal
+    std::function<statement::SelectionOpenRequest()> selection;  // 선택 거래명세서
+    std::function<bool()> hasCustomer;  // the invoices of a chosen deal need a customer
+    std::function<invoice::InvoiceOpenRequest()> invoiceRequest;
+    std::function<void()> refresh;  // after an invoice form: re-read and refocus the header
+};
+
+// The menus of 거래명세서 (its face: 건별 거래명세서) and 세금계산서 (its face: 종이세금계산서),
+// enabled. Forms built after the ledgers are opened by class name; every statement and invoice
+// entry asks the entry right.
+void addHandOverMenus(const LedgerTitleBar& bar, QWidget* ledger, const LedgerHandOver& h);
 
 }  // namespace deals

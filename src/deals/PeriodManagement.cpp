@@ -33,6 +33,7 @@
 #include "deals/LedgerButtons.h"
 #include "deals/LedgerOutput.h"
 #include "deals/LedgerPrint.h"
+#include "deals/LedgerStatements.h"
 #include "deals/LedgerTitleBar.h"
 #include "deals/PeriodWorkbook.h"
 #include "deals/WorkbookFile.h"
@@ -94,6 +95,32 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     buildExcelMenu(bar);
     title->addWidget(ac_ext);
     v->addWidget(titleBar);
+    deals::LedgerHandOver handOver;
+    handOver.caller = kTag;
+    handOver.single = [this] { ac_myungseExecute(); };
+    handOver.selection = [this] {
+        statement::SelectionOpenRequest r;
+        const int line = chosenRow();
+        if (line >= 0) {
+            const deals::LedgerHeader h = headerAt(line);
+            r.cu_no = int(ViGrid1->data().number(line, viCuno));
+            r.chosen = {h.date, h.kind};
+        }
+        return r;
+    };
+    handOver.hasCustomer = [this] {
+        const int line = chosenRow();
+        return line >= 0 && int(ViGrid1->data().number(line, viCuno)) != 0;
+    };
+    handOver.invoiceRequest = [this] {
+        const int line = chosenRow();
+        const int cu = line >= 0 ? int(ViGrid1->data().number(line, viCuno)) : 0;
+        std::vector<int> rows;
+        return deals::ledgerInvoiceRequest(dbmdl_f, chosenGroup(rows), selection, cu,
+                                           deals::customerBlockOf(dbmdl_f, cu));
+    };
+    handOver.refresh = [this] { WriteContentsToGrid(); };
+    deals::addHandOverMenus(bar, this, handOver);
 
     // Period bar.
     auto* strip = new QHBoxLayout;
@@ -725,4 +752,39 @@ void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
             rows = deals::periodOutput(dbmdl_f, *list, start, end);
         deals::writePeriodWorkbook(path, kind, start, end, *list, rows, [&gauge] { gauge.step(); });
     });
+}
+
+int TPeriodManagement_f::chosenRow() const {
+    if (!selection.chosen()) return -1;
+    return ViGrid1->data().findRecord(viNo, SelectNO);
+}
+
+// The list holds only the pages read so far; a group's headers stand side by side in the list's
+// (date, number) order, so the loaded rows of the chosen header's group are the ones looked in.
+std::vector<deals::LedgerHeader> TPeriodManagement_f::chosenGroup(std::vector<int>& rows) const {
+    std::vector<deals::LedgerHeader> out;
+    rows.clear();
+    const int line = chosenRow();
+    if (line < 0) return out;
+    const ui::GridData& g = ViGrid1->data();
+    const QString maech = g.text(line, viMatch);
+    for (int r = 0; r < g.recordCount(); ++r) {
+        if (r != line && (maech.isEmpty() || g.text(r, viMatch) != maech)) continue;
+        deals::LedgerHeader h = headerAt(r);
+        h.myung = g.text(r, viMyung) == QStringLiteral("발행");
+        out.push_back(h);
+        rows.push_back(r);
+    }
+    return out;
+}
+
+// The statement of the chosen deal; the printed header shows "발행" at once.
+void TPeriodManagement_f::ac_myungseExecute() {
+    std::vector<int> rows;
+    std::vector<deals::LedgerHeader> group = chosenGroup(rows);
+    if (!deals::printChosenStatement(group, selection, kTag, this)) return;
+    ui::GridData& g = ViGrid1->data();
+    for (size_t i = 0; i < group.size(); ++i)
+        g.setText(rows[i], viMyung,
+                  group[i].myung ? QStringLiteral("발행") : QStringLiteral("안함"));
 }

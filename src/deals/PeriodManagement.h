@@ -76,6 +76,7 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     // Re-reads the list and the totals of the period; the chosen header stays chosen where it
     // now stands, or is forgotten when the period no longer lists it.
     void WriteContentsToGrid() override;
+    void ac_myungseExecute();
     void ResetSelection();
     // A click on a row of the deal list.
     void ChooseHeader(int line);
@@ -136,6 +137,11 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     bool pageFailed_ = false;
     bool busy_ = false;            // pages or totals are being read in the background
     QString listStart_, listEnd_;  // the period the grid was read for
+    // The grid row of the chosen header, -1 for none.
+    int chosenRow() const;
+    // The chosen header and the loaded headers of its group, as the statement and invoice
+    // entries look for the group's goods header; rows receives their grid rows.
+    std::vector<deals::LedgerHeader> chosenGroup(std::vector<int>& rows) const;
     int detailRows_ = 0;
     bool allDates_ = false;
     bool shown_ = false;

@@ -168,12 +168,9 @@ void readStamp(StatementDocument& d, const db::Row& info) {
 
 }  // namespace
 
-StatementDocument readStatement(Tdbmdl_f* dm, const statement::StatementRequest& request) {
-    StatementDocument d;
-    d.header = request.header;
-    d.caller = request.caller;
+void readStatementSettings(Tdbmdl_f* dm, StatementDocument& d) {
+    db::Transaction& tr = *dm->List_Transaction1;
     try {
-        db::Transaction& tr = *dm->List_Transaction1;
         const std::optional<db::Row> info =
             db::firstRow(tr, QStringLiteral("select * from myinfo"));
         if (!info)
@@ -199,6 +196,19 @@ StatementDocument readStatement(Tdbmdl_f* dm, const statement::StatementRequest&
                       setting(*info, "my_add2"),   setting(*info, "my_uptae"),
                       setting(*info, "my_jongmok")};
         readStamp(d, *info);
+    } catch (const db::DbError& e) {
+        throw StatementError(e.userText(), e.details());
+    }
+}
+
+StatementDocument readStatement(Tdbmdl_f* dm, const statement::StatementRequest& request) {
+    StatementDocument d;
+    d.header = request.header;
+    d.caller = request.caller;
+    try {
+        db::Transaction& tr = *dm->List_Transaction1;
+        readStatementSettings(dm, d);
+        const StatementOptions& o = d.options;
 
         const std::optional<db::Row> h = db::firstRow(
             tr,

@@ -37,6 +37,7 @@ struct PartyBlock {
 struct StatementLine {
     QString code, pummyung, gukuk, danwi;
     double su = 0, dan = 0, gum = 0, vat = 0, sum = 0;
+    QString monthDay;  // "mm/dd": the selection statement's month/day column
 };
 
 // The switches and formats of the settings row. A switch is on only when it holds exactly
@@ -84,6 +85,10 @@ struct StatementDocument {
     // of any kind.
     QString pageCountText(int perPage) const;
 };
+
+// The settings row's part of every statement: margins, options, messages, the business block and
+// the stamp. Throws StatementError as readStatement does.
+void readStatementSettings(Tdbmdl_f* dm, StatementDocument& d);
 
 // Reads the statement of request.header. Throws StatementError when the header does not exist
 // (deleted by another user meanwhile), when a margin setting is not a whole number, or when the

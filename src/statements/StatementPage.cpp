@@ -385,6 +385,8 @@ QString fieldText(const Element& e, const StatementDocument& d, const StatementP
             return row ? row->amount : QString();
         case Field::RowVat:
             return row ? row->vat : QString();
+        case Field::RowMonthDay:
+            return row ? row->monthDay : QString();
     }
     return {};
 }
@@ -399,6 +401,42 @@ const StatementLayout& twoCopyLayout() {
 const StatementLayout& oneCopyLayout() {
     static const StatementLayout l = makeOneCopy();
     return l;
+}
+
+namespace {
+// The two-copy page with the name column of every row moved: at x 66, width 263, after a
+// month/day field at x 29, width 33; or without that field at x 27, width 296.
+StatementLayout makeSelection(bool monthDay) {
+    StatementLayout l = makeTwoCopies();
+    l.formName = QStringLiteral("Tmyungse5_2_f");
+    std::vector<Element> out;
+    for (const Element& e : l.elements) {
+        if (e.field != Field::RowName) {
+            out.push_back(e);
+            continue;
+        }
+        Element name = e;
+        if (monthDay) {
+            Element md = e;
+            md.field = Field::RowMonthDay;
+            md.x = 29, md.w = 33;
+            md.align = Qt::AlignRight | Qt::AlignVCenter;
+            out.push_back(md);
+            name.x = 66, name.w = 263;
+        } else {
+            name.x = 27, name.w = 296;
+        }
+        out.push_back(name);
+    }
+    l.elements = std::move(out);
+    return l;
+}
+}  // namespace
+
+const StatementLayout& selectionLayout(bool monthDay) {
+    static const StatementLayout with = makeSelection(true);
+    static const StatementLayout without = makeSelection(false);
+    return monthDay ? with : without;
 }
 
 QPageLayout statementPageLayout(const StatementDocument& doc) {

@@ -59,6 +59,7 @@ enum class Field {
     RowDan,
     RowAmount,
     RowVat,
+    RowMonthDay,
 };
 
 struct Element {
@@ -88,6 +89,9 @@ struct StatementLayout {
 // the one-copy form (receiver's copy, 45 rows).
 const StatementLayout& twoCopyLayout();
 const StatementLayout& oneCopyLayout();
+// The selection statement's two-copy page: with the month/day column between number and name,
+// or without it, the name then starting at the left edge of its frame.
+const StatementLayout& selectionLayout(bool monthDay);
 
 // The sheet: A4 portrait with the statement's margins (right 10 mm).
 QPageLayout statementPageLayout(const StatementDocument& doc);

@@ -13,6 +13,7 @@ Fed lineRow(const StatementDocument& d, const StatementLine& l, int number) {
     const StatementOptions& o = d.options;
     Fed f;
     f.row.no = QString::number(number);
+    f.row.monthDay = l.monthDay;
     QString name = o.prCode ? l.code + QLatin1Char(' ') + l.pummyung : l.pummyung;
     if (!l.gukuk.isEmpty()) name += QStringLiteral(" - ") + l.gukuk;
     if (!l.danwi.isEmpty()) name += QStringLiteral(" - ") + l.danwi;

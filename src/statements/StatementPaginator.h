@@ -13,6 +13,7 @@ namespace statements {
 
 struct StatementRow {
     QString no, name, su, dan, amount, vat;
+    QString monthDay;
 };
 
 struct StatementPageRows {

@@ -7,6 +7,7 @@
 #include "common/data/dbmdl.h"
 #include "platform/print/PreviewDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "statements/StatementIssue.h"
 
 namespace statements {
 
@@ -48,12 +49,20 @@ statement::StatementResult StatementOutput::print(const statement::StatementRequ
         else if (which == QLatin1String("2"))
             form = std::make_unique<Tmyungse2_f>(readStatement(dm, request));
         else
-            return {StatementResult::Status::None, QString(), QString()};
+            return {StatementResult::Status::None, noStatementFormMessage(), QString()};
         if (request.preview)
             form->Preview(parent);
         else
             form->Print();
         QCoreApplication::processEvents();
+        form.reset();
+        // Printed, or its preview closed: only now is a mark written, in a write of its own.
+        try {
+            markIssued(dm, request.mark);
+        } catch (const std::exception& e) {
+            return {StatementResult::Status::Unmarked, unmarkedMessage(request.mark),
+                    db::details(e)};
+        }
         return {StatementResult::Status::Done, QString(), QString()};
     } catch (const StatementError& e) {
         return {StatementResult::Status::Failed, e.message(), e.details()};

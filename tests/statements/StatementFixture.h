@@ -4,11 +4,15 @@
 // each in one committed write so that the database keeps the present balance.
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
+#include "platform/print/PrintOut.h"
 #include "statements/StatementDocument.h"
+#include "statements/myungse.h"
 #include "support/TestData.h"
 
 namespace stmttest {
@@ -98,6 +102,50 @@ class StatementTest : public testsupport::DataTest {
     }
 
     int cu = 0, da = 0;
+};
+
+// The real statement output, recording the header of every request it is handed.
+struct RecordingOutput : statements::StatementOutput {
+    explicit RecordingOutput(Tdbmdl_f* dm) : StatementOutput(dm) {}
+    QList<int> headers;
+    statement::StatementResult print(const statement::StatementRequest& r, QWidget* p) override {
+        headers << r.header;
+        return StatementOutput::print(r, p);
+    }
+};
+
+// Statements issued through the real forms: the output records the headers, the printer sink
+// the forms printed (and runs onPrinted after each), marked() lists the marked headers.
+class IssueTest : public StatementTest {
+  protected:
+    void SetUp() override {
+        StatementTest::SetUp();
+        output = std::make_unique<RecordingOutput>(dm);
+        previous_ = statement::printer();
+        statement::setPrinter(output.get());
+        print::setPrinterSink([this](const print::PrintedDocument& d) {
+            printed << d.formName;
+            if (onPrinted) onPrinted();
+        });
+    }
+    void TearDown() override {
+        statement::setPrinter(previous_);
+        print::setPrinterSink({});
+        StatementTest::TearDown();
+    }
+    QString marked() {
+        return testsupport::allRows(
+                   dm->Sale_Database1,
+                   "select cs_no from maechul_sum where cs_myung = 'Y' order by cs_no")
+            .join(u' ');
+    }
+
+    std::unique_ptr<RecordingOutput> output;
+    QStringList printed;
+    std::function<void()> onPrinted;
+
+  private:
+    statement::StatementPrinter* previous_ = nullptr;
 };
 
 }  // namespace stmttest

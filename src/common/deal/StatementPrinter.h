@@ -2,11 +2,13 @@
 // How a window prints the transaction statement of a saved deal without knowing the statement
 // forms: it fills a StatementRequest and calls printStatement, which sets op_frm2 to the
 // caller's word followed by "_Preview" or "_Print" and hands the request to the StatementPrinter
-// that the statement subsystem registers. The statement forms write nothing; marking the header
-// as printed is the caller's.
+// that the statement subsystem registers. The statement forms write nothing. The headers a
+// request names in `mark` are marked issued (cs_myung "Y") after the statement was printed or
+// its preview closed, in a short write of their own: no write waits open across a preview.
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "common/deal/CustomerBlock.h"
 
@@ -23,13 +25,16 @@ struct StatementRequest {
     // The customer block the caller shows (the deal form's edits); without it the statement
     // prints the customer row of the header.
     std::optional<deal::CustomerBlock> customer;
+    // The headers to mark issued once the statement went out; empty marks nothing.
+    std::vector<int> mark;
 };
 
 struct StatementResult {
     enum class Status {
-        Done,    // previewed or printed
-        None,    // ga_myunggubun names no statement form: nothing printed
-        Failed,  // nothing printed; message says why
+        Done,      // previewed or printed
+        None,      // ga_myunggubun names no statement form: nothing printed nor marked
+        Failed,    // nothing printed nor marked; message says why
+        Unmarked,  // printed, but the headers of `mark` could not be marked; message says so
     };
     Status status = Status::Done;
     QString message;  // Korean, for the user
