@@ -2,6 +2,7 @@
 
 #include "books/WindowList.h"
 #include "deals/WindowList.h"
+#include "estimates/WindowList.h"
 #include "lookups/WindowList.h"
 #include "masterdata/WindowList.h"
 #include "reports/WindowList.h"
@@ -16,6 +17,7 @@ void registerAllWindows() {
     deals::registerWindows();
     statements::registerWindows();
     statements::registerImportWindows();
+    estimates::registerWindows();
     books::registerWindows();
     reports::registerWindows();
 }
