@@ -312,6 +312,7 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
     cxGrid1->setShowFooter(true);
     cxGrid1->setContextMenu(gridcolumns::layoutMenu(
         this, cxGrid1, est ? QStringLiteral("Estimate1") : QStringLiteral("Order1")));
+    cxGrid1->applyArrangement();
     tv->addWidget(cxGrid1, 1);
     v->addWidget(cxPageControl1, 1);
 

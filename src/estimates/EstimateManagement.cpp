@@ -185,7 +185,8 @@ EstimateList::EstimateList(DocKind kind, QWidget* parent) : QWidget(parent), kin
     buildGrids();
 
     const QDate today = workingDate();
-    period->setPeriod(datetext::dateBeginOfQuarter(QDateTime(today, QTime())).date(), QDate::currentDate());
+    period->setPeriod(datetext::dateBeginOfQuarter(QDateTime(today, QTime())).date(),
+                      QDate::currentDate());
     for (QAction* a : period->Action_Date->findChildren<QAction*>())
         if (a != period->ac_btn_date)
             connect(a, &QAction::triggered, this, &EstimateList::db_refresh);
@@ -274,6 +275,7 @@ void EstimateList::buildGrids() {
         Grid1->setShowGroupByBox(false);
         Grid1->setShowIndicator(true);
         Grid1->setContextMenu(layoutMenu(this, Grid1, tag() + QStringLiteral("1")));
+        Grid1->applyArrangement();
     }
     {
         ui::GridData& g = Grid2->data();
@@ -323,6 +325,7 @@ void EstimateList::buildGrids() {
         Grid2->setShowGroupByBox(false);
         Grid2->setShowIndicator(true);
         Grid2->setContextMenu(layoutMenu(this, Grid2, tag() + QStringLiteral("2")));
+        Grid2->applyArrangement();
     }
 }
 
@@ -392,6 +395,8 @@ void EstimateList::chooseRow(int record) {
     ui::GridData& h = Grid1->data();
     if (record < 0 || record >= h.recordCount()) return;
     const bool est = kind_ == DocKind::Estimate;
+    // The row chosen is the row shown focused, whoever chose it.
+    if (Grid1->currentRecord() != record) Grid1->focusRecord(record);
     cl = QStringLiteral("yes");
     SelLine = record;
     SelectNO = int(h.number(record, hNo));
