@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 #include "EstimateFixture.h"
@@ -247,6 +250,56 @@ TEST_F(EstimateListTest, TickedLinesBecomeASaleAndTheDocumentFollows) {
     EXPECT_EQ(scalar("select es_state from estimate"), "Y");
     EXPECT_EQ(count("select count(*) from maechul"), 3);
     EXPECT_EQ(heads.text(rowOf(*w, no), heads.columnByName("esGrid1TV1state")), "매출");
+}
+
+// 수정 opens the entry form on the chosen document, and the list reads again after it closes.
+TEST_F(EstimateListTest, EditOpensTheChosenDocumentAndReloadsAfter) {
+    const int a = store(DocKind::Order, 2, QStringLiteral("가나상사"), c1);
+    const int b = store(DocKind::Order, 1, QStringLiteral("다라물산"), c1);
+    auto w = open(DocKind::Order);
+    w->chooseRow(rowOf(*w, a));
+    int opened = 0;
+    recorder.onModal = [&](QDialog* d) {
+        auto* f = qobject_cast<TOrder_f*>(d);
+        EXPECT_NE(f, nullptr);
+        if (!f) return 0;
+        ++opened;
+        EXPECT_EQ(f->doc.no, a);
+        EXPECT_EQ(f->edt_susin->text(), QStringLiteral("가나상사"));
+        f->edt_reference->setText(QStringLiteral("바뀐참조"));
+        EXPECT_TRUE(f->ac_extExecute());
+        return 1;
+    };
+    w->ac_edtExecute();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(scalar(QStringLiteral("select ba_reference from balju where ba_no = %1").arg(a)),
+              QStringLiteral("바뀐참조"));
+    const ui::GridData& g = w->Grid1->data();
+    EXPECT_EQ(g.text(rowOf(*w, a), g.columnByName("orGrid1TV1reference")),
+              QStringLiteral("바뀐참조"));
+    EXPECT_EQ(w->cl, "no");
+    EXPECT_NE(rowOf(*w, b), -1);
+}
+
+// A document whose customer and employee were deleted meanwhile opens with its copies and prints.
+TEST_F(EstimateListTest, DocumentOfADeletedCustomerOpensAndPrints) {
+    const int no = store(DocKind::Estimate, 2, QStringLiteral("가나상사"), c1);
+    exec({QStringLiteral("update estimate set es_cu_no = 0, es_da_no = 0 where es_no = %1").arg(no),
+          "delete from customer", "delete from damdang"});
+    int previews = 0;
+    recorder.onModal = [&](QDialog* d) {
+        if (qobject_cast<QPrintPreviewDialog*>(d)) ++previews;
+        return 0;
+    };
+    TEstimate_f f(estimates::EstimateEditRequest{true, no});
+    EXPECT_TRUE(f.opened_ok());
+    EXPECT_TRUE(f.cb_susin->isChecked());
+    EXPECT_TRUE(f.cb_damdang->isChecked());
+    EXPECT_EQ(f.edt_susin->text(), QStringLiteral("가나상사"));
+    EXPECT_EQ(f.edt_damdang->text(), QStringLiteral("김담당"));
+    EXPECT_TRUE(f.ac_prtExecute());
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(scalar("select es_cucode || '|' || es_dacode from estimate"), "C1|D1");
 }
 
 }  // namespace
