@@ -26,6 +26,7 @@
 #include "estimates/EstimatePrint.h"
 #include "estimates/EstimateStore.h"
 #include "estimates/KoreanAmount.h"
+#include "estimates/NumberColumns.h"
 #include "lookups/ProductChoice.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/DateBox.h"
@@ -60,19 +61,6 @@ enum Col {
     cNab,
     cState
 };
-
-void numeric(ui::GridData& g, int c, int decimals) {
-    g.column(c).numeric = true;
-    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(c).format =
-        ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(decimals), decimals);
-}
-
-int places(const QString& setting) {
-    bool ok = false;
-    const int d = setting.trimmed().toInt(&ok);
-    return ok && d >= 0 && d <= 3 ? d : 0;
-}
 
 }  // namespace
 
@@ -229,8 +217,8 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
     edt_danwi = edit("edt_danwi", 30, t);
     const QString su = settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su"));
     const QString dan = settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan"));
-    ced_salesu = make(new ui::QuantityBox(places(su), t), "ced_salesu");
-    ced_saledan = make(new ui::QuantityBox(places(dan), t), "ced_saledan");
+    ced_salesu = make(new ui::QuantityBox(estimates::decimalsOf(su), t), "ced_salesu");
+    ced_saledan = make(new ui::QuantityBox(estimates::decimalsOf(dan), t), "ced_saledan");
     ced_salesu->installEventFilter(this);
     ced_saledan->installEventFilter(this);
     ced_salegum = make(new ui::MoneyBox(t), "ced_salegum");
@@ -300,9 +288,9 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
     gridcolumns::hiddenText(g, "cxGrid1TV1PRVAT");
     gridcolumns::hiddenText(g, "cxGrid1TV1EDNABDATE");
     gridcolumns::hiddenText(g, "cxGrid1TV1EDSTATE");
-    numeric(g, cSu, places(su));
-    numeric(g, cDan, places(dan));
-    for (int c : {cGum, cVat, cSum}) numeric(g, c, 0);
+    estimates::numberColumn(g, cSu, estimates::decimalsOf(su));
+    estimates::numberColumn(g, cDan, estimates::decimalsOf(dan));
+    for (int c : {cGum, cVat, cSum}) estimates::numberColumn(g, c, 0);
     std::vector<ui::SummaryItem> sums;
     sums.push_back(
         {cName, ui::SummaryKind::Count, ui::NumberFormat::fixed(QStringLiteral("format_0"), 0)});

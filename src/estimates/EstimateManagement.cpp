@@ -18,6 +18,7 @@
 #include "common/program/ProgramState.h"
 #include "estimates/Estimate.h"
 #include "estimates/EstimateStore.h"
+#include "estimates/NumberColumns.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/os/OpenUrl.h"
@@ -77,19 +78,6 @@ enum D {
     dNo,
     dState
 };
-
-int places(const QString& setting) {
-    bool ok = false;
-    const int d = setting.trimmed().toInt(&ok);
-    return ok && d >= 0 && d <= 3 ? d : 0;
-}
-
-void numeric(ui::GridData& g, int c, int decimals) {
-    g.column(c).numeric = true;
-    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(c).format =
-        ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(decimals), decimals);
-}
 
 const ui::CellStyle* zeroNo() {
     static const ui::CellStyle own{QStringLiteral("ZeroNo"), QColor(240, 240, 240)};
@@ -263,7 +251,7 @@ void EstimateList::buildGrids() {
                 g.setColumnVisible(c, false);
                 g.column(c).customisable = false;
             }
-        numeric(g, hGum, 0);
+        estimates::numberColumn(g, hGum, 0);
         g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
             const ui::GridData& d = Grid1->data();
             if ((col == hCucode || col == hSusin) && d.number(row, hCuno) == 0) return zeroNo();
@@ -304,9 +292,13 @@ void EstimateList::buildGrids() {
         hiddenText(g, n2("PRVAT").constData());
         hiddenKey(g, n2("NO").constData());
         hiddenText(g, n2("STATE").constData());
-        numeric(g, dSu, places(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su"))));
-        numeric(g, dDan, places(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan"))));
-        for (int c : {dGum, dVat, dSum}) numeric(g, c, 0);
+        estimates::numberColumn(
+            g, dSu,
+            estimates::decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su"))));
+        estimates::numberColumn(
+            g, dDan,
+            estimates::decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan"))));
+        for (int c : {dGum, dVat, dSum}) estimates::numberColumn(g, c, 0);
         g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
             if (col >= dCode && col <= dDanwi && Grid2->data().number(row, dPrno) == 0)
                 return zeroNo();

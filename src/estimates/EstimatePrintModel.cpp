@@ -7,16 +7,11 @@
 
 #include "deals/LedgerPrint.h"
 #include "estimates/KoreanAmount.h"
+#include "estimates/NumberColumns.h"
 
 namespace estimates {
 
 namespace {
-
-int decimals(const QString& setting) {
-    bool ok = false;
-    const int d = setting.trimmed().toInt(&ok);
-    return ok && d >= 0 && d <= 3 ? d : 0;
-}
 
 // Whole rows of kRowMm in a height, a hair of rounding allowed.
 int rowsIn(double mm) {
@@ -87,7 +82,7 @@ EstimatePrintModel estimatePrintModel(const EstimateDraft& doc, const EstimatePr
                          EstimatePrintModel::kFooterMm);
     m.nextRows = rowsIn(body - EstimatePrintModel::kHeaderMm - EstimatePrintModel::kFooterMm);
 
-    const int su = decimals(s.sosuSu), dan = decimals(s.sosuDan);
+    const int su = decimalsOf(s.sosuSu), dan = decimalsOf(s.sosuDan);
     std::vector<EstimatePrintRow> rows;
     for (const EstimateLine& l : doc.lines) {
         EstimatePrintRow r;
