@@ -21,6 +21,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
+#include "common/grid/GridLayout.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
 #include "estimates/EstimatePrint.h"
@@ -29,10 +30,12 @@
 #include "estimates/NumberColumns.h"
 #include "lookups/ProductChoice.h"
 #include "platform/db/Rows.h"
+#include "platform/os/OpenUrl.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
 
 using estimates::DocKind;
 using estimates::EstimateHeader;
@@ -301,6 +304,12 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
     cxGrid1->setContextMenu(gridcolumns::layoutMenu(
         this, cxGrid1, est ? QStringLiteral("Estimate1") : QStringLiteral("Order1")));
     cxGrid1->applyArrangement();
+    {
+        static const ui::CellStyle plain;
+        gridlayout::restoreAtShow(cxGrid1,
+                                  est ? QStringLiteral("Estimate1") : QStringLiteral("Order1"),
+                                  main_f ? main_f->EditedGrid : plain);
+    }
     tv->addWidget(cxGrid1, 1);
     v->addWidget(cxPageControl1, 1);
 
@@ -310,6 +319,9 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
 
     // Handlers.
     connect(btn_close, &QPushButton::clicked, this, &TEstimate_f::ac_closeExecute);
+    connect(btn_help, &QPushButton::clicked, this, [] {
+        os::openUrl(QStringLiteral("https://www.quorvan.co.kr/sub/subFrame.php?menu_id=02080200"));
+    });
     connect(btn_ext, &QToolButton::clicked, this, [this] { ac_extExecute(); });
     connect(ac_ext, &QAction::triggered, this, [this] { ac_extExecute(); });
     connect(ac_continue, &QAction::triggered, this, [this] { ac_continueExecute(); });

@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
+#include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
@@ -264,6 +265,9 @@ void EstimateList::buildGrids() {
         Grid1->setShowIndicator(true);
         Grid1->setContextMenu(layoutMenu(this, Grid1, tag() + QStringLiteral("1")));
         Grid1->applyArrangement();
+        static const ui::CellStyle plain;
+        gridlayout::restoreAtShow(Grid1, tag() + QStringLiteral("1"),
+                                  main_f ? main_f->EditedGrid : plain);
     }
     {
         ui::GridData& g = Grid2->data();
@@ -318,6 +322,9 @@ void EstimateList::buildGrids() {
         Grid2->setShowIndicator(true);
         Grid2->setContextMenu(layoutMenu(this, Grid2, tag() + QStringLiteral("2")));
         Grid2->applyArrangement();
+        static const ui::CellStyle plain;
+        gridlayout::restoreAtShow(Grid2, tag() + QStringLiteral("2"),
+                                  main_f ? main_f->EditedGrid : plain);
     }
 }
 

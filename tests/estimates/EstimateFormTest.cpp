@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "EstimateFixture.h"
 #include "common/program/ProgramState.h"
@@ -234,6 +236,80 @@ TEST_F(EstimateFormTest, QuantityTextThatIsNoNumberIsRefusedInTheEditor) {
     EXPECT_FALSE(f->cmb_tax->isEditable());
     auto e = open(DocKind::Estimate);
     EXPECT_FALSE(e->cmb_kbgubun->isEditable());
+}
+
+// The pickers write through the form's targets under its tag: the customer brings the
+// employee and the VAT kind of new lines, the product its line with the price.
+TEST_F(EstimateFormTest, PicksFillTheFormThroughItsTargets) {
+    for (const DocKind kind : {DocKind::Estimate, DocKind::Order}) {
+        auto f = open(kind);
+        const QString tag = kind == DocKind::Estimate ? "Estimate" : "Order";
+        CustomerPick c;
+        c.cu_no = c1;
+        c.cu_code = "C1";
+        c.cu_nick = "가나상사";
+        c.gradeLetter = "B";
+        c.vatLetter = "O";
+        c.employee = EmployeePick{d1, "D1", "김담당", "010-1111-2222", "kim@example.com"};
+        f->cb_susin->setChecked(true);
+        ASSERT_NE(customerlookup::target(tag), nullptr);
+        customerlookup::target(tag)->applyCustomer(c);
+        EXPECT_FALSE(f->cb_susin->isChecked());
+        EXPECT_EQ(f->cu_no, c1);
+        EXPECT_EQ(f->clas, "B");
+        EXPECT_EQ(f->cmb_tax->currentIndex(), 1);
+        EXPECT_EQ(f->edt_mail->text(), "kim@example.com");
+        GoodsLinePick g;
+        g.pr_no = p2;
+        g.code = "P2";
+        g.pummyung = "공책";
+        g.quantity = dec(4);
+        g.price = dec(250);
+        ASSERT_NE(goodslinelookup::target(tag), nullptr);
+        goodslinelookup::target(tag)->applyGoodsLine(g);
+        EXPECT_EQ(f->ced_salesum->value(), money::Won(1100));
+        f->ac_sav->click();
+        ASSERT_EQ(f->doc.lines.size(), 1u);
+        EXPECT_EQ(f->doc.lines[0].prno, p2);
+        EXPECT_EQ(f->doc.lines[0].vatKind, "O");
+        ASSERT_TRUE(f->ac_extExecute());
+        const QString p = kind == DocKind::Estimate ? "es_" : "ba_";
+        EXPECT_EQ(scalar("select " + p + "cu_no || '|' || " + p + "da_no || '|' || " + p +
+                         "cucode || '|' || " + p + "dacode from " +
+                         (kind == DocKind::Estimate ? "estimate" : "balju")),
+                  QStringLiteral("%1|%2|C1|D1").arg(c1).arg(d1));
+    }
+}
+
+// Enter moves through the boxes in the order the form gives, a ticked typed box moving on
+// instead of searching.
+TEST_F(EstimateFormTest, EnterMovesOn) {
+    auto f = open(DocKind::Estimate);
+    f->show();
+    f->cb_susin->setChecked(true);
+    f->cb_damdang->setChecked(true);
+    f->cb_pummyung->setChecked(true);
+    const std::pair<QWidget*, QWidget*> steps[] = {
+        {f->edt_susin, f->edt_reference},   {f->edt_reference, f->edt_condition},
+        {f->edt_condition, f->edt_enddate}, {f->edt_enddate, f->ac_add},
+        {f->edt_msg1, f->edt_msg2},         {f->edt_msg4, f->edt_damdang},
+        {f->edt_damdang, f->edt_handphon},  {f->edt_handphon, f->edt_mail},
+        {f->edt_code, f->edt_pummyung},     {f->edt_pummyung, f->edt_gukuk},
+        {f->edt_gukuk, f->edt_danwi},       {f->edt_danwi, f->ced_salesu},
+        {f->ced_salesu, f->ced_saledan},    {f->ced_saledan, f->edt_bigo},
+    };
+    for (const auto& [from, to] : steps) {
+        SCOPED_TRACE(from->objectName().toStdString());
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        EXPECT_EQ(f->focusWidget(), to);
+    }
+    // Enter in the remark saves the line.
+    f->edt_pummyung->setText("메모지");
+    type(f->ced_salesu, "1");
+    type(f->ced_saledan, "100");
+    QTest::keyClick(f->edt_bigo, Qt::Key_Return);
+    EXPECT_EQ(f->doc.lines.size(), 1u);
 }
 
 }  // namespace
