@@ -364,6 +364,30 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
 
     ResetForm();
     if (request.edit) loadDocument(request.SelectNO);
+    markStored();
+}
+
+QList<QWidget*> TEstimate_f::enteredControls() const {
+    QList<QWidget*> w{dte_date,    dte_delivery, cb_susin, edt_susin, edt_reference,
+                      edt_msg1,    edt_msg2,     edt_msg3, edt_msg4,  cb_damdang,
+                      edt_damdang, edt_handphon, edt_mail};
+    if (cmb_kbgubun) w << cmb_kbgubun << edt_condition << edt_enddate;
+    return w;
+}
+
+// What the form holds now counts as stored (or as the untouched start of a new document).
+void TEstimate_f::markStored() {
+    linesTouched_ = false;
+    typed_.take(enteredControls());
+}
+
+bool TEstimate_f::unsaved() const {
+    return opened_ok_ && (linesTouched_ || typed_.differs(enteredControls()));
+}
+
+void TEstimate_f::reject() {
+    if (!ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 TEstimate_f::~TEstimate_f() {
@@ -647,6 +671,7 @@ void TEstimate_f::ac_savExecute() {
     }
     if (InputState == u"edt") ContentEditCheck = QStringLiteral("yes");
     doc.linesChanged = ContentEditCheck == u"yes";
+    linesTouched_ = true;
     showLines();
     cxGrid1->focusRecord(focus);
     ClearLineEditors();
@@ -664,6 +689,7 @@ void TEstimate_f::ac_delExecute() {
     }
     doc.lines.erase(doc.lines.begin() + DelLine);
     DelLine = 0;
+    linesTouched_ = true;
     if (InputState == u"edt") ContentEditCheck = QStringLiteral("yes");
     doc.linesChanged = ContentEditCheck == u"yes";
     showLines();
@@ -701,6 +727,7 @@ bool TEstimate_f::SaveEstimate() {
     }
     if (r.action != estimates::SaveResult::Action::Nothing) opened = doc.header;
     showLines();
+    markStored();
     return true;
 }
 
@@ -718,6 +745,7 @@ bool TEstimate_f::ac_continueExecute() {
     if (!checks(false) || !SaveEstimate()) return false;
     ResetForm();
     opened = EstimateHeader();
+    markStored();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "common/lookup/EmployeeTarget.h"
 #include "common/lookup/GoodsLineTarget.h"
 #include "estimates/EstimateDraft.h"
+#include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -96,6 +97,12 @@ class TEstimate_f : public QDialog,
     bool ac_prtExecute();
     void ac_closeExecute();
 
+    // True when the form holds what was not stored: a line saved or deleted, or a value typed
+    // since it opened, stored or was emptied.
+    bool unsaved() const;
+    // Esc, the title bar's X and 취소닫기 ask before unsaved work is dropped.
+    void reject() override;
+
     void applyCustomer(const CustomerPick& pick) override;
     void applyEmployee(const EmployeePick& pick) override;
     void applyGoodsLine(const GoodsLinePick& pick) override;
@@ -117,7 +124,11 @@ class TEstimate_f : public QDialog,
     bool SaveEstimate();
     void focusProductBox();
     void openProductChoice(int field, const QString& text);
+    QList<QWidget*> enteredControls() const;
+    void markStored();
     bool opened_ok_ = true;
+    bool linesTouched_ = false;
+    ui::FormSnapshot typed_;
 };
 
 // The purchase-order form: the same form on balju and ba_detail.

@@ -312,4 +312,31 @@ TEST_F(EstimateFormTest, EnterMovesOn) {
     EXPECT_EQ(f->doc.lines.size(), 1u);
 }
 
+// 취소닫기 asks before dropping what was typed or a line saved; an untouched form closes at once.
+TEST_F(EstimateFormTest, CancelCloseAsksOnlyWhenSomethingIsUnsaved) {
+    struct Case {
+        const char* name;
+        std::function<void(TEstimate_f&)> edit;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"untouched", [](TEstimate_f&) {}, false},
+        {"recipient typed", [](TEstimate_f& f) { f.edt_susin->setText("가"); }, true},
+        {"line saved",
+         [this](TEstimate_f& f) { addLine(f, QStringLiteral("볼펜"), "1", "100", 0); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = open(DocKind::Estimate);
+        f->show();
+        c.edit(*f);
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        f->ac_closeExecute();
+        EXPECT_EQ(recorder.messages.size(), c.asks ? 1 : 0);
+        EXPECT_EQ(f->isVisible(), c.asks);
+        recorder.answers.clear();
+    }
+}
+
 }  // namespace
