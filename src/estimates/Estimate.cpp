@@ -301,6 +301,12 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
         if (est || c != cSu) sums.push_back({c, ui::SummaryKind::Sum, g.column(c).format});
     g.setFooterSummaries(sums);
     cxGrid1->setShowFooter(true);
+    // A line typed freely shows its item cells in the ZeroNo style.
+    g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
+        static const ui::CellStyle own{QStringLiteral("ZeroNo"), QColor(240, 240, 240)};
+        if (col < cCode || col > cDanwi || cxGrid1->data().number(row, cPrno) != 0) return nullptr;
+        return main_f ? &main_f->ZeroNo : &own;
+    };
     cxGrid1->setContextMenu(gridcolumns::layoutMenu(
         this, cxGrid1, est ? QStringLiteral("Estimate1") : QStringLiteral("Order1")));
     cxGrid1->applyArrangement();

@@ -17,6 +17,7 @@
 #include "estimates/Estimate.h"
 #include "estimates/EstimateStore.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 
 namespace {
