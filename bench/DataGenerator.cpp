@@ -12,6 +12,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/CodePage.h"
 
@@ -1285,7 +1286,204 @@ class Generator {
 
 Counts fill(db::Database& database, const Options& options) {
     Generator g(database, options);
-    return g.run();
+    Counts c = g.run();
+    if (options.estimates) {
+        const Counts e = addEstimates(database, options);
+        c.estimates = e.estimates;
+        c.estimateLines = e.estimateLines;
+        c.orders = e.orders;
+        c.orderLines = e.orderLines;
+    }
+    return c;
+}
+
+Counts addEstimates(db::Database& database, const Options& o) {
+    Counts c;
+    // A stream of its own: everything written before is the same with or without these.
+    Random rnd(o.seed * 0x9E3779B97F4A7C15ULL + 0x657374ULL);
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.startTransaction();
+    struct Party {
+        int no;
+        QString code, nick;
+        bool supplier;
+    };
+    struct Item {
+        int no;
+        QString code, name, gukuk, danwi;
+        double price;
+        QString vat;
+    };
+    struct Person {
+        int no;
+        QString code, name, hand;
+    };
+    std::vector<Party> parties;
+    std::vector<Item> items;
+    std::vector<Person> people;
+    for (const db::Row& r : db::rows(tr, QStringLiteral("select cu_no, cu_code, cu_nick, cu_gubun "
+                                                        "from customer order by cu_no")))
+        parties.push_back({int(r.integer("cu_no")), r.text("cu_code"), r.text("cu_nick"),
+                           r.text("cu_gubun").trimmed() == u"I"});
+    for (const db::Row& r :
+         db::rows(tr, QStringLiteral("select pr_no, pr_code, pr_pummyung, pr_gukuk, pr_danwi, "
+                                     "pr_outprice, pr_tex from product order by pr_no")))
+        items.push_back({int(r.integer("pr_no")), r.text("pr_code"), r.text("pr_pummyung"),
+                         r.text("pr_gukuk"), r.text("pr_danwi"), r.number("pr_outprice"),
+                         r.text("pr_tex").trimmed()});
+    for (const db::Row& r : db::rows(tr, QStringLiteral("select da_no, da_code, da_name, da_hand "
+                                                        "from damdang order by da_no")))
+        people.push_back(
+            {int(r.integer("da_no")), r.text("da_code"), r.text("da_name"), r.text("da_hand")});
+    if (parties.empty() || items.empty()) {
+        tr.commit();
+        return c;
+    }
+    const char16_t* kinds[] = {u"견적서", u"수주서", u"납품서", u"청구서", u"납품및청구서"};
+    qint64 sinceCommit = 0;
+    for (int year = 2016; year <= 2025; ++year) {
+        for (const Party& party : parties) {
+            const int docs = rnd.weighted({0.35, 0.3, 0.2, 0.1, 0.05});
+            for (int k = 0; k < docs; ++k) {
+                const bool order = party.supplier || rnd.chance(0.15);
+                const QDate day =
+                    QDate(year, 1, 1).addDays(rnd.below(QDate(year, 1, 1).daysInYear()));
+                const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+                const QString delivery =
+                    day.addDays(rnd.range(3, 30)).toString(QStringLiteral("yyyy-MM-dd"));
+                const Person* person =
+                    people.empty() ? nullptr : &people[size_t(rnd.below(int(people.size())))];
+                const int n = 1 + rnd.skewed(30, 1.6);
+                // How much of it a deal took: none, the first lines, or all.
+                const int taken = rnd.chance(0.65) ? 0 : rnd.chance(0.5) ? n : rnd.range(1, n);
+                const QString nab =
+                    day.addDays(rnd.range(1, 20)).toString(QStringLiteral("yyyy-MM-dd"));
+                struct L {
+                    const Item* item;
+                    double su, dan, gum, vat, sum;
+                };
+                std::vector<L> lines;
+                double total = 0;
+                for (int i = 0; i < n; ++i) {
+                    const Item& it = items[size_t(rnd.skewed(int(items.size()), 2.0))];
+                    const double su = rnd.range(1, 50);
+                    const double dan = std::max(100.0, std::round(it.price / 10.0) * 10.0);
+                    const double p = su * dan;
+                    double gum, vat, sum;
+                    if (it.vat == u"O") {
+                        gum = p;
+                        vat = std::round(p / 10);
+                        sum = gum + vat;
+                    } else if (it.vat == u"I" || it.vat.isEmpty()) {
+                        sum = p;
+                        gum = std::round(p * 10 / 11);
+                        vat = sum - gum;
+                    } else {
+                        gum = sum = p;
+                        vat = 0;
+                    }
+                    total += sum;
+                    lines.push_back({&it, su, dan, gum, vat, sum});
+                }
+                const QString state = taken == 0   ? QStringLiteral("N")
+                                      : taken == n ? QStringLiteral("Y")
+                                                   : QStringLiteral("M");
+                db::Params h{{QStringLiteral("date"), date},
+                             {QStringLiteral("cu_no"), party.no},
+                             {QStringLiteral("susin"), party.nick},
+                             {QStringLiteral("da_no"), person ? person->no : 0},
+                             {QStringLiteral("damdang"), person ? person->name : QString()},
+                             {QStringLiteral("handphon"), person ? person->hand : QString()},
+                             {QStringLiteral("gum"), total},
+                             {QStringLiteral("msg1"), QStringLiteral("항상 감사드립니다.")},
+                             {QStringLiteral("delivery"), delivery},
+                             {QStringLiteral("cucode"), party.code},
+                             {QStringLiteral("dacode"), person ? person->code : QString()},
+                             {QStringLiteral("state"), state}};
+                int no;
+                if (order) {
+                    no = int(db::insertReturning(
+                                 tr,
+                                 QStringLiteral(
+                                     "insert into balju (ba_date, ba_cu_no, ba_susin, ba_da_no, "
+                                     "ba_damdang, ba_handphon, ba_gum, ba_msg1, ba_delivery, "
+                                     "ba_cucode, ba_dacode, ba_state) values (:date, :cu_no, "
+                                     ":susin, :da_no, :damdang, :handphon, :gum, :msg1, "
+                                     ":delivery, :cucode, :dacode, :state) returning ba_no"),
+                                 h)
+                                 .field(0)
+                                 .asInt64());
+                    ++c.orders;
+                } else {
+                    h << db::Param{
+                        QStringLiteral("kind"),
+                        QString::fromUtf16(kinds[rnd.weighted({0.6, 0.15, 0.1, 0.1, 0.05})])};
+                    no = int(db::insertReturning(
+                                 tr,
+                                 QStringLiteral(
+                                     "insert into estimate (es_date, es_cu_no, es_susin, es_da_no, "
+                                     "es_damdang, es_handphon, es_gum, es_msg1, es_delivery, "
+                                     "es_cucode, es_dacode, es_state, es_kb_gubun, es_enddate, "
+                                     "es_condition) values (:date, :cu_no, :susin, :da_no, "
+                                     ":damdang, :handphon, :gum, :msg1, :delivery, :cucode, "
+                                     ":dacode, :state, :kind, '발행일로부터 30일', '현금') "
+                                     "returning es_no"),
+                                 h)
+                                 .field(0)
+                                 .asInt64());
+                    ++c.estimates;
+                }
+                const QString t = order ? QStringLiteral("ba_detail") : QStringLiteral("es_detail");
+                const QString p = order ? QStringLiteral("bad_") : QStringLiteral("ed_");
+                QString sql = QStringLiteral(
+                    "insert into {t} ({p}dno, {p}date, {p}pr_no, {p}prcode, {p}pummyung, {p}gukuk, "
+                    "{p}danwi, {p}su, {p}dan, {p}salegum, {p}salevat, {p}salesum, {p}vat, "
+                    "{p}nab_date, {p}state) values (:dno, :date, :pr_no, :prcode, :pummyung, "
+                    ":gukuk, :danwi, :su, :dan, :gum, :vat, :sum, :vatkind, :nab, :state)");
+                sql.replace(QStringLiteral("{t}"), t).replace(QStringLiteral("{p}"), p);
+                db::Query q;
+                q.database = &database;
+                q.transaction = &tr;
+                q.setSql(sql);
+                for (int i = 0; i < n; ++i) {
+                    const L& l = lines[size_t(i)];
+                    q.bind(QStringLiteral("dno"), no);
+                    q.bind(QStringLiteral("date"), date);
+                    q.bind(QStringLiteral("pr_no"), l.item->no);
+                    q.bind(QStringLiteral("prcode"), l.item->code);
+                    q.bind(QStringLiteral("pummyung"), l.item->name);
+                    q.bind(QStringLiteral("gukuk"), l.item->gukuk);
+                    q.bind(QStringLiteral("danwi"), l.item->danwi);
+                    q.bind(QStringLiteral("su"), l.su);
+                    q.bind(QStringLiteral("dan"), l.dan);
+                    q.bind(QStringLiteral("gum"), l.gum);
+                    q.bind(QStringLiteral("vat"), l.vat);
+                    q.bind(QStringLiteral("sum"), l.sum);
+                    q.bind(QStringLiteral("vatkind"),
+                           l.item->vat.isEmpty() ? QStringLiteral("I") : l.item->vat);
+                    q.bind(QStringLiteral("nab"), i < taken ? nab : QString());
+                    q.bind(QStringLiteral("state"),
+                           i < taken ? QStringLiteral("Y") : QStringLiteral("N"));
+                    q.execSql();
+                    ++(order ? c.orderLines : c.estimateLines);
+                }
+                sinceCommit += n + 1;
+                if (sinceCommit >= o.commitEvery) {
+                    tr.commit();
+                    tr.startTransaction();
+                    sinceCommit = 0;
+                }
+            }
+        }
+        if (o.progress)
+            o.progress(QStringLiteral("estimates and orders %1: %2 + %3")
+                           .arg(year)
+                           .arg(c.estimates)
+                           .arg(c.orders));
+    }
+    tr.commit();
+    return c;
 }
 
 }  // namespace benchdata

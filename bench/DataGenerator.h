@@ -26,6 +26,11 @@ struct Options {
     // box's deposits and refills, the card account's settlements to the bank, and the bank's
     // rent, salaries, bills and interest. About 50,000 rows at full size, most in the cash box.
     bool cashBook = false;
+    // Also estimates and purchase orders, written last with a random stream of their own: a few
+    // per customer a year (estimates to sale customers, orders to suppliers), 1 to 30 lines each,
+    // about a third of them taken into deals in part or whole with their states set as deal entry
+    // sets them. About 30,000 documents at full size.
+    bool estimates = false;
     // Called now and then with a line of progress (may be empty).
     std::function<void(const QString&)> progress;
 };
@@ -41,15 +46,21 @@ struct Counts {
     qint64 goodsLines = 0;    // maechul
     qint64 moneyRows = 0;     // sugum of kinds E to H
     qint64 stockAdjustments = 0;
-    qint64 cashBookItems = 0;    // acount rows besides the four of the settlements
-    qint64 cashBookEntries = 0;  // entries, each with its own su_skey
-    qint64 cashBookRows = 0;     // sugum of kinds I to L
-    qint64 groupKeys = 0;        // deals of two or three parts, which share a group key
+    qint64 cashBookItems = 0;                 // acount rows besides the four of the settlements
+    qint64 cashBookEntries = 0;               // entries, each with its own su_skey
+    qint64 cashBookRows = 0;                  // sugum of kinds I to L
+    qint64 estimates = 0, estimateLines = 0;  // estimate, es_detail
+    qint64 orders = 0, orderLines = 0;        // balju, ba_detail
+    qint64 groupKeys = 0;  // deals of two or three parts, which share a group key
     qint64 statements = 0;
 };
 
 // Fills a new, empty main data file on a connected database. Commits as it goes; throws
 // db::DbError on a database error (the current transaction is rolled back).
 Counts fill(db::Database& database, const Options& options);
+
+// Writes the estimates and purchase orders of Options::estimates on a filled data file that has
+// none yet, from its customers, products and employees; its own transaction, committed as it goes.
+Counts addEstimates(db::Database& database, const Options& options);
 
 }  // namespace benchdata

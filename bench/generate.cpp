@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     }
     o.progress = say;
     o.cashBook = true;
+    o.estimates = true;
 
     QElapsedTimer total;
     total.start();
@@ -94,6 +95,10 @@ int main(int argc, char** argv) {
             {"acount (cash-book items)", c.cashBookItems},
             {"cash-book entries", c.cashBookEntries},
             {"sugum (cash book, I-L)", c.cashBookRows},
+            {"estimate", c.estimates},
+            {"es_detail", c.estimateLines},
+            {"balju", c.orders},
+            {"ba_detail", c.orderLines},
         };
         for (const auto& [name, n] : rows)
             say(QStringLiteral("  %1 %2").arg(QString::fromLatin1(name), -30).arg(n, 10));

@@ -2,6 +2,7 @@
 
 #include "books/WindowList.h"
 #include "deals/WindowList.h"
+#include "estimates/WindowList.h"
 #include "invoices/WindowList.h"
 #include "lookups/WindowList.h"
 #include "masterdata/WindowList.h"
@@ -18,6 +19,7 @@ void registerAllWindows() {
     statements::registerWindows();
     statements::registerImportWindows();
     invoices::registerWindows();
+    estimates::registerWindows();
     books::registerWindows();
     reports::registerWindows();
 }

@@ -266,8 +266,8 @@ SaveResult DealStore::save(DealDraft& draft) {
         r.details = e.details();
         return r;
     } catch (const money::RangeError& e) {
-        r.message = failure(QStringLiteral("금액이 너무 큽니다. 금액은 ") + money::exactRangeText() +
-                            QStringLiteral(" 안이어야 합니다."));
+        r.message = failure(QStringLiteral("금액이 너무 큽니다. 금액은 ") +
+                            money::exactRangeText() + QStringLiteral(" 안이어야 합니다."));
         r.details = QString::fromUtf8(e.what());
         return r;
     } catch (const std::exception& e) {
@@ -508,6 +508,11 @@ void DealStore::writeAll(DealDraft& d) {
     markSource(d);
 }
 
+QString conversionState(int lines, int taken) {
+    if (taken == 0) return QStringLiteral("N");
+    return taken == lines ? QStringLiteral("Y") : QStringLiteral("M");
+}
+
 // The estimate or purchase order the lines came from: each taken line marked with the deal
 // date, then the whole document's state from its lines: "N" none taken, "Y" all, else "M".
 void DealStore::markSource(const DealDraft& d) {
@@ -534,9 +539,7 @@ void DealStore::markSource(const DealDraft& d) {
         ++n;
         if (r.field(0).asString().trimmed() == u"Y") ++y;
     }
-    const QString state = y == 0   ? QStringLiteral("N")
-                          : y == n ? QStringLiteral("Y")
-                                   : QStringLiteral("M");
+    const QString state = conversionState(n, y);
     db::exec(tr,
              estimate ? QStringLiteral("update estimate set es_state = :state where es_no = :no")
                       : QStringLiteral("update balju set ba_state = :state where ba_no = :no"),

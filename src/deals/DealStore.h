@@ -39,6 +39,11 @@ struct BookRow {
     QString bo_code, bo_name;
 };
 
+// The conversion state of an estimate or purchase order from its lines: "N" when none of them
+// is taken into a deal, "Y" when all are, else "M". The deal save and the document's own save
+// both state it by this rule.
+QString conversionState(int lines, int taken);
+
 class DealStore {
   public:
     explicit DealStore(Tdbmdl_f* dm);

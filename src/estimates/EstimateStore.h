@@ -1,0 +1,63 @@
+#pragma once
+// Reading a stored estimate or purchase order and writing one back. A save decides from the
+// draft and the header as it was opened what the document needs:
+//
+//   new, no lines                      nothing
+//   new, lines                         insert
+//   stored, no lines                   delete the header (the database takes its lines)
+//   stored, a line saved or deleted    delete and insert anew under a new number, each kept
+//                                      line carrying its state and deal date as stored
+//   stored, lines untouched            update the header when one compared value changed,
+//                                      the lines taking its date; else nothing
+//
+// all in one write transaction; any failure rolls the whole save back and leaves the draft as
+// it was.
+
+#include <QString>
+#include <optional>
+
+#include "estimates/EstimateDraft.h"
+
+class Tdbmdl_f;
+
+namespace estimates {
+
+struct SaveResult {
+    enum class Action { Nothing, Insert, Update, Delete, Replace };
+    bool ok = false;
+    Action action = Action::Nothing;
+    QString message;  // why the save failed, for the user
+    QString details;  // the engine's own text, for the message's details
+};
+
+class EstimateStore {
+  public:
+    EstimateStore(Tdbmdl_f* dm, DocKind kind);
+
+    // The stored document of that number with its lines in order; nothing when it no longer
+    // exists.
+    std::optional<EstimateDraft> load(int no);
+
+    // The action the decision table gives for the draft and the header as it was opened.
+    static SaveResult::Action decide(const EstimateDraft& draft, const EstimateHeader& previous);
+
+    // Writes the draft. On success the draft takes the number, the line numbers and the carried
+    // line states of what was stored, and its lines count as unchanged; a draft whose document
+    // was deleted has number 0. On failure the draft is left as it was and the result says why.
+    SaveResult save(EstimateDraft& draft, const EstimateHeader& previous);
+
+    // Deletes the header of that number; the database takes its lines with it. Whether a
+    // header of that number existed.
+    bool remove(int no);
+
+    // "견적서" or "발주서", for the messages.
+    QString documentWord() const;
+
+  private:
+    QString sql(QString text) const;
+    void insert(EstimateDraft& d);
+    Tdbmdl_f* dm_;
+    DocKind kind_;
+};
+
+}  // namespace estimates
