@@ -8,17 +8,11 @@
 
 namespace dataaccount {
 
-namespace {
-
-// "host:path", "host/port:path" or "\\host\path": a server. A drive letter ("c:\...") and a
-// path of this machine are no host.
 bool hasHost(const QString& name) {
     if (name.startsWith(QStringLiteral("\\\\"))) return true;
     static const QRegularExpression hostPrefix(QStringLiteral("^[^:\\\\/]{2,}(/\\d+)?:"));
     return hostPrefix.match(name).hasMatch();
 }
-
-}  // namespace
 
 Account defaultAccount() {
     return {QStringLiteral("SYSDBA"), QStringLiteral("bluegrass")};

@@ -20,6 +20,10 @@ struct Account {
     QString password;
 };
 
+// "host:path", "host/port:path" or "\\host\path": a server. A drive letter ("c:\...") and a
+// path of this machine are no host.
+bool hasHost(const QString& databaseName);
+
 // The installation's default account.
 Account defaultAccount();
 
