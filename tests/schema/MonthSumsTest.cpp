@@ -1,0 +1,296 @@
+// The data file keeps a sum per master, month and kind of its dated rows, whatever the program
+// inserts, changes or deletes; a refill puts damaged sums right, and the values at a date that the
+// program reads through them equal a plain sum of the rows.
+
+#include <gtest/gtest.h>
+
+#include "common/balance/BalanceRules.h"
+#include "common/data/MonthSums.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
+#include "support/TestData.h"
+
+namespace {
+
+using testsupport::DataTest;
+
+// The month of a 'yyyy-mm-dd' text, 0 for NULL, written out here apart from the database's own.
+QString monthOf(const QString& column) {
+    return QStringLiteral(
+               "coalesce(cast(substring(%1 from 1 for 4) as integer) * 100 + "
+               "cast(substring(%1 from 6 for 2) as integer), 0)")
+        .arg(column);
+}
+
+// Each sum table beside the same sums grouped from the rows, both without all-zero groups.
+struct SumTable {
+    const char* name;
+    QString kept;
+    QString fromRows;
+};
+
+QList<SumTable> sumTables() {
+    const QString won = QStringLiteral("cast(round(coalesce(%1, 0), 0) as bigint)");
+    const QString qty = QStringLiteral("cast(round(coalesce(%1, 0) * 1000, 0) as bigint)");
+    return {
+        {"customer_month",
+         "select cm_cu_no, cm_month, cm_kind, cm_won from customer_month where cm_won <> 0 "
+         "order by 1, 2, 3",
+         QStringLiteral(
+             "select cs_cu_no, %1, cs_gbcode_first, sum(%2) from maechul_sum "
+             "where cs_cu_no > 0 and cs_gbcode_first in ('A','B','C','D','E','F','G','H') "
+             "group by 1, 2, 3 having sum(%2) <> 0 order by 1, 2, 3")
+             .arg(monthOf("cs_date"), won.arg("cs_salesum"))},
+        {"product_month",
+         "select pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won from product_month "
+         "where pm_qty <> 0 or pm_gum <> 0 or pm_vat <> 0 or pm_won <> 0 order by 1, 2, 3",
+         QStringLiteral(
+             "select * from (select ch_pr_no as pr, %1 as mon, ch_gbcode_first as kind, "
+             "sum(%2) as q, sum(%3) as g, sum(%4) as v, sum(%5) as w from maechul where ch_pr_no > "
+             "0 and ch_gbcode_first in ('A','B','C','D') "
+             "group by 1, 2, 3 having sum(%2) <> 0 or sum(%3) <> 0 or sum(%4) <> 0 or sum(%5) <> 0 "
+             "union all select pe_pr_no, %6, 'Z', sum(%7), 0, 0, 0 from product_edit "
+             "where pe_pr_no > 0 group by 1, 2, 3 having sum(%7) <> 0) order by 1, 2, 3")
+             .arg(monthOf("ch_date"), qty.arg("ch_salesu"), won.arg("ch_salegum"),
+                  won.arg("ch_salevat"), won.arg("ch_salesum"), monthOf("pe_date"),
+                  qty.arg("pe_su"))},
+        {"book_month",
+         "select bm_bo_no, bm_month, bm_kind, bm_won from book_month where bm_won <> 0 "
+         "order by 1, 2, 3",
+         QStringLiteral("select su_bo_no, %1, su_gbcode_first, sum(%2) from sugum "
+                        "where su_bo_no > 0 and su_gbcode_first in ('E','F','I','J','K','L') "
+                        "group by 1, 2, 3 having sum(%2) <> 0 order by 1, 2, 3")
+             .arg(monthOf("su_date"), won.arg("su_won"))},
+    };
+}
+
+QString cu(const char* code) {
+    return QStringLiteral("(select cu_no from customer where cu_code = '%1')").arg(code);
+}
+QString pr(const char* code) {
+    return QStringLiteral("(select pr_no from product where pr_code = '%1')").arg(code);
+}
+QString bo(const char* code) {
+    return QStringLiteral("(select bo_no from books where bo_code = '%1')").arg(code);
+}
+
+// A deal header with its memo as a handle for later steps; date NULL when empty.
+QString header(const char* memo, const char* kind, const QString& cuNo, const char* date,
+               const char* amount) {
+    return QStringLiteral(
+               "insert into maechul_sum (cs_date, cs_cu_no, cs_salesum, cs_gbcode_first, cs_memo) "
+               "values (%1, %2, %3, %4, '%5')")
+        .arg(*date ? QStringLiteral("'%1'").arg(date) : QStringLiteral("null"), cuNo,
+             QString::fromLatin1(amount),
+             *kind ? QStringLiteral("'%1'").arg(kind) : QStringLiteral("null"),
+             QString::fromLatin1(memo));
+}
+// A goods line of the header with the given memo.
+QString line(const char* memo, const char* kind, const QString& prNo, const char* date,
+             const char* qty, const char* gum, const char* vat) {
+    return QStringLiteral(
+               "insert into maechul (ch_dno, ch_date, ch_pr_no, ch_gbcode_first, ch_gbcode_last, "
+               "ch_salesu, ch_salegum, ch_salevat, ch_salesum, ch_maech) values ((select cs_no "
+               "from "
+               "maechul_sum where cs_memo = '%1'), '%2', %3, '%4', '1', %5, %6, %7, %6 + %7, '%1')")
+        .arg(QString::fromLatin1(memo), QString::fromLatin1(date), prNo, QString::fromLatin1(kind),
+             QString::fromLatin1(qty), QString::fromLatin1(gum), QString::fromLatin1(vat));
+}
+// A money row of the header with the given memo (or of no header when memo is empty).
+QString money(const char* memo, const char* kind, const QString& boNo, const char* date,
+              const char* won) {
+    return QStringLiteral(
+               "insert into sugum (su_dno, su_date, su_bo_no, su_gbcode_first, su_gbcode_last, "
+               "su_won, su_jukyo) values ((select cs_no from maechul_sum where cs_memo = '%1'), "
+               "'%2', %3, '%4', '1', %5, '%1')")
+        .arg(QString::fromLatin1(memo), QString::fromLatin1(date), boNo, QString::fromLatin1(kind),
+             QString::fromLatin1(won));
+}
+QString adjustment(const char* memo, const QString& prNo, const char* date, const char* qty) {
+    return QStringLiteral(
+               "insert into product_edit (pe_date, pe_pr_no, pe_su, pe_memo) values (%1, %2, %3, "
+               "'%4')")
+        .arg(*date ? QStringLiteral("'%1'").arg(date) : QStringLiteral("null"), prNo,
+             QString::fromLatin1(qty), QString::fromLatin1(memo));
+}
+
+class MonthSumsTest : public DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        exec({
+            "insert into customer (cu_code, cu_name, cu_gubun, cu_class, cu_won, cu_nowwon, "
+            "cu_inout) values ('C1', '가나상사', '1', 'A', 100000, 100000, 'Y')",
+            "insert into customer (cu_code, cu_name, cu_gubun, cu_class, cu_won, cu_nowwon, "
+            "cu_inout) values ('C2', '다라물산', '2', 'A', -3000, -3000, 'Y')",
+            "insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu) values ('P1', '볼펜', "
+            "10.5, 10.5)",
+            "insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu) values ('P2', '공책', 0, "
+            "0)",
+            "insert into books (bo_code, bo_name, bo_type, bo_bgbalance, bo_prbalance) "
+            "values ('B1', '현금', '1', 5000, 5000)",
+            "insert into books (bo_code, bo_name, bo_type, bo_bgbalance, bo_prbalance) "
+            "values ('B2', '국민은행', '2', 0, 0)",
+        });
+    }
+
+    // Every kept sum table equals the sums grouped from its rows.
+    void expectSumsMatchRows(const QString& what) {
+        for (const SumTable& t : sumTables())
+            EXPECT_EQ(testsupport::allRows(dm->Sale_Database1, t.kept),
+                      testsupport::allRows(dm->Sale_Database1, t.fromRows))
+                << t.name << " after " << what.toStdString();
+    }
+
+    // Deals over two years whose dates sit on the month and year edges, of every kind letter,
+    // with rows that move nothing (no date, no master, no kind, an unknown kind).
+    QStringList trade() {
+        return {
+            header("s1", "A", cu("C1"), "2025-01-31", "50000"),
+            line("s1", "A", pr("P1"), "2025-01-31", "1.5", "40000", "4000"),
+            line("s1", "A", pr("P2"), "2025-01-31", "0.125", "5455", "545"),
+            header("p1", "B", cu("C2"), "2025-02-01", "33000"),
+            line("p1", "B", pr("P2"), "2025-02-01", "12.001", "30000", "3000"),
+            header("r1", "C", cu("C2"), "2025-12-31", "-1100"),
+            line("r1", "C", pr("P2"), "2025-12-31", "-1", "-1000", "-100"),
+            header("r2", "D", cu("C1"), "2026-01-01", "-2200"),
+            line("r2", "D", pr("P1"), "2026-01-01", "-0.5", "-2000", "-200"),
+            header("e1", "E", cu("C1"), "2025-01-31", "20000"),
+            money("e1", "E", bo("B1"), "2025-01-31", "20000"),
+            header("f1", "F", cu("C2"), "2025-02-28", "15000"),
+            money("f1", "F", bo("B2"), "2025-02-28", "15000"),
+            header("g1", "G", cu("C1"), "2025-03-01", "300"),
+            money("g1", "G", bo("B1"), "2025-03-01", "300"),
+            header("h1", "H", cu("C2"), "2025-03-01", "400"),
+            money("h1", "H", bo("B1"), "2025-03-01", "400"),
+            money("", "I", bo("B1"), "2025-06-30", "7000"),
+            money("", "J", bo("B1"), "2025-07-01", "2500"),
+            money("", "L", bo("B1"), "2025-12-31", "1000"),
+            money("", "K", bo("B2"), "2026-01-01", "1000"),
+            adjustment("a1", pr("P1"), "2025-05-31", "2.25"),
+            adjustment("a2", pr("P2"), "", "-1"),
+            header("n1", "A", cu("C1"), "", "900"),
+            header("n2", "A", "null", "2025-04-01", "800"),
+            header("n3", "", cu("C2"), "2025-04-01", "700"),
+            header("n4", "X", cu("C2"), "2025-04-01", "600"),
+            header("n5", "A", "0", "2025-04-01", "500"),
+        };
+    }
+};
+
+TEST_F(MonthSumsTest, SumsFollowEveryInsertUpdateAndDeleteOfEveryKind) {
+    const struct {
+        const char* what;
+        QStringList sql;
+    } steps[] = {
+        {"a new file", {}},
+        {"deals of every kind over two years", trade()},
+        {"amounts changed",
+         {"update maechul_sum set cs_salesum = 52000 where cs_memo = 's1'",
+          "update maechul set ch_salesu = 1.75, ch_salegum = 42000 where ch_maech = 's1' and "
+          "ch_pr_no = " +
+              pr("P1"),
+          "update sugum set su_won = 21000 where su_jukyo = 'e1'",
+          "update product_edit set pe_su = 3.125 where pe_memo = 'a1'"}},
+        {"kinds changed",
+         {"update maechul_sum set cs_gbcode_first = 'G' where cs_memo = 'e1'",
+          "update sugum set su_gbcode_first = 'F' where su_gbcode_first = 'I'",
+          "update maechul set ch_gbcode_first = 'D', ch_salesu = -ch_salesu where ch_maech = 'r1'",
+          "update maechul_sum set cs_gbcode_first = 'A' where cs_memo = 'n3'"}},
+        {"dates moved across a month",
+         {"update maechul_sum set cs_date = '2025-02-01' where cs_memo = 's1'",
+          "update maechul set ch_date = '2025-02-01' where ch_maech = 's1'",
+          "update sugum set su_date = '2025-07-01' where su_date = '2025-06-30'",
+          "update product_edit set pe_date = '2025-06-01' where pe_memo = 'a1'"}},
+        {"dates moved across a year",
+         {"update maechul_sum set cs_date = '2026-01-01' where cs_memo = 'r1'",
+          "update maechul set ch_date = '2026-01-01' where ch_maech = 'r1'",
+          "update sugum set su_date = '2026-01-01' where su_gbcode_first = 'L'"}},
+        {"dates set and cleared",
+         {"update maechul_sum set cs_date = '2025-04-30' where cs_memo = 'n1'",
+          "update maechul_sum set cs_date = null where cs_memo = 'f1'",
+          "update product_edit set pe_date = '2025-01-01' where pe_memo = 'a2'"}},
+        {"masters changed",
+         {"update maechul_sum set cs_cu_no = " + cu("C2") + " where cs_memo = 's1'",
+          "update maechul set ch_pr_no = " + pr("P2") + " where ch_maech = 'r2'",
+          "update sugum set su_bo_no = " + bo("B2") + " where su_jukyo = 'e1'",
+          "update product_edit set pe_pr_no = " + pr("P1") + " where pe_memo = 'a2'",
+          "update maechul_sum set cs_cu_no = " + cu("C1") + " where cs_memo = 'n2'",
+          "update maechul_sum set cs_cu_no = 0 where cs_memo = 'p1'"}},
+        {"master, month and kind changed at once",
+         {"update maechul_sum set cs_cu_no = " + cu("C1") +
+          ", cs_date = '2024-12-31', cs_gbcode_first = 'B', cs_salesum = 999 where cs_memo = "
+          "'h1'"}},
+        {"deals of every kind deleted",
+         {"delete from maechul_sum where cs_gbcode_first = 'A' and cs_memo = 's1'",
+          "delete from maechul_sum where cs_gbcode_first = 'B'",
+          "delete from maechul_sum where cs_gbcode_first = 'C'",
+          "delete from maechul_sum where cs_gbcode_first = 'D'",
+          "delete from maechul_sum where cs_gbcode_first = 'E'",
+          "delete from maechul_sum where cs_gbcode_first = 'F'",
+          "delete from maechul_sum where cs_gbcode_first = 'G'",
+          "delete from maechul_sum where cs_gbcode_first = 'H'"}},
+        {"book rows and adjustments deleted",
+         {"delete from sugum where su_gbcode_first in ('I', 'J', 'K', 'L')",
+          "delete from product_edit where pe_memo = 'a1'"}},
+        {"the rest deleted",
+         {"delete from maechul_sum", "delete from sugum", "delete from product_edit"}},
+    };
+    for (const auto& s : steps) {
+        if (!s.sql.isEmpty()) exec(s.sql);
+        expectSumsMatchRows(QString::fromLatin1(s.what));
+    }
+    EXPECT_EQ(scalar("select (select count(*) from customer_month where cm_won <> 0) + "
+                     "(select count(*) from product_month where pm_qty <> 0 or pm_gum <> 0 or "
+                     "pm_vat <> 0 or pm_won <> 0) + "
+                     "(select count(*) from book_month where bm_won <> 0) from rdb$database"),
+              "0");
+}
+
+TEST_F(MonthSumsTest, AChangeOfNothingSummedWritesNoSum) {
+    exec(trade());
+    const QString versions = QStringLiteral(
+        "select (select list(rdb$record_version) from customer_month), "
+        "(select list(rdb$record_version) from product_month), "
+        "(select list(rdb$record_version) from book_month) from rdb$database");
+    const QStringList before = testsupport::firstRow(dm->Sale_Database1, versions);
+    exec({"update maechul_sum set cs_maech = 'x'",
+          "update maechul set ch_maech = 'y', ch_salesu = ch_salesu + 0",
+          "update sugum set su_jukyo = 'z'", "update product_edit set pe_memo = 'w'",
+          "update maechul_sum set cs_salesum = 123 where cs_gbcode_first = 'X' or "
+          "cs_gbcode_first is null or cs_cu_no is null"});
+    EXPECT_EQ(testsupport::firstRow(dm->Sale_Database1, versions), before);
+}
+
+TEST_F(MonthSumsTest, RefillPutsDamagedSumsRightAndFollowsAWriterThatSwitchedThemOff) {
+    exec(trade());
+    exec({"update customer_month set cm_won = cm_won + 7 where cm_kind = 'A'",
+          "delete from product_month where pm_kind = 'Z'",
+          "insert into book_month (bm_bo_no, bm_month, bm_kind, bm_won) values (99, 202001, 'E', "
+          "5)"});
+    EXPECT_NE(testsupport::allRows(dm->Sale_Database1, sumTables()[0].kept),
+              testsupport::allRows(dm->Sale_Database1, sumTables()[0].fromRows));
+    datafile::refillMonthSums(*dm->Sale_Database1);
+    expectSumsMatchRows(QStringLiteral("a refill"));
+
+    // A writer that switched the sums off moves none of them; its own refill puts them right
+    // before it commits, and the next transaction's rows move them again.
+    const QString total = QStringLiteral(
+        "select (select coalesce(sum(cm_won), 0) from customer_month) + "
+        "(select coalesce(sum(bm_won), 0) from book_month) from rdb$database");
+    dm->write([&] {
+        db::Transaction& tr = *dm->Work_Transaction1;
+        datafile::switchMonthSumsOff(tr);
+        const qint64 before = db::scalar<qint64>(tr, total).value_or(-1);
+        db::exec(tr, header("q1", "A", cu("C1"), "2025-01-15", "4000"));
+        db::exec(tr, QStringLiteral("delete from sugum where su_gbcode_first = 'E'"));
+        EXPECT_EQ(db::scalar<qint64>(tr, total).value_or(-1), before);
+        datafile::refillMonthSums(tr);
+        EXPECT_NE(db::scalar<qint64>(tr, total).value_or(-1), before);
+    });
+    expectSumsMatchRows(QStringLiteral("a writer that refilled"));
+    exec({header("q2", "A", cu("C1"), "2025-01-16", "1000")});
+    expectSumsMatchRows(QStringLiteral("the next writer"));
+}
+
+}  // namespace
