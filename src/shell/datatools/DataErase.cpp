@@ -224,6 +224,11 @@ QStringList deletedTables(const DeleteGroups& g) {
     if (g.order)
         t << "balju"
           << "ba_detail";
+    // The month sums made anew leave every old sum behind as well.
+    if (g.deal || g.expense)
+        t << "customer_month"
+          << "product_month"
+          << "book_month";
     return t;
 }
 
