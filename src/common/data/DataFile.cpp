@@ -107,7 +107,7 @@ QString& preparedFolderOverride() {
 // complete. False, with nothing left behind, where there is no usable prepared file.
 bool copyPrepared(const char* file, const QString& path) {
     const QString folder = preparedFolder();
-    if (folder.isEmpty()) return false;
+    if (folder.isEmpty() || scriptsDigest().isEmpty()) return false;
     QFile stamp(folder + u'/' + QLatin1String(kDigestFile));
     if (!stamp.open(QIODevice::ReadOnly) || stamp.readAll().trimmed() != scriptsDigest())
         return false;
