@@ -61,6 +61,27 @@ bool freshCopy(const QString& source, const QString& copy) {
     return true;
 }
 
+void onFreshCopies(benchmark::State& state, const QString& source, const char* suffix,
+                   const std::function<void(Tdbmdl_f&)>& work) {
+    const QString copy = source + QString::fromLatin1(suffix);
+    const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
+    for (auto _ : state) {
+        state.PauseTiming();
+        Tdbmdl_f dm;
+        if (!freshCopy(source, copy)) {
+            state.SkipWithError("the data file could not be copied");
+            return;
+        }
+        dm.connectMain(server.isEmpty() ? copy : server + u':' + copy);
+        state.ResumeTiming();
+        work(dm);
+        state.PauseTiming();
+        dm.disconnectAll();
+        QFile::remove(copy);
+        state.ResumeTiming();
+    }
+}
+
 int run(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

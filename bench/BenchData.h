@@ -3,6 +3,11 @@
 // a benchmark that changes it, and the run of the registered benchmarks.
 
 #include <QString>
+#include <functional>
+
+namespace benchmark {
+class State;
+}
 
 class Tdbmdl_f;
 
@@ -16,6 +21,12 @@ QString sourceFile(const char* program, const char* fallback);
 // their write-back is not counted to the work measured. False when it could not be made.
 bool freshCopy(const QString& source, const QString& copy);
 
+// Runs work once per iteration of state on a fresh copy of source named source + suffix, made,
+// connected (embedded, or through the server $QUORVAN_BENCH_SERVER names) and removed outside the
+// timing. A copy that cannot be made ends the benchmark with an error.
+void onFreshCopies(benchmark::State& state, const QString& source, const char* suffix,
+                   const std::function<void(Tdbmdl_f&)>& work);
+
 // Runs the data-file step `script` ("13-stock-indexes.sql") on the connected file when it lacks
 // `index`, which the step makes: a file generated today has every step, an older one gets it
 // as the upgrade would give it. The read transaction restarts, so that it sees the step. False
@@ -24,6 +35,9 @@ bool freshCopy(const QString& source, const QString& copy);
 // it, so that a file holding a code twice gets every other key.
 bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index);
 inline constexpr const char* kCodeKeysStep = "17-code-keys.sql";
+// The monthly sums' step and the key it makes; the step fills the sums of an older file once.
+inline constexpr const char* kMonthSumsStep = "19-month-sums.sql";
+inline constexpr const char* kMonthSumsKey = "BOOK_MONTH_KEY";
 
 // Runs the benchmarks the program registered; the exit code of main().
 int run(int argc, char** argv);

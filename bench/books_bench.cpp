@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -31,6 +32,7 @@ namespace {
 
 Tdbmdl_f* gDm = nullptr;
 int gBook = 0;
+int gCustomer = 0;
 int gFirstYear = 0, gLastYear = 0;
 
 QString scalar(const QString& sql) {
@@ -124,7 +126,34 @@ void BM_CashBookWindowYear(benchmark::State& state) {
     state.SetLabel(QStringLiteral("year %1").arg(year).toStdString());
 }
 
+// One value at the end of a mid-year date by the balance rules: the busiest book (0) or the
+// busiest customer (1), in the first (0) or the last (1) year of the file.
+void BM_ValueAt(benchmark::State& state) {
+    const bool customer = state.range(0) != 0;
+    const int year = state.range(1) != 0 ? gLastYear : gFirstYear;
+    const QString date = QStringLiteral("%1-06-15").arg(year);
+    db::Transaction& tr = *gDm->List_Transaction1;
+    double v = 0;
+    for (auto _ : state) {
+        v = customer ? balance::valueAt(tr, balance::Value::Customer, gCustomer, date)
+                     : balance::valueAt(tr, balance::Value::Book, gBook, date);
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetLabel(QStringLiteral("%1 at %2")
+                       .arg(customer ? QStringLiteral("customer") : QStringLiteral("book"), date)
+                       .toStdString());
+}
+
 void registerAll() {
+    benchmark::RegisterBenchmark("ValueAt", &BM_ValueAt)
+        ->Args({0, 0})
+        ->Args({1, 0})
+        ->Args({0, 1})
+        ->Args({1, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("CashBook_statement_only", &BM_CashBookStatements)
         ->Args({gLastYear, 0})
         ->Args({gFirstYear, 0})
@@ -156,9 +185,17 @@ int main(int argc, char** argv) {
     dbmdl_f = gDm = &dm;
     try {
         dm.connectMain(QFileInfo(path).absoluteFilePath());
+        QElapsedTimer step;
+        step.start();
+        if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey))
+            return 1;
+        std::printf("month sums ready in %lld ms\n", static_cast<long long>(step.elapsed()));
         gBook = scalar(QStringLiteral("select first 1 su_bo_no from sugum where su_bo_no > 0 "
                                       "group by su_bo_no order by count(*) desc"))
                     .toInt();
+        gCustomer = scalar(QStringLiteral("select first 1 cs_cu_no from maechul_sum where "
+                                          "cs_cu_no > 0 group by cs_cu_no order by count(*) desc"))
+                        .toInt();
         gFirstYear = scalar(QStringLiteral("select min(su_date) from sugum")).left(4).toInt();
         gLastYear = scalar(QStringLiteral("select max(su_date) from sugum")).left(4).toInt();
         const QString cashBookRows = scalar(QStringLiteral(

@@ -1,8 +1,8 @@
 // The deal form's work on the ten-year data file: saving a deal of 50 goods lines with a
 // collection and a discount, and opening a saved three-part deal for editing (the form made
 // offscreen, as its opener makes it). Both run on a fresh copy of the file, made outside the
-// timing; the file quorvan_generate made is never changed. A file made before the group-key
-// index existed gets it on the copy, as a new file has it.
+// timing. A file made before the group-key index existed gets it on the copy, as a new file has
+// it; one made before the monthly sums gets them once on the file itself.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb);
 // QUORVAN_BENCH_SERVER "127.0.0.1/<port>" of a running server (scripts/fbserver) to time the
@@ -17,6 +17,7 @@
 
 #include "BenchData.h"
 #include "common/data/DataFile.h"
+#include "common/data/MonthSums.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
 #include "common/program/ProgramState.h"
@@ -86,7 +87,10 @@ deals::DealDraft bigSale(Tdbmdl_f& dm) {
     return d;
 }
 
-void saveDeals(benchmark::State& state, const QString& databaseName, const QString& copy) {
+// monthSumsOff: each save's transaction switches the monthly sums' triggers off first, what the
+// save costs without them.
+void saveDeals(benchmark::State& state, const QString& databaseName, const QString& copy,
+               bool monthSumsOff = false) {
     if (!benchdata::freshCopy(gSource, copy)) {
         state.SkipWithError("the data file could not be copied");
         return;
@@ -97,7 +101,15 @@ void saveDeals(benchmark::State& state, const QString& databaseName, const QStri
     deals::DealStore store(&dm);
     for (auto _ : state) {
         deals::DealDraft d = sale;
-        if (!store.save(d).ok) state.SkipWithError("the deal was not saved");
+        bool ok = false;
+        if (monthSumsOff)
+            dm.write([&] {
+                datafile::switchMonthSumsOff(*dm.Work_Transaction1);
+                ok = store.save(d).ok;
+            });
+        else
+            ok = store.save(d).ok;
+        if (!ok) state.SkipWithError("the deal was not saved");
     }
     dm.disconnectAll();
     QFile::remove(copy);
@@ -106,6 +118,13 @@ void saveDeals(benchmark::State& state, const QString& databaseName, const QStri
 void BM_SaveDealOf50Lines(benchmark::State& state) {
     const QString copy = copyPath("save");
     saveDeals(state, copy, copy);
+}
+
+// The same save with the monthly sums kept (0) and with their triggers switched off (1).
+void BM_SaveDealOf50LinesMonthSums(benchmark::State& state) {
+    const QString copy = copyPath("sums");
+    saveDeals(state, copy, copy, state.range(0) != 0);
+    state.SetLabel(state.range(0) != 0 ? "month sums off" : "month sums kept");
 }
 
 void BM_SaveDealOf50LinesThroughServer(benchmark::State& state) {
@@ -167,6 +186,12 @@ void BM_LoadThreePartDeal(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SaveDealOf50Lines)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
+BENCHMARK(BM_SaveDealOf50LinesMonthSums)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
 BENCHMARK(BM_SaveDealOf50LinesThroughServer)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
@@ -179,5 +204,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("quorvan_deal_bench", QUORVAN_BENCH_DEFAULT_DB);
     if (gSource.isEmpty()) return 1;
+    {
+        // The monthly sums are filled once on the file itself, not on every copy: a fill reads
+        // every row of the file.
+        Tdbmdl_f dm;
+        dm.connectMain(gSource);
+        if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey))
+            return 1;
+        dm.disconnectAll();
+    }
     return benchdata::run(argc, argv);
 }

@@ -75,26 +75,12 @@ QString bookSheet() {
 
 void importOnCopy(benchmark::State& state, const masterimport::Profile& p, const QString& sheet,
                   const char* suffix) {
-    const QString copy = gSource + QString::fromLatin1(suffix);
     int written = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Tdbmdl_f dm;
-        if (!benchdata::freshCopy(gSource, copy)) {
-            state.SkipWithError("the data file could not be copied");
-            return;
-        }
-        const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
-        dm.connectMain(server.isEmpty() ? copy : server + u':' + copy);
-        state.ResumeTiming();
+    benchdata::onFreshCopies(state, gSource, suffix, [&](Tdbmdl_f& dm) {
         const auto loaded = masterimport::load(p, sheet::readSheet(sheet));
         const auto report = masterimport::run(&dm, p, loaded.rows);
         written = report.inserted + report.updated;
-        state.PauseTiming();
-        dm.disconnectAll();
-        QFile::remove(copy);
-        state.ResumeTiming();
-    }
+    });
     state.counters["rows"] = written;
 }
 

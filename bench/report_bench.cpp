@@ -59,11 +59,12 @@ void ensureReportIndexes() {
 }
 
 // The later steps of indexes that a file made today has, when the file lacks them: the product
-// and customer lookups' and the monthly totals'.
+// and customer lookups', the monthly totals' and the monthly sums that values at a date read.
 void ensureLaterIndexes() {
     benchdata::ensureStep(*gDm, "07-customer-indexes.sql", "CUSTOMER_IDX4");
     benchdata::ensureStep(*gDm, "08-product-indexes.sql", "MAECHUL_PR_CU_DATE");
     benchdata::ensureStep(*gDm, "16-deal-report-indexes.sql", "MAECHUL_SUM_REP_KIND_DATE");
+    benchdata::ensureStep(*gDm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey);
 }
 
 // The monthly windows over the year, sales.

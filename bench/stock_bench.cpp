@@ -37,6 +37,8 @@ QString gFirst, gLast, gStart, gEnd;  // first and last whole year; the whole fi
 
 void addStockIndexes() {
     benchdata::ensureStep(*gDm, "13-stock-indexes.sql", "PRODUCT_EDIT_PR_DATE");
+    // The stock status reads the opening's whole months from the monthly sums.
+    benchdata::ensureStep(*gDm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey);
 }
 
 void BM_PresentInventory(benchmark::State& state) {

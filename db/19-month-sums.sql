@@ -330,7 +330,9 @@ BEGIN
   END
 END^
 
-/* ---- all three tables anew from the rows, one grouped pass per movement table ---- */
+/* ---- all three tables anew from the rows. Each row costs a cut of its date and a rounding only:
+   the rows are grouped by the date's first eight characters ('yyyy-mm-') first, and the month and
+   the kind's sign are worked out once per group ---- */
 
 CREATE OR ALTER PROCEDURE refill_month_sums
 AS
@@ -340,39 +342,50 @@ BEGIN
   DELETE FROM book_month;
 
   INSERT INTO customer_month (cm_cu_no, cm_month, cm_kind, cm_won)
-  SELECT master, mon, kind, SUM(won)
-    FROM (SELECT s.cs_cu_no AS master, month_of(s.cs_date) AS mon, s.cs_gbcode_first AS kind,
-                 whole_won(s.cs_salesum) AS won
+  SELECT master, month_of(prefix), kind, SUM(won)
+    FROM (SELECT s.cs_cu_no AS master, SUBSTRING(s.cs_date FROM 1 FOR 8) AS prefix,
+                 s.cs_gbcode_first AS kind, SUM(CAST(ROUND(COALESCE(s.cs_salesum, 0), 0) AS BIGINT)) AS won
             FROM maechul_sum s
-           WHERE s.cs_cu_no > 0 AND customer_move_sign(s.cs_gbcode_first) <> 0) r
-   GROUP BY master, mon, kind
+           WHERE s.cs_cu_no > 0 AND s.cs_gbcode_first IS NOT NULL
+           GROUP BY 1, 2, 3) r
+   WHERE customer_move_sign(kind) <> 0
+   GROUP BY master, month_of(prefix), kind
   HAVING SUM(won) <> 0;
 
   INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won)
-  SELECT master, mon, kind, SUM(qty), SUM(gum), SUM(vat), SUM(won)
-    FROM (SELECT m.ch_pr_no AS master, month_of(m.ch_date) AS mon, m.ch_gbcode_first AS kind,
-                 thousandths(m.ch_salesu) AS qty, whole_won(m.ch_salegum) AS gum,
-                 whole_won(m.ch_salevat) AS vat, whole_won(m.ch_salesum) AS won
+  SELECT master, month_of(prefix), kind, SUM(qty), SUM(gum), SUM(vat), SUM(won)
+    FROM (SELECT m.ch_pr_no AS master, SUBSTRING(m.ch_date FROM 1 FOR 8) AS prefix,
+                 m.ch_gbcode_first AS kind,
+                 SUM(CAST(ROUND(COALESCE(m.ch_salesu, 0) * 1000, 0) AS BIGINT)) AS qty,
+                 SUM(CAST(ROUND(COALESCE(m.ch_salegum, 0), 0) AS BIGINT)) AS gum,
+                 SUM(CAST(ROUND(COALESCE(m.ch_salevat, 0), 0) AS BIGINT)) AS vat,
+                 SUM(CAST(ROUND(COALESCE(m.ch_salesum, 0), 0) AS BIGINT)) AS won
             FROM maechul m
-           WHERE m.ch_pr_no > 0 AND stock_move_sign(m.ch_gbcode_first) <> 0) r
-   GROUP BY master, mon, kind
+           WHERE m.ch_pr_no > 0 AND m.ch_gbcode_first IS NOT NULL
+           GROUP BY 1, 2, 3) r
+   WHERE stock_move_sign(kind) <> 0
+   GROUP BY master, month_of(prefix), kind
   HAVING SUM(qty) <> 0 OR SUM(gum) <> 0 OR SUM(vat) <> 0 OR SUM(won) <> 0;
 
   INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won)
-  SELECT master, mon, 'Z', SUM(qty), 0, 0, 0
-    FROM (SELECT e.pe_pr_no AS master, month_of(e.pe_date) AS mon, thousandths(e.pe_su) AS qty
+  SELECT master, month_of(prefix), 'Z', SUM(qty), 0, 0, 0
+    FROM (SELECT e.pe_pr_no AS master, SUBSTRING(e.pe_date FROM 1 FOR 8) AS prefix,
+                 SUM(CAST(ROUND(COALESCE(e.pe_su, 0) * 1000, 0) AS BIGINT)) AS qty
             FROM product_edit e
-           WHERE e.pe_pr_no > 0) r
-   GROUP BY master, mon
+           WHERE e.pe_pr_no > 0
+           GROUP BY 1, 2) r
+   GROUP BY master, month_of(prefix)
   HAVING SUM(qty) <> 0;
 
   INSERT INTO book_month (bm_bo_no, bm_month, bm_kind, bm_won)
-  SELECT master, mon, kind, SUM(won)
-    FROM (SELECT u.su_bo_no AS master, month_of(u.su_date) AS mon, u.su_gbcode_first AS kind,
-                 whole_won(u.su_won) AS won
+  SELECT master, month_of(prefix), kind, SUM(won)
+    FROM (SELECT u.su_bo_no AS master, SUBSTRING(u.su_date FROM 1 FOR 8) AS prefix,
+                 u.su_gbcode_first AS kind, SUM(CAST(ROUND(COALESCE(u.su_won, 0), 0) AS BIGINT)) AS won
             FROM sugum u
-           WHERE u.su_bo_no > 0 AND book_move_sign(u.su_gbcode_first) <> 0) r
-   GROUP BY master, mon, kind
+           WHERE u.su_bo_no > 0 AND u.su_gbcode_first IS NOT NULL
+           GROUP BY 1, 2, 3) r
+   WHERE book_move_sign(kind) <> 0
+   GROUP BY master, month_of(prefix), kind
   HAVING SUM(won) <> 0;
 END^
 

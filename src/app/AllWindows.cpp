@@ -6,12 +6,16 @@
 #include "masterdata/WindowList.h"
 #include "reports/WindowList.h"
 #include "shell/main/WindowList.h"
+#include "statements/DealImportWindow.h"
+#include "statements/WindowList.h"
 
 void registerAllWindows() {
     shell::registerWindows();
     masterdata::registerWindows();
     lookups::registerWindows();
     deals::registerWindows();
+    statements::registerWindows();
+    statements::registerImportWindows();
     books::registerWindows();
     reports::registerWindows();
 }

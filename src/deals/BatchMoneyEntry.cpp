@@ -127,9 +127,9 @@ void BatchMoneyEntry::load(const QString& orderby, const QString& today) {
                             "b.bo_no, b.bo_code, b.bo_name from customer c left join damdang d on "
                             "(c.cu_da_no = d.da_no) left join books b on (c.cu_bo_no = b.bo_no) "
                             "where (c.cu_inout = 'I')");
-    if (orderby == QLatin1String("코드순"))
+    if (orderby == QStringLiteral("코드순"))
         sql += QStringLiteral(" order by c.cu_code");
-    else if (orderby == QLatin1String("제품순"))
+    else if (orderby == QStringLiteral("제품순"))
         sql += QStringLiteral(" order by c.cu_nick");
 
     grid_.beginUpdate();

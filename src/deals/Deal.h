@@ -7,7 +7,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 
+#include "common/deal/CustomerBlock.h"
 #include "common/deal/DealContracts.h"
 #include "common/lookup/BookTarget.h"
 #include "common/lookup/CustomerTarget.h"
@@ -21,6 +23,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -60,8 +63,12 @@ class TDeal_f : public QDialog,
 
     // ---- controls
     QLabel* lab_gerae;
-    QPushButton *btn_help, *btn_myungse, *btn_tax, *btn_close;
-    QToolButton* btn_ext;
+    QPushButton *btn_help, *btn_myungse, *btn_close;
+    QToolButton *btn_tax, *btn_ext;
+    QMenu* tax_menu;
+    // 거래명세서 (F9); 종이세금계산서 (F10), 종이계산서 (F11), 전자세금계산서, 전자계산서 on
+    // btn_tax and its drop-down.
+    QAction *ac_myungse, *ac_tax, *ac_bil, *ac_tax_edi, *ac_bil_edi;
     QMenu* ext_menu;
     ui::DateBox* dte_date;
     QLineEdit* edt_week;
@@ -126,6 +133,18 @@ class TDeal_f : public QDialog,
     bool ac_extExecute();
     bool ac_continueExecute();
     void ac_closeExecute();
+    // The hand-over actions: each saves the deal and keeps the form open on the saved deal; only
+    // a save that succeeded hands the deal over. The statement prints the goods header, else the
+    // settlement header, else the discount header; the invoice actions open the invoice form of
+    // their kind (the electronic ones by the provider of the settings) and then show the goods
+    // header's cs_tax in chb_tax.
+    void ac_myungseExecute();
+    void ac_taxExecute();
+    void ac_bilExecute();
+    void ac_tax_ediExecute();
+    void ac_bil_ediExecute();
+    // What the statement and the invoice forms print of the customer: the block's edits.
+    deal::CustomerBlock customerBlock() const;
     // True when the form holds what was not saved: a line added, changed or removed, or a value
     // typed since it opened (or since 완료연속 emptied it).
     bool unsaved() const;
@@ -179,6 +198,13 @@ class TDeal_f : public QDialog,
     void contentChanged();
     bool commonChecks();
     bool SaveDeal();
+    bool handOverSave();
+    void invoiceHandOver(bool exempt, const std::function<void()>& open);
+    void paperInvoice(bool exempt);
+    void electronicInvoice(bool exempt);
+    void openInvoiceForm(const QString& className, const QString& caption);
+    void rereadTax();
+    int requestNo_ = 0;  // the request's SelectNO: the estimate or order a sale or purchase is from
     void applyRate(int row, int rate);
     bool readRate(int* rate);
     QString goodsTag() const;

@@ -146,6 +146,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
                 [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Summary); });
     excelAction("ac_excel_product", QStringLiteral("거래"),
                 [this] { ExcelWorkbook(deals::LedgerWorkbookKind::Lines); });
+    // The imports store deals of any customer; the ledger shows them when a customer is chosen.
+    deals::addImportMenu(excelMenu, this, "ac_ExcelDiscountImport", {});
     title->addWidget(ac_ext);
     v->addWidget(titleBar);
 

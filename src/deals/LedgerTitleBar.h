@@ -5,6 +5,7 @@
 // differ.
 
 #include <QString>
+#include <functional>
 
 class QFrame;
 class QHBoxLayout;
@@ -28,5 +29,15 @@ struct LedgerTitleBar {
 QMenu* addDropDown(const LedgerTitleBar& bar, const char* name);
 
 LedgerTitleBar makeLedgerTitleBar(QWidget* parent, const QString& caption);
+
+// 엑셀 > 가져오기: 거래, 결제 and 할인, the spreadsheet imports of deals, settlements and
+// discounts (Tsale_import_f, Tcollection_import_f, TDiscountImport_f), opened modally by class
+// name since they are built after the ledgers. Each asks the entry right first: an import writes
+// deals. after runs when an import window has closed. discountAction: the action name of 할인.
+void addImportMenu(QMenu* excelMenu, QWidget* ledger, const char* discountAction,
+                   const std::function<void()>& after);
+// One import window by class name over the ledger; false when the user may not enter deals or
+// no such window exists (the user is told).
+bool runLedgerImport(const QString& className, QWidget* ledger);
 
 }  // namespace deals

@@ -188,6 +188,11 @@ void TPeriodManagement_f::buildExcelMenu(const deals::LedgerTitleBar& bar) {
     add("ac_excel_all", QStringLiteral("상세"), &TPeriodManagement_f::ac_excel_allExecute);
     add("ac_excel_sumup", QStringLiteral("적요"), &TPeriodManagement_f::ac_excel_sumupExecute);
     add("ac_exce_product", QStringLiteral("거래"), &TPeriodManagement_f::ac_exce_productExecute);
+    // After each import the list is read again, as 조회 reads it.
+    deals::addImportMenu(popup, this, "ac_ExcelDiscount", [this] {
+        ResetSelection();
+        WriteContentsToGrid();
+    });
 }
 
 void TPeriodManagement_f::buildGrids() {

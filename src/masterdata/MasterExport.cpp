@@ -18,8 +18,12 @@ QStringList templateHeaders(const masterimport::Profile& profile) {
     QStringList out;
     for (const masterimport::Column& c : profile.columns) {
         QString h = c.caption;
-        if (c.kind != masterimport::ValueKind::Text) h += QStringLiteral(" (값이 없으면 0 입력)");
+        if (c.kind == masterimport::ValueKind::Number ||
+            c.kind == masterimport::ValueKind::WholeNumber)
+            h += QStringLiteral(" (값이 없으면 0 입력)");
         if (!c.letters.isEmpty()) h += QStringLiteral(" (%1)").arg(c.letters.join(u','));
+        if (!c.words.isEmpty())
+            h += QStringLiteral(" (%1)").arg(c.words.join(QStringLiteral(", ")));
         out << h;
     }
     return out;

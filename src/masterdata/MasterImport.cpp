@@ -224,6 +224,13 @@ Profile productProfile() {
     // Bound whole, as the form binds them: a longer value fails the row rather than being cut.
     p.columns[14].limitBytes = 1;
     p.columns[15].limitBytes = 100;
+    // Quantities and prices show the decimals the preferences ask for.
+    for (Column& c : p.columns) {
+        if (c.name == u"pr_su" || c.name == u"pr_safesu")
+            c.decimalsSetting = QStringLiteral("ki_sosu_su");
+        if (c.name == u"pr_inprice" || c.name.startsWith(QStringLiteral("pr_outprice")))
+            c.decimalsSetting = QStringLiteral("ki_sosu_dan");
+    }
     p.links = {{16, QStringLiteral("pr_bunryu"), QStringLiteral("pb_no"), QStringLiteral("pb_code"),
                 QStringLiteral("pbno")}};
     buildStatements(p, {QStringLiteral("pr_nowsu"), QStringLiteral("pr_inout")},
@@ -350,6 +357,10 @@ Loaded load(const Profile& p, const sheet::SheetTable& table, const std::functio
                 continue;
             }
             double v = 0;
+            if (col.kind == ValueKind::RequiredNumber &&
+                cell.kind != sheet::SheetCell::Kind::Number && trimBoth(cell.text).isEmpty())
+                throw LoadFailure(sheetRow,
+                                  QStringLiteral("%1 칸이 비어 있습니다.").arg(cellName(c, col)));
             if (cell.kind == sheet::SheetCell::Kind::Number)
                 v = cell.number;
             else if (cell.kind == sheet::SheetCell::Kind::Text && !parseNumber(cell.text, &v))
@@ -375,8 +386,6 @@ Loaded load(const Profile& p, const sheet::SheetTable& table, const std::functio
 ImportFailure::ImportFailure(int r, const QString& c, const QString& n, const QString& why)
     : std::runtime_error(why.toStdString()), row(r), code(c), name(n), reason(why) {}
 
-namespace {
-
 // A code as the database compares it: trailing blanks do not count, so "G1 " is the code "G1"
 // (and its unique key refuses the one beside the other).
 QString comparedCode(const QString& code) {
@@ -396,6 +405,8 @@ QHash<QString, QList<int>> codeMap(Tdbmdl_f* dm, const QString& table, const QSt
         map[comparedCode(r.text(codeField))].append(int(r.integer(key)));
     return map;
 }
+
+namespace {
 
 class RowError : public std::runtime_error {
   public:

@@ -9,6 +9,8 @@
 // Codes are cut to their stored width before they are looked up, so a long code finds the row it
 // made on the previous import. A failure in any row rolls the whole run back.
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,7 +26,9 @@ class SheetTable;
 
 namespace masterimport {
 
-enum class ValueKind { Text, Number, WholeNumber };
+// Number and WholeNumber read an empty cell as 0; RequiredNumber (an amount read as its text)
+// refuses an empty cell as it refuses text that is no number.
+enum class ValueKind { Text, Number, WholeNumber, RequiredNumber };
 
 struct Column {
     QString caption;  // the grid caption
@@ -38,6 +42,15 @@ struct Column {
     bool insertOnly = false;  // the code: written by the insert, never by the update
     // When set: the stored value of the text as the sheet has it (a type name to its code).
     std::function<QString(const QString&)> convert;
+    QStringList words;  // the words the column takes, named in the template's heading
+
+    // How the window shows the column: its component name (empty: named after the field), its
+    // width (0: the window's own), the decimals of a number (-1: by its kind) and the setting
+    // that chooses them ("ki_sosu_su"; a value outside "0".."3" keeps them).
+    QString gridName;
+    int width = 0;
+    int decimals = -1;
+    QString decimalsSetting;
 };
 
 // A column holding the code of a row of another table, bound as that row's key (0 when the
@@ -60,6 +73,7 @@ struct Profile {
 
     // Window words.
     QString caption, title, note;
+    QString barNote;       // the line left of the step buttons; empty for none
     QString templateFile;  // the file name under exceldata
     QString listWord, breakText, loadObject, item, duplicateText, nameLabel, completion;
     QString instructions;
@@ -131,6 +145,12 @@ QString loadErrorMessage(const Profile& p, const LoadFailure& f);
 // A file that could not be read at all (no workbook, damaged, too large): no row to name.
 QString fileErrorMessage(const Profile& p, const QString& reason);
 QString importErrorMessage(const Profile& p, const ImportFailure& f);
+
+// A code as the database compares it: trailing blanks do not count.
+QString comparedCode(const QString& code);
+// The codes of a table read once inside the write: code as compared -> keys, in key order.
+QHash<QString, QList<int>> codeMap(Tdbmdl_f* dm, const QString& table, const QString& key,
+                                   const QString& codeField);
 
 // Spaces and control characters off the start (and, for trimBoth, off the end as well).
 QString trimStart(const QString& s);

@@ -99,11 +99,18 @@ TMasterImport_f::TMasterImport_f(masterimport::Profile profile, const QString& g
     root->addWidget(titleBar);
 
     auto* steps = new QHBoxLayout;
+    lab_barNote = new QLabel(profile_.barNote, this);
+    lab_barNote->setObjectName(QStringLiteral("lab_barNote"));
+    lab_barNote->setVisible(!profile_.barNote.isEmpty());
+    if (!profile_.barNote.isEmpty()) {
+        steps->addWidget(lab_barNote);
+        steps->addStretch();
+    }
     AcOpen = stepButton(this, "AcOpen", QStringLiteral("1. 편집할 Excel 문서 열기"));
     AcCall = stepButton(this, "AcCall", QStringLiteral("2. Excel Data 불러오기"));
     AcImport = stepButton(this, "AcImport", QStringLiteral("3. 쿼르반로 넣기"));
     for (QPushButton* b : {AcOpen, AcCall, AcImport}) steps->addWidget(b);
-    steps->addStretch();
+    if (profile_.barNote.isEmpty()) steps->addStretch();
     root->addLayout(steps);
 
     auto* split = new QSplitter(Qt::Vertical, this);
@@ -113,16 +120,22 @@ TMasterImport_f::TMasterImport_f(masterimport::Profile profile, const QString& g
     grid = new ui::GridView(gridBox);
     grid->setObjectName(gridName);
     ui::GridData& g = grid->data();
+    bool editable = false;
     for (int i = 0; i < int(profile_.columns.size()); ++i) {
         const masterimport::Column& c = profile_.columns[i];
         ui::GridColumn col;
-        col.name = gridName + QStringLiteral("TV1") + shortName(c.name);
+        col.name = c.gridName.isEmpty() ? gridName + QStringLiteral("TV1") + shortName(c.name)
+                                        : c.gridName;
         col.caption = c.caption;
         col.numeric = c.kind != masterimport::ValueKind::Text;
-        col.width = col.numeric ? 90 : (i == profile_.nameColumn ? 160 : 100);
+        col.width =
+            c.width > 0 ? c.width : (col.numeric ? 90 : (i == profile_.nameColumn ? 160 : 100));
+        editable = editable || c.editable;
         if (col.numeric) {
             col.alignment = Qt::AlignRight | Qt::AlignVCenter;
-            col.format = mainFormat(c.kind == masterimport::ValueKind::WholeNumber ? 0 : 3);
+            col.format = mainFormat(c.decimals >= 0                                  ? c.decimals
+                                    : c.kind == masterimport::ValueKind::WholeNumber ? 0
+                                                                                     : 3);
             col.editor = ui::CellEditor::Number;
         } else {
             col.editor = ui::CellEditor::Text;
@@ -146,6 +159,8 @@ TMasterImport_f::TMasterImport_f(masterimport::Profile profile, const QString& g
     gv->addWidget(grid, 1);
     navigator = new ui::GridNavigator(grid, gridBox);
     navigator->setObjectName(QStringLiteral("navigator"));
+    // A grid that is only looked at takes no new rows; its rows can still be deleted.
+    navigator->btn_insert->setVisible(editable);
     gv->addWidget(navigator);
     mem_notice = new QPlainTextEdit(split);
     mem_notice->setObjectName(QStringLiteral("mem_notice"));
@@ -176,19 +191,19 @@ void TMasterImport_f::showEvent(QShowEvent* e) {
 
 void TMasterImport_f::FormShow() {
     setWindowTitle(profile_.caption);
-    if (profile_.table != u"product" || !dbmdl_f) return;
+    if (!dbmdl_f) return;
     // Quantities and prices show the decimals the preferences ask for.
-    const int su = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
-    const int dan = decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
     ui::GridData& g = grid->data();
+    bool changed = false;
     for (int i = 0; i < int(profile_.columns.size()); ++i) {
-        const QString& f = profile_.columns[i].name;
-        const bool quantity = f == u"pr_su" || f == u"pr_safesu";
-        const bool price = f == u"pr_inprice" || f.startsWith(QStringLiteral("pr_outprice"));
-        if (quantity && su >= 0) g.column(i).format = mainFormat(su);
-        if (price && dan >= 0) g.column(i).format = mainFormat(dan);
+        const QString& setting = profile_.columns[i].decimalsSetting;
+        if (setting.isEmpty()) continue;
+        const int decimals = decimalsOf(settingsrow::text(dbmdl_f, setting));
+        if (decimals < 0) continue;
+        g.column(i).format = mainFormat(decimals);
+        changed = true;
     }
-    g.refresh();
+    if (changed) g.refresh();
 }
 
 void TMasterImport_f::setBusy(bool busy) {
@@ -234,7 +249,7 @@ void TMasterImport_f::AcCallExecute(const QString& given) {
         const int perStep = std::max(1, rows / 100);
         TGaugeScope gauge((rows + perStep - 1) / perStep);
         int done = 0;
-        loaded = masterimport::load(profile_, *table, [&] {
+        loaded = loadRows(*table, [&] {
             if (++done % perStep == 0) gauge.step();
         });
         ok = true;
@@ -253,7 +268,16 @@ void TMasterImport_f::AcCallExecute(const QString& given) {
     setBusy(false);
     if (!ok) return;
     fillGrid(loaded.rows);
-    ui::information(masterimport::loadCompleteMessage(profile_));
+    ui::information(loadCompleteText());
+}
+
+masterimport::Loaded TMasterImport_f::loadRows(const sheet::SheetTable& table,
+                                               const std::function<void()>& step) {
+    return masterimport::load(profile_, table, step);
+}
+
+QString TMasterImport_f::loadCompleteText() const {
+    return masterimport::loadCompleteMessage(profile_);
 }
 
 void TMasterImport_f::fillGrid(const std::vector<masterimport::Row>& rows) {
@@ -312,32 +336,45 @@ void TMasterImport_f::AcImportExecute() {
         return;
     }
     setBusy(true);
-    masterimport::Report report;
-    try {
-        {
-            TGaugeScope gauge(int(rows.size()));
-            report = masterimport::run(dbmdl_f, profile_, rows, [&] { gauge.step(); });
-        }
-        // Many new rows change what the indexes select; the optimiser is told.
-        if (report.inserted + report.updated >= datafile::kStatisticsAfterRows)
-            datafile::refreshIndexStatistics(dbmdl_f);
-    } catch (const masterimport::ImportFailure& f) {
-        setBusy(false);
-        ui::information(masterimport::importErrorMessage(profile_, f));
-        // The first row with the failing code, from the top; the rows stay for correcting.
+    Written written;
+    {
+        TGaugeScope gauge(int(rows.size()));
+        written = writeRows(rows, [&] { gauge.step(); });
+    }
+    setBusy(false);
+    if (!written.ok) {
+        ui::information(written.message);
+        // The first record of what failed, from the top; the rows stay for correcting.
         const ui::GridData& g = grid->data();
         for (int r = 0; r < g.recordCount(); ++r)
-            if (g.text(r, 0) == f.code) {
+            if (g.text(r, 0) == written.focusText) {
                 grid->focusRecord(r);
                 break;
             }
         return;
     }
-    setBusy(false);
     // Committed: now the rows that were skipped, the notice, and the grid emptied.
-    for (const QString& n : report.notices) ui::information(n);
-    ui::information(profile_.completion);
+    for (const QString& n : written.notices) ui::information(n);
+    ui::information(written.message);
     grid->data().setRecordCount(0);
+}
+
+TMasterImport_f::Written TMasterImport_f::writeRows(const std::vector<masterimport::Row>& rows,
+                                                    const std::function<void()>& step) {
+    Written w;
+    try {
+        const masterimport::Report report = masterimport::run(dbmdl_f, profile_, rows, step);
+        // Many new rows change what the indexes select; the optimiser is told.
+        if (report.inserted + report.updated >= datafile::kStatisticsAfterRows)
+            datafile::refreshIndexStatistics(dbmdl_f);
+        w.ok = true;
+        w.notices = report.notices;
+        w.message = profile_.completion;
+    } catch (const masterimport::ImportFailure& f) {
+        w.message = masterimport::importErrorMessage(profile_, f);
+        w.focusText = f.code;
+    }
+    return w;
 }
 
 bool runImportWindow(const QString& className, QWidget* parent) {

@@ -2,13 +2,18 @@
 // The spreadsheet import window: open the template, load a sheet into an editable grid, write
 // the grid rows into the database. One class; each of the four master windows (and the books
 // import) is this window with its profile. The window loads, shows and reports; the rules live
-// in MasterImport.
+// in MasterImport. An import of other rows (the deal imports) takes the window as it is and
+// puts its own reading and writing in place of the master rows' through the virtual steps.
 
 #include <QDialog>
+#include <functional>
 
 #include "masterdata/MasterImport.h"
 
 class QLabel;
+namespace sheet {
+class SheetTable;
+}
 class QPlainTextEdit;
 class QPushButton;
 
@@ -24,7 +29,7 @@ class TMasterImport_f : public QDialog {
     TMasterImport_f(masterimport::Profile profile, const QString& gridName, QWidget* parent);
     ~TMasterImport_f() override;
 
-    QLabel *lab_title, *lab_note;
+    QLabel *lab_title, *lab_note, *lab_barNote;
     QPushButton *AcOpen, *AcCall, *AcImport, *AcExit;
     ui::GridView* grid;
     ui::GridNavigator* navigator;
@@ -47,6 +52,22 @@ class TMasterImport_f : public QDialog {
 
   protected:
     void showEvent(QShowEvent* e) override;
+
+    // The rows of a read sheet; throws masterimport::LoadFailure. The master rows by default.
+    virtual masterimport::Loaded loadRows(const sheet::SheetTable& table,
+                                          const std::function<void()>& step);
+    virtual QString loadCompleteText() const;
+    // What an import did: on success the notices and the closing notice, shown after the
+    // commit; on failure the message, and the first record whose first column holds focusText
+    // is focused. step: once per row.
+    struct Written {
+        bool ok = false;
+        QStringList notices;
+        QString message;
+        QString focusText;
+    };
+    virtual Written writeRows(const std::vector<masterimport::Row>& rows,
+                              const std::function<void()>& step);
 
   private:
     void setBusy(bool busy);

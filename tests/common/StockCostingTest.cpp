@@ -89,6 +89,66 @@ class StockCostingTest : public testsupport::DataTest {
         }
         return h.end();
     }
+    // The moving average from the start date, the registered price, and the moving average from
+    // the end date with signed values.
+    static std::vector<Parameters> bases() {
+        Parameters ma, reg, endAnchor;
+        reg.basis = Basis::RegisteredPrice;
+        endAnchor.anchor = Anchor::EndDate;
+        endAnchor.absoluteValues = false;
+        return {ma, reg, endAnchor};
+    }
+    // A generated file: `products` products G000.. with fractional quantities, several
+    // movements of each kind on one day, adjustments, over the years 2021 to 2023.
+    void generate(int products) {
+        std::mt19937 rnd(20240311);
+        auto uniform = [&](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(rnd);
+        };
+        std::vector<int> nos;
+        dm->write([&] {
+            for (int i = 0; i < products; ++i)
+                nos.push_back(int(
+                    db::insertReturning(
+                        *dm->Work_Transaction1,
+                        "insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu, pr_baseprice, "
+                        "pr_inprice, pr_safesu, pr_inout, pr_pb_no) values (:c, :c, :su, :su, :b, "
+                        ":i, 0, 'I', 0) returning pr_no",
+                        {{"c", QStringLiteral("G%1").arg(i, 3, 10, QChar(u'0'))},
+                         {"su", uniform(-20, 50) / 10.0},
+                         {"b", double(uniform(-50, 900))},
+                         {"i", double(uniform(-10, 900))}})
+                        .field(0)
+                        .asInt64()));
+            const QDate first(2021, 1, 1);
+            const char kinds[] = {'A', 'A', 'A', 'B', 'B', 'C', 'D', 'Z'};
+            for (int n = 0; n < 6000; ++n) {
+                const int pr = nos[uniform(0, products - 1)];
+                const QString date = first.addDays(uniform(0, 3 * 365)).toString("yyyy-MM-dd");
+                const char k = kinds[uniform(0, 7)];
+                double q = uniform(1, 400) / (uniform(0, 1) ? 1.0 : 1000.0);
+                if (k == 'C' || k == 'D') q = -q;
+                if (k == 'Z') {
+                    db::exec(*dm->Work_Transaction1,
+                             "insert into product_edit (pe_date, pe_pr_no, pe_su) values (:d, :pr, "
+                             ":q)",
+                             {{"d", date}, {"pr", pr}, {"q", uniform(0, 1) ? q : -q}});
+                    continue;
+                }
+                const double price = uniform(1, 5000) / 10.0;
+                db::exec(
+                    *dm->Work_Transaction1,
+                    "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, ch_saledan, "
+                    "ch_salesum, ch_gbcode_first, ch_dno) values (:d, :pr, 0, :q, :p, :s, :k, 0)",
+                    {{"d", date},
+                     {"pr", pr},
+                     {"q", q},
+                     {"p", price},
+                     {"s", double(std::llround(q * price * 1.1))},
+                     {"k", QString(QChar(k))}});
+            }
+        });
+    }
 };
 
 TEST(StockCostingRules, LookBackDate) {
@@ -359,55 +419,8 @@ TEST_F(StockCostingTest, RangeComparesCodesAsTextAndLeavesClosedProductsOut) {
 // A generated file: many products, fractional quantities, several movements of each kind on one
 // day, adjustments. The range pass and the per-product walk agree on every product.
 TEST_F(StockCostingTest, RangePassEqualsPerProductWalkOnAGeneratedFile) {
-    std::mt19937 rnd(20240311);
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd); };
     const int products = 40;
-    std::vector<int> nos;
-    dm->write([&] {
-        for (int i = 0; i < products; ++i)
-            nos.push_back(
-                int(db::insertReturning(
-                        *dm->Work_Transaction1,
-                        "insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu, pr_baseprice, "
-                        "pr_inprice, pr_safesu, pr_inout, pr_pb_no) values (:c, :c, :su, :su, :b, "
-                        ":i, 0, 'I', 0) returning pr_no",
-                        {{"c", QStringLiteral("G%1").arg(i, 3, 10, QChar(u'0'))},
-                         {"su", uniform(-20, 50) / 10.0},
-                         {"b", double(uniform(-50, 900))},
-                         {"i", double(uniform(-10, 900))}})
-                        .field(0)
-                        .asInt64()));
-        const QDate first(2021, 1, 1);
-        const char kinds[] = {'A', 'A', 'A', 'B', 'B', 'C', 'D', 'Z'};
-        for (int n = 0; n < 6000; ++n) {
-            const int pr = nos[uniform(0, products - 1)];
-            const QString date = first.addDays(uniform(0, 3 * 365)).toString("yyyy-MM-dd");
-            const char k = kinds[uniform(0, 7)];
-            double q = uniform(1, 400) / (uniform(0, 1) ? 1.0 : 1000.0);
-            if (k == 'C' || k == 'D') q = -q;
-            if (k == 'Z') {
-                db::exec(*dm->Work_Transaction1,
-                         "insert into product_edit (pe_date, pe_pr_no, pe_su) values (:d, :pr, "
-                         ":q)",
-                         {{"d", date}, {"pr", pr}, {"q", uniform(0, 1) ? q : -q}});
-                continue;
-            }
-            const double price = uniform(1, 5000) / 10.0;
-            db::exec(*dm->Work_Transaction1,
-                     "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, ch_saledan, "
-                     "ch_salesum, ch_gbcode_first, ch_dno) values (:d, :pr, 0, :q, :p, :s, :k, 0)",
-                     {{"d", date},
-                      {"pr", pr},
-                      {"q", q},
-                      {"p", price},
-                      {"s", double(std::llround(q * price * 1.1))},
-                      {"k", QString(QChar(k))}});
-        }
-    });
-    Parameters ma, reg, endAnchor;
-    reg.basis = Basis::RegisteredPrice;
-    endAnchor.anchor = Anchor::EndDate;
-    endAnchor.absoluteValues = false;
+    generate(products);
     struct Period {
         const char *start, *end;
     } periods[] = {{"2022-03-01", "2022-03-31"},
@@ -416,8 +429,9 @@ TEST_F(StockCostingTest, RangePassEqualsPerProductWalkOnAGeneratedFile) {
                    {"2022-06-15", "2022-06-15"}};
     int compared = 0, moved = 0;
     for (const Period& per : periods)
-        for (const Parameters& p : {ma, reg, endAnchor})
-            for (const ReadPath path : {ReadPath::Indexed, ReadPath::Scan}) {
+        for (const Parameters& p : bases())
+            for (const ReadPath path :
+                 {ReadPath::Indexed, ReadPath::Scan, ReadPath::ParallelScan}) {
                 const std::vector<ProductStock> all = rangeStocks(
                     *dm->List_Transaction1, "G000", "G999", per.start, per.end, p, {}, path);
                 ASSERT_EQ(int(all.size()), products);
@@ -433,8 +447,67 @@ TEST_F(StockCostingTest, RangePassEqualsPerProductWalkOnAGeneratedFile) {
                     if (!h.steps.empty()) ++moved;
                 }
             }
-    EXPECT_EQ(compared, 4 * 3 * 2 * products);
+    EXPECT_EQ(compared, 4 * 3 * 3 * products);
     EXPECT_GT(moved, compared / 2);  // the walks had movements to agree on
+}
+
+// The pass split over several attachments gives every product, its period columns and its end
+// state as the single pass does, to the last bit; so it does where the extra attachments cannot be
+// made or cannot read, and the pass falls back to the one attachment.
+TEST_F(StockCostingTest, SplitPassEqualsSinglePass) {
+    const int products = 40;
+    generate(products);
+    const auto same = [](const std::vector<ProductStock>& a, const std::vector<ProductStock>& b,
+                         const char* what) {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const std::string code = a[i].pr_code.toStdString() + " " + what;
+            EXPECT_EQ(a[i].pr_no, b[i].pr_no) << code;
+            EXPECT_EQ(a[i].pr_code, b[i].pr_code) << code;
+            EXPECT_EQ(a[i].end.qty, b[i].end.qty) << code;
+            EXPECT_EQ(std::memcmp(&a[i].end.cost, &b[i].end.cost, sizeof(double)), 0)
+                << code << " " << a[i].end.cost << " " << b[i].end.cost;
+            const PeriodSums &x = a[i].period, &y = b[i].period;
+            EXPECT_EQ(std::vector<Qty>({x.mc, x.mi, x.bc, x.bi, x.jj}),
+                      std::vector<Qty>({y.mc, y.mi, y.bc, y.bi, y.jj}))
+                << code;
+        }
+    };
+    struct Case {
+        const char *startCode, *endCode, *start, *end;
+    } cases[] = {
+        {"G000", "G999", "2022-03-01", "2022-03-31"},
+        {"G000", "G999", "2021-01-01", "2023-12-31"},
+        {"G005", "G031", "2023-02-10", "2023-08-20"},  // a part of the products
+        {"G007", "G009", "2022-06-15", "2022-06-15"},  // three products, lines in every share
+    };
+    const auto compareAll = [&](const char* what) {
+        for (const Case& c : cases)
+            for (const Parameters& p : bases()) {
+                const auto single = rangeStocks(*dm->List_Transaction1, c.startCode, c.endCode,
+                                                c.start, c.end, p, {}, ReadPath::Scan);
+                int steps = 0;
+                const auto split = rangeStocks(
+                    *dm->List_Transaction1, c.startCode, c.endCode, c.start, c.end, p,
+                    [&] { ++steps; }, ReadPath::ParallelScan);
+                EXPECT_FALSE(single.empty()) << c.startCode << " " << c.start;
+                same(split, single, what);
+                EXPECT_EQ(steps, int(split.size())) << what;
+            }
+    };
+    compareAll("split");
+
+    // The list's connection stays open under a name that no longer opens a file: every extra
+    // attachment fails, and the pass reads on the list's own.
+    const QString file = dm->Sale_Database1->databaseName;
+    dm->Sale_Database1->databaseName = file + QStringLiteral(".gone");
+    compareAll("fallback");
+    dm->Sale_Database1->databaseName = file;
+
+    // A file without the line number's index: the readers' statement fails and the single pass
+    // stands in.
+    exec({"drop index maechul_idx3"});
+    compareAll("no line index");
 }
 
 }  // namespace

@@ -55,6 +55,32 @@ TEST_F(BatchEntryTest, RowsStartFromTheCustomerWithItsEmployeeAndBook) {
     EXPECT_EQ(d->grid().text(0, d->cJong), "에누리");
 }
 
+// The order preference sorts the rows by code or by name; a Korean word compared as Latin-1
+// bytes never matched, and the rows came in whatever order the engine chose.
+TEST_F(BatchEntryTest, TheOrderPreferenceSortsByCodeOrByName) {
+    exec({"update customer set cu_nick = '하하상사' where cu_code = 'C1'",
+          "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
+          "cu_nowwon, cu_inout) values ('C3', '가가상사', '가가상사', 'M', 'A', 0, 0, 'I')",
+          "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
+          "cu_nowwon, cu_inout) values ('C0', '나나상사', '나나상사', 'M', 'A', 0, 0, 'I')"});
+    const struct {
+        QString orderby;
+        QStringList codes;
+    } cases[] = {
+        {QStringLiteral("코드순"), {"C0", "C1", "C2", "C3"}},
+        {QStringLiteral("제품순"), {"C3", "C0", "C2", "C1"}},
+    };
+    for (const auto& c : cases)
+        for (QChar kind : {QChar(u'E'), QChar(u'G')}) {
+            grids.push_back(std::make_unique<ui::GridData>());
+            BatchMoneyEntry e(dm, kind, *grids.back());
+            e.load(c.orderby, QStringLiteral("2024-05-01"));
+            QStringList codes;
+            for (int r = 0; r < e.grid().recordCount(); ++r) codes << e.grid().text(r, e.cCucode);
+            EXPECT_EQ(codes, c.codes) << c.orderby.toStdString() << " " << kind.toLatin1();
+        }
+}
+
 TEST_F(BatchEntryTest, TheAmountTicksAndUnticksTheRow) {
     auto e = entry(u'E');
     ui::GridData& g = e->grid();

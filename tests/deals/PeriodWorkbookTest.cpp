@@ -504,7 +504,9 @@ TEST_F(PeriodExcelWindowTest, TheMenuOffersTheFourExportsInOrder) {
     EXPECT_TRUE(w.btn_excel->isEnabled());
     auto* popup = w.findChild<QMenu*>(QStringLiteral("Popup_excel"));
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(popup->actions().size(), 1);
+    // 내보내기, then 가져오기 with the three imports.
+    ASSERT_EQ(popup->actions().size(), 2);
+    EXPECT_EQ(popup->actions().at(1)->text(), "가져오기");
     QMenu* exports = popup->actions().at(0)->menu();
     ASSERT_NE(exports, nullptr);
     EXPECT_EQ(popup->actions().at(0)->text(), "내보내기");

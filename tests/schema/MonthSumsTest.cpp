@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "common/balance/BalanceRules.h"
 #include "common/data/MonthSums.h"
 #include "platform/db/Rows.h"
@@ -140,6 +142,43 @@ class MonthSumsTest : public DataTest {
             EXPECT_EQ(testsupport::allRows(dm->Sale_Database1, t.kept),
                       testsupport::allRows(dm->Sale_Database1, t.fromRows))
                 << t.name << " after " << what.toStdString();
+    }
+
+    // The value at the end of a date (or before it) by a plain sum: the present value less every
+    // signed row dated after it.
+    double plainValueAt(balance::Value value, qint64 master, const QString& date, bool before) {
+        const QString later = before ? QStringLiteral(">=") : QStringLiteral(">");
+        struct Rows {
+            const char *table, *master, *amount, *date, *kind;
+        };
+        QString present;
+        QList<Rows> rows;
+        switch (value) {
+            case balance::Value::Customer:
+                present = QStringLiteral("select cu_nowwon from customer where cu_no = %1");
+                rows = {{"maechul_sum", "cs_cu_no", "cs_salesum", "cs_date", "cs_gbcode_first"}};
+                break;
+            case balance::Value::Stock:
+                present = QStringLiteral("select pr_nowsu from product where pr_no = %1");
+                rows = {{"maechul", "ch_pr_no", "ch_salesu", "ch_date", "ch_gbcode_first"},
+                        {"product_edit", "pe_pr_no", "pe_su", "pe_date", nullptr}};
+                break;
+            case balance::Value::Book:
+                present = QStringLiteral("select bo_prbalance from books where bo_no = %1");
+                rows = {{"sugum", "su_bo_no", "su_won", "su_date", "su_gbcode_first"}};
+                break;
+        }
+        double v = scalar(present.arg(master)).toDouble();
+        for (const Rows& r : rows)
+            v -= scalar(QStringLiteral("select coalesce(sum(%1 * coalesce(%2, 0)), 0) from %3 "
+                                       "where %4 = %5 and %6 %7 '%8'")
+                            .arg(r.kind ? balance::signSql(value, QString::fromLatin1(r.kind))
+                                        : QStringLiteral("1"),
+                                 r.amount, r.table, r.master)
+                            .arg(master)
+                            .arg(r.date, later, date))
+                     .toDouble();
+        return v;
     }
 
     // Deals over two years whose dates sit on the month and year edges, of every kind letter,
@@ -291,6 +330,67 @@ TEST_F(MonthSumsTest, RefillPutsDamagedSumsRightAndFollowsAWriterThatSwitchedThe
     expectSumsMatchRows(QStringLiteral("a writer that refilled"));
     exec({header("q2", "A", cu("C1"), "2025-01-16", "1000")});
     expectSumsMatchRows(QStringLiteral("the next writer"));
+}
+
+TEST_F(MonthSumsTest, ValuesAtDatesAcrossMonthEdgesEqualAPlainSumOfTheRows) {
+    // Rows in this month too, so that dates near the present are read from the present value and
+    // early ones from the opening value: both sides are met.
+    const QDate today = QDate::currentDate();
+    const QByteArray now = today.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    QStringList rows = trade();
+    rows << header("t1", "B", cu("C1"), now.constData(), "8000")
+         << line("t1", "B", pr("P1"), now.constData(), "3.333", "7273", "727")
+         << money("", "I", bo("B1"), now.constData(), "6000")
+         << adjustment("t2", pr("P2"), now.constData(), "-0.25");
+    exec(rows);
+
+    const QDate thisMonth(today.year(), today.month(), 1);
+    const auto text = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    const QStringList dates = {
+        "2024-12-31",    "2025-01-01", "2025-01-30",           "2025-01-31",
+        "2025-02-01",    "2025-02-28", "2025-03-01",           "2025-06-30",
+        "2025-12-31",    "2026-01-01", "2026-01-02",           text(thisMonth.addDays(-1)),
+        text(thisMonth), text(today),  text(today.addDays(1)), "9999-12-31"};
+    const struct {
+        balance::Value value;
+        const char* table;
+        const char* key;
+        const char* code;
+    } masters[] = {{balance::Value::Customer, "customer", "cu_no", "C1"},
+                   {balance::Value::Customer, "customer", "cu_no", "C2"},
+                   {balance::Value::Stock, "product", "pr_no", "P1"},
+                   {balance::Value::Stock, "product", "pr_no", "P2"},
+                   {balance::Value::Book, "books", "bo_no", "B1"},
+                   {balance::Value::Book, "books", "bo_no", "B2"}};
+    db::Transaction& tr = *dm->List_Transaction1;
+    if (tr.inTransaction()) tr.commit();
+    tr.startTransaction();
+    for (const auto& m : masters) {
+        const qint64 no =
+            scalar(QStringLiteral("select %1 from %2 where %3 = '%4'")
+                       .arg(m.key, m.table,
+                            QString::fromLatin1(m.table).left(2) + QStringLiteral("_code"), m.code))
+                .toLongLong();
+        for (const QString& d : dates) {
+            for (const bool before : {false, true}) {
+                const double got = before ? balance::valueBefore(tr, m.value, no, d)
+                                          : balance::valueAt(tr, m.value, no, d);
+                EXPECT_DOUBLE_EQ(got, plainValueAt(m.value, no, d, before))
+                    << m.code << (before ? " before " : " at ") << d.toStdString();
+            }
+            // What lies after the date is the present value less the value at it.
+            const double present = plainValueAt(m.value, no, "9999-12-31", false);
+            EXPECT_DOUBLE_EQ(balance::movedAfter(tr, m.value, d, {no}).value(no, 0.0),
+                             present - plainValueAt(m.value, no, d, false))
+                << m.code << " after " << d.toStdString();
+        }
+    }
+    // All masters at once agree with one at a time.
+    const balance::Values all = balance::valuesAt(tr, balance::Value::Book, "2025-02-28");
+    EXPECT_EQ(all.size(), 2);
+    for (auto it = all.begin(); it != all.end(); ++it)
+        EXPECT_DOUBLE_EQ(it.value(),
+                         plainValueAt(balance::Value::Book, it.key(), "2025-02-28", false));
 }
 
 }  // namespace

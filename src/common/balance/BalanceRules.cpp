@@ -1,5 +1,10 @@
 #include "common/balance/BalanceRules.h"
 
+#include <QDate>
+#include <algorithm>
+#include <optional>
+
+#include "common/program/ProgramState.h"
 #include "platform/db/Rows.h"
 
 namespace balance {
@@ -18,18 +23,19 @@ struct Master {
     const char* table;
     const char* key;
     const char* present;
+    const char* opening;
 };
 
 Master masterOf(Value v) {
     switch (v) {
         case Value::Customer:
-            return {"customer", "cu_no", "cu_nowwon"};
+            return {"customer", "cu_no", "cu_nowwon", "cu_won"};
         case Value::Stock:
-            return {"product", "pr_no", "pr_nowsu"};
+            return {"product", "pr_no", "pr_nowsu", "pr_su"};
         case Value::Book:
             break;
     }
-    return {"books", "bo_no", "bo_prbalance"};
+    return {"books", "bo_no", "bo_prbalance", "bo_bgbalance"};
 }
 
 QList<Movement> movementsOf(Value v) {
@@ -43,6 +49,29 @@ QList<Movement> movementsOf(Value v) {
             break;
     }
     return {{"sugum", "su_bo_no", "su_won", "su_date", "su_gbcode_first"}};
+}
+
+// The monthly sums the database keeps of the movements (db/19-month-sums.sql): unsigned per kind,
+// quantities in thousandths. Month 0 holds the rows without a date.
+struct MonthSums {
+    const char* table;
+    const char* master;
+    const char* month;
+    const char* kind;
+    const char* amount;
+    bool thousandths;
+};
+
+MonthSums monthSumsOf(Value v) {
+    switch (v) {
+        case Value::Customer:
+            return {"customer_month", "cm_cu_no", "cm_month", "cm_kind", "cm_won", false};
+        case Value::Stock:
+            return {"product_month", "pm_pr_no", "pm_month", "pm_kind", "pm_qty", true};
+        case Value::Book:
+            break;
+    }
+    return {"book_month", "bm_bo_no", "bm_month", "bm_kind", "bm_won", false};
 }
 
 // Beyond this many masters one grouped sum over all of them, filtered here, is cheaper than a
@@ -64,64 +93,156 @@ QString masterFilter(const QString& column, const QList<qint64>& masters, db::Pa
     return QStringLiteral(" and %1 in (%2)").arg(column, names.join(QLatin1Char(',')));
 }
 
-// The signed sums of the rows whose date compares to `date` by `op`.
-Values moved(db::Transaction& tr, Value value, const char* op, const QString& date,
+// Only the asked masters, where a grouped sum over all of them was filtered here.
+Values keptOnly(Values out, const QList<qint64>& masters) {
+    if (masters.isEmpty() || bindMasters(masters)) return out;
+    Values kept;
+    for (qint64 k : masters)
+        if (out.contains(k)) kept.insert(k, out.value(k));
+    return kept;
+}
+
+// The signed sums of the rows whose date meets `condition` over the bound dates.
+Values moved(db::Transaction& tr, Value value, const QString& condition, const db::Params& dates,
              const QList<qint64>& masters) {
     Values out;
     for (const Movement& m : movementsOf(value)) {
-        db::Params params{{QStringLiteral("d"), date}};
+        db::Params params = dates;
         const QString master = QString::fromLatin1(m.master);
         const QString signedAmount =
             m.kind ? QStringLiteral("%1 * coalesce(%2, 0)")
                          .arg(signSql(value, QString::fromLatin1(m.kind)),
                               QString::fromLatin1(m.amount))
                    : QStringLiteral("coalesce(%1, 0)").arg(QString::fromLatin1(m.amount));
+        QString where = condition;
+        where.replace(QLatin1String("$date"), QString::fromLatin1(m.date));
         const QString sql =
-            QStringLiteral("select %1 as id, sum(%2) as moved from %3 where %4 %5 :d%6 group by %1")
-                .arg(master, signedAmount, QString::fromLatin1(m.table),
-                     QString::fromLatin1(m.date), QString::fromLatin1(op),
+            QStringLiteral("select %1 as id, sum(%2) as moved from %3 where %4%5 group by %1")
+                .arg(master, signedAmount, QString::fromLatin1(m.table), where,
                      masterFilter(master, masters, params));
         for (const db::Row& row : db::rows(tr, sql, params)) {
             if (row.isNull("id")) continue;
             out[row.integer("id")] += row.number("moved");
         }
     }
-    if (!masters.isEmpty() && !bindMasters(masters)) {
-        Values kept;
-        for (qint64 k : masters)
-            if (out.contains(k)) kept.insert(k, out.value(k));
-        return kept;
-    }
-    return out;
+    return keptOnly(out, masters);
 }
 
-Values present(db::Transaction& tr, Value value, const QList<qint64>& masters) {
+// The signed sums of whole months that compare to `month` by `op`.
+Values movedInMonths(db::Transaction& tr, Value value, const char* op, int month,
+                     const QList<qint64>& masters) {
+    const MonthSums m = monthSumsOf(value);
+    db::Params params{{QStringLiteral("month"), month}};
+    const QString master = QString::fromLatin1(m.master);
+    const QString kind = QString::fromLatin1(m.kind);
+    // Stock adjustments are summed under 'Z' and always add.
+    const QString sign = value == Value::Stock
+                             ? QStringLiteral("(case when %1 = 'Z' then 1 else %2 end)")
+                                   .arg(kind, signSql(value, kind))
+                             : signSql(value, kind);
+    const QString sql = QStringLiteral(
+                            "select %1 as id, sum(%2 * %3) as moved from %4 where %5 %6 :month%7 "
+                            "group by %1")
+                            .arg(master, sign, QString::fromLatin1(m.amount),
+                                 QString::fromLatin1(m.table), QString::fromLatin1(m.month),
+                                 QString::fromLatin1(op), masterFilter(master, masters, params));
+    Values out;
+    for (const db::Row& row : db::rows(tr, sql, params)) {
+        const qint64 sum = row.integer("moved");
+        out.insert(row.integer("id"), m.thousandths ? double(sum) / 1000 : double(sum));
+    }
+    return keptOnly(out, masters);
+}
+
+// The present (or opening) value of the masters.
+Values masterValues(db::Transaction& tr, Value value, bool opening, const QList<qint64>& masters) {
     const Master m = masterOf(value);
     db::Params params;
     const QString key = QString::fromLatin1(m.key);
     const QString sql = QStringLiteral("select %1 as id, %2 as v from %3 where 1 = 1%4")
-                            .arg(key, QString::fromLatin1(m.present), QString::fromLatin1(m.table),
-                                 masterFilter(key, masters, params));
+                            .arg(key, QString::fromLatin1(opening ? m.opening : m.present),
+                                 QString::fromLatin1(m.table), masterFilter(key, masters, params));
     Values out;
     for (const db::Row& row : db::rows(tr, sql, params))
         out.insert(row.integer("id"), row.number("v"));
-    if (!masters.isEmpty() && !bindMasters(masters)) {
-        Values kept;
-        for (qint64 k : masters)
-            if (out.contains(k)) kept.insert(k, out.value(k));
-        return kept;
-    }
-    return out;
+    return keptOnly(out, masters);
 }
 
-Values presentLess(db::Transaction& tr, Value value, const char* op, const QString& date,
-                   const QList<qint64>& masters) {
-    Values out = present(tr, value, masters);
-    const Values later = moved(tr, value, op, date, masters);
-    for (auto it = later.begin(); it != later.end(); ++it) {
+void add(Values& out, const Values& more, double sign) {
+    for (auto it = more.begin(); it != more.end(); ++it) {
         auto found = out.find(it.key());
-        if (found != out.end()) *found -= it.value();
+        if (found != out.end()) *found += sign * it.value();
     }
+}
+
+// A date the monthly sums can split: "yyyy-mm-dd" of a real day. Its month as the sums key it,
+// the first text of the month ("yyyy-mm-", before every day of it) and the first text after it
+// ("yyyy-mm.", after every day of it).
+struct MonthOf {
+    int month = 0;
+    QString first, after;
+};
+
+std::optional<MonthOf> monthOf(const QString& date) {
+    if (date.size() != 10 || !QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+        return std::nullopt;
+    MonthOf m;
+    m.month = date.left(4).toInt() * 100 + date.mid(5, 2).toInt();
+    m.first = date.left(8);
+    m.after = date.left(7) + QLatin1Char('.');
+    return m;
+}
+
+int monthIndex(int yyyymm) {
+    return yyyymm / 100 * 12 + yyyymm % 100;
+}
+
+// Whether the opening value plus the months before `month` reads fewer months than the present
+// value less the months after it: the file's first month with sums against this month.
+bool openingIsNearer(db::Transaction& tr, Value value, int month) {
+    const MonthSums m = monthSumsOf(value);
+    const auto first = db::scalar<qint64>(
+        tr, QStringLiteral("select min(%1) from %2 where %1 > 0")
+                .arg(QString::fromLatin1(m.month), QString::fromLatin1(m.table)));
+    if (!first) return false;
+    const QDate today = QDate::currentDate();
+    const int now = monthIndex(today.year() * 100 + today.month());
+    const int at = monthIndex(month);
+    return at - monthIndex(int(*first)) < now - at;
+}
+
+// The value at a point of the day order: `inclusive` true is the end of `date`, false the start
+// of it (what is before a period from `date`). Whole months from the sums, the rows only of the
+// month of `date`, from the nearer of the opening and the present value; month 0 (rows without a
+// date) is in both and on neither side of any date, so it counts with the opening.
+Values valuesAtPoint(db::Transaction& tr, Value value, const QString& date, bool inclusive,
+                     const QList<qint64>& masters) {
+    const std::optional<MonthOf> m = monthOf(date);
+    const QString after = inclusive ? QStringLiteral(">") : QStringLiteral(">=");
+    if (!m) {
+        Values out = masterValues(tr, value, false, masters);
+        add(out,
+            moved(tr, value, QStringLiteral("$date %1 :d").arg(after),
+                  {{QStringLiteral("d"), date}}, masters),
+            -1);
+        return out;
+    }
+    if (openingIsNearer(tr, value, m->month)) {
+        const QString upTo = inclusive ? QStringLiteral("<=") : QStringLiteral("<");
+        Values out = masterValues(tr, value, true, masters);
+        add(out, movedInMonths(tr, value, "<", m->month, masters), 1);
+        add(out,
+            moved(tr, value, QStringLiteral("$date >= :first and $date %1 :d").arg(upTo),
+                  {{QStringLiteral("d"), date}, {QStringLiteral("first"), m->first}}, masters),
+            1);
+        return out;
+    }
+    Values out = masterValues(tr, value, false, masters);
+    add(out, movedInMonths(tr, value, ">", m->month, masters), -1);
+    add(out,
+        moved(tr, value, QStringLiteral("$date %1 :d and $date < :after").arg(after),
+              {{QStringLiteral("d"), date}, {QStringLiteral("after"), m->after}}, masters),
+        -1);
     return out;
 }
 
@@ -159,7 +280,7 @@ QString signSql(Value value, const QString& kindColumn) {
 
 Values valuesAt(db::Transaction& tr, Value value, const QString& date,
                 const QList<qint64>& masters) {
-    return presentLess(tr, value, ">", date, masters);
+    return valuesAtPoint(tr, value, date, true, masters);
 }
 
 double valueAt(db::Transaction& tr, Value value, qint64 master, const QString& date) {
@@ -168,7 +289,7 @@ double valueAt(db::Transaction& tr, Value value, qint64 master, const QString& d
 
 Values valuesBefore(db::Transaction& tr, Value value, const QString& start,
                     const QList<qint64>& masters) {
-    return presentLess(tr, value, ">=", start, masters);
+    return valuesAtPoint(tr, value, start, false, masters);
 }
 
 double valueBefore(db::Transaction& tr, Value value, qint64 master, const QString& start) {
@@ -177,7 +298,61 @@ double valueBefore(db::Transaction& tr, Value value, qint64 master, const QStrin
 
 Values movedAfter(db::Transaction& tr, Value value, const QString& date,
                   const QList<qint64>& masters) {
-    return moved(tr, value, ">", date, masters);
+    const std::optional<MonthOf> m = monthOf(date);
+    if (!m)
+        return moved(tr, value, QStringLiteral("$date > :d"), {{QStringLiteral("d"), date}},
+                     masters);
+    Values out = movedInMonths(tr, value, ">", m->month, masters);
+    const Values partial =
+        moved(tr, value, QStringLiteral("$date > :d and $date < :after"),
+              {{QStringLiteral("d"), date}, {QStringLiteral("after"), m->after}}, masters);
+    for (auto it = partial.begin(); it != partial.end(); ++it) out[it.key()] += it.value();
+    return out;
+}
+
+double customerBalanceBeforeHeader(db::Transaction& tr, qint64 customer, qint64 header) {
+    const std::optional<db::Row> master =
+        db::firstRow(tr, QStringLiteral("select cu_won, cu_nowwon from customer where cu_no = :cu"),
+                     {{QStringLiteral("cu"), customer}});
+    if (!master) return 0;
+    const double present = master->number("cu_nowwon");
+    if (header == 0) return present;
+    const std::optional<db::Row> anchor = db::firstRow(
+        tr, QStringLiteral("select cs_date from maechul_sum where cs_no = :no and cs_cu_no = :cu"),
+        {{QStringLiteral("no"), header}, {QStringLiteral("cu"), customer}});
+    if (!anchor) return present;
+    const QString date = anchor->text("cs_date");
+    // The database keeps cu_nowwon = cu_won + every movement, so the balance before the header is
+    // also the opening balance plus the movements before it. The shorter side is summed: the
+    // customer's headers from his first date to the header's, or from the header's to today's.
+    const std::optional<db::Row> first =
+        db::firstRow(tr,
+                     QStringLiteral("select first 1 cs_date from maechul_sum where cs_cu_no = :cu "
+                                    "order by cs_cu_no, cs_date"),
+                     {{QStringLiteral("cu"), customer}});
+    const QDate from = QDate::fromString(first ? first->text("cs_date") : date, Qt::ISODate);
+    const QDate at = QDate::fromString(date, Qt::ISODate);
+    const QDate today = std::max(workingDate(), at);
+    const bool fromOpening = from.isValid() && at.isValid() && from.daysTo(at) < at.daysTo(today);
+    // The customer's index (cs_cu_no, cs_date, cs_no) gives the range of dates; the headers of the
+    // header's own date fall to either side by their numbers, tested on each row. The plan is
+    // named: left to itself the optimizer joined the (cs_date, cs_no) index to it, which for an
+    // old header spans nearly the whole table.
+    const QString range = fromOpening
+                              ? QStringLiteral("cs_date <= :d and (cs_date < :d or cs_no < :no)")
+                              : QStringLiteral("cs_date >= :d and (cs_date > :d or cs_no >= :no)");
+    const QString sql =
+        QStringLiteral(
+            "select sum(%1 * coalesce(cs_salesum, 0)) as moved from "
+            "maechul_sum where cs_cu_no = :cu and %2 "
+            "plan (maechul_sum index (maechul_sum_cu_date))")
+            .arg(signSql(Value::Customer, QStringLiteral("cs_gbcode_first")), range);
+    const std::optional<db::Row> moved = db::firstRow(tr, sql,
+                                                      {{QStringLiteral("cu"), customer},
+                                                       {QStringLiteral("d"), date},
+                                                       {QStringLiteral("no"), header}});
+    const double sum = moved ? moved->number("moved") : 0;
+    return fromOpening ? master->number("cu_won") + sum : present - sum;
 }
 
 }  // namespace balance

@@ -6,10 +6,12 @@
 // keep the present values current; a test holds the two to the same table.
 //
 // A value at the end of a date D is the present value minus the signed movements dated after D
-// (a row dated D belongs to D). The value before a period from S is the value at the end of the
-// day before S, i.e. the present value minus the signed movements dated S or later. Both are
-// computed for one, several or all masters with one grouped sum per movement table; the rows
-// themselves are never fetched.
+// (a row dated D belongs to D), which is also the opening value plus the movements up to D and
+// those without a date. The value before a period from S is the value at the end of the day
+// before S. Whole months come from the monthly sums the database keeps (customer_month,
+// product_month, book_month) and only the rows of D's own month are summed, from whichever of the
+// opening and the present value lies nearer in months. Both are computed for one, several or all
+// masters with grouped sums; the rows themselves are never fetched.
 
 #include <QChar>
 #include <QHash>
@@ -53,5 +55,13 @@ double valueBefore(db::Transaction& tr, Value value, qint64 master, const QStrin
 // already holds the present value takes off it to reach the value at `date`.
 Values movedAfter(db::Transaction& tr, Value value, const QString& date,
                   const QList<qint64>& masters = {});
+
+// A customer's balance just before one of his deal headers: the present balance less the
+// movements of that header and of every later one, in (cs_date, cs_no) order, so that headers of
+// the same day count as before it when their number is smaller. One grouped sum over the shorter
+// side of the customer's headers (the opening balance plus the movements before the header when
+// that side is shorter, which the database keeps equal). A header 0, missing, or of another
+// customer undoes nothing: the present balance. A customer that does not exist gives 0.
+double customerBalanceBeforeHeader(db::Transaction& tr, qint64 customer, qint64 header);
 
 }  // namespace balance

@@ -22,7 +22,7 @@ struct Account {
 
 // "host:path", "host/port:path" or "\\host\path": a server. A drive letter ("c:\...") and a
 // path of this machine are no host.
-bool hasHost(const QString& databaseName);
+bool hasHost(const QString& name);
 
 // The installation's default account.
 Account defaultAccount();

@@ -154,6 +154,14 @@ void TGaugeScope::step() {
 }
 
 void TGaugeScope::runInBackground(const std::function<void()>& work) {
+    runKeepingWindowsPainted(work);
+}
+
+void runKeepingWindowsPainted(const std::function<void()>& work) {
+    if (!qApp || QThread::currentThread() != qApp->thread()) {
+        work();
+        return;
+    }
     std::exception_ptr failure;
     QEventLoop loop;
     HoldCloses holdCloses;

@@ -76,3 +76,7 @@ class TGaugeScope {
     // runs for seconds would otherwise freeze the screen with the last window half drawn.
     void runInBackground(const std::function<void()>& work);
 };
+
+// What runInBackground does, for work that has no progress window of its own. Off the
+// application's thread, or without an application, it simply runs the work.
+void runKeepingWindowsPainted(const std::function<void()>& work);

@@ -4,9 +4,19 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "common/balance/BalanceRules.h"
+#include "common/data/DataAccount.h"
+#include "common/progress/gauge.h"
+#include "platform/db/Database.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 
 namespace stock {
 
@@ -21,7 +31,9 @@ QString qtySql(const QString& column) {
 }
 
 // The sums of a product's goods lines: before the walk's first date (the opening) and within the
-// period (the status columns). `scope` joins or restricts the products.
+// period (the status columns). `scope` joins or restricts the products. The rows are read from
+// the first day of the walk's first month: the opening's whole months come from the monthly sums
+// (addMonthSums).
 QString lineSumsSql(const QString& from, const QString& where) {
     const QString q = qtySql(QStringLiteral("m.ch_salesu"));
     QString sql = QStringLiteral("select m.ch_pr_no");
@@ -41,7 +53,7 @@ QString lineSumsSql(const QString& from, const QString& where) {
                    "(m.ch_gbcode_first = '%1') then %2 else 0 end) as period_%3")
                    .arg(QLatin1String(kinds[i]), q, QLatin1String(names[i]));
     sql += QStringLiteral("\n") + from + QStringLiteral("\nwhere ") + where +
-           QStringLiteral(" and (m.ch_date <= :enddate)\ngroup by m.ch_pr_no");
+           QStringLiteral(" and (m.ch_date between :walkfirst and :enddate)\ngroup by m.ch_pr_no");
     return sql;
 }
 
@@ -54,7 +66,8 @@ QString editSumsSql(const QString& from, const QString& where) {
                "as period_jjsu\n")
                .arg(q) +
            from + QStringLiteral("\nwhere ") + where +
-           QStringLiteral(" and (pe.pe_date <= :enddate)\ngroup by pe.pe_pr_no");
+           QStringLiteral(
+               " and (pe.pe_date between :walkfirst and :enddate)\ngroup by pe.pe_pr_no");
 }
 
 struct Sums {
@@ -79,16 +92,80 @@ void readEditSums(const db::Row& r, Sums& s) {
     s.period.jj = r.integer("period_jjsu");
 }
 
+// Adds the sums one reader of the split pass counted to those of the others: thousandths and
+// whole won, exact in any order.
+void addSums(Sums& to, const Sums& from) {
+    to.opening.before_mcsu += from.opening.before_mcsu;
+    to.opening.before_misu += from.opening.before_misu;
+    to.opening.before_bcsu += from.opening.before_bcsu;
+    to.opening.before_bisu += from.opening.before_bisu;
+    to.opening.before_jjsu += from.opening.before_jjsu;
+    to.opening.before_misum += from.opening.before_misum;
+    to.period.mc += from.period.mc;
+    to.period.mi += from.period.mi;
+    to.period.bc += from.period.bc;
+    to.period.bi += from.period.bi;
+    to.period.jj += from.period.jj;
+}
+
 // The first date of the walk: the look-back date on the moving average, the start date on the
 // registered price.
 QString walkStart(const QString& start, const QString& end, const Parameters& p) {
     return p.basis == Basis::MovingAverage ? lookBackDate(start, end, p.anchor) : start;
 }
 
+// The month of the walk's first date as the monthly sums key it (year * 100 + month), and the
+// first text of that month ("yyyy-mm-", before each of its days). A date the sums cannot split
+// reads no month and every row.
+struct WalkMonth {
+    int month = 0;
+    QString first = QStringLiteral("");
+};
+
+WalkMonth walkMonth(const QString& walkstart) {
+    if (walkstart.size() != 10 || !QDate::fromString(walkstart, kDateFormat).isValid()) return {};
+    return {walkstart.left(4).toInt() * 100 + walkstart.mid(5, 2).toInt(), walkstart.left(8)};
+}
+
 db::Params dateBinds(const QString& walkstart, const QString& start, const QString& end) {
     return {{QStringLiteral("walkstart"), walkstart},
+            {QStringLiteral("walkfirst"), walkMonth(walkstart).first},
             {QStringLiteral("startdate"), start},
             {QStringLiteral("enddate"), end}};
+}
+
+// The whole months before the walk's first month, from the sums the database keeps of the goods
+// lines and adjustments (quantities in thousandths, purchase totals in won), added to the
+// openings of the products that `from` and `where` choose. Month 0 holds rows without a date,
+// which no date range takes.
+void addMonthSums(db::Transaction& tr, const QString& from, const QString& where, db::Params binds,
+                  const QString& walkstart, const std::function<Opening*(qint64)>& openingOf) {
+    const int month = walkMonth(walkstart).month;
+    if (month == 0) return;
+    binds.append({QStringLiteral("walkmonth"), month});
+    const QString sql =
+        QStringLiteral(
+            "select pm.pm_pr_no,\n"
+            " sum(case when pm.pm_kind = 'A' then pm.pm_qty else 0 end) as mcsu,\n"
+            " sum(case when pm.pm_kind = 'B' then pm.pm_qty else 0 end) as misu,\n"
+            " sum(case when pm.pm_kind = 'C' then pm.pm_qty else 0 end) as bcsu,\n"
+            " sum(case when pm.pm_kind = 'D' then pm.pm_qty else 0 end) as bisu,\n"
+            " sum(case when pm.pm_kind = 'Z' then pm.pm_qty else 0 end) as jjsu,\n"
+            " sum(case when pm.pm_kind = 'B' then pm.pm_won else 0 end) as misum\n") +
+        from + QStringLiteral("\nwhere ") + where +
+        QStringLiteral(
+            " and (pm.pm_month > 0) and (pm.pm_month < :walkmonth)\n"
+            "group by pm.pm_pr_no");
+    for (const db::Row& r : db::rows(tr, sql, binds)) {
+        Opening* o = openingOf(r.integer("pm_pr_no"));
+        if (!o) continue;
+        o->before_mcsu += r.integer("mcsu");
+        o->before_misu += r.integer("misu");
+        o->before_bcsu += r.integer("bcsu");
+        o->before_bisu += r.integer("bisu");
+        o->before_jjsu += r.integer("jjsu");
+        o->before_misum += double(r.integer("misum"));
+    }
 }
 
 }  // namespace
@@ -201,6 +278,9 @@ ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& s
                                                  QStringLiteral("(pe.pe_pr_no = :prno)")),
                                      binds))
         readEditSums(r, sums);
+    addMonthSums(tr, QStringLiteral("from product_month pm"),
+                 QStringLiteral("(pm.pm_pr_no = :prno)"), {{QStringLiteral("prno"), prNo}}, from,
+                 [&](qint64) { return &sums.opening; });
     sums.opening.pr_su = h.opening.pr_su;
     sums.opening.pr_baseprice = h.opening.pr_baseprice;
     sums.opening.pr_inprice = h.opening.pr_inprice;
@@ -305,13 +385,21 @@ class Moves : public std::vector<Move> {
     std::vector<int> last_;
 };
 
-void sortAndWalk(std::vector<Move>& moves, std::vector<State>& states, const Parameters& p) {
-    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
-        if (a.product != b.product) return a.product < b.product;
-        if (a.date != b.date) return a.date < b.date;
-        if (a.order != b.order) return a.order < b.order;
-        return a.key < b.key;
-    });
+// The walk's order: by product, day, purchases before the rest, and by row key. Movements that
+// tie are summed quantities of one day, which add up exactly in any order.
+bool walkOrder(const Move& a, const Move& b) {
+    if (a.product != b.product) return a.product < b.product;
+    if (a.date != b.date) return a.date < b.date;
+    if (a.order != b.order) return a.order < b.order;
+    return a.key < b.key;
+}
+
+void sortMoves(std::vector<Move>& moves) {
+    std::sort(moves.begin(), moves.end(), walkOrder);
+}
+
+// Walks movements sorted by sortMoves.
+void walkMoves(const std::vector<Move>& moves, std::vector<State>& states, const Parameters& p) {
     for (const Move& m : moves) {
         State& s = states[m.product];
         if (m.order == 1)
@@ -325,6 +413,94 @@ void sortAndWalk(std::vector<Move>& moves, std::vector<State>& states, const Par
 // beyond it one pass over the tables in their stored order is cheaper than that many index
 // walks, whose rows lie all over the file.
 constexpr size_t kIndexedProducts = 200;
+
+// The pass over a local file of this many lines or more is split by line number over kReaders
+// attachments that read side by side, each through the line number's index the rows of its share
+// of the numbers, which lie together in the file as they were written. Handing over and taking
+// apart the rows is where the pass spends its time, and it hands over every line up to the end
+// date whatever the products. A smaller file reads in a fraction of a second on one attachment,
+// less than making the others would take. (A split by product would make every reader go over
+// every page of the table, and the engine's one page cache then makes them wait on each other:
+// slower than the single pass.) A file behind a server reads on the one attachment: the
+// server's processors serve every user of the shop, and one window should not take four of
+// them. Nor does a computer of one processor split.
+constexpr qint64 kParallelLines = 100000;
+constexpr int kReaders = 4;
+
+// The first line number in the file and the last one given out, which span about as many numbers
+// as there are lines.
+std::pair<qint64, qint64> lineNumbers(db::Transaction& tr) {
+    const db::Row bounds =
+        *db::firstRow(tr, QStringLiteral("select (select min(ch_no) from maechul), "
+                                         "gen_id(ge_maechul, 0) from rdb$database"));
+    return {bounds.field(0).asInt64(), bounds.field(1).asInt64()};
+}
+
+// One reader of the split pass: an attachment of its own on the list's data file with a
+// read-only snapshot, and the lines numbered lo to hi with what it counted of them. The first
+// reader also reads the adjustments, which are few.
+struct Reader {
+    qint64 lo = 0, hi = 0;
+    bool edits = false;
+    db::Database database;
+    db::Transaction transaction;
+    std::unique_ptr<Moves> moves;
+    std::vector<Sums> sums;
+    std::exception_ptr failure;
+};
+
+// Readers on the database `source`, or none when an attachment cannot be made (the file moved,
+// the engine refused): the pass then reads on the caller's transaction.
+//
+// The snapshots are started one right after the other once every attachment is made, so that the
+// readers see the same committed data: only a commit that lands in the microseconds between two
+// starts is seen by some readers and not by the others. The single pass on the list's
+// read-committed transaction is no firmer: it reads each row as committed when the row is
+// reached, so a save during its seconds of reading shows in part. A new deal's lines, numbered
+// above every earlier line, all fall to the last reader.
+std::vector<std::unique_ptr<Reader>> openReaders(const db::Database& source, int count) {
+    std::vector<std::unique_ptr<Reader>> readers;
+    try {
+        for (int i = 0; i < count; ++i) {
+            auto r = std::make_unique<Reader>();
+            r->database.databaseName = source.databaseName;
+            r->database.userName = source.userName;
+            r->database.password = source.password;
+            r->database.connectTimeout = source.connectTimeout;
+            r->database.connect();
+            r->transaction.defaultDatabase = &r->database;
+            r->transaction.params = db::Transaction::snapshotReadParams();
+            readers.push_back(std::move(r));
+        }
+        for (auto& r : readers) r->transaction.startTransaction();
+    } catch (const db::DbError&) {
+        readers.clear();
+    }
+    return readers;
+}
+
+// Runs each reader's work on a thread of its own and returns when all have ended. A thread that
+// cannot be made leaves its work to the calling thread.
+void readSideBySide(std::vector<std::unique_ptr<Reader>>& readers,
+                    const std::function<void(Reader&)>& work) {
+    const auto guarded = [&work](Reader& r) {
+        try {
+            work(r);
+        } catch (...) {
+            r.failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(readers.size());
+    for (auto& r : readers) {
+        try {
+            threads.emplace_back(guarded, std::ref(*r));
+        } catch (const std::system_error&) {
+            guarded(*r);
+        }
+    }
+    for (std::thread& t : threads) t.join();
+}
 
 }  // namespace
 
@@ -372,8 +548,21 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
         indexOf.insert(s.pr_no, int(out.size()));
         out.push_back(std::move(s));
     }
-    if (path == ReadPath::Auto)
-        path = out.size() <= kIndexedProducts ? ReadPath::Indexed : ReadPath::Scan;
+    std::optional<std::pair<qint64, qint64>> numbers;
+    if (path == ReadPath::Auto) {
+        const db::Database* source = tr.database();
+        if (out.size() <= kIndexedProducts) {
+            path = ReadPath::Indexed;
+        } else {
+            path = ReadPath::Scan;
+            if (std::thread::hardware_concurrency() > 1 && source &&
+                !dataaccount::hasHost(source->databaseName)) {
+                numbers = lineNumbers(tr);
+                if (numbers->second - numbers->first + 1 >= kParallelLines)
+                    path = ReadPath::ParallelScan;
+            }
+        }
+    }
     const bool walk = p.basis == Basis::MovingAverage;
     Moves moves(out.size());
     const QString q = qtySql(QStringLiteral("m.ch_salesu"));
@@ -397,6 +586,16 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             const int i = indexOf.value(r.integer("pe_pr_no"), -1);
             if (i >= 0) readEditSums(r, sums[i]);
         }
+        addMonthSums(
+            tr,
+            QStringLiteral("from product p join product_month pm on (pm.pm_pr_no = "
+                           "p.pr_no)"),
+            inRange,
+            {{QStringLiteral("startcode"), startCode}, {QStringLiteral("endcode"), endCode}}, from,
+            [&](qint64 no) -> Opening* {
+                const int i = indexOf.value(no, -1);
+                return i < 0 ? nullptr : &sums[i].opening;
+            });
         if (walk) {
             const QString sql =
                 QStringLiteral(
@@ -433,22 +632,37 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
                            r.field(6).asFloat()});
             }
         }
-    } else {
+    }
+    // The lines read on `reader`, all or those numbered within `part`, counted into `counts` and
+    // their movements added to `list`; the adjustments too where `edits` is set.
+    using Part = std::optional<std::pair<qint64, qint64>>;
+    const auto scan = [&](db::Transaction& reader, const Part& part, bool edits,
+                          std::vector<Sums>& counts, Moves& list) {
         // One pass over every row up to the end date in stored order: the natural plan keeps the
         // date index out, which would read the rows in date order from all over the file. The sums
         // are whole thousandths and whole won, so adding them up here gives what the database's
         // sums give.
-        const db::Params scanBinds = {{QStringLiteral("enddate"), end}};
-        const db::Rows lines = db::rows(tr,
+        // A reader of the split pass takes its lines through the line number's index alone; left to
+        // itself the engine reads the whole table for a range given as parameters, or adds the date
+        // index.
+        db::Params scanBinds = {{QStringLiteral("enddate"), end}};
+        QString where = QStringLiteral("m.ch_date <= :enddate\nplan (m natural)");
+        if (part) {
+            where = QStringLiteral(
+                "m.ch_date <= :enddate and m.ch_no between :lo and :hi\n"
+                "plan (m index (maechul_idx3))");
+            scanBinds.append({QStringLiteral("lo"), part->first});
+            scanBinds.append({QStringLiteral("hi"), part->second});
+        }
+        const db::Rows lines = db::rows(reader,
                                         QStringLiteral("select m.ch_pr_no, m.ch_gbcode_first, "
                                                        "m.ch_date, m.ch_no, %1, m.ch_saledan, "
                                                        "m.ch_salesum\n"
                                                        "from maechul m\n"
-                                                       "where m.ch_date <= :enddate\n"
-                                                       "plan (m natural)")
-                                            .arg(q),
+                                                       "where %2")
+                                            .arg(q, where),
                                         scanBinds);
-        if (walk) moves.reserve(size_t(lines.size()) / 3);
+        if (walk) list.reserve(size_t(lines.size()) / 3);
         for (const db::Row& r : lines) {
             const int i = indexOf.value(r.field(0).asInt64(), -1);
             if (i < 0) continue;
@@ -460,7 +674,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             const QString date = r.field(2).asString();
             const int place = date < from ? 0 : date < start ? 1 : 2;
             const Qty qty = r.field(4).asInt64();
-            Sums& sm = sums[i];
+            Sums& sm = counts[i];
             if (place == 0) {
                 switch (k.unicode()) {
                     case u'A':
@@ -497,31 +711,93 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             }
             if (!walk) continue;
             if (k == u'B')
-                moves.add({i, dayKey(date), 1, r.field(3).asInt64(), qty, r.field(5).asFloat(),
-                           r.field(6).asFloat()});
+                list.add({i, dayKey(date), 1, r.field(3).asInt64(), qty, r.field(5).asFloat(),
+                          r.field(6).asFloat()});
             else
-                moves.add({i, dayKey(date), 2, 0, sign * qty, 0, 0});
+                list.add({i, dayKey(date), 2, 0, sign * qty, 0, 0});
         }
-        for (const db::Row& r : db::rows(tr,
+        if (!edits) return;
+        for (const db::Row& r : db::rows(reader,
                                          QStringLiteral("select pe.pe_pr_no, pe.pe_date, %1\n"
                                                         "from product_edit pe\n"
                                                         "where pe.pe_date <= :enddate\n"
                                                         "plan (pe natural)")
                                              .arg(qe),
-                                         scanBinds)) {
+                                         {{QStringLiteral("enddate"), end}})) {
             const int i = indexOf.value(r.field(0).asInt64(), -1);
             if (i < 0) continue;
             const QString date = r.field(1).asString();
             const int place = date < from ? 0 : date < start ? 1 : 2;
             const Qty qty = r.field(2).asInt64();
             if (place == 0) {
-                sums[i].opening.before_jjsu += qty;
+                counts[i].opening.before_jjsu += qty;
                 continue;
             }
-            if (place == 2) sums[i].period.jj += qty;
-            if (walk) moves.add({i, dayKey(date), 2, 0, qty, 0, 0});
+            if (place == 2) counts[i].period.jj += qty;
+            if (walk) list.add({i, dayKey(date), 2, 0, qty, 0, 0});
+        }
+    };
+    bool sorted = false;
+    if (path == ReadPath::ParallelScan) {
+        std::vector<std::unique_ptr<Reader>> readers;
+        if (const db::Database* source = tr.database()) readers = openReaders(*source, kReaders);
+        if (readers.empty()) {
+            path = ReadPath::Scan;
+        } else {
+            // Shares of the line numbers from the first to the last one given out; the first and
+            // the last share are open-ended, so that every line falls to one reader whatever was
+            // written since. A line number is an INTEGER.
+            if (!numbers) numbers = lineNumbers(tr);
+            const auto [first, last] = *numbers;
+            const qint64 n = qint64(readers.size());
+            for (qint64 k = 0; k < n; ++k) {
+                Reader& r = *readers[size_t(k)];
+                r.lo = k == 0 ? std::numeric_limits<qint32>::min()
+                              : first + (last - first + 1) * k / n;
+                r.hi = k == n - 1 ? std::numeric_limits<qint32>::max()
+                                  : first + (last - first + 1) * (k + 1) / n - 1;
+                r.edits = k == 0;
+            }
+            // The calling thread waits painting its windows; the progress steps come after.
+            runKeepingWindowsPainted([&] {
+                readSideBySide(readers, [&](Reader& r) {
+                    r.moves = std::make_unique<Moves>(out.size());
+                    r.sums.resize(out.size());
+                    scan(r.transaction, std::make_pair(r.lo, r.hi), r.edits, r.sums, *r.moves);
+                    sortMoves(*r.moves);
+                });
+            });
+            // A reader that failed (a file without the line number's index, an attachment lost)
+            // leaves the pass to the single reading, which gives the same numbers: nothing the
+            // readers counted is kept. A failure of the file itself shows there again.
+            bool failed = false;
+            for (const auto& r : readers) {
+                if (!r->failure) continue;
+                try {
+                    std::rethrow_exception(r->failure);
+                } catch (const db::DbError&) {
+                    failed = true;
+                }
+            }
+            if (failed) {
+                path = ReadPath::Scan;
+            } else {
+                // The readers' sorted movements merged into the walk's order, their sums added up.
+                size_t total = 0;
+                for (const auto& r : readers) total += r->moves->size();
+                moves.reserve(total);
+                for (const auto& r : readers) {
+                    const auto middle =
+                        moves.insert(moves.end(), r->moves->begin(), r->moves->end());
+                    std::inplace_merge(moves.begin(), middle, moves.end(), walkOrder);
+                    r->moves.reset();
+                    for (size_t i = 0; i < out.size(); ++i) addSums(sums[i], r->sums[i]);
+                }
+                sorted = true;
+            }
         }
     }
+    if (path == ReadPath::Scan) scan(tr, std::nullopt, true, sums, moves);
     std::vector<State> states(out.size());
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].period = sums[i].period;
@@ -538,7 +814,8 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
                              moved(u'C', m.bc) + m.jj;
         }
     } else {
-        sortAndWalk(moves, states, p);
+        if (!sorted) sortMoves(moves);
+        walkMoves(moves, states, p);
     }
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].end = states[i];

@@ -144,12 +144,17 @@ struct ProductStock {
 };
 
 // How the range pass reads the rows: through each product's index (a few products), in one pass
-// over the tables (many products), or by the number of products. Both give the same numbers.
-enum class ReadPath { Auto, Indexed, Scan };
+// over the tables (many products), in that pass split by line number over several read-only
+// attachments read side by side (many products in a large local file), or by the number of
+// products, the size of the file and where it is. All give the same numbers. The split pass
+// reads on one attachment where the extra attachments cannot be made or cannot read.
+enum class ReadPath { Auto, Indexed, Scan, ParallelScan };
 
 // Every active product (pr_inout "I") whose code lies between the two codes as text, in code
 // order, with its state at the end of the period. `step` is called once per product as it is
-// finished. A start code after the end code gives no product.
+// finished, always on the calling thread; while the split pass waits for its readers, the calling
+// thread keeps its windows painted when it runs an event loop. A start code after the end code
+// gives no product.
 std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startCode,
                                       const QString& endCode, const QString& start,
                                       const QString& end, const Parameters& p,

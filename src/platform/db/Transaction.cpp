@@ -28,6 +28,11 @@ QByteArray Transaction::readCommittedParams() {
     return QByteArray(items, sizeof items);
 }
 
+QByteArray Transaction::snapshotReadParams() {
+    const char items[] = {char(isc_tpb_read), char(isc_tpb_concurrency), char(isc_tpb_nowait)};
+    return QByteArray(items, sizeof items);
+}
+
 QByteArray Transaction::writeParams(int lockTimeoutSeconds) {
     QByteArray tpb;
     tpb.append(char(isc_tpb_write));

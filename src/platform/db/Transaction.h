@@ -32,6 +32,9 @@ class Transaction : public QObject {
     // is also read-only, so that a read transaction left open for the whole session never holds
     // back garbage collection.
     static QByteArray readCommittedParams();
+    // A read-only snapshot: every statement sees the data as it was committed when the
+    // transaction started, whatever commits meanwhile. No wait: it takes no locks.
+    static QByteArray snapshotReadParams();
     // The write transaction of user actions: read-write, read committed with record versions,
     // so that a statement sees what other users committed up to its start and a row lock taken
     // after waiting is taken on the row as the other user left it. A row another transaction

@@ -1,18 +1,28 @@
 #include "platform/print/PreviewDialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QPrintDialog>
 #include <QPrinter>
+
+#include "platform/ui/MessageBox.h"
 
 namespace print {
 
 PreviewDialog::PreviewDialog(std::function<PrintedDocument(const QPageLayout&)> layout,
                              const QPageLayout& page, QWidget* parent)
+    : PreviewDialog(PassLayout([layout = std::move(layout)](const QPageLayout& p, Pass) {
+                        return layout(p);
+                    }),
+                    page, parent) {}
+
+PreviewDialog::PreviewDialog(PassLayout layout, const QPageLayout& page, QWidget* parent)
     : QPrintPreviewDialog(parent), layout_(std::move(layout)) {
     setObjectName(QStringLiteral("PrintPreview"));
     printer()->setPageLayout(page);
     asked_ = page;
     asked_.setUnits(QPageLayout::Millimeter);
-    doc_ = layout_(asked_);
+    doc_ = layout_(asked_, Pass::Preview);
     if (!doc_.formName.isEmpty()) setObjectName(doc_.formName);
     // Fitting the whole page showed a portrait A4 at about half its size, too small to read
     // on a desktop screen: the page fills the preview's width and scrolls instead.
@@ -24,10 +34,32 @@ PreviewDialog::PreviewDialog(std::function<PrintedDocument(const QPageLayout&)> 
         const QPageLayout now = relaidPage(asked_, p->pageLayout());
         if (!now.isEquivalentTo(asked_)) {
             asked_ = now;
-            doc_ = layout_(asked_);
+            doc_ = layout_(asked_, Pass::Preview);
         }
         renderDocument(doc_, p);
     });
+    // The toolbar's print button would paint the preview's document; it prints one laid out for
+    // the printer instead.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* a : findChildren<QAction*>()) {
+        if (a->text() != printText) continue;
+        QObject::disconnect(a, &QAction::triggered, this, nullptr);
+        a->setObjectName(QStringLiteral("printAction"));
+        connect(a, &QAction::triggered, this, &PreviewDialog::printFromPreview);
+        print_ = a;
+        break;
+    }
+}
+
+void PreviewDialog::printFromPreview() {
+    QPrinter* p = printer();
+    if (!hasPrinterSink()) {
+        QPrintDialog dlg(p, this);
+        if (ui::runModal(&dlg) != QDialog::Accepted) return;
+    }
+    const QPageLayout page = relaidPage(asked_, p->pageLayout());
+    sendToPrinter(layout_(page, Pass::Printer), p);
+    accept();
 }
 
 }  // namespace print

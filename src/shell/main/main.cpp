@@ -20,6 +20,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/period/DateText.h"
+#include "common/program/ProviderBranch.h"
 #include "common/program/UserInfoCheck.h"
 #include "common/program/UserIni.h"
 #include "common/window/WindowRegistry.h"
@@ -580,30 +581,21 @@ void Tmain_f::SmileEDI1Click() {
 }
 
 void Tmain_f::issueElectronic(bool exempt, const QString& caption) {
-    const QString provider = setting("ki_connected");
-    if (provider == QLatin1String("SmileEDI")) {
-        if (!setting("smile_id").isEmpty() && !setting("smile_pw").isEmpty()) {
-            frm = QStringLiteral("main");
-            openWindow(exempt ? QStringLiteral("TSmileediE_f") : QStringLiteral("TSmileedi_f"),
-                       caption);
-        } else if (ui::informationYes(QStringLiteral(
-                       "SmileEDI를 이용한 전자세금계산서 발급을 선택하였으나, SmileEDI연동 정보가 "
-                       "설정 되어 있지 않습니다.\n\nSmileEDI연동 정보 입력창으로 이동합니다."))) {
-            openWindow(QStringLiteral("Tsmileedi_setting_f"),
-                       QStringLiteral("[SmileEDI] 사용 설정"));
-        }
-    } else if (provider == QLatin1String("Hiworks")) {
-        if (UserInfo_Check()) {
-            frm = QStringLiteral("main");
-            openWindow(exempt ? QStringLiteral("THiworksE_f") : QStringLiteral("THiworks_f"),
-                       caption);
-        }
-    } else if (ui::informationYes(QStringLiteral(
-                   "전자세금계산서 연계 사업자가 선택되어 있지 않습니다.\n\n전자세금계산서 연계 "
-                   "사업자 선택 창으로 이동합니다."))) {
-        op_frm3 = QStringLiteral("edi");
-        openWindow(QStringLiteral("TSetting_f"), QStringLiteral("환경설정"));
-    }
+    // The main menu shows the tax invoice's texts for both kinds.
+    provider::issueElectronic(dbmdl_f, exempt, provider::taxTexts(),
+                              {[this, &caption](const QString& className) {
+                                   frm = QStringLiteral("main");
+                                   openWindow(className, caption);
+                               },
+                               [this](const QString& className) {
+                                   if (className == QLatin1String("Tsmileedi_setting_f"))
+                                       openWindow(className,
+                                                  QStringLiteral("[SmileEDI] 사용 설정"));
+                                   else if (className == QLatin1String("Thiworks_setting_f"))
+                                       openWindow(className, QStringLiteral("[Hiworks] 연동 설정"));
+                                   else
+                                       openWindow(className, QStringLiteral("환경설정"));
+                               }});
 }
 
 void Tmain_f::smileSitePage(const QByteArray& pageCode) {

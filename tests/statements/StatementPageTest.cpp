@@ -1,0 +1,252 @@
+// The composed statement sheets: one sheet a page, the receiver's copy repeating the supplier's
+// rows, both blocks where the paper's boxes are (swapped on the purchase side), the fonts of the
+// name, and what pre-printed paper leaves out on the printer pass.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+
+#include "statements/StatementPage.h"
+
+namespace {
+
+using print::DrawOp;
+using statements::StatementDocument;
+using statements::StatementLayout;
+
+constexpr double kPx = 25.4 / 96.0;
+
+StatementDocument doc(int lines, double top = 0, double left = 0) {
+    StatementDocument d;
+    d.noMae = 1;
+    d.wonMae = 1100.0 * lines;
+    d.gubun = 'A';
+    d.date = QStringLiteral("2024-03-05");
+    for (int i = 1; i <= lines; ++i)
+        d.lines.push_back(
+            {"P1", QStringLiteral("품목%1").arg(i), "", "EA", 1, 1000, 1000, 100, 1100});
+    d.business = {"123-45-67890", "우리상회", "김대표", "서울시 중구", "1층", "도소매", "문구"};
+    d.customer = {"222-33-44444", "가나상사", "이사장", "부산시", "2층", "제조", "종이"};
+    d.telLine = QStringLiteral("가나상사 Tel : 051-111-2222, ");
+    d.topMm = top, d.leftMm = left, d.bottomMm = std::max(0.0, 20 - top);
+    QImage stamp(8, 8, QImage::Format_RGB32);
+    stamp.fill(Qt::red);
+    d.stamp = stamp;
+    return d;
+}
+
+print::PrintedDocument compose(const StatementLayout& l, const StatementDocument& d,
+                               print::Pass pass = print::Pass::Preview) {
+    return statements::composeStatement(l, d, statements::statementPageLayout(d), pass);
+}
+
+std::vector<const DrawOp*> textOps(const print::PrintedPage& p, const QString& text) {
+    std::vector<const DrawOp*> out;
+    for (const DrawOp& op : p.ops)
+        if (op.kind == DrawOp::Kind::Text && op.text == text) out.push_back(&op);
+    return out;
+}
+
+// The texts of the rows between two heights (layout pixels), in reading order.
+QStringList rowTexts(const print::PrintedPage& p, double fromPx, double toPx) {
+    std::vector<const DrawOp*> ops;
+    for (const DrawOp& op : p.ops)
+        if (op.kind == DrawOp::Kind::Text && op.rect.top() >= fromPx * kPx &&
+            op.rect.top() < toPx * kPx)
+            ops.push_back(&op);
+    std::stable_sort(ops.begin(), ops.end(), [](const DrawOp* a, const DrawOp* b) {
+        if (std::abs(a->rect.top() - b->rect.top()) > 1) return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    QStringList out;
+    for (const DrawOp* op : ops) out << op->text;
+    return out;
+}
+
+TEST(StatementPage, EveryStatementPageIsOneSheet) {
+    for (const StatementLayout* l : {&statements::twoCopyLayout(), &statements::oneCopyLayout()}) {
+        for (int lines : {1, 15, 16, 46}) {
+            for (double top : {0.0, 15.0}) {
+                SCOPED_TRACE(testing::Message()
+                             << l->formName.toStdString() << " " << lines << " lines, top " << top);
+                const StatementDocument d = doc(lines, top, 5);
+                const print::PrintedDocument out = compose(*l, d);
+                const int rows = lines + l->perPage - 1;
+                EXPECT_EQ(out.pageCount(), rows / l->perPage);
+                EXPECT_EQ(out.formName, l->formName);
+                for (const print::PrintedPage& p : out.pages) {
+                    double bottom = 0, right = 0;
+                    for (const DrawOp& op : p.ops) {
+                        bottom = std::max(bottom, op.rect.bottom());
+                        right = std::max(right, op.rect.right());
+                        EXPECT_GE(op.rect.top(), top - 1e-6);
+                    }
+                    // The footer with the page number ends on this sheet, not on a sheet of its
+                    // own: the whole form is laid out from the top margin down.
+                    EXPECT_GE(bottom, top + (l->heightPx - 50) * kPx);
+                    EXPECT_LE(bottom, top + l->heightPx * kPx);
+                    EXPECT_LE(bottom, 297.0);
+                    EXPECT_LE(right, 210.0);
+                    ASSERT_FALSE(textOps(p, "/").empty());
+                }
+            }
+        }
+    }
+}
+
+TEST(StatementPage, TheReceiversCopyShowsTheRowsAndSumsOfTheSuppliersCopy) {
+    const StatementDocument d = doc(16);
+    const print::PrintedDocument out = compose(statements::twoCopyLayout(), d);
+    ASSERT_EQ(out.pageCount(), 2);
+    constexpr int F = 401;
+    for (const print::PrintedPage& p : out.pages) {
+        const QStringList supplier = rowTexts(p, 161, F + 20);
+        const QStringList receiver = rowTexts(p, F + 301, F + 560);
+        EXPECT_FALSE(supplier.isEmpty());
+        EXPECT_EQ(supplier, receiver);
+    }
+    EXPECT_TRUE(rowTexts(out.pages[1], 161, 401).startsWith("16"));
+    EXPECT_EQ(textOps(out.pages[0], "15,000").size(), 2u);  // page 1's sum in both copies
+    // Row 16's unit price and amount and the page's sum, in both copies.
+    EXPECT_EQ(textOps(out.pages[1], "1,000").size(), 6u);
+    // Red above, navy below.
+    const auto titles = textOps(out.pages[0], "거 래 명 세 서");
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0]->color, QColor(200, 0, 0));
+    EXPECT_EQ(titles[1]->color, QColor(0, 0, 128));
+}
+
+// The blocks of the first copy land in the paper's boxes: the customer in the right block on the
+// sales side, in the left one on the purchase side, the business (and its stamp) moved 356 px.
+TEST(StatementPage, BothBlocksSitWhereThePaperHasThemSwappedOnThePurchaseSide) {
+    struct Case {
+        const StatementLayout* layout;
+        bool purchase;
+        double bizRegX, bizRegY, cuRegX, cuNameX, cuNameY, stampX, stampY;
+    };
+    const Case cases[] = {
+        {&statements::twoCopyLayout(), false, 82, 50, 441, 441, 73, 307, 58},
+        {&statements::twoCopyLayout(), true, 438, 50, 82, 82, 73, 663, 58},
+        {&statements::oneCopyLayout(), false, 82, 86, 441, 441, 109, 307, 100},
+        {&statements::oneCopyLayout(), true, 438, 86, 82, 83, 109, 663, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.layout->formName.toStdString() << " purchase " << c.purchase);
+        StatementDocument d = doc(1, 10, 4);
+        if (c.purchase) d.side = statements::Side::Purchase, d.gubun = 'B';
+        const print::PrintedPage p = compose(*c.layout, d).pages.at(0);
+        auto at = [&](const QString& text) {
+            const auto ops = textOps(p, text);
+            return ops.empty() ? QPointF(-1, -1) : ops.front()->rect.topLeft();
+        };
+        auto expect = [&](QPointF got, double xPx, double yPx) {
+            EXPECT_NEAR(got.x(), 4 + xPx * kPx, 0.1);
+            EXPECT_NEAR(got.y(), 10 + yPx * kPx, 0.1);
+        };
+        expect(at("123-45-67890"), c.bizRegX, c.bizRegY);
+        expect(at("222-33-44444"), c.cuRegX, c.bizRegY);
+        expect(at("가나상사"), c.cuNameX, c.cuNameY);
+        const DrawOp* stamp = nullptr;
+        for (const DrawOp& op : p.ops)
+            if (op.kind == DrawOp::Kind::Picture && !stamp) stamp = &op;
+        ASSERT_NE(stamp, nullptr);
+        expect(stamp->rect.topLeft(), c.stampX, c.stampY);
+        // The captions never move: the left block is always captioned as the supplier's.
+        expect(at("등록번호"), 27, c.bizRegY);
+    }
+}
+
+TEST(StatementPage, TwentyBytesOfNameFitTenPointBoldAndMoreGoSmall) {
+    QImage device(10, 10, QImage::Format_RGB32);
+    device.setDotsPerMeterX(int(96 / 0.0254 + 0.5));
+    device.setDotsPerMeterY(int(96 / 0.0254 + 0.5));
+    struct Case {
+        QString name;
+        bool small;
+    };
+    for (const Case& c :
+         {Case{"가나다라마바사아자차", false}, Case{"가나다라마바사아자차A", true}}) {
+        StatementDocument d = doc(1);
+        d.customer.name = c.name;
+        d.nameSmall = c.small;
+        for (const StatementLayout* l :
+             {&statements::twoCopyLayout(), &statements::oneCopyLayout()}) {
+            const print::PrintedDocument out = compose(*l, d);
+            const auto ops = textOps(out.pages.at(0), c.name);
+            ASSERT_FALSE(ops.empty());
+            const DrawOp& op = *ops.front();
+            EXPECT_EQ(op.font.pointSizeF(), c.small ? 7 : 10);
+            EXPECT_EQ(op.font.bold(), !c.small);
+            const double mm = QFontMetricsF(op.font, &device).horizontalAdvance(op.text) * kPx;
+            EXPECT_LE(mm, op.rect.width() - 1.6) << c.name.toStdString();
+        }
+    }
+}
+
+// On pre-printed paper the printer pass leaves out what the paper carries, on every page; the
+// preview shows the whole form.
+TEST(StatementPage, PaperKindsMaskThePrinterPassOnlyOnEveryPage) {
+    struct Case {
+        QString paper;
+        print::Pass pass;
+        bool frame, captions;
+        QColor business;
+    };
+    const QColor black(Qt::black), white(Qt::white);
+    const Case cases[] = {
+        {"가용지", print::Pass::Printer, true, true, black},
+        {"나용지", print::Pass::Preview, true, true, black},
+        {"다용지", print::Pass::Preview, true, true, black},
+        {"나용지", print::Pass::Printer, false, false, black},
+        {"다용지", print::Pass::Printer, false, false, white},
+        {"", print::Pass::Printer, true, true, black},
+    };
+    for (const StatementLayout* l : {&statements::twoCopyLayout(), &statements::oneCopyLayout()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << l->formName.toStdString() << " " << c.paper.toStdString() << " printer "
+                         << (c.pass == print::Pass::Printer));
+            StatementDocument d = doc(l->perPage + 1);
+            d.options.paper = c.paper;
+            const print::PrintedDocument out = compose(*l, d, c.pass);
+            ASSERT_EQ(out.pageCount(), 2);
+            for (const print::PrintedPage& p : out.pages) {
+                int shapes = 0, pictures = 0;
+                for (const DrawOp& op : p.ops) {
+                    if (op.kind == DrawOp::Kind::Rect || op.kind == DrawOp::Kind::Line) ++shapes;
+                    if (op.kind == DrawOp::Kind::Picture) ++pictures;
+                }
+                EXPECT_EQ(shapes > 0, c.frame);
+                EXPECT_EQ(!textOps(p, "거 래 명 세 서").empty(), c.captions);
+                EXPECT_EQ(!textOps(p, "인수자                    (인)").empty(), c.captions);
+                const auto biz = textOps(p, "우리상회");
+                ASSERT_FALSE(biz.empty());
+                EXPECT_EQ(biz.front()->color, c.business);
+                // The customer's data, the rows, the totals and the stamp always print.
+                EXPECT_FALSE(textOps(p, "가나상사").empty());
+                EXPECT_FALSE(textOps(p, "2024-03-05").empty());
+                EXPECT_EQ(pictures, l->perPage == 15 ? 2 : 1);
+            }
+        }
+    }
+}
+
+// Message lines 1 and 2 go to customers: the two-copy purchase statement leaves them out, the
+// one-copy form keeps them.
+TEST(StatementPage, PurchaseStatementsOfTwoCopiesLeaveTheMessagesOut) {
+    for (const StatementLayout* l : {&statements::twoCopyLayout(), &statements::oneCopyLayout()}) {
+        StatementDocument d = doc(1);
+        d.message1 = QStringLiteral("감사합니다");
+        d.side = statements::Side::Purchase;
+        const bool kept = l->perPage == 45;
+        EXPECT_EQ(!textOps(compose(*l, d).pages.at(0), "감사합니다").empty(), kept);
+        d.side = statements::Side::Sales;
+        EXPECT_FALSE(textOps(compose(*l, d).pages.at(0), "감사합니다").empty());
+    }
+}
+
+}  // namespace
