@@ -46,6 +46,11 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
         }
         Tdbmdl_f dm;
         dm.connectMain(copy);
+        // The deletion makes the monthly sums anew: an older file gets their step first.
+        if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey)) {
+            state.SkipWithError("the monthly sums could not be added to the data file");
+            return;
+        }
         const QDate first = QDate::fromString(scalar(dm, "select min(cs_date) from maechul_sum"),
                                               QStringLiteral("yyyy-MM-dd"));
         const QDate last = QDate::fromString(scalar(dm, "select max(cs_date) from maechul_sum"),
