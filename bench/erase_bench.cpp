@@ -35,6 +35,8 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
     qint64 before = 0;
     qint64 after = 0;
     double nextReader = 0;
+    double deletes = 0, commit = 0, garbage = 0;
+    double pageBuffers = 0;
     QString cutOff;
     for (auto _ : state) {
         state.PauseTiming();
@@ -44,19 +46,40 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
         }
         Tdbmdl_f dm;
         dm.connectMain(copy);
+        // The deletion makes the monthly sums anew: an older file gets their step first.
+        if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey)) {
+            state.SkipWithError("the monthly sums could not be added to the data file");
+            return;
+        }
         const QDate first = QDate::fromString(scalar(dm, "select min(cs_date) from maechul_sum"),
                                               QStringLiteral("yyyy-MM-dd"));
         const QDate last = QDate::fromString(scalar(dm, "select max(cs_date) from maechul_sum"),
                                              QStringLiteral("yyyy-MM-dd"));
         cutOff = first.addYears(5).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
         before = scalar(dm, "select count(*) from maechul_sum").toLongLong();
+        pageBuffers = scalar(dm, "select mon$page_buffers from mon$database").toDouble();
         dataerase::DeleteGroups all;
         all.deal = all.expense = all.tax = all.estimate = all.order = true;
+        // The split of the time: the statements up to the last progress step, the commit (up
+        // to the step run after it) and the reads that take the old row versions.
+        using Clock = std::chrono::steady_clock;
+        int steps = dataerase::deleteSteps(all);
+        Clock::time_point lastStep, committed;
+        auto onStep = [&] {
+            if (--steps > 0) return;
+            lastStep = Clock::now();
+            dm.afterCommit([&] { committed = Clock::now(); });
+        };
         state.ResumeTiming();
+        const auto start = Clock::now();
 
-        dataerase::deleteHistory(&dm, all, cutOff, last);
+        dataerase::deleteHistory(&dm, all, cutOff, last, onStep);
 
+        const auto end = Clock::now();
         state.PauseTiming();
+        deletes = std::chrono::duration<double>(lastStep - start).count();
+        commit = std::chrono::duration<double>(committed - lastStep).count();
+        garbage = std::chrono::duration<double>(end - committed).count();
         // What the next reader pays: full reads of the deal tables right after the deletion.
         const auto readStart = std::chrono::steady_clock::now();
         after = scalar(dm, "select count(*) from maechul_sum").toLongLong();
@@ -71,6 +94,10 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
     state.counters["headers_before"] = double(before);
     state.counters["headers_deleted"] = double(before - after);
     state.counters["next_reader_s"] = nextReader;
+    state.counters["deletes_s"] = deletes;
+    state.counters["commit_s"] = commit;
+    state.counters["garbage_s"] = garbage;
+    state.counters["page_buffers"] = pageBuffers;
     state.SetLabel(("cut-off " + cutOff).toStdString());
 }
 

@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const qsizetype shotsAt = args.indexOf(QStringLiteral("--shots"));
     registerAllWindows();
+    datafile::setPreparedFolder(QStringLiteral(QUORVAN_PREPARED_DIR));
 
     return runProgram(app, [&](Tmain_f& w) {
         QTimer::singleShot(0, &app, [&] {

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "DataGenerator.h"
+#include "common/data/MonthSums.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
@@ -104,6 +105,20 @@ class DataEraseTest : public testsupport::DataTest {
     struct Present {
         QMap<qint64, double> customers, products, books;
     };
+    QStringList monthSums() {
+        QStringList out;
+        for (const char* sql :
+             {"select 'c', cm_cu_no, cm_month, cm_kind, cm_won from customer_month where "
+              "cm_won <> 0 order by 2, 3, 4",
+              "select 'p', pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won from "
+              "product_month where pm_qty <> 0 or pm_gum <> 0 or pm_vat <> 0 or pm_won <> 0 "
+              "order by 2, 3, 4",
+              "select 'b', bm_bo_no, bm_month, bm_kind, bm_won from book_month where bm_won <> 0 "
+              "order by 2, 3, 4"})
+            out += testsupport::allRows(dm->Sale_Database1, QString::fromLatin1(sql));
+        return out;
+    }
+
     Present present() {
         return {values("select cu_no, cu_nowwon from customer"),
                 values("select pr_no, pr_nowsu from product"),
@@ -212,6 +227,11 @@ TEST_F(DataEraseTest, DeletionUpToADayKeepsEveryPresentValueAndLaterRows) {
             EXPECT_EQ(count(rows.arg(day, ">")), kept[i]) << rows.toStdString();
             EXPECT_GT(gone[i], 0) << rows.toStdString();
         }
+        // The month sums follow the rows left: made anew from the rows, they do not change.
+        const QStringList sums = monthSums();
+        EXPECT_FALSE(sums.isEmpty());
+        datafile::refillMonthSums(*dm->Sale_Database1);
+        EXPECT_EQ(sums, monthSums());
         dm->disconnectAll();
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "common/data/DataFile.h"
 #include "common/program/UserIni.h"
@@ -128,6 +130,105 @@ TEST_F(AddressDataTest, FirstStartMakesBothAddressDatabases) {
     const QByteArray before = readFile(QStringLiteral("data/post.idb"));
     datafile::ensureAddressDatabases();
     EXPECT_EQ(readFile(QStringLiteral("data/post.idb")), before);
+}
+
+}  // namespace
+
+namespace {
+
+// What a data file must hold to be the program's: its tables, indices, triggers, procedures and
+// generators by name, and the settings rows.
+QStringList schemaOf(const QString& file, bool settings) {
+    db::Database d;
+    d.databaseName = file;
+    d.password = Tdbmdl_f::adminPassword();
+    d.connect();
+    const char* lists[] = {
+        "select 'table ' || trim(rdb$relation_name) from rdb$relations where "
+        "coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select 'index ' || trim(rdb$index_name) || ' ' || coalesce(rdb$index_inactive, 0) from "
+        "rdb$indices where coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select 'trigger ' || trim(rdb$trigger_name) || ' ' || coalesce(rdb$trigger_inactive, 0) "
+        "from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select 'procedure ' || trim(rdb$procedure_name) from rdb$procedures where "
+        "coalesce(rdb$system_flag, 0) = 0 order by 1",
+        "select 'generator ' || trim(rdb$generator_name) from rdb$generators where "
+        "coalesce(rdb$system_flag, 0) = 0 order by 1",
+    };
+    QStringList out;
+    for (const char* sql : lists) out += testsupport::allRows(&d, QString::fromLatin1(sql));
+    if (settings) out += testsupport::allRows(&d, QStringLiteral("select * from myinfo"));
+    return out;
+}
+
+class PreparedStartTest : public testsupport::HomeTest {
+  protected:
+    void TearDown() override {
+        datafile::setPreparedFolder(QString());
+        HomeTest::TearDown();
+    }
+};
+
+// The first start copies the files the build prepared; without them, or where they were made
+// from other scripts than the program's, it makes the files from the scripts. Either way the
+// shop gets the same schema and settings as a file made from the scripts.
+TEST_F(PreparedStartTest, FirstStartGivesTheSchemaOfTheScripts) {
+    const QString built = QStringLiteral(QUORVAN_TEST_BINARY_DIR "/prepared");
+    ASSERT_TRUE(QFileInfo::exists(built + QStringLiteral("/schema.sha1")))
+        << "the build makes the prepared files";
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QString stale = other.path() + QStringLiteral("/stale");
+    const QString empty = other.path() + QStringLiteral("/empty");
+    QDir().mkpath(stale);
+    QDir().mkpath(empty);
+    for (const QString& f : QDir(built).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(built + u'/' + f, stale + u'/' + f));
+    QFile::remove(stale + QStringLiteral("/schema.sha1"));
+    {
+        QFile stamp(stale + QStringLiteral("/schema.sha1"));
+        ASSERT_TRUE(stamp.open(QIODevice::WriteOnly));
+        stamp.write("0123456789abcdef0123456789abcdef01234567\n");
+    }
+
+    const QStringList fromScripts = schemaOf(testsupport::templateDataFile(), true);
+    ASSERT_FALSE(fromScripts.isEmpty());
+    const struct {
+        const char* what;
+        QString folder;
+        bool copied;
+    } cases[] = {
+        {"prepared by the build", built, true},
+        {"no prepared files", empty, false},
+        {"prepared from other scripts", stale, false},
+    };
+    QList<QStringList> addressOf;
+    for (const auto& c : cases) {
+        QDir(home()).removeRecursively();
+        QDir().mkpath(home());
+        datafile::setPreparedFolder(c.folder);
+        const auto r = datafile::prepareMainData(QStringLiteral("7.0"));
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.message.toStdString();
+        EXPECT_TRUE(r.createdData) << c.what;
+        for (const char* file : {"quorvan_data.idb", "post.idb", "sZipCode.idb"}) {
+            const QString made = home() + QStringLiteral("/data/") + QLatin1String(file);
+            QFile a(made), b(built + u'/' + QLatin1String(file));
+            ASSERT_TRUE(a.open(QIODevice::ReadOnly)) << c.what << " " << file;
+            ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+            EXPECT_EQ(a.readAll() == b.readAll(), c.copied) << c.what << " " << file;
+            EXPECT_TRUE(QFileInfo(made).permissions() & QFile::WriteOwner) << c.what;
+        }
+        EXPECT_EQ(schemaOf(dataFile(), true), fromScripts) << c.what;
+        QStringList address;
+        for (const char* file : {"post.idb", "sZipCode.idb"})
+            address += schemaOf(home() + QStringLiteral("/data/") + QLatin1String(file), false);
+        addressOf.append(address);
+    }
+    // The address databases too: from the prepared files as from the scripts.
+    ASSERT_EQ(addressOf.size(), 3);
+    EXPECT_FALSE(addressOf[0].isEmpty());
+    EXPECT_EQ(addressOf[0], addressOf[1]);
+    EXPECT_EQ(addressOf[0], addressOf[2]);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
+#include "platform/db/PageCache.h"
 #include "support/TestData.h"
 
 namespace {
@@ -68,6 +69,15 @@ TEST_F(ServerTest, ReadNeverWaitsOnTheWriter) {
     });
     b.Calc_Query2->open();
     EXPECT_EQ(b.Calc_Query2->field(0).asString(), QStringLiteral("바뀐이름"));
+}
+
+// The cache of a file a server opens is the server's: the program's fitting is for files this
+// computer opens itself.
+TEST_F(ServerTest, AServerKeepsItsOwnPageCache) {
+    EXPECT_EQ(a.Sale_Database1->pageBuffers, 0);
+    a.Calc_Query1->setSql(QStringLiteral("select mon$page_buffers from mon$database"));
+    a.Calc_Query1->open();
+    EXPECT_EQ(a.Calc_Query1->field(0).asInteger(), db::kEnginePageBuffers);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "common/data/DataFile.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +68,97 @@ void createFromScripts(const QString& path, const QStringList& scripts) {
     }
 }
 
+const char kMainFile[] = "quorvan_data.idb";
+const char kDigestFile[] = "schema.sha1";
+
+struct AddressBook {
+    const char* file;
+    const char* script;
+};
+constexpr AddressBook kAddressBooks[] = {{"post.idb", ":/db/address/post.sql"},
+                                         {"sZipCode.idb", ":/db/address/zipcode.sql"}};
+
+// The digest of every script the program carries, names and text: prepared files made from
+// other scripts than the program's own are not used.
+QByteArray scriptsDigest() {
+    static QByteArray digest;
+    if (!digest.isEmpty()) return digest;
+    QStringList scripts = schemaScripts();
+    for (const AddressBook& b : kAddressBooks) scripts << QString::fromLatin1(b.script);
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString& script : scripts) {
+        QFile f(script);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        h.addData(script.toUtf8());
+        h.addData(QByteArrayView("\0", 1));
+        h.addData(f.readAll());
+        h.addData(QByteArrayView("\0", 1));
+    }
+    digest = h.result().toHex();
+    return digest;
+}
+
+QString& preparedFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+// Copies the prepared file of that name to path, under a temporary name beside it renamed when
+// complete. False, with nothing left behind, where there is no usable prepared file.
+bool copyPrepared(const char* file, const QString& path) {
+    const QString folder = preparedFolder();
+    if (folder.isEmpty() || scriptsDigest().isEmpty()) return false;
+    QFile stamp(folder + u'/' + QLatin1String(kDigestFile));
+    if (!stamp.open(QIODevice::ReadOnly) || stamp.readAll().trimmed() != scriptsDigest())
+        return false;
+    const QString source = folder + u'/' + QLatin1String(file);
+    if (!QFileInfo(source).isFile()) return false;
+    const QFileInfo fi(path);
+    QDir().mkpath(fi.absolutePath());
+    const QString tmp =
+        fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
+    QFile::remove(tmp);
+    // The installed copy may be read-only; the shop's data file is not.
+    if (!QFile::copy(source, tmp) ||
+        !QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner) ||
+        QFileInfo(tmp).size() != QFileInfo(source).size() || QFile::exists(path) ||
+        !QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+QString preparedFolder() {
+    if (!preparedFolderOverride().isEmpty()) return preparedFolderOverride();
+    if (!QCoreApplication::instance()) return {};
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/prepared");
+}
+
+void setPreparedFolder(const QString& folder) {
+    preparedFolderOverride() = folder;
+}
+
+void makePreparedFiles(const QString& folder) {
+    QDir().mkpath(folder);
+    // The digest goes last and only after every file is complete: a folder left half-made by a
+    // failure is not used.
+    QFile::remove(folder + u'/' + QLatin1String(kDigestFile));
+    const QString main = folder + u'/' + QLatin1String(kMainFile);
+    QFile::remove(main);
+    createFromScripts(main, schemaScripts());
+    for (const AddressBook& b : kAddressBooks) {
+        const QString path = folder + u'/' + QLatin1String(b.file);
+        QFile::remove(path);
+        createFromScripts(path, {QString::fromLatin1(b.script)});
+    }
+    QFile stamp(folder + u'/' + QLatin1String(kDigestFile));
+    if (!stamp.open(QIODevice::WriteOnly) || stamp.write(scriptsDigest() + '\n') < 0 ||
+        !stamp.flush())
+        throw db::DbError(QStringLiteral("%1 파일을 쓸 수 없습니다.").arg(stamp.fileName()));
+}
 
 void createNew(const QString& path) {
     createFromScripts(path, schemaScripts());
@@ -74,15 +166,13 @@ void createNew(const QString& path) {
 
 void ensureAddressDatabases() {
     schemaScripts();  // registers the compiled-in scripts
-    const struct {
-        const char* file;
-        const char* script;
-    } books[] = {{"post.idb", ":/db/address/post.sql"},
-                 {"sZipCode.idb", ":/db/address/zipcode.sql"}};
-    for (const auto& b : books) {
+    for (const AddressBook& b : kAddressBooks) {
         const QString path =
             userini::home() + QStringLiteral("/data/") + QString::fromLatin1(b.file);
         if (QFileInfo::exists(path)) continue;
+        if (copyPrepared(b.file, path)) continue;
+        // No prepared file (a program run from elsewhere than beside it, or prepared from
+        // other scripts): the scripts make it, more slowly.
         try {
             createFromScripts(path, {QString::fromLatin1(b.script)});
         } catch (const db::DbError&) {
@@ -138,7 +228,8 @@ StartResult prepare(const QString& version, bool strict, QString* nameOut) {
             return r;
         }
         try {
-            createNew(name);
+            // The prepared file where there is one, else the scripts (see copyPrepared).
+            if (!copyPrepared(kMainFile, name)) createNew(name);
             r.createdData = true;
         } catch (const db::DbError& e) {
             r.message = QStringLiteral("새 데이터 파일을 만들 수 없습니다.\n%1\n\n%2")

@@ -16,8 +16,18 @@ QStringList schemaScripts();
 void createNew(const QString& path);
 
 // Makes the two address databases of the postal-code lookup ("data/post.idb" and
-// "data/sZipCode.idb" in the installation folder) from their scripts where they are missing.
+// "data/sZipCode.idb" in the installation folder) where they are missing.
 void ensureAddressDatabases();
+
+// Prepared files: the empty main data file and the two address databases, made from the
+// scripts when the program is built and copied on the first start, which then runs no script.
+// They lie in the folder "prepared" beside the program, with a digest of the scripts they were
+// made from; a file missing there, or made from other scripts, is made from the scripts.
+QString preparedFolder();
+// Another folder, for programs that do not lie beside the prepared files.
+void setPreparedFolder(const QString& folder);
+// Makes the prepared files in folder. Throws db::DbError.
+void makePreparedFiles(const QString& folder);
 
 // What the start found, and the Korean message for the user where it could not go on.
 struct StartResult {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/data/DataAccount.h"
+#include "platform/db/PageCache.h"
 
 Tdbmdl_f* dbmdl_f = nullptr;
 
@@ -103,6 +104,10 @@ void Tdbmdl_f::connectMain(const QString& databaseName) {
     Sale_Database1->databaseName = databaseName;
     dataaccount::apply(*Sale_Database1);
     Sale_Database1->connectTimeout = connectTimeoutSeconds;
+    // A file this computer opens itself gets a cache fitted to its size and the memory; a
+    // server's cache is set on the server.
+    Sale_Database1->pageBuffers =
+        dataaccount::hasHost(databaseName) ? 0 : db::fittedPageBuffers(databaseName);
     Sale_Database1->connect();
     Work_Transaction1->startTransaction();
     List_Transaction1->startTransaction();

@@ -32,7 +32,7 @@ void ensureLockFolder() {
 // Attaches to (or creates) a database; the parameter block and the provider are released
 // whatever happens.
 IAttachment* attach(const QString& name, const QString& user, const QString& password, bool create,
-                    int connectTimeout = 0) {
+                    int connectTimeout = 0, int pageBuffers = 0) {
     return fb::guarded([&] {
         fb::Status st;
         std::unique_ptr<IXpbBuilder, void (*)(IXpbBuilder*)> dpb(
@@ -44,6 +44,13 @@ IAttachment* attach(const QString& name, const QString& user, const QString& pas
         dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         if (connectTimeout > 0) dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
+        // The embedded engine ignores isc_dpb_num_buffers and keeps its configured default; a
+        // database's own configuration text, given with the attachment, is what it follows.
+        if (pageBuffers > 0)
+            dpb->insertString(&st, isc_dpb_config,
+                              QByteArray("DefaultDbCachePages = ")
+                                  .append(QByteArray::number(pageBuffers))
+                                  .constData());
         const QByteArray file = name.toUtf8();
         if (!create)
             return prov->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st),
@@ -74,7 +81,7 @@ void Database::connect() {
         throw DbError(QStringLiteral("데이터 파일 위치가 비어 있습니다."));
     ensureLockFolder();
     try {
-        att_ = attach(databaseName, userName, password, false, connectTimeout);
+        att_ = attach(databaseName, userName, password, false, connectTimeout, pageBuffers);
     } catch (const DbError& e) {
         // A file shorter than a database header fails as a read error of the header rather
         // than as "not a valid database": at attach, a file that opened but could not be read

@@ -26,6 +26,10 @@ class Database : public QObject {
     // Seconds a connect through a server may wait for the server to answer; 0 leaves the
     // client's own default (which can be minutes for a host that does not answer).
     int connectTimeout = 0;
+    // Pages of the engine's cache for a file the embedded engine opens (db/PageCache.h); 0
+    // leaves the engine's own. It takes effect when the file is first opened in this process,
+    // and is for files of this machine only: a server's cache is the server's business.
+    int pageBuffers = 0;
 
     void connect();
     // Detaches. Open transactions are rolled back by the server.

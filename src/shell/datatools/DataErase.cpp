@@ -5,10 +5,12 @@
 #include <cmath>
 #include <utility>
 
+#include "common/data/MonthSums.h"
 #include "common/data/UserLog.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteScope.h"
 #include "platform/money/Decimal3.h"
@@ -222,6 +224,11 @@ QStringList deletedTables(const DeleteGroups& g) {
     if (g.order)
         t << "balju"
           << "ba_detail";
+    // The month sums made anew leave every old sum behind as well.
+    if (g.deal || g.expense)
+        t << "customer_month"
+          << "product_month"
+          << "book_month";
     return t;
 }
 
@@ -306,6 +313,11 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
 
     dm->write([&] {
         WriteQuery run(dm);
+        // Deals and money rows are summed per month by triggers. Moving a month row for every
+        // one of years of deleted rows costs more than the deletes; the sums are made anew from
+        // the rows left, in this transaction, before it commits.
+        const bool summed = groups.deal || groups.expense;
+        if (summed) datafile::switchMonthSumsOff(*dm->Work_Transaction1);
         if (groups.deal) {
             // The values before the deletes, read in the same transaction as the deletes.
             const auto customers = presentValues<money::Won>(run, kCustomers.key,
@@ -362,6 +374,14 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
         if (groups.order) {
             exec(run, QStringLiteral("delete from balju where ba_date <= :date"), cutOff);
             tick(step);
+        }
+        if (summed) {
+            datafile::refillMonthSums(*dm->Work_Transaction1);
+            // Off for the deletion only: work that joins this transaction after it moves the
+            // sums again.
+            db::rows(*dm->Work_Transaction1,
+                     QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                    "'QV_MONTH_SUMS_OFF', null) from rdb$database"));
         }
     });
     collectGarbage(dm, deletedTables(groups));
