@@ -1,5 +1,8 @@
 #include "invoices/InvoicePrintLayout.h"
 
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <algorithm>
 #include <initializer_list>
 
 namespace invoices {
@@ -162,6 +165,76 @@ QRectF claimCircleBox(int copy) {
 QRectF sealBox(InvoiceKind kind, int copy) {
     const double side = kind == InvoiceKind::Tax ? 15.1 : 27.8;
     return QRectF(71.4, copy == 2 ? 30.4 : 174.4, side, side);
+}
+
+QPageLayout invoicePageLayout(const PrintMargins& margins) {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(margins.left, margins.top, 0, 0), QPageLayout::Millimeter,
+                       QMarginsF());
+}
+
+QFont fittedCellFont(const CellGeometry& cell, const QString& text) {
+    static const QString kFont = QStringLiteral("NanumGothic");  // stands for 굴림
+    // Measured at 1200 dpi, so the measure does not hang on the screen's resolution.
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(47244);
+        img.setDotsPerMeterY(47244);
+        return img;
+    }();
+    QFont f(kFont);
+    f.setBold(cell.bold);
+    double pt = cell.pt;
+    for (;;) {
+        f.setPointSizeF(pt);
+        const double mm = QFontMetricsF(f, &device).horizontalAdvance(text) * 25.4 / 1200.0;
+        if (mm <= cell.box.width() || pt <= 4) return f;
+        pt -= 0.25;
+    }
+}
+
+print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPageLayout& page,
+                                      print::Pass pass, const QString& texpaper,
+                                      const InvoiceSeal& seal) {
+    InvoicePrintModel model = source;
+    if (pass == print::Pass::Printer) model.applyPaperType(texpaper);
+    const QMarginsF m = page.margins(QPageLayout::Millimeter);
+    auto onPage = [&](const QRectF& r) { return r.translated(m.left(), m.top()); };
+    const QHash<QString, CellGeometry>& geometry = invoiceCellGeometry(model.kind);
+    print::PrintedPage out;
+    // A fixed order of drawing, whatever the hash's.
+    QList<QString> names = model.names();
+    std::sort(names.begin(), names.end());
+    for (const QString& name : names) {
+        const PrintCell cell = model.cell(name);
+        if (!cell.visible || cell.text.isEmpty()) continue;
+        CellGeometry g = geometry.value(name);
+        if (name.startsWith(QLatin1String("QRLabelBelowEmpty"))) {
+            if (model.belowEmpty == InvoicePrintModel::BelowEmpty::Hidden) continue;
+            g.box = belowEmptyBox(model.belowEmpty, name.endsWith(QLatin1Char('2')) ? 2 : 1);
+        }
+        print::DrawOp op;
+        op.kind = print::DrawOp::Kind::Text;
+        op.rect = onPage(g.box);
+        op.text = cell.text;
+        op.font = fittedCellFont(g, cell.text);
+        op.alignment = g.align;
+        op.color = cell.colour;
+        out.ops.push_back(op);
+    }
+    if (!seal.picture.isNull()) {
+        for (int copy : {2, 1}) {
+            QRectF box = sealBox(model.kind, copy);
+            if (seal.widthMm > 0 && seal.heightMm > 0)
+                box.setSize(QSizeF(seal.widthMm, seal.heightMm));
+            print::DrawOp op;
+            op.kind = print::DrawOp::Kind::Picture;
+            op.rect = onPage(box);
+            op.picture = seal.picture;
+            out.ops.push_back(op);
+        }
+    }
+    return out;
 }
 
 }  // namespace invoices

@@ -5,12 +5,17 @@
 // supplier's, at the same x. The exempt form moves its memo and its item columns after the
 // supply value, having no VAT column.
 
+#include <QFont>
 #include <QHash>
+#include <QImage>
+#include <QPageLayout>
 #include <QRectF>
 #include <QString>
 #include <Qt>
 
 #include "invoices/InvoicePrintModel.h"
+#include "platform/print/PrintEngine.h"
+#include "platform/print/PrintOut.h"
 
 namespace invoices {
 
@@ -36,5 +41,25 @@ QRectF belowEmptyBox(InvoicePrintModel::BelowEmpty place, int copy);
 QRectF receiptCircleBox(int copy);
 QRectF claimCircleBox(int copy);
 QRectF sealBox(InvoiceKind kind, int copy);
+
+// The seal as the settings row gives it: the picture and its size in millimetres, null when the
+// seal is not used or could not be read.
+struct InvoiceSeal {
+    QImage picture;
+    double widthMm = 0, heightMm = 0;  // 0: the designed box
+};
+
+// The A4 portrait page of the form with the drawing at the margins se_left2 / se_top2.
+QPageLayout invoicePageLayout(const PrintMargins& margins);
+
+// The font of a cell at its designed size, made smaller where the text would not fit the box.
+QFont fittedCellFont(const CellGeometry& cell, const QString& text);
+
+// The data of the form on a page: every filled cell, the mark and the seal, in page millimetres.
+// On the printer pass the paper type (se_texpaper) masks what pre-printed paper bears; the
+// preview shows everything.
+print::PrintedPage composeInvoiceData(const InvoicePrintModel& model, const QPageLayout& page,
+                                      print::Pass pass, const QString& texpaper,
+                                      const InvoiceSeal& seal);
 
 }  // namespace invoices

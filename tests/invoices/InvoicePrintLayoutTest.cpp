@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include "invoices/InvoicePrintLayout.h"
 
 namespace {
 
 using invoices::InvoiceKind;
 using invoices::InvoicePrintModel;
+using money::Won;
 
 // The supplier's twin of a recipient's cell (copy digit 1), empty for a supplier's cell.
 QString supplierTwin(const QString& name) {
@@ -105,6 +108,113 @@ TEST(InvoicePrintLayout, TheMarkFollowsTheLastLine) {
         EXPECT_NEAR(invoices::belowEmptyBox(c.place, 1).x(), 71.7, 1e-6);
     }
     EXPECT_TRUE(invoices::belowEmptyBox(BE::Hidden, 2).isEmpty());
+}
+
+InvoicePrintModel longTexts(InvoiceKind kind) {
+    invoices::PrintSupplier s{"123-45-67890",
+                              "주식회사 아주긴상호명을가진공급자",
+                              "김대표",
+                              "서울특별시 중구 세종대로 아주긴주소 123번길 45",
+                              "7층 701호",
+                              "도매 및 소매업",
+                              "사무용품 및 문구류"};
+    invoices::InvoiceDraft d;
+    d.kind = kind;
+    d.date = "2024-03-15";
+    d.bun1 = "2403";
+    d.bun2 = "0012";
+    d.saup = "214-86-12345";
+    d.name = "받는쪽의 상호가 무척 긴 주식회사";
+    d.captain = "이사장";
+    d.add1 = "부산광역시 해운대구 센텀중앙로 아주긴주소 987";
+    d.supply = 9999999999;
+    d.vat = 999999999;
+    d.money = 10999999998;
+    for (int n = 0; n < 4; ++n) {
+        invoices::InvoiceLineDraft l;
+        l.wol = "03";
+        l.il = "15";
+        l.product = "아주 긴 품목 이름이 들어가는 칸";
+        l.gukuk = "1200x800mm";
+        l.su = money::Decimal3::fromDouble(1234567.125);
+        l.dan = money::Decimal3::fromDouble(9876543.5);
+        l.supply = Won(2499999999);
+        l.vat = Won(249999999);
+        l.bigo = "비고비고비고";
+        d.lines << l;
+    }
+    return InvoicePrintModel::fromStored(d, {}, s);
+}
+
+TEST(InvoicePrintLayout, EveryTextFitsItsBoxAndTheMarginsMoveTheDrawing) {
+    const invoices::PrintMargins margins{12, 20};
+    const QPageLayout page = invoices::invoicePageLayout(margins);
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+        const InvoicePrintModel model = longTexts(kind);
+        const print::PrintedPage p =
+            invoices::composeInvoiceData(model, page, print::Pass::Preview, QString(), {});
+        ASSERT_FALSE(p.ops.empty());
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(47244);
+        device.setDotsPerMeterY(47244);
+        for (const print::DrawOp& op : p.ops) {
+            const double mm =
+                QFontMetricsF(op.font, &device).horizontalAdvance(op.text) * 25.4 / 1200.0;
+            EXPECT_LE(mm, op.rect.width() + 1e-6) << op.text.toStdString();
+        }
+        // The supplier's registration number at its box of the lower copy (drawn first), moved
+        // by the margins.
+        const print::DrawOp* no = p.findText("123-45-67890");
+        ASSERT_NE(no, nullptr);
+        EXPECT_NEAR(no->rect.x(), 30.7 + 20, 1e-6);
+        EXPECT_NEAR(no->rect.y(), 170.9 + 12, 1e-6);
+    }
+}
+
+TEST(InvoicePrintLayout, PaperTypeActsOnThePrinterPassOnly) {
+    const InvoicePrintModel model = longTexts(InvoiceKind::Tax);
+    const QPageLayout page = invoices::invoicePageLayout({});
+    auto colourOf = [&](print::Pass pass, const QString& paper, const QString& text) {
+        const print::PrintedPage p = invoices::composeInvoiceData(model, page, pass, paper, {});
+        const print::DrawOp* op = p.findText(text);
+        return op ? op->color : QColor();
+    };
+    const struct {
+        print::Pass pass;
+        const char* paper;
+        QColor supplier;
+    } cases[] = {
+        {print::Pass::Preview, "다용지", Qt::black},
+        {print::Pass::Printer, "다용지", Qt::white},
+        {print::Pass::Printer, "나용지", Qt::black},
+        {print::Pass::Printer, "가용지", Qt::black},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper);
+        EXPECT_EQ(colourOf(c.pass, c.paper, "김대표"), c.supplier);
+        EXPECT_EQ(colourOf(c.pass, c.paper, "이사장"), QColor(Qt::black));  // the recipient's
+    }
+}
+
+TEST(InvoicePrintLayout, TheSealAtItsSizeInBothCopies) {
+    QImage seal(10, 10, QImage::Format_RGB32);
+    seal.fill(Qt::red);
+    const QPageLayout page = invoices::invoicePageLayout({0, 0});
+    const struct {
+        double w, h;
+        QSizeF size;
+    } cases[] = {{0, 0, {15.1, 15.1}}, {20, 18, {20, 18}}};
+    for (const auto& c : cases) {
+        const print::PrintedPage p = invoices::composeInvoiceData(
+            longTexts(InvoiceKind::Tax), page, print::Pass::Printer, "나용지", {seal, c.w, c.h});
+        QList<QRectF> boxes;
+        for (const print::DrawOp& op : p.ops)
+            if (op.kind == print::DrawOp::Kind::Picture) boxes << op.rect;
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[0].size(), c.size);
+        EXPECT_NEAR(boxes[1].y() - boxes[0].y(), 144.0, 1e-6);
+    }
 }
 
 }  // namespace
