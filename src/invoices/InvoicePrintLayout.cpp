@@ -167,6 +167,28 @@ QRectF sealBox(InvoiceKind kind, int copy) {
     return QRectF(71.4, copy == 2 ? 30.4 : 174.4, side, side);
 }
 
+InvoiceSeal loadSeal(const QString& use, const QByteArray& jpeg, const QString& width,
+                     const QString& height, QString* notice) {
+    if (use != QStringLiteral("사용함") || jpeg.isEmpty()) return {};
+    const QImage picture = QImage::fromData(jpeg, "JPEG");
+    if (picture.isNull()) {
+        if (notice)
+            *notice = QStringLiteral(
+                "환경설정의 도장 그림을 읽을 수 없어 도장 없이 인쇄합니다. 도장은 JPEG 그림으로 "
+                "넣으십시오.");
+        return {};
+    }
+    const std::optional<std::pair<double, double>> size = sealSize(width, height);
+    if (!size) {
+        if (notice)
+            *notice = QStringLiteral(
+                          "환경설정의 도장 크기(%1 x %2)가 숫자가 아니어서 도장 없이 인쇄합니다.")
+                          .arg(width, height);
+        return {};
+    }
+    return InvoiceSeal{picture, size->first, size->second};
+}
+
 QPageLayout invoicePageLayout(const PrintMargins& margins) {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                        QMarginsF(margins.left, margins.top, 0, 0), QPageLayout::Millimeter,

@@ -49,6 +49,13 @@ struct InvoiceSeal {
     double widthMm = 0, heightMm = 0;  // 0: the designed box
 };
 
+// The seal of the settings row: do_tax_yes_no "사용함", the JPEG do_tax_stamp, its size
+// do_tax_width x do_tax_height in millimetres. A picture that is no JPEG or a size that is no
+// number leaves the seal out and says so in `notice`; a seal not used or not stored leaves it
+// out silently.
+InvoiceSeal loadSeal(const QString& use, const QByteArray& jpeg, const QString& width,
+                     const QString& height, QString* notice);
+
 // The A4 portrait page of the form with the drawing at the margins se_left2 / se_top2.
 QPageLayout invoicePageLayout(const PrintMargins& margins);
 

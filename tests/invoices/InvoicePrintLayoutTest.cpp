@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFontMetricsF>
 
 #include "invoices/InvoicePrintLayout.h"
@@ -214,6 +215,42 @@ TEST(InvoicePrintLayout, TheSealAtItsSizeInBothCopies) {
         ASSERT_EQ(boxes.size(), 2);
         EXPECT_EQ(boxes[0].size(), c.size);
         EXPECT_NEAR(boxes[1].y() - boxes[0].y(), 144.0, 1e-6);
+    }
+}
+
+TEST(InvoicePrintLayout, ASealThatCannotBeUsedIsLeftOutAndToldOnce) {
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray jpeg, png;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(red.save(&b, "JPEG"));
+        QBuffer c(&png);
+        c.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(red.save(&c, "PNG"));
+    }
+    const struct {
+        const char* what;
+        QString use;
+        QByteArray data;
+        QString w, h;
+        bool seal, told;
+    } cases[] = {
+        {"used", "사용함", jpeg, "15.1", "15.1", true, false},
+        {"not used", "사용안함", jpeg, "15.1", "15.1", false, false},
+        {"none stored", "사용함", {}, "15.1", "15.1", false, false},
+        {"not a JPEG", "사용함", png, "15.1", "15.1", false, true},
+        {"garbage", "사용함", QByteArray("not a picture"), "15", "15", false, true},
+        {"size not a number", "사용함", jpeg, "넓게", "15", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString notice;
+        const invoices::InvoiceSeal s = invoices::loadSeal(c.use, c.data, c.w, c.h, &notice);
+        EXPECT_EQ(!s.picture.isNull(), c.seal);
+        EXPECT_EQ(!notice.isEmpty(), c.told) << notice.toStdString();
+        if (c.seal) EXPECT_EQ(s.widthMm, 15.1);
     }
 }
 
