@@ -12,6 +12,8 @@ namespace {
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+// What print::renderPage leaves free on each side of a text's rectangle.
+constexpr double kTextPaddingMm = 0.8;
 
 // The tops of the four item lines in each copy.
 constexpr double kLineTop[2][4] = {{82.5, 90.0, 97.4, 104.8}, {226.7, 233.9, 241.0, 248.7}};
@@ -206,6 +208,8 @@ QFont fittedCellFont(const CellGeometry& cell, const QString& text) {
     }();
     QFont f(kFont);
     f.setBold(cell.bold);
+    // The outline metrics the page is painted with.
+    f.setHintingPreference(QFont::PreferNoHinting);
     double pt = cell.pt;
     for (;;) {
         f.setPointSizeF(pt);
@@ -237,7 +241,9 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
         }
         print::DrawOp op;
         op.kind = print::DrawOp::Kind::Text;
-        op.rect = onPage(g.box);
+        // The page's painter keeps a text kTextPaddingMm off both sides of its rectangle: the
+        // rectangle reaches that far beyond the cell, so the text stands in the cell itself.
+        op.rect = onPage(g.box.adjusted(-kTextPaddingMm, 0, kTextPaddingMm, 0));
         op.text = cell.text;
         op.font = fittedCellFont(g, cell.text);
         op.alignment = g.align;

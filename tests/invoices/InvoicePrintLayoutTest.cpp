@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <tuple>
 
 #include "invoices/InvoicePrintLayout.h"
 
@@ -159,16 +160,27 @@ TEST(InvoicePrintLayout, EveryTextFitsItsBoxAndTheMarginsMoveTheDrawing) {
         QImage device(1, 1, QImage::Format_ARGB32);
         device.setDotsPerMeterX(47244);
         device.setDotsPerMeterY(47244);
+        // The text as the page paints it: inside the rectangle less 0.8 mm a side, which is the
+        // cell's own box.
+        const auto& geometry = invoices::invoiceCellGeometry(kind);
         for (const print::DrawOp& op : p.ops) {
-            const double mm =
-                QFontMetricsF(op.font, &device).horizontalAdvance(op.text) * 25.4 / 1200.0;
-            EXPECT_LE(mm, op.rect.width() + 1e-6) << op.text.toStdString();
+            QFont f = op.font;
+            f.setHintingPreference(QFont::PreferNoHinting);
+            const double mm = QFontMetricsF(f, &device).horizontalAdvance(op.text) * 25.4 / 1200.0;
+            const QRectF inner = op.rect.adjusted(0.8, 0, -0.8, 0);
+            EXPECT_LE(mm, inner.width() + 1e-6) << op.text.toStdString();
+            bool inACell = false;
+            for (const invoices::CellGeometry& g : geometry)
+                if (g.box.translated(20, 12).contains(inner.adjusted(1e-6, 1e-6, -1e-6, -1e-6)))
+                    inACell = true;
+            EXPECT_TRUE(inACell || op.text == QStringLiteral("- 이하여백 -"))
+                << op.text.toStdString();
         }
         // The supplier's registration number at its box of the lower copy (drawn first), moved
         // by the margins.
         const print::DrawOp* no = p.findText("123-45-67890");
         ASSERT_NE(no, nullptr);
-        EXPECT_NEAR(no->rect.x(), 30.7 + 20, 1e-6);
+        EXPECT_NEAR(no->rect.x(), 30.7 + 20 - 0.8, 1e-6);
         EXPECT_NEAR(no->rect.y(), 170.9 + 12, 1e-6);
     }
 }
@@ -251,6 +263,29 @@ TEST(InvoicePrintLayout, ASealThatCannotBeUsedIsLeftOutAndToldOnce) {
         EXPECT_EQ(!s.picture.isNull(), c.seal);
         EXPECT_EQ(!notice.isEmpty(), c.told) << notice.toStdString();
         if (c.seal) EXPECT_EQ(s.widthMm, 15.1);
+    }
+}
+
+// Pictures of the laid-out data for a person to look at, as PDF and as PNG at 300 dpi: both forms,
+// the preview and the printer pass on "나용지" and "다용지". Written only when
+// QUORVAN_INVOICE_SHOTS names a folder.
+TEST(InvoicePrintLayout, Shots) {
+    const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        for (const auto& [pass, paper, tag] :
+             {std::tuple{print::Pass::Preview, "나용지", "preview"},
+              std::tuple{print::Pass::Printer, "나용지", "printer-na"},
+              std::tuple{print::Pass::Printer, "다용지", "printer-da"}}) {
+            print::PrintedDocument doc;
+            doc.formName = kind == InvoiceKind::Tax ? "TTax_p_f" : "TTaxE_p_f";
+            doc.page = invoices::invoicePageLayout({10, 10});
+            doc.pages.push_back(invoices::composeInvoiceData(longTexts(kind), doc.page, pass,
+                                                             QString::fromUtf8(paper), {}));
+            const QString base = dir + "/" + doc.formName + "-" + tag;
+            print::writePdf(doc, base + ".pdf");
+            EXPECT_TRUE(print::renderPageImage(doc, 0, 300).save(base + ".png"));
+        }
     }
 }
 
