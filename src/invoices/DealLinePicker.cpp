@@ -1,0 +1,123 @@
+#include "invoices/DealLinePicker.h"
+
+#include <algorithm>
+
+#include "common/data/dbmdl.h"
+#include "platform/db/Rows.h"
+
+namespace invoices {
+
+QList<DealPickRow> DealLinePicker::read(int customer, bool purchase, PickVatClass vatClass,
+                                        const QString& start, const QString& end) const {
+    if (customer <= 0) return {};
+    const QString vat = vatClass == PickVatClass::Taxable ? QStringLiteral("ch_vat in ('I', 'O')")
+                        : vatClass == PickVatClass::ZeroRated ? QStringLiteral("ch_vat = 'Z'")
+                                                              : QStringLiteral("ch_vat = 'N'");
+    const QString side = purchase ? QStringLiteral("ch_gbcode_first in ('B', 'C')")
+                                  : QStringLiteral("ch_gbcode_first in ('A', 'D')");
+    const db::Rows rows = db::rows(
+        *dm_.List_Transaction1,
+        QStringLiteral("select ch_date, ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, ch_salesu, "
+                       "ch_saledan, ch_salegum, ch_salevat, ch_salesum, ch_dno from maechul "
+                       "where ch_date between :startdate and :enddate and ch_cu_no = :cu_no "
+                       "and %1 and %2 order by ch_date, ch_no")
+            .arg(vat, side),
+        {{QStringLiteral("startdate"), start},
+         {QStringLiteral("enddate"), end},
+         {QStringLiteral("cu_no"), customer}});
+    QList<DealPickRow> out;
+    out.reserve(rows.size());
+    for (const db::Row& r : rows) {
+        DealPickRow p;
+        p.date = r.text("ch_date");
+        p.code = r.text("ch_pr_code");
+        p.product = r.text("ch_pr_pummyung");
+        p.gukuk = r.text("ch_pr_gukuk");
+        p.su = r.number("ch_salesu");
+        p.dan = r.number("ch_saledan");
+        p.supply = r.number("ch_salegum");
+        p.vat = r.number("ch_salevat");
+        p.total = r.number("ch_salesum");
+        p.deal = int(r.integer("ch_dno"));
+        out << p;
+    }
+    return out;
+}
+
+DealPickTotals DealLinePicker::totals(const QList<DealPickRow>& rows) {
+    DealPickTotals t;
+    for (const DealPickRow& r : rows) {
+        if (!r.chosen) continue;
+        t.supply += money::Won::fromDouble(r.supply);
+        t.vat += money::Won::fromDouble(r.vat);
+        t.total += money::Won::fromDouble(r.total);
+    }
+    return t;
+}
+
+std::optional<InvoiceLinePick> DealLinePicker::carry(const QList<DealPickRow>& rows,
+                                                     InvoiceKind kind, const QString& bring,
+                                                     const QString& invoiceDate, QString* error) {
+    const bool tax = kind == InvoiceKind::Tax;
+    QList<TakenLine> taken;
+    InvoiceLinePick pick;
+    for (const DealPickRow& r : rows) {
+        if (!r.chosen) continue;
+        TakenLine t;
+        t.wol = r.date.mid(5, 2);
+        t.il = r.date.mid(8, 2);
+        t.product = r.product;
+        t.gukuk = r.gukuk;
+        t.su = money::Decimal3::fromDouble(r.su);
+        t.dan = money::Decimal3::fromDouble(r.dan);
+        t.supply = money::Won::fromDouble(tax ? r.supply : r.total);
+        t.vat = tax ? money::Won::fromDouble(r.vat) : money::Won();
+        t.total = money::Won::fromDouble(r.total);
+        taken << t;
+        pick.deals << r.deal;
+    }
+    if (taken.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("넘겨갈 데이터가 없습니다. 다시 조회 후 작업을 진행하시오.");
+        return std::nullopt;
+    }
+    std::sort(pick.deals.begin(), pick.deals.end());
+    pick.deals.erase(std::unique(pick.deals.begin(), pick.deals.end()), pick.deals.end());
+
+    const DealPickTotals sums = totals(rows);
+    pick.supply = tax ? sums.supply : sums.total;
+    pick.vat = tax ? sums.vat : money::Won();
+    pick.total = sums.total;
+
+    // The forms' own rule of four lines or one summary line.
+    InvoiceModel lines(kind);
+    lines.handgum = sums.supply;
+    lines.handvat = sums.vat;
+    lines.handsum = sums.total;
+    lines.fillLines(taken, bring);
+    const bool summaryMode = bring == QStringLiteral("..외");
+    const bool summary = summaryMode || taken.size() > InvoiceModel::kLines;
+    // A summary line, and the one line of the summary mode, carry the invoice's own date.
+    if (summary) {
+        lines.lines[0].wol = invoiceDate.mid(5, 2);
+        lines.lines[0].il = invoiceDate.mid(8, 2);
+    }
+    const int count = summary ? 1 : int(taken.size());
+    for (int i = 0; i < count; ++i) {
+        const ModelLine& l = lines.lines[size_t(i)];
+        TakenLine t;
+        t.wol = l.wol;
+        t.il = l.il;
+        t.product = l.product;
+        t.gukuk = l.gukuk;
+        t.su = l.su;
+        t.dan = l.dan;
+        t.supply = l.supply;
+        t.vat = l.vat;
+        t.total = l.supply + l.vat;
+        pick.lines << t;
+    }
+    return pick;
+}
+
+}  // namespace invoices

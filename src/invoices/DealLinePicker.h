@@ -1,0 +1,55 @@
+#pragma once
+// What the deal-line picker reads and carries, apart from its window: the goods lines of one
+// customer, one side of trade and one VAT class in a period, the totals of the ticked ones, and
+// the carry of the ticked lines into an invoice form's four item lines: line by line while they
+// fit, else (or always, with se_bring "..외") one summary line "first 외N" dated with the
+// invoice. The covered deals are the ticked lines' deals, sorted, each once.
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "invoices/InvoiceLineTarget.h"
+
+class Tdbmdl_f;
+
+namespace invoices {
+
+// The VAT kinds a target lists: 일반 takes I and O, 영세율 Z, the exempt forms N.
+enum class PickVatClass { Taxable, ZeroRated, Exempt };
+
+struct DealPickRow {
+    bool chosen = true;
+    QString date, code, product, gukuk;
+    double su = 0, dan = 0, supply = 0, vat = 0, total = 0;
+    int deal = 0;  // ch_dno
+};
+
+struct DealPickTotals {
+    money::Won supply, vat, total;
+};
+
+class DealLinePicker {
+  public:
+    explicit DealLinePicker(Tdbmdl_f& dm) : dm_(dm) {}
+
+    // The lines dated from start to end of the customer, sales (A, D) or purchases (B, C), by
+    // date and line; nothing for no customer. Every row comes ticked.
+    QList<DealPickRow> read(int customer, bool purchase, PickVatClass vatClass,
+                            const QString& start, const QString& end) const;
+
+    // The totals of the ticked rows.
+    static DealPickTotals totals(const QList<DealPickRow>& rows);
+
+    // What the ticked rows carry into a form of the kind dated invoiceDate ("yyyy-mm-dd"), by
+    // se_bring. Nothing when no row is ticked, with the message in `error`. An exempt form takes
+    // each line's total as its amount and the grand total as its supply.
+    static std::optional<InvoiceLinePick> carry(const QList<DealPickRow>& rows, InvoiceKind kind,
+                                                const QString& bring, const QString& invoiceDate,
+                                                QString* error);
+
+  private:
+    Tdbmdl_f& dm_;
+};
+
+}  // namespace invoices

@@ -1,0 +1,75 @@
+#pragma once
+// What the tax invoice list (tex, texdetail) and the exempt invoice list (bil, bildetail) read
+// and write, apart from their windows: the invoices of a period with the period's sales and
+// purchase totals, the lines of one invoice in the order they were written, and the delete of
+// one invoice with its lines. The lists act on an invoice by its key, never by a row position,
+// so that a refill or a delete can never point an action at another invoice.
+
+#include <QList>
+#include <QString>
+
+#include "invoices/InvoiceStore.h"
+#include "platform/money/Won.h"
+
+class Tdbmdl_f;
+
+namespace invoices {
+
+struct InvoiceListRow {
+    int key = 0;  // te_no / bi_no
+    QString bun1, bun2, date, gubun, saup, name, captain;
+    QString yc;  // as shown: "영수", "청구" or empty
+    QString bigo, add1, add2, uptae, jongmok;
+    double supply = 0, vat = 0, total = 0;  // an exempt invoice has its amount in total only
+    double money = 0, moneyCheck = 0, bill = 0, uncollect = 0;
+};
+
+struct InvoiceListPage {
+    QList<InvoiceListRow> rows;  // by date, then key
+    // The totals of the invoices of 구분 "매출" and "매입"; others count in neither.
+    money::Won sales, purchases;
+};
+
+struct InvoiceDeleteResult {
+    bool ok = false;
+    QString message;  // why nothing was deleted
+    QString details;  // the engine's own text
+};
+
+class InvoiceList {
+  public:
+    InvoiceList(Tdbmdl_f& dm, InvoiceKind kind) : dm_(dm), kind_(kind) {}
+
+    // The invoices dated from start to end ("yyyy-mm-dd", both included).
+    InvoiceListPage read(const QString& start, const QString& end) const;
+    // The lines of an invoice in the order they were written; an exempt line has its amount in
+    // supply.
+    QList<InvoiceLineDraft> lines(int key) const;
+    // Deletes the invoice and its lines in one write. An invoice that is gone already is
+    // refused with a message; so is a failure, which leaves everything as it was.
+    InvoiceDeleteResult remove(int key);
+
+    // Asked before a delete.
+    static QString deleteQuestion() { return QStringLiteral("정말로 삭제하시겠습까?"); }
+    // Why an action on the chosen invoice does nothing: no invoice chosen.
+    QString noChoiceMessage() const;
+
+  private:
+    Tdbmdl_f& dm_;
+    InvoiceKind kind_;
+};
+
+// The invoice that edit, re-issue, delete and re-print act on: the key of the focused row,
+// cleared whenever the list is refilled or the invoice is deleted.
+class InvoiceChoice {
+  public:
+    void choose(int key) { key_ = key; }
+    void clear() { key_ = 0; }
+    int key() const { return key_; }
+    bool isChosen() const { return key_ > 0; }
+
+  private:
+    int key_ = 0;
+};
+
+}  // namespace invoices

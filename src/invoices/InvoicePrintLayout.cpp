@@ -1,0 +1,268 @@
+#include "invoices/InvoicePrintLayout.h"
+
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <algorithm>
+#include <initializer_list>
+
+namespace invoices {
+
+namespace {
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignCenter;
+// What print::renderPage leaves free on each side of a text's rectangle.
+constexpr double kTextPaddingMm = 0.8;
+
+// The tops of the four item lines in each copy.
+constexpr double kLineTop[2][4] = {{82.5, 90.0, 97.4, 104.8}, {226.7, 233.9, 241.0, 248.7}};
+
+QString named(const QString& pattern, int copy) {
+    return QString(pattern).replace(QStringLiteral("{c}"), QString::number(copy));
+}
+
+QHash<QString, CellGeometry> build(InvoiceKind kind) {
+    const bool tax = kind == InvoiceKind::Tax;
+    QHash<QString, CellGeometry> g;
+    for (int c : {2, 1}) {
+        const int i = c == 2 ? 0 : 1;  // 0 the supplier's copy above
+        auto put = [&](const QString& name, double x, double y, double w, double h, double pt = 9,
+                       bool bold = false, Qt::Alignment align = kLeft) {
+            g.insert(name, CellGeometry{QRectF(x, y, w, h), pt, bold, align});
+        };
+        // One cell of both copies: y above and below.
+        auto cell = [&](const char* pattern, double x, double y2, double y1, double w, double h,
+                        double pt = 9, bool bold = false, Qt::Alignment align = kLeft) {
+            put(named(QString::fromLatin1(pattern), c), x, i == 0 ? y2 : y1, w, h, pt, bold, align);
+        };
+        const double serialX[] = {120.4, 126.7, 138.6, 145.0, 150.8, 157.2};
+        for (int k = 0; k < 6; ++k)
+            put(QStringLiteral("QRLabelBun%1_%2").arg(c).arg(k + 1), serialX[k],
+                i == 0 ? 20.9 : 164.6, 1.9, 3.4);
+        cell("QRLabelNo{c}", 30.7, 27.3, 170.9, 52.1, 5.6, 14.25, true, kCentre);
+        cell("QRLabelCompany{c}_1", 30.2, 34.4, 178.3, 25.9, 6.6);
+        cell("QRLabelBoss{c}1", 63.0, 36.2, 179.9, 20.4, 3.4);
+        cell("QRLabelAddr{c}1", 30.2, 42.3, 185.7, 53.2, 3.4);
+        cell("QRLabelAddr{c}2", 30.2, 45.8, 189.4, 53.2, 3.4);
+        cell("QRLabelBiz{c}1", 30.2, 50.3, 193.9, 20.9, 6.3);
+        cell("QRLabelIem{c}1", 57.7, 50.3, 193.9, 25.9, 6.3);
+        const double saupX[] = {105.8, 110.3, 115.1, 124.6, 129.4,
+                                138.6, 143.4, 148.2, 152.9, 157.2};
+        for (int k = 0; k < 10; ++k)
+            put(QStringLiteral("QRLabelNum%1_%2").arg(c).arg(k + 1), saupX[k],
+                i == 0 ? 28.0 : 172.5, 1.9, 3.4);
+        cell("QRLabelCompany{c}_2", 105.0, 34.4, 178.3, 26.5, 6.6);
+        cell("QRLabelBoss{c}2", 138.4, 36.2, 179.9, 20.4, 3.4);
+        cell("QRLabelAddr{c}3", 105.0, 42.3, 185.7, 54.5, 3.4);
+        cell("QRLabelAddr{c}4", 105.0, 45.8, 189.4, 54.5, 3.4);
+        cell("QRLabelBiz{c}2", 105.0, 50.3, 193.9, 20.9, 6.3);
+        cell("QRLabelIem{c}2", 133.3, 50.3, 193.9, 25.9, 6.3);
+
+        const double amountRow = i == 0 ? 68.8 : 212.7;
+        put(named(QStringLiteral("QRLabelDate{c}_Year"), c), 10.8, amountRow, 4.5, 3.7, 9.75, true,
+            kCentre);
+        put(named(QStringLiteral("QRLabelDate{c}_Month"), c), 17.5, amountRow, 5.6, 3.7, 9.75, true,
+            kCentre);
+        put(named(QStringLiteral("QRLabelDate{c}_Day"), c), 23.8, amountRow, 5.6, 3.7, 9.75, true,
+            kCentre);
+        put(named(QStringLiteral("QRLabelEmpty{c}"), c), 31.5, amountRow, 5.3, 3.7, 9.75, true,
+            kCentre);
+        const double priceX[] = {39.4, 44.2, 49.5, 54.2, 59.0, 64.0, 69.3, 74.1, 79.1, 84.1};
+        for (int k = 0; k < 10; ++k)
+            put(QStringLiteral("QRLabelPrice%1_%2").arg(c).arg(k), priceX[k], amountRow, 3.4, 3.7,
+                9.75, true, kCentre);
+        if (tax) {
+            const double taxX[] = {89.2, 93.9, 99.0, 103.7, 108.7, 113.5, 118.5, 123.3, 128.3};
+            for (int k = 0; k < 9; ++k)
+                put(QStringLiteral("QRLabelTax%1_%2").arg(c).arg(k), taxX[k], amountRow, 3.4, 3.7,
+                    9.75, true, kCentre);
+            put(c == 2 ? QStringLiteral("QRMemo1") : QStringLiteral("QRMemo2"), 133.3,
+                i == 0 ? 62.2 : 206.1, 25.7, 13.0);
+        } else {
+            put(c == 2 ? QStringLiteral("QRMemo1") : QStringLiteral("QRMemo2"), 89.4,
+                i == 0 ? 61.9 : 205.8, 70.1, 13.2);
+        }
+
+        for (int n = 1; n <= 4; ++n) {
+            const double y = kLineTop[i][n - 1];
+            auto line = [&](const char* pattern, double x, double top, double w, double h,
+                            Qt::Alignment align) {
+                put(named(QString::fromLatin1(pattern), c).arg(n), x, top, w, h, 9, false, align);
+            };
+            line("QRLabelMonth{c}_%1", 10.3, y, 4.0, 3.4, kCentre);
+            line("QRLabelDay{c}_%1", 15.1, y, 4.0, 3.4, kCentre);
+            line("QRLabelGood{c}_%1", 20.4, y - 1.1, 34.1, 6.3, kLeft);
+            line("QRLabelType{c}_%1", 56.1, y - 1.1, 11.4, 6.3, kLeft);
+            line("QRLabelCount{c}_%1", 69.1, y, 10.6, 4.0, kRight);
+            const QString memo = QStringLiteral("QRLabelMemo%1").arg(c == 2 ? 6 + n : 2 + n);
+            if (tax) {
+                line("QRLabelOne_Price{c}_%1", 81.8, y, 16.9, 4.0, kRight);
+                line("QRLabelAmount{c}_%1", 100.5, y, 27.5, 4.0, kRight);
+                put(QStringLiteral("QRLabelTax%1_%2").arg(c == 2 ? 4 : 3).arg(n), 129.9, y, 18.8,
+                    4.0, 9, false, kRight);
+                put(memo, 150.5, y - 1.1, 9.3, 6.3);
+            } else {
+                line("QRLabelOne_Price{c}_%1", 80.7, y, 18.3, 4.0, kRight);
+                line("QRLabelAmount{c}_%1", 102.4, y, 24.9, 4.0, kRight);
+                put(memo, 129.4, y - 1.1, 30.2, 6.3);
+            }
+        }
+        const double totalsY = i == 0 ? 115.9 : 259.8;
+        put(named(QStringLiteral("QRLabel_hap{c}"), c), 11.4, totalsY, 29.1, 3.4, 9, false, kRight);
+        const char* payments[] = {"QRLabel_money{c}", "QRLabel_moneycheck{c}", "QRLabel_bill{c}",
+                                  "QRLabel_uncollect{c}"};
+        const double paymentX[] = {42.9, 63.8, 84.7, 105.3};
+        for (int k = 0; k < 4; ++k)
+            put(named(QString::fromLatin1(payments[k]), c), paymentX[k], totalsY, 18.8, 3.4, 9,
+                false, kRight);
+        put(named(QStringLiteral("QRLabelBelowEmpty{c}"), c), 71.7, i == 0 ? 104.5 : 248.7, 22.0,
+            4.8, 9.75, true, kLeft);
+    }
+    return g;
+}
+
+}  // namespace
+
+QSizeF invoiceDrawingSize(InvoiceKind kind) {
+    return QSizeF(170.1, kind == InvoiceKind::Tax ? 274.4 : 276.5);
+}
+
+const QHash<QString, CellGeometry>& invoiceCellGeometry(InvoiceKind kind) {
+    static const QHash<QString, CellGeometry> taxCells = build(InvoiceKind::Tax);
+    static const QHash<QString, CellGeometry> exemptCells = build(InvoiceKind::Exempt);
+    return kind == InvoiceKind::Tax ? taxCells : exemptCells;
+}
+
+QRectF belowEmptyBox(InvoicePrintModel::BelowEmpty place, int copy) {
+    const bool above = copy == 2;
+    double y = 0;
+    switch (place) {
+        case InvoicePrintModel::BelowEmpty::Designed:
+            y = above ? 104.5 : 248.7;
+            break;
+        case InvoicePrintModel::BelowEmpty::AfterLine1:
+            y = above ? 89.7 : 235.0;
+            break;
+        case InvoicePrintModel::BelowEmpty::AfterLine2:
+            y = above ? 97.4 : 242.4;
+            break;
+        case InvoicePrintModel::BelowEmpty::AfterLine3:
+            y = above ? 104.5 : 250.0;
+            break;
+        case InvoicePrintModel::BelowEmpty::Hidden:
+            return {};
+    }
+    return QRectF(71.7, y, 22.0, 4.8);
+}
+
+QRectF receiptCircleBox(int copy) {
+    return QRectF(141.8, copy == 2 ? 110.9 : 254.8, 9.3, 4.2);
+}
+
+QRectF claimCircleBox(int copy) {
+    return QRectF(141.8, copy == 2 ? 115.4 : 259.3, 9.3, 4.2);
+}
+
+QRectF sealBox(InvoiceKind kind, int copy) {
+    const double side = kind == InvoiceKind::Tax ? 15.1 : 27.8;
+    return QRectF(71.4, copy == 2 ? 30.4 : 174.4, side, side);
+}
+
+InvoiceSeal loadSeal(const QString& use, const QByteArray& jpeg, const QString& width,
+                     const QString& height, QString* notice) {
+    if (use != QStringLiteral("사용함") || jpeg.isEmpty()) return {};
+    const QImage picture = QImage::fromData(jpeg, "JPEG");
+    if (picture.isNull()) {
+        if (notice)
+            *notice = QStringLiteral(
+                "환경설정의 도장 그림을 읽을 수 없어 도장 없이 인쇄합니다. 도장은 JPEG 그림으로 "
+                "넣으십시오.");
+        return {};
+    }
+    const std::optional<std::pair<double, double>> size = sealSize(width, height);
+    if (!size) {
+        if (notice)
+            *notice = QStringLiteral(
+                          "환경설정의 도장 크기(%1 x %2)가 숫자가 아니어서 도장 없이 인쇄합니다.")
+                          .arg(width, height);
+        return {};
+    }
+    return InvoiceSeal{picture, size->first, size->second};
+}
+
+QPageLayout invoicePageLayout(const PrintMargins& margins) {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                       QMarginsF(margins.left, margins.top, 0, 0), QPageLayout::Millimeter,
+                       QMarginsF());
+}
+
+QFont fittedCellFont(const CellGeometry& cell, const QString& text) {
+    static const QString kFont = QStringLiteral("NanumGothic");  // stands for 굴림
+    // Measured at 1200 dpi, so the measure does not hang on the screen's resolution.
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(47244);
+        img.setDotsPerMeterY(47244);
+        return img;
+    }();
+    QFont f(kFont);
+    f.setBold(cell.bold);
+    // The outline metrics the page is painted with.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    double pt = cell.pt;
+    for (;;) {
+        f.setPointSizeF(pt);
+        const double mm = QFontMetricsF(f, &device).horizontalAdvance(text) * 25.4 / 1200.0;
+        if (mm <= cell.box.width() || pt <= 4) return f;
+        pt -= 0.25;
+    }
+}
+
+print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPageLayout& page,
+                                      print::Pass pass, const QString& texpaper,
+                                      const InvoiceSeal& seal) {
+    InvoicePrintModel model = source;
+    if (pass == print::Pass::Printer) model.applyPaperType(texpaper);
+    const QMarginsF m = page.margins(QPageLayout::Millimeter);
+    auto onPage = [&](const QRectF& r) { return r.translated(m.left(), m.top()); };
+    const QHash<QString, CellGeometry>& geometry = invoiceCellGeometry(model.kind);
+    print::PrintedPage out;
+    // A fixed order of drawing, whatever the hash's.
+    QList<QString> names = model.names();
+    std::sort(names.begin(), names.end());
+    for (const QString& name : names) {
+        const PrintCell cell = model.cell(name);
+        if (!cell.visible || cell.text.isEmpty()) continue;
+        CellGeometry g = geometry.value(name);
+        if (name.startsWith(QLatin1String("QRLabelBelowEmpty"))) {
+            if (model.belowEmpty == InvoicePrintModel::BelowEmpty::Hidden) continue;
+            g.box = belowEmptyBox(model.belowEmpty, name.endsWith(QLatin1Char('2')) ? 2 : 1);
+        }
+        print::DrawOp op;
+        op.kind = print::DrawOp::Kind::Text;
+        // The page's painter keeps a text kTextPaddingMm off both sides of its rectangle: the
+        // rectangle reaches that far beyond the cell, so the text stands in the cell itself.
+        op.rect = onPage(g.box.adjusted(-kTextPaddingMm, 0, kTextPaddingMm, 0));
+        op.text = cell.text;
+        op.font = fittedCellFont(g, cell.text);
+        op.alignment = g.align;
+        op.color = cell.colour;
+        out.ops.push_back(op);
+    }
+    if (!seal.picture.isNull()) {
+        for (int copy : {2, 1}) {
+            QRectF box = sealBox(model.kind, copy);
+            if (seal.widthMm > 0 && seal.heightMm > 0)
+                box.setSize(QSizeF(seal.widthMm, seal.heightMm));
+            print::DrawOp op;
+            op.kind = print::DrawOp::Kind::Picture;
+            op.rect = onPage(box);
+            op.picture = seal.picture;
+            out.ops.push_back(op);
+        }
+    }
+    return out;
+}
+
+}  // namespace invoices

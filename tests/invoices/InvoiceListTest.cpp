@@ -1,0 +1,123 @@
+// The invoice lists on a real data file: the invoices of a period with the sales and purchase
+// totals, an invoice's lines in the order written, and the delete of one invoice with its lines,
+// for the tax and the exempt list alike.
+
+#include <gtest/gtest.h>
+
+#include "common/data/dbmdl.h"
+#include "invoices/InvoiceList.h"
+#include "invoices/InvoiceStore.h"
+#include "support/TestData.h"
+
+namespace {
+
+using invoices::InvoiceDraft;
+using invoices::InvoiceKind;
+using invoices::InvoiceLineDraft;
+using invoices::InvoiceList;
+using invoices::InvoiceStore;
+using money::Won;
+
+class InvoiceListTest : public testsupport::DataTest {
+  protected:
+    // Saves an invoice of the kind and returns its key.
+    int save(InvoiceKind kind, const QString& date, bool purchase, qint64 supply,
+             const QStringList& products = {QStringLiteral("볼펜")}) {
+        InvoiceDraft d;
+        d.kind = kind;
+        d.date = date;
+        d.bun1 = date.mid(2, 2) + date.mid(5, 2);
+        d.yc = purchase ? QStringLiteral("c") : QStringLiteral("y");
+        d.purchase = purchase;
+        d.saup = QStringLiteral("123-45-67890");
+        d.name = QStringLiteral("가나상사");
+        d.supply = double(supply);
+        d.vat = kind == InvoiceKind::Tax ? double(supply / 10) : 0;
+        for (const QString& p : products) {
+            InvoiceLineDraft l;
+            l.wol = date.mid(5, 2);
+            l.il = date.mid(8, 2);
+            l.product = p;
+            l.su = money::Decimal3::fromDouble(1);
+            l.supply = Won(supply);
+            if (kind == InvoiceKind::Tax) l.vat = Won(supply / 10);
+            d.lines << l;
+        }
+        const invoices::SaveResult r = InvoiceStore(*dm).save(d);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        return r.key;
+    }
+};
+
+struct Kind {
+    InvoiceKind kind;
+    const char* header;
+    const char* lines;
+    const char* prefix;
+};
+const Kind kKinds[] = {{InvoiceKind::Tax, "tex", "texdetail", "te_"},
+                       {InvoiceKind::Exempt, "bil", "bildetail", "bi_"}};
+
+TEST_F(InvoiceListTest, ThePeriodWithItsTotalsByGubun) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.header);
+        const qint64 total1 = k.kind == InvoiceKind::Tax ? 11000 : 10000;
+        const int march = save(k.kind, "2024-03-05", false, 10000);
+        const int marchBuy = save(k.kind, "2024-03-20", true, 3000);
+        const int sameDay = save(k.kind, "2024-03-05", false, 1000);
+        save(k.kind, "2024-04-01", false, 99000);
+        // A 구분 of neither kind is listed but counted in neither total.
+        exec({QStringLiteral("update %1 set %2gubun = '기타' where %2no = %3")
+                  .arg(QString::fromLatin1(k.header), QString::fromLatin1(k.prefix))
+                  .arg(sameDay)});
+        const InvoiceList list(*dm, k.kind);
+        const invoices::InvoiceListPage page = list.read("2024-03-01", "2024-03-31");
+        ASSERT_EQ(page.rows.size(), 3);
+        EXPECT_EQ(page.rows[0].key, march);  // by date, then key
+        EXPECT_EQ(page.rows[1].key, sameDay);
+        EXPECT_EQ(page.rows[2].key, marchBuy);
+        EXPECT_EQ(page.rows[0].yc, QStringLiteral("영수"));
+        EXPECT_EQ(page.rows[2].yc, QStringLiteral("청구"));
+        EXPECT_EQ(page.rows[0].total, double(total1));
+        EXPECT_EQ(page.rows[0].supply, k.kind == InvoiceKind::Tax ? 10000.0 : 0.0);
+        EXPECT_EQ(page.sales, Won(total1));
+        EXPECT_EQ(page.purchases, Won(k.kind == InvoiceKind::Tax ? 3300 : 3000));
+
+        const invoices::InvoiceListPage empty = list.read("2024-05-01", "2024-05-31");
+        EXPECT_TRUE(empty.rows.isEmpty());
+        EXPECT_EQ(empty.sales, Won());
+        EXPECT_TRUE(list.read("2024-03-31", "2024-03-01").rows.isEmpty());
+        exec({QStringLiteral("delete from %1").arg(QString::fromLatin1(k.header))});
+    }
+}
+
+TEST_F(InvoiceListTest, LinesInTheOrderWrittenAndDeleteTakesThem) {
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.header);
+        const int key = save(k.kind, "2024-03-05", false, 500,
+                             {QStringLiteral("다"), QStringLiteral("가"), QStringLiteral("나")});
+        const int other = save(k.kind, "2024-03-06", false, 700, {QStringLiteral("라")});
+        InvoiceList list(*dm, k.kind);
+        QStringList products;
+        for (const InvoiceLineDraft& l : list.lines(key)) products << l.product;
+        EXPECT_EQ(products, (QStringList{"다", "가", "나"}));
+        EXPECT_EQ(list.lines(key).first().supply, Won(500));
+
+        const invoices::InvoiceDeleteResult r = list.remove(key);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_TRUE(list.lines(key).isEmpty());
+        const QString lines = QString::fromLatin1(k.lines);
+        EXPECT_EQ(scalar("select count(*) from " + lines), "1");  // the other invoice's line
+        // A second delete of the same invoice is refused and touches no other invoice.
+        const invoices::InvoiceDeleteResult again = list.remove(key);
+        EXPECT_FALSE(again.ok);
+        EXPECT_TRUE(again.message.contains(QStringLiteral("삭제하지 못했습니다")))
+            << again.message.toStdString();
+        ASSERT_EQ(list.read("2024-03-01", "2024-03-31").rows.size(), 1);
+        EXPECT_EQ(list.read("2024-03-01", "2024-03-31").rows[0].key, other);
+        exec({QStringLiteral("delete from %1").arg(QString::fromLatin1(k.header))});
+        EXPECT_EQ(scalar("select count(*) from " + lines), "0");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// Where the statutory invoice forms put their data: a box for every cell the print model fills,
+// the recipient's copy below the supplier's at the same x, and a sample of cells at their places
+// on the statutory form.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <tuple>
+
+#include "invoices/InvoicePrintLayout.h"
+
+namespace {
+
+using invoices::InvoiceKind;
+using invoices::InvoicePrintModel;
+using money::Won;
+
+// The supplier's twin of a recipient's cell (copy digit 1), empty for a supplier's cell.
+QString supplierTwin(const QString& name) {
+    if (name == QLatin1String("QRMemo2")) return QStringLiteral("QRMemo1");
+    if (name == QLatin1String("QRMemo1")) return {};
+    if (name.startsWith(QLatin1String("QRLabelMemo"))) {
+        const int n = name.mid(11).toInt();
+        return n <= 6 ? QStringLiteral("QRLabelMemo%1").arg(n + 4) : QString();
+    }
+    if (name.startsWith(QLatin1String("QRLabelTax3_")))
+        return QStringLiteral("QRLabelTax4_") + name.mid(12);
+    qsizetype at = 7;
+    while (at < name.size() && !name.at(at).isDigit()) ++at;
+    if (at >= name.size() || name.at(at) != QLatin1Char('1')) return {};
+    return name.left(at) + QLatin1Char('2') + name.mid(at + 1);
+}
+
+TEST(InvoicePrintLayout, EveryCellHasABoxAndTheLowerCopyIsItsTwinMovedDown) {
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+        const auto& geometry = invoices::invoiceCellGeometry(kind);
+        const InvoicePrintModel model(kind, {});
+        EXPECT_EQ(geometry.size(), model.names().size());
+        const QSizeF drawing = invoices::invoiceDrawingSize(kind);
+        int twins = 0;
+        for (const QString& name : model.names()) {
+            ASSERT_TRUE(geometry.contains(name)) << name.toStdString();
+            const QRectF box = geometry.value(name).box;
+            EXPECT_TRUE(QRectF(QPointF(0, 0), drawing).contains(box)) << name.toStdString();
+            const QString twin = supplierTwin(name);
+            if (twin.isEmpty()) continue;
+            ++twins;
+            ASSERT_TRUE(geometry.contains(twin)) << name.toStdString();
+            const QRectF above = geometry.value(twin).box;
+            EXPECT_NEAR(box.x(), above.x(), 0.5) << name.toStdString();
+            EXPECT_GE(box.y() - above.y(), 143.4 - 1e-9) << name.toStdString();
+            EXPECT_LE(box.y() - above.y(), 144.5 + 1e-9) << name.toStdString();
+            EXPECT_EQ(box.size(), above.size()) << name.toStdString();
+        }
+        EXPECT_EQ(twins * 2, model.names().size());
+    }
+}
+
+TEST(InvoicePrintLayout, SampleCellsStandWhereTheFormHasThem) {
+    const struct {
+        InvoiceKind kind;
+        const char* name;
+        QRectF box;
+        double pt;
+        bool bold;
+    } cases[] = {
+        {InvoiceKind::Tax, "QRLabelBun2_3", {138.6, 20.9, 1.9, 3.4}, 9, false},
+        {InvoiceKind::Tax, "QRLabelNo1", {30.7, 170.9, 52.1, 5.6}, 14.25, true},
+        {InvoiceKind::Tax, "QRLabelNum1_10", {157.2, 172.5, 1.9, 3.4}, 9, false},
+        {InvoiceKind::Tax, "QRLabelPrice2_0", {39.4, 68.8, 3.4, 3.7}, 9.75, true},
+        {InvoiceKind::Tax, "QRLabelTax1_8", {128.3, 212.7, 3.4, 3.7}, 9.75, true},
+        {InvoiceKind::Tax, "QRLabelGood2_2", {20.4, 88.9, 34.1, 6.3}, 9, false},
+        {InvoiceKind::Tax, "QRLabelTax3_4", {129.9, 248.7, 18.8, 4.0}, 9, false},
+        {InvoiceKind::Tax, "QRLabelMemo10", {150.5, 103.7, 9.3, 6.3}, 9, false},
+        {InvoiceKind::Tax, "QRLabel_uncollect1", {105.3, 259.8, 18.8, 3.4}, 9, false},
+        {InvoiceKind::Tax, "QRMemo1", {133.3, 62.2, 25.7, 13.0}, 9, false},
+        {InvoiceKind::Exempt, "QRMemo1", {89.4, 61.9, 70.1, 13.2}, 9, false},
+        {InvoiceKind::Exempt, "QRLabelAmount2_1", {102.4, 82.5, 24.9, 4.0}, 9, false},
+        {InvoiceKind::Exempt, "QRLabelMemo3", {129.4, 225.6, 30.2, 6.3}, 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& geometry = invoices::invoiceCellGeometry(c.kind);
+        ASSERT_TRUE(geometry.contains(QString::fromLatin1(c.name)));
+        const invoices::CellGeometry g = geometry.value(QString::fromLatin1(c.name));
+        EXPECT_NEAR(g.box.x(), c.box.x(), 1e-6);
+        EXPECT_NEAR(g.box.y(), c.box.y(), 1e-6);
+        EXPECT_NEAR(g.box.width(), c.box.width(), 1e-6);
+        EXPECT_NEAR(g.box.height(), c.box.height(), 1e-6);
+        EXPECT_EQ(g.pt, c.pt);
+        EXPECT_EQ(g.bold, c.bold);
+    }
+    EXPECT_FALSE(invoices::invoiceCellGeometry(InvoiceKind::Exempt).contains("QRLabelTax2_0"));
+}
+
+TEST(InvoicePrintLayout, TheMarkFollowsTheLastLine) {
+    using BE = InvoicePrintModel::BelowEmpty;
+    const struct {
+        BE place;
+        double above, below;
+    } cases[] = {{BE::Designed, 104.5, 248.7},
+                 {BE::AfterLine1, 89.7, 235.0},
+                 {BE::AfterLine2, 97.4, 242.4},
+                 {BE::AfterLine3, 104.5, 250.0}};
+    for (const auto& c : cases) {
+        EXPECT_NEAR(invoices::belowEmptyBox(c.place, 2).y(), c.above, 1e-6);
+        EXPECT_NEAR(invoices::belowEmptyBox(c.place, 1).y(), c.below, 1e-6);
+        EXPECT_NEAR(invoices::belowEmptyBox(c.place, 1).x(), 71.7, 1e-6);
+    }
+    EXPECT_TRUE(invoices::belowEmptyBox(BE::Hidden, 2).isEmpty());
+}
+
+InvoicePrintModel longTexts(InvoiceKind kind) {
+    invoices::PrintSupplier s{"123-45-67890",
+                              "주식회사 아주긴상호명을가진공급자",
+                              "김대표",
+                              "서울특별시 중구 세종대로 아주긴주소 123번길 45",
+                              "7층 701호",
+                              "도매 및 소매업",
+                              "사무용품 및 문구류"};
+    invoices::InvoiceDraft d;
+    d.kind = kind;
+    d.date = "2024-03-15";
+    d.bun1 = "2403";
+    d.bun2 = "0012";
+    d.saup = "214-86-12345";
+    d.name = "받는쪽의 상호가 무척 긴 주식회사";
+    d.captain = "이사장";
+    d.add1 = "부산광역시 해운대구 센텀중앙로 아주긴주소 987";
+    d.supply = 9999999999;
+    d.vat = 999999999;
+    d.money = 10999999998;
+    for (int n = 0; n < 4; ++n) {
+        invoices::InvoiceLineDraft l;
+        l.wol = "03";
+        l.il = "15";
+        l.product = "아주 긴 품목 이름이 들어가는 칸";
+        l.gukuk = "1200x800mm";
+        l.su = money::Decimal3::fromDouble(1234567.125);
+        l.dan = money::Decimal3::fromDouble(9876543.5);
+        l.supply = Won(2499999999);
+        l.vat = Won(249999999);
+        l.bigo = "비고비고비고";
+        d.lines << l;
+    }
+    return InvoicePrintModel::fromStored(d, {}, s);
+}
+
+TEST(InvoicePrintLayout, EveryTextFitsItsBoxAndTheMarginsMoveTheDrawing) {
+    const invoices::PrintMargins margins{12, 20};
+    const QPageLayout page = invoices::invoicePageLayout(margins);
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+        const InvoicePrintModel model = longTexts(kind);
+        const print::PrintedPage p =
+            invoices::composeInvoiceData(model, page, print::Pass::Preview, QString(), {});
+        ASSERT_FALSE(p.ops.empty());
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(47244);
+        device.setDotsPerMeterY(47244);
+        // The text as the page paints it: inside the rectangle less 0.8 mm a side, which is the
+        // cell's own box.
+        const auto& geometry = invoices::invoiceCellGeometry(kind);
+        for (const print::DrawOp& op : p.ops) {
+            QFont f = op.font;
+            f.setHintingPreference(QFont::PreferNoHinting);
+            const double mm = QFontMetricsF(f, &device).horizontalAdvance(op.text) * 25.4 / 1200.0;
+            const QRectF inner = op.rect.adjusted(0.8, 0, -0.8, 0);
+            EXPECT_LE(mm, inner.width() + 1e-6) << op.text.toStdString();
+            bool inACell = false;
+            for (const invoices::CellGeometry& g : geometry)
+                if (g.box.translated(20, 12).contains(inner.adjusted(1e-6, 1e-6, -1e-6, -1e-6)))
+                    inACell = true;
+            EXPECT_TRUE(inACell || op.text == QStringLiteral("- 이하여백 -"))
+                << op.text.toStdString();
+        }
+        // The supplier's registration number at its box of the lower copy (drawn first), moved
+        // by the margins.
+        const print::DrawOp* no = p.findText("123-45-67890");
+        ASSERT_NE(no, nullptr);
+        EXPECT_NEAR(no->rect.x(), 30.7 + 20 - 0.8, 1e-6);
+        EXPECT_NEAR(no->rect.y(), 170.9 + 12, 1e-6);
+    }
+}
+
+TEST(InvoicePrintLayout, PaperTypeActsOnThePrinterPassOnly) {
+    const InvoicePrintModel model = longTexts(InvoiceKind::Tax);
+    const QPageLayout page = invoices::invoicePageLayout({});
+    auto colourOf = [&](print::Pass pass, const QString& paper, const QString& text) {
+        const print::PrintedPage p = invoices::composeInvoiceData(model, page, pass, paper, {});
+        const print::DrawOp* op = p.findText(text);
+        return op ? op->color : QColor();
+    };
+    const struct {
+        print::Pass pass;
+        const char* paper;
+        QColor supplier;
+    } cases[] = {
+        {print::Pass::Preview, "다용지", Qt::black},
+        {print::Pass::Printer, "다용지", Qt::white},
+        {print::Pass::Printer, "나용지", Qt::black},
+        {print::Pass::Printer, "가용지", Qt::black},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper);
+        EXPECT_EQ(colourOf(c.pass, c.paper, "김대표"), c.supplier);
+        EXPECT_EQ(colourOf(c.pass, c.paper, "이사장"), QColor(Qt::black));  // the recipient's
+    }
+}
+
+TEST(InvoicePrintLayout, TheSealAtItsSizeInBothCopies) {
+    QImage seal(10, 10, QImage::Format_RGB32);
+    seal.fill(Qt::red);
+    const QPageLayout page = invoices::invoicePageLayout({0, 0});
+    const struct {
+        double w, h;
+        QSizeF size;
+    } cases[] = {{0, 0, {15.1, 15.1}}, {20, 18, {20, 18}}};
+    for (const auto& c : cases) {
+        const print::PrintedPage p = invoices::composeInvoiceData(
+            longTexts(InvoiceKind::Tax), page, print::Pass::Printer, "나용지", {seal, c.w, c.h});
+        QList<QRectF> boxes;
+        for (const print::DrawOp& op : p.ops)
+            if (op.kind == print::DrawOp::Kind::Picture) boxes << op.rect;
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_EQ(boxes[0].size(), c.size);
+        EXPECT_NEAR(boxes[1].y() - boxes[0].y(), 144.0, 1e-6);
+    }
+}
+
+TEST(InvoicePrintLayout, ASealThatCannotBeUsedIsLeftOutAndToldOnce) {
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray jpeg, png;
+    {
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(red.save(&b, "JPEG"));
+        QBuffer c(&png);
+        c.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(red.save(&c, "PNG"));
+    }
+    const struct {
+        const char* what;
+        QString use;
+        QByteArray data;
+        QString w, h;
+        bool seal, told;
+    } cases[] = {
+        {"used", "사용함", jpeg, "15.1", "15.1", true, false},
+        {"not used", "사용안함", jpeg, "15.1", "15.1", false, false},
+        {"none stored", "사용함", {}, "15.1", "15.1", false, false},
+        {"not a JPEG", "사용함", png, "15.1", "15.1", false, true},
+        {"garbage", "사용함", QByteArray("not a picture"), "15", "15", false, true},
+        {"size not a number", "사용함", jpeg, "넓게", "15", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString notice;
+        const invoices::InvoiceSeal s = invoices::loadSeal(c.use, c.data, c.w, c.h, &notice);
+        EXPECT_EQ(!s.picture.isNull(), c.seal);
+        EXPECT_EQ(!notice.isEmpty(), c.told) << notice.toStdString();
+        if (c.seal) EXPECT_EQ(s.widthMm, 15.1);
+    }
+}
+
+// Pictures of the laid-out data for a person to look at, as PDF and as PNG at 300 dpi: both forms,
+// the preview and the printer pass on "나용지" and "다용지". Written only when
+// QUORVAN_INVOICE_SHOTS names a folder.
+TEST(InvoicePrintLayout, Shots) {
+    const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        for (const auto& [pass, paper, tag] :
+             {std::tuple{print::Pass::Preview, "나용지", "preview"},
+              std::tuple{print::Pass::Printer, "나용지", "printer-na"},
+              std::tuple{print::Pass::Printer, "다용지", "printer-da"}}) {
+            print::PrintedDocument doc;
+            doc.formName = kind == InvoiceKind::Tax ? "TTax_p_f" : "TTaxE_p_f";
+            doc.page = invoices::invoicePageLayout({10, 10});
+            doc.pages.push_back(invoices::composeInvoiceData(longTexts(kind), doc.page, pass,
+                                                             QString::fromUtf8(paper), {}));
+            const QString base = dir + "/" + doc.formName + "-" + tag;
+            print::writePdf(doc, base + ".pdf");
+            EXPECT_TRUE(print::renderPageImage(doc, 0, 300).save(base + ".png"));
+        }
+    }
+}
+
+}  // namespace
