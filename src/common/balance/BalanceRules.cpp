@@ -140,11 +140,17 @@ Values movedInMonths(db::Transaction& tr, Value value, const char* op, int month
                              ? QStringLiteral("(case when %1 = 'Z' then 1 else %2 end)")
                                    .arg(kind, signSql(value, kind))
                              : signSql(value, kind);
+    // For a few masters their key (master, month, kind) is the way in; the month index would walk
+    // the months of every master on that side of the date, a hundred times the rows. "+ 0" keeps
+    // the optimizer off the month index then.
+    const QString monthColumn =
+        bindMasters(masters) ? QString::fromLatin1(m.month) + QStringLiteral(" + 0")
+                             : QString::fromLatin1(m.month);
     const QString sql = QStringLiteral(
                             "select %1 as id, sum(%2 * %3) as moved from %4 where %5 %6 :month%7 "
                             "group by %1")
                             .arg(master, sign, QString::fromLatin1(m.amount),
-                                 QString::fromLatin1(m.table), QString::fromLatin1(m.month),
+                                 QString::fromLatin1(m.table), monthColumn,
                                  QString::fromLatin1(op), masterFilter(master, masters, params));
     Values out;
     for (const db::Row& row : db::rows(tr, sql, params)) {
@@ -311,9 +317,9 @@ Values movedAfter(db::Transaction& tr, Value value, const QString& date,
 }
 
 double customerBalanceBeforeHeader(db::Transaction& tr, qint64 customer, qint64 header) {
-    const std::optional<db::Row> master =
-        db::firstRow(tr, QStringLiteral("select cu_won, cu_nowwon from customer where cu_no = :cu"),
-                     {{QStringLiteral("cu"), customer}});
+    const std::optional<db::Row> master = db::firstRow(
+        tr, QStringLiteral("select cu_nowwon from customer where cu_no = :cu"),
+        {{QStringLiteral("cu"), customer}});
     if (!master) return 0;
     const double present = master->number("cu_nowwon");
     if (header == 0) return present;
@@ -322,37 +328,22 @@ double customerBalanceBeforeHeader(db::Transaction& tr, qint64 customer, qint64 
         {{QStringLiteral("no"), header}, {QStringLiteral("cu"), customer}});
     if (!anchor) return present;
     const QString date = anchor->text("cs_date");
-    // The database keeps cu_nowwon = cu_won + every movement, so the balance before the header is
-    // also the opening balance plus the movements before it. The shorter side is summed: the
-    // customer's headers from his first date to the header's, or from the header's to today's.
-    const std::optional<db::Row> first =
-        db::firstRow(tr,
-                     QStringLiteral("select first 1 cs_date from maechul_sum where cs_cu_no = :cu "
-                                    "order by cs_cu_no, cs_date"),
-                     {{QStringLiteral("cu"), customer}});
-    const QDate from = QDate::fromString(first ? first->text("cs_date") : date, Qt::ISODate);
-    const QDate at = QDate::fromString(date, Qt::ISODate);
-    const QDate today = std::max(workingDate(), at);
-    const bool fromOpening = from.isValid() && at.isValid() && from.daysTo(at) < at.daysTo(today);
-    // The customer's index (cs_cu_no, cs_date, cs_no) gives the range of dates; the headers of the
-    // header's own date fall to either side by their numbers, tested on each row. The plan is
-    // named: left to itself the optimizer joined the (cs_date, cs_no) index to it, which for an
-    // old header spans nearly the whole table.
-    const QString range = fromOpening
-                              ? QStringLiteral("cs_date <= :d and (cs_date < :d or cs_no < :no)")
-                              : QStringLiteral("cs_date >= :d and (cs_date > :d or cs_no >= :no)");
+    // The balance at the start of the header's day (whole months from the monthly sums, the rows
+    // of one month), then the same day's headers numbered before it. The customer's index
+    // (cs_cu_no, cs_date, cs_no) is named: left to itself the optimizer joined the (cs_date,
+    // cs_no) index to it.
+    const double before = valueBefore(tr, Value::Customer, customer, date);
     const QString sql =
         QStringLiteral(
-            "select sum(%1 * coalesce(cs_salesum, 0)) as moved from "
-            "maechul_sum where cs_cu_no = :cu and %2 "
+            "select sum(%1 * coalesce(cs_salesum, 0)) as moved from maechul_sum "
+            "where cs_cu_no = :cu and cs_date = :d and cs_no < :no "
             "plan (maechul_sum index (maechul_sum_cu_date))")
-            .arg(signSql(Value::Customer, QStringLiteral("cs_gbcode_first")), range);
+            .arg(signSql(Value::Customer, QStringLiteral("cs_gbcode_first")));
     const std::optional<db::Row> moved = db::firstRow(tr, sql,
                                                       {{QStringLiteral("cu"), customer},
                                                        {QStringLiteral("d"), date},
                                                        {QStringLiteral("no"), header}});
-    const double sum = moved ? moved->number("moved") : 0;
-    return fromOpening ? master->number("cu_won") + sum : present - sum;
+    return before + (moved ? moved->number("moved") : 0);
 }
 
 }  // namespace balance

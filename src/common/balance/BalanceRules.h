@@ -56,12 +56,11 @@ double valueBefore(db::Transaction& tr, Value value, qint64 master, const QStrin
 Values movedAfter(db::Transaction& tr, Value value, const QString& date,
                   const QList<qint64>& masters = {});
 
-// A customer's balance just before one of his deal headers: the present balance less the
-// movements of that header and of every later one, in (cs_date, cs_no) order, so that headers of
-// the same day count as before it when their number is smaller. One grouped sum over the shorter
-// side of the customer's headers (the opening balance plus the movements before the header when
-// that side is shorter, which the database keeps equal). A header 0, missing, or of another
-// customer undoes nothing: the present balance. A customer that does not exist gives 0.
+// A customer's balance just before one of his deal headers: the balance at the start of the
+// header's day (valueBefore) plus the movements of the same day's headers numbered before it, so
+// that headers of the same day count as before it when their number is smaller. A header 0,
+// missing, or of another customer undoes nothing: the present balance. A customer that does not
+// exist gives 0.
 double customerBalanceBeforeHeader(db::Transaction& tr, qint64 customer, qint64 header);
 
 }  // namespace balance
