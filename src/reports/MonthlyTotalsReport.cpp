@@ -135,7 +135,25 @@ MonthlyTotalsKind product13() {
                        "m.ch_pr_danwi, substring(m.ch_date from 1 for 7)"),
         QStringLiteral("m.ch_pr_code"),
         QStringLiteral("m.ch_pr_pummyung, m.ch_pr_gukuk"),
-        productGroups()};
+        productGroups(),
+        // The monthly sums keep the texts the lines copied apart, a NULL from '', as the
+        // lines' group by does: a product renamed in the year keeps a row per name. The month
+        // reads as the lines' 'yyyy-mm'.
+        QStringLiteral(
+            "select pm_pr_no as ch_pr_no, pm_pr_code as ch_pr_code, pm_pummyung as "
+            "ch_pr_pummyung, pm_gukuk as ch_pr_gukuk, pm_danwi as ch_pr_danwi, "
+            "cast(substring(lpad(pm_month, 6, '0') from 1 for 4) || '-' || "
+            "substring(lpad(pm_month, 6, '0') from 5 for 2) as varchar(7)) as ym, "
+            "cast(sum(pm_won) as double precision) as amount\nfrom product_month\n"
+            "where (pm_kind = :gbcode_first) and (pm_month between :firstmonth and :lastmonth)\n"
+            "group by 1, 2, 3, 4, 5, 6"),
+        // Lines of no product, which the sums leave out.
+        QStringLiteral("select m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
+                       "m.ch_pr_danwi, cast(substring(m.ch_date from 1 for 7) as varchar(7)) as "
+                       "ym, sum(m.ch_salesum) as amount\nfrom maechul m\n"
+                       "where ((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and "
+                       "(m.ch_gbcode_first = :gbcode_first) and (m.ch_date starting with "
+                       ":sub_date)\ngroup by 1, 2, 3, 4, 5, 6")};
 }
 
 const std::vector<MonthlyTotalsKind>& kinds() {
@@ -166,10 +184,18 @@ const MonthlyTotalsKind& monthlyTotalsKind(const QString& className) {
 
 ReportQuery monthlyTotalsQuery(const MonthlyTotalsKind& kind, QChar letter, const QString& year,
                                const QString& orderby) {
+    ReportQuery rq;
     QStringList lines{kind.select, kind.groupBy};
+    if (!kind.summed.isEmpty() && isYearText(year)) {
+        // The twelve months whole from the sums: no line of the year is read but those the sums
+        // leave out.
+        lines = QStringList{QStringLiteral("select * from ("), kind.summed,
+                            QStringLiteral("union all"), kind.unsummed, QStringLiteral(") m")};
+        rq.binds.append({QStringLiteral("firstmonth"), year.toInt() * 100 + 1});
+        rq.binds.append({QStringLiteral("lastmonth"), year.toInt() * 100 + 12});
+    }
     if (const QString o = orderLine(orderby, kind.orderByCode, kind.orderByName); !o.isEmpty())
         lines << o;
-    ReportQuery rq;
     rq.sql = lines.join(u'\n');
     rq.binds.append({QStringLiteral("gbcode_first"), QString(letter)});
     rq.binds.append({QStringLiteral("sub_date"), year});
