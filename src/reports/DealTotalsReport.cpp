@@ -249,8 +249,10 @@ QStringList kindSpreadLines() {
 // monthly sums, the lines of the months it covers in part, and the lines of no product (which the
 // sums do not hold) of the whole months. Each part sums per key and kind with plain sums (k, su,
 // won), and only those few rows are spread over the eight columns after: a case per column on
-// every line or month costs more than the sort. sumsKey and linesKey name the same key columns
-// in product_month and in the lines; keyCount is their number.
+// every line or month costs more than the sort. A sum whose lines were all deleted keeps its row
+// with zeros, which no line stands behind: it is left out, or its key would show as a row of
+// zeros. sumsKey and linesKey name the same key columns in product_month and in the lines;
+// keyCount is their number.
 QStringList monthSumParts(const balance::MonthSpan& span, const QString& start, const QString& end,
                           const QString& sumsKey, const QString& linesKey, int keyCount,
                           ReportQuery& rq) {
@@ -269,7 +271,8 @@ QStringList monthSumParts(const balance::MonthSpan& span, const QString& start, 
                      "select %1, pm_kind as k, cast(sum(pm_qty) as double precision) / 1000 as "
                      "su, cast(sum(pm_won) as double precision) as won\nfrom product_month\nwhere "
                      "(pm_month between :firstwhole and :lastwhole) and (pm_kind in ('A', 'B', "
-                     "'C', 'D'))\ngroup by %2")
+                     "'C', 'D')) and ((pm_qty <> 0) or (pm_gum <> 0) or (pm_vat <> 0) or "
+                     "(pm_won <> 0))\ngroup by %2")
                      .arg(sumsKey, groups);
         parts << linesOf(QStringLiteral(
             "((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and (m.ch_date between :wholefrom and "

@@ -137,16 +137,19 @@ MonthlyTotalsKind product13() {
         QStringLiteral("m.ch_pr_pummyung, m.ch_pr_gukuk"),
         productGroups(),
         // The monthly sums keep the texts the lines copied apart, a NULL from '', as the
-        // lines' group by does: a product renamed in the year keeps a row per name. The month
-        // reads as the lines' 'yyyy-mm'.
+        // lines' group by does: a product renamed in the year keeps a row per name. One kind's
+        // rows are one per product, texts and month already, so they are read as they are: a
+        // group by of the texts would cost most of the statement. A sum whose lines were all
+        // deleted keeps its row with zeros and is left out. The month reads as the lines'
+        // 'yyyy-mm'.
         QStringLiteral(
             "select pm_pr_no as ch_pr_no, pm_pr_code as ch_pr_code, pm_pummyung as "
             "ch_pr_pummyung, pm_gukuk as ch_pr_gukuk, pm_danwi as ch_pr_danwi, "
             "cast(substring(lpad(pm_month, 6, '0') from 1 for 4) || '-' || "
             "substring(lpad(pm_month, 6, '0') from 5 for 2) as varchar(7)) as ym, "
-            "cast(sum(pm_won) as double precision) as amount\nfrom product_month\n"
-            "where (pm_kind = :gbcode_first) and (pm_month between :firstmonth and :lastmonth)\n"
-            "group by 1, 2, 3, 4, 5, 6"),
+            "cast(pm_won as double precision) as amount\nfrom product_month\n"
+            "where (pm_kind = :gbcode_first) and (pm_month between :firstmonth and :lastmonth) "
+            "and ((pm_qty <> 0) or (pm_gum <> 0) or (pm_vat <> 0) or (pm_won <> 0))"),
         // Lines of no product, which the sums leave out.
         QStringLiteral("select m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
                        "m.ch_pr_danwi, cast(substring(m.ch_date from 1 for 7) as varchar(7)) as "

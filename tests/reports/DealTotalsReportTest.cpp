@@ -297,8 +297,8 @@ TEST_F(DealTotalsReportTest, GroupTotalsThroughMonthlySumsEqualTheLinesSummedAlo
 // line copied, and the lines of the months it only touches. Over periods that start and end
 // inside months, cover months whole, lie in one month or run backwards, its rows equal the lines
 // of the period grouped by the copied texts alone: a product renamed mid-month and mid-period
-// keeps a row per name, a removed product's lines are rows of their own, and a size copied as
-// NULL stays a row apart from one copied as ''.
+// keeps a row per name, a removed product's lines are rows of their own, a size copied as NULL
+// stays a row apart from one copied as '', and a name whose only line was deleted shows no row.
 TEST_F(DealTotalsReportTest, ProductTotalsThroughMonthlySumsEqualTheLinesGroupedByTheirCopies) {
     addLine({"2026-10-31", "A", "C1", "P1", 0.1, 1000});
     addLine({"2026-11-01", "A", "C1", "P1", 0.2, 1000, "콜라 (구)"});
@@ -311,9 +311,11 @@ TEST_F(DealTotalsReportTest, ProductTotalsThroughMonthlySumsEqualTheLinesGrouped
     addLine({"2027-01-20", "A", "C2", "P1", 1, 1000, "콜라 (구)"});
     addLine({"2027-02-01", "A", "C1", "X9", 4, 330});
     addLine({"2027-02-28", "A", "Z1", "P1", 1.5, 990, "사이다 이름바뀜"});
+    addLine({"2027-01-25", "B", "C2", "P2", 2, 450, "지워질 이름"});
     exec({"update maechul set ch_pr_gukuk = null where ch_date = '2026-11-16'",
           "update maechul set ch_pr_gukuk = '' where ch_date = '2026-11-17'",
-          "update maechul set ch_pr_no = null where ch_date = '2027-02-01'"});
+          "update maechul set ch_pr_no = null where ch_date = '2027-02-01'",
+          "delete from maechul where ch_date = '2027-01-25'"});
 
     auto* w = open<TReportProduct6_f>("MReportProduct6");
     ASSERT_NE(w, nullptr);

@@ -158,7 +158,8 @@ TEST_F(MonthlyTotalsReportTest, ProductRowsFromTheGoodsLinesWithTheirPresentGrou
 // copied. For every kind and for years with and without lines, the rows equal the year's lines
 // grouped by their copies and months alone: a product renamed within a month keeps a row per
 // name, removed products' lines (number 0 or none) stay rows of their own, and a unit copied as
-// NULL shares the row of one copied as '', as the window keys its rows by the texts it shows.
+// NULL shares the row of one copied as '', as the window keys its rows by the texts it shows, and
+// a name whose only line was deleted shows no row.
 TEST_F(MonthlyTotalsReportTest, ProductMonthsFromTheSumsEqualTheLinesGroupedByTheirCopies) {
     addLine({"2026-01-31", "A", "C1", "P1", 1, 1000});
     addLine({"2026-02-01", "A", "C1", "P1", 2, 1000, "콜라 (구)"});
@@ -172,9 +173,11 @@ TEST_F(MonthlyTotalsReportTest, ProductMonthsFromTheSumsEqualTheLinesGroupedByTh
     addLine({"2026-07-08", "A", "C2", "X9", 3, 330});
     addLine({"2025-12-31", "A", "C1", "P1", 7, 1000});
     addLine({"2027-01-01", "A", "C1", "P1", 9, 1000});
+    addLine({"2026-10-10", "A", "C1", "P2", 1, 450, "지워질 이름"});
     exec({"update maechul set ch_pr_danwi = null where ch_date = '2026-05-11'",
           "update maechul set ch_pr_danwi = '' where ch_date = '2026-05-12'",
-          "update maechul set ch_pr_no = null where ch_date = '2026-07-08'"});
+          "update maechul set ch_pr_no = null where ch_date = '2026-07-08'",
+          "delete from maechul where ch_date = '2026-10-10'"});
 
     auto* w = open<TReportProduct13_f>("MReportProduct13");
     const char* keys[] = {"cxGrid1TV1prno", "cxGrid1TV1code", "cxGrid1TV1pummyung",
