@@ -231,6 +231,38 @@ TEST_F(MonthlyTotalsReportTest, ProductMonthsFromTheSumsEqualTheLinesGroupedByTh
         }
     }
     EXPECT_GT(shownRows, 10);
+
+    // The rows in the order of the list-order preference, as the lines' statement orders them.
+    w->cmb_jong->setCurrentIndex(0);
+    w->spe_year->setValue(2026);
+    const struct {
+        const char* order;
+        const char* column;
+        const char* by;
+    } orders[] = {{"코드순", "cxGrid1TV1code", "ch_pr_code"},
+                  {"제품순", "cxGrid1TV1pummyung", "ch_pr_pummyung, ch_pr_gukuk"}};
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.order);
+        setSetting("ki_orderby", QString::fromUtf8(o.order));
+        w->btn_view->click();
+        QStringList expected;
+        for (const db::Row& r :
+             db::rows(*dm->List_Transaction1,
+                      QStringLiteral("select %1 from maechul where ch_gbcode_first = 'A' and "
+                                     "ch_date starting with '2026' group by ch_pr_no, "
+                                     "ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, ch_pr_danwi "
+                                     "order by %2")
+                          .arg(QString::fromLatin1(o.column).mid(10) == u"code"
+                                   ? QStringLiteral("ch_pr_code")
+                                   : QStringLiteral("ch_pr_pummyung"),
+                               QLatin1String(o.by))))
+            expected << r.field(0).asString().trimmed();
+        expected.removeDuplicates();
+        QStringList got = texts(w, o.column);
+        got.removeDuplicates();
+        EXPECT_EQ(got, expected);
+        EXPECT_GE(got.size(), 2);
+    }
 }
 
 }  // namespace
