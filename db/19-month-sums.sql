@@ -4,10 +4,18 @@
 
     customer_month (cm_cu_no, cm_month, cm_kind, cm_won)
         sum of maechul_sum.cs_salesum per customer cs_cu_no, month of cs_date, kind cs_gbcode_first
-    product_month  (pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won)
-        maechul per ch_pr_no, month of ch_date, ch_gbcode_first: ch_salesu in thousandths,
+    product_month  (pm_pr_no, pm_month, pm_kind, pm_pr_code, pm_pummyung, pm_gukuk, pm_danwi,
+                    pm_qty, pm_gum, pm_vat, pm_won)
+        maechul per ch_pr_no, month of ch_date, ch_gbcode_first and the product texts the line
+        copied (ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, ch_pr_danwi): ch_salesu in thousandths,
         ch_salegum, ch_salevat, ch_salesum; and product_edit per pe_pr_no, month of pe_date under
-        kind 'Z': pe_su in thousandths, the amounts 0
+        kind 'Z' with the four texts NULL: pe_su in thousandths, the amounts 0
+
+  The copied texts are kept as the lines hold them, a NULL apart from '': the reports that list a
+  product per copied name group the lines by these columns as they are, so a product renamed in a
+  month has a row per name here as it has there. Texts that differ only in trailing blanks are one
+  text to Firebird's comparison, to the group by as to the key here. A reader of one product's
+  sums adds its rows over the texts.
     book_month     (bm_bo_no, bm_month, bm_kind, bm_won)
         sum of sugum.su_won per book su_bo_no, month of su_date, kind su_gbcode_first
 
@@ -26,8 +34,8 @@
   which already hold the master row, so the month rows follow the lock order of their masters:
   customer, products by number, books by number. Two writers that add the first sum of a month at
   once meet at the unique key; the second adds its amount to the first one's row. An update that changes nothing summed writes nothing;
-  a row moved to another master, month or kind takes its amounts off the old sum and adds them to the
-  new one. A writer that rewrites many rows may switch the triggers off for its own transaction with
+  a row moved to another master, month or kind (or a goods line whose copied product texts change)
+  takes its amounts off the old sum and adds them to the new one. A writer that rewrites many rows may switch the triggers off for its own transaction with
   rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_OFF', '1') and must then run refill_month_sums in
   the same transaction.
 
@@ -43,9 +51,13 @@ CREATE TABLE customer_month (
 );
 
 CREATE TABLE product_month (
-  pm_pr_no  INTEGER NOT NULL,
-  pm_month  INTEGER NOT NULL,
-  pm_kind   CHAR(1) NOT NULL,
+  pm_pr_no     INTEGER NOT NULL,
+  pm_month     INTEGER NOT NULL,
+  pm_kind      CHAR(1) NOT NULL,
+  pm_pr_code   DOM_CODE,
+  pm_pummyung  DOM_PUMMYUNG,
+  pm_gukuk     DOM_GUKUK,
+  pm_danwi     DOM_DANWI,
   pm_qty    BIGINT DEFAULT 0 NOT NULL,
   pm_gum    BIGINT DEFAULT 0 NOT NULL,
   pm_vat    BIGINT DEFAULT 0 NOT NULL,
@@ -59,9 +71,12 @@ CREATE TABLE book_month (
   bm_won    BIGINT DEFAULT 0 NOT NULL
 );
 
-/* the key of each table: a unique index, as the 7.0 file keys its tables without constraints */
+/* the key of each table: a unique index, as the 7.0 file keys its tables without constraints.
+   The product key holds 120 characters of text, well inside the key size of a 16 KB page; its
+   texts may be NULL, and a NULL segment is still unique beside the non-NULL number and month */
 CREATE UNIQUE INDEX customer_month_key ON customer_month (cm_cu_no, cm_month, cm_kind);
-CREATE UNIQUE INDEX product_month_key ON product_month (pm_pr_no, pm_month, pm_kind);
+CREATE UNIQUE INDEX product_month_key ON product_month (pm_pr_no, pm_month, pm_kind, pm_pr_code,
+                                                        pm_pummyung, pm_gukuk, pm_danwi);
 CREATE UNIQUE INDEX book_month_key ON book_month (bm_bo_no, bm_month, bm_kind);
 
 /* the first month with sums, which tells a reader how far back the file goes */
@@ -124,22 +139,30 @@ BEGIN
   END
 END^
 
-CREATE OR ALTER PROCEDURE product_month_add (pr_no INTEGER, mon INTEGER, kind CHAR(1), qty BIGINT,
+CREATE OR ALTER PROCEDURE product_month_add (pr_no INTEGER, mon INTEGER, kind CHAR(1),
+                                             pr_code DOM_CODE, pummyung DOM_PUMMYUNG,
+                                             gukuk DOM_GUKUK, danwi DOM_DANWI, qty BIGINT,
                                              gum BIGINT, vat BIGINT, won BIGINT)
 AS
 BEGIN
   IF (qty = 0 AND gum = 0 AND vat = 0 AND won = 0) THEN EXIT;
   UPDATE product_month SET pm_qty = pm_qty + :qty, pm_gum = pm_gum + :gum, pm_vat = pm_vat + :vat,
                            pm_won = pm_won + :won
-   WHERE pm_pr_no = :pr_no AND pm_month = :mon AND pm_kind = :kind;
+   WHERE pm_pr_no = :pr_no AND pm_month = :mon AND pm_kind = :kind
+     AND pm_pr_code IS NOT DISTINCT FROM :pr_code AND pm_pummyung IS NOT DISTINCT FROM :pummyung
+     AND pm_gukuk IS NOT DISTINCT FROM :gukuk AND pm_danwi IS NOT DISTINCT FROM :danwi;
   IF (ROW_COUNT = 0) THEN
   BEGIN
-    INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won)
-    VALUES (:pr_no, :mon, :kind, :qty, :gum, :vat, :won);
+    INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_pr_code, pm_pummyung, pm_gukuk,
+                               pm_danwi, pm_qty, pm_gum, pm_vat, pm_won)
+    VALUES (:pr_no, :mon, :kind, :pr_code, :pummyung, :gukuk, :danwi, :qty, :gum, :vat, :won);
     WHEN GDSCODE unique_key_violation, GDSCODE no_dup DO
       UPDATE product_month SET pm_qty = pm_qty + :qty, pm_gum = pm_gum + :gum,
                                pm_vat = pm_vat + :vat, pm_won = pm_won + :won
-       WHERE pm_pr_no = :pr_no AND pm_month = :mon AND pm_kind = :kind;
+       WHERE pm_pr_no = :pr_no AND pm_month = :mon AND pm_kind = :kind
+         AND pm_pr_code IS NOT DISTINCT FROM :pr_code
+         AND pm_pummyung IS NOT DISTINCT FROM :pummyung
+         AND pm_gukuk IS NOT DISTINCT FROM :gukuk AND pm_danwi IS NOT DISTINCT FROM :danwi;
   END
 END^
 
@@ -238,21 +261,30 @@ BEGIN
   END
 
   IF (UPDATING AND NEW.ch_pr_no IS NOT DISTINCT FROM OLD.ch_pr_no AND new_month = old_month
-      AND NEW.ch_gbcode_first IS NOT DISTINCT FROM OLD.ch_gbcode_first) THEN
+      AND NEW.ch_gbcode_first IS NOT DISTINCT FROM OLD.ch_gbcode_first
+      AND NEW.ch_pr_code IS NOT DISTINCT FROM OLD.ch_pr_code
+      AND NEW.ch_pr_pummyung IS NOT DISTINCT FROM OLD.ch_pr_pummyung
+      AND NEW.ch_pr_gukuk IS NOT DISTINCT FROM OLD.ch_pr_gukuk
+      AND NEW.ch_pr_danwi IS NOT DISTINCT FROM OLD.ch_pr_danwi) THEN
   BEGIN
     IF (new_qty <> old_qty OR new_gum <> old_gum OR new_vat <> old_vat OR new_won <> old_won) THEN
       EXECUTE PROCEDURE product_month_add(NEW.ch_pr_no, :new_month, NEW.ch_gbcode_first,
-                                          :new_qty - :old_qty, :new_gum - :old_gum,
-                                          :new_vat - :old_vat, :new_won - :old_won);
+                                          NEW.ch_pr_code, NEW.ch_pr_pummyung, NEW.ch_pr_gukuk,
+                                          NEW.ch_pr_danwi, :new_qty - :old_qty,
+                                          :new_gum - :old_gum, :new_vat - :old_vat,
+                                          :new_won - :old_won);
   END
   ELSE
   BEGIN
     IF (old_qty <> 0 OR old_gum <> 0 OR old_vat <> 0 OR old_won <> 0) THEN
       EXECUTE PROCEDURE product_month_add(OLD.ch_pr_no, :old_month, OLD.ch_gbcode_first,
-                                          -:old_qty, -:old_gum, -:old_vat, -:old_won);
+                                          OLD.ch_pr_code, OLD.ch_pr_pummyung, OLD.ch_pr_gukuk,
+                                          OLD.ch_pr_danwi, -:old_qty, -:old_gum, -:old_vat,
+                                          -:old_won);
     IF (new_qty <> 0 OR new_gum <> 0 OR new_vat <> 0 OR new_won <> 0) THEN
       EXECUTE PROCEDURE product_month_add(NEW.ch_pr_no, :new_month, NEW.ch_gbcode_first,
-                                          :new_qty, :new_gum, :new_vat, :new_won);
+                                          NEW.ch_pr_code, NEW.ch_pr_pummyung, NEW.ch_pr_gukuk,
+                                          NEW.ch_pr_danwi, :new_qty, :new_gum, :new_vat, :new_won);
   END
 END^
 
@@ -281,14 +313,17 @@ BEGIN
   IF (UPDATING AND NEW.pe_pr_no IS NOT DISTINCT FROM OLD.pe_pr_no AND new_month = old_month) THEN
   BEGIN
     IF (new_qty <> old_qty) THEN
-      EXECUTE PROCEDURE product_month_add(NEW.pe_pr_no, :new_month, 'Z', :new_qty - :old_qty, 0, 0, 0);
+      EXECUTE PROCEDURE product_month_add(NEW.pe_pr_no, :new_month, 'Z', NULL, NULL, NULL, NULL,
+                                          :new_qty - :old_qty, 0, 0, 0);
   END
   ELSE
   BEGIN
     IF (old_qty <> 0) THEN
-      EXECUTE PROCEDURE product_month_add(OLD.pe_pr_no, :old_month, 'Z', -:old_qty, 0, 0, 0);
+      EXECUTE PROCEDURE product_month_add(OLD.pe_pr_no, :old_month, 'Z', NULL, NULL, NULL, NULL,
+                                          -:old_qty, 0, 0, 0);
     IF (new_qty <> 0) THEN
-      EXECUTE PROCEDURE product_month_add(NEW.pe_pr_no, :new_month, 'Z', :new_qty, 0, 0, 0);
+      EXECUTE PROCEDURE product_month_add(NEW.pe_pr_no, :new_month, 'Z', NULL, NULL, NULL, NULL,
+                                          :new_qty, 0, 0, 0);
   END
 END^
 
@@ -352,19 +387,22 @@ BEGIN
    GROUP BY master, month_of(prefix), kind
   HAVING SUM(won) <> 0;
 
-  INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won)
-  SELECT master, month_of(prefix), kind, SUM(qty), SUM(gum), SUM(vat), SUM(won)
+  INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_pr_code, pm_pummyung, pm_gukuk,
+                             pm_danwi, pm_qty, pm_gum, pm_vat, pm_won)
+  SELECT master, month_of(prefix), kind, pr_code, pummyung, gukuk, danwi, SUM(qty), SUM(gum),
+         SUM(vat), SUM(won)
     FROM (SELECT m.ch_pr_no AS master, SUBSTRING(m.ch_date FROM 1 FOR 8) AS prefix,
-                 m.ch_gbcode_first AS kind,
+                 m.ch_gbcode_first AS kind, m.ch_pr_code AS pr_code,
+                 m.ch_pr_pummyung AS pummyung, m.ch_pr_gukuk AS gukuk, m.ch_pr_danwi AS danwi,
                  SUM(CAST(ROUND(COALESCE(m.ch_salesu, 0) * 1000, 0) AS BIGINT)) AS qty,
                  SUM(CAST(ROUND(COALESCE(m.ch_salegum, 0), 0) AS BIGINT)) AS gum,
                  SUM(CAST(ROUND(COALESCE(m.ch_salevat, 0), 0) AS BIGINT)) AS vat,
                  SUM(CAST(ROUND(COALESCE(m.ch_salesum, 0), 0) AS BIGINT)) AS won
             FROM maechul m
            WHERE m.ch_pr_no > 0 AND m.ch_gbcode_first IS NOT NULL
-           GROUP BY 1, 2, 3) r
+           GROUP BY 1, 2, 3, 4, 5, 6, 7) r
    WHERE stock_move_sign(kind) <> 0
-   GROUP BY master, month_of(prefix), kind
+   GROUP BY master, month_of(prefix), kind, pr_code, pummyung, gukuk, danwi
   HAVING SUM(qty) <> 0 OR SUM(gum) <> 0 OR SUM(vat) <> 0 OR SUM(won) <> 0;
 
   INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won)

@@ -112,7 +112,9 @@ DealTotalsKind productRows(const char* className) {
             QString(),
             all        ? QString()
             : employee ? QStringLiteral("사원")
-                       : QStringLiteral("거래처")};
+                       : QStringLiteral("거래처"),
+            false,
+            all};
 }
 
 // Every line of the period by product group; lines without a group, or of a removed product,
@@ -243,28 +245,35 @@ QStringList kindSpreadLines() {
     return columns;
 }
 
-// The eight sums per product number of the lines dated in the period, for the roll-up into the
-// present groups: the months the period covers whole from the monthly sums, the lines of the
-// months it covers in part, and the lines of no product (which the sums do not hold) of the
-// whole months. Per product the same figures as the lines summed alone. Each part sums per
-// product and kind with plain sums, and only those few rows are spread over the eight columns:
-// a case per column on every line or month costs more than the sort.
-ReportQuery productSumsQuery(const balance::MonthSpan& span, const QString& start,
-                             const QString& end) {
-    const auto linesOf = [](const QString& where) {
+// The parts of a period's sums per key and kind: the months the period covers whole from the
+// monthly sums, the lines of the months it covers in part, and the lines of no product (which the
+// sums do not hold) of the whole months. Each part sums per key and kind with plain sums (k, su,
+// won), and only those few rows are spread over the eight columns after: a case per column on
+// every line or month costs more than the sort. A sum whose lines were all deleted keeps its row
+// with zeros, which no line stands behind: it is left out, or its key would show as a row of
+// zeros. sumsKey and linesKey name the same key columns in product_month and in the lines;
+// keyCount is their number.
+QStringList monthSumParts(const balance::MonthSpan& span, const QString& start, const QString& end,
+                          const QString& sumsKey, const QString& linesKey, int keyCount,
+                          ReportQuery& rq) {
+    QStringList groupBy;
+    for (int i = 1; i <= keyCount + 1; ++i) groupBy << QString::number(i);
+    const QString groups = groupBy.join(QStringLiteral(", "));
+    const auto linesOf = [&](const QString& where) {
         return QStringLiteral(
-                   "select m.ch_pr_no + 0 as pr, m.ch_gbcode_first as k, sum(m.ch_salesu) as su, "
-                   "sum(m.ch_salesum) as won\nfrom maechul m\nwhere %1\ngroup by 1, 2")
-            .arg(where);
+                   "select %1, m.ch_gbcode_first as k, sum(m.ch_salesu) as su, "
+                   "sum(m.ch_salesum) as won\nfrom maechul m\nwhere %2\ngroup by %3")
+            .arg(linesKey, where, groups);
     };
-    ReportQuery rq;
     QStringList parts;
     if (span.hasWhole()) {
         parts << QStringLiteral(
-            "select pm_pr_no as pr, pm_kind as k, cast(sum(pm_qty) as double precision) / 1000 as "
-            "su, cast(sum(pm_won) as double precision) as won\nfrom product_month\nwhere "
-            "(pm_month between :firstwhole and :lastwhole) and (pm_kind in ('A', 'B', 'C', "
-            "'D'))\ngroup by 1, 2");
+                     "select %1, pm_kind as k, cast(sum(pm_qty) as double precision) / 1000 as "
+                     "su, cast(sum(pm_won) as double precision) as won\nfrom product_month\nwhere "
+                     "(pm_month between :firstwhole and :lastwhole) and (pm_kind in ('A', 'B', "
+                     "'C', 'D')) and ((pm_qty <> 0) or (pm_gum <> 0) or (pm_vat <> 0) or "
+                     "(pm_won <> 0))\ngroup by %2")
+                     .arg(sumsKey, groups);
         parts << linesOf(QStringLiteral(
             "((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and (m.ch_date between :wholefrom and "
             ":wholeto)"));
@@ -294,9 +303,41 @@ ReportQuery productSumsQuery(const balance::MonthSpan& span, const QString& star
         rq.binds.append({QStringLiteral("startdate"), start});
         rq.binds.append({QStringLiteral("enddate"), end});
     }
+    return parts;
+}
+
+// The eight sums per product number of the lines dated in the period, for the roll-up into the
+// present groups. Per product the same figures as the lines summed alone.
+ReportQuery productSumsQuery(const balance::MonthSpan& span, const QString& start,
+                             const QString& end) {
+    ReportQuery rq;
+    const QStringList parts = monthSumParts(span, start, end, QStringLiteral("pm_pr_no as pr"),
+                                            QStringLiteral("m.ch_pr_no + 0 as pr"), 1, rq);
     rq.sql = QStringLiteral("select pr as ch_pr_no,\n") + kindSpreadLines().join(u'\n') +
              QStringLiteral("\nfrom (\n") + parts.join(QStringLiteral("\nunion all\n")) +
              QStringLiteral("\n) x\ngroup by 1");
+    return rq;
+}
+
+// The eight sums per product as the lines copied it (number, code, name, size and unit), the
+// rows of the lines-only statement: the monthly sums keep the copied texts apart as the lines'
+// group by does, so a product renamed in the period keeps a row per name.
+ReportQuery copiedSumsQuery(const DealTotalsKind& kind, const balance::MonthSpan& span,
+                            const QString& start, const QString& end, const QString& orderby) {
+    ReportQuery rq;
+    const QStringList parts = monthSumParts(
+        span, start, end,
+        QStringLiteral("pm_pr_no as ch_pr_no, pm_pr_code as ch_pr_code, pm_pummyung as "
+                       "ch_pr_pummyung, pm_gukuk as ch_pr_gukuk, pm_danwi as ch_pr_danwi"),
+        QStringLiteral("m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi"),
+        5, rq);
+    QStringList lines = kind.selectLines;
+    lines << kindSpreadLines() << QStringLiteral("from (")
+          << parts.join(QStringLiteral("\nunion all\n")) << QStringLiteral(") m") << kind.groupBy;
+    if (const QString order = orderLine(orderby, kind.orderByCode, kind.orderByName);
+        !order.isEmpty())
+        lines << order;
+    rq.sql = lines.join(u'\n');
     return rq;
 }
 
@@ -308,6 +349,10 @@ ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QS
         if (const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
             span && (span->hasWhole() || !span->rowMonths.empty()))
             return productSumsQuery(*span, start, end);
+    if (kind.fromMonthSums)
+        if (const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
+            span && (span->hasWhole() || !span->rowMonths.empty()))
+            return copiedSumsQuery(kind, *span, start, end, orderby);
     // The lines are summed per key and kind with plain sums first, and only those rows are spread
     // over the eight columns: a case per column on every line of a year costs a fifth of the
     // statement. The derived rows keep the lines' column names under the same alias.

@@ -26,6 +26,9 @@ struct DealTotalsKind {
     // present groups here: a year of lines sorted by a number alone costs a third of a sort by
     // the joined group's texts.
     bool byPresentGroup = false;
+    // Every line of the period grouped by the product texts it copied: the months the period
+    // covers whole are read from the monthly sums, which keep those texts apart.
+    bool fromMonthSums = false;
 };
 
 const DealTotalsKind& dealTotalsKind(const QString& className);

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -135,7 +136,28 @@ MonthlyTotalsKind product13() {
                        "m.ch_pr_danwi, substring(m.ch_date from 1 for 7)"),
         QStringLiteral("m.ch_pr_code"),
         QStringLiteral("m.ch_pr_pummyung, m.ch_pr_gukuk"),
-        productGroups()};
+        productGroups(),
+        // The monthly sums keep the texts the lines copied apart, a NULL from '', as the
+        // lines' group by does: a product renamed in the year keeps a row per name. One kind's
+        // rows are one per product, texts and month already, so they are read as they are: a
+        // group by of the texts would cost most of the statement. A sum whose lines were all
+        // deleted keeps its row with zeros and is left out. The month reads as the lines'
+        // 'yyyy-mm'.
+        QStringLiteral(
+            "select pm_pr_no as ch_pr_no, pm_pr_code as ch_pr_code, pm_pummyung as "
+            "ch_pr_pummyung, pm_gukuk as ch_pr_gukuk, pm_danwi as ch_pr_danwi, "
+            "cast(substring(lpad(pm_month, 6, '0') from 1 for 4) || '-' || "
+            "substring(lpad(pm_month, 6, '0') from 5 for 2) as varchar(7)) as ym, "
+            "cast(pm_won as double precision) as amount\nfrom product_month\n"
+            "where (pm_kind = :gbcode_first) and (pm_month between :firstmonth and :lastmonth) "
+            "and ((pm_qty <> 0) or (pm_gum <> 0) or (pm_vat <> 0) or (pm_won <> 0))"),
+        // Lines of no product, which the sums leave out.
+        QStringLiteral("select m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
+                       "m.ch_pr_danwi, cast(substring(m.ch_date from 1 for 7) as varchar(7)) as "
+                       "ym, sum(m.ch_salesum) as amount\nfrom maechul m\n"
+                       "where ((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and "
+                       "(m.ch_gbcode_first = :gbcode_first) and (m.ch_date starting with "
+                       ":sub_date)\ngroup by 1, 2, 3, 4, 5, 6")};
 }
 
 const std::vector<MonthlyTotalsKind>& kinds() {
@@ -158,6 +180,14 @@ QString trimmed(QString s) {
 
 }  // namespace
 
+namespace {
+
+bool readsSums(const MonthlyTotalsKind& kind, const QString& year) {
+    return !kind.summed.isEmpty() && isYearText(year);
+}
+
+}  // namespace
+
 const MonthlyTotalsKind& monthlyTotalsKind(const QString& className) {
     for (const MonthlyTotalsKind& k : kinds())
         if (className == QLatin1String(k.className)) return k;
@@ -166,10 +196,19 @@ const MonthlyTotalsKind& monthlyTotalsKind(const QString& className) {
 
 ReportQuery monthlyTotalsQuery(const MonthlyTotalsKind& kind, QChar letter, const QString& year,
                                const QString& orderby) {
-    QStringList lines{kind.select, kind.groupBy};
-    if (const QString o = orderLine(orderby, kind.orderByCode, kind.orderByName); !o.isEmpty())
-        lines << o;
     ReportQuery rq;
+    QStringList lines{kind.select, kind.groupBy};
+    if (readsSums(kind, year)) {
+        // The twelve months whole from the sums: no line of the year is read but those the sums
+        // leave out. The rows come unordered; the window orders its rows (orderRows).
+        lines = QStringList{QStringLiteral("select * from ("), kind.summed,
+                            QStringLiteral("union all"), kind.unsummed, QStringLiteral(") m")};
+        rq.binds.append({QStringLiteral("firstmonth"), year.toInt() * 100 + 1});
+        rq.binds.append({QStringLiteral("lastmonth"), year.toInt() * 100 + 12});
+    } else if (const QString o = orderLine(orderby, kind.orderByCode, kind.orderByName);
+               !o.isEmpty()) {
+        lines << o;
+    }
     rq.sql = lines.join(u'\n');
     rq.binds.append({QStringLiteral("gbcode_first"), QString(letter)});
     rq.binds.append({QStringLiteral("sub_date"), year});
@@ -254,6 +293,7 @@ void MonthlyTotalsReport::view() {
         lookup = db::rows(*dbmdl_f->List_Transaction1, kind_->lookup.sql);
         fetched = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
         const db::Rows total = db::rows(*dbmdl_f->List_Transaction1, tq.sql, tq.binds);
+
         for (const db::Row& r : total)
             if (!r.field(0).isNull()) yearTotal = r.field(0).asFloat();
     } catch (const db::DbError& e) {
@@ -285,6 +325,30 @@ void MonthlyTotalsReport::view() {
         months[*it][m] += r.field(amountField).asFloat();
     }
 
+    // Rows read from the sums come unordered: a sort of a year's month rows by their texts costs
+    // the database more than the rest of the statement, so the few rows are put in the order of
+    // the list-order preference here, as the statement would give them (the code page orders the
+    // Hangul syllables of KS X 1001 as Unicode does), as the group totals order theirs.
+    std::vector<int> order(firstLine.size());
+    for (int i = 0; i < int(order.size()); ++i) order[size_t(i)] = i;
+    if (readsSums(*kind_, year)) {
+        const QString o = orderLine(setting("ki_orderby"), kind_->orderByCode, kind_->orderByName);
+        QStringList sortFields;
+        if (!o.isEmpty())
+            for (QString f : o.mid(QStringLiteral("order by ").size()).split(u','))
+                sortFields << f.trimmed().remove(QStringLiteral("m."));
+        std::vector<int> fields;
+        for (const QString& f : sortFields) fields.push_back(fieldIndex(all, f));
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (const int f : fields) {
+                const QString x = trimmed(all[firstLine[size_t(a)]].field(f).asString());
+                const QString y = trimmed(all[firstLine[size_t(b)]].field(f).asString());
+                if (x != y) return x < y;
+            }
+            return false;
+        });
+    }
+
     // The lookup by its key, for the columns the statement does not hold.
     const db::Rows& look = *lookup;
     QHash<qint64, int> lookRow;
@@ -299,7 +363,8 @@ void MonthlyTotalsReport::view() {
     d.setRecordCount(0);
     d.setRecordCount(int(firstLine.size()));
     for (int row = 0; row < int(firstLine.size()); ++row) {
-        const db::Row r = all[firstLine[row]];
+        const int k = order[size_t(row)];
+        const db::Row r = all[firstLine[size_t(k)]];
         const int lr = lookKey >= 0 ? lookRow.value(r.field(lookKey).asInt64(), -1) : -1;
         auto field = [&](const QString& name, QString* text, double* number) {
             if (const int f = fieldIndex(all, name); f >= 0) {
@@ -333,8 +398,8 @@ void MonthlyTotalsReport::view() {
         }
         double sum = 0;
         for (int m = 1; m <= 12; ++m) {
-            d.setNumber(row, firstMonth + m - 1, months[row][m]);
-            sum += months[row][m];
+            d.setNumber(row, firstMonth + m - 1, months[size_t(k)][m]);
+            sum += months[size_t(k)][m];
         }
         d.setNumber(row, sumCol, sum);
         d.setNumber(row, shareCol, shareOfYear(sum, yearTotal));

@@ -24,6 +24,10 @@ struct MonthlyTotalsKind {
     QString groupBy;
     QString orderByCode, orderByName;
     ReportLookup lookup;
+    // When set, the year is read from the monthly sums (:firstmonth to :lastmonth, month numbers)
+    // with the same columns as select, and unsummed reads the year's lines the sums do not hold;
+    // select and groupBy are then the statement for a year that is no month number.
+    QString summed, unsummed;
 };
 
 const MonthlyTotalsKind& monthlyTotalsKind(const QString& className);

@@ -293,6 +293,90 @@ TEST_F(DealTotalsReportTest, GroupTotalsThroughMonthlySumsEqualTheLinesSummedAlo
     EXPECT_GT(lines, 40);
 }
 
+// 품목별 reads the months a period covers whole from the monthly sums, which keep the texts each
+// line copied, and the lines of the months it only touches. Over periods that start and end
+// inside months, cover months whole, lie in one month or run backwards, its rows equal the lines
+// of the period grouped by the copied texts alone: a product renamed mid-month and mid-period
+// keeps a row per name, a removed product's lines are rows of their own, a size copied as NULL
+// stays a row apart from one copied as '', and a name whose only line was deleted shows no row.
+TEST_F(DealTotalsReportTest, ProductTotalsThroughMonthlySumsEqualTheLinesGroupedByTheirCopies) {
+    addLine({"2026-10-31", "A", "C1", "P1", 0.1, 1000});
+    addLine({"2026-11-01", "A", "C1", "P1", 0.2, 1000, "콜라 (구)"});
+    addLine({"2026-11-15", "B", "C2", "P2", 3.7, 450});
+    addLine({"2026-11-16", "B", "C2", "P2", 1.1, 450});
+    addLine({"2026-11-17", "B", "C2", "P2", 2.2, 450});
+    addLine({"2026-11-30", "D", "C1", "P1", -0.7, 1000});
+    addLine({"2026-11-20", "A", "C2", "X9", 2, 330});
+    addLine({"2027-01-15", "C", "C2", "P2", -1.3, 450});
+    addLine({"2027-01-20", "A", "C2", "P1", 1, 1000, "콜라 (구)"});
+    addLine({"2027-02-01", "A", "C1", "X9", 4, 330});
+    addLine({"2027-02-28", "A", "Z1", "P1", 1.5, 990, "사이다 이름바뀜"});
+    addLine({"2027-01-25", "B", "C2", "P2", 2, 450, "지워질 이름"});
+    exec({"update maechul set ch_pr_gukuk = null where ch_date = '2026-11-16'",
+          "update maechul set ch_pr_gukuk = '' where ch_date = '2026-11-17'",
+          "update maechul set ch_pr_no = null where ch_date = '2027-02-01'",
+          "delete from maechul where ch_date = '2027-01-25'"});
+
+    auto* w = open<TReportProduct6_f>("MReportProduct6");
+    ASSERT_NE(w, nullptr);
+    const char* periods[][2] = {
+        {"2026-12-01", "2026-12-31"}, {"2026-11-15", "2027-01-10"}, {"2026-10-01", "2027-02-28"},
+        {"2026-12-05", "2026-12-20"}, {"2026-11-01", "2026-11-30"}, {"2026-10-31", "2026-11-01"},
+        {"2027-01-02", "2027-02-28"}, {"2027-01-02", "2026-12-01"}, {"2025-01-01", "2025-12-31"},
+    };
+    const char* keys[] = {"cxGrid1TV1prno", "cxGrid1TV1code", "cxGrid1TV1pummyung",
+                          "cxGrid1TV1gukuk", "cxGrid1TV1danwi"};
+    const auto shown = [&] {
+        QStringList out;
+        for (int r : rows(w)) {
+            QStringList cells{QString::number(qint64(number(w, r, keys[0])))};
+            for (int k = 1; k < 5; ++k) cells << cell(w, r, keys[k]);
+            for (const auto& m : reports::kindMeasures())
+                for (const QString& c : {m.quantityColumn, m.amountColumn})
+                    cells << QString::number(number(w, r, c.toLatin1().constData()), 'f', 3);
+            out << cells.join(u'|');
+        }
+        out.sort();
+        return out;
+    };
+    int lines = 0, renamed = 0;
+    for (const auto& p : periods) {
+        const QString start = QLatin1String(p[0]), end = QLatin1String(p[1]);
+        SCOPED_TRACE((start + QStringLiteral(" ~ ") + end).toStdString());
+        QStringList measures;
+        for (const auto& m : reports::kindMeasures())
+            for (const char* value : {"ch_salesu", "ch_salesum"})
+                measures << QStringLiteral(
+                                "sum(case when ch_gbcode_first = '%1' then %2 else 0 end)")
+                                .arg(m.kind)
+                                .arg(QLatin1String(value));
+        QStringList expected;
+        for (const db::Row& r :
+             db::rows(*dm->List_Transaction1,
+                      QStringLiteral("select coalesce(ch_pr_no, 0), ch_pr_code, ch_pr_pummyung, "
+                                     "ch_pr_gukuk, ch_pr_danwi, count(*), %1 from maechul where "
+                                     "ch_date between :s and :e group by ch_pr_no, ch_pr_code, "
+                                     "ch_pr_pummyung, ch_pr_gukuk, ch_pr_danwi")
+                          .arg(measures.join(QStringLiteral(", "))),
+                      {{QStringLiteral("s"), start}, {QStringLiteral("e"), end}})) {
+            QStringList cells{QString::number(r.field(0).asInt64())};
+            for (int k = 1; k < 5; ++k) cells << r.field(k).asString().trimmed();
+            for (int i = 0; i < measures.size(); ++i)
+                cells << QString::number(r.field(6 + i).asFloat(), 'f', 3);
+            expected << cells.join(u'|');
+            lines += int(r.field(5).asInt64());
+            if (cells[2] == u"콜라 (구)") ++renamed;
+        }
+        expected.sort();
+        w->startdate->setDate(QDate::fromString(start, Qt::ISODate));
+        w->enddate->setDate(QDate::fromString(end, Qt::ISODate));
+        w->btn_view->click();
+        EXPECT_EQ(shown(), expected);
+    }
+    EXPECT_GT(lines, 40);
+    EXPECT_GE(renamed, 3);
+}
+
 // Every totals window sums the lines per key and kind first and spreads them over the kinds'
 // columns after. Its rows equal those of the lines summed per key in one pass, a product renamed
 // within the period keeping one row per name its lines copied.

@@ -154,4 +154,115 @@ TEST_F(MonthlyTotalsReportTest, ProductRowsFromTheGoodsLinesWithTheirPresentGrou
     EXPECT_EQ(w->grid().topGroups().size(), 2u);
 }
 
+// The product rows take the year's months from the monthly sums, which keep the texts each line
+// copied. For every kind and for years with and without lines, the rows equal the year's lines
+// grouped by their copies and months alone: a product renamed within a month keeps a row per
+// name, removed products' lines (number 0 or none) stay rows of their own, and a unit copied as
+// NULL shares the row of one copied as '', as the window keys its rows by the texts it shows, and
+// a name whose only line was deleted shows no row.
+TEST_F(MonthlyTotalsReportTest, ProductMonthsFromTheSumsEqualTheLinesGroupedByTheirCopies) {
+    addLine({"2026-01-31", "A", "C1", "P1", 1, 1000});
+    addLine({"2026-02-01", "A", "C1", "P1", 2, 1000, "콜라 (구)"});
+    addLine({"2026-02-15", "A", "C2", "P1", 1, 990});
+    addLine({"2026-05-10", "B", "C2", "P2", 3, 450});
+    addLine({"2026-05-11", "B", "C2", "P2", 4, 450});
+    addLine({"2026-05-12", "B", "C2", "P2", 5, 450});
+    addLine({"2026-08-08", "C", "C2", "P2", -1, 450});
+    addLine({"2026-09-09", "D", "C1", "P1", -2, 1000, "콜라 (구)"});
+    addLine({"2026-07-07", "A", "C2", "X9", 2, 330});
+    addLine({"2026-07-08", "A", "C2", "X9", 3, 330});
+    addLine({"2025-12-31", "A", "C1", "P1", 7, 1000});
+    addLine({"2027-01-01", "A", "C1", "P1", 9, 1000});
+    addLine({"2026-10-10", "A", "C1", "P2", 1, 450, "지워질 이름"});
+    exec({"update maechul set ch_pr_danwi = null where ch_date = '2026-05-11'",
+          "update maechul set ch_pr_danwi = '' where ch_date = '2026-05-12'",
+          "update maechul set ch_pr_no = null where ch_date = '2026-07-08'",
+          "delete from maechul where ch_date = '2026-10-10'"});
+
+    auto* w = open<TReportProduct13_f>("MReportProduct13");
+    const char* keys[] = {"cxGrid1TV1prno", "cxGrid1TV1code", "cxGrid1TV1pummyung",
+                          "cxGrid1TV1gukuk", "cxGrid1TV1danwi"};
+    const auto shown = [&] {
+        QStringList out;
+        for (int r : rows(w)) {
+            QStringList cells{QString::number(qint64(number(w, r, keys[0])))};
+            for (int k = 1; k < 5; ++k) cells << cell(w, r, keys[k]);
+            for (int m = 1; m <= 12; ++m) cells << QString::number(month(w, r, m), 'f', 0);
+            out << cells.join(u'|');
+        }
+        out.sort();
+        return out;
+    };
+    const QString letters = QStringLiteral("ADBC");
+    int shownRows = 0;
+    for (const int year : {2025, 2026, 2027, 2030}) {
+        for (int kind = 0; kind < letters.size(); ++kind) {
+            SCOPED_TRACE(std::to_string(year) + " " +
+                         std::string(1, char(letters[kind].unicode())));
+            QStringList months;
+            for (int m = 1; m <= 12; ++m)
+                months << QStringLiteral(
+                              "sum(case when substring(ch_date from 6 for 2) = '%1' then "
+                              "ch_salesum else 0 end)")
+                              .arg(m, 2, 10, QChar(u'0'));
+            QStringList expected;
+            for (const db::Row& r : db::rows(
+                     *dm->List_Transaction1,
+                     QStringLiteral("select coalesce(ch_pr_no, 0), coalesce(ch_pr_code, ''), "
+                                    "coalesce(ch_pr_pummyung, ''), coalesce(ch_pr_gukuk, ''), "
+                                    "coalesce(ch_pr_danwi, ''), %1 from maechul where "
+                                    "ch_gbcode_first = :k and ch_date starting with :y group by "
+                                    "ch_pr_no, 2, 3, 4, 5")
+                         .arg(months.join(QStringLiteral(", "))),
+                     {{QStringLiteral("k"), QString(letters[kind])},
+                      {QStringLiteral("y"), QString::number(year)}})) {
+                QStringList cells{QString::number(r.field(0).asInt64())};
+                for (int k = 1; k < 5; ++k) cells << r.field(k).asString().trimmed();
+                for (int m = 0; m < 12; ++m)
+                    cells << QString::number(r.field(5 + m).asFloat(), 'f', 0);
+                expected << cells.join(u'|');
+            }
+            expected.sort();
+            w->cmb_jong->setCurrentIndex(kind);
+            w->spe_year->setValue(year);
+            w->btn_view->click();
+            EXPECT_EQ(shown(), expected);
+            shownRows += int(expected.size());
+        }
+    }
+    EXPECT_GT(shownRows, 10);
+
+    // The rows in the order of the list-order preference, as the lines' statement orders them.
+    w->cmb_jong->setCurrentIndex(0);
+    w->spe_year->setValue(2026);
+    const struct {
+        const char* order;
+        const char* column;
+        const char* by;
+    } orders[] = {{"코드순", "cxGrid1TV1code", "ch_pr_code"},
+                  {"제품순", "cxGrid1TV1pummyung", "ch_pr_pummyung, ch_pr_gukuk"}};
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.order);
+        setSetting("ki_orderby", QString::fromUtf8(o.order));
+        w->btn_view->click();
+        QStringList expected;
+        for (const db::Row& r :
+             db::rows(*dm->List_Transaction1,
+                      QStringLiteral("select %1 from maechul where ch_gbcode_first = 'A' and "
+                                     "ch_date starting with '2026' group by ch_pr_no, "
+                                     "ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, ch_pr_danwi "
+                                     "order by %2")
+                          .arg(QString::fromLatin1(o.column).mid(10) == u"code"
+                                   ? QStringLiteral("ch_pr_code")
+                                   : QStringLiteral("ch_pr_pummyung"),
+                               QLatin1String(o.by))))
+            expected << r.field(0).asString().trimmed();
+        expected.removeDuplicates();
+        QStringList got = texts(w, o.column);
+        got.removeDuplicates();
+        EXPECT_EQ(got, expected);
+        EXPECT_GE(got.size(), 2);
+    }
+}
+
 }  // namespace

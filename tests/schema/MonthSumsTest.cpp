@@ -44,15 +44,21 @@ QList<SumTable> sumTables() {
              "group by 1, 2, 3 having sum(%2) <> 0 order by 1, 2, 3")
              .arg(monthOf("cs_date"), won.arg("cs_salesum"))},
         {"product_month",
-         "select pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won from product_month "
-         "where pm_qty <> 0 or pm_gum <> 0 or pm_vat <> 0 or pm_won <> 0 order by 1, 2, 3",
+         "select pm_pr_no, pm_month, pm_kind, pm_pr_code, pm_pummyung, pm_gukuk, pm_danwi, "
+         "pm_qty, pm_gum, pm_vat, pm_won from product_month "
+         "where pm_qty <> 0 or pm_gum <> 0 or pm_vat <> 0 or pm_won <> 0 "
+         "order by 1, 2, 3, 4, 5, 6, 7",
          QStringLiteral(
              "select * from (select ch_pr_no as pr, %1 as mon, ch_gbcode_first as kind, "
+             "ch_pr_code as code, ch_pr_pummyung as pummyung, ch_pr_gukuk as gukuk, "
+             "ch_pr_danwi as danwi, "
              "sum(%2) as q, sum(%3) as g, sum(%4) as v, sum(%5) as w from maechul where ch_pr_no > "
              "0 and ch_gbcode_first in ('A','B','C','D') "
-             "group by 1, 2, 3 having sum(%2) <> 0 or sum(%3) <> 0 or sum(%4) <> 0 or sum(%5) <> 0 "
-             "union all select pe_pr_no, %6, 'Z', sum(%7), 0, 0, 0 from product_edit "
-             "where pe_pr_no > 0 group by 1, 2, 3 having sum(%7) <> 0) order by 1, 2, 3")
+             "group by 1, 2, 3, 4, 5, 6, 7 "
+             "having sum(%2) <> 0 or sum(%3) <> 0 or sum(%4) <> 0 or sum(%5) <> 0 "
+             "union all select pe_pr_no, %6, 'Z', null, null, null, null, sum(%7), 0, 0, 0 "
+             "from product_edit where pe_pr_no > 0 group by 1, 2, 3 having sum(%7) <> 0) "
+             "order by 1, 2, 3, 4, 5, 6, 7")
              .arg(monthOf("ch_date"), qty.arg("ch_salesu"), won.arg("ch_salegum"),
                   won.arg("ch_salevat"), won.arg("ch_salesum"), monthOf("pe_date"),
                   qty.arg("pe_su"))},
@@ -231,6 +237,22 @@ TEST_F(MonthSumsTest, SumsFollowEveryInsertUpdateAndDeleteOfEveryKind) {
               pr("P1"),
           "update sugum set su_won = 21000 where su_jukyo = 'e1'",
           "update product_edit set pe_su = 3.125 where pe_memo = 'a1'"}},
+        {"product texts copied onto the lines",
+         {"update maechul m set ch_pr_code = (select pr_code from product p where p.pr_no = "
+          "m.ch_pr_no), ch_pr_pummyung = (select pr_pummyung from product p where p.pr_no = "
+          "m.ch_pr_no), ch_pr_gukuk = '', ch_pr_danwi = 'EA'"}},
+        {"copied texts changed, alone and with the amounts",
+         {"update maechul set ch_pr_pummyung = '볼펜(신)' where ch_maech = 's1' and ch_pr_no = " +
+              pr("P1"),
+          "update maechul set ch_pr_gukuk = null where ch_maech = 'p1'",
+          "update maechul set ch_pr_danwi = 'BOX', ch_salesu = 2, ch_salegum = 41000 "
+          "where ch_maech = 's1' and ch_pr_no = " +
+              pr("P1"),
+          "update maechul set ch_pr_code = null, ch_pr_pummyung = null where ch_maech = 'r2'"}},
+        {"a renamed line beside one of the old name in its month",
+         {line("s1", "A", pr("P1"), "2025-01-15", "1", "1000", "100"),
+          "update maechul set ch_pr_code = 'P1', ch_pr_pummyung = '볼펜', ch_pr_gukuk = '', "
+          "ch_pr_danwi = 'EA' where ch_date = '2025-01-15'"}},
         {"kinds changed",
          {"update maechul_sum set cs_gbcode_first = 'G' where cs_memo = 'e1'",
           "update sugum set su_gbcode_first = 'F' where su_gbcode_first = 'I'",
