@@ -6,7 +6,9 @@
 #include <cmath>
 #include <map>
 
+#include "books/StatusRules.h"
 #include "platform/db/Rows.h"
+#include "reports/ReportTexts.h"
 
 namespace reports {
 
@@ -84,6 +86,58 @@ ExpectedOrder expectedOrder(stock::Qty stockQty, double unitCost, double safeSto
         o.orderValue = valued(o.orderQty);
     }
     return o;
+}
+
+std::vector<MovementRow> stockMovementRows(const stock::ProductHistory& h, const QString& start,
+                                           const QString& end) {
+    std::vector<MovementRow> rows;
+    for (const stock::Step& step : h.steps) {
+        const stock::Movement& m = step.movement;
+        if (m.date < start || m.date > end) continue;
+        MovementRow r;
+        r.movement = m;
+        r.after = step.after;
+        const double q = stock::toDouble(m.qty);
+        if (m.kind == u'Z') {
+            r.kindWord = QStringLiteral("조정");
+            r.adjustQty = q;
+        } else {
+            r.kindWord = kindWord(QString(m.kind), KindWords::InOut);
+            if (m.kind == u'B' || m.kind == u'C') {
+                r.inQty = q;
+                r.inPrice = m.unitPrice;
+                r.inAmount = m.amount;
+            } else {
+                r.outQty = q;
+                r.outPrice = m.unitPrice;
+                r.outAmount = m.amount;
+            }
+        }
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& start,
+                                        const QString& end, const stock::Parameters& p,
+                                        int filterItem, int decimals,
+                                        const std::function<void()>& step) {
+    std::vector<OrderRow> rows;
+    // Every code, from the first to the last the products hold; a bound outside them might not
+    // pass the file's character set.
+    const std::optional<db::Row> range =
+        db::firstRow(tr, QStringLiteral("select min(pr_code), max(pr_code), count(*) from product "
+                                        "where pr_inout = 'I'"));
+    if (!range || range->field(2).asInt64() == 0) return rows;
+    for (stock::ProductStock& s : stock::rangeStocks(
+             tr, range->field(0).asString(), range->field(1).asString(), start, end, p, step)) {
+        if (!books::passesStockFilter(filterItem, s.end.qty, decimals)) continue;
+        OrderRow r;
+        r.order = expectedOrder(s.end.qty, s.end.cost, s.pr_safesu, s.period.mc);
+        r.product = std::move(s);
+        rows.push_back(std::move(r));
+    }
+    return rows;
 }
 
 bool salesProfitPeriodAllowed(const QString& start, const QString& end, stock::Basis basis) {

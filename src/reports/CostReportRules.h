@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,35 @@ struct ExpectedOrder {
 };
 ExpectedOrder expectedOrder(stock::Qty stockQty, double unitCost, double safeStock,
                             stock::Qty periodSales);
+
+// One row of the stock movement report: the movement in its band (입고 purchases and returns
+// out, 출고 sales and returns in, 조정 adjustments, each as stored, 0 in the other bands) and the
+// stock after it.
+struct MovementRow {
+    stock::Movement movement;
+    QString kindWord;  // 매출 매입 반출 반입 조정
+    double inQty = 0, inPrice = 0, inAmount = 0;
+    double outQty = 0, outPrice = 0, outAmount = 0;
+    double adjustQty = 0;
+    stock::State after;
+};
+// The rows of a walk whose dates lie in [start, end] as text; the movements before the start
+// were walked and show no row.
+std::vector<MovementRow> stockMovementRows(const stock::ProductHistory& h, const QString& start,
+                                           const QString& end);
+
+// One row of the expected order report.
+struct OrderRow {
+    stock::ProductStock product;
+    ExpectedOrder order;
+};
+// Every active product with its stock at the end date and its order figures, in code order, kept
+// when its stock, rounded to the quantity decimals, passes the stock filter item; an item of no
+// filter keeps nothing. `step` is called once per product.
+std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& start,
+                                        const QString& end, const stock::Parameters& p,
+                                        int filterItem, int decimals,
+                                        const std::function<void()>& step = {});
 
 // The moving average of the sales profit report walks at most 31 days: false when the end lies
 // more than 31 days after the start (or either text is no date).

@@ -283,3 +283,148 @@ TEST_F(SalesLinesTest, OneWalkPerProductEqualsAWalkPerLine) {
 }
 
 }  // namespace
+
+namespace {
+
+class CostReportsTest : public SalesLinesTest {
+  protected:
+    qint64 product(const QString& code, double su, double base, double inprice, double safe) {
+        const qint64 no = SalesLinesTest::product(code, su, base, inprice);
+        exec({QStringLiteral("update product set pr_safesu = %1 where pr_no = %2")
+                  .arg(safe)
+                  .arg(no)});
+        return no;
+    }
+    // A product whose history makes the three reports' parameters tell: a negative opening
+    // value, the stock below zero in the year before the period, and a registered price below 0.
+    qint64 fixture() {
+        const qint64 pr = product("F1", 10, -100, -500, 30);
+        line(pr, "2023-03-15", 'B', 10, 300, 3000);
+        line(pr, "2023-03-20", 'A', 25, 0, 0);
+        line(pr, "2023-03-25", 'B', 10, 150, 1650);
+        line(pr, "2024-02-20", 'B', 10, 120, 1320);
+        line(pr, "2024-03-05", 'A', 4, 200, 800);
+        line(pr, "2024-03-05", 'B', 10, 130, 1430);  // written after the sale of its day
+        dm->write([&] {
+            db::exec(*dm->Work_Transaction1,
+                     "insert into product_edit (pe_date, pe_pr_no, pe_su) values ('2024-03-06', "
+                     ":pr, -1)",
+                     {{"pr", pr}});
+        });
+        line(pr, "2024-03-07", 'D', -2, 200, -400);
+        line(pr, "2024-03-08", 'C', -3, 130, -390);
+        line(pr, "2024-04-02", 'A', 1, 200, 200);  // after the period
+        return pr;
+    }
+};
+
+// The same product through the three reports gives each its own unit cost: the movement report
+// from the start date with absolute values, the order report from the end date with signs, the
+// profit report from the start date with signs, up to each line's date.
+TEST_F(CostReportsTest, TheSameHistoryThroughEachReportsParameters) {
+    const qint64 pr = fixture();
+    const QString start = "2024-03-01", end = "2024-03-31";
+    auto& tr = *dm->List_Transaction1;
+
+    const stock::ProductHistory moving =
+        stock::productHistory(tr, pr, start, end, *parametersFor(stockMovementReport(), 1));
+    const std::vector<MovementRow> rows = stockMovementRows(moving, start, end);
+    const struct {
+        const char* date;
+        const char* word;
+        double in, out, adjust, qty;
+        const char* cuCode;
+    } shown[] = {
+        {"2024-03-05", "매입", 10, 0, 0, 25, ""},  {"2024-03-05", "매출", 0, 4, 0, 21, ""},
+        {"2024-03-06", "조정", 0, 0, -1, 20, "-"}, {"2024-03-07", "반입", 0, -2, 0, 22, ""},
+        {"2024-03-08", "반출", -3, 0, 0, 19, ""},
+    };
+    ASSERT_EQ(rows.size(), std::size(shown));  // the year before walked, not shown
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].movement.date, QLatin1String(shown[i].date));
+        EXPECT_EQ(rows[i].kindWord, QString::fromUtf8(shown[i].word));
+        EXPECT_EQ(rows[i].inQty, shown[i].in);
+        EXPECT_EQ(rows[i].outQty, shown[i].out);
+        EXPECT_EQ(rows[i].adjustQty, shown[i].adjust);
+        EXPECT_EQ(rows[i].after.quantity(), shown[i].qty);
+        EXPECT_DOUBLE_EQ(rows[i].after.cost, 136);
+        EXPECT_EQ(rows[i].movement.cu_code, QString::fromUtf8(shown[i].cuCode));
+    }
+    EXPECT_EQ(rows[0].inAmount, 1430);
+    EXPECT_EQ(rows[1].outPrice, 200);
+    EXPECT_EQ(rows[2].inAmount + rows[2].outAmount, 0);
+    const stock::ProductHistory registered =
+        stock::productHistory(tr, pr, start, end, *parametersFor(stockMovementReport(), 0));
+    const std::vector<MovementRow> regRows = stockMovementRows(registered, start, end);
+    ASSERT_EQ(regRows.size(), std::size(shown));
+    EXPECT_EQ(regRows.back().after.quantity(), 19);
+    EXPECT_EQ(regRows.back().after.cost, 500);
+
+    const struct {
+        int costItem;
+        double cost, stockValue, shortValue, orderValue;
+    } orders[] = {
+        {1, 403.0 / 3, 19 * 403.0 / 3, 11 * 403.0 / 3, 15 * 403.0 / 3},
+        {0, -500, -9500, -5500, -7500},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.costItem);
+        const std::vector<OrderRow> all = expectedOrderRows(
+            tr, start, end, *parametersFor(expectedOrderReport(), o.costItem), 0, 3);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].product.end.quantity(), 19);
+        EXPECT_NEAR(all[0].product.end.cost, o.cost, 1e-9);
+        EXPECT_EQ(all[0].order.shortQty, 11);
+        EXPECT_EQ(all[0].order.orderQty, 15);  // the shortfall and the period's sale of 4
+        EXPECT_NEAR(all[0].order.stockValue, o.stockValue, 1e-7);
+        EXPECT_NEAR(all[0].order.shortValue, o.shortValue, 1e-7);
+        EXPECT_NEAR(all[0].order.orderValue, o.orderValue, 1e-7);
+    }
+
+    const struct {
+        int costItem;
+        double sale, returnIn;
+    } profits[] = {{1, 156, 156}, {0, -500, -500}};
+    for (const auto& c : profits) {
+        SCOPED_TRACE(c.costItem);
+        const std::vector<SalesLine> lines =
+            salesLines(tr, start, end, *parametersFor(salesProfitReport(), c.costItem));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_DOUBLE_EQ(lines[0].unitCost, c.sale);
+        EXPECT_DOUBLE_EQ(lines[1].unitCost, c.returnIn);
+    }
+}
+
+// The order report's stock filter sees the stock rounded to the quantity decimals.
+TEST_F(CostReportsTest, OrderRowsPassTheStockFilterAtTheShownDecimals) {
+    product("Q0", 0, 0, 0, 0);
+    product("Q1", 0.4, 0, 0, 0);
+    product("Q2", -0.5, 0, 0, 0);
+    product("Q3", 2, 0, 0, 0);
+    const struct {
+        int item, decimals;
+        std::vector<QString> codes;
+    } cases[] = {
+        {0, 3, {"Q0", "Q1", "Q2", "Q3"}},
+        {1, 3, {"Q0"}},
+        {1, 0, {"Q0", "Q1"}},  // 0.4 shows as 0
+        {2, 3, {"Q1", "Q3"}},
+        {2, 0, {"Q3"}},
+        {3, 0, {"Q2"}},  // -0.5 shows as -1
+        {4, 0, {"Q2", "Q3"}},
+        {5, 1, {"Q0", "Q1", "Q3"}},
+        {6, 1, {"Q0", "Q2"}},
+        {-1, 3, {}},  // a typed text that is no item keeps nothing
+    };
+    for (const auto& c : cases) {
+        std::vector<QString> codes;
+        for (const OrderRow& r :
+             expectedOrderRows(*dm->List_Transaction1, "2024-03-01", "2024-03-31",
+                               *parametersFor(expectedOrderReport(), 1), c.item, c.decimals))
+            codes.push_back(r.product.pr_code);
+        EXPECT_EQ(codes, c.codes) << c.item << " " << c.decimals;
+    }
+}
+
+}  // namespace
