@@ -171,6 +171,18 @@ double totalRate(double profit, double sales) {
     return profit / sales * 100;
 }
 
+void setProfitRates(ui::GridData& d, RateItems footer, RateItems group) {
+    d.setFooterValue(footer.rate,
+                     totalRate(d.footerValue(footer.profit), d.footerValue(footer.sales)));
+    const std::vector<ui::GroupNode>& nodes = d.groupNodes();
+    for (int n = 0; n < int(nodes.size()); ++n) {
+        const std::vector<double>& v = nodes[size_t(n)].summaries;
+        if (v.empty()) continue;  // a grouping without the group summaries
+        d.setGroupSummaryValue(n, group.rate,
+                               totalRate(v[size_t(group.profit)], v[size_t(group.sales)]));
+    }
+}
+
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
                                   const stock::Parameters& p) {
     std::vector<SalesLine> lines;

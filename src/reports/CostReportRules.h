@@ -12,6 +12,7 @@
 #include "common/stock/StockCosting.h"
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
+#include "platform/ui/GridData.h"
 
 namespace db {
 class Transaction;
@@ -101,6 +102,15 @@ LineProfit lineProfit(money::Decimal3 qty, money::Won sales, double unitCost,
 // The rate of summed profit and sales: 0 when the profit is 0, -100 when the sales are 0, and
 // otherwise profit / sales x 100.
 double totalRate(double profit, double sales);
+
+// The summary items of the sales, profit and rate columns among a grid's footer or group items.
+struct RateItems {
+    int sales = -1, profit = -1, rate = -1;
+};
+// Replaces the rate of the footer and of every group row, at every level, by the rate of their
+// sums (totalRate): the grid's own summary would add up the lines' rates. Meant for the grid's
+// afterSummary hook.
+void setProfitRates(ui::GridData& d, RateItems footer, RateItems group);
 
 // One sale (A) or return-in (D) line of the period, in date and deal order, with its unit cost at
 // its date.

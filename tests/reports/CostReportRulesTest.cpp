@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <cstring>
+#include <map>
 #include <random>
 
 #include "platform/db/Rows.h"
@@ -428,3 +429,65 @@ TEST_F(CostReportsTest, OrderRowsPassTheStockFilterAtTheShownDecimals) {
 }
 
 }  // namespace
+
+// The footer and every group row, at both levels, show the rate of their sums; the grid's own
+// sum of the lines' rates never stands.
+TEST(CostReportRules, FooterAndGroupRatesAreTheRatesOfTheirSums) {
+    ui::GridData d;
+    const int customer = d.addColumn({"customer", "거래처"});
+    const int kind = d.addColumn({"kind", "구분"});
+    ui::GridColumn number{"sales", "합계"};
+    number.numeric = true;
+    const int sales = d.addColumn(number);
+    number.name = "profit";
+    const int profit = d.addColumn(number);
+    number.name = "rate";
+    const int rate = d.addColumn(number);
+    const std::vector<ui::SummaryItem> items = {{sales, ui::SummaryKind::Sum},
+                                                {profit, ui::SummaryKind::Sum},
+                                                {rate, ui::SummaryKind::Sum}};
+    d.setFooterSummaries(items);
+    d.setGroupSummaries(items);
+    d.afterSummary = [](ui::GridData& g) { setProfitRates(g, {0, 1, 2}, {0, 1, 2}); };
+    const struct {
+        const char *customer, *kind;
+        double sales, profit, rate;
+    } rows[] = {
+        {"가", "A", 3000, 800, 26.67}, {"가", "A", 6000, 1112, 18.53}, {"가", "D", -2000, -400, 20},
+        {"나", "A", 0, -500, 0},       {"다", "A", 1000, 0, 0},
+    };
+    d.beginUpdate();
+    for (const auto& r : rows) {
+        const int row = d.appendRecord();
+        d.setText(row, customer, QString::fromUtf8(r.customer));
+        d.setText(row, kind, QLatin1String(r.kind));
+        d.setNumber(row, sales, r.sales);
+        d.setNumber(row, profit, r.profit);
+        d.setNumber(row, rate, r.rate);
+    }
+    d.endUpdate();
+    EXPECT_DOUBLE_EQ(d.footerValue(2), 1012.0 / 8000 * 100);
+    d.groupBy(customer);
+    d.groupBy(kind);
+    d.refresh();
+    // Each group row by the values of its path: customer, then customer and kind.
+    std::map<QString, double> byPath;
+    const std::vector<ui::GroupNode>& nodes = d.groupNodes();
+    for (const ui::GroupNode& n : nodes)
+        byPath[(n.parent >= 0 ? nodes[size_t(n.parent)].valueText : QString()) + n.valueText] =
+            n.summaries[2];
+    const std::map<QString, double> expected = {
+        {"가", 1512.0 / 7000 * 100},
+        {"나", -100},
+        {"다", 0},
+        {"가A", 1912.0 / 9000 * 100},
+        {"가D", 20},
+        {"나A", -100},
+        {"다A", 0},
+    };
+    ASSERT_EQ(byPath.size(), expected.size());
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(byPath.count(key)) << key.toStdString();
+        EXPECT_DOUBLE_EQ(byPath.at(key), value) << key.toStdString();
+    }
+}
