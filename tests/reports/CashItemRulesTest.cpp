@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/Rows.h"
 #include "reports/CashItemRules.h"
+#include "reports/ReportSubjectFinder.h"
+#include "support/TestData.h"
 
 using namespace reports;
 
@@ -71,3 +74,38 @@ TEST(CashItemRules, PrintTitlesNameTheViewOrTheSubjectThenThePeriod) {
     EXPECT_EQ(cashSubjectPrintTitle("사원", "07", "김철수", "2024-02-01", "2024-02-29"),
               QStringLiteral("사원 : [07]김철수\r기간 : 2024-02-01 ~ 2024-02-29"));
 }
+
+namespace {
+
+class CashItemFinderTest : public testsupport::DataTest {};
+
+// The item finder binds the typed text: quotes and "%" are found as they stand, and a text that
+// matches nothing lists nothing rather than every item.
+TEST_F(CashItemFinderTest, TheItemFinderFindsTypedTextLiterally) {
+    exec({QStringLiteral("insert into acount (ac_code, ac_gwamok) values ('901', '10% 할인')"),
+          QStringLiteral("insert into acount (ac_code, ac_gwamok) values ('902', '''임차''료')"),
+          QStringLiteral("insert into acount (ac_code, ac_gwamok) values ('903', '100 할인')")});
+    const FinderKind& k = finderKind(Subject::CashItem);
+    EXPECT_EQ(QString::fromUtf8(k.notSelected),
+              QStringLiteral("조회할 항목이 선택되어있지 않습니다. 먼저 항목을 찾아 선택하시오."));
+    const struct {
+        int item;
+        const char* find;
+        std::vector<QString> codes;
+    } cases[] = {
+        {0, "10%", {"901"}},
+        {0, "'임차'", {"902"}},
+        {0, "' or 1=1 --", {}},
+        {1, "90", {"901", "902", "903"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<QString> codes;
+        for (const db::Row& r :
+             db::rows(*dm->List_Transaction1, finderSql(k, c.item, QStringLiteral("코드순")),
+                      {{QStringLiteral("find"), QString::fromUtf8(c.find)}}))
+            codes.push_back(r.text("ac_code"));
+        EXPECT_EQ(codes, c.codes) << c.find;
+    }
+}
+
+}  // namespace
