@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
+
+namespace db {
+class Transaction;
+}
 
 namespace reports {
 
@@ -39,5 +44,38 @@ std::optional<QString> cashViewCondition(int index, const QString& alias);
 QString cashViewPrintTitle(const QString& viewText, const QString& start, const QString& end);
 QString cashSubjectPrintTitle(const QString& label, const QString& code, const QString& name,
                               const QString& start, const QString& end);
+
+// One money row as the three list windows show it: discounts without their book, the memo
+// followed by the customer's name.
+struct CashLine {
+    QString date;
+    QChar kind;
+    QString kindWord;
+    QString ac_code, ac_gwamok;
+    QString bookWord;
+    qint64 bo_no = 0;  // 0 without a book
+    QString bo_code, bo_name;
+    QString memo;
+    qint64 cu_no = 0;
+    QString cu_code, cu_nick;
+    CashColumns money;
+};
+// The money rows of the period of the 보기 item's kinds; none for an index of no item.
+std::optional<std::vector<CashLine>> cashLines(db::Transaction& tr, const QString& start,
+                                               const QString& end, int viewItem);
+// The money rows of one cash-book item; the transfers carry no item and never come.
+std::vector<CashLine> cashItemLines(db::Transaction& tr, qint64 acNo, const QString& start,
+                                    const QString& end);
+// The collections and payments of one employee.
+std::vector<CashLine> employeeCashLines(db::Transaction& tr, qint64 daNo, const QString& start,
+                                        const QString& end);
+
+// The four sums of one cash-book item over the period, in item code order.
+struct CashItemTotal {
+    QString ac_code, ac_gwamok;
+    double deposit = 0, withdraw = 0, collectDiscount = 0, payDiscount = 0;
+};
+std::optional<std::vector<CashItemTotal>> cashItemTotals(db::Transaction& tr, const QString& start,
+                                                         const QString& end, int viewItem);
 
 }  // namespace reports

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/db/Rows.h"
 #include "reports/CashItemRules.h"
 #include "reports/ReportSubjectFinder.h"
@@ -106,6 +108,103 @@ TEST_F(CashItemFinderTest, TheItemFinderFindsTypedTextLiterally) {
             codes.push_back(r.text("ac_code"));
         EXPECT_EQ(codes, c.codes) << c.find;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A small cash book: a collection, a payment and their discounts with a deal, an income and an
+// expense on an item of the book, a transfer between two books, and a row after the period.
+class CashLinesTest : public testsupport::DataTest {
+  protected:
+    qint64 item(const char* code, const char* name) {
+        exec({QStringLiteral("insert into acount (ac_code, ac_gwamok) values ('%1', '%2')")
+                  .arg(QString::fromUtf8(code), QString::fromUtf8(name))});
+        return scalar(QStringLiteral("select ac_no from acount where ac_code = '%1'")
+                          .arg(QString::fromUtf8(code)))
+            .toLongLong();
+    }
+    void money(const char* date, char kind, double won, qint64 gm, const QString& book,
+               qint64 da = 0) {
+        exec({QStringLiteral("insert into sugum (su_date, su_won, su_gbcode_first, "
+                             "su_gbcode_last, su_gmcode, su_bo_no, su_da_no, su_jukyo, "
+                             "su_cunick) values ('%1', %2, '%3', '1', %4, %5, %6, '메모', '상회')")
+                  .arg(QLatin1String(date))
+                  .arg(won)
+                  .arg(QChar::fromLatin1(kind))
+                  .arg(gm)
+                  .arg(book)
+                  .arg(da)});
+    }
+};
+
+TEST_F(CashLinesTest, ItemsBooksAndEmployeesListTheirRowsAndTransfersNoItem) {
+    exec({QStringLiteral("insert into books (bo_code, bo_name, bo_type) values ('B1', '금고', "
+                         "'1')"),
+          QStringLiteral("insert into books (bo_code, bo_name, bo_type) values ('B2', '기업은행', "
+                         "'2')"),
+          QStringLiteral("insert into damdang (da_code, da_name) values ('D1', '김사원')")});
+    const QString b1 = QStringLiteral("(select bo_no from books where bo_code = 'B1')");
+    const QString b2 = QStringLiteral("(select bo_no from books where bo_code = 'B2')");
+    const qint64 da = scalar("select da_no from damdang where da_code = 'D1'").toLongLong();
+    const qint64 rent = item("Z801", "임차료"), sales = item("Z802", "잡수입");
+    money("2024-05-02", 'E', 1000, 1, b1, da);
+    money("2024-05-02", 'G', 30, 4, b1, da);  // a discount that carries a book number
+    money("2024-05-03", 'F', 700, 3, b2, da);
+    money("2024-05-03", 'H', 20, 2, b2);
+    money("2024-05-04", 'J', 500, rent, b1);
+    money("2024-05-05", 'I', 250, sales, b2);
+    money("2024-05-06", 'L', 900, 0, b1);
+    money("2024-05-06", 'K', 900, 0, b2);
+    money("2024-06-01", 'J', 999, rent, b1);
+    auto& tr = *dm->List_Transaction1;
+
+    const struct {
+        int item;
+        std::vector<QString> kinds;
+    } views[] = {{0, {"수금", "수할", "지불", "지할", "지출", "수입"}},
+                 {1, {"지출", "수입"}},
+                 {2, {"수금", "수할", "지불", "지할"}}};
+    for (const auto& v : views) {
+        const auto lines = cashLines(tr, "2024-05-01", "2024-05-31", v.item);
+        ASSERT_TRUE(lines) << v.item;
+        std::vector<QString> kinds;
+        for (const CashLine& l : *lines) kinds.push_back(l.kindWord);
+        EXPECT_EQ(kinds, v.kinds) << v.item;
+    }
+    EXPECT_FALSE(cashLines(tr, "2024-05-01", "2024-05-31", -1));
+    const std::vector<CashLine> all = *cashLines(tr, "2024-05-01", "2024-05-31", 0);
+    EXPECT_EQ(all[0].bookWord, QStringLiteral("현금"));
+    EXPECT_EQ(all[0].bo_code, QStringLiteral("B1"));
+    EXPECT_EQ(all[0].memo, QStringLiteral("메모상회"));
+    EXPECT_EQ(all[0].money.deposit, 1000);
+    EXPECT_EQ(all[1].bo_no, 0);  // the discount stands in no book
+    EXPECT_EQ(all[1].bookWord, QString());
+    EXPECT_EQ(all[1].money.collectDiscount, 30);
+    EXPECT_EQ(all[5].bookWord, QStringLiteral("통장"));
+
+    const std::vector<CashLine> rentLines = cashItemLines(tr, rent, "2024-05-01", "2024-05-31");
+    ASSERT_EQ(rentLines.size(), 1u);
+    EXPECT_EQ(rentLines[0].money.withdraw, 500);
+    const std::vector<CashLine> mine = employeeCashLines(tr, da, "2024-05-01", "2024-05-31");
+    ASSERT_EQ(mine.size(), 2u);
+    EXPECT_EQ(mine[0].kindWord, QStringLiteral("수금"));
+    EXPECT_EQ(mine[1].kindWord, QStringLiteral("지불"));
+
+    const auto totals = cashItemTotals(tr, "2024-05-01", "2024-05-31", 0);
+    ASSERT_TRUE(totals);
+    std::vector<QString> codes;
+    for (const CashItemTotal& t : *totals) codes.push_back(t.ac_code);
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+    double sum = 0;
+    for (const CashItemTotal& t : *totals) {
+        if (t.ac_code == u"Z801") EXPECT_EQ(t.withdraw, 500);  // June's row is outside
+        if (t.ac_code == u"Z802") EXPECT_EQ(t.deposit, 250);
+        sum += t.deposit + t.withdraw + t.collectDiscount + t.payDiscount;
+    }
+    EXPECT_EQ(sum, 2500);  // the transfers of 900 are summed under no item
+    EXPECT_FALSE(cashItemTotals(tr, "2024-05-01", "2024-05-31", 5));
 }
 
 }  // namespace
