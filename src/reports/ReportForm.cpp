@@ -344,9 +344,10 @@ void ReportForm::FormShow() {
     // 13, 14. The finder starts in its language and lists every candidate.
     if (finder) {
         finder->setOrder(setting("ki_orderby"));
-        finder->setLanguage(setting(design_.finderLanguageKey.isEmpty()
-                                        ? finder->kind().languageKey
-                                        : design_.finderLanguageKey.toLatin1().constData()));
+        const QByteArray language = design_.finderLanguageKey.isEmpty()
+                                        ? QByteArray(finder->kind().languageKey)
+                                        : design_.finderLanguageKey.toLatin1();
+        if (!language.isEmpty()) finder->setLanguage(setting(language.constData()));
         finder->btn_allClick();
     } else {
         startdate->setFocus();

@@ -68,6 +68,16 @@ const FinderKind kKinds[] = {
      "da_name",
      "ki_cu_language",
      "조회할 담당사원이 선택되어있지 않습니다. 먼저 담당사원을 찾아 선택하시오."},
+    {Subject::CashItem,
+     "항목",
+     {QStringLiteral("select ac_no, ac_code, ac_gwamok from acount")},
+     "ac_no",
+     {{"cxGrid2TV1code", "코드", "ac_code"}, {"cxGrid2TV1gwamok", "항목", "ac_gwamok"}},
+     {{"항목으로", {"ac_gwamok"}, lookup::kCodeBytes}, {"코드로", {"ac_code"}, lookup::kCodeBytes}},
+     "ac_code",
+     "ac_gwamok",
+     "",
+     "조회할 항목이 선택되어있지 않습니다. 먼저 항목을 찾아 선택하시오."},
 };
 
 constexpr int kCardWidth = 170;

@@ -1,7 +1,8 @@
 #pragma once
-// The subject pick list of a report window that reports on one product, customer or employee:
+// The subject pick list of a report window that reports on one product, customer, employee or
+// cash-book item:
 // the search box (edt_find, cmb_find, 찾기, 모두) in the parameter strip and the strip of cards,
-// one per candidate, whose focused card is the report's subject. The three kinds differ only in
+// one per candidate, whose focused card is the report's subject. The kinds differ only in
 // the row of the kinds table: their query, card rows, search items, order and messages.
 
 #include <QAbstractListModel>
@@ -18,7 +19,7 @@ class QToolButton;
 
 namespace reports {
 
-enum class Subject { None, Product, Customer, Employee };
+enum class Subject { None, Product, Customer, Employee, CashItem };
 
 struct FinderCardRow {
     const char* component;  // cxGrid2TV1code, ...
@@ -41,7 +42,9 @@ struct FinderKind {
     std::vector<FinderSearchItem> items;
     const char* orderByCode;
     const char* orderByName;
-    const char* languageKey;  // the preference that starts the search box in Latin letters
+    // The preference that starts the search box in Latin letters; empty: the box keeps the input
+    // mode it has.
+    const char* languageKey;
     const char* notSelected;  // the message of a search or print without a card
 };
 

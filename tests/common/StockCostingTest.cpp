@@ -159,6 +159,8 @@ TEST(StockCostingRules, LookBackDate) {
     } cases[] = {
         {"2024-01-01", "2024-12-31", Anchor::StartDate, "2024-01-01"},  // 365 days: the period
         {"2023-01-01", "2023-12-31", Anchor::StartDate, "2022-01-01"},  // 364 days: a year back
+        {"2024-01-01", "2025-01-01", Anchor::StartDate, "2024-01-01"},  // 366 days
+        {"2023-01-01", "2023-12-31", Anchor::EndDate, "2022-12-31"},
         {"2024-03-01", "2024-03-31", Anchor::StartDate, "2023-03-02"},
         {"2024-03-01", "2024-03-31", Anchor::EndDate, "2023-04-01"},
         {"2012-01-01", "2013-03-31", Anchor::StartDate, "2012-01-01"},
@@ -181,6 +183,16 @@ TEST(StockCostingRules, CostRoundingAndThousandths) {
     EXPECT_EQ(usedCost(s, p), -109);
     // 0.1 + 0.2 in thousandths is exactly 0.3.
     EXPECT_EQ(toQty(0.1) + toQty(0.2), toQty(0.3));
+}
+
+TEST(StockCostingRules, HalfAwayFromZeroRoundsBothSignsAlike) {
+    Parameters p;
+    p.costRounding = CostRounding::HalfAwayFromZero;
+    const struct {
+        double cost, used;
+    } cases[] = {{1234.5, 1235}, {1234.49, 1234}, {-2.7, -3},   {-2.5, -3},
+                 {-2.49, -2},    {0.5, 1},        {-0.4, -0.0}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(usedCost(State{toQty(1), c.cost}, p), c.used) << c.cost;
 }
 
 TEST_F(StockCostingTest, CasesOfBothBases) {
@@ -308,6 +320,28 @@ TEST_F(StockCostingTest, CasesOfBothBases) {
          ma,
          5,
          80},
+        // Purchases of one day into negative stock come in the order they were written: the
+        // first takes its own price, the second averages with the value before it.
+        {"same-day purchases by row key",
+         -10,
+         100,
+         0,
+         {{"2024-03-02", 'B', 5, 120, 600}, {"2024-03-02", 'B', 10, 100, 1000}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         5,
+         80},
+        {"same-day purchases by row key, written the other way",
+         -10,
+         100,
+         0,
+         {{"2024-03-02", 'B', 10, 100, 1000}, {"2024-03-02", 'B', 5, 120, 600}},
+         "2024-03-01",
+         "2024-03-31",
+         ma,
+         5,
+         120},
         {"purchase to exactly zero",
          -10,
          100,
@@ -373,6 +407,21 @@ TEST_F(StockCostingTest, CasesOfBothBases) {
         const State s = both(pr, code, c.start, c.end, c.params);
         EXPECT_EQ(s.quantity(), c.qty) << c.name;
         EXPECT_DOUBLE_EQ(s.cost, c.cost) << c.name;
+    }
+}
+
+// A date text that is no date, on another product's line and adjustment, fails neither walk nor
+// the range pass, and moves nothing of this product.
+TEST_F(StockCostingTest, AMalformedDateElsewhereFailsNothing) {
+    const int other = product("M0", 0, 0, 0);
+    rows(other, {{"2024-3-05", 'B', 5, 100, 500}, {"24-03-06", 'Z', 2}, {"", 'A', 1, 0, 0}});
+    const int pr = product("M1", 10, 100, 0);
+    rows(pr, {{"2024-03-02", 'B', 10, 120, 1200}});
+    for (const Parameters& p : bases()) {
+        const State s = both(pr, "M1", "2024-03-01", "2024-03-31", p);
+        EXPECT_EQ(s.quantity(), 20);
+        if (p.basis == Basis::MovingAverage) EXPECT_DOUBLE_EQ(s.cost, 110);
+        EXPECT_NO_THROW(both(other, "M0", "2024-03-01", "2024-03-31", p));
     }
 }
 

@@ -239,6 +239,7 @@ void apply(State& s, QChar kind, Qty q, double unitPrice, double amount, const P
 
 double usedCost(const State& s, const Parameters& p) {
     if (p.costRounding == CostRounding::HalfUpToWhole) return std::trunc(s.cost + 0.5);
+    if (p.costRounding == CostRounding::HalfAwayFromZero) return std::round(s.cost);
     return s.cost;
 }
 
@@ -360,6 +361,16 @@ int dayKey(const QString& date) {
         key = key * 10 + d;
     }
     return key;
+}
+
+// Whether a date text has the month the monthly sums file it under ("yyyy-mm-", as month_of
+// reads it). A row without one belongs to no month and so to no opening: the indexed path reads
+// the whole months from those sums, and the scan must count as they do.
+bool hasMonth(const QString& date) {
+    if (date.size() < 8 || date[4] != u'-' || date[7] != u'-') return false;
+    for (int i : {0, 1, 2, 3, 5, 6})
+        if (date[i] < u'0' || date[i] > u'9') return false;
+    return true;
 }
 
 // The movements of the range pass. A movement that only moves the quantity is added to the
@@ -675,6 +686,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             const int place = date < from ? 0 : date < start ? 1 : 2;
             const Qty qty = r.field(4).asInt64();
             Sums& sm = counts[i];
+            if (place == 0 && !hasMonth(date)) continue;
             if (place == 0) {
                 switch (k.unicode()) {
                     case u'A':
@@ -730,7 +742,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             const int place = date < from ? 0 : date < start ? 1 : 2;
             const Qty qty = r.field(2).asInt64();
             if (place == 0) {
-                counts[i].opening.before_jjsu += qty;
+                if (hasMonth(date)) counts[i].opening.before_jjsu += qty;
                 continue;
             }
             if (place == 2) counts[i].period.jj += qty;

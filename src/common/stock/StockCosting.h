@@ -39,7 +39,8 @@ enum class Anchor { StartDate, EndDate };
 // Rounding of the unit cost before a caller uses it for an amount.
 enum class CostRounding {
     None,
-    HalfUpToWhole,  // cost + 0.5, cut toward zero to a whole number
+    HalfUpToWhole,     // cost + 0.5, cut toward zero to a whole number
+    HalfAwayFromZero,  // to the nearest whole number, a half away from zero: -2.5 gives -3
 };
 
 struct Parameters {

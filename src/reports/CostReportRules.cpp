@@ -1,0 +1,251 @@
+// The stock-cost reports' rules apart from their windows.
+
+#include "reports/CostReportRules.h"
+
+#include <QDate>
+#include <cmath>
+#include <map>
+
+#include "books/StatusRules.h"
+#include "platform/db/Rows.h"
+#include "reports/ReportTexts.h"
+
+namespace reports {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+stock::Parameters parameters(stock::Anchor anchor, bool absoluteValues,
+                             stock::CostRounding rounding) {
+    stock::Parameters p;
+    p.anchor = anchor;
+    p.absoluteValues = absoluteValues;
+    p.costRounding = rounding;
+    return p;
+}
+
+}  // namespace
+
+const CostReportKind& stockMovementReport() {
+    static const CostReportKind k{
+        QStringLiteral("TReportProduct7_f"), QStringLiteral("품목 재고 변동 내역"),
+        parameters(stock::Anchor::StartDate, true, stock::CostRounding::None)};
+    return k;
+}
+
+const CostReportKind& expectedOrderReport() {
+    static const CostReportKind k{
+        QStringLiteral("TReportProduct8_f"), QStringLiteral("품목별 예상 발주량"),
+        parameters(stock::Anchor::EndDate, false, stock::CostRounding::None)};
+    return k;
+}
+
+const CostReportKind& salesProfitReport() {
+    static const CostReportKind k{
+        QStringLiteral("TReportCommon6_f"), QStringLiteral("매출 이익"),
+        parameters(stock::Anchor::StartDate, false, stock::CostRounding::HalfAwayFromZero)};
+    return k;
+}
+
+QStringList costBasisItems() {
+    return {QStringLiteral("등록단가"), QStringLiteral("이동평균법")};
+}
+
+std::optional<stock::Basis> basisOfItem(int index) {
+    switch (index) {
+        case 0:
+            return stock::Basis::RegisteredPrice;
+        case 1:
+            return stock::Basis::MovingAverage;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<stock::Parameters> parametersFor(const CostReportKind& report, int costItem) {
+    const std::optional<stock::Basis> b = basisOfItem(costItem);
+    if (!b) return std::nullopt;
+    stock::Parameters p = report.parameters;
+    p.basis = *b;
+    return p;
+}
+
+ExpectedOrder expectedOrder(stock::Qty stockQty, double unitCost, double safeStock,
+                            stock::Qty periodSales) {
+    ExpectedOrder o;
+    const double q = stock::toDouble(stockQty);
+    const auto valued = [&](double qty) { return unitCost == 0 ? 0.0 : qty * unitCost; };
+    o.stockValue = valued(q);
+    if (safeStock > q) {
+        // Thousandths keep the difference exact: 10 - 9.7 is 0.3, not 0.3000000000000007.
+        const stock::Qty shortfall = std::abs(stockQty - stock::toQty(safeStock));
+        o.shortQty = stock::toDouble(shortfall);
+        o.shortValue = valued(o.shortQty);
+        o.orderQty = stock::toDouble(shortfall + periodSales);
+        o.orderValue = valued(o.orderQty);
+    }
+    return o;
+}
+
+std::vector<MovementRow> stockMovementRows(const stock::ProductHistory& h, const QString& start,
+                                           const QString& end) {
+    std::vector<MovementRow> rows;
+    for (const stock::Step& step : h.steps) {
+        const stock::Movement& m = step.movement;
+        if (m.date < start || m.date > end) continue;
+        MovementRow r;
+        r.movement = m;
+        r.after = step.after;
+        const double q = stock::toDouble(m.qty);
+        if (m.kind == u'Z') {
+            r.kindWord = QStringLiteral("조정");
+            r.adjustQty = q;
+        } else {
+            r.kindWord = kindWord(QString(m.kind), KindWords::InOut);
+            if (m.kind == u'B' || m.kind == u'C') {
+                r.inQty = q;
+                r.inPrice = m.unitPrice;
+                r.inAmount = m.amount;
+            } else {
+                r.outQty = q;
+                r.outPrice = m.unitPrice;
+                r.outAmount = m.amount;
+            }
+        }
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& start,
+                                        const QString& end, const stock::Parameters& p,
+                                        int filterItem, int decimals,
+                                        const std::function<void()>& step) {
+    std::vector<OrderRow> rows;
+    // Every code, from the first to the last the products hold; a bound outside them might not
+    // pass the file's character set.
+    const std::optional<db::Row> range =
+        db::firstRow(tr, QStringLiteral("select min(pr_code), max(pr_code), count(*) from product "
+                                        "where pr_inout = 'I'"));
+    if (!range || range->field(2).asInt64() == 0) return rows;
+    for (stock::ProductStock& s : stock::rangeStocks(
+             tr, range->field(0).asString(), range->field(1).asString(), start, end, p, step)) {
+        if (!books::passesStockFilter(filterItem, s.end.qty, decimals)) continue;
+        OrderRow r;
+        r.order = expectedOrder(s.end.qty, s.end.cost, s.pr_safesu, s.period.mc);
+        r.product = std::move(s);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+bool salesProfitPeriodAllowed(const QString& start, const QString& end, stock::Basis basis) {
+    if (basis != stock::Basis::MovingAverage) return true;
+    const QDate s = QDate::fromString(start, kDateFormat);
+    const QDate e = QDate::fromString(end, kDateFormat);
+    if (!s.isValid() || !e.isValid()) return false;
+    return s.daysTo(e) <= 31;
+}
+
+QString salesProfitPeriodMessage() {
+    return QStringLiteral(
+        "조회 할 매출 원가를 [이동평균법]으로 설정했을 경우 최대 조회 가능한 기간은 1개월 이내 "
+        "입니다.\n조회 할 매출 원가를 변경하거나 조회 기간을 1개월 이내로 설정해 주십시오.");
+}
+
+LineProfit lineProfit(money::Decimal3 qty, money::Won sales, double unitCost,
+                      const stock::Parameters& p) {
+    LineProfit l;
+    const double used = stock::usedCost(stock::State{0, unitCost}, p);
+    l.cost = money::roundedProduct(money::Decimal3::fromDouble(used), qty);
+    l.profit = sales - l.cost;
+    if (sales.value() != 0 && l.profit.value() != 0)
+        l.rate = double(l.profit.value()) / double(sales.value()) * 100;
+    return l;
+}
+
+double totalRate(double profit, double sales) {
+    if (profit == 0) return 0;
+    if (sales == 0) return -100;
+    return profit / sales * 100;
+}
+
+void setProfitRates(ui::GridData& d, RateItems footer, RateItems group) {
+    d.setFooterValue(footer.rate,
+                     totalRate(d.footerValue(footer.profit), d.footerValue(footer.sales)));
+    const std::vector<ui::GroupNode>& nodes = d.groupNodes();
+    for (int n = 0; n < int(nodes.size()); ++n) {
+        const std::vector<double>& v = nodes[size_t(n)].summaries;
+        if (v.empty()) continue;  // a grouping without the group summaries
+        d.setGroupSummaryValue(n, group.rate,
+                               totalRate(v[size_t(group.profit)], v[size_t(group.sales)]));
+    }
+}
+
+std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
+                                  const stock::Parameters& p) {
+    std::vector<SalesLine> lines;
+    const db::Rows rows = db::rows(
+        tr,
+        QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_date, m1.ch_gbcode_first, m1.ch_salesu, "
+                       "m1.ch_saledan, m1.ch_salesum,\n"
+                       "       m1.ch_cu_no, m1.ch_cucode, m1.ch_cunick, m1.ch_da_no, m1.ch_dacode, "
+                       "m1.ch_daname,\n"
+                       "       m1.ch_pr_no, m1.ch_pr_code, m1.ch_pr_pummyung, m1.ch_pr_gukuk, "
+                       "m1.ch_pr_danwi,\n"
+                       "       p.pr_no, p.pr_inprice, pb.pb_no, pb.pb_code, pb.pb_name\n"
+                       "from maechul m1 left outer join product p on (m1.ch_pr_no = p.pr_no)\n"
+                       "                left outer join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)\n"
+                       "where (m1.ch_date between :startdate and :enddate)\n"
+                       "  and (m1.ch_gbcode_first in ('A', 'D'))\n"
+                       "order by m1.ch_date, m1.ch_dno, m1.ch_no"),
+        {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
+    std::map<qint64, stock::ProductHistory> walks;
+    for (const db::Row& r : rows) {
+        SalesLine l;
+        l.ch_no = r.integer("ch_no");
+        l.ch_dno = r.integer("ch_dno");
+        l.date = r.text("ch_date");
+        const QString k = r.text("ch_gbcode_first").trimmed();
+        l.kind = k.isEmpty() ? QChar() : k.at(0);
+        l.qty = r.number("ch_salesu");
+        l.unitPrice = r.number("ch_saledan");
+        l.amount = r.number("ch_salesum");
+        l.cu_no = r.integer("ch_cu_no");
+        l.cu_code = r.text("ch_cucode");
+        l.cu_nick = r.text("ch_cunick");
+        l.da_no = r.integer("ch_da_no");
+        l.da_code = r.text("ch_dacode");
+        l.da_name = r.text("ch_daname");
+        l.pr_no = r.integer("ch_pr_no");
+        l.pr_code = r.text("ch_pr_code");
+        l.pr_pummyung = r.text("ch_pr_pummyung");
+        l.pr_gukuk = r.text("ch_pr_gukuk");
+        l.pr_danwi = r.text("ch_pr_danwi");
+        l.productFound = !r.isNull("pr_no");
+        l.pb_no = r.integer("pb_no");
+        l.pb_code = r.text("pb_code");
+        l.pb_name = r.text("pb_name");
+        // A line without its product row has no cost to walk: the lines recorded without a
+        // product are no stock of it.
+        if (!l.productFound) {
+            l.unitCost = 0;
+        } else if (p.basis == stock::Basis::RegisteredPrice) {
+            const double price = r.number("pr_inprice");
+            l.unitCost = p.absoluteValues ? std::fabs(price) : price;
+        } else {
+            // Every line of a product shares the look-back date of the period, so one walk to
+            // the period's end holds the state after the last movement of each line's date.
+            auto it = walks.find(l.pr_no);
+            if (it == walks.end())
+                it =
+                    walks.emplace(l.pr_no, stock::productHistory(tr, l.pr_no, start, end, p)).first;
+            l.unitCost = it->second.at(l.date).cost;
+        }
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+}  // namespace reports

@@ -1,0 +1,493 @@
+// The stock-cost reports' rules apart from their windows: each report's stock parameters, the
+// expected order rule, the sales profit's period limit, line cost, profit and rates, and the
+// costing of sale lines with one walk per product against a walk per line.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <cstring>
+#include <map>
+#include <random>
+
+#include "platform/db/Rows.h"
+#include "reports/CostReportRules.h"
+#include "support/TestData.h"
+
+using namespace reports;
+using money::Decimal3;
+using money::Won;
+
+TEST(CostReportRules, EachReportValuesStockWithItsOwnParameters) {
+    const struct {
+        const CostReportKind* report;
+        const char* className;
+        stock::Anchor anchor;
+        bool absoluteValues;
+        stock::CostRounding rounding;
+    } cases[] = {
+        {&stockMovementReport(), "TReportProduct7_f", stock::Anchor::StartDate, true,
+         stock::CostRounding::None},
+        {&expectedOrderReport(), "TReportProduct8_f", stock::Anchor::EndDate, false,
+         stock::CostRounding::None},
+        {&salesProfitReport(), "TReportCommon6_f", stock::Anchor::StartDate, false,
+         stock::CostRounding::HalfAwayFromZero},
+    };
+    EXPECT_EQ(costBasisItems(), (QStringList{"등록단가", "이동평균법"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        EXPECT_EQ(c.report->className, QLatin1String(c.className));
+        const std::optional<stock::Parameters> reg = parametersFor(*c.report, 0);
+        const std::optional<stock::Parameters> ma = parametersFor(*c.report, 1);
+        ASSERT_TRUE(reg && ma);
+        EXPECT_EQ(reg->basis, stock::Basis::RegisteredPrice);
+        EXPECT_EQ(ma->basis, stock::Basis::MovingAverage);
+        for (const stock::Parameters& p : {*reg, *ma}) {
+            EXPECT_EQ(p.anchor, c.anchor);
+            EXPECT_EQ(p.absoluteValues, c.absoluteValues);
+            EXPECT_EQ(p.costRounding, c.rounding);
+        }
+        // A typed text that is no item chooses no basis rather than dropping the condition.
+        EXPECT_FALSE(parametersFor(*c.report, -1));
+        EXPECT_FALSE(parametersFor(*c.report, 2));
+    }
+}
+
+TEST(CostReportRules, ExpectedOrderCountsTheShortfallOnlyBelowTheSafetyStock) {
+    const struct {
+        const char* name;
+        double stock, cost, safe, sales;
+        double stockValue, shortQty, shortValue, orderQty, orderValue;
+    } cases[] = {
+        {"short", 3, 1000, 10, 25, 3000, 7, 7000, 32, 32000},
+        {"at the safety stock", 10, 1000, 10, 25, 10000, 0, 0, 0, 0},
+        {"above it", 12, 1000, 10, 25, 12000, 0, 0, 0, 0},
+        {"negative stock", -4, 100, 0, 6, -400, 4, 400, 10, 1000},
+        {"no cost", 3, 0, 10, 25, 0, 7, 0, 32, 0},
+        {"negative registered price", 3, -1000, 10, 0, -3000, 7, -7000, 7, -7000},
+        {"fractions in thousandths", 9.7, 10, 10, 0.1, 97, 0.3, 3, 0.4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ExpectedOrder o =
+            expectedOrder(stock::toQty(c.stock), c.cost, c.safe, stock::toQty(c.sales));
+        EXPECT_DOUBLE_EQ(o.stockValue, c.stockValue);
+        EXPECT_EQ(o.shortQty, c.shortQty);
+        EXPECT_DOUBLE_EQ(o.shortValue, c.shortValue);
+        EXPECT_EQ(o.orderQty, c.orderQty);
+        EXPECT_DOUBLE_EQ(o.orderValue, c.orderValue);
+    }
+}
+
+TEST(CostReportRules, SalesProfitWalksAtMost31DaysOnTheMovingAverage) {
+    const struct {
+        const char *start, *end;
+        stock::Basis basis;
+        bool allowed;
+    } cases[] = {
+        {"2024-01-01", "2024-02-01", stock::Basis::MovingAverage, true},  // 31 days apart
+        {"2024-01-01", "2024-02-02", stock::Basis::MovingAverage, false},
+        {"2024-02-01", "2024-03-03", stock::Basis::MovingAverage, true},  // leap February
+        {"2024-05-01", "2024-04-01", stock::Basis::MovingAverage, true},  // reversed: no lines
+        {"2024-01-01", "2024-12-31", stock::Basis::RegisteredPrice, true},
+        {"2024-13-01", "2024-12-31", stock::Basis::MovingAverage, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(salesProfitPeriodAllowed(c.start, c.end, c.basis), c.allowed)
+            << c.start << " " << c.end;
+    EXPECT_EQ(salesProfitPeriodMessage().split(u'\n').size(), 2);
+}
+
+TEST(CostReportRules, LineCostRoundsTheUnitCostHalfAwayFromZero) {
+    const stock::Parameters p = *parametersFor(salesProfitReport(), 1);
+    const struct {
+        const char* name;
+        double qty, sales, unitCost;
+        qint64 cost, profit;
+        double rate;
+    } cases[] = {
+        {"half up", 2, 3000, 1234.5, 2470, 530, 530.0 / 3000 * 100},
+        {"below half", 2, 3000, 1234.49, 2468, 532, 532.0 / 3000 * 100},
+        // A negative cost rounds away from zero as a positive one does, not toward it.
+        {"negative", 2, 10, -2.7, -6, 16, 160},
+        {"negative half", 2, 10, -2.5, -6, 16, 160},
+        {"return in", -2, -2000, 800, -1600, -400, 20},
+        {"fraction of a quantity", 0.5, 1000, 1001, 501, 499, 49.9},  // 500.5 rounds to 501
+        {"no sales", 3, 0, 100, 300, -300, 0},
+        {"no profit", 3, 300, 100, 300, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineProfit l =
+            lineProfit(Decimal3::fromDouble(c.qty), Won::fromDouble(c.sales), c.unitCost, p);
+        EXPECT_EQ(l.cost.value(), c.cost);
+        EXPECT_EQ(l.profit.value(), c.profit);
+        EXPECT_DOUBLE_EQ(l.rate, c.rate);
+    }
+}
+
+TEST(CostReportRules, TotalRateIsTheRateOfTheSums) {
+    const struct {
+        double profit, sales, rate;
+    } cases[] = {
+        {1912, 9000, 1912.0 / 9000 * 100},
+        {0, 9000, 0},
+        {0, 0, 0},
+        {-500, 0, -100},
+        {500, -2000, -25},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(totalRate(c.profit, c.sales), c.rate) << c.profit << " " << c.sales;
+}
+
+namespace {
+
+class SalesLinesTest : public testsupport::DataTest {
+  protected:
+    qint64 product(const QString& code, double su, double base, double inprice) {
+        qint64 no = 0;
+        dm->write([&] {
+            no = db::insertReturning(
+                     *dm->Work_Transaction1,
+                     "insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu, pr_baseprice, "
+                     "pr_inprice, pr_safesu, pr_inout, pr_pb_no) values (:c, :c, :su, :su, :b, "
+                     ":i, 0, 'I', 0) returning pr_no",
+                     {{"c", code}, {"su", su}, {"b", base}, {"i", inprice}})
+                     .field(0)
+                     .asInt64();
+        });
+        return no;
+    }
+    void line(qint64 pr, const QString& date, char kind, double qty, double price, double sum,
+              qint64 dno = 0) {
+        dm->write([&] {
+            db::exec(*dm->Work_Transaction1,
+                     "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, ch_saledan, "
+                     "ch_salesum, ch_gbcode_first, ch_dno) values (:d, :pr, 0, :q, :p, :s, :k, "
+                     ":dno)",
+                     {{"d", date},
+                      {"pr", pr},
+                      {"q", qty},
+                      {"p", price},
+                      {"s", sum},
+                      {"k", QString(QChar::fromLatin1(kind))},
+                      {"dno", dno}});
+        });
+    }
+};
+
+// The worked example: the sale of the 3rd is costed after the purchase of its day, although it
+// was entered first; a line whose product row is gone costs 0 although lines without a product
+// were bought.
+TEST_F(SalesLinesTest, EachLineTakesTheAverageAfterTheLastMovementOfItsDate) {
+    const qint64 pr = product("P1", 0, 0, 900);
+    line(pr, "2024-05-01", 'B', 10, 1000, 11000, 1);
+    line(pr, "2024-05-02", 'A', 2, 1500, 3000, 2);
+    line(pr, "2024-05-03", 'A', 4, 1500, 6000, 3);
+    line(pr, "2024-05-03", 'B', 10, 1200, 13200, 4);
+    line(pr, "2024-05-04", 'D', -1, 1500, -1500, 5);
+    line(0, "2024-05-01", 'B', 10, 50, 500, 6);  // no product
+    const qint64 gone = product("P2", 5, 100, 100);
+    line(gone, "2024-05-02", 'A', 1, 700, 700, 7);
+    exec({QStringLiteral("delete from product where pr_no = %1").arg(gone)});
+
+    const stock::Parameters ma = *parametersFor(salesProfitReport(), 1);
+    const stock::Parameters reg = *parametersFor(salesProfitReport(), 0);
+    const struct {
+        const stock::Parameters* p;
+        std::vector<double> costs;  // per line in date and deal order
+    } cases[] = {
+        {&ma, {1100, 0, 22000.0 / 18, 22000.0 / 18}},
+        {&reg, {900, 0, 900, 900}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<SalesLine> lines =
+            salesLines(*dm->List_Transaction1, "2024-05-01", "2024-05-31", *c.p);
+        ASSERT_EQ(lines.size(), c.costs.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_DOUBLE_EQ(lines[i].unitCost, c.costs[i]) << i;
+        EXPECT_FALSE(lines[1].productFound);
+        EXPECT_EQ(lines[1].pb_no, 0);
+        EXPECT_EQ(lines[3].kind, QChar(u'D'));
+    }
+    const std::vector<SalesLine> lines =
+        salesLines(*dm->List_Transaction1, "2024-05-01", "2024-05-31", ma);
+    Won cost, profit, sales;
+    for (const SalesLine& l : {lines[0], lines[2]}) {
+        const LineProfit lp =
+            lineProfit(Decimal3::fromDouble(l.qty), Won::fromDouble(l.amount), l.unitCost, ma);
+        cost += lp.cost;
+        profit += lp.profit;
+        sales += Won::fromDouble(l.amount);
+    }
+    EXPECT_EQ(cost.value(), 7088);
+    EXPECT_EQ(profit.value(), 1912);
+    EXPECT_NEAR(totalRate(double(profit.value()), double(sales.value())), 21.24, 0.005);
+    // A start after the end: no lines.
+    EXPECT_TRUE(salesLines(*dm->List_Transaction1, "2024-05-31", "2024-05-01", ma).empty());
+}
+
+// On a generated file, the one walk per product gives every line the very bits that a walk of
+// its own, ending at the line's date, gives.
+TEST_F(SalesLinesTest, OneWalkPerProductEqualsAWalkPerLine) {
+    std::mt19937 rnd(20240501);
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rnd);
+    };
+    std::vector<qint64> products;
+    for (int i = 0; i < 12; ++i)
+        products.push_back(product(QStringLiteral("S%1").arg(i), uniform(-20, 50) / 10.0,
+                                   uniform(-50, 900), uniform(-10, 900)));
+    const char kinds[] = {'A', 'A', 'B', 'B', 'C', 'D', 'Z'};
+    const QDate first(2023, 3, 1);
+    dm->write([&] {
+        for (int n = 0; n < 1500; ++n) {
+            const qint64 pr = products[uniform(0, int(products.size()) - 1)];
+            const QString date = first.addDays(uniform(0, 460)).toString("yyyy-MM-dd");
+            const char k = kinds[uniform(0, 6)];
+            double q = uniform(1, 400) / (uniform(0, 1) ? 1.0 : 1000.0);
+            if (k == 'Z') {
+                db::exec(*dm->Work_Transaction1,
+                         "insert into product_edit (pe_date, pe_pr_no, pe_su) values (:d, :pr, "
+                         ":q)",
+                         {{"d", date}, {"pr", pr}, {"q", uniform(0, 1) ? q : -q}});
+                continue;
+            }
+            if (k == 'C' || k == 'D') q = -q;
+            const double price = uniform(1, 5000) / 10.0;
+            db::exec(*dm->Work_Transaction1,
+                     "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, ch_saledan, "
+                     "ch_salesum, ch_gbcode_first, ch_dno) values (:d, :pr, 0, :q, :p, :s, :k, "
+                     ":dno)",
+                     {{"d", date},
+                      {"pr", pr},
+                      {"q", q},
+                      {"p", price},
+                      {"s", double(std::llround(q * price * 1.1))},
+                      {"k", QString(QChar::fromLatin1(k))},
+                      {"dno", n}});
+        }
+    });
+    const stock::Parameters p = *parametersFor(salesProfitReport(), 1);
+    int compared = 0;
+    for (const auto& [start, end] :
+         {std::pair{"2024-03-01", "2024-03-31"}, std::pair{"2024-02-01", "2024-03-03"},
+          std::pair{"2024-06-01", "2024-06-01"}, std::pair{"2023-12-01", "2024-01-01"}}) {
+        for (const SalesLine& l : salesLines(*dm->List_Transaction1, start, end, p)) {
+            const stock::State own =
+                stock::productHistory(*dm->List_Transaction1, l.pr_no, start, l.date, p).end();
+            EXPECT_EQ(std::memcmp(&own.cost, &l.unitCost, sizeof(double)), 0)
+                << l.date.toStdString() << " " << l.pr_no << " " << own.cost << " " << l.unitCost;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+}
+
+}  // namespace
+
+namespace {
+
+class CostReportsTest : public SalesLinesTest {
+  protected:
+    qint64 product(const QString& code, double su, double base, double inprice, double safe) {
+        const qint64 no = SalesLinesTest::product(code, su, base, inprice);
+        exec({QStringLiteral("update product set pr_safesu = %1 where pr_no = %2")
+                  .arg(safe)
+                  .arg(no)});
+        return no;
+    }
+    // A product whose history makes the three reports' parameters tell: a negative opening
+    // value, the stock below zero in the year before the period, and a registered price below 0.
+    qint64 fixture() {
+        const qint64 pr = product("F1", 10, -100, -500, 30);
+        line(pr, "2023-03-15", 'B', 10, 300, 3000);
+        line(pr, "2023-03-20", 'A', 25, 0, 0);
+        line(pr, "2023-03-25", 'B', 10, 150, 1650);
+        line(pr, "2024-02-20", 'B', 10, 120, 1320);
+        line(pr, "2024-03-05", 'A', 4, 200, 800);
+        line(pr, "2024-03-05", 'B', 10, 130, 1430);  // written after the sale of its day
+        dm->write([&] {
+            db::exec(*dm->Work_Transaction1,
+                     "insert into product_edit (pe_date, pe_pr_no, pe_su) values ('2024-03-06', "
+                     ":pr, -1)",
+                     {{"pr", pr}});
+        });
+        line(pr, "2024-03-07", 'D', -2, 200, -400);
+        line(pr, "2024-03-08", 'C', -3, 130, -390);
+        line(pr, "2024-04-02", 'A', 1, 200, 200);  // after the period
+        return pr;
+    }
+};
+
+// The same product through the three reports gives each its own unit cost: the movement report
+// from the start date with absolute values, the order report from the end date with signs, the
+// profit report from the start date with signs, up to each line's date.
+TEST_F(CostReportsTest, TheSameHistoryThroughEachReportsParameters) {
+    const qint64 pr = fixture();
+    const QString start = "2024-03-01", end = "2024-03-31";
+    auto& tr = *dm->List_Transaction1;
+
+    const stock::ProductHistory moving =
+        stock::productHistory(tr, pr, start, end, *parametersFor(stockMovementReport(), 1));
+    const std::vector<MovementRow> rows = stockMovementRows(moving, start, end);
+    const struct {
+        const char* date;
+        const char* word;
+        double in, out, adjust, qty;
+        const char* cuCode;
+    } shown[] = {
+        {"2024-03-05", "매입", 10, 0, 0, 25, ""},  {"2024-03-05", "매출", 0, 4, 0, 21, ""},
+        {"2024-03-06", "조정", 0, 0, -1, 20, "-"}, {"2024-03-07", "반입", 0, -2, 0, 22, ""},
+        {"2024-03-08", "반출", -3, 0, 0, 19, ""},
+    };
+    ASSERT_EQ(rows.size(), std::size(shown));  // the year before walked, not shown
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].movement.date, QLatin1String(shown[i].date));
+        EXPECT_EQ(rows[i].kindWord, QString::fromUtf8(shown[i].word));
+        EXPECT_EQ(rows[i].inQty, shown[i].in);
+        EXPECT_EQ(rows[i].outQty, shown[i].out);
+        EXPECT_EQ(rows[i].adjustQty, shown[i].adjust);
+        EXPECT_EQ(rows[i].after.quantity(), shown[i].qty);
+        EXPECT_DOUBLE_EQ(rows[i].after.cost, 136);
+        EXPECT_EQ(rows[i].movement.cu_code, QString::fromUtf8(shown[i].cuCode));
+    }
+    EXPECT_EQ(rows[0].inAmount, 1430);
+    EXPECT_EQ(rows[1].outPrice, 200);
+    EXPECT_EQ(rows[2].inAmount + rows[2].outAmount, 0);
+    const stock::ProductHistory registered =
+        stock::productHistory(tr, pr, start, end, *parametersFor(stockMovementReport(), 0));
+    const std::vector<MovementRow> regRows = stockMovementRows(registered, start, end);
+    ASSERT_EQ(regRows.size(), std::size(shown));
+    EXPECT_EQ(regRows.back().after.quantity(), 19);
+    EXPECT_EQ(regRows.back().after.cost, 500);
+
+    const struct {
+        int costItem;
+        double cost, stockValue, shortValue, orderValue;
+    } orders[] = {
+        {1, 403.0 / 3, 19 * 403.0 / 3, 11 * 403.0 / 3, 15 * 403.0 / 3},
+        {0, -500, -9500, -5500, -7500},
+    };
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.costItem);
+        const std::vector<OrderRow> all = expectedOrderRows(
+            tr, start, end, *parametersFor(expectedOrderReport(), o.costItem), 0, 3);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].product.end.quantity(), 19);
+        EXPECT_NEAR(all[0].product.end.cost, o.cost, 1e-9);
+        EXPECT_EQ(all[0].order.shortQty, 11);
+        EXPECT_EQ(all[0].order.orderQty, 15);  // the shortfall and the period's sale of 4
+        EXPECT_NEAR(all[0].order.stockValue, o.stockValue, 1e-7);
+        EXPECT_NEAR(all[0].order.shortValue, o.shortValue, 1e-7);
+        EXPECT_NEAR(all[0].order.orderValue, o.orderValue, 1e-7);
+    }
+
+    const struct {
+        int costItem;
+        double sale, returnIn;
+    } profits[] = {{1, 156, 156}, {0, -500, -500}};
+    for (const auto& c : profits) {
+        SCOPED_TRACE(c.costItem);
+        const std::vector<SalesLine> lines =
+            salesLines(tr, start, end, *parametersFor(salesProfitReport(), c.costItem));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_DOUBLE_EQ(lines[0].unitCost, c.sale);
+        EXPECT_DOUBLE_EQ(lines[1].unitCost, c.returnIn);
+    }
+}
+
+// The order report's stock filter sees the stock rounded to the quantity decimals.
+TEST_F(CostReportsTest, OrderRowsPassTheStockFilterAtTheShownDecimals) {
+    product("Q0", 0, 0, 0, 0);
+    product("Q1", 0.4, 0, 0, 0);
+    product("Q2", -0.5, 0, 0, 0);
+    product("Q3", 2, 0, 0, 0);
+    const struct {
+        int item, decimals;
+        std::vector<QString> codes;
+    } cases[] = {
+        {0, 3, {"Q0", "Q1", "Q2", "Q3"}},
+        {1, 3, {"Q0"}},
+        {1, 0, {"Q0", "Q1"}},  // 0.4 shows as 0
+        {2, 3, {"Q1", "Q3"}},
+        {2, 0, {"Q3"}},
+        {3, 0, {"Q2"}},  // -0.5 shows as -1
+        {4, 0, {"Q2", "Q3"}},
+        {5, 1, {"Q0", "Q1", "Q3"}},
+        {6, 1, {"Q0", "Q2"}},
+        {-1, 3, {}},  // a typed text that is no item keeps nothing
+    };
+    for (const auto& c : cases) {
+        std::vector<QString> codes;
+        for (const OrderRow& r :
+             expectedOrderRows(*dm->List_Transaction1, "2024-03-01", "2024-03-31",
+                               *parametersFor(expectedOrderReport(), 1), c.item, c.decimals))
+            codes.push_back(r.product.pr_code);
+        EXPECT_EQ(codes, c.codes) << c.item << " " << c.decimals;
+    }
+}
+
+}  // namespace
+
+// The footer and every group row, at both levels, show the rate of their sums; the grid's own
+// sum of the lines' rates never stands.
+TEST(CostReportRules, FooterAndGroupRatesAreTheRatesOfTheirSums) {
+    ui::GridData d;
+    const int customer = d.addColumn({"customer", "거래처"});
+    const int kind = d.addColumn({"kind", "구분"});
+    ui::GridColumn number{"sales", "합계"};
+    number.numeric = true;
+    const int sales = d.addColumn(number);
+    number.name = "profit";
+    const int profit = d.addColumn(number);
+    number.name = "rate";
+    const int rate = d.addColumn(number);
+    const std::vector<ui::SummaryItem> items = {{sales, ui::SummaryKind::Sum},
+                                                {profit, ui::SummaryKind::Sum},
+                                                {rate, ui::SummaryKind::Sum}};
+    d.setFooterSummaries(items);
+    d.setGroupSummaries(items);
+    d.afterSummary = [](ui::GridData& g) { setProfitRates(g, {0, 1, 2}, {0, 1, 2}); };
+    const struct {
+        const char *customer, *kind;
+        double sales, profit, rate;
+    } rows[] = {
+        {"가", "A", 3000, 800, 26.67}, {"가", "A", 6000, 1112, 18.53}, {"가", "D", -2000, -400, 20},
+        {"나", "A", 0, -500, 0},       {"다", "A", 1000, 0, 0},
+    };
+    d.beginUpdate();
+    for (const auto& r : rows) {
+        const int row = d.appendRecord();
+        d.setText(row, customer, QString::fromUtf8(r.customer));
+        d.setText(row, kind, QLatin1String(r.kind));
+        d.setNumber(row, sales, r.sales);
+        d.setNumber(row, profit, r.profit);
+        d.setNumber(row, rate, r.rate);
+    }
+    d.endUpdate();
+    EXPECT_DOUBLE_EQ(d.footerValue(2), 1012.0 / 8000 * 100);
+    d.groupBy(customer);
+    d.groupBy(kind);
+    d.refresh();
+    // Each group row by the values of its path: customer, then customer and kind.
+    std::map<QString, double> byPath;
+    const std::vector<ui::GroupNode>& nodes = d.groupNodes();
+    for (const ui::GroupNode& n : nodes)
+        byPath[(n.parent >= 0 ? nodes[size_t(n.parent)].valueText : QString()) + n.valueText] =
+            n.summaries[2];
+    const std::map<QString, double> expected = {
+        {"가", 1512.0 / 7000 * 100},
+        {"나", -100},
+        {"다", 0},
+        {"가A", 1912.0 / 9000 * 100},
+        {"가D", 20},
+        {"나A", -100},
+        {"다A", 0},
+    };
+    ASSERT_EQ(byPath.size(), expected.size());
+    for (const auto& [key, value] : expected) {
+        ASSERT_TRUE(byPath.count(key)) << key.toStdString();
+        EXPECT_DOUBLE_EQ(byPath.at(key), value) << key.toStdString();
+    }
+}
