@@ -1,0 +1,85 @@
+#include "companions/upgrade/SchemaSteps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "common/data/DataFile.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Script.h"
+#include "platform/text/Particle.h"
+
+namespace upgrade {
+
+namespace {
+
+// "/* 4 */" and "/* 4: why */" number a statement; "/* 28 to 50: ... */" explains a range and
+// numbers nothing.
+int statementNumber(const QStringList& comments) {
+    static const QRegularExpression numbered(QStringLiteral("^(\\d+)\\s*(?::|$)"));
+    int number = 0;
+    for (const QString& c : comments)
+        if (const auto m = numbered.match(c); m.hasMatch()) number = m.captured(1).toInt();
+    return number;
+}
+
+}  // namespace
+
+QList<SchemaStep> schemaSteps() {
+    QList<SchemaStep> out;
+    for (const QString& path : datafile::schemaScripts()) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw db::DbError(QStringLiteral("스키마 파일 %1 읽을 수 없습니다.")
+                                  .arg(text::withParticle(path, text::Particle::Object)));
+        SchemaStep step;
+        step.name = QFileInfo(path).fileName();
+        for (const db::ScriptStatement& s :
+             db::splitScriptWithComments(QString::fromUtf8(f.readAll())))
+            step.statements.append({statementNumber(s.leadingComments), s.sql});
+        out.append(step);
+    }
+    return out;
+}
+
+const SchemaStep* findStep(const QList<SchemaStep>& steps, const QString& name) {
+    for (const SchemaStep& s : steps)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+QList<SchemaStep> stepsAfterMigration(const QList<SchemaStep>& steps) {
+    QList<SchemaStep> out;
+    for (const SchemaStep& s : steps) {
+        if (s.name == QLatin1String(kNewFileRows)) continue;
+        // Names sort as the scripts run: everything from the balances on.
+        if (s.name >= QLatin1String(kBalances)) out.append(s);
+    }
+    return out;
+}
+
+bool mayFailAlone(const SchemaStep& step, int number) {
+    return step.name == QLatin1String(kSchema70) && number >= 28 && number <= 50;
+}
+
+StepOutcome runStep(db::Database& database, const SchemaStep& step) {
+    StepOutcome outcome;
+    for (const SchemaStatement& s : step.statements) {
+        try {
+            db::runStatements(database, {s.sql});
+        } catch (const db::DbError& e) {
+            if (mayFailAlone(step, s.number)) {
+                outcome.failedAlone << s.number;
+                outcome.failures << e.message();
+                continue;
+            }
+            const QString where =
+                s.number > 0 ? QStringLiteral("%1의 %2번 문장").arg(step.name).arg(s.number)
+                             : QStringLiteral("%1의 문장").arg(step.name);
+            throw e.withMessage(where + QStringLiteral("을 실행하지 못했습니다.\n") + e.message());
+        }
+    }
+    return outcome;
+}
+
+}  // namespace upgrade
