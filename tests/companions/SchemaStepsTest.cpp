@@ -150,3 +150,47 @@ TEST_F(OlderFileTest, OnlyTheDropsOfOlderKeysMayFailAloneAnyOtherFailureStopsThe
 }
 
 }  // namespace
+
+namespace {
+
+// A file at 7.0 made before the later steps existed: the older schema, the 7.0 lists, the
+// balances and a new file's rows.
+TEST_F(OlderFileTest, ASevenPointZeroFileLacksTheLaterStepsUntilTheyRunAndThenOnlyRepeatableOnes) {
+    for (const char* name :
+         {upgrade::kSchema70, upgrade::kSchema70Items, upgrade::kBalances, upgrade::kNewFileRows})
+        upgrade::runStep(database, *upgrade::findStep(steps, QLatin1String(name)));
+    const QList<upgrade::SchemaStep> later = upgrade::stepsAfterMigration(steps);
+    QStringList afterRows;
+    QStringList repeatable;
+    for (const upgrade::SchemaStep& s : later) {
+        if (s.name > QLatin1String(upgrade::kNewFileRows)) afterRows << s.name;
+        if (upgrade::markerOf(s).kind == upgrade::StepMarker::Kind::None) repeatable << s.name;
+    }
+    ASSERT_FALSE(afterRows.isEmpty());
+    EXPECT_EQ(names(upgrade::lackingSteps(database, later)), afterRows);
+
+    for (const upgrade::SchemaStep& s : upgrade::lackingSteps(database, later))
+        upgrade::runStep(database, s);
+    EXPECT_EQ(names(upgrade::lackingSteps(database, later)), repeatable);
+    // What cannot be told runs again on a file that has it.
+    for (const upgrade::SchemaStep& s : upgrade::lackingSteps(database, later))
+        EXPECT_NO_THROW(upgrade::runStep(database, s)) << s.name.toStdString();
+}
+
+TEST(SchemaStepsTest, ANewFileLacksOnlyTheStepsThatMakeNoObject) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + QStringLiteral("/new.idb");
+    ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    db::Database d;
+    d.databaseName = path;
+    dataaccount::apply(d);
+    d.connect();
+    const QList<upgrade::SchemaStep> later = upgrade::stepsAfterMigration(upgrade::schemaSteps());
+    for (const upgrade::SchemaStep& s : upgrade::lackingSteps(d, later))
+        EXPECT_EQ(upgrade::markerOf(s).kind, upgrade::StepMarker::Kind::None)
+            << s.name.toStdString();
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "common/data/DataFile.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ReadQuery.h"
 #include "platform/db/Script.h"
 #include "platform/text/Particle.h"
 
@@ -54,6 +55,70 @@ QList<SchemaStep> stepsAfterMigration(const QList<SchemaStep>& steps) {
         if (s.name == QLatin1String(kNewFileRows)) continue;
         // Names sort as the scripts run: everything from the balances on.
         if (s.name >= QLatin1String(kBalances)) out.append(s);
+    }
+    return out;
+}
+
+StepMarker markerOf(const SchemaStep& step) {
+    static const QRegularExpression creates(
+        QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|RECREATE|CREATE)\\s+(?:UNIQUE\\s+)?"
+                       "(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?"
+                       "(TABLE|VIEW|INDEX|SEQUENCE|GENERATOR|TRIGGER|FUNCTION|PROCEDURE)\\s+"
+                       "([A-Za-z][A-Za-z0-9_$]*)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    using K = StepMarker::Kind;
+    static const struct {
+        const char* word;
+        K kind;
+    } kinds[] = {{"TABLE", K::Relation},     {"VIEW", K::Relation},       {"INDEX", K::Index},
+                 {"SEQUENCE", K::Generator}, {"GENERATOR", K::Generator}, {"TRIGGER", K::Trigger},
+                 {"FUNCTION", K::Function},  {"PROCEDURE", K::Procedure}};
+    for (const SchemaStatement& s : step.statements) {
+        const auto m = creates.match(s.sql);
+        if (!m.hasMatch()) continue;
+        for (const auto& k : kinds)
+            if (m.captured(1).compare(QLatin1String(k.word), Qt::CaseInsensitive) == 0)
+                return {k.kind, m.captured(2).toUpper()};
+    }
+    return {};
+}
+
+QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& steps) {
+    using K = StepMarker::Kind;
+    QList<SchemaStep> out;
+    for (const SchemaStep& step : steps) {
+        const StepMarker marker = markerOf(step);
+        if (marker.kind == K::None) {
+            out.append(step);
+            continue;
+        }
+        const char* table = "rdb$relations";
+        const char* column = "rdb$relation_name";
+        switch (marker.kind) {
+            case K::Index:
+                table = "rdb$indices", column = "rdb$index_name";
+                break;
+            case K::Generator:
+                table = "rdb$generators", column = "rdb$generator_name";
+                break;
+            case K::Trigger:
+                table = "rdb$triggers", column = "rdb$trigger_name";
+                break;
+            case K::Function:
+                table = "rdb$functions", column = "rdb$function_name";
+                break;
+            case K::Procedure:
+                table = "rdb$procedures", column = "rdb$procedure_name";
+                break;
+            default:
+                break;
+        }
+        // The name is one of the scripts' own identifiers (letters, digits, "_" and "$").
+        db::ReadQuery read(&database);
+        read.q.setSql(QStringLiteral("select count(*) from %1 where %2 = '%3'")
+                          .arg(QLatin1String(table), QLatin1String(column), marker.name));
+        read.q.open();
+        if (read.q.field(0).asInteger() == 0) out.append(step);
     }
     return out;
 }

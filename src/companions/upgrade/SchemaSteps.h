@@ -43,6 +43,19 @@ const SchemaStep* findStep(const QList<SchemaStep>& steps, const QString& name);
 // not among them.
 QList<SchemaStep> stepsAfterMigration(const QList<SchemaStep>& steps);
 
+// The object a step makes first, by which a file shows whether the step has run. Kind None for
+// a step that makes no object (a change of a column's type): such a step can run again.
+struct StepMarker {
+    enum class Kind { None, Relation, Index, Generator, Trigger, Function, Procedure };
+    Kind kind = Kind::None;
+    QString name;  // as the catalog holds it
+};
+StepMarker markerOf(const SchemaStep& step);
+
+// Of steps, those the file lacks, in order: a step whose marker is missing, and every step
+// without a marker. Throws db::DbError.
+QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& steps);
+
 // In the 7.0 statement list, the statements that drop the older keys and indexes: a file that
 // lacks one of them fails that statement alone, and the list goes on.
 bool mayFailAlone(const SchemaStep& step, int number);
