@@ -159,6 +159,12 @@ TEST_F(OlderFileTest, ASevenPointZeroFileLacksTheLaterStepsUntilTheyRunAndThenOn
     for (const char* name :
          {upgrade::kSchema70, upgrade::kSchema70Items, upgrade::kBalances, upgrade::kNewFileRows})
         upgrade::runStep(database, *upgrade::findStep(steps, QLatin1String(name)));
+    // An older program let two products share a code: the code keys leave that table unkeyed
+    // and name it rather than failing the upgrade.
+    for (const char* name : {"a", "b"})
+        database.executeImmediate(
+            QStringLiteral("insert into product (pr_code, pr_pummyung) values ('0003', '%1')")
+                .arg(QLatin1String(name)));
     const QList<upgrade::SchemaStep> later = upgrade::stepsAfterMigration(steps);
     QStringList afterRows;
     QStringList repeatable;
@@ -169,8 +175,11 @@ TEST_F(OlderFileTest, ASevenPointZeroFileLacksTheLaterStepsUntilTheyRunAndThenOn
     ASSERT_FALSE(afterRows.isEmpty());
     EXPECT_EQ(names(upgrade::lackingSteps(database, later)), afterRows);
 
+    QStringList unkeyed;
     for (const upgrade::SchemaStep& s : upgrade::lackingSteps(database, later))
-        upgrade::runStep(database, s);
+        unkeyed << upgrade::runStep(database, s).unkeyed;
+    EXPECT_EQ(unkeyed, QStringList{QStringLiteral("product: 0003")});
+    // The product key stays missing, but the step is told by its first key, the customers'.
     EXPECT_EQ(names(upgrade::lackingSteps(database, later)), repeatable);
     // What cannot be told runs again on a file that has it.
     for (const upgrade::SchemaStep& s : upgrade::lackingSteps(database, later))

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "common/code/CodeKeys.h"
 #include "common/data/DataFile.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
@@ -129,6 +130,11 @@ bool mayFailAlone(const SchemaStep& step, int number) {
 
 StepOutcome runStep(db::Database& database, const SchemaStep& step) {
     StepOutcome outcome;
+    if (step.name == QLatin1String(kCodeKeys)) {
+        for (const codekeys::Unkeyed& u : codekeys::applyKeys(database))
+            outcome.unkeyed << u.table + QStringLiteral(": ") + u.codes.join(QStringLiteral(", "));
+        return outcome;
+    }
     for (const SchemaStatement& s : step.statements) {
         try {
             db::runStatements(database, {s.sql});

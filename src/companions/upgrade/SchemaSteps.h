@@ -18,6 +18,7 @@ inline constexpr char kSchema70[] = "02-schema70.sql";  // the numbered 7.0 stat
 inline constexpr char kSchema70Items[] = "02a-schema70-items.sql";
 inline constexpr char kBalances[] = "03-balances.sql";
 inline constexpr char kNewFileRows[] = "04-rows.sql";  // the rows of a new file only
+inline constexpr char kCodeKeys[] = "17-code-keys.sql";
 
 // One statement of a script; number is the one its "/* n */" (or "/* n: why */") comment gives,
 // 0 where the script numbers nothing.
@@ -60,15 +61,19 @@ QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& 
 // lacks one of them fails that statement alone, and the list goes on.
 bool mayFailAlone(const SchemaStep& step, int number);
 
-// What running a step left to the log: the statements that failed alone, with Firebird's text.
+// What running a step left to the log: the statements that failed alone, with Firebird's text,
+// and the tables the code keys left without their key, with the codes they hold twice.
 struct StepOutcome {
     QList<int> failedAlone;
     QStringList failures;
+    QStringList unkeyed;
 };
 
 // Runs a step's statements in order, each definition committed as it runs. A statement that may
 // fail alone is noted in the outcome; any other failure abandons the rest of the step and
-// throws db::DbError whose message names the step and the statement's number.
+// throws db::DbError whose message names the step and the statement's number. The code keys go
+// table by table: a table that holds a code twice stays without its key and is named in the
+// outcome, as the main program's own step does.
 StepOutcome runStep(db::Database& database, const SchemaStep& step);
 
 }  // namespace upgrade
