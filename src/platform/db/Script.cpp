@@ -11,6 +11,13 @@ namespace db {
 
 QStringList splitScript(const QString& script) {
     QStringList out;
+    for (const ScriptStatement& s : splitScriptWithComments(script)) out << s.sql;
+    return out;
+}
+
+QList<ScriptStatement> splitScriptWithComments(const QString& script) {
+    QList<ScriptStatement> out;
+    QStringList comments;
     QString term = QStringLiteral(";");
     QString cur;
     const int n = int(script.size());
@@ -30,7 +37,8 @@ QStringList splitScript(const QString& script) {
             !stmt.startsWith(QStringLiteral("SET GENERATOR"), Qt::CaseInsensitive) &&
             !stmt.startsWith(QStringLiteral("SET STATISTICS"), Qt::CaseInsensitive))
             return;
-        out << stmt;
+        out.append({stmt, comments});
+        comments.clear();
     };
     while (i < n) {
         const QChar c = script.at(i);
@@ -45,6 +53,10 @@ QStringList splitScript(const QString& script) {
             i = j < 0 ? n : j;
         } else if (c == u'/' && i + 1 < n && script.at(i + 1) == u'*') {
             int j = int(script.indexOf(QStringLiteral("*/"), i + 2));
+            // Only a comment before a statement's first word belongs to the statement; one
+            // inside a body is part of that body.
+            if (cur.trimmed().isEmpty())
+                comments << script.mid(i + 2, (j < 0 ? n : j) - i - 2).trimmed();
             i = j < 0 ? n : j + 2;
         } else if (QStringView(script).mid(i).startsWith(term)) {
             i += int(term.size());
@@ -70,12 +82,16 @@ bool isDataChange(const QString& stmt) {
 // rows are written in one transaction up to the next COMMIT or definition, so that loading
 // many rows does not wait for a disk flush per row.
 void runScript(Database& db, const QString& script) {
+    runStatements(db, splitScript(script));
+}
+
+void runStatements(Database& db, const QStringList& statements) {
     Transaction rows;
     rows.defaultDatabase = &db;
     auto commitRows = [&] {
         if (rows.inTransaction()) rows.commit();
     };
-    for (const QString& stmt : splitScript(script)) {
+    for (const QString& stmt : statements) {
         try {
             if (stmt.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0 ||
                 stmt.compare(QStringLiteral("COMMIT WORK"), Qt::CaseInsensitive) == 0) {

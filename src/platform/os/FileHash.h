@@ -14,4 +14,10 @@ constexpr qint64 kFilePiece = 1024 * 1024;
 // after each piece read, so that a long read can show its progress.
 QByteArray fileSha256(const QString& path, const std::function<void()>& afterPiece = {});
 
+// Copies source to target piece by piece; the digest of the bytes read comes back in *digest.
+// False when a file cannot be opened or a piece cannot be read or written (a full disk); the
+// target is then left as far as it got, for the caller to remove.
+bool copyWithSha256(const QString& source, const QString& target, QByteArray* digest,
+                    const std::function<void()>& afterPiece = {});
+
 }  // namespace os

@@ -1,7 +1,6 @@
 #include "shell/datatools/BackupSet.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,26 +88,6 @@ qint64 pieces(const QString& file) {
     return (QFileInfo(file).size() + os::kFilePiece - 1) / os::kFilePiece;
 }
 
-// Copies source to target piece by piece; the digest of the bytes read comes back in *digest.
-bool copyInPieces(const QString& source, const QString& target, QByteArray* digest,
-                  const Step& step) {
-    QFile in(source), out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    while (!in.atEnd()) {
-        const QByteArray piece = in.read(os::kFilePiece);
-        if (piece.isEmpty() || out.write(piece) != piece.size()) return false;
-        h.addData(piece);
-        if (step) step();
-    }
-    out.close();
-    if (out.error() != QFileDevice::NoError) return false;
-    out.setPermissions(in.permissions());
-    *digest = h.result();
-    return true;
-}
-
 }  // namespace
 
 int copySteps(const Sources& src) {
@@ -142,7 +121,8 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
         made << tmp;
         // The copy is read back and must hold exactly the bytes read from its source.
         QByteArray want;
-        if (!copyInPieces(sources[i], tmp, &want, step) || os::fileSha256(tmp, step) != want) {
+        if (!os::copyWithSha256(sources[i], tmp, &want, step) ||
+            os::fileSha256(tmp, step) != want) {
             dropMade();
             r.message = QStringLiteral("%1 %2에 복사하지 못했습니다.")
                             .arg(text::withParticle(sources[i], text::Particle::Object), folder);

@@ -1,0 +1,156 @@
+#include "companions/upgrade/SchemaSteps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "common/code/CodeKeys.h"
+#include "common/data/DataFile.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/db/Script.h"
+#include "platform/text/Particle.h"
+
+namespace upgrade {
+
+namespace {
+
+// "/* 4 */" and "/* 4: why */" number a statement; "/* 28 to 50: ... */" explains a range and
+// numbers nothing.
+int statementNumber(const QStringList& comments) {
+    static const QRegularExpression numbered(QStringLiteral("^(\\d+)\\s*(?::|$)"));
+    int number = 0;
+    for (const QString& c : comments)
+        if (const auto m = numbered.match(c); m.hasMatch()) number = m.captured(1).toInt();
+    return number;
+}
+
+}  // namespace
+
+QList<SchemaStep> schemaSteps() {
+    QList<SchemaStep> out;
+    for (const QString& path : datafile::schemaScripts()) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            throw db::DbError(QStringLiteral("스키마 파일 %1 읽을 수 없습니다.")
+                                  .arg(text::withParticle(path, text::Particle::Object)));
+        SchemaStep step;
+        step.name = QFileInfo(path).fileName();
+        for (const db::ScriptStatement& s :
+             db::splitScriptWithComments(QString::fromUtf8(f.readAll())))
+            step.statements.append({statementNumber(s.leadingComments), s.sql});
+        out.append(step);
+    }
+    return out;
+}
+
+const SchemaStep* findStep(const QList<SchemaStep>& steps, const QString& name) {
+    for (const SchemaStep& s : steps)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+QList<SchemaStep> stepsAfterMigration(const QList<SchemaStep>& steps) {
+    QList<SchemaStep> out;
+    for (const SchemaStep& s : steps) {
+        if (s.name == QLatin1String(kNewFileRows)) continue;
+        // Names sort as the scripts run: everything from the balances on.
+        if (s.name >= QLatin1String(kBalances)) out.append(s);
+    }
+    return out;
+}
+
+StepMarker markerOf(const SchemaStep& step) {
+    static const QRegularExpression creates(
+        QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|RECREATE|CREATE)\\s+(?:UNIQUE\\s+)?"
+                       "(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?"
+                       "(TABLE|VIEW|INDEX|SEQUENCE|GENERATOR|TRIGGER|FUNCTION|PROCEDURE)\\s+"
+                       "([A-Za-z][A-Za-z0-9_$]*)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    using K = StepMarker::Kind;
+    static const struct {
+        const char* word;
+        K kind;
+    } kinds[] = {{"TABLE", K::Relation},     {"VIEW", K::Relation},       {"INDEX", K::Index},
+                 {"SEQUENCE", K::Generator}, {"GENERATOR", K::Generator}, {"TRIGGER", K::Trigger},
+                 {"FUNCTION", K::Function},  {"PROCEDURE", K::Procedure}};
+    for (const SchemaStatement& s : step.statements) {
+        const auto m = creates.match(s.sql);
+        if (!m.hasMatch()) continue;
+        for (const auto& k : kinds)
+            if (m.captured(1).compare(QLatin1String(k.word), Qt::CaseInsensitive) == 0)
+                return {k.kind, m.captured(2).toUpper()};
+    }
+    return {};
+}
+
+QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& steps) {
+    using K = StepMarker::Kind;
+    QList<SchemaStep> out;
+    for (const SchemaStep& step : steps) {
+        const StepMarker marker = markerOf(step);
+        if (marker.kind == K::None) {
+            out.append(step);
+            continue;
+        }
+        const char* table = "rdb$relations";
+        const char* column = "rdb$relation_name";
+        switch (marker.kind) {
+            case K::Index:
+                table = "rdb$indices", column = "rdb$index_name";
+                break;
+            case K::Generator:
+                table = "rdb$generators", column = "rdb$generator_name";
+                break;
+            case K::Trigger:
+                table = "rdb$triggers", column = "rdb$trigger_name";
+                break;
+            case K::Function:
+                table = "rdb$functions", column = "rdb$function_name";
+                break;
+            case K::Procedure:
+                table = "rdb$procedures", column = "rdb$procedure_name";
+                break;
+            default:
+                break;
+        }
+        // The name is one of the scripts' own identifiers (letters, digits, "_" and "$").
+        db::ReadQuery read(&database);
+        read.q.setSql(QStringLiteral("select count(*) from %1 where %2 = '%3'")
+                          .arg(QLatin1String(table), QLatin1String(column), marker.name));
+        read.q.open();
+        if (read.q.field(0).asInteger() == 0) out.append(step);
+    }
+    return out;
+}
+
+bool mayFailAlone(const SchemaStep& step, int number) {
+    return step.name == QLatin1String(kSchema70) && number >= 28 && number <= 50;
+}
+
+StepOutcome runStep(db::Database& database, const SchemaStep& step) {
+    StepOutcome outcome;
+    if (step.name == QLatin1String(kCodeKeys)) {
+        for (const codekeys::Unkeyed& u : codekeys::applyKeys(database))
+            outcome.unkeyed << u.table + QStringLiteral(": ") + u.codes.join(QStringLiteral(", "));
+        return outcome;
+    }
+    for (const SchemaStatement& s : step.statements) {
+        try {
+            db::runStatements(database, {s.sql});
+        } catch (const db::DbError& e) {
+            if (mayFailAlone(step, s.number)) {
+                outcome.failedAlone << s.number;
+                outcome.failures << e.message();
+                continue;
+            }
+            const QString where =
+                s.number > 0 ? QStringLiteral("%1의 %2번 문장").arg(step.name).arg(s.number)
+                             : QStringLiteral("%1의 문장").arg(step.name);
+            throw e.withMessage(where + QStringLiteral("을 실행하지 못했습니다.\n") + e.message());
+        }
+    }
+    return outcome;
+}
+
+}  // namespace upgrade

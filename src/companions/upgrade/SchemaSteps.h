@@ -1,0 +1,79 @@
+#pragma once
+// The db/ scripts as the upgrade runs them: the same files, in the same order, that make a new
+// main data file, so that a new file and an upgraded one are built by the same statements.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Database;
+}
+
+namespace upgrade {
+
+// The scripts the upgrade names.
+inline constexpr char kOlderSchema[] = "01-base.sql";   // the older schema itself
+inline constexpr char kSchema70[] = "02-schema70.sql";  // the numbered 7.0 statement list
+inline constexpr char kSchema70Items[] = "02a-schema70-items.sql";
+inline constexpr char kBalances[] = "03-balances.sql";
+inline constexpr char kNewFileRows[] = "04-rows.sql";  // the rows of a new file only
+inline constexpr char kCodeKeys[] = "17-code-keys.sql";
+
+// One statement of a script; number is the one its "/* n */" (or "/* n: why */") comment gives,
+// 0 where the script numbers nothing.
+struct SchemaStatement {
+    int number = 0;
+    QString sql;
+};
+
+struct SchemaStep {
+    QString name;  // the file's name, as "02-schema70.sql"
+    QList<SchemaStatement> statements;
+};
+
+// Every script compiled into the program, in name order, split into statements. Throws
+// db::DbError with a Korean message when a script cannot be read.
+QList<SchemaStep> schemaSteps();
+
+// The step of that name in steps; nullptr where there is none.
+const SchemaStep* findStep(const QList<SchemaStep>& steps, const QString& name);
+
+// The steps that follow the migration: the balances, then every step after the 7.0 list and
+// the new file's rows, in order. The older schema, the 7.0 lists and the rows of a new file are
+// not among them.
+QList<SchemaStep> stepsAfterMigration(const QList<SchemaStep>& steps);
+
+// The object a step makes first, by which a file shows whether the step has run. Kind None for
+// a step that makes no object (a change of a column's type): such a step can run again.
+struct StepMarker {
+    enum class Kind { None, Relation, Index, Generator, Trigger, Function, Procedure };
+    Kind kind = Kind::None;
+    QString name;  // as the catalog holds it
+};
+StepMarker markerOf(const SchemaStep& step);
+
+// Of steps, those the file lacks, in order: a step whose marker is missing, and every step
+// without a marker. Throws db::DbError.
+QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& steps);
+
+// In the 7.0 statement list, the statements that drop the older keys and indexes: a file that
+// lacks one of them fails that statement alone, and the list goes on.
+bool mayFailAlone(const SchemaStep& step, int number);
+
+// What running a step left to the log: the statements that failed alone, with Firebird's text,
+// and the tables the code keys left without their key, with the codes they hold twice.
+struct StepOutcome {
+    QList<int> failedAlone;
+    QStringList failures;
+    QStringList unkeyed;
+};
+
+// Runs a step's statements in order, each definition committed as it runs. A statement that may
+// fail alone is noted in the outcome; any other failure abandons the rest of the step and
+// throws db::DbError whose message names the step and the statement's number. The code keys go
+// table by table: a table that holds a code twice stays without its key and is named in the
+// outcome, as the main program's own step does.
+StepOutcome runStep(db::Database& database, const SchemaStep& step);
+
+}  // namespace upgrade

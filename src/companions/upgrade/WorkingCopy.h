@@ -1,0 +1,59 @@
+#pragma once
+// The upgrade works on a copy of the data file beside it: the original stays as it was until
+// the whole upgrade has succeeded on the copy, and only then does the copy take its place. Any
+// failure before that deletes the copy and leaves the original byte for byte as the copy was read
+// from it (the check for other connections attaches to it, and an attachment writes the header
+// page; nothing else touches it).
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace upgrade {
+
+// The name the first upgrade keeps the original under, in the backup folder.
+inline constexpr char kFirstBackupName[] = "BackupVer6.bak";
+
+class WorkingCopy {
+  public:
+    // original: the data file's path on this computer; databaseName: how it is attached (the
+    // path itself, or a server's name for it, "host:path").
+    WorkingCopy(const QString& original, const QString& databaseName);
+    // A copy that was not put in place is deleted.
+    ~WorkingCopy();
+    WorkingCopy(const WorkingCopy&) = delete;
+    WorkingCopy& operator=(const WorkingCopy&) = delete;
+
+    // Makes the copy and checks it against the bytes read from the original. Refused while any
+    // other connection is attached to the original, and where the original cannot be opened as
+    // a data file. Empty when the copy is ready, else the Korean message (engine text, if any,
+    // in details()).
+    QString make(const std::function<void()>& afterPiece = {});
+
+    // The copy's path, and its name for a connection (the original's host, if any, kept).
+    QString path() const { return copy_; }
+    QString databaseName() const;
+
+    // Puts the copy in place of the original, the original kept in backupFolder as
+    // "BackupVer6.bak" where that is absent, else under a name of the moment ("BackupVer6-
+    // yyyyMMdd-HHmmss.bak"). Nothing may be attached to either file. Empty when done, else the
+    // Korean message, the original then in its place as it was.
+    QString putInPlace(const QString& backupFolder, const QDateTime& now);
+
+    // Deletes the copy.
+    void discard();
+
+    // Where putInPlace kept the original.
+    QString keptAs() const { return keptAs_; }
+    QString details() const { return details_; }
+
+  private:
+    QString original_, databaseName_, copy_, keptAs_, details_;
+    bool made_ = false;
+};
+
+// The attachments to a database other than the asking one; throws db::DbError where it cannot
+// be opened.
+int otherAttachments(const QString& databaseName);
+
+}  // namespace upgrade
