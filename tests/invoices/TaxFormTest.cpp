@@ -17,17 +17,21 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/deal/InvoiceOpenRequest.h"
+#include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
+#include "deals/DealManagement.h"
 #include "deals/DealStore.h"
+#include "deals/PeriodManagement.h"
 #include "invoices/InvoicePrinter.h"
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
 #include "invoices/WindowList.h"
 #include "platform/ui/CloseGuard.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 
 namespace {
@@ -125,6 +129,68 @@ TEST_F(TaxFormTest, TheDealFormsPaperTaxInvoiceOpensTheFormSavesMarksAndPrints) 
     EXPECT_EQ(printer.requests[0].invoice.bun2, "0001");
     EXPECT_EQ(printer.requests[0].cells.blankCount, "6");
     EXPECT_EQ(programState().frm, "");
+}
+
+// Both ledgers' paper invoice entries open the real forms with the chosen deal's lines; the
+// form's save numbers the invoice and marks the deal, and the ledger shows the mark after it.
+TEST_F(TaxFormTest, TheLedgersPaperInvoiceEntriesOpenTheRealFormsAndShowTheMark) {
+    programState().permission_ins = QStringLiteral("Y");
+    deals::DealDraft first = sale(2, 0, 0);
+    deals::DealDraft second = sale(2, 0, 0);
+    ASSERT_TRUE(deals::DealStore(dm).save(first).ok);
+    ASSERT_TRUE(deals::DealStore(dm).save(second).ok);
+    QStringList seen;
+    recorder.onModal = [&](QDialog* d) {
+        auto* form = qobject_cast<TTax_f*>(d);
+        EXPECT_NE(form, nullptr);
+        if (!form) return int(QDialog::Rejected);
+        seen << form->edt_name->text() << form->lines[0].product->text()
+             << form->lines[1].product->text() << form->ced_handsum->text();
+        form->ac_ext->trigger();
+        return form->result();
+    };
+    const auto trigger = [](QWidget& w, const char* name) {
+        auto* a = w.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    };
+
+    {
+        TPeriodManagement_f w;
+        w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        w.btn_view->click();
+        const int line = w.ViGrid1->data().findRecord(w.viNo, first.MaSelectNO);
+        ASSERT_GE(line, 0);
+        w.ChooseHeader(line);
+        trigger(w, "ac_tax");
+        const int after = w.ViGrid1->data().findRecord(w.viNo, first.MaSelectNO);
+        ASSERT_GE(after, 0);
+        EXPECT_EQ(w.ViGrid1->data().text(after, w.viTax), "발행");
+    }
+    {
+        TDealManagement_f w;
+        w.show();
+        const ui::GridData& cus = w.cuGrid1->data();
+        for (int r = 0; r < cus.recordCount(); ++r)
+            if (cus.text(r, w.cuCode) == u"C1") w.cuGrid1->focusRecord(r);
+        w.ChooseCustomer();
+        ASSERT_EQ(w.cu_no, c1);
+        const int line = w.MaeGrid1->data().findRecord(w.maeNo, second.MaSelectNO);
+        ASSERT_GE(line, 0);
+        w.ChooseHeader(line);
+        trigger(w, "ac_tax");
+        const int after = w.MaeGrid1->data().findRecord(w.maeNo, second.MaSelectNO);
+        ASSERT_GE(after, 0);
+        EXPECT_EQ(w.MaeGrid1->data().text(after, w.maeTax), "발행");
+    }
+    EXPECT_EQ(seen, (QStringList{"가나상사(주)", "볼펜", "공책", "4,100", "가나상사(주)", "볼펜",
+                                 "공책", "4,100"}));
+    EXPECT_EQ(rows("select te_bun2, te_salesum from tex order by te_bun2"),
+              (QStringList{"0001|4100", "0002|4100"}));
+    EXPECT_EQ(rows("select cs_no, cs_tax from maechul_sum where cs_gbcode_first = 'A' order by "
+                   "cs_no"),
+              (QStringList{QStringLiteral("%1|Y").arg(first.MaSelectNO),
+                           QStringLiteral("%1|Y").arg(second.MaSelectNO)}));
 }
 
 TEST_F(TaxFormTest, TheDealFormsPaperExemptInvoiceTakesOnlyExemptLines) {
