@@ -61,8 +61,8 @@ struct Builder {
         e.role = Role::Frame;
         e.kind = dotted ? Kind::DottedLine : Kind::Line;
         e.x = x0, e.y = y0, e.w = x1 - x0, e.h = y1 - y0;
-        // The cut line between the copies is a thin grey line.
-        e.color = dotted ? QColor(Qt::gray) : colour;
+        // The cut line between the copies is dotted, in black whatever the copy's colour.
+        e.color = dotted ? QColor(Qt::black) : colour;
         e.penPx = pen;
         add(e);
     }
@@ -472,6 +472,7 @@ print::PrintedPage composePage(const StatementLayout& layout, const StatementDoc
             case Element::Kind::Line:
             case Element::Kind::DottedLine:
                 op.kind = print::DrawOp::Kind::Line;
+                op.dotted = e.kind == Element::Kind::DottedLine;
                 break;
             case Element::Kind::Picture:
                 if (d.stamp.isNull()) continue;

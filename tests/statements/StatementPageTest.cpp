@@ -117,6 +117,14 @@ TEST(StatementPage, TheReceiversCopyShowsTheRowsAndSumsOfTheSuppliersCopy) {
     ASSERT_EQ(titles.size(), 2u);
     EXPECT_EQ(titles[0]->color, QColor(200, 0, 0));
     EXPECT_EQ(titles[1]->color, QColor(0, 0, 128));
+    // One dotted cut line across the page between the two copies, and no other dotted line.
+    std::vector<const DrawOp*> cuts;
+    for (const DrawOp& op : out.pages[0].ops)
+        if (op.kind == DrawOp::Kind::Line && op.dotted) cuts.push_back(&op);
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_GT(cuts[0]->rect.width(), 180.0);
+    EXPECT_GT(cuts[0]->rect.top(), titles[0]->rect.bottom());
+    EXPECT_LT(cuts[0]->rect.top(), titles[1]->rect.top());
 }
 
 // The blocks of the first copy land in the paper's boxes: the customer in the right block on the

@@ -211,11 +211,14 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                     p->drawRect(dev_(op.rect));
                 }
                 break;
-            case DrawOp::Kind::Line:
-                p->setPen(pen(op.color, op.penMm));
+            case DrawOp::Kind::Line: {
+                QPen line = pen(op.color, op.penMm);
+                if (op.dotted) line.setStyle(Qt::DotLine);
+                p->setPen(line);
                 p->drawLine(QPointF(op.rect.left() * kx, op.rect.top() * ky),
                             QPointF(op.rect.right() * kx, op.rect.bottom() * ky));
                 break;
+            }
             case DrawOp::Kind::Picture:
                 p->drawImage(dev_(op.rect), op.picture);
                 break;

@@ -26,6 +26,7 @@ struct DrawOp {
     QColor color;
     QColor fill;
     double penMm = 0.1;
+    bool dotted = false;  // a line drawn in dots, as a cut line is
     QImage picture;
 };
 
