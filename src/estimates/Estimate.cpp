@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -63,6 +64,22 @@ enum Col {
     cPrvat,
     cNab,
     cState
+};
+
+}  // namespace
+
+namespace {
+
+// A drop-down that says when its list closes: the purchase-order form recomputes a line's money
+// then, not on every change of the item.
+class CloseUpComboBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    std::function<void()> closedUp;
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        if (closedUp) closedUp();
+    }
 };
 
 }  // namespace
@@ -230,7 +247,7 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
     ced_allgum = make(new ui::MoneyBox(t), "ced_allgum");
     ced_allgum->hide();
     for (ui::MoneyBox* b : {ced_salegum, ced_salevat, ced_salesum}) b->setReadOnly(true);
-    cmb_tax = make(new QComboBox(t), "cmb_tax");
+    cmb_tax = make(new CloseUpComboBox(t), "cmb_tax");
     cmb_tax->addItems({QStringLiteral("포함"), QStringLiteral("별도"), QStringLiteral("면세"),
                        QStringLiteral("영세율"), QStringLiteral("없음")});
     cb_bigo = make(new QCheckBox(QStringLiteral("비고"), t), "cb_bigo");
@@ -351,7 +368,16 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
     connect(cxGrid1->treeView(), &QTreeView::doubleClicked, ac_edt, &QPushButton::click);
     connect(ced_salesu, &ui::NumberBox::valueChanged, this, &TEstimate_f::ComputeLineAmounts);
     connect(ced_saledan, &ui::NumberBox::valueChanged, this, &TEstimate_f::ComputeLineAmounts);
-    connect(cmb_tax, &QComboBox::currentIndexChanged, this, &TEstimate_f::ComputeLineAmounts);
+    if (est) {
+        connect(cmb_tax, &QComboBox::currentIndexChanged, this, &TEstimate_f::ComputeLineAmounts);
+    } else {
+        static_cast<CloseUpComboBox*>(cmb_tax)->closedUp = [this] { ComputeLineAmounts(); };
+        // A changed date of an order sends the user on to the lines.
+        for (ui::DateBox* d : {dte_date, dte_delivery})
+            connect(d, &ui::DateBox::dateChanged, this, [this] {
+                if (isVisible()) focusProductBox();
+            });
+    }
     connect(ced_allgum, &ui::NumberBox::valueChanged, this, [this] {
         cxPageControl1->setTabText(0, estimates::amountCaption(ced_allgum->value()));
     });

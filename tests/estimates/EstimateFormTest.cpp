@@ -313,6 +313,34 @@ TEST_F(EstimateFormTest, EnterMovesOn) {
     EXPECT_EQ(f->doc.lines.size(), 1u);
 }
 
+// The purchase-order form's own ways: a changed date sends the focus to the product box, and a
+// line's money follows a new VAT kind when the drop-down closes, not on every change of the
+// item; the estimate form recomputes at once and leaves the focus where it is.
+TEST_F(EstimateFormTest, TheOrderFormRecomputesWhenTheVatListClosesAndMovesOnAfterADate) {
+    for (DocKind kind : {DocKind::Order, DocKind::Estimate}) {
+        const bool order = kind == DocKind::Order;
+        SCOPED_TRACE(order ? "order" : "estimate");
+        auto f = open(kind);
+        f->show();
+        f->cb_pummyung->setChecked(true);
+        f->ac_add->click();
+        f->cmb_tax->setCurrentIndex(0);  // 포함
+        type(f->ced_salesu, "1");
+        type(f->ced_saledan, "1100");
+        ASSERT_EQ(f->ced_salevat->value(), money::Won(100));
+        f->cmb_tax->setCurrentIndex(1);  // 별도
+        EXPECT_EQ(f->ced_salevat->value(), money::Won(order ? 100 : 110));
+        f->cmb_tax->showPopup();
+        f->cmb_tax->hidePopup();
+        EXPECT_EQ(f->ced_salevat->value(), money::Won(110));
+
+        f->edt_susin->setFocus();
+        f->dte_delivery->setDate(QDate(2024, 6, 1));
+        EXPECT_EQ(f->focusWidget() != f->edt_susin, order);
+        if (order) EXPECT_TRUE(f->focusWidget() == f->edt_code || f->focusWidget() == f->edt_pummyung);
+    }
+}
+
 // 취소닫기 asks before dropping what was typed or a line saved; an untouched form closes at once.
 TEST_F(EstimateFormTest, CancelCloseAsksOnlyWhenSomethingIsUnsaved) {
     struct Case {
