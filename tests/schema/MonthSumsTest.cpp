@@ -354,6 +354,25 @@ TEST_F(MonthSumsTest, RefillPutsDamagedSumsRightAndFollowsAWriterThatSwitchedThe
     expectSumsMatchRows(QStringLiteral("the next writer"));
 }
 
+// A file of this schema made before the sums gets them, filled from its rows, when it is opened;
+// opening it again changes nothing.
+TEST_F(MonthSumsTest, AFileMadeBeforeTheSumsGetsThemFilledWhenOpened) {
+    exec(trade());
+    exec({"drop trigger tri_maechul_sum_month", "drop trigger tri_maechul_month",
+          "drop trigger tri_product_edit_month", "drop trigger tri_sugum_month",
+          "drop procedure refill_month_sums", "drop procedure customer_month_add",
+          "drop procedure product_month_add", "drop procedure book_month_add",
+          "drop table customer_month", "drop table product_month", "drop table book_month"});
+    dm->List_Transaction1->commit();
+    dm->List_Transaction1->startTransaction();
+    ASSERT_TRUE(datafile::ensureMonthSums(dm));
+    expectSumsMatchRows(QStringLiteral("sums made when opened"));
+    exec({header("q3", "A", cu("C1"), "2025-02-03", "2500")});
+    expectSumsMatchRows(QStringLiteral("a write after"));
+    EXPECT_TRUE(datafile::ensureMonthSums(dm));
+    expectSumsMatchRows(QStringLiteral("opened again"));
+}
+
 TEST_F(MonthSumsTest, ValuesAtDatesAcrossMonthEdgesEqualAPlainSumOfTheRows) {
     // Rows in this month too, so that dates near the present are read from the present value and
     // early ones from the opening value: both sides are met.

@@ -1,6 +1,11 @@
 #include "common/data/MonthSums.h"
 
+#include <QFile>
+
+#include "common/data/DataFile.h"
+#include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
+#include "platform/db/Script.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
@@ -26,6 +31,32 @@ void refillMonthSums(db::Transaction& tr) {
 void switchMonthSumsOff(db::Transaction& tr) {
     db::rows(tr, QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_OFF', "
                                 "'1') from rdb$database"));
+}
+
+bool ensureMonthSums(Tdbmdl_f* dm) {
+    try {
+        const auto tables = [&](const char* name) {
+            return db::scalar<qint64>(*dm->List_Transaction1,
+                                      QStringLiteral("select count(*) from rdb$relations where "
+                                                     "rdb$relation_name = '%1'")
+                                          .arg(QLatin1String(name)))
+                .value_or(0);
+        };
+        if (tables("CUSTOMER_MONTH") > 0) return true;
+        // An older file than 7.0 is the upgrade program's: the step's triggers read its columns.
+        if (tables("BOOKS") == 0) return false;
+        QFile f;
+        for (const QString& s : schemaScripts())
+            if (s.endsWith(QLatin1String("19-month-sums.sql"))) f.setFileName(s);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        db::runScript(*dm->Sale_Database1, QString::fromUtf8(f.readAll()));
+    } catch (const std::exception&) {
+        return false;
+    }
+    // A read transaction that began before the tables does not see them.
+    if (dm->List_Transaction1->inTransaction()) dm->List_Transaction1->commit();
+    dm->List_Transaction1->startTransaction();
+    return true;
 }
 
 }  // namespace datafile

@@ -3,6 +3,8 @@
 // book_month; db/19-month-sums.sql says what they hold). Readers of a value at a date take whole
 // months from them and only one month's rows.
 
+class Tdbmdl_f;
+
 namespace db {
 class Database;
 class Transaction;
@@ -21,5 +23,11 @@ void refillMonthSums(db::Transaction& tr);
 // Switches the month triggers off for the rest of the transaction, so that a writer of many rows
 // does not move a month row per row; it must call refillMonthSums(tr) before it commits.
 void switchMonthSumsOff(db::Transaction& tr);
+
+// A data file of schema 7.0 made before the monthly sums gets them when it is opened: their step
+// runs once (tables, triggers, and a fill from the rows), and the read transaction starts again
+// so that it sees them. True when the file has them; false, with nothing changed, when the file
+// is not of schema 7.0 or the step could not run (another user holding the tables, for one).
+bool ensureMonthSums(Tdbmdl_f* dm);
 
 }  // namespace datafile

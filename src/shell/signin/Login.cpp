@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/data/MonthSums.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/UserLog.h"
 #include "common/data/dbmdl.h"
@@ -369,6 +370,7 @@ void TLogin_f::StartSession() {
         }
 
         signin::ensurePasswordRoom(dm_);
+        datafile::ensureMonthSums(dm_);
         if (signin::noUserYet(dm_)) addUser(true);
 
         if (!readUserRow(&row, &count) && count == 0) {
