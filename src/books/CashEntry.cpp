@@ -139,7 +139,7 @@ std::optional<LoadedEntry> CashEntryStore::load(int skey) const {
         QStringLiteral("select s.su_date, s.su_gbcode_first, s.su_gmcode, s.su_won, s.su_jukyo, "
                        "s.su_bo_no, s.su_lbo_no, s.su_lbocode, s.su_lboname, s.su_lbotype, "
                        "s.su_write_no, a.ac_gwamok from sugum s left join acount a on "
-                       "(a.ac_no = s.su_gmcode) where s.su_skey = :skey order by s.su_no"),
+                       "(a.ac_no = s.su_gmcode) where s.su_skey = :skey order by s.su_no + 0"),
         {{QStringLiteral("skey"), skey}});
     if (rs.empty()) return std::nullopt;
     LoadedEntry e;

@@ -184,7 +184,7 @@ std::vector<LedgerGoodsLine> CustomerLedger::goodsLines(int cs_no) const {
             "pb.pb_no, pb.pb_code, pb.pb_name "
             "from maechul m left join product p on (m.ch_pr_no = p.pr_no) "
             "left join pr_bunryu pb on (p.pr_pb_no = pb.pb_no) "
-            "where m.ch_dno = :chdno order by m.ch_no"),
+            "where m.ch_dno = :chdno order by m.ch_no + 0"),
         {{QStringLiteral("chdno"), cs_no}});
     out.reserve(rows.size());
     for (const db::Row& r : rows) {
@@ -212,7 +212,7 @@ std::vector<LedgerMoneyLine> CustomerLedger::settlementRows(int cs_no) const {
     for (const db::Row& r :
          db::rows(*dm_->List_Transaction1,
                   QStringLiteral("select su_no, su_bocode, su_boname, su_won from sugum "
-                                 "where su_dno = :chdno order by su_no"),
+                                 "where su_dno = :chdno order by su_no + 0"),
                   {{QStringLiteral("chdno"), cs_no}})) {
         LedgerMoneyLine m;
         m.su_no = int(r.integer("su_no"));
@@ -229,7 +229,7 @@ std::vector<LedgerMoneyLine> CustomerLedger::discountRows(int cs_no) const {
     for (const db::Row& r :
          db::rows(*dm_->List_Transaction1,
                   QStringLiteral("select su_no, su_won, su_gbcode_first, su_gbcode_last from sugum "
-                                 "where su_dno = :chdno order by su_no"),
+                                 "where su_dno = :chdno order by su_no + 0"),
                   {{QStringLiteral("chdno"), cs_no}})) {
         LedgerMoneyLine m;
         m.su_no = int(r.integer("su_no"));

@@ -404,8 +404,8 @@ void EstimateList::chooseRow(int record) {
     try {
         rows = db::rows(
             *dbmdl_f->List_Transaction1,
-            est ? QStringLiteral("select * from es_detail where ed_dno = :dno order by ed_no")
-                : QStringLiteral("select * from ba_detail where bad_dno = :dno order by bad_no"),
+            est ? QStringLiteral("select * from es_detail where ed_dno = :dno order by ed_no + 0")
+                : QStringLiteral("select * from ba_detail where bad_dno = :dno order by bad_no + 0"),
             {{QStringLiteral("dno"), SelectNO}});
     } catch (const std::exception& e) {
         ui::error(word() + QStringLiteral("의 품목을 읽지 못했습니다."), db::details(e));

@@ -243,7 +243,7 @@ void TBatchInvioce_f::LoadHeaderLines() {
             db::rows(*dbmdl_f->List_Transaction1,
                      QStringLiteral("select ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, ch_pr_danwi, "
                                     "ch_salesu, ch_saledan, ch_salegum, ch_salevat, ch_salesum "
-                                    "from maechul where ch_dno = :chdno order by ch_no"),
+                                    "from maechul where ch_dno = :chdno order by ch_no + 0"),
                      {{QStringLiteral("chdno"), SelectNO}});
         g.beginUpdate();
         g.setRecordCount(0);

@@ -251,13 +251,14 @@ StatementDocument readStatement(Tdbmdl_f* dm, const statement::StatementRequest&
                                : QStringLiteral("Tel : ") + tel1;
 
         // The deal: every header of the group, in the order they were written, so that the side
-        // comes from the first one and not from whatever row a plan returns first.
+        // comes from the first one and not from whatever row a plan returns first. The keys are
+        // sorted ("+ 0") rather than walked: walking the key index visits every header of ten years.
         const QString maech = h->text("cs_maech");
         if (!maech.isEmpty()) {
             const db::Rows group =
                 db::rows(tr,
                          QStringLiteral("select cs_no, cs_gbcode_first, cs_salesum, cs_memo from "
-                                        "maechul_sum where cs_maech = :maech order by cs_no"),
+                                        "maechul_sum where cs_maech = :maech order by cs_no + 0"),
                          {{QStringLiteral("maech"), maech}});
             bool first = true;
             for (const db::Row& r : group) {
@@ -278,7 +279,7 @@ StatementDocument readStatement(Tdbmdl_f* dm, const statement::StatementRequest&
                      tr,
                      QStringLiteral("select ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, ch_pr_danwi, "
                                     "ch_salesu, ch_saledan, ch_salegum, ch_salevat, ch_salesum "
-                                    "from maechul where ch_dno = :dno order by ch_no"),
+                                    "from maechul where ch_dno = :dno order by ch_no + 0"),
                      {{QStringLiteral("dno"), d.noMae}}))
                 d.lines.push_back(
                     {r.text("ch_pr_code"), r.text("ch_pr_pummyung"), r.text("ch_pr_gukuk"),
