@@ -41,19 +41,6 @@ struct PrintChoices {
                                      const QString& seMemoPrn);
 };
 
-// A row of the batch issue as its grid shows it; a null amount of the payment columns is empty.
-struct BatchPrintRow {
-    QString mark1, mark2;  // the number, "YYMM" and "NNNN"
-    QString businessCode;  // 구분: "영수" or "청구"
-    QString compCode;      // "NNN-NN-NNNNN"
-    QString compName, ceo, add1, add2, type, classification;
-    QString date;                           // "yyyy-mm-dd"
-    QString summary;                        // 품명: the one item line
-    double supply = 0, vat = 0, total = 0;  // an exempt row has its amount in supply and total
-    std::optional<double> money, moneyCheck, bill, uncollect;
-    QString remark;
-};
-
 // Where the drawing starts on the sheet: se_top2 and se_left2, whole millimetres.
 struct PrintMargins {
     int top = 10, left = 10;

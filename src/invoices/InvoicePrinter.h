@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <optional>
 
 #include "invoices/DigitCells.h"
 #include "invoices/InvoiceStore.h"
@@ -20,18 +21,45 @@ struct InvoicePrintRequest {
     bool printDate = true, printNumber = true, printMemo = true;
 };
 
+// A row of the batch issue as its grid shows it; a null amount of the payment columns is empty.
+struct BatchPrintRow {
+    QString mark1, mark2;  // the number, "YYMM" and "NNNN"
+    QString businessCode;  // 구분: "영수" or "청구"
+    QString compCode;      // "NNN-NN-NNNNN"
+    QString compName, ceo, add1, add2, type, classification;
+    QString date;                           // "yyyy-mm-dd"
+    QString summary;                        // 품명: the one item line
+    double supply = 0, vat = 0, total = 0;  // an exempt row has its amount in supply and total
+    std::optional<double> money, moneyCheck, bill, uncollect;
+    QString remark;
+};
+
+// A row of the batch issue to print on its own, from the grid's cells and not from the stored
+// rows.
+struct BatchPrintRequest {
+    InvoiceKind kind = InvoiceKind::Tax;
+    BatchPrintRow row;
+    bool preview = true;  // 미리보기; else 바로인쇄
+};
+
 class InvoicePrinter {
   public:
     virtual ~InvoicePrinter() = default;
     // Prints or previews; returns when the preview is closed.
     virtual void print(const InvoicePrintRequest& request, QWidget* parent) = 0;
+    // The same for one row of the batch issue.
+    virtual void printBatch(const BatchPrintRequest& request, QWidget* parent) = 0;
 };
 
 // Keeps every request.
 class RecordingInvoicePrinter : public InvoicePrinter {
   public:
     QList<InvoicePrintRequest> requests;
+    QList<BatchPrintRequest> batchRequests;
     void print(const InvoicePrintRequest& request, QWidget*) override { requests << request; }
+    void printBatch(const BatchPrintRequest& request, QWidget*) override {
+        batchRequests << request;
+    }
 };
 
 // The printer the forms use; never null.

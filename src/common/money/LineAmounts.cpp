@@ -25,4 +25,13 @@ LineAmounts invoiceHeaderAmounts(double supply, double vat) {
     return {s, v, s + v};
 }
 
+Won batchInvoiceTotal(double goods, double discounts) {
+    return Won::fromDouble(goods - discounts, Rounding::HalfToEven);
+}
+
+LineAmounts splitTaxableTotal(Won total) {
+    const Won supply = total.mulDiv(10, 11, Rounding::HalfAwayFromZero);
+    return {supply, total - supply, total};
+}
+
 }  // namespace money

@@ -33,4 +33,14 @@ Won exemptLineAmount(Decimal3 quantity, Decimal3 price);
 // RangeError for a value beyond 2^53 or no number.
 LineAmounts invoiceHeaderAmounts(double supply, double vat);
 
+// The amount of a batch invoice: a customer's goods lines of the period less, when asked, his
+// discounts, as summed from the file, rounded half to even to whole won. Throws RangeError as
+// invoiceHeaderAmounts does.
+Won batchInvoiceTotal(double goods, double discounts);
+
+// A taxable batch total split into supply and VAT: supply = total x 10 / 11 rounded half away
+// from zero, VAT the rest, so that a negative total (returns, discounts) is the positive one
+// with the signs turned: 110,000 gives 100,000 + 10,000; 10 gives 9 + 1; -110 gives -100 - 10.
+LineAmounts splitTaxableTotal(Won total);
+
 }  // namespace money

@@ -1,0 +1,142 @@
+#include "invoices/BatchRun.h"
+
+#include <QDate>
+
+#include "common/money/LineAmounts.h"
+#include "invoices/InvoiceNumbering.h"
+#include "platform/db/DbError.h"
+
+namespace invoices {
+
+std::vector<BatchIssueRow> batchRows(const std::vector<BatchCustomer>& customers,
+                                     const QString& date, const QString& businessCode) {
+    std::vector<BatchIssueRow> rows;
+    rows.reserve(customers.size());
+    for (const BatchCustomer& c : customers) {
+        BatchIssueRow r;
+        r.cuNo = c.cuNo;
+        r.deals = c.deals;
+        BatchPrintRow& p = r.cells;
+        p.businessCode = businessCode;
+        p.compCode = c.saup;
+        p.compName = c.name;
+        p.ceo = c.ceo;
+        p.add1 = c.add1;
+        p.add2 = c.add2;
+        p.type = c.type;
+        p.classification = c.classification;
+        p.date = date;
+        p.summary = c.summary;
+        p.supply = double(c.supply.value());
+        p.vat = double(c.vat.value());
+        p.total = double(c.total.value());
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+QString BatchRunResult::refusalText() const {
+    QStringList lines;
+    for (const Refusal& r : refused)
+        lines << QStringLiteral("%1번 %2: %3")
+                     .arg(r.row + 1)
+                     .arg(r.name, r.message.section(u'\n', 0, 0));
+    return lines.join(u'\n');
+}
+
+InvoiceDraft BatchRun::draftOf(const BatchIssueRow& row) const {
+    const BatchPrintRow& c = row.cells;
+    InvoiceDraft d;
+    d.kind = kind_;
+    d.date = c.date;
+    d.bun1 = InvoiceNumbering::volumeOf(QDate::fromString(c.date, QStringLiteral("yyyy-MM-dd")));
+    d.yc = c.businessCode == QStringLiteral("영수")   ? QStringLiteral("y")
+           : c.businessCode == QStringLiteral("청구") ? QStringLiteral("c")
+                                                      : QString();
+    d.purchase = side_ == BatchSide::Purchase;
+    d.saup = c.compCode;
+    d.name = c.compName;
+    d.captain = c.ceo;
+    d.add1 = c.add1;
+    d.add2 = c.add2;
+    d.uptae = c.type;
+    d.jongmok = c.classification;
+    d.bigo = c.remark;
+    const bool tax = kind_ == InvoiceKind::Tax;
+    d.supply = tax ? c.supply : c.total;
+    d.vat = tax ? c.vat : 0;
+    d.money = c.money.value_or(0);
+    d.moneyCheck = c.moneyCheck.value_or(0);
+    d.bill = c.bill.value_or(0);
+    d.uncollect = c.uncollect.value_or(0);
+    InvoiceLineDraft line;
+    line.wol = c.date.mid(5, 2);
+    line.il = c.date.mid(8, 2);
+    line.product = c.summary;
+    const money::LineAmounts a = money::invoiceHeaderAmounts(d.supply, d.vat);
+    line.supply = a.supply;
+    line.vat = a.vat;
+    d.lines << line;
+    d.deals = row.deals;
+    return d;
+}
+
+BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
+                             const std::function<bool()>& stop,
+                             const std::function<void(int)>& rowDone, QWidget* parent) const {
+    BatchRunResult result;
+    InvoiceStore store(dm_);
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (!rows[i].waiting()) continue;
+        if (stop && stop()) {
+            result.stopped = true;
+            break;
+        }
+        BatchIssueRow& row = rows[i];
+        InvoiceDraft draft;
+        SaveResult saved;
+        try {
+            draft = draftOf(row);
+        } catch (const std::exception& e) {
+            // An amount beyond what the file holds: the row is refused like a failed store.
+            saved.message = QStringLiteral("금액이 너무 큽니다.");
+            saved.details = QString::fromUtf8(e.what());
+        }
+        if (saved.message.isEmpty()) {
+            // The proposal is the number after the committed counter; the store claims it, or
+            // the next free one when another user took it meanwhile.
+            try {
+                draft.bun2 = InvoiceNumbering(dm_).proposeNext(draft.bun1).value_or(QString());
+            } catch (const std::exception&) {
+                // The store claims the number itself and says what is wrong with the counter.
+            }
+            saved = store.save(draft);
+        }
+        if (!saved.ok) {
+            result.refused.push_back({i, row.cells.compName, saved.message, saved.details});
+            if (rowDone) rowDone(i);
+            continue;
+        }
+        row.cells.mark1 = saved.bun1;
+        row.cells.mark2 = saved.bun2;
+        ++result.issued;
+        if (rowDone) rowDone(i);
+        if (side_ == BatchSide::Sales) {
+            try {
+                invoicePrinter().printBatch({kind_, row.cells, preview}, parent);
+            } catch (const std::exception& e) {
+                result.failure = QStringLiteral("%1번 %2의 %3를 인쇄하지 못하여 발급을 멈추었습니다. "
+                                                "이 계산서는 저장되었습니다.")
+                                     .arg(i + 1)
+                                     .arg(row.cells.compName,
+                                          kind_ == InvoiceKind::Tax ? QStringLiteral("세금계산서")
+                                                                    : QStringLiteral("계산서"));
+                result.failureDetails = QString::fromUtf8(e.what());
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+}  // namespace invoices

@@ -1,0 +1,91 @@
+#pragma once
+// 종이세금계산서 / 종이계산서 일괄 발급: one paper invoice per customer for a period. 조회 lists
+// the customers with goods lines of the side and VAT class (BatchSelection); the user edits the
+// rows, ticks those to issue, and 발급 stores, numbers, marks and (for sales) prints them one by
+// one (BatchRun). The ledgers open both windows modally by class name.
+//
+// One class serves both kinds; the exempt window has no VAT class box and shows only the total.
+// The list belongs to the period of its last 조회: a change of the period, the side, the VAT
+// class or the discount choice empties it, so that a run never marks deals of another period
+// than the one its amounts came from.
+
+#include <QDialog>
+#include <vector>
+
+#include "invoices/BatchRun.h"
+
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class PeriodShortcutPanel;
+namespace ui {
+class GridView;
+}
+
+class TBatchTaxPaper_f : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TBatchTaxPaper_f(QWidget* parent = nullptr)
+        : TBatchTaxPaper_f(invoices::InvoiceKind::Tax, parent) {}
+    ~TBatchTaxPaper_f() override;
+
+    int PrintRow = -1;     // the record being issued
+    bool bm_exit = false;  // 취소 asked of the running issue
+    int cu_no = 0;         // the customer whose lines are shown
+
+    QCheckBox* cbx_check;
+    QPushButton* btn_BatchDate;
+    QCalendarWidget* MonthCalendar1;
+    QComboBox *cmb_gubun, *cmb_cds1, *cmb_cds2, *cmb_preview;
+    PeriodShortcutPanel* period;
+    QPushButton *btn_inquire, *btn_prt, *btn_cnc, *btn_ext;
+    ui::GridView *taGrid1, *taGrid2;
+    QLabel *lab_count, *lab_AmountVos, *lab_AmountTax, *lab_AmountSum;
+
+    // Columns of taGrid1.
+    int cCount, cChoice, cCuno, cMark1, cMark2, cCompCode, cCompSubCode, cCompName, cCeo, cAdd1,
+        cAdd2, cType, cClass, cPerson1, cPhone1, cMail1, cPerson2, cPhone2, cMail2, cDate,
+        cPummyung, cVos = -1, cTax = -1, cSum, cBusiness, cRemark, cMoney, cMoneyCheck, cBill,
+        cUncollect;
+
+    invoices::InvoiceKind kind() const { return kind_; }
+    // Record i of taGrid1 is rows()[i].
+    const std::vector<invoices::BatchIssueRow>& rows() const { return rows_; }
+    bool running() const { return running_; }
+
+    void ac_inquireExecute();
+    void ac_prtExecute();
+    void ac_cncExecute();
+    void LoadBatchLines();
+    // Sets 작성일자 of every row (the calendar's click).
+    void setAllDates(const QDate& date);
+
+  protected:
+    TBatchTaxPaper_f(invoices::InvoiceKind kind, QWidget* parent);
+    void reject() override;
+
+  private:
+    invoices::BatchFilter filter() const;
+    void clearList();
+    void fillRow(int record);
+    void readRow(int record);
+    void ShowBatchTotals();
+    void setRunning(bool on);
+
+    invoices::InvoiceKind kind_;
+    invoices::BatchFilter listed_;  // the filter of the last 조회
+    std::vector<invoices::BatchIssueRow> rows_;
+    bool running_ = false;
+};
+
+class TBatchTaxEPaper_f : public TBatchTaxPaper_f {
+    Q_OBJECT
+  public:
+    explicit TBatchTaxEPaper_f(QWidget* parent = nullptr)
+        : TBatchTaxPaper_f(invoices::InvoiceKind::Exempt, parent) {}
+};
+
+extern TBatchTaxPaper_f* BatchTaxPaper_f;
+extern TBatchTaxEPaper_f* BatchTaxEPaper_f;
