@@ -1,0 +1,394 @@
+// The batch paper issue on a real data file: the amounts of a batch invoice, the listing of a
+// period per customer (side, VAT class, discounts, returns, the exempt twin, a first line
+// without a name), the run (numbers per month, marks of exactly the listed headers, a refused
+// row that keeps waiting and whose number the next row takes, 취소 between rows, sales printed
+// and purchases not) and the window driven as a clerk would.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/data/SettingsRow.h"
+#include "common/money/LineAmounts.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "invoices/BatchRun.h"
+#include "invoices/BatchSelection.h"
+#include "invoices/BatchTaxPaper.h"
+#include "platform/db/Rows.h"
+#include "platform/ui/GridView.h"
+#include "support/TestData.h"
+
+namespace {
+
+using invoices::BatchCustomer;
+using invoices::BatchFilter;
+using invoices::BatchSide;
+using invoices::BatchVat;
+using money::Won;
+
+TEST(BatchAmountsTest, TotalsRoundHalfToEvenAndSplitHalfAwayFromZero) {
+    struct Split {
+        qint64 total, supply, vat;
+    };
+    for (const Split& s : {Split{110000, 100000, 10000}, Split{10, 9, 1}, Split{1, 1, 0},
+                           Split{-110, -100, -10}, Split{0, 0, 0}, Split{-1, -1, 0},
+                           Split{28700, 26091, 2609}, Split{-28700, -26091, -2609}}) {
+        const money::LineAmounts a = money::splitTaxableTotal(Won(s.total));
+        EXPECT_EQ(a.supply, Won(s.supply)) << s.total;
+        EXPECT_EQ(a.vat, Won(s.vat)) << s.total;
+        EXPECT_EQ(a.total, Won(s.total)) << s.total;
+    }
+    struct Total {
+        double goods, discounts;
+        qint64 total;
+    };
+    for (const Total& t : {Total{2.5, 0, 2}, Total{3.5, 0, 4}, Total{-2.5, 0, -2},
+                           Total{1000, 1500, -500}, Total{10.5, 0.5, 10}})
+        EXPECT_EQ(money::batchInvoiceTotal(t.goods, t.discounts), Won(t.total)) << t.goods;
+    EXPECT_THROW(money::batchInvoiceTotal(1e300, 0), money::RangeError);
+}
+
+class BatchTaxPaperTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        if (HasFatalFailure()) return;
+        programState().nowdate = QDateTime(QDate(2024, 3, 31), QTime(9, 0));
+        exec({"update myinfo set ki_orderby = '코드순', se_youngsu = '청구', "
+              "se_taxpreview = '바로인쇄'"});
+        settingsrow::reopen(dm);
+    }
+    int insert(const QString& sql, const db::Params& p) {
+        int no = 0;
+        dm->write([&] {
+            no = int(db::insertReturning(*dm->Work_Transaction1, sql, p).field(0).asInt64());
+        });
+        return no;
+    }
+    int customer(const QString& code, const QString& name) {
+        return insert(
+            "insert into customer (cu_code, cu_nick, cu_name, cu_saupcode, cu_subcode, cu_daepyo, "
+            "cu_cadd1, cu_cadd2, cu_uptae, cu_jongmok, cu_cudamdang, cu_handphon, cu_email, "
+            "cu_gubun, cu_class, cu_tax, cu_won, cu_nowwon, cu_inout) values (:code, :name, "
+            ":name, '222-33-44444', '0001', '이사장', '부산시', '2층', '제조', '종이', '김담당', "
+            "'010-1', 'a@b.kr', 'M', 'A', 'I', 0, 0, 'I') returning cu_no",
+            {{"code", code}, {"name", name}});
+    }
+    int header(int cu, const QString& date, const char* kind, double sum) {
+        return insert(
+            "insert into maechul_sum (cs_date, cs_cu_no, cs_salesum, cs_gbcode_first, cs_myung, "
+            "cs_tax) values (:date, :cu, :sum, :kind, 'N', 'N') returning cs_no",
+            {{"date", date}, {"cu", cu}, {"sum", sum}, {"kind", QString::fromLatin1(kind)}});
+    }
+    // A goods line of the header; a null name when `name` is null.
+    void line(int cs, const QString& name, const char* vat, double sum) {
+        insert(
+            "insert into maechul (ch_date, ch_cu_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
+            "ch_pr_gukuk, ch_pr_danwi, ch_salesu, ch_saledan, ch_salegum, ch_salevat, "
+            "ch_salesum, ch_vat, ch_gbcode_first, ch_gbcode_last, ch_dno) "
+            "select cs_date, cs_cu_no, 0, 'P1', :name, '', 'EA', 1, :sum, :sum, 0, :sum, :vat, "
+            "cs_gbcode_first, '1', cs_no from maechul_sum where cs_no = :cs returning ch_no",
+            {{"name", name.isNull() ? QVariant() : QVariant(name)},
+             {"sum", sum},
+             {"vat", QString::fromLatin1(vat)},
+             {"cs", cs}});
+    }
+    int deal(int cu, const QString& date, const char* kind, const char* vat,
+             std::initializer_list<std::pair<QString, double>> lines) {
+        double sum = 0;
+        for (const auto& l : lines) sum += l.second;
+        const int h = header(cu, date, kind, sum);
+        for (const auto& l : lines) line(h, l.first, vat, l.second);
+        return h;
+    }
+    static BatchFilter filter(BatchSide side, BatchVat vat, bool discounts,
+                              const QString& start = "2024-03-01",
+                              const QString& end = "2024-03-31") {
+        BatchFilter f;
+        f.side = side;
+        f.vat = vat;
+        f.discounts = discounts;
+        f.start = start;
+        f.end = end;
+        return f;
+    }
+    // One text per listed customer: name, summary, supply/vat/total, the deals.
+    QStringList listing(const BatchFilter& f) {
+        QStringList out;
+        for (const BatchCustomer& c :
+             invoices::BatchSelection(*dm).customers(f, QStringLiteral("코드순"))) {
+            QStringList deals;
+            for (int d : c.deals) deals << QString::number(d);
+            out << QStringLiteral("%1|%2|%3/%4/%5|%6")
+                       .arg(c.name, c.summary)
+                       .arg(c.supply.value())
+                       .arg(c.vat.value())
+                       .arg(c.total.value())
+                       .arg(deals.join(u','));
+        }
+        return out;
+    }
+    QStringList rows(const char* sql) {
+        return testsupport::allRows(dm->Sale_Database1, QString::fromUtf8(sql));
+    }
+};
+
+// One row per customer with lines of the class in the period: the first item and the count of
+// named lines, returns already negative, discounts deducted only when asked and only from tax
+// invoices, the covered goods headers; the exempt, zero-rated and purchase twins; a customer
+// whose first line has no name is listed with an empty one.
+TEST_F(BatchTaxPaperTest, ListsOneInvoicePerCustomerOfTheClassAndPeriod) {
+    const int ga = customer("C2", "가상사");
+    const int na = customer("C1", "나상사");
+    const int da = customer("C3", "다상사");
+    const int ra = customer("C4", "라상사");
+    const int s1 = deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    const int s2 = deal(ga, "2024-03-05", "A", "I", {{"종이", 12000}, {"풀", 10000}});
+    const int ret = deal(ga, "2024-03-10", "D", "O", {{"연필", -3300}});
+    deal(ga, "2024-02-29", "A", "O", {{"지난달", 1100}});
+    const int zero = deal(ga, "2024-03-03", "A", "Z", {{"수출품", 5000}});
+    header(ga, "2024-03-15", "G", 1000);
+    const int unnamed = deal(na, "2024-03-01", "A", "O", {{QString(), 5500}, {"자", 1100}});
+    const int exempt = deal(da, "2024-03-04", "A", "N", {{"쌀", 7000}});
+    header(da, "2024-03-20", "G", 500);
+    const int bought = deal(ra, "2024-03-04", "B", "O", {{"원료", 4400}});
+    header(ra, "2024-03-06", "H", 400);
+
+    const QString gaDeals = QStringLiteral("%1,%2,%3").arg(s1).arg(s2).arg(ret);
+    EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::Taxable, false)),
+              (QStringList{QStringLiteral("나상사||6000/600/6600|%1").arg(unnamed),
+                           QStringLiteral("가상사|연필 외 3|27000/2700/29700|%1").arg(gaDeals)}));
+    EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::Taxable, true)),
+              (QStringList{QStringLiteral("나상사||6000/600/6600|%1").arg(unnamed),
+                           QStringLiteral("가상사|연필 외 3|26091/2609/28700|%1").arg(gaDeals)}));
+    EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::ZeroRated, true)),
+              QStringList{QStringLiteral("가상사|수출품|4000/0/4000|%1").arg(zero)})
+        << "zero-rated: the whole total is supply, the discount deducted";
+    EXPECT_EQ(listing(filter(BatchSide::Sales, BatchVat::Exempt, true)),
+              QStringList{QStringLiteral("다상사|쌀|7000/0/7000|%1").arg(exempt)});
+    EXPECT_EQ(listing(filter(BatchSide::Purchase, BatchVat::Taxable, true)),
+              QStringList{QStringLiteral("라상사|원료|3636/364/4000|%1").arg(bought)});
+    EXPECT_TRUE(listing(filter(BatchSide::Sales, BatchVat::Taxable, false, "2024-03-31",
+                               "2024-03-01"))
+                    .isEmpty());
+
+    // The line grid: the customer's lines by date, the discount among them with its negated
+    // amount.
+    QStringList lines;
+    for (const invoices::BatchLine& l :
+         invoices::BatchSelection(*dm).lines(filter(BatchSide::Sales, BatchVat::Taxable, true), ga))
+        lines << QStringLiteral("%1 %2 %3 %4").arg(l.date, l.kindText, l.name).arg(l.total);
+    EXPECT_EQ(lines, (QStringList{"2024-03-02 매출 연필 11000", "2024-03-05 매출 종이 12000",
+                                  "2024-03-05 매출 풀 10000", "2024-03-10 반입 연필 -3300",
+                                  "2024-03-15 할인  -1000"}));
+}
+
+class BatchRunTest : public BatchTaxPaperTest {
+  protected:
+    void SetUp() override {
+        BatchTaxPaperTest::SetUp();
+        if (HasFatalFailure()) return;
+        previous_ = invoices::setInvoicePrinter(&printer);
+    }
+    void TearDown() override {
+        invoices::setInvoicePrinter(previous_);
+        BatchTaxPaperTest::TearDown();
+    }
+    invoices::RecordingInvoicePrinter printer;
+
+  private:
+    invoices::InvoicePrinter* previous_ = nullptr;
+};
+
+// Each waiting row is numbered from its own month, stored with one summary line and marks
+// exactly its listed headers; a row whose date is no date is refused, keeps waiting without a
+// number and prints nothing, and the next row of the month takes the number; a second run
+// issues only what still waits.
+TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
+    const int ga = customer("C1", "가상사");
+    const int na = customer("C2", "나상사");
+    const int da = customer("C3", "다상사");
+    const int s1 = deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    const int other = deal(ga, "2024-03-03", "A", "N", {{"쌀", 700}});
+    const int s2 = deal(na, "2024-03-05", "A", "O", {{"종이", 2200}});
+    const int s3 = deal(da, "2024-03-06", "A", "O", {{"풀", 3300}});
+    const int later = deal(ga, "2024-04-02", "A", "O", {{"연필", 1100}});
+    const int discount = header(ga, "2024-03-15", "G", 1000);
+
+    const BatchFilter f = filter(BatchSide::Sales, BatchVat::Taxable, true);
+    std::vector<invoices::BatchIssueRow> r = invoices::batchRows(
+        invoices::BatchSelection(*dm).customers(f, "코드순"), "2024-03-31", "청구");
+    ASSERT_EQ(r.size(), 3u);
+    r[1].cells.date = "2024-3-31";          // typed in another format
+    r[2].cells.date = "2024-04-01";         // another month
+    r[0].cells.money = 5000;                // the other payment cells stay empty
+    r[0].cells.remark = QStringLiteral("일괄");
+    std::vector<int> done;
+    const invoices::BatchRunResult run = invoices::BatchRun(*dm, invoices::InvoiceKind::Tax,
+                                                            BatchSide::Sales)
+                                             .run(r, false, [] { return false; },
+                                                  [&](int i) { done.push_back(i); }, nullptr);
+    EXPECT_EQ(run.issued, 2);
+    ASSERT_EQ(run.refused.size(), 1);
+    EXPECT_EQ(run.refused[0].row, 1);
+    EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(r[0].cells.mark1 + "-" + r[0].cells.mark2, "2403-0001");
+    EXPECT_TRUE(r[1].waiting());
+    EXPECT_EQ(r[2].cells.mark1 + "-" + r[2].cells.mark2, "2404-0001");
+    EXPECT_EQ(rows("select te_bun1, te_bun2, te_date, te_yc, te_gubun, te_salegum, te_salevat, "
+                   "te_salesum, te_name, te_money, te_bill, te_bigo, te_return, te_method from tex "
+                   "order by te_no"),
+              (QStringList{"2403|0001|2024-03-31|c|매출|9091|909|10000|가상사|5000|0|일괄|OK|P",
+                           "2404|0001|2024-04-01|c|매출|3000|300|3300|다상사|0|0||OK|P"}));
+    EXPECT_EQ(rows("select de_date, de_product, de_su, de_dan, de_salegum, de_salevat, "
+                   "de_salesum, de_wol, de_il from texdetail order by de_no"),
+              (QStringList{"2024-03-31|연필|0|0|9091|909|10000|03|31",
+                           "2024-04-01|풀|0|0|3000|300|3300|04|01"}));
+    EXPECT_EQ(rows("select cs_no from maechul_sum where cs_tax = 'Y' order by cs_no"),
+              (QStringList{QString::number(s1), QString::number(s3)}))
+        << "not the exempt deal " << other << ", the April deal " << later << " nor the discount "
+        << discount;
+    ASSERT_EQ(printer.batchRequests.size(), 2);
+    EXPECT_EQ(printer.batchRequests[0].row.compName, "가상사");
+    EXPECT_FALSE(printer.batchRequests[0].preview);
+
+    // The refused row mended: it takes March's next number; nothing else is issued again.
+    r[1].cells.date = "2024-03-31";
+    const invoices::BatchRunResult again =
+        invoices::BatchRun(*dm, invoices::InvoiceKind::Tax, BatchSide::Sales)
+            .run(r, true, [] { return false; }, {}, nullptr);
+    EXPECT_EQ(again.issued, 1);
+    EXPECT_EQ(r[1].cells.mark1 + "-" + r[1].cells.mark2, "2403-0002");
+    EXPECT_EQ(rows("select count(*) from tex"), QStringList{"3"});
+    EXPECT_EQ(rows("select cs_no from maechul_sum where cs_tax = 'Y' order by cs_no"),
+              (QStringList{QString::number(s1), QString::number(s2), QString::number(s3)}));
+    EXPECT_EQ(rows("select sc_bun1, sc_bun2 from serial_count order by sc_bun1"),
+              (QStringList{"2403|0002", "2404|0001"}));
+}
+
+// 취소 between rows: the row under way is finished, the rest keep waiting unnumbered. Purchase
+// invoices are stored and marked but not printed; an exempt run stores bil rows with its total.
+TEST_F(BatchRunTest, StopsBetweenRowsAndPrintsOnlySales) {
+    const int ga = customer("C1", "가상사");
+    const int na = customer("C2", "나상사");
+    deal(ga, "2024-03-02", "A", "O", {{"연필", 1100}});
+    deal(na, "2024-03-02", "A", "O", {{"종이", 2200}});
+    const BatchFilter f = filter(BatchSide::Sales, BatchVat::Taxable, false);
+    std::vector<invoices::BatchIssueRow> r = invoices::batchRows(
+        invoices::BatchSelection(*dm).customers(f, "코드순"), "2024-03-31", "영수");
+    int asked = 0;
+    const invoices::BatchRunResult run =
+        invoices::BatchRun(*dm, invoices::InvoiceKind::Tax, BatchSide::Sales)
+            .run(r, false, [&] { return ++asked > 1; }, {}, nullptr);
+    EXPECT_TRUE(run.stopped);
+    EXPECT_EQ(run.issued, 1);
+    EXPECT_TRUE(r[0].issued());
+    EXPECT_TRUE(r[1].waiting());
+    EXPECT_TRUE(r[1].cells.mark1.isEmpty());
+
+    const int bought = deal(ga, "2024-03-04", "B", "O", {{"원료", 4400}});
+    std::vector<invoices::BatchIssueRow> p = invoices::batchRows(
+        invoices::BatchSelection(*dm).customers(
+            filter(BatchSide::Purchase, BatchVat::Taxable, false), "코드순"),
+        "2024-03-31", "영수");
+    printer.batchRequests.clear();
+    invoices::BatchRun(*dm, invoices::InvoiceKind::Tax, BatchSide::Purchase)
+        .run(p, false, {}, {}, nullptr);
+    EXPECT_TRUE(printer.batchRequests.isEmpty());
+    EXPECT_EQ(rows("select te_gubun, te_salesum from tex where te_gubun = '매입'"),
+              QStringList{"매입|4400"});
+    EXPECT_EQ(scalar(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1").arg(bought)),
+              "Y");
+
+    const int na2 = deal(na, "2024-03-08", "A", "N", {{"쌀", 7000}});
+    std::vector<invoices::BatchIssueRow> e = invoices::batchRows(
+        invoices::BatchSelection(*dm).customers(filter(BatchSide::Sales, BatchVat::Exempt, true),
+                                                "코드순"),
+        "2024-03-31", "영수");
+    invoices::BatchRun(*dm, invoices::InvoiceKind::Exempt, BatchSide::Sales)
+        .run(e, false, {}, {}, nullptr);
+    EXPECT_EQ(rows("select bi_bun1, bi_bun2, bi_yc, bi_salesum from bil"),
+              QStringList{"2403|0003|y|7000"})
+        << "tax and exempt invoices share the month's numbers";
+    EXPECT_EQ(rows("select bd_product, bd_salesum from bildetail"), QStringList{"쌀|7000"});
+    EXPECT_EQ(scalar(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1").arg(na2)),
+              "Y");
+}
+
+// The window as a clerk drives it: opening defaults, 조회, ticks and totals, an amount edit,
+// 발급 with its question, the numbers and colours after, a second 발급 with nothing left, and a
+// change of side that empties the list.
+TEST_F(BatchRunTest, TheWindowListsIssuesAndEmptiesOnAChangedFilter) {
+    const int ga = customer("C1", "가상사");
+    const int na = customer("C2", "나상사");
+    deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    deal(na, "2024-03-31", "A", "O", {{"종이", 2200}});
+    TBatchTaxPaper_f w;
+    EXPECT_EQ(w.windowTitle(), "종이세금계산서 일괄 발급");
+    EXPECT_EQ(w.period->startdate->date(), QDate(2024, 3, 31));
+    EXPECT_EQ(w.cmb_cds2->currentText(), "할인 포함 안함 ");
+    EXPECT_EQ(w.cmb_preview->currentText(), "바로인쇄");
+    EXPECT_EQ(w.lab_count->text(), "0/0");
+    w.btn_prt->click();
+    EXPECT_EQ(recorder.last(), "세금계산서를 발급할 대상이 없습니다. 확인 후 다시 시도하시오.");
+
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w.btn_inquire->click();
+    ui::GridData& g = w.taGrid1->data();
+    ASSERT_EQ(g.recordCount(), 2);
+    EXPECT_EQ(w.lab_count->text(), "2/2");
+    EXPECT_EQ(w.lab_AmountSum->text(), "13,200");
+    EXPECT_EQ(g.text(0, w.cDate), "2024-03-31");
+    EXPECT_EQ(g.text(0, w.cBusiness), "청구");
+    g.editCell(1, w.cChoice, false);
+    EXPECT_EQ(w.lab_count->text(), "1/2");
+    // A supply typed over: the total follows, VAT stays; a word is refused and changes nothing.
+    EXPECT_TRUE(g.editCell(0, w.cVos, QStringLiteral("10500")).accepted);
+    EXPECT_EQ(g.number(0, w.cSum), 11500);
+    EXPECT_FALSE(g.editCell(0, w.cTax, QStringLiteral("천원")).accepted);
+    EXPECT_EQ(g.number(0, w.cTax), 1000);
+    EXPECT_EQ(w.lab_AmountSum->text(), "11,500");
+
+    recorder.messages.clear();
+    w.btn_prt->click();
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(recorder.messages[0].text,
+              "1건의 세금계산서를 바로 인쇄(발급) 하도록 선택하였습니다.\r\r"
+              "지금 인쇄를 시작 하시겠습니까?");
+    EXPECT_EQ(g.text(0, w.cMark1) + "-" + g.text(0, w.cMark2), "2403-0001");
+    EXPECT_TRUE(g.text(1, w.cMark2).isEmpty());
+    EXPECT_EQ(rows("select te_salegum, te_salevat, te_salesum from tex"),
+              QStringList{"10500|1000|11500"});
+    ASSERT_EQ(printer.batchRequests.size(), 1);
+    EXPECT_EQ(w.lab_count->text(), "0/2");
+    EXPECT_FALSE(w.btn_cnc->isVisibleTo(&w));
+    EXPECT_TRUE(w.btn_inquire->isEnabled());
+
+    recorder.messages.clear();
+    w.btn_prt->click();
+    EXPECT_EQ(recorder.last(), "세금계산서를 발급할 대상이 없습니다. 확인 후 다시 시도하시오.");
+    EXPECT_EQ(rows("select count(*) from tex"), QStringList{"1"});
+
+    w.cmb_gubun->setCurrentIndex(1);
+    EXPECT_EQ(g.recordCount(), 0);
+    EXPECT_EQ(w.lab_count->text(), "0/0");
+}
+
+TEST_F(BatchRunTest, TheExemptWindowShowsOnlyTheTotal) {
+    TBatchTaxEPaper_f w;
+    EXPECT_EQ(w.windowTitle(), "종이계산서 일괄 발급");
+    EXPECT_FALSE(w.cmb_cds1->isVisibleTo(&w));
+    EXPECT_FALSE(w.cmb_cds2->isEnabled());
+    EXPECT_LT(w.cVos, 0);
+    EXPECT_LT(w.cTax, 0);
+    EXPECT_EQ(BatchTaxEPaper_f, &w);
+    w.btn_prt->click();
+    EXPECT_EQ(recorder.last(), "세금서를 발급할 대상이 없습니다. 확인 후 다시 시도하십시오.");
+}
+
+}  // namespace
