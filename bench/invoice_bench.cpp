@@ -20,6 +20,8 @@
 #include "common/deal/InvoiceOpenRequest.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
+#include "invoices/BatchRun.h"
+#include "invoices/BatchSelection.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/Tax.h"
 #include "platform/db/ReadQuery.h"
@@ -166,8 +168,68 @@ void BM_OpenTaxFormFromADealOf50Lines(benchmark::State& state) {
     QFile::remove(copy);
 }
 
+// The batch paper issue of the month with the most customers: the listing (taxable sales,
+// discounts deducted), and the whole run of it with every row stored, numbered and marked and
+// handed to a recording printer, commits included (one a row).
+invoices::BatchFilter busiestMonth(Tdbmdl_f& dm) {
+    db::ReadQuery read(dm.Sale_Database1);
+    read.q.setSql(QStringLiteral(
+        "select first 1 substring(ch_date from 1 for 7) from maechul where ch_gbcode_first = 'A' "
+        "group by 1 order by count(distinct ch_cu_no) desc"));
+    read.q.open();
+    invoices::BatchFilter f;
+    f.start = read.q.field(0).asString() + QStringLiteral("-01");
+    f.end = read.q.field(0).asString() + QStringLiteral("-31");
+    f.discounts = true;
+    return f;
+}
+
+void BM_BatchPaperListingBusiestMonth(benchmark::State& state) {
+    const QString copy = copyPath("batchlist");
+    if (!benchdata::freshCopy(gSource, copy)) return state.SkipWithError("no copy");
+    Tdbmdl_f dm;
+    dm.connectMain(copy);
+    const invoices::BatchFilter f = busiestMonth(dm);
+    std::size_t n = 0;
+    for (auto _ : state)
+        n = invoices::BatchSelection(dm).customers(f, QStringLiteral("코드순")).size();
+    state.counters["customers"] = double(n);
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
+void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
+    const QString copy = copyPath("batchrun");
+    if (!benchdata::freshCopy(gSource, copy)) return state.SkipWithError("no copy");
+    Tdbmdl_f dm;
+    dm.connectMain(copy);
+    prepare(dm);
+    const invoices::BatchFilter f = busiestMonth(dm);
+    invoices::RecordingInvoicePrinter printer;
+    invoices::InvoicePrinter* before = invoices::setInvoicePrinter(&printer);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        std::vector<invoices::BatchIssueRow> rows = invoices::batchRows(
+            invoices::BatchSelection(dm).customers(f, QStringLiteral("코드순")), f.end.left(8) +
+            QStringLiteral("28"), QStringLiteral("청구"));
+        n = rows.size();
+        const invoices::BatchRunResult r =
+            invoices::BatchRun(dm, invoices::InvoiceKind::Tax, invoices::BatchSide::Sales)
+                .run(rows, false, {}, {}, nullptr);
+        if (r.issued != int(n)) state.SkipWithError("not every row was issued");
+    }
+    state.counters["rows"] = double(n);
+    state.counters["per_row_ms"] = benchmark::Counter(
+        double(n) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    invoices::setInvoicePrinter(before);
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
 }  // namespace
 
+BENCHMARK(BM_BatchPaperListingBusiestMonth)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BatchPaperRunBusiestMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenTaxFormFromADealOf50Lines)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
