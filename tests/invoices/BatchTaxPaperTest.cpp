@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPixmap>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -389,6 +391,30 @@ TEST_F(BatchRunTest, TheExemptWindowShowsOnlyTheTotal) {
     EXPECT_EQ(BatchTaxEPaper_f, &w);
     w.btn_prt->click();
     EXPECT_EQ(recorder.last(), "세금서를 발급할 대상이 없습니다. 확인 후 다시 시도하십시오.");
+}
+
+// A picture for a person to look at, written only when QUORVAN_INVOICE_SHOTS names a folder:
+// the window with an issued, a waiting and a left-out row.
+TEST_F(BatchRunTest, Shots) {
+    const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    const int ga = customer("C1", "가나상사(주)");
+    const int na = customer("C2", "다라문구");
+    const int da = customer("C3", "마바사 유통");
+    deal(ga, "2024-03-02", "A", "O", {{"A4 복사용지", 125000}, {"볼펜", 27500}});
+    deal(na, "2024-03-12", "A", "I", {{"스테이플러", 17600}});
+    deal(da, "2024-03-20", "A", "O", {{"파일철", 16500}, {"클립", 3300}, {"풀", 2200}});
+    TBatchTaxPaper_f w;
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w.btn_inquire->click();
+    ui::GridData& g = w.taGrid1->data();
+    g.editCell(1, w.cChoice, false);
+    g.editCell(2, w.cChoice, false);
+    w.btn_prt->click();
+    g.editCell(2, w.cChoice, true);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/invoice-batch-paper.png")));
 }
 
 }  // namespace
