@@ -570,6 +570,8 @@ void TBatchTaxPaper_f::ac_cncExecute() {
 
 void TBatchTaxPaper_f::ac_prtExecute() {
     if (running_) return;
+    // A cell still being typed into counts: the button takes no focus from its editor.
+    if (!taGrid1->commitEdit()) return;
     const bool tax = kind_ == InvoiceKind::Tax;
     int waiting = 0;
     for (const BatchIssueRow& r : rows_) waiting += r.waiting() ? 1 : 0;
