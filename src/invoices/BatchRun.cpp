@@ -125,12 +125,13 @@ BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
             try {
                 invoicePrinter().printBatch({kind_, row.cells, preview}, parent);
             } catch (const std::exception& e) {
-                result.failure = QStringLiteral("%1번 %2의 %3를 인쇄하지 못하여 발급을 멈추었습니다. "
-                                                "이 계산서는 저장되었습니다.")
+                result.failure = QStringLiteral(
+                                     "%1번 %2의 %3를 인쇄하지 못하여 발급을 멈추었습니다. "
+                                     "이 계산서는 저장되었습니다.")
                                      .arg(i + 1)
-                                     .arg(row.cells.compName,
-                                          kind_ == InvoiceKind::Tax ? QStringLiteral("세금계산서")
-                                                                    : QStringLiteral("계산서"));
+                                     .arg(row.cells.compName, kind_ == InvoiceKind::Tax
+                                                                  ? QStringLiteral("세금계산서")
+                                                                  : QStringLiteral("계산서"));
                 result.failureDetails = QString::fromUtf8(e.what());
                 break;
             }

@@ -45,8 +45,9 @@ QString literals(const QString& letters) {
 }
 
 QString goodsCondition(const BatchFilter& f, const QString& prefix = QString()) {
-    return QStringLiteral("%1ch_gbcode_first in (%2) and %1ch_date between :startdate and "
-                          ":enddate and %1ch_vat in (%3)")
+    return QStringLiteral(
+               "%1ch_gbcode_first in (%2) and %1ch_date between :startdate and "
+               ":enddate and %1ch_vat in (%3)")
         .arg(prefix, literals(f.goodsKinds()), literals(f.vatKinds()));
 }
 
@@ -95,13 +96,13 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
 
     // Every line of the period once, each customer's in date and line order.
     QHash<int, Gathered> byCustomer;
-    for (const db::Row& r : db::rows(
-             tr,
-             QStringLiteral("select ch_cu_no, ch_dno, ch_pr_pummyung, ch_salesum from maechul "
-                            "where %1 and ch_cu_no is not null "
-                            "order by ch_cu_no, ch_date, ch_no")
-                 .arg(goodsCondition(f)),
-             period(f))) {
+    for (const db::Row& r :
+         db::rows(tr,
+                  QStringLiteral("select ch_cu_no, ch_dno, ch_pr_pummyung, ch_salesum from maechul "
+                                 "where %1 and ch_cu_no is not null "
+                                 "order by ch_cu_no, ch_date, ch_no")
+                      .arg(goodsCondition(f)),
+                  period(f))) {
         Gathered& g = byCustomer[int(r.integer("ch_cu_no"))];
         const bool named = !r.isNull("ch_pr_pummyung");
         if (!g.seen) g.firstName = r.text("ch_pr_pummyung").trimmed();
@@ -125,15 +126,16 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
                       period(f)))
             discounts.insert(int(r.integer("cs_cu_no")), r.number("hi_sum"));
 
-    const QString order = orderSetting.trimmed() == QStringLiteral("코드순")   ? QStringLiteral("cu_code, cu_no")
-                          : orderSetting.trimmed() == QStringLiteral("제품순") ? QStringLiteral("cu_name, cu_no")
-                                                                              : QStringLiteral("cu_no");
-    for (const db::Row& c : db::rows(
-             tr, QStringLiteral("select cu_no, cu_code, cu_saupcode, cu_subcode, cu_name, "
-                                "cu_daepyo, cu_cadd1, cu_cadd2, cu_uptae, cu_jongmok, "
-                                "cu_cudamdang, cu_handphon, cu_email, cu_cudamdang2, "
-                                "cu_handphon2, cu_email2 from customer order by %1")
-                     .arg(order))) {
+    const QString order =
+        orderSetting.trimmed() == QStringLiteral("코드순")   ? QStringLiteral("cu_code, cu_no")
+        : orderSetting.trimmed() == QStringLiteral("제품순") ? QStringLiteral("cu_name, cu_no")
+                                                             : QStringLiteral("cu_no");
+    for (const db::Row& c :
+         db::rows(tr, QStringLiteral("select cu_no, cu_code, cu_saupcode, cu_subcode, cu_name, "
+                                     "cu_daepyo, cu_cadd1, cu_cadd2, cu_uptae, cu_jongmok, "
+                                     "cu_cudamdang, cu_handphon, cu_email, cu_cudamdang2, "
+                                     "cu_handphon2, cu_email2 from customer order by %1")
+                          .arg(order))) {
         const int cuNo = int(c.integer("cu_no"));
         const auto g = byCustomer.constFind(cuNo);
         if (g == byCustomer.cend()) continue;

@@ -228,8 +228,7 @@ TBatchTaxPaper_f::TBatchTaxPaper_f(InvoiceKind kind, QWidget* parent)
                           : deals::wonFormat();
         };
         deals::moneyColumn(g, "taGrid2TV1su", QStringLiteral("수량"), 70, decimals("ki_sosu_su"));
-        deals::moneyColumn(g, "taGrid2TV1dan", QStringLiteral("단가"), 80,
-                           decimals("ki_sosu_dan"));
+        deals::moneyColumn(g, "taGrid2TV1dan", QStringLiteral("단가"), 80, decimals("ki_sosu_dan"));
         if (tax) {
             deals::moneyColumn(g, "taGrid2TV1gum", QStringLiteral("금액"), 90, deals::wonFormat());
             deals::moneyColumn(g, "taGrid2TV1vat", QStringLiteral("세액"), 80, deals::wonFormat());
@@ -339,11 +338,11 @@ void TBatchTaxPaper_f::reject() {
 
 invoices::BatchFilter TBatchTaxPaper_f::filter() const {
     invoices::BatchFilter f;
-    f.side = cmb_gubun->currentIndex() == 1 ? invoices::BatchSide::Purchase
-                                            : invoices::BatchSide::Sales;
-    f.vat = kind_ == InvoiceKind::Exempt      ? invoices::BatchVat::Exempt
+    f.side =
+        cmb_gubun->currentIndex() == 1 ? invoices::BatchSide::Purchase : invoices::BatchSide::Sales;
+    f.vat = kind_ == InvoiceKind::Exempt    ? invoices::BatchVat::Exempt
             : cmb_cds1->currentIndex() == 1 ? invoices::BatchVat::ZeroRated
-                                              : invoices::BatchVat::Taxable;
+                                            : invoices::BatchVat::Taxable;
     f.discounts = cmb_cds2->currentIndex() == 0;
     f.start = period->startdate->date().toString(kDate);
     f.end = period->enddate->date().toString(kDate);
@@ -557,9 +556,9 @@ void TBatchTaxPaper_f::setRunning(bool on) {
     running_ = on;
     btn_prt->setVisible(!on);
     btn_cnc->setVisible(on);
-    for (QWidget* w : std::initializer_list<QWidget*>{btn_inquire, cmb_gubun, cmb_cds1, cmb_cds2,
-                                                      period, btn_ext, cmb_preview, cbx_check,
-                                                      btn_BatchDate, taGrid1})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btn_inquire, cmb_gubun, cmb_cds1, cmb_cds2, period,
+                                         btn_ext, cmb_preview, cbx_check, btn_BatchDate, taGrid1})
         w->setEnabled(!on);
     if (!on) cmb_cds2->setEnabled(kind_ == InvoiceKind::Tax);
 }
@@ -577,7 +576,8 @@ void TBatchTaxPaper_f::ac_prtExecute() {
     for (const BatchIssueRow& r : rows_) waiting += r.waiting() ? 1 : 0;
     if (waiting == 0) {
         if (tax)
-            ui::error(QStringLiteral("세금계산서를 발급할 대상이 없습니다. 확인 후 다시 시도하시오."));
+            ui::error(
+                QStringLiteral("세금계산서를 발급할 대상이 없습니다. 확인 후 다시 시도하시오."));
         else
             ui::information(
                 QStringLiteral("세금서를 발급할 대상이 없습니다. 확인 후 다시 시도하십시오."));
@@ -586,10 +586,12 @@ void TBatchTaxPaper_f::ac_prtExecute() {
     const bool preview = cmb_preview->currentIndex() == 0;
     const QString what = tax ? QStringLiteral("세금계산서") : QStringLiteral("계산서");
     const QString question =
-        preview ? QStringLiteral("%1건의 %2를 미리보기 후 인쇄(발급) 하도록 선택하였습니다.\r\r"
-                                 "지금 미리보기 후 인쇄를 시작 하시겠습니까?")
-                : QStringLiteral("%1건의 %2를 바로 인쇄(발급) 하도록 선택하였습니다.\r\r"
-                                 "지금 인쇄를 시작 하시겠습니까?");
+        preview ? QStringLiteral(
+                      "%1건의 %2를 미리보기 후 인쇄(발급) 하도록 선택하였습니다.\r\r"
+                      "지금 미리보기 후 인쇄를 시작 하시겠습니까?")
+                : QStringLiteral(
+                      "%1건의 %2를 바로 인쇄(발급) 하도록 선택하였습니다.\r\r"
+                      "지금 인쇄를 시작 하시겠습니까?");
     if (!ui::confirm(question.arg(countText(waiting), what))) return;
     bm_exit = false;
     setRunning(true);
@@ -617,11 +619,12 @@ void TBatchTaxPaper_f::ac_prtExecute() {
         QString details;
         for (const auto& r : result.refused)
             if (!r.details.isEmpty()) details += r.details + u'\n';
-        ui::error(QStringLiteral("다음 %1건의 %2는 저장하지 못하여 발급하지 않았습니다. 이 거래처는 "
-                                 "발급 대기로 남아 있습니다.\n\n%3")
-                      .arg(result.refused.size())
-                      .arg(what, result.refusalText()),
-                  details);
+        ui::error(
+            QStringLiteral("다음 %1건의 %2는 저장하지 못하여 발급하지 않았습니다. 이 거래처는 "
+                           "발급 대기로 남아 있습니다.\n\n%3")
+                .arg(result.refused.size())
+                .arg(what, result.refusalText()),
+            details);
     }
     if (!result.failure.isEmpty()) ui::error(result.failure, result.failureDetails);
 }

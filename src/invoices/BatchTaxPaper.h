@@ -48,7 +48,7 @@ class TBatchTaxPaper_f : public QDialog {
     int cCount, cChoice, cCuno, cMark1, cMark2, cCompCode, cCompSubCode, cCompName, cCeo, cAdd1,
         cAdd2, cType, cClass, cPerson1, cPhone1, cMail1, cPerson2, cPhone2, cMail2, cDate,
         cPummyung, cVos = -1, cTax = -1, cSum, cBusiness, cRemark, cMoney, cMoneyCheck, cBill,
-        cUncollect;
+                   cUncollect;
 
     invoices::InvoiceKind kind() const { return kind_; }
     // Record i of taGrid1 is rows()[i].

@@ -9,9 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QPixmap>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "common/data/SettingsRow.h"
@@ -61,8 +61,9 @@ class BatchTaxPaperTest : public testsupport::DataTest {
         DataTest::SetUp();
         if (HasFatalFailure()) return;
         programState().nowdate = QDateTime(QDate(2024, 3, 31), QTime(9, 0));
-        exec({"update myinfo set ki_orderby = '코드순', se_youngsu = '청구', "
-              "se_taxpreview = '바로인쇄'"});
+        exec(
+            {"update myinfo set ki_orderby = '코드순', se_youngsu = '청구', "
+             "se_taxpreview = '바로인쇄'"});
         settingsrow::reopen(dm);
     }
     int insert(const QString& sql, const db::Params& p) {
@@ -175,9 +176,9 @@ TEST_F(BatchTaxPaperTest, ListsOneInvoicePerCustomerOfTheClassAndPeriod) {
               QStringList{QStringLiteral("다상사|쌀|7000/0/7000|%1").arg(exempt)});
     EXPECT_EQ(listing(filter(BatchSide::Purchase, BatchVat::Taxable, true)),
               QStringList{QStringLiteral("라상사|원료|3636/364/4000|%1").arg(bought)});
-    EXPECT_TRUE(listing(filter(BatchSide::Sales, BatchVat::Taxable, false, "2024-03-31",
-                               "2024-03-01"))
-                    .isEmpty());
+    EXPECT_TRUE(
+        listing(filter(BatchSide::Sales, BatchVat::Taxable, false, "2024-03-31", "2024-03-01"))
+            .isEmpty());
 
     // The line grid: the customer's lines by date, the discount among them with its negated
     // amount.
@@ -226,15 +227,15 @@ TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
     std::vector<invoices::BatchIssueRow> r = invoices::batchRows(
         invoices::BatchSelection(*dm).customers(f, "코드순"), "2024-03-31", "청구");
     ASSERT_EQ(r.size(), 3u);
-    r[1].cells.date = "2024-3-31";          // typed in another format
-    r[2].cells.date = "2024-04-01";         // another month
-    r[0].cells.money = 5000;                // the other payment cells stay empty
+    r[1].cells.date = "2024-3-31";   // typed in another format
+    r[2].cells.date = "2024-04-01";  // another month
+    r[0].cells.money = 5000;         // the other payment cells stay empty
     r[0].cells.remark = QStringLiteral("일괄");
     std::vector<int> done;
-    const invoices::BatchRunResult run = invoices::BatchRun(*dm, invoices::InvoiceKind::Tax,
-                                                            BatchSide::Sales)
-                                             .run(r, false, [] { return false; },
-                                                  [&](int i) { done.push_back(i); }, nullptr);
+    const invoices::BatchRunResult run =
+        invoices::BatchRun(*dm, invoices::InvoiceKind::Tax, BatchSide::Sales)
+            .run(
+                r, false, [] { return false; }, [&](int i) { done.push_back(i); }, nullptr);
     EXPECT_EQ(run.issued, 2);
     ASSERT_EQ(run.refused.size(), 1);
     EXPECT_EQ(run.refused[0].row, 1);
@@ -263,7 +264,8 @@ TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
     r[1].cells.date = "2024-03-31";
     const invoices::BatchRunResult again =
         invoices::BatchRun(*dm, invoices::InvoiceKind::Tax, BatchSide::Sales)
-            .run(r, true, [] { return false; }, {}, nullptr);
+            .run(
+                r, true, [] { return false; }, {}, nullptr);
     EXPECT_EQ(again.issued, 1);
     EXPECT_EQ(r[1].cells.mark1 + "-" + r[1].cells.mark2, "2403-0002");
     EXPECT_EQ(rows("select count(*) from tex"), QStringList{"3"});
@@ -286,7 +288,8 @@ TEST_F(BatchRunTest, StopsBetweenRowsAndPrintsOnlySales) {
     int asked = 0;
     const invoices::BatchRunResult run =
         invoices::BatchRun(*dm, invoices::InvoiceKind::Tax, BatchSide::Sales)
-            .run(r, false, [&] { return ++asked > 1; }, {}, nullptr);
+            .run(
+                r, false, [&] { return ++asked > 1; }, {}, nullptr);
     EXPECT_TRUE(run.stopped);
     EXPECT_EQ(run.issued, 1);
     EXPECT_TRUE(r[0].issued());
@@ -294,10 +297,10 @@ TEST_F(BatchRunTest, StopsBetweenRowsAndPrintsOnlySales) {
     EXPECT_TRUE(r[1].cells.mark1.isEmpty());
 
     const int bought = deal(ga, "2024-03-04", "B", "O", {{"원료", 4400}});
-    std::vector<invoices::BatchIssueRow> p = invoices::batchRows(
-        invoices::BatchSelection(*dm).customers(
-            filter(BatchSide::Purchase, BatchVat::Taxable, false), "코드순"),
-        "2024-03-31", "영수");
+    std::vector<invoices::BatchIssueRow> p =
+        invoices::batchRows(invoices::BatchSelection(*dm).customers(
+                                filter(BatchSide::Purchase, BatchVat::Taxable, false), "코드순"),
+                            "2024-03-31", "영수");
     printer.batchRequests.clear();
     invoices::BatchRun(*dm, invoices::InvoiceKind::Tax, BatchSide::Purchase)
         .run(p, false, {}, {}, nullptr);
@@ -308,10 +311,10 @@ TEST_F(BatchRunTest, StopsBetweenRowsAndPrintsOnlySales) {
               "Y");
 
     const int na2 = deal(na, "2024-03-08", "A", "N", {{"쌀", 7000}});
-    std::vector<invoices::BatchIssueRow> e = invoices::batchRows(
-        invoices::BatchSelection(*dm).customers(filter(BatchSide::Sales, BatchVat::Exempt, true),
-                                                "코드순"),
-        "2024-03-31", "영수");
+    std::vector<invoices::BatchIssueRow> e =
+        invoices::batchRows(invoices::BatchSelection(*dm).customers(
+                                filter(BatchSide::Sales, BatchVat::Exempt, true), "코드순"),
+                            "2024-03-31", "영수");
     invoices::BatchRun(*dm, invoices::InvoiceKind::Exempt, BatchSide::Sales)
         .run(e, false, {}, {}, nullptr);
     EXPECT_EQ(rows("select bi_bun1, bi_bun2, bi_yc, bi_salesum from bil"),

@@ -1,0 +1,82 @@
+// Two users run the batch paper issue of one month at once through the server, on the same
+// customers: each run issues every row, and every number of the month goes out once.
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "TwoUsers.h"
+#include "invoices/BatchRun.h"
+#include "invoices/BatchSelection.h"
+#include "platform/db/Rows.h"
+
+namespace {
+
+constexpr int kCustomers = 40;
+
+class BatchInvoiceServerTest : public TwoUsersOnServer {
+  protected:
+    static invoices::BatchRunResult run(Tdbmdl_f& dm) {
+        invoices::BatchFilter f;
+        f.start = QStringLiteral("2024-06-01");
+        f.end = QStringLiteral("2024-06-30");
+        f.side = invoices::BatchSide::Purchase;
+        std::vector<invoices::BatchIssueRow> rows =
+            invoices::batchRows(invoices::BatchSelection(dm).customers(f, QString()),
+                                QStringLiteral("2024-06-30"), QStringLiteral("청구"));
+        // Purchases print nothing, so the two threads share no printer.
+        return invoices::BatchRun(dm, invoices::InvoiceKind::Tax, invoices::BatchSide::Purchase)
+            .run(rows, false, {}, {}, nullptr);
+    }
+};
+
+TEST_F(BatchInvoiceServerTest, TwoUsersIssuingOneMonthGetEveryNumberOnce) {
+    a.write([&] {
+        db::Transaction& tr = *a.Work_Transaction1;
+        for (int i = 0; i < kCustomers; ++i) {
+            const qint64 cu =
+                db::insertReturning(
+                    tr,
+                    QStringLiteral("insert into customer (cu_code, cu_name, cu_nick, cu_gubun, "
+                                   "cu_class, cu_tax, cu_inout, cu_won, cu_nowwon) "
+                                   "values (:c, :c, :c, 'M', 'A', 'I', 'I', 0, 0) "
+                                   "returning cu_no"),
+                    {{QStringLiteral("c"), QStringLiteral("C%1").arg(i)}})
+                    .field(0)
+                    .asInt64();
+            const qint64 cs =
+                db::insertReturning(
+                    tr,
+                    QStringLiteral("insert into maechul_sum (cs_date, cs_cu_no, cs_salesum, "
+                                   "cs_gbcode_first, cs_tax) values ('2024-06-10', :cu, 1100, "
+                                   "'B', 'N') returning cs_no"),
+                    {{QStringLiteral("cu"), cu}})
+                    .field(0)
+                    .asInt64();
+            db::exec(tr,
+                     QStringLiteral("insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, "
+                                    "ch_salesum, ch_vat, ch_gbcode_first, ch_dno) values "
+                                    "('2024-06-10', :cu, '원료', 1100, 'O', 'B', :cs)"),
+                     {{QStringLiteral("cu"), cu}, {QStringLiteral("cs"), cs}});
+        }
+    });
+    auto first = std::async(std::launch::async, [this] { return run(a); });
+    auto second = std::async(std::launch::async, [this] { return run(b); });
+    const invoices::BatchRunResult ra = first.get();
+    const invoices::BatchRunResult rb = second.get();
+    EXPECT_EQ(ra.issued, kCustomers) << ra.refusalText().toStdString();
+    EXPECT_EQ(rb.issued, kCustomers) << rb.refusalText().toStdString();
+    const db::Rows numbers =
+        db::rows(*a.List_Transaction1,
+                 QStringLiteral("select te_bun2 from tex where te_bun1 = '2406' order by te_bun2"));
+    ASSERT_EQ(numbers.size(), 2 * kCustomers);
+    for (int i = 0; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers[i].text("te_bun2"), QString::number(i + 1).rightJustified(4, u'0'));
+    EXPECT_EQ(db::scalar<qint64>(*a.List_Transaction1,
+                                 QStringLiteral("select count(*) from maechul_sum where cs_tax = "
+                                                "'Y'"))
+                  .value_or(-1),
+              kCustomers);
+}
+
+}  // namespace
