@@ -3,7 +3,9 @@
 // lines that covers 20 deals, embedded and through a server. The save is also timed up to its
 // commit (the statements alone, the commit left out of the time), so that the commit's share
 // shows. Everything
-// runs on fresh copies of the file, made outside the timing.
+// runs on fresh copies of the file, made outside the timing. The statutory page of a four-line
+// invoice is laid out (model, drawing and data, both passes) and painted at 300 dpi without the
+// data file.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb);
 // QUORVAN_BENCH_SERVER "127.0.0.1/<port>" of a running server (scripts/fbserver).
@@ -20,6 +22,7 @@
 #include "common/deal/InvoiceOpenRequest.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
+#include "invoices/InvoicePrintDrawing.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/Tax.h"
 #include "platform/db/ReadQuery.h"
@@ -166,8 +169,53 @@ void BM_OpenTaxFormFromADealOf50Lines(benchmark::State& state) {
     QFile::remove(copy);
 }
 
+// The page of a stored four-line invoice: the print model filled, then the page composed for the
+// preview and for the printer on "나용지", as a preview and its print do.
+void BM_LayOutOneStatutoryPage(benchmark::State& state) {
+    invoices::InvoiceDraft d = draft({});
+    d.kind = state.range(0) ? invoices::InvoiceKind::Tax : invoices::InvoiceKind::Exempt;
+    const invoices::PrintSupplier supplier{QStringLiteral("214-86-12345"),
+                                           QStringLiteral("벤치상사"),
+                                           QStringLiteral("김대표"),
+                                           QStringLiteral("서울시 중구 세종대로 1"),
+                                           QString(),
+                                           QStringLiteral("도소매"),
+                                           QStringLiteral("사무용품")};
+    const QPageLayout page = invoices::invoicePageLayout({10, 10});
+    for (auto _ : state) {
+        const invoices::InvoicePrintModel model =
+            invoices::InvoicePrintModel::fromStored(d, {}, supplier);
+        const print::PrintedDocument preview = invoices::composeInvoiceDocument(
+            model, page, print::Pass::Preview, QStringLiteral("나용지"), {});
+        const print::PrintedDocument printer = invoices::composeInvoiceDocument(
+            model, page, print::Pass::Printer, QStringLiteral("나용지"), {});
+        benchmark::DoNotOptimize(preview.pages[0].ops.size() + printer.pages[0].ops.size());
+    }
+}
+
+// The composed page painted at 300 dpi, as a preview page or a printed sheet is.
+void BM_PaintOneStatutoryPageAt300Dpi(benchmark::State& state) {
+    const invoices::PrintSupplier supplier{QStringLiteral("214-86-12345"),
+                                           QStringLiteral("벤치상사")};
+    const print::PrintedDocument doc = invoices::composeInvoiceDocument(
+        invoices::InvoicePrintModel::fromStored(draft({}), {}, supplier),
+        invoices::invoicePageLayout({10, 10}), print::Pass::Preview, QString(), {});
+    for (auto _ : state) benchmark::DoNotOptimize(print::renderPageImage(doc, 0, 300).width());
+}
+
 }  // namespace
 
+BENCHMARK(BM_LayOutOneStatutoryPage)
+    ->ArgName("tax")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+BENCHMARK(BM_PaintOneStatutoryPageAt300Dpi)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(5);
 BENCHMARK(BM_OpenTaxFormFromADealOf50Lines)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -3,10 +3,14 @@
 #include "common/window/WindowRegistry.h"
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
+#include "invoices/Tax_p.h"
 
 namespace invoices {
 
 void registerWindows() {
+    // The entry forms print on the statutory forms.
+    static InvoicePageOutput output;
+    setInvoicePrinter(&output);
     windows::registerModal(Tax_f);
     windows::registerModal(TaxE_f);
 }
