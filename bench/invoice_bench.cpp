@@ -25,6 +25,7 @@
 #include "invoices/InvoicePrintDrawing.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/Tax.h"
+#include "invoices/Tax_p.h"
 #include "platform/db/ReadQuery.h"
 
 namespace {
@@ -193,6 +194,35 @@ void BM_LayOutOneStatutoryPage(benchmark::State& state) {
     }
 }
 
+// The lists' print of a stored four-line invoice, up to the page laid out for the preview: the
+// invoice and its lines read by key, the settings row, the model and the page. On a copy, with
+// the invoice saved outside the timing.
+void BM_LayOutStoredInvoicePage(benchmark::State& state) {
+    const QString copy = copyPath("page");
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    Tdbmdl_f dm;
+    dm.connectMain(copy);
+    prepare(dm);
+    const invoices::SaveResult saved = invoices::InvoiceStore(dm).save(draft({}));
+    if (!saved.ok) state.SkipWithError("the invoice was not saved");
+    for (auto _ : state) {
+        const std::optional<invoices::InvoiceDraft> d =
+            invoices::InvoiceStore(dm).load(invoices::InvoiceKind::Tax, saved.key);
+        const invoices::InvoicePrintSettings settings = invoices::InvoicePrintSettings::read(&dm);
+        const invoices::InvoicePrintModel model =
+            invoices::InvoicePrintModel::fromStored(*d, settings.choices, settings.supplier);
+        const print::PrintedDocument doc =
+            invoices::composeInvoiceDocument(model, invoices::invoicePageLayout({10, 10}),
+                                             print::Pass::Preview, settings.texpaper, {});
+        benchmark::DoNotOptimize(doc.pages[0].ops.size());
+    }
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
 // The composed page painted at 300 dpi, as a preview page or a printed sheet is.
 void BM_PaintOneStatutoryPageAt300Dpi(benchmark::State& state) {
     const invoices::PrintSupplier supplier{QStringLiteral("214-86-12345"),
@@ -209,6 +239,10 @@ BENCHMARK(BM_LayOutOneStatutoryPage)
     ->ArgName("tax")
     ->Arg(1)
     ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+BENCHMARK(BM_LayOutStoredInvoicePage)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(20);
