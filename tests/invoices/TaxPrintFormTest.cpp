@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 
 #include "common/data/SettingsRow.h"
@@ -60,6 +61,14 @@ class TaxPrintFormTest : public dealtest::DealTest {
                 return form->result();
             }
             if (auto* preview = qobject_cast<print::PreviewDialog*>(d)) {
+                if (!shot.isEmpty()) {
+                    preview->setWindowState(Qt::WindowNoState);
+                    preview->resize(1300, 900);
+                    preview->show();
+                    QCoreApplication::processEvents();
+                    EXPECT_TRUE(preview->grab().save(shot));
+                    preview->hide();
+                }
                 previewed.push_back(preview->document());
                 previewTitles << preview->windowTitle();
                 if (printFromPreview) preview->printFromPreview();
@@ -95,6 +104,7 @@ class TaxPrintFormTest : public dealtest::DealTest {
     std::vector<print::PrintedDocument> printed, previewed;
     QStringList previewTitles;
     bool printFromPreview = true;
+    QString shot;  // where a preview is grabbed to, if anywhere
 };
 
 TEST_F(TaxPrintFormTest, ACompletedInvoiceGoesOutOnTheStatutoryFormMaskedOnPaperOnly) {
@@ -248,6 +258,55 @@ TEST_F(TaxPrintFormTest, TheListsPrintTheChosenInvoiceWithAtMostFourLines) {
         invoices::printStoredInvoice(dm, invoices::InvoiceKind::Exempt, saved.key, nullptr));
     EXPECT_TRUE(recorder.last().contains("이미 삭제")) << recorder.last().toStdString();
     EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(TaxPrintFormTest, ABatchRowPrintsAsOneLineOfItsDate) {
+    invoices::BatchPrintRow row;
+    row.businessCode = "영수";
+    row.compCode = "123-45-67890";
+    row.compName = "가나상사(주)";
+    row.date = "2024-03-31";
+    row.summary = "볼펜 외 3건";
+    row.supply = 100000;
+    row.vat = 10000;
+    row.total = 110000;
+    row.money = 110000;
+    EXPECT_TRUE(invoices::printBatchRow(dm, invoices::InvoiceKind::Tax, row, false, nullptr));
+    ASSERT_EQ(printed.size(), 1u);
+    const print::PrintedPage& p = printed[0].pages.at(0);
+    EXPECT_NE(p.findText("볼펜 외 3건"), nullptr);
+    EXPECT_NE(p.findText("100,000"), nullptr);
+    EXPECT_NE(p.findText("31"), nullptr);
+    EXPECT_EQ(opsOf(printed[0], DrawOp::Kind::Ellipse), 2);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// The preview of both forms as a person sees it. Written only when QUORVAN_INVOICE_SHOTS names a
+// folder.
+TEST_F(TaxPrintFormTest, Shots) {
+    const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    setting("se_taxpreview", "미리보기");
+    setting("se_texpaper", "나용지");
+    printFromPreview = false;
+    shot = dir + "/TTax_p_f-preview-window.png";
+    issueTaxInvoice();
+    invoices::InvoiceDraft d;
+    d.kind = invoices::InvoiceKind::Exempt;
+    d.date = "2024-03-05";
+    d.name = "가나상사(주)";
+    d.supply = 30000;
+    invoices::InvoiceLineDraft l;
+    l.wol = "03";
+    l.il = "05";
+    l.product = "쌀";
+    l.supply = money::Won(30000);
+    d.lines << l;
+    const invoices::SaveResult saved = invoices::InvoiceStore(*dm).save(d);
+    ASSERT_TRUE(saved.ok);
+    shot = dir + "/TTaxE_p_f-preview-window.png";
+    invoices::printStoredInvoice(dm, invoices::InvoiceKind::Exempt, saved.key, nullptr);
+    EXPECT_EQ(previewed.size(), 2u);
 }
 
 }  // namespace
