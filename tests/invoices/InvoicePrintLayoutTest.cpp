@@ -273,8 +273,7 @@ TEST(InvoicePrintLayout, TheMemoPrintsItsLinesInsideItsBox) {
     QImage device(1, 1, QImage::Format_ARGB32);
     device.setDotsPerMeterX(47244);
     device.setDotsPerMeterY(47244);
-    const QString memo =
-        QStringLiteral("3월분 납품대금\n4월 10일까지 입금\n담당 김대리");
+    const QString memo = QStringLiteral("3월분 납품대금\n4월 10일까지 입금\n담당 김대리");
     for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
         SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
         invoices::InvoiceDraft d;
