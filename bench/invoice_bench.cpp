@@ -3,7 +3,9 @@
 // lines that covers 20 deals, embedded and through a server. The save is also timed up to its
 // commit (the statements alone, the commit left out of the time), so that the commit's share
 // shows. Everything
-// runs on fresh copies of the file, made outside the timing.
+// runs on fresh copies of the file, made outside the timing. The statutory page of a four-line
+// invoice is laid out (model, drawing and data, both passes) and painted at 300 dpi without the
+// data file.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb);
 // QUORVAN_BENCH_SERVER "127.0.0.1/<port>" of a running server (scripts/fbserver).
@@ -22,8 +24,10 @@
 #include "common/program/UserIni.h"
 #include "invoices/BatchRun.h"
 #include "invoices/BatchSelection.h"
+#include "invoices/InvoicePrintDrawing.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/Tax.h"
+#include "invoices/Tax_p.h"
 #include "platform/db/ReadQuery.h"
 
 namespace {
@@ -226,8 +230,86 @@ void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
     QFile::remove(copy);
 }
 
+// The page of a stored four-line invoice: the print model filled, then the page composed for the
+// preview and for the printer on "나용지", as a preview and its print do.
+void BM_LayOutOneStatutoryPage(benchmark::State& state) {
+    invoices::InvoiceDraft d = draft({});
+    d.kind = state.range(0) ? invoices::InvoiceKind::Tax : invoices::InvoiceKind::Exempt;
+    const invoices::PrintSupplier supplier{QStringLiteral("214-86-12345"),
+                                           QStringLiteral("벤치상사"),
+                                           QStringLiteral("김대표"),
+                                           QStringLiteral("서울시 중구 세종대로 1"),
+                                           QString(),
+                                           QStringLiteral("도소매"),
+                                           QStringLiteral("사무용품")};
+    const QPageLayout page = invoices::invoicePageLayout({10, 10});
+    for (auto _ : state) {
+        const invoices::InvoicePrintModel model =
+            invoices::InvoicePrintModel::fromStored(d, {}, supplier);
+        const print::PrintedDocument preview = invoices::composeInvoiceDocument(
+            model, page, print::Pass::Preview, QStringLiteral("나용지"), {});
+        const print::PrintedDocument printer = invoices::composeInvoiceDocument(
+            model, page, print::Pass::Printer, QStringLiteral("나용지"), {});
+        benchmark::DoNotOptimize(preview.pages[0].ops.size() + printer.pages[0].ops.size());
+    }
+}
+
+// The lists' print of a stored four-line invoice, up to the page laid out for the preview: the
+// invoice and its lines read by key, the settings row, the model and the page. On a copy, with
+// the invoice saved outside the timing.
+void BM_LayOutStoredInvoicePage(benchmark::State& state) {
+    const QString copy = copyPath("page");
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    Tdbmdl_f dm;
+    dm.connectMain(copy);
+    prepare(dm);
+    const invoices::SaveResult saved = invoices::InvoiceStore(dm).save(draft({}));
+    if (!saved.ok) state.SkipWithError("the invoice was not saved");
+    for (auto _ : state) {
+        const std::optional<invoices::InvoiceDraft> d =
+            invoices::InvoiceStore(dm).load(invoices::InvoiceKind::Tax, saved.key);
+        const invoices::InvoicePrintSettings settings = invoices::InvoicePrintSettings::read(&dm);
+        const invoices::InvoicePrintModel model =
+            invoices::InvoicePrintModel::fromStored(*d, settings.choices, settings.supplier);
+        const print::PrintedDocument doc =
+            invoices::composeInvoiceDocument(model, invoices::invoicePageLayout({10, 10}),
+                                             print::Pass::Preview, settings.texpaper, {});
+        benchmark::DoNotOptimize(doc.pages[0].ops.size());
+    }
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
+// The composed page painted at 300 dpi, as a preview page or a printed sheet is.
+void BM_PaintOneStatutoryPageAt300Dpi(benchmark::State& state) {
+    const invoices::PrintSupplier supplier{QStringLiteral("214-86-12345"),
+                                           QStringLiteral("벤치상사")};
+    const print::PrintedDocument doc = invoices::composeInvoiceDocument(
+        invoices::InvoicePrintModel::fromStored(draft({}), {}, supplier),
+        invoices::invoicePageLayout({10, 10}), print::Pass::Preview, QString(), {});
+    for (auto _ : state) benchmark::DoNotOptimize(print::renderPageImage(doc, 0, 300).width());
+}
+
 }  // namespace
 
+BENCHMARK(BM_LayOutOneStatutoryPage)
+    ->ArgName("tax")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+BENCHMARK(BM_LayOutStoredInvoicePage)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+BENCHMARK(BM_PaintOneStatutoryPageAt300Dpi)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(5);
 BENCHMARK(BM_BatchPaperListingBusiestMonth)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BatchPaperRunBusiestMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenTaxFormFromADealOf50Lines)

@@ -1,6 +1,7 @@
 #include "invoices/BatchRun.h"
 
 #include <QDate>
+#include <stdexcept>
 
 #include "common/money/LineAmounts.h"
 #include "invoices/InvoiceNumbering.h"
@@ -123,7 +124,8 @@ BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
         if (rowDone) rowDone(i);
         if (side_ == BatchSide::Sales) {
             try {
-                invoicePrinter().printBatch({kind_, row.cells, preview}, parent);
+                if (!invoicePrinter().printBatch({kind_, row.cells, preview}, parent))
+                    throw std::runtime_error("the page did not go out");
             } catch (const std::exception& e) {
                 result.failure = QStringLiteral(
                                      "%1번 %2의 %3를 인쇄하지 못하여 발급을 멈추었습니다. "

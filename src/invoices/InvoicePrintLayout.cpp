@@ -210,11 +210,18 @@ QFont fittedCellFont(const CellGeometry& cell, const QString& text) {
     f.setBold(cell.bold);
     // The outline metrics the page is painted with.
     f.setHintingPreference(QFont::PreferNoHinting);
+    // A text of several lines (the memo) fits by its widest line, and all its lines by height.
+    const QStringList lines = text.split(QLatin1Char('\n'));
     double pt = cell.pt;
     for (;;) {
         f.setPointSizeF(pt);
-        const double mm = QFontMetricsF(f, &device).horizontalAdvance(text) * 25.4 / 1200.0;
-        if (mm <= cell.box.width() || pt <= 4) return f;
+        const QFontMetricsF fm(f, &device);
+        double widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, fm.horizontalAdvance(line));
+        const bool fits = widest * 25.4 / 1200.0 <= cell.box.width() &&
+                          (lines.size() == 1 ||
+                           lines.size() * fm.lineSpacing() * 25.4 / 1200.0 <= cell.box.height());
+        if (fits || pt <= 4) return f;
         pt -= 0.25;
     }
 }
@@ -247,6 +254,9 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
         op.text = cell.text;
         op.font = fittedCellFont(g, cell.text);
         op.alignment = g.align;
+        // The memo keeps the lines it was typed in, from the top of its box.
+        op.multiline = cell.text.contains(QLatin1Char('\n'));
+        if (op.multiline) op.alignment = Qt::AlignLeft | Qt::AlignTop;
         op.color = cell.colour;
         out.ops.push_back(op);
     }

@@ -59,7 +59,8 @@ InvoiceSeal loadSeal(const QString& use, const QByteArray& jpeg, const QString& 
 // The A4 portrait page of the form with the drawing at the margins se_left2 / se_top2.
 QPageLayout invoicePageLayout(const PrintMargins& margins);
 
-// The font of a cell at its designed size, made smaller where the text would not fit the box.
+// The font of a cell at its designed size, made smaller where the text would not fit the box; a
+// text of several lines fits by its widest line and by the height of all its lines.
 QFont fittedCellFont(const CellGeometry& cell, const QString& text);
 
 // The data of the form on a page: every filled cell, the mark and the seal, in page millimetres.

@@ -46,7 +46,7 @@ std::optional<PrintMargins> printMargins(const QString& seTop2, const QString& s
             if (error)
                 *error = QStringLiteral(
                              "환경설정 '3. 전용 용지 여백 조정'의 %1 여백(%2)이 정수가 아니어서 "
-                             "계산서를 인쇄하지 않았습니다. 여백을 mm 단위의 정수로 고치십시오.")
+                             "인쇄하지 않았습니다. 여백을 mm 단위의 정수로 고치십시오.")
                              .arg(QString::fromUtf8(fields[i].side), fields[i].text);
             return std::nullopt;
         }

@@ -47,8 +47,9 @@ class InvoicePrinter {
     virtual ~InvoicePrinter() = default;
     // Prints or previews; returns when the preview is closed.
     virtual void print(const InvoicePrintRequest& request, QWidget* parent) = 0;
-    // The same for one row of the batch issue.
-    virtual void printBatch(const BatchPrintRequest& request, QWidget* parent) = 0;
+    // The same for one row of the batch issue; false when nothing went out (the user has been
+    // told why), which ends the batch's run.
+    virtual bool printBatch(const BatchPrintRequest& request, QWidget* parent) = 0;
 };
 
 // Keeps every request.
@@ -57,8 +58,9 @@ class RecordingInvoicePrinter : public InvoicePrinter {
     QList<InvoicePrintRequest> requests;
     QList<BatchPrintRequest> batchRequests;
     void print(const InvoicePrintRequest& request, QWidget*) override { requests << request; }
-    void printBatch(const BatchPrintRequest& request, QWidget*) override {
+    bool printBatch(const BatchPrintRequest& request, QWidget*) override {
         batchRequests << request;
+        return true;
     }
 };
 

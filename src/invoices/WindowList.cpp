@@ -4,10 +4,14 @@
 #include "invoices/BatchTaxPaper.h"
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
+#include "invoices/Tax_p.h"
 
 namespace invoices {
 
 void registerWindows() {
+    // The entry forms print on the statutory forms.
+    static InvoicePageOutput output;
+    setInvoicePrinter(&output);
     windows::registerModal(Tax_f);
     windows::registerModal(TaxE_f);
     windows::registerModal(BatchTaxPaper_f);

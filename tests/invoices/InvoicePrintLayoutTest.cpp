@@ -266,6 +266,46 @@ TEST(InvoicePrintLayout, ASealThatCannotBeUsedIsLeftOutAndToldOnce) {
     }
 }
 
+// The memo is typed in several lines: it prints them as lines from the top of its box, each line
+// within the box's width and all of them within its height, rather than one line shrunk to
+// nothing.
+TEST(InvoicePrintLayout, TheMemoPrintsItsLinesInsideItsBox) {
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(47244);
+    device.setDotsPerMeterY(47244);
+    const QString memo = QStringLiteral("3월분 납품대금\n4월 10일까지 입금\n담당 김대리");
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+        invoices::InvoiceDraft d;
+        d.kind = kind;
+        d.date = "2024-03-15";
+        d.bigo = memo;
+        const print::PrintedPage p = invoices::composeInvoiceData(
+            InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
+            print::Pass::Preview, QString(), {});
+        const QRectF box = invoices::invoiceCellGeometry(kind).value("QRMemo1").box;
+        const print::DrawOp* op = p.findText(memo);
+        ASSERT_NE(op, nullptr);
+        EXPECT_TRUE(op->multiline);
+        EXPECT_EQ(op->alignment, Qt::AlignLeft | Qt::AlignTop);
+        QFont f = op->font;
+        f.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF fm(f, &device);
+        for (const QString& line : memo.split('\n'))
+            EXPECT_LE(fm.horizontalAdvance(line) * 25.4 / 1200.0, box.width() + 1e-6);
+        EXPECT_LE(3 * fm.lineSpacing() * 25.4 / 1200.0, box.height() + 1e-6);
+        EXPECT_GE(f.pointSizeF(), 6);  // still readable
+        // One line stays one line at the designed size where it fits.
+        d.bigo = QStringLiteral("3월분");
+        const print::PrintedPage one = invoices::composeInvoiceData(
+            InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
+            print::Pass::Preview, QString(), {});
+        ASSERT_NE(one.findText("3월분"), nullptr);
+        EXPECT_FALSE(one.findText("3월분")->multiline);
+        EXPECT_EQ(one.findText("3월분")->font.pointSizeF(), 9);
+    }
+}
+
 // Pictures of the laid-out data for a person to look at, as PDF and as PNG at 300 dpi: both forms,
 // the preview and the printer pass on "나용지" and "다용지". Written only when
 // QUORVAN_INVOICE_SHOTS names a folder.

@@ -222,6 +222,12 @@ void renderPage(const PrintedPage& page, QPainter* p) {
             case DrawOp::Kind::Picture:
                 p->drawImage(dev_(op.rect), op.picture);
                 break;
+            case DrawOp::Kind::Ellipse:
+                // An outline within the rectangle, as a ring drawn around a printed word.
+                p->setPen(pen(op.color.isValid() ? op.color : QColor(Qt::black), op.penMm));
+                p->setBrush(Qt::NoBrush);
+                p->drawEllipse(dev_(op.rect));
+                break;
             case DrawOp::Kind::Text: {
                 QFont f = op.font;
                 const double pt = f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
@@ -240,7 +246,8 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                 const QRectF inner = dev_(op.rect.adjusted(0.8, 0, -0.8, 0));
                 p->save();
                 p->setClipRect(dev_(op.rect));
-                p->drawText(inner, int(op.alignment) | Qt::TextSingleLine, op.text);
+                p->drawText(inner, int(op.alignment) | (op.multiline ? 0 : int(Qt::TextSingleLine)),
+                            op.text);
                 p->restore();
                 break;
             }

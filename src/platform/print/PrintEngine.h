@@ -17,7 +17,7 @@ class QPrinter;
 namespace print {
 
 struct DrawOp {
-    enum class Kind { Text, Rect, Line, Picture };
+    enum class Kind { Text, Rect, Line, Picture, Ellipse };
     Kind kind = Kind::Text;
     QRectF rect;  // millimetres on the page
     QString text;
@@ -26,7 +26,8 @@ struct DrawOp {
     QColor color;
     QColor fill;
     double penMm = 0.1;
-    bool dotted = false;  // a line drawn in dots, as a cut line is
+    bool dotted = false;     // a line drawn in dots, as a cut line is
+    bool multiline = false;  // a text whose line breaks start new lines (one label, several lines)
     QImage picture;
 };
 
