@@ -29,6 +29,7 @@
 #include "invoices/Tax.h"
 #include "invoices/Tax_p.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/print/PrintOut.h"
 
 namespace {
 
@@ -174,7 +175,8 @@ void BM_OpenTaxFormFromADealOf50Lines(benchmark::State& state) {
 
 // The batch paper issue of the month with the most customers: the listing (taxable sales,
 // discounts deducted), and the whole run of it with every row stored, numbered and marked and
-// handed to a recording printer, commits included (one a row).
+// laid out on its statutory page for the printer (handed to a sink, not painted), commits
+// included (one a row).
 invoices::BatchFilter busiestMonth(Tdbmdl_f& dm) {
     db::ReadQuery read(dm.Sale_Database1);
     read.q.setSql(QStringLiteral(
@@ -209,8 +211,10 @@ void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
     dm.connectMain(copy);
     prepare(dm);
     const invoices::BatchFilter f = busiestMonth(dm);
-    invoices::RecordingInvoicePrinter printer;
+    invoices::InvoicePageOutput printer(&dm);
     invoices::InvoicePrinter* before = invoices::setInvoicePrinter(&printer);
+    std::size_t pages = 0;
+    print::setPrinterSink([&](const print::PrintedDocument& d) { pages += d.pages.size(); });
     std::size_t n = 0;
     for (auto _ : state) {
         std::vector<invoices::BatchIssueRow> rows = invoices::batchRows(
@@ -223,9 +227,11 @@ void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
         if (r.issued != int(n)) state.SkipWithError("not every row was issued");
     }
     state.counters["rows"] = double(n);
+    state.counters["pages"] = double(pages);
     state.counters["per_row_ms"] = benchmark::Counter(
         double(n) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     invoices::setInvoicePrinter(before);
+    print::setPrinterSink({});
     dm.disconnectAll();
     QFile::remove(copy);
 }
