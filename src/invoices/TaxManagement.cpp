@@ -224,8 +224,9 @@ void InvoiceListWindow::buildGrids() {
     }
     {
         ui::GridData& g = taGrid2->data();
-        shown(g, "taGrid2TV1wol", QStringLiteral("월"), 20);
-        shown(g, "taGrid2TV1il", QStringLiteral("일"), 20);
+        // Wide enough for two digits, which the narrower design cut off.
+        shown(g, "taGrid2TV1wol", QStringLiteral("월"), 30);
+        shown(g, "taGrid2TV1il", QStringLiteral("일"), 30);
         shown(g, "taGrid2TV1product", QStringLiteral("품목"), 150);
         shown(g, "taGrid2TV1gukuk", QStringLiteral("규격"), 120);
         const int su = shown(g, "taGrid2TV1su", QStringLiteral("수량"), 100);

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -120,13 +121,20 @@ Tmcfind_f::Tmcfind_f(QWidget* parent) : QDialog(parent) {
     cxGrid1 = new ui::GridView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     v->addWidget(cxGrid1, 1);
+    emptyText = new QLabel(QStringLiteral("<화면에 표시할 데이터가 없습니다.>"),
+                           cxGrid1->treeView()->viewport());
+    emptyText->setObjectName(QStringLiteral("emptyText"));
+    emptyText->move(10, 10);
+    emptyText->adjustSize();
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     auto total = [&](const char* name, const QString& caption) {
         auto* b = new ui::MoneyBox(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false);
+        // Read-only rather than disabled, so that the figures stay legible.
+        b->setReadOnly(true);
+        b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumWidth(110);
         b->setValue(money::Won());
         bottom->addWidget(new QLabel(caption, this));
@@ -144,16 +152,17 @@ Tmcfind_f::Tmcfind_f(QWidget* parent) : QDialog(parent) {
         choice.alignment = Qt::AlignCenter;
         choice.editor = ui::CellEditor::Check;
         g.addColumn(choice);
+        // Every column fits the fixed dialog, so that no figure hides behind a scroll bar.
         g.addColumn(column("cxGrid1TV1DATE", QStringLiteral("거래일자"), 75, false));
-        g.addColumn(column("cxGrid1TV1CODE", QStringLiteral("코드"), 60, false));
-        g.addColumn(column("cxGrid1TV1PUMMYUNG", QStringLiteral("품명"), 120, false));
-        g.addColumn(column("cxGrid1TV1GUKUK", QStringLiteral("규격"), 120, false));
+        g.addColumn(column("cxGrid1TV1CODE", QStringLiteral("코드"), 55, false));
+        g.addColumn(column("cxGrid1TV1PUMMYUNG", QStringLiteral("품명"), 105, false));
+        g.addColumn(column("cxGrid1TV1GUKUK", QStringLiteral("규격"), 80, false));
         g.addColumn(column("cxGrid1TV1SU", QStringLiteral("수량"), 70, true));
         g.addColumn(column("cxGrid1TV1DAN", QStringLiteral("단가"), 80, true));
         g.addColumn(column("cxGrid1TV1GUM", QStringLiteral("금액"), 80, true));
         g.addColumn(column("cxGrid1TV1VAT", QStringLiteral("세액"), 80, true));
-        g.addColumn(column("cxGrid1TV1SUM", QStringLiteral("합계"), 100, true));
-        g.addColumn(column("cxGrid1TV1DNO", QString(), 60, true));
+        g.addColumn(column("cxGrid1TV1SUM", QStringLiteral("합계"), 90, true));
+        g.addColumn(column("cxGrid1TV1DNO", QString(), 45, true));
         const ui::NumberFormat won = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
         const std::optional<int> su = decimalsOf(settingOrEmpty(QStringLiteral("ki_sosu_su")));
         const std::optional<int> dan = decimalsOf(settingOrEmpty(QStringLiteral("ki_sosu_dan")));
@@ -245,6 +254,7 @@ void Tmcfind_f::fillGrid(const QList<DealPickRow>& rows) {
         g.setNumber(i, cDno, r.deal);
     }
     g.endUpdate();
+    emptyText->setVisible(rows.isEmpty());
 }
 
 QList<DealPickRow> Tmcfind_f::gridRows() const {

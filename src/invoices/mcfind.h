@@ -41,6 +41,7 @@ class Tmcfind_f : public QDialog {
     QComboBox* cmb_etc;
     QPushButton *btn_texhand, *btn_ext, *btn_selectall, *btn_selectno, *btn_view;
     QLabel* lab_datakind;
+    QLabel* emptyText;  // over an empty grid
     PeriodShortcutPanel* period;
     ui::GridView* cxGrid1;
     ui::MoneyBox *ced_sumgum, *ced_sumvat, *ced_sum;

@@ -164,6 +164,7 @@ TEST_F(PickerWindowTest, EachTargetListsItsCustomersSideAndVatClass) {
         EXPECT_TRUE(listed(*w).isEmpty());  // nothing is read before 조회
         w->btn_view->click();
         EXPECT_EQ(listed(*w), c.products);
+        EXPECT_TRUE(w->emptyText->isHidden());
     }
     // A target without a customer lists nothing; an unknown tag has no target at all.
     for (int customer : {0, -1}) {
@@ -173,6 +174,7 @@ TEST_F(PickerWindowTest, EachTargetListsItsCustomersSideAndVatClass) {
         auto w = picker(customer == 0 ? QStringLiteral("Hiworks") : QStringLiteral("Nobody"));
         w->btn_view->click();
         EXPECT_TRUE(listed(*w).isEmpty());
+        EXPECT_FALSE(w->emptyText->isHidden());
         recorder.messages.clear();
         w->btn_texhand->click();
         EXPECT_EQ(recorder.last(),
