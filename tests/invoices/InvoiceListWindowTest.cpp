@@ -21,6 +21,7 @@
 #include "invoices/TaxE.h"
 #include "invoices/TaxManagement.h"
 #include "invoices/WindowList.h"
+#include "platform/os/OpenUrl.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
@@ -85,7 +86,9 @@ class InvoiceListWindowTest : public testsupport::DataTest {
 
 const InvoiceKind kKinds[] = {InvoiceKind::Tax, InvoiceKind::Exempt};
 
-TEST_F(InvoiceListWindowTest, TheListsAreRegisteredAsTabbedWindows) {
+// Both lists open from the menu as tabbed windows, the picker as a dialog; F1 opens the lists'
+// one help page.
+TEST_F(InvoiceListWindowTest, TheListsAreRegisteredAndShareTheirHelpPage) {
     for (const char* name : {"TTaxManagement_f", "TTaxEManagement_f"}) {
         const windows::Registration* r = windows::find(QString::fromLatin1(name));
         ASSERT_NE(r, nullptr) << name;
@@ -93,6 +96,18 @@ TEST_F(InvoiceListWindowTest, TheListsAreRegisteredAsTabbedWindows) {
     }
     ASSERT_NE(windows::find(QStringLiteral("Tmcfind_f")), nullptr);
     EXPECT_EQ(windows::find(QStringLiteral("Tmcfind_f"))->kind, windows::Kind::Modal);
+    QList<QUrl> opened;
+    const os::UrlOpener before = os::setUrlOpener([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
+    for (const InvoiceKind kind : kKinds) open(kind)->btn_help->click();
+    os::setUrlOpener(before);
+    ASSERT_EQ(opened.size(), 2);
+    for (const QUrl& u : opened) {
+        EXPECT_EQ(u.path(), "/sub/subFrame.php");
+        EXPECT_EQ(u.query(), "menu_id=02070100");
+    }
 }
 
 // The header grid and the totals by 구분, the columns of each list, and the lines of the row
