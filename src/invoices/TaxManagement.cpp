@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceOpenRequest.h"
@@ -41,11 +42,9 @@ const InvoiceListKind kTaxList{InvoiceKind::Tax, "TaxManagement", "세금계산�
 const InvoiceListKind kExemptList{InvoiceKind::Exempt, "TaxEManagement", "계산서관리", "계산서"};
 
 // The decimals of a quantity or unit-price preference ("0" to "3"); none for any other value.
-std::optional<int> decimalsOf(const QString& setting) {
-    bool ok = false;
-    const int d = setting.trimmed().toInt(&ok);
-    if (ok && d >= 0 && d <= 3) return d;
-    return std::nullopt;
+std::optional<int> decimalsOf(const QString& column) {
+    const int d = decimalsSetting(settingOrEmpty(column));
+    return d >= 0 ? std::optional<int>(d) : std::nullopt;
 }
 
 void numberColumn(ui::GridData& g, int c, std::optional<int> decimals) {
@@ -54,14 +53,6 @@ void numberColumn(ui::GridData& g, int c, std::optional<int> decimals) {
     g.column(c).format =
         decimals ? ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(*decimals), *decimals)
                  : ui::NumberFormat::upTo(QStringLiteral("general"), 3);
-}
-
-QString settingOrEmpty(const QString& column) {
-    try {
-        return settingsrow::text(dbmdl_f, column);
-    } catch (const std::exception&) {
-        return QString();
-    }
 }
 
 // Runs an action once: a second click while it runs (a double click on its button) does nothing.
@@ -239,8 +230,8 @@ void InvoiceListWindow::buildGrids() {
         money.push_back(shown(g, "taGrid2TV1sum",
                               tax ? QStringLiteral("합계") : QStringLiteral("공급가액"), 100));
         hiddenText(g, "taGrid2TV1bigo");
-        numberColumn(g, su, decimalsOf(settingOrEmpty(QStringLiteral("ki_sosu_su"))));
-        numberColumn(g, dan, decimalsOf(settingOrEmpty(QStringLiteral("ki_sosu_dan"))));
+        numberColumn(g, su, decimalsOf(QStringLiteral("ki_sosu_su")));
+        numberColumn(g, dan, decimalsOf(QStringLiteral("ki_sosu_dan")));
         for (int c : money) numberColumn(g, c, 0);
         taGrid2->setShowGroupByBox(false);
         taGrid2->setShowFooter(false);

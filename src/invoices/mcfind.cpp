@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
@@ -42,19 +43,10 @@ class CloseUpCombo : public QComboBox {
     }
 };
 
-QString settingOrEmpty(const QString& column) {
-    try {
-        return settingsrow::text(dbmdl_f, column);
-    } catch (const std::exception&) {
-        return QString();
-    }
-}
-
-std::optional<int> decimalsOf(const QString& setting) {
-    bool ok = false;
-    const int d = setting.trimmed().toInt(&ok);
-    if (ok && d >= 0 && d <= 3) return d;
-    return std::nullopt;
+// The decimals of a quantity or unit-price preference ("0" to "3"); none for any other value.
+std::optional<int> decimalsOf(const QString& column) {
+    const int d = decimalsSetting(settingOrEmpty(column));
+    return d >= 0 ? std::optional<int>(d) : std::nullopt;
 }
 
 ui::GridColumn column(const char* name, const QString& caption, int width, bool numeric) {
@@ -164,8 +156,8 @@ Tmcfind_f::Tmcfind_f(QWidget* parent) : QDialog(parent) {
         g.addColumn(column("cxGrid1TV1SUM", QStringLiteral("합계"), 90, true));
         g.addColumn(column("cxGrid1TV1DNO", QString(), 45, true));
         const ui::NumberFormat won = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
-        const std::optional<int> su = decimalsOf(settingOrEmpty(QStringLiteral("ki_sosu_su")));
-        const std::optional<int> dan = decimalsOf(settingOrEmpty(QStringLiteral("ki_sosu_dan")));
+        const std::optional<int> su = decimalsOf(QStringLiteral("ki_sosu_su"));
+        const std::optional<int> dan = decimalsOf(QStringLiteral("ki_sosu_dan"));
         g.column(cSu).format =
             su ? ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(*su), *su)
                : ui::NumberFormat::upTo(QStringLiteral("general"), 3);
