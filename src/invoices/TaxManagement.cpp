@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeView>
@@ -236,7 +237,9 @@ void InvoiceListWindow::buildGrids() {
         taGrid2->setShowGroupByBox(false);
         taGrid2->setShowFooter(false);
         taGrid2->setShowIndicator(true);
-        taGrid2->setContextMenu(layoutMenu(this, taGrid2, tag() + QStringLiteral("2")));
+        QMenu* popup = layoutMenu(this, taGrid2, tag() + QStringLiteral("2"));
+        popup->setObjectName(QStringLiteral("Popup_grid2"));
+        taGrid2->setContextMenu(popup);
         taGrid2->applyArrangement();
         static const ui::CellStyle plain;
         gridlayout::restoreAtShow(taGrid2, tag() + QStringLiteral("2"),

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -13,6 +15,7 @@
 #include "StoredInvoices.h"
 #include "common/data/SettingsRow.h"
 #include "common/deal/InvoiceOpenRequest.h"
+#include "common/grid/GridLayout.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
@@ -107,6 +110,27 @@ TEST_F(InvoiceListWindowTest, TheListsAreRegisteredAndShareTheirHelpPage) {
     for (const QUrl& u : opened) {
         EXPECT_EQ(u.path(), "/sub/subFrame.php");
         EXPECT_EQ(u.query(), "menu_id=02070100");
+    }
+}
+
+// Each grid stores and forgets its layout in its own file, the exempt list's apart from the tax
+// list's.
+TEST_F(InvoiceListWindowTest, EachGridKeepsItsLayoutFile) {
+    for (const InvoiceKind kind : kKinds) {
+        auto w = open(kind);
+        const QString unit = kind == InvoiceKind::Tax ? "TaxManagement" : "TaxEManagement";
+        for (const char* popup : {"Popup_grid1", "Popup_grid2"}) {
+            const QString file = gridlayout::layoutPath(unit + QString::fromLatin1(popup).right(1));
+            SCOPED_TRACE(file.toStdString());
+            auto* menu = w->findChild<QMenu*>(QString::fromLatin1(popup));
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(menu->actions().size(), 2);
+            EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("셋팅저장"));
+            menu->actions()[0]->trigger();
+            EXPECT_TRUE(QFile::exists(file));
+            menu->actions()[1]->trigger();
+            EXPECT_FALSE(QFile::exists(file));
+        }
     }
 }
 
