@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -27,6 +29,7 @@
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 
 namespace {
@@ -111,6 +114,29 @@ TEST_F(InvoiceListWindowTest, TheListsAreRegisteredAndShareTheirHelpPage) {
         EXPECT_EQ(u.path(), "/sub/subFrame.php");
         EXPECT_EQ(u.query(), "menu_id=02070100");
     }
+}
+
+// The menu items open each list once as a tab of the main window; a second request brings the
+// open list back with what it shows.
+TEST_F(InvoiceListWindowTest, TheMenuOpensEachListOnce) {
+    store(InvoiceKind::Tax, "2024-03-02", false, 1000);
+    auto main = std::make_unique<Tmain_f>();
+    main->nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));  // the quarter from 2024-01-01
+    main->show();
+    main->runItem(QStringLiteral("MTaxManagement"));
+    ASSERT_NE(TaxManagement_f, nullptr);
+    EXPECT_EQ(TaxManagement_f->taGrid1->data().recordCount(), 1);
+    TTaxManagement_f* first = TaxManagement_f;
+    main->runItem(QStringLiteral("MTaxEManagement"));
+    ASSERT_NE(TaxEManagement_f, nullptr);
+    main->runItem(QStringLiteral("MTaxManagement"));
+    EXPECT_EQ(TaxManagement_f, first);
+    EXPECT_EQ(main->dxTabbedMDIManager1->subWindowList().size(), 2);
+    EXPECT_EQ(TaxManagement_f->windowTitle(), QStringLiteral("세금계산서관리"));
+    EXPECT_EQ(TaxEManagement_f->windowTitle(), QStringLiteral("계산서관리"));
+    main->dxTabbedMDIManager1->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TaxManagement_f, nullptr);
 }
 
 // Each grid stores and forgets its layout in its own file, the exempt list's apart from the tax
