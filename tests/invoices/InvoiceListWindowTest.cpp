@@ -209,6 +209,21 @@ TEST_F(InvoiceListWindowTest, ThePeriodWithTotalsAndTheFocusedInvoicesLines) {
     }
 }
 
+// Names with quotes are stored, listed and found by the filter row as they are typed.
+TEST_F(InvoiceListWindowTest, AFilterWithQuotesFindsTheLiteralName) {
+    store(InvoiceKind::Tax, "2024-03-02", false, 1000, {"가"}, "O'Neil \"상사\"");
+    store(InvoiceKind::Tax, "2024-03-03", false, 1000, {"나"}, "ONeil 상사");
+    auto w = open(InvoiceKind::Tax);
+    ui::GridData& g = w->taGrid1->data();
+    const int name = g.columnByName("taGrid1TV1NAME");
+    for (const char* typed : {"O'Neil", "\"상사\"", "'"}) {
+        SCOPED_TRACE(typed);
+        g.setFilter(name, QString::fromUtf8(typed));
+        ASSERT_EQ(g.shownRows().size(), 1u);
+        EXPECT_EQ(g.text(g.shownRows()[0], name), QStringLiteral("O'Neil \"상사\""));
+    }
+}
+
 // Delete acts on the focused invoice after its question, takes its lines with it and refills the
 // totals; then nothing is chosen, so a second F4 deletes nothing more. No, and an invoice
 // another user deleted meanwhile, change nothing.
