@@ -2,12 +2,16 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
+#include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -1294,6 +1298,189 @@ Counts fill(db::Database& database, const Options& options) {
         c.orders = e.orders;
         c.orderLines = e.orderLines;
     }
+    if (options.paperInvoices) {
+        const Counts e = addPaperInvoices(database, options);
+        c.taxInvoices = e.taxInvoices;
+        c.taxInvoiceLines = e.taxInvoiceLines;
+        c.exemptInvoices = e.exemptInvoices;
+        c.exemptInvoiceLines = e.exemptInvoiceLines;
+    }
+    return c;
+}
+
+Counts addPaperInvoices(db::Database& database, const Options& o) {
+    Counts c;
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.startTransaction();
+    struct Party {
+        QString saup, name, captain, add1, add2, uptae, jongmok;
+    };
+    QHash<int, Party> parties;
+    for (const db::Row& r :
+         db::rows(tr, QStringLiteral("select cu_no, cu_saupcode, cu_name, cu_daepyo, cu_cadd1, "
+                                     "cu_cadd2, cu_uptae, cu_jongmok from customer")))
+        parties.insert(
+            int(r.integer("cu_no")),
+            {r.text("cu_saupcode").trimmed(), r.text("cu_name"), r.text("cu_daepyo"),
+             r.text("cu_cadd1"), r.text("cu_cadd2"), r.text("cu_uptae"), r.text("cu_jongmok")});
+    const std::optional<db::Row> span = db::firstRow(
+        tr, QStringLiteral("select min(ch_date) as a, max(ch_date) as b from maechul"));
+    const QDate first = span ? QDate::fromString(span->text("a").trimmed(), Qt::ISODate) : QDate();
+    const QDate last = span ? QDate::fromString(span->text("b").trimmed(), Qt::ISODate) : QDate();
+    if (!first.isValid() || !last.isValid()) {
+        tr.commit();
+        return c;
+    }
+    auto query = [&](const QString& sql) {
+        auto q = std::make_unique<db::Query>();
+        q->database = &database;
+        q->transaction = &tr;
+        q->setSql(sql);
+        return q;
+    };
+    auto insTex = query(QStringLiteral(
+        "insert into tex (te_date, te_bun1, te_bun2, te_yc, te_gubun, te_salegum, te_salevat, "
+        "te_salesum, te_saup, te_name, te_captain, te_add1, te_add2, te_uptae, te_jongmok, "
+        "te_return, te_money, te_moneycheck, te_bill, te_uncollect, te_method) values (:date, "
+        ":bun1, :bun2, :yc, :gubun, :gum, :vat, :sum, :saup, :name, :captain, :add1, :add2, "
+        ":uptae, :jongmok, 'OK', 0, 0, 0, :sum, 'P') returning te_no"));
+    auto insBil = query(QStringLiteral(
+        "insert into bil (bi_date, bi_bun1, bi_bun2, bi_yc, bi_gubun, bi_salesum, bi_saup, "
+        "bi_name, bi_captain, bi_add1, bi_add2, bi_uptae, bi_jongmok, bi_return, bi_money, "
+        "bi_moneycheck, bi_bill, bi_uncollect, bi_method) values (:date, :bun1, :bun2, :yc, "
+        ":gubun, :sum, :saup, :name, :captain, :add1, :add2, :uptae, :jongmok, 'OK', 0, 0, 0, "
+        ":sum, 'P') returning bi_no"));
+    auto insTexLine = query(QStringLiteral(
+        "insert into texdetail (de_date, de_product, de_gukuk, de_su, de_dan, de_salegum, "
+        "de_salevat, de_salesum, de_wol, de_il, de_dno) values (:date, :product, :gukuk, :su, "
+        ":dan, :gum, :vat, :sum, :wol, :il, :dno)"));
+    auto insBilLine = query(QStringLiteral(
+        "insert into bildetail (bd_date, bd_product, bd_gukuk, bd_su, bd_dan, bd_salesum, bd_wol, "
+        "bd_il, bd_dno) values (:date, :product, :gukuk, :su, :dan, :sum, :wol, :il, :dno)"));
+    auto mark = query(QStringLiteral("update maechul_sum set cs_tax = 'Y' where cs_no = :no"));
+    auto counter =
+        query(QStringLiteral("update or insert into serial_count (sc_bun1, sc_bun2) values (:bun1, "
+                             ":bun2) matching (sc_bun1)"));
+    struct L {
+        QString date, product, gukuk;
+        double su, dan, gum, vat, sum;
+        int deal;
+    };
+    qint64 sinceCommit = 0;
+    for (QDate month(first.year(), first.month(), 1); month <= last; month = month.addMonths(1)) {
+        const QDate end = month.addMonths(1).addDays(-1);
+        const QString date = end.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString bun1 = end.toString(QStringLiteral("yyMM"));
+        // Per customer, in customer order: sales tax, sales exempt, purchase tax, purchase exempt.
+        std::map<std::tuple<int, bool, bool>, std::vector<L>> groups;
+        for (const db::Row& r : db::rows(
+                 tr,
+                 QStringLiteral("select ch_cu_no, ch_date, ch_gbcode_first, ch_vat, "
+                                "ch_pr_pummyung, ch_pr_gukuk, ch_salesu, ch_saledan, ch_salegum, "
+                                "ch_salevat, ch_salesum, ch_dno from maechul where ch_date between "
+                                ":a and :b and ch_cu_no > 0 order by ch_date, ch_no"),
+                 {{QStringLiteral("a"), month.toString(QStringLiteral("yyyy-MM-dd"))},
+                  {QStringLiteral("b"), date}})) {
+            const QString side = r.text("ch_gbcode_first").trimmed();
+            const QString vat = r.text("ch_vat").trimmed();
+            if (side.isEmpty() || QStringLiteral("ABCD").indexOf(side) < 0) continue;
+            if (vat.isEmpty() || QStringLiteral("IOZN").indexOf(vat) < 0) continue;
+            const bool purchase = side == u"B" || side == u"C";
+            groups[{int(r.integer("ch_cu_no")), purchase, vat == u"N"}].push_back(
+                {r.text("ch_date").trimmed(), r.text("ch_pr_pummyung"), r.text("ch_pr_gukuk"),
+                 r.number("ch_salesu"), r.number("ch_saledan"), r.number("ch_salegum"),
+                 r.number("ch_salevat"), r.number("ch_salesum"), int(r.integer("ch_dno"))});
+        }
+        int number = 0;
+        QSet<int> marked;
+        for (const auto& [key, lines] : groups) {
+            const auto& [cu, purchase, exempt] = key;
+            const Party party = parties.value(cu);
+            double gum = 0, vat = 0, sum = 0;
+            for (const L& l : lines) {
+                gum += l.gum;
+                vat += l.vat;
+                sum += l.sum;
+            }
+            db::Query& h = exempt ? *insBil : *insTex;
+            h.bind(QStringLiteral("date"), date);
+            h.bind(QStringLiteral("bun1"), bun1);
+            h.bind(QStringLiteral("bun2"), QStringLiteral("%1").arg(++number, 4, 10, QChar(u'0')));
+            h.bind(QStringLiteral("yc"), purchase ? QStringLiteral("c") : QStringLiteral("y"));
+            h.bind(QStringLiteral("gubun"),
+                   purchase ? QStringLiteral("매입") : QStringLiteral("매출"));
+            if (!exempt) {
+                h.bind(QStringLiteral("gum"), gum);
+                h.bind(QStringLiteral("vat"), vat);
+            }
+            h.bind(QStringLiteral("sum"), exempt ? sum : gum + vat);
+            h.bind(QStringLiteral("saup"), party.saup);
+            h.bind(QStringLiteral("name"), party.name);
+            h.bind(QStringLiteral("captain"), party.captain);
+            h.bind(QStringLiteral("add1"), party.add1);
+            h.bind(QStringLiteral("add2"), party.add2);
+            h.bind(QStringLiteral("uptae"), party.uptae);
+            h.bind(QStringLiteral("jongmok"), party.jongmok);
+            h.execSql();
+            const int no = int(h.field(0).asInt64());
+            // The entry forms' rule: the lines as they are while four fit, else one summary line
+            // dated with the invoice.
+            std::vector<L> written;
+            if (lines.size() <= 4) {
+                written = lines;
+            } else {
+                const L& l1 = lines.front();
+                written.push_back(
+                    {date, l1.product.left(14) + QStringLiteral(" 외%1").arg(lines.size() - 1),
+                     l1.gukuk, 0, 0, gum, vat, sum, 0});
+            }
+            db::Query& d = exempt ? *insBilLine : *insTexLine;
+            for (const L& l : written) {
+                d.bind(QStringLiteral("date"), date);
+                d.bind(QStringLiteral("product"), l.product.left(20));
+                d.bind(QStringLiteral("gukuk"), l.gukuk.left(15));
+                d.bind(QStringLiteral("su"), l.su);
+                d.bind(QStringLiteral("dan"), l.dan);
+                if (!exempt) {
+                    d.bind(QStringLiteral("gum"), l.gum);
+                    d.bind(QStringLiteral("vat"), l.vat);
+                }
+                d.bind(QStringLiteral("sum"), exempt ? l.sum : l.gum + l.vat);
+                d.bind(QStringLiteral("wol"), l.date.mid(5, 2));
+                d.bind(QStringLiteral("il"), l.date.mid(8, 2));
+                d.bind(QStringLiteral("dno"), no);
+                d.execSql();
+            }
+            (exempt ? c.exemptInvoices : c.taxInvoices) += 1;
+            (exempt ? c.exemptInvoiceLines : c.taxInvoiceLines) += qint64(written.size());
+            for (const L& l : lines) {
+                if (marked.contains(l.deal)) continue;
+                marked.insert(l.deal);
+                mark->bind(QStringLiteral("no"), l.deal);
+                mark->execSql();
+            }
+            sinceCommit += qint64(written.size()) + 1;
+        }
+        if (number > 0) {
+            counter->bind(QStringLiteral("bun1"), bun1);
+            counter->bind(QStringLiteral("bun2"),
+                          QStringLiteral("%1").arg(number, 4, 10, QChar(u'0')));
+            counter->execSql();
+        }
+        c.statements += sinceCommit;
+        if (sinceCommit >= o.commitEvery) {
+            tr.commit();
+            tr.startTransaction();
+            sinceCommit = 0;
+        }
+        if (o.progress && month.month() == 12)
+            o.progress(QStringLiteral("paper invoices %1: %2 tax, %3 exempt")
+                           .arg(month.year())
+                           .arg(c.taxInvoices)
+                           .arg(c.exemptInvoices));
+    }
+    tr.commit();
     return c;
 }
 

@@ -31,6 +31,12 @@ struct Options {
     // about a third of them taken into deals in part or whole with their states set as deal entry
     // sets them. About 30,000 documents at full size.
     bool estimates = false;
+    // Also paper tax and exempt invoices, written after everything else from the deals: one per
+    // customer, month, side and invoice kind (tax for VAT kinds I, O and Z, exempt for N), dated
+    // the month's last day, numbered per month over both kinds as the entry forms number them,
+    // with the month's lines (at most four, else one summary line "first 외N"), their deals
+    // marked cs_tax. About 150,000 invoices at full size.
+    bool paperInvoices = false;
     // Called now and then with a line of progress (may be empty).
     std::function<void(const QString&)> progress;
 };
@@ -46,11 +52,13 @@ struct Counts {
     qint64 goodsLines = 0;    // maechul
     qint64 moneyRows = 0;     // sugum of kinds E to H
     qint64 stockAdjustments = 0;
-    qint64 cashBookItems = 0;                 // acount rows besides the four of the settlements
-    qint64 cashBookEntries = 0;               // entries, each with its own su_skey
-    qint64 cashBookRows = 0;                  // sugum of kinds I to L
-    qint64 estimates = 0, estimateLines = 0;  // estimate, es_detail
-    qint64 orders = 0, orderLines = 0;        // balju, ba_detail
+    qint64 cashBookItems = 0;                     // acount rows besides the four of the settlements
+    qint64 cashBookEntries = 0;                   // entries, each with its own su_skey
+    qint64 cashBookRows = 0;                      // sugum of kinds I to L
+    qint64 estimates = 0, estimateLines = 0;      // estimate, es_detail
+    qint64 orders = 0, orderLines = 0;            // balju, ba_detail
+    qint64 taxInvoices = 0, taxInvoiceLines = 0;  // tex, texdetail
+    qint64 exemptInvoices = 0, exemptInvoiceLines = 0;  // bil, bildetail
     qint64 groupKeys = 0;  // deals of two or three parts, which share a group key
     qint64 statements = 0;
 };
@@ -58,6 +66,10 @@ struct Counts {
 // Fills a new, empty main data file on a connected database. Commits as it goes; throws
 // db::DbError on a database error (the current transaction is rolled back).
 Counts fill(db::Database& database, const Options& options);
+
+// Writes the paper invoices of Options::paperInvoices on a filled data file that has none yet,
+// from its deals and customers; its own transaction, committed as it goes.
+Counts addPaperInvoices(db::Database& database, const Options& options);
 
 // Writes the estimates and purchase orders of Options::estimates on a filled data file that has
 // none yet, from its customers, products and employees; its own transaction, committed as it goes.

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     o.progress = say;
     o.cashBook = true;
     o.estimates = true;
+    o.paperInvoices = true;
 
     QElapsedTimer total;
     total.start();
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
             {"es_detail", c.estimateLines},
             {"balju", c.orders},
             {"ba_detail", c.orderLines},
+            {"tex (paper tax invoices)", c.taxInvoices},
+            {"texdetail", c.taxInvoiceLines},
+            {"bil (paper exempt invoices)", c.exemptInvoices},
+            {"bildetail", c.exemptInvoiceLines},
         };
         for (const auto& [name, n] : rows)
             say(QStringLiteral("  %1 %2").arg(QString::fromLatin1(name), -30).arg(n, 10));

@@ -102,6 +102,7 @@ std::optional<InvoiceLinePick> DealLinePicker::carry(const QList<DealPickRow>& r
         lines.lines[0].wol = invoiceDate.mid(5, 2);
         lines.lines[0].il = invoiceDate.mid(8, 2);
     }
+    pick.summary = summary;
     const int count = summary ? 1 : int(taken.size());
     for (int i = 0; i < count; ++i) {
         const ModelLine& l = lines.lines[size_t(i)];

@@ -15,9 +15,6 @@ class Tdbmdl_f;
 
 namespace invoices {
 
-// The VAT kinds a target lists: 일반 takes I and O, 영세율 Z, the exempt forms N.
-enum class PickVatClass { Taxable, ZeroRated, Exempt };
-
 struct DealPickRow {
     bool chosen = true;
     QString date, code, product, gukuk;

@@ -11,10 +11,16 @@
 
 namespace invoices {
 
+// The VAT kinds a form takes lines of: 일반 takes I and O, 영세율 Z, the exempt forms N.
+enum class PickVatClass { Taxable, ZeroRated, Exempt };
+
 struct InvoiceLinePick {
     QList<TakenLine> lines;         // at most four, or one summary line, as se_bring made them
     money::Won supply, vat, total;  // the totals the form takes as they stand
     QList<int> deals;               // the deals the invoice then covers (replaces the form's)
+    // One summary line dated with the invoice (a form that keeps its own month box writes only
+    // the day of it).
+    bool summary = false;
 };
 
 class InvoiceLineTarget {
@@ -23,6 +29,12 @@ class InvoiceLineTarget {
     // The customer and side the picker offers lines for.
     virtual int pickCustomer() const = 0;
     virtual bool pickPurchase() const = 0;
+    // The VAT kinds offered: the form's 일반/영세율 choice, or exempt for an exempt form.
+    virtual PickVatClass pickVatClass() const = 0;
+    // The counterpart's name as the form shows it, and the invoice date ("yyyy-mm-dd") a summary
+    // line is dated with.
+    virtual QString pickCustomerName() const = 0;
+    virtual QString pickInvoiceDate() const = 0;
     // Writes the lines, the totals and the covered deals into the form.
     virtual void applyInvoiceLines(const InvoiceLinePick& pick) = 0;
 };

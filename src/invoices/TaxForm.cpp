@@ -787,6 +787,20 @@ bool TTaxBase_f::pickPurchase() const {
     return cmb_gubun->currentIndex() == 1;
 }
 
+PickVatClass TTaxBase_f::pickVatClass() const {
+    if (!model_.isTax()) return PickVatClass::Exempt;
+    return rdo_kind_b && rdo_kind_b->isChecked() ? PickVatClass::ZeroRated : PickVatClass::Taxable;
+}
+
+// The tax form shows the counterpart in its name box, the exempt form in its customer box.
+QString TTaxBase_f::pickCustomerName() const {
+    return model_.isTax() ? edt_name->text() : ced_cu->text();
+}
+
+QString TTaxBase_f::pickInvoiceDate() const {
+    return dte_date->text();
+}
+
 void TTaxBase_f::applyProductTo(int line, const ProductPick& pick) {
     pull();
     if (line == 0) {

@@ -56,6 +56,9 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     // InvoiceLineTarget
     int pickCustomer() const override { return model_.cu_no; }
     bool pickPurchase() const override;
+    PickVatClass pickVatClass() const override;
+    QString pickCustomerName() const override;
+    QString pickInvoiceDate() const override;
     void applyInvoiceLines(const InvoiceLinePick& pick) override;
     // A product chosen for line 1..4, or for the bulk item (0).
     void applyProductTo(int line, const ProductPick& pick);

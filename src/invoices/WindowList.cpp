@@ -5,6 +5,8 @@
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
 #include "invoices/Tax_p.h"
+#include "invoices/TaxManagement.h"
+#include "invoices/mcfind.h"
 
 namespace invoices {
 
@@ -16,6 +18,9 @@ void registerWindows() {
     windows::registerModal(TaxE_f);
     windows::registerModal(BatchTaxPaper_f);
     windows::registerModal(BatchTaxEPaper_f);
+    windows::registerMdi(TaxManagement_f);
+    windows::registerMdi(TaxEManagement_f);
+    windows::registerModal(mcfind_f);
 }
 
 }  // namespace invoices

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "StoredInvoices.h"
 #include "common/data/dbmdl.h"
 #include "invoices/InvoiceList.h"
 #include "invoices/InvoiceStore.h"
@@ -23,29 +24,7 @@ class InvoiceListTest : public testsupport::DataTest {
     // Saves an invoice of the kind and returns its key.
     int save(InvoiceKind kind, const QString& date, bool purchase, qint64 supply,
              const QStringList& products = {QStringLiteral("볼펜")}) {
-        InvoiceDraft d;
-        d.kind = kind;
-        d.date = date;
-        d.bun1 = date.mid(2, 2) + date.mid(5, 2);
-        d.yc = purchase ? QStringLiteral("c") : QStringLiteral("y");
-        d.purchase = purchase;
-        d.saup = QStringLiteral("123-45-67890");
-        d.name = QStringLiteral("가나상사");
-        d.supply = double(supply);
-        d.vat = kind == InvoiceKind::Tax ? double(supply / 10) : 0;
-        for (const QString& p : products) {
-            InvoiceLineDraft l;
-            l.wol = date.mid(5, 2);
-            l.il = date.mid(8, 2);
-            l.product = p;
-            l.su = money::Decimal3::fromDouble(1);
-            l.supply = Won(supply);
-            if (kind == InvoiceKind::Tax) l.vat = Won(supply / 10);
-            d.lines << l;
-        }
-        const invoices::SaveResult r = InvoiceStore(*dm).save(d);
-        EXPECT_TRUE(r.ok) << r.message.toStdString();
-        return r.key;
+        return invoicetest::storeInvoice(*dm, kind, date, purchase, supply, products);
     }
 };
 

@@ -1,0 +1,75 @@
+// Pictures of the invoice list and the deal-line picker for a person to look at. Written only
+// when QUORVAN_INVOICE_SHOTS names a folder.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPixmap>
+
+#include "StoredInvoices.h"
+#include "common/deal/InvoiceOpenRequest.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "deals/DealFixture.h"
+#include "invoices/Tax.h"
+#include "invoices/TaxManagement.h"
+#include "invoices/mcfind.h"
+#include "platform/ui/GridView.h"
+
+namespace {
+
+class InvoiceListShots : public dealtest::DealTest {};
+
+TEST_F(InvoiceListShots, TaxListAndPicker) {
+    const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    programState().nowdate = QDateTime(QDate(2024, 3, 20), QTime(9, 0));
+    auto shot = [&](QWidget& w, const QString& name, QSize size) {
+        w.resize(size);
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(dir + u'/' + name));
+        w.hide();
+    };
+    invoicetest::storeInvoice(*dm, invoices::InvoiceKind::Tax, "2024-03-02", false, 1250000,
+                              {"볼펜 0.5mm 흑색", "A4 복사용지"}, "가나상사(주)");
+    invoicetest::storeInvoice(*dm, invoices::InvoiceKind::Tax, "2024-03-05", true, 30000, {"토너"},
+                              "다라물산");
+    invoicetest::storeInvoice(*dm, invoices::InvoiceKind::Tax, "2024-03-11", false, 98000,
+                              {"공책", "스테이플러", "클립"}, "마바사무역");
+    TTaxManagement_f list;
+    list.setAttribute(Qt::WA_DeleteOnClose, false);
+    list.period->setPeriod(QDate(2024, 1, 1), QDate(2024, 3, 31));
+    list.FillInvoiceList();
+    list.chooseRecord(0);
+    shot(list, QStringLiteral("tax-list.png"), QSize(1200, 600));
+
+    for (int i = 0; i < 6; ++i)
+        exec({QStringLiteral("insert into maechul (ch_date, ch_cu_no, ch_pr_no, ch_pr_code, "
+                             "ch_pr_pummyung, ch_pr_gukuk, ch_salesu, ch_saledan, ch_salegum, "
+                             "ch_salevat, ch_salesum, ch_vat, ch_gbcode_first, ch_gbcode_last, "
+                             "ch_dno) values ('2024-03-%1', %2, %3, 'P1', '볼펜', '0.5mm', %4, "
+                             "1000, %5, %6, %7, 'O', 'A', 'A', %8)")
+                  .arg(10 + i)
+                  .arg(c1)
+                  .arg(p1)
+                  .arg(i + 1)
+                  .arg((i + 1) * 1000)
+                  .arg((i + 1) * 100)
+                  .arg((i + 1) * 1100)
+                  .arg(100 + i / 2)});
+    invoice::InvoiceOpenRequest r;
+    r.frm = QStringLiteral("Deal");
+    r.date = QStringLiteral("2024-03-20");
+    r.goodsKind = QStringLiteral("A");
+    r.cu_no = c1;
+    r.customer.name = QStringLiteral("가나상사(주)");
+    invoice::setRequest(r);
+    TTax_f form;
+    programState().frm = QStringLiteral("Tax");
+    Tmcfind_f picker;
+    picker.btn_viewClick();
+    shot(picker, QStringLiteral("picker.png"), picker.size());
+}
+
+}  // namespace

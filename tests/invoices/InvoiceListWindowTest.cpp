@@ -1,0 +1,424 @@
+// The two invoice list windows driven through their controls on a real data file: what the grids
+// and totals show, the choice that always is the focused row, delete with its question, the
+// rights, the entry form opened on the chosen invoice, and the re-print of the chosen invoice.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include "StoredInvoices.h"
+#include "common/data/SettingsRow.h"
+#include "common/deal/InvoiceOpenRequest.h"
+#include "common/grid/GridLayout.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
+#include "invoices/InvoicePrinter.h"
+#include "invoices/Tax.h"
+#include "invoices/TaxE.h"
+#include "invoices/TaxManagement.h"
+#include "invoices/WindowList.h"
+#include "platform/os/OpenUrl.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
+#include "support/TestData.h"
+
+namespace {
+
+using invoices::InvoiceKind;
+using invoices::InvoiceListWindow;
+
+class InvoiceListWindowTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
+        programState().permission_ins = programState().permission_edit =
+            programState().permission_report = QStringLiteral("Y");
+        invoices::registerWindows();
+        previous_ = invoices::setInvoicePrinter(&printer);
+    }
+    void TearDown() override {
+        programState().permission_ins = programState().permission_edit =
+            programState().permission_report = QStringLiteral("Y");
+        invoices::setInvoicePrinter(previous_);
+        DataTest::TearDown();
+    }
+    int store(InvoiceKind kind, const QString& date, bool purchase, qint64 supply,
+              const QStringList& products = {QStringLiteral("볼펜")},
+              const QString& name = QStringLiteral("가나상사")) {
+        return invoicetest::storeInvoice(*dm, kind, date, purchase, supply, products, name);
+    }
+    std::unique_ptr<InvoiceListWindow> open(InvoiceKind kind) {
+        std::unique_ptr<InvoiceListWindow> w;
+        if (kind == InvoiceKind::Tax)
+            w = std::make_unique<TTaxManagement_f>();
+        else
+            w = std::make_unique<TTaxEManagement_f>();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->period->setPeriod(QDate(2024, 1, 1), QDate(2024, 12, 31));
+        w->btn_view->click();
+        return w;
+    }
+    static QString cell(ui::GridView* grid, int record, const char* column) {
+        const ui::GridData& g = grid->data();
+        const int c = g.columnByName(QString::fromLatin1(column));
+        return g.column(c).numeric ? g.displayText(record, c) : g.text(record, c);
+    }
+    static QStringList products(InvoiceListWindow& w) {
+        QStringList out;
+        for (int i = 0; i < w.taGrid2->data().recordCount(); ++i)
+            out << cell(w.taGrid2, i, "taGrid2TV1product");
+        return out;
+    }
+    static int rowOf(InvoiceListWindow& w, int key) {
+        const ui::GridData& g = w.taGrid1->data();
+        for (int i = 0; i < g.recordCount(); ++i)
+            if (int(g.number(i, g.columnByName("taGrid1TV1NO"))) == key) return i;
+        return -1;
+    }
+    invoices::RecordingInvoicePrinter printer;
+    invoices::InvoicePrinter* previous_ = nullptr;
+};
+
+const InvoiceKind kKinds[] = {InvoiceKind::Tax, InvoiceKind::Exempt};
+
+// Both lists open from the menu as tabbed windows, the picker as a dialog; F1 opens the lists'
+// one help page.
+TEST_F(InvoiceListWindowTest, TheListsAreRegisteredAndShareTheirHelpPage) {
+    for (const char* name : {"TTaxManagement_f", "TTaxEManagement_f"}) {
+        const windows::Registration* r = windows::find(QString::fromLatin1(name));
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_EQ(r->kind, windows::Kind::Mdi);
+    }
+    ASSERT_NE(windows::find(QStringLiteral("Tmcfind_f")), nullptr);
+    EXPECT_EQ(windows::find(QStringLiteral("Tmcfind_f"))->kind, windows::Kind::Modal);
+    QList<QUrl> opened;
+    const os::UrlOpener before = os::setUrlOpener([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
+    for (const InvoiceKind kind : kKinds) open(kind)->btn_help->click();
+    os::setUrlOpener(before);
+    ASSERT_EQ(opened.size(), 2);
+    for (const QUrl& u : opened) {
+        EXPECT_EQ(u.path(), "/sub/subFrame.php");
+        EXPECT_EQ(u.query(), "menu_id=02070100");
+    }
+}
+
+// The menu items open each list once as a tab of the main window; a second request brings the
+// open list back with what it shows.
+TEST_F(InvoiceListWindowTest, TheMenuOpensEachListOnce) {
+    store(InvoiceKind::Tax, "2024-03-02", false, 1000);
+    auto main = std::make_unique<Tmain_f>();
+    main->nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));  // the quarter from 2024-01-01
+    main->show();
+    main->runItem(QStringLiteral("MTaxManagement"));
+    ASSERT_NE(TaxManagement_f, nullptr);
+    EXPECT_EQ(TaxManagement_f->taGrid1->data().recordCount(), 1);
+    TTaxManagement_f* first = TaxManagement_f;
+    main->runItem(QStringLiteral("MTaxEManagement"));
+    ASSERT_NE(TaxEManagement_f, nullptr);
+    main->runItem(QStringLiteral("MTaxManagement"));
+    EXPECT_EQ(TaxManagement_f, first);
+    EXPECT_EQ(main->dxTabbedMDIManager1->subWindowList().size(), 2);
+    EXPECT_EQ(TaxManagement_f->windowTitle(), QStringLiteral("세금계산서관리"));
+    EXPECT_EQ(TaxEManagement_f->windowTitle(), QStringLiteral("계산서관리"));
+    main->dxTabbedMDIManager1->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TaxManagement_f, nullptr);
+}
+
+// Each grid stores and forgets its layout in its own file, the exempt list's apart from the tax
+// list's.
+TEST_F(InvoiceListWindowTest, EachGridKeepsItsLayoutFile) {
+    for (const InvoiceKind kind : kKinds) {
+        auto w = open(kind);
+        const QString unit = kind == InvoiceKind::Tax ? "TaxManagement" : "TaxEManagement";
+        for (const char* popup : {"Popup_grid1", "Popup_grid2"}) {
+            const QString file = gridlayout::layoutPath(unit + QString::fromLatin1(popup).right(1));
+            SCOPED_TRACE(file.toStdString());
+            auto* menu = w->findChild<QMenu*>(QString::fromLatin1(popup));
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(menu->actions().size(), 2);
+            EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("셋팅저장"));
+            menu->actions()[0]->trigger();
+            EXPECT_TRUE(QFile::exists(file));
+            menu->actions()[1]->trigger();
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
+}
+
+// The header grid and the totals by 구분, the columns of each list, and the lines of the row
+// that has the focus.
+TEST_F(InvoiceListWindowTest, ThePeriodWithTotalsAndTheFocusedInvoicesLines) {
+    for (const InvoiceKind kind : kKinds) {
+        const bool tax = kind == InvoiceKind::Tax;
+        SCOPED_TRACE(tax ? "tax" : "exempt");
+        const int sale = store(kind, "2024-03-02", false, 10000,
+                               {QStringLiteral("다"), QStringLiteral("가"), QStringLiteral("나")});
+        const int buy = store(kind, "2024-03-03", true, 3000);
+        const int other = store(kind, "2024-03-04", false, 500, {QStringLiteral("라")});
+        store(kind, "2025-01-01", false, 99000);
+        exec({QStringLiteral("update %1 set %2gubun = '기타' where %2no = %3")
+                  .arg(tax ? "tex" : "bil", tax ? "te_" : "bi_")
+                  .arg(other)});
+        auto w = open(kind);
+        const ui::GridData& g = w->taGrid1->data();
+        ASSERT_EQ(g.recordCount(), 3);
+        EXPECT_EQ(g.columnByName("taGrid1TV1SALEGUM") >= 0, tax);
+        EXPECT_EQ(g.column(g.columnByName("taGrid1TV1SALESUM")).caption,
+                  tax ? QStringLiteral("합계") : QStringLiteral("공급가액"));
+        EXPECT_FALSE(g.column(g.columnByName("taGrid1TV1NO")).customisable);
+        EXPECT_EQ(cell(w->taGrid1, 0, "taGrid1TV1YC"), QStringLiteral("영수"));
+        EXPECT_EQ(cell(w->taGrid1, 1, "taGrid1TV1YC"), QStringLiteral("청구"));
+        EXPECT_EQ(cell(w->taGrid1, 0, "taGrid1TV1SALESUM"), tax ? "33,000" : "30,000");
+        EXPECT_EQ(w->lab_maechul->text(), tax ? "33,000" : "30,000");
+        EXPECT_EQ(w->lab_maeip->text(), tax ? "3,300" : "3,000");
+        // The last row is focused and chosen, with its lines.
+        EXPECT_EQ(w->SelectNO, other);
+        EXPECT_EQ(products(*w), QStringList{"라"});
+        // Moving the focus by keys or mouse chooses the row and shows its lines in order.
+        w->taGrid1->focusRecord(rowOf(*w, sale));
+        EXPECT_EQ(w->SelectNO, sale);
+        EXPECT_EQ(products(*w), (QStringList{"다", "가", "나"}));
+        EXPECT_EQ(cell(w->taGrid2, 0, "taGrid2TV1sum"), tax ? "11,000" : "10,000");
+        w->chooseRecord(rowOf(*w, buy));
+        EXPECT_EQ(w->SelectNO, buy);
+
+        // An empty period: nothing listed, nothing chosen, totals 0.
+        w->period->setPeriod(QDate(2023, 1, 1), QDate(2023, 12, 31));
+        w->btn_view->click();
+        EXPECT_EQ(g.recordCount(), 0);
+        EXPECT_EQ(w->SelectNO, 0);
+        EXPECT_EQ(w->taGrid2->data().recordCount(), 0);
+        EXPECT_EQ(w->lab_maechul->text(), "0");
+        EXPECT_EQ(w->lab_maeip->text(), "0");
+        exec({tax ? "delete from tex" : "delete from bil"});
+    }
+}
+
+// Names with quotes are stored, listed and found by the filter row as they are typed.
+TEST_F(InvoiceListWindowTest, AFilterWithQuotesFindsTheLiteralName) {
+    store(InvoiceKind::Tax, "2024-03-02", false, 1000, {"가"}, "O'Neil \"상사\"");
+    store(InvoiceKind::Tax, "2024-03-03", false, 1000, {"나"}, "ONeil 상사");
+    auto w = open(InvoiceKind::Tax);
+    ui::GridData& g = w->taGrid1->data();
+    const int name = g.columnByName("taGrid1TV1NAME");
+    for (const char* typed : {"O'Neil", "\"상사\"", "'"}) {
+        SCOPED_TRACE(typed);
+        g.setFilter(name, QString::fromUtf8(typed));
+        ASSERT_EQ(g.shownRows().size(), 1u);
+        EXPECT_EQ(g.text(g.shownRows()[0], name), QStringLiteral("O'Neil \"상사\""));
+    }
+}
+
+// Delete acts on the focused invoice after its question, takes its lines with it and refills the
+// totals; then nothing is chosen, so a second F4 deletes nothing more. No, and an invoice
+// another user deleted meanwhile, change nothing.
+TEST_F(InvoiceListWindowTest, DeleteTakesTheChosenInvoiceOnceWithItsLines) {
+    for (const InvoiceKind kind : kKinds) {
+        const bool tax = kind == InvoiceKind::Tax;
+        SCOPED_TRACE(tax ? "tax" : "exempt");
+        const QString header = tax ? "tex" : "bil", lines = tax ? "texdetail" : "bildetail";
+        const int a = store(kind, "2024-03-02", false, 1000, {"가", "나"});
+        const int b = store(kind, "2024-03-03", false, 2000, {"다"});
+        const int c = store(kind, "2024-03-04", false, 4000, {"라"});
+        auto w = open(kind);
+        w->chooseRecord(rowOf(*w, b));
+
+        recorder.answers = {ui::Answer::No};
+        recorder.messages.clear();
+        w->btn_del->click();
+        EXPECT_EQ(recorder.last(), QStringLiteral("정말로 삭제하시겠습까?"));
+        EXPECT_EQ(scalar("select count(*) from " + header), "3");
+
+        w->btn_del->click();  // Yes
+        EXPECT_EQ(rowOf(*w, b), -1);
+        EXPECT_EQ(scalar("select count(*) from " + header), "2");
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2dno = %3")
+                             .arg(lines, tax ? "de_" : "bd_")
+                             .arg(b)),
+                  "0");
+        EXPECT_EQ(scalar("select count(*) from " + lines), "3");
+        EXPECT_EQ(w->lab_maechul->value().value(), tax ? 6600 : 6000);
+        EXPECT_EQ(w->SelectNO, 0);
+        EXPECT_EQ(w->taGrid2->data().recordCount(), 0);
+
+        recorder.messages.clear();
+        w->btn_del->click();
+        EXPECT_EQ(recorder.last(), tax ? QStringLiteral("목록에서 세금계산서를 먼저 선택하십시오.")
+                                       : QStringLiteral("목록에서 계산서를 먼저 선택하십시오."));
+        EXPECT_EQ(scalar("select count(*) from " + header), "2");
+
+        // Another user deleted the invoice shown: refused in Korean, the other one stays.
+        w->chooseRecord(rowOf(*w, c));
+        exec({QStringLiteral("delete from %1 where %2no = %3")
+                  .arg(header, tax ? "te_" : "bi_")
+                  .arg(c)});
+        recorder.messages.clear();
+        w->btn_del->click();
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
+        EXPECT_TRUE(recorder.last().contains(QStringLiteral("삭제하지 못했습니다")))
+            << recorder.last().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2no = %3")
+                             .arg(header, tax ? "te_" : "bi_")
+                             .arg(a)),
+                  "1");
+        exec({"delete from " + header});
+    }
+}
+
+// Each right with the action it guards, the box it answers with, and that nothing opens.
+TEST_F(InvoiceListWindowTest, RightsAndMissingChoiceRefuse) {
+    struct Case {
+        const char* right;  // the right taken away, or "" with nothing chosen
+        const char* button;
+        const char* message;
+        ui::MessageKind box;
+    };
+    const Case cases[] = {
+        {"ins", "btn_new", "입력 권한이 없습니다.", ui::MessageKind::Information},
+        {"ins", "btn_renew", "입력 권한이 없습니다.", ui::MessageKind::Information},
+        {"edit", "btn_edt", "수정 권한이 없습니다.", ui::MessageKind::Information},
+        {"edit", "btn_del", "삭제 권한이 없습니다.", ui::MessageKind::Information},
+        {"report", "btn_print", "출력 권한이 없습니다.", ui::MessageKind::Error},
+        {"report", "btn_excel", "출력 권한이 없습니다.", ui::MessageKind::Error},
+        {"", "btn_edt", "목록에서 세금계산서를 먼저 선택하십시오.", ui::MessageKind::Information},
+        {"", "btn_renew", "목록에서 세금계산서를 먼저 선택하십시오.", ui::MessageKind::Information},
+        {"", "btn_repub", "목록에서 세금계산서를 먼저 선택하십시오.", ui::MessageKind::Information},
+    };
+    store(InvoiceKind::Tax, "2024-03-02", false, 1000);
+    int modals = 0;
+    recorder.onModal = [&](QDialog*) {
+        ++modals;
+        return 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.right) + " " + c.button);
+        TProgramState& st = programState();
+        st.permission_ins = st.permission_edit = st.permission_report = QStringLiteral("Y");
+        const QString right = QString::fromLatin1(c.right);
+        if (right == u"ins") st.permission_ins = QStringLiteral("N");
+        if (right == u"edit") st.permission_edit = QStringLiteral("N");
+        if (right == u"report") st.permission_report = QStringLiteral("N");
+        auto w = open(InvoiceKind::Tax);
+        if (right.isEmpty()) {
+            exec({"delete from tex"});
+            w->btn_view->click();
+        }
+        recorder.messages.clear();
+        w->findChild<QPushButton*>(QString::fromLatin1(c.button))->click();
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        EXPECT_EQ(recorder.last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(recorder.messages.last().kind, c.box);
+        EXPECT_EQ(modals, 0);
+        EXPECT_TRUE(printer.requests.isEmpty());
+        if (right.isEmpty()) store(InvoiceKind::Tax, "2024-03-02", false, 1000);
+    }
+}
+
+// 수정 opens the real entry form on the invoice whose lines are shown, also after a refill
+// brought a new invoice in before it; 사업장넘김 a new invoice to its counterpart; 등록 a blank
+// one. Every close refills the list; a second click while the form is open does nothing.
+TEST_F(InvoiceListWindowTest, TheEntryFormOpensOnTheChosenInvoice) {
+    const int a = store(InvoiceKind::Tax, "2024-03-02", false, 1000, {"가"}, "가나상사");
+    auto w = open(InvoiceKind::Tax);
+    ASSERT_EQ(w->SelectNO, a);
+    // Another user's invoice sorts after it; the refill focuses and chooses it.
+    const int b = store(InvoiceKind::Tax, "2024-03-04", false, 2000, {"나"}, "다라물산");
+    w->btn_view->click();
+    ASSERT_EQ(w->SelectNO, b);
+    EXPECT_EQ(products(*w), QStringList{"나"});
+
+    struct Seen {
+        QString name, product, bun2;
+        bool editing;
+    };
+    QList<Seen> seen;
+    recorder.onModal = [&](QDialog* d) {
+        auto* f = qobject_cast<TTax_f*>(d);
+        EXPECT_NE(f, nullptr);
+        if (!f) return 0;
+        seen << Seen{f->edt_name->text(), f->lines[0].product->text(), f->edt_bun2->text(),
+                     f->model().editing};
+        w->btn_edt->click();  // the second click of a double click
+        return 0;
+    };
+    w->btn_edt->click();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].name, QStringLiteral("다라물산"));
+    EXPECT_EQ(seen[0].product, QStringLiteral("나"));
+    EXPECT_TRUE(seen[0].editing);
+
+    w->chooseRecord(rowOf(*w, a));
+    w->btn_renew->click();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[1].name, QStringLiteral("가나상사"));
+    EXPECT_EQ(seen[1].product, QString());
+    EXPECT_FALSE(seen[1].editing);
+    EXPECT_EQ(w->SelectNO, b);  // refilled after the form closed
+
+    // The list is read again after the form closed, whatever happened in it.
+    recorder.onModal = [&](QDialog*) {
+        store(InvoiceKind::Tax, "2024-03-05", true, 700);
+        return 0;
+    };
+    w->btn_new->click();
+    EXPECT_EQ(w->taGrid1->data().recordCount(), 3);
+    EXPECT_EQ(w->lab_maeip->text(), "770");
+}
+
+// 재발행 hands the chosen invoice, as stored, to the statutory print form; se_taxpreview chooses
+// the printer or the preview.
+TEST_F(InvoiceListWindowTest, RePrintHandsTheChosenInvoiceToThePrintForm) {
+    struct Case {
+        InvoiceKind kind;
+        const char* taxpreview;
+        bool preview;
+        const char* frm;
+    };
+    const Case cases[] = {
+        {InvoiceKind::Tax, "바로인쇄", false, "TaxManagement_Print"},
+        {InvoiceKind::Tax, "미리보기", true, "TaxManagement_Preview"},
+        {InvoiceKind::Exempt, "", true, "TaxEManagement_Preview"},
+    };
+    const int tax1 = store(InvoiceKind::Tax, "2024-03-02", false, 12345, {"가", "나"}, "첫째");
+    store(InvoiceKind::Tax, "2024-03-03", false, 1000, {"다"}, "둘째");
+    const int bil1 = store(InvoiceKind::Exempt, "2024-03-02", false, 12345, {"가"}, "첫째");
+    store(InvoiceKind::Exempt, "2024-03-03", false, 1000, {"다"}, "둘째");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frm);
+        exec({QStringLiteral("update myinfo set se_taxpreview = '%1'")
+                  .arg(QString::fromUtf8(c.taxpreview))});
+        settingsrow::reopen(dm);
+        auto w = open(c.kind);
+        w->chooseRecord(rowOf(*w, c.kind == InvoiceKind::Tax ? tax1 : bil1));
+        printer.requests.clear();
+        w->btn_repub->click();
+        ASSERT_EQ(printer.requests.size(), 1);
+        const invoices::InvoicePrintRequest& p = printer.requests[0];
+        EXPECT_EQ(p.invoice.name, QStringLiteral("첫째"));
+        EXPECT_EQ(p.invoice.lines.size(), c.kind == InvoiceKind::Tax ? 2 : 1);
+        EXPECT_EQ(p.invoice.bun1, "2403");
+        EXPECT_EQ(p.preview, c.preview);
+        EXPECT_EQ(programState().frm, QString::fromLatin1(c.frm));
+        // The digit cells of the stored amount: 24,690 supply in ten boxes.
+        EXPECT_EQ(p.cells.blankCount, "5");
+        EXPECT_EQ(p.cells.supply[0], c.kind == InvoiceKind::Tax ? "0" : "5");
+    }
+}
+
+}  // namespace
