@@ -3,8 +3,9 @@
 #include "reports/CostReportRules.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 
 #include "books/StatusRules.h"
 #include "platform/db/Rows.h"
@@ -140,6 +141,20 @@ std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& star
     return rows;
 }
 
+void orderRows(std::vector<OrderRow>& rows, const QString& orderby) {
+    const auto by = [&](auto key) {
+        std::stable_sort(rows.begin(), rows.end(), [&](const OrderRow& a, const OrderRow& b) {
+            return key(a.product) < key(b.product);
+        });
+    };
+    if (orderby == u"코드순")
+        by([](const stock::ProductStock& s) { return s.pr_code; });
+    else if (orderby == u"제품순")
+        by([](const stock::ProductStock& s) { return std::pair(s.pr_pummyung, s.pr_gukuk); });
+    else
+        by([](const stock::ProductStock& s) { return s.pr_no; });
+}
+
 bool salesProfitPeriodAllowed(const QString& start, const QString& end, stock::Basis basis) {
     if (basis != stock::Basis::MovingAverage) return true;
     const QDate s = QDate::fromString(start, kDateFormat);
@@ -201,7 +216,16 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
                        "  and (m1.ch_gbcode_first in ('A', 'D'))\n"
                        "order by m1.ch_date, m1.ch_dno, m1.ch_no"),
         {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
-    std::map<qint64, stock::ProductHistory> walks;
+    // Every line of a product shares the look-back date of the period, so one walk to the
+    // period's end holds the state after the last movement of each line's date; the walks of all
+    // the lines' products are read together.
+    std::unordered_map<qint64, stock::ProductHistory> walks;
+    if (p.basis == stock::Basis::MovingAverage) {
+        std::vector<qint64> products;
+        for (const db::Row& r : rows)
+            if (!r.isNull("pr_no")) products.push_back(r.integer("pr_no"));
+        walks = stock::productHistories(tr, products, start, end, p);
+    }
     for (const db::Row& r : rows) {
         SalesLine l;
         l.ch_no = r.integer("ch_no");
@@ -234,13 +258,7 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
         } else if (p.basis == stock::Basis::RegisteredPrice) {
             const double price = r.number("pr_inprice");
             l.unitCost = p.absoluteValues ? std::fabs(price) : price;
-        } else {
-            // Every line of a product shares the look-back date of the period, so one walk to
-            // the period's end holds the state after the last movement of each line's date.
-            auto it = walks.find(l.pr_no);
-            if (it == walks.end())
-                it =
-                    walks.emplace(l.pr_no, stock::productHistory(tr, l.pr_no, start, end, p)).first;
+        } else if (const auto it = walks.find(l.pr_no); it != walks.end()) {
             l.unitCost = it->second.at(l.date).cost;
         }
         lines.push_back(std::move(l));

@@ -83,6 +83,10 @@ std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& star
                                         int filterItem, int decimals,
                                         const std::function<void()>& step = {});
 
+// The rows in the list order preference: "코드순" by product code, "제품순" by name and
+// specification, any other value in the order the products were registered (their numbers).
+void orderRows(std::vector<OrderRow>& rows, const QString& orderby);
+
 // The moving average of the sales profit report walks at most 31 days: false when the end lies
 // more than 31 days after the start (or either text is no date).
 bool salesProfitPeriodAllowed(const QString& start, const QString& end, stock::Basis basis);

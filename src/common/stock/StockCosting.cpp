@@ -244,12 +244,11 @@ double usedCost(const State& s, const Parameters& p) {
 }
 
 State ProductHistory::at(const QString& date) const {
-    State s = start;
-    for (const Step& step : steps) {
-        if (step.movement.date > date) break;
-        s = step.after;
-    }
-    return s;
+    // The steps come in date order: the last one of the date is found by halving.
+    const auto after =
+        std::upper_bound(steps.begin(), steps.end(), date,
+                         [](const QString& d, const Step& step) { return d < step.movement.date; });
+    return after == steps.begin() ? start : std::prev(after)->after;
 }
 
 ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& start,
@@ -335,6 +334,120 @@ ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& s
         h.steps.push_back(std::move(step));
     }
     return h;
+}
+
+// The numbers as a list for "in (...)", at most this many at a time: the engine takes no more in
+// one list. They are the database's own integers, never typed text.
+static constexpr size_t kListNumbers = 1000;
+
+std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
+                                                            const std::vector<qint64>& prNos,
+                                                            const QString& start,
+                                                            const QString& end,
+                                                            const Parameters& p) {
+    std::unordered_map<qint64, ProductHistory> out;
+    std::vector<qint64> wanted(prNos);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    if (wanted.empty()) return out;
+    const QString from = walkStart(start, end, p);
+
+    // The product rows and their monthly sums, a list of numbers at a time through their keys.
+    std::unordered_map<qint64, Opening> openings;
+    for (size_t first = 0; first < wanted.size(); first += kListNumbers) {
+        QStringList numbers;
+        for (size_t i = first; i < std::min(wanted.size(), first + kListNumbers); ++i)
+            numbers << QString::number(wanted[i]);
+        const QString list = numbers.join(u',');
+        for (const db::Row& r :
+             db::rows(tr, QStringLiteral("select pr_no, pr_su, pr_baseprice, pr_inprice from "
+                                         "product where pr_no in (%1)")
+                              .arg(list))) {
+            Opening& o = openings[r.integer("pr_no")];
+            o.pr_su = r.number("pr_su");
+            o.pr_baseprice = r.number("pr_baseprice");
+            o.pr_inprice = r.number("pr_inprice");
+        }
+        addMonthSums(tr, QStringLiteral("from product_month pm"),
+                     QStringLiteral("(pm.pm_pr_no in (%1))").arg(list), {}, from, [&](qint64 no) {
+                         const auto it = openings.find(no);
+                         return it == openings.end() ? nullptr : &it->second;
+                     });
+    }
+    const auto openingOf = [&](qint64 no) -> Opening* {
+        const auto it = openings.find(no);
+        return it == openings.end() ? nullptr : &it->second;
+    };
+
+    // The rows of the walk's first month before its first day, for every product at once: the
+    // period sums of these statements are not wanted, so their period ends at the walk's start.
+    const db::Params sumBinds = dateBinds(from, from, from);
+    for (const db::Row& r : db::rows(tr,
+                                     lineSumsSql(QStringLiteral("from maechul m"),
+                                                 QStringLiteral("(m.ch_pr_no is not null)")),
+                                     sumBinds))
+        if (Opening* o = openingOf(r.integer("ch_pr_no"))) {
+            Sums s;
+            readLineSums(r, s);
+            o->before_mcsu += s.opening.before_mcsu;
+            o->before_misu += s.opening.before_misu;
+            o->before_bcsu += s.opening.before_bcsu;
+            o->before_bisu += s.opening.before_bisu;
+            o->before_misum += s.opening.before_misum;
+        }
+    for (const db::Row& r : db::rows(tr,
+                                     editSumsSql(QStringLiteral("from product_edit pe"),
+                                                 QStringLiteral("(pe.pe_pr_no is not null)")),
+                                     sumBinds))
+        if (Opening* o = openingOf(r.integer("pe_pr_no")))
+            o->before_jjsu += r.integer("before_jjsu");
+
+    for (auto& [no, o] : openings) {
+        ProductHistory& h = out[no];
+        h.found = true;
+        h.opening = o;
+        h.start = openingState(o, p);
+    }
+
+    // Every movement of the walk's dates in the walk's order, each taken by its product's walk.
+    const QString sql =
+        QStringLiteral(
+            "select *\n"
+            "from (\n"
+            "      select ch_pr_no as pr_no, ch_no as row_key, ch_date, ch_gbcode_first,\n"
+            "      case when (ch_gbcode_first = 'B') then 1 when (ch_gbcode_first = 'D') then 2 "
+            "when (ch_gbcode_first = 'A') then 3 when (ch_gbcode_first = 'C') then 4 end as "
+            "b_order,\n"
+            "      %1 as qty, ch_saledan, ch_salesum from maechul\n"
+            "      where (ch_date between :walkstart and :enddate)\n"
+            "        and (ch_gbcode_first in ('A', 'B', 'C', 'D'))\n"
+            "      UNION ALL\n"
+            "      select pe_pr_no, pe_no, pe_date, 'Z', 5, %2, 0, 0 from product_edit\n"
+            "      where (pe_date between :walkstart and :enddate)\n"
+            "     ) as inline\n"
+            "order by ch_date, b_order, row_key")
+            .arg(qtySql(QStringLiteral("ch_salesu")), qtySql(QStringLiteral("pe_su")));
+    std::unordered_map<qint64, State> states;
+    for (const auto& [no, h] : out) states[no] = h.start;
+    for (const db::Row& r : db::rows(
+             tr, sql, {{QStringLiteral("walkstart"), from}, {QStringLiteral("enddate"), end}})) {
+        const auto it = out.find(r.integer("pr_no"));
+        if (it == out.end()) continue;
+        Step step;
+        Movement& m = step.movement;
+        m.date = r.text("ch_date");
+        const QString k = r.text("ch_gbcode_first").trimmed();
+        m.kind = k.isEmpty() ? QChar() : k.at(0);
+        m.key = r.integer("row_key");
+        m.qty = r.integer("qty");
+        m.unitPrice = r.number("ch_saledan");
+        m.amount = r.number("ch_salesum");
+        State& s = states[it->first];
+        apply(s, m.kind, m.qty, m.unitPrice, m.amount, p);
+        step.after = s;
+        it->second.steps.push_back(std::move(step));
+    }
+    return out;
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -127,6 +128,16 @@ struct ProductHistory {
 // that does not exist gives opening 0 and unit cost 0.
 ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& start,
                               const QString& end, const Parameters& p);
+
+// The walks of several products over one period, each with the numbers productHistory gives it,
+// read in a few statements for all of them: the movements come from one pass over the walk's
+// dates, the openings from the products' monthly sums. The movements carry no customer or
+// employee. A number without a product row gets no walk.
+std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
+                                                            const std::vector<qint64>& prNos,
+                                                            const QString& start,
+                                                            const QString& end,
+                                                            const Parameters& p);
 
 // The period's movements of a product by kind, as stored (returns negative).
 struct PeriodSums {
