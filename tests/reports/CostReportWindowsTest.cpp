@@ -258,3 +258,43 @@ TEST_F(CostReportWindows, SalesProfitCostsEachLineAndRatesTheSums) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures of the three windows and a printed page, for a person to look at. Written only when
+// QUORVAN_REPORT_SHOTS names a folder.
+TEST_F(CostReportWindows, Shots) {
+    const QString dir = qEnvironmentVariable("QUORVAN_REPORT_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    main->resize(1400, 800);
+    const auto shoot = [&](reports::ReportForm* w, const QString& name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/cost-") + name + QStringLiteral(".png")));
+    };
+    auto* movement = open<TReportProduct7_f>("MReportProduct7");
+    focusCard(movement, productNo("P1"));
+    movement->cmb_cost->setCurrentIndex(1);
+    movement->btn_view->click();
+    shoot(movement, QStringLiteral("product7"));
+    auto* order = open<TReportProduct8_f>("MReportProduct8");
+    order->btn_view->click();
+    order->findChild<QAction*>(QStringLiteral("ac_GroupProductGroup"))->trigger();
+    order->cxGrid1->expandAll();
+    shoot(order, QStringLiteral("product8"));
+    auto* profit = open<TReportCommon6_f>("MReportCommon6");
+    profit->startdate->setDate(QDate(2026, 12, 1));
+    profit->btn_view->click();
+    profit->findChild<QAction*>(QStringLiteral("ac_Groupcustomer"))->trigger();
+    profit->cxGrid1->expandAll();
+    shoot(profit, QStringLiteral("common6"));
+    print::PrintedDocument doc;
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<print::PreviewDialog*>(d)) doc = p->document();
+        return int(QDialog::Rejected);
+    };
+    profit->ac_print->trigger();
+    ASSERT_GE(doc.pageCount(), 1);
+    EXPECT_TRUE(print::renderPageImage(doc, 0, 110).save(dir + "/cost-common6-print.png"));
+}
+
+}  // namespace
