@@ -201,6 +201,22 @@ void setProfitRates(ui::GridData& d, RateItems footer, RateItems group) {
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
                                   const stock::Parameters& p) {
     std::vector<SalesLine> lines;
+    // The products with their present group and registered price, read whole and joined to the
+    // lines here: joined in the statement, each of a year's hundred thousand lines would look its
+    // product and group up again.
+    struct Product {
+        double inprice = 0;
+        qint64 pb_no = 0;
+        QString pb_code, pb_name;
+    };
+    std::unordered_map<qint64, Product> products;
+    for (const db::Row& r :
+         db::rows(tr, QStringLiteral("select p.pr_no, p.pr_inprice, pb.pb_no, pb.pb_code, "
+                                     "pb.pb_name\n"
+                                     "from product p left outer join pr_bunryu pb on (p.pr_pb_no "
+                                     "= pb.pb_no)")))
+        products[r.integer("pr_no")] = {r.number("pr_inprice"), r.integer("pb_no"),
+                                        r.text("pb_code"), r.text("pb_name")};
     const db::Rows rows = db::rows(
         tr,
         QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_date, m1.ch_gbcode_first, m1.ch_salesu, "
@@ -208,24 +224,24 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
                        "       m1.ch_cu_no, m1.ch_cucode, m1.ch_cunick, m1.ch_da_no, m1.ch_dacode, "
                        "m1.ch_daname,\n"
                        "       m1.ch_pr_no, m1.ch_pr_code, m1.ch_pr_pummyung, m1.ch_pr_gukuk, "
-                       "m1.ch_pr_danwi,\n"
-                       "       p.pr_no, p.pr_inprice, pb.pb_no, pb.pb_code, pb.pb_name\n"
-                       "from maechul m1 left outer join product p on (m1.ch_pr_no = p.pr_no)\n"
-                       "                left outer join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)\n"
+                       "m1.ch_pr_danwi\n"
+                       "from maechul m1\n"
                        "where (m1.ch_date between :startdate and :enddate)\n"
-                       "  and (m1.ch_gbcode_first in ('A', 'D'))\n"
-                       "order by m1.ch_date, m1.ch_dno, m1.ch_no"),
+                       "  and (m1.ch_gbcode_first in ('A', 'D'))"),
         {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
     // Every line of a product shares the look-back date of the period, so one walk to the
     // period's end holds the state after the last movement of each line's date; the walks of all
     // the lines' products are read together.
     std::unordered_map<qint64, stock::ProductHistory> walks;
     if (p.basis == stock::Basis::MovingAverage) {
-        std::vector<qint64> products;
+        std::vector<qint64> wanted;
         for (const db::Row& r : rows)
-            if (!r.isNull("pr_no")) products.push_back(r.integer("pr_no"));
-        walks = stock::productHistories(tr, products, start, end, p);
+            if (products.count(r.integer("ch_pr_no"))) wanted.push_back(r.integer("ch_pr_no"));
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        walks = stock::productHistories(tr, wanted, start, end, p);
     }
+    lines.reserve(rows.size());
     for (const db::Row& r : rows) {
         SalesLine l;
         l.ch_no = r.integer("ch_no");
@@ -247,22 +263,31 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
         l.pr_pummyung = r.text("ch_pr_pummyung");
         l.pr_gukuk = r.text("ch_pr_gukuk");
         l.pr_danwi = r.text("ch_pr_danwi");
-        l.productFound = !r.isNull("pr_no");
-        l.pb_no = r.integer("pb_no");
-        l.pb_code = r.text("pb_code");
-        l.pb_name = r.text("pb_name");
+        const auto product = products.find(l.pr_no);
         // A line without its product row has no cost to walk: the lines recorded without a
         // product are no stock of it.
+        l.productFound = product != products.end();
         if (!l.productFound) {
-            l.unitCost = 0;
-        } else if (p.basis == stock::Basis::RegisteredPrice) {
-            const double price = r.number("pr_inprice");
+            lines.push_back(std::move(l));
+            continue;
+        }
+        l.pb_no = product->second.pb_no;
+        l.pb_code = product->second.pb_code;
+        l.pb_name = product->second.pb_name;
+        if (p.basis == stock::Basis::RegisteredPrice) {
+            const double price = product->second.inprice;
             l.unitCost = p.absoluteValues ? std::fabs(price) : price;
         } else if (const auto it = walks.find(l.pr_no); it != walks.end()) {
             l.unitCost = it->second.at(l.date).cost;
         }
         lines.push_back(std::move(l));
     }
+    // In date and deal order, sorted here: the engine would sort every field of every line.
+    std::sort(lines.begin(), lines.end(), [](const SalesLine& a, const SalesLine& b) {
+        if (a.date != b.date) return a.date < b.date;
+        if (a.ch_dno != b.ch_dno) return a.ch_dno < b.ch_dno;
+        return a.ch_no < b.ch_no;
+    });
     return lines;
 }
 

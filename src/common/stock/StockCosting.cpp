@@ -336,51 +336,41 @@ ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& s
     return h;
 }
 
-// The numbers as a list for "in (...)", at most this many at a time: the engine takes no more in
-// one list. They are the database's own integers, never typed text.
-static constexpr size_t kListNumbers = 1000;
-
 std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
                                                             const std::vector<qint64>& prNos,
                                                             const QString& start,
                                                             const QString& end,
                                                             const Parameters& p) {
     std::unordered_map<qint64, ProductHistory> out;
-    std::vector<qint64> wanted(prNos);
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    if (wanted.empty()) return out;
+    if (prNos.empty()) return out;
     const QString from = walkStart(start, end, p);
 
-    // The product rows and their monthly sums, a list of numbers at a time through their keys.
+    // Every statement reads all products and the wanted ones are kept here: a list of numbers
+    // in the statement makes the engine test each row against the whole list, which on the
+    // monthly sums of a few thousand products costs seconds, and the products of a busy month
+    // are most of them anyway.
     std::unordered_map<qint64, Opening> openings;
-    for (size_t first = 0; first < wanted.size(); first += kListNumbers) {
-        QStringList numbers;
-        for (size_t i = first; i < std::min(wanted.size(), first + kListNumbers); ++i)
-            numbers << QString::number(wanted[i]);
-        const QString list = numbers.join(u',');
-        for (const db::Row& r :
-             db::rows(tr, QStringLiteral("select pr_no, pr_su, pr_baseprice, pr_inprice from "
-                                         "product where pr_no in (%1)")
-                              .arg(list))) {
-            Opening& o = openings[r.integer("pr_no")];
-            o.pr_su = r.number("pr_su");
-            o.pr_baseprice = r.number("pr_baseprice");
-            o.pr_inprice = r.number("pr_inprice");
-        }
-        addMonthSums(tr, QStringLiteral("from product_month pm"),
-                     QStringLiteral("(pm.pm_pr_no in (%1))").arg(list), {}, from, [&](qint64 no) {
-                         const auto it = openings.find(no);
-                         return it == openings.end() ? nullptr : &it->second;
-                     });
-    }
+    for (qint64 no : prNos) openings.emplace(no, Opening{});
     const auto openingOf = [&](qint64 no) -> Opening* {
         const auto it = openings.find(no);
         return it == openings.end() ? nullptr : &it->second;
     };
+    std::unordered_map<qint64, bool> found;
+    for (const db::Row& r : db::rows(
+             tr, QStringLiteral("select pr_no, pr_su, pr_baseprice, pr_inprice from product"))) {
+        const qint64 no = r.integer("pr_no");
+        Opening* o = openingOf(no);
+        if (!o) continue;
+        found[no] = true;
+        o->pr_su = r.number("pr_su");
+        o->pr_baseprice = r.number("pr_baseprice");
+        o->pr_inprice = r.number("pr_inprice");
+    }
+    addMonthSums(tr, QStringLiteral("from product_month pm"), QStringLiteral("(1 = 1)"), {}, from,
+                 openingOf);
 
-    // The rows of the walk's first month before its first day, for every product at once: the
-    // period sums of these statements are not wanted, so their period ends at the walk's start.
+    // The rows of the walk's first month before its first day: the period sums of these
+    // statements are not wanted, so their period ends at the walk's start.
     const db::Params sumBinds = dateBinds(from, from, from);
     for (const db::Row& r : db::rows(tr,
                                      lineSumsSql(QStringLiteral("from maechul m"),
@@ -402,50 +392,63 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
         if (Opening* o = openingOf(r.integer("pe_pr_no")))
             o->before_jjsu += r.integer("before_jjsu");
 
-    for (auto& [no, o] : openings) {
+    for (const auto& [no, o] : openings) {
+        if (!found.count(no)) continue;
         ProductHistory& h = out[no];
         h.found = true;
         h.opening = o;
         h.start = openingState(o, p);
     }
 
-    // Every movement of the walk's dates in the walk's order, each taken by its product's walk.
+    // Every movement of the walk's dates, kept by its product and put in the walk's order
+    // (date, kind's order in the day, row key) here rather than by the engine.
+    struct Row {
+        int order;
+        Step step;
+    };
+    std::unordered_map<qint64, std::vector<Row>> moves;
     const QString sql =
         QStringLiteral(
-            "select *\n"
-            "from (\n"
-            "      select ch_pr_no as pr_no, ch_no as row_key, ch_date, ch_gbcode_first,\n"
-            "      case when (ch_gbcode_first = 'B') then 1 when (ch_gbcode_first = 'D') then 2 "
-            "when (ch_gbcode_first = 'A') then 3 when (ch_gbcode_first = 'C') then 4 end as "
-            "b_order,\n"
-            "      %1 as qty, ch_saledan, ch_salesum from maechul\n"
-            "      where (ch_date between :walkstart and :enddate)\n"
-            "        and (ch_gbcode_first in ('A', 'B', 'C', 'D'))\n"
-            "      UNION ALL\n"
-            "      select pe_pr_no, pe_no, pe_date, 'Z', 5, %2, 0, 0 from product_edit\n"
-            "      where (pe_date between :walkstart and :enddate)\n"
-            "     ) as inline\n"
-            "order by ch_date, b_order, row_key")
+            "select ch_pr_no, ch_no, ch_date, ch_gbcode_first, %1 as qty, ch_saledan, "
+            "ch_salesum from maechul\n"
+            "where (ch_date between :walkstart and :enddate)\n"
+            "  and (ch_gbcode_first in ('A', 'B', 'C', 'D'))\n"
+            "UNION ALL\n"
+            "select pe_pr_no, pe_no, pe_date, 'Z', %2, 0, 0 from product_edit\n"
+            "where (pe_date between :walkstart and :enddate)")
             .arg(qtySql(QStringLiteral("ch_salesu")), qtySql(QStringLiteral("pe_su")));
-    std::unordered_map<qint64, State> states;
-    for (const auto& [no, h] : out) states[no] = h.start;
     for (const db::Row& r : db::rows(
              tr, sql, {{QStringLiteral("walkstart"), from}, {QStringLiteral("enddate"), end}})) {
-        const auto it = out.find(r.integer("pr_no"));
-        if (it == out.end()) continue;
-        Step step;
-        Movement& m = step.movement;
-        m.date = r.text("ch_date");
-        const QString k = r.text("ch_gbcode_first").trimmed();
+        const qint64 no = r.field(0).asInt64();
+        if (!out.count(no)) continue;
+        Row row;
+        Movement& m = row.step.movement;
+        m.key = r.field(1).asInt64();
+        m.date = r.field(2).asString();
+        const QString k = r.field(3).asString().trimmed();
         m.kind = k.isEmpty() ? QChar() : k.at(0);
-        m.key = r.integer("row_key");
-        m.qty = r.integer("qty");
-        m.unitPrice = r.number("ch_saledan");
-        m.amount = r.number("ch_salesum");
-        State& s = states[it->first];
-        apply(s, m.kind, m.qty, m.unitPrice, m.amount, p);
-        step.after = s;
-        it->second.steps.push_back(std::move(step));
+        m.qty = r.field(4).asInt64();
+        m.unitPrice = r.field(5).asFloat();
+        m.amount = r.field(6).asFloat();
+        row.order = dayOrder(m.kind);
+        moves[no].push_back(std::move(row));
+    }
+    for (auto& [no, rows] : moves) {
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            if (a.step.movement.date != b.step.movement.date)
+                return a.step.movement.date < b.step.movement.date;
+            if (a.order != b.order) return a.order < b.order;
+            return a.step.movement.key < b.step.movement.key;
+        });
+        ProductHistory& h = out[no];
+        State s = h.start;
+        h.steps.reserve(rows.size());
+        for (Row& row : rows) {
+            const Movement& m = row.step.movement;
+            apply(s, m.kind, m.qty, m.unitPrice, m.amount, p);
+            row.step.after = s;
+            h.steps.push_back(std::move(row.step));
+        }
     }
     return out;
 }
