@@ -366,8 +366,31 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
         o->pr_baseprice = r.number("pr_baseprice");
         o->pr_inprice = r.number("pr_inprice");
     }
-    addMonthSums(tr, QStringLiteral("from product_month pm"), QStringLiteral("(1 = 1)"), {}, from,
-                 openingOf);
+    // The whole months before the walk's first month, summed by product and kind. The months
+    // are no index condition ("+ 0"): nine years of ten are most of the table, read faster in
+    // its stored order than through the month index.
+    if (const int month = walkMonth(from).month; month > 0) {
+        for (const db::Row& r : db::rows(
+                 tr,
+                 QStringLiteral("select pm.pm_pr_no, pm.pm_kind, sum(pm.pm_qty), sum(pm.pm_won)\n"
+                                "from product_month pm\n"
+                                "where (pm.pm_month + 0 > 0) and (pm.pm_month + 0 < :walkmonth)\n"
+                                "group by pm.pm_pr_no, pm.pm_kind"),
+                 {{QStringLiteral("walkmonth"), month}})) {
+            Opening* o = openingOf(r.field(0).asInt64());
+            if (!o) continue;
+            const QString kind = r.field(1).asString().trimmed();
+            const qint64 qty = r.field(2).asInt64();
+            if (kind == u"A") o->before_mcsu += qty;
+            if (kind == u"B") {
+                o->before_misu += qty;
+                o->before_misum += double(r.field(3).asInt64());
+            }
+            if (kind == u"C") o->before_bcsu += qty;
+            if (kind == u"D") o->before_bisu += qty;
+            if (kind == u"Z") o->before_jjsu += qty;
+        }
+    }
 
     // The rows of the walk's first month before its first day: the period sums of these
     // statements are not wanted, so their period ends at the walk's start.
