@@ -215,6 +215,8 @@ StockCostReport::StockCostReport(const CostWindowKind& kind, QWidget* parent)
         // This window opens on today alone, not on the month so far.
         startdate->setDate(period::now().date());
     } else {
+        // Here the code search looks at the product's own code, not its group's.
+        finder->setItemFields(1, {QStringLiteral("p.pr_code")});
         // The stock after each movement is no sum.
         setSummaries(names({"nowqty", "nowsum"}), false);
     }

@@ -129,9 +129,21 @@ TEST_F(CostReportWindows, StockMovementShowsTheStockAfterEachMovementOnBothBases
         EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t;
 }
 
-// No card after a search: 조회 and 출력 say so and show nothing.
+// No card after a search: 조회 and 출력 say so and show nothing. The code search finds the
+// product's own code and not its group's.
 TEST_F(CostReportWindows, StockMovementWithoutAProductSaysSo) {
     auto* w = open<TReportProduct7_f>("MReportProduct7");
+    w->finder->cmb_find->setCurrentIndex(1);
+    const struct {
+        const char* text;
+        int cards;
+    } codes[] = {{"p1", 1}, {"P", 3}, {"G1", 0}};
+    for (const auto& c : codes) {
+        w->finder->edt_find->setText(QString::fromLatin1(c.text));
+        w->finder->btn_find->click();
+        EXPECT_EQ(w->finder->cardCount(), c.cards) << c.text;
+    }
+    w->finder->cmb_find->setCurrentIndex(0);
     w->finder->edt_find->setText(QStringLiteral("없는 '품목%"));
     w->finder->btn_find->click();
     ASSERT_EQ(w->finder->cardCount(), 0);
