@@ -124,6 +124,8 @@ std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& star
                                         int filterItem, int decimals,
                                         const std::function<void()>& step) {
     std::vector<OrderRow> rows;
+    // A period that ends before it starts holds no stock to order for.
+    if (start > end) return rows;
     // Every code, from the first to the last the products hold; a bound outside them might not
     // pass the file's character set.
     const std::optional<db::Row> range =

@@ -77,7 +77,7 @@ struct OrderRow {
 };
 // Every active product with its stock at the end date and its order figures, in code order, kept
 // when its stock, rounded to the quantity decimals, passes the stock filter item; an item of no
-// filter keeps nothing. `step` is called once per product.
+// filter keeps nothing, and so does a start after the end. `step` is called once per product.
 std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& start,
                                         const QString& end, const stock::Parameters& p,
                                         int filterItem, int decimals,

@@ -267,6 +267,15 @@ TEST_F(SalesLinesTest, OneWalkPerProductEqualsAWalkPerLine) {
                       {"dno", n}});
         }
     });
+    // Date texts that are no dates, which neither walk may count differently.
+    dm->write([&] {
+        for (const char* bad : {"2024-3-05", "24-03-06", ""})
+            db::exec(*dm->Work_Transaction1,
+                     "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, ch_saledan, "
+                     "ch_salesum, ch_gbcode_first, ch_dno) values (:d, :pr, 0, 3, 100, 330, 'B', "
+                     "0)",
+                     {{"d", QString::fromLatin1(bad)}, {"pr", products[0]}});
+    });
     const stock::Parameters p = *parametersFor(salesProfitReport(), 1);
     int compared = 0;
     for (const auto& [start, end] :

@@ -193,6 +193,13 @@ TEST_F(CostReportWindows, ExpectedOrderFiltersOrdersAndTotalsEveryProduct) {
     w->btn_view->click();
     EXPECT_EQ(texts(w, "cxGrid1TV1code"), QStringList{"P2"});
 
+    // A start after the end: nothing, and no message.
+    w->startdate->setDate(QDate(2027, 1, 1));
+    w->btn_view->click();
+    EXPECT_EQ(w->grid().recordCount(), 0);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    w->startdate->setDate(QDate(2026, 12, 1));
+
     // Grouped by 품목분류, the products without a group gather under one key.
     w->cmb_jango->setCurrentIndex(0);
     w->cmb_cost->setCurrentIndex(1);
