@@ -119,6 +119,72 @@ std::vector<MovementRow> stockMovementRows(const stock::ProductHistory& h, const
     return rows;
 }
 
+namespace {
+
+// Every active product in code order with its state at the end of a period shorter than a year,
+// from the walks of all products read together: their openings from the monthly sums and the
+// rows of at most two years. The same numbers as the range pass, which reads every line up to
+// the end date and so serves the longer periods better.
+std::vector<stock::ProductStock> shortPeriodStocks(db::Transaction& tr, const QString& start,
+                                                   const QString& end, const stock::Parameters& p,
+                                                   const std::function<void()>& step) {
+    std::vector<stock::ProductStock> out;
+    std::vector<qint64> numbers;
+    for (const db::Row& r :
+         db::rows(tr, QStringLiteral(
+                          "select p.pr_no, p.pr_code, p.pr_pummyung, p.pr_gukuk, p.pr_danwi, "
+                          "p.pr_safesu, pb.pb_no, pb.pb_code, pb.pb_name\n"
+                          "from product p left outer join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)\n"
+                          "where (p.pr_inout = 'I')\n"
+                          "order by p.pr_code"))) {
+        stock::ProductStock s;
+        s.pr_no = r.integer("pr_no");
+        s.pr_code = r.text("pr_code");
+        s.pr_pummyung = r.text("pr_pummyung");
+        s.pr_gukuk = r.text("pr_gukuk");
+        s.pr_danwi = r.text("pr_danwi");
+        s.pr_safesu = r.number("pr_safesu");
+        s.pb_no = r.integer("pb_no");
+        s.pb_code = r.text("pb_code");
+        s.pb_name = r.text("pb_name");
+        numbers.push_back(s.pr_no);
+        out.push_back(std::move(s));
+    }
+    const std::unordered_map<qint64, stock::ProductHistory> walks =
+        stock::productHistories(tr, numbers, start, end, p);
+    for (stock::ProductStock& s : out) {
+        if (const auto it = walks.find(s.pr_no); it != walks.end()) {
+            const stock::ProductHistory& h = it->second;
+            s.end = h.end();
+            for (const stock::Step& st : h.steps) {
+                const stock::Movement& m = st.movement;
+                if (m.date < start) continue;
+                switch (m.kind.unicode()) {
+                    case u'A':
+                        s.period.mc += m.qty;
+                        break;
+                    case u'B':
+                        s.period.mi += m.qty;
+                        break;
+                    case u'C':
+                        s.period.bc += m.qty;
+                        break;
+                    case u'D':
+                        s.period.bi += m.qty;
+                        break;
+                    case u'Z':
+                        s.period.jj += m.qty;
+                        break;
+                }
+            }
+        }
+        if (step) step();
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& start,
                                         const QString& end, const stock::Parameters& p,
                                         int filterItem, int decimals,
@@ -126,14 +192,21 @@ std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& star
     std::vector<OrderRow> rows;
     // A period that ends before it starts holds no stock to order for.
     if (start > end) return rows;
-    // Every code, from the first to the last the products hold; a bound outside them might not
-    // pass the file's character set.
-    const std::optional<db::Row> range =
-        db::firstRow(tr, QStringLiteral("select min(pr_code), max(pr_code), count(*) from product "
-                                        "where pr_inout = 'I'"));
-    if (!range || range->field(2).asInt64() == 0) return rows;
-    for (stock::ProductStock& s : stock::rangeStocks(
-             tr, range->field(0).asString(), range->field(1).asString(), start, end, p, step)) {
+    std::vector<stock::ProductStock> stocks;
+    const QString lookBack = stock::lookBackDate(start, end, p.anchor);
+    if (!lookBack.isEmpty() && lookBack != start) {
+        stocks = shortPeriodStocks(tr, start, end, p, step);
+    } else {
+        // Every code, from the first to the last the products hold; a bound outside them might
+        // not pass the file's character set.
+        const std::optional<db::Row> range = db::firstRow(
+            tr, QStringLiteral("select min(pr_code), max(pr_code), count(*) from product "
+                               "where pr_inout = 'I'"));
+        if (!range || range->field(2).asInt64() == 0) return rows;
+        stocks = stock::rangeStocks(tr, range->field(0).asString(), range->field(1).asString(),
+                                    start, end, p, step);
+    }
+    for (stock::ProductStock& s : stocks) {
         if (!books::passesStockFilter(filterItem, s.end.qty, decimals)) continue;
         OrderRow r;
         r.order = expectedOrder(s.end.qty, s.end.cost, s.pr_safesu, s.period.mc);
