@@ -85,6 +85,7 @@ TEST_F(CostReportWindows, StockMovementShowsTheStockAfterEachMovementOnBothBases
 
     w->cmb_cost->setCurrentIndex(1);
     w->btn_view->click();
+    w->btn_view->click();  // a double click shows the rows once
     EXPECT_TRUE(recorder.messages.isEmpty());
     EXPECT_EQ(texts(w, "cxGrid1TV1date"),
               (QStringList{"2026-12-01", "2026-12-01", "2026-12-01", "2026-12-02", "2026-12-03",
