@@ -42,6 +42,21 @@ void BM_ExpectedOrder(benchmark::State& state) {
                    (all ? " all years" : " last year"));
 }
 
+// The range pass alone over the same last year, beside the short period's own reading.
+void BM_RangePassLastYear(benchmark::State& state) {
+    const stock::Parameters p = *reports::parametersFor(reports::expectedOrderReport(), 1);
+    const QString first =
+        db::scalar<QString>(*gDm->List_Transaction1, "select min(pr_code) from product")
+            .value_or(QString());
+    const QString last =
+        db::scalar<QString>(*gDm->List_Transaction1, "select max(pr_code) from product")
+            .value_or(QString());
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = stock::rangeStocks(*gDm->List_Transaction1, first, last, gLastStart, gEnd, p).size();
+    state.counters["rows"] = double(rows);
+}
+
 void BM_StockMovement(benchmark::State& state) {
     const bool all = state.range(0);
     const QString start = all ? gStart : gLastStart;
@@ -91,6 +106,7 @@ void registerAll() {
                ->Args({1, 1})
                ->Args({1, 0})
                ->Args({0, 1}));
+    common(benchmark::RegisterBenchmark("RangePass_last_year", &BM_RangePassLastYear));
     common(
         benchmark::RegisterBenchmark("StockMovement_busiest", &BM_StockMovement)->Arg(0)->Arg(1));
     common(benchmark::RegisterBenchmark("SalesProfit", &BM_SalesProfit)->Arg(1)->Arg(0));

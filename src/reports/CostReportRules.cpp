@@ -3,8 +3,9 @@
 #include "reports/CostReportRules.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <unordered_map>
 
 #include "books/StatusRules.h"
 #include "platform/db/Rows.h"
@@ -118,19 +119,94 @@ std::vector<MovementRow> stockMovementRows(const stock::ProductHistory& h, const
     return rows;
 }
 
+namespace {
+
+// Every active product in code order with its state at the end of a period shorter than a year,
+// from the walks of all products read together: their openings from the monthly sums and the
+// rows of at most two years. The same numbers as the range pass, which reads every line up to
+// the end date and so serves the longer periods better.
+std::vector<stock::ProductStock> shortPeriodStocks(db::Transaction& tr, const QString& start,
+                                                   const QString& end, const stock::Parameters& p,
+                                                   const std::function<void()>& step) {
+    std::vector<stock::ProductStock> out;
+    std::vector<qint64> numbers;
+    for (const db::Row& r :
+         db::rows(tr, QStringLiteral(
+                          "select p.pr_no, p.pr_code, p.pr_pummyung, p.pr_gukuk, p.pr_danwi, "
+                          "p.pr_safesu, pb.pb_no, pb.pb_code, pb.pb_name\n"
+                          "from product p left outer join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)\n"
+                          "where (p.pr_inout = 'I')\n"
+                          "order by p.pr_code"))) {
+        stock::ProductStock s;
+        s.pr_no = r.integer("pr_no");
+        s.pr_code = r.text("pr_code");
+        s.pr_pummyung = r.text("pr_pummyung");
+        s.pr_gukuk = r.text("pr_gukuk");
+        s.pr_danwi = r.text("pr_danwi");
+        s.pr_safesu = r.number("pr_safesu");
+        s.pb_no = r.integer("pb_no");
+        s.pb_code = r.text("pb_code");
+        s.pb_name = r.text("pb_name");
+        numbers.push_back(s.pr_no);
+        out.push_back(std::move(s));
+    }
+    const std::unordered_map<qint64, stock::ProductHistory> walks =
+        stock::productHistories(tr, numbers, start, end, p);
+    for (stock::ProductStock& s : out) {
+        if (const auto it = walks.find(s.pr_no); it != walks.end()) {
+            const stock::ProductHistory& h = it->second;
+            s.end = h.end();
+            for (const stock::Step& st : h.steps) {
+                const stock::Movement& m = st.movement;
+                if (m.date < start) continue;
+                switch (m.kind.unicode()) {
+                    case u'A':
+                        s.period.mc += m.qty;
+                        break;
+                    case u'B':
+                        s.period.mi += m.qty;
+                        break;
+                    case u'C':
+                        s.period.bc += m.qty;
+                        break;
+                    case u'D':
+                        s.period.bi += m.qty;
+                        break;
+                    case u'Z':
+                        s.period.jj += m.qty;
+                        break;
+                }
+            }
+        }
+        if (step) step();
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& start,
                                         const QString& end, const stock::Parameters& p,
                                         int filterItem, int decimals,
                                         const std::function<void()>& step) {
     std::vector<OrderRow> rows;
-    // Every code, from the first to the last the products hold; a bound outside them might not
-    // pass the file's character set.
-    const std::optional<db::Row> range =
-        db::firstRow(tr, QStringLiteral("select min(pr_code), max(pr_code), count(*) from product "
-                                        "where pr_inout = 'I'"));
-    if (!range || range->field(2).asInt64() == 0) return rows;
-    for (stock::ProductStock& s : stock::rangeStocks(
-             tr, range->field(0).asString(), range->field(1).asString(), start, end, p, step)) {
+    // A period that ends before it starts holds no stock to order for.
+    if (start > end) return rows;
+    std::vector<stock::ProductStock> stocks;
+    const QString lookBack = stock::lookBackDate(start, end, p.anchor);
+    if (!lookBack.isEmpty() && lookBack != start) {
+        stocks = shortPeriodStocks(tr, start, end, p, step);
+    } else {
+        // Every code, from the first to the last the products hold; a bound outside them might
+        // not pass the file's character set.
+        const std::optional<db::Row> range = db::firstRow(
+            tr, QStringLiteral("select min(pr_code), max(pr_code), count(*) from product "
+                               "where pr_inout = 'I'"));
+        if (!range || range->field(2).asInt64() == 0) return rows;
+        stocks = stock::rangeStocks(tr, range->field(0).asString(), range->field(1).asString(),
+                                    start, end, p, step);
+    }
+    for (stock::ProductStock& s : stocks) {
         if (!books::passesStockFilter(filterItem, s.end.qty, decimals)) continue;
         OrderRow r;
         r.order = expectedOrder(s.end.qty, s.end.cost, s.pr_safesu, s.period.mc);
@@ -138,6 +214,20 @@ std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& star
         rows.push_back(std::move(r));
     }
     return rows;
+}
+
+void orderRows(std::vector<OrderRow>& rows, const QString& orderby) {
+    const auto by = [&](auto key) {
+        std::stable_sort(rows.begin(), rows.end(), [&](const OrderRow& a, const OrderRow& b) {
+            return key(a.product) < key(b.product);
+        });
+    };
+    if (orderby == u"코드순")
+        by([](const stock::ProductStock& s) { return s.pr_code; });
+    else if (orderby == u"제품순")
+        by([](const stock::ProductStock& s) { return std::pair(s.pr_pummyung, s.pr_gukuk); });
+    else
+        by([](const stock::ProductStock& s) { return s.pr_no; });
 }
 
 bool salesProfitPeriodAllowed(const QString& start, const QString& end, stock::Basis basis) {
@@ -186,6 +276,22 @@ void setProfitRates(ui::GridData& d, RateItems footer, RateItems group) {
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
                                   const stock::Parameters& p) {
     std::vector<SalesLine> lines;
+    // The products with their present group and registered price, read whole and joined to the
+    // lines here: joined in the statement, each of a year's hundred thousand lines would look its
+    // product and group up again.
+    struct Product {
+        double inprice = 0;
+        qint64 pb_no = 0;
+        QString pb_code, pb_name;
+    };
+    std::unordered_map<qint64, Product> products;
+    for (const db::Row& r :
+         db::rows(tr, QStringLiteral("select p.pr_no, p.pr_inprice, pb.pb_no, pb.pb_code, "
+                                     "pb.pb_name\n"
+                                     "from product p left outer join pr_bunryu pb on (p.pr_pb_no "
+                                     "= pb.pb_no)")))
+        products[r.integer("pr_no")] = {r.number("pr_inprice"), r.integer("pb_no"),
+                                        r.text("pb_code"), r.text("pb_name")};
     const db::Rows rows = db::rows(
         tr,
         QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_date, m1.ch_gbcode_first, m1.ch_salesu, "
@@ -193,15 +299,24 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
                        "       m1.ch_cu_no, m1.ch_cucode, m1.ch_cunick, m1.ch_da_no, m1.ch_dacode, "
                        "m1.ch_daname,\n"
                        "       m1.ch_pr_no, m1.ch_pr_code, m1.ch_pr_pummyung, m1.ch_pr_gukuk, "
-                       "m1.ch_pr_danwi,\n"
-                       "       p.pr_no, p.pr_inprice, pb.pb_no, pb.pb_code, pb.pb_name\n"
-                       "from maechul m1 left outer join product p on (m1.ch_pr_no = p.pr_no)\n"
-                       "                left outer join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)\n"
+                       "m1.ch_pr_danwi\n"
+                       "from maechul m1\n"
                        "where (m1.ch_date between :startdate and :enddate)\n"
-                       "  and (m1.ch_gbcode_first in ('A', 'D'))\n"
-                       "order by m1.ch_date, m1.ch_dno, m1.ch_no"),
+                       "  and (m1.ch_gbcode_first in ('A', 'D'))"),
         {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
-    std::map<qint64, stock::ProductHistory> walks;
+    // Every line of a product shares the look-back date of the period, so one walk to the
+    // period's end holds the state after the last movement of each line's date; the walks of all
+    // the lines' products are read together.
+    std::unordered_map<qint64, stock::ProductHistory> walks;
+    if (p.basis == stock::Basis::MovingAverage) {
+        std::vector<qint64> wanted;
+        for (const db::Row& r : rows)
+            if (products.count(r.integer("ch_pr_no"))) wanted.push_back(r.integer("ch_pr_no"));
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        walks = stock::productHistories(tr, wanted, start, end, p);
+    }
+    lines.reserve(rows.size());
     for (const db::Row& r : rows) {
         SalesLine l;
         l.ch_no = r.integer("ch_no");
@@ -223,28 +338,31 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
         l.pr_pummyung = r.text("ch_pr_pummyung");
         l.pr_gukuk = r.text("ch_pr_gukuk");
         l.pr_danwi = r.text("ch_pr_danwi");
-        l.productFound = !r.isNull("pr_no");
-        l.pb_no = r.integer("pb_no");
-        l.pb_code = r.text("pb_code");
-        l.pb_name = r.text("pb_name");
+        const auto product = products.find(l.pr_no);
         // A line without its product row has no cost to walk: the lines recorded without a
         // product are no stock of it.
+        l.productFound = product != products.end();
         if (!l.productFound) {
-            l.unitCost = 0;
-        } else if (p.basis == stock::Basis::RegisteredPrice) {
-            const double price = r.number("pr_inprice");
+            lines.push_back(std::move(l));
+            continue;
+        }
+        l.pb_no = product->second.pb_no;
+        l.pb_code = product->second.pb_code;
+        l.pb_name = product->second.pb_name;
+        if (p.basis == stock::Basis::RegisteredPrice) {
+            const double price = product->second.inprice;
             l.unitCost = p.absoluteValues ? std::fabs(price) : price;
-        } else {
-            // Every line of a product shares the look-back date of the period, so one walk to
-            // the period's end holds the state after the last movement of each line's date.
-            auto it = walks.find(l.pr_no);
-            if (it == walks.end())
-                it =
-                    walks.emplace(l.pr_no, stock::productHistory(tr, l.pr_no, start, end, p)).first;
+        } else if (const auto it = walks.find(l.pr_no); it != walks.end()) {
             l.unitCost = it->second.at(l.date).cost;
         }
         lines.push_back(std::move(l));
     }
+    // In date and deal order, sorted here: the engine would sort every field of every line.
+    std::sort(lines.begin(), lines.end(), [](const SalesLine& a, const SalesLine& b) {
+        if (a.date != b.date) return a.date < b.date;
+        if (a.ch_dno != b.ch_dno) return a.ch_dno < b.ch_dno;
+        return a.ch_no < b.ch_no;
+    });
     return lines;
 }
 

@@ -77,11 +77,15 @@ struct OrderRow {
 };
 // Every active product with its stock at the end date and its order figures, in code order, kept
 // when its stock, rounded to the quantity decimals, passes the stock filter item; an item of no
-// filter keeps nothing. `step` is called once per product.
+// filter keeps nothing, and so does a start after the end. `step` is called once per product.
 std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& start,
                                         const QString& end, const stock::Parameters& p,
                                         int filterItem, int decimals,
                                         const std::function<void()>& step = {});
+
+// The rows in the list order preference: "코드순" by product code, "제품순" by name and
+// specification, any other value in the order the products were registered (their numbers).
+void orderRows(std::vector<OrderRow>& rows, const QString& orderby);
 
 // The moving average of the sales profit report walks at most 31 days: false when the end lies
 // more than 31 days after the start (or either text is no date).

@@ -221,6 +221,13 @@ ReportSubjectFinder::ReportSubjectFinder(Subject subject, QWidget* parentWidget)
     cxGrid2->installEventFilter(this);
 }
 
+void ReportSubjectFinder::setItemFields(int item, QStringList fields) {
+    if (item < 0 || item >= int(kind_->items.size())) return;
+    own_ = *kind_;
+    own_.items[size_t(item)].fields = std::move(fields);
+    kind_ = &own_;
+}
+
 void ReportSubjectFinder::setLanguage(const QString& setting) {
     edt_find->setInputMethodHints(setting.trimmed() == u"영어" ? Qt::ImhLatinOnly : Qt::ImhNone);
 }

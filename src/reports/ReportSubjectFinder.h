@@ -93,6 +93,8 @@ class ReportSubjectFinder : public QObject {
     void setLanguage(const QString& setting);
     // The cards' order by the list-order preference.
     void setOrder(const QString& orderby) { orderby_ = orderby; }
+    // A window whose search item tests other fields than the kind's own.
+    void setItemFields(int item, QStringList fields);
 
     int cardCount() const;
     int focusedCard() const;  // -1 without a card
@@ -120,6 +122,7 @@ class ReportSubjectFinder : public QObject {
 
   private:
     const FinderKind* kind_;
+    FinderKind own_;  // the kind with a window's own search fields, when set
     QString orderby_;
 };
 

@@ -3,6 +3,7 @@
 #include "reports/WindowList.h"
 
 #include "common/window/WindowRegistry.h"
+#include "reports/CostReport.h"
 #include "reports/DealKindTotalsReport.h"
 #include "reports/DealLineReport.h"
 #include "reports/DealTotalsReport.h"
@@ -42,6 +43,9 @@ void registerWindows() {
     registerMdi<TReportProduct10_f>(QStringLiteral("TReportProduct10_f"), ReportProduct10_f);
     registerMdi<TReportCustomer2_f>(QStringLiteral("TReportCustomer2_f"), ReportCustomer2_f);
     registerMdi<TReportProduct13_f>(QStringLiteral("TReportProduct13_f"), ReportProduct13_f);
+    registerMdi<TReportProduct7_f>(QStringLiteral("TReportProduct7_f"), ReportProduct7_f);
+    registerMdi<TReportProduct8_f>(QStringLiteral("TReportProduct8_f"), ReportProduct8_f);
+    registerMdi<TReportCommon6_f>(QStringLiteral("TReportCommon6_f"), ReportCommon6_f);
 }
 
 }  // namespace reports

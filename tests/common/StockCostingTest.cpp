@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <cstring>
+#include <map>
 #include <random>
 
 #include "common/stock/StockCosting.h"
@@ -557,6 +558,54 @@ TEST_F(StockCostingTest, SplitPassEqualsSinglePass) {
     // stands in.
     exec({"drop index maechul_idx3"});
     compareAll("no line index");
+}
+
+// The walks of many products read together give each product the walk of its own, step by step
+// and to the last bit, on one attachment, side by side on two, and where the second attachment
+// cannot be made; a number without a product gets no walk.
+TEST_F(StockCostingTest, WalksReadTogetherEqualWalksOneByOne) {
+    generate(40);
+    std::vector<qint64> numbers{999999};
+    for (const db::Row& r : db::rows(*dm->List_Transaction1, "select pr_no from product"))
+        numbers.push_back(r.field(0).asInt64());
+    const QString file = dm->Sale_Database1->databaseName;
+    int compared = 0;
+    for (const auto& [start, end] :
+         {std::pair{"2022-03-01", "2022-03-31"}, std::pair{"2021-01-01", "2023-12-31"},
+          std::pair{"2022-06-15", "2022-06-15"}})
+        for (const Parameters& p : bases()) {
+            std::map<qint64, ProductHistory> own;
+            for (size_t i = 1; i < numbers.size(); ++i)
+                own[numbers[i]] = productHistory(*dm->List_Transaction1, numbers[i], start, end, p);
+            for (const char* how : {"one", "side by side", "fallback"}) {
+                const bool one = how == std::string("one");
+                if (how == std::string("fallback"))
+                    dm->Sale_Database1->databaseName = file + QStringLiteral(".gone");
+                const auto all = productHistories(*dm->List_Transaction1, numbers, start, end, p,
+                                                  one ? ReadPath::Scan : ReadPath::ParallelScan);
+                dm->Sale_Database1->databaseName = file;
+                ASSERT_EQ(all.size(), numbers.size() - 1) << how;
+                EXPECT_FALSE(all.count(999999));
+                for (const auto& [no, h] : all) {
+                    const ProductHistory& o = own.at(no);
+                    const std::string what =
+                        std::string(how) + " " + start + " " + std::to_string(no);
+                    EXPECT_EQ(h.start.qty, o.start.qty) << what;
+                    EXPECT_EQ(std::memcmp(&h.start.cost, &o.start.cost, sizeof(double)), 0) << what;
+                    ASSERT_EQ(h.steps.size(), o.steps.size()) << what;
+                    for (size_t k = 0; k < h.steps.size(); ++k) {
+                        EXPECT_EQ(h.steps[k].movement.key, o.steps[k].movement.key) << what;
+                        EXPECT_EQ(h.steps[k].after.qty, o.steps[k].after.qty) << what;
+                        EXPECT_EQ(std::memcmp(&h.steps[k].after.cost, &o.steps[k].after.cost,
+                                              sizeof(double)),
+                                  0)
+                            << what;
+                    }
+                    ++compared;
+                }
+            }
+        }
+    EXPECT_EQ(compared, 3 * int(bases().size()) * 3 * 40);
 }
 
 }  // namespace

@@ -267,6 +267,15 @@ TEST_F(SalesLinesTest, OneWalkPerProductEqualsAWalkPerLine) {
                       {"dno", n}});
         }
     });
+    // Date texts that are no dates, which neither walk may count differently.
+    dm->write([&] {
+        for (const char* bad : {"2024-3-05", "24-03-06", ""})
+            db::exec(*dm->Work_Transaction1,
+                     "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, ch_saledan, "
+                     "ch_salesum, ch_gbcode_first, ch_dno) values (:d, :pr, 0, 3, 100, 330, 'B', "
+                     "0)",
+                     {{"d", QString::fromLatin1(bad)}, {"pr", products[0]}});
+    });
     const stock::Parameters p = *parametersFor(salesProfitReport(), 1);
     int compared = 0;
     for (const auto& [start, end] :
@@ -395,6 +404,51 @@ TEST_F(CostReportsTest, TheSameHistoryThroughEachReportsParameters) {
         EXPECT_DOUBLE_EQ(lines[0].unitCost, c.sale);
         EXPECT_DOUBLE_EQ(lines[1].unitCost, c.returnIn);
     }
+}
+
+// A period under a year reads the walks of all products together, a longer one takes the range
+// pass: on a generated file the short way gives every product the stock, cost and sales the range
+// pass gives, in the same order.
+TEST_F(CostReportsTest, OrderRowsOfAShortPeriodEqualTheRangePass) {
+    std::mt19937 rnd(20261213);
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rnd);
+    };
+    std::vector<qint64> products;
+    for (int i = 0; i < 15; ++i)
+        products.push_back(product(QStringLiteral("R%1").arg(i, 2, 10, QChar(u'0')),
+                                   uniform(-20, 50) / 10.0, uniform(-50, 900), uniform(-10, 900),
+                                   uniform(0, 30)));
+    const char kinds[] = {'A', 'A', 'B', 'B', 'C', 'D'};
+    for (int n = 0; n < 400; ++n) {
+        const char k = kinds[uniform(0, 5)];
+        const double q = (k == 'C' || k == 'D' ? -1 : 1) * uniform(1, 4000) / 100.0;
+        const double price = uniform(1, 5000) / 10.0;
+        line(products[size_t(uniform(0, 14))],
+             QDate(2023, 1, 1).addDays(uniform(0, 700)).toString("yyyy-MM-dd"), k, q, price,
+             double(std::llround(q * price * 1.1)), n);
+    }
+    auto& tr = *dm->List_Transaction1;
+    int compared = 0;
+    for (const auto& [start, end] :
+         {std::pair{"2024-03-01", "2024-03-31"}, std::pair{"2023-06-10", "2024-06-08"}})
+        for (int item : {0, 1}) {
+            const stock::Parameters p = *parametersFor(expectedOrderReport(), item);
+            const std::vector<OrderRow> rows = expectedOrderRows(tr, start, end, p, 0, 3);
+            const std::vector<stock::ProductStock> range =
+                stock::rangeStocks(tr, "R00", "R99", start, end, p);
+            ASSERT_EQ(rows.size(), range.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const stock::ProductStock &a = rows[i].product, &b = range[i];
+                EXPECT_EQ(a.pr_code, b.pr_code);
+                EXPECT_EQ(a.end.qty, b.end.qty) << start << " " << a.pr_code.toStdString();
+                EXPECT_EQ(std::memcmp(&a.end.cost, &b.end.cost, sizeof(double)), 0)
+                    << start << " " << a.pr_code.toStdString();
+                EXPECT_EQ(a.period.mc, b.period.mc) << start << " " << a.pr_code.toStdString();
+                ++compared;
+            }
+        }
+    EXPECT_EQ(compared, 2 * 2 * 15);
 }
 
 // The order report's stock filter sees the stock rounded to the quantity decimals.

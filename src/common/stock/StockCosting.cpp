@@ -244,12 +244,11 @@ double usedCost(const State& s, const Parameters& p) {
 }
 
 State ProductHistory::at(const QString& date) const {
-    State s = start;
-    for (const Step& step : steps) {
-        if (step.movement.date > date) break;
-        s = step.after;
-    }
-    return s;
+    // The steps come in date order: the last one of the date is found by halving.
+    const auto after =
+        std::upper_bound(steps.begin(), steps.end(), date,
+                         [](const QString& d, const Step& step) { return d < step.movement.date; });
+    return after == steps.begin() ? start : std::prev(after)->after;
 }
 
 ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& start,
@@ -832,6 +831,196 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].end = states[i];
         if (step) step();
+    }
+    return out;
+}
+
+std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
+                                                            const std::vector<qint64>& prNos,
+                                                            const QString& start,
+                                                            const QString& end, const Parameters& p,
+                                                            ReadPath path) {
+    std::unordered_map<qint64, ProductHistory> out;
+    if (prNos.empty()) return out;
+    const QString from = walkStart(start, end, p);
+
+    // Every statement reads all products and the wanted ones are kept here: a list of numbers
+    // in the statement makes the engine test each row against the whole list, which on the
+    // monthly sums of a few thousand products costs seconds, and the products of a busy month
+    // are most of them anyway.
+    std::unordered_map<qint64, Opening> openings;
+    std::unordered_map<qint64, bool> found;
+    const auto openingOf = [&](qint64 no) -> Opening* {
+        const auto it = openings.find(no);
+        return it == openings.end() ? nullptr : &it->second;
+    };
+    // The products' openings: their rows, the whole months before the walk's first month and the
+    // rows of that month before the walk's first day.
+    const auto readOpenings = [&](db::Transaction& t) {
+        openings.clear();
+        found.clear();
+        for (qint64 no : prNos) openings.emplace(no, Opening{});
+        for (const db::Row& r :
+             db::rows(t, QStringLiteral("select pr_no, pr_su, pr_baseprice, pr_inprice from "
+                                        "product"))) {
+            const qint64 no = r.integer("pr_no");
+            Opening* o = openingOf(no);
+            if (!o) continue;
+            found[no] = true;
+            o->pr_su = r.number("pr_su");
+            o->pr_baseprice = r.number("pr_baseprice");
+            o->pr_inprice = r.number("pr_inprice");
+        }
+        // The months are no index condition ("+ 0"): nine years of ten are most of the table,
+        // read faster in its stored order than through the month index.
+        if (const int month = walkMonth(from).month; month > 0) {
+            for (const db::Row& r :
+                 db::rows(t,
+                          QStringLiteral(
+                              "select pm.pm_pr_no, pm.pm_kind, sum(pm.pm_qty), sum(pm.pm_won)\n"
+                              "from product_month pm\n"
+                              "where (pm.pm_month + 0 > 0) and (pm.pm_month + 0 < :walkmonth)\n"
+                              "group by pm.pm_pr_no, pm.pm_kind"),
+                          {{QStringLiteral("walkmonth"), month}})) {
+                Opening* o = openingOf(r.field(0).asInt64());
+                if (!o) continue;
+                const QString kind = r.field(1).asString().trimmed();
+                const qint64 qty = r.field(2).asInt64();
+                if (kind == u"A") o->before_mcsu += qty;
+                if (kind == u"B") {
+                    o->before_misu += qty;
+                    o->before_misum += double(r.field(3).asInt64());
+                }
+                if (kind == u"C") o->before_bcsu += qty;
+                if (kind == u"D") o->before_bisu += qty;
+                if (kind == u"Z") o->before_jjsu += qty;
+            }
+        }
+        // The period sums of these statements are not wanted, so their period ends at the walk's
+        // start.
+        const db::Params sumBinds = dateBinds(from, from, from);
+        for (const db::Row& r : db::rows(t,
+                                         lineSumsSql(QStringLiteral("from maechul m"),
+                                                     QStringLiteral("(m.ch_pr_no is not null)")),
+                                         sumBinds))
+            if (Opening* o = openingOf(r.integer("ch_pr_no"))) {
+                Sums s;
+                readLineSums(r, s);
+                o->before_mcsu += s.opening.before_mcsu;
+                o->before_misu += s.opening.before_misu;
+                o->before_bcsu += s.opening.before_bcsu;
+                o->before_bisu += s.opening.before_bisu;
+                o->before_misum += s.opening.before_misum;
+            }
+        for (const db::Row& r : db::rows(t,
+                                         editSumsSql(QStringLiteral("from product_edit pe"),
+                                                     QStringLiteral("(pe.pe_pr_no is not null)")),
+                                         sumBinds))
+            if (Opening* o = openingOf(r.integer("pe_pr_no")))
+                o->before_jjsu += r.integer("before_jjsu");
+    };
+
+    // Every movement of the walk's dates, kept by its product, to be put in the walk's order
+    // (date, kind's order in the day, row key) here rather than by the engine.
+    struct Row {
+        int order;
+        Step step;
+    };
+    std::unordered_map<qint64, std::vector<Row>> moves;
+    const auto readMoves = [&](db::Transaction& t) {
+        moves.clear();
+        for (qint64 no : prNos) moves.emplace(no, std::vector<Row>{});
+        const QString sql =
+            QStringLiteral(
+                "select ch_pr_no, ch_no, ch_date, ch_gbcode_first, %1 as qty, ch_saledan, "
+                "ch_salesum from maechul\n"
+                "where (ch_date between :walkstart and :enddate)\n"
+                "  and (ch_gbcode_first in ('A', 'B', 'C', 'D'))\n"
+                "UNION ALL\n"
+                "select pe_pr_no, pe_no, pe_date, 'Z', %2, 0, 0 from product_edit\n"
+                "where (pe_date between :walkstart and :enddate)")
+                .arg(qtySql(QStringLiteral("ch_salesu")), qtySql(QStringLiteral("pe_su")));
+        for (const db::Row& r : db::rows(
+                 t, sql, {{QStringLiteral("walkstart"), from}, {QStringLiteral("enddate"), end}})) {
+            const auto it = moves.find(r.field(0).asInt64());
+            if (it == moves.end()) continue;
+            Row row;
+            Movement& m = row.step.movement;
+            m.key = r.field(1).asInt64();
+            m.date = r.field(2).asString();
+            const QString k = r.field(3).asString().trimmed();
+            m.kind = k.isEmpty() ? QChar() : k.at(0);
+            m.qty = r.field(4).asInt64();
+            m.unitPrice = r.field(5).asFloat();
+            m.amount = r.field(6).asFloat();
+            row.order = dayOrder(m.kind);
+            it->second.push_back(std::move(row));
+        }
+    };
+
+    // The openings and the movements are read side by side on two attachments of a large local
+    // file, as the range pass splits its reading; on a failure of either both are read again on
+    // the caller's transaction, which gives the same numbers.
+    if (path == ReadPath::Auto || path == ReadPath::Indexed) {
+        path = ReadPath::Scan;
+        const db::Database* source = tr.database();
+        if (std::thread::hardware_concurrency() > 1 && source &&
+            !dataaccount::hasHost(source->databaseName)) {
+            const auto [first, last] = lineNumbers(tr);
+            if (last - first + 1 >= kParallelLines) path = ReadPath::ParallelScan;
+        }
+    }
+    bool read = false;
+    if (path == ReadPath::ParallelScan) {
+        std::vector<std::unique_ptr<Reader>> readers;
+        if (const db::Database* source = tr.database()) readers = openReaders(*source, 2);
+        if (readers.size() == 2) {
+            Reader* openingReader = readers[0].get();
+            runKeepingWindowsPainted([&] {
+                readSideBySide(readers, [&](Reader& r) {
+                    if (&r == openingReader)
+                        readOpenings(r.transaction);
+                    else
+                        readMoves(r.transaction);
+                });
+            });
+            read = true;
+            for (const auto& r : readers) {
+                if (!r->failure) continue;
+                try {
+                    std::rethrow_exception(r->failure);
+                } catch (const db::DbError&) {
+                    read = false;
+                }
+            }
+        }
+    }
+    if (!read) {
+        readOpenings(tr);
+        readMoves(tr);
+    }
+
+    for (const auto& [no, o] : openings) {
+        if (!found.count(no)) continue;
+        ProductHistory& h = out[no];
+        h.found = true;
+        h.opening = o;
+        h.start = openingState(o, p);
+        std::vector<Row>& rows = moves[no];
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            if (a.step.movement.date != b.step.movement.date)
+                return a.step.movement.date < b.step.movement.date;
+            if (a.order != b.order) return a.order < b.order;
+            return a.step.movement.key < b.step.movement.key;
+        });
+        State s = h.start;
+        h.steps.reserve(rows.size());
+        for (Row& row : rows) {
+            const Movement& m = row.step.movement;
+            apply(s, m.kind, m.qty, m.unitPrice, m.amount, p);
+            row.step.after = s;
+            h.steps.push_back(std::move(row.step));
+        }
     }
     return out;
 }

@@ -23,6 +23,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -161,5 +162,16 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
                                       const QString& end, const Parameters& p,
                                       const std::function<void()>& step = {},
                                       ReadPath path = ReadPath::Auto);
+
+// The walks of several products over one period, each with the numbers productHistory gives it,
+// read in a few statements for all of them: the movements come from one pass over the walk's
+// dates, the openings from the products' monthly sums. The movements carry no customer or
+// employee. A number without a product row gets no walk. On a large local file (ReadPath::Auto,
+// or ParallelScan) the openings and the movements are read side by side on two attachments.
+std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
+                                                            const std::vector<qint64>& prNos,
+                                                            const QString& start,
+                                                            const QString& end, const Parameters& p,
+                                                            ReadPath path = ReadPath::Auto);
 
 }  // namespace stock
