@@ -81,6 +81,16 @@ Claim InvoiceNumbering::claim(const QString& volume, const QString& shown) {
     return c;
 }
 
+bool InvoiceNumbering::giveBack(const QString& volume, const QString& number, int previous) {
+    if (previous < 0 || previous >= number.toInt()) return false;
+    return db::exec(*dm_.Work_Transaction1,
+                    QStringLiteral("update serial_count set sc_bun2 = :before "
+                                   "where sc_bun1 = :bun1 and sc_bun2 = :bun2"),
+                    {{QStringLiteral("bun1"), volume},
+                     {QStringLiteral("bun2"), number},
+                     {QStringLiteral("before"), fourDigits(previous)}}) > 0;
+}
+
 QString InvoiceNumbering::takenMessage(const QString& shown, const QString& given) {
     return QStringLiteral("일련번호 %1 다른 계산서가 먼저 사용하여 %2 저장하였습니다.")
         .arg(text::withParticle(shown, text::Particle::Topic),

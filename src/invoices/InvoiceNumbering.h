@@ -54,6 +54,12 @@ class InvoiceNumbering {
     // or has just inserted the month's row, so that the retrying write runs the save again.
     Claim claim(const QString& volume, const QString& shown);
 
+    // Inside the caller's write: hands a claimed number back when the invoice it was claimed for
+    // was never issued, setting the counter back to `previous` (the counter before the claim),
+    // but only while the counter still holds `number`: a later claim by another user keeps its
+    // number. True when the counter was set back.
+    bool giveBack(const QString& volume, const QString& number, int previous);
+
     // The notice for a claim whose shown number ("2403-0042") was taken, with the number given.
     static QString takenMessage(const QString& shown, const QString& given);
     static QString noNumberLeftMessage(const QString& volume);
