@@ -16,11 +16,14 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/deal/InvoiceOpenRequest.h"
+#include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
+#include "deals/DealManagement.h"
 #include "deals/DealStore.h"
+#include "deals/PeriodManagement.h"
 #include "einvoice/ElectronicForm.h"
 #include "einvoice/ElectronicIssue.h"
 #include "einvoice/ServiceSettings.h"
@@ -31,7 +34,9 @@
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
 
 namespace {
 
@@ -204,6 +209,87 @@ TEST_F(ElectronicFormTest, TheDealFormIssuesThroughEachServicesForm) {
         EXPECT_TRUE(f->chb_tax->isChecked());
         exec({"delete from maechul_sum"});
     }
+}
+
+// Both ledgers' 전자세금계산서 and the main menu's single issue open the real forms; what they
+// issue is numbered and the ledger shows the deal's mark after the form closed.
+TEST_F(ElectronicFormTest, TheLedgersAndTheMainMenuIssueThroughTheRealForms) {
+    programState().permission_ins = QStringLiteral("Y");
+    setting("ki_connected", "SmileEDI");
+    deals::DealDraft first = sale(2, 0, 0), second = sale(2, 0, 0);
+    ASSERT_TRUE(deals::DealStore(dm).save(first).ok);
+    ASSERT_TRUE(deals::DealStore(dm).save(second).ok);
+    QStringList seen;
+    recorder.onModal = [&](QDialog* d) {
+        auto* form = qobject_cast<TSmileedi_f*>(d);
+        EXPECT_NE(form, nullptr);
+        if (!form) return int(QDialog::Rejected);
+        if (form->ced_Rconame->text().isEmpty()) {
+            // The menu's form: written by hand.
+            form->ced_Rconame->setText(QStringLiteral("손님"));
+            form->lines[0].day->setText("09");
+            form->lines[0].product->setText(QStringLiteral("수기"));
+        }
+        seen << form->ced_Rconame->text() + u'/' + form->lines[0].product->text() + u'/' +
+                    form->edt_bun2->text();
+        form->btn_send->click();
+        form->btn_ext->click();
+        return form->result();
+    };
+    const auto trigger = [](QWidget& w, const char* name) {
+        auto* a = w.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        a->trigger();
+    };
+    {
+        TPeriodManagement_f w;
+        w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        w.btn_view->click();
+        const int line = w.ViGrid1->data().findRecord(w.viNo, first.MaSelectNO);
+        ASSERT_GE(line, 0);
+        w.ChooseHeader(line);
+        trigger(w, "ac_tax_edi");
+        const int after = w.ViGrid1->data().findRecord(w.viNo, first.MaSelectNO);
+        ASSERT_GE(after, 0);
+        EXPECT_EQ(w.ViGrid1->data().text(after, w.viTax), "발행");
+    }
+    {
+        TDealManagement_f w;
+        w.show();
+        const ui::GridData& cus = w.cuGrid1->data();
+        for (int r = 0; r < cus.recordCount(); ++r)
+            if (cus.text(r, w.cuCode) == u"C1") w.cuGrid1->focusRecord(r);
+        w.ChooseCustomer();
+        const int line = w.MaeGrid1->data().findRecord(w.maeNo, second.MaSelectNO);
+        ASSERT_GE(line, 0);
+        w.ChooseHeader(line);
+        trigger(w, "ac_tax_edi");
+        const int after = w.MaeGrid1->data().findRecord(w.maeNo, second.MaSelectNO);
+        ASSERT_GE(after, 0);
+        EXPECT_EQ(w.MaeGrid1->data().text(after, w.maeTax), "발행");
+    }
+    {
+        writeFile(QStringLiteral("User.ini"), "[Setting]\r\nVer=2.5\r\n");
+        Tmain_f w;
+        w.e_channel = "CH";
+        w.e_compnum = "1112233333";
+        w.e_userid = "smileid";
+        w.e_passwd = "pw";
+        QAction* a = w.menuItem(QStringLiteral("N12"));
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+    }
+    const QString today = invoices::InvoiceNumbering::volumeOf(QDate::currentDate());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("가나상사(주)/볼펜/0001"),
+                                 QStringLiteral("가나상사(주)/볼펜/0002"),
+                                 today == u"2403" ? QStringLiteral("손님/수기/0003")
+                                                  : QStringLiteral("손님/수기/0001")}));
+    EXPECT_EQ(smile.functions().count("SmAddTax"), 3);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from maechul_sum where cs_tax = 'Y' and cs_no "
+                                  "in (%1, %2)")
+                       .arg(first.MaSelectNO)
+                       .arg(second.MaSelectNO)),
+              "2");
 }
 
 // The ledgers' and the menu's openings: the customer ledger shows its panel's texts, the
