@@ -313,7 +313,6 @@ QWidget* TElectronicInvoice_f::buildParties() {
     lab_STpename = label(pnl_S, QStringLiteral("lab_STpename"), QStringLiteral("담당자"));
     lab_STtel = label(pnl_S, QStringLiteral("lab_STtel"), QStringLiteral("연락처"));
     lab_STemail = label(pnl_S, QStringLiteral("lab_STemail"), QStringLiteral("이메일"));
-    gs->addWidget(new QLabel(QStringLiteral("공급자"), pnl_S), 0, 0, 1, 4);
     gs->addWidget(new QLabel(QStringLiteral("등록번호"), pnl_S), 1, 0);
     gs->addWidget(lab_Sconumber, 1, 1);
     gs->addWidget(new QLabel(QStringLiteral("종사업장번호"), pnl_S), 1, 2);
@@ -366,7 +365,6 @@ QWidget* TElectronicInvoice_f::buildParties() {
     edt_Rpename2 = edit(pnl_R, QStringLiteral("edt_Rpename2"));
     edt_Rtel2 = edit(pnl_R, QStringLiteral("edt_Rtel2"));
     edt_Remail2 = edit(pnl_R, QStringLiteral("edt_Remail2"), 70);
-    gr->addWidget(new QLabel(QStringLiteral("공급받는자"), pnl_R), 0, 0, 1, 4);
     gr->addWidget(lab_RTconumber, 1, 0);
     gr->addWidget(edt_Rconumber, 1, 1);
     gr->addWidget(lab_RTsconumber, 1, 2);
@@ -403,7 +401,14 @@ QWidget* TElectronicInvoice_f::buildParties() {
     contacts->addWidget(edt_Rtel2, 2, 2);
     contacts->addWidget(edt_Remail2, 2, 3);
     gr->addLayout(contacts, 5, 0, 1, 4);
+    // The captions stay in place; 매입 swaps the blocks beside them.
+    auto* supplier = new QLabel(QStringLiteral("공\n급\n자"), w);
+    auto* recipient = new QLabel(QStringLiteral("공\n급\n받\n는\n자"), w);
+    supplier->setStyleSheet(QStringLiteral("color:rgb(128,0,0);"));
+    recipient->setStyleSheet(QStringLiteral("color:rgb(0,0,128);"));
+    h->addWidget(supplier);
     h->addWidget(pnl_S, 1);
+    h->addWidget(recipient);
     h->addWidget(pnl_R, 1);
     connect(find, &QPushButton::clicked, this, [this] { openCustomerSearch(QString()); });
     return w;
@@ -718,8 +723,8 @@ void TElectronicInvoice_f::placePanels() {
     const bool purchase = cmb_gubun->currentIndex() == 1;
     row->removeWidget(pnl_S);
     row->removeWidget(pnl_R);
-    row->insertWidget(0, purchase ? pnl_R : pnl_S, 1);
-    row->insertWidget(1, purchase ? pnl_S : pnl_R, 1);
+    row->insertWidget(1, purchase ? pnl_R : pnl_S, 1);
+    row->insertWidget(3, purchase ? pnl_S : pnl_R, 1);
     pnl_S->setStyleSheet(tones(!purchase));
     pnl_R->setStyleSheet(tones(purchase));
     // SmileEDI takes no contacts of a purchase.

@@ -143,6 +143,7 @@ Tsmileedi_setting_f::Tsmileedi_setting_f(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(btn_smileedi_join);
     bottom->addStretch();
     v->addLayout(bottom);
+    v->addStretch();
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     const TProgramState& st = programState();
