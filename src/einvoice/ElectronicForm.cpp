@@ -895,6 +895,8 @@ void TElectronicInvoice_f::lockKind() {
 }
 
 void TElectronicInvoice_f::btn_kind_choiceClick() {
+    // Without a number for the month the form stays locked as it is; 선택 may be pressed again.
+    if (!ReadIssueNumber()) return;
     for (QWidget* w : findChildren<QWidget*>())
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
             qobject_cast<QRadioButton*>(w))
@@ -904,7 +906,6 @@ void TElectronicInvoice_f::btn_kind_choiceClick() {
     for (QWidget* w : std::initializer_list<QWidget*>{ced_handsum, ced_handgum, ced_handvat})
         w->setEnabled(false);
     for (Line& l : lines) l.tax->setEnabled(rdo_kind_a->isChecked());
-    ReadIssueNumber();
     ClearRecipientAndItems();
     setMonths();
 }
