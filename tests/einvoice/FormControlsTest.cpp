@@ -154,6 +154,52 @@ TEST_F(FormControlsTest, SearchesAndThePickerReachEachFormUnderItsTags) {
     }
 }
 
+// The deal lines an opener hands over go into the rows by se_bring: each in its row, or one row
+// of the first product "외" the count of the others with the totals.
+TEST_F(FormControlsTest, DealLinesFillTheRowsByTheLineMode) {
+    const struct {
+        const char* bring;
+        int lines;
+        QStringList products;
+        QString firstSupply;
+    } cases[] = {
+        {"LIST", 4, {"P1", "P2", "P3", "P4"}, "1,000"},
+        {"LIST", 5, {"P1 외4", "", "", ""}, "15,000"},
+        {"..외", 2, {"P1 외1", "", "", ""}, "3,000"},
+        {"..외", 1, {"P1", "", "", ""}, "1,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        settingsrow::update(dm, {{"se_bring", QString::fromUtf8(c.bring)}});
+        invoice::InvoiceOpenRequest r;
+        r.frm = QStringLiteral("Deal");
+        r.date = QStringLiteral("2024-03-05");
+        r.goodsKind = QStringLiteral("D");
+        r.cs_no = 3;
+        for (int i = 1; i <= c.lines; ++i) {
+            invoice::InvoiceLine l;
+            l.prvat = QStringLiteral("I");
+            l.pummyung = QStringLiteral("P%1").arg(i);
+            l.su = i;
+            l.gum = 1000 * i;
+            l.vat = 100 * i;
+            l.sum = 1100 * i;
+            r.lines << l;
+        }
+        invoice::setRequest(r);
+        TSmileedi_f f;
+        QStringList products;
+        for (const auto& l : f.lines) products << l.product->text();
+        EXPECT_EQ(products, c.products);
+        EXPECT_EQ(f.lines[0].won->text(), c.firstSupply);
+        EXPECT_EQ(f.lines[0].day->text(), "05");
+        EXPECT_EQ(f.cmb_gubun->currentText(), QStringLiteral("매출"));
+        EXPECT_FALSE(f.cmb_gubun->isEnabled());
+        EXPECT_FALSE(f.cmb_gubun->isEditable());
+        EXPECT_EQ(f.taxList, QList<int>{3});
+    }
+}
+
 TEST_F(FormControlsTest, TheKindLocksTheFormUntilChosenAndADateRenumbers) {
     auto f = open<TSmileedi_f>();
     EXPECT_EQ(f->edt_bun2->text(), "0005");
