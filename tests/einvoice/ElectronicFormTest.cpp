@@ -376,6 +376,12 @@ TEST_F(ElectronicFormTest, OpensFromTheLedgersAndTheMenu) {
                  << (form->cu_no ? form->edt_Rconumber->text() : QString()) << products.join(u'|')
                  << form->ced_handgum->text();
             EXPECT_EQ(form->taxList, c.taxList);
+            // SmileEDI takes no contacts of a purchase; Hiworks ticks the contacts with an e-mail.
+            const bool smileEdi = form->variant().service == einvoice::Service::SmileEdi;
+            EXPECT_EQ(form->edt_Remail1->isHidden(),
+                      smileEdi && form->cmb_gubun->currentIndex() == 1);
+            if (form->cb_RTperson1)
+                EXPECT_EQ(form->cb_RTperson1->isChecked(), !form->edt_Remail1->text().isEmpty());
             form->reject();
             return form->result();
         };
