@@ -72,12 +72,11 @@ std::optional<ElectronicIssue::Claimed> ElectronicIssue::claim(const ElectronicI
     c.volume = volume;
     try {
         dm_.retryingWrite([&] {
-            const std::optional<QString> before = db::scalar<QString>(
-                *dm_.Work_Transaction1,
-                QStringLiteral("select max(sc_bun2) from serial_count where sc_bun1 = :bun1"),
-                {{QStringLiteral("bun1"), volume}});
-            c.previous = before ? before->trimmed().toInt() : 0;
-            c.number = InvoiceNumbering(dm_).claim(volume, shown).number;
+            // The counter as the claim found it under its lock: read before the lock, another
+            // user's claim committed meanwhile would be handed back along with this one.
+            const invoices::Claim claim = InvoiceNumbering(dm_).claim(volume, shown);
+            c.number = claim.number;
+            c.previous = claim.previous;
         });
     } catch (const invoices::NumberingError& e) {
         ui::information(e.message());

@@ -61,7 +61,7 @@ Claim InvoiceNumbering::claim(const QString& volume, const QString& shown) {
     const int counter = row ? counterValue(volume, row->text("sc_bun2")) : 0;
     const int number = (ok && wanted > counter) ? wanted : counter + 1;
     if (number > kLastNumber) throw NumberingError(noNumberLeftMessage(volume));
-    const Claim c{fourDigits(number), !(ok && wanted == number)};
+    const Claim c{fourDigits(number), !(ok && wanted == number), counter};
     if (row) {
         db::exec(tr,
                  QStringLiteral("update serial_count set sc_bun2 = :bun2 where sc_bun1 = :bun1"),

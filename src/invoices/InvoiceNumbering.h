@@ -32,6 +32,7 @@ class NumberingError : public std::runtime_error {
 struct Claim {
     QString number;        // the issue number the invoice is saved with
     bool changed = false;  // the shown number had been taken meanwhile
+    int previous = 0;      // the counter the claim moved up, as it was under the lock
 };
 
 class InvoiceNumbering {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kPerUser = 60;
+constexpr int kPerUser = 150;
 
 // Takes the messages of both users' threads.
 class QuietHandler : public ui::Handler {
