@@ -194,6 +194,27 @@ void TElectronicInvoice_f::build() {
     v->addWidget(buildItems());
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->installEventFilter(this);
     edt_Rconumber->installEventFilter(this);
+    setEntryOrder();
+}
+
+// The order Tab and Enter follow: the counterparty, the remark and date, the lines cell by cell,
+// the payment, the issue button beside it, the VAT mode, then the own block and the header.
+void TElectronicInvoice_f::setEntryOrder() {
+    QList<QWidget*> chain{edt_Rconumber, edt_Rsconumber, ced_Rconame,         edt_Rceo,
+                          edt_Raddress,  edt_Rcondition, edt_Ritem,           edt_Rpename1,
+                          edt_Rtel1,     edt_Remail1,    edt_Rpename2,        edt_Rtel2,
+                          edt_Remail2,   memo_bigo,      dte_date->lineEdit()};
+    for (const Line& l : lines) {
+        chain << l.month << l.day << l.product << l.gukuk << l.su << l.dan << l.won;
+        if (l.tax) chain << l.tax;
+        chain << l.bigo;
+    }
+    chain << edt_Money << edt_Moneycheck << edt_Bill << edt_Uncollect << btn_send2 << rdo_y
+          << rdo_c;
+    if (cmb_tax_inout) chain << cmb_tax_inout;
+    chain << edt_Ssconumber << edt_Sconame << edt_Sceo << edt_Saddress << edt_Scondition
+          << edt_Sitem << edt_Spename << edt_Stel << edt_Semail << cmb_gubun;
+    for (int i = 0; i + 1 < chain.size(); ++i) QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 QWidget* TElectronicInvoice_f::buildHeader() {

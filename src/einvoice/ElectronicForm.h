@@ -106,6 +106,7 @@ class TElectronicInvoice_f : public QDialog,
     QWidget* buildHeader();
     QWidget* buildParties();
     QWidget* buildItems();
+    void setEntryOrder();
     void readSettings();
     void openFromRequest();
     void fillRecipient(const invoice::InvoiceOpenRequest& r);

@@ -233,6 +233,25 @@ TEST_F(FormControlsTest, TheKindLocksTheFormUntilChosenAndADateRenumbers) {
     EXPECT_EQ(f->lines[2].day->text(), "20");
 }
 
+// Enter moves on in the order of entry: the counterparty, the remark, the date, the lines.
+TEST_F(FormControlsTest, EnterFollowsTheOrderOfEntry) {
+    auto f = open<THiworks_f>();
+    f->show();
+    const struct {
+        QWidget* from;
+        QWidget* to;
+    } steps[] = {{f->edt_Rconumber, f->edt_Rsconumber},   {f->edt_Remail2, f->memo_bigo},
+                 {f->memo_bigo, f->dte_date->lineEdit()}, {f->lines[0].day, f->lines[0].product},
+                 {f->lines[0].bigo, f->lines[1].day},     {f->lines[3].bigo, f->edt_Money}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.from->objectName().toStdString());
+        s.from->setFocus();
+        QTest::keyClick(s.from, Qt::Key_Return);
+        EXPECT_EQ(f->focusWidget(), s.to);
+    }
+    f->hide();
+}
+
 TEST_F(FormControlsTest, EnterTellsWhatIsMissingAndTheVatModeIsKept) {
     auto f = open<THiworks_f>();
     f->show();
