@@ -2,6 +2,7 @@
 
 #include "books/WindowList.h"
 #include "deals/WindowList.h"
+#include "einvoice/WindowList.h"
 #include "estimates/WindowList.h"
 #include "invoices/WindowList.h"
 #include "lookups/WindowList.h"
@@ -19,6 +20,7 @@ void registerAllWindows() {
     statements::registerWindows();
     statements::registerImportWindows();
     invoices::registerWindows();
+    einvoice::registerWindows();
     estimates::registerWindows();
     books::registerWindows();
     reports::registerWindows();

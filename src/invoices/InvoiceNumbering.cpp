@@ -61,7 +61,7 @@ Claim InvoiceNumbering::claim(const QString& volume, const QString& shown) {
     const int counter = row ? counterValue(volume, row->text("sc_bun2")) : 0;
     const int number = (ok && wanted > counter) ? wanted : counter + 1;
     if (number > kLastNumber) throw NumberingError(noNumberLeftMessage(volume));
-    const Claim c{fourDigits(number), !(ok && wanted == number)};
+    const Claim c{fourDigits(number), !(ok && wanted == number), counter};
     if (row) {
         db::exec(tr,
                  QStringLiteral("update serial_count set sc_bun2 = :bun2 where sc_bun1 = :bun1"),
@@ -79,6 +79,16 @@ Claim InvoiceNumbering::claim(const QString& volume, const QString& shown) {
         throw db::DbError(e.message(), e.gdsCodes(), db::DbError::Kind::LockConflict);
     }
     return c;
+}
+
+bool InvoiceNumbering::giveBack(const QString& volume, const QString& number, int previous) {
+    if (previous < 0 || previous >= number.toInt()) return false;
+    return db::exec(*dm_.Work_Transaction1,
+                    QStringLiteral("update serial_count set sc_bun2 = :before "
+                                   "where sc_bun1 = :bun1 and sc_bun2 = :bun2"),
+                    {{QStringLiteral("bun1"), volume},
+                     {QStringLiteral("bun2"), number},
+                     {QStringLiteral("before"), fourDigits(previous)}}) > 0;
 }
 
 QString InvoiceNumbering::takenMessage(const QString& shown, const QString& given) {

@@ -32,6 +32,7 @@ class NumberingError : public std::runtime_error {
 struct Claim {
     QString number;        // the issue number the invoice is saved with
     bool changed = false;  // the shown number had been taken meanwhile
+    int previous = 0;      // the counter the claim moved up, as it was under the lock
 };
 
 class InvoiceNumbering {
@@ -53,6 +54,12 @@ class InvoiceNumbering {
     // month has no number left, and a lock conflict (db::DbError) when another user's save holds
     // or has just inserted the month's row, so that the retrying write runs the save again.
     Claim claim(const QString& volume, const QString& shown);
+
+    // Inside the caller's write: hands a claimed number back when the invoice it was claimed for
+    // was never issued, setting the counter back to `previous` (the counter before the claim),
+    // but only while the counter still holds `number`: a later claim by another user keeps its
+    // number. True when the counter was set back.
+    bool giveBack(const QString& volume, const QString& number, int previous);
 
     // The notice for a claim whose shown number ("2403-0042") was taken, with the number given.
     static QString takenMessage(const QString& shown, const QString& given);

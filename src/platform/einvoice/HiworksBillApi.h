@@ -23,6 +23,13 @@ class HiworksBillApi {
                                           const QByteArray& domain) = 0;
 };
 
+// Why the service would refuse a HiworksBillData document, empty when it takes it: the
+// declaration, XML that parses, the root and the elements it knows in their order, and bytes
+// valid in the Korean code page.
+QString hiworksDocumentProblem(const QByteArray& document);
+
+// Records every call; answers from replies (see CallLog). A document the service would refuse
+// gets a refusal (never holding "0000") whatever reply is set.
 class HiworksStandIn : public HiworksBillApi, public CallLog {
   public:
     HiworksStandIn();

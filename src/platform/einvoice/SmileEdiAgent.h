@@ -46,7 +46,13 @@ class SmileEdiAgent {
     virtual bool SmAutoUpdateH(const QByteArray& channel, const QByteArray& compnum) = 0;
 };
 
-// Records every call; answers from replies (see CallLog).
+// Why the agent would refuse a tax invoice tag text, empty when it takes it: the frame, element
+// names it knows in an order it allows (a sale's or a purchase's), CR LF only after Pubtype and
+// Doctype, and bytes valid in the Korean code page.
+QString smileEdiTagProblem(const QByteArray& tags);
+
+// Records every call; answers from replies (see CallLog). A tag text handed to SmAddTax that the
+// agent would refuse makes the next SmSendTax fail, SmGetMessage then telling why.
 class SmileEdiStandIn : public SmileEdiAgent, public CallLog {
   public:
     SmileEdiStandIn();
@@ -75,6 +81,9 @@ class SmileEdiStandIn : public SmileEdiAgent, public CallLog {
     QByteArray SmGetCertExpirationDate(const QByteArray& compnum) override;
     bool SmAutoUpdate(const QByteArray& channel, const QByteArray& compnum) override;
     bool SmAutoUpdateH(const QByteArray& channel, const QByteArray& compnum) override;
+
+  private:
+    QByteArray refusal_;
 };
 
 // The agent the program calls.

@@ -30,9 +30,27 @@ TEST(ServiceStandIns, RecordCallsAndAnswerAsTold) {
     einvoice::HiworksStandIn hiworks;
     einvoice::setHiworksBill(&hiworks);
     hiworks.replies[QStringLiteral("HiworksBillAPI_LaunchOutV2")] = QByteArray("RESULT0000");
-    EXPECT_EQ(einvoice::hiworksBill().HiworksBillAPI_LaunchOutV2("<doc/>", "d", "k", "u", "p"),
+    // The smallest document the service takes: both parties and every closing element, empty.
+    QByteArray doc = "<?xml version='1.0' encoding='UTF-8'?><HiworksBillData>";
+    for (const char* side : {"s_", "r_"}) {
+        doc += "<service_info_array>";
+        for (const char* n : {"number", "name", "master", "address", "condition", "item"})
+            doc += QByteArray("<") + side + n + "></" + side + n + ">";
+        doc += "</service_info_array>";
+    }
+    for (const char* n : {"kind",        "d_type",  "sendtype",  "book_no",  "serial", "issue_date",
+                          "supplyprice", "tax",     "remark",    "p_type",   "total",  "money",
+                          "moneycheck",  "bill",    "uncollect", "c_email",  "c_name", "c_cell",
+                          "c_email2",    "c_name2", "c_cell2",   "c_phone2", "memo"})
+        doc += QByteArray("<") + n + "></" + n + ">";
+    doc += "</HiworksBillData>";
+    EXPECT_EQ(einvoice::hiworksBill().HiworksBillAPI_LaunchOutV2(doc, "d", "k", "u", "p"),
               QByteArray("RESULT0000"));
-    EXPECT_EQ(hiworks.calls[0].args, QList<QByteArray>({"<doc/>", "d", "k", "u", "p"}));
+    EXPECT_EQ(hiworks.calls[0].args, QList<QByteArray>({doc, "d", "k", "u", "p"}));
+    // A document the service would not take is refused, never with the success code.
+    EXPECT_FALSE(einvoice::hiworksBill()
+                     .HiworksBillAPI_LaunchOutV2("<doc/>", "d", "k", "u", "p")
+                     .contains("0000"));
     einvoice::setHiworksBill(nullptr);
 }
 

@@ -1,0 +1,79 @@
+#pragma once
+// One electronic invoice issued through its service, and what the program records of it.
+//
+// The number goes first: it is claimed in the month's counter (InvoiceNumbering, on the
+// retrying write) before the document leaves, so that two users never send one number; the
+// shown number is kept when it is still free, else the next free one is sent and the user told.
+// When the service does not issue the invoice the number is given back, as long as the counter
+// still holds it. When it does, the deals the invoice covers are marked in one write; a failure
+// there is told with the success, never hidden behind it. Every outcome is told to the user in
+// Korean through the ui message functions.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "einvoice/ElectronicInvoice.h"
+
+class Tdbmdl_f;
+
+namespace einvoice {
+
+class SmileEdiAgent;
+class HiworksBillApi;
+
+// The SmileEDI sign-in of the session: channel code, own number without "-", user id, password.
+struct SmileEdiIssuer {
+    QByteArray channel, compnum, userid, passwd;
+};
+
+// The Hiworks link settings (trimmed) and the program's partner code.
+struct HiworksAccount {
+    QByteArray domain, userid, linkKey, partnerNo;
+};
+
+struct IssueOutcome {
+    enum class Result {
+        Refused,    // nothing was sent: the document or the number could not be sent
+        NotIssued,  // the service did not issue it; the number is given back
+        Issued,     // issued (the marks may still have failed: marksRecorded)
+    };
+    Result result = Result::Refused;
+    QString number;  // the issue number sent
+    bool marksRecorded = false;
+};
+
+class ElectronicIssue {
+  public:
+    explicit ElectronicIssue(Tdbmdl_f& dm);
+
+    // The pause before a Hiworks document is built (300 ms), taken from defaultPause() when the
+    // issue is made; tests put a no-op there.
+    std::function<void(int ms)> pause;
+    static std::function<void(int ms)>& defaultPause();
+
+    IssueOutcome smileEdi(SmileEdiAgent& agent, const ElectronicInvoice& inv,
+                          const QList<int>& taxList, const SmileEdiIssuer& issuer);
+    IssueOutcome hiworks(HiworksBillApi& api, const ElectronicInvoice& inv,
+                         const QList<int>& taxList, const HiworksAccount& account);
+
+    // The issue number as typed, when it is one of 0001..9999.
+    static bool validNumber(const QString& number);
+
+  private:
+    struct Claimed {
+        QString volume, number;
+        int previous = 0;
+    };
+    // Checks the number and claims it; tells the user and gives nothing when it cannot.
+    std::optional<Claimed> claim(const ElectronicInvoice& inv);
+    void giveBack(const Claimed& c);
+    // Marks the covered deals; false (the user told) when the write failed.
+    bool markDeals(const QList<int>& taxList, const QString& successText);
+
+    Tdbmdl_f& dm_;
+};
+
+}  // namespace einvoice

@@ -1,0 +1,164 @@
+#include "einvoice/HiworksDocument.h"
+
+#include "platform/text/CodePage.h"
+
+namespace einvoice {
+
+namespace {
+
+class Writer {
+  public:
+    void add(const char* name, const QString& value, const QString& field = QString()) {
+        const QString label = field.isEmpty() ? QString::fromLatin1(name) : field;
+        requireSendable(label, value);
+        if (value.contains(u'&') || value.contains(u'<'))
+            throw DocumentError(
+                QStringLiteral("%1에는 \"&\"나 \"<\"를 넣을 수 없습니다. 고친 뒤 다시 발급하시오.")
+                    .arg(label));
+        const QString n = QString::fromLatin1(name);
+        text += u'<' + n + u'>' + value + QStringLiteral("</") + n + u'>';
+    }
+    void cdata(const char* name, const QString& value, const QString& field) {
+        requireSendable(field, value);
+        if (value.contains(QStringLiteral("]]>")))
+            throw DocumentError(
+                QStringLiteral("%1에는 \"]]>\"를 넣을 수 없습니다. 고친 뒤 다시 발급하시오.")
+                    .arg(field));
+        const QString n = QString::fromLatin1(name);
+        text +=
+            u'<' + n + QStringLiteral("><![CDATA[") + value + QStringLiteral("]]></") + n + u'>';
+    }
+    void number(const char* name, double v, const QString& field) {
+        requireSendable(field, v);
+        add(name, generalText(v), field);
+    }
+    void open(const char* name) { text += u'<' + QString::fromLatin1(name) + u'>'; }
+    void close(const char* name) {
+        text += QStringLiteral("</") + QString::fromLatin1(name) + u'>';
+    }
+    QString text;
+};
+
+struct Side {
+    Party party;
+    QString who;  // 공급자 or 공급받는자, for messages
+};
+
+void party(Writer& w, const Side& s, bool supplier, bool exempt) {
+    const Party& p = s.party;
+    auto n = [&](const char* base) { return QByteArray(supplier ? "s_" : "r_") + base; };
+    w.open("service_info_array");
+    w.add(n("number").constData(), p.number.trimmed(), s.who + QStringLiteral(" 등록번호"));
+    w.cdata(n("name").constData(), p.name.trimmed(), s.who + QStringLiteral(" 상호"));
+    w.add(n("master").constData(), p.ceo.trimmed(), s.who + QStringLiteral(" 성명"));
+    w.add(n("address").constData(), p.address.trimmed(), s.who + QStringLiteral(" 사업장"));
+    w.add(n("condition").constData(), p.condition.trimmed(), s.who + QStringLiteral(" 업태"));
+    w.add(n("item").constData(), p.item.trimmed(), s.who + QStringLiteral(" 종목"));
+    if (!exempt)
+        w.add(n("tnumber").constData(), p.subNumber.trimmed(),
+              s.who + QStringLiteral(" 종사업장번호"));
+    w.close("service_info_array");
+}
+
+}  // namespace
+
+QByteArray hiworksDocument(const ElectronicInvoice& inv) {
+    const QString supplierWho = QStringLiteral("공급자");
+    const QString recipientWho = QStringLiteral("공급받는자");
+    // The counterparty registered by resident number or as a foreigner sends its name as its
+    // representative.
+    Party counter = inv.counter;
+    if (inv.recipientKind != RecipientKind::Company) counter.ceo = counter.name;
+    Side supplier{{}, supplierWho}, recipient{{}, recipientWho};
+    QString sendtype;
+    if (inv.trade == Trade::Sale) {
+        supplier.party = inv.own;
+        recipient.party = counter;
+        sendtype = QStringLiteral("S");
+    } else if (inv.trade == Trade::Purchase) {
+        supplier.party = counter;
+        recipient.party = inv.own;
+        sendtype = QStringLiteral("R");
+    } else {
+        throw DocumentError(QStringLiteral("매출인지 매입인지 선택하시오."));
+    }
+
+    // The contacts always come from the counterparty's cells; an empty name sends the company.
+    auto contact = [&](int i) {
+        Contact c = inv.contacts[size_t(i)];
+        c.name = c.name.trimmed().isEmpty() ? inv.counter.name : c.name;
+        return Contact{c.name.trimmed(), c.email.trimmed(), c.tel.trimmed()};
+    };
+    Contact first, second;
+    if (inv.contactTicked[0] && inv.contactTicked[1]) {
+        first = contact(0);
+        second = contact(1);
+    } else if (!inv.contactTicked[0] && inv.contactTicked[1]) {
+        first = contact(1);
+    } else {
+        first = contact(0);
+    }
+
+    Writer w;
+    w.open("HiworksBillData");
+    party(w, supplier, true, inv.exempt);
+    party(w, recipient, false, inv.exempt);
+    for (int i = 0; i < ElectronicInvoice::kLines; ++i) {
+        const ItemLine& l = inv.lines[size_t(i)];
+        if (l.day.isEmpty()) continue;
+        const QString field = QStringLiteral("품목%1").arg(i + 1);
+        w.open("service_account_array");
+        w.add("mm", l.month, field);
+        w.add("dd", l.day, field);
+        w.cdata("subject", l.product, field);
+        w.cdata("form", l.gukuk, field);
+        w.number("count", l.su, field);
+        w.number("oneprice", l.dan, field);
+        w.number("price", l.won, field);
+        if (inv.exempt)
+            w.add("tax_row", QString());
+        else
+            w.number("tax_row", l.tax, field);
+        w.add("etc", l.bigo, field);
+        w.number("sum", inv.exempt ? l.won : l.won + l.tax, field);
+        w.close("service_account_array");
+    }
+    w.add("kind", inv.exempt || inv.zeroRated ? QStringLiteral("B") : QStringLiteral("A"));
+    w.add("d_type", inv.exempt ? QStringLiteral("B") : QStringLiteral("A"));
+    w.add("sendtype", sendtype);
+    w.add("book_no", inv.bun1.trimmed(), QStringLiteral("일련번호"));
+    w.add("serial", inv.bun2.trimmed(), QStringLiteral("일련번호"));
+    w.add("issue_date",
+          inv.date.isValid() ? inv.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    w.number("supplyprice", inv.supply, QStringLiteral("공급가액"));
+    if (inv.exempt)
+        w.add("tax", QString());
+    else
+        w.number("tax", inv.vat, QStringLiteral("세액"));
+    w.add("remark", inv.memo.trimmed(), QStringLiteral("비고"));
+    w.add("p_type", inv.receipt == Receipt::Received  ? QStringLiteral("R")
+                    : inv.receipt == Receipt::Claimed ? QStringLiteral("C")
+                                                      : QString());
+    w.add("total", QString());
+    w.number("money", inv.cash, QStringLiteral("현금"));
+    w.number("moneycheck", inv.cheque, QStringLiteral("수표"));
+    w.number("bill", inv.note, QStringLiteral("어음"));
+    requireSendable(QStringLiteral("외상미수금"), inv.credit);
+    w.add("uncollect", wholeText(inv.credit), QStringLiteral("외상미수금"));
+    w.add("c_email", first.email, QStringLiteral("담당자 이메일"));
+    w.add("c_name", first.name, QStringLiteral("담당자"));
+    w.add("c_cell", first.tel, QStringLiteral("담당자 연락처"));
+    w.add("c_email2", second.email, QStringLiteral("담당자2 이메일"));
+    w.add("c_name2", second.name, QStringLiteral("담당자2"));
+    w.add("c_cell2", second.tel, QStringLiteral("담당자2 연락처"));
+    w.add("c_phone2", QString());
+    w.add("memo", QString());
+    w.close("HiworksBillData");
+    return text::toAnsi(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>") + w.text);
+}
+
+bool hiworksAccepted(const QString& reply) {
+    return reply.contains(QStringLiteral("0000"));
+}
+
+}  // namespace einvoice

@@ -1,0 +1,19 @@
+#pragma once
+// The Hiworks HiworksBillData document: the declaration, then the root with its children in a
+// fixed order, no blanks or line breaks, every element with a start and an end tag. Only the four
+// names s_name, r_name, subject and form are wrapped in CDATA; other values go in as typed, so a
+// value that would break the markup ("]]>" inside CDATA, "&" or "<" outside) is refused.
+
+#include <QByteArray>
+
+#include "einvoice/ElectronicInvoice.h"
+
+namespace einvoice {
+
+// The document in the Korean code page. Throws DocumentError for what cannot be sent.
+QByteArray hiworksDocument(const ElectronicInvoice& inv);
+
+// True when the reply reports the invoice registered: "0000" anywhere in it.
+bool hiworksAccepted(const QString& reply);
+
+}  // namespace einvoice

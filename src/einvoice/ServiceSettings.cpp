@@ -1,0 +1,361 @@
+#include "einvoice/ServiceSettings.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "common/data/SettingValue.h"
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/lookup/LookupRun.h"
+#include "common/program/ProgramEnd.h"
+#include "common/program/ProgramState.h"
+#include "common/program/UserInfoCheck.h"
+#include "platform/db/DbError.h"
+#include "platform/einvoice/HiworksBillApi.h"
+#include "platform/einvoice/SmileEdiAgent.h"
+#include "platform/os/OpenUrl.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
+
+Tsmileedi_setting_f* smileedi_setting_f = nullptr;
+Thiworks_setting_f* hiworks_setting_f = nullptr;
+Thiwork_ok_f* hiwork_ok_f = nullptr;
+
+namespace {
+
+QLineEdit* edit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QPushButton* link(QWidget* parent, const char* name, const QString& caption) {
+    QPushButton* b = ui::button(parent, name, caption);
+    b->setFlat(true);
+    b->setAutoDefault(false);
+    b->setStyleSheet(QStringLiteral("color:blue; text-decoration:underline;"));
+    return b;
+}
+
+// Writes the service choice and its values. The choice is the service when ticked and NULL (no
+// service) when not. True when saved.
+bool saveService(const QString& service, bool ticked,
+                 const QList<QPair<QString, QString>>& fields) {
+    settingsrow::Assignments values{
+        {QStringLiteral("ki_connected"), ticked ? QVariant(service) : QVariant()}};
+    const QStringList columns =
+        service == u"SmileEDI"
+            ? QStringList{QStringLiteral("smile_id"), QStringLiteral("smile_pw")}
+            : QStringList{QStringLiteral("hiworks_domain"), QStringLiteral("hiworks_id"),
+                          QStringLiteral("hiworks_no")};
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString bad = text::firstUnencodable(fields[i].second);
+        if (!bad.isEmpty()) {
+            ui::information(QStringLiteral("%1에 저장할 수 없는 문자(%2)가 있습니다. 고친 뒤 다시 "
+                                           "저장하시오.")
+                                .arg(fields[i].first, bad));
+            return false;
+        }
+        values << qMakePair(columns[i], QVariant(text::ansiCut(fields[i].second, 50)));
+    }
+    try {
+        settingsrow::update(dbmdl_f, values);
+    } catch (const db::AfterCommitError&) {
+        // Saved; the row is read again at the next action that needs it.
+    } catch (const std::exception& e) {
+        ui::information(QStringLiteral("예기치 않은 오류!!\n변경 내용을 저장하지 못했습니다.\n"
+                                       "입력하신 정보를 다시 한 번 확인후  저장하십시오."),
+                        db::details(e));
+        return false;
+    }
+    if (ui::confirm(QStringLiteral("저장 완료 하였습니다.\n변경된 내용을 적용하시려면 프로그램을 "
+                                   "종료후 다시 시작하여야 합니다.\n\n지금 프로그램을 종료 "
+                                   "하시겠습니까?")))
+        programend::endProgram();
+    return true;
+}
+
+QByteArray settingAnsi(const char* column) {
+    return text::toAnsi(settingOrEmpty(QString::fromLatin1(column)).trimmed());
+}
+
+void openHiworksSettings(QWidget* parent) {
+    lookup::run(QStringLiteral("Thiworks_setting_f"), parent);
+}
+
+}  // namespace
+
+// ---- SmileEDI
+
+Tsmileedi_setting_f::Tsmileedi_setting_f(QWidget* parent) : QDialog(parent) {
+    smileedi_setting_f = this;
+    setObjectName(QStringLiteral("smileedi_setting_f"));
+    setWindowTitle(QStringLiteral("SmileEDI를 사용하여 전자세금계산서 발행 설정"));
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    cbx_smileedi =
+        new QCheckBox(QStringLiteral("SmileEDI를 사용하여 전자세금계산서 발행 하도록 설정"), this);
+    cbx_smileedi->setObjectName(QStringLiteral("cbx_smileedi"));
+    top->addWidget(cbx_smileedi);
+    top->addStretch();
+    btn_close = ui::button(this, "btn_close", QStringLiteral("취소닫기"));
+    btn_ext = ui::button(this, "btn_ext", QStringLiteral("완료닫기"));
+    btn_close->setAutoDefault(false);
+    btn_ext->setAutoDefault(false);
+    top->addWidget(btn_close);
+    top->addWidget(btn_ext);
+    v->addLayout(top);
+    auto* g = new QGridLayout;
+    smile_id = edit(this, "smile_id");
+    smile_pw = edit(this, "smile_pw");
+    smile_pw->setEchoMode(QLineEdit::Password);
+    btn_ViewCert = ui::button(this, "btn_ViewCert", QStringLiteral("인증서 관리"));
+    btn_TAX_CONF = ui::button(this, "btn_TAX_CONF", QStringLiteral("국세청 전송 설정"));
+    lab_memb_chk = link(this, "lab_memb_chk", QStringLiteral("가입 확인"));
+    lab_id_chk = link(this, "lab_id_chk", QStringLiteral("아이디 확인"));
+    lab_EndCert = link(this, "lab_EndCert", QStringLiteral("인증서 만료일"));
+    g->addWidget(new QLabel(QStringLiteral("1) SmileEDI  ID"), this), 0, 0);
+    g->addWidget(smile_id, 0, 1);
+    g->addWidget(lab_memb_chk, 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("2) SmileEDI PW"), this), 1, 0);
+    g->addWidget(smile_pw, 1, 1);
+    g->addWidget(lab_id_chk, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("3) 발행에 사용할 인증서 선택"), this), 2, 0);
+    g->addWidget(btn_ViewCert, 2, 1);
+    g->addWidget(lab_EndCert, 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("4) 발행된 세금계산서를 국세청에 "), this), 3, 0);
+    g->addWidget(btn_TAX_CONF, 3, 1);
+    v->addLayout(g);
+    auto* bottom = new QHBoxLayout;
+    btn_smileedi_how = ui::button(this, "btn_smileedi_how", QStringLiteral("SmileEDI 가입 방법"));
+    btn_smileedi_join = ui::button(this, "btn_smileedi_join", QStringLiteral("SmileEDI 회원 가입"));
+    bottom->addWidget(btn_smileedi_how);
+    bottom->addWidget(btn_smileedi_join);
+    bottom->addStretch();
+    v->addLayout(bottom);
+    v->addStretch();
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+    const TProgramState& st = programState();
+    connect(btn_close, &QPushButton::clicked, this, &Tsmileedi_setting_f::reject);
+    connect(btn_ext, &QPushButton::clicked, this, &Tsmileedi_setting_f::ac_extExecute);
+    connect(btn_ViewCert, &QPushButton::clicked, this, [&st] {
+        try {
+            if (!einvoice::smileEdi().SmViewCert(st.e_compnum))
+                ui::information(text::fromAnsi(einvoice::smileEdi().SmGetMessage()));
+        } catch (const std::exception& e) {
+            ui::information(QStringLiteral("인증서관리 Exception:") +
+                            QString::fromLocal8Bit(e.what()));
+        }
+    });
+    connect(btn_TAX_CONF, &QPushButton::clicked, this, [&st] {
+        einvoice::smileEdi().SmEdiSiteOpen(st.e_channel, st.e_compnum, st.e_userid, st.e_passwd,
+                                           QByteArrayLiteral("TAX_CONF"));
+    });
+    connect(lab_memb_chk, &QPushButton::clicked, this, [&st] {
+        try {
+            ui::information(einvoice::smileEdi().SmIsMember(st.e_channel, st.e_compnum)
+                                ? QStringLiteral("가입된 회원")
+                                : QStringLiteral("미가입 회원"));
+        } catch (const std::exception& e) {
+            ui::information(QStringLiteral("회원가입여부 Exception:") +
+                            QString::fromLocal8Bit(e.what()));
+        }
+    });
+    connect(lab_id_chk, &QPushButton::clicked, this, [this, &st] {
+        try {
+            ui::information(einvoice::smileEdi().SmIsUser(st.e_channel, st.e_compnum,
+                                                          text::toAnsi(smile_id->text()),
+                                                          text::toAnsi(smile_pw->text()))
+                                ? QStringLiteral("아이디 일치")
+                                : QStringLiteral("일치하는 아이디 없음"));
+        } catch (const std::exception& e) {
+            ui::information(QStringLiteral("아이디/비밀번호 검증 Exception:") +
+                            QString::fromLocal8Bit(e.what()));
+        }
+    });
+    connect(lab_EndCert, &QPushButton::clicked, this, [&st] {
+        ui::information(QStringLiteral("인증서 만료일 : ") +
+                        text::fromAnsi(einvoice::smileEdi().SmGetCertExpirationDate(st.e_compnum)));
+    });
+    connect(btn_smileedi_how, &QPushButton::clicked, this, [] {
+        os::openUrl(QStringLiteral("https://www.quorvan.co.kr/sub/subFrame.php?menu_id=02070400"));
+    });
+    connect(btn_smileedi_join, &QPushButton::clicked, this,
+            [] { os::openUrl(QStringLiteral("https://www.smileedi.com")); });
+
+    cbx_smileedi->setChecked(settingOrEmpty(QStringLiteral("ki_connected")) == u"SmileEDI");
+    smile_id->setText(settingOrEmpty(QStringLiteral("smile_id")));
+    smile_pw->setText(settingOrEmpty(QStringLiteral("smile_pw")));
+    snapshot_.take({cbx_smileedi, smile_id, smile_pw});
+}
+
+Tsmileedi_setting_f::~Tsmileedi_setting_f() {
+    if (smileedi_setting_f == this) smileedi_setting_f = nullptr;
+}
+
+void Tsmileedi_setting_f::ac_extExecute() {
+    ui::runCompletion(this, saving_, [this] {
+        if (!saveService(QStringLiteral("SmileEDI"), cbx_smileedi->isChecked(),
+                         {{QStringLiteral("SmileEDI ID"), smile_id->text()},
+                          {QStringLiteral("SmileEDI PW"), smile_pw->text()}}))
+            return false;
+        snapshot_.take({cbx_smileedi, smile_id, smile_pw});
+        if (programend::endRequested()) accept();
+        return true;
+    });
+}
+
+void Tsmileedi_setting_f::reject() {
+    if (!ui::mayDiscard(snapshot_.differs({cbx_smileedi, smile_id, smile_pw}))) return;
+    QDialog::reject();
+}
+
+// ---- Hiworks
+
+Thiworks_setting_f::Thiworks_setting_f(QWidget* parent) : QDialog(parent) {
+    hiworks_setting_f = this;
+    setObjectName(QStringLiteral("hiworks_setting_f"));
+    setWindowTitle(QCoreApplication::applicationName().isEmpty()
+                       ? QStringLiteral("Quorvan")
+                       : QCoreApplication::applicationName());
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ui::titleLabel(QStringLiteral("Hiworks 연동 설정"), this));
+    top->addStretch();
+    btn_close = ui::button(this, "btn_close", QStringLiteral("취소닫기"));
+    btn_ext = ui::button(this, "btn_ext", QStringLiteral("완료닫기"));
+    top->addWidget(btn_close);
+    top->addWidget(btn_ext);
+    v->addLayout(top);
+    auto* g = new QGridLayout;
+    cbx_hiworks =
+        new QCheckBox(QStringLiteral("Hiworks를 사용하여 전자세금계산서 발행 하도록 설정"), this);
+    cbx_hiworks->setObjectName(QStringLiteral("cbx_hiworks"));
+    g->addWidget(cbx_hiworks, 0, 0, 1, 4);
+    hiworks_domain = edit(this, "hiworks_domain");
+    hiworks_id = edit(this, "hiworks_id");
+    hiworks_no = edit(this, "hiworks_no");
+    g->addWidget(new QLabel(QStringLiteral("하이웍스 개설 오피스주소"), this), 1, 0);
+    g->addWidget(hiworks_domain, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("사용자 ID"), this), 1, 2);
+    g->addWidget(hiworks_id, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("연동 KEY"), this), 2, 0);
+    g->addWidget(hiworks_no, 2, 1, 1, 2);
+    btn_ext2 = ui::button(this, "btn_ext2", QStringLiteral("완료닫기"));
+    g->addWidget(btn_ext2, 2, 3);
+    g->addWidget(new QLabel(QStringLiteral("아래 화면에서 발급받은 연동키를 여기에 입력하시고\n"
+                                           "[완료닫기]하십시오."),
+                            this),
+                 3, 0, 1, 4);
+    v->addLayout(g);
+    // The key is issued on the service's own page, which opens in the user's browser.
+    btn_hiworks_home =
+        ui::button(this, "btn_hiworks_home", QStringLiteral("Hiworks 홈페이지 열기"));
+    v->addWidget(btn_hiworks_home);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    Image1 = new QLabel(scroll);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    const QString picture =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/image/hiworks_help02.jpg");
+    const QPixmap pixmap(picture);
+    if (pixmap.isNull())
+        Image1->setText(QStringLiteral(
+            "[화면설명] Hiworks에서 발급받은 연동키를 위의 연동 KEY 칸에 입력하여야 합니다.\n"
+            "연동키는 [Hiworks 홈페이지 열기]로 여는 Hiworks 화면에서 발급받습니다."));
+    else
+        Image1->setPixmap(pixmap);
+    scroll->setWidget(Image1);
+    scroll->setWidgetResizable(true);
+    v->addWidget(scroll, 1);
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    connect(btn_close, &QPushButton::clicked, this, &Thiworks_setting_f::reject);
+    connect(btn_ext, &QPushButton::clicked, this, &Thiworks_setting_f::ac_extExecute);
+    connect(btn_ext2, &QPushButton::clicked, this, &Thiworks_setting_f::ac_extExecute);
+    connect(btn_hiworks_home, &QPushButton::clicked, this,
+            [] { os::openUrl(QStringLiteral("https://www.hiworks.com")); });
+
+    cbx_hiworks->setChecked(settingOrEmpty(QStringLiteral("ki_connected")) == u"Hiworks");
+    hiworks_domain->setText(settingOrEmpty(QStringLiteral("hiworks_domain")));
+    hiworks_id->setText(settingOrEmpty(QStringLiteral("hiworks_id")));
+    hiworks_no->setText(settingOrEmpty(QStringLiteral("hiworks_no")));
+    snapshot_.take({cbx_hiworks, hiworks_domain, hiworks_id, hiworks_no});
+}
+
+Thiworks_setting_f::~Thiworks_setting_f() {
+    if (hiworks_setting_f == this) hiworks_setting_f = nullptr;
+}
+
+void Thiworks_setting_f::ac_extExecute() {
+    ui::runCompletion(this, saving_, [this] {
+        if (!saveService(QStringLiteral("Hiworks"), cbx_hiworks->isChecked(),
+                         {{QStringLiteral("하이웍스 개설 오피스주소"), hiworks_domain->text()},
+                          {QStringLiteral("사용자 ID"), hiworks_id->text()},
+                          {QStringLiteral("연동 KEY"), hiworks_no->text()}}))
+            return false;
+        snapshot_.take({cbx_hiworks, hiworks_domain, hiworks_id, hiworks_no});
+        if (programend::endRequested()) accept();
+        return true;
+    });
+}
+
+void Thiworks_setting_f::reject() {
+    if (!ui::mayDiscard(snapshot_.differs({cbx_hiworks, hiworks_domain, hiworks_id, hiworks_no})))
+        return;
+    QDialog::reject();
+}
+
+// ---- the notice after a Hiworks issue
+
+Thiwork_ok_f::Thiwork_ok_f(QWidget* parent) : QDialog(parent) {
+    hiwork_ok_f = this;
+    setObjectName(QStringLiteral("hiwork_ok_f"));
+    setWindowTitle(QStringLiteral("국세청 전송을 완료하십시오."));
+    auto* v = new QVBoxLayout(this);
+    auto* head = new QLabel(
+        QStringLiteral("전송된 전자세금계산서 확인 후 국세청 전송을 완료하십시오."), this);
+    QFont f = head->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    head->setFont(f);
+    v->addWidget(head);
+    for (const char* line :
+         {"실제 e-mail 전송 과 국세청 신고는 아래 [전자세금계산서 관리]를 클릭하여",
+          "1. 전송한 문서를 선택", "2. [발급 및 국세청 전송] 버튼 클릭",
+          "하셔야 전자세금계산서 발급이 완전히 성공하게 됩니다."})
+        v->addWidget(new QLabel(QString::fromUtf8(line), this));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btn_urlOpen = ui::button(this, "btn_urlOpen", QStringLiteral("전자세금계산서 관리"));
+    btn_ext = ui::button(this, "btn_ext", QStringLiteral("닫기"));
+    btn_urlOpen->setAutoDefault(false);
+    btn_ext->setAutoDefault(false);
+    buttons->addWidget(btn_urlOpen);
+    buttons->addWidget(btn_ext);
+    v->addLayout(buttons);
+    connect(btn_urlOpen, &QPushButton::clicked, this, &Thiwork_ok_f::ac_urlOpenExecute);
+    connect(btn_ext, &QPushButton::clicked, this, &Thiwork_ok_f::reject);
+}
+
+Thiwork_ok_f::~Thiwork_ok_f() {
+    if (hiwork_ok_f == this) hiwork_ok_f = nullptr;
+}
+
+void Thiwork_ok_f::ac_urlOpenExecute() {
+    if (!UserInfo_Check(dbmdl_f, [this] { openHiworksSettings(this); })) return;
+    einvoice::hiworksBill().HiworksBillAPI_WebSearch(
+        settingAnsi("hiworks_no"), settingAnsi("hiworks_id"), settingAnsi("hiworks_domain"));
+    accept();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The service settings forms (SmileEDI: Tsmileedi_setting_f, Hiworks: Thiworks_setting_f) and the
+// notice after a Hiworks issue (Thiwork_ok_f). A settings form chooses its service (or none, with
+// its box cleared) and keeps its sign-in values in the settings row, each cut to 50 code-page
+// bytes, through settingsrow::update, which reads the row again.
+
+#include <QDialog>
+
+#include "platform/ui/CloseGuard.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QLabel;
+
+class Tsmileedi_setting_f : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tsmileedi_setting_f(QWidget* parent = nullptr);
+    ~Tsmileedi_setting_f() override;
+
+    QCheckBox* cbx_smileedi;
+    QLineEdit *smile_id, *smile_pw;
+    QPushButton *btn_ViewCert, *btn_TAX_CONF, *lab_memb_chk, *lab_id_chk, *lab_EndCert;
+    QPushButton *btn_smileedi_how, *btn_smileedi_join, *btn_close, *btn_ext;
+
+  protected:
+    void reject() override;
+
+  private:
+    void ac_extExecute();
+    ui::FormSnapshot snapshot_;
+    bool saving_ = false;
+};
+
+class Thiworks_setting_f : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Thiworks_setting_f(QWidget* parent = nullptr);
+    ~Thiworks_setting_f() override;
+
+    QCheckBox* cbx_hiworks;
+    QLineEdit *hiworks_domain, *hiworks_id, *hiworks_no;
+    QPushButton *btn_close, *btn_ext, *btn_ext2, *btn_hiworks_home;
+    QLabel* Image1;
+
+  protected:
+    void reject() override;
+
+  private:
+    void ac_extExecute();
+    ui::FormSnapshot snapshot_;
+    bool saving_ = false;
+};
+
+class Thiwork_ok_f : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Thiwork_ok_f(QWidget* parent = nullptr);
+    ~Thiwork_ok_f() override;
+
+    QPushButton *btn_urlOpen, *btn_ext;
+
+  private:
+    void ac_urlOpenExecute();
+};
+
+extern Tsmileedi_setting_f* smileedi_setting_f;
+extern Thiworks_setting_f* hiworks_setting_f;
+extern Thiwork_ok_f* hiwork_ok_f;

@@ -1,0 +1,187 @@
+#include "einvoice/SmileEdiDocument.h"
+
+#include "platform/text/CodePage.h"
+
+namespace einvoice {
+
+namespace {
+
+const QString kOpen = QStringLiteral("<TaxInvoice.");
+const QString kClose = QStringLiteral("</TaxInvoice.");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString digitsOf(const QString& s) {
+    QString d;
+    for (QChar c : s)
+        if (c >= u'0' && c <= u'9') d += c;
+    return d;
+}
+
+class Writer {
+  public:
+    void add(const char* name, const QString& value, const QString& field = QString()) {
+        const QString label = field.isEmpty() ? QString::fromLatin1(name) : field;
+        requireSendable(label, value);
+        if (value.contains(kOpen, Qt::CaseInsensitive) ||
+            value.contains(kClose, Qt::CaseInsensitive))
+            throw DocumentError(
+                QStringLiteral("%1에 \"<TaxInvoice.\"로 시작하는 글자는 넣을 수 없습니다. 고친 "
+                               "뒤 다시 발급하시오.")
+                    .arg(label));
+        const QString n = QString::fromLatin1(name);
+        text += kOpen + n + u'>' + value + kClose + n + u'>';
+    }
+    void whole(const char* name, double v, const QString& field) {
+        requireSendable(field, v);
+        add(name, wholeText(v), field);
+    }
+    void general(const char* name, double v, const QString& field) {
+        requireSendable(field, v);
+        add(name, generalText(v), field);
+    }
+    QString text;
+};
+
+QString kindCode(RecipientKind k) {
+    switch (k) {
+        case RecipientKind::Company:
+            return QStringLiteral("01");
+        case RecipientKind::Person:
+            return QStringLiteral("02");
+        case RecipientKind::Foreigner:
+            return QStringLiteral("03");
+        case RecipientKind::None:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& compnum,
+                                  const QString& userid) {
+    if (inv.trade == Trade::None)
+        throw DocumentError(QStringLiteral("매출인지 매입인지 선택하시오."));
+    const bool sale = inv.trade == Trade::Sale;
+    const QString year = inv.date.isValid() ? QString::number(inv.date.year()) : QString();
+    const QString digits = digitsOf(inv.counter.number);
+    const bool company = inv.recipientKind == RecipientKind::Company;
+    const QString dot = QStringLiteral(".");
+    const Party& own = inv.own;
+    const Party& cp = inv.counter;
+
+    Writer w;
+    w.text = QStringLiteral("<TaxInvoice>") + kCrLf;
+    w.add("Pubtype", sale ? QStringLiteral("N") : QStringLiteral("R"));
+    w.text += kCrLf;
+    if (inv.exempt || inv.kindChosen) {
+        w.add("Doctype", inv.exempt      ? QStringLiteral("0301")
+                         : inv.zeroRated ? QStringLiteral("0102")
+                                         : QStringLiteral("0101"));
+        w.text += kCrLf;
+    }
+    w.add("AmendmentStatusCode", QString());
+    w.add("Serialnum", inv.bun1.trimmed() + inv.bun2.trimmed(), QStringLiteral("일련번호"));
+    w.add("Publicdate",
+          inv.date.isValid() ? inv.date.toString(QStringLiteral("yyyyMMdd")) : QString());
+    const bool kindGroup = inv.recipientKind != RecipientKind::None;
+    // The counterparty's kind and the three values a person or foreigner has none of.
+    auto counterKind = [&](const char* type, const char* classification, const char* ceo) {
+        if (!kindGroup) return;
+        w.add("BusinessTypeCode", kindCode(inv.recipientKind));
+        w.add(type, company ? cp.condition : dot, QStringLiteral("공급받는자 업태"));
+        w.add(classification, company ? cp.item : dot, QStringLiteral("공급받는자 종목"));
+        w.add(ceo, company ? cp.ceo : dot, QStringLiteral("공급받는자 성명"));
+    };
+    if (sale) {
+        w.add("S_compname", own.name, QStringLiteral("공급자 상호"));
+        w.add("S_compnum", compnum, QStringLiteral("공급자 등록번호"));
+        w.add("S_code", own.subNumber.trimmed(), QStringLiteral("공급자 종사업장번호"));
+        w.add("S_type", own.condition, QStringLiteral("공급자 업태"));
+        w.add("S_classification", own.item, QStringLiteral("공급자 종목"));
+        w.add("S_ceo", own.ceo, QStringLiteral("공급자 성명"));
+        w.add("S_address", own.address, QStringLiteral("공급자 사업장"));
+        w.add("S_a_name", inv.ownContact.name, QStringLiteral("공급자 담당자"));
+        w.add("S_a_id", userid, QStringLiteral("SmileEDI 아이디"));
+        w.add("S_a_email", inv.ownContact.email, QStringLiteral("공급자 이메일"));
+        w.add("S_a_phone", inv.ownContact.tel, QStringLiteral("공급자 연락처"));
+        w.add("R_compname", cp.name, QStringLiteral("공급받는자 상호"));
+        w.add("R_compnum", digits, QStringLiteral("공급받는자 등록번호"));
+        counterKind("R_type", "R_classification", "R_ceo");
+        w.add("R_code", cp.subNumber.trimmed(), QStringLiteral("공급받는자 종사업장번호"));
+        w.add("R_address", cp.address, QStringLiteral("공급받는자 사업장"));
+        w.add("R_a_name", inv.contacts[0].name, QStringLiteral("공급받는자 담당자"));
+        w.add("R_a_email", inv.contacts[0].email, QStringLiteral("공급받는자 이메일"));
+        w.add("R_a_phone", inv.contacts[0].tel, QStringLiteral("공급받는자 연락처"));
+        w.add("R_a_name2", inv.contacts[1].name, QStringLiteral("공급받는자 담당자2"));
+        w.add("R_a_email2", inv.contacts[1].email, QStringLiteral("공급받는자 이메일2"));
+        w.add("R_a_phone2", inv.contacts[1].tel, QStringLiteral("공급받는자 연락처2"));
+    } else {
+        // A purchase: the counterparty supplies; contacts are not taken from the form.
+        const QString manual = QStringLiteral("수기입력");
+        w.add("S_compname", cp.name, QStringLiteral("공급자 상호"));
+        w.add("S_compnum", digits, QStringLiteral("공급자 등록번호"));
+        counterKind("S_type", "S_classification", "S_ceo");
+        w.add("S_code", cp.subNumber.trimmed(), QStringLiteral("공급자 종사업장번호"));
+        w.add("S_address", cp.address, QStringLiteral("공급자 사업장"));
+        w.add("S_a_name", QString());
+        w.add("S_a_email", QString());
+        w.add("S_a_phone", QString());
+        w.add("R_compname", own.name, QStringLiteral("공급받는자 상호"));
+        w.add("R_compnum", compnum, QStringLiteral("공급받는자 등록번호"));
+        w.add("R_code", own.subNumber.trimmed(), QStringLiteral("공급받는자 종사업장번호"));
+        w.add("R_type", own.condition, QStringLiteral("공급받는자 업태"));
+        w.add("R_classification", own.item, QStringLiteral("공급받는자 종목"));
+        w.add("R_ceo", own.ceo, QStringLiteral("공급받는자 성명"));
+        w.add("R_address", own.address, QStringLiteral("공급받는자 사업장"));
+        w.add("R_a_name", QString());
+        w.add("R_a_id", userid, QStringLiteral("SmileEDI 아이디"));
+        w.add("R_a_email", manual);
+        w.add("R_a_phone", QString());
+        w.add("R_a_name2", QString());
+        w.add("R_a_email2", manual);
+        w.add("R_a_phone2", QString());
+    }
+    w.add("Description", inv.memo, QStringLiteral("비고"));
+    if (inv.receipt != Receipt::None)
+        w.add("Businesstype",
+              inv.receipt == Receipt::Received ? QStringLiteral("01") : QStringLiteral("02"));
+    w.whole("Price", inv.supply, QStringLiteral("공급가액"));
+    if (inv.exempt)
+        w.add("Tax", QString());
+    else
+        w.whole("Tax", inv.vat, QStringLiteral("세액"));
+    w.general("P_cash", inv.cash, QStringLiteral("현금"));
+    w.general("P_check", inv.cheque, QStringLiteral("수표"));
+    w.general("P_bill", inv.note, QStringLiteral("어음"));
+    w.general("P_credit", inv.credit, QStringLiteral("외상미수금"));
+    for (int i = 0; i < ElectronicInvoice::kLines; ++i) {
+        const ItemLine& l = inv.lines[size_t(i)];
+        const QString n = QString::number(i + 1);
+        const QString field = QStringLiteral("품목%1").arg(i + 1);
+        const bool filled = !l.month.isEmpty() && !l.day.isEmpty();
+        auto name = [&](const char* base) { return (QString::fromLatin1(base) + n).toLatin1(); };
+        auto amount = [&](double v, bool emptyAtZero) {
+            requireSendable(field, v);
+            return emptyAtZero && v == 0 ? QString() : wholeText(v);
+        };
+        w.add(name("Itemdate").constData(), filled ? (year + l.month + l.day).trimmed() : QString(),
+              field);
+        w.add(name("Itemname").constData(), filled ? l.product : QString(), field);
+        w.add(name("Itemnorm").constData(), filled ? l.gukuk : QString(), field);
+        w.add(name("Itemqnt").constData(), filled ? amount(l.su, true) : QString(), field);
+        w.add(name("Itemcost").constData(), filled ? amount(l.dan, true) : QString(), field);
+        w.add(name("Itemprice").constData(), filled ? amount(l.won, false) : QString(), field);
+        w.add(name("Itemtax").constData(), filled && !inv.exempt ? amount(l.tax, false) : QString(),
+              field);
+        w.add(name("Itemdesc").constData(), filled ? l.bigo : QString(), field);
+    }
+    w.add("Impo_num", QString());
+    w.add("Impo_cnt", QString());
+    w.add("Impo_Startdt", QString());
+    w.add("Impo_Enddt", QString());
+    w.text += QStringLiteral("</TaxInvoice>");
+    return {text::toAnsi(w.text), sale ? QByteArrayLiteral("N") : QByteArrayLiteral("R")};
+}
+
+}  // namespace einvoice

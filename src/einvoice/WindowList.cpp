@@ -1,0 +1,19 @@
+#include "einvoice/WindowList.h"
+
+#include "common/window/WindowRegistry.h"
+#include "einvoice/ElectronicForm.h"
+#include "einvoice/ServiceSettings.h"
+
+namespace einvoice {
+
+void registerWindows() {
+    windows::registerModal(Smileedi_f);
+    windows::registerModal(SmileediE_f);
+    windows::registerModal(Hiworks_f);
+    windows::registerModal(HiworksE_f);
+    windows::registerModal(smileedi_setting_f);
+    windows::registerModal(hiworks_setting_f);
+    windows::registerModal(hiwork_ok_f);
+}
+
+}  // namespace einvoice

@@ -1,0 +1,143 @@
+// The service settings forms on a real data file: the service chosen or none (NULL), the values
+// cut to 50 code-page bytes at a character boundary, the row read again after a save, the
+// question to end the program, and the Hiworks notice that needs complete settings.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/data/SettingValue.h"
+#include "common/data/SettingsRow.h"
+#include "common/program/ProgramEnd.h"
+#include "common/window/WindowRegistry.h"
+#include "einvoice/ServiceSettings.h"
+#include "einvoice/WindowList.h"
+#include "platform/einvoice/HiworksBillApi.h"
+#include "platform/einvoice/SmileEdiAgent.h"
+#include "platform/text/CodePage.h"
+#include "support/TestData.h"
+
+namespace {
+
+class ServiceSettingsTest : public testsupport::DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        programend::reset();
+        einvoice::registerWindows();
+        einvoice::setHiworksBill(&hiworks);
+        einvoice::setSmileEdi(&smile);
+    }
+    void TearDown() override {
+        programend::reset();
+        einvoice::setHiworksBill(nullptr);
+        einvoice::setSmileEdi(nullptr);
+        for (const char* n : {"TSmileedi_f", "TSmileediE_f", "THiworks_f", "THiworksE_f",
+                              "Tsmileedi_setting_f", "Thiworks_setting_f", "Thiwork_ok_f"})
+            windows::remove(QString::fromLatin1(n));
+        DataTest::TearDown();
+    }
+    QString stored(const char* column) {
+        return scalar(QStringLiteral("select coalesce(%1, '<NULL>') from myinfo")
+                          .arg(QString::fromLatin1(column)));
+    }
+    einvoice::HiworksStandIn hiworks;
+    einvoice::SmileEdiStandIn smile;
+};
+
+TEST_F(ServiceSettingsTest, SavingChoosesTheServiceOrNoneAndCutsEachValue) {
+    const QString longId = QStringLiteral("a") + QString(25, QChar(u'가'));  // 51 bytes
+    const struct {
+        const char* name;
+        bool smileForm, ticked;
+        QString before;  // ki_connected before
+        QString connected;
+    } cases[] = {
+        {"SmileEDI ticked", true, true, "Hiworks", "SmileEDI"},
+        {"SmileEDI cleared while Hiworks is chosen", true, false, "Hiworks", "<NULL>"},
+        {"Hiworks ticked", false, true, "SmileEDI", "Hiworks"},
+        {"Hiworks cleared", false, false, "Hiworks", "<NULL>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settingsrow::update(dm, {{"ki_connected", c.before}});
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        if (c.smileForm) {
+            Tsmileedi_setting_f f;
+            EXPECT_EQ(f.cbx_smileedi->isChecked(), c.before == u"SmileEDI");
+            f.cbx_smileedi->setChecked(c.ticked);
+            f.smile_id->setText(longId);
+            f.smile_pw->setText(QStringLiteral("비번"));
+            f.btn_ext->click();
+            EXPECT_EQ(stored("smile_id"), QStringLiteral("a") + QString(24, QChar(u'가')));
+            EXPECT_EQ(stored("smile_pw"), QStringLiteral("비번"));
+        } else {
+            Thiworks_setting_f f;
+            EXPECT_EQ(f.cbx_hiworks->isChecked(), c.before == u"Hiworks");
+            f.cbx_hiworks->setChecked(c.ticked);
+            f.hiworks_domain->setText(QStringLiteral("x.co.kr"));
+            f.hiworks_id->setText(longId);
+            f.hiworks_no->setText(QString(60, QChar(u'k')));
+            f.btn_ext2->click();
+            EXPECT_EQ(stored("hiworks_domain"), "x.co.kr");
+            EXPECT_EQ(stored("hiworks_id"), QStringLiteral("a") + QString(24, QChar(u'가')));
+            EXPECT_EQ(stored("hiworks_no"), QString(50, QChar(u'k')));
+        }
+        EXPECT_EQ(stored("ki_connected"), c.connected);
+        // Read again at once: the rest of the program sees the choice without a restart.
+        EXPECT_EQ(settingOrEmpty("ki_connected"), c.connected == u"<NULL>" ? "" : c.connected);
+        EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Confirmation);
+        EXPECT_FALSE(programend::endRequested());
+    }
+}
+
+TEST_F(ServiceSettingsTest, YesEndsTheProgramAndRefusedTextIsNotSaved) {
+    Tsmileedi_setting_f f;
+    f.show();
+    f.cbx_smileedi->setChecked(true);
+    f.smile_id->setText(QStringLiteral("id€"));
+    f.btn_ext->click();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("SmileEDI ID")));
+    EXPECT_EQ(stored("ki_connected"), "<NULL>");
+    // Esc with the unsaved change asks; No keeps the form.
+    recorder.answers = {ui::Answer::No};
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    f.smile_id->setText(QStringLiteral("id"));
+    recorder.answers = {ui::Answer::Yes};
+    f.btn_ext->click();
+    EXPECT_EQ(stored("ki_connected"), "SmileEDI");
+    EXPECT_TRUE(programend::endRequested());
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(ServiceSettingsTest, TheHiworksNoticeOpensTheManagementPageOnlyWithCompleteSettings) {
+    settingsrow::update(dm, {{"hiworks_domain", " example.com "}, {"hiworks_id", "me"}});
+    QStringList modals;
+    recorder.onModal = [&](QDialog* d) {
+        modals << d->metaObject()->className();
+        d->reject();
+        return 0;
+    };
+    {
+        Thiwork_ok_f notice;
+        notice.show();
+        notice.btn_urlOpen->click();
+        EXPECT_TRUE(hiworks.calls.isEmpty());
+        EXPECT_TRUE(notice.isVisible());
+        EXPECT_EQ(modals, QStringList{"Thiworks_setting_f"});
+    }
+    settingsrow::update(dm, {{"hiworks_no", "KEY"}});
+    Thiwork_ok_f notice;
+    notice.show();
+    notice.btn_urlOpen->click();
+    ASSERT_EQ(hiworks.functions(), QStringList{"HiworksBillAPI_WebSearch"});
+    EXPECT_EQ(hiworks.calls[0].args, (QList<QByteArray>{"KEY", "me", "example.com"}));
+    EXPECT_FALSE(notice.isVisible());
+}
+
+}  // namespace
