@@ -7,14 +7,24 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
 
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "companions/serversetup/ServerConfig.h"
 #include "companions/serversetup/ServerSetup.h"
+#include "companions/serversetup/server_main.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/os/OpenUrl.h"
+#include "shell/datatools/BackupSet.h"
 #include "support/TestData.h"
 
 namespace {
@@ -274,6 +284,72 @@ TEST_F(ServerSetupRun, RefusalsChangeNothing) {
     EXPECT_TRUE(serversetup::Setup(none, settings())
                     .checkPackage()
                     .contains(QStringLiteral("sudo apt-get install firebird3.0-server")));
+}
+
+// The window as the shop's clerk uses it: the name to remember, 시작 with the command shown
+// first, the step report, the help, the support page, and Esc.
+TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
+    FakeSystem sys;
+    Tserver_main_f w;
+    w.system = &sys;
+    w.settings = settings();
+    w.dataFileProblem.clear();
+    w.show();
+    QString name = backupset::computerName();
+    EXPECT_EQ(w.edt_com_name->text(), name.trimmed());
+    EXPECT_TRUE(
+        w.lab_com_name->text().contains(QStringLiteral("호스트(서버) : ") + name.trimmed()));
+    EXPECT_TRUE(w.lab_com_name->text().contains(QStringLiteral("데이터 위치 : quorvan")));
+    EXPECT_EQ(w.lst_steps->topLevelItemCount(), 8);
+
+    w.btn_download->click();
+    ASSERT_GE(recorder.messages.size(), 2);
+    // The command is shown, and asked about, before anything runs as the administrator.
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Confirmation);
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("pkexec ")));
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("서버 구성을 마쳤습니다")))
+        << recorder.last().toStdString();
+    QStringList results;
+    for (int i = 0; i < w.lst_steps->topLevelItemCount(); ++i)
+        results << w.lst_steps->topLevelItem(i)->text(1);
+    EXPECT_EQ(results,
+              (QStringList{"완료", "완료", "완료", "완료", "완료", "건너뜀", "완료", "완료"}));
+    EXPECT_EQ(w.cxProgressBar1->value(), w.cxProgressBar1->maximum());
+    EXPECT_TRUE(w.btn_download->isEnabled());
+
+    // Without the package: the install command, and nothing else runs.
+    FakeSystem none;
+    none.installed = false;
+    w.system = &none;
+    recorder.messages.clear();
+    w.btn_download->click();
+    EXPECT_TRUE(
+        recorder.last().contains(QStringLiteral("sudo apt-get install firebird3.0-server")));
+    EXPECT_EQ(none.runs, 0);
+    EXPECT_EQ(w.lst_steps->topLevelItem(0)->text(1), QStringLiteral("실패"));
+
+    int helps = 0;
+    recorder.onModal = [&](QDialog* d) {
+        auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("쿼르반 서버 구성 마법사 설명"));
+        EXPECT_TRUE(memo && memo->toPlainText().contains(QStringLiteral("netsh")));
+        EXPECT_TRUE(memo && memo->toPlainText().contains(QStringLiteral("컴퓨터 이름")));
+        ++helps;
+        d->reject();
+        return 0;
+    };
+    w.btn_help->click();
+    EXPECT_EQ(helps, 1);
+    QList<QUrl> opened;
+    const os::UrlOpener old = os::setUrlOpener([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
+    w.btn_remort->click();
+    os::setUrlOpener(old);
+    EXPECT_EQ(opened.size(), 1);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }
 
 }  // namespace
