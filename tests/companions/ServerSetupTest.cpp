@@ -316,6 +316,9 @@ TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
               (QStringList{"완료", "완료", "완료", "완료", "완료", "건너뜀", "완료", "완료"}));
     EXPECT_EQ(w.cxProgressBar1->value(), w.cxProgressBar1->maximum());
     EXPECT_TRUE(w.btn_download->isEnabled());
+    // A picture to look at, written only when asked for.
+    if (const QString shots = qEnvironmentVariable("QUORVAN_SETUP_SHOTS"); !shots.isEmpty())
+        EXPECT_TRUE(w.grab().save(shots + QStringLiteral("/server-setup-done.png")));
 
     // Without the package: the install command, and nothing else runs.
     FakeSystem none;

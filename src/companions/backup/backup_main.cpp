@@ -150,12 +150,17 @@ Tbackup_main_f::Tbackup_main_f(QWidget* parent) : QWidget(parent) {
     bv->addLayout(bh);
     PageControl1->addTab(TabSheet2, QStringLiteral("   백업   "));
 
+    // The stop button has its place from the start, on the left, away from the buttons that
+    // start a copy: the second click of a double click must not land on it.
     auto* sh = new QHBoxLayout;
     sh->setContentsMargins(6, 0, 6, 0);
-    sh->addStretch(1);
     btn_stop = button(QStringLiteral("중지"), "btn_stop", this);
+    QSizePolicy keep = btn_stop->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    btn_stop->setSizePolicy(keep);
     btn_stop->setVisible(false);
     sh->addWidget(btn_stop);
+    sh->addStretch(1);
     v->addLayout(sh);
 
     connect(btn_ext, &QPushButton::clicked, this, &Tbackup_main_f::btn_extClick);

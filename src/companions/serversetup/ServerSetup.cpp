@@ -57,12 +57,10 @@ QList<Step> plannedSteps() {
         return s;
     };
     return {
-        step("package",
-             QStringLiteral("데이터베이스 서버(%1) 설치 확인").arg(QLatin1String(kServerPackage))),
+        step("package", QStringLiteral("데이터베이스 서버 설치 확인")),
         step("script", QStringLiteral("관리자 권한으로 설정 스크립트 실행")),
-        step("conf", QStringLiteral("다른 컴퓨터의 접속 허용 (firebird.conf)")),
-        step("alias", QStringLiteral("데이터 파일 이름 \"%1\" 등록 (databases.conf)")
-                          .arg(QLatin1String(kAlias))),
+        step("conf", QStringLiteral("다른 컴퓨터의 접속 허용")),
+        step("alias", QStringLiteral("데이터 파일 이름 \"%1\" 등록").arg(QLatin1String(kAlias))),
         step("access", QStringLiteral("데이터 폴더 읽기/쓰기 권한")),
         step("firewall", QStringLiteral("방화벽 포트 열기 (ufw)")),
         step("restart", QStringLiteral("데이터베이스 서버 다시 시작")),

@@ -189,9 +189,9 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
     lst_steps->setHeaderLabels(
         {QStringLiteral("단계"), QStringLiteral("결과"), QStringLiteral("내용")});
     lst_steps->setRootIsDecorated(false);
-    lst_steps->header()->resizeSection(0, 250);
+    lst_steps->header()->resizeSection(0, 230);
     lst_steps->header()->resizeSection(1, 50);
-    lst_steps->setMinimumHeight(150);
+    lst_steps->setMinimumHeight(130);
     g1v->addWidget(lst_steps);
     inner->addWidget(g1);
 
@@ -261,7 +261,7 @@ void Tserver_main_f::FormShow() {
                        "데이터 위치에서\n"
                        "다른 컴퓨터(서버)를 고르고 아래처럼 입력한 뒤 위치를 저장하십시오.\n\n"
                        "    호스트(서버) : %1\n"
-                       "    데이터 위치 : %2\n\n"
+                       "    데이터 위치 : %2\n"
                        "다른 컴퓨터에서 이름으로 찾지 못하면 이 컴퓨터의 IP 주소를 호스트에 "
                        "입력하십시오.")
             .arg(name, QLatin1String(serversetup::kAlias)));

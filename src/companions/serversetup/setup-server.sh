@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
     --group) group="$2"; shift 2 ;;
     --port) port="$2"; shift 2 ;;
     --restart) restart="$2"; shift 2 ;;
-    *) echo "STEP script FAIL unknown argument $1"; exit 2 ;;
+    *) echo "STEP script FAIL 알 수 없는 인자 $1"; exit 2 ;;
   esac
 done
 
@@ -39,9 +39,9 @@ skip() { echo "STEP $1 SKIP $2"; }
 # Replaces a configuration file, keeping the first one it replaces.
 install_conf() {
   step="$1"; new="$2"; target="$3"
-  if [ -z "$new" ] || [ ! -r "$new" ]; then fail "$step" "no file to install"; return 1; fi
+  if [ -z "$new" ] || [ ! -r "$new" ]; then fail "$step" "설치할 설정 파일이 없습니다"; return 1; fi
   if [ -f "$target" ] && [ ! -f "$target.before-quorvan" ]; then
-    cp -p "$target" "$target.before-quorvan" || { fail "$step" "cannot keep $target"; return 1; }
+    cp -p "$target" "$target.before-quorvan" || { fail "$step" "$target 보관하지 못했습니다"; return 1; }
   fi
   # Written beside the target and renamed, so the server never reads half a file.
   if cat "$new" > "$target.quorvan-new" && mv -f "$target.quorvan-new" "$target"; then
@@ -49,7 +49,7 @@ install_conf() {
     ok "$step"
   else
     rm -f "$target.quorvan-new"
-    fail "$step" "cannot write $target"
+    fail "$step" "$target 쓸 수 없습니다"
     return 1
   fi
 }
@@ -60,23 +60,23 @@ install_conf alias "$new_db" "$conf_dir/databases.conf"
 
 folder=$(dirname "$data_file")
 if [ -z "$data_file" ] || [ ! -f "$data_file" ]; then
-  fail access "no data file $data_file"
+  fail access "데이터 파일이 없습니다: $data_file"
 elif chgrp "$group" "$folder" "$folder"/*.idb 2>/dev/null && chmod g+rwx "$folder" && chmod g+rw "$folder"/*.idb; then
   # The server's user must also pass every folder above the data folder.
   if [ "$(id -u)" = 0 ] && id firebird >/dev/null 2>&1 &&
      ! runuser -u firebird -- test -r "$data_file" -a -w "$data_file"; then
-    fail access "the server cannot reach $data_file"
+    fail access "서버가 $data_file 읽고 쓸 수 없습니다 (위 폴더들의 권한 확인)"
   else
     ok access
   fi
 else
-  fail access "cannot give group $group access to $folder"
+  fail access "$folder 폴더에 $group 그룹 권한을 줄 수 없습니다"
 fi
 
 if command -v ufw >/dev/null 2>&1 && ufw status 2>/dev/null | grep -q "Status: active"; then
-  if ufw allow "$port/tcp" >/dev/null; then ok firewall; else fail firewall "ufw refused"; fi
+  if ufw allow "$port/tcp" >/dev/null; then ok firewall; else fail firewall "ufw가 포트를 열지 못했습니다"; fi
 else
-  skip firewall "ufw not active"
+  skip firewall "ufw를 쓰지 않습니다"
 fi
 
-if sh -c "$restart"; then ok restart; else fail restart "$restart failed"; fi
+if sh -c "$restart"; then ok restart; else fail restart "서버를 다시 시작하지 못했습니다"; fi
