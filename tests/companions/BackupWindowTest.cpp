@@ -115,19 +115,39 @@ TEST_F(BackupWindowTest, BackupThenRestoreThroughTheWindow) {
               1);
 }
 
-// A backup into a folder that cannot be made says so in Korean and writes nothing.
-TEST_F(BackupWindowTest, BackupIntoAFolderThatCannotBeWritten) {
+// A backup into a folder that cannot be made, or of a data file someone is attached to, says why
+// in Korean and writes nothing.
+TEST_F(BackupWindowTest, RefusedBackups) {
     writeFile(QStringLiteral("blocker"), QByteArray("a file, not a folder"));
-    Tbackup_main_f w;
-    w.show();
-    w.backupFolder->setFolder(home() + QStringLiteral("/blocker/sets"));
-    w.btn_backup->click();
-    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("백업실패... 확인후 다시 시도하십시오.")))
-        << recorder.last().toStdString();
-    EXPECT_TRUE(recorder.last().contains(home() + QStringLiteral("/blocker/sets")));
-    EXPECT_EQ(readFile(QStringLiteral("blocker")), QByteArray("a file, not a folder"));
-    EXPECT_FALSE(w.busy());
-    EXPECT_TRUE(w.PageControl1->isEnabled());
+    struct Case {
+        const char* what;
+        QString folder;
+        bool attached;
+        QString says;
+    };
+    const QList<Case> cases = {
+        {"folder that cannot be made", home() + QStringLiteral("/blocker/sets"), false,
+         home() + QStringLiteral("/blocker/sets")},
+        {"data file in use", home() + QStringLiteral("/sets"), true,
+         QStringLiteral("다른 사용자가 데이터에 접속해 있습니다")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.attached) dm->connectMain(dataFile());
+        Tbackup_main_f w;
+        w.show();
+        w.backupFolder->setFolder(c.folder);
+        w.btn_backup->click();
+        dm->disconnectAll();
+        EXPECT_TRUE(
+            recorder.last().startsWith(QStringLiteral("백업실패... 확인후 다시 시도하십시오.")))
+            << recorder.last().toStdString();
+        EXPECT_TRUE(recorder.last().contains(c.says)) << recorder.last().toStdString();
+        EXPECT_EQ(readFile(QStringLiteral("blocker")), QByteArray("a file, not a folder"));
+        EXPECT_TRUE(QDir(home() + QStringLiteral("/sets")).isEmpty());
+        EXPECT_FALSE(w.busy());
+        EXPECT_TRUE(w.PageControl1->isEnabled());
+    }
 }
 
 }  // namespace

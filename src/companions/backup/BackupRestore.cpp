@@ -85,8 +85,13 @@ QString keptName(const QString& file, const QDateTime& now) {
            now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + suffix;
 }
 
-QString refusalInUse(const QString& dataFile, QString* details, bool allowNotADatabase) {
-    Tdbmdl_f dm;
+namespace {
+
+// Attaches dm to dataFile alone: empty when no one else is attached, else the Korean refusal.
+// A file that is no data file at all is taken as free where allowNotADatabase says so (dm is
+// then not attached).
+QString attachAlone(Tdbmdl_f& dm, const QString& dataFile, QString* details,
+                    bool allowNotADatabase) {
     try {
         dm.connectMain(dataFile);
     } catch (const db::DbError& e) {
@@ -96,14 +101,21 @@ QString refusalInUse(const QString& dataFile, QString* details, bool allowNotADa
             .arg(text::withParticle(dataFile, text::Particle::Object), e.userText());
     }
     const int others = backupset::otherAttachments(&dm);
-    dm.disconnectAll();
     if (others > 0)
         return QStringLiteral(
             "다른 사용자가 데이터에 접속해 있습니다.\n"
             "모든 컴퓨터의 쿼르반 프로그램을 종료한 뒤 다시 시도하십시오.");
-    if (others < 0)
-        return QStringLiteral("데이터의 접속 상태를 확인할 수 없어 진행하지 않았습니다.");
+    if (others < 0) return QStringLiteral("데이터의 접속 상태를 확인할 수 없습니다.");
     return {};
+}
+
+}  // namespace
+
+QString refusalInUse(const QString& dataFile, QString* details, bool allowNotADatabase) {
+    Tdbmdl_f dm;
+    const QString refusal = attachAlone(dm, dataFile, details, allowNotADatabase);
+    dm.disconnectAll();
+    return refusal;
 }
 
 Outcome backup(const backupset::Sources& src, const QString& folder, const QDate& day,
@@ -116,24 +128,9 @@ Outcome backup(const backupset::Sources& src, const QString& folder, const QDate
     }
     {
         Tdbmdl_f dm;
-        try {
-            dm.connectMain(src.dataFile);
-        } catch (const db::DbError& e) {
-            o.details = e.details();
-            o.message =
-                QStringLiteral("데이터 파일 %1 열 수 없어 백업하지 않았습니다.\n%2")
-                    .arg(text::withParticle(src.dataFile, text::Particle::Object), e.userText());
-            return o;
-        }
-        const int others = backupset::otherAttachments(&dm);
-        if (others != 0) {
-            o.message = others > 0 ? QStringLiteral(
-                                         "다른 사용자가 데이터에 접속해 있어 백업할 수 없습니다.\n"
-                                         "모든 컴퓨터의 쿼르반 프로그램을 종료한 뒤 다시 "
-                                         "백업하십시오.")
-                                   : QStringLiteral(
-                                         "데이터의 접속 상태를 확인할 수 없어 백업하지 "
-                                         "않았습니다.");
+        if (const QString refusal = attachAlone(dm, src.dataFile, &o.details, false);
+            !refusal.isEmpty()) {
+            o.message = refusal + QStringLiteral("\n백업하지 않았습니다.");
             return o;
         }
         // A failure leaves the old figures, which is no reason to go without the backup.
