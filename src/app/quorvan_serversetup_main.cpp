@@ -12,7 +12,6 @@ int main(int argc, char** argv) {
     appsetup::quitOnTerminationSignals(app);
     appsetup::configure(app);
     ui::installQtKorean(&app);
-    QApplication::setApplicationDisplayName(QStringLiteral("쿼르반 Server Setting 마법사"));
     Tserver_main_f w;
     windows::setMainWindow(&w);
     w.show();

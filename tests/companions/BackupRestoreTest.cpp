@@ -179,6 +179,7 @@ TEST_F(RestoreTest, RefusedRestoresLeaveEverythingAsItWas) {
         bool attached = false;
         bool spoil = false;
         int stopAfter = 0;  // steps; 0 for no stop
+        bool attachesDuringCopy = false;
     };
     const QString data = home() + QStringLiteral("/data");
     const QList<Case> cases = {
@@ -194,11 +195,15 @@ TEST_F(RestoreTest, RefusedRestoresLeaveEverythingAsItWas) {
         {"stopped", bak(), data, "복원을 중지했습니다", false, false, 3},
         {"target is a file", bak(), home() + QStringLiteral("/User.ini"), "쓸 수 없습니다"},
         {"missing set file", sets() + QStringLiteral("/26-01-01.bak"), data, "찾을 수 없습니다"},
+        {"someone signs in during the copy", bak(), data, "다른 사용자가 데이터에 접속해 있습니다",
+         false, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.attached) dm->connectMain(dataFile());
         backuptool::Restore restore(c.bak, c.target, userini::iniPath());
+        if (c.attachesDuringCopy)
+            restore.afterCopy = [this](const QString&) { dm->connectMain(dataFile()); };
         if (c.spoil)
             restore.afterCopy = [](const QString& copy) {
                 QFile f(copy);

@@ -216,13 +216,15 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         return o;
     }
     const QString dataFile = QDir(target_).absoluteFilePath(QLatin1String(kDataFileName));
-    if (QFileInfo::exists(dataFile)) {
+    // Refused while someone is attached to the data file it replaces.
+    const auto inUse = [&] {
+        if (!QFileInfo::exists(dataFile)) return false;
         const QString refusal = refusalInUse(dataFile, &o.details, true);
-        if (!refusal.isEmpty()) {
-            o.message = refusal + QStringLiteral("\n복원하지 않았습니다.");
-            return o;
-        }
-    }
+        if (refusal.isEmpty()) return false;
+        o.message = refusal + QStringLiteral("\n복원하지 않았습니다.");
+        return true;
+    };
+    if (inUse()) return o;
     if (!wholePages(bak_)) {
         o.message = QStringLiteral(
                         "%1 잘렸거나 손상된 파일이라 복원하지 않았습니다.\n현재 데이터는 "
@@ -297,6 +299,9 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         return o;
     }
 
+    // The copy took a while: someone who signed in meanwhile would keep writing into the file
+    // moved aside.
+    if (inUse()) return o;
     // Everything is copied and checked: now the files change places, the current ones kept.
     QString keptData;
     if (QFileInfo::exists(dataFile)) {
