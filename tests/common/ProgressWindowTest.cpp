@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -136,6 +138,43 @@ TEST(ProgressScope, AFailureOfTheWorkReachesTheCaller) {
     }),
                  std::runtime_error);
     EXPECT_NE(gauge_f, nullptr);
+}
+
+// Work that can be stopped: while it runs the stop button takes its click and the work sees it;
+// a click on any other button is dropped, not kept to start a second run afterwards.
+TEST(ProgressScope, OnlyTheStopButtonTakesClicksWhileTheWorkRuns) {
+    QWidget window;
+    auto* start = new QPushButton(QStringLiteral("시작"), &window);
+    auto* stop = new QPushButton(QStringLiteral("중지"), &window);
+    stop->move(0, 40);
+    window.show();
+    int starts = 0;
+    std::atomic<bool> stopped{false};
+    QObject::connect(start, &QPushButton::clicked, [&] { ++starts; });
+    QObject::connect(stop, &QPushButton::clicked, [&] { stopped = true; });
+    const auto click = [](QWidget* w) {
+        const QPointF at(5, 5);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                w, new QMouseEvent(t, at, w->mapToGlobal(at), Qt::LeftButton,
+                                   t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                   Qt::NoModifier));
+    };
+    bool sawStop = false;
+    {
+        TGaugeScope progress(100);
+        progress.runInBackground(
+            [&] {
+                click(start);
+                click(stop);
+                for (int i = 0; i < 500 && !stopped; ++i) std::this_thread::sleep_for(10ms);
+                sawStop = stopped;
+            },
+            stop);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sawStop) << "the stop button's click did not reach the running work";
+    EXPECT_EQ(starts, 0);
 }
 
 }  // namespace

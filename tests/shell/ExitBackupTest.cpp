@@ -243,6 +243,53 @@ TEST_F(BackupCopyTest, ACopyThatDiffersFromItsSourceIsRefused) {
               (QStringList{QStringLiteral("26-03-05.bak"), QStringLiteral("quorvan.exe")}));
 }
 
+// A copy stopped by the user, or broken off by an exception from its step, leaves no new file
+// behind and the old set as it was; the exception goes on to the caller.
+TEST_F(BackupCopyTest, AStoppedOrBrokenCopyLeavesNothingBehind) {
+    writeFile(QStringLiteral("src/data.idb"), QByteArray(3 * os::kFilePiece, 'd'));
+    writeFile(QStringLiteral("src/user.ini"), QByteArray("[User]\r\n"));
+    const backupset::Sources src{home() + QStringLiteral("/src/data.idb"),
+                                 home() + QStringLiteral("/src/user.ini")};
+    struct Case {
+        const char* what;
+        int at;  // the step that stops or throws
+        bool thrown;
+    };
+    // Steps 1-3 copy the data file, 4-6 check it, 7 and 8 the settings file.
+    const Case cases[] = {{"stopped while copying", 2, false},
+                          {"stopped at the settings file", 7, false},
+                          {"thrown while checking", 5, true},
+                          {"thrown at the last step", 8, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home() + QStringLiteral("/bak")).removeRecursively();
+        writeFile(QStringLiteral("bak/26-03-05.bak"), QByteArray("old set"));
+        writeFile(QStringLiteral("bak/user.ini"), QByteArray("old settings"));
+        int steps = 0;
+        const auto step = [&] {
+            ++steps;
+            if (c.thrown && steps == c.at) throw std::runtime_error("broken");
+        };
+        const auto stop = [&] { return !c.thrown && steps >= c.at; };
+        if (c.thrown) {
+            EXPECT_THROW(backupset::copySet(src, home() + QStringLiteral("/bak"), QDate(2026, 3, 5),
+                                            step, stop),
+                         std::runtime_error);
+        } else {
+            const backupset::Result r = backupset::copySet(src, home() + QStringLiteral("/bak"),
+                                                           QDate(2026, 3, 5), step, stop);
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.cancelled);
+            EXPECT_EQ(steps, c.at);
+            EXPECT_TRUE(r.message.contains(QStringLiteral("중지"))) << r.message.toStdString();
+        }
+        EXPECT_EQ(QDir(home() + QStringLiteral("/bak")).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("26-03-05.bak"), QStringLiteral("user.ini")}));
+        EXPECT_EQ(readFile(QStringLiteral("bak/26-03-05.bak")), QByteArray("old set"));
+        EXPECT_EQ(readFile(QStringLiteral("bak/user.ini")), QByteArray("old settings"));
+    }
+}
+
 // Sets are read with or without the program file older sets hold; a set lacks nothing else. A
 // new set written over an older one takes the older one's program file away with it.
 TEST_F(BackupCopyTest, SetsWithAndWithoutTheProgramFile) {
@@ -418,6 +465,32 @@ TEST_F(ExitTest, BackupDialogAndUnwritableFolder) {
     EXPECT_EQ(readFile(QStringLiteral("ro/user.ini")), QByteArray("old set"));
     EXPECT_EQ(QDir(old).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("user.ini")});
+}
+
+// The set of a file grown from an empty one carries index statistics that describe its rows,
+// and the session goes on with the file attached again.
+TEST_F(ExitTest, TheBackupGathersIndexStatistics) {
+    QStringList rows;
+    for (int i = 1; i <= 20; ++i)
+        rows << QStringLiteral(
+                    "insert into damdang (da_code, da_name, da_bimil, da_type, da_belong, "
+                    "da_permission) values ('u%1', '사원%1', 'pw', 'A', 'H', 'Y')")
+                    .arg(i);
+    exec(rows);
+    const QString sql = QStringLiteral(
+        "select count(*) from rdb$indices where rdb$relation_name = 'DAMDANG' and "
+        "rdb$statistics > 0");
+    ASSERT_EQ(scalar(sql), QStringLiteral("0"));
+    Tmain_f w;
+    signedIn(w);
+    const QString folder = home() + QStringLiteral("/bak");
+    const backupset::Result r = backupset::backupConnected(dm, folder, QDate(2026, 3, 5));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(dm->Sale_Database1->connected());
+    db::Database copy;
+    copy.databaseName = folder + QStringLiteral("/26-03-05.bak");
+    copy.connect();
+    EXPECT_NE(testsupport::firstRow(&copy, sql).value(0), QStringLiteral("0"));
 }
 
 TEST_F(ExitTest, LogViewerRangeAndOrder) {

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QThread>
 #include <exception>
+#include <memory>
 #include <thread>
 
 #include "common/window/WindowRegistry.h"
@@ -111,6 +112,40 @@ class HoldCloses : public QObject {
     bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Close; }
 };
 
+// While an operation that can be stopped runs, only its stop button takes clicks and only its
+// window takes keys; the rest of the input is dropped rather than kept for later, where it would
+// start a second operation the moment the first one ends.
+class OnlyStopButton : public QObject {
+  public:
+    explicit OnlyStopButton(QWidget* button) : button_(button) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // The window system's windows pass input on to their widgets: judged there.
+        if (!o->isWidgetType()) return false;
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+                return o != button_;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+                return static_cast<QWidget*>(o)->window() != button_->window();
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    QWidget* button_;
+};
+
 }  // namespace
 
 TGaugeScope::TGaugeScope(int maxSteps) {
@@ -153,11 +188,11 @@ void TGaugeScope::step() {
     letWindowsPaint();
 }
 
-void TGaugeScope::runInBackground(const std::function<void()>& work) {
-    runKeepingWindowsPainted(work);
+void TGaugeScope::runInBackground(const std::function<void()>& work, QWidget* stopButton) {
+    runKeepingWindowsPainted(work, stopButton);
 }
 
-void runKeepingWindowsPainted(const std::function<void()>& work) {
+void runKeepingWindowsPainted(const std::function<void()>& work, QWidget* stopButton) {
     if (!qApp || QThread::currentThread() != qApp->thread()) {
         work();
         return;
@@ -166,6 +201,11 @@ void runKeepingWindowsPainted(const std::function<void()>& work) {
     QEventLoop loop;
     HoldCloses holdCloses;
     qApp->installEventFilter(&holdCloses);
+    std::unique_ptr<OnlyStopButton> onlyStop;
+    if (stopButton) {
+        onlyStop = std::make_unique<OnlyStopButton>(stopButton);
+        qApp->installEventFilter(onlyStop.get());
+    }
     std::thread worker([&] {
         try {
             work();
@@ -175,8 +215,9 @@ void runKeepingWindowsPainted(const std::function<void()>& work) {
         // Queued after every step the work posted, so the gauge shows them all before the end.
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec(stopButton ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     worker.join();
     qApp->removeEventFilter(&holdCloses);
+    if (onlyStop) qApp->removeEventFilter(onlyStop.get());
     if (failure) std::rethrow_exception(failure);
 }

@@ -74,9 +74,11 @@ class TGaugeScope {
     // moving, without taking user input; returns when the work ends and rethrows what it threw.
     // The work must not touch widgets; it calls step() as it goes. A database statement that
     // runs for seconds would otherwise freeze the screen with the last window half drawn.
-    void runInBackground(const std::function<void()>& work);
+    // With stopButton, that one button still takes the user's clicks (and Esc reaches its
+    // window), so that the user can ask the work to stop; every other input is dropped.
+    void runInBackground(const std::function<void()>& work, QWidget* stopButton = nullptr);
 };
 
 // What runInBackground does, for work that has no progress window of its own. Off the
 // application's thread, or without an application, it simply runs the work.
-void runKeepingWindowsPainted(const std::function<void()>& work);
+void runKeepingWindowsPainted(const std::function<void()>& work, QWidget* stopButton = nullptr);

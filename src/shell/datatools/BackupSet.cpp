@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/data/IndexStatistics.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
@@ -30,17 +31,12 @@ QString oldProgramName() {
     return QStringLiteral("quorvan.exe");
 }
 
-namespace {
-
-// The file of folder whose name is name without regard to case; empty when there is none.
 QString fileNamed(const QString& folder, const QString& name) {
     const QStringList files = QDir(folder).entryList(QDir::Files);
     for (const QString& f : files)
         if (f.compare(name, Qt::CaseInsensitive) == 0) return folder + u'/' + f;
     return QString();
 }
-
-}  // namespace
 
 QStringList setFiles(const QString& folder, const QDate& day) {
     QStringList files;
@@ -96,7 +92,31 @@ int copySteps(const Sources& src) {
     return int(std::min<qint64>(n, std::numeric_limits<int>::max()));
 }
 
-Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step) {
+namespace {
+
+// Thrown out of a copy's piece when the user stops it.
+struct Stopped {};
+
+// The new files of a copy that is not finished; they go with the copy however it ends.
+class MadeFiles {
+  public:
+    ~MadeFiles() { drop(); }
+    void add(const QString& f) { files_ << f; }
+    const QStringList& files() const { return files_; }
+    void drop() {
+        for (const QString& f : files_) QFile::remove(f);
+        files_.clear();
+    }
+    void keep() { files_.clear(); }
+
+  private:
+    QStringList files_;
+};
+
+}  // namespace
+
+Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step,
+               const Stop& stop) {
     Result r;
     const QStringList targets = names(day);
     const QStringList sources = {src.dataFile, src.iniFile};
@@ -105,41 +125,47 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
                         .arg(folder);
         return r;
     }
-    QStringList made;
-    auto dropMade = [&made] {
-        for (const QString& m : made) QFile::remove(m);
+    const std::function<void()> piece = [&step, &stop] {
+        if (step) step();
+        if (stop && stop()) throw Stopped{};
     };
-    for (int i = 0; i < sources.size(); ++i) {
-        const QString tmp = folder + QStringLiteral("/.") + targets[i] + QStringLiteral(".new");
-        QFile::remove(tmp);
-        if (!QFile::exists(sources[i])) {
-            dropMade();
-            r.message = QStringLiteral("백업할 파일 %1 없습니다.")
-                            .arg(text::withParticle(sources[i], text::Particle::Subject));
-            return r;
+    MadeFiles made;
+    try {
+        for (int i = 0; i < sources.size(); ++i) {
+            const QString tmp = folder + QStringLiteral("/.") + targets[i] + QStringLiteral(".new");
+            QFile::remove(tmp);
+            if (!QFile::exists(sources[i])) {
+                r.message = QStringLiteral("백업할 파일 %1 없습니다.")
+                                .arg(text::withParticle(sources[i], text::Particle::Subject));
+                return r;
+            }
+            made.add(tmp);
+            // The copy is read back and must hold exactly the bytes read from its source.
+            QByteArray want;
+            if (!os::copyWithSha256(sources[i], tmp, &want, piece) ||
+                os::fileSha256(tmp, piece) != want) {
+                r.message =
+                    QStringLiteral("%1 %2에 복사하지 못했습니다.")
+                        .arg(text::withParticle(sources[i], text::Particle::Object), folder);
+                return r;
+            }
         }
-        made << tmp;
-        // The copy is read back and must hold exactly the bytes read from its source.
-        QByteArray want;
-        if (!os::copyWithSha256(sources[i], tmp, &want, step) ||
-            os::fileSha256(tmp, step) != want) {
-            dropMade();
-            r.message = QStringLiteral("%1 %2에 복사하지 못했습니다.")
-                            .arg(text::withParticle(sources[i], text::Particle::Object), folder);
-            return r;
-        }
+    } catch (const Stopped&) {
+        r.cancelled = true;
+        r.message = QStringLiteral("백업을 중지했습니다. 백업 위치의 파일은 그대로입니다.");
+        return r;
     }
     // Every new file is complete: only now do they replace the old set.
     for (int i = 0; i < targets.size(); ++i) {
         const QString dst = folder + u'/' + targets[i];
         QFile::remove(dst);
-        if (!QFile::rename(made[i], dst)) {
-            dropMade();
+        if (!QFile::rename(made.files()[i], dst)) {
             r.message = QStringLiteral("%1 만들지 못했습니다.")
                             .arg(text::withParticle(dst, text::Particle::Object));
             return r;
         }
     }
+    made.keep();
     // The program file of an older set would be restored with the new data as if it were of
     // the same day.
     const QString oldProgram = fileNamed(folder, oldProgramName());
@@ -185,6 +211,8 @@ Result backupConnected(Tdbmdl_f* dm, const QString& folder, const QDate& day) {
                        : QStringLiteral("데이터의 접속 상태를 확인할 수 없어 백업하지 않았습니다.");
         return r;
     }
+    // A failure leaves the old figures, which is no reason to go without the backup.
+    datafile::refreshIndexStatistics(dm);
     const QString name = dm->Sale_Database1->databaseName;
     // A file copied while attached may hold half-written pages: detach for the copy.
     dm->disconnectAll();

@@ -26,6 +26,8 @@ QString oldProgramName();
 // when an older set holds it; names compare without regard to case. Empty when the data file or
 // the settings file is missing, that is when there is no set to read.
 QStringList setFiles(const QString& folder, const QDate& day);
+// The file of folder named name without regard to case; empty when there is none.
+QString fileNamed(const QString& folder, const QString& name);
 
 // True when the data lies on another computer: a host that is set and is not "\\" followed by
 // this computer's name.
@@ -48,11 +50,14 @@ Sources currentSources();
 
 struct Result {
     bool ok = false;
-    QString message;  // Korean, why it failed
+    bool cancelled = false;  // stopped by the user; nothing of it was left behind
+    QString message;         // Korean, why it failed
 };
 
 // Called after each piece copied or checked, for the progress window.
 using Step = std::function<void()>;
+// Asked after each piece: true stops the copy.
+using Stop = std::function<bool()>;
 
 // The steps of copySet for the sources: one per piece of each file copied and one per piece
 // read again to check the copy.
@@ -60,8 +65,10 @@ int copySteps(const Sources& src);
 
 // Copies the set into folder for day. Nothing in the folder changes unless every copy is
 // made and checked; a program file an older set left in the folder goes with the set it
-// belonged to.
-Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step = {});
+// belonged to. A stop, or an exception thrown by step, removes the new files made so far and
+// leaves the folder as it was (the exception then goes on to the caller).
+Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step = {},
+               const Stop& stop = {});
 
 // copySet of the running installation's files with the progress window over the main window;
 // the events other than the user's input are handled between pieces.
@@ -70,8 +77,9 @@ Result copyCurrentSet(const QString& folder, const QDate& day);
 // Other attachments to the main data file than the module's own; -1 when it cannot be told.
 int otherAttachments(Tdbmdl_f* dm);
 
-// The backup while the program goes on: refused while another user is attached; detaches the
-// data file for the copy and attaches it again afterwards.
+// The backup while the program goes on: refused while another user is attached; gathers the
+// statistics of every index, so that a set restored later plans its queries on figures that
+// describe its rows; detaches the data file for the copy and attaches it again afterwards.
 Result backupConnected(Tdbmdl_f* dm, const QString& folder, const QDate& day);
 
 }  // namespace backupset

@@ -1,0 +1,158 @@
+// The backup program on the ten-year data file: a backup set written (index statistics, copy,
+// check of the copy) and a set restored over a data file (copy, check, attachment, the old file
+// kept), each next to a plain `cp` of the same file on the same disk. A last run writes the set
+// with the progress window up, as the program does, and counts how often the window is painted.
+// Everything works on a copy of the file beside it; the generated file is never changed.
+//
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
+
+#include "BenchData.h"
+#include "common/progress/gauge.h"
+#include "companions/backup/BackupRestore.h"
+
+namespace {
+
+QString gSource;
+
+struct Place {
+    QString dir, data, ini, sets, target;
+};
+
+Place place() {
+    const QString dir = QFileInfo(gSource).absolutePath() + QStringLiteral("/backup-bench");
+    return {dir, dir + QStringLiteral("/data/quorvan_data.idb"), dir + QStringLiteral("/User.ini"),
+            dir + QStringLiteral("/sets"), dir + QStringLiteral("/restore")};
+}
+
+// The installation the backup reads: a copy of the file and a settings file.
+bool prepare(const Place& p) {
+    QDir().mkpath(QFileInfo(p.data).absolutePath());
+    QDir().mkpath(p.sets);
+    QDir().mkpath(p.target);
+    QFile ini(p.ini);
+    if (!ini.open(QIODevice::WriteOnly) || ini.write("[User]\r\nProtocol=1\r\n") < 0) return false;
+    ini.close();
+    return QFileInfo::exists(p.data) || benchdata::freshCopy(gSource, p.data);
+}
+
+double megabytes(const QString& file) {
+    return double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+}
+
+void BM_PlainCp(benchmark::State& state) {
+    const Place p = place();
+    if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
+    const QString to = p.sets + QStringLiteral("/plain-copy.idb");
+    for (auto _ : state) {
+        if (QProcess::execute(QStringLiteral("cp"), {p.data, to}) != 0)
+            return state.SkipWithError("cp failed");
+        state.PauseTiming();
+        QFile::remove(to);
+        state.ResumeTiming();
+    }
+    state.counters["MB/s"] =
+        benchmark::Counter(megabytes(p.data), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Backup(benchmark::State& state) {
+    const Place p = place();
+    if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
+    for (auto _ : state) {
+        const backuptool::Outcome o =
+            backuptool::backup({p.data, p.ini}, p.sets, QDate(2026, 3, 5));
+        if (!o.ok) return state.SkipWithError(o.message.toStdString().c_str());
+    }
+    state.counters["MB/s"] =
+        benchmark::Counter(megabytes(p.data), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_Restore(benchmark::State& state) {
+    const Place p = place();
+    if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
+    const QString bak = p.sets + QStringLiteral("/26-03-05.bak");
+    if (!QFileInfo::exists(bak)) {
+        const backuptool::Outcome o =
+            backuptool::backup({p.data, p.ini}, p.sets, QDate(2026, 3, 5));
+        if (!o.ok) return state.SkipWithError(o.message.toStdString().c_str());
+    }
+    const QString current = p.target + QStringLiteral("/quorvan_data.idb");
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The data file the restore replaces: the set itself, moved aside after each run.
+        for (const QString& f : QDir(p.target).entryList({QStringLiteral("*.idb")}))
+            QFile::remove(p.target + u'/' + f);
+        QFile::copy(bak, current);
+        ::sync();
+        state.ResumeTiming();
+        backuptool::Restore restore(bak, p.target, p.dir + QStringLiteral("/restored-User.ini"));
+        const backuptool::Outcome o =
+            restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 0, n++ % 60)));
+        if (!o.ok) return state.SkipWithError(o.message.toStdString().c_str());
+    }
+    state.counters["MB/s"] =
+        benchmark::Counter(megabytes(bak), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Paints of the progress window while the set is written as the window writes it.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+void BM_BackupWithProgressWindow(benchmark::State& state) {
+    const Place p = place();
+    if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
+    const backupset::Sources src{p.data, p.ini};
+    double perSecond = 0;
+    for (auto _ : state) {
+        TGaugeScope progress(backupset::copySteps(src));
+        PaintCounter counter;
+        gauge_f->Gauge1->installEventFilter(&counter);
+        QElapsedTimer t;
+        t.start();
+        backuptool::Outcome o;
+        progress.runInBackground([&] {
+            o = backuptool::backup(src, p.sets, QDate(2026, 3, 5),
+                                   [&progress] { progress.step(); });
+        });
+        perSecond = counter.paints / (double(t.elapsed()) / 1000.0);
+        if (!o.ok) return state.SkipWithError(o.message.toStdString().c_str());
+    }
+    state.counters["paints/s"] = perSecond;
+    state.counters["MB/s"] =
+        benchmark::Counter(megabytes(p.data), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_PlainCp)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Restore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BackupWithProgressWindow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    gSource = benchdata::sourceFile("backup bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (gSource.isEmpty()) return 1;
+    const int rc = benchdata::run(argc, argv);
+    QDir(place().dir).removeRecursively();
+    return rc;
+}

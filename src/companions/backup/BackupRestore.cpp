@@ -1,0 +1,360 @@
+#include "companions/backup/BackupRestore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+#include "common/data/IndexStatistics.h"
+#include "common/data/dbmdl.h"
+#include "common/program/UserIni.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/os/FileHash.h"
+#include "platform/os/IniFile.h"
+#include "platform/text/Particle.h"
+#include "platform/ui/NumberFormat.h"
+
+namespace backuptool {
+
+namespace {
+
+// A host of the data location that still names this computer: none, "\\" and its name, its
+// name, or the loopback address, with or without a port.
+bool onThisComputer(const QString& host, const QString& computerName) {
+    QString h = host.trimmed();
+    if (h.isEmpty() || !backupset::dataOnOtherComputer(h, computerName)) return true;
+    while (h.startsWith(u'\\')) h.remove(0, 1);
+    if (const int slash = h.indexOf(u'/'); slash >= 0) h.truncate(slash);
+    return h.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+           h == QStringLiteral("127.0.0.1") ||
+           h.compare(computerName.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QList<SetRow> listSets(const QString& folder) {
+    QList<SetRow> rows;
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) return rows;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi = it.nextFileInfo();
+        // Our own unfinished copies start with a dot; they are no set.
+        if (fi.fileName().startsWith(u'.')) continue;
+        if (!fi.fileName().endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive)) continue;
+        rows.append({fi.fileName(), fi.absoluteFilePath(), fi.size()});
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const SetRow& a, const SetRow& b) { return a.path < b.path; });
+    return rows;
+}
+
+QString sizeText(qint64 bytes) {
+    return ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0).format(bytes, 0);
+}
+
+Location localDataFile(const QString& iniPath, const QString& computerName) {
+    const os::IniFile ini(iniPath);
+    if (const QString problem = userini::loadProblem(ini); !problem.isEmpty()) return {{}, problem};
+    const userini::DataLocation loc = userini::readDataLocation(ini);
+    if (!onThisComputer(loc.hostname, computerName))
+        return {{},
+                QStringLiteral("데이터가 다른 컴퓨터(%1)에 있습니다.\n데이터가 있는 컴퓨터에서 "
+                               "백업/복원하십시오.")
+                    .arg(loc.hostname.trimmed())};
+    const QString path = loc.datalocation.trimmed().isEmpty()
+                             ? userini::defaultDataFile()
+                             : userini::nativePath(loc.datalocation.trimmed());
+    return {path, {}};
+}
+
+QString defaultRestoreFolder(const QString& iniPath, const QString& computerName) {
+    const Location loc = localDataFile(iniPath, computerName);
+    if (!loc.dataFile.isEmpty()) return QFileInfo(loc.dataFile).absolutePath();
+    return QFileInfo(userini::defaultDataFile()).absolutePath();
+}
+
+QString keptName(const QString& file, const QDateTime& now) {
+    const QFileInfo fi(file);
+    const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
+    return fi.absolutePath() + u'/' + fi.completeBaseName() + QStringLiteral(".before-restore-") +
+           now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + suffix;
+}
+
+namespace {
+
+// Attaches dm to dataFile alone: empty when no one else is attached, else the Korean refusal.
+// A file that is no data file at all is taken as free where allowNotADatabase says so (dm is
+// then not attached).
+QString attachAlone(Tdbmdl_f& dm, const QString& dataFile, QString* details,
+                    bool allowNotADatabase) {
+    try {
+        dm.connectMain(dataFile);
+    } catch (const db::DbError& e) {
+        if (allowNotADatabase && e.kind() == db::DbError::Kind::NotADatabase) return {};
+        if (details) *details = e.details();
+        return QStringLiteral("데이터 파일 %1 열 수 없습니다.\n%2")
+            .arg(text::withParticle(dataFile, text::Particle::Object), e.userText());
+    }
+    const int others = backupset::otherAttachments(&dm);
+    if (others > 0)
+        return QStringLiteral(
+            "다른 사용자가 데이터에 접속해 있습니다.\n"
+            "모든 컴퓨터의 쿼르반 프로그램을 종료한 뒤 다시 시도하십시오.");
+    if (others < 0) return QStringLiteral("데이터의 접속 상태를 확인할 수 없습니다.");
+    return {};
+}
+
+}  // namespace
+
+QString refusalInUse(const QString& dataFile, QString* details, bool allowNotADatabase) {
+    Tdbmdl_f dm;
+    const QString refusal = attachAlone(dm, dataFile, details, allowNotADatabase);
+    dm.disconnectAll();
+    return refusal;
+}
+
+Outcome backup(const backupset::Sources& src, const QString& folder, const QDate& day,
+               const backupset::Step& step, const backupset::Stop& stop) {
+    Outcome o;
+    if (!QFileInfo::exists(src.dataFile)) {
+        o.message = QStringLiteral("백업할 데이터 파일 %1 없습니다.")
+                        .arg(text::withParticle(src.dataFile, text::Particle::Subject));
+        return o;
+    }
+    {
+        Tdbmdl_f dm;
+        if (const QString refusal = attachAlone(dm, src.dataFile, &o.details, false);
+            !refusal.isEmpty()) {
+            o.message = refusal + QStringLiteral("\n백업하지 않았습니다.");
+            return o;
+        }
+        // A failure leaves the old figures, which is no reason to go without the backup.
+        datafile::refreshIndexStatistics(&dm);
+        dm.disconnectAll();
+    }
+    const backupset::Result r = backupset::copySet(src, folder, day, step, stop);
+    o.ok = r.ok;
+    o.cancelled = r.cancelled;
+    o.message = r.ok ? QStringLiteral("백업완료... 정상적으로 백업되었습니다.\n%1")
+                           .arg(QDir::toNativeSeparators(folder))
+                     : r.message;
+    return o;
+}
+
+namespace {
+
+// Thrown out of a copy's piece when the user stops it.
+struct Stopped {};
+
+// The temporary files of a restore; they go however it ends, unless put in place.
+class Temporaries {
+  public:
+    ~Temporaries() {
+        for (const QString& f : files_) QFile::remove(f);
+    }
+    void add(const QString& f) { files_ << f; }
+    void keep(const QString& f) { files_.removeAll(f); }
+
+  private:
+    QStringList files_;
+};
+
+// False for a data file cut short: the engine grows its files by whole pages, of the size its
+// header gives. A file whose header is no data file's is left to the attachment to judge.
+bool wholePages(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    const QByteArray head = f.read(18);
+    if (head.size() < 18) return true;
+    const int pageSize = quint8(head[16]) | (quint8(head[17]) << 8);
+    if (pageSize < 1024 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return true;
+    return f.size() % pageSize == 0;
+}
+
+qint64 pieces(const QString& file) {
+    return (QFileInfo(file).size() + os::kFilePiece - 1) / os::kFilePiece;
+}
+
+}  // namespace
+
+Restore::Restore(const QString& bakPath, const QString& targetFolder, const QString& iniPath)
+    : bak_(bakPath.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(bakPath).absoluteFilePath())),
+      target_(targetFolder.trimmed()),
+      ini_(iniPath) {}
+
+int Restore::steps() const {
+    qint64 n = 2 * pieces(bak_);
+    if (!bak_.isEmpty()) {
+        const QString setIni =
+            backupset::fileNamed(QFileInfo(bak_).absolutePath(), QStringLiteral("user.ini"));
+        if (!setIni.isEmpty()) n += 2 * pieces(setIni);
+    }
+    return int(std::min<qint64>(n, std::numeric_limits<int>::max()));
+}
+
+Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
+                     const backupset::Stop& stop) {
+    Outcome o;
+    if (bak_.isEmpty()) {
+        o.message = QStringLiteral("복원할 데이터를 목록에서 선택하십시오.");
+        return o;
+    }
+    const QFileInfo bakInfo(bak_);
+    if (!bakInfo.isFile()) {
+        o.message = QStringLiteral("복원할 파일 %1 찾을 수 없습니다.")
+                        .arg(text::withParticle(bak_, text::Particle::Object));
+        return o;
+    }
+    if (target_.isEmpty() || !QDir().mkpath(target_) || !QFileInfo(target_).isWritable()) {
+        o.message = QStringLiteral("복원할 위치 %1에 쓸 수 없습니다.\n다른 위치를 선택하십시오.")
+                        .arg(target_);
+        return o;
+    }
+    const QString dataFile = QDir(target_).absoluteFilePath(QLatin1String(kDataFileName));
+    // Refused while someone is attached to the data file it replaces.
+    const auto inUse = [&] {
+        if (!QFileInfo::exists(dataFile)) return false;
+        const QString refusal = refusalInUse(dataFile, &o.details, true);
+        if (refusal.isEmpty()) return false;
+        o.message = refusal + QStringLiteral("\n복원하지 않았습니다.");
+        return true;
+    };
+    if (inUse()) return o;
+    if (!wholePages(bak_)) {
+        o.message = QStringLiteral(
+                        "%1 잘렸거나 손상된 파일이라 복원하지 않았습니다.\n현재 데이터는 "
+                        "그대로입니다.")
+                        .arg(text::withParticle(bak_, text::Particle::Topic));
+        return o;
+    }
+    const QString setIni = backupset::fileNamed(bakInfo.absolutePath(), QStringLiteral("user.ini"));
+    const QString program =
+        backupset::fileNamed(bakInfo.absolutePath(), backupset::oldProgramName());
+
+    const std::function<void()> piece = [&step, &stop] {
+        if (step) step();
+        if (stop && stop()) throw Stopped{};
+    };
+    Temporaries temps;
+    // A copy that holds exactly the bytes read from its source, else the message naming it.
+    auto copyChecked = [&](const QString& from, const QString& to) -> QString {
+        QFile::remove(to);
+        temps.add(to);
+        QByteArray want;
+        const bool copied = os::copyWithSha256(from, to, &want, piece);
+        if (copied && afterCopy) afterCopy(to);
+        if (!copied)
+            return QStringLiteral(
+                       "%1 %2에 복사하지 못했습니다.\n디스크의 빈 공간과 쓰기 권한을 "
+                       "확인하십시오.")
+                .arg(text::withParticle(from, text::Particle::Object),
+                     QFileInfo(to).absolutePath());
+        if (os::fileSha256(to, piece) != want)
+            return QStringLiteral(
+                       "%1의 복사본이 원본과 다릅니다.\n디스크를 확인한 뒤 다시 "
+                       "시도하십시오.")
+                .arg(from);
+        return {};
+    };
+
+    const QString tmpData =
+        target_ + QStringLiteral("/.") + QLatin1String(kDataFileName) + QStringLiteral(".restore");
+    const QString tmpIni = QFileInfo(ini_).absolutePath() + QStringLiteral("/.") +
+                           QFileInfo(ini_).fileName() + QStringLiteral(".restore");
+    try {
+        if (QString m = copyChecked(bak_, tmpData); !m.isEmpty()) {
+            o.message = m + QStringLiteral("\n현재 데이터는 그대로입니다.");
+            return o;
+        }
+        // The copy must open as a main data file before it replaces one.
+        try {
+            db::Database d;
+            d.databaseName = tmpData;
+            d.connect();
+            db::ReadQuery read(&d);
+            read.q.addSql(QStringLiteral("select count(*) from myinfo"));
+            read.q.open();
+            read.q.close();
+        } catch (const db::DbError& e) {
+            o.details = e.details();
+            o.message =
+                QStringLiteral("%1 쿼르반 데이터 파일로 열 수 없어 복원하지 않았습니다.\n%2")
+                    .arg(text::withParticle(bak_, text::Particle::Object), e.userText());
+            return o;
+        }
+        if (!setIni.isEmpty()) {
+            if (QString m = copyChecked(setIni, tmpIni); !m.isEmpty()) {
+                o.message = m + QStringLiteral("\n현재 데이터는 그대로입니다.");
+                return o;
+            }
+        }
+    } catch (const Stopped&) {
+        o.cancelled = true;
+        o.message = QStringLiteral("복원을 중지했습니다. 현재 데이터는 그대로입니다.");
+        return o;
+    }
+
+    // The copy took a while: someone who signed in meanwhile would keep writing into the file
+    // moved aside.
+    if (inUse()) return o;
+    // Everything is copied and checked: now the files change places, the current ones kept.
+    QString keptData;
+    if (QFileInfo::exists(dataFile)) {
+        keptData = keptName(dataFile, now);
+        if (!QFile::rename(dataFile, keptData)) {
+            o.message = QStringLiteral("현재 데이터 파일 %1 보관하지 못해 복원하지 않았습니다.")
+                            .arg(text::withParticle(dataFile, text::Particle::Object));
+            return o;
+        }
+    }
+    if (!QFile::rename(tmpData, dataFile)) {
+        if (!keptData.isEmpty()) QFile::rename(keptData, dataFile);
+        o.message = QStringLiteral(
+                        "복원한 데이터 파일을 %1 자리에 둘 수 없습니다.\n현재 데이터는 "
+                        "그대로입니다.")
+                        .arg(dataFile);
+        return o;
+    }
+    temps.keep(tmpData);
+    QString keptIni;
+    if (!setIni.isEmpty()) {
+        const bool hadIni = QFileInfo::exists(ini_);
+        if (hadIni) keptIni = keptName(ini_, now);
+        if ((hadIni && !QFile::rename(ini_, keptIni)) || !QFile::rename(tmpIni, ini_)) {
+            // The data file goes back too: a set is restored whole or not at all.
+            if (hadIni && !QFileInfo::exists(ini_)) QFile::rename(keptIni, ini_);
+            QFile::remove(dataFile);
+            if (!keptData.isEmpty()) QFile::rename(keptData, dataFile);
+            o.message = QStringLiteral(
+                            "설정 파일 %1 바꾸지 못해 복원하지 않았습니다.\n현재 "
+                            "데이터는 그대로입니다.")
+                            .arg(text::withParticle(ini_, text::Particle::Object));
+            return o;
+        }
+        temps.keep(tmpIni);
+    }
+
+    o.ok = true;
+    o.keptData = keptData;
+    o.keptIni = keptIni;
+    QStringList lines;
+    lines << (setIni.isEmpty()
+                  ? QStringLiteral("복원완료... 데이터 파일을 복원했습니다.\n백업 위치에 설정 파일"
+                                   "(user.ini)이 없어 설정은 그대로입니다.")
+                  : QStringLiteral("복원완료... 정상적으로 복원 되었습니다."));
+    if (!keptData.isEmpty())
+        lines << QStringLiteral("복원 전의 데이터는 %1에 보관했습니다.").arg(keptData);
+    if (!program.isEmpty())
+        lines << QStringLiteral(
+            "백업에 들어 있는 프로그램 파일(quorvan.exe)은 이 컴퓨터에서 쓰지 않으므로 "
+            "복원하지 않았습니다.");
+    o.message = lines.join(u'\n');
+    return o;
+}
+
+}  // namespace backuptool

@@ -1,0 +1,223 @@
+#include "companions/serversetup/ServerSetup.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "common/data/dbmdl.h"
+#include "companions/serversetup/ServerConfig.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ReadQuery.h"
+
+namespace serversetup {
+
+QString installCommand() {
+    return QStringLiteral("sudo apt-get install %1").arg(QLatin1String(kServerPackage));
+}
+
+bool DebianSystem::packageInstalled(const QString& package) {
+    QProcess p;
+    p.start(QStringLiteral("dpkg-query"),
+            {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), package});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return false;
+    return QString::fromLocal8Bit(p.readAllStandardOutput())
+        .contains(QStringLiteral("ok installed"));
+}
+
+bool DebianSystem::runPrivileged(const QString& script, const QStringList& args, QString* output) {
+    const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
+    if (pkexec.isEmpty()) return false;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(pkexec, QStringList{script} + args);
+    // The password dialog waits for the user; the service's restart takes seconds.
+    if (!p.waitForFinished(10 * 60 * 1000)) {
+        p.kill();
+        p.waitForFinished();
+        return false;
+    }
+    *output = QString::fromLocal8Bit(p.readAll());
+    // pkexec's own codes: 126 the password was refused or the dialog dismissed, 127 not allowed.
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() != 126 && p.exitCode() != 127;
+}
+
+QString defaultScript() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/server/setup-server.sh");
+}
+
+QList<Step> plannedSteps() {
+    const auto step = [](const char* id, const QString& name) {
+        Step s;
+        s.id = QLatin1String(id);
+        s.name = name;
+        return s;
+    };
+    return {
+        step("package", QStringLiteral("데이터베이스 서버 설치 확인")),
+        step("script", QStringLiteral("관리자 권한으로 설정 스크립트 실행")),
+        step("conf", QStringLiteral("다른 컴퓨터의 접속 허용")),
+        step("alias", QStringLiteral("데이터 파일 이름 \"%1\" 등록").arg(QLatin1String(kAlias))),
+        step("access", QStringLiteral("데이터 폴더 읽기/쓰기 권한")),
+        step("firewall", QStringLiteral("방화벽 포트 열기 (ufw)")),
+        step("restart", QStringLiteral("데이터베이스 서버 다시 시작")),
+        step("check", QStringLiteral("서버 접속 확인")),
+    };
+}
+
+namespace {
+
+Step* find(QList<Step>& steps, const QString& id) {
+    for (Step& s : steps)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+QString quoted(const QString& arg) {
+    if (!arg.isEmpty() && !arg.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9_./=:-]"))))
+        return arg;
+    QString q = arg;
+    q.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + q + u'\'';
+}
+
+QStringList scriptArgs(const Settings& s, const QString& fb, const QString& dbs) {
+    return {QStringLiteral("--conf-dir"),       s.confDir,
+            QStringLiteral("--firebird-conf"),  fb,
+            QStringLiteral("--databases-conf"), dbs,
+            QStringLiteral("--data-file"),      s.dataFile,
+            QStringLiteral("--group"),          s.group,
+            QStringLiteral("--port"),           QString::number(s.port),
+            QStringLiteral("--restart"),        s.restart};
+}
+
+}  // namespace
+
+QString commandLine(const Settings& s, const QString& firebirdConf, const QString& databasesConf) {
+    QStringList parts{QStringLiteral("pkexec"), quoted(s.script)};
+    for (const QString& a : scriptArgs(s, firebirdConf, databasesConf)) parts << quoted(a);
+    return parts.join(u' ');
+}
+
+void readReport(const QString& output, QList<Step>& steps) {
+    for (const QString& line : output.split(u'\n')) {
+        const QStringList w = line.trimmed().split(u' ', Qt::SkipEmptyParts);
+        if (w.size() < 3 || w[0] != QLatin1String("STEP")) continue;
+        Step* s = find(steps, w[1]);
+        if (!s) continue;
+        s->note = w.mid(3).join(u' ');
+        if (w[2] == QLatin1String("OK"))
+            s->state = Step::State::Done;
+        else if (w[2] == QLatin1String("SKIP"))
+            s->state = Step::State::Skipped;
+        else
+            s->state = Step::State::Failed;
+    }
+}
+
+QString Setup::checkPackage() {
+    if (sys_.packageInstalled(QLatin1String(kServerPackage))) return {};
+    return QStringLiteral(
+               "데이터베이스 서버(%1)가 설치되어 있지 않습니다.\n"
+               "터미널에서 아래 명령으로 설치한 뒤 다시 [시작]을 누르십시오.\n\n%2")
+        .arg(QLatin1String(kServerPackage), installCommand());
+}
+
+QString Setup::prepare(const QString& folder, QString* firebirdConf, QString* databasesConf) {
+    const auto read = [](const QString& path, QString* text) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        *text = QString::fromUtf8(f.readAll());
+        return true;
+    };
+    const auto write = [](const QString& path, const QString& text) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               f.write(text.toUtf8()) == text.toUtf8().size() && f.flush();
+    };
+    QString fb, dbs;
+    const QString fbPath = s_.confDir + QStringLiteral("/firebird.conf");
+    const QString dbPath = s_.confDir + QStringLiteral("/databases.conf");
+    if (!read(fbPath, &fb) || !read(dbPath, &dbs))
+        return QStringLiteral("데이터베이스 서버의 설정 파일을 읽을 수 없습니다.\n%1")
+            .arg(s_.confDir);
+    *firebirdConf = folder + QStringLiteral("/firebird.conf");
+    *databasesConf = folder + QStringLiteral("/databases.conf");
+    const QString dataFile = QFileInfo(s_.dataFile).absoluteFilePath();
+    if (!write(*firebirdConf, editFirebirdConf(fb, s_.port)) ||
+        !write(*databasesConf, editDatabasesConf(dbs, QLatin1String(kAlias), dataFile)))
+        return QStringLiteral("설정 파일을 %1에 만들 수 없습니다.").arg(folder);
+    return {};
+}
+
+QList<Step> Setup::run(const std::function<bool(const QString& command)>& confirm) {
+    QList<Step> steps = plannedSteps();
+    Step* package = find(steps, QStringLiteral("package"));
+    if (const QString m = checkPackage(); !m.isEmpty()) {
+        package->state = Step::State::Failed;
+        package->note = installCommand();
+        return steps;
+    }
+    package->state = Step::State::Done;
+
+    Step* script = find(steps, QStringLiteral("script"));
+    if (!QFileInfo(s_.script).isFile()) {
+        script->state = Step::State::Failed;
+        script->note = QStringLiteral("설정 스크립트 %1 없습니다").arg(s_.script);
+        return steps;
+    }
+    QTemporaryDir work;
+    QString fb, dbs;
+    if (const QString m = work.isValid() ? prepare(work.path(), &fb, &dbs)
+                                         : QStringLiteral("임시 폴더를 만들 수 없습니다.");
+        !m.isEmpty()) {
+        find(steps, QStringLiteral("conf"))->state = Step::State::Failed;
+        find(steps, QStringLiteral("conf"))->note = m;
+        return steps;
+    }
+    // Root reads the prepared files from the user's temporary folder.
+    QFile::setPermissions(work.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
+    if (!confirm(commandLine(s_, fb, dbs))) {
+        script->state = Step::State::Failed;
+        script->note = QStringLiteral("사용자가 취소했습니다");
+        return steps;
+    }
+    QString output;
+    if (!sys_.runPrivileged(s_.script, scriptArgs(s_, fb, dbs), &output)) {
+        script->state = Step::State::Failed;
+        script->note =
+            QStringLiteral("관리자 권한을 얻지 못했습니다 (pkexec가 없거나 암호가 거부됨)");
+        return steps;
+    }
+    readReport(output, steps);
+    // A step the script never reached did not happen.
+    for (Step& s : steps)
+        if (s.state == Step::State::Waiting && s.id != QLatin1String("check")) {
+            s.state = Step::State::Failed;
+            s.note = QStringLiteral("실행되지 않았습니다");
+        }
+
+    Step* check = find(steps, QStringLiteral("check"));
+    const QString name = s_.checkHost + u':' + QLatin1String(kAlias);
+    try {
+        Tdbmdl_f dm;
+        dm.connectMain(name);
+        db::ReadQuery read(dm.Sale_Database1);
+        read.q.addSql(QStringLiteral("select count(*) from myinfo"));
+        read.q.open();
+        read.q.close();
+        check->state = Step::State::Done;
+        check->note = name;
+    } catch (const std::exception& e) {
+        check->state = Step::State::Failed;
+        check->note = db::userText(e);
+    }
+    return steps;
+}
+
+}  // namespace serversetup

@@ -1,0 +1,87 @@
+#pragma once
+// Making this Linux computer the Firebird server of the shop's network, step by step, each step
+// reported done or failed. What needs the administrator (the server's configuration, the data
+// folder's group, the firewall, the service) runs in one script the user sees before it runs,
+// through pkexec; the rest (the package check, the final sign-in) runs as the user. The system
+// is reached through System, so that tests run the script on a private server without root.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace serversetup {
+
+// The Debian package of the Firebird server, and the command that installs it.
+inline constexpr char kServerPackage[] = "firebird3.0-server";
+QString installCommand();
+
+// What the setup needs of the system.
+class System {
+  public:
+    virtual ~System() = default;
+    virtual bool packageInstalled(const QString& package) = 0;
+    // Runs the script with its arguments as the administrator; output collects what it printed.
+    // False when it could not be run at all (no pkexec, the password refused).
+    virtual bool runPrivileged(const QString& script, const QStringList& args, QString* output) = 0;
+};
+
+// The real system: dpkg-query and pkexec.
+class DebianSystem : public System {
+  public:
+    bool packageInstalled(const QString& package) override;
+    bool runPrivileged(const QString& script, const QStringList& args, QString* output) override;
+};
+
+// Where the setup works.
+struct Settings {
+    QString confDir = QStringLiteral("/etc/firebird/3.0");
+    QString dataFile;                            // the main data file on this computer
+    QString group = QStringLiteral("firebird");  // the server's group
+    int port = 3050;
+    QString restart = QStringLiteral("systemctl restart firebird3.0");
+    QString script;     // the privileged script's path
+    QString checkHost;  // how the sign-in check reaches the server ("127.0.0.1/3050")
+};
+
+// The script that comes with the program, beside it in "server".
+QString defaultScript();
+
+// One step as the window lists it.
+struct Step {
+    QString id;    // the script's name of the step
+    QString name;  // Korean
+    enum class State { Waiting, Done, Failed, Skipped } state = State::Waiting;
+    QString note;  // why it failed or was skipped
+};
+
+// The steps in their order, all waiting.
+QList<Step> plannedSteps();
+
+// The command line the user is shown before it runs.
+QString commandLine(const Settings& s, const QString& firebirdConf, const QString& databasesConf);
+
+// Reads the script's "STEP <id> OK|FAIL|SKIP [note]" lines into steps.
+void readReport(const QString& output, QList<Step>& steps);
+
+class Setup {
+  public:
+    Setup(System& system, const Settings& settings) : sys_(system), s_(settings) {}
+
+    // Empty when the server package is there, else the Korean message with the install command.
+    QString checkPackage();
+
+    // The edited configuration texts, written into folder for the script; a Korean message
+    // when the current ones cannot be read.
+    QString prepare(const QString& folder, QString* firebirdConf, QString* databasesConf);
+
+    // Runs every step. confirm is asked with the command line before anything runs as the
+    // administrator; false stops before it. Returns the steps as they ended.
+    QList<Step> run(const std::function<bool(const QString& command)>& confirm);
+
+  private:
+    System& sys_;
+    Settings s_;
+};
+
+}  // namespace serversetup

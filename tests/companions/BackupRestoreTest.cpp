@@ -1,0 +1,281 @@
+// The backup program's files: the sets under a folder, a set written from the data file of
+// User.ini and put back over it, and every restore that must leave the data file as it was.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "common/program/UserIni.h"
+#include "companions/backup/BackupRestore.h"
+#include "platform/db/Database.h"
+#include "platform/os/FileHash.h"
+#include "platform/os/IniFile.h"
+#include "support/TestData.h"
+
+namespace {
+
+using testsupport::DataTest;
+using testsupport::HomeTest;
+
+class SetListTest : public HomeTest {};
+
+// Sets are found in nested folders under any case of ".bak", each row with its full path, and
+// sizes beyond 32 bits keep every digit.
+TEST_F(SetListTest, NestedFoldersAnyCaseAndLargeSizes) {
+    writeFile(QStringLiteral("sets/26-03-05.bak"), QByteArray(10, 'a'));
+    writeFile(QStringLiteral("sets/user.ini"), QByteArray("[User]"));
+    writeFile(QStringLiteral("sets/march/26-03-01.BAK"), QByteArray(1234, 'b'));
+    writeFile(QStringLiteral("sets/march/old/26-02-28.Bak"), QByteArray(3, 'c'));
+    writeFile(QStringLiteral("sets/march/notes.txt"), QByteArray("x"));
+    writeFile(QStringLiteral("sets/.26-03-06.bak.new"), QByteArray("half"));
+    const QString root = home() + QStringLiteral("/sets");
+    const QList<backuptool::SetRow> rows = backuptool::listSets(root);
+    QStringList got;
+    for (const backuptool::SetRow& r : rows)
+        got << r.name + u'|' + r.path.mid(root.size()) + u'|' + backuptool::sizeText(r.size);
+    EXPECT_EQ(got, (QStringList{QStringLiteral("26-03-05.bak|/26-03-05.bak|10"),
+                                QStringLiteral("26-03-01.BAK|/march/26-03-01.BAK|1,234"),
+                                QStringLiteral("26-02-28.Bak|/march/old/26-02-28.Bak|3")}));
+    EXPECT_TRUE(backuptool::listSets(home() + QStringLiteral("/no such folder")).isEmpty());
+    EXPECT_TRUE(backuptool::listSets(QString()).isEmpty());
+    struct Case {
+        qint64 bytes;
+        const char* text;
+    };
+    const Case sizes[] = {{0, "0"},
+                          {999, "999"},
+                          {1000, "1,000"},
+                          {2147483647, "2,147,483,647"},
+                          {2147483648LL, "2,147,483,648"},
+                          {5368709120LL, "5,368,709,120"}};
+    for (const Case& c : sizes) EXPECT_EQ(backuptool::sizeText(c.bytes), QLatin1String(c.text));
+}
+
+// The data file is the one of User.ini's data location on this computer; a location on another
+// computer is refused, and the restore goes by default into the data file's folder.
+TEST_F(SetListTest, DataFileFromTheSettingsFile) {
+    const QString ini = home() + QStringLiteral("/User.ini");
+    struct Case {
+        const char* what;
+        QString host, location;
+        QString file;  // empty: refused
+    };
+    const QString pc = QStringLiteral("SHOP-PC");
+    const QList<Case> cases = {
+        {"default",
+         {},
+         QStringLiteral("c:\\Quorvan\\data\\quorvan_data.idb"),
+         home() + QStringLiteral("/data/quorvan_data.idb")},
+        {"own folder",
+         {},
+         home() + QStringLiteral("/elsewhere/shop.idb"),
+         home() + QStringLiteral("/elsewhere/shop.idb")},
+        {"this computer by name", QStringLiteral("\\\\SHOP-PC"), home() + QStringLiteral("/d.idb"),
+         home() + QStringLiteral("/d.idb")},
+        {"loopback", QStringLiteral("127.0.0.1/3050"), home() + QStringLiteral("/d.idb"),
+         home() + QStringLiteral("/d.idb")},
+        {"another computer", QStringLiteral("\\\\OFFICE"), QStringLiteral("c:\\data\\d.idb"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(ini);
+        os::IniFile f(ini);
+        f.setValue(QStringLiteral("User"), QStringLiteral("Protocol"), QStringLiteral("1"));
+        f.setValue(QStringLiteral("User"), QStringLiteral("Hostname"), c.host);
+        f.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), c.location);
+        f.save();
+        const backuptool::Location loc = backuptool::localDataFile(ini, pc);
+        EXPECT_EQ(loc.dataFile, c.file);
+        EXPECT_EQ(loc.message.isEmpty(), !c.file.isEmpty()) << loc.message.toStdString();
+        EXPECT_EQ(backuptool::defaultRestoreFolder(ini, pc),
+                  c.file.isEmpty() ? home() + QStringLiteral("/data")
+                                   : c.file.left(c.file.lastIndexOf(u'/')));
+    }
+}
+
+class RestoreTest : public DataTest {
+  protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
+        exec({QStringLiteral("update myinfo set my_name = '백업한 상호'")});
+    }
+    // A folder below the folder of sets: the restore takes the file where the list found it.
+    QString sets() const { return home() + QStringLiteral("/sets/march"); }
+    QString bak() const { return sets() + QStringLiteral("/26-03-05.bak"); }
+    // Writes the set of the installation as the backup program does.
+    void writeSet() {
+        dm->disconnectAll();
+        const backuptool::Outcome o =
+            backuptool::backup({dataFile(), userini::iniPath()}, sets(), QDate(2026, 3, 5));
+        ASSERT_TRUE(o.ok) << o.message.toStdString();
+    }
+    QString sangho(const QString& file) {
+        db::Database d;
+        d.databaseName = file;
+        d.connect();
+        return testsupport::firstRow(&d, QStringLiteral("select trim(my_name) from myinfo"))
+            .value(0);
+    }
+    QStringList dataFolder() const {
+        return QDir(home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden);
+    }
+};
+
+// A set written from the data file and restored later gives back the data and the settings of
+// the day of the backup; what the restore replaced is kept beside it.
+TEST_F(RestoreTest, BackupThenRestoreRoundTrip) {
+    writeSet();
+    const QByteArray iniThen = readFile(QStringLiteral("User.ini"));
+    EXPECT_EQ(os::fileSha256(bak()), os::fileSha256(dataFile()));
+    EXPECT_EQ(readFile(QStringLiteral("sets/march/user.ini")), iniThen);
+
+    dm->connectMain(dataFile());
+    exec({QStringLiteral("update myinfo set my_name = '나중 상호'")});
+    dm->disconnectAll();
+    writeFile(QStringLiteral("User.ini"), QByteArray("[User]\r\nITEM_protocol=1\r\n"));
+
+    backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+    int steps = 0;
+    const backuptool::Outcome o =
+        restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)), [&steps] { ++steps; });
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_EQ(steps, restore.steps());
+    EXPECT_TRUE(o.message.startsWith(QStringLiteral("복원완료..."))) << o.message.toStdString();
+    EXPECT_EQ(sangho(dataFile()), QStringLiteral("백업한 상호"));
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), iniThen);
+    EXPECT_EQ(o.keptData,
+              home() + QStringLiteral("/data/quorvan_data.before-restore-20260309-101500.idb"));
+    // The file it replaced, with the later work in it (the check for other users attached to it
+    // once, so its header is not byte for byte the same).
+    EXPECT_EQ(sangho(o.keptData), QStringLiteral("나중 상호"));
+    EXPECT_EQ(readFile(QStringLiteral("User.before-restore-20260309-101500.ini")),
+              QByteArray("[User]\r\nITEM_protocol=1\r\n"));
+    EXPECT_EQ(dataFolder().filter(QStringLiteral("quorvan")),
+              (QStringList{QStringLiteral("quorvan_data.before-restore-20260309-101500.idb"),
+                           QStringLiteral("quorvan_data.idb")}));
+}
+
+// Every refused or stopped restore leaves the data file, the settings file and the data folder
+// as they were, and says why in Korean, naming the file where one is at fault.
+TEST_F(RestoreTest, RefusedRestoresLeaveEverythingAsItWas) {
+    writeSet();
+    const QByteArray good = readFile(QStringLiteral("sets/march/26-03-05.bak"));
+    writeFile(QStringLiteral("sets/junk/26-03-06.bak"), QByteArray(64 * 1024, '\x5a'));
+    writeFile(QStringLiteral("sets/cut/26-03-07.bak"), good.left(good.size() / 2 + 100));
+    // Cut at a page's end the engine itself finds the file short.
+    writeFile(QStringLiteral("sets/cut/26-03-08.bak"), good.left(16384 * 3));
+    dm->connectMain(dataFile());
+    exec({QStringLiteral("update myinfo set my_name = '현재 상호'")});
+    dm->disconnectAll();
+    const QByteArray ini = readFile(QStringLiteral("User.ini"));
+    const QStringList folderBefore = dataFolder();
+
+    struct Case {
+        const char* what;
+        QString bak, target;
+        const char* says;
+        bool attached = false;
+        bool spoil = false;
+        int stopAfter = 0;  // steps; 0 for no stop
+        bool attachesDuringCopy = false;
+    };
+    const QString data = home() + QStringLiteral("/data");
+    const QList<Case> cases = {
+        {"no row chosen", {}, data, "선택하십시오"},
+        {"data file in use", bak(), data, "다른 사용자가 데이터에 접속해 있습니다", true},
+        {"not a data file", sets() + QStringLiteral("/../junk/26-03-06.bak"), data,
+         "sets/junk/26-03-06.bak를 쿼르반 데이터 파일로 열 수 없어"},
+        {"truncated", sets() + QStringLiteral("/../cut/26-03-07.bak"), data,
+         "sets/cut/26-03-07.bak는 잘렸거나 손상된 파일이라"},
+        {"truncated at a page's end", sets() + QStringLiteral("/../cut/26-03-08.bak"), data,
+         "sets/cut/26-03-08.bak를 쿼르반 데이터 파일로 열 수 없어"},
+        {"copy differs", bak(), data, "26-03-05.bak의 복사본이 원본과 다릅니다", false, true},
+        {"stopped", bak(), data, "복원을 중지했습니다", false, false, 3},
+        {"target is a file", bak(), home() + QStringLiteral("/User.ini"), "쓸 수 없습니다"},
+        {"missing set file", sets() + QStringLiteral("/26-01-01.bak"), data, "찾을 수 없습니다"},
+        {"someone signs in during the copy", bak(), data, "다른 사용자가 데이터에 접속해 있습니다",
+         false, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.attached) dm->connectMain(dataFile());
+        backuptool::Restore restore(c.bak, c.target, userini::iniPath());
+        if (c.attachesDuringCopy)
+            restore.afterCopy = [this](const QString&) { dm->connectMain(dataFile()); };
+        if (c.spoil)
+            restore.afterCopy = [](const QString& copy) {
+                QFile f(copy);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                f.seek(f.size() / 2);
+                f.write("spoilt");
+            };
+        int steps = 0;
+        const backuptool::Outcome o = restore.run(
+            QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)), [&steps] { ++steps; },
+            [&] { return c.stopAfter > 0 && steps >= c.stopAfter; });
+        dm->disconnectAll();
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.cancelled, c.stopAfter > 0);
+        EXPECT_TRUE(o.message.contains(QString::fromUtf8(c.says))) << o.message.toStdString();
+        EXPECT_EQ(sangho(dataFile()), QStringLiteral("현재 상호"));
+        EXPECT_EQ(readFile(QStringLiteral("User.ini")), ini);
+        EXPECT_EQ(dataFolder(), folderBefore);
+        EXPECT_TRUE(QDir(home())
+                        .entryList(QDir::Files | QDir::Hidden)
+                        .filter(QStringLiteral("restore"))
+                        .isEmpty());
+    }
+    // The set itself is never written to.
+    EXPECT_EQ(readFile(QStringLiteral("sets/march/26-03-05.bak")), good);
+}
+
+// A set without a settings file restores the data file alone and says so; a set of the days
+// that held the program file restores without it, saying why.
+TEST_F(RestoreTest, SetsWithoutSettingsOrWithTheProgramFile) {
+    writeSet();
+    const QByteArray ini = readFile(QStringLiteral("User.ini"));
+    writeFile(QStringLiteral("sets/march/Quorvan.EXE"), QByteArray("MZ old program"));
+    QFile::rename(sets() + QStringLiteral("/user.ini"), sets() + QStringLiteral("/USER.INI"));
+    backuptool::Restore withProgram(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+    const backuptool::Outcome a = withProgram.run(QDateTime(QDate(2026, 3, 9), QTime(9, 0, 0)));
+    ASSERT_TRUE(a.ok) << a.message.toStdString();
+    EXPECT_TRUE(a.message.contains(QStringLiteral("정상적으로 복원 되었습니다")));
+    EXPECT_TRUE(a.message.contains(QStringLiteral("프로그램 파일(quorvan.exe)")));
+    EXPECT_FALSE(a.keptIni.isEmpty());
+    EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/quorvan.exe")));
+
+    QFile::remove(sets() + QStringLiteral("/USER.INI"));
+    writeFile(QStringLiteral("User.ini"), ini + "\r\n; edited");
+    backuptool::Restore dataOnly(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+    const backuptool::Outcome b = dataOnly.run(QDateTime(QDate(2026, 3, 9), QTime(9, 30, 0)));
+    ASSERT_TRUE(b.ok) << b.message.toStdString();
+    EXPECT_TRUE(b.message.contains(QStringLiteral("설정은 그대로입니다")));
+    EXPECT_TRUE(b.keptIni.isEmpty());
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), ini + "\r\n; edited");
+    EXPECT_EQ(sangho(dataFile()), QStringLiteral("백업한 상호"));
+}
+
+// The set's data file carries index statistics gathered at the backup: a file grown from an
+// empty one otherwise has none.
+TEST_F(RestoreTest, TheSetCarriesIndexStatistics) {
+    QStringList rows;
+    for (int i = 1; i <= 20; ++i)
+        rows << QStringLiteral(
+                    "insert into damdang (da_code, da_name, da_bimil, da_type, da_belong, "
+                    "da_permission) values ('u%1', '사원%1', 'pw', 'A', 'H', 'Y')")
+                    .arg(i);
+    exec(rows);
+    const QString sql = QStringLiteral(
+        "select count(*) from rdb$indices where rdb$relation_name = 'DAMDANG' and "
+        "rdb$statistics > 0");
+    EXPECT_EQ(scalar(sql), QStringLiteral("0"));
+    writeSet();
+    db::Database d;
+    d.databaseName = bak();
+    d.connect();
+    EXPECT_NE(testsupport::firstRow(&d, sql).value(0), QStringLiteral("0"));
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// The server setup: its edits of the server's configuration texts, its step report, and the
+// privileged script run for real against a private Firebird server (no root needed), after
+// which the data layer signs in over TCP by the alias.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "common/data/DataFile.h"
+#include "common/data/dbmdl.h"
+#include "companions/serversetup/ServerConfig.h"
+#include "companions/serversetup/ServerSetup.h"
+#include "companions/serversetup/server_main.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/os/OpenUrl.h"
+#include "shell/datatools/BackupSet.h"
+#include "support/TestData.h"
+
+namespace {
+
+using serversetup::Step;
+
+TEST(ServerConfig, FirebirdConfEdits) {
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"as the package ships it",
+         "# RemoteServicePort\n#RemoteServicePort = 3050\n#RemoteBindAddress =\n"
+         "RemoteBindAddress = localhost\nServerMode = Super\n",
+         "# RemoteServicePort\n#RemoteServicePort = 3050\nRemoteServicePort = 3050\n"
+         "#RemoteBindAddress =\n#RemoteBindAddress = localhost\nServerMode = Super\n"},
+        {"set to another port, key in another case",
+         "remoteserviceport=3051\nRemoteBindAddress=127.0.0.1\n",
+         "RemoteServicePort = 3050\n#RemoteBindAddress=127.0.0.1\n"},
+        {"repeated keys", "RemoteServicePort = 1\nX = 1\nRemoteServicePort = 2\n",
+         "RemoteServicePort = 3050\nX = 1\n#RemoteServicePort = 2\n"},
+        {"no default line, no final line end", "ServerMode = Super",
+         "ServerMode = Super\nRemoteServicePort = 3050"},
+        {"empty", "", "RemoteServicePort = 3050\n"},
+        {"Windows line ends and unknown lines kept",
+         "Unknown thing = {a b}\r\n  # note\r\nRemoteBindAddress = 0.0.0.0\r\n",
+         "Unknown thing = {a b}\r\n  # note\r\n#RemoteBindAddress = 0.0.0.0\r\nRemoteServicePort = "
+         "3050\r\n"},
+        {"already done", "RemoteServicePort = 3050\n#RemoteBindAddress = localhost\n",
+         "RemoteServicePort = 3050\n#RemoteBindAddress = localhost\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString once = serversetup::editFirebirdConf(QString::fromUtf8(c.before));
+        EXPECT_EQ(once, QString::fromUtf8(c.after));
+        EXPECT_EQ(serversetup::editFirebirdConf(once), once);
+        EXPECT_EQ(serversetup::confValue(once, QStringLiteral("RemoteServicePort")),
+                  QStringLiteral("3050"));
+        EXPECT_EQ(serversetup::confValue(once, QStringLiteral("RemoteBindAddress")), QString());
+    }
+}
+
+TEST(ServerConfig, DatabasesConfEdits) {
+    const QString file = QStringLiteral("/home/shop/Quorvan/data/quorvan_data.idb");
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"as the package ships it",
+         "# aliases\nsecurity.db = $(dir_secDb)/security3.fdb\n{\n\tRemoteAccess = false\n}\n",
+         "# aliases\nsecurity.db = $(dir_secDb)/security3.fdb\n{\n\tRemoteAccess = false\n}\n"
+         "quorvan = /home/shop/Quorvan/data/quorvan_data.idb\n"},
+        {"an older alias and a look-alike",
+         "quorvan_old = /x.idb\nQuorvan=/old/place.idb\nquorvan = /older.idb\n",
+         "quorvan_old = /x.idb\nquorvan = /home/shop/Quorvan/data/quorvan_data.idb\n"
+         "#quorvan = /older.idb\n"},
+        {"commented alias stays a comment", "#quorvan = /x.idb\n",
+         "#quorvan = /x.idb\nquorvan = /home/shop/Quorvan/data/quorvan_data.idb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString once = serversetup::editDatabasesConf(QString::fromUtf8(c.before),
+                                                            QStringLiteral("quorvan"), file);
+        EXPECT_EQ(once, QString::fromUtf8(c.after));
+        EXPECT_EQ(serversetup::editDatabasesConf(once, QStringLiteral("quorvan"), file), once);
+    }
+}
+
+// A system whose package check is given and whose "administrator" runs the script as this user.
+class FakeSystem : public serversetup::System {
+  public:
+    bool installed = true;
+    bool privileges = true;  // false: no pkexec, or the password refused
+    int runs = 0;
+    bool packageInstalled(const QString&) override { return installed; }
+    bool runPrivileged(const QString& script, const QStringList& args, QString* output) override {
+        ++runs;
+        if (!privileges) return false;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("sh"), QStringList{script} + args);
+        if (!p.waitForFinished(120000)) return false;
+        *output = QString::fromLocal8Bit(p.readAll());
+        return true;
+    }
+};
+
+QString stateText(const QList<Step>& steps) {
+    QStringList t;
+    for (const Step& s : steps) {
+        const char* st[] = {"waiting", "done", "failed", "skipped"};
+        t << s.id + u'=' + QLatin1String(st[int(s.state)]);
+    }
+    return t.join(u' ');
+}
+
+TEST(ServerSetupReport, EveryStepReports) {
+    QList<Step> steps = serversetup::plannedSteps();
+    serversetup::readReport(QStringLiteral("noise\nSTEP script OK\nSTEP conf OK\nSTEP alias FAIL "
+                                           "cannot write /etc/x\nSTEP firewall SKIP ufw not "
+                                           "active\nSTEP unknown OK\n"),
+                            steps);
+    EXPECT_EQ(stateText(steps), QStringLiteral("package=waiting script=done conf=done alias=failed "
+                                               "access=waiting firewall=skipped restart=waiting "
+                                               "check=waiting"));
+    EXPECT_EQ(steps[3].note, QStringLiteral("cannot write /etc/x"));
+}
+
+class ServerSetupRun : public testsupport::HomeTest {
+  protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        ASSERT_TRUE(dir_.isValid());
+        port_ = 40000 + int(QCoreApplication::applicationPid() % 20000);
+        const QString fbserver = QStringLiteral(QUORVAN_SOURCE_DIR "/scripts/fbserver");
+        ASSERT_EQ(QProcess::execute(fbserver,
+                                    {QStringLiteral("start"), dir_.path(), QString::number(port_)}),
+                  0);
+        started_ = true;
+        data_ = dir_.path() + QStringLiteral("/shop/quorvan_data.idb");
+        QDir().mkpath(dir_.path() + QStringLiteral("/shop"));
+        ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), data_));
+        QProcess id;
+        id.start(QStringLiteral("id"), {QStringLiteral("-gn")});
+        id.waitForFinished();
+        group_ = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+    }
+    void TearDown() override {
+        if (started_)
+            QProcess::execute(QStringLiteral(QUORVAN_SOURCE_DIR "/scripts/fbserver"),
+                              {QStringLiteral("stop"), dir_.path()});
+        HomeTest::TearDown();
+    }
+    serversetup::Settings settings() const {
+        serversetup::Settings s;
+        s.confDir = dir_.path() + QStringLiteral("/root");
+        s.dataFile = data_;
+        s.group = group_;
+        s.port = port_;
+        s.script = QStringLiteral(QUORVAN_SOURCE_DIR "/src/companions/serversetup/setup-server.sh");
+        s.checkHost = QStringLiteral("127.0.0.1/%1").arg(port_);
+        // The private server is started again the way scripts/fbserver starts it.
+        const QString d = dir_.path();
+        s.restart =
+            QStringLiteral(
+                "kill $(cat '%1/server.pid'); sleep 1; FIREBIRD='%1/root' FIREBIRD_LOCK='%1/lock' "
+                "setsid '%2' </dev/null >'%1/server.log' 2>&1 & echo $! > '%1/server.pid'; sleep 2")
+                .arg(d,
+                     QStringLiteral(QUORVAN_SOURCE_DIR "/.cache/fbserver/root/usr/sbin/firebird"));
+        return s;
+    }
+    QString read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir dir_;
+    int port_ = 0;
+    bool started_ = false;
+    QString data_, group_;
+};
+
+// The whole setup on a private server: every step done (the firewall skipped without ufw), and
+// the data layer signs in over TCP by "host:quorvan" with the installation's account. Run again
+// it changes nothing more.
+TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
+    FakeSystem sys;
+    serversetup::Setup setup(sys, settings());
+    QString shown;
+    const QList<Step> steps = setup.run([&](const QString& command) {
+        shown = command;
+        return true;
+    });
+    EXPECT_EQ(stateText(steps), QStringLiteral("package=done script=done conf=done alias=done "
+                                               "access=done firewall=skipped restart=done "
+                                               "check=done"))
+        << [&] {
+               QString notes;
+               for (const Step& s : steps) notes += s.id + u':' + s.note + u'\n';
+               return notes.toStdString();
+           }();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("pkexec "))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("--data-file ") + data_));
+    const QString root = dir_.path() + QStringLiteral("/root");
+    const QString fb = read(root + QStringLiteral("/firebird.conf"));
+    EXPECT_EQ(serversetup::confValue(fb, QStringLiteral("RemoteServicePort")),
+              QString::number(port_));
+    EXPECT_EQ(serversetup::confValue(fb, QStringLiteral("RemoteBindAddress")), QString());
+    EXPECT_EQ(serversetup::confValue(fb, QStringLiteral("SecurityDatabase")),
+              root + QStringLiteral("/security3.fdb"));
+    EXPECT_EQ(serversetup::confValue(read(root + QStringLiteral("/databases.conf")),
+                                     QStringLiteral("quorvan")),
+              data_);
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/firebird.conf.before-quorvan")));
+
+    // The main program's data layer, by the name the other computers use.
+    Tdbmdl_f dm;
+    dm.connectMain(QStringLiteral("127.0.0.1/%1:quorvan").arg(port_));
+    EXPECT_TRUE(dm.Sale_Database1->connected());
+    dm.disconnectAll();
+
+    const QString fbOnce = fb;
+    const QList<Step> again = setup.run([](const QString&) { return true; });
+    EXPECT_EQ(again.last().state, Step::State::Done);
+    EXPECT_EQ(read(root + QStringLiteral("/firebird.conf")), fbOnce);
+}
+
+// Without the server package, without the administrator's password, or refused by the user at the
+// command line shown: the step says so and nothing is changed.
+TEST_F(ServerSetupRun, RefusalsChangeNothing) {
+    const QString root = dir_.path() + QStringLiteral("/root");
+    const QString fbBefore = read(root + QStringLiteral("/firebird.conf"));
+    struct Case {
+        const char* what;
+        bool installed, privileges, confirmed;
+        const char* states;
+        int runs;
+    };
+    const Case cases[] = {
+        {"no package", false, true, true,
+         "package=failed script=waiting conf=waiting alias=waiting access=waiting "
+         "firewall=waiting restart=waiting check=waiting",
+         0},
+        {"no pkexec or password refused", true, false, true,
+         "package=done script=failed conf=waiting alias=waiting access=waiting "
+         "firewall=waiting restart=waiting check=waiting",
+         1},
+        {"not confirmed", true, true, false,
+         "package=done script=failed conf=waiting alias=waiting access=waiting "
+         "firewall=waiting restart=waiting check=waiting",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSystem sys;
+        sys.installed = c.installed;
+        sys.privileges = c.privileges;
+        serversetup::Setup setup(sys, settings());
+        int asked = 0;
+        const QList<Step> steps = setup.run([&](const QString&) {
+            ++asked;
+            return c.confirmed;
+        });
+        EXPECT_EQ(stateText(steps), QLatin1String(c.states));
+        EXPECT_EQ(sys.runs, c.runs);
+        EXPECT_EQ(asked, c.installed ? 1 : 0);
+        EXPECT_FALSE(steps[c.installed ? 1 : 0].note.isEmpty());
+        EXPECT_EQ(read(root + QStringLiteral("/firebird.conf")), fbBefore);
+    }
+    FakeSystem none;
+    none.installed = false;
+    EXPECT_TRUE(serversetup::Setup(none, settings())
+                    .checkPackage()
+                    .contains(QStringLiteral("sudo apt-get install firebird3.0-server")));
+}
+
+// The window as the shop's clerk uses it: the name to remember, 시작 with the command shown
+// first, the step report, the help, the support page, and Esc.
+TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
+    FakeSystem sys;
+    Tserver_main_f w;
+    w.system = &sys;
+    w.settings = settings();
+    w.dataFileProblem.clear();
+    w.show();
+    QString name = backupset::computerName();
+    EXPECT_EQ(w.edt_com_name->text(), name.trimmed());
+    EXPECT_TRUE(
+        w.lab_com_name->text().contains(QStringLiteral("호스트(서버) : ") + name.trimmed()));
+    EXPECT_TRUE(w.lab_com_name->text().contains(QStringLiteral("데이터 위치 : quorvan")));
+    EXPECT_EQ(w.lst_steps->topLevelItemCount(), 8);
+
+    w.btn_download->click();
+    ASSERT_GE(recorder.messages.size(), 2);
+    // The command is shown, and asked about, before anything runs as the administrator.
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Confirmation);
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("pkexec ")));
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("서버 구성을 마쳤습니다")))
+        << recorder.last().toStdString();
+    QStringList results;
+    for (int i = 0; i < w.lst_steps->topLevelItemCount(); ++i)
+        results << w.lst_steps->topLevelItem(i)->text(1);
+    EXPECT_EQ(results,
+              (QStringList{"완료", "완료", "완료", "완료", "완료", "건너뜀", "완료", "완료"}));
+    EXPECT_EQ(w.cxProgressBar1->value(), w.cxProgressBar1->maximum());
+    EXPECT_TRUE(w.btn_download->isEnabled());
+    // A picture to look at, written only when asked for.
+    if (const QString shots = qEnvironmentVariable("QUORVAN_SETUP_SHOTS"); !shots.isEmpty())
+        EXPECT_TRUE(w.grab().save(shots + QStringLiteral("/server-setup-done.png")));
+
+    // Without the package: the install command, and nothing else runs.
+    FakeSystem none;
+    none.installed = false;
+    w.system = &none;
+    recorder.messages.clear();
+    w.btn_download->click();
+    EXPECT_TRUE(
+        recorder.last().contains(QStringLiteral("sudo apt-get install firebird3.0-server")));
+    EXPECT_EQ(none.runs, 0);
+    EXPECT_EQ(w.lst_steps->topLevelItem(0)->text(1), QStringLiteral("실패"));
+
+    int helps = 0;
+    recorder.onModal = [&](QDialog* d) {
+        auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("쿼르반 서버 구성 마법사 설명"));
+        EXPECT_TRUE(memo && memo->toPlainText().contains(QStringLiteral("netsh")));
+        EXPECT_TRUE(memo && memo->toPlainText().contains(QStringLiteral("컴퓨터 이름")));
+        ++helps;
+        d->reject();
+        return 0;
+    };
+    w.btn_help->click();
+    EXPECT_EQ(helps, 1);
+    QList<QUrl> opened;
+    const os::UrlOpener old = os::setUrlOpener([&](const QUrl& u) {
+        opened << u;
+        return true;
+    });
+    w.btn_remort->click();
+    os::setUrlOpener(old);
+    EXPECT_EQ(opened.size(), 1);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace
