@@ -1,6 +1,7 @@
 // The backup program on the ten-year data file: a backup set written (index statistics, copy,
 // check of the copy) and a set restored over a data file (copy, check, attachment, the old file
-// kept), each next to a plain `cp` of the same file on the same disk. A last run writes the set
+// kept), each next to a plain `cp` of the same file on the same disk, timed until the copy is on
+// the disk as the checked copies are. A last run writes the set
 // with the progress window up, as the program does, and counts how often the window is painted.
 // Everything works on a copy of the file beside it; the generated file is never changed.
 //
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <unistd.h>
 #include <cstdio>
 
 #include "BenchData.h"
@@ -58,6 +60,10 @@ void BM_PlainCp(benchmark::State& state) {
     for (auto _ : state) {
         if (QProcess::execute(QStringLiteral("cp"), {p.data, to}) != 0)
             return state.SkipWithError("cp failed");
+        // Up to the copy's being on the disk, as a checked copy is before it counts.
+        QFile copied(to);
+        if (!copied.open(QIODevice::ReadWrite) || ::fsync(copied.handle()) != 0)
+            return state.SkipWithError("the copy could not be written to the disk");
         state.PauseTiming();
         QFile::remove(to);
         state.ResumeTiming();

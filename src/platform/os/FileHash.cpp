@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <unistd.h>
+
 #include <QFile>
 #include <memory>
 
@@ -60,6 +62,9 @@ bool copyWithSha256(const QString& source, const QString& target, QByteArray* di
         h.add(piece);
         if (afterPiece) afterPiece();
     }
+    // On the disk before anyone renames it into place or deletes what it stands for: a copy
+    // still in the page cache is lost with the power.
+    if (!out.flush() || ::fsync(out.handle()) != 0) return false;
     out.close();
     if (out.error() != QFileDevice::NoError) return false;
     out.setPermissions(in.permissions());
