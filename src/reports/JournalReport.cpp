@@ -224,8 +224,10 @@ ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QS
 
 JournalReport::JournalReport(const JournalKind& kind, QWidget* parent)
     : ReportForm(kind.design, parent), kind_(&kind) {
-    // The design's grid export keeps its slot under the journals' name for it.
     ac_excelscreen = ac_excel;
+    // A journal of no import layout keeps the design's plain grid export.
+    if (kind.importActionName.isEmpty()) return;
+    // The design's grid export keeps its slot under the journals' name for it.
     ac_excelscreen->setObjectName(QStringLiteral("ac_excelscreen"));
     ac_excelscreen->setText(QStringLiteral("화면대로 내보내기"));
     ac_import = new QAction(QStringLiteral("가져오기용으로 내보내기"), this);

@@ -35,9 +35,9 @@ class JournalReport : public ReportForm {
     JournalReport(const JournalKind& kind, QWidget* parent);
     const JournalKind& kind() const { return *kind_; }
 
-    QAction* ac_excelscreen;  // the grid as shown (ReportForm's export)
-    QAction* ac_import;       // the import layout, under the kind's action name
-    QMenu* Popup_excel;
+    QAction* ac_excelscreen;       // the grid as shown (ReportForm's export)
+    QAction* ac_import = nullptr;  // the import layout, under the kind's action name
+    QMenu* Popup_excel = nullptr;
 
   public slots:
     void importLayoutExecute();

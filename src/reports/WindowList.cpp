@@ -4,6 +4,7 @@
 
 #include "common/window/WindowRegistry.h"
 #include "reports/AmountTotalsReport.h"
+#include "reports/CashItemReport.h"
 #include "reports/DailySummaryReport.h"
 #include "reports/DealKindTotalsReport.h"
 #include "reports/DealLineReport.h"
@@ -64,6 +65,10 @@ void registerWindows() {
     registerMdi<TReportTax2_f>(QStringLiteral("TReportTax2_f"), ReportTax2_f);
     registerMdi<TReportTaxE1_f>(QStringLiteral("TReportTaxE1_f"), ReportTaxE1_f);
     registerMdi<TReportTaxE2_f>(QStringLiteral("TReportTaxE2_f"), ReportTaxE2_f);
+    registerMdi<TReportCommon5_f>(QStringLiteral("TReportCommon5_f"), ReportCommon5_f);
+    registerMdi<TReportCommon15_f>(QStringLiteral("TReportCommon15_f"), ReportCommon15_f);
+    registerMdi<TReportEmployee6_f>(QStringLiteral("TReportEmployee6_f"), ReportEmployee6_f);
+    registerMdi<TReportCommon16_f>(QStringLiteral("TReportCommon16_f"), ReportCommon16_f);
 }
 
 }  // namespace reports
