@@ -28,8 +28,7 @@ const Instance kInstances[] = {
 };
 
 // Texts of CHAR columns come back blank-padded.
-QString trimmed(const db::Row& r, const char* field) {
-    QString s = r.text(field);
+QString rightTrimmed(QString s) {
     int n = int(s.size());
     while (n > 0 && s.at(n - 1) == u' ') --n;
     s.truncate(n);
@@ -102,15 +101,19 @@ Records read(db::Transaction& tr, const Instance& in, const QString& start, cons
     Records out;
     out.rows = db::rows(tr, recordsSql(in), period);
     if (out.rows->size() == 0) return out;
-    for (const db::Row& r : db::rows(tr,
-                                     QStringLiteral("select cs_no, cs_memo from maechul_sum where "
-                                                    "cs_date between :startdate and :enddate"),
-                                     period))
-        out.memos.insert(r.integer("cs_no"), r.text("cs_memo"));
+    // The headers of the kind: every record's header is one of them unless its date was changed.
+    for (const db::Row& r :
+         db::rows(tr,
+                  QStringLiteral("select cs_no, cs_memo from maechul_sum where (cs_gbcode_first = "
+                                 "'%1') and (cs_date between :startdate and :enddate)")
+                      .arg(in.kind),
+                  period))
+        out.memos.insert(r.field(0).asInt64(), r.field(1).asString());
     // A record whose header is dated outside the period (an edited date) still gets its memo.
     QSet<qint64> missing;
+    const int dnoField = 0;  // the statements read the header number first
     for (const db::Row& r : *out.rows)
-        if (const qint64 dno = r.integer("dno"); dno != 0 && !out.memos.contains(dno))
+        if (const qint64 dno = r.field(dnoField).asInt64(); dno != 0 && !out.memos.contains(dno))
             missing.insert(dno);
     for (const qint64 dno : missing) {
         const auto memo = db::scalar<QString>(
@@ -126,53 +129,78 @@ void write(const Instance& in, const Records& records, sheet::Workbook& book,
     const QStringList head = headers(in.layout);
     for (int c = 0; c < head.size(); ++c) book.text(0, c, head[c]);
     if (!records.rows) return;
+    const db::Rows& all = *records.rows;
+    // Each sheet column's field, looked up once rather than by name on every row.
+    enum class Cell { Text, Trimmed, Number, Vat, Discount, Word };
+    struct Source {
+        int field;
+        Cell cell;
+    };
+    const auto field = [&](const char* name) {
+        for (int i = 0; i < all.columnCount(); ++i)
+            if (all.columnName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    std::vector<Source> sources;
+    const char* p = in.layout == Layout::Goods ? "ch_" : "su_";
+    const auto f = [&](const char* name) { return field((std::string(p) + name).c_str()); };
+    sources = {
+        {field("dno"), Cell::Trimmed}, {f("date"), Cell::Trimmed}, {-1, Cell::Word},
+        {f("cucode"), Cell::Trimmed},  {f("cunick"), Cell::Text},  {f("dacode"), Cell::Trimmed},
+        {f("daname"), Cell::Text}};
+    switch (in.layout) {
+        case Layout::Goods:
+            sources.insert(sources.end(), {{f("pr_code"), Cell::Trimmed},
+                                           {f("pr_pummyung"), Cell::Text},
+                                           {f("pr_gukuk"), Cell::Text},
+                                           {f("pr_danwi"), Cell::Text},
+                                           {f("salesu"), Cell::Number},
+                                           {f("saledan"), Cell::Number},
+                                           {f("salegum"), Cell::Number},
+                                           {f("salevat"), Cell::Number},
+                                           {f("salesum"), Cell::Number},
+                                           {f("vat"), Cell::Vat}});
+            break;
+        case Layout::Settlement:
+            sources.insert(sources.end(), {{f("bocode"), Cell::Trimmed},
+                                           {f("boname"), Cell::Text},
+                                           {f("won"), Cell::Number}});
+            break;
+        case Layout::Discount:
+            sources.insert(sources.end(),
+                           {{f("gbcode_last"), Cell::Discount}, {f("won"), Cell::Number}});
+            break;
+    }
+    const int dnoField = sources[0].field;
     const int memoColumn = int(head.size()) - 1;
     qint64 previous = 0;  // so that a first record of header 0 has no memo
     int row = 1;
-    for (const db::Row& r : *records.rows) {
-        const qint64 dno = r.integer("dno");
-        book.text(row, 0, r.text("dno"));
-        switch (in.layout) {
-            case Layout::Goods:
-                book.text(row, 1, trimmed(r, "ch_date"));
-                book.text(row, 2, in.word);
-                book.text(row, 3, trimmed(r, "ch_cucode"));
-                book.text(row, 4, r.text("ch_cunick"));
-                book.text(row, 5, trimmed(r, "ch_dacode"));
-                book.text(row, 6, r.text("ch_daname"));
-                book.text(row, 7, trimmed(r, "ch_pr_code"));
-                book.text(row, 8, r.text("ch_pr_pummyung"));
-                book.text(row, 9, r.text("ch_pr_gukuk"));
-                book.text(row, 10, r.text("ch_pr_danwi"));
-                book.number(row, 11, r.number("ch_salesu"));
-                book.number(row, 12, r.number("ch_saledan"));
-                book.number(row, 13, r.number("ch_salegum"));
-                book.number(row, 14, r.number("ch_salevat"));
-                book.number(row, 15, r.number("ch_salesum"));
-                book.text(row, 16, codewords::vatWord(codewords::trimmedChar(r.text("ch_vat"))));
-                break;
-            case Layout::Settlement:
-                book.text(row, 1, trimmed(r, "su_date"));
-                book.text(row, 2, in.word);
-                book.text(row, 3, trimmed(r, "su_cucode"));
-                book.text(row, 4, r.text("su_cunick"));
-                book.text(row, 5, trimmed(r, "su_dacode"));
-                book.text(row, 6, r.text("su_daname"));
-                book.text(row, 7, trimmed(r, "su_bocode"));
-                book.text(row, 8, r.text("su_boname"));
-                book.number(row, 9, r.number("su_won"));
-                break;
-            case Layout::Discount:
-                book.text(row, 1, trimmed(r, "su_date"));
-                book.text(row, 2, in.word);
-                book.text(row, 3, trimmed(r, "su_cucode"));
-                book.text(row, 4, r.text("su_cunick"));
-                book.text(row, 5, trimmed(r, "su_dacode"));
-                book.text(row, 6, r.text("su_daname"));
-                book.text(row, 7, deal::discountWord(trimmed(r, "su_gbcode_last")));
-                book.number(row, 8, r.number("su_won"));
-                break;
+    for (const db::Row& r : all) {
+        for (int c = 0; c < int(sources.size()); ++c) {
+            const Source& s = sources[c];
+            const db::Field v = r.field(s.field < 0 ? 0 : s.field);
+            switch (s.cell) {
+                case Cell::Text:
+                    book.text(row, c, v.asString());
+                    break;
+                case Cell::Trimmed:
+                    book.text(row, c, rightTrimmed(v.asString()));
+                    break;
+                case Cell::Number:
+                    book.number(row, c, v.asFloat());
+                    break;
+                case Cell::Vat:
+                    book.text(row, c, codewords::vatWord(codewords::trimmedChar(v.asString())));
+                    break;
+                case Cell::Discount:
+                    book.text(row, c, deal::discountWord(codewords::trimmedChar(v.asString())));
+                    break;
+                case Cell::Word:
+                    book.text(row, c, in.word);
+                    break;
+            }
         }
+        const qint64 dno = r.field(dnoField).asInt64();
         if (dno != previous) {
             previous = dno;
             book.text(row, memoColumn, records.memos.value(dno));
@@ -192,9 +220,10 @@ void run(const Instance& in, const QString& start, const QString& end) {
     deals::writeAndOpenWorkbook(path, [&] {
         const Records records = read(*dbmdl_f->List_Transaction1, in, start, end);
         TGaugeScope gauge(records.count());
-        sheet::writeSheet(path, QStringLiteral("Sheet1"), [&](sheet::Workbook& book) {
-            write(in, records, book, [&gauge] { gauge.step(); });
-        });
+        sheet::writeSheet(
+            path, QStringLiteral("Sheet1"),
+            [&](sheet::Workbook& book) { write(in, records, book, [&gauge] { gauge.step(); }); },
+            true);
     });
 }
 

@@ -51,8 +51,10 @@ class ImportLayoutExportTest : public JournalTest {
                                 const QString& end = QStringLiteral("2026-12-31")) {
         const il::Instance* in = il::instance(kind);
         const il::Records records = il::read(*dm->List_Transaction1, *in, start, end);
-        sheet::writeSheet(path, QStringLiteral("Sheet1"),
-                          [&](sheet::Workbook& book) { il::write(*in, records, book); });
+        // Streamed row by row, as the export writes it.
+        sheet::writeSheet(
+            path, QStringLiteral("Sheet1"),
+            [&](sheet::Workbook& book) { il::write(*in, records, book); }, true);
         sheet::XlsxReader reader;
         EXPECT_TRUE(reader.open(path)) << reader.error().toStdString();
         return reader.sheet();
