@@ -27,7 +27,7 @@ ColumnSpec amount(const Measure& m, int band) {
 
 Cols dateColumns(const char* field) {
     const QStringList f = {QString::fromLatin1(field)};
-    return {col("cxGrid1TV1year", "년", 0, 35, ColumnSort::Text, f, Derive::Year),
+    return {col("cxGrid1TV1year", "년", 0, 40, ColumnSort::Text, f, Derive::Year),
             col("cxGrid1TV1month", "월", 0, 22, ColumnSort::Text, f, Derive::Month),
             col("cxGrid1TV1day", "일", 0, 22, ColumnSort::Text, f, Derive::Day),
             text("cxGrid1TV1date", "날짜", 0, 80, field),

@@ -23,7 +23,7 @@ ColumnSpec cell(const char* name, const char* caption, int band, int width,
 }
 
 Cols dateCells(int dateWidth) {
-    return {cell("cxGrid1TV1year", "년", 0, 35), cell("cxGrid1TV1month", "월", 0, 22),
+    return {cell("cxGrid1TV1year", "년", 0, 40), cell("cxGrid1TV1month", "월", 0, 22),
             cell("cxGrid1TV1day", "일", 0, 22), cell("cxGrid1TV1date", "날짜", 0, dateWidth)};
 }
 
@@ -59,7 +59,7 @@ CashItemKind lines() {
     viewBox(d);
     d.bands = {QString(), QStringLiteral("금전출납 항목"), QStringLiteral("장부"),
                QString(), QStringLiteral("입출금 금액"),   QStringLiteral("할인 금액")};
-    d.columns = dateCells(75);
+    d.columns = dateCells(80);
     append(d.columns,
            {cell("cxGrid1TV1accode", "코드", 1, 55), cell("cxGrid1TV1acgwamok", "항목", 1, 120),
             cell("cxGrid1TV1botype", "장부구분", 2, 60), cell("cxGrid1TV1bocode", "코드", 2, 55),
@@ -84,7 +84,7 @@ CashItemKind itemLines() {
     d.subject = Subject::CashItem;
     d.bands = {QString(), QStringLiteral("장부"), QString(), QStringLiteral("입출금 금액"),
                QStringLiteral("할인 금액")};
-    d.columns = dateCells(75);
+    d.columns = dateCells(80);
     append(d.columns,
            {cell("cxGrid1TV1gubun", "구분", 0, 55), cell("cxGrid1TV1botype", "장부구분", 1, 60),
             cell("cxGrid1TV1bocode", "코드", 1, 55), cell("cxGrid1TV1boname", "장부명", 1, 140),

@@ -31,10 +31,10 @@ QString bookWordOf(const QString& code) {
 // The date band's four columns and the hidden 년 월, from one date field.
 Cols dateColumns(const char* field) {
     const QStringList f = {QString::fromLatin1(field)};
-    return {col("cxGrid1TV1year", "년", 0, 35, ColumnSort::Text, f, Derive::Year),
+    return {col("cxGrid1TV1year", "년", 0, 40, ColumnSort::Text, f, Derive::Year),
             col("cxGrid1TV1month", "월", 0, 22, ColumnSort::Text, f, Derive::Month),
             col("cxGrid1TV1day", "일", 0, 22, ColumnSort::Text, f, Derive::Day),
-            text("cxGrid1TV1DATE", "날짜", 0, 75, field)};
+            text("cxGrid1TV1DATE", "날짜", 0, 80, field)};
 }
 
 ReportDesign baseDesign(const char* title, const char* layout) {
