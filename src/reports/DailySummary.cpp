@@ -80,8 +80,12 @@ QString estimateKindText(const QString& word) {
     return QStringLiteral("17. ") + word;
 }
 
-std::vector<Row> read(db::Transaction& tr, const QString& date) {
+std::vector<Row> read(db::Transaction& tr, const QString& date,
+                      const std::function<void()>& sourceRead) {
     const db::Params at = {{QStringLiteral("date"), date}};
+    const auto done = [&] {
+        if (sourceRead) sourceRead();
+    };
     std::vector<Row> out;
     // 1. Deal headers: sales and returns in under 매출, purchases and returns out under 매입.
     for (const db::Row& r :
@@ -102,6 +106,7 @@ std::vector<Row> read(db::Transaction& tr, const QString& date) {
         row.amounts[k == u'A' || k == u'D' ? Mc : Mi] = r.number("cs_salesum");
         out.push_back(std::move(row));
     }
+    done();
     // 2. Money rows of deals and of the cash book, each with its cash-book item.
     for (const db::Row& r : db::rows(
              tr,
@@ -153,6 +158,7 @@ std::vector<Row> read(db::Transaction& tr, const QString& date) {
         }
         out.push_back(std::move(row));
     }
+    done();
     // 3, 4. Tax and exempt invoices: the counterpart's registration number in the code cell.
     for (const bool exempt : {false, true}) {
         const QString sql = exempt
@@ -172,6 +178,7 @@ std::vector<Row> read(db::Transaction& tr, const QString& date) {
             if (side == u"매입") row.amounts[Mi] = r.number("won");
             out.push_back(std::move(row));
         }
+        done();
     }
     // 5. Estimates, one kind per kind word.
     for (const db::Row& r : db::rows(tr,
@@ -186,6 +193,7 @@ std::vector<Row> read(db::Transaction& tr, const QString& date) {
         row.amounts[Mc] = r.number("es_gum");
         out.push_back(std::move(row));
     }
+    done();
     // 6. Purchase orders.
     for (const db::Row& r : db::rows(tr,
                                      QStringLiteral("select ba_susin, ba_damdang, ba_gum from "
@@ -201,13 +209,14 @@ std::vector<Row> read(db::Transaction& tr, const QString& date) {
     return out;
 }
 
-std::vector<Row> readInSnapshot(db::Transaction& readTransaction, const QString& date) {
+std::vector<Row> readInSnapshot(db::Transaction& readTransaction, const QString& date,
+                                const std::function<void()>& sourceRead) {
     db::Transaction tr;
     tr.defaultDatabase = readTransaction.database();
     tr.params = db::Transaction::snapshotReadParams();
     tr.startTransaction();
     try {
-        std::vector<Row> rows = read(tr, date);
+        std::vector<Row> rows = read(tr, date, sourceRead);
         tr.commit();
         return rows;
     } catch (...) {

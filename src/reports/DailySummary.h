@@ -5,6 +5,7 @@
 // sources are read in one read-only snapshot, so they all show one moment.
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,11 +35,14 @@ QString invoiceKindText(bool exempt, const QString& side);
 QString estimateKindText(const QString& word);
 
 // The rows of a date, in source order (headers, money rows, tax invoices, exempt invoices,
-// estimates, purchase orders), read in one transaction.
-std::vector<Row> read(db::Transaction& tr, const QString& date);
+// estimates, purchase orders), read in one transaction. sourceRead, when given, is called after
+// each source but the last.
+std::vector<Row> read(db::Transaction& tr, const QString& date,
+                      const std::function<void()>& sourceRead = {});
 
 // A new read-only snapshot on the transaction's database for the six statements; committed
 // whatever happens.
-std::vector<Row> readInSnapshot(db::Transaction& readTransaction, const QString& date);
+std::vector<Row> readInSnapshot(db::Transaction& readTransaction, const QString& date,
+                                const std::function<void()>& sourceRead = {});
 
 }  // namespace reports::daily

@@ -147,3 +147,40 @@ TEST_F(DailySummaryReportTest, KindTextsOfEveryCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another user saves a sale and its tax invoice while the summary is being read: the six sources
+// show one moment, so the invoice saved after the headers were read is not listed without its
+// sale. The read-committed read transaction would list it.
+TEST_F(DailySummaryReportTest, TheSixSourcesShowOneMoment) {
+    const QString day = QStringLiteral("2026-12-02");
+    bool saved = false;
+    const auto saveOnce = [&] {
+        if (saved) return;
+        saved = true;
+        exec(
+            {"insert into maechul_sum (cs_date, cs_gbcode_first, cs_salesum) values "
+             "('2026-12-02', 'A', 1100)",
+             "insert into tex (te_date, te_gubun, te_saup, te_name, te_salesum) values "
+             "('2026-12-02', '매출', '123-45-67890', '가나상사', 1100)"});
+    };
+    const auto kinds = [](const std::vector<reports::daily::Row>& rows) {
+        QStringList out;
+        for (const auto& r : rows) out << r.kind;
+        return out;
+    };
+    EXPECT_EQ(kinds(reports::daily::readInSnapshot(*dm->List_Transaction1, day, saveOnce)),
+              QStringList());
+    // Read committed: the invoice saved after the first source shows, its sale does not.
+    saved = false;
+    exec({"delete from maechul_sum", "delete from tex"});
+    dm->List_Transaction1->commitRetaining();
+    EXPECT_EQ(kinds(reports::daily::read(*dm->List_Transaction1, day, saveOnce)),
+              (QStringList{"13. [세금계산서] 매출"}));
+    // Read afterwards, both.
+    EXPECT_EQ(kinds(reports::daily::readInSnapshot(*dm->List_Transaction1, day)),
+              (QStringList{"01. [거래장] 매출", "13. [세금계산서] 매출"}));
+}
+
+}  // namespace
