@@ -25,14 +25,14 @@ ColumnSpec amount(const Measure& m, int band) {
                ColumnSort::Amount, {QString::fromLatin1(m.column)});
 }
 
+// The date band with 요일, and the hidden 년 월 of the grouping.
 Cols dateColumns(const char* field) {
+    Cols c = dateParts(field, "cxGrid1TV1date", "날짜", 80);
     const QStringList f = {QString::fromLatin1(field)};
-    return {col("cxGrid1TV1year", "년", 0, 40, ColumnSort::Text, f, Derive::Year),
-            col("cxGrid1TV1month", "월", 0, 22, ColumnSort::Text, f, Derive::Month),
-            col("cxGrid1TV1day", "일", 0, 22, ColumnSort::Text, f, Derive::Day),
-            text("cxGrid1TV1date", "날짜", 0, 80, field),
-            col("cxGrid1TV1week", "요일", 0, 70, ColumnSort::Text, f, Derive::Weekday),
-            col("cxGrid1TV1yearmonth", "년 월", -1, 80, ColumnSort::Text, f, Derive::YearMonth)};
+    append(c,
+           {col("cxGrid1TV1week", "요일", 0, 70, ColumnSort::Text, f, Derive::Weekday),
+            col("cxGrid1TV1yearmonth", "년 월", -1, 80, ColumnSort::Text, f, Derive::YearMonth)});
+    return c;
 }
 
 ReportDesign baseDesign(const char* title, const char* layout) {

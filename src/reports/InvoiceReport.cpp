@@ -32,11 +32,7 @@ InvoiceKind make(const char* className, const char* title, const char* layout, b
         amounts = 1;
     } else {
         d.bands = {QString(), QStringLiteral("사업자정보"), QStringLiteral("발행내역")};
-        const QStringList df = {QString::fromStdString(date)};
-        d.columns = {col("cxGrid1TV1year", "년", 0, 40, ColumnSort::Text, df, Derive::Year),
-                     col("cxGrid1TV1month", "월", 0, 22, ColumnSort::Text, df, Derive::Month),
-                     col("cxGrid1TV1day", "일", 0, 22, ColumnSort::Text, df, Derive::Day),
-                     text("cxGrid1TV1date", "발행일자", 0, 80, date.c_str())};
+        d.columns = dateParts(date.c_str(), "cxGrid1TV1date", "발행일자", 80);
         amounts = 2;
     }
     const int info = amounts - 1;

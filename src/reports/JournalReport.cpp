@@ -28,13 +28,9 @@ QString bookWordOf(const QString& code) {
     return books::typeName(codewords::trimmedChar(code));
 }
 
-// The date band's four columns and the hidden 년 월, from one date field.
+// The date band's four columns from one date field.
 Cols dateColumns(const char* field) {
-    const QStringList f = {QString::fromLatin1(field)};
-    return {col("cxGrid1TV1year", "년", 0, 40, ColumnSort::Text, f, Derive::Year),
-            col("cxGrid1TV1month", "월", 0, 22, ColumnSort::Text, f, Derive::Month),
-            col("cxGrid1TV1day", "일", 0, 22, ColumnSort::Text, f, Derive::Day),
-            text("cxGrid1TV1DATE", "날짜", 0, 80, field)};
+    return dateParts(field, "cxGrid1TV1DATE", "날짜", 80);
 }
 
 ReportDesign baseDesign(const char* title, const char* layout) {
