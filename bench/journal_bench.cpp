@@ -2,6 +2,8 @@
 // the busiest year to a filled grid with its footer and groups, per window; the daily summary of
 // the busiest day; and the import-layout export of the busiest year's sales lines to a closed file.
 //
+// The data file gets the money journals' index when it lacks it, as an upgraded file does.
+//
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
 #include <benchmark/benchmark.h>
@@ -173,6 +175,8 @@ int main(int argc, char** argv) {
     dbmdl_f = gDm = &dm;
     try {
         dm.connectMain(QFileInfo(path).absoluteFilePath());
+        // The money journals' index, as an upgraded file gets it.
+        benchdata::ensureStep(dm, "28-journal-indexes.sql", "SUGUM_KIND_DATE_NO");
         // The year with the most goods lines, the day with the most headers.
         gYear = scalar(QStringLiteral(
             "select first 1 substring(ch_date from 1 for 4) from maechul group by 1 order by "
