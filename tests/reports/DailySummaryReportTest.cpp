@@ -42,6 +42,10 @@ TEST_F(DailySummaryReportTest, ABusyDayListsEachSourceUnderItsKind) {
          "insert into balju (ba_date, ba_susin, ba_damdang, ba_gum) values "
          "('2026-12-02', '마바물산', '김철수', 7700)"});
 
+    // A money row without a kind: listed under no kind, with its book and no amount.
+    exec({QStringLiteral("insert into sugum (su_date, su_won, su_bo_no, su_bocode, su_boname) "
+                         "values ('2026-12-02', 77, %1, 'B01', '시재금')")
+              .arg(bookNo("B01"))});
     auto* w = open<TReportCommon14_f>("MReportCommon14");
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("일별 업무 집계"));
@@ -67,7 +71,7 @@ TEST_F(DailySummaryReportTest, ABusyDayListsEachSourceUnderItsKind) {
                                "17. 견적서",
                                "17. 수주서",
                                "18. 발주서"};
-    QStringList expected;
+    QStringList expected = {QStringLiteral("업무 : ")};
     for (const QString& k : kinds) expected << QStringLiteral("업무 : ") + k;
     EXPECT_EQ(groupCaptions(w), expected);
 
@@ -103,6 +107,8 @@ TEST_F(DailySummaryReportTest, ABusyDayListsEachSourceUnderItsKind) {
     const auto rowOf = [&](const char* kind) {
         return recordOf(w, "cxGrid1TV1kind", QString::fromUtf8(kind));
     };
+    EXPECT_EQ(cell(w, rowOf(""), "cxGrid1TV1bocode"), QStringLiteral("B01"));
+    for (const char* a : amounts) EXPECT_EQ(number(w, rowOf(""), a), 0) << a;
     // Grey where a number is 0: the closed customer, the discount's missing book, the transfer's
     // missing item.
     EXPECT_TRUE(zeroNo(w, rowOf("03. [거래장] 반품출고"), "cxGrid1TV1cucode"));
