@@ -99,6 +99,9 @@ JournalKind goods(const char* className, const char* title, const char* layout, 
                 groupAction("ac_Groupproduct", "품목", "cxGrid1TV1product")};
     // The product's present group, read once and joined in memory.
     d.lookup = productGroups();
+    // The lines come by the descending index of kind, date and number, last first: a year of a
+    // kind is walked in order rather than sorted.
+    d.statementReversed = true;
     return {className, d, QChar::fromLatin1(kind), Layout::Goods, QString::fromLatin1(importAction),
             false};
 }
@@ -193,7 +196,8 @@ ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QS
                          "m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum\n"
                          "from maechul m\n"
                          "where (m.ch_date between :startdate and :enddate) and "
-                         "(m.ch_gbcode_first = '%1')\norder by m.ch_date, m.ch_no")
+                         "(m.ch_gbcode_first = '%1')\n"
+                         "order by m.ch_gbcode_first desc, m.ch_date desc, m.ch_no desc")
                          .arg(kind.kind);
             break;
         case Layout::Settlement:

@@ -484,8 +484,9 @@ void ReportForm::view() {
     d.beginUpdate();
     d.setRecordCount(0);
     d.setRecordCount(all.size());
+    const int last = all.size() - 1;
     for (const db::Row& r : all) {
-        const int row = r.index();
+        const int row = design_.statementReversed ? last - r.index() : r.index();
         const QString kind =
             kindField >= 0 ? rightTrimmed(r.field(kindField).asString()) : QString();
         const int found = lookupKey >= 0 ? table.rowOf.value(r.field(lookupKey).asInt64(), -1) : -1;

@@ -139,6 +139,9 @@ struct ReportDesign {
     bool sumColumns = true;     // the footer and group rows sum the quantity and amount columns
     // The period ends on the working date the program started with rather than today.
     bool endAtWorkingDate = false;
+    // The statement returns the rows last first (an index walked backwards, so that nothing is
+    // sorted); the grid is filled from its end.
+    bool statementReversed = false;
 };
 
 // The report's statement and its binds for the parameters on screen.
