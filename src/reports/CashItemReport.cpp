@@ -198,59 +198,74 @@ void CashItemReport::view() {
         return;
     }
     ui::GridData& d = grid();
-    const auto put = [&](int row, const char* name, const QString& v) {
-        if (const int c = column(QString::fromLatin1(name)); c >= 0) d.setText(row, c, v);
+    // Each cell's column, found once: -1 for a column the window does not have.
+    const auto at = [&](const char* name) { return column(QString::fromLatin1(name)); };
+    const auto put = [&](int row, int c, const QString& v) {
+        if (c >= 0) d.setText(row, c, v);
     };
-    const auto num = [&](int row, const char* name, double v) {
-        if (const int c = column(QString::fromLatin1(name)); c >= 0) d.setNumber(row, c, v);
+    const auto num = [&](int row, int c, double v) {
+        if (c >= 0) d.setNumber(row, c, v);
     };
+    const int accode = at("cxGrid1TV1accode"), acgwamok = at("cxGrid1TV1acgwamok");
     d.beginUpdate();
     d.setRecordCount(0);
     if (cash_->source == CashSource::ItemTotals) {
+        const int ig = at("cxGrid1TV1ig"), cg = at("cxGrid1TV1cg"), hi = at("cxGrid1TV1hi"),
+                  hc = at("cxGrid1TV1hc");
         d.setRecordCount(int(totals.size()));
         for (int row = 0; row < int(totals.size()); ++row) {
             const CashItemTotal& t = totals[row];
-            put(row, "cxGrid1TV1accode", t.ac_code);
-            put(row, "cxGrid1TV1acgwamok", t.ac_gwamok);
-            num(row, "cxGrid1TV1ig", t.deposit);
-            num(row, "cxGrid1TV1cg", t.withdraw);
-            num(row, "cxGrid1TV1hi", t.collectDiscount);
-            num(row, "cxGrid1TV1hc", t.payDiscount);
+            put(row, accode, t.ac_code);
+            put(row, acgwamok, t.ac_gwamok);
+            num(row, ig, t.deposit);
+            num(row, cg, t.withdraw);
+            num(row, hi, t.collectDiscount);
+            num(row, hc, t.payDiscount);
         }
         d.endUpdate();
         return;
     }
     const bool employee = cash_->source == CashSource::EmployeeLines;
+    const int year = at("cxGrid1TV1year"), month = at("cxGrid1TV1month"), day = at("cxGrid1TV1day"),
+              date = at("cxGrid1TV1date"), yearmonth = at("cxGrid1TV1yearmonth"),
+              gubun = at("cxGrid1TV1gubun"), account = at("cxGrid1TV1account"),
+              botype = at("cxGrid1TV1botype"), bocode = at("cxGrid1TV1bocode"),
+              boname = at("cxGrid1TV1boname"), bono = at("cxGrid1TV1bono"),
+              books = at("cxGrid1TV1books"), jukyo = at("cxGrid1TV1jukyo"),
+              cucode = at("cxGrid1TV1cucode"), cunick = at("cxGrid1TV1cunick"),
+              customer = at("cxGrid1TV1customer"), cuno = at("cxGrid1TV1cuno"),
+              deposit = at("cxGrid1TV1deposit"), withdraw = at("cxGrid1TV1withdraw"),
+              sh = at("cxGrid1TV1sh"), jh = at("cxGrid1TV1jh");
     d.setRecordCount(int(read.size()));
     for (int row = 0; row < int(read.size()); ++row) {
         const CashLine& l = read[row];
-        put(row, "cxGrid1TV1year", l.date.left(4));
-        put(row, "cxGrid1TV1month", l.date.mid(5, 2));
-        put(row, "cxGrid1TV1day", l.date.mid(8, 2));
-        put(row, "cxGrid1TV1date", l.date);
-        put(row, "cxGrid1TV1yearmonth", l.date.left(7));
-        put(row, "cxGrid1TV1gubun", l.kindWord);
-        put(row, "cxGrid1TV1accode", l.ac_code);
-        put(row, "cxGrid1TV1acgwamok", l.ac_gwamok);
-        put(row, "cxGrid1TV1account", l.ac_code + u' ' + l.ac_gwamok);
-        put(row, "cxGrid1TV1botype", l.bookWord);
-        put(row, "cxGrid1TV1bocode", l.bo_code);
-        put(row, "cxGrid1TV1boname", l.bo_name);
-        num(row, "cxGrid1TV1bono", double(l.bo_no));
-        put(row, "cxGrid1TV1books",
+        put(row, year, l.date.left(4));
+        put(row, month, l.date.mid(5, 2));
+        put(row, day, l.date.mid(8, 2));
+        put(row, date, l.date);
+        put(row, yearmonth, l.date.left(7));
+        put(row, gubun, l.kindWord);
+        put(row, accode, l.ac_code);
+        put(row, acgwamok, l.ac_gwamok);
+        if (account >= 0) put(row, account, l.ac_code + u' ' + l.ac_gwamok);
+        put(row, botype, l.bookWord);
+        put(row, bocode, l.bo_code);
+        put(row, boname, l.bo_name);
+        num(row, bono, double(l.bo_no));
+        put(row, books,
             employee ? l.bo_code + u' ' + l.bo_name
                      : l.bookWord + u' ' + l.bo_code + u' ' + l.bo_name);
-        put(row, "cxGrid1TV1jukyo", l.memo);
-        put(row, "cxGrid1TV1cucode", l.cu_code);
-        put(row, "cxGrid1TV1cunick", l.cu_nick);
-        put(row, "cxGrid1TV1customer", l.cu_code + u' ' + l.cu_nick);
-        num(row, "cxGrid1TV1cuno", double(l.cu_no));
+        put(row, jukyo, l.memo);
+        put(row, cucode, l.cu_code);
+        put(row, cunick, l.cu_nick);
+        if (customer >= 0) put(row, customer, l.cu_code + u' ' + l.cu_nick);
+        num(row, cuno, double(l.cu_no));
         // A kind without a money column leaves its four cells empty.
         if (l.money.filled) {
-            num(row, "cxGrid1TV1deposit", l.money.deposit);
-            num(row, "cxGrid1TV1withdraw", l.money.withdraw);
-            num(row, "cxGrid1TV1sh", l.money.collectDiscount);
-            num(row, "cxGrid1TV1jh", l.money.payDiscount);
+            num(row, deposit, l.money.deposit);
+            num(row, withdraw, l.money.withdraw);
+            num(row, sh, l.money.collectDiscount);
+            num(row, jh, l.money.payDiscount);
         }
     }
     d.endUpdate();
