@@ -49,6 +49,16 @@ inline GroupAction groupAction(const char* action, const char* word, const char*
     return {QString::fromLatin1(action), QString::fromUtf8(word), QString::fromLatin1(column)};
 }
 
+// The year, month and day of a "yyyy-mm-dd" field, then the date itself, in the first band.
+inline Cols dateParts(const char* field, const char* dateName, const char* dateCaption,
+                      int dateWidth) {
+    const QStringList f = {QString::fromLatin1(field)};
+    return {col("cxGrid1TV1year", "년", 0, 40, ColumnSort::Text, f, Derive::Year),
+            col("cxGrid1TV1month", "월", 0, 22, ColumnSort::Text, f, Derive::Month),
+            col("cxGrid1TV1day", "일", 0, 22, ColumnSort::Text, f, Derive::Day),
+            text(dateName, dateCaption, 0, dateWidth, field)};
+}
+
 // The product's present group, read once per 조회 and found by the line's product number.
 inline ReportLookup productGroups() {
     return {

@@ -225,8 +225,10 @@ void ReportForm::buildGrid() {
         d.addColumn(col);
     }
     zeroKeyOf_.assign(design_.columns.size(), -1);
+    unsetKeys_.assign(design_.columns.size(), false);
     for (const ZeroNoRule& r : design_.zeroNo) {
         const int key = column(r.key);
+        if (key >= 0) unsetKeys_[key] = r.unsetDrawsNormally;
         for (const QString& cell : r.cells)
             if (const int c = column(cell); c >= 0) zeroKeyOf_[c] = key;
     }
@@ -242,7 +244,7 @@ void ReportForm::buildGrid() {
     Popup_grid1->addAction(ac_SettingOriginal);
     Popup_grid1->addSeparator();
     // A grid without the group-by box offers no grouping.
-    if (design_.groupByBox) Popup_grid1->addAction(ac_GroupEmpty);
+    if (design_.groupByBox && design_.emptyGroupInMenu) Popup_grid1->addAction(ac_GroupEmpty);
     for (const GroupAction& g : design_.groups) {
         auto* a = new QAction(QStringLiteral("그룹 : ") + g.word, this);
         a->setObjectName(g.action);
@@ -266,12 +268,14 @@ void ReportForm::FormShow() {
     }
     // 3. From the first of the working date's month to the present moment.
     startdate->setDate(datetext::dateBeginOfMonth(programState().nowdate).date());
-    enddate->setDate(period::now().date());
+    enddate->setDate(design_.endAtWorkingDate ? programState().nowdate.date()
+                                              : period::now().date());
     // 4. Rows are selected whole.
     cxGrid1->treeView()->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui::GridData& d = cxGrid1->data();
     // 5. The default grouping, as the only level.
     if (const int g = column(design_.defaultGroup); g >= 0) d.groupBy(g);
+    if (const int g = column(design_.defaultSubGroup); g >= 0) d.groupBy(g);
     // 6, 7. The grid's menu, group-by box, footer and filter row.
     cxGrid1->setContextMenu(Popup_grid1);
     cxGrid1->setShowGroupByBox(design_.groupByBox);
@@ -471,6 +475,8 @@ void ReportForm::view() {
         }
         sources.push_back(std::move(s));
     }
+    std::vector<QString (*)(const QString&)> words;
+    for (const ColumnSpec& c : design_.columns) words.push_back(c.word);
     const int kindField = columnOf(all, design_.kindField);
     const int lookupKey = lookup.sql.isEmpty() ? -1 : columnOf(all, lookup.keyField);
 
@@ -478,8 +484,9 @@ void ReportForm::view() {
     d.beginUpdate();
     d.setRecordCount(0);
     d.setRecordCount(all.size());
+    const int last = all.size() - 1;
     for (const db::Row& r : all) {
-        const int row = r.index();
+        const int row = design_.statementReversed ? last - r.index() : r.index();
         const QString kind =
             kindField >= 0 ? rightTrimmed(r.field(kindField).asString()) : QString();
         const int found = lookupKey >= 0 ? table.rowOf.value(r.field(lookupKey).asInt64(), -1) : -1;
@@ -525,6 +532,24 @@ void ReportForm::view() {
                         row, c,
                         date + u' ' +
                             weekdayName(QDate::fromString(date, QStringLiteral("yyyy-MM-dd"))));
+                    break;
+                }
+                case Derive::Year:
+                    d.setText(row, c, text(0).left(4));
+                    break;
+                case Derive::Month:
+                    d.setText(row, c, text(0).mid(5, 2));
+                    break;
+                case Derive::Day:
+                    d.setText(row, c, text(0).mid(8, 2));
+                    break;
+                case Derive::YearMonth:
+                    d.setText(row, c, text(0).left(7));
+                    break;
+                case Derive::Word: {
+                    QString w = words[c] && !s.fields.empty() ? words[c](text(0)) : QString();
+                    for (int i = 1; i < int(s.fields.size()); ++i) w += u' ' + text(i);
+                    d.setText(row, c, w);
                     break;
                 }
                 case Derive::OutSide:
@@ -603,7 +628,8 @@ const ui::CellStyle* ReportForm::cellStyle(int row, int c) const {
         return nullptr;
     }
     const int key = zeroKeyOf_[c];
-    if (key >= 0 && d.number(row, key) == 0) return zeroNo_;
+    if (key >= 0 && !(unsetKeys_[key] && d.isNull(row, key)) && d.number(row, key) == 0)
+        return zeroNo_;
     return nullptr;
 }
 

@@ -54,6 +54,12 @@ enum class Derive {
     DateWeekday,  // the date, a blank and its weekday name
     OutSide,      // the field on a sales-side line, 0 on a purchase-side line, empty otherwise
     InSide,       // the field on a purchase-side line, 0 on a sales-side line, empty otherwise
+    Year,         // characters 1-4 of a "yyyy-mm-dd" field
+    Month,        // characters 6-7
+    Day,          // characters 9-10
+    YearMonth,    // characters 1-7
+    Word,         // the column's word of a code field (empty for a code without one), then the
+                  // further fields, joined by single blanks
 };
 
 struct ColumnSpec {
@@ -64,12 +70,15 @@ struct ColumnSpec {
     ColumnSort sort = ColumnSort::Text;
     QStringList fields;
     Derive derive = Derive::Copy;
+    QString (*word)(const QString& code) = nullptr;  // Derive::Word
 };
 
 // Code and name cells greyed (ZeroNo) on rows whose hidden number is 0.
 struct ZeroNoRule {
     QString key;
     QStringList cells;
+    // A row whose key was not set (a null cell) is no row without a subject: drawn normally.
+    bool unsetDrawsNormally = false;
 };
 
 // A cell coloured by its word with one of the shared styles.
@@ -111,7 +120,9 @@ struct ReportDesign {
     std::vector<WordStyle> wordStyles;
     QString emptyGroupAction = QStringLiteral("ac_GroupEmpty");
     std::vector<GroupAction> groups;
-    QString defaultGroup;  // a grouping column; empty: none
+    QString defaultGroup;          // a grouping column; empty: none
+    QString defaultSubGroup;       // a second level under it; empty: none
+    bool emptyGroupInMenu = true;  // 그룹 : 없음 in the grid's menu when it has a group-by box
     bool rowIndicator = true;
     bool priceBySetting = true;  // false: unit prices in whole numbers whatever ki_sosu_dan says
     ReportLookup lookup;         // none when its statement is empty
@@ -126,6 +137,11 @@ struct ReportDesign {
     QString finderLanguageKey;  // empty: the finder's own preference
     QStringList finderItems;    // the search items under other words than the finder's own
     bool sumColumns = true;     // the footer and group rows sum the quantity and amount columns
+    // The period ends on the working date the program started with rather than today.
+    bool endAtWorkingDate = false;
+    // The statement returns the rows last first (an index walked backwards, so that nothing is
+    // sorted); the grid is filled from its end.
+    bool statementReversed = false;
 };
 
 // The report's statement and its binds for the parameters on screen.
@@ -219,7 +235,8 @@ class ReportForm : public QWidget {
     const ui::CellStyle* cellStyle(int row, int column) const;
 
     ReportDesign design_;
-    std::vector<int> zeroKeyOf_;  // per column: the key column that greys it, or -1
+    std::vector<int> zeroKeyOf_;   // per column: the key column that greys it, or -1
+    std::vector<bool> unsetKeys_;  // per column: a key whose null cell draws normally
     int wordColumn_ = -1;
     std::vector<std::pair<QString, const ui::CellStyle*>> wordStyles_;
     const ui::CellStyle* zeroNo_ = nullptr;

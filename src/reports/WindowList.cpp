@@ -4,9 +4,14 @@
 
 #include "common/window/WindowRegistry.h"
 #include "reports/CostReport.h"
+#include "reports/AmountTotalsReport.h"
+#include "reports/CashItemReport.h"
+#include "reports/DailySummaryReport.h"
 #include "reports/DealKindTotalsReport.h"
 #include "reports/DealLineReport.h"
 #include "reports/DealTotalsReport.h"
+#include "reports/InvoiceReport.h"
+#include "reports/JournalReport.h"
 #include "reports/LatestPriceReport.h"
 #include "reports/MonthlyTotalsReport.h"
 #include "reports/PriceChangeReport.h"
@@ -46,6 +51,28 @@ void registerWindows() {
     registerMdi<TReportProduct7_f>(QStringLiteral("TReportProduct7_f"), ReportProduct7_f);
     registerMdi<TReportProduct8_f>(QStringLiteral("TReportProduct8_f"), ReportProduct8_f);
     registerMdi<TReportCommon6_f>(QStringLiteral("TReportCommon6_f"), ReportCommon6_f);
+    // The journals, amount totals, daily summary and invoice reports.
+    registerMdi<TReportCommon1_f>(QStringLiteral("TReportCommon1_f"), ReportCommon1_f);
+    registerMdi<TReportCommon2_f>(QStringLiteral("TReportCommon2_f"), ReportCommon2_f);
+    registerMdi<TReportCommon10_f>(QStringLiteral("TReportCommon10_f"), ReportCommon10_f);
+    registerMdi<TReportCommon11_f>(QStringLiteral("TReportCommon11_f"), ReportCommon11_f);
+    registerMdi<TReportCommon3_f>(QStringLiteral("TReportCommon3_f"), ReportCommon3_f);
+    registerMdi<TReportCommon4_f>(QStringLiteral("TReportCommon4_f"), ReportCommon4_f);
+    registerMdi<TReportCommon12_f>(QStringLiteral("TReportCommon12_f"), ReportCommon12_f);
+    registerMdi<TReportCommon13_f>(QStringLiteral("TReportCommon13_f"), ReportCommon13_f);
+    registerMdi<TReportCommon7_f>(QStringLiteral("TReportCommon7_f"), ReportCommon7_f);
+    registerMdi<TReportCommon8_f>(QStringLiteral("TReportCommon8_f"), ReportCommon8_f);
+    registerMdi<TReportEmployee7_f>(QStringLiteral("TReportEmployee7_f"), ReportEmployee7_f);
+    registerMdi<TReportCommon9_f>(QStringLiteral("TReportCommon9_f"), ReportCommon9_f);
+    registerMdi<TReportCommon14_f>(QStringLiteral("TReportCommon14_f"), ReportCommon14_f);
+    registerMdi<TReportTax1_f>(QStringLiteral("TReportTax1_f"), ReportTax1_f);
+    registerMdi<TReportTax2_f>(QStringLiteral("TReportTax2_f"), ReportTax2_f);
+    registerMdi<TReportTaxE1_f>(QStringLiteral("TReportTaxE1_f"), ReportTaxE1_f);
+    registerMdi<TReportTaxE2_f>(QStringLiteral("TReportTaxE2_f"), ReportTaxE2_f);
+    registerMdi<TReportCommon5_f>(QStringLiteral("TReportCommon5_f"), ReportCommon5_f);
+    registerMdi<TReportCommon15_f>(QStringLiteral("TReportCommon15_f"), ReportCommon15_f);
+    registerMdi<TReportEmployee6_f>(QStringLiteral("TReportEmployee6_f"), ReportEmployee6_f);
+    registerMdi<TReportCommon16_f>(QStringLiteral("TReportCommon16_f"), ReportCommon16_f);
 }
 
 }  // namespace reports

@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -29,7 +30,8 @@ constexpr int kMaxRows = 1048576;
 
 }  // namespace
 
-void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>& fill) {
+void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>& fill,
+                   bool rowsInOrder) {
     const QFileInfo target(path);
     QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                        QStringLiteral(".XXXXXX"));
@@ -39,7 +41,12 @@ void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>
     tmp.close();
     auto removeTmp = [&] { QFile::remove(tmpPath); };
 
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tmpPath).constData());
+    // Rows written in order can stream to the file: no table of shared strings to build.
+    lxw_workbook_options options{};
+    options.constant_memory = rowsInOrder ? LXW_TRUE : LXW_FALSE;
+    const QByteArray tmpDir = QFile::encodeName(target.absolutePath());
+    options.tmpdir = const_cast<char*>(tmpDir.constData());
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(tmpPath).constData(), &options);
     if (!wb) {
         removeTmp();
         fail(path, QStringLiteral("통합 문서를 만들 수 없습니다."));
@@ -167,7 +174,10 @@ void Workbook::text(int row, int col, const QString& v) {
 
 void Workbook::number(int row, int col, double v) {
     check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, nullptr));
-    widen(col, int(QString::number(v, 'g', 15).size()));
+    // The width of the number as QString::number(v, 'g', 15) writes it, without making a text
+    // per cell: a year of lines has half a million numbers.
+    char buffer[32];
+    widen(col, std::snprintf(buffer, sizeof buffer, "%.15g", v));
 }
 
 void Workbook::money(int row, int col, double v) {
@@ -212,12 +222,15 @@ void Workbook::note(int row, int col, const QString& v) {
 }
 
 void writeSheet(const QString& path, const QString& sheetName,
-                const std::function<void(Workbook&)>& fill) {
-    writeWorkbook(path, [&](lxw_workbook* wb) {
-        Workbook w(path, wb, sheetName);
-        fill(w);
-        w.fitColumns();
-    });
+                const std::function<void(Workbook&)>& fill, bool rowsInOrder) {
+    writeWorkbook(
+        path,
+        [&](lxw_workbook* wb) {
+            Workbook w(path, wb, sheetName);
+            fill(w);
+            w.fitColumns();
+        },
+        rowsInOrder);
 }
 
 }  // namespace sheet

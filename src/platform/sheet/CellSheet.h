@@ -25,7 +25,10 @@ void writeCells(const QString& path, const QString& sheetName, const std::vector
 
 // Writes a workbook through fill and renames it over path when it closed without error; the
 // temporary file is removed on any failure. Throws std::runtime_error with a Korean message.
-void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>& fill);
+// rowsInOrder: fill writes its rows top to bottom, each row whole before the next, so the
+// sheet streams to the file (a cell written above the last row would be lost).
+void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>& fill,
+                   bool rowsInOrder = false);
 
 // Hands rows to the user as a new workbook: writes them to a fresh file in a folder of its own
 // under the temporary folder, named after the title, and opens it with the program the desktop
@@ -50,7 +53,8 @@ class Workbook {
     void note(int row, int col, const QString& v);
 
   private:
-    friend void writeSheet(const QString&, const QString&, const std::function<void(Workbook&)>&);
+    friend void writeSheet(const QString&, const QString&, const std::function<void(Workbook&)>&,
+                           bool);
     Workbook(const QString& path, lxw_workbook* wb, const QString& sheetName);
     void check(int error) const;
     void widen(int col, int chars);
@@ -67,6 +71,6 @@ class Workbook {
 // Writes a workbook of one sheet through fill, whole or not at all (as writeWorkbook). Throws
 // std::runtime_error with a Korean message naming the file.
 void writeSheet(const QString& path, const QString& sheetName,
-                const std::function<void(Workbook&)>& fill);
+                const std::function<void(Workbook&)>& fill, bool rowsInOrder = false);
 
 }  // namespace sheet

@@ -1,0 +1,217 @@
+// The journals, amount totals, invoice and cash item reports on the ten-year data file: 조회 over
+// the busiest year to a filled grid with its footer and groups, per window; the daily summary of
+// the busiest day; and the import-layout export of the busiest year's sales lines to a closed file.
+//
+// The data file gets the money journals' index when it lacks it, as an upgraded file does.
+//
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "BenchData.h"
+#include "common/data/dbmdl.h"
+#include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/sheet/CellSheet.h"
+#include "platform/ui/GridData.h"
+#include "reports/AmountTotalsReport.h"
+#include "reports/CashItemReport.h"
+#include "reports/DailySummaryReport.h"
+#include "reports/ImportLayoutExport.h"
+#include "reports/InvoiceReport.h"
+#include "reports/JournalReport.h"
+
+namespace {
+
+Tdbmdl_f* gDm = nullptr;
+QString gYear, gDay;
+qint64 gEmployee = 0, gItem = 0;
+
+QString scalar(const QString& sql) {
+    db::ReadQuery read(gDm->Sale_Database1);
+    read.q.setSql(sql);
+    read.q.open();
+    return read.q.isEmpty() ? QString() : read.q.field(0).asString();
+}
+
+template <class T>
+void BM_View(benchmark::State& state, qint64 subject) {
+    auto w = std::make_unique<T>();
+    w->startdate->setDate(QDate::fromString(gYear + QStringLiteral("-01-01"), Qt::ISODate));
+    w->enddate->setDate(QDate::fromString(gYear + QStringLiteral("-12-31"), Qt::ISODate));
+    if (w->finder)
+        for (int i = 0; i < w->finder->cardCount(); ++i)
+            if (w->finder->cxGrid2TV1->key(i) == subject) w->finder->setFocusedCard(i);
+    for (auto _ : state) {
+        w->ac_viewExecute();
+        benchmark::DoNotOptimize(w->grid().recordCount());
+    }
+    state.counters["rows"] = w->grid().recordCount();
+    state.counters["groups"] = double(w->grid().topGroups().size());
+}
+
+void BM_DailySummary(benchmark::State& state) {
+    TReportCommon14_f w;
+    w.dte_date->setDate(QDate::fromString(gDay, Qt::ISODate));
+    for (auto _ : state) {
+        w.ac_viewExecute();
+        benchmark::DoNotOptimize(w.grid().recordCount());
+    }
+    state.counters["rows"] = w.grid().recordCount();
+    state.counters["groups"] = double(w.grid().topGroups().size());
+}
+
+// The sales lines of the year read and written to a workbook, to the closed file.
+void BM_ImportLayoutExport(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sales.xlsx"));
+    const reports::importlayout::Instance& in = *reports::importlayout::instance(u'A');
+    int rows = 0;
+    for (auto _ : state) {
+        const reports::importlayout::Records records = reports::importlayout::read(
+            *gDm->List_Transaction1, in, gYear + QStringLiteral("-01-01"),
+            gYear + QStringLiteral("-12-31"));
+        rows = records.count();
+        if (state.range(0)) continue;  // the reading alone
+        sheet::writeSheet(
+            path, QStringLiteral("Sheet1"),
+            [&](sheet::Workbook& book) { reports::importlayout::write(in, records, book); }, true);
+    }
+    state.counters["rows"] = rows;
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1 << 20);
+    state.SetLabel(state.range(0) ? "the reading alone" : "to the closed file");
+}
+
+// The sales journal's statement alone, fetched whole without a grid: what of the window's time is
+// the database's (with and without its order line).
+void BM_SalesStatementOnly(benchmark::State& state) {
+    const reports::ReportQuery rq =
+        reports::journalQuery(reports::journalKind(QStringLiteral("TReportCommon1_f")),
+                              gYear + QStringLiteral("-01-01"), gYear + QStringLiteral("-12-31"));
+    db::Query* q = gDm->Calc_Query1;
+    for (auto _ : state) {
+        q->close();
+        q->setSql(state.range(0) ? rq.sql.section(QStringLiteral("\norder by"), 0, 0) : rq.sql);
+        for (const db::Param& p : rq.binds) q->bind(p.name, p.value);
+        q->open();
+    }
+    state.counters["rows"] = q->recordCount();
+    state.SetLabel(state.range(0) ? "without its order line" : "as the window runs it");
+    q->close();
+}
+
+template <class T>
+void reg(const char* name, qint64 subject = 0) {
+    benchmark::RegisterBenchmark(name, &BM_View<T>, subject)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
+void registerAll() {
+    reg<TReportCommon1_f>("ReportCommon1_sales_journal_year");
+    reg<TReportCommon2_f>("ReportCommon2_purchase_journal_year");
+    reg<TReportCommon10_f>("ReportCommon10_returns_in_journal_year");
+    reg<TReportCommon11_f>("ReportCommon11_returns_out_journal_year");
+    reg<TReportCommon3_f>("ReportCommon3_collection_journal_year");
+    reg<TReportCommon4_f>("ReportCommon4_payment_journal_year");
+    reg<TReportCommon12_f>("ReportCommon12_collect_discount_year");
+    reg<TReportCommon13_f>("ReportCommon13_pay_discount_year");
+    reg<TReportCommon7_f>("ReportCommon7_totals_by_date_year");
+    reg<TReportCommon8_f>("ReportCommon8_totals_by_customer_year");
+    reg<TReportEmployee7_f>("ReportEmployee7_totals_by_employee_year");
+    reg<TReportCommon9_f>("ReportCommon9_money_by_date_year");
+    reg<TReportTax1_f>("ReportTax1_tax_invoice_list_year");
+    reg<TReportTax2_f>("ReportTax2_tax_invoice_summary_year");
+    reg<TReportTaxE1_f>("ReportTaxE1_exempt_invoice_list_year");
+    reg<TReportTaxE2_f>("ReportTaxE2_exempt_invoice_summary_year");
+    reg<TReportCommon5_f>("ReportCommon5_cash_item_lines_year");
+    reg<TReportCommon15_f>("ReportCommon15_one_item_lines_year", gItem);
+    reg<TReportEmployee6_f>("ReportEmployee6_employee_lines_year", gEmployee);
+    reg<TReportCommon16_f>("ReportCommon16_item_totals_year");
+    benchmark::RegisterBenchmark("ReportCommon1_statement_only", &BM_SalesStatementOnly)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ReportCommon14_daily_summary_busiest_day", &BM_DailySummary)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ImportLayoutExport_sales_year", &BM_ImportLayoutExport)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const QString path = benchdata::sourceFile("quorvan_journal_bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (path.isEmpty()) return 1;
+    Tdbmdl_f dm;
+    dbmdl_f = gDm = &dm;
+    try {
+        dm.connectMain(QFileInfo(path).absoluteFilePath());
+        // The money journals' index, as an upgraded file gets it.
+        benchdata::ensureStep(dm, "28-journal-indexes.sql", "SUGUM_KIND_DATE_NO");
+        // The year with the most goods lines, the day with the most headers.
+        gYear = scalar(QStringLiteral(
+            "select first 1 substring(ch_date from 1 for 4) from maechul group by 1 order by "
+            "count(*) desc"));
+        gDay = scalar(QStringLiteral("select first 1 cs_date from maechul_sum group by cs_date "
+                                     "order by count(*) desc"))
+                   .trimmed();
+        gEmployee =
+            scalar(QStringLiteral("select first 1 su_da_no from sugum where su_date between "
+                                  "'%1-01-01' and '%1-12-31' and su_gbcode_first in ('E', 'F') "
+                                  "group by su_da_no order by count(*) desc")
+                       .arg(gYear))
+                .toLongLong();
+        gItem = scalar(QStringLiteral(
+                           "select first 1 su_gmcode from sugum where su_date between '%1-01-01' "
+                           "and '%1-12-31' and su_gmcode > 4 group by su_gmcode order by "
+                           "count(*) desc")
+                           .arg(gYear))
+                    .toLongLong();
+        programState().nowdate = QDateTime(QDate(gYear.toInt(), 12, 15), QTime(9, 0));
+        programState().permission_report = QStringLiteral("Y");
+        std::printf("data file %s, year %s, day %s, employee %lld, item %lld, tex %s, bil %s\n",
+                    path.toUtf8().constData(), gYear.toUtf8().constData(),
+                    gDay.toUtf8().constData(), static_cast<long long>(gEmployee),
+                    static_cast<long long>(gItem),
+                    scalar(QStringLiteral("select count(*) from tex")).toUtf8().constData(),
+                    scalar(QStringLiteral("select count(*) from bil")).toUtf8().constData());
+        registerAll();
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "quorvan_journal_bench: %s\n", e.message().toUtf8().constData());
+        return 1;
+    }
+    benchmark::Shutdown();
+    dm.disconnectAll();
+    dbmdl_f = nullptr;
+    return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The amount totals: the deal headers' totals of the eight kinds per date, customer or employee,
+// and the money rows' collections, payments, income and expense per date, over a period, summed
+// by the database. The four windows are one class and a table of four rows.
+
+#include <QString>
+#include <QStringList>
+
+#include "reports/ReportForm.h"
+
+namespace reports {
+
+struct AmountTotalsKind {
+    const char* className;
+    ReportDesign design;
+    QString keyColumns;  // "cs_date" or "cs_cu_no, cs_cucode, cs_cunick", ...
+    QString table;       // maechul_sum or sugum
+    QString order;       // the order line's columns
+};
+
+const AmountTotalsKind& amountTotalsKind(const QString& className);
+
+ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start,
+                              const QString& end);
+
+class AmountTotalsReport : public ReportForm {
+    Q_OBJECT
+  public:
+    AmountTotalsReport(const AmountTotalsKind& kind, QWidget* parent);
+
+  protected:
+    ReportQuery query() const override;
+    QStringList titleLines() const override;
+
+  private:
+    const AmountTotalsKind* kind_;
+};
+
+}  // namespace reports
+
+// 일자별 거래금액 집계
+class TReportCommon7_f : public reports::AmountTotalsReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon7_f(QWidget* parent = nullptr);
+    ~TReportCommon7_f() override;
+};
+// 거래처별 거래금액 집계
+class TReportCommon8_f : public reports::AmountTotalsReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon8_f(QWidget* parent = nullptr);
+    ~TReportCommon8_f() override;
+};
+// 사원별 거래금액 집계
+class TReportEmployee7_f : public reports::AmountTotalsReport {
+    Q_OBJECT
+  public:
+    explicit TReportEmployee7_f(QWidget* parent = nullptr);
+    ~TReportEmployee7_f() override;
+};
+// 일자별 입출금 금액 집계
+class TReportCommon9_f : public reports::AmountTotalsReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon9_f(QWidget* parent = nullptr);
+    ~TReportCommon9_f() override;
+};
+
+extern TReportCommon7_f* ReportCommon7_f;
+extern TReportCommon8_f* ReportCommon8_f;
+extern TReportEmployee7_f* ReportEmployee7_f;
+extern TReportCommon9_f* ReportCommon9_f;

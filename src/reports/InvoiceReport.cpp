@@ -1,0 +1,186 @@
+#include "reports/InvoiceReport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+
+#include "platform/ui/GridData.h"
+#include "platform/ui/GridView.h"
+#include "reports/ReportColumns.h"
+
+namespace reports {
+
+namespace {
+
+using namespace columns;
+
+InvoiceKind make(const char* className, const char* title, const char* layout, bool exempt,
+                 bool summary) {
+    ReportDesign d;
+    d.title = QString::fromUtf8(title);
+    d.layoutName = QString::fromLatin1(layout);
+    d.endAtWorkingDate = true;
+    d.rowIndicator = false;
+    d.filterCaption = QStringLiteral("구분");
+    d.filterItems = invoiceSides();
+    const char* p = exempt ? "bi_" : "te_";
+    const auto f = [p](const char* field) { return (std::string(p) + field); };
+    const std::string date = f("date"), saup = f("saup"), name = f("name"), ceo = f("captain");
+    int amounts;
+    if (summary) {
+        d.bands = {QStringLiteral("사업자정보"), QStringLiteral("발행상세")};
+        amounts = 1;
+    } else {
+        d.bands = {QString(), QStringLiteral("사업자정보"), QStringLiteral("발행내역")};
+        d.columns = dateParts(date.c_str(), "cxGrid1TV1date", "발행일자", 80);
+        amounts = 2;
+    }
+    const int info = amounts - 1;
+    append(d.columns, {text("cxGrid1TV1conumber", "사업자번호", info, 100, saup.c_str()),
+                       text("cxGrid1TV1coname", "상호", info, 150, name.c_str()),
+                       text("cxGrid1TV1ceo", "대표", info, 70, ceo.c_str())});
+    if (summary)
+        d.columns.push_back(
+            col("cxGrid1TV1count", "매수", amounts, 70, ColumnSort::Amount, {"counta"}));
+    if (exempt) {
+        d.columns.push_back(col("cxGrid1TV1sum", "공급가액", amounts, 100, ColumnSort::Amount,
+                                {summary ? "totalsum" : "bi_salesum"}));
+    } else {
+        append(d.columns, {col("cxGrid1TV1gum", "공급가액", amounts, 80, ColumnSort::Amount,
+                               {summary ? "totalgum" : "te_salegum"}),
+                           col("cxGrid1TV1vat", "세액", amounts, 80, ColumnSort::Amount,
+                               {summary ? "totalvat" : "te_salevat"}),
+                           col("cxGrid1TV1sum", "합계", amounts, 100, ColumnSort::Amount,
+                               {summary ? "totalsum" : "te_salesum"})});
+    }
+    d.countColumn = QStringLiteral("cxGrid1TV1conumber");
+    d.summaryLinks = summary ? names({"conumber", "coname", "ceo"})
+                             : names({"year", "month", "day", "date", "conumber", "coname", "ceo"});
+    d.emptyGroupInMenu = false;
+    if (summary) {
+        d.groupByBox = false;
+    } else {
+        d.defaultGroup = QStringLiteral("cxGrid1TV1year");
+        d.defaultSubGroup = QStringLiteral("cxGrid1TV1month");
+    }
+    return {className, d, exempt, summary};
+}
+
+const std::vector<InvoiceKind>& kinds() {
+    static const std::vector<InvoiceKind> all = {
+        make("TReportTax1_f", "세금계산서 발행 현황", "ReportTax1", false, false),
+        make("TReportTax2_f", "세금계산서 합계표", "ReportTax2", false, true),
+        make("TReportTaxE1_f", "계산서 발행 현황", "ReportTaxE1", true, false),
+        make("TReportTaxE2_f", "계산서 합계표", "ReportTaxE2", true, true),
+    };
+    return all;
+}
+
+}  // namespace
+
+QStringList invoiceSides() {
+    return {QStringLiteral("매출"), QStringLiteral("매입")};
+}
+
+const InvoiceKind& invoiceKind(const QString& className) {
+    for (const InvoiceKind& k : kinds())
+        if (className == QLatin1String(k.className)) return k;
+    return kinds().front();
+}
+
+ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start,
+                         const QString& end) {
+    const QString p = kind.exempt ? QStringLiteral("bi_") : QStringLiteral("te_");
+    QString select;
+    if (kind.summary) {
+        // 매수 counts every invoice, with or without the partner's 업태.
+        select = kind.exempt ? QStringLiteral(
+                                   "select bi_saup, bi_name, bi_captain, count(*) as counta, "
+                                   "sum(bi_salesum) as totalsum from bil")
+                             : QStringLiteral(
+                                   "select te_saup, te_name, te_captain, count(*) as counta, "
+                                   "sum(te_salegum) as totalgum, sum(te_salevat) as totalvat, "
+                                   "sum(te_salesum) as totalsum from tex");
+    } else {
+        select = kind.exempt ? QStringLiteral(
+                                   "select bi_date, bi_saup, bi_name, bi_captain, bi_salesum "
+                                   "from bil")
+                             : QStringLiteral(
+                                   "select te_date, te_saup, te_name, te_captain, te_salegum, "
+                                   "te_salevat, te_salesum from tex");
+    }
+    QStringList lines = {select,
+                         QStringLiteral("where (%1date between :startdate and :enddate)").arg(p),
+                         QStringLiteral("and (%1gubun = :gubun)").arg(p)};
+    if (kind.summary)
+        lines << QStringLiteral("group by %1saup, %1name, %1captain").arg(p)
+              << QStringLiteral("order by %1saup").arg(p);
+    else
+        lines << QStringLiteral("order by %1date, %1no").arg(p);
+    ReportQuery rq;
+    rq.sql = lines.join(u'\n');
+    rq.binds = {{QStringLiteral("startdate"), start},
+                {QStringLiteral("enddate"), end},
+                {QStringLiteral("gubun"), invoiceSides().value(side == 1 ? 1 : 0)}};
+    return rq;
+}
+
+InvoiceReport::InvoiceReport(const InvoiceKind& kind, QWidget* parent)
+    : ReportForm(kind.design, parent), kind_(&kind) {
+    if (kind.summary) return;
+    auto* byDate = new QAction(QStringLiteral("그룹 : 년 월"), this);
+    byDate->setObjectName(QStringLiteral("ac_Groupdate"));
+    connect(byDate, &QAction::triggered, this, &InvoiceReport::ac_GroupdateExecute);
+    auto* byNumber = new QAction(QStringLiteral("그룹 : 사업자번호"), this);
+    byNumber->setObjectName(QStringLiteral("ac_groupconumber"));
+    connect(byNumber, &QAction::triggered, this, &InvoiceReport::ac_groupconumberExecute);
+    // After the first separator: 셋팅저장, 원래대로, -, the two, -, 펼치기, 접기.
+    const QList<QAction*> items = Popup_grid1->actions();
+    Popup_grid1->insertActions(items.value(3), {byDate, byNumber});
+}
+
+void InvoiceReport::regroup(const QStringList& drop, const QStringList& add) {
+    ui::GridData& d = grid();
+    d.beginUpdate();
+    for (const QString& name : drop)
+        if (const int c = column(name); c >= 0) d.ungroup(c);
+    for (const QString& name : add)
+        if (const int c = column(name); c >= 0) d.groupBy(c);
+    d.endUpdate();
+    cxGrid1->applyArrangement();
+}
+
+void InvoiceReport::ac_GroupdateExecute() {
+    regroup({QStringLiteral("cxGrid1TV1conumber"), QStringLiteral("cxGrid1TV1year"),
+             QStringLiteral("cxGrid1TV1month")},
+            {QStringLiteral("cxGrid1TV1year"), QStringLiteral("cxGrid1TV1month")});
+}
+
+void InvoiceReport::ac_groupconumberExecute() {
+    regroup({QStringLiteral("cxGrid1TV1year"), QStringLiteral("cxGrid1TV1month"),
+             QStringLiteral("cxGrid1TV1conumber")},
+            {QStringLiteral("cxGrid1TV1conumber")});
+}
+
+ReportQuery InvoiceReport::query() const {
+    return invoiceQuery(*kind_, filterIndex(), startText(), endText());
+}
+
+QStringList InvoiceReport::titleLines() const {
+    return {QStringLiteral("구분 : ") + cmb_gubun->currentText()};
+}
+
+}  // namespace reports
+
+TReportTax1_f* ReportTax1_f = nullptr;
+TReportTax2_f* ReportTax2_f = nullptr;
+TReportTaxE1_f* ReportTaxE1_f = nullptr;
+TReportTaxE2_f* ReportTaxE2_f = nullptr;
+
+#define INVOICE_WINDOW(T, global) \
+    REPORT_WINDOW(reports::InvoiceReport, reports::invoiceKind, T, global)
+INVOICE_WINDOW(TReportTax1_f, ReportTax1_f)
+INVOICE_WINDOW(TReportTax2_f, ReportTax2_f)
+INVOICE_WINDOW(TReportTaxE1_f, ReportTaxE1_f)
+INVOICE_WINDOW(TReportTaxE2_f, ReportTaxE2_f)
+#undef INVOICE_WINDOW

@@ -1,0 +1,120 @@
+#pragma once
+// The journals: one grid row per goods line (매출, 매입, 반품 입고, 반품 출고) or per money row
+// (수금, 지불, 수금 할인, 지불 할인) of one kind over a period, as stored. The eight windows are
+// one class and a table of eight rows. Their 엑셀 button is split: its body and the first item of
+// its menu write the rows of the period in the layout the deal imports read, the other item exports
+// the grid as shown.
+
+#include <QChar>
+#include <QString>
+
+#include "reports/ImportLayoutExport.h"
+#include "reports/ReportForm.h"
+
+class QMenu;
+
+namespace reports {
+
+struct JournalKind {
+    const char* className;
+    ReportDesign design;
+    QChar kind;  // the one kind the window lists
+    importlayout::Layout layout;
+    QString importActionName;  // ac_excel or ac_excelexport
+    bool expandAfterView = false;
+};
+
+const JournalKind& journalKind(const QString& className);
+
+// The window's statement for a period.
+ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QString& end);
+
+class JournalReport : public ReportForm {
+    Q_OBJECT
+  public:
+    JournalReport(const JournalKind& kind, QWidget* parent);
+    const JournalKind& kind() const { return *kind_; }
+
+    QAction* ac_excelscreen;       // the grid as shown (ReportForm's export)
+    QAction* ac_import = nullptr;  // the import layout, under the kind's action name
+    QMenu* Popup_excel = nullptr;
+
+  public slots:
+    void importLayoutExecute();
+
+  protected:
+    void view() override;
+    ReportQuery query() const override;
+    QStringList titleLines() const override;
+
+  private:
+    const JournalKind* kind_;
+};
+
+}  // namespace reports
+
+// 매출 내역
+class TReportCommon1_f : public reports::JournalReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon1_f(QWidget* parent = nullptr);
+    ~TReportCommon1_f() override;
+};
+// 매입 내역
+class TReportCommon2_f : public reports::JournalReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon2_f(QWidget* parent = nullptr);
+    ~TReportCommon2_f() override;
+};
+// 반품 입고 내역
+class TReportCommon10_f : public reports::JournalReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon10_f(QWidget* parent = nullptr);
+    ~TReportCommon10_f() override;
+};
+// 반품 출고 내역
+class TReportCommon11_f : public reports::JournalReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon11_f(QWidget* parent = nullptr);
+    ~TReportCommon11_f() override;
+};
+// 수금 내역
+class TReportCommon3_f : public reports::JournalReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon3_f(QWidget* parent = nullptr);
+    ~TReportCommon3_f() override;
+};
+// 지불 내역
+class TReportCommon4_f : public reports::JournalReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon4_f(QWidget* parent = nullptr);
+    ~TReportCommon4_f() override;
+};
+// 수금 할인 내역
+class TReportCommon12_f : public reports::JournalReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon12_f(QWidget* parent = nullptr);
+    ~TReportCommon12_f() override;
+};
+// 지불 할인 내역
+class TReportCommon13_f : public reports::JournalReport {
+    Q_OBJECT
+  public:
+    explicit TReportCommon13_f(QWidget* parent = nullptr);
+    ~TReportCommon13_f() override;
+};
+
+extern TReportCommon1_f* ReportCommon1_f;
+extern TReportCommon2_f* ReportCommon2_f;
+extern TReportCommon10_f* ReportCommon10_f;
+extern TReportCommon11_f* ReportCommon11_f;
+extern TReportCommon3_f* ReportCommon3_f;
+extern TReportCommon4_f* ReportCommon4_f;
+extern TReportCommon12_f* ReportCommon12_f;
+extern TReportCommon13_f* ReportCommon13_f;

@@ -1,0 +1,116 @@
+// The paper invoice reports: the side box selects 매출 or 매입 (a list, no typed text), the
+// period includes both ends, the lists start grouped by year and month and regroup by partner
+// number, the summary counts every invoice of a partner (with or without 업태) and keeps a row per
+// name, and the print names the side.
+
+#include <QComboBox>
+
+#include "reports/InvoiceReport.h"
+#include "reports/JournalFixture.h"
+
+using namespace reporttest;
+
+namespace {
+
+const QDate kFirst(2026, 12, 1), kLast(2026, 12, 31);
+
+class InvoiceReportTest : public JournalTest {
+  protected:
+    void SetUp() override {
+        JournalTest::SetUp();
+        exec({
+            tax("2026-12-01", "매출", "123-45-67890", "가나상사", "홍길동", "도소매", 1000),
+            tax("2026-12-15", "매출", "123-45-67890", "가나상사", "홍길동", "", 2000),
+            tax("2026-12-31", "매출", "123-45-67890", "가나상사(신)", "홍길동", "도소매", 500),
+            tax("2026-12-20", "매출", "222-22-22222", "다라유통", "임꺽정", "제조", 3000),
+            tax("2026-12-10", "매입", "333-33-33333", "마바물산", "장보고", "도매", 7000),
+            tax("2026-11-30", "매출", "123-45-67890", "가나상사", "홍길동", "도소매", 9),
+            tax("2027-01-01", "매출", "123-45-67890", "가나상사", "홍길동", "도소매", 9),
+            QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
+                           "bi_salesum) values ('2026-12-05', '매출', '444-44-44444', '사과농원', "
+                           "'김농부', 40000)"),
+        });
+    }
+    static QString tax(const char* date, const char* side, const char* saup, const char* name,
+                       const char* ceo, const char* uptae, double gum) {
+        const QString up =
+            *uptae ? QStringLiteral("'%1'").arg(QString::fromUtf8(uptae)) : QStringLiteral("null");
+        return QStringLiteral(
+                   "insert into tex (te_date, te_gubun, te_saup, te_name, te_captain, "
+                   "te_uptae, te_salegum, te_salevat, te_salesum) values ('%1', '%2', "
+                   "'%3', '%4', '%5', %6, %7, %8, %9)")
+            .arg(QLatin1String(date), QString::fromUtf8(side), QLatin1String(saup),
+                 QString::fromUtf8(name), QString::fromUtf8(ceo), up)
+            .arg(gum)
+            .arg(gum / 10)
+            .arg(gum * 1.1);
+    }
+};
+
+TEST_F(InvoiceReportTest, IssueListFiltersTheSideAndRegroupsByPartnerNumber) {
+    auto* w = open<TReportTax1_f>("MReportTax1");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("세금계산서 발행 현황"));
+    ASSERT_NE(w->cmb_gubun, nullptr);
+    EXPECT_FALSE(w->cmb_gubun->isEditable());
+    EXPECT_EQ(w->cmb_gubun->currentText(), QStringLiteral("매출"));
+    EXPECT_EQ(w->enddate->text(), QStringLiteral("2026-12-12"));
+    EXPECT_EQ(popup(w),
+              (QStringList{"셋팅저장", "원래대로", "-", "그룹 : 년 월", "그룹 : 사업자번호", "-",
+                           "그룹 모두 펼치기", "그룹 모두 접기"}));
+    const ui::GridData& g = w->grid();
+    ASSERT_EQ(g.groups().size(), 2u);  // year, then month
+    search(w, kFirst, kLast);
+    EXPECT_EQ(texts(w, "cxGrid1TV1date"),
+              (QStringList{"2026-12-01", "2026-12-15", "2026-12-20", "2026-12-31"}));
+    EXPECT_EQ(footer(w, "cxGrid1TV1conumber"), QStringLiteral("4 건"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1gum"), QStringLiteral("6,500"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1sum"), QStringLiteral("7,150"));
+
+    w->findChild<QAction*>(QStringLiteral("ac_groupconumber"))->trigger();
+    ASSERT_EQ(g.groups().size(), 1u);
+    EXPECT_EQ(groupCaptions(w),
+              (QStringList{"사업자번호 : 123-45-67890", "사업자번호 : 222-22-22222"}));
+    w->findChild<QAction*>(QStringLiteral("ac_Groupdate"))->trigger();
+    EXPECT_EQ(g.groups().size(), 2u);
+    EXPECT_EQ(g.groups()[0], w->column(QStringLiteral("cxGrid1TV1year")));
+
+    // The side: a change empties the grid, and the print names it.
+    w->cmb_gubun->setCurrentIndex(1);
+    EXPECT_EQ(g.recordCount(), 0);
+    w->btn_view->click();
+    EXPECT_EQ(texts(w, "cxGrid1TV1coname"), (QStringList{"마바물산"}));
+    const QStringList printed = printedTexts(w);
+    EXPECT_TRUE(printed.contains(QStringLiteral("구분 : 매입")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("기간 : 2026-12-01 ~ 2026-12-31")));
+    expectPrintAndExportRefused(w);
+}
+
+TEST_F(InvoiceReportTest, SummaryCountsEveryInvoiceOfAPartnerAndKeepsARowPerName) {
+    auto* w = open<TReportTax2_f>("MReportTax2");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->grid().groups().empty());
+    search(w, kFirst, kLast);
+    EXPECT_EQ(texts(w, "cxGrid1TV1coname"), (QStringList{"가나상사", "가나상사(신)", "다라유통"}));
+    // The invoice without 업태 is counted as well as summed.
+    EXPECT_EQ(numbers(w, "cxGrid1TV1count"), (std::vector<double>{2, 1, 1}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1gum"), (std::vector<double>{3000, 500, 3000}));
+    EXPECT_EQ(footer(w, "cxGrid1TV1conumber"), QStringLiteral("3 건"));
+    EXPECT_EQ(footer(w, "cxGrid1TV1count"), QStringLiteral("4"));
+    closeAll();
+
+    auto* e = open<TReportTaxE2_f>("MReportTaxE2");
+    search(e, kFirst, kLast);
+    EXPECT_EQ(e->column(QStringLiteral("cxGrid1TV1vat")), -1);
+    EXPECT_EQ(e->grid().column(e->column(QStringLiteral("cxGrid1TV1sum"))).caption,
+              QStringLiteral("공급가액"));
+    EXPECT_EQ(texts(e, "cxGrid1TV1coname"), (QStringList{"사과농원"}));
+    EXPECT_EQ(footer(e, "cxGrid1TV1sum"), QStringLiteral("40,000"));
+    closeAll();
+
+    auto* list = open<TReportTaxE1_f>("MReportTaxE1");
+    search(list, kLast, kFirst);  // a start after the end
+    EXPECT_EQ(list->grid().recordCount(), 0);
+}
+
+}  // namespace
