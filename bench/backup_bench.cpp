@@ -94,7 +94,8 @@ void BM_Restore(benchmark::State& state) {
         if (!o.ok) return state.SkipWithError(o.message.toStdString().c_str());
     }
     const QString current = p.target + QStringLiteral("/quorvan_data.idb");
-    int n = 0;
+    // Each run keeps the replaced files under its own time: repetitions count on.
+    static int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The data file the restore replaces: the set itself, moved aside after each run.
