@@ -21,6 +21,7 @@
 #include "common/program/ProgramState.h"
 #include "deals/DetailGrids.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberFormat.h"
@@ -333,7 +334,18 @@ TBatchTaxPaper_f::~TBatchTaxPaper_f() {
 void TBatchTaxPaper_f::reject() {
     // The run goes on inside 발급: the window stays until it ends (취소 stops it).
     if (running_) return;
+    // A cell still being typed into counts (닫기 and the X take no focus from its editor).
+    if (!taGrid1->commitEdit()) return;
+    if (!ui::mayDiscard(typedOver())) return;
     QDialog::reject();
+}
+
+// Cells typed over in rows still waiting are the clerk's work, which a new list or a close drops
+// only when he says so.
+bool TBatchTaxPaper_f::typedOver() const {
+    for (int r : taGrid1->data().changedRows())
+        if (r < int(rows_.size()) && !rows_[r].issued()) return true;
+    return false;
 }
 
 invoices::BatchFilter TBatchTaxPaper_f::filter() const {
@@ -360,6 +372,11 @@ void TBatchTaxPaper_f::clearList() {
 
 void TBatchTaxPaper_f::ac_inquireExecute() {
     if (running_) return;
+    if (!taGrid1->commitEdit()) return;
+    if (typedOver() &&
+        !ui::confirm(QStringLiteral("고쳐 입력한 내용이 있습니다. 목록을 다시 읽으면 "
+                                    "지워집니다. 다시 읽으시겠습니까?")))
+        return;
     const invoices::BatchFilter f = filter();
     std::vector<invoices::BatchCustomer> customers;
     try {

@@ -69,6 +69,7 @@ class TBatchTaxPaper_f : public QDialog {
   private:
     invoices::BatchFilter filter() const;
     void clearList();
+    bool typedOver() const;
     void fillRow(int record);
     void readRow(int record);
     void ShowBatchTotals();
