@@ -871,7 +871,22 @@ RecipientKind TElectronicInvoice_f::recipientKind() const {
     return RecipientKind::None;
 }
 
+// A change of kind empties the recipient and the lines: what the clerk typed there goes only
+// when he says so.
+bool TElectronicInvoice_f::mayClearTyped() {
+    return !snapshot_.differs(enteredControls()) ||
+           ui::confirm(QStringLiteral("입력한 공급받는자와 품목이 모두 지워집니다. "
+                                      "계속하시겠습니까?"));
+}
+
 void TElectronicInvoice_f::recipientKindClicked(RecipientKind kind) {
+    if (!mayClearTyped()) {
+        (shownKind_ == RecipientKind::Person      ? rdo_person
+         : shownKind_ == RecipientKind::Foreigner ? rdo_foreigner
+                                                  : rdo_company)
+            ->setChecked(true);
+        return;
+    }
     if (kind == RecipientKind::Foreigner)
         ui::information(
             QStringLiteral("외국인일 경우 외국인등록번호 또는 여권번호를 비고란에 입력하시오.\n\n"
@@ -888,6 +903,7 @@ void TElectronicInvoice_f::recipientKindClicked(RecipientKind kind) {
     ClearRecipientAndItems();
     setMonths();
     if (kind == RecipientKind::Foreigner) edt_Rconumber->setText(QStringLiteral("9999999999999"));
+    takeSnapshot();
 }
 
 void TElectronicInvoice_f::applyRecipientKind(RecipientKind kind) {
@@ -916,6 +932,7 @@ void TElectronicInvoice_f::lockKind() {
 }
 
 void TElectronicInvoice_f::btn_kind_choiceClick() {
+    if (!mayClearTyped()) return;
     // Without a number for the month the form stays locked as it is; 선택 may be pressed again.
     if (!ReadIssueNumber()) return;
     for (QWidget* w : findChildren<QWidget*>())
@@ -929,6 +946,7 @@ void TElectronicInvoice_f::btn_kind_choiceClick() {
     for (Line& l : lines) l.tax->setEnabled(rdo_kind_a->isChecked());
     ClearRecipientAndItems();
     setMonths();
+    takeSnapshot();
 }
 
 void TElectronicInvoice_f::saveVatMode(int index) {

@@ -119,6 +119,7 @@ class TElectronicInvoice_f : public QDialog,
     void dateChanged();
     void btn_allClick();
     void stepNumber(int step);
+    bool mayClearTyped();
     void recipientKindClicked(RecipientKind kind);
     void applyRecipientKind(RecipientKind kind);
     RecipientKind recipientKind() const;

@@ -69,6 +69,8 @@ class TBatchTaxPaper_f : public QDialog {
   private:
     invoices::BatchFilter filter() const;
     void clearList();
+    bool typedOver() const;
+    void showListedFilter();
     void fillRow(int record);
     void readRow(int record);
     void ShowBatchTotals();
@@ -78,6 +80,7 @@ class TBatchTaxPaper_f : public QDialog {
     invoices::BatchFilter listed_;  // the filter of the last 조회
     std::vector<invoices::BatchIssueRow> rows_;
     bool running_ = false;
+    bool keepList_ = false;  // a change of filter was refused in this event
 };
 
 class TBatchTaxEPaper_f : public TBatchTaxPaper_f {

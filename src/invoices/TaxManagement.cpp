@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
@@ -165,6 +166,10 @@ InvoiceListWindow::InvoiceListWindow(const InvoiceListKind& kind, QWidget* paren
     // the row that the commands act on.
     connect(taGrid1->treeView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &InvoiceListWindow::focusChanged);
+    // A filter typed into the header shows the rows anew, and the view forgets its current row
+    // without a signal.
+    connect(taGrid1->treeView()->model(), &QAbstractItemModel::modelReset, this,
+            &InvoiceListWindow::rowsShownAgain);
     connect(taGrid1->treeView(), &QTreeView::doubleClicked, this, [this] {
         chooseRecord(taGrid1->currentRecord());
         ac_edtExecute();
@@ -344,6 +349,21 @@ void InvoiceListWindow::focusChanged() {
     if (int(taGrid1->data().number(
             record, taGrid1->data().columnByName(QStringLiteral("taGrid1TV1NO")))) != SelectNO)
         chooseRecord(record);
+}
+
+// The choice stays on its row while the row is shown and is dropped once it is hidden, so that
+// no command acts on an invoice out of sight.
+void InvoiceListWindow::rowsShownAgain() {
+    if (filling_ || SelectNO <= 0) return;
+    const int record = selectedRecord();
+    const std::vector<int>& shown = taGrid1->data().shownRows();
+    if (record < 0 || std::find(shown.begin(), shown.end(), record) == shown.end()) {
+        clearChoice();
+        return;
+    }
+    filling_ = true;
+    taGrid1->focusRecord(record);
+    filling_ = false;
 }
 
 void InvoiceListWindow::chooseRecord(int record) {

@@ -68,6 +68,7 @@ class InvoiceListWindow : public QWidget {
     void clearChoice();
     void fillLines();
     void focusChanged();
+    void rowsShownAgain();
     bool requireChoice();
     void openEntryForm(const QString& click);
     int recordOf(int key) const;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -502,6 +503,49 @@ TEST_F(ElectronicFormTest, NumbersKindsAndTheDealsAnInvoiceCovers) {
 
 // Esc with typed work asks first; 발급 pressed twice sends once and a refused line keeps
 // everything.
+// Another kind of recipient, or 선택 of the invoice's kind, empties the recipient and the lines:
+// what was typed there goes only after the clerk's Yes; an untouched form changes unasked.
+TEST_F(ElectronicFormTest, AKindChangeAsksBeforeTheTypedInvoiceIsCleared) {
+    struct Case {
+        const char* name;
+        bool typed;
+        const char* control;  // the radio or the button clicked
+        ui::Answer answer;
+        bool asked;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"person, untouched", false, "rdo_person", ui::Answer::Yes, false, true},
+        {"person, No", true, "rdo_person", ui::Answer::No, true, false},
+        {"person, Yes", true, "rdo_person", ui::Answer::Yes, true, true},
+        {"kind, No", true, "btn_kind_choice", ui::Answer::No, true, false},
+        {"kind, Yes", true, "btn_kind_choice", ui::Answer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        invoice::setRequest(request("main", "", 0));
+        TSmileedi_f f;
+        f.show();
+        if (c.typed) {
+            f.ced_Rconame->setText(QStringLiteral("가나"));
+            f.lines[0].product->setText(QStringLiteral("볼펜"));
+        }
+        recorder.messages.clear();
+        recorder.answers = {c.answer};
+        auto* clicked = f.findChild<QAbstractButton*>(QString::fromLatin1(c.control));
+        ASSERT_NE(clicked, nullptr);
+        clicked->click();
+        EXPECT_EQ(!recorder.messages.isEmpty(), c.asked);
+        if (c.asked && !recorder.messages.isEmpty())
+            EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Confirmation);
+        EXPECT_EQ(f.lines[0].product->text().isEmpty(), c.cleared);
+        if (c.typed) EXPECT_EQ(f.ced_Rconame->text().isEmpty(), c.cleared);
+        if (clicked == f.rdo_person) EXPECT_EQ(f.rdo_person->isChecked(), c.cleared);
+        recorder.answers = {ui::Answer::Yes};
+        f.hide();
+    }
+}
+
 TEST_F(ElectronicFormTest, AHurriedClerkLosesNothingAndSendsNothingTwice) {
     invoice::setRequest(request("main", "", 0));
     TSmileedi_f f;

@@ -384,6 +384,81 @@ TEST_F(BatchRunTest, TheWindowListsIssuesAndEmptiesOnAChangedFilter) {
     EXPECT_EQ(w.lab_count->text(), "0/0");
 }
 
+// 닫기 (as Esc and the title bar's X), 조회 and a change of the filter ask before cells typed over
+// in rows still waiting are dropped; a list read and not touched, or whose edited rows are all
+// issued, goes unasked. A filter change refused shows the list's own filter again.
+TEST_F(BatchRunTest, ClosingReadingOrFilteringAgainAsksBeforeTypedCellsAreDropped) {
+    const int ga = customer("C1", "가상사");
+    deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    struct Case {
+        const char* name;
+        const char* control;  // a button clicked, or the side or the period changed
+        bool edit;
+        bool issue;
+        ui::Answer answer;
+        bool asked;
+        bool dropped;  // the window closed, or the list was read again
+    };
+    const Case cases[] = {
+        {"close untouched", "btn_ext", false, false, ui::Answer::Yes, false, true},
+        {"close edited, No", "btn_ext", true, false, ui::Answer::No, true, false},
+        {"close edited, Yes", "btn_ext", true, false, ui::Answer::Yes, true, true},
+        {"close edited and issued", "btn_ext", true, true, ui::Answer::Yes, false, true},
+        {"read untouched", "ac_inquire", false, false, ui::Answer::Yes, false, true},
+        {"read edited, No", "ac_inquire", true, false, ui::Answer::No, true, false},
+        {"read edited, Yes", "ac_inquire", true, false, ui::Answer::Yes, true, true},
+        {"side untouched", "cmb_gubun", false, false, ui::Answer::Yes, false, true},
+        {"side edited, No", "cmb_gubun", true, false, ui::Answer::No, true, false},
+        {"side edited, Yes", "cmb_gubun", true, false, ui::Answer::Yes, true, true},
+        {"period edited, No", "period", true, false, ui::Answer::No, true, false},
+        {"period edited, Yes", "period", true, false, ui::Answer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec({"delete from texdetail", "delete from tex", "update maechul_sum set cs_tax = 'N'"});
+        TBatchTaxPaper_f w;
+        w.show();
+        w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        w.btn_inquire->click();
+        ui::GridData& g = w.taGrid1->data();
+        ASSERT_EQ(g.recordCount(), 1);
+        const QString listed = g.text(0, w.cRemark);
+        if (c.edit) EXPECT_TRUE(g.editCell(0, w.cRemark, QStringLiteral("3월분")).accepted);
+        if (c.issue) {
+            recorder.answers = {ui::Answer::Yes};
+            w.btn_prt->click();
+            ASSERT_FALSE(g.text(0, w.cMark2).isEmpty());
+        }
+        recorder.messages.clear();
+        recorder.answers = {c.answer};
+        const QLatin1String control(c.control);
+        if (control == QLatin1String("cmb_gubun")) {
+            w.cmb_gubun->setCurrentIndex(1);
+        } else if (control == QLatin1String("period")) {
+            w.period->setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 30));
+        } else {
+            auto* button = w.findChild<QPushButton*>(control);
+            ASSERT_NE(button, nullptr);
+            button->click();
+        }
+        EXPECT_EQ(recorder.messages.size(), c.asked ? 1 : 0);
+        if (c.asked && !recorder.messages.isEmpty())
+            EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Confirmation);
+        const bool closing = control == QLatin1String("btn_ext");
+        const bool filtering = control == QLatin1String("cmb_gubun") || control == "period";
+        if (closing) EXPECT_EQ(w.isVisible(), !c.dropped);
+        if (filtering) EXPECT_EQ(g.recordCount(), c.dropped ? 0 : 1);
+        if (filtering && !c.dropped) {
+            EXPECT_EQ(w.cmb_gubun->currentIndex(), 0);
+            EXPECT_EQ(w.period->startdate->date(), QDate(2024, 3, 1));
+            EXPECT_EQ(w.period->enddate->date(), QDate(2024, 3, 31));
+        }
+        if (!c.dropped) EXPECT_EQ(g.text(0, w.cRemark), QStringLiteral("3월분"));
+        if (control == QLatin1String("ac_inquire") && c.dropped)
+            EXPECT_EQ(g.text(0, w.cRemark), listed);
+    }
+}
+
 TEST_F(BatchRunTest, TheExemptWindowShowsOnlyTheTotal) {
     TBatchTaxEPaper_f w;
     EXPECT_EQ(w.windowTitle(), "종이계산서 일괄 발급");

@@ -224,6 +224,42 @@ TEST_F(InvoiceListWindowTest, AFilterWithQuotesFindsTheLiteralName) {
     }
 }
 
+// A filter that hides the chosen invoice leaves nothing chosen: F4 never deletes, and F3 never
+// opens, an invoice the clerk no longer sees. A filter that keeps it shown keeps it chosen.
+TEST_F(InvoiceListWindowTest, AFilterThatHidesTheChoiceLeavesNothingToDelete) {
+    for (const InvoiceKind kind : kKinds) {
+        const bool tax = kind == InvoiceKind::Tax;
+        SCOPED_TRACE(tax ? "tax" : "exempt");
+        const QString header = tax ? "tex" : "bil";
+        const int a = store(kind, "2024-03-02", false, 1000, {"가"}, "가나상사");
+        const int b = store(kind, "2024-03-03", false, 2000, {"나"}, "다라상사");
+        auto w = open(kind);
+        ui::GridData& g = w->taGrid1->data();
+        const int name = g.columnByName("taGrid1TV1NAME");
+        w->chooseRecord(rowOf(*w, b));
+
+        g.setFilter(name, QStringLiteral("다라"));
+        EXPECT_EQ(w->SelectNO, b);
+        EXPECT_EQ(w->taGrid1->currentRecord(), rowOf(*w, b));
+
+        g.setFilter(name, QStringLiteral("가나"));
+        EXPECT_EQ(w->SelectNO, 0);
+        EXPECT_EQ(w->taGrid2->data().recordCount(), 0);
+        recorder.answers = {ui::Answer::Yes};
+        recorder.messages.clear();
+        w->btn_del->click();
+        EXPECT_EQ(recorder.last(), tax ? QStringLiteral("목록에서 세금계산서를 먼저 선택하십시오.")
+                                       : QStringLiteral("목록에서 계산서를 먼저 선택하십시오."));
+        EXPECT_EQ(scalar("select count(*) from " + header), "2");
+
+        // The row shown is chosen by a click, as always.
+        w->chooseRecord(rowOf(*w, a));
+        EXPECT_EQ(w->SelectNO, a);
+        g.setFilter(name, QString());
+        exec({"delete from " + header});
+    }
+}
+
 // Delete acts on the focused invoice after its question, takes its lines with it and refills the
 // totals; then nothing is chosen, so a second F4 deletes nothing more. No, and an invoice
 // another user deleted meanwhile, change nothing.
