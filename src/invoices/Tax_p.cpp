@@ -1,6 +1,7 @@
 #include "invoices/Tax_p.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -90,7 +91,18 @@ bool printInvoicePage(const InvoicePrintModel& model, const InvoicePrintSettings
         else
             form->Print();
     } catch (const std::exception& e) {
-        ui::error(QString::fromUtf8(e.what()));
+        // The print layer says in Korean what went wrong on its first line; what the system
+        // said (a file's error) follows and goes to the details.
+        const QString what = QString::fromUtf8(e.what());
+        const QString first = what.section(u'\n', 0, 0);
+        const bool korean = std::any_of(first.begin(), first.end(), [](QChar c) {
+            return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
+        });
+        ui::error(korean ? first
+                         : QStringLiteral("%1를 인쇄하지 못했습니다.")
+                               .arg(model.kind == InvoiceKind::Tax ? QStringLiteral("세금계산서")
+                                                                   : QStringLiteral("계산서")),
+                  korean ? what.section(u'\n', 1).trimmed() : what);
         return false;
     }
     QCoreApplication::processEvents();

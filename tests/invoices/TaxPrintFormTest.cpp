@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <stdexcept>
 
 #include "common/data/SettingsRow.h"
 #include "common/program/ProgramState.h"
@@ -279,6 +280,29 @@ TEST_F(TaxPrintFormTest, ABatchRowPrintsAsOneLineOfItsDate) {
     EXPECT_NE(p.findText("31"), nullptr);
     EXPECT_EQ(opsOf(printed[0], DrawOp::Kind::Ellipse), 2);
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// A printer that fails: the user reads in Korean that the invoice did not print, the system's
+// own words go to the details, and the batch's run learns that nothing went out.
+TEST_F(TaxPrintFormTest, AFailingPrinterIsToldInKorean) {
+    invoices::BatchPrintRow row;
+    row.compName = "가나상사(주)";
+    row.date = "2024-03-31";
+    row.total = 1100;
+    for (const char* thrown :
+         {"프린터를 사용할 수 없어 인쇄하지 못했습니다.\nQPrinter: no device", "std::bad_alloc"}) {
+        recorder.messages.clear();
+        print::setPrinterSink(
+            [&](const print::PrintedDocument&) { throw std::runtime_error(thrown); });
+        EXPECT_FALSE(invoices::printBatchRow(dm, invoices::InvoiceKind::Tax, row, false, nullptr));
+        ASSERT_EQ(recorder.messages.size(), 1) << thrown;
+        const QString text = recorder.messages[0].text;
+        EXPECT_TRUE(text == "프린터를 사용할 수 없어 인쇄하지 못했습니다." ||
+                    text == "세금계산서를 인쇄하지 못했습니다.")
+            << text.toStdString();
+        EXPECT_FALSE(text.contains("QPrinter") || text.contains("std::")) << text.toStdString();
+        EXPECT_FALSE(recorder.messages[0].details.isEmpty());
+    }
 }
 
 // The preview of both forms as a person sees it. Written only when QUORVAN_INVOICE_SHOTS names a
