@@ -145,7 +145,7 @@ BatchElectronicRun::RowResult BatchElectronicRun::send(BatchElectronicRow& row) 
 
 BatchElectronicRun::RowResult BatchElectronicRun::smileEdi(BatchElectronicRow& row, const QString&,
                                                            const QString&, bool& numberSpent) {
-    SmileEdiAgent& agent = einvoice::smileEdi();
+    SmileEdiAgent& agent = this->agent ? *this->agent : einvoice::smileEdi();
     const SmileEdiDocument doc = smileEdiBatchDocument(row.inv, text::fromAnsi(issuer.compnum),
                                                        text::fromAnsi(issuer.userid));
     const QByteArray counter = digitsOf(row.inv.counter.number);
@@ -197,8 +197,9 @@ BatchElectronicRun::RowResult BatchElectronicRun::hiworks(BatchElectronicRow& ro
     const QByteArray doc = hiworksBatchDocument(row.inv);
     QString reply;
     try {
-        reply = text::fromAnsi(hiworksBill().HiworksBillAPI_LaunchOutV2(
-            doc, account.domain, account.linkKey, account.userid, account.partnerNo));
+        reply = text::fromAnsi((api ? *api : hiworksBill())
+                                   .HiworksBillAPI_LaunchOutV2(doc, account.domain, account.linkKey,
+                                                               account.userid, account.partnerNo));
     } catch (const std::exception& e) {
         // Whether the service registered it is not known: the number stays used.
         numberSpent = true;

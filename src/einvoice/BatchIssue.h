@@ -51,6 +51,9 @@ class BatchElectronicRun {
 
     SmileEdiIssuer issuer;   // SmileEDI sign-in of the session
     HiworksAccount account;  // Hiworks link settings
+    // The libraries called; the program's own (smileEdi(), hiworksBill()) unless set.
+    SmileEdiAgent* agent = nullptr;
+    HiworksBillApi* api = nullptr;
     // The pause before each Hiworks call (300 ms); ElectronicIssue::defaultPause() unless set.
     std::function<void(int ms)> pause;
 
