@@ -464,6 +464,27 @@ TEST_F(BatchElectronicTest, RunsRowByRowAndRetriesTheRefusedWithAFreshNumber) {
     EXPECT_TRUE(again[2].eligible());
 }
 
+// The service issued the invoice but the marks could not be written: the invoice stands, so
+// the row shows its number (it must never be sent again) and the clerk is told which deals lack
+// their mark; the number stays used.
+TEST_F(BatchElectronicTest, AFailedMarkAfterAnIssueIsToldAndTheRowStaysIssued) {
+    const int ga = customer("C1", "가상사");
+    const int cs = deal(ga, "2024-03-02", "A", "O", 1100);
+    exec({"alter table maechul_sum add constraint no_mark_yet check (cs_tax <> 'Y')"});
+    agent.replies = kAccepting;
+    std::vector<BatchElectronicRow> rows = listed();
+    BatchElectronicRun run = smileRun();
+    EXPECT_EQ(run.send(rows[0]), BatchElectronicRun::RowResult::Issued);
+    EXPECT_EQ(rows[0].mark1 + "-" + rows[0].mark2, "2403-0001");
+    EXPECT_FALSE(rows[0].eligible());
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
+    EXPECT_TRUE(recorder.last().contains("발행 표시를 기록하지 못했습니다"))
+        << recorder.last().toStdString();
+    EXPECT_EQ(proposal(), "0002");
+    EXPECT_EQ(marks(), QStringLiteral("%1|N").arg(cs));
+}
+
 class BatchWindowTest : public BatchElectronicTest {
   protected:
     void useSmileEdi() {
@@ -558,6 +579,47 @@ TEST_F(BatchWindowTest, TheExemptWindowSendsTheTotalAlone) {
     EXPECT_EQ(smileValue(doc, "Price"), "7000");
     EXPECT_EQ(smileValue(doc, "Tax"), "");
     EXPECT_EQ(w.rows()[0].mark2, "0001");
+}
+
+// Pictures for a person to look at, written only when QUORVAN_INVOICE_SHOTS names a folder:
+// both windows with an issued, a refused and a left-out row.
+TEST_F(BatchWindowTest, Shots) {
+    const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    useSmileEdi();
+    const int ga = customer("C1", "가나상사(주)");
+    const int na = customer("C2", "다라문구");
+    const int da = customer("C3", "마바사 유통");
+    for (const char* vat : {"O", "N"}) {
+        deal(ga, "2024-03-02", "A", vat, 152500);
+        deal(na, "2024-03-12", "A", vat, 17600);
+        deal(da, "2024-03-20", "A", vat, 22000);
+    }
+    struct Agent : SmileEdiStandIn {
+        int sends = 0;
+        QByteArray SmTaxState(const QByteArray& s, const QByteArray& a,
+                              const QByteArray& b) override {
+            SmileEdiStandIn::SmTaxState(s, a, b);
+            return ++sends % 2 == 0 ? QByteArray("X") : QByteArray("S");
+        }
+    } alternating;
+    alternating.replies = kAccepting;
+    setSmileEdi(&alternating);
+    const auto shoot = [&](TBatchTax_f& w, const char* file) {
+        w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        w.btn_view->click();
+        ui::GridData& g = w.taGrid1->data();
+        g.editCell(2, w.cChoice, false);
+        alternating.sends = 0;
+        w.btn_print->click();
+        w.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(dir + u'/' + QString::fromLatin1(file)));
+    };
+    TBatchTax_f tax;
+    shoot(tax, "einvoice-batch-tax.png");
+    TBatchTaxE_f exempt;
+    shoot(exempt, "einvoice-batch-exempt.png");
 }
 
 }  // namespace
