@@ -2,6 +2,7 @@
 
 #include "common/window/WindowRegistry.h"
 #include "einvoice/BatchTax.h"
+#include "einvoice/DllTest.h"
 #include "einvoice/ElectronicForm.h"
 #include "einvoice/ServiceSettings.h"
 
@@ -18,6 +19,7 @@ void registerWindows() {
     // The ledgers' 일괄 발급 entries open these by class name.
     windows::registerModal(BatchTax_f);
     windows::registerModal(BatchTaxE_f);
+    windows::registerModal(DllTest_f);
 }
 
 }  // namespace einvoice
