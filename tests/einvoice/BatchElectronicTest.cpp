@@ -16,10 +16,13 @@
 #include "common/data/SettingsRow.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/window/WindowRegistry.h"
 #include "einvoice/BatchIssue.h"
 #include "einvoice/BatchTax.h"
+#include "einvoice/DllTest.h"
 #include "einvoice/HiworksDocument.h"
 #include "einvoice/SmileEdiDocument.h"
+#include "einvoice/WindowList.h"
 #include "invoices/BatchSelection.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/Rows.h"
@@ -579,6 +582,31 @@ TEST_F(BatchWindowTest, TheExemptWindowSendsTheTotalAlone) {
     EXPECT_EQ(smileValue(doc, "Price"), "7000");
     EXPECT_EQ(smileValue(doc, "Tax"), "");
     EXPECT_EQ(w.rows()[0].mark2, "0001");
+}
+
+// The ledgers' 일괄 발급 entries and the menu's "tax" open these by class name: each name makes
+// its real window, held in its global while it lives.
+TEST_F(BatchWindowTest, EachClassNameOpensItsRealWindow) {
+    einvoice::registerWindows();
+    const struct {
+        const char* name;
+        const char* title;
+        std::function<QWidget*()> global;
+    } cases[] = {
+        {"TBatchTax_f", "전자세금계산서 일괄 발급", [] { return BatchTax_f; }},
+        {"TBatchTaxE_f", "전자계산서 일괄 발급", [] { return BatchTaxE_f; }},
+        {"TDllTest_f", "전자세금계산서", [] { return DllTest_f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const windows::Registration* r = windows::find(QString::fromLatin1(c.name));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->kind, windows::Kind::Modal);
+        std::unique_ptr<QWidget> w(r->create(nullptr));
+        EXPECT_STREQ(w->metaObject()->className(), c.name);
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(c.global(), w.get());
+    }
 }
 
 // Pictures for a person to look at, written only when QUORVAN_INVOICE_SHOTS names a folder:
