@@ -16,6 +16,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ProviderBranch.h"
 #include "common/window/WindowRegistry.h"
 #include "einvoice/BatchIssue.h"
 #include "einvoice/BatchTax.h"
@@ -582,6 +583,59 @@ TEST_F(BatchWindowTest, TheExemptWindowSendsTheTotalAlone) {
     EXPECT_EQ(smileValue(doc, "Price"), "7000");
     EXPECT_EQ(smileValue(doc, "Tax"), "");
     EXPECT_EQ(w.rows()[0].mark2, "0001");
+}
+
+// The service setting decides what 발급 does: without a service or without its sign-in values
+// the clerk is told which (nothing is sent, no number taken, 취소 never shows); with Hiworks
+// complete the rows go through Hiworks. A word typed into an amount is refused and the amount
+// kept.
+TEST_F(BatchWindowTest, TheServiceSettingDecidesWhereTheRowsGo) {
+    const int ga = customer("C1", "가상사");
+    deal(ga, "2024-03-02", "A", "O", 11000);
+    const provider::Texts texts = provider::taxTexts();
+    const struct {
+        const char* name;
+        const char* settings;
+        QString message;
+        bool sentByHiworks;
+    } cases[] = {
+        {"none", "ki_connected = null", texts.none, false},
+        {"SmileEDI without password", "ki_connected = 'SmileEDI', smile_id = 'id', smile_pw = ''",
+         texts.smileMissing, false},
+        {"Hiworks without domain",
+         "ki_connected = 'Hiworks', hiworks_domain = '', hiworks_id = 'me', hiworks_no = 'K'",
+         texts.hiworksMissing, false},
+        {"Hiworks",
+         "ki_connected = 'Hiworks', hiworks_domain = 'q.kr', hiworks_id = 'me', "
+         "hiworks_no = 'K'",
+         QString(), true},
+    };
+    hiworks.replies["HiworksBillAPI_LaunchOutV2"] = QByteArray("0000");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec({QStringLiteral("update myinfo set %1").arg(QString::fromLatin1(c.settings))});
+        settingsrow::reopen(dm);
+        hiworks.clear();
+        agent.clear();
+        TBatchTax_f w;
+        w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        w.btn_view->click();
+        ui::GridData& g = w.taGrid1->data();
+        ASSERT_EQ(g.recordCount(), 1);
+        EXPECT_FALSE(g.editCell(0, w.cVos, QStringLiteral("천원")).accepted);
+        EXPECT_EQ(g.number(0, w.cVos), 10000);
+        recorder.messages.clear();
+        w.btn_print->click();
+        EXPECT_TRUE(agent.calls.isEmpty());
+        EXPECT_EQ(hiworks.functions().contains("HiworksBillAPI_LaunchOutV2"), c.sentByHiworks);
+        EXPECT_EQ(w.rows()[0].issued(), c.sentByHiworks);
+        EXPECT_FALSE(w.btn_cnc->isVisibleTo(&w));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(recorder.last(), c.message);
+            EXPECT_EQ(proposal(), "0001");
+        }
+        exec({"delete from serial_count"});
+    }
 }
 
 // The ledgers' 일괄 발급 entries and the menu's "tax" open these by class name: each name makes
