@@ -132,6 +132,9 @@ TBatchTax_f::TBatchTax_f(bool tax, QWidget* parent) : QDialog(parent), tax_(tax)
     cmb_cds2->setObjectName(QStringLiteral("cmb_cds2"));
     cmb_cds2->addItems({QStringLiteral("할인 포함"), QStringLiteral("할인 포함 안함 ")});
     cmb_cds2->setCurrentIndex(1);
+    // An exempt run does not deduct discounts: a discount header does not say which VAT class
+    // its goods had, and the tax run deducts it already.
+    cmb_cds2->setEnabled(tax);
     period = new PeriodShortcutPanel(query);
     btn_view = ui::button(query, "ac_inquire", QStringLiteral("조회"));
     queryL->addWidget(cmb_gubun);
@@ -599,6 +602,7 @@ void TBatchTax_f::setRunning(bool on) {
          std::initializer_list<QWidget*>{btn_view, cmb_gubun, cmb_cds1, cmb_cds2, period, btn_ext,
                                          cbx_check, btn_BatchDate, taGrid1})
         w->setEnabled(!on);
+    if (!on) cmb_cds2->setEnabled(tax_);
 }
 
 void TBatchTax_f::ac_cncExecute() {

@@ -571,6 +571,7 @@ TEST_F(BatchWindowTest, TheExemptWindowSendsTheTotalAlone) {
     TBatchTaxE_f w;
     EXPECT_EQ(w.windowTitle(), "전자계산서 일괄 발급");
     EXPECT_FALSE(w.cmb_cds1->isVisibleTo(&w));
+    EXPECT_FALSE(w.cmb_cds2->isEnabled()) << "exempt invoices never deduct discounts";
     EXPECT_LT(w.cVos, 0);
     EXPECT_EQ(BatchTaxE_f, &w);
     w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
