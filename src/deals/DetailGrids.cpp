@@ -42,7 +42,7 @@ const ui::CellStyle* sharedStyle(const QString& name) {
         {"BlackText", &Tmain_f::BlackText},     {"RedGrid", &Tmain_f::RedGrid},
         {"BlueGrid", &Tmain_f::BlueGrid},       {"ZeroNo", &Tmain_f::ZeroNo},
         {"GridStyle_I", &Tmain_f::GridStyle_I}, {"GridStyle_M", &Tmain_f::GridStyle_M},
-        {"GridStyle_O", &Tmain_f::GridStyle_O}};
+        {"GridStyle_O", &Tmain_f::GridStyle_O}, {"GrayGrid", &Tmain_f::GrayGrid}};
     for (const auto& [n, member] : styles)
         if (name == QLatin1String(n)) return &(main_f->*member);
     return nullptr;

@@ -161,4 +161,83 @@ bool hiworksAccepted(const QString& reply) {
     return reply.contains(QStringLiteral("0000"));
 }
 
+QByteArray hiworksBatchDocument(const BatchInvoice& inv) {
+    if (!inv.date.isValid()) throw DocumentError(QStringLiteral("작성일자가 올바르지 않습니다."));
+    Side supplier{{}, QStringLiteral("공급자")}, recipient{{}, QStringLiteral("공급받는자")};
+    QString sendtype;
+    if (inv.trade == Trade::Sale) {
+        supplier.party = inv.own;
+        recipient.party = inv.counter;
+        sendtype = QStringLiteral("S");
+    } else if (inv.trade == Trade::Purchase) {
+        supplier.party = inv.counter;
+        recipient.party = inv.own;
+        sendtype = QStringLiteral("R");
+    } else {
+        throw DocumentError(QStringLiteral("매출인지 매입인지 선택하시오."));
+    }
+    const QString date = inv.date.toString(QStringLiteral("yyyy-MM-dd"));
+    const double price = inv.exempt ? inv.total : inv.supply;
+    const QString priceField = inv.exempt ? QStringLiteral("합계") : QStringLiteral("공급가액");
+
+    Writer w;
+    w.open("HiworksBillData");
+    party(w, supplier, true, false);
+    party(w, recipient, false, false);
+    w.open("service_account_array");
+    w.add("mm", date.mid(5, 2));
+    w.add("dd", date.mid(8, 2));
+    w.cdata("subject", inv.item.trimmed(), QStringLiteral("품명"));
+    w.add("form", QString());
+    w.add("count", QString());
+    w.add("oneprice", QString());
+    w.number("price", price, priceField);
+    if (inv.exempt)
+        w.add("tax_row", QString());
+    else
+        w.number("tax_row", inv.vat, QStringLiteral("세액"));
+    w.add("etc", QString());
+    w.number("sum", inv.total, QStringLiteral("합계"));
+    w.close("service_account_array");
+    w.add("kind", inv.exempt || inv.zeroRated ? QStringLiteral("B") : QStringLiteral("A"));
+    w.add("d_type", inv.exempt ? QStringLiteral("B") : QStringLiteral("A"));
+    w.add("sendtype", sendtype);
+    w.add("book_no", inv.bun1.trimmed(), QStringLiteral("일련번호"));
+    w.add("serial", inv.bun2.trimmed(), QStringLiteral("일련번호"));
+    w.add("issue_date", date);
+    w.number("supplyprice", price, priceField);
+    if (inv.exempt)
+        w.add("tax", QString());
+    else
+        w.number("tax", inv.vat, QStringLiteral("세액"));
+    w.add("remark", inv.memo.trimmed(), QStringLiteral("적요"));
+    w.add("p_type", inv.receipt == QStringLiteral("영수")   ? QStringLiteral("R")
+                    : inv.receipt == QStringLiteral("청구") ? QStringLiteral("C")
+                                                            : QString());
+    w.add("total", QString());
+    auto payment = [&](const char* name, const std::optional<double>& v, const QString& field) {
+        if (v)
+            w.number(name, *v, field);
+        else
+            w.add(name, QString());
+    };
+    payment("money", inv.cash, QStringLiteral("현금"));
+    payment("moneycheck", inv.cheque, QStringLiteral("수표"));
+    payment("bill", inv.note, QStringLiteral("어음"));
+    payment("uncollect", inv.credit, QStringLiteral("외상미수금"));
+    const Contact& c1 = inv.contacts[0];
+    const Contact& c2 = inv.contacts[1];
+    const QString name1 = c1.name.trimmed().isEmpty() ? inv.counter.ceo : c1.name;
+    w.add("c_email", c1.email.trimmed(), QStringLiteral("메일1"));
+    w.add("c_name", name1.trimmed(), QStringLiteral("이름1"));
+    w.add("c_cell", c1.tel.trimmed(), QStringLiteral("전화번호1"));
+    w.add("c_email2", c2.email.trimmed(), QStringLiteral("메일2"));
+    w.add("c_name2", c2.name.trimmed(), QStringLiteral("이름2"));
+    w.add("c_cell2", c2.tel.trimmed(), QStringLiteral("전화번호2"));
+    w.add("c_phone2", QString());
+    w.add("memo", QString());
+    w.close("HiworksBillData");
+    return text::toAnsi(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>") + w.text);
+}
+
 }  // namespace einvoice

@@ -6,12 +6,18 @@
 
 #include <QByteArray>
 
+#include "einvoice/BatchInvoice.h"
 #include "einvoice/ElectronicInvoice.h"
 
 namespace einvoice {
 
 // The document in the Korean code page. Throws DocumentError for what cannot be sent.
 QByteArray hiworksDocument(const ElectronicInvoice& inv);
+
+// The same document for one row of a batch: exactly one account line carrying the row's totals,
+// both sub-business numbers written (exempt too), a payment element empty when its cell holds
+// no value, the contact name falling back to the representative.
+QByteArray hiworksBatchDocument(const BatchInvoice& inv);
 
 // True when the reply reports the invoice registered: "0000" anywhere in it.
 bool hiworksAccepted(const QString& reply);

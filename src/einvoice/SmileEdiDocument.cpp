@@ -184,4 +184,126 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
     return {text::toAnsi(w.text), sale ? QByteArrayLiteral("N") : QByteArrayLiteral("R")};
 }
 
+SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& compnum,
+                                       const QString& userid) {
+    if (inv.trade == Trade::None)
+        throw DocumentError(QStringLiteral("매출인지 매입인지 선택하시오."));
+    if (!inv.date.isValid()) throw DocumentError(QStringLiteral("작성일자가 올바르지 않습니다."));
+    const bool sale = inv.trade == Trade::Sale;
+    const QString digits = digitsOf(inv.counter.number);
+    const QString date = inv.date.toString(QStringLiteral("yyyyMMdd"));
+    const Party& own = inv.own;
+    const Party& cp = inv.counter;
+
+    Writer w;
+    w.text = QStringLiteral("<TaxInvoice>") + kCrLf;
+    w.add("Pubtype", sale ? QStringLiteral("N") : QStringLiteral("R"));
+    w.text += kCrLf;
+    w.add("Doctype", inv.exempt      ? QStringLiteral("0301")
+                     : inv.zeroRated ? QStringLiteral("0102")
+                                     : QStringLiteral("0101"));
+    w.text += kCrLf;
+    w.add("AmendmentStatusCode", QString());
+    w.add("Serialnum", inv.bun1.trimmed() + inv.bun2.trimmed(), QStringLiteral("일련번호"));
+    w.add("Publicdate", date);
+    const QString company = QStringLiteral("01");
+    if (sale) {
+        w.add("S_compname", own.name, QStringLiteral("공급자 상호"));
+        w.add("S_compnum", compnum, QStringLiteral("공급자 등록번호"));
+        w.add("S_code", own.subNumber.trimmed(), QStringLiteral("공급자 종사업장번호"));
+        w.add("S_type", own.condition, QStringLiteral("공급자 업태"));
+        w.add("S_classification", own.item, QStringLiteral("공급자 종목"));
+        w.add("S_ceo", own.ceo, QStringLiteral("공급자 성명"));
+        w.add("S_address", own.address, QStringLiteral("공급자 사업장"));
+        w.add("S_a_name", inv.ownContact.name, QStringLiteral("공급자 담당자"));
+        w.add("S_a_id", userid, QStringLiteral("SmileEDI 아이디"));
+        w.add("S_a_email", inv.ownContact.email, QStringLiteral("공급자 이메일"));
+        w.add("S_a_phone", inv.ownContact.tel, QStringLiteral("공급자 연락처"));
+        w.add("R_compname", cp.name, QStringLiteral("상호"));
+        w.add("R_compnum", digits, QStringLiteral("등록번호"));
+        w.add("BusinessTypeCode", company);
+        w.add("R_type", cp.condition, QStringLiteral("업태"));
+        w.add("R_classification", cp.item, QStringLiteral("종목"));
+        w.add("R_ceo", cp.ceo, QStringLiteral("성명"));
+        w.add("R_code", cp.subNumber.trimmed(), QStringLiteral("종사업장번호"));
+        w.add("R_address", cp.address, QStringLiteral("주소"));
+        w.add("R_a_name", inv.contacts[0].name, QStringLiteral("이름1"));
+        w.add("R_a_email", inv.contacts[0].email, QStringLiteral("메일1"));
+        w.add("R_a_phone", inv.contacts[0].tel, QStringLiteral("전화번호1"));
+        w.add("R_a_name2", inv.contacts[1].name, QStringLiteral("이름2"));
+        w.add("R_a_email2", inv.contacts[1].email, QStringLiteral("메일2"));
+        w.add("R_a_phone2", inv.contacts[1].tel, QStringLiteral("전화번호2"));
+    } else {
+        const QString manual = QStringLiteral("수기입력");
+        w.add("S_compname", cp.name, QStringLiteral("상호"));
+        w.add("S_compnum", digits, QStringLiteral("등록번호"));
+        w.add("BusinessTypeCode", company);
+        w.add("S_type", cp.condition, QStringLiteral("업태"));
+        w.add("S_classification", cp.item, QStringLiteral("종목"));
+        w.add("S_ceo", cp.ceo, QStringLiteral("성명"));
+        w.add("S_code", cp.subNumber.trimmed(), QStringLiteral("종사업장번호"));
+        w.add("S_address", cp.address, QStringLiteral("주소"));
+        w.add("S_a_name", QString());
+        w.add("S_a_email", QString());
+        w.add("S_a_phone", QString());
+        w.add("R_compname", own.name, QStringLiteral("공급받는자 상호"));
+        w.add("R_compnum", compnum, QStringLiteral("공급받는자 등록번호"));
+        w.add("R_code", own.subNumber.trimmed(), QStringLiteral("공급받는자 종사업장번호"));
+        w.add("R_type", own.condition, QStringLiteral("공급받는자 업태"));
+        w.add("R_classification", own.item, QStringLiteral("공급받는자 종목"));
+        w.add("R_ceo", own.ceo, QStringLiteral("공급받는자 성명"));
+        w.add("R_address", own.address, QStringLiteral("공급받는자 사업장"));
+        w.add("R_a_name", QString());
+        w.add("R_a_id", userid, QStringLiteral("SmileEDI 아이디"));
+        w.add("R_a_email", manual);
+        w.add("R_a_phone", QString());
+        w.add("R_a_name2", QString());
+        w.add("R_a_email2", manual);
+        w.add("R_a_phone2", QString());
+    }
+    w.add("Description", inv.memo, QStringLiteral("적요"));
+    if (inv.receipt == QStringLiteral("영수"))
+        w.add("Businesstype", QStringLiteral("01"));
+    else if (inv.receipt == QStringLiteral("청구"))
+        w.add("Businesstype", QStringLiteral("02"));
+    const double price = inv.exempt ? inv.total : inv.supply;
+    const QString priceField = inv.exempt ? QStringLiteral("합계") : QStringLiteral("공급가액");
+    w.whole("Price", price, priceField);
+    if (inv.exempt)
+        w.add("Tax", QString());
+    else
+        w.whole("Tax", inv.vat, QStringLiteral("세액"));
+    auto payment = [&](const char* name, const std::optional<double>& v, const QString& field) {
+        if (v)
+            w.general(name, *v, field);
+        else
+            w.add(name, QString());
+    };
+    payment("P_cash", inv.cash, QStringLiteral("현금"));
+    payment("P_check", inv.cheque, QStringLiteral("수표"));
+    payment("P_bill", inv.note, QStringLiteral("어음"));
+    payment("P_credit", inv.credit, QStringLiteral("외상미수금"));
+    w.add("Itemdate1", date);
+    w.add("Itemname1", inv.item, QStringLiteral("품명"));
+    w.add("Itemnorm1", QString());
+    w.add("Itemqnt1", QString());
+    w.add("Itemcost1", QString());
+    w.general("Itemprice1", price, priceField);
+    if (inv.exempt)
+        w.add("Itemtax1", QString());
+    else
+        w.general("Itemtax1", inv.vat, QStringLiteral("세액"));
+    w.add("Itemdesc1", QString());
+    for (int i = 2; i <= ElectronicInvoice::kLines; ++i)
+        for (const char* base : {"Itemdate", "Itemname", "Itemnorm", "Itemqnt", "Itemcost",
+                                 "Itemprice", "Itemtax", "Itemdesc"})
+            w.add((QByteArray(base) + QByteArray::number(i)).constData(), QString());
+    w.add("Impo_num", QString());
+    w.add("Impo_cnt", QString());
+    w.add("Impo_Startdt", QString());
+    w.add("Impo_Enddt", QString());
+    w.text += QStringLiteral("</TaxInvoice>");
+    return {text::toAnsi(w.text), sale ? QByteArrayLiteral("N") : QByteArrayLiteral("R")};
+}
+
 }  // namespace einvoice

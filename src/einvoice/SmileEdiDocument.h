@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include "einvoice/BatchInvoice.h"
 #include "einvoice/ElectronicInvoice.h"
 
 namespace einvoice {
@@ -20,5 +21,11 @@ struct SmileEdiDocument {
 // or holding a tag, an amount beyond 2^53).
 SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& compnum,
                                   const QString& userid);
+
+// The same text for one row of a batch: the counterparty always a company with the row's values,
+// one item line (date, name and the amounts in the general format), a payment element empty when
+// its cell holds no value, Businesstype left out when 구분 is neither 영수 nor 청구.
+SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& compnum,
+                                       const QString& userid);
 
 }  // namespace einvoice

@@ -217,6 +217,71 @@ bool SmileEdiStandIn::SmAutoUpdateH(const QByteArray& channel, const QByteArray&
     return boolReply("SmAutoUpdateH");
 }
 
+void SmileEdiStandIn::SmAddRow(const QByteArray& keyDocument) {
+    record("SmAddRow", {keyDocument});
+}
+
+bool SmileEdiStandIn::SmGetTaxStateAll(const QByteArray& direction) {
+    record("SmGetTaxStateAll", {direction});
+    return boolReply("SmGetTaxStateAll");
+}
+
+bool SmileEdiStandIn::SmSendMail(const QByteArray& direction) {
+    record("SmSendMail", {direction});
+    return boolReply("SmSendMail");
+}
+
+bool SmileEdiStandIn::SmTaxCancel(const QByteArray& direction) {
+    record("SmTaxCancel", {direction});
+    return boolReply("SmTaxCancel");
+}
+
+bool SmileEdiStandIn::SmTaxNtsSend(const QByteArray& direction) {
+    record("SmTaxNtsSend", {direction});
+    return boolReply("SmTaxNtsSend");
+}
+
+int SmileEdiStandIn::SmGetTotCount() {
+    record("SmGetTotCount");
+    return intReply("SmGetTotCount");
+}
+
+QByteArray SmileEdiStandIn::SmTaxText(const char* function, const QByteArray& serial,
+                                      const QByteArray& supplier, const QByteArray& recipient) {
+    record(function, {serial, supplier, recipient});
+    const QString name = QString::fromLatin1(function);
+    if (replies.contains(name)) return replies.value(name).toByteArray();
+    return QByteArray(function) + ':' + serial;
+}
+
+QByteArray SmileEdiStandIn::SmTaxTextIdx(const char* function, int row) {
+    record(function, {QByteArray::number(row)});
+    const QString name = QString::fromLatin1(function);
+    if (replies.contains(name)) return replies.value(name).toByteArray();
+    return QByteArray(function) + ':' + QByteArray::number(row);
+}
+
+bool SmileEdiStandIn::SmGetTaxSearch(const QByteArray& direction, const QByteArray& first,
+                                     const QByteArray& last, int flag) {
+    record("SmGetTaxSearch", {direction, first, last, QByteArray::number(flag)});
+    return boolReply("SmGetTaxSearch");
+}
+
+QByteArray SmileEdiStandIn::SmGetTaxValueIdx(int row, const QByteArray& field) {
+    record("SmGetTaxValueIdx", {QByteArray::number(row), field});
+    return field + ':' + QByteArray::number(row);
+}
+
+int SmileEdiStandIn::SmGetDelayAmt(const QByteArray& channel, const QByteArray& compnum) {
+    record("SmGetDelayAmt", {channel, compnum});
+    return intReply("SmGetDelayAmt");
+}
+
+QByteArray SmileEdiStandIn::SmGetNtsSendMode(const QByteArray& channel, const QByteArray& compnum) {
+    record("SmGetNtsSendMode", {channel, compnum});
+    return replies.value(QStringLiteral("SmGetNtsSendMode")).toByteArray();
+}
+
 namespace {
 SmileEdiStandIn& ownStandIn() {
     static SmileEdiStandIn agent;

@@ -44,6 +44,28 @@ class SmileEdiAgent {
     // Updates the agent module: from the menu, and once per session start.
     virtual bool SmAutoUpdate(const QByteArray& channel, const QByteArray& compnum) = 0;
     virtual bool SmAutoUpdateH(const QByteArray& channel, const QByteArray& compnum) = 0;
+
+    // Only the service test console calls these. A key document names an issued invoice by its
+    // serial and the two registration numbers; the operations on the added keys take the
+    // direction code.
+    virtual void SmAddRow(const QByteArray& keyDocument) = 0;
+    virtual bool SmGetTaxStateAll(const QByteArray& direction) = 0;
+    virtual bool SmSendMail(const QByteArray& direction) = 0;
+    virtual bool SmTaxCancel(const QByteArray& direction) = 0;
+    virtual bool SmTaxNtsSend(const QByteArray& direction) = 0;
+    // Rows fetched by the last state query or search.
+    virtual int SmGetTotCount() = 0;
+    // The state texts of one invoice by its keys: `function` is the library's name of the
+    // field's function ("SmTaxStateDate", "SmTaxNtsCode", ...).
+    virtual QByteArray SmTaxText(const char* function, const QByteArray& serial,
+                                 const QByteArray& supplier, const QByteArray& recipient) = 0;
+    // The same texts of a fetched row, counted from 1 ("SmTaxSerialnumIdx", ...).
+    virtual QByteArray SmTaxTextIdx(const char* function, int row) = 0;
+    virtual bool SmGetTaxSearch(const QByteArray& direction, const QByteArray& first,
+                                const QByteArray& last, int flag) = 0;
+    virtual QByteArray SmGetTaxValueIdx(int row, const QByteArray& field) = 0;
+    virtual int SmGetDelayAmt(const QByteArray& channel, const QByteArray& compnum) = 0;
+    virtual QByteArray SmGetNtsSendMode(const QByteArray& channel, const QByteArray& compnum) = 0;
 };
 
 // Why the agent would refuse a tax invoice tag text, empty when it takes it: the frame, element
@@ -81,6 +103,23 @@ class SmileEdiStandIn : public SmileEdiAgent, public CallLog {
     QByteArray SmGetCertExpirationDate(const QByteArray& compnum) override;
     bool SmAutoUpdate(const QByteArray& channel, const QByteArray& compnum) override;
     bool SmAutoUpdateH(const QByteArray& channel, const QByteArray& compnum) override;
+    void SmAddRow(const QByteArray& keyDocument) override;
+    bool SmGetTaxStateAll(const QByteArray& direction) override;
+    bool SmSendMail(const QByteArray& direction) override;
+    bool SmTaxCancel(const QByteArray& direction) override;
+    bool SmTaxNtsSend(const QByteArray& direction) override;
+    int SmGetTotCount() override;
+    // Answers replies[function], else "function:serial" so that a log shows what was asked.
+    QByteArray SmTaxText(const char* function, const QByteArray& serial, const QByteArray& supplier,
+                         const QByteArray& recipient) override;
+    // Answers replies[function], else "function:row".
+    QByteArray SmTaxTextIdx(const char* function, int row) override;
+    bool SmGetTaxSearch(const QByteArray& direction, const QByteArray& first,
+                        const QByteArray& last, int flag) override;
+    // Answers "field:row".
+    QByteArray SmGetTaxValueIdx(int row, const QByteArray& field) override;
+    int SmGetDelayAmt(const QByteArray& channel, const QByteArray& compnum) override;
+    QByteArray SmGetNtsSendMode(const QByteArray& channel, const QByteArray& compnum) override;
 
   private:
     QByteArray refusal_;

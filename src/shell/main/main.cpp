@@ -184,12 +184,17 @@ void Tmain_f::buildMenus() {
                 connect(action, &QAction::triggered, this, [this, name] { runItem(name); });
                 break;
         }
-        action->setVisible(e.visible);
+        // The service test console sends invoices with a fixed identity: only a developer, who
+        // starts the program with --developer, is offered it.
+        const bool visible =
+            e.visible || (name == u"tax1" &&
+                          QCoreApplication::arguments().contains(QStringLiteral("--developer")));
+        action->setVisible(visible);
         if (const char* icon = itemIconName(name)) action->setIcon(ui::themeIcon(icon));
         if (name.isEmpty()) continue;
         action->setObjectName(name);
         items_.insert(name, action);
-        designVisible_.insert(name, e.visible);
+        designVisible_.insert(name, visible);
     }
 }
 
