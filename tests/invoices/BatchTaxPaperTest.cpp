@@ -21,6 +21,9 @@
 #include "invoices/BatchRun.h"
 #include "invoices/BatchSelection.h"
 #include "invoices/BatchTaxPaper.h"
+#include "invoices/Tax_p.h"
+#include "platform/print/PrintEngine.h"
+#include "platform/print/PrintOut.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/GridView.h"
 #include "support/TestData.h"
@@ -482,10 +485,25 @@ TEST_F(BatchRunTest, Shots) {
     deal(ga, "2024-03-02", "A", "O", {{"A4 복사용지", 125000}, {"볼펜", 27500}});
     deal(na, "2024-03-12", "A", "I", {{"스테이플러", 17600}});
     deal(da, "2024-03-20", "A", "O", {{"파일철", 16500}, {"클립", 3300}, {"풀", 2200}});
+    // The rows go out on the statutory form, each page kept as the printer gets it.
+    invoices::InvoicePageOutput page(dm);
+    invoices::setInvoicePrinter(&page);
+    std::vector<print::PrintedDocument> pages;
+    print::setPrinterSink([&](const print::PrintedDocument& d) { pages.push_back(d); });
     TBatchTaxPaper_f w;
     w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
     w.btn_inquire->click();
     ui::GridData& g = w.taGrid1->data();
+    w.btn_prt->click();
+    ASSERT_EQ(pages.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(print::renderPageImage(pages[size_t(i)], 0, 100)
+                        .save(dir + QStringLiteral("/invoice-batch-page-%1.png").arg(i + 1)));
+    print::setPrinterSink({});
+    invoices::setInvoicePrinter(&printer);
+
+    // The window with an issued row, a row left out and a waiting one.
+    w.btn_inquire->click();
     g.editCell(1, w.cChoice, false);
     g.editCell(2, w.cChoice, false);
     w.btn_prt->click();
