@@ -204,7 +204,10 @@ void BM_BatchPaperListingBusiestMonth(benchmark::State& state) {
     QFile::remove(copy);
 }
 
+// The run, timed either with its one commit a row or joined to one outer write, whose single
+// commit is left out of the time: the difference is the commits' share.
 void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
+    const bool commits = state.range(0) != 0;
     const QString copy = copyPath("batchrun");
     if (!benchdata::freshCopy(gSource, copy)) return state.SkipWithError("no copy");
     Tdbmdl_f dm;
@@ -221,9 +224,23 @@ void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
             invoices::BatchSelection(dm).customers(f, QStringLiteral("코드순")), f.end.left(8) +
             QStringLiteral("28"), QStringLiteral("청구"));
         n = rows.size();
-        const invoices::BatchRunResult r =
-            invoices::BatchRun(dm, invoices::InvoiceKind::Tax, invoices::BatchSide::Sales)
-                .run(rows, false, {}, {}, nullptr);
+        invoices::BatchRunResult r;
+        const auto run = [&] {
+            r = invoices::BatchRun(dm, invoices::InvoiceKind::Tax, invoices::BatchSide::Sales)
+                    .run(rows, false, {}, {}, nullptr);
+        };
+        if (commits) {
+            run();
+        } else {
+            QElapsedTimer clock;
+            double seconds = 0;
+            dm.write([&] {
+                clock.start();
+                run();
+                seconds = double(clock.nsecsElapsed()) / 1e9;
+            });
+            state.SetIterationTime(seconds);
+        }
         if (r.issued != int(n)) state.SkipWithError("not every row was issued");
     }
     state.counters["rows"] = double(n);
@@ -317,7 +334,13 @@ BENCHMARK(BM_PaintOneStatutoryPageAt300Dpi)
     ->Repetitions(5)
     ->Iterations(5);
 BENCHMARK(BM_BatchPaperListingBusiestMonth)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_BatchPaperRunBusiestMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BatchPaperRunBusiestMonth)
+    ->ArgName("commits")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_OpenTaxFormFromADealOf50Lines)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
