@@ -130,6 +130,9 @@ TEST_F(UpgradeRunTest, AnOlderFileEndsWithTheObjectsOfANewFileAndTheMigratedRows
               QStringList{QStringLiteral("quorvan_data.idb")});
     EXPECT_TRUE(QFile::exists(home() + QStringLiteral("/upgrade.log")));
 
+    // Rebuilt with its pages through the system's cache, it keeps writing them through itself.
+    EXPECT_EQ(rows("select mon$forced_writes from mon$database"), QStringList{"1"});
+
     // A new file's catalog, and the upgraded file's.
     const QString fresh = home() + QStringLiteral("/new.idb");
     ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), fresh));

@@ -17,6 +17,8 @@
 #include "companions/upgrade/WorkingCopy.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ForcedWrites.h"
+#include "platform/db/PageCache.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/FileHash.h"
@@ -83,6 +85,18 @@ QMap<QString, qint64> newFileCounts(const QString& given) {
     const QMap<QString, qint64> counts = objectCounts(d);
     d.close();
     return counts;
+}
+
+bool forcedWritesOf(db::Database& database) {
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.params = db::Transaction::snapshotReadParams();
+    tr.startTransaction();
+    const int on = db::scalar<int>(tr, QStringLiteral("select mon$forced_writes from "
+                                                      "mon$database"))
+                       .value_or(1);
+    tr.commit();
+    return on != 0;
 }
 
 // Runs body in a transaction of its own on database and commits it; rolls back on failure.
@@ -175,8 +189,17 @@ RunResult UpgradeRun::run() {
         }
         log << QStringLiteral("안전 복사본: %1").arg(copy.path());
 
+        // The whole file's pages in the cache where it fits: the blocks rewrite every deal row.
+        if (!dataaccount::hasHost(copy.databaseName()))
+            database.pageBuffers = db::fittedPageBuffers(copy.path());
         connectTo(database, copy.databaseName());
         const bool upgraded = isUpgraded(database);
+        // The copy is rebuilt with its pages written through the system's cache: a failure
+        // throws it away anyway. The file's own setting comes back before it is checked.
+        const bool forcedWrites = forcedWritesOf(database);
+        database.close();
+        db::setForcedWrites(database.databaseName, database.userName, database.password, false);
+        database.connect();
         QList<SchemaStep> toRun = later;
         if (upgraded) {
             progress_->alreadyUpgraded();
@@ -255,6 +278,10 @@ RunResult UpgradeRun::run() {
         advance();
 
         begin(QStringLiteral("check"), QStringLiteral("업그레이드한 파일 확인"));
+        database.close();
+        db::setForcedWrites(database.databaseName, database.userName, database.password,
+                            forcedWrites);
+        database.connect();
         PresentValues wrong;
         inTransaction(database, [&](db::Transaction& tr) { wrong = presentValueMismatches(tr); });
         if (wrong.total() > 0)
@@ -283,6 +310,7 @@ RunResult UpgradeRun::run() {
         database.close();
         if (const QString m = copy.putInPlace(settings_.backupFolder, now); !m.isEmpty())
             throw db::DbError(m);
+        progress_->step(1, 1);
         advance();
         r.keptAs = copy.keptAs();
         log << QStringLiteral("원래 파일 보관: %1").arg(r.keptAs);

@@ -93,7 +93,8 @@ Tv70_f::Tv70_f(QWidget* parent) : QWidget(parent) {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     body->addWidget(Memo1, 1);
 
-    const QString navy = QStringLiteral("QProgressBar::chunk { background-color: navy; }");
+    const QString navy = QStringLiteral(
+        "QProgressBar { text-align: center; } QProgressBar::chunk { background-color: navy; }");
     Gauge2 = named(new QProgressBar(this), "Gauge2");
     Gauge1 = named(new QProgressBar(this), "Gauge1");
     for (QProgressBar* g : {Gauge2, Gauge1}) {
