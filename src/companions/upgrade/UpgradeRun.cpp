@@ -318,9 +318,8 @@ RunResult UpgradeRun::run() {
         r.message =
             upgraded
                 ? QStringLiteral(
-                      "빠져 있던 데이터베이스 단계 %1개를 더하고 색인 통계를 "
-                      "모았습니다.\n원래 데이터 파일은 %2에 보관하였습니다.")
-                      .arg(toRun.size())
+                      "데이터 파일에 빠져 있던 구성을 더하고 색인 통계를 다시 "
+                      "모았습니다.\n원래 데이터 파일은 %1에 보관하였습니다.")
                       .arg(r.keptAs)
                 : QString::fromUtf8(kCompletedText) +
                       QStringLiteral("\n원래 데이터 파일은 %1에 보관하였습니다.").arg(r.keptAs);
