@@ -336,6 +336,10 @@ TEST_F(UpgradeRunTest, ASevenPointZeroFileMadeBeforeTheLaterStepsGetsThemAndCanK
     EXPECT_EQ(rows("select count(*) from rdb$relations where rdb$relation_name = "
                    "'CUSTOMER_MONTH'"),
               QStringList{"1"});
+    // The first backup's name is for a file of the older program only.
+    EXPECT_TRUE(r.keptAs.startsWith(backup + QStringLiteral("/BackupVer6-2026")))
+        << r.keptAs.toStdString();
+    EXPECT_FALSE(QFile::exists(backup + QStringLiteral("/BackupVer6.bak")));
     db::Database d;
     oldfile::connect(d, dataFile());
     EXPECT_TRUE(

@@ -308,7 +308,7 @@ RunResult UpgradeRun::run() {
 
         begin(QStringLiteral("replace"), QStringLiteral("업그레이드한 파일로 바꾸기"));
         database.close();
-        if (const QString m = copy.putInPlace(settings_.backupFolder, now); !m.isEmpty())
+        if (const QString m = copy.putInPlace(settings_.backupFolder, now, !upgraded); !m.isEmpty())
             throw db::DbError(m);
         progress_->step(1, 1);
         advance();

@@ -130,7 +130,7 @@ void WorkingCopy::unlock() {
     lock_ = -1;
 }
 
-QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& now) {
+QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& now, bool olderFile) {
     keptAs_.clear();
     if (!made_ || !QFileInfo::exists(copy_))
         return QStringLiteral("업그레이드한 복사본이 없습니다.");
@@ -139,7 +139,7 @@ QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& no
             .arg(text::withParticle(backupFolder, text::Particle::Object));
     QString kept = backupFolder + u'/' + QLatin1String(kFirstBackupName);
     // The first backup is the file as the older program left it: never written over.
-    if (QFileInfo::exists(kept))
+    if (!olderFile || QFileInfo::exists(kept))
         kept = backupFolder + QStringLiteral("/BackupVer6-") +
                now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".bak");
     if (QFileInfo::exists(kept))

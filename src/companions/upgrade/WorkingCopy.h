@@ -38,7 +38,9 @@ class WorkingCopy {
     // "BackupVer6.bak" where that is absent, else under a name of the moment ("BackupVer6-
     // yyyyMMdd-HHmmss.bak"). Nothing may be attached to either file. Empty when done, else the
     // Korean message, the original then in its place as it was.
-    QString putInPlace(const QString& backupFolder, const QDateTime& now);
+    // olderFile false: the original is a file already at 7.0, which never takes the first
+    // backup's name, kept for the file as the older program left it.
+    QString putInPlace(const QString& backupFolder, const QDateTime& now, bool olderFile = true);
 
     // Deletes the copy.
     void discard();
