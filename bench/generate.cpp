@@ -1,6 +1,8 @@
 // quorvan_generate --out <path> [--seed N] [--scale F]
 // Makes a new main data file at <path> and fills it with ten years of a busy shop's trade and
 // its cash book.
+// quorvan_generate --out <path> --older <generated file>
+// Writes the generated file's rows as a file of the older schema, for the upgrade.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <cstdio>
 
 #include "DataGenerator.h"
+#include "OlderData.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
@@ -37,8 +40,29 @@ int main(int argc, char** argv) {
     const QCommandLineOption scale(QStringLiteral("scale"),
                                    QStringLiteral("Size, 1 for the full file (default 1)."),
                                    QStringLiteral("F"), QStringLiteral("1"));
-    cl.addOptions({out, seed, scale});
+    const QCommandLineOption older(
+        QStringLiteral("older"),
+        QStringLiteral("Write the rows of this generated file in the older schema instead."),
+        QStringLiteral("path"));
+    cl.addOptions({out, seed, scale, older});
     cl.process(app);
+    if (cl.isSet(older)) {
+        if (cl.value(out).isEmpty() || QFileInfo::exists(cl.value(out))) {
+            std::fprintf(stderr, "--out must name a file that does not exist yet\n");
+            return 2;
+        }
+        QElapsedTimer t;
+        t.start();
+        try {
+            benchdata::makeOlderFile(QFileInfo(cl.value(older)).absoluteFilePath(),
+                                     QFileInfo(cl.value(out)).absoluteFilePath(), say);
+        } catch (const db::DbError& e) {
+            say(e.userText() + u'\n' + e.details());
+            return 1;
+        }
+        say(QStringLiteral("older-schema file written in %1 s").arg(double(t.elapsed()) / 1000.0));
+        return 0;
+    }
 
     benchdata::Options o;
     bool okSeed = false, okScale = false;

@@ -10,6 +10,7 @@
 #include "common/data/DataAccount.h"
 #include "companions/upgrade/WorkingCopy.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/os/FileHash.h"
 #include "support/TestData.h"
 
@@ -40,15 +41,17 @@ class WorkingCopyTest : public ::testing::Test {
     const QDateTime now{QDate(2026, 12, 13), QTime(8, 30, 5)};
 };
 
-// The check for other connections attaches to the original, which writes its header page: the
-// original is compared with what the copy was made from.
+// Nothing attaches to the original, not even to ask who else is attached (an attachment writes
+// the file's header): it stays byte for byte as it was before the copy, and no one can attach
+// to it while the copy exists.
 TEST_F(WorkingCopyTest, ACopyNotPutInPlaceIsDeletedAndTheOriginalStaysAsItWas) {
-    QByteArray before;
+    const QByteArray before = os::fileSha256(file);
     {
         upgrade::WorkingCopy copy(file, file);
         ASSERT_EQ(copy.make(), QString());
-        before = os::fileSha256(copy.path());
         EXPECT_EQ(os::fileSha256(file), before);
+        db::Database meanwhile;
+        EXPECT_THROW(connectTo(meanwhile, file), db::DbError);
         db::Database d;
         connectTo(d, copy.databaseName());
         d.executeImmediate(QStringLiteral("create table upgraded_here (x integer)"));
@@ -94,9 +97,9 @@ TEST_F(WorkingCopyTest, TheCopyIsRefusedWhileAnotherConnectionIsAttachedOrTheFil
 TEST_F(WorkingCopyTest, TheUpgradedCopyTakesThePlaceAndTheFirstBackupIsNeverWrittenOver) {
     QByteArray firstBackup;
     for (int run = 0; run < 2; ++run) {
+        const QByteArray original = os::fileSha256(file);
         upgrade::WorkingCopy copy(file, file);
         ASSERT_EQ(copy.make(), QString());
-        const QByteArray original = os::fileSha256(copy.path());
         db::Database d;
         connectTo(d, copy.databaseName());
         d.executeImmediate(QStringLiteral("create table upgraded_%1 (x integer)").arg(run));

@@ -3,26 +3,53 @@
 #include <QStringList>
 
 #include "common/data/dbmdl.h"
+#include "platform/db/Database.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 
 namespace datafile {
 
-void recomputeIndexStatistics(Tdbmdl_f* dm) {
+namespace {
+
+// The active indexes of the file's own tables, as names quoted for a statement.
+QStringList indexNames(db::Transaction& tr) {
     QStringList names;
     for (const db::Row& r :
-         db::rows(*dm->List_Transaction1,
-                  QStringLiteral("select trim(rdb$index_name) as name from rdb$indices where "
-                                 "coalesce(rdb$system_flag, 0) = 0 and "
-                                 "coalesce(rdb$index_inactive, 0) = 0")))
-        names << r.text("name");
-    dm->write([&] {
-        for (const QString& n : names) {
-            QString quoted = n;
-            quoted.replace(u'"', QStringLiteral("\"\""));
-            db::exec(*dm->Work_Transaction1,
-                     QStringLiteral("set statistics index \"%1\"").arg(quoted));
-        }
-    });
+         db::rows(tr, QStringLiteral("select trim(rdb$index_name) as name from rdb$indices where "
+                                     "coalesce(rdb$system_flag, 0) = 0 and "
+                                     "coalesce(rdb$index_inactive, 0) = 0"))) {
+        QString quoted = r.text("name");
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        names << quoted;
+    }
+    return names;
+}
+
+void setStatistics(db::Transaction& tr, const QStringList& names) {
+    for (const QString& n : names)
+        db::exec(tr, QStringLiteral("set statistics index \"%1\"").arg(n));
+}
+
+}  // namespace
+
+void recomputeIndexStatistics(Tdbmdl_f* dm) {
+    const QStringList names = indexNames(*dm->List_Transaction1);
+    dm->write([&] { setStatistics(*dm->Work_Transaction1, names); });
+}
+
+int recomputeIndexStatistics(db::Database& database) {
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.startTransaction();
+    try {
+        const QStringList names = indexNames(tr);
+        setStatistics(tr, names);
+        tr.commit();
+        return int(names.size());
+    } catch (...) {
+        if (tr.inTransaction()) tr.rollback();
+        throw;
+    }
 }
 
 bool refreshIndexStatistics(Tdbmdl_f* dm) {

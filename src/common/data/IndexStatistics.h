@@ -6,11 +6,20 @@
 
 class Tdbmdl_f;
 
+namespace db {
+class Database;
+}
+
 namespace datafile {
 
 // Recomputes the statistics of every index of the main data file, in one write. Throws
 // db::DbError.
 void recomputeIndexStatistics(Tdbmdl_f* dm);
+
+// The same on any connection to a main data file, in a transaction of its own that it commits:
+// for the companion programs, which hold no data module (a file just upgraded or restored).
+// Returns the number of indexes. Throws db::DbError.
+int recomputeIndexStatistics(db::Database& database);
 
 // The same, for the work after which it pays (a data deletion, an import of many rows): a
 // failure only leaves the old figures, so it is not reported. False when it failed.

@@ -128,14 +128,20 @@ bool mayFailAlone(const SchemaStep& step, int number) {
     return step.name == QLatin1String(kSchema70) && number >= 28 && number <= 50;
 }
 
-StepOutcome runStep(db::Database& database, const SchemaStep& step) {
+StepOutcome runStep(db::Database& database, const SchemaStep& step,
+                    const std::function<void(int done, int max)>& gauge) {
     StepOutcome outcome;
     if (step.name == QLatin1String(kCodeKeys)) {
         for (const codekeys::Unkeyed& u : codekeys::applyKeys(database))
             outcome.unkeyed << u.table + QStringLiteral(": ") + u.codes.join(QStringLiteral(", "));
         return outcome;
     }
+    const int count = int(step.statements.size());
+    int done = 0;
+    if (gauge) gauge(0, count);
     for (const SchemaStatement& s : step.statements) {
+        if (gauge && done > 0) gauge(done, count);
+        ++done;
         try {
             db::runStatements(database, {s.sql});
         } catch (const db::DbError& e) {
@@ -150,6 +156,7 @@ StepOutcome runStep(db::Database& database, const SchemaStep& step) {
             throw e.withMessage(where + QStringLiteral("을 실행하지 못했습니다.\n") + e.message());
         }
     }
+    if (gauge) gauge(count, count);
     return outcome;
 }
 

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace db {
 class Database;
@@ -74,6 +75,8 @@ struct StepOutcome {
 // throws db::DbError whose message names the step and the statement's number. The code keys go
 // table by table: a table that holds a code twice stays without its key and is named in the
 // outcome, as the main program's own step does.
-StepOutcome runStep(db::Database& database, const SchemaStep& step);
+// gauge, when given, is told each statement done (done of the step's statements).
+StepOutcome runStep(db::Database& database, const SchemaStep& step,
+                    const std::function<void(int done, int max)>& gauge = {});
 
 }  // namespace upgrade

@@ -1,6 +1,9 @@
 #include "companions/upgrade/WorkingCopy.h"
 
+#include <fcntl.h>
 #include <firebird/Interface.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -70,25 +73,21 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
     details_.clear();
     if (!QFileInfo::exists(original_))
         return QStringLiteral("데이터 파일을 찾을 수 없습니다.\n%1").arg(original_);
-    try {
-        // Asked on a connection that is closed again before the copy: a file copied while
-        // attached may hold half-written pages.
-        if (const int others = otherAttachments(databaseName_); others > 0)
-            return QStringLiteral(
-                "다른 사용자가 데이터에 접속해 있어 업그레이드할 수 없습니다.\n"
-                "모든 컴퓨터의 프로그램을 종료한 뒤 다시 시작하십시오.");
-    } catch (const db::DbError& e) {
-        details_ = e.details();
-        if (olderStructure(e))
-            return QStringLiteral(
-                "데이터 파일이 이전 데이터베이스 서버의 형식이라 열 수 없습니다.\n"
-                "먼저 이전 서버에서 백업과 복원으로 데이터 파일을 변환한 뒤 다시 "
-                "시작하십시오.");
-        if (e.kind() == db::DbError::Kind::NotADatabase)
-            return QStringLiteral("%1 데이터 파일이 아닙니다.\n업그레이드하지 않았습니다.")
-                .arg(text::withParticle(original_, text::Particle::Topic));
-        return QStringLiteral("데이터 파일을 열 수 없어 업그레이드하지 않았습니다.\n%1\n\n%2")
-            .arg(original_, e.userText());
+    // The engine locks every data file it opens, and this lock is taken the same way: a file
+    // someone is attached to cannot be locked, and while the lock is held no one can attach to
+    // the original and write what the copy would then lose. Told without attaching, which would
+    // write the file's header.
+    lock_ = ::open(QFile::encodeName(original_).constData(), O_RDONLY | O_CLOEXEC);
+    if (lock_ < 0)
+        return QStringLiteral(
+                   "데이터 파일을 열 수 없어 업그레이드하지 않았습니다.\n%1\n\n"
+                   "파일의 읽기 권한을 확인하십시오.")
+            .arg(original_);
+    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        unlock();
+        return QStringLiteral(
+            "다른 사용자가 데이터에 접속해 있어 업그레이드할 수 없습니다.\n"
+            "모든 컴퓨터의 프로그램을 종료한 뒤 다시 시작하십시오.");
     }
     // A copy an interrupted run left behind is not this one.
     QFile::remove(copy_);
@@ -102,10 +101,36 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
                    "디스크의 빈 공간과 쓰기 권한을 확인하십시오.")
             .arg(QFileInfo(copy_).absolutePath());
     }
+    // The copy tells what the file is, without touching the original.
+    try {
+        db::Database d;
+        d.databaseName = databaseName();
+        dataaccount::apply(d);
+        d.connect();
+        d.close();
+    } catch (const db::DbError& e) {
+        discard();
+        details_ = e.details();
+        if (olderStructure(e))
+            return QStringLiteral(
+                "데이터 파일이 이전 데이터베이스 서버의 형식이라 열 수 없습니다.\n"
+                "먼저 이전 서버에서 백업과 복원으로 데이터 파일을 변환한 뒤 다시 "
+                "시작하십시오.");
+        if (e.kind() == db::DbError::Kind::NotADatabase)
+            return QStringLiteral("%1 데이터 파일이 아닙니다.\n업그레이드하지 않았습니다.")
+                .arg(text::withParticle(original_, text::Particle::Topic));
+        return QStringLiteral("데이터 파일을 열 수 없어 업그레이드하지 않았습니다.\n%1\n\n%2")
+            .arg(original_, e.userText());
+    }
     return {};
 }
 
-QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& now) {
+void WorkingCopy::unlock() {
+    if (lock_ >= 0) ::close(lock_);  // closing the descriptor releases its lock
+    lock_ = -1;
+}
+
+QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& now, bool olderFile) {
     keptAs_.clear();
     if (!made_ || !QFileInfo::exists(copy_))
         return QStringLiteral("업그레이드한 복사본이 없습니다.");
@@ -114,7 +139,7 @@ QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& no
             .arg(text::withParticle(backupFolder, text::Particle::Object));
     QString kept = backupFolder + u'/' + QLatin1String(kFirstBackupName);
     // The first backup is the file as the older program left it: never written over.
-    if (QFileInfo::exists(kept))
+    if (!olderFile || QFileInfo::exists(kept))
         kept = backupFolder + QStringLiteral("/BackupVer6-") +
                now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".bak");
     if (QFileInfo::exists(kept))
@@ -147,12 +172,14 @@ QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& no
     }
     made_ = false;
     keptAs_ = kept;
+    unlock();
     return {};
 }
 
 void WorkingCopy::discard() {
     if (made_) QFile::remove(copy_);
     made_ = false;
+    unlock();
 }
 
 }  // namespace upgrade

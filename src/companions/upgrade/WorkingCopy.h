@@ -1,9 +1,8 @@
 #pragma once
 // The upgrade works on a copy of the data file beside it: the original stays as it was until
 // the whole upgrade has succeeded on the copy, and only then does the copy take its place. Any
-// failure before that deletes the copy and leaves the original byte for byte as the copy was read
-// from it (the check for other connections attaches to it, and an attachment writes the header
-// page; nothing else touches it).
+// failure before that deletes the copy and leaves the original byte for byte as it was: nothing
+// attaches to it, and no one can while the copy exists.
 
 #include <QDateTime>
 #include <QString>
@@ -25,8 +24,9 @@ class WorkingCopy {
     WorkingCopy& operator=(const WorkingCopy&) = delete;
 
     // Makes the copy and checks it against the bytes read from the original. Refused while any
-    // other connection is attached to the original, and where the original cannot be opened as
-    // a data file. Empty when the copy is ready, else the Korean message (engine text, if any,
+    // connection is attached to the original, and where the copy cannot be opened as a data
+    // file. From then until the copy is put in place or discarded, the original cannot be
+    // attached to. Empty when the copy is ready, else the Korean message (engine text, if any,
     // in details()).
     QString make(const std::function<void()>& afterPiece = {});
 
@@ -38,7 +38,9 @@ class WorkingCopy {
     // "BackupVer6.bak" where that is absent, else under a name of the moment ("BackupVer6-
     // yyyyMMdd-HHmmss.bak"). Nothing may be attached to either file. Empty when done, else the
     // Korean message, the original then in its place as it was.
-    QString putInPlace(const QString& backupFolder, const QDateTime& now);
+    // olderFile false: the original is a file already at 7.0, which never takes the first
+    // backup's name, kept for the file as the older program left it.
+    QString putInPlace(const QString& backupFolder, const QDateTime& now, bool olderFile = true);
 
     // Deletes the copy.
     void discard();
@@ -48,8 +50,11 @@ class WorkingCopy {
     QString details() const { return details_; }
 
   private:
+    void unlock();
+
     QString original_, databaseName_, copy_, keptAs_, details_;
     bool made_ = false;
+    int lock_ = -1;  // the original's descriptor, locked from the copy until it is replaced
 };
 
 // The attachments to a database other than the asking one; throws db::DbError where it cannot

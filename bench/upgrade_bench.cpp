@@ -1,0 +1,100 @@
+// Upgrading the ten-year file of the older schema in place, as QuorvanUpgrade does it: the
+// checked copy, the 7.0 list, the migration blocks, every later db/ step, the recount, the month
+// sums, the statistics, the check and the replacement. The older file is written once from the
+// generated one (beside it, "_older"); each repetition upgrades a fresh copy of it. The time of
+// every step goes to stderr.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "BenchData.h"
+#include "OlderData.h"
+#include "companions/upgrade/UpgradeRun.h"
+#include "platform/db/DbError.h"
+
+namespace {
+
+class StepClock : public upgrade::RunProgress {
+  public:
+    StepClock() { clock_.start(); }
+    void stepStarted(const QString& label) override {
+        close();
+        label_ = label;
+        started_ = clock_.elapsed();
+    }
+    void close() {
+        if (!label_.isEmpty())
+            lines << QStringLiteral("  %1 %2 s")
+                         .arg(label_, -28)
+                         .arg(double(clock_.elapsed() - started_) / 1000.0, 6, 'f', 2);
+        label_.clear();
+    }
+    QStringList lines;
+
+  private:
+    QElapsedTimer clock_;
+    QString label_;
+    qint64 started_ = 0;
+};
+
+void BM_UpgradeOlderTenYearFile(benchmark::State& state) {
+    const QString source = benchdata::sourceFile("quorvan_upgrade_bench", QUORVAN_BENCH_DEFAULT_DB);
+    if (source.isEmpty()) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    const QString older = source + QStringLiteral("_older");
+    if (!QFileInfo::exists(older)) {
+        try {
+            for (const QString& l : benchdata::makeOlderFile(source, older))
+                std::fprintf(stderr, "%s\n", l.toUtf8().constData());
+        } catch (const db::DbError& e) {
+            state.SkipWithError((e.userText() + e.details()).toUtf8().constData());
+            return;
+        }
+    }
+    const QString folder = QFileInfo(source).absolutePath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir home(folder + QStringLiteral("/upgrade-XXXXXX"));
+        QDir().mkpath(home.path() + QStringLiteral("/data"));
+        const QString file = home.path() + QStringLiteral("/data/quorvan_data.idb");
+        if (!benchdata::freshCopy(older, file)) {
+            state.SkipWithError("the older file could not be copied");
+            return;
+        }
+        upgrade::Target t;
+        t.file = file;
+        t.databaseName = file;
+        upgrade::RunSettings s;
+        s.backupFolder = home.path() + QStringLiteral("/backup");
+        s.logFile = home.path() + QStringLiteral("/upgrade.log");
+        s.newFile = QStringLiteral(QUORVAN_PREPARED_DIR "/quorvan_data.idb");
+        StepClock clock;
+        state.ResumeTiming();
+        const upgrade::RunResult r = upgrade::UpgradeRun(t, s, &clock).run();
+        state.PauseTiming();
+        clock.close();
+        if (!r.ok()) {
+            state.SkipWithError((r.message + u'\n' + r.details).toUtf8().constData());
+            return;
+        }
+        for (const QString& l : clock.lines) std::fprintf(stderr, "%s\n", l.toUtf8().constData());
+        for (const QString& l : r.log) std::fprintf(stderr, "    %s\n", l.toUtf8().constData());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UpgradeOlderTenYearFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    return benchdata::run(argc, argv);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The data half of the upgrade: the steps that follow the 7.0 statement list, in the blocks the
+// upgrade commits one by one. Each step is a few set statements (no row-by-row round trips), so
+// that a ten-year file migrates in seconds, and returns the rows it changed for the log.
+//
+// The books are built from the older file's settlement means: a cash book, one book per bank
+// account (or one bank book), the two note books, one book per card (or the two card books), and
+// fallback books for bank and card settlements that found none. A settlement is marked with the
+// book its book's insert returned (as the negative number, which names no book and so moves no
+// balance) and linked in a later block, where the balance triggers put its amount on the book.
+// Books sharing a code therefore each keep their own settlements.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "companions/upgrade/SchemaSteps.h"
+
+namespace db {
+class Transaction;
+}
+
+namespace upgrade {
+
+// The lower gauge of a step: done of max.
+using StepGauge = std::function<void(int done, int max)>;
+
+struct MigrationStep {
+    QString name;   // the step's own name, as "RenumberItems"
+    QString label;  // Korean, for the window and the log
+    // Runs the step in the block's transaction; returns the rows it changed. Throws db::DbError.
+    std::function<qint64(db::Transaction&, const StepGauge&)> run;
+};
+
+struct MigrationBlock {
+    int number = 0;  // 2 to 7; block 1 is the 7.0 statement list
+    QList<MigrationStep> steps;
+};
+
+// Blocks 2 to 7, the nineteen steps in their order. The item columns' rename, their types and
+// the item insert trigger are the statements of 02a-schema70-items.sql, at their places. Throws
+// db::DbError when that script is not as the blocks expect.
+QList<MigrationBlock> migrationBlocks(const QList<SchemaStep>& steps);
+
+// The present values the database keeps, against their rules: cu_nowwon = cu_won plus the
+// customer's signed headers, pr_nowsu = pr_su plus the product's signed lines and adjustments,
+// bo_prbalance = bo_bgbalance plus the book's signed money rows.
+struct PresentValues {
+    qint64 customers = 0;
+    qint64 products = 0;
+    qint64 books = 0;
+    qint64 total() const { return customers + products + books; }
+};
+
+// Sets every present value to its rule; returns the rows changed. Needs the functions of
+// 03-balances.sql and 09-books.sql. Throws db::DbError.
+PresentValues recountPresentValues(db::Transaction& tr);
+
+// The rows whose present value differs from its rule (all 0 when every value is right).
+PresentValues presentValueMismatches(db::Transaction& tr);
+
+// Moves the generator of cash-book entry keys past every key the migration gave, so that a new
+// entry never shares its key with an older row. Needs GE_SUGUM_SKEY (09-books.sql).
+void restartEntryKeys(db::Transaction& tr);
+
+}  // namespace upgrade

@@ -1,0 +1,340 @@
+#include "companions/upgrade/UpgradeRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "common/data/DataAccount.h"
+#include "common/data/DataFile.h"
+#include "common/data/IndexStatistics.h"
+#include "common/data/MonthSums.h"
+#include "common/program/UserIni.h"
+#include "companions/upgrade/Migration.h"
+#include "companions/upgrade/SchemaSteps.h"
+#include "companions/upgrade/WorkingCopy.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ForcedWrites.h"
+#include "platform/db/PageCache.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
+#include "platform/os/FileHash.h"
+
+namespace upgrade {
+
+namespace {
+
+constexpr char kMonthSumsStep[] = "19-month-sums.sql";
+constexpr int kFinishingSteps = 5;  // recount, month sums, statistics, check, replace
+
+void connectTo(db::Database& d, const QString& name) {
+    d.databaseName = name;
+    dataaccount::apply(d);
+    d.connect();
+}
+
+// The file's own objects by kind: what an upgraded file and a new one must hold alike.
+QMap<QString, qint64> objectCounts(db::Database& database) {
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.params = db::Transaction::snapshotReadParams();
+    tr.startTransaction();
+    QMap<QString, qint64> out;
+    const struct {
+        const char* kind;
+        const char* sql;
+    } kinds[] = {
+        {"테이블",
+         "select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0 "
+         "and rdb$view_blr is null"},
+        {"뷰",
+         "select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0 and "
+         "rdb$view_blr is not null"},
+        {"열", "select count(*) from rdb$relation_fields where coalesce(rdb$system_flag, 0) = 0"},
+        {"색인", "select count(*) from rdb$indices where coalesce(rdb$system_flag, 0) = 0"},
+        {"트리거", "select count(*) from rdb$triggers where coalesce(rdb$system_flag, 0) = 0"},
+        {"발생기", "select count(*) from rdb$generators where coalesce(rdb$system_flag, 0) = 0"},
+        {"함수", "select count(*) from rdb$functions where coalesce(rdb$system_flag, 0) = 0"},
+        {"프로시저", "select count(*) from rdb$procedures where coalesce(rdb$system_flag, 0) = 0"},
+    };
+    for (const auto& k : kinds)
+        out[QString::fromUtf8(k.kind)] =
+            db::scalar<qint64>(tr, QString::fromUtf8(k.sql)).value_or(0);
+    tr.commit();
+    return out;
+}
+
+// The objects of a new file made from the same scripts.
+QMap<QString, qint64> newFileCounts(const QString& given) {
+    QTemporaryDir dir;
+    if (!dir.isValid()) throw db::DbError(QStringLiteral("임시 폴더를 만들 수 없습니다."));
+    const QString path = dir.path() + QStringLiteral("/new.idb");
+    const QString prepared =
+        given.isEmpty() ? datafile::preparedFolder() + QStringLiteral("/quorvan_data.idb") : given;
+    // Opened as a copy: an attachment writes the file's header.
+    if (!QFileInfo::exists(prepared) || !QFile::copy(prepared, path)) {
+        QFile::remove(path);
+        datafile::createNew(path);
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    db::Database d;
+    connectTo(d, path);
+    const QMap<QString, qint64> counts = objectCounts(d);
+    d.close();
+    return counts;
+}
+
+bool forcedWritesOf(db::Database& database) {
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.params = db::Transaction::snapshotReadParams();
+    tr.startTransaction();
+    const int on = db::scalar<int>(tr, QStringLiteral("select mon$forced_writes from "
+                                                      "mon$database"))
+                       .value_or(1);
+    tr.commit();
+    return on != 0;
+}
+
+// Runs body in a transaction of its own on database and commits it; rolls back on failure.
+template <class F>
+void inTransaction(db::Database& database, F&& body) {
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.startTransaction();
+    try {
+        body(tr);
+        tr.commit();
+    } catch (...) {
+        if (tr.inTransaction()) tr.rollback();
+        throw;
+    }
+}
+
+}  // namespace
+
+UpgradeRun::UpgradeRun(const Target& target, RunSettings settings, RunProgress* progress)
+    : target_(target), settings_(std::move(settings)), progress_(progress ? progress : &silent_) {
+    if (settings_.backupFolder.isEmpty())
+        settings_.backupFolder = userini::home() + QStringLiteral("/backup");
+    if (settings_.logFile.isEmpty())
+        settings_.logFile = userini::home() + QStringLiteral("/upgrade.log");
+}
+
+QStringList UpgradeRun::stepNames() {
+    QStringList names{QStringLiteral("copy"), QStringLiteral("schema70")};
+    for (const MigrationBlock& b : migrationBlocks(schemaSteps()))
+        for (const MigrationStep& s : b.steps) names << s.name;
+    for (const SchemaStep& s : stepsAfterMigration(schemaSteps())) names << s.name;
+    names << QStringLiteral("recount") << QStringLiteral("monthsums")
+          << QStringLiteral("statistics") << QStringLiteral("check") << QStringLiteral("replace");
+    return names;
+}
+
+RunResult UpgradeRun::run() {
+    RunResult r;
+    QStringList& log = r.log;
+    const QDateTime now = settings_.now.isValid() ? settings_.now : QDateTime::currentDateTime();
+    const auto writeLog = [&] {
+        QDir().mkpath(QFileInfo(settings_.logFile).absolutePath());
+        QFile f(settings_.logFile);
+        // The log is for whoever looks later; a log that cannot be written stops nothing.
+        if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+        QTextStream out(&f);
+        out << QStringLiteral("---- %1 %2\n")
+                   .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), target_.file);
+        for (const QString& line : log) out << line << u'\n';
+        out << r.message << u'\n';
+        if (!r.details.isEmpty()) out << r.details << u'\n';
+    };
+    if (!target_.message.isEmpty()) {
+        r.message = target_.message;
+        writeLog();
+        return r;
+    }
+
+    int done = 0;
+    int max = 1;
+    QString current = QStringLiteral("안전 복사본 만들기");
+    const auto begin = [&](const QString& name, const QString& label) {
+        current = label;
+        progress_->stepStarted(label);
+        progress_->step(0, 1);
+        if (settings_.beforeStep) settings_.beforeStep(name);
+    };
+    const auto advance = [&] { progress_->overall(++done, max); };
+    const StepGauge gauge = [&](int d, int m) { progress_->step(d, m); };
+
+    // Declared before the connection, so that the connection is closed before the copy goes.
+    WorkingCopy copy(target_.file, target_.databaseName);
+    db::Database database;
+    try {
+        const QList<SchemaStep> steps = schemaSteps();
+        const QList<MigrationBlock> blocks = migrationBlocks(steps);
+        const QList<SchemaStep> later = stepsAfterMigration(steps);
+
+        progress_->overall(0, max);
+        begin(QStringLiteral("copy"), current);
+        const int pieces = int(QFileInfo(target_.file).size() / os::kFilePiece + 1) * 2;
+        int piece = 0;
+        if (const QString m = copy.make([&] { progress_->step(++piece, pieces); }); !m.isEmpty()) {
+            r.message = m;
+            r.details = copy.details();
+            log << QStringLiteral("복사본을 만들지 않음");
+            writeLog();
+            return r;
+        }
+        log << QStringLiteral("안전 복사본: %1").arg(copy.path());
+
+        // The whole file's pages in the cache where it fits: the blocks rewrite every deal row.
+        if (!dataaccount::hasHost(copy.databaseName()))
+            database.pageBuffers = db::fittedPageBuffers(copy.path());
+        connectTo(database, copy.databaseName());
+        const bool upgraded = isUpgraded(database);
+        // The copy is rebuilt with its pages written through the system's cache: a failure
+        // throws it away anyway. The file's own setting comes back before it is checked.
+        const bool forcedWrites = forcedWritesOf(database);
+        database.close();
+        db::setForcedWrites(database.databaseName, database.userName, database.password, false);
+        database.connect();
+        QList<SchemaStep> toRun = later;
+        if (upgraded) {
+            progress_->alreadyUpgraded();
+            log << QString::fromUtf8(kAlreadyUpgradedText);
+            toRun = lackingSteps(database, later);
+            max = 1 + int(toRun.size()) + kFinishingSteps;
+        } else {
+            int migrationSteps = 0;
+            for (const MigrationBlock& b : blocks) migrationSteps += int(b.steps.size());
+            max = 2 + migrationSteps + int(later.size()) + kFinishingSteps;
+        }
+        advance();
+
+        if (!upgraded) {
+            begin(QStringLiteral("schema70"), QStringLiteral("7.0 스키마 만들기"));
+            const StepOutcome o =
+                runStep(database, *findStep(steps, QLatin1String(kSchema70)), gauge);
+            log << QStringLiteral("블록 1: 문장 79개");
+            for (int i = 0; i < o.failedAlone.size(); ++i)
+                log << QStringLiteral("  %1번 문장 건너뜀: %2")
+                           .arg(o.failedAlone[i])
+                           .arg(o.failures[i]);
+            advance();
+            for (const MigrationBlock& block : blocks) {
+                // Each block sees what the blocks before it committed, on a new connection.
+                database.close();
+                database.connect();
+                inTransaction(database, [&](db::Transaction& tr) {
+                    for (const MigrationStep& s : block.steps) {
+                        begin(s.name, s.label);
+                        const qint64 n = s.run(tr, gauge);
+                        log << QStringLiteral("블록 %1 %2 (%3): %4행")
+                                   .arg(block.number)
+                                   .arg(s.label, s.name)
+                                   .arg(n);
+                        advance();
+                    }
+                });
+            }
+            database.close();
+            database.connect();
+        }
+
+        bool monthSumsRan = false;
+        int unkeyed = 0;
+        for (const SchemaStep& s : toRun) {
+            begin(s.name, s.name);
+            const StepOutcome o = runStep(database, s, gauge);
+            log << QStringLiteral("%1: 문장 %2개").arg(s.name).arg(s.statements.size());
+            unkeyed += int(o.unkeyed.size());
+            for (const QString& u : o.unkeyed)
+                log << QStringLiteral("  코드가 겹쳐 고유 키를 만들지 않음: %1").arg(u);
+            if (s.name == QLatin1String(kMonthSumsStep)) monthSumsRan = true;
+            advance();
+        }
+
+        begin(QStringLiteral("recount"), QStringLiteral("현재 잔액과 재고 다시 계산"));
+        inTransaction(database, [&](db::Transaction& tr) {
+            restartEntryKeys(tr);
+            const PresentValues n = recountPresentValues(tr);
+            log << QStringLiteral("다시 계산: 거래처 %1, 품목 %2, 장부 %3")
+                       .arg(n.customers)
+                       .arg(n.products)
+                       .arg(n.books);
+        });
+        advance();
+
+        begin(QStringLiteral("monthsums"), QStringLiteral("월별 합계"));
+        // The month sums' own step fills them from the rows; a file that had them already gets
+        // them filled anew, which puts right any that were damaged.
+        if (!monthSumsRan) datafile::refillMonthSums(database);
+        advance();
+
+        begin(QStringLiteral("statistics"), QStringLiteral("색인 통계"));
+        log << QStringLiteral("색인 통계: %1개").arg(datafile::recomputeIndexStatistics(database));
+        advance();
+
+        begin(QStringLiteral("check"), QStringLiteral("업그레이드한 파일 확인"));
+        database.close();
+        db::setForcedWrites(database.databaseName, database.userName, database.password,
+                            forcedWrites);
+        database.connect();
+        PresentValues wrong;
+        inTransaction(database, [&](db::Transaction& tr) { wrong = presentValueMismatches(tr); });
+        if (wrong.total() > 0)
+            throw db::DbError(QStringLiteral("현재 잔액이나 재고가 계산과 다릅니다(거래처 %1, "
+                                             "품목 %2, 장부 %3).")
+                                  .arg(wrong.customers)
+                                  .arg(wrong.products)
+                                  .arg(wrong.books));
+        if (!upgraded) {
+            QMap<QString, qint64> expected = newFileCounts(settings_.newFile);
+            const QMap<QString, qint64> found = objectCounts(database);
+            // A table that holds a code twice stays without its code key, as the log says.
+            expected[QStringLiteral("색인")] -= unkeyed;
+            for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+                if (found.value(it.key()) != it.value())
+                    throw db::DbError(
+                        QStringLiteral("업그레이드한 파일의 %1 수(%2)가 새 데이터 파일(%3)과 "
+                                       "다릅니다.")
+                            .arg(it.key())
+                            .arg(found.value(it.key()))
+                            .arg(it.value()));
+        }
+        advance();
+
+        begin(QStringLiteral("replace"), QStringLiteral("업그레이드한 파일로 바꾸기"));
+        database.close();
+        if (const QString m = copy.putInPlace(settings_.backupFolder, now, !upgraded); !m.isEmpty())
+            throw db::DbError(m);
+        progress_->step(1, 1);
+        advance();
+        r.keptAs = copy.keptAs();
+        log << QStringLiteral("원래 파일 보관: %1").arg(r.keptAs);
+        r.outcome = upgraded ? RunResult::Outcome::MadeWhole : RunResult::Outcome::Upgraded;
+        r.message =
+            upgraded
+                ? QStringLiteral(
+                      "데이터 파일에 빠져 있던 구성을 더하고 색인 통계를 다시 "
+                      "모았습니다.\n원래 데이터 파일은 %1에 보관하였습니다.")
+                      .arg(r.keptAs)
+                : QString::fromUtf8(kCompletedText) +
+                      QStringLiteral("\n원래 데이터 파일은 %1에 보관하였습니다.").arg(r.keptAs);
+    } catch (const std::exception& e) {
+        if (database.connected()) database.close();
+        copy.discard();
+        r.outcome = RunResult::Outcome::Failed;
+        r.message = QStringLiteral(
+                        "'%1' 단계에서 오류가 나서 업그레이드하지 못했습니다.\n%2\n\n"
+                        "데이터 파일은 업그레이드 전 그대로입니다.")
+                        .arg(current, db::userText(e));
+        r.details = db::details(e);
+    }
+    writeLog();
+    return r;
+}
+
+}  // namespace upgrade
