@@ -230,7 +230,10 @@ void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
                     .run(rows, false, {}, {}, nullptr);
         };
         if (commits) {
+            QElapsedTimer clock;
+            clock.start();
             run();
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         } else {
             QElapsedTimer clock;
             double seconds = 0;
