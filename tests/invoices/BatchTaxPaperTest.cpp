@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "common/data/SettingsRow.h"
 #include "common/money/LineAmounts.h"
@@ -418,6 +419,11 @@ TEST_F(BatchRunTest, Shots) {
     w.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/invoice-batch-paper.png")));
+    // Scrolled to the payment columns, the rows still show whose they are.
+    QScrollBar* across = w.taGrid1->treeView()->horizontalScrollBar();
+    across->setValue(across->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/invoice-batch-paper-scrolled.png")));
 }
 
 }  // namespace

@@ -128,6 +128,13 @@ class GridHeader : public QHeaderView {
                 w += sectionSize(l);
                 ++u;
             }
+            // A band partly scrolled under the frozen columns shows its caption over the part
+            // still in sight.
+            const int edge = this == grid_->header_ ? grid_->frozenWidth() : 0;
+            if (x < edge && x + w > edge) {
+                w -= edge - x;
+                x = edge;
+            }
             QStyleOptionHeader opt;
             initStyleOption(&opt);
             opt.rect = QRect(x, 0, w, bandHeight());
