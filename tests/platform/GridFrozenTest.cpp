@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -72,6 +73,19 @@ class GridFrozen : public ::testing::Test {
         main->setFocus();
     }
 
+    // What the user sees left of the frozen columns' right edge: the headers with the rows, and
+    // the footer (the scroll bar between them moves).
+    std::pair<QImage, QImage> leftPart() {
+        QApplication::processEvents();
+        const int right = frozen->mapTo(&view, QPoint(frozen->width(), 0)).x();
+        const int top = main->mapTo(&view, QPoint(0, 0)).y();
+        const int rowsBottom =
+            main->viewport()->mapTo(&view, QPoint(0, main->viewport()->height())).y();
+        const int footerTop = main->mapTo(&view, QPoint(0, main->height())).y();
+        return {view.grab(QRect(0, top, right, rowsBottom - top)).toImage(),
+                view.grab(QRect(0, footerTop, right, view.height() - footerTop)).toImage()};
+    }
+
     int frozenWidth() const {
         return main->header()->sectionSize(No) + main->header()->sectionSize(Code) +
                main->header()->sectionSize(Name);
@@ -118,8 +132,14 @@ TEST_F(GridFrozen, TheFixedColumnsStayInSightWhileTheOthersScrollUnderThem) {
     ASSERT_GT(main->horizontalScrollBar()->maximum(), 0);
     const QPoint codeAt = frozen->viewport()->mapTo(
         &view, frozen->visualRect(view.model()->indexOfRecord(0, Code)).center());
+    const auto before = leftPart();
+    ASSERT_GT(before.second.height(), 5);
     scrollRight();
     ASSERT_GT(main->horizontalScrollBar()->value(), 0);
+    // Not a pixel of the fixed part moves: no scrolled cell, caption or footer sum shows there.
+    const auto after = leftPart();
+    EXPECT_TRUE(after.first == before.first);
+    EXPECT_TRUE(after.second == before.second);
     EXPECT_TRUE(frozen->isVisible());
     EXPECT_EQ(frozen->width(), frozenWidth());
     // The code is where it was and a click there reaches the frozen tree.
