@@ -494,7 +494,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     connect(header_, &QHeaderView::sectionMoved, this, [this] { syncFromHeader(); });
     connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!applying_) data_.setColumnWidth(logical, size);
-        if (isFrozen(logical) || frozen_) updateFrozen();
+        if (frozen_) updateFrozen();
         footer_->update();
     });
     connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
