@@ -147,9 +147,14 @@ TBatchTaxPaper_f::TBatchTaxPaper_f(InvoiceKind kind, QWidget* parent)
     taGrid1 = deals::gridView(this, "taGrid1");
     {
         ui::GridData& g = taGrid1->data();
-        const int bFirst = g.addBand({QStringLiteral("band0"), QString()});
-        const int bSerial = g.addBand({QStringLiteral("band1"), QStringLiteral("일련번호")});
-        const int bFixed = g.addBand({QStringLiteral("band2"), QStringLiteral("사업자")});
+        // The number, the tick, the serial and who the paper is for stay in sight while the
+        // rest of the row is scrolled through.
+        const int bFirst = g.addBand({.name = QStringLiteral("band0"), .fixed = true});
+        const int bSerial = g.addBand({.name = QStringLiteral("band1"),
+                                       .caption = QStringLiteral("일련번호"),
+                                       .fixed = true});
+        const int bFixed = g.addBand(
+            {.name = QStringLiteral("band2"), .caption = QStringLiteral("사업자"), .fixed = true});
         const int bBiz = g.addBand({QStringLiteral("band3"), QStringLiteral("사업자")});
         const int bPerson1 = g.addBand({QStringLiteral("band4"), QStringLiteral("담당자1")});
         const int bPerson2 = g.addBand({QStringLiteral("band5"), QStringLiteral("담당자2")});

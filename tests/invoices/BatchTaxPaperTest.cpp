@@ -13,6 +13,10 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QTest>
+#include <QScrollBar>
 
 #include "common/data/SettingsRow.h"
 #include "common/money/LineAmounts.h"
@@ -25,6 +29,7 @@
 #include "platform/print/PrintEngine.h"
 #include "platform/print/PrintOut.h"
 #include "platform/db/Rows.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "support/TestData.h"
 
@@ -462,6 +467,49 @@ TEST_F(BatchRunTest, ClosingReadingOrFilteringAgainAsksBeforeTypedCellsAreDroppe
     }
 }
 
+// Scrolled to the payment columns, each row still shows whose invoice it is, and a tick taken
+// off over there leaves out that row and no other.
+TEST_F(BatchRunTest, ScrolledRightTheRowsKeepTheirNamesAndTicks) {
+    const int ga = customer("C1", "가나상사(주)");
+    const int na = customer("C2", "다라문구");
+    const int da = customer("C3", "마바사 유통");
+    deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    deal(na, "2024-03-12", "A", "O", {{"종이", 2200}});
+    deal(da, "2024-03-20", "A", "O", {{"풀", 3300}});
+    TBatchTaxPaper_f w;
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w.btn_inquire->click();
+    ui::GridData& g = w.taGrid1->data();
+    ASSERT_EQ(g.recordCount(), 3);
+    w.show();
+    QCoreApplication::processEvents();
+    QTreeView* rows = w.taGrid1->treeView();
+    rows->horizontalScrollBar()->setValue(rows->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    auto* fixed = w.taGrid1->findChild<QTreeView*>(QStringLiteral("frozenRows"));
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_TRUE(fixed->isVisible());
+    for (int c :
+         {w.cCount, w.cChoice, w.cMark1, w.cMark2, w.cCompCode, w.cCompSubCode, w.cCompName})
+        EXPECT_FALSE(fixed->isColumnHidden(c)) << c;
+    EXPECT_TRUE(fixed->isColumnHidden(w.cCeo));
+    EXPECT_GT(rows->header()->sectionViewportPosition(w.cUncollect), fixed->width());
+
+    const int record = g.findRecord(w.cCount, 2);
+    ASSERT_GE(record, 0);
+    const QModelIndex name = w.taGrid1->model()->indexOfRecord(record, w.cCompName);
+    EXPECT_EQ(fixed->indexAt(fixed->visualRect(name).center()), name);
+    EXPECT_EQ(name.data().toString(), g.text(record, w.cCompName));
+    const QModelIndex box = name.siblingAtColumn(w.cChoice);
+    const QRect cell = fixed->visualRect(box);
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, cell.center());
+    if (g.number(record, w.cChoice) == 1)  // the box sits at the cell's left
+        QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {},
+                          cell.topLeft() + QPoint(9, cell.height() / 2));
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(g.number(r, w.cChoice), r == record ? 0 : 1) << r;
+    EXPECT_EQ(w.lab_count->text(), "2/3");
+}
+
 TEST_F(BatchRunTest, TheExemptWindowShowsOnlyTheTotal) {
     TBatchTaxEPaper_f w;
     EXPECT_EQ(w.windowTitle(), "종이계산서 일괄 발급");
@@ -511,6 +559,11 @@ TEST_F(BatchRunTest, Shots) {
     w.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/invoice-batch-paper.png")));
+    // Scrolled to the payment columns, the rows still show whose they are.
+    QScrollBar* across = w.taGrid1->treeView()->horizontalScrollBar();
+    across->setValue(across->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/invoice-batch-paper-scrolled.png")));
 }
 
 }  // namespace

@@ -217,6 +217,17 @@ bool GridData::isShown(int column) const {
            arrangement_.groups.end();
 }
 
+std::vector<int> GridData::frozenColumns() const {
+    std::vector<int> cols;
+    for (int c : arrangement_.order) {
+        if (!isShown(c)) continue;
+        const int b = columns_[c].band;
+        if (b < 0 || !bands_[b].fixed) break;
+        cols.push_back(c);
+    }
+    return cols;
+}
+
 void GridData::setSort(const std::vector<SortKey>& keys) {
     if (!keys.empty()) completeRows();
     arrangement_.sort = keys;

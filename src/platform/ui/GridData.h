@@ -32,6 +32,9 @@ struct GridBand {
     QString name;  // the key in the layout file
     QString caption;
     bool visible = true;
+    // The columns of fixed bands that lead the shown columns stay at the left edge while the
+    // others scroll under them (the columns that tell the rows apart).
+    bool fixed = false;
 };
 
 struct GridColumn {
@@ -156,6 +159,9 @@ class GridData {
     void setColumnVisible(int column, bool visible);
     void setBandVisible(int band, bool visible);
     bool isShown(int column) const;  // visible, in a visible band and not grouped
+    // The shown columns that stay in place, in visual order: the leading ones of fixed bands,
+    // up to the first shown column of a band that is not fixed.
+    std::vector<int> frozenColumns() const;
     void setSort(const std::vector<SortKey>& keys);
     const std::vector<SortKey>& sort() const { return arrangement_.sort; }
     // Groups by the column as the next level; a grouped column is hidden while grouped.

@@ -128,6 +128,13 @@ class GridHeader : public QHeaderView {
                 w += sectionSize(l);
                 ++u;
             }
+            // A band partly scrolled under the frozen columns shows its caption over the part
+            // still in sight.
+            const int edge = this == grid_->header_ ? grid_->frozenWidth() : 0;
+            if (x < edge && x + w > edge) {
+                w -= edge - x;
+                x = edge;
+            }
             QStyleOptionHeader opt;
             initStyleOption(&opt);
             opt.rect = QRect(x, 0, w, bandHeight());
@@ -170,9 +177,13 @@ class GridTree : public QTreeView {
         while (firstVisual < header()->count() &&
                header()->isSectionHidden(header()->logicalIndex(firstVisual)))
             ++firstVisual;
+        // Under frozen columns the caption stands still with them: the main tree writes it where
+        // the frozen tree does, which shows its first part over the main tree's.
+        const bool still = this != grid_->frozen_ && !grid_->frozenColumns_.empty();
         const int left =
             (firstVisual < header()->count()
-                 ? header()->sectionViewportPosition(header()->logicalIndex(firstVisual))
+                 ? (still ? header()->sectionPosition(header()->logicalIndex(firstVisual))
+                          : header()->sectionViewportPosition(header()->logicalIndex(firstVisual)))
                  : 0) +
             indentation() * (n.level + 1);
         int right = viewport()->width();
@@ -221,6 +232,37 @@ class GridTree : public QTreeView {
     }
 
     void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override {
+        QTreeView::updateGeometries();
+        if (this == grid_->tree_) grid_->placeFrozen();
+    }
+
+    // An edit opens in the tree that shows the cell: the main tree's cells of a frozen column
+    // lie under the frozen tree.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        GridTree* owner = index.isValid() ? grid_->treeFor(index.column()) : this;
+        if (owner != this) return owner->edit(index, trigger, event);
+        return QTreeView::edit(index, trigger, event);
+    }
+
+    // The main tree scrolls sideways only for the columns that move: a frozen cell is always in
+    // sight, and a cell that would stop under the frozen columns is brought out from under them.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override {
+        if (this != grid_->tree_ || grid_->frozenColumns_.empty() || !index.isValid()) {
+            QTreeView::scrollTo(index, hint);
+            return;
+        }
+        QScrollBar* h = horizontalScrollBar();
+        const int before = h->value();
+        QTreeView::scrollTo(index, hint);
+        if (grid_->isFrozen(index.column())) {
+            h->setValue(before);
+            return;
+        }
+        const int hidden = grid_->frozenWidth() - header()->sectionViewportPosition(index.column());
+        if (hidden > 0) h->setValue(h->value() - hidden);
+    }
+
     void contextMenuEvent(QContextMenuEvent* e) override {
         if (grid_->contextMenu_) grid_->contextMenu_->exec(e->globalPos());
     }
@@ -293,12 +335,19 @@ class GridFooter : public QWidget {
         QHeaderView* h = grid_->tree_->header();
         const int x0 = grid_->tree_->viewport()->mapTo(grid_, QPoint(0, 0)).x() - x();
         const auto& items = d.footerSummaries();
+        // The frozen columns' cells stay in place; the others scroll and pass under them.
+        const int frozenRight = x0 + grid_->frozenWidth();
         for (size_t i = 0; i < items.size(); ++i) {
             const int c = items[i].column;
             if (c < 0 || h->isSectionHidden(c)) continue;
+            const bool frozen = grid_->isFrozen(c);
             const int lineH = height() / d.footerLineCount();
-            const QRect r(x0 + h->sectionViewportPosition(c) + 2, lineH * d.footerLine(int(i)),
-                          h->sectionSize(c) - 6, lineH);
+            const QRect r(x0 + (frozen ? h->sectionPosition(c) : h->sectionViewportPosition(c)) + 2,
+                          lineH * d.footerLine(int(i)), h->sectionSize(c) - 6, lineH);
+            if (frozen)
+                p.setClipping(false);
+            else
+                p.setClipRect(QRect(frozenRight, 0, std::max(0, width() - frozenRight), height()));
             const double v = d.footerValue(int(i));
             p.setPen(items[i].redWhenNegative && v < 0 ? QColor(Qt::red)
                                                        : palette().color(QPalette::ButtonText));
@@ -341,6 +390,8 @@ class GridIndicator : public QWidget {
 
 void GridTree::scrollContentsBy(int dx, int dy) {
     QTreeView::scrollContentsBy(dx, dy);
+    // The group captions stand still while the columns move: what was scrolled is drawn anew.
+    if (dx && this == grid_->tree_ && !grid_->frozenColumns_.empty()) viewport()->update();
     if (dx) grid_->footer_->update();
     if (dy) grid_->indicator_->update();
 }
@@ -393,15 +444,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     header_ = new GridHeader(this, tree_);
     tree_->setHeader(header_);
     tree_->setModel(model_);
-    tree_->setUniformRowHeights(true);
-    tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree_->setAllColumnsShowFocus(true);
-    tree_->setAlternatingRowColors(false);
-    tree_->setRootIsDecorated(true);
-    tree_->setItemsExpandable(true);
-    tree_->setExpandsOnDoubleClick(true);
+    configureTree(tree_);
     delegate_ = new GridDelegate(this);
     tree_->setItemDelegate(delegate_);
 
@@ -451,6 +494,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     connect(header_, &QHeaderView::sectionMoved, this, [this] { syncFromHeader(); });
     connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
         if (!applying_) data_.setColumnWidth(logical, size);
+        if (frozen_) updateFrozen();
         footer_->update();
     });
     connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
@@ -463,15 +507,17 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
         applyArrangement();
     });
     connect(header_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { showHeaderMenu(pos); });
+            [this](const QPoint& pos) { showHeaderMenu(header_, pos); });
     connect(tree_, &QTreeView::expanded, this, [this](const QModelIndex& i) {
         const int n = model_->groupNode(i);
         if (n >= 0) data_.setExpanded(n, true);
+        if (frozen_) frozen_->setExpanded(i, true);
         indicator_->update();
     });
     connect(tree_, &QTreeView::collapsed, this, [this](const QModelIndex& i) {
         const int n = model_->groupNode(i);
         if (n >= 0) data_.setExpanded(n, false);
+        if (frozen_) frozen_->setExpanded(i, false);
         indicator_->update();
     });
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, indicator_,
@@ -501,6 +547,7 @@ void GridView::setShowFooter(bool on) {
 }
 void GridView::setShowFilterRow(bool on) {
     header_->setShowFilter(on);
+    if (frozenHeader_) frozenHeader_->setShowFilter(on);
 }
 bool GridView::isFilterRowShown() const {
     return header_->showFilter();
@@ -523,6 +570,7 @@ void GridView::reload() {
     model_->reload();
     // Without groups there is nothing to open: the first column keeps its whole width.
     tree_->setRootIsDecorated(!data_.groupNodes().empty());
+    if (frozen_) frozen_->setRootIsDecorated(tree_->rootIsDecorated());
     tree_->setUpdatesEnabled(false);
     const auto& nodes = data_.groupNodes();
     for (int i = 0; i < int(nodes.size()); ++i)
@@ -555,6 +603,8 @@ void GridView::applyArrangement() {
     applying_ = false;
     header_->placeFilters();
     header_->rebuildFilters();
+    updateFrozen();
+    if (frozenHeader_) frozenHeader_->rebuildFilters();
     groupBox_->rebuild();
     footer_->update();
 }
@@ -570,12 +620,13 @@ void GridView::syncFromHeader() {
                 data_.visualOrder().begin());
         if (from != v) data_.moveColumn(from, v);
     }
+    updateFrozen();
     footer_->update();
 }
 
-void GridView::showHeaderMenu(const QPoint& pos) {
+void GridView::showHeaderMenu(QHeaderView* header, const QPoint& pos) {
     commitEdit();
-    const int logical = header_->logicalIndexAt(pos);
+    const int logical = header->logicalIndexAt(pos);
     QMenu menu(this);
     if (logical >= 0) {
         QAction* g = menu.addAction(QStringLiteral("이 열로 그룹"));
@@ -625,7 +676,7 @@ void GridView::showHeaderMenu(const QPoint& pos) {
             applyArrangement();
         });
     }
-    menu.exec(header_->mapToGlobal(pos));
+    menu.exec(header->mapToGlobal(pos));
 }
 
 void GridView::expandAll() {
@@ -661,15 +712,109 @@ void GridView::updateEditMode() {
     for (int c = 0; c < data_.columnCount() && !any; ++c) any = data_.isEditable(c);
     if (any == editable_) return;
     editable_ = any;
+    configureTree(tree_);
+    if (frozen_) configureTree(frozen_);
+}
+
+void GridView::configureTree(QTreeView* t) const {
+    t->setUniformRowHeights(true);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setAlternatingRowColors(false);
+    t->setRootIsDecorated(tree_->rootIsDecorated());
+    t->setItemsExpandable(true);
+    t->setExpandsOnDoubleClick(true);
     // Editing goes cell by cell: the current cell is marked (the indicator still marks the row)
     // and the arrow keys move across the columns.
-    tree_->setSelectionBehavior(any ? QAbstractItemView::SelectItems
-                                    : QAbstractItemView::SelectRows);
-    tree_->setAllColumnsShowFocus(!any);
-    tree_->setEditTriggers(any ? QAbstractItemView::DoubleClicked |
-                                     QAbstractItemView::EditKeyPressed
-                               : QAbstractItemView::NoEditTriggers);
-    tree_->setTabKeyNavigation(any);
+    t->setSelectionBehavior(editable_ ? QAbstractItemView::SelectItems
+                                      : QAbstractItemView::SelectRows);
+    t->setAllColumnsShowFocus(!editable_);
+    t->setEditTriggers(editable_
+                           ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                           : QAbstractItemView::NoEditTriggers);
+    t->setTabKeyNavigation(editable_);
+}
+
+bool GridView::isFrozen(int column) const {
+    return std::find(frozenColumns_.begin(), frozenColumns_.end(), column) != frozenColumns_.end();
+}
+
+GridTree* GridView::treeFor(int column) const {
+    return frozen_ && isFrozen(column) ? frozen_ : tree_;
+}
+
+int GridView::frozenWidth() const {
+    int w = 0;
+    for (int c : frozenColumns_) w += header_->sectionSize(c);
+    return w;
+}
+
+void GridView::updateFrozen() {
+    frozenColumns_ = data_.frozenColumns();
+    if (frozenColumns_.empty() && !frozen_) return;
+    if (!frozen_) {
+        frozen_ = new GridTree(this, tree_);
+        frozen_->setObjectName(QStringLiteral("frozenRows"));
+        frozenHeader_ = new GridHeader(this, frozen_);
+        frozenHeader_->setSectionsMovable(false);
+        frozen_->setHeader(frozenHeader_);
+        frozen_->setModel(model_);
+        frozen_->setSelectionModel(tree_->selectionModel());
+        configureTree(frozen_);
+        frozenDelegate_ = new GridDelegate(this);
+        frozen_->setItemDelegate(frozenDelegate_);
+        frozen_->setFrameShape(QFrame::NoFrame);
+        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The keys go to the main tree, which moves across all the columns.
+        frozen_->setFocusProxy(tree_);
+        frozenHeader_->setShowFilter(header_->showFilter());
+        connect(tree_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, tree_->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(frozen_, &QTreeView::expanded, tree_,
+                [this](const QModelIndex& i) { tree_->setExpanded(i, true); });
+        connect(frozen_, &QTreeView::collapsed, tree_,
+                [this](const QModelIndex& i) { tree_->setExpanded(i, false); });
+        connect(frozenHeader_, &QHeaderView::sectionClicked, header_, &QHeaderView::sectionClicked);
+        connect(frozenHeader_, &QHeaderView::sectionResized, this,
+                [this](int logical, int, int size) {
+                    if (!applying_) header_->resizeSection(logical, size);
+                });
+        connect(frozenHeader_, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint& pos) { showHeaderMenu(frozenHeader_, pos); });
+        const auto& nodes = data_.groupNodes();
+        for (int i = 0; i < int(nodes.size()); ++i)
+            if (tree_->isExpanded(model_->indexOfGroup(i)))
+                frozen_->setExpanded(model_->indexOfGroup(i), true);
+    }
+    // The frozen tree's header follows the main one: the same order and widths, the frozen
+    // columns shown and the rest hidden.
+    const bool wasApplying = applying_;
+    applying_ = true;
+    for (int v = 0; v < header_->count(); ++v) {
+        const int c = header_->logicalIndex(v);
+        const int from = frozenHeader_->visualIndex(c);
+        if (from != v) frozenHeader_->moveSection(from, v);
+        frozenHeader_->resizeSection(c, header_->sectionSize(c));
+        frozenHeader_->setSectionHidden(c, !isFrozen(c));
+    }
+    frozenHeader_->setSortIndicatorShown(header_->isSortIndicatorShown());
+    frozenHeader_->setSortIndicator(header_->sortIndicatorSection(), header_->sortIndicatorOrder());
+    applying_ = wasApplying;
+    frozenHeader_->placeFilters();
+    frozen_->setRootIsDecorated(tree_->rootIsDecorated());
+    frozen_->setVisible(!frozenColumns_.empty());
+    placeFrozen();
+}
+
+void GridView::placeFrozen() {
+    if (!frozen_ || frozenColumns_.empty()) return;
+    const int f = tree_->frameWidth();
+    frozen_->setGeometry(f, f, std::min(frozenWidth(), tree_->viewport()->width()),
+                         header_->height() + tree_->viewport()->height());
+    frozen_->raise();
+    frozen_->verticalScrollBar()->setValue(tree_->verticalScrollBar()->value());
 }
 
 bool GridView::endEdit(QWidget* editor, EditEnd how) {
@@ -677,7 +822,10 @@ bool GridView::endEdit(QWidget* editor, EditEnd how) {
     editor->setProperty(kEditEnded, true);
     if (editor_ == editor) editor_ = nullptr;
     const EditResult r = how == EditEnd::Revert ? EditResult() : delegate_->commit(editor);
-    emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // Only the tree that opened the editor closes it.
+    GridDelegate* owner =
+        frozen_ && frozen_->viewport()->isAncestorOf(editor) ? frozenDelegate_ : delegate_;
+    emit owner->closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (how != EditEnd::Stay) tree_->setFocus();
     if (!r.accepted) {
         // The cursor stays on the refused cell, which shows its old value again.

@@ -7,6 +7,10 @@
 // A grid with editable columns (GridColumn::editor) is typed into as a spreadsheet: the current
 // cell is marked, typing starts editing it, Enter and Tab commit and move on, Escape takes the
 // edit back; what a column cannot take is refused with a message and the cell keeps its value.
+//
+// The leading columns of fixed bands (GridBand::fixed) stay at the left edge: a second tree over
+// the same model, sharing the selection and the vertical scrolling, shows them over the rows'
+// left part while the other columns scroll under it. Edits of those columns open in it.
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -19,6 +23,7 @@
 class QMenu;
 class QLineEdit;
 class QHBoxLayout;
+class QHeaderView;
 
 namespace ui {
 
@@ -77,8 +82,17 @@ class GridView : public QWidget {
     friend class GridDelegate;
     friend class GroupByBox;
     void reload();
-    void showHeaderMenu(const QPoint& pos);
+    void showHeaderMenu(QHeaderView* header, const QPoint& pos);
     void syncFromHeader();
+    // Shows the leading fixed columns in the frozen tree (made the first time there are any)
+    // with the main header's order and widths, or hides it when there are none.
+    void updateFrozen();
+    void placeFrozen();
+    void configureTree(QTreeView* t) const;
+    bool isFrozen(int column) const;
+    // The tree that shows (and edits) a column's cells.
+    GridTree* treeFor(int column) const;
+    int frozenWidth() const;
 
     // How an edit ends: committed in place (the focus went elsewhere), committed and moved on,
     // or taken back.
@@ -102,6 +116,10 @@ class GridView : public QWidget {
     bool applying_ = false;
     bool fetching_ = false;  // a page is being read
     GridDelegate* delegate_;
+    GridTree* frozen_ = nullptr;  // the fixed columns, over the left part of tree_
+    GridHeader* frozenHeader_ = nullptr;
+    GridDelegate* frozenDelegate_ = nullptr;
+    std::vector<int> frozenColumns_;
     QPointer<QWidget> editor_;  // the open editor
     bool editable_ = false;
     // A run of Tabs along a row: the cell it reached and the column where it began.
