@@ -284,4 +284,33 @@ TEST_F(GridFrozen, RowsStayAlignedAsTheyScrollDownOrAreGrouped) {
     aligned("a group closed");
 }
 
+// A click on a column's caption sorts the rows by it, a second click the other way round, on
+// the frozen columns' header as on the others.
+TEST(GridHeaderClick, SortsByTheClickedColumn) {
+    for (const bool fixed : {false, true}) {
+        ui::GridView view;
+        design(view.data(), fixed);
+        fill(view.data(), 5);
+        view.applyArrangement();
+        view.resize(500, 300);
+        view.show();
+        QCoreApplication::processEvents();
+        QTreeView* rows = view.treeView();
+        QHeaderView* header = rows->header();
+        if (fixed) {
+            auto* frozen = view.findChild<QTreeView*>(QStringLiteral("frozenRows"));
+            ASSERT_NE(frozen, nullptr);
+            header = frozen->header();
+        }
+        ASSERT_TRUE(header->sectionsClickable()) << fixed;
+        const QPoint at(header->sectionViewportPosition(Name) + 10, header->height() - 6);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(view.data().sort().size(), 1u) << fixed;
+        EXPECT_EQ(view.data().sort().front().column, int(Name));
+        EXPECT_EQ(view.data().sort().front().order, Qt::AscendingOrder);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(view.data().sort().front().order, Qt::DescendingOrder) << fixed;
+    }
+}
+
 }  // namespace

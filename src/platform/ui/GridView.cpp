@@ -443,6 +443,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     tree_->setObjectName(QStringLiteral("rows"));
     header_ = new GridHeader(this, tree_);
     tree_->setHeader(header_);
+    // The tree makes a header it is given unclickable unless the tree sorts itself; the grid
+    // sorts its data on a click.
+    header_->setSectionsClickable(true);
     tree_->setModel(model_);
     configureTree(tree_);
     delegate_ = new GridDelegate(this);
@@ -757,6 +760,7 @@ void GridView::updateFrozen() {
         frozenHeader_ = new GridHeader(this, frozen_);
         frozenHeader_->setSectionsMovable(false);
         frozen_->setHeader(frozenHeader_);
+        frozenHeader_->setSectionsClickable(true);
         frozen_->setModel(model_);
         frozen_->setSelectionModel(tree_->selectionModel());
         configureTree(frozen_);
