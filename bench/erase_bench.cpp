@@ -15,8 +15,10 @@
 #include <cstdio>
 
 #include "BenchData.h"
+#include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Script.h"
 #include "shell/datatools/DataErase.h"
 
 namespace {
@@ -50,6 +52,20 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
         if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey)) {
             state.SkipWithError("the monthly sums could not be added to the data file");
             return;
+        }
+        // ... and the refill of the months up to one month, as an upgraded file has it.
+        if (scalar(dm,
+                   "select count(*) from rdb$procedures where rdb$procedure_name = "
+                   "'REFILL_MONTH_SUMS_UNTIL'")
+                .toInt() == 0) {
+            QFile f;
+            for (const QString& s : datafile::schemaScripts())
+                if (s.endsWith(QLatin1String("22-month-sums-until.sql"))) f.setFileName(s);
+            if (!f.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("the ranged refill of the monthly sums could not be added");
+                return;
+            }
+            db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
         }
         const QDate first = QDate::fromString(scalar(dm, "select min(cs_date) from maechul_sum"),
                                               QStringLiteral("yyyy-MM-dd"));
