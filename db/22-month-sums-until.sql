@@ -2,10 +2,12 @@
   Main data file, a step of its own: the monthly sums of the months up to one month made anew,
   for a writer that rewrites years of rows at once (the deletion of old history).
 
-  A writer may set rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_UNTIL', last) with last a
-  month (year * 100 + month): from then on the triggers of 19-month-sums.sql leave every side of a
-  change whose month lies from 1 to last to the writer, and keep moving the others (month 0 and
-  the later months) as before. Before it commits, the writer runs
+  A writer may set rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_BELOW', below) with below
+  the 'yyyy-mm' of the month after the last one it rewrites: from then on the triggers of
+  19-month-sums.sql leave every side of a change dated in a month from 1 to that last one to the
+  writer, and keep moving the others (month 0 and the later months) as before. The triggers tell
+  those dates by their text alone, without a call of month_of per row: a deletion of years of
+  rows runs them for every row it takes. Before it commits, the writer runs
   refill_month_sums_until(last, customers, products, books), which makes the sums of the months 1
   to last of the chosen tables anew from the rows (a flag of 1 chooses a table): the rows are found
   on their date index up to the next month's first day, so a deletion of five years reads those
@@ -99,26 +101,40 @@ END^
 CREATE OR ALTER TRIGGER tri_maechul_sum_month FOR maechul_sum
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 30
 AS
-DECLARE VARIABLE last_refilled INTEGER = 0;
+DECLARE VARIABLE below VARCHAR(7);
 DECLARE VARIABLE old_won BIGINT = 0;
 DECLARE VARIABLE new_won BIGINT = 0;
 DECLARE VARIABLE old_month INTEGER = 0;
 DECLARE VARIABLE new_month INTEGER = 0;
 BEGIN
   IF (rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_OFF') = '1') THEN EXIT;
-  last_refilled = COALESCE(rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_UNTIL'), 0);
-  IF (NOT INSERTING) THEN
+  below = rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_BELOW');
+  IF (NOT INSERTING
+      AND (OLD.cs_date < below AND OLD.cs_date >= '0000-01' AND SUBSTRING(OLD.cs_date FROM 5 FOR 1) = '-'
+           AND SUBSTRING(OLD.cs_date FROM 8 FOR 1) = '-'
+           AND SUBSTRING(OLD.cs_date FROM 1 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.cs_date FROM 2 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.cs_date FROM 3 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.cs_date FROM 4 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.cs_date FROM 6 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.cs_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
   BEGIN
     old_month = month_of(OLD.cs_date);
-    IF (old_month NOT BETWEEN 1 AND last_refilled
-        AND OLD.cs_cu_no > 0 AND customer_move_sign(OLD.cs_gbcode_first) <> 0) THEN
+    IF (OLD.cs_cu_no > 0 AND customer_move_sign(OLD.cs_gbcode_first) <> 0) THEN
       old_won = whole_won(OLD.cs_salesum);
   END
-  IF (NOT DELETING) THEN
+  IF (NOT DELETING
+      AND (NEW.cs_date < below AND NEW.cs_date >= '0000-01' AND SUBSTRING(NEW.cs_date FROM 5 FOR 1) = '-'
+           AND SUBSTRING(NEW.cs_date FROM 8 FOR 1) = '-'
+           AND SUBSTRING(NEW.cs_date FROM 1 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.cs_date FROM 2 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.cs_date FROM 3 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.cs_date FROM 4 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.cs_date FROM 6 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.cs_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
   BEGIN
     new_month = month_of(NEW.cs_date);
-    IF (new_month NOT BETWEEN 1 AND last_refilled
-        AND NEW.cs_cu_no > 0 AND customer_move_sign(NEW.cs_gbcode_first) <> 0) THEN
+    IF (NEW.cs_cu_no > 0 AND customer_move_sign(NEW.cs_gbcode_first) <> 0) THEN
       new_won = whole_won(NEW.cs_salesum);
   END
 
@@ -141,7 +157,7 @@ END^
 CREATE OR ALTER TRIGGER tri_maechul_month FOR maechul
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 30
 AS
-DECLARE VARIABLE last_refilled INTEGER = 0;
+DECLARE VARIABLE below VARCHAR(7);
 DECLARE VARIABLE old_month INTEGER = 0;
 DECLARE VARIABLE new_month INTEGER = 0;
 DECLARE VARIABLE old_qty BIGINT = 0;
@@ -154,12 +170,19 @@ DECLARE VARIABLE new_vat BIGINT = 0;
 DECLARE VARIABLE new_won BIGINT = 0;
 BEGIN
   IF (rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_OFF') = '1') THEN EXIT;
-  last_refilled = COALESCE(rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_UNTIL'), 0);
-  IF (NOT INSERTING) THEN
+  below = rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_BELOW');
+  IF (NOT INSERTING
+      AND (OLD.ch_date < below AND OLD.ch_date >= '0000-01' AND SUBSTRING(OLD.ch_date FROM 5 FOR 1) = '-'
+           AND SUBSTRING(OLD.ch_date FROM 8 FOR 1) = '-'
+           AND SUBSTRING(OLD.ch_date FROM 1 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.ch_date FROM 2 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.ch_date FROM 3 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.ch_date FROM 4 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.ch_date FROM 6 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.ch_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
   BEGIN
     old_month = month_of(OLD.ch_date);
-    IF (old_month NOT BETWEEN 1 AND last_refilled
-        AND OLD.ch_pr_no > 0 AND stock_move_sign(OLD.ch_gbcode_first) <> 0) THEN
+    IF (OLD.ch_pr_no > 0 AND stock_move_sign(OLD.ch_gbcode_first) <> 0) THEN
     BEGIN
       old_qty = thousandths(OLD.ch_salesu);
       old_gum = whole_won(OLD.ch_salegum);
@@ -167,11 +190,18 @@ BEGIN
       old_won = whole_won(OLD.ch_salesum);
     END
   END
-  IF (NOT DELETING) THEN
+  IF (NOT DELETING
+      AND (NEW.ch_date < below AND NEW.ch_date >= '0000-01' AND SUBSTRING(NEW.ch_date FROM 5 FOR 1) = '-'
+           AND SUBSTRING(NEW.ch_date FROM 8 FOR 1) = '-'
+           AND SUBSTRING(NEW.ch_date FROM 1 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.ch_date FROM 2 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.ch_date FROM 3 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.ch_date FROM 4 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.ch_date FROM 6 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.ch_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
   BEGIN
     new_month = month_of(NEW.ch_date);
-    IF (new_month NOT BETWEEN 1 AND last_refilled
-        AND NEW.ch_pr_no > 0 AND stock_move_sign(NEW.ch_gbcode_first) <> 0) THEN
+    IF (NEW.ch_pr_no > 0 AND stock_move_sign(NEW.ch_gbcode_first) <> 0) THEN
     BEGIN
       new_qty = thousandths(NEW.ch_salesu);
       new_gum = whole_won(NEW.ch_salegum);
@@ -211,26 +241,40 @@ END^
 CREATE OR ALTER TRIGGER tri_product_edit_month FOR product_edit
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 30
 AS
-DECLARE VARIABLE last_refilled INTEGER = 0;
+DECLARE VARIABLE below VARCHAR(7);
 DECLARE VARIABLE old_month INTEGER = 0;
 DECLARE VARIABLE new_month INTEGER = 0;
 DECLARE VARIABLE old_qty BIGINT = 0;
 DECLARE VARIABLE new_qty BIGINT = 0;
 BEGIN
   IF (rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_OFF') = '1') THEN EXIT;
-  last_refilled = COALESCE(rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_UNTIL'), 0);
-  IF (NOT INSERTING) THEN
+  below = rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_BELOW');
+  IF (NOT INSERTING
+      AND (OLD.pe_date < below AND OLD.pe_date >= '0000-01' AND SUBSTRING(OLD.pe_date FROM 5 FOR 1) = '-'
+           AND SUBSTRING(OLD.pe_date FROM 8 FOR 1) = '-'
+           AND SUBSTRING(OLD.pe_date FROM 1 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.pe_date FROM 2 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.pe_date FROM 3 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.pe_date FROM 4 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.pe_date FROM 6 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.pe_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
   BEGIN
     old_month = month_of(OLD.pe_date);
-    IF (old_month NOT BETWEEN 1 AND last_refilled
-        AND OLD.pe_pr_no > 0) THEN
+    IF (OLD.pe_pr_no > 0) THEN
       old_qty = thousandths(OLD.pe_su);
   END
-  IF (NOT DELETING) THEN
+  IF (NOT DELETING
+      AND (NEW.pe_date < below AND NEW.pe_date >= '0000-01' AND SUBSTRING(NEW.pe_date FROM 5 FOR 1) = '-'
+           AND SUBSTRING(NEW.pe_date FROM 8 FOR 1) = '-'
+           AND SUBSTRING(NEW.pe_date FROM 1 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.pe_date FROM 2 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.pe_date FROM 3 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.pe_date FROM 4 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.pe_date FROM 6 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.pe_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
   BEGIN
     new_month = month_of(NEW.pe_date);
-    IF (new_month NOT BETWEEN 1 AND last_refilled
-        AND NEW.pe_pr_no > 0) THEN
+    IF (NEW.pe_pr_no > 0) THEN
       new_qty = thousandths(NEW.pe_su);
   END
 
@@ -254,26 +298,40 @@ END^
 CREATE OR ALTER TRIGGER tri_sugum_month FOR sugum
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 30
 AS
-DECLARE VARIABLE last_refilled INTEGER = 0;
+DECLARE VARIABLE below VARCHAR(7);
 DECLARE VARIABLE old_won BIGINT = 0;
 DECLARE VARIABLE new_won BIGINT = 0;
 DECLARE VARIABLE old_month INTEGER = 0;
 DECLARE VARIABLE new_month INTEGER = 0;
 BEGIN
   IF (rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_OFF') = '1') THEN EXIT;
-  last_refilled = COALESCE(rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_UNTIL'), 0);
-  IF (NOT INSERTING) THEN
+  below = rdb$get_context('USER_TRANSACTION', 'QV_MONTH_SUMS_BELOW');
+  IF (NOT INSERTING
+      AND (OLD.su_date < below AND OLD.su_date >= '0000-01' AND SUBSTRING(OLD.su_date FROM 5 FOR 1) = '-'
+           AND SUBSTRING(OLD.su_date FROM 8 FOR 1) = '-'
+           AND SUBSTRING(OLD.su_date FROM 1 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.su_date FROM 2 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.su_date FROM 3 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.su_date FROM 4 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.su_date FROM 6 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(OLD.su_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
   BEGIN
     old_month = month_of(OLD.su_date);
-    IF (old_month NOT BETWEEN 1 AND last_refilled
-        AND OLD.su_bo_no > 0 AND book_move_sign(OLD.su_gbcode_first) <> 0) THEN
+    IF (OLD.su_bo_no > 0 AND book_move_sign(OLD.su_gbcode_first) <> 0) THEN
       old_won = whole_won(OLD.su_won);
   END
-  IF (NOT DELETING) THEN
+  IF (NOT DELETING
+      AND (NEW.su_date < below AND NEW.su_date >= '0000-01' AND SUBSTRING(NEW.su_date FROM 5 FOR 1) = '-'
+           AND SUBSTRING(NEW.su_date FROM 8 FOR 1) = '-'
+           AND SUBSTRING(NEW.su_date FROM 1 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.su_date FROM 2 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.su_date FROM 3 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.su_date FROM 4 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.su_date FROM 6 FOR 1) BETWEEN '0' AND '9'
+           AND SUBSTRING(NEW.su_date FROM 7 FOR 1) BETWEEN '0' AND '9') IS NOT TRUE) THEN
   BEGIN
     new_month = month_of(NEW.su_date);
-    IF (new_month NOT BETWEEN 1 AND last_refilled
-        AND NEW.su_bo_no > 0 AND book_move_sign(NEW.su_gbcode_first) <> 0) THEN
+    IF (NEW.su_bo_no > 0 AND book_move_sign(NEW.su_gbcode_first) <> 0) THEN
       new_won = whole_won(NEW.su_won);
   END
 

@@ -39,10 +39,16 @@ bool switchMonthSumsOffUntil(db::Transaction& tr, int lastMonth) {
                                               "rdb$procedure_name = 'REFILL_MONTH_SUMS_UNTIL'"))
             .value_or(0) > 0;
     if (!ranged) return false;
+    // The triggers tell the months up to lastMonth by their dates' text: below the next month's
+    // 'yyyy-mm'.
+    const int next = lastMonth % 100 >= 12 ? (lastMonth / 100 + 1) * 100 + 1 : lastMonth + 1;
+    const QString below = QStringLiteral("%1-%2")
+                              .arg(next / 100, 4, 10, QLatin1Char('0'))
+                              .arg(next % 100, 2, 10, QLatin1Char('0'));
     db::rows(tr,
-             QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_UNTIL', "
-                            ":last) from rdb$database"),
-             {{QStringLiteral("last"), QString::number(lastMonth)}});
+             QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_BELOW', "
+                            ":below) from rdb$database"),
+             {{QStringLiteral("below"), below}});
     return true;
 }
 
@@ -55,7 +61,7 @@ void refillMonthSumsUntil(db::Transaction& tr, int lastMonth, MonthTables tables
               {QStringLiteral("products"), tables.products ? 1 : 0},
               {QStringLiteral("books"), tables.books ? 1 : 0}});
     db::rows(tr, QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
-                                "'QV_MONTH_SUMS_UNTIL', null) from rdb$database"));
+                                "'QV_MONTH_SUMS_BELOW', null) from rdb$database"));
 }
 
 bool ensureMonthSums(Tdbmdl_f* dm) {

@@ -8,12 +8,23 @@
 
 namespace db {
 
-int fittedPageBuffers(qint64 fileBytes, int pageSize, qint64 memoryBytes) {
+namespace {
+
+int pagesWithin(qint64 fileBytes, int pageSize, qint64 memoryBytes, qint64 limitBytes) {
     if (fileBytes <= 0 || pageSize <= 0 || memoryBytes <= 0) return 0;
-    const qint64 bytes =
-        std::min({fileBytes + kPageCacheGrowthBytes, kMaxPageCacheBytes, memoryBytes / 4});
+    const qint64 bytes = std::min({fileBytes + kPageCacheGrowthBytes, limitBytes, memoryBytes / 4});
     const qint64 pages = bytes / pageSize;
     return pages > kEnginePageBuffers ? int(pages) : 0;
+}
+
+}  // namespace
+
+int fittedPageBuffers(qint64 fileBytes, int pageSize, qint64 memoryBytes) {
+    return pagesWithin(fileBytes, pageSize, memoryBytes, kMaxPageCacheBytes);
+}
+
+int wholeFilePageBuffers(qint64 fileBytes, int pageSize, qint64 memoryBytes) {
+    return pagesWithin(fileBytes, pageSize, memoryBytes, memoryBytes / 4);
 }
 
 namespace {
@@ -36,6 +47,12 @@ int fittedPageBuffers(const QString& localFile) {
     QFile f(localFile);
     if (!f.open(QIODevice::ReadOnly)) return 0;
     return fittedPageBuffers(f.size(), headerPageSize(f), physicalMemoryBytes());
+}
+
+int wholeFilePageBuffers(const QString& localFile) {
+    QFile f(localFile);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return wholeFilePageBuffers(f.size(), headerPageSize(f), physicalMemoryBytes());
 }
 
 qint64 physicalMemoryBytes() {
