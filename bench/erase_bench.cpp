@@ -38,7 +38,7 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
     qint64 after = 0;
     double nextReader = 0;
     double deletes = 0, commit = 0, garbage = 0;
-    double pageBuffers = 0;
+    double pageBuffers = 0, deletionBuffers = 0;
     QString cutOff;
     for (auto _ : state) {
         state.PauseTiming();
@@ -81,7 +81,14 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         int steps = dataerase::deleteSteps(all);
         Clock::time_point lastStep, committed;
+        bool firstStep = true;
         auto onStep = [&] {
+            if (firstStep) {
+                // The cache the deletion itself runs with.
+                firstStep = false;
+                deletionBuffers =
+                    scalar(dm, "select mon$page_buffers from mon$database").toDouble();
+            }
             if (--steps > 0) return;
             lastStep = Clock::now();
             dm.afterCommit([&] { committed = Clock::now(); });
@@ -114,6 +121,7 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
     state.counters["commit_s"] = commit;
     state.counters["garbage_s"] = garbage;
     state.counters["page_buffers"] = pageBuffers;
+    state.counters["deletion_page_buffers"] = deletionBuffers;
     state.SetLabel(("cut-off " + cutOff).toStdString());
 }
 
