@@ -36,24 +36,6 @@ TEST(PageCacheTest, TheCacheCoversTheFileWithinTheMachinesMemory) {
     EXPECT_EQ(db::fittedPageBuffers(QStringLiteral("/no/such/file.idb")), 0);
 }
 
-// The deletion of years of rows is given the whole file where the memory allows it.
-TEST(PageCacheTest, APassingWholeFileCacheHoldsTheFileWithinAQuarterOfTheMemory) {
-    const struct {
-        const char* what;
-        qint64 fileBytes;
-        qint64 memory;
-        int pages;
-    } cases[] = {
-        {"the ten-year file whole, above 256 MB", 982 * MB, 16 * GB, int((1014 * MB) / 16384)},
-        {"a small machine: a quarter of its memory", 982 * MB, 2 * GB, int((512 * MB) / 16384)},
-        {"a small file: as the everyday cache", 5 * MB, 16 * GB, int((37 * MB) / 16384)},
-        {"memory unknown", 982 * MB, 0, 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(db::wholeFilePageBuffers(c.fileBytes, 16384, c.memory), c.pages) << c.what;
-    EXPECT_EQ(db::wholeFilePageBuffers(QStringLiteral("/no/such/file.idb")), 0);
-}
-
 class PageCacheDataTest : public DataTest {};
 
 // The embedded engine keeps its configured 2,048 pages whatever an attachment asks in the usual

@@ -99,16 +99,15 @@ Tdbmdl_f::~Tdbmdl_f() {
     disconnectAll();
 }
 
-void Tdbmdl_f::connectMain(const QString& databaseName, int pageBuffers) {
+void Tdbmdl_f::connectMain(const QString& databaseName) {
     disconnectAll();
     Sale_Database1->databaseName = databaseName;
     dataaccount::apply(*Sale_Database1);
     Sale_Database1->connectTimeout = connectTimeoutSeconds;
     // A file this computer opens itself gets a cache fitted to its size and the memory; a
     // server's cache is set on the server.
-    Sale_Database1->pageBuffers = dataaccount::hasHost(databaseName) ? 0
-                                  : pageBuffers >= 0                 ? pageBuffers
-                                                     : db::fittedPageBuffers(databaseName);
+    Sale_Database1->pageBuffers =
+        dataaccount::hasHost(databaseName) ? 0 : db::fittedPageBuffers(databaseName);
     Sale_Database1->connect();
     Work_Transaction1->startTransaction();
     List_Transaction1->startTransaction();

@@ -65,9 +65,7 @@ class Tdbmdl_f : public QObject {
     db::MemTable* PrGroupData1;
 
     // Connects the main data file under its name and starts both transactions.
-    // pageBuffers -1: a cache fitted to the file (db::fittedPageBuffers); otherwise that many
-    // pages, for a passing piece of work that reads most of the file.
-    void connectMain(const QString& databaseName, int pageBuffers = -1);
+    void connectMain(const QString& databaseName);
     // Rolls back what is open and detaches every database.
     void disconnectAll();
 

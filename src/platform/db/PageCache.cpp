@@ -8,23 +8,12 @@
 
 namespace db {
 
-namespace {
-
-int pagesWithin(qint64 fileBytes, int pageSize, qint64 memoryBytes, qint64 limitBytes) {
+int fittedPageBuffers(qint64 fileBytes, int pageSize, qint64 memoryBytes) {
     if (fileBytes <= 0 || pageSize <= 0 || memoryBytes <= 0) return 0;
-    const qint64 bytes = std::min({fileBytes + kPageCacheGrowthBytes, limitBytes, memoryBytes / 4});
+    const qint64 bytes =
+        std::min({fileBytes + kPageCacheGrowthBytes, kMaxPageCacheBytes, memoryBytes / 4});
     const qint64 pages = bytes / pageSize;
     return pages > kEnginePageBuffers ? int(pages) : 0;
-}
-
-}  // namespace
-
-int fittedPageBuffers(qint64 fileBytes, int pageSize, qint64 memoryBytes) {
-    return pagesWithin(fileBytes, pageSize, memoryBytes, kMaxPageCacheBytes);
-}
-
-int wholeFilePageBuffers(qint64 fileBytes, int pageSize, qint64 memoryBytes) {
-    return pagesWithin(fileBytes, pageSize, memoryBytes, memoryBytes / 4);
 }
 
 namespace {
@@ -47,12 +36,6 @@ int fittedPageBuffers(const QString& localFile) {
     QFile f(localFile);
     if (!f.open(QIODevice::ReadOnly)) return 0;
     return fittedPageBuffers(f.size(), headerPageSize(f), physicalMemoryBytes());
-}
-
-int wholeFilePageBuffers(const QString& localFile) {
-    QFile f(localFile);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    return wholeFilePageBuffers(f.size(), headerPageSize(f), physicalMemoryBytes());
 }
 
 qint64 physicalMemoryBytes() {

@@ -26,12 +26,6 @@ int fittedPageBuffers(qint64 fileBytes, int pageSize, qint64 memoryBytes);
 // and the machine's memory. 0 where the file cannot be read.
 int fittedPageBuffers(const QString& localFile);
 
-// The cache for a passing piece of work that reads and rewrites most of a file's pages, such as
-// the deletion of years of rows and the cleaning up of their old versions: the whole file and
-// room to grow, at most a quarter of the memory, without the everyday limit. 0 as above.
-int wholeFilePageBuffers(qint64 fileBytes, int pageSize, qint64 memoryBytes);
-int wholeFilePageBuffers(const QString& localFile);
-
 // The machine's memory in bytes, 0 where it is unknown.
 qint64 physicalMemoryBytes();
 

@@ -13,7 +13,6 @@
 #include "common/data/IndexStatistics.h"
 #include "common/data/dbmdl.h"
 #include "common/progress/gauge.h"
-#include "platform/db/WriteScope.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/DataErase.h"
 #include "shell/datatools/EraseDialogParts.h"
@@ -115,8 +114,6 @@ void TDataDelete_f::ac_startClick() {
             });
         } catch (const dataerase::Refused& r) {
             failure = r.text;
-        } catch (const db::AfterCommitError& e) {
-            failure = e.message();
         } catch (...) {
             failure = QStringLiteral("오류!!!   데이터 삭제에 실패하였습니다.");
         }

@@ -3,16 +3,11 @@
 #include <QHash>
 #include <QList>
 #include <cmath>
-#include <exception>
 #include <utility>
 
-#include "common/data/DataAccount.h"
 #include "common/data/MonthSums.h"
-#include "common/data/SettingsRow.h"
 #include "common/data/UserLog.h"
 #include "common/data/dbmdl.h"
-#include "platform/db/DbError.h"
-#include "platform/db/PageCache.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
@@ -308,10 +303,14 @@ QString checkCutOff(const QString& text, const QDate& today) {
     return {};
 }
 
-namespace {
+void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutOff,
+                   const QDate& today, const Step& step) {
+    if (!groups.any())
+        throw Refused(
+            QStringLiteral("삭제할 항목이 선택되지 않았습니다. 삭제할 항목을 선택하십시오."));
+    const QString bad = checkCutOff(cutOff, today);
+    if (!bad.isEmpty()) throw Refused(bad);
 
-void deleteAndCollect(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutOff,
-                      const Step& step) {
     dm->write([&] {
         WriteQuery run(dm);
         // Deals and money rows are summed per month by triggers. Moving a month row for every
@@ -399,48 +398,6 @@ void deleteAndCollect(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& c
         }
     });
     collectGarbage(dm, deletedTables(groups));
-}
-
-}  // namespace
-
-void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutOff,
-                   const QDate& today, const Step& step) {
-    if (!groups.any())
-        throw Refused(
-            QStringLiteral("삭제할 항목이 선택되지 않았습니다. 삭제할 항목을 선택하십시오."));
-    const QString bad = checkCutOff(cutOff, today);
-    if (!bad.isEmpty()) throw Refused(bad);
-
-    // The deletion and the cleaning up of the old row versions after it read and rewrite most
-    // pages of the file, the indexes' above all; within the everyday cache they are read again
-    // and again. A file of this computer is attached anew for them with a cache that holds the
-    // whole file (within a quarter of the memory), and again with its everyday cache after.
-    const QString name = dm->Sale_Database1->databaseName;
-    const int wide = dataaccount::hasHost(name) ? 0 : db::wholeFilePageBuffers(name);
-    if (wide <= 0) {
-        deleteAndCollect(dm, groups, cutOff, step);
-        return;
-    }
-    std::exception_ptr failure;
-    try {
-        dm->disconnectAll();
-        dm->connectMain(name, wide);
-        deleteAndCollect(dm, groups, cutOff, step);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        dm->disconnectAll();
-        dm->connectMain(name);
-        settingsrow::reopen(dm);
-    } catch (const std::exception& e) {
-        if (failure) std::rethrow_exception(failure);
-        throw db::AfterCommitError(
-            QStringLiteral("데이터 삭제를 완료했으나 데이터 파일에 다시 연결하지 못했습니다. "
-                           "프로그램을 다시 시작하십시오."),
-            db::details(e));
-    }
-    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace dataerase
