@@ -581,6 +581,7 @@ void ReportForm::viewPages(const ReportQuery& rq) {
     d.setRecordCount(0);
     d.setRecordCount(all.size());
     fillRows(all, 0, all.size(), 0, pages_->plan, d);
+    if (pages_->query->allFetched()) pages_->query->close();
     d.endUpdate();
     // A saved sort or grouping needs every row: the grid asks for the rest at once.
     if (d.needsAllRows()) d.completeRows();
@@ -618,6 +619,8 @@ void ReportForm::fetchPage(int rows) {
     pages_->complete = q.allFetched() && failure.isEmpty();
     const int first = d.beginAppend(to - from);
     fillRows(db::Rows(pages_->query), from, to, first, pages_->plan, d);
+    // Read through: the grid holds every row, the statement's copy of them goes.
+    if (q.allFetched()) q.close();
     d.endAppend();
     if (!failure.isEmpty()) ui::error(failure, details);
 }
