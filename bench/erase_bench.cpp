@@ -15,8 +15,10 @@
 #include <cstdio>
 
 #include "BenchData.h"
+#include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Script.h"
 #include "shell/datatools/DataErase.h"
 
 namespace {
@@ -36,7 +38,7 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
     qint64 after = 0;
     double nextReader = 0;
     double deletes = 0, commit = 0, garbage = 0;
-    double pageBuffers = 0;
+    double pageBuffers = 0, deletionBuffers = 0;
     QString cutOff;
     for (auto _ : state) {
         state.PauseTiming();
@@ -50,6 +52,20 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
         if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey)) {
             state.SkipWithError("the monthly sums could not be added to the data file");
             return;
+        }
+        // ... and the refill of the months up to one month, as an upgraded file has it.
+        if (scalar(dm,
+                   "select count(*) from rdb$procedures where rdb$procedure_name = "
+                   "'REFILL_MONTH_SUMS_UNTIL'")
+                .toInt() == 0) {
+            QFile f;
+            for (const QString& s : datafile::schemaScripts())
+                if (s.endsWith(QLatin1String("22-month-sums-until.sql"))) f.setFileName(s);
+            if (!f.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("the ranged refill of the monthly sums could not be added");
+                return;
+            }
+            db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
         }
         const QDate first = QDate::fromString(scalar(dm, "select min(cs_date) from maechul_sum"),
                                               QStringLiteral("yyyy-MM-dd"));
@@ -65,7 +81,14 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
         using Clock = std::chrono::steady_clock;
         int steps = dataerase::deleteSteps(all);
         Clock::time_point lastStep, committed;
+        bool firstStep = true;
         auto onStep = [&] {
+            if (firstStep) {
+                // The cache the deletion itself runs with.
+                firstStep = false;
+                deletionBuffers =
+                    scalar(dm, "select mon$page_buffers from mon$database").toDouble();
+            }
             if (--steps > 0) return;
             lastStep = Clock::now();
             dm.afterCommit([&] { committed = Clock::now(); });
@@ -98,6 +121,7 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
     state.counters["commit_s"] = commit;
     state.counters["garbage_s"] = garbage;
     state.counters["page_buffers"] = pageBuffers;
+    state.counters["deletion_page_buffers"] = deletionBuffers;
     state.SetLabel(("cut-off " + cutOff).toStdString());
 }
 

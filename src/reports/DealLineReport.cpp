@@ -339,6 +339,8 @@ DealLineKind product3() {
                 groupAction("ac_GroupProduct", "품목", "cxGrid1TV1product")};
     d.rowIndicator = false;
     d.lookup = productGroups();
+    // Every line of the period: a year of a busy shop is some 150,000 of them.
+    d.pageRows = 500;
     return {"TReportProduct3_f",
             d,
             {QStringLiteral("select m.ch_date, m.ch_gbcode_first, m.ch_cu_no, m.ch_cucode, "

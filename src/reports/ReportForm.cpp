@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -25,6 +27,8 @@
 #include "common/period/Today.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/money/Decimal3.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
@@ -340,6 +344,12 @@ void ReportForm::FormShow() {
     }
     if (!design_.footer) footer.clear(), group.clear();
     d.setFooterSummaries(footer);
+    if (design_.pageRows > 0) {
+        d.hasMore = [this] { return morePages(); };
+        d.fetchMore = [this] { fetchPage(design_.pageRows); };
+        d.fetchAll = [this] { fetchPage(-1); };
+        d.afterSummary = [this](ui::GridData& g) { putPagedFooter(g); };
+    }
     std::vector<int> links;
     for (const QString& name : design_.summaryLinks)
         if (const int c = column(name); c >= 0) links.push_back(c);
@@ -385,6 +395,7 @@ QString ReportForm::endText() const {
 }
 
 void ReportForm::clearRows() {
+    pages_.reset();
     cxGrid1->data().setRecordCount(0);
 }
 
@@ -441,61 +452,64 @@ void ReportForm::ac_viewExecute() {
     view();
 }
 
-void ReportForm::view() {
-    if (!subjectChosen()) return;
-    const ReportQuery rq = query();
-    const ReportLookup& lookup = design_.lookup;
+// How the statement's rows become the grid's cells: the lookup read before it, and per column
+// its fields, looked up once: a field of the statement (>= 0), of the lookup (<= -2: -2 - its
+// index there) or of neither (-1).
+struct ReportForm::FillPlan {
     LookupTable table;
-    std::optional<db::Rows> fetched;
-    try {
-        if (!lookup.sql.isEmpty()) readLookup(lookup, table);
-        fetched = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
-    } catch (const db::DbError& e) {
-        // The rows on screen stay as they were.
-        ui::error(e.userText(), e.details());
-        return;
-    }
-    const db::Rows& all = *fetched;
-
-    // Each column's fields, looked up once: a field of the statement (>= 0), of the lookup
-    // (<= -2: -2 - its index there) or of neither (-1).
     struct Source {
         std::vector<int> fields;
         Derive derive;
         ColumnSort sort;
+        QString (*word)(const QString&) = nullptr;
     };
     std::vector<Source> sources;
+    int kindField = -1;
+    int lookupKey = -1;
+};
+
+// A statement read a page at a time: its open cursor, and the footer of all its rows.
+struct ReportForm::Pages {
+    std::shared_ptr<db::Query> query;
+    FillPlan plan;
+    std::vector<double> footer;
+    bool complete = false;  // every row read without a failure: the grid sums them itself
+};
+
+void ReportForm::planFill(const db::Rows& all, FillPlan& p) const {
+    const ReportLookup& lookup = design_.lookup;
+    p.sources.clear();
     for (const ColumnSpec& c : design_.columns) {
-        Source s{{}, c.derive, c.sort};
+        FillPlan::Source s{{}, c.derive, c.sort, c.word};
         for (const QString& f : c.fields) {
             int i = columnOf(all, f);
             if (i < 0 && !lookup.sql.isEmpty() && lookup.fields.contains(f))
                 i = -2 - int(lookup.fields.indexOf(f));
             s.fields.push_back(i);
         }
-        sources.push_back(std::move(s));
+        p.sources.push_back(std::move(s));
     }
-    std::vector<QString (*)(const QString&)> words;
-    for (const ColumnSpec& c : design_.columns) words.push_back(c.word);
-    const int kindField = columnOf(all, design_.kindField);
-    const int lookupKey = lookup.sql.isEmpty() ? -1 : columnOf(all, lookup.keyField);
+    p.kindField = columnOf(all, design_.kindField);
+    p.lookupKey = lookup.sql.isEmpty() ? -1 : columnOf(all, lookup.keyField);
+}
 
-    ui::GridData& d = cxGrid1->data();
-    d.beginUpdate();
-    d.setRecordCount(0);
-    d.setRecordCount(all.size());
-    const int last = all.size() - 1;
-    for (const db::Row& r : all) {
-        const int row = design_.statementReversed ? last - r.index() : r.index();
+void ReportForm::fillRows(const db::Rows& all, int from, int to, int firstRow, const FillPlan& p,
+                          ui::GridData& d) const {
+    for (int n = from; n < to; ++n) {
+        const db::Row r = all[n];
+        // A statement that returns its rows last first fills the grid from its end.
+        const int row =
+            design_.statementReversed ? firstRow + (to - 1 - n) : firstRow + (n - from);
         const QString kind =
-            kindField >= 0 ? rightTrimmed(r.field(kindField).asString()) : QString();
-        const int found = lookupKey >= 0 ? table.rowOf.value(r.field(lookupKey).asInt64(), -1) : -1;
-        for (int c = 0; c < int(sources.size()); ++c) {
-            const Source& s = sources[c];
+            p.kindField >= 0 ? rightTrimmed(r.field(p.kindField).asString()) : QString();
+        const int found =
+            p.lookupKey >= 0 ? p.table.rowOf.value(r.field(p.lookupKey).asInt64(), -1) : -1;
+        for (int c = 0; c < int(p.sources.size()); ++c) {
+            const FillPlan::Source& s = p.sources[c];
             auto text = [&](int i) {
                 const int f = s.fields[i];
                 if (f >= 0) return rightTrimmed(r.field(f).asString());
-                if (f <= -2 && found >= 0) return table.texts[-2 - f][found];
+                if (f <= -2 && found >= 0) return p.table.texts[-2 - f][found];
                 return QString();
             };
             auto number = [&](int i) {
@@ -503,7 +517,7 @@ void ReportForm::view() {
                 if (f >= 0)
                     return s.sort == ColumnSort::Key ? double(r.field(f).asInt64())
                                                      : r.field(f).asFloat();
-                if (f <= -2 && found >= 0) return table.numbers[-2 - f][found];
+                if (f <= -2 && found >= 0) return p.table.numbers[-2 - f][found];
                 return 0.0;
             };
             switch (s.derive) {
@@ -547,7 +561,7 @@ void ReportForm::view() {
                     d.setText(row, c, text(0).left(7));
                     break;
                 case Derive::Word: {
-                    QString w = words[c] && !s.fields.empty() ? words[c](text(0)) : QString();
+                    QString w = s.word && !s.fields.empty() ? s.word(text(0)) : QString();
                     for (int i = 1; i < int(s.fields.size()); ++i) w += u' ' + text(i);
                     d.setText(row, c, w);
                     break;
@@ -565,6 +579,153 @@ void ReportForm::view() {
             }
         }
     }
+}
+
+void ReportForm::viewPages(const ReportQuery& rq) {
+    auto pages = std::make_unique<Pages>();
+    try {
+        if (!design_.lookup.sql.isEmpty()) readLookup(design_.lookup, pages->plan.table);
+        pages->footer = pagedFooter(rq);
+        pages->query = std::make_shared<db::Query>();
+        pages->query->database = dbmdl_f->Sale_Database1;
+        pages->query->transaction = dbmdl_f->List_Transaction1;
+        pages->query->setSql(rq.sql);
+        for (const db::Param& p : rq.binds) pages->query->bind(p.name, p.value);
+        pages->query->openPartial(design_.pageRows);
+    } catch (const db::DbError& e) {
+        ui::error(e.userText(), e.details());
+        return;
+    }
+    const db::Rows all(pages->query);
+    planFill(all, pages->plan);
+    pages->complete = pages->query->allFetched();
+    pages_ = std::move(pages);
+
+    ui::GridData& d = cxGrid1->data();
+    d.beginUpdate();
+    d.setRecordCount(0);
+    d.setRecordCount(all.size());
+    fillRows(all, 0, all.size(), 0, pages_->plan, d);
+    if (pages_->query->allFetched()) pages_->query->close();
+    d.endUpdate();
+    // A saved sort or grouping needs every row: the grid asks for the rest at once.
+    if (d.needsAllRows()) d.completeRows();
+}
+
+bool ReportForm::morePages() const {
+    return pages_ && !pages_->query->allFetched();
+}
+
+// Until every row is read the footer is the one of all rows, summed by the database.
+void ReportForm::putPagedFooter(ui::GridData& g) const {
+    if (!pages_ || pages_->complete) return;
+    for (size_t i = 0; i < pages_->footer.size() && i < g.footerSummaries().size(); ++i)
+        g.setFooterValue(int(i), pages_->footer[i]);
+}
+
+void ReportForm::fetchPage(int rows) {
+    if (!pages_ || pages_->query->allFetched()) return;
+    db::Query& q = *pages_->query;
+    const int from = q.recordCount();
+    QString failure, details;
+    try {
+        q.fetchMore(rows);
+    } catch (const db::DbError& e) {
+        // The cursor is gone with its failure: the rows read so far stay, the footer of all.
+        failure = e.userText();
+        details = e.details();
+    }
+    const int to = q.recordCount();
+    if (to == from) {
+        if (!failure.isEmpty()) ui::error(failure, details);
+        return;
+    }
+    ui::GridData& d = cxGrid1->data();
+    pages_->complete = q.allFetched() && failure.isEmpty();
+    const int first = d.beginAppend(to - from);
+    fillRows(db::Rows(pages_->query), from, to, first, pages_->plan, d);
+    // Read through: the grid holds every row, the statement's copy of them goes.
+    if (q.allFetched()) q.close();
+    d.endAppend();
+    if (!failure.isEmpty()) ui::error(failure, details);
+}
+
+// The footer of every row of the statement, while the grid holds only some of them: the rows
+// counted and the summed columns' fields summed per kind letter in the database, each side's
+// columns taking the kinds of their side. The sums go in thousandths, as the grid sums them.
+std::vector<double> ReportForm::pagedFooter(const ReportQuery& rq) const {
+    const ui::GridData& d = cxGrid1->data();
+    const std::vector<ui::SummaryItem>& items = d.footerSummaries();
+    QStringList fields;
+    for (const ui::SummaryItem& it : items)
+        if (it.kind == ui::SummaryKind::Sum && it.column >= 0 &&
+            it.column < int(design_.columns.size()) &&
+            !design_.columns[it.column].fields.isEmpty()) {
+            const QString f = design_.columns[it.column].fields.first();
+            if (!fields.contains(f)) fields << f;
+        }
+    QString sql =
+        QStringLiteral("select t.%1 as kind_letter, count(*) as line_count").arg(design_.kindField);
+    for (int i = 0; i < fields.size(); ++i)
+        sql += QStringLiteral(", sum(cast(round(coalesce(t.%1, 0) * 1000, 0) as bigint)) as s%2")
+                   .arg(fields[i])
+                   .arg(i);
+    sql += QStringLiteral("\nfrom (%1) t\ngroup by 1")
+               .arg(rq.sql.section(QStringLiteral("\norder by"), 0, 0));
+    std::vector<qint64> counts(items.size(), 0), thousandths(items.size(), 0);
+    for (const db::Row& r : db::rows(*dbmdl_f->List_Transaction1, sql, rq.binds)) {
+        const QString kind = rightTrimmed(r.text("kind_letter"));
+        for (size_t i = 0; i < items.size(); ++i) {
+            const ui::SummaryItem& it = items[i];
+            if (it.kind == ui::SummaryKind::Count) {
+                counts[i] += r.integer("line_count");
+                continue;
+            }
+            if (it.kind != ui::SummaryKind::Sum || it.column < 0 ||
+                it.column >= int(design_.columns.size()))
+                continue;
+            const ColumnSpec& c = design_.columns[it.column];
+            if (c.fields.isEmpty()) continue;
+            if (c.derive == Derive::InSide && !onSide(kind, Side::In)) continue;
+            if (c.derive == Derive::OutSide && !onSide(kind, Side::Out)) continue;
+            thousandths[i] +=
+                r.integer(QStringLiteral("s%1").arg(fields.indexOf(c.fields.first())));
+        }
+    }
+    std::vector<double> out(items.size(), 0.0);
+    for (size_t i = 0; i < items.size(); ++i)
+        out[i] = items[i].kind == ui::SummaryKind::Count
+                     ? double(counts[i])
+                     : money::Decimal3::fromThousandths(thousandths[i]).toDouble();
+    return out;
+}
+
+void ReportForm::view() {
+    if (!subjectChosen()) return;
+    const ReportQuery rq = query();
+    if (design_.pageRows > 0) {
+        viewPages(rq);
+        return;
+    }
+    pages_.reset();
+    FillPlan plan;
+    std::optional<db::Rows> fetched;
+    try {
+        if (!design_.lookup.sql.isEmpty()) readLookup(design_.lookup, plan.table);
+        fetched = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
+    } catch (const db::DbError& e) {
+        // The rows on screen stay as they were.
+        ui::error(e.userText(), e.details());
+        return;
+    }
+    const db::Rows& all = *fetched;
+    planFill(all, plan);
+
+    ui::GridData& d = cxGrid1->data();
+    d.beginUpdate();
+    d.setRecordCount(0);
+    d.setRecordCount(all.size());
+    fillRows(all, 0, all.size(), 0, plan, d);
     rowsRead(all, d);
     d.endUpdate();
 }
@@ -579,11 +740,13 @@ void ReportForm::ac_printExecute() {
     const QStringList lines =
         design_.periodInTitle ? printTitle(titleLines(), startText(), endText()).split(QChar(13))
                               : titleLines();
+    cxGrid1->data().completeRows();
     printpreview::GridPrint(cxGrid1->data(), landscapePrintStyle(), lab_title->text(),
                             setting("my_name"), lines, this);
 }
 
 void ReportForm::ac_excelExecute() {
+    cxGrid1->data().completeRows();
     gridexport::GridExcelExport(cxGrid1->data(), lab_title->text());
 }
 

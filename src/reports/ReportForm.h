@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "platform/db/Rows.h"
@@ -142,6 +143,10 @@ struct ReportDesign {
     // The statement returns the rows last first (an index walked backwards, so that nothing is
     // sorted); the grid is filled from its end.
     bool statementReversed = false;
+    // Above 0: the rows are read this many at a time as the list is scrolled (or all at once for
+    // a sort, a grouping, a filter, a print or an export), and the footer of all of them is summed
+    // in the database. Only for a report whose footer counts rows and sums columns.
+    int pageRows = 0;
 };
 
 // The report's statement and its binds for the parameters on screen.
@@ -229,6 +234,16 @@ class ReportForm : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    struct FillPlan;
+    struct Pages;
+    void planFill(const db::Rows& all, FillPlan& plan) const;
+    void fillRows(const db::Rows& all, int from, int to, int firstRow, const FillPlan& plan,
+                  ui::GridData& grid) const;
+    void viewPages(const ReportQuery& rq);
+    void fetchPage(int rows);
+    bool morePages() const;
+    void putPagedFooter(ui::GridData& grid) const;
+    std::vector<double> pagedFooter(const ReportQuery& rq) const;
     void buildStrips();
     void buildGrid();
     void FormShow();
@@ -240,6 +255,7 @@ class ReportForm : public QWidget {
     int wordColumn_ = -1;
     std::vector<std::pair<QString, const ui::CellStyle*>> wordStyles_;
     const ui::CellStyle* zeroNo_ = nullptr;
+    std::unique_ptr<Pages> pages_;  // the statement of 조회 while it is read a page at a time
 };
 
 // A shared grid style of the main window by its name; nullptr when there is no main window.

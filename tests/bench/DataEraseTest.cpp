@@ -190,11 +190,13 @@ TEST_F(DataEraseTest, DeletionUpToADayKeepsEveryPresentValueAndLaterRows) {
     const struct {
         const char* name;
         DeleteGroups groups;
+        bool olderFile = false;  // made before the refill of the months up to one month
     } cases[] = {
         {"deals", {true, false, false, false, false}},
         {"cash book", {false, true, false, false, false}},
         {"invoices, estimates, orders", {false, false, true, true, true}},
         {"everything", {true, true, true, true, true}},
+        {"everything in an older file", {true, true, true, true, true}, true},
     };
     const QString file = dataFile() + ".filled";
     dm->disconnectAll();
@@ -205,6 +207,11 @@ TEST_F(DataEraseTest, DeletionUpToADayKeepsEveryPresentValueAndLaterRows) {
         ASSERT_TRUE(QFile::copy(file, dataFile()));
         QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
         dm->connectMain(dataFile());
+        if (c.olderFile) {
+            exec({"drop procedure refill_month_sums_until"});
+            dm->List_Transaction1->commit();
+            dm->List_Transaction1->startTransaction();
+        }
         const Present was = present();
         QList<qint64> kept, gone;
         for (const Dated& d : kDated) {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
 
 #include "reports/ReportFixture.h"
 
@@ -262,6 +263,77 @@ TEST_F(DealLineReportTest, AllLinesFillOneSideBandAndColourTheKind) {
     EXPECT_EQ(popupCaptions(w).mid(3, 5),
               (QStringList{"그룹 : 없음", "그룹 : 거래처", "그룹 : 담당사원", "그룹 : 품목분류",
                            "그룹 : 품목"}));
+}
+
+// A period of more lines than a page: the first page at once under the footer of every line,
+// the next as the list asks for it, and every line before a sort; the lines and footers then
+// are those of a whole read.
+TEST_F(DealLineReportTest, AllLinesOfALongPeriodComeAPageAtATimeUnderTheFooterOfAll) {
+    QStringList lines;
+    const QString p1 = QString::number(productNo("P1")), c2 = QString::number(customerNo("C2"));
+    for (int i = 0; i < 1234; ++i) {
+        // Quantities and amounts in thousandths and tenths, of every kind letter.
+        const double su = (i % 7) * 0.125 + 0.001, gum = su * 100, vat = gum / 10;
+        lines << QStringLiteral(
+                     "insert into maechul (ch_date, ch_gbcode_first, ch_cu_no, ch_cucode, "
+                     "ch_cunick, ch_pr_no, ch_pr_code, ch_pr_pummyung, ch_salesu, ch_saledan, "
+                     "ch_salegum, ch_salevat, ch_salesum) values ('2026-12-%1', '%2', %3, 'C2', "
+                     "'다라유통', %4, 'P1', '콜라', %5, 100, %6, %7, %8)")
+                     .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                     .arg(QChar(u'A' + i % 4))
+                     .arg(c2, p1)
+                     .arg(su, 0, 'f', 3)
+                     .arg(gum, 0, 'f', 1)
+                     .arg(vat, 0, 'f', 2)
+                     .arg(gum + vat, 0, 'f', 2);
+    }
+    exec(lines);
+    auto* w = open<TReportProduct3_f>("MReportProduct3");
+    ASSERT_NE(w, nullptr);
+    ui::GridData& g = w->grid();
+    const char* summed[] = {"cxGrid1TV1pummyung", "cxGrid1TV1insu",   "cxGrid1TV1ingum",
+                            "cxGrid1TV1invat",    "cxGrid1TV1insum",  "cxGrid1TV1outsu",
+                            "cxGrid1TV1outgum",   "cxGrid1TV1outvat", "cxGrid1TV1outsum"};
+    const auto footers = [&] {
+        QStringList out;
+        for (const char* c : summed) out << footer(w, c);
+        return out;
+    };
+    const auto dates = [&] {
+        QStringList out;
+        for (int r = 0; r < g.recordCount(); ++r) out << cell(w, r, "cxGrid1TV1date");
+        return out;
+    };
+
+    w->btn_view->click();
+    EXPECT_EQ(g.recordCount(), 500);
+    EXPECT_TRUE(g.moreToCome());
+    const QStringList paged = footers();
+    g.fetchMore();
+    EXPECT_EQ(g.recordCount(), 1000);
+    EXPECT_EQ(footers(), paged);
+    g.completeRows();
+    ASSERT_EQ(g.recordCount(), 1242);
+    EXPECT_FALSE(g.moreToCome());
+    // Now summed by the grid from its own rows.
+    EXPECT_EQ(footers(), paged);
+    EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("1,242 건"));
+    QStringList sorted = dates();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(dates(), sorted);
+
+    // 조회 again starts from the first page; a sort reads every line first.
+    w->btn_view->click();
+    EXPECT_EQ(g.recordCount(), 500);
+    EXPECT_EQ(footers(), paged);
+    g.setSort({{w->column(QStringLiteral("cxGrid1TV1outsu")), Qt::DescendingOrder}});
+    EXPECT_EQ(g.recordCount(), 1242);
+    EXPECT_EQ(footers(), paged);
+    // Another period with fewer lines than a page is read whole.
+    w->startdate->setDate(QDate(2026, 12, 29));
+    w->btn_view->click();
+    EXPECT_FALSE(g.moreToCome());
+    EXPECT_LT(g.recordCount(), 500);
 }
 
 TEST_F(DealLineReportTest, QuantityCellsAndSumsFollowTheDecimalsPreference) {

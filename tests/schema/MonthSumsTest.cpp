@@ -354,15 +354,57 @@ TEST_F(MonthSumsTest, RefillPutsDamagedSumsRightAndFollowsAWriterThatSwitchedThe
     expectSumsMatchRows(QStringLiteral("the next writer"));
 }
 
+// A writer of years of old rows leaves the months up to one month to the triggers' refill of
+// those months: month 0 and the later months are moved by the triggers as ever, a change whose
+// sides lie on both sides of the edge moves only its later side, and the later months' rows that
+// no write touched are not written at all.
+TEST_F(MonthSumsTest, ARefillOfTheMonthsUpToOneKeepsEveryMonthExactAndLaterSumsUnwritten) {
+    exec(trade());
+    const QString later = QStringLiteral(
+        "select list(v) from (select pm_pr_no || ':' || pm_month || pm_kind || ':' || "
+        "rdb$record_version as v from product_month where pm_month > 202502 "
+        "order by pm_pr_no, pm_month, pm_kind)");
+    const QString untouched = scalar(later);
+    ASSERT_FALSE(untouched.isEmpty());
+    dm->write([&] {
+        db::Transaction& tr = *dm->Work_Transaction1;
+        ASSERT_TRUE(datafile::switchMonthSumsOffUntil(tr, 202502));
+        for (const QString& sql : QStringList{
+                 // the deletion of the history up to a day, with the rows its headers take
+                 "delete from maechul_sum where cs_date <= '2025-02-28'",
+                 "delete from sugum where su_date <= '2025-02-28'",
+                 // moved from a later month into the refilled ones
+                 "update maechul_sum set cs_date = '2025-01-20' where cs_memo = 'g1'",
+                 // month 0: rows without a date
+                 "update maechul_sum set cs_salesum = 950 where cs_memo = 'n1'",
+                 "update product_edit set pe_su = -2 where pe_memo = 'a2'",
+                 // new rows on both sides of the edge
+                 header("q1", "A", cu("C1"), "2025-02-10", "4000"),
+                 money("", "J", bo("B2"), "2025-03-01", "1500"),
+                 // and one moved out of them
+                 "update maechul_sum set cs_date = '2025-04-10' where cs_memo = 'q1'",
+             })
+            db::exec(tr, sql);
+        datafile::refillMonthSumsUntil(tr, 202502, {true, true, true});
+        // Fully on again for the rest of the transaction.
+        db::exec(tr, header("q2", "B", cu("C2"), "2025-01-05", "600"));
+    });
+    expectSumsMatchRows(QStringLiteral("a refill of the months up to 2025-02"));
+    EXPECT_EQ(scalar(later), untouched);
+    exec({header("q3", "A", cu("C1"), "2025-02-11", "2500")});
+    expectSumsMatchRows(QStringLiteral("the next writer"));
+}
+
 // A file of this schema made before the sums gets them, filled from its rows, when it is opened;
 // opening it again changes nothing.
 TEST_F(MonthSumsTest, AFileMadeBeforeTheSumsGetsThemFilledWhenOpened) {
     exec(trade());
     exec({"drop trigger tri_maechul_sum_month", "drop trigger tri_maechul_month",
           "drop trigger tri_product_edit_month", "drop trigger tri_sugum_month",
-          "drop procedure refill_month_sums", "drop procedure customer_month_add",
-          "drop procedure product_month_add", "drop procedure book_month_add",
-          "drop table customer_month", "drop table product_month", "drop table book_month"});
+          "drop procedure refill_month_sums", "drop procedure refill_month_sums_until",
+          "drop procedure customer_month_add", "drop procedure product_month_add",
+          "drop procedure book_month_add", "drop table customer_month", "drop table product_month",
+          "drop table book_month"});
     dm->List_Transaction1->commit();
     dm->List_Transaction1->startTransaction();
     ASSERT_TRUE(datafile::ensureMonthSums(dm));

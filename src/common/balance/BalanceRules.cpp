@@ -143,15 +143,15 @@ Values movedInMonths(db::Transaction& tr, Value value, const char* op, int month
     // For a few masters their key (master, month, kind) is the way in; the month index would walk
     // the months of every master on that side of the date, a hundred times the rows. "+ 0" keeps
     // the optimizer off the month index then.
-    const QString monthColumn =
-        bindMasters(masters) ? QString::fromLatin1(m.month) + QStringLiteral(" + 0")
-                             : QString::fromLatin1(m.month);
-    const QString sql = QStringLiteral(
-                            "select %1 as id, sum(%2 * %3) as moved from %4 where %5 %6 :month%7 "
-                            "group by %1")
-                            .arg(master, sign, QString::fromLatin1(m.amount),
-                                 QString::fromLatin1(m.table), monthColumn,
-                                 QString::fromLatin1(op), masterFilter(master, masters, params));
+    const QString monthColumn = bindMasters(masters)
+                                    ? QString::fromLatin1(m.month) + QStringLiteral(" + 0")
+                                    : QString::fromLatin1(m.month);
+    const QString sql =
+        QStringLiteral(
+            "select %1 as id, sum(%2 * %3) as moved from %4 where %5 %6 :month%7 "
+            "group by %1")
+            .arg(master, sign, QString::fromLatin1(m.amount), QString::fromLatin1(m.table),
+                 monthColumn, QString::fromLatin1(op), masterFilter(master, masters, params));
     Values out;
     for (const db::Row& row : db::rows(tr, sql, params)) {
         const qint64 sum = row.integer("moved");
@@ -211,7 +211,8 @@ bool openingIsNearer(db::Transaction& tr, Value value, int month) {
         tr, QStringLiteral("select min(%1) from %2 where %1 > 0")
                 .arg(QString::fromLatin1(m.month), QString::fromLatin1(m.table)));
     if (!first) return false;
-    const QDate today = QDate::currentDate();
+    // The present value reaches the working date's month, which the windows take as today.
+    const QDate today = workingDate();
     const int now = monthIndex(today.year() * 100 + today.month());
     const int at = monthIndex(month);
     return at - monthIndex(int(*first)) < now - at;
@@ -317,9 +318,9 @@ Values movedAfter(db::Transaction& tr, Value value, const QString& date,
 }
 
 double customerBalanceBeforeHeader(db::Transaction& tr, qint64 customer, qint64 header) {
-    const std::optional<db::Row> master = db::firstRow(
-        tr, QStringLiteral("select cu_nowwon from customer where cu_no = :cu"),
-        {{QStringLiteral("cu"), customer}});
+    const std::optional<db::Row> master =
+        db::firstRow(tr, QStringLiteral("select cu_nowwon from customer where cu_no = :cu"),
+                     {{QStringLiteral("cu"), customer}});
     if (!master) return 0;
     const double present = master->number("cu_nowwon");
     if (header == 0) return present;
@@ -333,12 +334,11 @@ double customerBalanceBeforeHeader(db::Transaction& tr, qint64 customer, qint64 
     // (cs_cu_no, cs_date, cs_no) is named: left to itself the optimizer joined the (cs_date,
     // cs_no) index to it.
     const double before = valueBefore(tr, Value::Customer, customer, date);
-    const QString sql =
-        QStringLiteral(
-            "select sum(%1 * coalesce(cs_salesum, 0)) as moved from maechul_sum "
-            "where cs_cu_no = :cu and cs_date = :d and cs_no < :no "
-            "plan (maechul_sum index (maechul_sum_cu_date))")
-            .arg(signSql(Value::Customer, QStringLiteral("cs_gbcode_first")));
+    const QString sql = QStringLiteral(
+                            "select sum(%1 * coalesce(cs_salesum, 0)) as moved from maechul_sum "
+                            "where cs_cu_no = :cu and cs_date = :d and cs_no < :no "
+                            "plan (maechul_sum index (maechul_sum_cu_date))")
+                            .arg(signSql(Value::Customer, QStringLiteral("cs_gbcode_first")));
     const std::optional<db::Row> moved = db::firstRow(tr, sql,
                                                       {{QStringLiteral("cu"), customer},
                                                        {QStringLiteral("d"), date},

@@ -5,8 +5,8 @@
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
-#include "platform/db/Script.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
 
 namespace datafile {
@@ -31,6 +31,37 @@ void refillMonthSums(db::Transaction& tr) {
 void switchMonthSumsOff(db::Transaction& tr) {
     db::rows(tr, QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_OFF', "
                                 "'1') from rdb$database"));
+}
+
+bool switchMonthSumsOffUntil(db::Transaction& tr, int lastMonth) {
+    const bool ranged =
+        db::scalar<qint64>(tr, QStringLiteral("select count(*) from rdb$procedures where "
+                                              "rdb$procedure_name = 'REFILL_MONTH_SUMS_UNTIL'"))
+            .value_or(0) > 0;
+    if (!ranged) return false;
+    // The triggers tell the months up to lastMonth by their dates' text: below the next month's
+    // 'yyyy-mm'.
+    const int next = lastMonth % 100 >= 12 ? (lastMonth / 100 + 1) * 100 + 1 : lastMonth + 1;
+    const QString below = QStringLiteral("%1-%2")
+                              .arg(next / 100, 4, 10, QLatin1Char('0'))
+                              .arg(next % 100, 2, 10, QLatin1Char('0'));
+    db::rows(tr,
+             QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_BELOW', "
+                            ":below) from rdb$database"),
+             {{QStringLiteral("below"), below}});
+    return true;
+}
+
+void refillMonthSumsUntil(db::Transaction& tr, int lastMonth, MonthTables tables) {
+    db::exec(tr,
+             QStringLiteral("execute procedure refill_month_sums_until(:last, :customers, "
+                            ":products, :books)"),
+             {{QStringLiteral("last"), lastMonth},
+              {QStringLiteral("customers"), tables.customers ? 1 : 0},
+              {QStringLiteral("products"), tables.products ? 1 : 0},
+              {QStringLiteral("books"), tables.books ? 1 : 0}});
+    db::rows(tr, QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                "'QV_MONTH_SUMS_BELOW', null) from rdb$database"));
 }
 
 bool ensureMonthSums(Tdbmdl_f* dm) {

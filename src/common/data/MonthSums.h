@@ -24,6 +24,22 @@ void refillMonthSums(db::Transaction& tr);
 // does not move a month row per row; it must call refillMonthSums(tr) before it commits.
 void switchMonthSumsOff(db::Transaction& tr);
 
+// The same for the months up to lastMonth (year * 100 + month) only, for a writer that rewrites
+// years of rows dated up to that month: the triggers leave those months to the writer and keep
+// month 0 and the later months themselves, so the sums of the later months are not rewritten.
+// False, with nothing switched, on a file without the ranged refill (made before it): such a
+// writer switches the sums off whole and refills them all.
+bool switchMonthSumsOffUntil(db::Transaction& tr, int lastMonth);
+
+// Makes the sums of the months 1 to lastMonth anew from the rows, in the chosen tables, and
+// switches the triggers fully on again; the writer calls it before it commits.
+struct MonthTables {
+    bool customers = false;
+    bool products = false;
+    bool books = false;
+};
+void refillMonthSumsUntil(db::Transaction& tr, int lastMonth, MonthTables tables);
+
 // A data file of schema 7.0 made before the monthly sums gets them when it is opened: their step
 // runs once (tables, triggers, and a fill from the rows), and the read transaction starts again
 // so that it sees them. True when the file has them; false, with nothing changed, when the file

@@ -78,6 +78,7 @@ void Query::bind(const QString& name, const QVariant& value) {
 }
 
 void Query::unprepare() {
+    endCursor();
     const bool live =
         database && database->connected() && stmtGeneration_ == database->generation();
     params_.release();
@@ -202,7 +203,58 @@ void Query::execSql() {
     cur_ = 0;
 }
 
+void Query::openPartial(int rows) {
+    close();
+    requireRunnable();
+    prepare();
+    const bool isSelect =
+        stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd;
+    if (!isSelect)
+        throw DbError(QStringLiteral("open은 select 문에만 쓸 수 있습니다: %1").arg(sql()));
+    fb::guarded([&] {
+        fb::Status st;
+        std::vector<unsigned char> in;
+        bindInput(in);
+        cursorMessage_ = outMeta_->getMessageLength(&st);
+        transaction->markUsed();
+        cursor_ = stmt_->openCursor(&st, transaction->handle(), params_.metadata(), in.data(),
+                                    outMeta_, 0);
+    });
+    active_ = true;
+    cur_ = 0;
+    fetchMore(rows);
+}
+
+void Query::fetchMore(int rows) {
+    if (!cursor_) return;
+    try {
+        fb::guarded([&] {
+            if (store_.fetchSome(cursor_, cursorMessage_, database->handle(), transaction->handle(),
+                                 rows))
+                cursor_ = nullptr;  // read through and closed
+        });
+    } catch (...) {
+        cursor_ = nullptr;  // released by the store
+        throw;
+    }
+    affected_ = recordCount();
+}
+
+void Query::endCursor() {
+    if (!cursor_) return;
+    Firebird::IResultSet* rs = cursor_;
+    cursor_ = nullptr;
+    try {
+        fb::Status st;
+        rs->close(&st);
+    } catch (...) {
+        // A cursor whose transaction has ended cannot be closed: it is only released.
+        rs->release();
+    }
+}
+
 void Query::close() {
+    endCursor();
     store_.clear();
     cur_ = 0;
     active_ = false;

@@ -15,6 +15,7 @@
 
 namespace Firebird {
 class IStatement;
+class IResultSet;
 class IMessageMetadata;
 }  // namespace Firebird
 
@@ -59,6 +60,13 @@ class Query : public QObject {
     void open();     // runs a select and fetches every row; the first row becomes current
     void execSql();  // runs any statement; keeps its output row if it returns one
     void close();    // forgets the rows; the statement stays prepared
+    // A select of many rows, read as they are needed: runs it and fetches up to `rows` rows,
+    // keeping the cursor open on the transaction; fetchMore() appends up to `rows` more (every
+    // row left with a negative count). allFetched() once the last row is read; close() (or a
+    // new open) ends the cursor. The transaction must stay open meanwhile.
+    void openPartial(int rows);
+    void fetchMore(int rows);
+    bool allFetched() const { return cursor_ == nullptr; }
     void unprepare();
 
     bool active() const { return active_; }
@@ -94,6 +102,7 @@ class Query : public QObject {
     void prepare();
     void bindInput(std::vector<unsigned char>& in);
     void fetchAll(std::vector<unsigned char>& in);
+    void endCursor();
 
     QStringList lines_;
     ParsedSql parsed_;
@@ -107,6 +116,8 @@ class Query : public QObject {
     unsigned stmtType_ = 0;
 
     RowStore store_;
+    Firebird::IResultSet* cursor_ = nullptr;  // a select of openPartial not yet read through
+    unsigned cursorMessage_ = 0;
     int cur_ = 0;
     bool active_ = false;
     qint64 affected_ = 0;

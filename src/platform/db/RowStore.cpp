@@ -277,6 +277,25 @@ void RowStore::fetchAll(IResultSet* rs, unsigned messageLength, IAttachment* att
     }
 }
 
+bool RowStore::fetchSome(IResultSet* rs, unsigned messageLength, IAttachment* att, ITransaction* tr,
+                         int rows) {
+    fb::Status st;
+    try {
+        std::vector<unsigned char> out(messageLength);
+        for (int n = 0; rows < 0 || n < rows; ++n) {
+            if (rs->fetchNext(&st, out.data()) != IStatus::RESULT_OK) {
+                rs->close(&st);  // releases on success
+                return true;
+            }
+            append(out.data(), att, tr);
+        }
+        return false;
+    } catch (...) {
+        rs->release();
+        throw;
+    }
+}
+
 int RowStore::fieldIndex(const QString& name) const {
     // Loops read the same names row after row, mostly from literals: the last lookups are kept
     // by the name's own text buffer. The cache holds a reference to that buffer, so a buffer

@@ -64,6 +64,10 @@ class RowStore {
     // BLOBs are read through the attachment and transaction.
     void fetchAll(Firebird::IResultSet* rs, unsigned messageLength, Firebird::IAttachment* att,
                   Firebird::ITransaction* tr);
+    // Copies up to `rows` rows of an open cursor (all that are left when negative). True when
+    // the cursor was read through, and then closed; on a failure the cursor is released.
+    bool fetchSome(Firebird::IResultSet* rs, unsigned messageLength, Firebird::IAttachment* att,
+                   Firebird::ITransaction* tr, int rows);
     // Copies one output message.
     void append(const unsigned char* msg, Firebird::IAttachment* att, Firebird::ITransaction* tr);
 

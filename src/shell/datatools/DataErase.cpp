@@ -224,11 +224,11 @@ QStringList deletedTables(const DeleteGroups& g) {
     if (g.order)
         t << "balju"
           << "ba_detail";
-    // The month sums made anew leave every old sum behind as well.
-    if (g.deal || g.expense)
+    // The month sums made anew leave their old versions behind as well.
+    if (g.deal)
         t << "customer_month"
-          << "product_month"
-          << "book_month";
+          << "product_month";
+    if (g.deal || g.expense) t << "book_month";
     return t;
 }
 
@@ -314,10 +314,18 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     dm->write([&] {
         WriteQuery run(dm);
         // Deals and money rows are summed per month by triggers. Moving a month row for every
-        // one of years of deleted rows costs more than the deletes; the sums are made anew from
-        // the rows left, in this transaction, before it commits.
+        // one of years of deleted rows costs more than the deletes; the sums of the months up to
+        // the cut-off day's are made anew from the rows left, in this transaction, before it
+        // commits. The later months' sums stand as they are: rewriting them would only leave
+        // old versions of every month row of the file for the sweep below.
         const bool summed = groups.deal || groups.expense;
-        if (summed) datafile::switchMonthSumsOff(*dm->Work_Transaction1);
+        const QDate cut = QDate::fromString(cutOff, QStringLiteral("yyyy-MM-dd"));
+        const int lastMonth = cut.year() * 100 + cut.month();
+        bool ranged = false;
+        if (summed) {
+            ranged = datafile::switchMonthSumsOffUntil(*dm->Work_Transaction1, lastMonth);
+            if (!ranged) datafile::switchMonthSumsOff(*dm->Work_Transaction1);
+        }
         if (groups.deal) {
             // The values before the deletes, read in the same transaction as the deletes.
             const auto customers = presentValues<money::Won>(run, kCustomers.key,
@@ -375,7 +383,12 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             exec(run, QStringLiteral("delete from balju where ba_date <= :date"), cutOff);
             tick(step);
         }
-        if (summed) {
+        if (ranged) {
+            // Deals move customers, products and the books of their settlements; expenses move
+            // books only.
+            datafile::refillMonthSumsUntil(*dm->Work_Transaction1, lastMonth,
+                                           {groups.deal, groups.deal, true});
+        } else if (summed) {
             datafile::refillMonthSums(*dm->Work_Transaction1);
             // Off for the deletion only: work that joins this transaction after it moves the
             // sums again.
