@@ -171,14 +171,33 @@ class ServerSetupRun : public testsupport::HomeTest {
         s.port = port_;
         s.script = QStringLiteral(QUORVAN_SOURCE_DIR "/src/companions/serversetup/setup-server.sh");
         s.checkHost = QStringLiteral("127.0.0.1/%1").arg(port_);
-        // The private server is started again the way scripts/fbserver starts it.
+        // The private server is started again the way scripts/fbserver starts it: the old one
+        // gone before the new one binds the port, and the new one answering before the check,
+        // however busy the machine is.
         const QString d = dir_.path();
-        s.restart =
-            QStringLiteral(
-                "kill $(cat '%1/server.pid'); sleep 1; FIREBIRD='%1/root' FIREBIRD_LOCK='%1/lock' "
-                "setsid '%2' </dev/null >'%1/server.log' 2>&1 & echo $! > '%1/server.pid'; sleep 2")
-                .arg(d,
-                     QStringLiteral(QUORVAN_SOURCE_DIR "/.cache/fbserver/root/usr/sbin/firebird"));
+        const QString restart = d + QStringLiteral("/restart.sh");
+        QFile script(restart);
+        if (script.open(QIODevice::WriteOnly))
+            script.write(
+                QStringLiteral(
+                    "old=$(cat '%1/server.pid')\n"
+                    "kill $old 2>/dev/null\n"
+                    "for _ in $(seq 100); do kill -0 $old 2>/dev/null || break; sleep 0.1; done\n"
+                    "kill -9 $old 2>/dev/null\n"
+                    "FIREBIRD='%1/root' FIREBIRD_LOCK='%1/lock' setsid '%2' </dev/null "
+                    ">'%1/server.log' 2>&1 &\n"
+                    "echo $! > '%1/server.pid'\n"
+                    "for _ in $(seq 200); do\n"
+                    "  (exec 3<>/dev/tcp/127.0.0.1/%3) 2>/dev/null && exit 0\n"
+                    "  sleep 0.1\n"
+                    "done\n"
+                    "exit 1\n")
+                    .arg(d,
+                         QStringLiteral(QUORVAN_SOURCE_DIR
+                                        "/.cache/fbserver/root/usr/sbin/firebird"))
+                    .arg(port_)
+                    .toUtf8());
+        s.restart = QStringLiteral("bash '%1'").arg(restart);
         return s;
     }
     QString read(const QString& path) {
