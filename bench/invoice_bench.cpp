@@ -190,11 +190,22 @@ invoices::BatchFilter busiestMonth(Tdbmdl_f& dm) {
     return f;
 }
 
+// The data file of a batch bench: the copy itself, or with range(1) set the copy through the
+// server of QUORVAN_BENCH_SERVER (empty when that is not set).
+QString batchDatabase(benchmark::State& state, const QString& copy) {
+    if (state.range(0) == 0) return copy;
+    const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
+    if (server.isEmpty()) return {};
+    return userini::nativeDatabaseName({QStringLiteral("1"), server, copy});
+}
+
 void BM_BatchPaperListingBusiestMonth(benchmark::State& state) {
     const QString copy = copyPath("batchlist");
     if (!benchdata::freshCopy(gSource, copy)) return state.SkipWithError("no copy");
+    const QString database = batchDatabase(state, copy);
+    if (database.isEmpty()) return state.SkipWithError("QUORVAN_BENCH_SERVER is not set");
     Tdbmdl_f dm;
-    dm.connectMain(copy);
+    dm.connectMain(database);
     const invoices::BatchFilter f = busiestMonth(dm);
     std::size_t n = 0;
     for (auto _ : state)
@@ -207,11 +218,13 @@ void BM_BatchPaperListingBusiestMonth(benchmark::State& state) {
 // The run, timed either with its one commit a row or joined to one outer write, whose single
 // commit is left out of the time: the difference is the commits' share.
 void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
-    const bool commits = state.range(0) != 0;
+    const bool commits = state.range(1) != 0;
     const QString copy = copyPath("batchrun");
     if (!benchdata::freshCopy(gSource, copy)) return state.SkipWithError("no copy");
+    const QString database = batchDatabase(state, copy);
+    if (database.isEmpty()) return state.SkipWithError("QUORVAN_BENCH_SERVER is not set");
     Tdbmdl_f dm;
-    dm.connectMain(copy);
+    dm.connectMain(database);
     prepare(dm);
     const invoices::BatchFilter f = busiestMonth(dm);
     invoices::InvoicePageOutput printer(&dm);
@@ -336,11 +349,17 @@ BENCHMARK(BM_PaintOneStatutoryPageAt300Dpi)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(5);
-BENCHMARK(BM_BatchPaperListingBusiestMonth)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_BatchPaperRunBusiestMonth)
-    ->ArgName("commits")
-    ->Arg(1)
+BENCHMARK(BM_BatchPaperListingBusiestMonth)
+    ->ArgName("server")
     ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+BENCHMARK(BM_BatchPaperRunBusiestMonth)
+    ->ArgNames({"server", "commits"})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
