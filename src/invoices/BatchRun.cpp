@@ -87,6 +87,9 @@ BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
                              const std::function<void(int)>& rowDone, QWidget* parent) const {
     BatchRunResult result;
     InvoiceStore store(dm_);
+    // Tells the printer which rows belong to this run, so that it reads its settings once.
+    static int runs = 0;
+    const int run = ++runs;
     for (int i = 0; i < int(rows.size()); ++i) {
         if (!rows[i].waiting()) continue;
         if (stop && stop()) {
@@ -104,13 +107,8 @@ BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
             saved.details = QString::fromUtf8(e.what());
         }
         if (saved.message.isEmpty()) {
-            // The proposal is the number after the committed counter; the store claims it, or
-            // the next free one when another user took it meanwhile.
-            try {
-                draft.bun2 = InvoiceNumbering(dm_).proposeNext(draft.bun1).value_or(QString());
-            } catch (const std::exception&) {
-                // The store claims the number itself and says what is wrong with the counter.
-            }
+            // No number is proposed: the store claims the one after the month's counter under
+            // its lock, which is what a proposal read just before would be, without a round trip.
             saved = store.save(draft);
         }
         if (!saved.ok) {
@@ -124,7 +122,7 @@ BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
         if (rowDone) rowDone(i);
         if (side_ == BatchSide::Sales) {
             try {
-                if (!invoicePrinter().printBatch({kind_, row.cells, preview}, parent))
+                if (!invoicePrinter().printBatch({kind_, row.cells, preview, run}, parent))
                     throw std::runtime_error("the page did not go out");
             } catch (const std::exception& e) {
                 result.failure = QStringLiteral(

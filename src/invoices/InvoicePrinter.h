@@ -40,6 +40,9 @@ struct BatchPrintRequest {
     InvoiceKind kind = InvoiceKind::Tax;
     BatchPrintRow row;
     bool preview = true;  // 미리보기; else 바로인쇄
+    // The batch run the row belongs to (0: none): a printer may read the print settings once a
+    // run rather than once a row.
+    int run = 0;
 };
 
 class InvoicePrinter {

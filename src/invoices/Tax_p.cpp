@@ -164,7 +164,21 @@ void InvoicePageOutput::print(const InvoicePrintRequest& request, QWidget* paren
 }
 
 bool InvoicePageOutput::printBatch(const BatchPrintRequest& request, QWidget* parent) {
-    return printBatchRow(dm_ ? dm_ : dbmdl_f, request.kind, request.row, request.preview, parent);
+    Tdbmdl_f* dm = dm_ ? dm_ : dbmdl_f;
+    if (request.run == 0 || request.run != settingsRun_) {
+        try {
+            runSettings_ = InvoicePrintSettings::read(dm);
+        } catch (const db::DbError& e) {
+            settingsRun_ = 0;
+            ui::error(QStringLiteral("환경설정을 읽지 못하여 인쇄하지 않았습니다."), e.details());
+            return false;
+        }
+        settingsRun_ = request.run;
+    }
+    return printInvoicePage(InvoicePrintModel::fromBatchRow(request.kind, request.row,
+                                                            runSettings_.choices,
+                                                            runSettings_.supplier),
+                            runSettings_, request.preview, parent);
 }
 
 }  // namespace invoices

@@ -84,6 +84,9 @@ class InvoicePageOutput : public InvoicePrinter {
 
   private:
     Tdbmdl_f* dm_;
+    // The settings of the batch run being printed.
+    int settingsRun_ = 0;
+    InvoicePrintSettings runSettings_;
 };
 
 }  // namespace invoices
