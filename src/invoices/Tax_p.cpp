@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "common/data/SettingsRow.h"
@@ -136,49 +137,47 @@ bool printStoredInvoice(Tdbmdl_f* dm, InvoiceKind kind, int key, QWidget* parent
         settings.preview(), parent);
 }
 
-bool printBatchRow(Tdbmdl_f* dm, InvoiceKind kind, const BatchPrintRow& row, bool preview,
-                   QWidget* parent) {
-    InvoicePrintSettings settings;
+namespace {
+// The print settings, or nothing with the user told why.
+std::optional<InvoicePrintSettings> printSettings(Tdbmdl_f* dm) {
     try {
-        settings = InvoicePrintSettings::read(dm);
+        return InvoicePrintSettings::read(dm);
     } catch (const db::DbError& e) {
         ui::error(QStringLiteral("환경설정을 읽지 못하여 인쇄하지 않았습니다."), e.details());
-        return false;
+        return std::nullopt;
     }
+}
+
+bool printRow(const InvoicePrintSettings& settings, InvoiceKind kind, const BatchPrintRow& row,
+              bool preview, QWidget* parent) {
     return printInvoicePage(
         InvoicePrintModel::fromBatchRow(kind, row, settings.choices, settings.supplier), settings,
         preview, parent);
 }
+}  // namespace
+
+bool printBatchRow(Tdbmdl_f* dm, InvoiceKind kind, const BatchPrintRow& row, bool preview,
+                   QWidget* parent) {
+    const std::optional<InvoicePrintSettings> settings = printSettings(dm);
+    return settings && printRow(*settings, kind, row, preview, parent);
+}
 
 void InvoicePageOutput::print(const InvoicePrintRequest& request, QWidget* parent) {
-    Tdbmdl_f* dm = dm_ ? dm_ : dbmdl_f;
-    InvoicePrintSettings settings;
-    try {
-        settings = InvoicePrintSettings::read(dm);
-    } catch (const db::DbError& e) {
-        ui::error(QStringLiteral("환경설정을 읽지 못하여 인쇄하지 않았습니다."), e.details());
-        return;
-    }
-    printInvoicePage(InvoicePrintModel::fromEntry(request, settings.supplier), settings,
-                     request.preview, parent);
+    const std::optional<InvoicePrintSettings> settings = printSettings(dm_ ? dm_ : dbmdl_f);
+    if (settings)
+        printInvoicePage(InvoicePrintModel::fromEntry(request, settings->supplier), *settings,
+                         request.preview, parent);
 }
 
 bool InvoicePageOutput::printBatch(const BatchPrintRequest& request, QWidget* parent) {
-    Tdbmdl_f* dm = dm_ ? dm_ : dbmdl_f;
     if (request.run == 0 || request.run != settingsRun_) {
-        try {
-            runSettings_ = InvoicePrintSettings::read(dm);
-        } catch (const db::DbError& e) {
-            settingsRun_ = 0;
-            ui::error(QStringLiteral("환경설정을 읽지 못하여 인쇄하지 않았습니다."), e.details());
-            return false;
-        }
+        settingsRun_ = 0;
+        const std::optional<InvoicePrintSettings> settings = printSettings(dm_ ? dm_ : dbmdl_f);
+        if (!settings) return false;
+        runSettings_ = *settings;
         settingsRun_ = request.run;
     }
-    return printInvoicePage(InvoicePrintModel::fromBatchRow(request.kind, request.row,
-                                                            runSettings_.choices,
-                                                            runSettings_.supplier),
-                            runSettings_, request.preview, parent);
+    return printRow(runSettings_, request.kind, request.row, request.preview, parent);
 }
 
 }  // namespace invoices
