@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -25,6 +27,7 @@
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/CellStyle.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberFormat.h"
@@ -344,7 +347,28 @@ TBatchTax_f::~TBatchTax_f() {
 void TBatchTax_f::reject() {
     // The run goes on inside 발급: the window stays until it ends (취소 stops it).
     if (running_) return;
+    // A cell still being typed into counts (닫기 and the X take no focus from its editor).
+    if (!taGrid1->commitEdit()) return;
+    if (!ui::mayDiscard(typedOver())) return;
     QDialog::reject();
+}
+
+bool TBatchTax_f::typedOver() const {
+    for (int r : taGrid1->data().changedRows())
+        if (r < int(rows_.size()) && !rows_[size_t(r)].issued()) return true;
+    return false;
+}
+
+void TBatchTax_f::showListedFilter() {
+    const QSignalBlocker b1(cmb_gubun), b2(cmb_cds1), b3(cmb_cds2), b4(period->startdate),
+        b5(period->enddate);
+    cmb_gubun->setCurrentIndex(listed_.side == invoices::BatchSide::Purchase ? 1 : 0);
+    if (tax_) {
+        cmb_cds1->setCurrentIndex(listed_.vat == invoices::BatchVat::ZeroRated ? 1 : 0);
+        cmb_cds2->setCurrentIndex(listed_.discounts ? 0 : 1);
+    }
+    period->startdate->setDate(QDate::fromString(listed_.start, kDate));
+    period->enddate->setDate(QDate::fromString(listed_.end, kDate));
 }
 
 invoices::BatchFilter TBatchTax_f::filter() const {
@@ -362,6 +386,19 @@ invoices::BatchFilter TBatchTax_f::filter() const {
 
 void TBatchTax_f::clearList() {
     if (running_ || rows_.empty()) return;
+    // A filter changed under cells typed over: the list goes only when the clerk says so, else
+    // the filter shows the list's own again. A period set in one step changes both dates and is
+    // asked about once.
+    if (keepList_ || (typedOver() && !ui::confirm(QStringLiteral(
+                                         "고쳐 입력한 내용이 있습니다. 조회 조건을 바꾸면 목록과 "
+                                         "함께 지워집니다. 바꾸시겠습니까?")))) {
+        if (!keepList_) {
+            keepList_ = true;
+            QTimer::singleShot(0, this, [this] { keepList_ = false; });
+        }
+        showListedFilter();
+        return;
+    }
     rows_.clear();
     taGrid1->data().setRecordCount(0);
     taGrid2->data().setRecordCount(0);
@@ -371,6 +408,11 @@ void TBatchTax_f::clearList() {
 
 void TBatchTax_f::ac_inquireExecute() {
     if (running_) return;
+    if (!taGrid1->commitEdit()) return;
+    if (typedOver() &&
+        !ui::confirm(QStringLiteral("고쳐 입력한 내용이 있습니다. 목록을 다시 읽으면 "
+                                    "지워집니다. 다시 읽으시겠습니까?")))
+        return;
     const invoices::BatchFilter f = filter();
     std::vector<invoices::BatchCustomer> customers;
     try {

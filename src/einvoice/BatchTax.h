@@ -68,6 +68,10 @@ class TBatchTax_f : public QDialog {
 
   private:
     invoices::BatchFilter filter() const;
+    // Cells typed over in rows not yet issued: the clerk's work, which a close, a new list or a
+    // changed filter drops only when he says so.
+    bool typedOver() const;
+    void showListedFilter();
     void clearList();
     void fillRow(int record);
     void readRow(int record);
@@ -79,6 +83,7 @@ class TBatchTax_f : public QDialog {
     invoices::BatchFilter listed_;  // the filter of the last 조회
     std::vector<einvoice::BatchElectronicRow> rows_;
     bool running_ = false;
+    bool keepList_ = false;  // a change of filter was refused in this event
 };
 
 class TBatchTaxE_f : public TBatchTax_f {

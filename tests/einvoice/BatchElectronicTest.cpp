@@ -586,6 +586,61 @@ TEST_F(BatchWindowTest, TheExemptWindowSendsTheTotalAlone) {
     EXPECT_EQ(w.rows()[0].mark2, "0001");
 }
 
+// 닫기, 조회 and a change of side or period ask before cells typed over in rows not yet issued
+// are dropped; a list read and not touched goes unasked, and a refused filter change shows the
+// list's own filter again.
+TEST_F(BatchWindowTest, ClosingReadingOrFilteringAgainAsksBeforeTypedCellsAreDropped) {
+    const int ga = customer("C1", "가상사");
+    deal(ga, "2024-03-02", "A", "O", 11000);
+    struct Case {
+        const char* name;
+        const char* control;  // a button clicked, or the side or the period changed
+        bool edit;
+        ui::Answer answer;
+        bool asked, dropped;
+    };
+    const Case cases[] = {
+        {"close untouched", "btn_ext", false, ui::Answer::Yes, false, true},
+        {"close edited, No", "btn_ext", true, ui::Answer::No, true, false},
+        {"close edited, Yes", "btn_ext", true, ui::Answer::Yes, true, true},
+        {"read edited, No", "btn_view", true, ui::Answer::No, true, false},
+        {"read edited, Yes", "btn_view", true, ui::Answer::Yes, true, true},
+        {"side untouched", "side", false, ui::Answer::Yes, false, true},
+        {"side edited, No", "side", true, ui::Answer::No, true, false},
+        {"period edited, No", "period", true, ui::Answer::No, true, false},
+        {"period edited, Yes", "period", true, ui::Answer::Yes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBatchTax_f w;
+        w.show();
+        w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        w.btn_view->click();
+        ui::GridData& g = w.taGrid1->data();
+        ASSERT_EQ(g.recordCount(), 1);
+        if (c.edit) EXPECT_TRUE(g.editCell(0, w.cRemark, QStringLiteral("3월분")).accepted);
+        recorder.messages.clear();
+        recorder.answers = {c.answer};
+        const QLatin1String control(c.control);
+        if (control == QLatin1String("side"))
+            w.cmb_gubun->setCurrentIndex(1);
+        else if (control == QLatin1String("period"))
+            w.period->setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 30));
+        else
+            (control == QLatin1String("btn_ext") ? w.btn_ext : w.btn_view)->click();
+        EXPECT_EQ(recorder.messages.size(), c.asked ? 1 : 0);
+        const bool filtering = control == QLatin1String("side") || control == "period";
+        if (control == QLatin1String("btn_ext")) EXPECT_EQ(w.isVisible(), !c.dropped);
+        if (filtering) EXPECT_EQ(g.recordCount(), c.dropped ? 0 : 1);
+        if (filtering && !c.dropped) {
+            EXPECT_EQ(w.cmb_gubun->currentIndex(), 0);
+            EXPECT_EQ(w.period->startdate->date(), QDate(2024, 3, 1));
+            EXPECT_EQ(w.period->enddate->date(), QDate(2024, 3, 31));
+        }
+        if (!c.dropped) EXPECT_EQ(g.text(0, w.cRemark), QStringLiteral("3월분"));
+    }
+}
+
 // The service setting decides what 발급 does: without a service or without its sign-in values
 // the clerk is told which (nothing is sent, no number taken, 취소 never shows); with Hiworks
 // complete the rows go through Hiworks. A word typed into an amount is refused and the amount
