@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "einvoice/BatchIssue.h"
+#include "invoices/BatchListGuard.h"
 #include "invoices/BatchSelection.h"
 
 class QCalendarWidget;
@@ -83,7 +84,7 @@ class TBatchTax_f : public QDialog {
     invoices::BatchFilter listed_;  // the filter of the last 조회
     std::vector<einvoice::BatchElectronicRow> rows_;
     bool running_ = false;
-    bool keepList_ = false;  // a change of filter was refused in this event
+    invoices::BatchListGuard listGuard_;
 };
 
 class TBatchTaxE_f : public TBatchTax_f {

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -385,13 +384,7 @@ void TBatchTaxPaper_f::clearList() {
     // A filter changed under cells typed over: the list goes only when the clerk says so, else
     // the filter shows the list's own again. A period set in one step changes both dates and is
     // asked about once.
-    if (keepList_ || (typedOver() && !ui::confirm(QStringLiteral(
-                                         "고쳐 입력한 내용이 있습니다. 조회 조건을 바꾸면 목록과 "
-                                         "함께 지워집니다. 바꾸시겠습니까?")))) {
-        if (!keepList_) {
-            keepList_ = true;
-            QTimer::singleShot(0, this, [this] { keepList_ = false; });
-        }
+    if (!listGuard_.mayDropForFilter(this, typedOver())) {
         showListedFilter();
         return;
     }
@@ -405,10 +398,7 @@ void TBatchTaxPaper_f::clearList() {
 void TBatchTaxPaper_f::ac_inquireExecute() {
     if (running_) return;
     if (!taGrid1->commitEdit()) return;
-    if (typedOver() &&
-        !ui::confirm(QStringLiteral("고쳐 입력한 내용이 있습니다. 목록을 다시 읽으면 "
-                                    "지워집니다. 다시 읽으시겠습니까?")))
-        return;
+    if (!invoices::BatchListGuard::mayReadAgain(typedOver())) return;
     const invoices::BatchFilter f = filter();
     std::vector<invoices::BatchCustomer> customers;
     try {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "invoices/BatchListGuard.h"
 #include "invoices/BatchRun.h"
 
 class QCalendarWidget;
@@ -80,7 +81,7 @@ class TBatchTaxPaper_f : public QDialog {
     invoices::BatchFilter listed_;  // the filter of the last 조회
     std::vector<invoices::BatchIssueRow> rows_;
     bool running_ = false;
-    bool keepList_ = false;  // a change of filter was refused in this event
+    invoices::BatchListGuard listGuard_;
 };
 
 class TBatchTaxEPaper_f : public TBatchTaxPaper_f {
