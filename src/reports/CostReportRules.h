@@ -83,8 +83,8 @@ std::vector<OrderRow> expectedOrderRows(db::Transaction& tr, const QString& star
                                         int filterItem, int decimals,
                                         const std::function<void()>& step = {});
 
-// The rows in the list order preference: "코드순" by product code, "제품순" by name and
-// specification, any other value in the order the products were registered (their numbers).
+// The rows in the list order preference: "코드순" by product code, "제품순" by name and then
+// size (규격), any other value in the order the products were registered (their numbers).
 void orderRows(std::vector<OrderRow>& rows, const QString& orderby);
 
 // The moving average of the sales profit report walks at most 31 days: false when the end lies
