@@ -16,13 +16,13 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
-#include "common/grid/GridColumns.h"
 #include "common/lookup/LookupRun.h"
 #include "common/money/LineAmounts.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ProviderBranch.h"
 #include "deals/DetailGrids.h"
+#include "invoices/BatchGrid.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/CellStyle.h"
@@ -56,32 +56,6 @@ const Texts& textsOf(bool tax) {
 
 QString countText(int n) {
     return ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0).format(n);
-}
-
-int textColumn(ui::GridData& g, const char* name, const QString& caption, int width, int band) {
-    const int c = gridcolumns::shown(g, name, caption, width);
-    g.column(c).band = band;
-    g.column(c).editor = ui::CellEditor::Text;
-    return c;
-}
-
-int moneyCell(ui::GridData& g, const char* name, const QString& caption, int band) {
-    const int c = deals::moneyColumn(g, name, caption, 90, deals::wonFormat());
-    g.column(c).band = band;
-    g.column(c).editor = ui::CellEditor::Money;
-    return c;
-}
-
-void setOptional(ui::GridData& g, int row, int column, const std::optional<double>& v) {
-    if (v)
-        g.setNumber(row, column, *v);
-    else
-        g.setValue(row, column, QVariant());
-}
-
-std::optional<double> optional(const ui::GridData& g, int row, int column) {
-    if (g.isNull(row, column)) return std::nullopt;
-    return g.number(row, column);
 }
 
 // The main window's row styles; before it exists (a test) the same colours of its own.
@@ -159,64 +133,10 @@ TBatchTax_f::TBatchTax_f(bool tax, QWidget* parent) : QDialog(parent), tax_(tax)
     MonthCalendar1->setWindowFlags(Qt::Popup);
     MonthCalendar1->hide();
 
-    using namespace gridcolumns;
     taGrid1 = deals::gridView(this, "taGrid1");
     {
         ui::GridData& g = taGrid1->data();
-        const int bFirst = g.addBand({QStringLiteral("band0"), QString()});
-        const int bSerial = g.addBand({QStringLiteral("band1"), QStringLiteral("일련번호")});
-        const int bFixed = g.addBand({QStringLiteral("band2"), QStringLiteral("사업자")});
-        const int bBiz = g.addBand({QStringLiteral("band3"), QStringLiteral("사업자")});
-        const int bPerson1 = g.addBand({QStringLiteral("band4"), QStringLiteral("담당자1")});
-        const int bPerson2 = g.addBand({QStringLiteral("band5"), QStringLiteral("담당자2")});
-        const int bIssue = g.addBand({QStringLiteral("band6"), QStringLiteral("발행정보")});
-        const int bPay = g.addBand({QStringLiteral("band7"), QStringLiteral("결제정보")});
-        cCount = shown(g, "taGrid1TV1count", QStringLiteral("No"), 40);
-        g.column(cCount).numeric = true;
-        g.column(cCount).band = bFirst;
-        cChoice = shown(g, "taGrid1TV1choice", QStringLiteral("선택"), 40);
-        g.column(cChoice).numeric = true;
-        g.column(cChoice).editor = ui::CellEditor::Check;
-        g.column(cChoice).band = bFirst;
-        cCuno = hiddenKey(g, "taGrid1TV1cuno");
-        cMark1 = shown(g, "taGrid1TV1mark1", QStringLiteral("번호1"), 45);
-        g.column(cMark1).band = bSerial;
-        cMark2 = shown(g, "taGrid1TV1mark2", QStringLiteral("번호2"), 45);
-        g.column(cMark2).band = bSerial;
-        cCompCode = textColumn(g, "taGrid1TV1compcode", QStringLiteral("등록번호"), 95, bFixed);
-        cCompSubCode =
-            textColumn(g, "taGrid1TV1compsubcode", QStringLiteral("종사업장번호"), 80, bFixed);
-        cCompName = textColumn(g, "taGrid1TV1compname", QStringLiteral("상호"), 130, bFixed);
-        cCeo = textColumn(g, "taGrid1TV1ceo", QStringLiteral("성명"), 70, bBiz);
-        cAdd1 = textColumn(g, "taGrid1TV1add1", QStringLiteral("주소"), 160, bBiz);
-        cAdd2 = textColumn(g, "taGrid1TV1add2", QStringLiteral("주소2"), 100, bBiz);
-        cType = textColumn(g, "taGrid1TV1type", QStringLiteral("업태"), 70, bBiz);
-        cClass = textColumn(g, "taGrid1TV1classification", QStringLiteral("종목"), 70, bBiz);
-        cPerson1 = textColumn(g, "taGrid1TV1person1", QStringLiteral("이름1"), 60, bPerson1);
-        cPhone1 = textColumn(g, "taGrid1TV1phone1", QStringLiteral("전화번호1"), 90, bPerson1);
-        cMail1 = textColumn(g, "taGrid1TV1mail1", QStringLiteral("메일1"), 120, bPerson1);
-        cPerson2 = textColumn(g, "taGrid1TV1person2", QStringLiteral("이름2"), 60, bPerson2);
-        cPhone2 = textColumn(g, "taGrid1TV1phone2", QStringLiteral("전화번호2"), 90, bPerson2);
-        cMail2 = textColumn(g, "taGrid1TV1mail2", QStringLiteral("메일2"), 120, bPerson2);
-        cDate = shown(g, "taGrid1TV1Date", QStringLiteral("작성일자"), 85);
-        g.column(cDate).band = bIssue;
-        g.column(cDate).editor = ui::CellEditor::Date;
-        cPummyung = textColumn(g, "taGrid1TV1pummyung", QStringLiteral("품명"), 150, bIssue);
-        if (tax) {
-            cVos = moneyCell(g, "taGrid1TV1vos", QStringLiteral("공급가액"), bIssue);
-            cTax = moneyCell(g, "taGrid1TV1tax", QStringLiteral("세액"), bIssue);
-        }
-        cSum = moneyCell(g, "taGrid1TV1sum", QStringLiteral("합계"), bIssue);
-        cBusiness = shown(g, "taGrid1TV1businesscode", QStringLiteral("구분"), 50);
-        g.column(cBusiness).band = bIssue;
-        g.column(cBusiness).editor = ui::CellEditor::List;
-        g.column(cBusiness).listItems = {{QStringLiteral("영수"), QStringLiteral("영수")},
-                                         {QStringLiteral("청구"), QStringLiteral("청구")}};
-        cRemark = textColumn(g, "taGrid1TV1Remark", QStringLiteral("적요"), 150, bIssue);
-        cMoney = moneyCell(g, "taGrid1TV1money", QStringLiteral("현금"), bPay);
-        cMoneyCheck = moneyCell(g, "taGrid1TV1moneycheck", QStringLiteral("수표"), bPay);
-        cBill = moneyCell(g, "taGrid1TV1bill", QStringLiteral("어음"), bPay);
-        cUncollect = moneyCell(g, "taGrid1TV1uncollect", QStringLiteral("외상미수금"), bPay);
+        static_cast<invoices::BatchGridColumns&>(*this) = invoices::designBatchGrid(g, tax);
         g.cellStyle = [this](int row, int) -> const ui::CellStyle* {
             if (row < 0 || row >= int(rows_.size())) return nullptr;
             const BatchElectronicRow& r = rows_[size_t(row)];
@@ -234,23 +154,7 @@ TBatchTax_f::TBatchTax_f(bool tax, QWidget* parent) : QDialog(parent), tax_(tax)
 
     taGrid2 = deals::gridView(this, "taGrid2");
     {
-        ui::GridData& g = taGrid2->data();
-        shown(g, "taGrid2TV1date", QStringLiteral("날짜"), 80);
-        shown(g, "taGrid2TV1gubun", QStringLiteral("구분"), 45);
-        shown(g, "taGrid2TV1code", QStringLiteral("코드"), 70);
-        shown(g, "taGrid2TV1pummyung", QStringLiteral("품명"), 180);
-        shown(g, "taGrid2TV1gukuk", QStringLiteral("규격"), 90);
-        shown(g, "taGrid2TV1danwi", QStringLiteral("단위"), 50);
-        const auto decimals = [](const char* name) {
-            return main_f ? main_f->decimalsFormat(setting(name)) : deals::wonFormat();
-        };
-        deals::moneyColumn(g, "taGrid2TV1su", QStringLiteral("수량"), 70, decimals("ki_sosu_su"));
-        deals::moneyColumn(g, "taGrid2TV1dan", QStringLiteral("단가"), 80, decimals("ki_sosu_dan"));
-        if (tax) {
-            deals::moneyColumn(g, "taGrid2TV1gum", QStringLiteral("금액"), 90, deals::wonFormat());
-            deals::moneyColumn(g, "taGrid2TV1vat", QStringLiteral("세액"), 80, deals::wonFormat());
-        }
-        deals::moneyColumn(g, "taGrid2TV1sum", QStringLiteral("합계"), 90, deals::wonFormat());
+        invoices::designBatchLineGrid(taGrid2->data(), tax);
         taGrid2->setShowGroupByBox(false);
         taGrid2->applyArrangement();
     }
@@ -485,10 +389,10 @@ void TBatchTax_f::fillRow(int r) {
     g.setNumber(r, cSum, inv.total);
     g.setText(r, cBusiness, inv.receipt);
     g.setText(r, cRemark, inv.memo);
-    setOptional(g, r, cMoney, inv.cash);
-    setOptional(g, r, cMoneyCheck, inv.cheque);
-    setOptional(g, r, cBill, inv.note);
-    setOptional(g, r, cUncollect, inv.credit);
+    invoices::setOptionalAmount(g, r, cMoney, inv.cash);
+    invoices::setOptionalAmount(g, r, cMoneyCheck, inv.cheque);
+    invoices::setOptionalAmount(g, r, cBill, inv.note);
+    invoices::setOptionalAmount(g, r, cUncollect, inv.credit);
 }
 
 void TBatchTax_f::readRow(int r) {
@@ -513,10 +417,10 @@ void TBatchTax_f::readRow(int r) {
     inv.item = g.text(r, cPummyung);
     inv.receipt = g.text(r, cBusiness);
     inv.memo = g.text(r, cRemark);
-    inv.cash = optional(g, r, cMoney);
-    inv.cheque = optional(g, r, cMoneyCheck);
-    inv.note = optional(g, r, cBill);
-    inv.credit = optional(g, r, cUncollect);
+    inv.cash = invoices::optionalAmount(g, r, cMoney);
+    inv.cheque = invoices::optionalAmount(g, r, cMoneyCheck);
+    inv.note = invoices::optionalAmount(g, r, cBill);
+    inv.credit = invoices::optionalAmount(g, r, cUncollect);
     const double sum = g.number(r, cSum);
     if (tax_) {
         // The invoice's total is its supply plus its VAT: an edit of either sets the total, and

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <vector>
 
+#include "invoices/BatchGrid.h"
 #include "invoices/BatchListGuard.h"
 #include "invoices/BatchRun.h"
 
@@ -25,7 +26,7 @@ namespace ui {
 class GridView;
 }
 
-class TBatchTaxPaper_f : public QDialog {
+class TBatchTaxPaper_f : public QDialog, public invoices::BatchGridColumns {
     Q_OBJECT
   public:
     explicit TBatchTaxPaper_f(QWidget* parent = nullptr)
@@ -45,11 +46,7 @@ class TBatchTaxPaper_f : public QDialog {
     ui::GridView *taGrid1, *taGrid2;
     QLabel *lab_count, *lab_AmountVos, *lab_AmountTax, *lab_AmountSum;
 
-    // Columns of taGrid1.
-    int cCount, cChoice, cCuno, cMark1, cMark2, cCompCode, cCompSubCode, cCompName, cCeo, cAdd1,
-        cAdd2, cType, cClass, cPerson1, cPhone1, cMail1, cPerson2, cPhone2, cMail2, cDate,
-        cPummyung, cVos = -1, cTax = -1, cSum, cBusiness, cRemark, cMoney, cMoneyCheck, cBill,
-                   cUncollect;
+    // The columns of taGrid1 are BatchGridColumns's.
 
     invoices::InvoiceKind kind() const { return kind_; }
     // Record i of taGrid1 is rows()[i].

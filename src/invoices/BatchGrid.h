@@ -1,0 +1,34 @@
+#pragma once
+// The two grids every batch issue window shows, paper or electronic: the customer rows under
+// their bands (the number, the tick, the serial and who the invoice is for stay in sight while
+// the rest scrolls), and the lines of the customer clicked. The tax windows carry supply and VAT
+// besides the total; the exempt windows only the total.
+
+#include <optional>
+
+namespace ui {
+class GridData;
+}
+
+namespace invoices {
+
+// The columns of the customer grid; -1 for a column the window does not have.
+struct BatchGridColumns {
+    int cCount = -1, cChoice = -1, cCuno = -1, cMark1 = -1, cMark2 = -1, cCompCode = -1,
+        cCompSubCode = -1, cCompName = -1, cCeo = -1, cAdd1 = -1, cAdd2 = -1, cType = -1,
+        cClass = -1, cPerson1 = -1, cPhone1 = -1, cMail1 = -1, cPerson2 = -1, cPhone2 = -1,
+        cMail2 = -1, cDate = -1, cPummyung = -1, cVos = -1, cTax = -1, cSum = -1, cBusiness = -1,
+        cRemark = -1, cMoney = -1, cMoneyCheck = -1, cBill = -1, cUncollect = -1;
+};
+
+// Adds the bands and columns of the customer grid ("taGrid1").
+BatchGridColumns designBatchGrid(ui::GridData& g, bool tax);
+// Adds the columns of the line grid ("taGrid2"): quantity and price in the decimals of the
+// settings, 금액 and 세액 on the tax windows only.
+void designBatchLineGrid(ui::GridData& g, bool tax);
+
+// A payment cell: empty for no amount.
+void setOptionalAmount(ui::GridData& g, int row, int column, const std::optional<double>& v);
+std::optional<double> optionalAmount(const ui::GridData& g, int row, int column);
+
+}  // namespace invoices
