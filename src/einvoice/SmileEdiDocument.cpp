@@ -56,6 +56,26 @@ QString kindCode(RecipientKind k) {
     return {};
 }
 
+// On a purchase the business itself receives: its own block, its SmileEDI user, and no contacts
+// taken from the form.
+void addOwnAsRecipient(Writer& w, const Party& own, const QString& compnum, const QString& userid) {
+    const QString manual = QStringLiteral("수기입력");
+    w.add("R_compname", own.name, QStringLiteral("공급받는자 상호"));
+    w.add("R_compnum", compnum, QStringLiteral("공급받는자 등록번호"));
+    w.add("R_code", own.subNumber.trimmed(), QStringLiteral("공급받는자 종사업장번호"));
+    w.add("R_type", own.condition, QStringLiteral("공급받는자 업태"));
+    w.add("R_classification", own.item, QStringLiteral("공급받는자 종목"));
+    w.add("R_ceo", own.ceo, QStringLiteral("공급받는자 성명"));
+    w.add("R_address", own.address, QStringLiteral("공급받는자 사업장"));
+    w.add("R_a_name", QString());
+    w.add("R_a_id", userid, QStringLiteral("SmileEDI 아이디"));
+    w.add("R_a_email", manual);
+    w.add("R_a_phone", QString());
+    w.add("R_a_name2", QString());
+    w.add("R_a_email2", manual);
+    w.add("R_a_phone2", QString());
+}
+
 }  // namespace
 
 SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& compnum,
@@ -118,7 +138,6 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
         w.add("R_a_phone2", inv.contacts[1].tel, QStringLiteral("공급받는자 연락처2"));
     } else {
         // A purchase: the counterparty supplies; contacts are not taken from the form.
-        const QString manual = QStringLiteral("수기입력");
         w.add("S_compname", cp.name, QStringLiteral("공급자 상호"));
         w.add("S_compnum", digits, QStringLiteral("공급자 등록번호"));
         counterKind("S_type", "S_classification", "S_ceo");
@@ -127,20 +146,7 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
         w.add("S_a_name", QString());
         w.add("S_a_email", QString());
         w.add("S_a_phone", QString());
-        w.add("R_compname", own.name, QStringLiteral("공급받는자 상호"));
-        w.add("R_compnum", compnum, QStringLiteral("공급받는자 등록번호"));
-        w.add("R_code", own.subNumber.trimmed(), QStringLiteral("공급받는자 종사업장번호"));
-        w.add("R_type", own.condition, QStringLiteral("공급받는자 업태"));
-        w.add("R_classification", own.item, QStringLiteral("공급받는자 종목"));
-        w.add("R_ceo", own.ceo, QStringLiteral("공급받는자 성명"));
-        w.add("R_address", own.address, QStringLiteral("공급받는자 사업장"));
-        w.add("R_a_name", QString());
-        w.add("R_a_id", userid, QStringLiteral("SmileEDI 아이디"));
-        w.add("R_a_email", manual);
-        w.add("R_a_phone", QString());
-        w.add("R_a_name2", QString());
-        w.add("R_a_email2", manual);
-        w.add("R_a_phone2", QString());
+        addOwnAsRecipient(w, own, compnum, userid);
     }
     w.add("Description", inv.memo, QStringLiteral("비고"));
     if (inv.receipt != Receipt::None)
@@ -234,7 +240,6 @@ SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& c
         w.add("R_a_email2", inv.contacts[1].email, QStringLiteral("메일2"));
         w.add("R_a_phone2", inv.contacts[1].tel, QStringLiteral("전화번호2"));
     } else {
-        const QString manual = QStringLiteral("수기입력");
         w.add("S_compname", cp.name, QStringLiteral("상호"));
         w.add("S_compnum", digits, QStringLiteral("등록번호"));
         w.add("BusinessTypeCode", company);
@@ -246,20 +251,7 @@ SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& c
         w.add("S_a_name", QString());
         w.add("S_a_email", QString());
         w.add("S_a_phone", QString());
-        w.add("R_compname", own.name, QStringLiteral("공급받는자 상호"));
-        w.add("R_compnum", compnum, QStringLiteral("공급받는자 등록번호"));
-        w.add("R_code", own.subNumber.trimmed(), QStringLiteral("공급받는자 종사업장번호"));
-        w.add("R_type", own.condition, QStringLiteral("공급받는자 업태"));
-        w.add("R_classification", own.item, QStringLiteral("공급받는자 종목"));
-        w.add("R_ceo", own.ceo, QStringLiteral("공급받는자 성명"));
-        w.add("R_address", own.address, QStringLiteral("공급받는자 사업장"));
-        w.add("R_a_name", QString());
-        w.add("R_a_id", userid, QStringLiteral("SmileEDI 아이디"));
-        w.add("R_a_email", manual);
-        w.add("R_a_phone", QString());
-        w.add("R_a_name2", QString());
-        w.add("R_a_email2", manual);
-        w.add("R_a_phone2", QString());
+        addOwnAsRecipient(w, own, compnum, userid);
     }
     w.add("Description", inv.memo, QStringLiteral("적요"));
     if (inv.receipt == QStringLiteral("영수"))
