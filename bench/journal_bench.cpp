@@ -2,7 +2,7 @@
 // the busiest year to a filled grid with its footer and groups, per window; the daily summary of
 // the busiest day; and the import-layout export of the busiest year's sales lines to a closed file.
 //
-// The data file gets the money journals' index when it lacks it, as an upgraded file does.
+// The data file gets the journals' indexes when it lacks them, as an upgraded file does.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
         dm.connectMain(QFileInfo(path).absoluteFilePath());
         // The money journals' index, as an upgraded file gets it.
         benchdata::ensureStep(dm, "28-journal-indexes.sql", "SUGUM_KIND_DATE_NO");
+        benchdata::ensureStep(dm, "32-journal-page-index.sql", "MAECHUL_KIND_DATE_NO");
         // The year with the most goods lines, the day with the most headers.
         gYear = scalar(QStringLiteral(
             "select first 1 substring(ch_date from 1 for 4) from maechul group by 1 order by "

@@ -28,6 +28,9 @@ QString bookWordOf(const QString& code) {
     return books::typeName(codewords::trimmedChar(code));
 }
 
+// The rows read at once by 조회, and again each time the list is scrolled to its end.
+constexpr int kJournalPage = 500;
+
 // The date band's four columns from one date field.
 Cols dateColumns(const char* field) {
     return dateParts(field, "cxGrid1TV1DATE", "날짜", 80);
@@ -99,9 +102,9 @@ JournalKind goods(const char* className, const char* title, const char* layout, 
                 groupAction("ac_Groupproduct", "품목", "cxGrid1TV1product")};
     // The product's present group, read once and joined in memory.
     d.lookup = productGroups();
-    // The lines come by the descending index of kind, date and number, last first: a year of a
-    // kind is walked in order rather than sorted.
-    d.statementReversed = true;
+    // A year of sales is some hundred thousand lines: they come a page at a time, walked in the
+    // list's order along the kind, date and number index rather than sorted.
+    d.pageRows = kJournalPage;
     return {className, d, QChar::fromLatin1(kind), Layout::Goods, QString::fromLatin1(importAction),
             false};
 }
@@ -154,6 +157,8 @@ JournalKind money(const char* className, const char* title, const char* layout, 
                 groupAction(settlement ? "ac_groupperson" : "ac_Groupperson",
                             collectDiscount ? "사원명" : "담당사원", "cxGrid1TV1person")};
     if (settlement) d.groups.push_back(groupAction("ac_groupbooks", "장부", "cxGrid1TV1books"));
+    // 지불 할인 내역 opens every group after 조회, which needs every row; its rows are few.
+    if (kind != 'H') d.pageRows = kJournalPage;
     return {className,
             d,
             QChar::fromLatin1(kind),
@@ -197,7 +202,7 @@ ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QS
                          "from maechul m\n"
                          "where (m.ch_date between :startdate and :enddate) and "
                          "(m.ch_gbcode_first = '%1')\n"
-                         "order by m.ch_gbcode_first desc, m.ch_date desc, m.ch_no desc")
+                         "order by m.ch_gbcode_first, m.ch_date, m.ch_no")
                          .arg(kind.kind);
             break;
         case Layout::Settlement:

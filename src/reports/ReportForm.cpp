@@ -497,9 +497,7 @@ void ReportForm::fillRows(const db::Rows& all, int from, int to, int firstRow, c
                           ui::GridData& d) const {
     for (int n = from; n < to; ++n) {
         const db::Row r = all[n];
-        // A statement that returns its rows last first fills the grid from its end.
-        const int row =
-            design_.statementReversed ? firstRow + (to - 1 - n) : firstRow + (n - from);
+        const int row = firstRow + (n - from);
         const QString kind =
             p.kindField >= 0 ? rightTrimmed(r.field(p.kindField).asString()) : QString();
         const int found =
@@ -664,14 +662,20 @@ std::vector<double> ReportForm::pagedFooter(const ReportQuery& rq) const {
             const QString f = design_.columns[it.column].fields.first();
             if (!fields.contains(f)) fields << f;
         }
-    QString sql =
-        QStringLiteral("select t.%1 as kind_letter, count(*) as line_count").arg(design_.kindField);
+    // Only a report with a column of one side needs the sums per kind letter; the others (the
+    // money rows) need not select a kind at all.
+    bool sided = false;
+    for (const ColumnSpec& c : design_.columns)
+        sided = sided || c.derive == Derive::InSide || c.derive == Derive::OutSide;
+    QString sql = sided ? QStringLiteral("select t.%1 as kind_letter, count(*) as line_count")
+                              .arg(design_.kindField)
+                        : QStringLiteral("select '' as kind_letter, count(*) as line_count");
     for (int i = 0; i < fields.size(); ++i)
         sql += QStringLiteral(", sum(cast(round(coalesce(t.%1, 0) * 1000, 0) as bigint)) as s%2")
                    .arg(fields[i])
                    .arg(i);
-    sql += QStringLiteral("\nfrom (%1) t\ngroup by 1")
-               .arg(rq.sql.section(QStringLiteral("\norder by"), 0, 0));
+    sql += QStringLiteral("\nfrom (%1) t").arg(rq.sql.section(QStringLiteral("\norder by"), 0, 0));
+    if (sided) sql += QStringLiteral("\ngroup by 1");
     std::vector<qint64> counts(items.size(), 0), thousandths(items.size(), 0);
     for (const db::Row& r : db::rows(*dbmdl_f->List_Transaction1, sql, rq.binds)) {
         const QString kind = rightTrimmed(r.text("kind_letter"));

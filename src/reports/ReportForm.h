@@ -140,9 +140,6 @@ struct ReportDesign {
     bool sumColumns = true;     // the footer and group rows sum the quantity and amount columns
     // The period ends on the working date the program started with rather than today.
     bool endAtWorkingDate = false;
-    // The statement returns the rows last first (an index walked backwards, so that nothing is
-    // sorted); the grid is filled from its end.
-    bool statementReversed = false;
     // Above 0: the rows are read this many at a time as the list is scrolled (or all at once for
     // a sort, a grouping, a filter, a print or an export), and the footer of all of them is summed
     // in the database. Only for a report whose footer counts rows and sums columns.

@@ -5,7 +5,10 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <algorithm>
 
 #include "common/program/ProgramState.h"
 #include "platform/os/OpenFile.h"
@@ -260,6 +263,146 @@ TEST_F(JournalReportTest, TheExcelButtonWritesTheImportLayoutInEveryJournal) {
         closeAll();
     }
     EXPECT_EQ(opened, 8);
+}
+
+// A long period comes a page at a time in the list's order, under the footer of every line summed
+// by the database; scrolling to the end reads the next page, and a sort, a grouping, the print
+// and the grid export each see every line. The quantities carry thousandths, and rows of other
+// kinds lie between the lines on the same days.
+TEST_F(JournalReportTest, LongJournalsComeAPageAtATimeUnderTheFooterOfEveryLine) {
+    constexpr int kLines = 1234;
+    QStringList sql;
+    for (int i = 0; i < kLines; ++i) {
+        const QString day = QStringLiteral("2026-02-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+        const double su = (i % 7) * 0.125 + 0.001, gum = 1000 + i, vat = gum / 10;
+        // The line's number follows i, so a day's lines come in the order of i.
+        for (const char* kind : {"A", i % 5 ? "B" : "C"})
+            sql << QStringLiteral(
+                       "insert into maechul (ch_date, ch_gbcode_first, ch_cucode, "
+                       "ch_cunick, ch_pr_code, ch_pr_pummyung, ch_salesu, ch_saledan, "
+                       "ch_salegum, ch_salevat, ch_salesum) values ('%1', '%2', "
+                       "'C%3', '거래처%3', 'P1', '콜라', %4, 100, %5, %6, %7)")
+                       .arg(day, QLatin1String(kind))
+                       .arg(i % 3)
+                       .arg(su, 0, 'f', 3)
+                       .arg(gum, 0, 'f', 0)
+                       .arg(vat, 0, 'f', 1)
+                       .arg(gum + vat, 0, 'f', 1);
+        for (const char* kind : {"E", "F"})
+            sql << QStringLiteral(
+                       "insert into sugum (su_date, su_gbcode_first, su_gbcode_last, "
+                       "su_cucode, su_cunick, su_won) values ('%1', '%2', '1', "
+                       "'C%3', '거래처%3', %4)")
+                       .arg(day, QLatin1String(kind))
+                       .arg(i % 3)
+                       .arg(1000 + i);
+    }
+    exec(sql);
+    // The amounts in the order of date and line number.
+    std::vector<int> order(kLines);
+    for (int i = 0; i < kLines; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [](int a, int b) { return a % 28 < b % 28; });
+    QStringList expected;
+    for (int i : order) expected << QLocale(QLocale::English).toString(1000 + i);
+
+    QTemporaryDir dir;
+    os::ScopedFileOpener opener([](const QString&) { return true; });
+    const struct {
+        const char* menu;
+        const char* count;
+        const char* amount;
+        std::vector<const char*> summed;
+        const char* customerGroup;
+    } cases[] = {
+        {"MReportCommon1",
+         "cxGrid1TV1PUMMYUNG",
+         "cxGrid1TV1GUM",
+         {"cxGrid1TV1SU", "cxGrid1TV1GUM", "cxGrid1TV1VAT", "cxGrid1TV1SUM"},
+         "ac_groupcustomer"},
+        {"MReportCommon3",
+         "cxGrid1TV1CUNICK",
+         "cxGrid1TV1SUM",
+         {"cxGrid1TV1SUM"},
+         "ac_groupcustomer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* w = open<reports::JournalReport>(c.menu);
+        ASSERT_NE(w, nullptr);
+        ui::GridData& g = w->grid();
+        const auto footers = [&] {
+            QStringList out{footer(w, c.count)};
+            for (const char* s : c.summed) out << footer(w, s);
+            return out;
+        };
+        search(w, QDate(2026, 2, 1), QDate(2026, 2, 28));
+        EXPECT_EQ(g.recordCount(), 500);
+        EXPECT_TRUE(g.moreToCome());
+        const QStringList paged = footers();
+        EXPECT_EQ(paged.value(0), QStringLiteral("1,234 건"));
+        EXPECT_EQ(texts(w, c.amount), expected.mid(0, 500));
+
+        // Scrolled to its end the list reads the next page, until every line is there.
+        QScrollBar* bar = w->cxGrid1->treeView()->verticalScrollBar();
+        const auto scrollToEnd = [&] {
+            QApplication::processEvents();
+            bar->setValue(bar->maximum());
+        };
+        scrollToEnd();
+        EXPECT_EQ(g.recordCount(), 1000);
+        EXPECT_EQ(footers(), paged);
+        for (int n = 0; n < 3 && g.moreToCome(); ++n) scrollToEnd();
+        ASSERT_EQ(g.recordCount(), kLines);
+        EXPECT_FALSE(g.moreToCome());
+        // Now summed by the grid from its own lines: to the last digit the database's sums.
+        EXPECT_EQ(footers(), paged);
+        EXPECT_EQ(texts(w, c.amount), expected);
+
+        // The grid export of a first page writes what the export of every line writes.
+        const auto exported = [&](const QString& name) {
+            const QString target = dir.filePath(name);
+            recorder.onModal = [&](QDialog* d) {
+                auto* fd = qobject_cast<QFileDialog*>(d);
+                if (!fd) return int(QDialog::Rejected);
+                fd->selectFile(target);
+                return int(QDialog::Accepted);
+            };
+            w->ac_excelscreen->trigger();
+            recorder.onModal = nullptr;
+            sheet::XlsxReader reader;
+            EXPECT_TRUE(reader.open(target)) << reader.error().toStdString();
+            return int(reader.sheet().rows.size());
+        };
+        const int whole = exported(QStringLiteral("whole.xlsx"));
+        EXPECT_GT(whole, kLines);
+        w->btn_view->click();
+        ASSERT_EQ(g.recordCount(), 500);
+        EXPECT_EQ(exported(QStringLiteral("paged.xlsx")), whole);
+        EXPECT_EQ(g.recordCount(), kLines);
+
+        // The print, a sort and a grouping each read every line first.
+        w->btn_view->click();
+        ASSERT_EQ(g.recordCount(), 500);
+        EXPECT_FALSE(printedTexts(w).isEmpty());
+        EXPECT_EQ(g.recordCount(), kLines);
+        w->btn_view->click();
+        g.setSort({{w->column(QString::fromLatin1(c.amount)), Qt::DescendingOrder}});
+        EXPECT_EQ(g.recordCount(), kLines);
+        EXPECT_EQ(texts(w, c.amount).value(0), QStringLiteral("2,233"));
+        EXPECT_EQ(footers(), paged);
+        g.setSort({});
+        w->btn_view->click();
+        ASSERT_EQ(g.recordCount(), 500);
+        w->findChild<QAction*>(QString::fromLatin1(c.customerGroup))->trigger();
+        EXPECT_EQ(g.recordCount(), kLines);
+        ASSERT_EQ(g.topGroups().size(), 3u);
+        int grouped = 0;
+        for (int n : g.topGroups()) grouped += g.groupNodes()[n].count;
+        EXPECT_EQ(grouped, kLines);
+        EXPECT_EQ(footers(), paged);
+        w->ac_GroupEmpty->trigger();
+        closeAll();
+    }
 }
 
 TEST_F(JournalReportTest, WithoutThePrintRightNothingIsPrintedOrWritten) {
