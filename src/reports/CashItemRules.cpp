@@ -2,6 +2,8 @@
 
 #include "reports/CashItemRules.h"
 
+#include <QHash>
+
 #include "books/BookStore.h"
 #include "platform/db/Rows.h"
 #include "reports/ReportTexts.h"
@@ -94,36 +96,73 @@ QString cashSubjectPrintTitle(const QString& label, const QString& code, const Q
 
 namespace {
 
+// The cash-book items and the books, read whole: a year of money rows joined to them in the
+// statement would look each up once per row and sort the joined texts with the rows.
+struct Names {
+    QString first, second, third;
+};
+
+QHash<qint64, Names> itemNames(db::Transaction& tr) {
+    QHash<qint64, Names> out;
+    for (const db::Row& r : db::rows(tr, QStringLiteral("select ac_no, ac_code, ac_gwamok from "
+                                                        "acount where ac_no is not null")))
+        if (!out.contains(r.field(0).asInt64()))
+            out.insert(r.field(0).asInt64(), {r.field(1).asString(), r.field(2).asString(), {}});
+    return out;
+}
+
+QHash<qint64, Names> bookNames(db::Transaction& tr) {
+    QHash<qint64, Names> out;
+    for (const db::Row& r :
+         db::rows(tr, QStringLiteral("select bo_no, bo_type, bo_code, bo_name from books where "
+                                     "bo_no is not null")))
+        if (!out.contains(r.field(0).asInt64()))
+            out.insert(r.field(0).asInt64(),
+                       {r.field(1).asString(), r.field(2).asString(), r.field(3).asString()});
+    return out;
+}
+
 std::vector<CashLine> readLines(db::Transaction& tr, const QString& where, db::Params binds) {
+    const QHash<qint64, Names> items = itemNames(tr), bookTable = bookNames(tr);
     const QString sql =
         QStringLiteral(
             "select s.su_date, s.su_gbcode_first, s.su_cu_no, s.su_cucode, s.su_cunick, "
-            "s.su_jukyo, s.su_won,\n"
-            "       a.ac_code, a.ac_gwamok, b.bo_type, b.bo_no, b.bo_code, b.bo_name\n"
-            "from sugum s left join acount a on (s.su_gmcode = a.ac_no)\n"
-            "             left join books b on (s.su_bo_no = b.bo_no)\n"
+            "s.su_jukyo, s.su_won, s.su_gmcode, s.su_bo_no\n"
+            "from sugum s\n"
             "where (s.su_date between :startdate and :enddate) ") +
         where + QStringLiteral("\norder by s.su_date, s.su_no");
+    const db::Rows all = db::rows(tr, sql, binds);
     std::vector<CashLine> lines;
-    for (const db::Row& r : db::rows(tr, sql, binds)) {
+    lines.reserve(all.size());
+    enum { Date, Kind, CuNo, CuCode, CuNick, Jukyo, Won, GmCode, BoNo };
+    for (const db::Row& r : all) {
         CashLine l;
-        l.date = r.text("su_date");
-        const QString k = r.text("su_gbcode_first").trimmed();
+        l.date = r.field(Date).asString();
+        const QString k = r.field(Kind).asString().trimmed();
         l.kind = k.isEmpty() ? QChar() : k.at(0);
         l.kindWord = cashKindWord(l.kind);
-        l.ac_code = r.text("ac_code");
-        l.ac_gwamok = r.text("ac_gwamok");
+        // A row of no item or of an item that is gone reads empty texts, as an outer join does.
+        if (!r.field(GmCode).isNull())
+            if (const auto i = items.constFind(r.field(GmCode).asInt64()); i != items.cend()) {
+                l.ac_code = i->first;
+                l.ac_gwamok = i->second;
+            }
         if (hasBook(l.kind)) {
-            l.bookWord = books::typeName(r.text("bo_type").trimmed());
-            l.bo_no = r.integer("bo_no");
-            l.bo_code = r.text("bo_code");
-            l.bo_name = r.text("bo_name");
+            const auto b = r.field(BoNo).isNull() ? bookTable.cend()
+                                                  : bookTable.constFind(r.field(BoNo).asInt64());
+            const bool found = b != bookTable.cend();
+            l.bookWord = books::typeName(found ? b->first.trimmed() : QString());
+            if (found) {
+                l.bo_no = r.field(BoNo).asInt64();
+                l.bo_code = b->second;
+                l.bo_name = b->third;
+            }
         }
-        l.memo = r.text("su_jukyo") + r.text("su_cunick");
-        l.cu_no = r.integer("su_cu_no");
-        l.cu_code = r.text("su_cucode");
-        l.cu_nick = r.text("su_cunick");
-        l.money = cashColumns(l.kind, r.number("su_won"));
+        l.cu_nick = r.field(CuNick).asString();
+        l.memo = r.field(Jukyo).asString() + l.cu_nick;
+        l.cu_no = r.field(CuNo).asInt64();
+        l.cu_code = r.field(CuCode).asString();
+        l.money = cashColumns(l.kind, r.field(Won).asFloat());
         lines.push_back(std::move(l));
     }
     return lines;
@@ -163,16 +202,25 @@ std::optional<std::vector<CashItemTotal>> cashItemTotals(db::Transaction& tr, co
                                                          const QString& end, int viewItem) {
     const std::optional<QString> kinds = cashViewCondition(viewItem, QStringLiteral("s."));
     if (!kinds) return std::nullopt;
+    // The rows are summed per item number first, without a join: grouping a year of rows by the
+    // joined code and name texts sorts those texts with every row. The few sums per number are
+    // then grouped by code and name as before, so numbers of one code and name still make one
+    // row, and so do the rows of no item or of an item that is gone.
     const QString sql =
         QStringLiteral(
-            "select a.ac_code, a.ac_gwamok,\n"
+            "select a.ac_code, a.ac_gwamok, sum(t.ig) ig, sum(t.cg) cg, sum(t.hi) hi, "
+            "sum(t.hc) hc\n"
+            "from (select s.su_gmcode,\n"
             " sum(case when (s.su_gbcode_first in ('E', 'I')) then s.su_won else 0 end) ig,\n"
             " sum(case when (s.su_gbcode_first in ('F', 'J')) then s.su_won else 0 end) cg,\n"
             " sum(case when (s.su_gbcode_first = 'G') then s.su_won else 0 end) hi,\n"
             " sum(case when (s.su_gbcode_first = 'H') then s.su_won else 0 end) hc\n"
-            "from sugum s left join acount a on (s.su_gmcode = a.ac_no)\n"
-            "where (s.su_date between :startdate and :enddate) ") +
-        *kinds + QStringLiteral("\ngroup by a.ac_code, a.ac_gwamok\norder by a.ac_code");
+            " from sugum s\n"
+            " where (s.su_date between :startdate and :enddate) ") +
+        *kinds +
+        QStringLiteral(
+            "\n group by s.su_gmcode) t left join acount a on (t.su_gmcode = a.ac_no)\n"
+            "group by a.ac_code, a.ac_gwamok\norder by a.ac_code");
     std::vector<CashItemTotal> totals;
     for (const db::Row& r : db::rows(tr, sql, period(start, end))) {
         CashItemTotal t;

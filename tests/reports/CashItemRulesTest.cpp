@@ -207,4 +207,63 @@ TEST_F(CashLinesTest, ItemsBooksAndEmployeesListTheirRowsAndTransfersNoItem) {
     EXPECT_FALSE(cashItemTotals(tr, "2024-05-01", "2024-05-31", 5));
 }
 
+// The items and books are joined to the rows in memory: a row of no item, of an item that is gone,
+// of no book or of a book that is gone still comes, with the empty texts an outer join gives, and
+// the totals keep every row of no item or of a gone item under one row without a code.
+TEST_F(CashLinesTest, RowsOfNoOrAGoneItemOrBookComeWithEmptyTextsAndSumUnderOneRow) {
+    exec(
+        {QStringLiteral("insert into books (bo_code, bo_name, bo_type) values ('B1', '금고', "
+                        "'1')")});
+    const QString b1 = QStringLiteral("(select bo_no from books where bo_code = 'B1')");
+    const qint64 rent = item("Z801", "임차료");
+    const qint64 goneItem = rent + 1000, otherGoneItem = rent + 1001;
+    money("2024-05-02", 'J', 100, rent, b1);
+    money("2024-05-03", 'J', 200, goneItem, b1);
+    money("2024-05-04", 'I', 400, otherGoneItem, QStringLiteral("null"));
+    money("2024-05-05", 'J', 800, 0, QStringLiteral("987654"));  // a book that is gone
+    exec(
+        {QStringLiteral("insert into sugum (su_date, su_won, su_gbcode_first, su_gbcode_last) "
+                        "values ('2024-05-06', 1600, 'E', '1')")});  // no item, no book
+    auto& tr = *dm->List_Transaction1;
+    const std::vector<CashLine> lines = *cashLines(tr, "2024-05-01", "2024-05-31", 0);
+    const struct {
+        const char* code;
+        const char* book;
+        const char* bookWord;
+        qint64 bookNo;
+        double deposit, withdraw;
+    } expected[] = {
+        {"Z801", "B1", "현금", -1, 0, 100},
+        {"", "B1", "현금", -1, 0, 200},
+        {"", "", "", 0, 400, 0},
+        {"", "", "", 0, 0, 800},
+        {"", "", "", 0, 1600, 0},
+    };
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CashLine& l = lines[i];
+        const auto& e = expected[i];
+        EXPECT_EQ(l.ac_code, QString::fromUtf8(e.code));
+        EXPECT_EQ(l.ac_gwamok.isEmpty(), *e.code == 0);
+        EXPECT_EQ(l.bo_code, QString::fromUtf8(e.book));
+        EXPECT_EQ(l.bookWord, QString::fromUtf8(e.bookWord));
+        EXPECT_EQ(l.bo_no > 0, e.bookNo != 0);
+        EXPECT_EQ(l.bo_name.isEmpty(), *e.book == 0);
+        EXPECT_EQ(l.money.deposit, e.deposit);
+        EXPECT_EQ(l.money.withdraw, e.withdraw);
+    }
+
+    const auto totals = cashItemTotals(tr, "2024-05-01", "2024-05-31", 0);
+    ASSERT_TRUE(totals);
+    ASSERT_EQ(totals->size(), 2u);
+    const CashItemTotal& none = (*totals)[0].ac_code.isEmpty() ? (*totals)[0] : (*totals)[1];
+    const CashItemTotal& mine = (*totals)[0].ac_code.isEmpty() ? (*totals)[1] : (*totals)[0];
+    EXPECT_EQ(none.ac_gwamok, QString());
+    EXPECT_EQ(none.deposit, 2000);
+    EXPECT_EQ(none.withdraw, 1000);
+    EXPECT_EQ(mine.ac_code, QStringLiteral("Z801"));
+    EXPECT_EQ(mine.withdraw, 100);
+}
+
 }  // namespace
