@@ -3,6 +3,7 @@
 #include "reports/CashItemRules.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "books/BookStore.h"
 #include "platform/db/Rows.h"
@@ -124,20 +125,37 @@ QHash<qint64, Names> bookNames(db::Transaction& tr) {
 
 std::vector<CashLine> readLines(db::Transaction& tr, const QString& where, db::Params binds) {
     const QHash<qint64, Names> items = itemNames(tr), bookTable = bookNames(tr);
+    // The rows come unsorted and are put in the order of date and number here: the engine would
+    // sort them with all their texts, which on a year of rows costs more than reading them.
     const QString sql =
         QStringLiteral(
             "select s.su_date, s.su_gbcode_first, s.su_cu_no, s.su_cucode, s.su_cunick, "
-            "s.su_jukyo, s.su_won, s.su_gmcode, s.su_bo_no\n"
+            "s.su_jukyo, s.su_won, s.su_gmcode, s.su_bo_no, s.su_no\n"
             "from sugum s\n"
             "where (s.su_date between :startdate and :enddate) ") +
-        where + QStringLiteral("\norder by s.su_date, s.su_no");
+        where;
     const db::Rows all = db::rows(tr, sql, binds);
+    enum { Date, Kind, CuNo, CuCode, CuNick, Jukyo, Won, GmCode, BoNo, No };
+    std::vector<int> order(all.size());
+    std::vector<QString> dates(all.size());
+    for (int i = 0; i < all.size(); ++i) {
+        order[i] = i;
+        dates[i] = all[i].field(Date).asString();
+    }
+    // The date is "yyyy-mm-dd" text of the code page's one-byte characters, whose order is the
+    // engine's; a row without a number comes first of its date, as the engine puts NULL first.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        if (const int c = QString::compare(dates[a], dates[b]); c != 0) return c < 0;
+        const db::Field na = all[a].field(No), nb = all[b].field(No);
+        if (na.isNull() || nb.isNull()) return na.isNull() && !nb.isNull();
+        return na.asInt64() < nb.asInt64();
+    });
     std::vector<CashLine> lines;
     lines.reserve(all.size());
-    enum { Date, Kind, CuNo, CuCode, CuNick, Jukyo, Won, GmCode, BoNo };
-    for (const db::Row& r : all) {
+    for (const int n : order) {
+        const db::Row r = all[n];
         CashLine l;
-        l.date = r.field(Date).asString();
+        l.date = dates[n];
         const QString k = r.field(Kind).asString().trimmed();
         l.kind = k.isEmpty() ? QChar() : k.at(0);
         l.kindWord = cashKindWord(l.kind);

@@ -207,9 +207,10 @@ TEST_F(CashLinesTest, ItemsBooksAndEmployeesListTheirRowsAndTransfersNoItem) {
     EXPECT_FALSE(cashItemTotals(tr, "2024-05-01", "2024-05-31", 5));
 }
 
-// The items and books are joined to the rows in memory: a row of no item, of an item that is gone,
-// of no book or of a book that is gone still comes, with the empty texts an outer join gives, and
-// the totals keep every row of no item or of a gone item under one row without a code.
+// The items and books are joined to the rows in memory and the rows put in the order of date and
+// number: a row of no item, of an item that is gone, of no book or of a book that is gone still
+// comes, with the empty texts an outer join gives, and the totals keep every row of no item or of
+// a gone item under one row without a code.
 TEST_F(CashLinesTest, RowsOfNoOrAGoneItemOrBookComeWithEmptyTextsAndSumUnderOneRow) {
     exec(
         {QStringLiteral("insert into books (bo_code, bo_name, bo_type) values ('B1', '금고', "
@@ -217,13 +218,14 @@ TEST_F(CashLinesTest, RowsOfNoOrAGoneItemOrBookComeWithEmptyTextsAndSumUnderOneR
     const QString b1 = QStringLiteral("(select bo_no from books where bo_code = 'B1')");
     const qint64 rent = item("Z801", "임차료");
     const qint64 goneItem = rent + 1000, otherGoneItem = rent + 1001;
-    money("2024-05-02", 'J', 100, rent, b1);
-    money("2024-05-03", 'J', 200, goneItem, b1);
-    money("2024-05-04", 'I', 400, otherGoneItem, QStringLiteral("null"));
-    money("2024-05-05", 'J', 800, 0, QStringLiteral("987654"));  // a book that is gone
+    // Written out of the order of date and number, in which they are listed.
     exec(
         {QStringLiteral("insert into sugum (su_date, su_won, su_gbcode_first, su_gbcode_last) "
                         "values ('2024-05-06', 1600, 'E', '1')")});  // no item, no book
+    money("2024-05-03", 'J', 200, goneItem, b1);
+    money("2024-05-02", 'J', 100, rent, b1);
+    money("2024-05-05", 'J', 800, 0, QStringLiteral("987654"));  // a book that is gone
+    money("2024-05-03", 'I', 400, otherGoneItem, QStringLiteral("null"));
     auto& tr = *dm->List_Transaction1;
     const std::vector<CashLine> lines = *cashLines(tr, "2024-05-01", "2024-05-31", 0);
     const struct {
