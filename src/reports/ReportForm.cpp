@@ -662,8 +662,8 @@ std::vector<double> ReportForm::pagedFooter(const ReportQuery& rq) const {
             const QString f = design_.columns[it.column].fields.first();
             if (!fields.contains(f)) fields << f;
         }
-    // Only a report with a column of one side needs the sums per kind letter; the others (the
-    // money rows) need not select a kind at all.
+    // Only a report with a column of one side needs the sums per kind letter; the statement of
+    // any other (a journal of one kind) need not select the kind at all.
     bool sided = false;
     for (const ColumnSpec& c : design_.columns)
         sided = sided || c.derive == Derive::InSide || c.derive == Derive::OutSide;
