@@ -8,6 +8,7 @@
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDate>
@@ -17,12 +18,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <unistd.h>
 #include <cstdio>
+#include <map>
 
 #include "BenchData.h"
+#include "common/data/IndexStatistics.h"
+#include "common/data/dbmdl.h"
 #include "common/progress/gauge.h"
 #include "companions/backup/BackupRestore.h"
+#include "platform/db/Database.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/os/FileHash.h"
 
 namespace {
 
@@ -84,6 +90,18 @@ void BM_Backup(benchmark::State& state) {
         benchmark::Counter(megabytes(p.data), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The set's copy alone, without the attachment and the statistics that come before it.
+void BM_CopySet(benchmark::State& state) {
+    const Place p = place();
+    if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
+    for (auto _ : state) {
+        const backupset::Result r = backupset::copySet({p.data, p.ini}, p.sets, QDate(2026, 3, 5));
+        if (!r.ok) return state.SkipWithError(r.message.toStdString().c_str());
+    }
+    state.counters["MB/s"] =
+        benchmark::Counter(megabytes(p.data), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_Restore(benchmark::State& state) {
     const Place p = place();
     if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
@@ -111,6 +129,76 @@ void BM_Restore(benchmark::State& state) {
     }
     state.counters["MB/s"] =
         benchmark::Counter(megabytes(bak), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The parts a checked copy is made of, each timed on its own in one run, so that the slow one
+// shows: the attachment that tells whether anyone else is attached, the index statistics, a
+// copy without digest or fsync, the digest of the source, the fsync of the copy, the digest of
+// the copy read back, the attachment that checks the copy opens as a data file. Seconds each.
+void BM_Phases(benchmark::State& state) {
+    const Place p = place();
+    if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
+    const QString to = p.sets + QStringLiteral("/phase-copy.idb");
+    std::map<std::string, double> seconds;
+    QElapsedTimer t;
+    const auto lap = [&](const char* name) {
+        seconds[name] += double(t.nsecsElapsed()) / 1e9;
+        t.restart();
+    };
+    for (auto _ : state) {
+        t.start();
+        QString details;
+        if (!backuptool::refusalInUse(p.data, &details).isEmpty())
+            return state.SkipWithError("the copy is in use");
+        lap("attach");
+        {
+            db::Database d;
+            d.databaseName = p.data;
+            d.connect();
+            datafile::recomputeIndexStatistics(d);
+        }
+        lap("statistics");
+        {
+            QFile in(p.data), out(to);
+            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+                return state.SkipWithError("the copy could not be made");
+            while (!in.atEnd()) out.write(in.read(os::kFilePiece));
+            out.flush();
+            lap("copy");
+            os::fileSha256(p.data);
+            lap("digest_source");
+            ::fsync(out.handle());
+            lap("fsync");
+        }
+        os::fileSha256(to);
+        lap("digest_copy");
+        {
+            db::Database d;
+            d.databaseName = to;
+            d.connect();
+            db::ReadQuery read(&d);
+            read.q.addSql(QStringLiteral("select count(*) from myinfo"));
+            read.q.open();
+            read.q.close();
+        }
+        lap("open_check");
+        {
+            Tdbmdl_f dm;
+            dm.connectMain(p.data);
+            lap("module_attach");
+            backupset::otherAttachments(&dm);
+            lap("module_others");
+            datafile::refreshIndexStatistics(&dm);
+            lap("module_statistics");
+            dm.disconnectAll();
+            lap("module_detach");
+        }
+        state.PauseTiming();
+        QFile::remove(to);
+        state.ResumeTiming();
+    }
+    for (const auto& [name, s] : seconds)
+        state.counters[name] = benchmark::Counter(s, benchmark::Counter::kAvgIterations);
 }
 
 // Paints of the progress window while the set is written as the window writes it.
@@ -149,7 +237,9 @@ void BM_BackupWithProgressWindow(benchmark::State& state) {
 
 BENCHMARK(BM_PlainCp)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CopySet)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Restore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Phases)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BackupWithProgressWindow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

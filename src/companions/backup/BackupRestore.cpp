@@ -245,16 +245,16 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     auto copyChecked = [&](const QString& from, const QString& to) -> QString {
         QFile::remove(to);
         temps.add(to);
-        QByteArray want;
-        const bool copied = os::copyWithSha256(from, to, &want, piece);
-        if (copied && afterCopy) afterCopy(to);
-        if (!copied)
+        const os::CheckedCopy copied = os::copyChecked(from, to, piece, [&] {
+            if (afterCopy) afterCopy(to);
+        });
+        if (copied == os::CheckedCopy::NotCopied)
             return QStringLiteral(
                        "%1 %2에 복사하지 못했습니다.\n디스크의 빈 공간과 쓰기 권한을 "
                        "확인하십시오.")
                 .arg(text::withParticle(from, text::Particle::Object),
                      QFileInfo(to).absolutePath());
-        if (os::fileSha256(to, piece) != want)
+        if (copied == os::CheckedCopy::Differs)
             return QStringLiteral(
                        "%1의 복사본이 원본과 다릅니다.\n디스크를 확인한 뒤 다시 "
                        "시도하십시오.")

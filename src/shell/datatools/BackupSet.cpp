@@ -141,9 +141,7 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
             }
             made.add(tmp);
             // The copy is read back and must hold exactly the bytes read from its source.
-            QByteArray want;
-            if (!os::copyWithSha256(sources[i], tmp, &want, piece) ||
-                os::fileSha256(tmp, piece) != want) {
+            if (os::copyChecked(sources[i], tmp, piece) != os::CheckedCopy::Done) {
                 r.message =
                     QStringLiteral("%1 %2에 복사하지 못했습니다.")
                         .arg(text::withParticle(sources[i], text::Particle::Object), folder);
