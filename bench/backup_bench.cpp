@@ -23,7 +23,6 @@
 
 #include "BenchData.h"
 #include "common/data/IndexStatistics.h"
-#include "common/data/dbmdl.h"
 #include "common/progress/gauge.h"
 #include "companions/backup/BackupRestore.h"
 #include "platform/db/Database.h"
@@ -82,6 +81,11 @@ void BM_Backup(benchmark::State& state) {
     const Place p = place();
     if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
     for (auto _ : state) {
+        // The day's set written anew, as on a day that has none yet; the cp beside it does not
+        // pay for removing an older copy either.
+        state.PauseTiming();
+        QFile::remove(p.sets + QStringLiteral("/26-03-05.bak"));
+        state.ResumeTiming();
         const backuptool::Outcome o =
             backuptool::backup({p.data, p.ini}, p.sets, QDate(2026, 3, 5));
         if (!o.ok) return state.SkipWithError(o.message.toStdString().c_str());
@@ -95,6 +99,9 @@ void BM_CopySet(benchmark::State& state) {
     const Place p = place();
     if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(p.sets + QStringLiteral("/26-03-05.bak"));
+        state.ResumeTiming();
         const backupset::Result r = backupset::copySet({p.data, p.ini}, p.sets, QDate(2026, 3, 5));
         if (!r.ok) return state.SkipWithError(r.message.toStdString().c_str());
     }
@@ -131,10 +138,12 @@ void BM_Restore(benchmark::State& state) {
         benchmark::Counter(megabytes(bak), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The parts a checked copy is made of, each timed on its own in one run, so that the slow one
-// shows: the attachment that tells whether anyone else is attached, the index statistics, a
-// copy without digest or fsync, the digest of the source, the fsync of the copy, the digest of
-// the copy read back, the attachment that checks the copy opens as a data file. Seconds each.
+// The parts a backup and a restore are made of, each timed on its own in one run, so that the
+// slow one shows: the attachment that tells whether anyone else is attached, the index
+// statistics, the checked copy up to its last piece written and then its reading back (the
+// fsync going on meanwhile), and the attachment that checks the copy opens as a data file.
+// For comparison, the simplest way to the same: a copy without digest or fsync, the digest of
+// the source, the fsync of the copy, the digest of the copy read back. Seconds each.
 void BM_Phases(benchmark::State& state) {
     const Place p = place();
     if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
@@ -158,20 +167,10 @@ void BM_Phases(benchmark::State& state) {
             datafile::recomputeIndexStatistics(d);
         }
         lap("statistics");
-        {
-            QFile in(p.data), out(to);
-            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-                return state.SkipWithError("the copy could not be made");
-            while (!in.atEnd()) out.write(in.read(os::kFilePiece));
-            out.flush();
-            lap("copy");
-            os::fileSha256(p.data);
-            lap("digest_source");
-            ::fsync(out.handle());
-            lap("fsync");
-        }
-        os::fileSha256(to);
-        lap("digest_copy");
+        if (os::copyChecked(p.data, to, {}, [&] { lap("checked_copy_written"); }) !=
+            os::CheckedCopy::Done)
+            return state.SkipWithError("the checked copy failed");
+        lap("checked_copy_read_back");
         {
             db::Database d;
             d.databaseName = to;
@@ -182,20 +181,24 @@ void BM_Phases(benchmark::State& state) {
             read.q.close();
         }
         lap("open_check");
-        {
-            Tdbmdl_f dm;
-            dm.connectMain(p.data);
-            lap("module_attach");
-            backupset::otherAttachments(&dm);
-            lap("module_others");
-            datafile::refreshIndexStatistics(&dm);
-            lap("module_statistics");
-            dm.disconnectAll();
-            lap("module_detach");
-        }
-        state.PauseTiming();
         QFile::remove(to);
-        state.ResumeTiming();
+        t.restart();
+        {
+            QFile in(p.data), out(to);
+            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+                return state.SkipWithError("the copy could not be made");
+            while (!in.atEnd()) out.write(in.read(os::kFilePiece));
+            out.flush();
+            lap("simple_copy");
+            os::fileSha256(p.data);
+            lap("simple_digest_source");
+            ::fsync(out.handle());
+            lap("simple_fsync");
+        }
+        os::fileSha256(to);
+        lap("simple_digest_copy");
+        QFile::remove(to);
+        t.restart();
     }
     for (const auto& [name, s] : seconds)
         state.counters[name] = benchmark::Counter(s, benchmark::Counter::kAvgIterations);

@@ -184,10 +184,14 @@ Result copyCurrentSet(const QString& folder, const QDate& day) {
 
 int otherAttachments(Tdbmdl_f* dm) {
     if (!dm->Sale_Database1->connected()) return 0;
+    return otherAttachments(*dm->Sale_Database1);
+}
+
+int otherAttachments(db::Database& database) {
     try {
         // The monitoring tables keep their first picture for the whole transaction: ask in a
         // transaction of its own, so the answer is of this moment.
-        db::ReadQuery read(dm->Sale_Database1);
+        db::ReadQuery read(&database);
         read.q.addSql(QStringLiteral("select count(*) from mon$attachments"));
         read.q.addSql(QStringLiteral(
             "where mon$attachment_id <> current_connection and mon$system_flag = 0"));
