@@ -111,7 +111,7 @@ constexpr size_t kReadSize = size_t(kFilePiece) * kPiecesPerRead;
 class PipelinedSha256 {
   public:
     PipelinedSha256() {
-        for (auto& b : buffers_) b = std::make_unique<char[]>(kReadSize);
+        for (auto& b : buffers_) b = std::make_unique_for_overwrite<char[]>(kReadSize);
         worker_ = std::thread([this] { work(); });
     }
     ~PipelinedSha256() {
@@ -190,7 +190,7 @@ class PartDigests {
         const unsigned cores = std::thread::hardware_concurrency();
         const size_t threads = std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 1, 4);
         slots_.resize(threads + 2);
-        for (Slot& s : slots_) s.buffer = std::make_unique<char[]>(kReadSize);
+        for (Slot& s : slots_) s.buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
         for (size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
     }
     ~PartDigests() {

@@ -28,9 +28,11 @@ enum class CheckedCopy {
     Differs,    // the copy read back does not give the digest of the source
 };
 
-// Copies source to target and checks it: the digest of the source is taken from the same reading
-// that feeds the copy, and the copy is read back for its own digest once it is written, while it
-// goes to the disk. afterPiece is called once for each piece copied and once for each piece read
+// Copies source to target and checks it: the SHA-256 digests of the source's successive parts
+// are taken from the same reading that feeds the copy, and once the copy is written it is read
+// back for the digests of its own parts, while it goes on to the disk; every part must match.
+// The parts' digests are taken on several threads: one digest of a whole gigabyte is bound to
+// one processor. afterPiece is called once for each piece copied and once for each piece read
 // back; beforeCheck, when given, between the two. The target is left, whatever the answer, for
 // the caller to rename or remove.
 CheckedCopy copyChecked(const QString& source, const QString& target,
