@@ -8,6 +8,7 @@
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDate>
@@ -17,12 +18,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <unistd.h>
 #include <cstdio>
+#include <map>
 
 #include "BenchData.h"
+#include "common/data/IndexStatistics.h"
 #include "common/progress/gauge.h"
 #include "companions/backup/BackupRestore.h"
+#include "platform/db/Database.h"
+#include "platform/db/ReadQuery.h"
+#include "platform/os/FileHash.h"
 
 namespace {
 
@@ -76,9 +81,29 @@ void BM_Backup(benchmark::State& state) {
     const Place p = place();
     if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
     for (auto _ : state) {
+        // The day's set written anew, as on a day that has none yet; the cp beside it does not
+        // pay for removing an older copy either.
+        state.PauseTiming();
+        QFile::remove(p.sets + QStringLiteral("/26-03-05.bak"));
+        state.ResumeTiming();
         const backuptool::Outcome o =
             backuptool::backup({p.data, p.ini}, p.sets, QDate(2026, 3, 5));
         if (!o.ok) return state.SkipWithError(o.message.toStdString().c_str());
+    }
+    state.counters["MB/s"] =
+        benchmark::Counter(megabytes(p.data), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The set's copy alone, without the attachment and the statistics that come before it.
+void BM_CopySet(benchmark::State& state) {
+    const Place p = place();
+    if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(p.sets + QStringLiteral("/26-03-05.bak"));
+        state.ResumeTiming();
+        const backupset::Result r = backupset::copySet({p.data, p.ini}, p.sets, QDate(2026, 3, 5));
+        if (!r.ok) return state.SkipWithError(r.message.toStdString().c_str());
     }
     state.counters["MB/s"] =
         benchmark::Counter(megabytes(p.data), benchmark::Counter::kIsIterationInvariantRate);
@@ -111,6 +136,72 @@ void BM_Restore(benchmark::State& state) {
     }
     state.counters["MB/s"] =
         benchmark::Counter(megabytes(bak), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The parts a backup and a restore are made of, each timed on its own in one run, so that the
+// slow one shows: the attachment that tells whether anyone else is attached, the index
+// statistics, the checked copy up to its last piece written and then its reading back (the
+// fsync going on meanwhile), and the attachment that checks the copy opens as a data file.
+// For comparison, the simplest way to the same: a copy without digest or fsync, the digest of
+// the source, the fsync of the copy, the digest of the copy read back. Seconds each.
+void BM_Phases(benchmark::State& state) {
+    const Place p = place();
+    if (!prepare(p)) return state.SkipWithError("the data file could not be copied");
+    const QString to = p.sets + QStringLiteral("/phase-copy.idb");
+    std::map<std::string, double> seconds;
+    QElapsedTimer t;
+    const auto lap = [&](const char* name) {
+        seconds[name] += double(t.nsecsElapsed()) / 1e9;
+        t.restart();
+    };
+    for (auto _ : state) {
+        t.start();
+        QString details;
+        if (!backuptool::refusalInUse(p.data, &details).isEmpty())
+            return state.SkipWithError("the copy is in use");
+        lap("attach");
+        {
+            db::Database d;
+            d.databaseName = p.data;
+            d.connect();
+            datafile::recomputeIndexStatistics(d);
+        }
+        lap("statistics");
+        if (os::copyChecked(p.data, to, {}, [&] { lap("checked_copy_written"); }) !=
+            os::CheckedCopy::Done)
+            return state.SkipWithError("the checked copy failed");
+        lap("checked_copy_read_back");
+        {
+            db::Database d;
+            d.databaseName = to;
+            d.connect();
+            db::ReadQuery read(&d);
+            read.q.addSql(QStringLiteral("select count(*) from myinfo"));
+            read.q.open();
+            read.q.close();
+        }
+        lap("open_check");
+        QFile::remove(to);
+        t.restart();
+        {
+            QFile in(p.data), out(to);
+            if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+                return state.SkipWithError("the copy could not be made");
+            while (!in.atEnd()) out.write(in.read(os::kFilePiece));
+            out.flush();
+            lap("simple_copy");
+            os::fileSha256(p.data);
+            lap("simple_digest_source");
+            ::fsync(out.handle());
+            lap("simple_fsync");
+        }
+        os::fileSha256(to);
+        lap("simple_digest_copy");
+        QFile::remove(to);
+        t.restart();
+    }
+    for (const auto& [name, s] : seconds)
+        state.counters[name] = benchmark::Counter(s, benchmark::Counter::kAvgIterations);
 }
 
 // Paints of the progress window while the set is written as the window writes it.
@@ -149,7 +240,9 @@ void BM_BackupWithProgressWindow(benchmark::State& state) {
 
 BENCHMARK(BM_PlainCp)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CopySet)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Restore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Phases)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_BackupWithProgressWindow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

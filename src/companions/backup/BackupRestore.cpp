@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/data/DataAccount.h"
 #include "common/data/IndexStatistics.h"
-#include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -87,20 +87,24 @@ QString keptName(const QString& file, const QDateTime& now) {
 
 namespace {
 
-// Attaches dm to dataFile alone: empty when no one else is attached, else the Korean refusal.
-// A file that is no data file at all is taken as free where allowNotADatabase says so (dm is
-// then not attached).
-QString attachAlone(Tdbmdl_f& dm, const QString& dataFile, QString* details,
+// Attaches database to dataFile alone: empty when no one else is attached, else the Korean
+// refusal. A file that is no data file at all is taken as free where allowNotADatabase says so
+// (database is then not attached). A plain connection with the engine's own cache: the
+// program's data module would size a cache for the whole file that these few statements never
+// fill, and setting it up and giving it back costs more than they do.
+QString attachAlone(db::Database& database, const QString& dataFile, QString* details,
                     bool allowNotADatabase) {
     try {
-        dm.connectMain(dataFile);
+        database.databaseName = dataFile;
+        dataaccount::apply(database);
+        database.connect();
     } catch (const db::DbError& e) {
         if (allowNotADatabase && e.kind() == db::DbError::Kind::NotADatabase) return {};
         if (details) *details = e.details();
         return QStringLiteral("데이터 파일 %1 열 수 없습니다.\n%2")
             .arg(text::withParticle(dataFile, text::Particle::Object), e.userText());
     }
-    const int others = backupset::otherAttachments(&dm);
+    const int others = backupset::otherAttachments(database);
     if (others > 0)
         return QStringLiteral(
             "다른 사용자가 데이터에 접속해 있습니다.\n"
@@ -112,10 +116,8 @@ QString attachAlone(Tdbmdl_f& dm, const QString& dataFile, QString* details,
 }  // namespace
 
 QString refusalInUse(const QString& dataFile, QString* details, bool allowNotADatabase) {
-    Tdbmdl_f dm;
-    const QString refusal = attachAlone(dm, dataFile, details, allowNotADatabase);
-    dm.disconnectAll();
-    return refusal;
+    db::Database database;
+    return attachAlone(database, dataFile, details, allowNotADatabase);
 }
 
 Outcome backup(const backupset::Sources& src, const QString& folder, const QDate& day,
@@ -127,15 +129,17 @@ Outcome backup(const backupset::Sources& src, const QString& folder, const QDate
         return o;
     }
     {
-        Tdbmdl_f dm;
-        if (const QString refusal = attachAlone(dm, src.dataFile, &o.details, false);
+        db::Database database;
+        if (const QString refusal = attachAlone(database, src.dataFile, &o.details, false);
             !refusal.isEmpty()) {
             o.message = refusal + QStringLiteral("\n백업하지 않았습니다.");
             return o;
         }
-        // A failure leaves the old figures, which is no reason to go without the backup.
-        datafile::refreshIndexStatistics(&dm);
-        dm.disconnectAll();
+        try {
+            datafile::recomputeIndexStatistics(database);
+        } catch (const std::exception&) {
+            // A failure leaves the old figures, which is no reason to go without the backup.
+        }
     }
     const backupset::Result r = backupset::copySet(src, folder, day, step, stop);
     o.ok = r.ok;
@@ -245,16 +249,16 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     auto copyChecked = [&](const QString& from, const QString& to) -> QString {
         QFile::remove(to);
         temps.add(to);
-        QByteArray want;
-        const bool copied = os::copyWithSha256(from, to, &want, piece);
-        if (copied && afterCopy) afterCopy(to);
-        if (!copied)
+        const os::CheckedCopy copied = os::copyChecked(from, to, piece, [&] {
+            if (afterCopy) afterCopy(to);
+        });
+        if (copied == os::CheckedCopy::NotCopied)
             return QStringLiteral(
                        "%1 %2에 복사하지 못했습니다.\n디스크의 빈 공간과 쓰기 권한을 "
                        "확인하십시오.")
                 .arg(text::withParticle(from, text::Particle::Object),
                      QFileInfo(to).absolutePath());
-        if (os::fileSha256(to, piece) != want)
+        if (copied == os::CheckedCopy::Differs)
             return QStringLiteral(
                        "%1의 복사본이 원본과 다릅니다.\n디스크를 확인한 뒤 다시 "
                        "시도하십시오.")

@@ -141,9 +141,7 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
             }
             made.add(tmp);
             // The copy is read back and must hold exactly the bytes read from its source.
-            QByteArray want;
-            if (!os::copyWithSha256(sources[i], tmp, &want, piece) ||
-                os::fileSha256(tmp, piece) != want) {
+            if (os::copyChecked(sources[i], tmp, piece) != os::CheckedCopy::Done) {
                 r.message =
                     QStringLiteral("%1 %2에 복사하지 못했습니다.")
                         .arg(text::withParticle(sources[i], text::Particle::Object), folder);
@@ -186,10 +184,14 @@ Result copyCurrentSet(const QString& folder, const QDate& day) {
 
 int otherAttachments(Tdbmdl_f* dm) {
     if (!dm->Sale_Database1->connected()) return 0;
+    return otherAttachments(*dm->Sale_Database1);
+}
+
+int otherAttachments(db::Database& database) {
     try {
         // The monitoring tables keep their first picture for the whole transaction: ask in a
         // transaction of its own, so the answer is of this moment.
-        db::ReadQuery read(dm->Sale_Database1);
+        db::ReadQuery read(&database);
         read.q.addSql(QStringLiteral("select count(*) from mon$attachments"));
         read.q.addSql(QStringLiteral(
             "where mon$attachment_id <> current_connection and mon$system_flag = 0"));

@@ -15,6 +15,10 @@
 
 class Tdbmdl_f;
 
+namespace db {
+class Database;
+}
+
 namespace backupset {
 
 // The names the set is written under, in the order data file, settings file.
@@ -76,6 +80,8 @@ Result copyCurrentSet(const QString& folder, const QDate& day);
 
 // Other attachments to the main data file than the module's own; -1 when it cannot be told.
 int otherAttachments(Tdbmdl_f* dm);
+// The same for any connection to a data file: the companion programs hold no data module.
+int otherAttachments(db::Database& database);
 
 // The backup while the program goes on: refused while another user is attached; gathers the
 // statistics of every index, so that a set restored later plans its queries on figures that
