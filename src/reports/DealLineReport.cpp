@@ -1,9 +1,23 @@
 #include "reports/DealLineReport.h"
 
+#include <QDate>
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
+#include "common/data/DataAccount.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
+#include "platform/money/Decimal3.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/GridView.h"
 
 namespace reports {
 
@@ -341,22 +355,25 @@ DealLineKind product3() {
     d.lookup = productGroups();
     // Every line of the period: a year of a busy shop is some 150,000 of them.
     d.pageRows = 500;
-    return {"TReportProduct3_f",
-            d,
-            {QStringLiteral("select m.ch_date, m.ch_gbcode_first, m.ch_cu_no, m.ch_cucode, "
-                            "m.ch_cunick, m.ch_da_no, m.ch_dacode, m.ch_daname,"),
-             QStringLiteral("       m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
-                            "m.ch_pr_danwi, m.ch_salesu, m.ch_saledan, m.ch_salegum, "
-                            "m.ch_salevat, m.ch_salesum"),
-             QStringLiteral("from maechul m")},
-            QString(),
-            QString(),
-            QStringLiteral("m."),
-            false,
-            QString(),
-            QString(),
-            QStringLiteral("order by m.ch_date, m.ch_cucode, m.ch_pr_code"),
-            QString()};
+    DealLineKind k{
+        "TReportProduct3_f",
+        d,
+        {QStringLiteral("select m.ch_date, m.ch_gbcode_first, m.ch_cu_no, m.ch_cucode, "
+                        "m.ch_cunick, m.ch_da_no, m.ch_dacode, m.ch_daname,"),
+         QStringLiteral("       m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
+                        "m.ch_pr_danwi, m.ch_salesu, m.ch_saledan, m.ch_salegum, "
+                        "m.ch_salevat, m.ch_salesum"),
+         QStringLiteral("from maechul m")},
+        QString(),
+        QString(),
+        QStringLiteral("m."),
+        false,
+        QString(),
+        QString(),
+        QStringLiteral("order by m.ch_date, m.ch_cucode, m.ch_pr_code"),
+        QString()};
+    k.footerInParts = true;
+    return k;
 }
 
 const std::vector<DealLineKind>& kinds() {
@@ -403,6 +420,189 @@ ReportQuery DealLineReport::query() const {
         dbmdl_f ? settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")) : QString();
     return dealLineQuery(*kind_, filterIndex() == 1 ? Side::In : Side::Out, subjectKey(),
                          startText(), endText(), orderby);
+}
+
+namespace {
+
+std::optional<QDate> isoDate(const QString& text) {
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    // Only the ten-character form the lines hold: any other text is compared as a text.
+    if (!d.isValid() || d.toString(Qt::ISODate) != text) return std::nullopt;
+    return d;
+}
+
+// The statement of one run: the lines from its first date up to its end, per kind letter.
+QString runSql(const QStringList& fields, bool toIncluded) {
+    QString sql = QStringLiteral("select m.ch_gbcode_first as kind_letter, count(*) as line_count");
+    for (int i = 0; i < fields.size(); ++i)
+        sql += QStringLiteral(", sum(cast(round(coalesce(m.%1, 0) * 1000, 0) as bigint)) as s%2")
+                   .arg(fields[i])
+                   .arg(i);
+    sql += QStringLiteral(
+               "\nfrom maechul m\nwhere (m.ch_date >= :fromdate) and (m.ch_date %1 "
+               ":todate)\ngroup by 1")
+               .arg(toIncluded ? QStringLiteral("<=") : QStringLiteral("<"));
+    return sql;
+}
+
+void addRun(const db::Rows& rows, int fields, std::map<QString, KindLineSums>& into) {
+    for (const db::Row& r : rows) {
+        KindLineSums& k = into[r.text("kind_letter").trimmed()];
+        k.thousandths.resize(size_t(fields), 0);
+        k.lines += r.integer("line_count");
+        for (int i = 0; i < fields; ++i)
+            k.thousandths[size_t(i)] += r.integer(QStringLiteral("s%1").arg(i));
+    }
+}
+
+db::Params runBinds(const DayRun& run) {
+    return {{QStringLiteral("fromdate"), run.from}, {QStringLiteral("todate"), run.to}};
+}
+
+// One run's reader: an attachment of its own on the list's data file with a read-only snapshot.
+struct RunReader {
+    DayRun run;
+    db::Database database;
+    db::Transaction transaction;
+    std::map<QString, KindLineSums> sums;
+    std::exception_ptr failure;
+};
+
+// Readers on the list's data file, one per run, or none when an attachment cannot be made. The
+// snapshots start one right after the other once every attachment is made, so that the runs see
+// the same committed lines but for a commit in the microseconds between two starts; the footer
+// read on the list's read-committed transaction was no firmer.
+std::vector<std::unique_ptr<RunReader>> openReaders(const db::Database& source,
+                                                    const std::vector<DayRun>& runs) {
+    std::vector<std::unique_ptr<RunReader>> readers;
+    try {
+        for (const DayRun& run : runs) {
+            auto r = std::make_unique<RunReader>();
+            r->run = run;
+            r->database.databaseName = source.databaseName;
+            r->database.userName = source.userName;
+            r->database.password = source.password;
+            r->database.pageBuffers = source.pageBuffers;
+            r->database.connect();
+            r->transaction.defaultDatabase = &r->database;
+            r->transaction.params = db::Transaction::snapshotReadParams();
+            readers.push_back(std::move(r));
+        }
+        for (auto& r : readers) r->transaction.startTransaction();
+    } catch (const db::DbError&) {
+        readers.clear();
+    }
+    return readers;
+}
+
+}  // namespace
+
+std::vector<DayRun> dayRuns(const QString& start, const QString& end, int parts) {
+    const std::optional<QDate> s = isoDate(start), e = isoDate(end);
+    const qint64 days = s && e ? s->daysTo(*e) + 1 : 0;
+    if (parts <= 1 || days < parts) return {{start, end, true}};
+    std::vector<DayRun> runs;
+    for (int i = 0; i < parts; ++i) {
+        const QDate from = s->addDays(days * i / parts);
+        const bool last = i == parts - 1;
+        runs.push_back({from.toString(Qt::ISODate),
+                        last ? end : s->addDays(days * (i + 1) / parts).toString(Qt::ISODate),
+                        last});
+    }
+    return runs;
+}
+
+std::map<QString, KindLineSums> periodLineSums(db::Transaction& tr, const QStringList& fields,
+                                               const QString& start, const QString& end,
+                                               int parts) {
+    std::map<QString, KindLineSums> sums;
+    const int n = int(fields.size());
+    const db::Database* source = tr.database();
+    const std::vector<DayRun> runs = source && !dataaccount::hasHost(source->databaseName)
+                                         ? dayRuns(start, end, parts)
+                                         : dayRuns(start, end, 1);
+    if (runs.size() > 1) {
+        std::vector<std::unique_ptr<RunReader>> readers = openReaders(*source, runs);
+        if (!readers.empty()) {
+            const auto work = [&fields, n](RunReader& r) {
+                try {
+                    addRun(
+                        db::rows(r.transaction, runSql(fields, r.run.toIncluded), runBinds(r.run)),
+                        n, r.sums);
+                } catch (...) {
+                    r.failure = std::current_exception();
+                }
+            };
+            std::vector<std::thread> threads;
+            for (size_t i = 1; i < readers.size(); ++i) {
+                try {
+                    threads.emplace_back(work, std::ref(*readers[i]));
+                } catch (const std::system_error&) {
+                    work(*readers[i]);
+                }
+            }
+            work(*readers[0]);
+            for (std::thread& t : threads) t.join();
+            bool failed = false;
+            for (const auto& r : readers) failed = failed || r->failure;
+            if (!failed) {
+                for (const auto& r : readers)
+                    for (const auto& [kind, k] : r->sums) {
+                        KindLineSums& into = sums[kind];
+                        into.thousandths.resize(size_t(n), 0);
+                        into.lines += k.lines;
+                        for (int i = 0; i < n; ++i)
+                            into.thousandths[size_t(i)] += k.thousandths[size_t(i)];
+                    }
+                return sums;
+            }
+            // A run that failed is read again with the others on the list's own transaction,
+            // whose failure the window reports.
+        }
+    }
+    const DayRun whole{start, end, true};
+    addRun(db::rows(tr, runSql(fields, true), runBinds(whole)), n, sums);
+    return sums;
+}
+
+std::vector<double> DealLineReport::pagedFooter(const ReportQuery& rq) const {
+    if (!kind_->footerInParts) return ReportForm::pagedFooter(rq);
+    const std::vector<ui::SummaryItem>& items = cxGrid1->data().footerSummaries();
+    const auto& columns = design().columns;
+    // The field each summed column sums, and the side whose kinds it takes.
+    QStringList fields;
+    for (const ui::SummaryItem& it : items)
+        if (it.kind == ui::SummaryKind::Sum && it.column >= 0 && it.column < int(columns.size()) &&
+            !columns[it.column].fields.isEmpty() &&
+            !fields.contains(columns[it.column].fields.first()))
+            fields << columns[it.column].fields.first();
+    const int readers =
+        int(std::min<unsigned>(4, std::max<unsigned>(1, std::thread::hardware_concurrency())));
+    const std::map<QString, KindLineSums> sums =
+        periodLineSums(*dbmdl_f->List_Transaction1, fields, startText(), endText(), readers);
+    std::vector<double> out(items.size(), 0.0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ui::SummaryItem& it = items[i];
+        qint64 total = 0;
+        for (const auto& [kind, k] : sums) {
+            if (it.kind == ui::SummaryKind::Count) {
+                total += k.lines;
+                continue;
+            }
+            if (it.kind != ui::SummaryKind::Sum || it.column < 0 ||
+                it.column >= int(columns.size()))
+                continue;
+            const ColumnSpec& c = columns[it.column];
+            if (c.fields.isEmpty()) continue;
+            if (c.derive == Derive::InSide && !onSide(kind, Side::In)) continue;
+            if (c.derive == Derive::OutSide && !onSide(kind, Side::Out)) continue;
+            total += k.thousandths[size_t(fields.indexOf(c.fields.first()))];
+        }
+        out[i] = it.kind == ui::SummaryKind::Count
+                     ? double(total)
+                     : money::Decimal3::fromThousandths(total).toDouble();
+    }
+    return out;
 }
 
 QStringList DealLineReport::titleLines() const {
