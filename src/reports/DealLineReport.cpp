@@ -3,8 +3,10 @@
 #include <QDate>
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -569,7 +571,7 @@ std::vector<double> DealLineReport::pagedFooter(const ReportQuery& rq) const {
     if (!kind_->footerInParts) return ReportForm::pagedFooter(rq);
     const std::vector<ui::SummaryItem>& items = cxGrid1->data().footerSummaries();
     const auto& columns = design().columns;
-    // The field each summed column sums, and the side whose kinds it takes.
+    // The fields the summed columns sum, each once: both sides' columns sum the same fields.
     QStringList fields;
     for (const ui::SummaryItem& it : items)
         if (it.kind == ui::SummaryKind::Sum && it.column >= 0 && it.column < int(columns.size()) &&
