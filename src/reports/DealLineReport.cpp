@@ -2,11 +2,8 @@
 
 #include <QDate>
 #include <algorithm>
-#include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -14,12 +11,12 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/money/Decimal3.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
+#include "reports/DealReportRules.h"
 
 namespace reports {
 
@@ -461,42 +458,6 @@ db::Params runBinds(const DayRun& run) {
     return {{QStringLiteral("fromdate"), run.from}, {QStringLiteral("todate"), run.to}};
 }
 
-// One run's reader: an attachment of its own on the list's data file with a read-only snapshot.
-struct RunReader {
-    DayRun run;
-    db::Database database;
-    db::Transaction transaction;
-    std::map<QString, KindLineSums> sums;
-    std::exception_ptr failure;
-};
-
-// Readers on the list's data file, one per run, or none when an attachment cannot be made. The
-// snapshots start one right after the other once every attachment is made, so that the runs see
-// the same committed lines but for a commit in the microseconds between two starts; the footer
-// read on the list's read-committed transaction was no firmer.
-std::vector<std::unique_ptr<RunReader>> openReaders(const db::Database& source,
-                                                    const std::vector<DayRun>& runs) {
-    std::vector<std::unique_ptr<RunReader>> readers;
-    try {
-        for (const DayRun& run : runs) {
-            auto r = std::make_unique<RunReader>();
-            r->run = run;
-            r->database.databaseName = source.databaseName;
-            r->database.userName = source.userName;
-            r->database.password = source.password;
-            r->database.pageBuffers = source.pageBuffers;
-            r->database.connect();
-            r->transaction.defaultDatabase = &r->database;
-            r->transaction.params = db::Transaction::snapshotReadParams();
-            readers.push_back(std::move(r));
-        }
-        for (auto& r : readers) r->transaction.startTransaction();
-    } catch (const db::DbError&) {
-        readers.clear();
-    }
-    return readers;
-}
-
 }  // namespace
 
 std::vector<DayRun> dayRuns(const QString& start, const QString& end, int parts) {
@@ -517,53 +478,15 @@ std::vector<DayRun> dayRuns(const QString& start, const QString& end, int parts)
 std::map<QString, KindLineSums> periodLineSums(db::Transaction& tr, const QStringList& fields,
                                                const QString& start, const QString& end,
                                                int parts) {
-    std::map<QString, KindLineSums> sums;
-    const int n = int(fields.size());
+    // A server's file is read in one statement: the runs would only add round trips.
     const db::Database* source = tr.database();
-    const std::vector<DayRun> runs = source && !dataaccount::hasHost(source->databaseName)
-                                         ? dayRuns(start, end, parts)
-                                         : dayRuns(start, end, 1);
-    if (runs.size() > 1) {
-        std::vector<std::unique_ptr<RunReader>> readers = openReaders(*source, runs);
-        if (!readers.empty()) {
-            const auto work = [&fields, n](RunReader& r) {
-                try {
-                    addRun(
-                        db::rows(r.transaction, runSql(fields, r.run.toIncluded), runBinds(r.run)),
-                        n, r.sums);
-                } catch (...) {
-                    r.failure = std::current_exception();
-                }
-            };
-            std::vector<std::thread> threads;
-            for (size_t i = 1; i < readers.size(); ++i) {
-                try {
-                    threads.emplace_back(work, std::ref(*readers[i]));
-                } catch (const std::system_error&) {
-                    work(*readers[i]);
-                }
-            }
-            work(*readers[0]);
-            for (std::thread& t : threads) t.join();
-            bool failed = false;
-            for (const auto& r : readers) failed = failed || r->failure;
-            if (!failed) {
-                for (const auto& r : readers)
-                    for (const auto& [kind, k] : r->sums) {
-                        KindLineSums& into = sums[kind];
-                        into.thousandths.resize(size_t(n), 0);
-                        into.lines += k.lines;
-                        for (int i = 0; i < n; ++i)
-                            into.thousandths[size_t(i)] += k.thousandths[size_t(i)];
-                    }
-                return sums;
-            }
-            // A run that failed is read again with the others on the list's own transaction,
-            // whose failure the window reports.
-        }
-    }
-    const DayRun whole{start, end, true};
-    addRun(db::rows(tr, runSql(fields, true), runBinds(whole)), n, sums);
+    if (!source || dataaccount::hasHost(source->databaseName)) parts = 1;
+    std::vector<PartStatement> statements;
+    for (const DayRun& run : dayRuns(start, end, parts))
+        statements.push_back({runSql(fields, run.toIncluded), runBinds(run)});
+    std::map<QString, KindLineSums> sums;
+    for (const db::Rows& rows : rowsSideBySide(tr, statements))
+        addRun(rows, int(fields.size()), sums);
     return sums;
 }
 
