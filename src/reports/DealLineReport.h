@@ -54,9 +54,10 @@ struct KindLineSums {
 // compares them) counted and its fields summed per kind letter ("" for none). With parts above 1,
 // on a file of this machine and a period of at least as many days, the days are cut into that
 // many runs, each read on an attachment of its own at the same moment: a year of a busy shop is
-// some 150,000 lines, which one attachment takes most of a second to count. Otherwise, or when an
-// attachment cannot be made, one statement on tr reads them all. The figures are the same either
-// way: every line falls in exactly one run, and whole thousandths add up exactly in any order.
+// some 150,000 lines, which one attachment takes most of a second to count. A file behind a
+// server is read in one statement on tr; where an attachment cannot be made the runs are read one
+// after the other on tr. The figures are the same either way: every line falls in exactly one
+// run, and whole thousandths add up exactly in any order.
 std::map<QString, KindLineSums> periodLineSums(db::Transaction& tr, const QStringList& fields,
                                                const QString& start, const QString& end, int parts);
 // The runs periodLineSums cuts the period into: each run's first date, and whether its end is
