@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 #include <optional>
 
@@ -50,6 +51,17 @@ Records read(db::Transaction& tr, const Instance& in, const QString& start, cons
 // The header row and one row per record from A1; step is called once per record written.
 void write(const Instance& in, const Records& records, sheet::Workbook& book,
            const std::function<void()>& step = {});
+
+// The number of records of the period: the progress window's steps.
+int count(db::Transaction& tr, const Instance& in, const QString& start, const QString& end);
+
+// The workbook of the period written to path whole or not at all, as sheet::writeSheet writes
+// it, with the cells read and write give. The records are read in slices of sliceRows on a
+// thread of their own while this thread writes the slices already read, so that the reading and
+// the writing of a long period overlap; nothing else may use tr meanwhile. step is called once
+// per record written, on this thread.
+void writeFile(db::Transaction& tr, const Instance& in, const QString& start, const QString& end,
+               const QString& path, const std::function<void()>& step = {}, int sliceRows = 4096);
 
 // The whole export as the journals run it: the print right ("출력 권한이 없습니다."), the file
 // chosen as the ledgers' workbooks are, written whole under the progress window or not at all,

@@ -169,6 +169,56 @@ TEST_F(ImportLayoutExportTest, MoneyRowsComeBackWithTheirBookCodesAndDiscountKin
             QChar(u'G'));
 }
 
+// The export as the journals run it reads on a second thread in slices while the first writes:
+// whatever the slice size, the file holds the cells of the whole reading, a memo stays on the
+// first row of a run that a slice boundary cuts, a header dated before the period still gives
+// its memo, and the progress steps once per record.
+TEST_F(ImportLayoutExportTest, WrittenBesideTheReadingTheFileHoldsTheSameCellsAsReadWhole) {
+    const qint64 run = addHeader({"2026-12-10", "A", "C1", "가나상사", "E1", 0, "긴 묶음 메모"});
+    const qint64 moved =
+        addHeader({"2026-11-30", "A", "C1", "가나상사", "E1", 0, "옮긴 날짜 메모"});
+    for (int i = 0; i < 5; ++i) goodsLine(run, "2026-12-10", "A", i % 2 ? "I" : "Q", 1, 10, 10, 1);
+    goodsLine(moved, "2026-12-11", "A", "N", 2, 50, 100, 0);
+    goodsLine(0, "2026-12-12", "A", "O", 1, 7, 7, 1);
+
+    const il::Instance& in = *il::instance(u'A');
+    const QString start = QStringLiteral("2026-12-01"), end = QStringLiteral("2026-12-31");
+    const sheet::XlsxSheet whole = exportKind(u'A');
+    ASSERT_GE(whole.rows.size(), 8u);
+    const int records = il::count(*dm->List_Transaction1, in, start, end);
+    EXPECT_EQ(records, int(whole.rows.size()) - 1);
+    for (const int slice : {1, 2, 3, 4096}) {
+        SCOPED_TRACE(slice);
+        int steps = 0;
+        il::writeFile(
+            *dm->List_Transaction1, in, start, end, path, [&] { ++steps; }, slice);
+        EXPECT_EQ(steps, records);
+        sheet::XlsxReader reader;
+        ASSERT_TRUE(reader.open(path)) << reader.error().toStdString();
+        const sheet::XlsxSheet s = reader.sheet();
+        ASSERT_EQ(s.rows.size(), whole.rows.size());
+        int runRows = 0, movedRows = 0;
+        for (int r = 0; r < int(s.rows.size()); ++r) {
+            for (int c = 0; c < 18; ++c) {
+                EXPECT_EQ(s.cell(r, c).type, whole.cell(r, c).type) << r << ',' << c;
+                EXPECT_EQ(s.cell(r, c).value, whole.cell(r, c).value) << r << ',' << c;
+            }
+            const QString group = s.cell(r, 0).value.toString();
+            const QString memo = s.cell(r, 17).value.toString();
+            if (group == QString::number(run))
+                EXPECT_EQ(memo, runRows++ == 0 ? QStringLiteral("긴 묶음 메모") : QString()) << r;
+            if (group == QString::number(moved)) {
+                EXPECT_EQ(memo, QStringLiteral("옮긴 날짜 메모"));
+                ++movedRows;
+            }
+        }
+        EXPECT_EQ(runRows, 5);
+        EXPECT_EQ(movedRows, 1);
+    }
+    // The reading's transaction is free again for the next statement.
+    EXPECT_EQ(il::count(*dm->List_Transaction1, in, start, end), records);
+}
+
 TEST_F(ImportLayoutExportTest, AnEmptyPeriodGivesTheHeaderRowOnly) {
     const sheet::XlsxSheet s =
         exportKind(u'H', QStringLiteral("2030-01-01"), QStringLiteral("2030-12-31"));
