@@ -73,7 +73,7 @@ void BM_DailySummary(benchmark::State& state) {
 
 // The sales lines of the year read and written to a workbook, to the closed file: as the export
 // runs (counted for the progress window, read on a second thread while written), the reading
-// alone, and read whole before the writing starts.
+// alone, read whole before the writing starts, and the count for the progress window alone.
 void BM_ImportLayoutExport(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sales.xlsx"));
@@ -81,6 +81,10 @@ void BM_ImportLayoutExport(benchmark::State& state) {
     const QString start = gYear + QStringLiteral("-01-01"), end = gYear + QStringLiteral("-12-31");
     int rows = 0;
     for (auto _ : state) {
+        if (state.range(0) == 3) {
+            rows = reports::importlayout::count(*gDm->List_Transaction1, in, start, end);
+            continue;
+        }
         if (state.range(0) == 0) {
             rows = reports::importlayout::count(*gDm->List_Transaction1, in, start, end);
             reports::importlayout::writeFile(*gDm->List_Transaction1, in, start, end, path);
@@ -98,7 +102,8 @@ void BM_ImportLayoutExport(benchmark::State& state) {
     state.counters["MB"] = double(QFileInfo(path).size()) / (1 << 20);
     state.SetLabel(state.range(0) == 0   ? "to the closed file, read beside the writing"
                    : state.range(0) == 1 ? "the reading alone"
-                                         : "to the closed file, read whole first");
+                   : state.range(0) == 2 ? "to the closed file, read whole first"
+                                         : "the count for the progress window alone");
 }
 
 // The sales journal's statement alone, fetched whole without a grid: what of the window's time is
@@ -165,10 +170,11 @@ void registerAll() {
         ->Arg(0)
         ->Arg(1)
         ->Arg(2)
+        ->Arg(3)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1)
-        ->Repetitions(3)
+        ->Repetitions(5)
         ->ReportAggregatesOnly(true);
 }
 

@@ -193,16 +193,18 @@ int numberWidth(double v) {
 }  // namespace
 
 void Workbook::widen(int col, int chars) {
-    int& w = widths_[col];
+    if (col >= int(widths_.size())) widths_.resize(size_t(col) + 1, 0);
+    int& w = widths_[size_t(col)];
     w = std::max(w, chars);
 }
 
 void Workbook::fitColumns() {
     // Room for the cell's padding; a very long text (a memo) stops at a width one can still
     // scroll past.
-    for (const auto& [col, chars] : widths_)
-        check(worksheet_set_column(ws_, lxw_col_t(col), lxw_col_t(col),
-                                   std::clamp(chars + 2, 6, 60), nullptr));
+    for (int col = 0; col < int(widths_.size()); ++col)
+        if (const int chars = widths_[size_t(col)]; chars > 0)
+            check(worksheet_set_column(ws_, lxw_col_t(col), lxw_col_t(col),
+                                       std::clamp(chars + 2, 6, 60), nullptr));
 }
 
 void Workbook::text(int row, int col, const QString& v) {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <map>
 #include <vector>
 
 struct lxw_workbook;
@@ -73,7 +72,8 @@ class Workbook {
     lxw_format* title_ = nullptr;
     lxw_format* money_ = nullptr;
     lxw_format* date_ = nullptr;
-    std::map<int, int> widths_;  // column -> widest cell, in the width of a digit
+    // By column: the widest cell, in the width of a digit; 0 for a column without a cell.
+    std::vector<int> widths_;
 };
 
 // Writes a workbook of one sheet through fill, whole or not at all (as writeWorkbook). Throws
