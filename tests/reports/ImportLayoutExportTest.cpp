@@ -4,9 +4,11 @@
 // kinds, VAT codes and discount kinds that were stored. Also the empty period and a file that
 // cannot be written.
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -217,6 +219,27 @@ TEST_F(ImportLayoutExportTest, WrittenBesideTheReadingTheFileHoldsTheSameCellsAs
     }
     // The reading's transaction is free again for the next statement.
     EXPECT_EQ(il::count(*dm->List_Transaction1, in, start, end), records);
+}
+
+// A writing that fails after its first row (here the progress step throws) while the reader
+// waits with slices the writer will never take: the reader is stopped rather than waited for
+// forever, no file is left, and the transaction serves the next statement.
+TEST_F(ImportLayoutExportTest, AWritingThatFailsMidwayStopsTheReadingAndLeavesNoFile) {
+    const qint64 h = addHeader({"2026-12-10", "A", "C1", "가나상사", "E1", 0, "메모"});
+    for (int i = 0; i < 12; ++i) goodsLine(h, "2026-12-10", "A", "I", 1, 10, 10, 1);
+    const il::Instance& in = *il::instance(u'A');
+    const QString start = QStringLiteral("2026-12-01"), end = QStringLiteral("2026-12-31");
+    int steps = 0;
+    EXPECT_THROW(il::writeFile(
+                     *dm->List_Transaction1, in, start, end, path,
+                     [&] {
+                         if (++steps == 1) throw std::runtime_error("디스크가 가득 찼습니다.");
+                     },
+                     1),
+                 std::runtime_error);
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_GE(il::count(*dm->List_Transaction1, in, start, end), 12);
 }
 
 TEST_F(ImportLayoutExportTest, AnEmptyPeriodGivesTheHeaderRowOnly) {
