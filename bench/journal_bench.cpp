@@ -72,8 +72,8 @@ void BM_DailySummary(benchmark::State& state) {
 }
 
 // The sales lines of the year read and written to a workbook, to the closed file: as the export
-// runs (counted for the progress window, read on a second thread while written), the reading
-// alone, read whole before the writing starts, and the count for the progress window alone.
+// runs (read on a second thread while written, and counted for the progress window meanwhile),
+// the reading alone, read whole before the writing starts, and the count alone.
 void BM_ImportLayoutExport(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sales.xlsx"));
@@ -86,8 +86,8 @@ void BM_ImportLayoutExport(benchmark::State& state) {
             continue;
         }
         if (state.range(0) == 0) {
-            rows = reports::importlayout::count(*gDm->List_Transaction1, in, start, end);
-            reports::importlayout::writeFile(*gDm->List_Transaction1, in, start, end, path);
+            reports::importlayout::writeFile(*gDm->List_Transaction1, in, start, end, path, {},
+                                             [&rows](int n) { rows = n; });
             continue;
         }
         const reports::importlayout::Records records =

@@ -314,6 +314,10 @@ class SliceQueue {
         if (failure_) std::rethrow_exception(failure_);
         return nullptr;
     }
+    bool full() {
+        std::lock_guard lock(m_);
+        return slices_.size() >= capacity_;
+    }
     void cancel() {
         std::lock_guard lock(m_);
         cancelled_ = true;
@@ -411,7 +415,8 @@ int count(db::Transaction& tr, const Instance& in, const QString& start, const Q
 }
 
 void writeFile(db::Transaction& tr, const Instance& in, const QString& start, const QString& end,
-               const QString& path, const std::function<void()>& step, int sliceRows) {
+               const QString& path, const std::function<void()>& step,
+               const std::function<void(int)>& counted, int sliceRows) {
     const db::Params period = periodParams(start, end);
     QHash<qint64, QString> memos = headerMemos(tr, in, period);
     // Two slices read ahead keep the writer busy; more would only hold memory.
@@ -430,6 +435,7 @@ void writeFile(db::Transaction& tr, const Instance& in, const QString& start, co
             maker = std::make_unique<SliceMaker>(
                 in, sources(in, [&q](const char* name) { return q.fieldIndex(name); }),
                 std::move(memos), [&tr](qint64 dno) { return memoOf(tr, dno); });
+            bool told = !counted;
             for (int done = 0;;) {
                 auto s = std::make_unique<Slice>();
                 for (; done < q.recordCount(); ++done)
@@ -438,8 +444,15 @@ void writeFile(db::Transaction& tr, const Instance& in, const QString& start, co
                     });
                 if (s->rows > 0 && !queue.push(std::move(s))) break;
                 if (q.allFetched()) break;
+                // Counted once the writer has work waiting, so that the count costs no time of
+                // the writing.
+                if (!told && queue.full()) {
+                    counted(count(tr, in, start, end));
+                    told = true;
+                }
                 q.fetchMore(std::max(1, sliceRows));
             }
+            if (!told) counted(q.recordCount());
             q.close();
             queue.finish();
         } catch (...) {
@@ -474,11 +487,14 @@ void run(const Instance& in, const QString& start, const QString& end) {
     const QString path = deals::chooseWorkbookFile(in.caption);
     if (path.isEmpty()) return;
     deals::writeAndOpenWorkbook(path, [&] {
-        db::Transaction& tr = *dbmdl_f->List_Transaction1;
-        TGaugeScope gauge(count(tr, in, start, end));
-        // The windows stay painted while the file is read and written.
-        gauge.runInBackground(
-            [&] { writeFile(tr, in, start, end, path, [&gauge] { gauge.step(); }); });
+        // The windows stay painted while the file is read and written; the progress window
+        // learns the number of records under way.
+        TGaugeScope gauge(TGaugeScope::kUnknownSteps);
+        gauge.runInBackground([&] {
+            writeFile(
+                *dbmdl_f->List_Transaction1, in, start, end, path, [&gauge] { gauge.step(); },
+                [&gauge](int records) { gauge.setSteps(records); });
+        });
     });
 }
 

@@ -191,10 +191,17 @@ TEST_F(ImportLayoutExportTest, WrittenBesideTheReadingTheFileHoldsTheSameCellsAs
     EXPECT_EQ(records, int(whole.rows.size()) - 1);
     for (const int slice : {1, 2, 3, 4096}) {
         SCOPED_TRACE(slice);
-        int steps = 0;
+        int steps = 0, told = 0, counted = -1;
         il::writeFile(
-            *dm->List_Transaction1, in, start, end, path, [&] { ++steps; }, slice);
+            *dm->List_Transaction1, in, start, end, path, [&] { ++steps; },
+            [&](int n) {
+                ++told;
+                counted = n;
+            },
+            slice);
         EXPECT_EQ(steps, records);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(counted, records);
         sheet::XlsxReader reader;
         ASSERT_TRUE(reader.open(path)) << reader.error().toStdString();
         const sheet::XlsxSheet s = reader.sheet();
@@ -235,7 +242,7 @@ TEST_F(ImportLayoutExportTest, AWritingThatFailsMidwayStopsTheReadingAndLeavesNo
                      [&] {
                          if (++steps == 1) throw std::runtime_error("디스크가 가득 찼습니다.");
                      },
-                     1),
+                     {}, 1),
                  std::runtime_error);
     EXPECT_EQ(steps, 1);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
