@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -162,8 +163,14 @@ struct Slice {
         int length = 0;
     };
     int rows = 0;
-    QByteArray bytes;
+    std::string bytes;
     std::vector<Value> cells;  // row by row, every column of the layout
+    // Empty again, keeping its memory for the next records.
+    void clear() {
+        rows = 0;
+        bytes.clear();
+        cells.clear();
+    }
 };
 
 // Turns records into slices: a code's word looked up once per code, the memo put on the first
@@ -234,8 +241,8 @@ class SliceMaker {
         if (text.isEmpty()) return;
         v.offset = int(s.bytes.size());
         v.length = int(text.size());
-        s.bytes.append(text);
-        s.bytes.append('\0');
+        s.bytes.append(text.constData(), size_t(text.size()));
+        s.bytes.push_back('\0');
     }
     static const QByteArray& wordOf(QHash<QByteArray, QByteArray>& words, const QByteArray& code,
                                     bool vat) {
@@ -273,7 +280,7 @@ int writeSlice(const SliceMaker& maker, const Slice& s, sheet::Workbook& book, i
             if (number[size_t(c)])
                 book.number(row, c, v->number);
             else if (v->length > 0)
-                book.textUtf8(row, c, s.bytes.constData() + v->offset, v->length);
+                book.textUtf8(row, c, s.bytes.data() + v->offset, v->length);
         }
         if (step) step();
     }
@@ -318,6 +325,20 @@ class SliceQueue {
         std::lock_guard lock(m_);
         return slices_.size() >= capacity_;
     }
+    // A written slice given back, and taken again for the next records: the slices' memory is
+    // allocated once rather than given back to the system and mapped anew for every slice.
+    void recycle(std::unique_ptr<Slice> s) {
+        s->clear();
+        std::lock_guard lock(m_);
+        spare_.push_back(std::move(s));
+    }
+    std::unique_ptr<Slice> fresh() {
+        std::lock_guard lock(m_);
+        if (spare_.empty()) return std::make_unique<Slice>();
+        std::unique_ptr<Slice> s = std::move(spare_.back());
+        spare_.pop_back();
+        return s;
+    }
     void cancel() {
         std::lock_guard lock(m_);
         cancelled_ = true;
@@ -328,6 +349,7 @@ class SliceQueue {
     std::mutex m_;
     std::condition_variable ready_, room_;
     std::deque<std::unique_ptr<Slice>> slices_;
+    std::vector<std::unique_ptr<Slice>> spare_;
     size_t capacity_;
     bool finished_ = false, cancelled_ = false;
     std::exception_ptr failure_;
@@ -394,8 +416,9 @@ void write(const Instance& in, const Records& records, sheet::Workbook& book,
     SliceMaker maker(in, sources(in, fieldIndex), records.memos);
     constexpr int kSlice = 4096;
     int row = 1;
+    Slice s;
     for (int first = 0; first < all.size(); first += kSlice) {
-        Slice s;
+        s.clear();
         for (int i = first; i < std::min(all.size(), first + kSlice); ++i) {
             const db::Row r = all[i];
             maker.add(s, [&r](int field) { return r.field(field < 0 ? 0 : field); });
@@ -437,7 +460,7 @@ void writeFile(db::Transaction& tr, const Instance& in, const QString& start, co
                 std::move(memos), [&tr](qint64 dno) { return memoOf(tr, dno); });
             bool told = !counted;
             for (int done = 0;;) {
-                auto s = std::make_unique<Slice>();
+                std::unique_ptr<Slice> s = queue.fresh();
                 for (; done < q.recordCount(); ++done)
                     maker->add(*s, [&q, done](int field) {
                         return q.fieldAt(field < 0 ? 0 : field, done);
@@ -473,8 +496,10 @@ void writeFile(db::Transaction& tr, const Instance& in, const QString& start, co
         [&](sheet::Workbook& book) {
             writeHeader(in, book);
             int row = 1;
-            while (const std::unique_ptr<Slice> s = queue.pop())
+            while (std::unique_ptr<Slice> s = queue.pop()) {
                 row = writeSlice(*maker, *s, book, row, step);
+                queue.recycle(std::move(s));
+            }
         },
         true);
 }
