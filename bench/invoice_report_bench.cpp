@@ -1,8 +1,9 @@
 // The four paper invoice reports (세금계산서 / 계산서 발행 현황 and 합계표) over the busiest year,
 // 조회 to a filled grid with its footer and groups, per side. The ten-year file holds no paper
-// invoices, so a copy beside it gets the generator's; the copy is kept and used again while it is
-// newer than the file it came from (the generator takes minutes), and the file itself is never
-// written.
+// invoices, so a copy beside it (".invoicereports") gets the generator's; the copy is kept and
+// used again (the generator takes minutes; remove the copy to have it made anew from a new file),
+// and the file itself is never written. Its modification time tells nothing: every opening of a
+// data file writes to it.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
@@ -57,10 +58,10 @@ void reg(const char* name) {
         ->ReportAggregatesOnly(true);
 }
 
-// The copy with the paper invoices, made when missing or older than its source.
+// The copy with the paper invoices, made when missing. A copy whose making was cut short is
+// still named ".part" and made again.
 bool prepareCopy(const QString& source, const QString& copy) {
-    const QFileInfo c(copy);
-    if (c.exists() && c.lastModified() > QFileInfo(source).lastModified()) return true;
+    if (QFileInfo::exists(copy)) return true;
     std::fprintf(stderr, "copying the data file and adding the paper invoices (once)\n");
     if (!benchdata::freshCopy(source, copy + QStringLiteral(".part"))) return false;
     {
