@@ -1,6 +1,7 @@
 #include "reports/ImportLayoutExport.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QSet>
 #include <condition_variable>
 #include <deque>
@@ -45,33 +46,60 @@ QString rightTrimmed(QString s) {
     return s;
 }
 
-// The records' statement; the kind letter comes from the table above, never from the user.
-QString recordsSql(const Instance& in) {
+// The records' statement over the period, or over [startdate, enddate) when halfOpen; the kind
+// letter comes from the table above, never from the user.
+QString recordsSql(const Instance& in, bool halfOpen = false) {
+    const QString range = halfOpen
+                              ? QStringLiteral("(%1date >= :startdate) and (%1date < :enddate)")
+                              : QStringLiteral("(%1date between :startdate and :enddate)");
+    const QString where = QStringLiteral("where %1 and (%2gbcode_first = '%3')\n");
     switch (in.layout) {
         case Layout::Goods:
             return QStringLiteral(
                        "select ch_dno as dno, ch_date, ch_vat, ch_cucode, ch_cunick, ch_dacode, "
                        "ch_daname, ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, ch_pr_danwi, "
-                       "ch_salesu, ch_saledan, ch_salegum, ch_salevat, ch_salesum\nfrom maechul\n"
-                       "where (ch_date between :startdate and :enddate) and (ch_gbcode_first = "
-                       "'%1')\norder by ch_date, ch_dno, ch_no")
-                .arg(in.kind);
+                       "ch_salesu, ch_saledan, ch_salegum, ch_salevat, ch_salesum\nfrom "
+                       "maechul\n") +
+                   where.arg(range.arg(QStringLiteral("ch_")), QStringLiteral("ch_"), in.kind) +
+                   QStringLiteral("order by ch_date, ch_dno, ch_no");
         case Layout::Settlement:
             return QStringLiteral(
                        "select su_dno as dno, su_date, su_cucode, su_cunick, su_dacode, "
-                       "su_daname, su_bocode, su_boname, su_won\nfrom sugum\n"
-                       "where (su_date between :startdate and :enddate) and (su_gbcode_first = "
-                       "'%1')\norder by su_date, su_dno, su_no")
-                .arg(in.kind);
+                       "su_daname, su_bocode, su_boname, su_won\nfrom sugum\n") +
+                   where.arg(range.arg(QStringLiteral("su_")), QStringLiteral("su_"), in.kind) +
+                   QStringLiteral("order by su_date, su_dno, su_no");
         case Layout::Discount:
             return QStringLiteral(
                        "select su_dno as dno, su_date, su_gbcode_last, su_cucode, su_cunick, "
-                       "su_dacode, su_daname, su_won\nfrom sugum\n"
-                       "where (su_date between :startdate and :enddate) and (su_gbcode_first = "
-                       "'%1')\norder by su_date, su_dno, su_no")
-                .arg(in.kind);
+                       "su_dacode, su_daname, su_won\nfrom sugum\n") +
+                   where.arg(range.arg(QStringLiteral("su_")), QStringLiteral("su_"), in.kind) +
+                   QStringLiteral("order by su_date, su_dno, su_no");
     }
     return {};
+}
+
+// The period cut at the first day of every month in it: the text ranges [from, to) and the last
+// [from, to] together hold exactly the dates "between start and end" holds (a date text that is
+// no date too), one after the other. The database sorts a month at a time, so that the first
+// rows reach the writer after a month's reading rather than the whole period's.
+struct Span {
+    QString from, to;
+    bool last;
+};
+std::vector<Span> monthSpans(const QString& start, const QString& end) {
+    std::vector<Span> out;
+    const QDate first = QDate::fromString(start, QStringLiteral("yyyy-MM-dd"));
+    const QDate last = QDate::fromString(end, QStringLiteral("yyyy-MM-dd"));
+    QString from = start;
+    if (first.isValid() && last.isValid())
+        for (QDate cut = QDate(first.year(), first.month(), 1).addMonths(1); cut <= last;
+             cut = cut.addMonths(1)) {
+            const QString to = cut.toString(QStringLiteral("yyyy-MM-dd"));
+            out.push_back({from, to, false});
+            from = to;
+        }
+    out.push_back({from, end, true});
+    return out;
 }
 
 QString table(const Instance& in) {
@@ -442,41 +470,59 @@ void writeFile(db::Transaction& tr, const Instance& in, const QString& start, co
                const std::function<void(int)>& counted, int sliceRows) {
     const db::Params period = periodParams(start, end);
     QHash<qint64, QString> memos = headerMemos(tr, in, period);
-    // Two slices read ahead keep the writer busy; more would only hold memory.
-    SliceQueue queue(2);
+    // A few slices read ahead keep the writer busy while the database counts; more would only
+    // hold memory.
+    SliceQueue queue(4);
     // Made by the reader once the statement describes its columns; the writer sees it through
     // the queue, with the first slice.
     std::unique_ptr<SliceMaker> maker;
     std::thread reader([&] {
         try {
-            db::Query q;
-            q.database = tr.database();
-            q.transaction = &tr;
-            q.setSql(recordsSql(in));
-            for (const db::Param& p : period) q.bind(p.name, p.value);
-            q.openPartial(std::max(1, sliceRows));
-            maker = std::make_unique<SliceMaker>(
-                in, sources(in, [&q](const char* name) { return q.fieldIndex(name); }),
-                std::move(memos), [&tr](qint64 dno) { return memoOf(tr, dno); });
-            bool told = !counted;
-            for (int done = 0;;) {
-                std::unique_ptr<Slice> s = queue.fresh();
-                for (; done < q.recordCount(); ++done)
-                    maker->add(*s, [&q, done](int field) {
-                        return q.fieldAt(field < 0 ? 0 : field, done);
-                    });
-                if (s->rows > 0 && !queue.push(std::move(s))) break;
-                if (q.allFetched()) break;
-                // Counted once the writer has work waiting, so that the count costs no time of
-                // the writing.
-                if (!told && queue.full()) {
-                    counted(count(tr, in, start, end));
-                    told = true;
-                }
-                q.fetchMore(std::max(1, sliceRows));
+            // One statement for the months before the last, one for the last: each prepared once.
+            db::Query part, whole;
+            for (db::Query* q : {&part, &whole}) {
+                q->database = tr.database();
+                q->transaction = &tr;
             }
-            if (!told) counted(q.recordCount());
-            q.close();
+            part.setSql(recordsSql(in, true));
+            whole.setSql(recordsSql(in));
+            const int fetch = std::max(1, sliceRows);
+            bool told = !counted, stopped = false;
+            int total = 0;
+            std::unique_ptr<Slice> s = queue.fresh();
+            for (const Span& span : monthSpans(start, end)) {
+                db::Query& q = span.last ? whole : part;
+                q.bind(QStringLiteral("startdate"), span.from);
+                q.bind(QStringLiteral("enddate"), span.to);
+                q.openPartial(fetch);
+                if (!maker)
+                    maker = std::make_unique<SliceMaker>(
+                        in, sources(in, [&q](const char* name) { return q.fieldIndex(name); }),
+                        std::move(memos), [&tr](qint64 dno) { return memoOf(tr, dno); });
+                for (int done = 0; !stopped;) {
+                    for (; done < q.recordCount() && !stopped; ++done) {
+                        maker->add(*s, [&q, done](int field) {
+                            return q.fieldAt(field < 0 ? 0 : field, done);
+                        });
+                        if (s->rows < fetch) continue;
+                        stopped = !queue.push(std::move(s));
+                        s = queue.fresh();
+                        // Counted once the writer has work waiting, so that the count costs no
+                        // time of the writing.
+                        if (!told && !stopped && queue.full()) {
+                            counted(count(tr, in, start, end));
+                            told = true;
+                        }
+                    }
+                    if (q.allFetched()) break;
+                    if (!stopped) q.fetchMore(fetch);
+                }
+                total += q.recordCount();
+                q.close();
+                if (stopped) break;
+            }
+            if (!stopped && s->rows > 0) stopped = !queue.push(std::move(s));
+            if (!told && !stopped) counted(total);
             queue.finish();
         } catch (...) {
             queue.finish(std::current_exception());

@@ -171,21 +171,43 @@ TEST_F(ImportLayoutExportTest, MoneyRowsComeBackWithTheirBookCodesAndDiscountKin
             QChar(u'G'));
 }
 
-// The export as the journals run it reads on a second thread in slices while the first writes:
-// whatever the slice size, the file holds the cells of the whole reading, a memo stays on the
-// first row of a run that a slice boundary cuts, a header dated before the period still gives
-// its memo, and the progress steps once per record.
+// The export as the journals run it reads month by month on a second thread, in slices, while
+// the first writes: whatever the slice size, the file holds the cells of the period read whole
+// in one statement (its first and last day, a month's end and a date text that is no date
+// included, a later header's line stored before an earlier one's still after it), a memo stays
+// on the first row of a run that a slice boundary cuts, a header dated before the period still
+// gives its memo, and the progress steps once per record.
 TEST_F(ImportLayoutExportTest, WrittenBesideTheReadingTheFileHoldsTheSameCellsAsReadWhole) {
     const qint64 run = addHeader({"2026-12-10", "A", "C1", "가나상사", "E1", 0, "긴 묶음 메모"});
     const qint64 moved =
-        addHeader({"2026-11-30", "A", "C1", "가나상사", "E1", 0, "옮긴 날짜 메모"});
+        addHeader({"2026-10-31", "A", "C1", "가나상사", "E1", 0, "옮긴 날짜 메모"});
+    const qint64 early = addHeader({"2026-12-31", "A", "C1", "가나상사", "E1", 0, "앞 묶음"});
+    const qint64 late = addHeader({"2026-12-31", "A", "C1", "가나상사", "E1", 0, "뒤 묶음"});
+    goodsLine(late, "2026-12-31", "A", "I", 1, 3, 3, 0);  // stored before the earlier header's
+    goodsLine(early, "2026-12-31", "A", "I", 1, 4, 4, 0);
     for (int i = 0; i < 5; ++i) goodsLine(run, "2026-12-10", "A", i % 2 ? "I" : "Q", 1, 10, 10, 1);
     goodsLine(moved, "2026-12-11", "A", "N", 2, 50, 100, 0);
     goodsLine(0, "2026-12-12", "A", "O", 1, 7, 7, 1);
+    for (const char* date : {"2026-11-14", "2026-11-15", "2026-11-31", "2026-12-01", "2027-01-01",
+                             "2027-01-10", "2027-01-11"})
+        goodsLine(0, date, "A", "I", 1, 1, 1, 0);
 
     const il::Instance& in = *il::instance(u'A');
-    const QString start = QStringLiteral("2026-12-01"), end = QStringLiteral("2026-12-31");
-    const sheet::XlsxSheet whole = exportKind(u'A');
+    const QString start = QStringLiteral("2026-11-15"), end = QStringLiteral("2027-01-10");
+    const sheet::XlsxSheet whole = exportKind(u'A', start, end);
+    int firstDay = 0, lastDay = 0, noDate = 0, outside = 0, lateRow = 0, earlyRow = 0;
+    for (int r = 1; r < int(whole.rows.size()); ++r) {
+        const QString date = whole.cell(r, 1).value.toString();
+        firstDay += date == u"2026-11-15";
+        lastDay += date == u"2027-01-10";
+        noDate += date == u"2026-11-31";
+        outside += date == u"2026-11-14" || date == u"2027-01-11";
+        if (whole.cell(r, 0).value.toString() == QString::number(late)) lateRow = r;
+        if (whole.cell(r, 0).value.toString() == QString::number(early)) earlyRow = r;
+    }
+    EXPECT_EQ(std::vector<int>({firstDay, lastDay, noDate, outside}),
+              std::vector<int>({1, 1, 1, 0}));
+    EXPECT_LT(earlyRow, lateRow);
     ASSERT_GE(whole.rows.size(), 8u);
     const int records = il::count(*dm->List_Transaction1, in, start, end);
     EXPECT_EQ(records, int(whole.rows.size()) - 1);
