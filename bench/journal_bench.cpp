@@ -71,25 +71,39 @@ void BM_DailySummary(benchmark::State& state) {
     state.counters["groups"] = double(w.grid().topGroups().size());
 }
 
-// The sales lines of the year read and written to a workbook, to the closed file.
+// The sales lines of the year read and written to a workbook, to the closed file: as the export
+// runs (read on a second thread while written, and counted for the progress window meanwhile),
+// the reading alone, read whole before the writing starts, and the count alone.
 void BM_ImportLayoutExport(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sales.xlsx"));
     const reports::importlayout::Instance& in = *reports::importlayout::instance(u'A');
+    const QString start = gYear + QStringLiteral("-01-01"), end = gYear + QStringLiteral("-12-31");
     int rows = 0;
     for (auto _ : state) {
-        const reports::importlayout::Records records = reports::importlayout::read(
-            *gDm->List_Transaction1, in, gYear + QStringLiteral("-01-01"),
-            gYear + QStringLiteral("-12-31"));
+        if (state.range(0) == 3) {
+            rows = reports::importlayout::count(*gDm->List_Transaction1, in, start, end);
+            continue;
+        }
+        if (state.range(0) == 0) {
+            reports::importlayout::writeFile(*gDm->List_Transaction1, in, start, end, path, {},
+                                             [&rows](int n) { rows = n; });
+            continue;
+        }
+        const reports::importlayout::Records records =
+            reports::importlayout::read(*gDm->List_Transaction1, in, start, end);
         rows = records.count();
-        if (state.range(0)) continue;  // the reading alone
+        if (state.range(0) == 1) continue;  // the reading alone
         sheet::writeSheet(
             path, QStringLiteral("Sheet1"),
             [&](sheet::Workbook& book) { reports::importlayout::write(in, records, book); }, true);
     }
     state.counters["rows"] = rows;
     state.counters["MB"] = double(QFileInfo(path).size()) / (1 << 20);
-    state.SetLabel(state.range(0) ? "the reading alone" : "to the closed file");
+    state.SetLabel(state.range(0) == 0   ? "to the closed file, read beside the writing"
+                   : state.range(0) == 1 ? "the reading alone"
+                   : state.range(0) == 2 ? "to the closed file, read whole first"
+                                         : "the count for the progress window alone");
 }
 
 // The sales journal's statement alone, fetched whole without a grid: what of the window's time is
@@ -155,10 +169,12 @@ void registerAll() {
     benchmark::RegisterBenchmark("ImportLayoutExport_sales_year", &BM_ImportLayoutExport)
         ->Arg(0)
         ->Arg(1)
+        ->Arg(2)
+        ->Arg(3)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1)
-        ->Repetitions(3)
+        ->Repetitions(5)
         ->ReportAggregatesOnly(true);
 }
 
