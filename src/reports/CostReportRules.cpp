@@ -301,6 +301,12 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
                             (path != stock::ReadPath::Scan && stock::readsSideBySide(tr));
     const std::vector<stock::DateShare> shares =
         stock::dateShares(start, end, sideBySide ? kLineReaders : 1);
+    // In date and deal order, sorted here: the engine would sort every field of every line.
+    const auto lineBefore = [](const SalesLine& a, const SalesLine& b) {
+        if (a.date != b.date) return a.date < b.date;
+        if (a.ch_dno != b.ch_dno) return a.ch_dno < b.ch_dno;
+        return a.ch_no < b.ch_no;
+    };
     std::vector<std::vector<SalesLine>> parts(shares.size());
     stock::readInParts(tr, int(shares.size()), sideBySide, [&](db::Transaction& t, int k) {
         std::vector<SalesLine>& part = parts[size_t(k)];
@@ -360,6 +366,8 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
             }
             part.push_back(std::move(l));
         }
+        // Sorted by the part's reader, side by side with the others.
+        std::sort(part.begin(), part.end(), lineBefore);
     });
     size_t total = 0;
     for (const auto& part : parts) total += part.size();
@@ -384,12 +392,10 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
                 if (const auto it = walks.find(l.pr_no); it != walks.end())
                     l.unitCost = it->second.at(l.date).cost;
     }
-    // In date and deal order, sorted here: the engine would sort every field of every line.
-    std::sort(lines.begin(), lines.end(), [](const SalesLine& a, const SalesLine& b) {
-        if (a.date != b.date) return a.date < b.date;
-        if (a.ch_dno != b.ch_dno) return a.ch_dno < b.ch_dno;
-        return a.ch_no < b.ch_no;
-    });
+    // Each part came sorted and the parts follow one another in date order; the whole is sorted
+    // again only where a date text ordered otherwise here than in the statement.
+    if (!std::is_sorted(lines.begin(), lines.end(), lineBefore))
+        std::sort(lines.begin(), lines.end(), lineBefore);
     return lines;
 }
 

@@ -929,6 +929,13 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
         std::unordered_map<qint64, Opening> products, sums;
         std::unordered_map<qint64, std::vector<Row>> moves;
     };
+    // The walk's order: date, the kind's order in the day, row key.
+    const auto walkBefore = [](const Row& a, const Row& b) {
+        if (a.step.movement.date != b.step.movement.date)
+            return a.step.movement.date < b.step.movement.date;
+        if (a.order != b.order) return a.order < b.order;
+        return a.step.movement.key < b.step.movement.key;
+    };
 
     // The reading is cut in parts that may go side by side on attachments of their own: the
     // whole months of the openings by product number, the movements by date. The first part also
@@ -1053,6 +1060,8 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
             row.order = dayOrder(m.kind);
             part.moves[no].push_back(std::move(row));
         }
+        // Sorted by the part's reader, side by side with the others.
+        for (auto& [no, rows] : part.moves) std::sort(rows.begin(), rows.end(), walkBefore);
     };
     readInParts(tr, count, sideBySide, [&](db::Transaction& t, int k) {
         QElapsedTimer tm;
@@ -1083,12 +1092,10 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
         }
         h.opening = o;
         h.start = openingState(o, p);
-        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-            if (a.step.movement.date != b.step.movement.date)
-                return a.step.movement.date < b.step.movement.date;
-            if (a.order != b.order) return a.order < b.order;
-            return a.step.movement.key < b.step.movement.key;
-        });
+        // Each part came sorted and the parts follow one another in date order; the whole is
+        // sorted again only where a date text ordered otherwise here than in the statements.
+        if (!std::is_sorted(rows.begin(), rows.end(), walkBefore))
+            std::sort(rows.begin(), rows.end(), walkBefore);
         State s = h.start;
         h.steps.reserve(rows.size());
         for (Row& row : rows) {
