@@ -1,11 +1,9 @@
 #include "common/stock/StockCosting.h"
 
 #include <QDate>
-#include <QElapsedTimer>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <limits>
 #include <memory>
@@ -563,6 +561,7 @@ void readInParts(db::Transaction& tr, int parts, bool sideBySide,
         std::vector<std::unique_ptr<Reader>> readers;
         if (const db::Database* source = tr.database()) readers = openReaders(*source, parts);
         if (int(readers.size()) == parts) {
+            // Here a reader's first number is the number of its part.
             for (int k = 0; k < parts; ++k) readers[size_t(k)]->lo = k;
             runKeepingWindowsPainted([&] {
                 readSideBySide(readers, [&](Reader& r) { work(r.transaction, int(r.lo)); });
@@ -1063,12 +1062,7 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
         // Sorted by the part's reader, side by side with the others.
         for (auto& [no, rows] : part.moves) std::sort(rows.begin(), rows.end(), walkBefore);
     };
-    readInParts(tr, count, sideBySide, [&](db::Transaction& t, int k) {
-        QElapsedTimer tm;
-        tm.start();
-        read(t, k);
-        fprintf(stderr, "TIMING part %d %lld\n", k, (long long)tm.elapsed());
-    });
+    readInParts(tr, count, sideBySide, read);
 
     for (const auto& [no, product] : parts[0].products) {
         ProductHistory& h = out[no];
