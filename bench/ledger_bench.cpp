@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include "BenchData.h"
@@ -291,6 +292,10 @@ void BM_PeriodAllYearsScrolledToTheEnd(benchmark::State& state) {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     state.counters["peak_mb"] = double(u.ru_maxrss) / 1024.0;
+    // Of the resident size now, what the allocator hands out (the list, the grid and the
+    // engine's smaller blocks) apart from the engine's page cache, which it maps on its own.
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["heap_mb"] = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_PeriodAllYearsScrolledToTheEnd)
     ->Unit(benchmark::kMillisecond)

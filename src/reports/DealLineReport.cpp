@@ -1,9 +1,22 @@
 #include "reports/DealLineReport.h"
 
+#include <QDate>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <thread>
 #include <vector>
 
+#include "common/data/DataAccount.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
+#include "platform/money/Decimal3.h"
+#include "platform/ui/GridData.h"
+#include "platform/ui/GridView.h"
+#include "reports/DealReportRules.h"
 
 namespace reports {
 
@@ -341,22 +354,25 @@ DealLineKind product3() {
     d.lookup = productGroups();
     // Every line of the period: a year of a busy shop is some 150,000 of them.
     d.pageRows = 500;
-    return {"TReportProduct3_f",
-            d,
-            {QStringLiteral("select m.ch_date, m.ch_gbcode_first, m.ch_cu_no, m.ch_cucode, "
-                            "m.ch_cunick, m.ch_da_no, m.ch_dacode, m.ch_daname,"),
-             QStringLiteral("       m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
-                            "m.ch_pr_danwi, m.ch_salesu, m.ch_saledan, m.ch_salegum, "
-                            "m.ch_salevat, m.ch_salesum"),
-             QStringLiteral("from maechul m")},
-            QString(),
-            QString(),
-            QStringLiteral("m."),
-            false,
-            QString(),
-            QString(),
-            QStringLiteral("order by m.ch_date, m.ch_cucode, m.ch_pr_code"),
-            QString()};
+    DealLineKind k{
+        "TReportProduct3_f",
+        d,
+        {QStringLiteral("select m.ch_date, m.ch_gbcode_first, m.ch_cu_no, m.ch_cucode, "
+                        "m.ch_cunick, m.ch_da_no, m.ch_dacode, m.ch_daname,"),
+         QStringLiteral("       m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
+                        "m.ch_pr_danwi, m.ch_salesu, m.ch_saledan, m.ch_salegum, "
+                        "m.ch_salevat, m.ch_salesum"),
+         QStringLiteral("from maechul m")},
+        QString(),
+        QString(),
+        QStringLiteral("m."),
+        false,
+        QString(),
+        QString(),
+        QStringLiteral("order by m.ch_date, m.ch_cucode, m.ch_pr_code"),
+        QString()};
+    k.footerInParts = true;
+    return k;
 }
 
 const std::vector<DealLineKind>& kinds() {
@@ -403,6 +419,115 @@ ReportQuery DealLineReport::query() const {
         dbmdl_f ? settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")) : QString();
     return dealLineQuery(*kind_, filterIndex() == 1 ? Side::In : Side::Out, subjectKey(),
                          startText(), endText(), orderby);
+}
+
+namespace {
+
+std::optional<QDate> isoDate(const QString& text) {
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    // Only the ten-character form the lines hold: any other text is compared as a text.
+    if (!d.isValid() || d.toString(Qt::ISODate) != text) return std::nullopt;
+    return d;
+}
+
+// The statement of one run: the lines from its first date up to its end, per kind letter.
+QString runSql(const QStringList& fields, bool toIncluded) {
+    QString sql = QStringLiteral("select m.ch_gbcode_first as kind_letter, count(*) as line_count");
+    for (int i = 0; i < fields.size(); ++i)
+        sql += QStringLiteral(", sum(cast(round(coalesce(m.%1, 0) * 1000, 0) as bigint)) as s%2")
+                   .arg(fields[i])
+                   .arg(i);
+    sql += QStringLiteral(
+               "\nfrom maechul m\nwhere (m.ch_date >= :fromdate) and (m.ch_date %1 "
+               ":todate)\ngroup by 1")
+               .arg(toIncluded ? QStringLiteral("<=") : QStringLiteral("<"));
+    return sql;
+}
+
+void addRun(const db::Rows& rows, int fields, std::map<QString, KindLineSums>& into) {
+    for (const db::Row& r : rows) {
+        KindLineSums& k = into[r.text("kind_letter").trimmed()];
+        k.thousandths.resize(size_t(fields), 0);
+        k.lines += r.integer("line_count");
+        for (int i = 0; i < fields; ++i)
+            k.thousandths[size_t(i)] += r.integer(QStringLiteral("s%1").arg(i));
+    }
+}
+
+db::Params runBinds(const DayRun& run) {
+    return {{QStringLiteral("fromdate"), run.from}, {QStringLiteral("todate"), run.to}};
+}
+
+}  // namespace
+
+std::vector<DayRun> dayRuns(const QString& start, const QString& end, int parts) {
+    const std::optional<QDate> s = isoDate(start), e = isoDate(end);
+    const qint64 days = s && e ? s->daysTo(*e) + 1 : 0;
+    if (parts <= 1 || days < parts) return {{start, end, true}};
+    std::vector<DayRun> runs;
+    for (int i = 0; i < parts; ++i) {
+        const QDate from = s->addDays(days * i / parts);
+        const bool last = i == parts - 1;
+        runs.push_back({from.toString(Qt::ISODate),
+                        last ? end : s->addDays(days * (i + 1) / parts).toString(Qt::ISODate),
+                        last});
+    }
+    return runs;
+}
+
+std::map<QString, KindLineSums> periodLineSums(db::Transaction& tr, const QStringList& fields,
+                                               const QString& start, const QString& end,
+                                               int parts) {
+    // A server's file is read in one statement: the runs would only add round trips.
+    const db::Database* source = tr.database();
+    if (!source || dataaccount::hasHost(source->databaseName)) parts = 1;
+    std::vector<PartStatement> statements;
+    for (const DayRun& run : dayRuns(start, end, parts))
+        statements.push_back({runSql(fields, run.toIncluded), runBinds(run)});
+    std::map<QString, KindLineSums> sums;
+    for (const db::Rows& rows : rowsSideBySide(tr, statements))
+        addRun(rows, int(fields.size()), sums);
+    return sums;
+}
+
+std::vector<double> DealLineReport::pagedFooter(const ReportQuery& rq) const {
+    if (!kind_->footerInParts) return ReportForm::pagedFooter(rq);
+    const std::vector<ui::SummaryItem>& items = cxGrid1->data().footerSummaries();
+    const auto& columns = design().columns;
+    // The fields the summed columns sum, each once: both sides' columns sum the same fields.
+    QStringList fields;
+    for (const ui::SummaryItem& it : items)
+        if (it.kind == ui::SummaryKind::Sum && it.column >= 0 && it.column < int(columns.size()) &&
+            !columns[it.column].fields.isEmpty() &&
+            !fields.contains(columns[it.column].fields.first()))
+            fields << columns[it.column].fields.first();
+    const int readers =
+        int(std::min<unsigned>(4, std::max<unsigned>(1, std::thread::hardware_concurrency())));
+    const std::map<QString, KindLineSums> sums =
+        periodLineSums(*dbmdl_f->List_Transaction1, fields, startText(), endText(), readers);
+    std::vector<double> out(items.size(), 0.0);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ui::SummaryItem& it = items[i];
+        qint64 total = 0;
+        for (const auto& [kind, k] : sums) {
+            if (it.kind == ui::SummaryKind::Count) {
+                total += k.lines;
+                continue;
+            }
+            if (it.kind != ui::SummaryKind::Sum || it.column < 0 ||
+                it.column >= int(columns.size()))
+                continue;
+            const ColumnSpec& c = columns[it.column];
+            if (c.fields.isEmpty()) continue;
+            if (c.derive == Derive::InSide && !onSide(kind, Side::In)) continue;
+            if (c.derive == Derive::OutSide && !onSide(kind, Side::Out)) continue;
+            total += k.thousandths[size_t(fields.indexOf(c.fields.first()))];
+        }
+        out[i] = it.kind == ui::SummaryKind::Count
+                     ? double(total)
+                     : money::Decimal3::fromThousandths(total).toDouble();
+    }
+    return out;
 }
 
 QStringList DealLineReport::titleLines() const {

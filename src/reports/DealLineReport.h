@@ -5,8 +5,15 @@
 // each keeps its class name, which its menu item, its layout file and the tests know it by.
 
 #include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
 
 #include "reports/ReportForm.h"
+
+namespace db {
+class Transaction;
+}
 
 namespace reports {
 
@@ -22,6 +29,10 @@ struct DealLineKind {
     QString orderByCode, orderByName;  // by ki_orderby
     QString fixedOrder;                // when set, whatever ki_orderby says
     QString subjectWord;               // "품목", "거래처", "사원" in the print title
+    // The footer of a paged period is counted and summed over the period's days in parts, each
+    // on an attachment of its own, side by side. Only for a statement of every line of the
+    // period, whatever else the lines hold.
+    bool footerInParts = false;
 };
 
 const DealLineKind& dealLineKind(const QString& className);
@@ -30,6 +41,33 @@ const DealLineKind& dealLineKind(const QString& className);
 // ordered as the kind says.
 ReportQuery dealLineQuery(const DealLineKind& kind, Side side, qint64 subject, const QString& start,
                           const QString& end, const QString& orderby);
+
+// The lines of one kind letter in a period: how many, and the given fields summed in whole
+// thousandths, each line's value rounded half away from zero as the grid rounds it.
+struct KindLineSums {
+    qint64 lines = 0;
+    std::vector<qint64> thousandths;
+    bool operator==(const KindLineSums&) const = default;
+};
+
+// Every goods line dated start..end (both included, compared as texts, as the report's statement
+// compares them) counted and its fields summed per kind letter ("" for none). With parts above 1,
+// on a file of this machine and a period of at least as many days, the days are cut into that
+// many runs, each read on an attachment of its own at the same moment: a year of a busy shop is
+// some 150,000 lines, which one attachment takes most of a second to count. Otherwise, or when an
+// attachment cannot be made, one statement on tr reads them all. The figures are the same either
+// way: every line falls in exactly one run, and whole thousandths add up exactly in any order.
+std::map<QString, KindLineSums> periodLineSums(db::Transaction& tr, const QStringList& fields,
+                                               const QString& start, const QString& end, int parts);
+// The runs periodLineSums cuts the period into: each run's first date, and whether its end is
+// included (the last run's end is the period's end; every other run ends before the next run's
+// first date). One run of the whole period when the dates are not both ten-character dates, the
+// start lies after the end, or the period has fewer days than parts.
+struct DayRun {
+    QString from, to;
+    bool toIncluded = false;
+};
+std::vector<DayRun> dayRuns(const QString& start, const QString& end, int parts);
 
 class DealLineReport : public ReportForm {
     Q_OBJECT
@@ -40,6 +78,7 @@ class DealLineReport : public ReportForm {
   protected:
     ReportQuery query() const override;
     QStringList titleLines() const override;
+    std::vector<double> pagedFooter(const ReportQuery& rq) const override;
 
   private:
     const DealLineKind* kind_;

@@ -10,7 +10,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/db/Rows.h"
 #include "platform/ui/GridData.h"
+
+namespace db {
+class Transaction;
+}
 
 namespace reports {
 
@@ -64,6 +69,17 @@ class PriceChain {
 // The average, maximum and minimum of a unit-price column in one footer or group cell, formatted
 // by the unit-price decimals preference ("평균=#,##0" ...); without a format for any other value.
 std::vector<ui::SummaryItem> priceStatistics(int column, const QString& setting);
+
+// The rows of several statements that read the same committed data, each on an attachment of its
+// own at the same moment when the file is one of this machine: a statement that sorts or counts a
+// year of rows keeps one processor busy for a third of a second, which the parts of it share
+// out. A file behind a server, a single statement, or an attachment that cannot be made reads
+// them one after the other on tr. A failure throws db::DbError, as on tr.
+struct PartStatement {
+    QString sql;
+    db::Params binds;
+};
+std::vector<db::Rows> rowsSideBySide(db::Transaction& tr, const std::vector<PartStatement>& parts);
 
 // A year as the spin edit shows it: exactly four digits.
 bool isYearText(const QString& text);

@@ -141,20 +141,20 @@ MonthlyTotalsKind product13() {
         // lines' group by does: a product renamed in the year keeps a row per name. One kind's
         // rows are one per product, texts and month already, so they are read as they are: a
         // group by of the texts would cost most of the statement. A sum whose lines were all
-        // deleted keeps its row with zeros and is left out. The month reads as the lines'
-        // 'yyyy-mm'.
+        // deleted keeps its row with zeros and is left out. The month is read as its number in
+        // the year (1 to 12): a month text made on each of a year's rows costs a fifth of the
+        // statement.
         QStringLiteral(
             "select pm_pr_no as ch_pr_no, pm_pr_code as ch_pr_code, pm_pummyung as "
             "ch_pr_pummyung, pm_gukuk as ch_pr_gukuk, pm_danwi as ch_pr_danwi, "
-            "cast(substring(lpad(pm_month, 6, '0') from 1 for 4) || '-' || "
-            "substring(lpad(pm_month, 6, '0') from 5 for 2) as varchar(7)) as ym, "
+            "cast(null as varchar(7)) as ym, mod(pm_month, 100) as mon, "
             "cast(pm_won as double precision) as amount\nfrom product_month\n"
             "where (pm_kind = :gbcode_first) and (pm_month between :firstmonth and :lastmonth) "
             "and ((pm_qty <> 0) or (pm_gum <> 0) or (pm_vat <> 0) or (pm_won <> 0))"),
-        // Lines of no product, which the sums leave out.
+        // Lines of no product, which the sums leave out, per month text.
         QStringLiteral("select m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
                        "m.ch_pr_danwi, cast(substring(m.ch_date from 1 for 7) as varchar(7)) as "
-                       "ym, sum(m.ch_salesum) as amount\nfrom maechul m\n"
+                       "ym, 0 as mon, sum(m.ch_salesum) as amount\nfrom maechul m\n"
                        "where ((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and "
                        "(m.ch_gbcode_first = :gbcode_first) and (m.ch_date starting with "
                        ":sub_date)\ngroup by 1, 2, 3, 4, 5, 6")};
@@ -302,25 +302,34 @@ void MonthlyTotalsReport::view() {
     }
     const db::Rows& all = *fetched;
 
-    // One grid row per key, in the order the keys first come; its months summed into it.
+    // One grid row per key, in the order the keys first come; its months summed into it. The
+    // key is the fields' stored bytes, as their texts are one text exactly when their bytes are.
     std::vector<int> keyFields;
     for (const QString& f : kind_->keyFields) keyFields.push_back(fieldIndex(all, f));
+    // The month as the lines' 'yyyy-mm' text, or where that is NULL as its number in the year.
     const int ymField = fieldIndex(all, QStringLiteral("ym"));
+    const int monField = fieldIndex(all, QStringLiteral("mon"));
     const int amountField = fieldIndex(all, QStringLiteral("amount"));
-    QHash<QString, int> rowOfKey;
+    QHash<QByteArray, int> rowOfKey;
     std::vector<int> firstLine;
     std::vector<std::array<double, 13>> months;
+    QByteArray key;
     for (const db::Row& r : all) {
-        QStringList parts;
-        for (int f : keyFields) parts << r.field(f).asString();
-        const QString key = parts.join(QChar(0x1f));
+        key.clear();
+        for (int f : keyFields) key += r.field(f).asBytes() + char(0x1f);
         auto it = rowOfKey.find(key);
         if (it == rowOfKey.end()) {
             it = rowOfKey.insert(key, int(firstLine.size()));
             firstLine.push_back(r.index());
             months.push_back({});
         }
-        const int m = monthOf(trimmed(r.field(ymField).asString()));
+        int m = 0;
+        if (ymField >= 0 && !r.field(ymField).isNull()) {
+            m = monthOf(trimmed(r.field(ymField).asString()));
+        } else if (monField >= 0) {
+            const qint64 n = r.field(monField).asInt64();
+            m = n >= 1 && n <= 12 ? int(n) : 0;
+        }
         if (r.field(amountField).isNull()) continue;
         months[*it][m] += r.field(amountField).asFloat();
     }
@@ -339,12 +348,14 @@ void MonthlyTotalsReport::view() {
                 sortFields << f.trimmed().remove(QStringLiteral("m."));
         std::vector<int> fields;
         for (const QString& f : sortFields) fields.push_back(fieldIndex(all, f));
+        // Each row's texts read once, not at every comparison.
+        std::vector<QStringList> texts(firstLine.size());
+        for (size_t k = 0; k < firstLine.size(); ++k)
+            for (const int f : fields) texts[k] << trimmed(all[firstLine[k]].field(f).asString());
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (const int f : fields) {
-                const QString x = trimmed(all[firstLine[size_t(a)]].field(f).asString());
-                const QString y = trimmed(all[firstLine[size_t(b)]].field(f).asString());
-                if (x != y) return x < y;
-            }
+            const QStringList &x = texts[size_t(a)], &y = texts[size_t(b)];
+            for (int i = 0; i < int(fields.size()); ++i)
+                if (x[i] != y[i]) return x[i] < y[i];
             return false;
         });
     }
@@ -362,20 +373,30 @@ void MonthlyTotalsReport::view() {
     d.beginUpdate();
     d.setRecordCount(0);
     d.setRecordCount(int(firstLine.size()));
+    // Per column, where each of its fields is read: the statement's field (>= 0), the lookup's
+    // (<= -2: -2 - its index there) or neither (-1), found once rather than on every row.
+    std::vector<std::vector<int>> sources(cols.size());
+    for (int c = 0; c < int(cols.size()); ++c)
+        for (const QString& name : cols[size_t(c)].fields) {
+            int f = fieldIndex(all, name);
+            if (f < 0)
+                if (const int l = fieldIndex(look, name); l >= 0) f = -2 - l;
+            sources[size_t(c)].push_back(f);
+        }
     for (int row = 0; row < int(firstLine.size()); ++row) {
         const int k = order[size_t(row)];
         const db::Row r = all[firstLine[size_t(k)]];
         const int lr = lookKey >= 0 ? lookRow.value(r.field(lookKey).asInt64(), -1) : -1;
-        auto field = [&](const QString& name, QString* text, double* number) {
-            if (const int f = fieldIndex(all, name); f >= 0) {
-                *text = trimmed(r.field(f).asString());
-                *number = r.field(f).isNull() ? 0 : double(r.field(f).asInt64());
+        auto field = [&](int source, QString* text, double* number) {
+            if (source >= 0) {
+                *text = trimmed(r.field(source).asString());
+                *number = r.field(source).isNull() ? 0 : double(r.field(source).asInt64());
                 return;
             }
-            if (const int f = fieldIndex(look, name); f >= 0 && lr >= 0) {
-                const db::Row l = look[lr];
-                *text = trimmed(l.field(f).asString());
-                *number = l.field(f).isNull() ? 0 : double(l.field(f).asInt64());
+            if (source <= -2 && lr >= 0) {
+                const db::Field l = look[lr].field(-2 - source);
+                *text = trimmed(l.asString());
+                *number = l.isNull() ? 0 : double(l.asInt64());
                 return;
             }
             *text = QString();
@@ -386,9 +407,9 @@ void MonthlyTotalsReport::view() {
             if (s.fields.isEmpty()) continue;
             QStringList parts;
             double number = 0;
-            for (const QString& f : s.fields) {
+            for (const int source : sources[size_t(c)]) {
                 QString t;
-                field(f, &t, &number);
+                field(source, &t, &number);
                 parts << t;
             }
             if (s.sort == ColumnSort::Key)

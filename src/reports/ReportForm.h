@@ -230,6 +230,11 @@ class ReportForm : public QWidget {
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The footer of every row of a paged statement, in the order of the footer's summaries:
+    // the rows counted and the summed columns' fields summed per kind letter by the database.
+    // A report that knows its statement may count and sum it another way to the same figures.
+    virtual std::vector<double> pagedFooter(const ReportQuery& rq) const;
+
   private:
     struct FillPlan;
     struct Pages;
@@ -240,7 +245,6 @@ class ReportForm : public QWidget {
     void fetchPage(int rows);
     bool morePages() const;
     void putPagedFooter(ui::GridData& grid) const;
-    std::vector<double> pagedFooter(const ReportQuery& rq) const;
     void buildStrips();
     void buildGrid();
     void FormShow();

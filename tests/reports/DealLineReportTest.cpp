@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <algorithm>
+#include <map>
 
+#include "common/data/dbmdl.h"
+#include "platform/db/Rows.h"
+#include "platform/money/Decimal3.h"
 #include "reports/ReportFixture.h"
 
 using namespace reporttest;
@@ -357,6 +361,129 @@ TEST_F(DealLineReportTest, QuantityCellsAndSumsFollowTheDecimalsPreference) {
                 EXPECT_EQ(i.format ? i.format->name : QString(), QString::fromLatin1(c.sumFormat));
         closeAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Lines on every day from mid-October to mid-January, of every kind letter, none and one the
+// sides do not know, with quantities and amounts in thousandths and tenths, negative and NULL
+// ones, and dates that are no day (a text between two days, a day 00): the statement compares
+// the date texts, so every line whose text lies in the period counts, in exactly one run.
+class DealLineFooterTest : public DealLineReportTest {
+  protected:
+    void SetUp() override {
+        DealLineReportTest::SetUp();
+        QStringList lines;
+        const QString p1 = QString::number(productNo("P1")), c2 = QString::number(customerNo("C2"));
+        const QDate first(2026, 10, 15);
+        const char* kinds[] = {"'A'", "'B'", "'C'", "'D'", "'E'", "NULL"};
+        const auto line = [&](const QString& date, int i) {
+            const double su = (i % 9 - 2) * 0.125 + 0.001, gum = su * 100.5, vat = gum / 10;
+            return QStringLiteral(
+                       "insert into maechul (ch_date, ch_gbcode_first, ch_cu_no, ch_cucode, "
+                       "ch_cunick, ch_pr_no, ch_pr_code, ch_pr_pummyung, ch_salesu, ch_saledan, "
+                       "ch_salegum, ch_salevat, ch_salesum) values ('%1', %2, %3, 'C2', "
+                       "'다라유통', %4, 'P1', '콜라', %5, 100, %6, %7, %8)")
+                .arg(date, QLatin1String(kinds[i % 6]), c2, p1,
+                     i % 11 == 0 ? QStringLiteral("NULL") : QString::number(su, 'f', 3))
+                .arg(gum, 0, 'f', 1)
+                .arg(vat, 0, 'f', 2)
+                .arg(i % 13 == 0 ? QStringLiteral("NULL") : QString::number(gum + vat, 'f', 2));
+        };
+        int i = 0;
+        for (QDate d = first; d <= QDate(2027, 1, 15); d = d.addDays(1))
+            for (int n = 0; n < 12; ++n, ++i) lines << line(d.toString(Qt::ISODate), i);
+        for (const char* odd : {"2026-11-1:", "2026-12-00", "2026-11-30x"})
+            lines << line(QString::fromLatin1(odd).left(10), i++);
+        exec(lines);
+    }
+
+    // The lines of the period counted and summed per kind letter, from every line read whole.
+    std::map<QString, reports::KindLineSums> summedRows(const QString& start, const QString& end) {
+        std::map<QString, reports::KindLineSums> out;
+        const db::Rows all = db::rows(
+            *dm->List_Transaction1,
+            QStringLiteral("select ch_date, ch_gbcode_first, ch_salesu, ch_salesum from maechul"));
+        for (const db::Row& r : all) {
+            const QString date = r.text("ch_date").trimmed();
+            if (date < start || date > end) continue;
+            reports::KindLineSums& k = out[r.text("ch_gbcode_first").trimmed()];
+            k.thousandths.resize(2, 0);
+            ++k.lines;
+            k.thousandths[0] += money::Decimal3::fromDouble(r.number("ch_salesu")).thousandths();
+            k.thousandths[1] += money::Decimal3::fromDouble(r.number("ch_salesum")).thousandths();
+        }
+        return out;
+    }
+};
+
+// Runs follow one another without a gap from the start to the end, the end in the last only.
+TEST(DealLineFooterRuns, RunsCoverThePeriodOnceOrItIsReadWhole) {
+    const struct {
+        const char *start, *end;
+        int parts;
+        size_t runs;
+    } cases[] = {
+        {"2026-01-01", "2026-12-31", 4, 4}, {"2026-12-01", "2026-12-31", 3, 3},
+        {"2026-12-30", "2027-01-02", 4, 4}, {"2026-12-30", "2027-01-01", 4, 1},
+        {"2026-12-31", "2026-12-01", 4, 1}, {"2026-12-01", "2026-12-01", 2, 1},
+        {"2026-12-01", "2026-12-31", 1, 1}, {"2026-12-1", "2026-12-31", 4, 1},
+        {"", "2026-12-31", 4, 1},           {"2024-02-01", "2024-02-29", 4, 4},
+    };
+    for (const auto& c : cases) {
+        const QString start = QString::fromLatin1(c.start), end = QString::fromLatin1(c.end);
+        const std::vector<reports::DayRun> runs = reports::dayRuns(start, end, c.parts);
+        ASSERT_EQ(runs.size(), c.runs) << c.start << " " << c.end;
+        EXPECT_EQ(runs.front().from, start);
+        EXPECT_EQ(runs.back().to, end);
+        EXPECT_TRUE(runs.back().toIncluded);
+        for (size_t i = 0; i + 1 < runs.size(); ++i) {
+            EXPECT_FALSE(runs[i].toIncluded) << c.start << " run " << i;
+            EXPECT_EQ(runs[i].to, runs[i + 1].from) << c.start << " run " << i;
+            EXPECT_LT(runs[i].from, runs[i].to) << c.start << " run " << i;
+        }
+    }
+}
+
+// In one statement or in runs side by side, the lines of a period are counted and summed as
+// the lines read whole sum them: part months, a day, a year's turn, a period that ends before it
+// starts.
+TEST_F(DealLineFooterTest, PeriodSumsInRunsEqualTheLinesSummedWhole) {
+    const QStringList fields = {QStringLiteral("ch_salesu"), QStringLiteral("ch_salesum")};
+    const std::pair<const char*, const char*> periods[] = {
+        {"2026-10-20", "2026-12-17"}, {"2026-11-01", "2026-11-30"}, {"2026-11-19", "2026-11-20"},
+        {"2026-12-24", "2027-01-08"}, {"2026-01-01", "2027-12-31"}, {"2026-12-10", "2026-12-09"},
+        {"2026-11-30", "2026-11-30"}};
+    for (const auto& [s, e] : periods) {
+        const QString start = QString::fromLatin1(s), end = QString::fromLatin1(e);
+        const auto expected = summedRows(start, end);
+        for (int parts = 1; parts <= 5; ++parts)
+            EXPECT_EQ(reports::periodLineSums(*dm->List_Transaction1, fields, start, end, parts),
+                      expected)
+                << s << " ~ " << e << " in " << parts;
+    }
+}
+
+// The footer shown while the first page is on screen is, to the last bit, the one the grid
+// sums once it holds every line, over periods that cut months.
+TEST_F(DealLineFooterTest, PagedFooterOfPartMonthsIsTheGridsOwnSumOfEveryLine) {
+    auto* w = open<TReportProduct3_f>("MReportProduct3");
+    ASSERT_NE(w, nullptr);
+    ui::GridData& g = w->grid();
+    const std::pair<QDate, QDate> periods[] = {{QDate(2026, 10, 20), QDate(2026, 12, 17)},
+                                               {QDate(2026, 11, 1), QDate(2027, 1, 15)},
+                                               {QDate(2026, 11, 5), QDate(2026, 12, 29)}};
+    for (const auto& [s, e] : periods) {
+        w->startdate->setDate(s);
+        w->enddate->setDate(e);
+        w->btn_view->click();
+        ASSERT_TRUE(g.moreToCome()) << s.toString(Qt::ISODate).toStdString();
+        std::vector<double> paged;
+        for (int i = 0; i < int(g.footerSummaries().size()); ++i) paged.push_back(g.footerValue(i));
+        g.completeRows();
+        ASSERT_FALSE(g.moreToCome());
+        for (int i = 0; i < int(paged.size()); ++i)
+            EXPECT_EQ(g.footerValue(i), paged[size_t(i)])
+                << s.toString(Qt::ISODate).toStdString() << " footer " << i;
     }
 }
 
