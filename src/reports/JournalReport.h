@@ -26,8 +26,10 @@ struct JournalKind {
 
 const JournalKind& journalKind(const QString& className);
 
-// The window's statement for a period.
-ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QString& end);
+// The window's statement for a period; without its end, for a run of the period that ends before
+// the next run's first date.
+ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QString& end,
+                         bool endIncluded = true);
 
 class JournalReport : public ReportForm {
     Q_OBJECT
@@ -46,6 +48,7 @@ class JournalReport : public ReportForm {
     void view() override;
     ReportQuery query() const override;
     QStringList titleLines() const override;
+    std::vector<double> pagedFooter(const ReportQuery& rq) const override;
 
   private:
     const JournalKind* kind_;
