@@ -113,8 +113,13 @@ JournalKind goods(const char* className, const char* title, const char* layout, 
     // A year of sales is some hundred thousand lines: they come a page at a time, walked in the
     // list's order along the kind, date and number index rather than sorted.
     d.pageRows = kJournalPage;
-    return {className, d, QChar::fromLatin1(kind), Layout::Goods, QString::fromLatin1(importAction),
-            false};
+    return {className,
+            d,
+            QChar::fromLatin1(kind),
+            Layout::Goods,
+            QString::fromLatin1(importAction),
+            false,
+            kind == 'A' || kind == 'B'};
 }
 
 JournalKind money(const char* className, const char* title, const char* layout, char kind,
@@ -172,7 +177,8 @@ JournalKind money(const char* className, const char* title, const char* layout, 
             QChar::fromLatin1(kind),
             settlement ? Layout::Settlement : Layout::Discount,
             QString::fromLatin1(importAction),
-            kind == 'H'};
+            kind == 'H',
+            kind == 'E'};
 }
 
 const std::vector<JournalKind>& kinds() {
@@ -280,7 +286,8 @@ std::vector<double> JournalReport::pagedFooter(const ReportQuery& rq) const {
     const int readers =
         int(std::min<unsigned>(4, std::max<unsigned>(1, std::thread::hardware_concurrency())));
     const std::vector<DayRun> runs = dayRuns(startText(), endText(), readers);
-    if (runs.size() < 2 || !source || dataaccount::hasHost(source->databaseName))
+    if (!kind_->footerInRuns || runs.size() < 2 || !source ||
+        dataaccount::hasHost(source->databaseName))
         return ReportForm::pagedFooter(rq);
     std::vector<PartStatement> parts;
     for (const DayRun& run : runs) {

@@ -22,6 +22,10 @@ struct JournalKind {
     importlayout::Layout layout;
     QString importActionName;  // ac_excel or ac_excelexport
     bool expandAfterView = false;
+    // The footer of a paged period is counted in runs of the period's days side by side: only
+    // where a busy year holds tens of thousands of rows of the kind, as the other attachments
+    // cost more than they save on a few thousand.
+    bool footerInRuns = false;
 };
 
 const JournalKind& journalKind(const QString& className);
