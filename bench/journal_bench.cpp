@@ -26,6 +26,7 @@
 #include "platform/ui/GridData.h"
 #include "reports/AmountTotalsReport.h"
 #include "reports/CashItemReport.h"
+#include "reports/CashItemRules.h"
 #include "reports/DailySummaryReport.h"
 #include "reports/ImportLayoutExport.h"
 #include "reports/InvoiceReport.h"
@@ -124,6 +125,20 @@ void BM_SalesStatementOnly(benchmark::State& state) {
     q->close();
 }
 
+// 항목별 입출금 내역's rows of the year read by the cash item rules alone, in one statement or in
+// runs of days side by side.
+void BM_CashLinesInRuns(benchmark::State& state) {
+    size_t lines = 0;
+    for (auto _ : state) {
+        lines = reports::cashLines(*gDm->List_Transaction1, gYear + QStringLiteral("-01-01"),
+                                   gYear + QStringLiteral("-12-31"), 0, int(state.range(0)))
+                    .value_or(std::vector<reports::CashLine>{})
+                    .size();
+    }
+    state.counters["rows"] = double(lines);
+    state.SetLabel(state.range(0) > 1 ? "runs side by side" : "one statement");
+}
+
 template <class T>
 void reg(const char* name, qint64 subject = 0) {
     benchmark::RegisterBenchmark(name, &BM_View<T>, subject)
@@ -157,6 +172,13 @@ void registerAll() {
     benchmark::RegisterBenchmark("ReportCommon1_statement_only", &BM_SalesStatementOnly)
         ->Arg(0)
         ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ReportCommon5_cash_lines_read", &BM_CashLinesInRuns)
+        ->Arg(1)
+        ->Arg(4)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Repetitions(5)
