@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "books/StatusRules.h"
+#include "common/data/SideBySide.h"
 #include "platform/db/Rows.h"
 #include "reports/ReportTexts.h"
 
@@ -308,7 +309,7 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
         return a.ch_no < b.ch_no;
     };
     std::vector<std::vector<SalesLine>> parts(shares.size());
-    stock::readInParts(tr, int(shares.size()), sideBySide, [&](db::Transaction& t, int k) {
+    datafile::readInParts(tr, int(shares.size()), sideBySide, [&](db::Transaction& t, int k) {
         std::vector<SalesLine>& part = parts[size_t(k)];
         part.clear();
         const stock::DateShare& share = shares[size_t(k)];

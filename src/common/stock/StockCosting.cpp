@@ -4,17 +4,13 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <unordered_set>
 
 #include "common/balance/BalanceRules.h"
-#include "common/data/DataAccount.h"
-#include "common/progress/gauge.h"
+#include "common/data/SideBySide.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
@@ -451,72 +447,6 @@ std::pair<qint64, qint64> lineNumbers(db::Transaction& tr) {
     return {bounds.field(0).asInt64(), bounds.field(1).asInt64()};
 }
 
-// One reader of the split pass: an attachment of its own on the list's data file with a
-// read-only snapshot, and the lines numbered lo to hi with what it counted of them. The first
-// reader also reads the adjustments, which are few.
-struct Reader {
-    qint64 lo = 0, hi = 0;
-    bool edits = false;
-    db::Database database;
-    db::Transaction transaction;
-    std::unique_ptr<Moves> moves;
-    std::vector<Sums> sums;
-    std::exception_ptr failure;
-};
-
-// Readers on the database `source`, or none when an attachment cannot be made (the file moved,
-// the engine refused): the pass then reads on the caller's transaction.
-//
-// The snapshots are started one right after the other once every attachment is made, so that the
-// readers see the same committed data: only a commit that lands in the microseconds between two
-// starts is seen by some readers and not by the others. The single pass on the list's
-// read-committed transaction is no firmer: it reads each row as committed when the row is
-// reached, so a save during its seconds of reading shows in part. A new deal's lines, numbered
-// above every earlier line, all fall to the last reader.
-std::vector<std::unique_ptr<Reader>> openReaders(const db::Database& source, int count) {
-    std::vector<std::unique_ptr<Reader>> readers;
-    try {
-        for (int i = 0; i < count; ++i) {
-            auto r = std::make_unique<Reader>();
-            r->database.databaseName = source.databaseName;
-            r->database.userName = source.userName;
-            r->database.password = source.password;
-            r->database.connectTimeout = source.connectTimeout;
-            r->database.connect();
-            r->transaction.defaultDatabase = &r->database;
-            r->transaction.params = db::Transaction::snapshotReadParams();
-            readers.push_back(std::move(r));
-        }
-        for (auto& r : readers) r->transaction.startTransaction();
-    } catch (const db::DbError&) {
-        readers.clear();
-    }
-    return readers;
-}
-
-// Runs each reader's work on a thread of its own and returns when all have ended. A thread that
-// cannot be made leaves its work to the calling thread.
-void readSideBySide(std::vector<std::unique_ptr<Reader>>& readers,
-                    const std::function<void(Reader&)>& work) {
-    const auto guarded = [&work](Reader& r) {
-        try {
-            work(r);
-        } catch (...) {
-            r.failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(readers.size());
-    for (auto& r : readers) {
-        try {
-            threads.emplace_back(guarded, std::ref(*r));
-        } catch (const std::system_error&) {
-            guarded(*r);
-        }
-    }
-    for (std::thread& t : threads) t.join();
-}
-
 }  // namespace
 
 QString DateShare::condition(const QString& column) const {
@@ -547,38 +477,9 @@ std::vector<DateShare> dateShares(const QString& start, const QString& end, int 
 }
 
 bool readsSideBySide(db::Transaction& tr) {
-    const db::Database* source = tr.database();
-    if (std::thread::hardware_concurrency() <= 1 || !source ||
-        dataaccount::hasHost(source->databaseName))
-        return false;
+    if (!datafile::canReadSideBySide(tr)) return false;
     const auto [first, last] = lineNumbers(tr);
     return last - first + 1 >= kParallelLines;
-}
-
-void readInParts(db::Transaction& tr, int parts, bool sideBySide,
-                 const std::function<void(db::Transaction&, int)>& work) {
-    if (sideBySide && parts > 1) {
-        std::vector<std::unique_ptr<Reader>> readers;
-        if (const db::Database* source = tr.database()) readers = openReaders(*source, parts);
-        if (int(readers.size()) == parts) {
-            // Here a reader's first number is the number of its part.
-            for (int k = 0; k < parts; ++k) readers[size_t(k)]->lo = k;
-            runKeepingWindowsPainted([&] {
-                readSideBySide(readers, [&](Reader& r) { work(r.transaction, int(r.lo)); });
-            });
-            bool failed = false;
-            for (const auto& r : readers) {
-                if (!r->failure) continue;
-                try {
-                    std::rethrow_exception(r->failure);
-                } catch (const db::DbError&) {
-                    failed = true;
-                }
-            }
-            if (!failed) return;
-        }
-    }
-    for (int k = 0; k < parts; ++k) work(tr, k);
 }
 
 std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startCode,
@@ -627,13 +528,11 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     }
     std::optional<std::pair<qint64, qint64>> numbers;
     if (path == ReadPath::Auto) {
-        const db::Database* source = tr.database();
         if (out.size() <= kIndexedProducts) {
             path = ReadPath::Indexed;
         } else {
             path = ReadPath::Scan;
-            if (std::thread::hardware_concurrency() > 1 && source &&
-                !dataaccount::hasHost(source->databaseName)) {
+            if (datafile::canReadSideBySide(tr)) {
                 numbers = lineNumbers(tr);
                 if (numbers->second - numbers->first + 1 >= kParallelLines)
                     path = ReadPath::ParallelScan;
@@ -817,62 +716,43 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     };
     bool sorted = false;
     if (path == ReadPath::ParallelScan) {
-        std::vector<std::unique_ptr<Reader>> readers;
-        if (const db::Database* source = tr.database()) readers = openReaders(*source, kReaders);
-        if (readers.empty()) {
-            path = ReadPath::Scan;
-        } else {
-            // Shares of the line numbers from the first to the last one given out; the first and
-            // the last share are open-ended, so that every line falls to one reader whatever was
-            // written since. A line number is an INTEGER.
-            if (!numbers) numbers = lineNumbers(tr);
-            const auto [first, last] = *numbers;
-            const qint64 n = qint64(readers.size());
-            for (qint64 k = 0; k < n; ++k) {
-                Reader& r = *readers[size_t(k)];
-                r.lo = k == 0 ? std::numeric_limits<qint32>::min()
-                              : first + (last - first + 1) * k / n;
-                r.hi = k == n - 1 ? std::numeric_limits<qint32>::max()
-                                  : first + (last - first + 1) * (k + 1) / n - 1;
-                r.edits = k == 0;
-            }
-            // The calling thread waits painting its windows; the progress steps come after.
-            runKeepingWindowsPainted([&] {
-                readSideBySide(readers, [&](Reader& r) {
-                    r.moves = std::make_unique<Moves>(out.size());
-                    r.sums.resize(out.size());
-                    scan(r.transaction, std::make_pair(r.lo, r.hi), r.edits, r.sums, *r.moves);
-                    sortMoves(*r.moves);
-                });
+        // Shares of the line numbers from the first to the last one given out; the first and the
+        // last share are open-ended, so that every line falls to one part whatever was written
+        // since. A line number is an INTEGER. The first part also reads the adjustments, which
+        // are few. A part that fails on its own attachment (an attachment lost) is read again
+        // with the others on tr, from nothing; where the parts' statement fails there too (a file
+        // without the line number's index) the single pass stands in, keeping nothing of theirs.
+        if (!numbers) numbers = lineNumbers(tr);
+        const auto [first, last] = *numbers;
+        const qint64 n = kReaders;
+        std::vector<std::unique_ptr<Moves>> partMoves(static_cast<size_t>(n));
+        std::vector<std::vector<Sums>> partSums(static_cast<size_t>(n));
+        try {
+            datafile::readInParts(tr, int(n), true, [&](db::Transaction& t, int part) {
+                const qint64 k = part;
+                const qint64 lo = k == 0 ? std::numeric_limits<qint32>::min()
+                                         : first + (last - first + 1) * k / n;
+                const qint64 hi = k == n - 1 ? std::numeric_limits<qint32>::max()
+                                             : first + (last - first + 1) * (k + 1) / n - 1;
+                partMoves[size_t(k)] = std::make_unique<Moves>(out.size());
+                partSums[size_t(k)] = std::vector<Sums>(out.size());
+                scan(t, std::make_pair(lo, hi), k == 0, partSums[size_t(k)], *partMoves[size_t(k)]);
+                sortMoves(*partMoves[size_t(k)]);
             });
-            // A reader that failed (a file without the line number's index, an attachment lost)
-            // leaves the pass to the single reading, which gives the same numbers: nothing the
-            // readers counted is kept. A failure of the file itself shows there again.
-            bool failed = false;
-            for (const auto& r : readers) {
-                if (!r->failure) continue;
-                try {
-                    std::rethrow_exception(r->failure);
-                } catch (const db::DbError&) {
-                    failed = true;
-                }
+            // The parts' sorted movements merged into the walk's order, their sums added up.
+            size_t total = 0;
+            for (const auto& m : partMoves) total += m->size();
+            moves.reserve(total);
+            for (size_t k = 0; k < partMoves.size(); ++k) {
+                const auto middle =
+                    moves.insert(moves.end(), partMoves[k]->begin(), partMoves[k]->end());
+                std::inplace_merge(moves.begin(), middle, moves.end(), walkOrder);
+                partMoves[k].reset();
+                for (size_t i = 0; i < out.size(); ++i) addSums(sums[i], partSums[k][i]);
             }
-            if (failed) {
-                path = ReadPath::Scan;
-            } else {
-                // The readers' sorted movements merged into the walk's order, their sums added up.
-                size_t total = 0;
-                for (const auto& r : readers) total += r->moves->size();
-                moves.reserve(total);
-                for (const auto& r : readers) {
-                    const auto middle =
-                        moves.insert(moves.end(), r->moves->begin(), r->moves->end());
-                    std::inplace_merge(moves.begin(), middle, moves.end(), walkOrder);
-                    r->moves.reset();
-                    for (size_t i = 0; i < out.size(); ++i) addSums(sums[i], r->sums[i]);
-                }
-                sorted = true;
-            }
+            sorted = true;
+        } catch (const db::DbError&) {
+            path = ReadPath::Scan;
         }
     }
     if (path == ReadPath::Scan) scan(tr, std::nullopt, true, sums, moves);
@@ -1062,7 +942,7 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
         // Sorted by the part's reader, side by side with the others.
         for (auto& [no, rows] : part.moves) std::sort(rows.begin(), rows.end(), walkBefore);
     };
-    readInParts(tr, count, sideBySide, read);
+    datafile::readInParts(tr, count, sideBySide, read);
 
     for (const auto& [no, product] : parts[0].products) {
         ProductHistory& h = out[no];

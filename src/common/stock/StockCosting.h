@@ -196,12 +196,4 @@ std::vector<DateShare> dateShares(const QString& start, const QString& end, int 
 // file on a computer of more than one processor.
 bool readsSideBySide(db::Transaction& tr);
 
-// Runs work(transaction, part) for the parts 0 .. parts - 1: with `sideBySide` each on a
-// read-only attachment of its own on the transaction's file, all at once, the calling thread
-// keeping its windows painted; otherwise, or where an attachment cannot be made or a part fails
-// with a database error, one after the other on `tr`. A part's work must therefore start its
-// results afresh.
-void readInParts(db::Transaction& tr, int parts, bool sideBySide,
-                 const std::function<void(db::Transaction&, int)>& work);
-
 }  // namespace stock
