@@ -107,6 +107,9 @@ void GridData::endAppend() {
     }
     if (first == count_) return;
     if (aboutToAppend) aboutToAppend(first, count_ - first);
+    // Room grows by a quarter, as the stores' does, not doubled.
+    if (size_t(count_) > rows_.capacity())
+        rows_.reserve(std::max(size_t(count_), rows_.capacity() + rows_.capacity() / 4));
     for (int r = first; r < count_; ++r) rows_.push_back(r);
     computeSummaries();
     if (appended)
