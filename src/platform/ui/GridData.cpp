@@ -67,6 +67,9 @@ void GridData::resizeStores(int n) {
         else
             store_[c].texts.resize(count_);
     }
+    if (size_t(count_) > rowChanged_.capacity())
+        rowChanged_.reserve(
+            std::max(size_t(count_), rowChanged_.capacity() + rowChanged_.capacity() / 4));
     rowChanged_.resize(count_, 0);
 }
 

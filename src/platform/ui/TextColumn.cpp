@@ -139,6 +139,7 @@ void TextColumn::set(int row, const QString& v) {
         }
     }
     const auto i = std::uint32_t(values_.size());
+    if (values_.size() == values_.capacity()) values_.reserve(values_.size() + values_.size() / 4);
     values_.push_back(v);
     setIndex(row, i);
     if (repeating_) {
