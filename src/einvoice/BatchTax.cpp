@@ -390,39 +390,8 @@ void TBatchTax_f::readRow(int r) {
     inv.cheque = invoices::optionalAmount(g, r, cMoneyCheck);
     inv.note = invoices::optionalAmount(g, r, cBill);
     inv.credit = invoices::optionalAmount(g, r, cUncollect);
-    const double sum = g.number(r, cSum);
-    if (tax_) {
-        // The invoice's total is its supply plus its VAT: an edit of either sets the total, and
-        // a typed total is split again, so that what is sent adds up.
-        const double vos = g.number(r, cVos), tax = g.number(r, cTax);
-        if (vos != inv.supply || tax != inv.vat) {
-            inv.supply = vos;
-            inv.vat = tax;
-            inv.total = vos + tax;
-        } else if (sum != inv.total) {
-            inv.total = sum;
-            if (listed_.vat == invoices::BatchVat::ZeroRated) {
-                inv.supply = sum;
-                inv.vat = 0;
-            } else {
-                try {
-                    const money::LineAmounts a =
-                        money::splitTaxableTotal(money::Won::fromDouble(sum));
-                    inv.supply = double(a.supply.value());
-                    inv.vat = double(a.vat.value());
-                } catch (const std::exception&) {
-                    inv.supply = sum;
-                    inv.vat = 0;
-                }
-            }
-        }
-        g.setNumber(r, cVos, inv.supply);
-        g.setNumber(r, cTax, inv.vat);
-        g.setNumber(r, cSum, inv.total);
-    } else {
-        inv.total = sum;
-        inv.supply = sum;
-    }
+    invoices::takeTypedAmounts(g, r, *this, tax_, listed_.vat == invoices::BatchVat::ZeroRated,
+                               inv.supply, inv.vat, inv.total);
 }
 
 void TBatchTax_f::setAllDates(const QDate& date) {

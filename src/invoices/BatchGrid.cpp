@@ -11,6 +11,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
+#include "common/money/LineAmounts.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "deals/DetailGrids.h"
 #include "platform/ui/GridData.h"
@@ -177,6 +178,40 @@ void setOptionalAmount(ui::GridData& g, int row, int column, const std::optional
 std::optional<double> optionalAmount(const ui::GridData& g, int row, int column) {
     if (g.isNull(row, column)) return std::nullopt;
     return g.number(row, column);
+}
+
+void takeTypedAmounts(ui::GridData& g, int r, const BatchGridColumns& c, bool tax, bool zeroRated,
+                      double& supply, double& vat, double& total) {
+    const double sum = g.number(r, c.cSum);
+    if (!tax) {
+        total = sum;
+        supply = sum;
+        return;
+    }
+    const double vos = g.number(r, c.cVos), v = g.number(r, c.cTax);
+    if (vos != supply || v != vat) {
+        supply = vos;
+        vat = v;
+        total = vos + v;
+    } else if (sum != total) {
+        total = sum;
+        if (zeroRated) {
+            supply = sum;
+            vat = 0;
+        } else {
+            try {
+                const money::LineAmounts a = money::splitTaxableTotal(money::Won::fromDouble(sum));
+                supply = double(a.supply.value());
+                vat = double(a.vat.value());
+            } catch (const std::exception&) {
+                supply = sum;
+                vat = 0;
+            }
+        }
+    }
+    g.setNumber(r, c.cVos, supply);
+    g.setNumber(r, c.cTax, vat);
+    g.setNumber(r, c.cSum, total);
 }
 
 }  // namespace invoices

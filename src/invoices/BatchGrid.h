@@ -52,6 +52,13 @@ struct BatchTopBar {
 };
 BatchTopBar buildBatchTopBar(QWidget* window, QVBoxLayout* v, const QString& title, bool tax);
 
+// Takes the amounts typed in row r's 공급가액, 세액 and 합계 cells into supply, vat and total (the
+// row's amounts before the edit). On a tax window the total is the supply plus the VAT: an edit
+// of either sets the total, a typed total is split again (all supply when zero-rated), and the
+// cells show the result, so that what is issued adds up. An exempt row's total is its supply.
+void takeTypedAmounts(ui::GridData& g, int r, const BatchGridColumns& c, bool tax, bool zeroRated,
+                      double& supply, double& vat, double& total);
+
 // A payment cell: empty for no amount.
 void setOptionalAmount(ui::GridData& g, int row, int column, const std::optional<double>& v);
 std::optional<double> optionalAmount(const ui::GridData& g, int row, int column);

@@ -351,39 +351,9 @@ void TBatchTaxPaper_f::readRow(int r) {
     c.moneyCheck = invoices::optionalAmount(g, r, cMoneyCheck);
     c.bill = invoices::optionalAmount(g, r, cBill);
     c.uncollect = invoices::optionalAmount(g, r, cUncollect);
-    const double sum = g.number(r, cSum);
-    if (kind_ == InvoiceKind::Tax) {
-        // The invoice's total is its supply plus its VAT: an edit of either sets the total, and
-        // a typed total is split again, so that what prints is what is stored.
-        const double vos = g.number(r, cVos), tax = g.number(r, cTax);
-        if (vos != c.supply || tax != c.vat) {
-            c.supply = vos;
-            c.vat = tax;
-            c.total = vos + tax;
-        } else if (sum != c.total) {
-            c.total = sum;
-            if (listed_.vat == invoices::BatchVat::ZeroRated) {
-                c.supply = sum;
-                c.vat = 0;
-            } else {
-                try {
-                    const money::LineAmounts a =
-                        money::splitTaxableTotal(money::Won::fromDouble(sum));
-                    c.supply = double(a.supply.value());
-                    c.vat = double(a.vat.value());
-                } catch (const std::exception&) {
-                    c.supply = sum;
-                    c.vat = 0;
-                }
-            }
-        }
-        g.setNumber(r, cVos, c.supply);
-        g.setNumber(r, cTax, c.vat);
-        g.setNumber(r, cSum, c.total);
-    } else {
-        c.total = sum;
-        c.supply = sum;
-    }
+    invoices::takeTypedAmounts(g, r, *this, kind_ == InvoiceKind::Tax,
+                               listed_.vat == invoices::BatchVat::ZeroRated, c.supply, c.vat,
+                               c.total);
 }
 
 void TBatchTaxPaper_f::setAllDates(const QDate& date) {
