@@ -145,7 +145,7 @@ class ServerSetupRun : public testsupport::HomeTest {
         ASSERT_TRUE(dir_.isValid());
         // Below the kernel's range of outgoing ports (32768 up): a port in that range can be
         // taken by a client socket, or answer a connect to itself, while the server restarts.
-        port_ = 20000 + int(QCoreApplication::applicationPid() % 10000);
+        port_ = 25000 + int(QCoreApplication::applicationPid() % 7000);
         const QString fbserver = QStringLiteral(QUORVAN_SOURCE_DIR "/scripts/fbserver");
         ASSERT_EQ(QProcess::execute(fbserver,
                                     {QStringLiteral("start"), dir_.path(), QString::number(port_)}),
