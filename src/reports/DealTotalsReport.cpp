@@ -7,6 +7,7 @@
 #include "common/balance/MonthSpan.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/DealReportRules.h"
@@ -341,6 +342,133 @@ ReportQuery copiedSumsQuery(const DealTotalsKind& kind, const balance::MonthSpan
     return rq;
 }
 
+int fieldIndex(const db::Rows& rows, const char* name) {
+    for (int i = 0; i < rows.columnCount(); ++i)
+        if (rows.columnName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int fieldIndex(const db::Rows& rows, const QString& name) {
+    for (int i = 0; i < rows.columnCount(); ++i)
+        if (rows.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString rightTrimmed(QString s) {
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1) == u' ') --n;
+    s.truncate(n);
+    return s;
+}
+
+// The product's copied key columns of the 품목별 rows, in the statement's group by order.
+const char* const kCopiedKeys[] = {"ch_pr_no", "ch_pr_code", "ch_pr_pummyung", "ch_pr_gukuk",
+                                   "ch_pr_danwi"};
+
+QString monthText(int month) {
+    return QStringLiteral("%1-%2")
+        .arg(month / 100, 4, 10, QChar(u'0'))
+        .arg(month % 100, 2, 10, QChar(u'0'));
+}
+
+// The parts of the 품목별 rows read without the database's group by over the monthly sums: the
+// month rows of the months the period covers whole, as they are stored, in up to four runs of
+// months that are read side by side, and the lines the sums do not hold, grouped per copied key
+// and kind by the database as in the statement (they are few).
+std::vector<PartStatement> copiedParts(const balance::MonthSpan& span, const QString& start,
+                                       const QString& end) {
+    std::vector<PartStatement> parts;
+    const QString keys =
+        QStringLiteral("m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi");
+    const auto linesOf = [&](const QString& where, const db::Params& binds) {
+        parts.push_back({QStringLiteral("select %1, m.ch_gbcode_first as k, sum(m.ch_salesu) as "
+                                        "su, sum(m.ch_salesum) as won\nfrom maechul m\nwhere "
+                                        "%2\ngroup by 1, 2, 3, 4, 5, 6")
+                             .arg(keys, where),
+                         binds});
+    };
+    if (span.hasWhole()) {
+        std::vector<int> months;
+        for (int m = span.firstWhole; m <= span.lastWhole;
+             m = m % 100 == 12 ? (m / 100 + 1) * 100 + 1 : m + 1)
+            months.push_back(m);
+        const int runs = std::min(4, int(months.size()));
+        for (int i = 0; i < runs; ++i) {
+            const int first = months[size_t(i) * months.size() / size_t(runs)];
+            const int last = months[size_t(i + 1) * months.size() / size_t(runs) - 1];
+            parts.push_back(
+                {QStringLiteral(
+                     "select pm_pr_no as ch_pr_no, pm_pr_code as ch_pr_code, pm_pummyung as "
+                     "ch_pr_pummyung, pm_gukuk as ch_pr_gukuk, pm_danwi as ch_pr_danwi, pm_kind "
+                     "as k, pm_qty as qty, pm_won as won\nfrom product_month\nwhere (pm_month "
+                     "between :firstwhole and :lastwhole) and (pm_kind in ('A', 'B', 'C', 'D')) "
+                     "and ((pm_qty <> 0) or (pm_gum <> 0) or (pm_vat <> 0) or (pm_won <> 0))"),
+                 {{QStringLiteral("firstwhole"), first}, {QStringLiteral("lastwhole"), last}}});
+        }
+        linesOf(QStringLiteral("((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and (m.ch_date "
+                               "between :wholefrom and :wholeto)"),
+                {{QStringLiteral("wholefrom"), monthText(span.firstWhole) + QStringLiteral("-01")},
+                 {QStringLiteral("wholeto"), monthText(span.lastWhole) + QStringLiteral("-31")}});
+    }
+    if (!span.rowMonths.empty()) {
+        QStringList months;
+        db::Params binds;
+        for (size_t i = 0; i < span.rowMonths.size(); ++i) {
+            const QString from = QStringLiteral("from%1").arg(i),
+                          to = QStringLiteral("to%1").arg(i);
+            months << QStringLiteral("(m.ch_date between :%1 and :%2)").arg(from, to);
+            binds.append({from, span.rowMonths[i].first});
+            binds.append({to, span.rowMonths[i].second});
+        }
+        binds.append({QStringLiteral("startdate"), start});
+        binds.append({QStringLiteral("enddate"), end});
+        linesOf(QStringLiteral("(m.ch_date between :startdate and :enddate) and (") +
+                    months.join(QStringLiteral(" or ")) + QStringLiteral(")"),
+                binds);
+    }
+    return parts;
+}
+
+// A text field as the database compares it in a group by or an order by: NULL before every text,
+// then the bytes of the data file's code page, a shorter text padded with blanks (so trailing
+// blanks make no difference).
+struct SortText {
+    bool null = true;
+    QByteArray bytes;
+};
+
+SortText sortText(const db::Field& f) {
+    if (f.isNull()) return {};
+    return {false, text::toAnsi(f.asString())};
+}
+
+int compareTexts(const SortText& a, const SortText& b) {
+    if (a.null || b.null) return int(b.null) - int(a.null);
+    const qsizetype n = std::max(a.bytes.size(), b.bytes.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar x = i < a.bytes.size() ? uchar(a.bytes[i]) : uchar(' ');
+        const uchar y = i < b.bytes.size() ? uchar(b.bytes[i]) : uchar(' ');
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+// Appends a text field to a row's key: NULL apart from '', its stored bytes without the trailing
+// blanks that the database's comparison ignores.
+void appendKeyText(QByteArray& key, const db::Field& f) {
+    if (f.isNull()) {
+        key += char(0);
+        return;
+    }
+    QByteArray b = f.asBytes();
+    qsizetype n = b.size();
+    while (n > 0 && b[n - 1] == ' ') --n;
+    key += char(1);
+    const quint32 len = quint32(n);
+    key.append(reinterpret_cast<const char*>(&len), sizeof len);
+    key.append(b.constData(), n);
+}
+
 }  // namespace
 
 ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QString& start,
@@ -387,6 +515,7 @@ DealTotalsReport::DealTotalsReport(const DealTotalsKind& kind, QWidget* parent)
     : ReportForm(kind.design, parent), kind_(&kind) {}
 
 void DealTotalsReport::view() {
+    if (kind_->fromMonthSums && subjectChosen() && viewCopied()) return;
     if (!kind_->byPresentGroup) {
         ReportForm::view();
         return;
@@ -464,6 +593,191 @@ void DealTotalsReport::view() {
         for (size_t i = 0; i < cells.size(); ++i) d.setNumber(row, cells[i], g.sums[i]);
     }
     d.endUpdate();
+}
+
+// The rows of copiedSumsQuery without its group by and order by, which sort a year's month rows by
+// their texts: the month rows are summed here per copied key (pad-blank equal texts one key, NULL
+// apart from ''), each kind's sums spread over the eight columns as the statement's sums would
+// add them, and the few rows put in the order the statement gives. False when the period has no
+// month to read this way (the statement runs then).
+bool DealTotalsReport::viewCopied() {
+    const QString start = startText(), end = endText();
+    const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
+    if (!span || !span->hasWhole()) return false;
+    // Under a list order the statement orders by the code or the name and size alone, and the
+    // database leaves rows tied there in the order of their whole sort records, which is no order
+    // of the texts: those rows come from the statement.
+    if (!orderLine(setting("ki_orderby"), kind_->orderByCode, kind_->orderByName).isEmpty())
+        return false;
+    std::optional<db::Rows> lookup;
+    std::vector<db::Rows> parts;
+    try {
+        lookup = db::rows(*dbmdl_f->List_Transaction1, design().lookup.sql);
+        parts = rowsSideBySide(*dbmdl_f->List_Transaction1, copiedParts(*span, start, end));
+    } catch (const db::DbError& e) {
+        ui::error(e.userText(), e.details());  // the rows on screen stay as they were
+        return true;
+    }
+
+    const std::vector<KindMeasure>& measures = kindMeasures();
+    const size_t kinds = measures.size();
+    struct Copied {
+        int part, row;                 // the first row of the key, for its texts
+        std::vector<double> sums;      // quantity and amount per measure, as the grid's columns
+        std::vector<bool> summed;      // a column that a value was added to
+        std::vector<qint64> qty, won;  // the month rows' thousandths and won per measure
+        std::vector<bool> months;      // a measure with month rows
+    };
+    std::vector<Copied> rows;
+    QHash<QByteArray, int> rowOfKey;
+    // One row of the statement's union added to its key: its kind's quantity and amount, zero
+    // to the other kinds' columns; a NULL sum adds nothing, as SUM skips it.
+    const auto add = [&](Copied& c, int kindIndex, std::optional<double> su,
+                         std::optional<double> won) {
+        for (size_t m = 0; m < kinds; ++m) {
+            const bool own = int(m) == kindIndex;
+            const std::optional<double> values[] = {own ? su : 0.0, own ? won : 0.0};
+            for (size_t i = 0; i < 2; ++i) {
+                if (!values[i]) continue;
+                const size_t at = 2 * m + i;
+                c.sums[at] = c.summed[at] ? c.sums[at] + *values[i] : *values[i];
+                c.summed[at] = true;
+            }
+        }
+    };
+    QByteArray key;
+    for (int p = 0; p < int(parts.size()); ++p) {
+        const db::Rows& part = parts[size_t(p)];
+        int keyField[5];
+        for (int i = 0; i < 5; ++i) keyField[i] = fieldIndex(part, kCopiedKeys[i]);
+        const int kField = fieldIndex(part, "k");
+        const int qtyField = fieldIndex(part, "qty");
+        const int suField = fieldIndex(part, "su");
+        const int wonField = fieldIndex(part, "won");
+        for (const db::Row& r : part) {
+            key.clear();
+            const db::Field no = r.field(keyField[0]);
+            const qint64 n = no.isNull() ? 0 : no.asInt64();
+            key += no.isNull() ? char(0) : char(1);
+            key.append(reinterpret_cast<const char*>(&n), sizeof n);
+            for (int i = 1; i < 5; ++i) appendKeyText(key, r.field(keyField[i]));
+            auto it = rowOfKey.find(key);
+            if (it == rowOfKey.end()) {
+                it = rowOfKey.insert(key, int(rows.size()));
+                rows.push_back({p, r.index(), std::vector<double>(2 * kinds, 0.0),
+                                std::vector<bool>(2 * kinds, false), std::vector<qint64>(kinds, 0),
+                                std::vector<qint64>(kinds, 0), std::vector<bool>(kinds, false)});
+            }
+            Copied& c = rows[size_t(*it)];
+            const db::Field k = r.field(kField);
+            int kindIndex = -1;
+            if (!k.isNull())
+                for (size_t m = 0; m < kinds; ++m)
+                    if (rightTrimmed(k.asString()) == QString(measures[m].kind)) kindIndex = int(m);
+            if (qtyField >= 0) {
+                // A month row: summed whole per kind first, as the statement's part does.
+                if (kindIndex < 0) continue;
+                c.qty[size_t(kindIndex)] += r.field(qtyField).asInt64();
+                c.won[size_t(kindIndex)] += r.field(wonField).asInt64();
+                c.months[size_t(kindIndex)] = true;
+                continue;
+            }
+            const db::Field su = r.field(suField), won = r.field(wonField);
+            add(c, kindIndex, su.isNull() ? std::nullopt : std::optional<double>(su.asFloat()),
+                won.isNull() ? std::nullopt : std::optional<double>(won.asFloat()));
+        }
+    }
+    for (Copied& c : rows)
+        for (size_t m = 0; m < kinds; ++m)
+            if (c.months[m]) add(c, int(m), double(c.qty[m]) / 1000, double(c.won[m]));
+
+    // The statement's order, its group by's: number, code, name, size and unit.
+    struct Order {
+        bool noNull;
+        qint64 no;
+        SortText texts[4];
+    };
+    std::vector<Order> sortKeys;
+    sortKeys.reserve(rows.size());
+    for (const Copied& c : rows) {
+        const db::Row r = parts[size_t(c.part)][c.row];
+        const db::Field no = r.field(0);
+        Order o{!no.isNull(), no.isNull() ? 0 : no.asInt64(), {}};
+        for (int i = 0; i < 4; ++i) o.texts[i] = sortText(r.field(i + 1));
+        sortKeys.push_back(std::move(o));
+    }
+    std::vector<int> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const Order &x = sortKeys[size_t(a)], &y = sortKeys[size_t(b)];
+        if (x.noNull != y.noNull) return !x.noNull;
+        if (x.no != y.no) return x.no < y.no;
+        for (int t = 0; t < 4; ++t)
+            if (const int c = compareTexts(x.texts[t], y.texts[t]); c != 0) return c < 0;
+        return false;
+    });
+
+    // The cells as the statement's rows fill them: the copied texts and number from the row, the
+    // present group from the lookup by the product's number, the sums per column.
+    QHash<qint64, int> lookupRow;
+    for (const db::Row& r : *lookup) lookupRow.insert(r.field(0).asInt64(), r.index());
+    const ReportLookup& look = design().lookup;
+    const auto& cols = design().columns;
+    // Per column and field: a copied key (0 to 4), a lookup field (-2 - its index) or a sum
+    // (-100 - its column among the sums); -1 for none.
+    std::vector<std::vector<int>> sources(cols.size());
+    for (size_t c = 0; c < cols.size(); ++c)
+        for (const QString& f : cols[c].fields) {
+            int s = -1;
+            for (int i = 0; i < 5; ++i)
+                if (f.compare(QLatin1String(kCopiedKeys[i]), Qt::CaseInsensitive) == 0) s = i;
+            for (size_t m = 0; m < kinds; ++m) {
+                if (f == measures[m].quantityField) s = -100 - int(2 * m);
+                if (f == measures[m].amountField) s = -100 - int(2 * m + 1);
+            }
+            if (s == -1 && look.fields.contains(f)) s = -2 - int(look.fields.indexOf(f));
+            sources[c].push_back(s);
+        }
+    std::vector<int> lookupField;
+    for (const QString& f : look.fields) lookupField.push_back(fieldIndex(*lookup, f));
+
+    ui::GridData& d = grid();
+    d.beginUpdate();
+    d.setRecordCount(0);
+    d.setRecordCount(int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const Copied& c = rows[size_t(order[size_t(row)])];
+        const db::Row r = parts[size_t(c.part)][c.row];
+        const int found = lookupRow.value(r.field(0).asInt64(), -1);
+        const auto text = [&](int s) -> QString {
+            if (s >= 0 && s < 5) return rightTrimmed(r.field(s).asString());
+            if (s <= -2 && s > -100 && found >= 0)
+                return rightTrimmed((*lookup)[found].field(lookupField[size_t(-2 - s)]).asString());
+            return {};
+        };
+        const auto number = [&](int s) -> double {
+            if (s >= 0 && s < 5) return double(r.field(s).asInt64());
+            if (s <= -100) return c.sums[size_t(-100 - s)];
+            if (s <= -2 && found >= 0) {
+                const db::Field f = (*lookup)[found].field(lookupField[size_t(-2 - s)]);
+                return f.isNull() ? 0.0 : f.asFloat();
+            }
+            return 0.0;
+        };
+        for (size_t col = 0; col < cols.size(); ++col) {
+            const std::vector<int>& s = sources[col];
+            if (s.empty()) continue;
+            if (cols[col].sort != ColumnSort::Text) {
+                d.setNumber(row, int(col), number(s[0]));
+            } else {
+                QStringList texts;
+                for (const int f : s) texts << text(f);
+                d.setText(row, int(col), texts.join(u' '));
+            }
+        }
+    }
+    d.endUpdate();
+    return true;
 }
 
 ReportQuery DealTotalsReport::query() const {
