@@ -371,6 +371,28 @@ QString monthText(int month) {
         .arg(month % 100, 2, 10, QChar(u'0'));
 }
 
+// The four copied texts as the data file stores them, in its code page's bytes: no text of a
+// year's month rows is converted by the database, and the bytes are what it compares. prefix is
+// "pm_" (pm_pr_code, pm_pummyung, ...) or "x.ch_pr_" (x.ch_pr_code, ...).
+QString storedTexts(const QString& prefix) {
+    const bool sums = prefix == u"pm_";
+    const struct {
+        const char *sum, *line;
+        int bytes;  // two per character of the column
+    } texts[] = {{"pm_pr_code", "code", 40},
+                 {"pm_pummyung", "pummyung", 80},
+                 {"pm_gukuk", "gukuk", 60},
+                 {"pm_danwi", "danwi", 60}};
+    QStringList out;
+    for (int i = 0; i < 4; ++i)
+        out << QStringLiteral("cast(%1 as varchar(%2) character set octets) as %3")
+                   .arg(sums ? QString::fromLatin1(texts[i].sum)
+                             : prefix + QLatin1String(texts[i].line))
+                   .arg(texts[i].bytes)
+                   .arg(QLatin1String(kCopiedKeys[i + 1]));
+    return out.join(QStringLiteral(", "));
+}
+
 // The parts of the 품목별 rows read without the database's group by over the monthly sums: the
 // month rows of the months the period covers whole, as they are stored, in up to four runs of
 // months that are read side by side, and the lines the sums do not hold, grouped per copied key
@@ -378,14 +400,14 @@ QString monthText(int month) {
 std::vector<PartStatement> copiedParts(const balance::MonthSpan& span, const QString& start,
                                        const QString& end) {
     std::vector<PartStatement> parts;
-    const QString keys =
-        QStringLiteral("m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi");
     const auto linesOf = [&](const QString& where, const db::Params& binds) {
-        parts.push_back({QStringLiteral("select %1, m.ch_gbcode_first as k, sum(m.ch_salesu) as "
-                                        "su, sum(m.ch_salesum) as won\nfrom maechul m\nwhere "
-                                        "%2\ngroup by 1, 2, 3, 4, 5, 6")
-                             .arg(keys, where),
-                         binds});
+        parts.push_back(
+            {QStringLiteral("select x.ch_pr_no, %1, x.k, x.su, x.won from (select m.ch_pr_no, "
+                            "m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi, "
+                            "m.ch_gbcode_first as k, sum(m.ch_salesu) as su, sum(m.ch_salesum) "
+                            "as won\nfrom maechul m\nwhere %2\ngroup by 1, 2, 3, 4, 5, 6) x")
+                 .arg(storedTexts(QStringLiteral("x.ch_pr_")), where),
+             binds});
     };
     if (span.hasWhole()) {
         std::vector<int> months;
@@ -398,11 +420,11 @@ std::vector<PartStatement> copiedParts(const balance::MonthSpan& span, const QSt
             const int last = months[size_t(i + 1) * months.size() / size_t(runs) - 1];
             parts.push_back(
                 {QStringLiteral(
-                     "select pm_pr_no as ch_pr_no, pm_pr_code as ch_pr_code, pm_pummyung as "
-                     "ch_pr_pummyung, pm_gukuk as ch_pr_gukuk, pm_danwi as ch_pr_danwi, pm_kind "
-                     "as k, pm_qty as qty, pm_won as won\nfrom product_month\nwhere (pm_month "
-                     "between :firstwhole and :lastwhole) and (pm_kind in ('A', 'B', 'C', 'D')) "
-                     "and ((pm_qty <> 0) or (pm_gum <> 0) or (pm_vat <> 0) or (pm_won <> 0))"),
+                     "select pm_pr_no as ch_pr_no, %1, pm_kind as k, pm_qty as qty, pm_won as "
+                     "won\nfrom product_month\nwhere (pm_month between :firstwhole and "
+                     ":lastwhole) and (pm_kind in ('A', 'B', 'C', 'D')) and ((pm_qty <> 0) or "
+                     "(pm_gum <> 0) or (pm_vat <> 0) or (pm_won <> 0))")
+                     .arg(storedTexts(QStringLiteral("pm_"))),
                  {{QStringLiteral("firstwhole"), first}, {QStringLiteral("lastwhole"), last}}});
         }
         linesOf(QStringLiteral("((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and (m.ch_date "
@@ -439,7 +461,7 @@ struct SortText {
 
 SortText sortText(const db::Field& f) {
     if (f.isNull()) return {};
-    return {false, text::toAnsi(f.asString())};
+    return {false, f.asBytes()};
 }
 
 int compareTexts(const SortText& a, const SortText& b) {
@@ -628,6 +650,8 @@ bool DealTotalsReport::viewCopied() {
         std::vector<qint64> qty, won;  // the month rows' thousandths and won per measure
         std::vector<bool> months;      // a measure with month rows
     };
+    std::vector<char> letters;
+    for (const KindMeasure& m : measures) letters.push_back(char(m.kind.toLatin1()));
     std::vector<Copied> rows;
     QHash<QByteArray, int> rowOfKey;
     // One row of the statement's union added to its key: its kind's quantity and amount, zero
@@ -669,11 +693,12 @@ bool DealTotalsReport::viewCopied() {
                                 std::vector<qint64>(kinds, 0), std::vector<bool>(kinds, false)});
             }
             Copied& c = rows[size_t(*it)];
-            const db::Field k = r.field(kField);
+            // The kind letter, a CHAR read without its padding.
+            const QByteArray k = r.field(kField).asBytes();
             int kindIndex = -1;
-            if (!k.isNull())
+            if (k.size() == 1)
                 for (size_t m = 0; m < kinds; ++m)
-                    if (rightTrimmed(k.asString()) == QString(measures[m].kind)) kindIndex = int(m);
+                    if (k[0] == letters[m]) kindIndex = int(m);
             if (qtyField >= 0) {
                 // A month row: summed whole per kind first, as the statement's part does.
                 if (kindIndex < 0) continue;
@@ -750,7 +775,7 @@ bool DealTotalsReport::viewCopied() {
         const db::Row r = parts[size_t(c.part)][c.row];
         const int found = lookupRow.value(r.field(0).asInt64(), -1);
         const auto text = [&](int s) -> QString {
-            if (s >= 0 && s < 5) return rightTrimmed(r.field(s).asString());
+            if (s > 0 && s < 5) return rightTrimmed(text::fromAnsi(r.field(s).asBytes()));
             if (s <= -2 && s > -100 && found >= 0)
                 return rightTrimmed((*lookup)[found].field(lookupField[size_t(-2 - s)]).asString());
             return {};
