@@ -537,7 +537,8 @@ DealTotalsReport::DealTotalsReport(const DealTotalsKind& kind, QWidget* parent)
     : ReportForm(kind.design, parent), kind_(&kind) {}
 
 void DealTotalsReport::view() {
-    if (kind_->fromMonthSums && subjectChosen() && viewCopied()) return;
+    // 품목별 reads every line of the period: no card is asked for.
+    if (kind_->fromMonthSums && viewCopied()) return;
     if (!kind_->byPresentGroup) {
         ReportForm::view();
         return;
@@ -620,8 +621,8 @@ void DealTotalsReport::view() {
 // The rows of copiedSumsQuery without its group by and order by, which sort a year's month rows by
 // their texts: the month rows are summed here per copied key (pad-blank equal texts one key, NULL
 // apart from ''), each kind's sums spread over the eight columns as the statement's sums would
-// add them, and the few rows put in the order the statement gives. False when the period has no
-// month to read this way (the statement runs then).
+// add them, and the few rows put in the order the statement gives. False, and the statement
+// runs, for a period without a whole month or under a list order.
 bool DealTotalsReport::viewCopied() {
     const QString start = startText(), end = endText();
     const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
