@@ -2,14 +2,18 @@
 // stock indexes and the monthly sums: the expected order rows over every product and all ten
 // years or the last year on both bases, the busiest product's movement rows over the last year
 // and all years, the sale lines' costs over the busiest month on the moving average and over the
-// last year on the registered price, and the cash item lines and totals over the last year.
+// last year on the registered price, the sales profit window's 조회 over the last year on the
+// registered price (its lines and its grid), and the cash item lines and totals over the last
+// year.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +24,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "reports/CashItemRules.h"
+#include "reports/CostReport.h"
 #include "reports/CostReportRules.h"
 
 namespace {
@@ -84,6 +89,21 @@ void BM_SalesProfit(benchmark::State& state) {
     state.SetLabel(moving ? "이동평균법 busiest month" : "등록단가 last year");
 }
 
+// The window's whole 조회: the lines as above, then their costs, profits and rates written to the
+// grid with its footer and group sums.
+void BM_SalesProfitWindow(benchmark::State& state) {
+    TReportCommon6_f w;
+    w.startdate->setDate(QDate::fromString(gLastStart, Qt::ISODate));
+    w.enddate->setDate(QDate::fromString(gLastEnd, Qt::ISODate));
+    w.cmb_cost->setCurrentIndex(0);
+    for (auto _ : state) {
+        w.ac_viewExecute();
+        benchmark::DoNotOptimize(w.grid().recordCount());
+    }
+    state.counters["rows"] = w.grid().recordCount();
+    state.SetLabel("등록단가 last year");
+}
+
 void BM_CashLines(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state)
@@ -110,6 +130,7 @@ void registerAll() {
     common(
         benchmark::RegisterBenchmark("StockMovement_busiest", &BM_StockMovement)->Arg(0)->Arg(1));
     common(benchmark::RegisterBenchmark("SalesProfit", &BM_SalesProfit)->Arg(1)->Arg(0));
+    common(benchmark::RegisterBenchmark("SalesProfitWindow", &BM_SalesProfitWindow));
     common(benchmark::RegisterBenchmark("CashLines_last_year", &BM_CashLines));
     common(benchmark::RegisterBenchmark("CashTotals_last_year", &BM_CashTotals));
 }

@@ -26,6 +26,7 @@
 #include "platform/ui/GridData.h"
 #include "reports/AmountTotalsReport.h"
 #include "reports/CashItemReport.h"
+#include "reports/CashItemRules.h"
 #include "reports/DailySummaryReport.h"
 #include "reports/ImportLayoutExport.h"
 #include "reports/InvoiceReport.h"
@@ -71,25 +72,39 @@ void BM_DailySummary(benchmark::State& state) {
     state.counters["groups"] = double(w.grid().topGroups().size());
 }
 
-// The sales lines of the year read and written to a workbook, to the closed file.
+// The sales lines of the year read and written to a workbook, to the closed file: as the export
+// runs (read on a second thread while written, and counted for the progress window meanwhile),
+// the reading alone, read whole before the writing starts, and the count alone.
 void BM_ImportLayoutExport(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("sales.xlsx"));
     const reports::importlayout::Instance& in = *reports::importlayout::instance(u'A');
+    const QString start = gYear + QStringLiteral("-01-01"), end = gYear + QStringLiteral("-12-31");
     int rows = 0;
     for (auto _ : state) {
-        const reports::importlayout::Records records = reports::importlayout::read(
-            *gDm->List_Transaction1, in, gYear + QStringLiteral("-01-01"),
-            gYear + QStringLiteral("-12-31"));
+        if (state.range(0) == 3) {
+            rows = reports::importlayout::count(*gDm->List_Transaction1, in, start, end);
+            continue;
+        }
+        if (state.range(0) == 0) {
+            reports::importlayout::writeFile(*gDm->List_Transaction1, in, start, end, path, {},
+                                             [&rows](int n) { rows = n; });
+            continue;
+        }
+        const reports::importlayout::Records records =
+            reports::importlayout::read(*gDm->List_Transaction1, in, start, end);
         rows = records.count();
-        if (state.range(0)) continue;  // the reading alone
+        if (state.range(0) == 1) continue;  // the reading alone
         sheet::writeSheet(
             path, QStringLiteral("Sheet1"),
             [&](sheet::Workbook& book) { reports::importlayout::write(in, records, book); }, true);
     }
     state.counters["rows"] = rows;
     state.counters["MB"] = double(QFileInfo(path).size()) / (1 << 20);
-    state.SetLabel(state.range(0) ? "the reading alone" : "to the closed file");
+    state.SetLabel(state.range(0) == 0   ? "to the closed file, read beside the writing"
+                   : state.range(0) == 1 ? "the reading alone"
+                   : state.range(0) == 2 ? "to the closed file, read whole first"
+                                         : "the count for the progress window alone");
 }
 
 // The sales journal's statement alone, fetched whole without a grid: what of the window's time is
@@ -108,6 +123,20 @@ void BM_SalesStatementOnly(benchmark::State& state) {
     state.counters["rows"] = q->recordCount();
     state.SetLabel(state.range(0) ? "without its order line" : "as the window runs it");
     q->close();
+}
+
+// 항목별 입출금 내역's rows of the year read by the cash item rules alone, in one statement or in
+// runs of days side by side.
+void BM_CashLinesInRuns(benchmark::State& state) {
+    size_t lines = 0;
+    for (auto _ : state) {
+        lines = reports::cashLines(*gDm->List_Transaction1, gYear + QStringLiteral("-01-01"),
+                                   gYear + QStringLiteral("-12-31"), 0, int(state.range(0)))
+                    .value_or(std::vector<reports::CashLine>{})
+                    .size();
+    }
+    state.counters["rows"] = double(lines);
+    state.SetLabel(state.range(0) > 1 ? "runs side by side" : "one statement");
 }
 
 template <class T>
@@ -147,6 +176,13 @@ void registerAll() {
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ReportCommon5_cash_lines_read", &BM_CashLinesInRuns)
+        ->Arg(1)
+        ->Arg(4)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("ReportCommon14_daily_summary_busiest_day", &BM_DailySummary)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
@@ -155,10 +191,12 @@ void registerAll() {
     benchmark::RegisterBenchmark("ImportLayoutExport_sales_year", &BM_ImportLayoutExport)
         ->Arg(0)
         ->Arg(1)
+        ->Arg(2)
+        ->Arg(3)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1)
-        ->Repetitions(3)
+        ->Repetitions(5)
         ->ReportAggregatesOnly(true);
 }
 

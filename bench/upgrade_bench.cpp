@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 #include "BenchData.h"
 #include "OlderData.h"
@@ -20,6 +21,14 @@
 
 namespace {
 
+// The processor time of the whole process, the engine's threads included: on a machine that
+// others share it moves far less than the time on the clock.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 class StepClock : public upgrade::RunProgress {
   public:
     StepClock() { clock_.start(); }
@@ -27,12 +36,14 @@ class StepClock : public upgrade::RunProgress {
         close();
         label_ = label;
         started_ = clock_.elapsed();
+        startedCpu_ = processorSeconds();
     }
     void close() {
         if (!label_.isEmpty())
-            lines << QStringLiteral("  %1 %2 s")
+            lines << QStringLiteral("  %1 %2 s  cpu %3 s")
                          .arg(label_, -28)
-                         .arg(double(clock_.elapsed() - started_) / 1000.0, 6, 'f', 2);
+                         .arg(double(clock_.elapsed() - started_) / 1000.0, 6, 'f', 2)
+                         .arg(processorSeconds() - startedCpu_, 6, 'f', 2);
         label_.clear();
     }
     QStringList lines;
@@ -41,6 +52,7 @@ class StepClock : public upgrade::RunProgress {
     QElapsedTimer clock_;
     QString label_;
     qint64 started_ = 0;
+    double startedCpu_ = 0;
 };
 
 void BM_UpgradeOlderTenYearFile(benchmark::State& state) {

@@ -71,19 +71,6 @@ CREATE TABLE book_month (
   bm_won    BIGINT DEFAULT 0 NOT NULL
 );
 
-/* the key of each table: a unique index, as the 7.0 file keys its tables without constraints.
-   The product key holds 120 characters of text, well inside the key size of a 16 KB page; its
-   texts may be NULL, and a NULL segment is still unique beside the non-NULL number and month */
-CREATE UNIQUE INDEX customer_month_key ON customer_month (cm_cu_no, cm_month, cm_kind);
-CREATE UNIQUE INDEX product_month_key ON product_month (pm_pr_no, pm_month, pm_kind, pm_pr_code,
-                                                        pm_pummyung, pm_gukuk, pm_danwi);
-CREATE UNIQUE INDEX book_month_key ON book_month (bm_bo_no, bm_month, bm_kind);
-
-/* the first month with sums, which tells a reader how far back the file goes */
-CREATE INDEX customer_month_month ON customer_month (cm_month);
-CREATE INDEX product_month_month ON product_month (pm_month);
-CREATE INDEX book_month_month ON book_month (bm_month);
-
 COMMIT;
 
 SET TERM ^ ;
@@ -366,45 +353,106 @@ BEGIN
 END^
 
 /* ---- all three tables anew from the rows. Each row costs a cut of its date and a rounding only:
-   the rows are grouped by the date's first eight characters ('yyyy-mm-') first, and the month and
-   the kind's sign are worked out once per group ---- */
+   the rows are grouped by the date's first eight characters ('yyyy-mm-', a NULL date as blanks)
+   first, and the month is worked out once per distinct prefix, a few hundred in ten years, found
+   by a second pass over the dates alone. Distinct prefixes that are dates are distinct months, so
+   each group is one month's sum as it stands. Only texts that are no dates share month 0: a
+   table whose dates hold two or more such prefixes is grouped again by month, which merges
+   them ---- */
 
 CREATE OR ALTER PROCEDURE refill_month_sums
 AS
+DECLARE VARIABLE undated INTEGER;
 BEGIN
   DELETE FROM customer_month;
   DELETE FROM product_month;
   DELETE FROM book_month;
 
-  INSERT INTO customer_month (cm_cu_no, cm_month, cm_kind, cm_won)
-  SELECT master, month_of(prefix), kind, SUM(won)
-    FROM (SELECT s.cs_cu_no AS master, SUBSTRING(s.cs_date FROM 1 FOR 8) AS prefix,
-                 s.cs_gbcode_first AS kind, SUM(CAST(ROUND(COALESCE(s.cs_salesum, 0), 0) AS BIGINT)) AS won
-            FROM maechul_sum s
-           WHERE s.cs_cu_no > 0 AND s.cs_gbcode_first IS NOT NULL
-           GROUP BY 1, 2, 3) r
-   WHERE customer_move_sign(kind) <> 0
-   GROUP BY master, month_of(prefix), kind
-  HAVING SUM(won) <> 0;
+  SELECT COUNT(*) FROM (SELECT CAST(COALESCE(SUBSTRING(s.cs_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
+                          FROM maechul_sum s GROUP BY 1) d
+   WHERE month_of(d.prefix) = 0
+    INTO :undated;
+  IF (undated < 2) THEN
+  BEGIN
+    INSERT INTO customer_month (cm_cu_no, cm_month, cm_kind, cm_won)
+    SELECT r.master, p.mon, r.kind, r.won
+      FROM (SELECT s.cs_cu_no AS master,
+                   CAST(COALESCE(SUBSTRING(s.cs_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix,
+                   s.cs_gbcode_first AS kind,
+                   SUM(CAST(ROUND(COALESCE(s.cs_salesum, 0), 0) AS BIGINT)) AS won
+              FROM maechul_sum s
+             WHERE s.cs_cu_no > 0 AND s.cs_gbcode_first IS NOT NULL
+             GROUP BY 1, 2, 3) r
+      JOIN (SELECT d.prefix, month_of(d.prefix) AS mon
+              FROM (SELECT CAST(COALESCE(SUBSTRING(s.cs_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
+                      FROM maechul_sum s
+                     GROUP BY 1) d) p ON p.prefix = r.prefix
+     WHERE customer_move_sign(r.kind) <> 0 AND r.won <> 0;
+  END
+  ELSE
+  BEGIN
+    INSERT INTO customer_month (cm_cu_no, cm_month, cm_kind, cm_won)
+    SELECT master, month_of(prefix), kind, SUM(won)
+      FROM (SELECT s.cs_cu_no AS master, SUBSTRING(s.cs_date FROM 1 FOR 8) AS prefix,
+                   s.cs_gbcode_first AS kind,
+                   SUM(CAST(ROUND(COALESCE(s.cs_salesum, 0), 0) AS BIGINT)) AS won
+              FROM maechul_sum s
+             WHERE s.cs_cu_no > 0 AND s.cs_gbcode_first IS NOT NULL
+             GROUP BY 1, 2, 3) r
+     WHERE customer_move_sign(kind) <> 0
+     GROUP BY master, month_of(prefix), kind
+    HAVING SUM(won) <> 0;
+  END
 
-  INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_pr_code, pm_pummyung, pm_gukuk,
-                             pm_danwi, pm_qty, pm_gum, pm_vat, pm_won)
-  SELECT master, month_of(prefix), kind, pr_code, pummyung, gukuk, danwi, SUM(qty), SUM(gum),
-         SUM(vat), SUM(won)
-    FROM (SELECT m.ch_pr_no AS master, SUBSTRING(m.ch_date FROM 1 FOR 8) AS prefix,
-                 m.ch_gbcode_first AS kind, m.ch_pr_code AS pr_code,
-                 m.ch_pr_pummyung AS pummyung, m.ch_pr_gukuk AS gukuk, m.ch_pr_danwi AS danwi,
-                 SUM(CAST(ROUND(COALESCE(m.ch_salesu, 0) * 1000, 0) AS BIGINT)) AS qty,
-                 SUM(CAST(ROUND(COALESCE(m.ch_salegum, 0), 0) AS BIGINT)) AS gum,
-                 SUM(CAST(ROUND(COALESCE(m.ch_salevat, 0), 0) AS BIGINT)) AS vat,
-                 SUM(CAST(ROUND(COALESCE(m.ch_salesum, 0), 0) AS BIGINT)) AS won
-            FROM maechul m
-           WHERE m.ch_pr_no > 0 AND m.ch_gbcode_first IS NOT NULL
-           GROUP BY 1, 2, 3, 4, 5, 6, 7) r
-   WHERE stock_move_sign(kind) <> 0
-   GROUP BY master, month_of(prefix), kind, pr_code, pummyung, gukuk, danwi
-  HAVING SUM(qty) <> 0 OR SUM(gum) <> 0 OR SUM(vat) <> 0 OR SUM(won) <> 0;
+  SELECT COUNT(*) FROM (SELECT CAST(COALESCE(SUBSTRING(m.ch_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
+                          FROM maechul m GROUP BY 1) d
+   WHERE month_of(d.prefix) = 0
+    INTO :undated;
+  IF (undated < 2) THEN
+  BEGIN
+    INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_pr_code, pm_pummyung, pm_gukuk,
+                               pm_danwi, pm_qty, pm_gum, pm_vat, pm_won)
+    SELECT r.master, p.mon, r.kind, r.pr_code, r.pummyung, r.gukuk, r.danwi, r.qty, r.gum, r.vat,
+           r.won
+      FROM (SELECT m.ch_pr_no AS master,
+                   CAST(COALESCE(SUBSTRING(m.ch_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix,
+                   m.ch_gbcode_first AS kind, m.ch_pr_code AS pr_code,
+                   m.ch_pr_pummyung AS pummyung, m.ch_pr_gukuk AS gukuk, m.ch_pr_danwi AS danwi,
+                   SUM(CAST(ROUND(COALESCE(m.ch_salesu, 0) * 1000, 0) AS BIGINT)) AS qty,
+                   SUM(CAST(ROUND(COALESCE(m.ch_salegum, 0), 0) AS BIGINT)) AS gum,
+                   SUM(CAST(ROUND(COALESCE(m.ch_salevat, 0), 0) AS BIGINT)) AS vat,
+                   SUM(CAST(ROUND(COALESCE(m.ch_salesum, 0), 0) AS BIGINT)) AS won
+              FROM maechul m
+             WHERE m.ch_pr_no > 0 AND m.ch_gbcode_first IS NOT NULL
+             GROUP BY 1, 2, 3, 4, 5, 6, 7) r
+      JOIN (SELECT d.prefix, month_of(d.prefix) AS mon
+              FROM (SELECT CAST(COALESCE(SUBSTRING(m.ch_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
+                      FROM maechul m
+                     GROUP BY 1) d) p ON p.prefix = r.prefix
+     WHERE stock_move_sign(r.kind) <> 0 AND (r.qty <> 0 OR r.gum <> 0 OR r.vat <> 0 OR r.won <> 0);
+  END
+  ELSE
+  BEGIN
+    INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_pr_code, pm_pummyung, pm_gukuk,
+                               pm_danwi, pm_qty, pm_gum, pm_vat, pm_won)
+    SELECT master, month_of(prefix), kind, pr_code, pummyung, gukuk, danwi, SUM(qty), SUM(gum),
+           SUM(vat), SUM(won)
+      FROM (SELECT m.ch_pr_no AS master, SUBSTRING(m.ch_date FROM 1 FOR 8) AS prefix,
+                   m.ch_gbcode_first AS kind, m.ch_pr_code AS pr_code,
+                   m.ch_pr_pummyung AS pummyung, m.ch_pr_gukuk AS gukuk, m.ch_pr_danwi AS danwi,
+                   SUM(CAST(ROUND(COALESCE(m.ch_salesu, 0) * 1000, 0) AS BIGINT)) AS qty,
+                   SUM(CAST(ROUND(COALESCE(m.ch_salegum, 0), 0) AS BIGINT)) AS gum,
+                   SUM(CAST(ROUND(COALESCE(m.ch_salevat, 0), 0) AS BIGINT)) AS vat,
+                   SUM(CAST(ROUND(COALESCE(m.ch_salesum, 0), 0) AS BIGINT)) AS won
+              FROM maechul m
+             WHERE m.ch_pr_no > 0 AND m.ch_gbcode_first IS NOT NULL
+             GROUP BY 1, 2, 3, 4, 5, 6, 7) r
+     WHERE stock_move_sign(kind) <> 0
+     GROUP BY master, month_of(prefix), kind, pr_code, pummyung, gukuk, danwi
+    HAVING SUM(qty) <> 0 OR SUM(gum) <> 0 OR SUM(vat) <> 0 OR SUM(won) <> 0;
+  END
 
+  /* the adjustments: a few rows a month, grouped by month as they are */
   INSERT INTO product_month (pm_pr_no, pm_month, pm_kind, pm_qty, pm_gum, pm_vat, pm_won)
   SELECT master, month_of(prefix), 'Z', SUM(qty), 0, 0, 0
     FROM (SELECT e.pe_pr_no AS master, SUBSTRING(e.pe_date FROM 1 FOR 8) AS prefix,
@@ -415,16 +463,41 @@ BEGIN
    GROUP BY master, month_of(prefix)
   HAVING SUM(qty) <> 0;
 
-  INSERT INTO book_month (bm_bo_no, bm_month, bm_kind, bm_won)
-  SELECT master, month_of(prefix), kind, SUM(won)
-    FROM (SELECT u.su_bo_no AS master, SUBSTRING(u.su_date FROM 1 FOR 8) AS prefix,
-                 u.su_gbcode_first AS kind, SUM(CAST(ROUND(COALESCE(u.su_won, 0), 0) AS BIGINT)) AS won
-            FROM sugum u
-           WHERE u.su_bo_no > 0 AND u.su_gbcode_first IS NOT NULL
-           GROUP BY 1, 2, 3) r
-   WHERE book_move_sign(kind) <> 0
-   GROUP BY master, month_of(prefix), kind
-  HAVING SUM(won) <> 0;
+  SELECT COUNT(*) FROM (SELECT CAST(COALESCE(SUBSTRING(u.su_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
+                          FROM sugum u GROUP BY 1) d
+   WHERE month_of(d.prefix) = 0
+    INTO :undated;
+  IF (undated < 2) THEN
+  BEGIN
+    INSERT INTO book_month (bm_bo_no, bm_month, bm_kind, bm_won)
+    SELECT r.master, p.mon, r.kind, r.won
+      FROM (SELECT u.su_bo_no AS master,
+                   CAST(COALESCE(SUBSTRING(u.su_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix,
+                   u.su_gbcode_first AS kind,
+                   SUM(CAST(ROUND(COALESCE(u.su_won, 0), 0) AS BIGINT)) AS won
+              FROM sugum u
+             WHERE u.su_bo_no > 0 AND u.su_gbcode_first IS NOT NULL
+             GROUP BY 1, 2, 3) r
+      JOIN (SELECT d.prefix, month_of(d.prefix) AS mon
+              FROM (SELECT CAST(COALESCE(SUBSTRING(u.su_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
+                      FROM sugum u
+                     GROUP BY 1) d) p ON p.prefix = r.prefix
+     WHERE book_move_sign(r.kind) <> 0 AND r.won <> 0;
+  END
+  ELSE
+  BEGIN
+    INSERT INTO book_month (bm_bo_no, bm_month, bm_kind, bm_won)
+    SELECT master, month_of(prefix), kind, SUM(won)
+      FROM (SELECT u.su_bo_no AS master, SUBSTRING(u.su_date FROM 1 FOR 8) AS prefix,
+                   u.su_gbcode_first AS kind,
+                   SUM(CAST(ROUND(COALESCE(u.su_won, 0), 0) AS BIGINT)) AS won
+              FROM sugum u
+             WHERE u.su_bo_no > 0 AND u.su_gbcode_first IS NOT NULL
+             GROUP BY 1, 2, 3) r
+     WHERE book_move_sign(kind) <> 0
+     GROUP BY master, month_of(prefix), kind
+    HAVING SUM(won) <> 0;
+  END
 END^
 
 SET TERM ; ^
@@ -432,5 +505,22 @@ SET TERM ; ^
 COMMIT;
 
 EXECUTE PROCEDURE refill_month_sums;
+
+COMMIT;
+
+/* the indexes come after the first fill: built from the filled tables each is one sort, where
+   the fill would put every row into them one at a time.
+   The key of each table: a unique index, as the 7.0 file keys its tables without constraints.
+   The product key holds 120 characters of text, well inside the key size of a 16 KB page; its
+   texts may be NULL, and a NULL segment is still unique beside the non-NULL number and month */
+CREATE UNIQUE INDEX customer_month_key ON customer_month (cm_cu_no, cm_month, cm_kind);
+CREATE UNIQUE INDEX product_month_key ON product_month (pm_pr_no, pm_month, pm_kind, pm_pr_code,
+                                                        pm_pummyung, pm_gukuk, pm_danwi);
+CREATE UNIQUE INDEX book_month_key ON book_month (bm_bo_no, bm_month, bm_kind);
+
+/* the first month with sums, which tells a reader how far back the file goes */
+CREATE INDEX customer_month_month ON customer_month (cm_month);
+CREATE INDEX product_month_month ON product_month (pm_month);
+CREATE INDEX book_month_month ON book_month (bm_month);
 
 COMMIT;

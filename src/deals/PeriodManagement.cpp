@@ -54,8 +54,10 @@ const QString kTag = QStringLiteral("PeriodManagement");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kLayoutVi = QStringLiteral("PeriodManagementvi");
 const double kEmpty = std::numeric_limits<double>::quiet_NaN();
-// The pages grow to this many times pageRows.
-const int kPagesGrowTo = 64;
+// The pages grow to this many times pageRows. A page's fetched rows and headers are held beside
+// the grid until it has taken them, at the grid's largest at the end of ten years: 8,000
+// headers a page keep that to a few megabytes, and ten years still take under a hundred reads.
+const int kPagesGrowTo = 8;
 
 // The kind letter of a header as the hidden column holds it: one shared text per letter, not
 // one per row.

@@ -78,47 +78,16 @@ TBatchTax_f::TBatchTax_f(bool tax, QWidget* parent) : QDialog(parent), tax_(tax)
     setWindowTitle(t.title);
     resize(1010, 637);
     auto* v = new QVBoxLayout(this);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(ui::titleLabel(t.title, this), 1);
-    btn_ext = ui::button(this, "btn_ext", QStringLiteral("닫기"));
-    titleRow->addWidget(btn_ext);
-    v->addLayout(titleRow);
-
-    auto* top = new QHBoxLayout;
-    auto* all = new QGroupBox(QStringLiteral("일괄적용"), this);
-    auto* allL = new QHBoxLayout(all);
-    cbx_check = new QCheckBox(all);
-    cbx_check->setObjectName(QStringLiteral("cbx_check"));
-    cbx_check->setChecked(true);
-    btn_BatchDate = ui::button(all, "btn_BatchDate", QStringLiteral("작성일자"));
-    allL->addWidget(cbx_check);
-    allL->addWidget(btn_BatchDate);
-    top->addWidget(all);
-
-    auto* query = new QGroupBox(QStringLiteral("조회"), this);
-    auto* queryL = new QHBoxLayout(query);
-    cmb_gubun = new QComboBox(query);
-    cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
-    cmb_gubun->addItems({QStringLiteral("매출"), QStringLiteral("매입")});
-    cmb_cds1 = new QComboBox(query);
-    cmb_cds1->setObjectName(QStringLiteral("cmb_cds1"));
-    cmb_cds1->addItems({QStringLiteral("과세"), QStringLiteral("영세")});
-    cmb_cds1->setVisible(tax);
-    cmb_cds2 = new QComboBox(query);
-    cmb_cds2->setObjectName(QStringLiteral("cmb_cds2"));
-    cmb_cds2->addItems({QStringLiteral("할인 포함"), QStringLiteral("할인 포함 안함 ")});
-    cmb_cds2->setCurrentIndex(1);
-    // An exempt run does not deduct discounts: a discount header does not say which VAT class
-    // its goods had, and the tax run deducts it already.
-    cmb_cds2->setEnabled(tax);
-    period = new PeriodShortcutPanel(query);
-    btn_view = ui::button(query, "ac_inquire", QStringLiteral("조회"));
-    queryL->addWidget(cmb_gubun);
-    queryL->addWidget(cmb_cds1);
-    queryL->addWidget(cmb_cds2);
-    queryL->addWidget(period);
-    queryL->addWidget(btn_view);
-    top->addWidget(query);
+    const invoices::BatchTopBar bar = invoices::buildBatchTopBar(this, v, t.title, tax);
+    btn_ext = bar.close;
+    cbx_check = bar.check;
+    btn_BatchDate = bar.batchDate;
+    cmb_gubun = bar.side;
+    cmb_cds1 = bar.vatClass;
+    cmb_cds2 = bar.discounts;
+    period = bar.period;
+    btn_view = bar.inquire;
+    QHBoxLayout* top = bar.top;
 
     btn_print = ui::button(this, "ac_prt", QStringLiteral("발급"));
     btn_cnc = ui::button(this, "ac_cnc", QStringLiteral("취소"));
@@ -421,39 +390,8 @@ void TBatchTax_f::readRow(int r) {
     inv.cheque = invoices::optionalAmount(g, r, cMoneyCheck);
     inv.note = invoices::optionalAmount(g, r, cBill);
     inv.credit = invoices::optionalAmount(g, r, cUncollect);
-    const double sum = g.number(r, cSum);
-    if (tax_) {
-        // The invoice's total is its supply plus its VAT: an edit of either sets the total, and
-        // a typed total is split again, so that what is sent adds up.
-        const double vos = g.number(r, cVos), tax = g.number(r, cTax);
-        if (vos != inv.supply || tax != inv.vat) {
-            inv.supply = vos;
-            inv.vat = tax;
-            inv.total = vos + tax;
-        } else if (sum != inv.total) {
-            inv.total = sum;
-            if (listed_.vat == invoices::BatchVat::ZeroRated) {
-                inv.supply = sum;
-                inv.vat = 0;
-            } else {
-                try {
-                    const money::LineAmounts a =
-                        money::splitTaxableTotal(money::Won::fromDouble(sum));
-                    inv.supply = double(a.supply.value());
-                    inv.vat = double(a.vat.value());
-                } catch (const std::exception&) {
-                    inv.supply = sum;
-                    inv.vat = 0;
-                }
-            }
-        }
-        g.setNumber(r, cVos, inv.supply);
-        g.setNumber(r, cTax, inv.vat);
-        g.setNumber(r, cSum, inv.total);
-    } else {
-        inv.total = sum;
-        inv.supply = sum;
-    }
+    invoices::takeTypedAmounts(g, r, *this, tax_, listed_.vat == invoices::BatchVat::ZeroRated,
+                               inv.supply, inv.vat, inv.total);
 }
 
 void TBatchTax_f::setAllDates(const QDate& date) {

@@ -157,19 +157,11 @@ EstimateList::EstimateList(DocKind kind, QWidget* parent) : QWidget(parent), kin
     v->addWidget(split, 1);
     outer->addLayout(v, 1);
 
-    auto* side = new QVBoxLayout;
-    btn_ins = ui::button(this, "btn_ins", QStringLiteral("등록"));
-    btn_ins->setShortcut(QKeySequence(Qt::Key_F2));
-    btn_edt = ui::button(this, "btn_edt", QStringLiteral("수정"));
-    btn_edt->setShortcut(QKeySequence(Qt::Key_F3));
-    btn_del = ui::button(this, "btn_del", QStringLiteral("삭제"));
-    btn_del->setShortcut(QKeySequence(Qt::Key_F4));
-    btn_help = ui::button(this, "btn_help", QStringLiteral("Help"));
-    btn_help->setShortcut(QKeySequence(Qt::Key_F1));
-    for (QPushButton* b : {btn_ins, btn_edt, btn_del}) side->addWidget(b);
-    side->addStretch(1);
-    side->addWidget(btn_help);
-    outer->addLayout(side);
+    const ui::RecordButtons buttons = ui::recordButtons(this, outer, "btn_ins");
+    btn_ins = buttons.add;
+    btn_edt = buttons.edit;
+    btn_del = buttons.remove;
+    btn_help = buttons.help;
 
     buildGrids();
 
@@ -405,7 +397,8 @@ void EstimateList::chooseRow(int record) {
         rows = db::rows(
             *dbmdl_f->List_Transaction1,
             est ? QStringLiteral("select * from es_detail where ed_dno = :dno order by ed_no + 0")
-                : QStringLiteral("select * from ba_detail where bad_dno = :dno order by bad_no + 0"),
+                : QStringLiteral(
+                      "select * from ba_detail where bad_dno = :dno order by bad_no + 0"),
             {{QStringLiteral("dno"), SelectNO}});
     } catch (const std::exception& e) {
         ui::error(word() + QStringLiteral("의 품목을 읽지 못했습니다."), db::details(e));

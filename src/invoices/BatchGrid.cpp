@@ -1,10 +1,21 @@
 #include "invoices/BatchGrid.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
+#include "common/money/LineAmounts.h"
+#include "common/period/PeriodShortcutPanel.h"
 #include "deals/DetailGrids.h"
 #include "platform/ui/GridData.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 namespace invoices {
@@ -26,6 +37,52 @@ int moneyCell(ui::GridData& g, const char* name, const QString& caption, int ban
 }
 
 }  // namespace
+
+BatchTopBar buildBatchTopBar(QWidget* window, QVBoxLayout* v, const QString& title, bool tax) {
+    BatchTopBar b;
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(ui::titleLabel(title, window), 1);
+    b.close = ui::button(window, "btn_ext", QStringLiteral("닫기"));
+    titleRow->addWidget(b.close);
+    v->addLayout(titleRow);
+
+    b.top = new QHBoxLayout;
+    auto* all = new QGroupBox(QStringLiteral("일괄적용"), window);
+    auto* allL = new QHBoxLayout(all);
+    b.check = new QCheckBox(all);
+    b.check->setObjectName(QStringLiteral("cbx_check"));
+    b.check->setChecked(true);
+    b.batchDate = ui::button(all, "btn_BatchDate", QStringLiteral("작성일자"));
+    allL->addWidget(b.check);
+    allL->addWidget(b.batchDate);
+    b.top->addWidget(all);
+
+    auto* query = new QGroupBox(QStringLiteral("조회"), window);
+    auto* queryL = new QHBoxLayout(query);
+    b.side = new QComboBox(query);
+    b.side->setObjectName(QStringLiteral("cmb_gubun"));
+    b.side->addItems({QStringLiteral("매출"), QStringLiteral("매입")});
+    b.vatClass = new QComboBox(query);
+    b.vatClass->setObjectName(QStringLiteral("cmb_cds1"));
+    b.vatClass->addItems({QStringLiteral("과세"), QStringLiteral("영세")});
+    b.vatClass->setVisible(tax);
+    b.discounts = new QComboBox(query);
+    b.discounts->setObjectName(QStringLiteral("cmb_cds2"));
+    b.discounts->addItems({QStringLiteral("할인 포함"), QStringLiteral("할인 포함 안함 ")});
+    b.discounts->setCurrentIndex(1);
+    // An exempt run does not deduct discounts: a discount header does not say which VAT class
+    // its goods had, and the tax run deducts it already.
+    b.discounts->setEnabled(tax);
+    b.period = new PeriodShortcutPanel(query);
+    b.inquire = ui::button(query, "ac_inquire", QStringLiteral("조회"));
+    queryL->addWidget(b.side);
+    queryL->addWidget(b.vatClass);
+    queryL->addWidget(b.discounts);
+    queryL->addWidget(b.period);
+    queryL->addWidget(b.inquire);
+    b.top->addWidget(query);
+    return b;
+}
 
 BatchGridColumns designBatchGrid(ui::GridData& g, bool tax) {
     using namespace gridcolumns;
@@ -121,6 +178,40 @@ void setOptionalAmount(ui::GridData& g, int row, int column, const std::optional
 std::optional<double> optionalAmount(const ui::GridData& g, int row, int column) {
     if (g.isNull(row, column)) return std::nullopt;
     return g.number(row, column);
+}
+
+void takeTypedAmounts(ui::GridData& g, int r, const BatchGridColumns& c, bool tax, bool zeroRated,
+                      double& supply, double& vat, double& total) {
+    const double sum = g.number(r, c.cSum);
+    if (!tax) {
+        total = sum;
+        supply = sum;
+        return;
+    }
+    const double vos = g.number(r, c.cVos), v = g.number(r, c.cTax);
+    if (vos != supply || v != vat) {
+        supply = vos;
+        vat = v;
+        total = vos + v;
+    } else if (sum != total) {
+        total = sum;
+        if (zeroRated) {
+            supply = sum;
+            vat = 0;
+        } else {
+            try {
+                const money::LineAmounts a = money::splitTaxableTotal(money::Won::fromDouble(sum));
+                supply = double(a.supply.value());
+                vat = double(a.vat.value());
+            } catch (const std::exception&) {
+                supply = sum;
+                vat = 0;
+            }
+        }
+    }
+    g.setNumber(r, c.cVos, supply);
+    g.setNumber(r, c.cTax, vat);
+    g.setNumber(r, c.cSum, total);
 }
 
 }  // namespace invoices

@@ -6,6 +6,15 @@
 
 #include <optional>
 
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QPushButton;
+class QString;
+class QVBoxLayout;
+class QWidget;
+class PeriodShortcutPanel;
+
 namespace ui {
 class GridData;
 }
@@ -26,6 +35,29 @@ BatchGridColumns designBatchGrid(ui::GridData& g, bool tax);
 // Adds the columns of the line grid ("taGrid2"): quantity and price in the decimals of the
 // settings, 금액 and 세액 on the tax windows only.
 void designBatchLineGrid(ui::GridData& g, bool tax);
+
+// The controls above the grids of every batch window: the title with 닫기, the 일괄적용 group
+// (tick and 작성일자) and the 조회 group (side, VAT class on the tax windows, discounts, period,
+// 조회). `top` is the row they stand in, left open for the window's own groups.
+struct BatchTopBar {
+    QPushButton* close = nullptr;
+    QCheckBox* check = nullptr;
+    QPushButton* batchDate = nullptr;
+    QComboBox* side = nullptr;
+    QComboBox* vatClass = nullptr;
+    QComboBox* discounts = nullptr;
+    PeriodShortcutPanel* period = nullptr;
+    QPushButton* inquire = nullptr;
+    QHBoxLayout* top = nullptr;
+};
+BatchTopBar buildBatchTopBar(QWidget* window, QVBoxLayout* v, const QString& title, bool tax);
+
+// Takes the amounts typed in row r's 공급가액, 세액 and 합계 cells into supply, vat and total (the
+// row's amounts before the edit). On a tax window the total is the supply plus the VAT: an edit
+// of either sets the total, a typed total is split again (all supply when zero-rated), and the
+// cells show the result, so that what is issued adds up. An exempt row's total is its supply.
+void takeTypedAmounts(ui::GridData& g, int r, const BatchGridColumns& c, bool tax, bool zeroRated,
+                      double& supply, double& vat, double& total);
 
 // A payment cell: empty for no amount.
 void setOptionalAmount(ui::GridData& g, int row, int column, const std::optional<double>& v);

@@ -53,47 +53,16 @@ TBatchTaxPaper_f::TBatchTaxPaper_f(InvoiceKind kind, QWidget* parent)
     setWindowTitle(title);
     resize(1010, 637);
     auto* v = new QVBoxLayout(this);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(ui::titleLabel(title, this), 1);
-    btn_ext = ui::button(this, "btn_ext", QStringLiteral("닫기"));
-    titleRow->addWidget(btn_ext);
-    v->addLayout(titleRow);
-
-    auto* top = new QHBoxLayout;
-    auto* all = new QGroupBox(QStringLiteral("일괄적용"), this);
-    auto* allL = new QHBoxLayout(all);
-    cbx_check = new QCheckBox(all);
-    cbx_check->setObjectName(QStringLiteral("cbx_check"));
-    cbx_check->setChecked(true);
-    btn_BatchDate = ui::button(all, "btn_BatchDate", QStringLiteral("작성일자"));
-    allL->addWidget(cbx_check);
-    allL->addWidget(btn_BatchDate);
-    top->addWidget(all);
-
-    auto* query = new QGroupBox(QStringLiteral("조회"), this);
-    auto* queryL = new QHBoxLayout(query);
-    cmb_gubun = new QComboBox(query);
-    cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
-    cmb_gubun->addItems({QStringLiteral("매출"), QStringLiteral("매입")});
-    cmb_cds1 = new QComboBox(query);
-    cmb_cds1->setObjectName(QStringLiteral("cmb_cds1"));
-    cmb_cds1->addItems({QStringLiteral("과세"), QStringLiteral("영세")});
-    cmb_cds1->setVisible(tax);
-    cmb_cds2 = new QComboBox(query);
-    cmb_cds2->setObjectName(QStringLiteral("cmb_cds2"));
-    cmb_cds2->addItems({QStringLiteral("할인 포함"), QStringLiteral("할인 포함 안함 ")});
-    cmb_cds2->setCurrentIndex(1);
-    // An exempt run does not deduct discounts: a discount header does not say which VAT class
-    // its goods had, and the tax run deducts it already.
-    cmb_cds2->setEnabled(tax);
-    period = new PeriodShortcutPanel(query);
-    btn_inquire = ui::button(query, "ac_inquire", QStringLiteral("조회"));
-    queryL->addWidget(cmb_gubun);
-    queryL->addWidget(cmb_cds1);
-    queryL->addWidget(cmb_cds2);
-    queryL->addWidget(period);
-    queryL->addWidget(btn_inquire);
-    top->addWidget(query);
+    const invoices::BatchTopBar bar = invoices::buildBatchTopBar(this, v, title, tax);
+    btn_ext = bar.close;
+    cbx_check = bar.check;
+    btn_BatchDate = bar.batchDate;
+    cmb_gubun = bar.side;
+    cmb_cds1 = bar.vatClass;
+    cmb_cds2 = bar.discounts;
+    period = bar.period;
+    btn_inquire = bar.inquire;
+    QHBoxLayout* top = bar.top;
 
     auto* issue = new QGroupBox(QStringLiteral("발급"), this);
     auto* issueL = new QHBoxLayout(issue);
@@ -382,39 +351,9 @@ void TBatchTaxPaper_f::readRow(int r) {
     c.moneyCheck = invoices::optionalAmount(g, r, cMoneyCheck);
     c.bill = invoices::optionalAmount(g, r, cBill);
     c.uncollect = invoices::optionalAmount(g, r, cUncollect);
-    const double sum = g.number(r, cSum);
-    if (kind_ == InvoiceKind::Tax) {
-        // The invoice's total is its supply plus its VAT: an edit of either sets the total, and
-        // a typed total is split again, so that what prints is what is stored.
-        const double vos = g.number(r, cVos), tax = g.number(r, cTax);
-        if (vos != c.supply || tax != c.vat) {
-            c.supply = vos;
-            c.vat = tax;
-            c.total = vos + tax;
-        } else if (sum != c.total) {
-            c.total = sum;
-            if (listed_.vat == invoices::BatchVat::ZeroRated) {
-                c.supply = sum;
-                c.vat = 0;
-            } else {
-                try {
-                    const money::LineAmounts a =
-                        money::splitTaxableTotal(money::Won::fromDouble(sum));
-                    c.supply = double(a.supply.value());
-                    c.vat = double(a.vat.value());
-                } catch (const std::exception&) {
-                    c.supply = sum;
-                    c.vat = 0;
-                }
-            }
-        }
-        g.setNumber(r, cVos, c.supply);
-        g.setNumber(r, cTax, c.vat);
-        g.setNumber(r, cSum, c.total);
-    } else {
-        c.total = sum;
-        c.supply = sum;
-    }
+    invoices::takeTypedAmounts(g, r, *this, kind_ == InvoiceKind::Tax,
+                               listed_.vat == invoices::BatchVat::ZeroRated, c.supply, c.vat,
+                               c.total);
 }
 
 void TBatchTaxPaper_f::setAllDates(const QDate& date) {

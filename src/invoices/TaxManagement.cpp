@@ -131,19 +131,11 @@ InvoiceListWindow::InvoiceListWindow(const InvoiceListKind& kind, QWidget* paren
     v->addWidget(split, 1);
     outer->addLayout(v, 1);
 
-    auto* side = new QVBoxLayout;
-    btn_new = ui::button(this, "btn_new", QStringLiteral("등록"));
-    btn_new->setShortcut(QKeySequence(Qt::Key_F2));
-    btn_edt = ui::button(this, "btn_edt", QStringLiteral("수정"));
-    btn_edt->setShortcut(QKeySequence(Qt::Key_F3));
-    btn_del = ui::button(this, "btn_del", QStringLiteral("삭제"));
-    btn_del->setShortcut(QKeySequence(Qt::Key_F4));
-    btn_help = ui::button(this, "btn_help", QStringLiteral("Help"));
-    btn_help->setShortcut(QKeySequence(Qt::Key_F1));
-    for (QPushButton* b : {btn_new, btn_edt, btn_del}) side->addWidget(b);
-    side->addStretch(1);
-    side->addWidget(btn_help);
-    outer->addLayout(side);
+    const ui::RecordButtons buttons = ui::recordButtons(this, outer, "btn_new");
+    btn_new = buttons.add;
+    btn_edt = buttons.edit;
+    btn_del = buttons.remove;
+    btn_help = buttons.help;
 
     buildGrids();
 

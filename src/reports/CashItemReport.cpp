@@ -1,6 +1,8 @@
 #include "reports/CashItemReport.h"
 
 #include <QComboBox>
+#include <algorithm>
+#include <thread>
 
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
@@ -181,7 +183,12 @@ void CashItemReport::view() {
     try {
         switch (cash_->source) {
             case CashSource::Lines:
-                read = cashLines(tr, startText(), endText(), filterIndex()).value_or(read);
+                // A year of every item's rows, read in runs of days side by side.
+                read =
+                    cashLines(tr, startText(), endText(), filterIndex(),
+                              int(std::min<unsigned>(
+                                  4, std::max<unsigned>(1, std::thread::hardware_concurrency()))))
+                        .value_or(read);
                 break;
             case CashSource::ItemLines:
                 read = cashItemLines(tr, subjectKey(), startText(), endText());

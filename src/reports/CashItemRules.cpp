@@ -6,7 +6,12 @@
 #include <algorithm>
 
 #include "books/BookStore.h"
+#include "common/data/DataAccount.h"
+#include "platform/db/Database.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
+#include "reports/DealLineReport.h"
+#include "reports/DealReportRules.h"
 #include "reports/ReportTexts.h"
 
 namespace reports {
@@ -123,65 +128,90 @@ QHash<qint64, Names> bookNames(db::Transaction& tr) {
     return out;
 }
 
-std::vector<CashLine> readLines(db::Transaction& tr, const QString& where, db::Params binds) {
+// The rows are read in runs of the period's days, side by side when there are several: each run
+// on an attachment of its own, a run that is not the last ending before the next run's first date,
+// so that every row is read once.
+std::vector<CashLine> readLines(db::Transaction& tr, const QString& where, const db::Params& binds,
+                                const QString& start, const QString& end, int parts) {
     const QHash<qint64, Names> items = itemNames(tr), bookTable = bookNames(tr);
     // The rows come unsorted and are put in the order of date and number here: the engine would
     // sort them with all their texts, which on a year of rows costs more than reading them.
-    const QString sql =
-        QStringLiteral(
-            "select s.su_date, s.su_gbcode_first, s.su_cu_no, s.su_cucode, s.su_cunick, "
-            "s.su_jukyo, s.su_won, s.su_gmcode, s.su_bo_no, s.su_no\n"
-            "from sugum s\n"
-            "where (s.su_date between :startdate and :enddate) ") +
-        where;
-    const db::Rows all = db::rows(tr, sql, binds);
-    enum { Date, Kind, CuNo, CuCode, CuNick, Jukyo, Won, GmCode, BoNo, No };
-    std::vector<int> order(all.size());
-    std::vector<QString> dates(all.size());
-    for (int i = 0; i < all.size(); ++i) {
-        order[i] = i;
-        dates[i] = all[i].field(Date).asString();
+    const db::Database* source = tr.database();
+    if (!source || dataaccount::hasHost(source->databaseName)) parts = 1;
+    std::vector<PartStatement> statements;
+    for (const DayRun& run : dayRuns(start, end, parts)) {
+        db::Params runBinds = binds;
+        runBinds.append({QStringLiteral("startdate"), run.from});
+        runBinds.append({QStringLiteral("enddate"), run.to});
+        statements.push_back(
+            {QStringLiteral(
+                 "select s.su_date, s.su_gbcode_first, s.su_cu_no, s.su_cucode, s.su_cunick, "
+                 "s.su_jukyo, s.su_won, s.su_gmcode, s.su_bo_no, s.su_no\n"
+                 "from sugum s\n"
+                 "where ") +
+                 (run.toIncluded
+                      ? QStringLiteral("(s.su_date between :startdate and :enddate) ")
+                      : QStringLiteral("(s.su_date >= :startdate) and (s.su_date < :enddate) ")) +
+                 where,
+             runBinds});
     }
-    // The date is "yyyy-mm-dd" text of the code page's one-byte characters, whose order is the
-    // engine's; a row without a number comes first of its date, as the engine puts NULL first.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        if (const int c = QString::compare(dates[a], dates[b]); c != 0) return c < 0;
-        const db::Field na = all[a].field(No), nb = all[b].field(No);
-        if (na.isNull() || nb.isNull()) return na.isNull() && !nb.isNull();
-        return na.asInt64() < nb.asInt64();
-    });
+    const std::vector<db::Rows> runs = rowsSideBySide(tr, statements);
+    enum { Date, Kind, CuNo, CuCode, CuNick, Jukyo, Won, GmCode, BoNo, No };
+    size_t total = 0;
+    for (const db::Rows& all : runs) total += size_t(all.size());
     std::vector<CashLine> lines;
-    lines.reserve(all.size());
-    for (const int n : order) {
-        const db::Row r = all[n];
-        CashLine l;
-        l.date = dates[n];
-        const QString k = r.field(Kind).asString().trimmed();
-        l.kind = k.isEmpty() ? QChar() : k.at(0);
-        l.kindWord = cashKindWord(l.kind);
-        // A row of no item or of an item that is gone reads empty texts, as an outer join does.
-        if (!r.field(GmCode).isNull())
-            if (const auto i = items.constFind(r.field(GmCode).asInt64()); i != items.cend()) {
-                l.ac_code = i->first;
-                l.ac_gwamok = i->second;
-            }
-        if (hasBook(l.kind)) {
-            const auto b = r.field(BoNo).isNull() ? bookTable.cend()
-                                                  : bookTable.constFind(r.field(BoNo).asInt64());
-            const bool found = b != bookTable.cend();
-            l.bookWord = books::typeName(found ? b->first.trimmed() : QString());
-            if (found) {
-                l.bo_no = r.field(BoNo).asInt64();
-                l.bo_code = b->second;
-                l.bo_name = b->third;
-            }
+    lines.reserve(total);
+    // The runs follow one another in date order and a date lies in one run only: each is put in
+    // order on its own.
+    for (const db::Rows& all : runs) {
+        std::vector<int> order(all.size());
+        std::vector<QString> dates(all.size());
+        for (int i = 0; i < all.size(); ++i) {
+            order[i] = i;
+            dates[i] = all[i].field(Date).asString();
         }
-        l.cu_nick = r.field(CuNick).asString();
-        l.memo = r.field(Jukyo).asString() + l.cu_nick;
-        l.cu_no = r.field(CuNo).asInt64();
-        l.cu_code = r.field(CuCode).asString();
-        l.money = cashColumns(l.kind, r.field(Won).asFloat());
-        lines.push_back(std::move(l));
+        // The date is "yyyy-mm-dd" text of the code page's one-byte characters, whose order is
+        // the engine's; a row without a number comes first of its date, as the engine puts NULL
+        // first.
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (const int c = QString::compare(dates[a], dates[b]); c != 0) return c < 0;
+            const db::Field na = all[a].field(No), nb = all[b].field(No);
+            if (na.isNull() || nb.isNull()) return na.isNull() && !nb.isNull();
+            return na.asInt64() < nb.asInt64();
+        });
+        for (const int n : order) {
+            const db::Row r = all[n];
+            CashLine l;
+            l.date = dates[n];
+            const QString k = r.field(Kind).asString().trimmed();
+            l.kind = k.isEmpty() ? QChar() : k.at(0);
+            l.kindWord = cashKindWord(l.kind);
+            // A row of no item or of an item that is gone reads empty texts, as an outer join
+            // does.
+            if (!r.field(GmCode).isNull())
+                if (const auto i = items.constFind(r.field(GmCode).asInt64()); i != items.cend()) {
+                    l.ac_code = i->first;
+                    l.ac_gwamok = i->second;
+                }
+            if (hasBook(l.kind)) {
+                const auto b = r.field(BoNo).isNull()
+                                   ? bookTable.cend()
+                                   : bookTable.constFind(r.field(BoNo).asInt64());
+                const bool found = b != bookTable.cend();
+                l.bookWord = books::typeName(found ? b->first.trimmed() : QString());
+                if (found) {
+                    l.bo_no = r.field(BoNo).asInt64();
+                    l.bo_code = b->second;
+                    l.bo_name = b->third;
+                }
+            }
+            l.cu_nick = r.field(CuNick).asString();
+            l.memo = r.field(Jukyo).asString() + l.cu_nick;
+            l.cu_no = r.field(CuNo).asInt64();
+            l.cu_code = r.field(CuCode).asString();
+            l.money = cashColumns(l.kind, r.field(Won).asFloat());
+            lines.push_back(std::move(l));
+        }
     }
     return lines;
 }
@@ -193,27 +223,24 @@ db::Params period(const QString& start, const QString& end) {
 }  // namespace
 
 std::optional<std::vector<CashLine>> cashLines(db::Transaction& tr, const QString& start,
-                                               const QString& end, int viewItem) {
+                                               const QString& end, int viewItem, int parts) {
     const std::optional<QString> kinds = cashViewCondition(viewItem, QStringLiteral("s."));
     if (!kinds) return std::nullopt;
-    return readLines(tr, *kinds, period(start, end));
+    return readLines(tr, *kinds, {}, start, end, parts);
 }
 
 std::vector<CashLine> cashItemLines(db::Transaction& tr, qint64 acNo, const QString& start,
                                     const QString& end) {
-    db::Params binds = period(start, end);
-    binds.append({QStringLiteral("gmcode"), acNo});
-    return readLines(tr, QStringLiteral("and (s.su_gmcode = :gmcode)"), binds);
+    return readLines(tr, QStringLiteral("and (s.su_gmcode = :gmcode)"),
+                     {{QStringLiteral("gmcode"), acNo}}, start, end, 1);
 }
 
 std::vector<CashLine> employeeCashLines(db::Transaction& tr, qint64 daNo, const QString& start,
                                         const QString& end) {
-    db::Params binds = period(start, end);
-    binds.append({QStringLiteral("da_no"), daNo});
     return readLines(tr,
                      QStringLiteral("and (s.su_da_no = :da_no) and (s.su_gbcode_first in ('E', "
                                     "'F'))"),
-                     binds);
+                     {{QStringLiteral("da_no"), daNo}}, start, end, 1);
 }
 
 std::optional<std::vector<CashItemTotal>> cashItemTotals(db::Transaction& tr, const QString& start,

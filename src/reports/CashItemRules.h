@@ -20,6 +20,7 @@ namespace reports {
 struct CashColumns {
     bool filled = false;
     double deposit = 0, withdraw = 0, collectDiscount = 0, payDiscount = 0;
+    bool operator==(const CashColumns&) const = default;
 };
 CashColumns cashColumns(QChar kind, double won);
 
@@ -59,10 +60,15 @@ struct CashLine {
     qint64 cu_no = 0;
     QString cu_code, cu_nick;
     CashColumns money;
+    bool operator==(const CashLine&) const = default;
 };
-// The money rows of the period of the 보기 item's kinds; none for an index of no item.
+// The money rows of the period of the 보기 item's kinds, in the order of date and number; none
+// for an index of no item. With parts above 1, on a file of this machine and a period of at least
+// as many days, the days are read in that many runs side by side, each on an attachment of its
+// own (a busy year is some fifty thousand rows, most of whose time is the engine's reading); the
+// lines are the same either way.
 std::optional<std::vector<CashLine>> cashLines(db::Transaction& tr, const QString& start,
-                                               const QString& end, int viewItem);
+                                               const QString& end, int viewItem, int parts = 1);
 // The money rows of one cash-book item; the transfers carry no item and never come.
 std::vector<CashLine> cashItemLines(db::Transaction& tr, qint64 acNo, const QString& start,
                                     const QString& end);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "books/StatusRules.h"
+#include "common/data/SideBySide.h"
 #include "platform/db/Rows.h"
 #include "reports/ReportTexts.h"
 
@@ -16,6 +17,9 @@ namespace reports {
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// The readers of a period's sales lines on a large local file.
+constexpr int kLineReaders = 4;
 
 stock::Parameters parameters(stock::Anchor anchor, bool absoluteValues,
                              stock::CostRounding rounding) {
@@ -274,7 +278,7 @@ void setProfitRates(ui::GridData& d, RateItems footer, RateItems group) {
 }
 
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
-                                  const stock::Parameters& p) {
+                                  const stock::Parameters& p, stock::ReadPath path) {
     std::vector<SalesLine> lines;
     // The products with their present group and registered price, read whole and joined to the
     // lines here: joined in the statement, each of a year's hundred thousand lines would look its
@@ -292,77 +296,107 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
                                      "= pb.pb_no)")))
         products[r.integer("pr_no")] = {r.number("pr_inprice"), r.integer("pb_no"),
                                         r.text("pb_code"), r.text("pb_name")};
-    const db::Rows rows = db::rows(
-        tr,
-        QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_date, m1.ch_gbcode_first, m1.ch_salesu, "
-                       "m1.ch_saledan, m1.ch_salesum,\n"
-                       "       m1.ch_cu_no, m1.ch_cucode, m1.ch_cunick, m1.ch_da_no, m1.ch_dacode, "
-                       "m1.ch_daname,\n"
-                       "       m1.ch_pr_no, m1.ch_pr_code, m1.ch_pr_pummyung, m1.ch_pr_gukuk, "
-                       "m1.ch_pr_danwi\n"
-                       "from maechul m1\n"
-                       "where (m1.ch_date between :startdate and :enddate)\n"
-                       "  and (m1.ch_gbcode_first in ('A', 'D'))"),
-        {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
-    // Every line of a product shares the look-back date of the period, so one walk to the
-    // period's end holds the state after the last movement of each line's date; the walks of all
-    // the lines' products are read together.
-    std::unordered_map<qint64, stock::ProductHistory> walks;
-    if (p.basis == stock::Basis::MovingAverage) {
-        std::vector<qint64> wanted;
-        for (const db::Row& r : rows)
-            if (products.count(r.integer("ch_pr_no"))) wanted.push_back(r.integer("ch_pr_no"));
-        std::sort(wanted.begin(), wanted.end());
-        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-        walks = stock::productHistories(tr, wanted, start, end, p);
-    }
-    lines.reserve(rows.size());
-    for (const db::Row& r : rows) {
-        SalesLine l;
-        l.ch_no = r.integer("ch_no");
-        l.ch_dno = r.integer("ch_dno");
-        l.date = r.text("ch_date");
-        const QString k = r.text("ch_gbcode_first").trimmed();
-        l.kind = k.isEmpty() ? QChar() : k.at(0);
-        l.qty = r.number("ch_salesu");
-        l.unitPrice = r.number("ch_saledan");
-        l.amount = r.number("ch_salesum");
-        l.cu_no = r.integer("ch_cu_no");
-        l.cu_code = r.text("ch_cucode");
-        l.cu_nick = r.text("ch_cunick");
-        l.da_no = r.integer("ch_da_no");
-        l.da_code = r.text("ch_dacode");
-        l.da_name = r.text("ch_daname");
-        l.pr_no = r.integer("ch_pr_no");
-        l.pr_code = r.text("ch_pr_code");
-        l.pr_pummyung = r.text("ch_pr_pummyung");
-        l.pr_gukuk = r.text("ch_pr_gukuk");
-        l.pr_danwi = r.text("ch_pr_danwi");
-        const auto product = products.find(l.pr_no);
-        // A line without its product row has no cost to walk: the lines recorded without a
-        // product are no stock of it.
-        l.productFound = product != products.end();
-        if (!l.productFound) {
-            lines.push_back(std::move(l));
-            continue;
-        }
-        l.pb_no = product->second.pb_no;
-        l.pb_code = product->second.pb_code;
-        l.pb_name = product->second.pb_name;
-        if (p.basis == stock::Basis::RegisteredPrice) {
-            const double price = product->second.inprice;
-            l.unitCost = p.absoluteValues ? std::fabs(price) : price;
-        } else if (const auto it = walks.find(l.pr_no); it != walks.end()) {
-            l.unitCost = it->second.at(l.date).cost;
-        }
-        lines.push_back(std::move(l));
-    }
+    // The engine's handing over of the lines is most of the time, so on a large local file the
+    // period is read in shares of its dates side by side, each share taken apart on its reader.
+    const bool sideBySide = path == stock::ReadPath::ParallelScan ||
+                            (path != stock::ReadPath::Scan && stock::readsSideBySide(tr));
+    const std::vector<stock::DateShare> shares =
+        stock::dateShares(start, end, sideBySide ? kLineReaders : 1);
     // In date and deal order, sorted here: the engine would sort every field of every line.
-    std::sort(lines.begin(), lines.end(), [](const SalesLine& a, const SalesLine& b) {
+    const auto lineBefore = [](const SalesLine& a, const SalesLine& b) {
         if (a.date != b.date) return a.date < b.date;
         if (a.ch_dno != b.ch_dno) return a.ch_dno < b.ch_dno;
         return a.ch_no < b.ch_no;
+    };
+    std::vector<std::vector<SalesLine>> parts(shares.size());
+    datafile::readInParts(tr, int(shares.size()), sideBySide, [&](db::Transaction& t, int k) {
+        std::vector<SalesLine>& part = parts[size_t(k)];
+        part.clear();
+        const stock::DateShare& share = shares[size_t(k)];
+        db::Params binds = share.binds();
+        binds.append({QStringLiteral("startdate"), start});
+        binds.append({QStringLiteral("enddate"), end});
+        const db::Rows rows = db::rows(
+            t,
+            QStringLiteral(
+                "select m1.ch_no, m1.ch_dno, m1.ch_date, m1.ch_gbcode_first, m1.ch_salesu, "
+                "m1.ch_saledan, m1.ch_salesum,\n"
+                "       m1.ch_cu_no, m1.ch_cucode, m1.ch_cunick, m1.ch_da_no, m1.ch_dacode, "
+                "m1.ch_daname,\n"
+                "       m1.ch_pr_no, m1.ch_pr_code, m1.ch_pr_pummyung, m1.ch_pr_gukuk, "
+                "m1.ch_pr_danwi\n"
+                "from maechul m1\n"
+                "where (m1.ch_date between :startdate and :enddate) and %1\n"
+                "  and (m1.ch_gbcode_first in ('A', 'D'))")
+                .arg(share.condition(QStringLiteral("m1.ch_date"))),
+            binds);
+        part.reserve(size_t(rows.size()));
+        for (const db::Row& r : rows) {
+            SalesLine l;
+            l.ch_no = r.integer("ch_no");
+            l.ch_dno = r.integer("ch_dno");
+            l.date = r.text("ch_date");
+            const QString kind = r.text("ch_gbcode_first").trimmed();
+            l.kind = kind.isEmpty() ? QChar() : kind.at(0);
+            l.qty = r.number("ch_salesu");
+            l.unitPrice = r.number("ch_saledan");
+            l.amount = r.number("ch_salesum");
+            l.cu_no = r.integer("ch_cu_no");
+            l.cu_code = r.text("ch_cucode");
+            l.cu_nick = r.text("ch_cunick");
+            l.da_no = r.integer("ch_da_no");
+            l.da_code = r.text("ch_dacode");
+            l.da_name = r.text("ch_daname");
+            l.pr_no = r.integer("ch_pr_no");
+            l.pr_code = r.text("ch_pr_code");
+            l.pr_pummyung = r.text("ch_pr_pummyung");
+            l.pr_gukuk = r.text("ch_pr_gukuk");
+            l.pr_danwi = r.text("ch_pr_danwi");
+            const auto product = products.find(l.pr_no);
+            // A line without its product row has no cost to walk: the lines recorded without a
+            // product are no stock of it.
+            l.productFound = product != products.end();
+            if (l.productFound) {
+                l.pb_no = product->second.pb_no;
+                l.pb_code = product->second.pb_code;
+                l.pb_name = product->second.pb_name;
+                if (p.basis == stock::Basis::RegisteredPrice) {
+                    const double price = product->second.inprice;
+                    l.unitCost = p.absoluteValues ? std::fabs(price) : price;
+                }
+            }
+            part.push_back(std::move(l));
+        }
+        // Sorted by the part's reader, side by side with the others.
+        std::sort(part.begin(), part.end(), lineBefore);
     });
+    size_t total = 0;
+    for (const auto& part : parts) total += part.size();
+    lines.reserve(total);
+    for (auto& part : parts)
+        lines.insert(lines.end(), std::make_move_iterator(part.begin()),
+                     std::make_move_iterator(part.end()));
+    // Every line of a product shares the look-back date of the period, so one walk to the
+    // period's end holds the state after the last movement of each line's date; the walks of all
+    // the lines' products are read together.
+    if (p.basis == stock::Basis::MovingAverage) {
+        std::vector<qint64> wanted;
+        for (const SalesLine& l : lines)
+            if (l.productFound) wanted.push_back(l.pr_no);
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        const std::unordered_map<qint64, stock::ProductHistory> walks = stock::productHistories(
+            tr, wanted, start, end, p,
+            sideBySide ? stock::ReadPath::ParallelScan : stock::ReadPath::Scan);
+        for (SalesLine& l : lines)
+            if (l.productFound)
+                if (const auto it = walks.find(l.pr_no); it != walks.end())
+                    l.unitCost = it->second.at(l.date).cost;
+    }
+    // Each part came sorted and the parts follow one another in date order; the whole is sorted
+    // again only where a date text ordered otherwise here than in the statement.
+    if (!std::is_sorted(lines.begin(), lines.end(), lineBefore))
+        std::sort(lines.begin(), lines.end(), lineBefore);
     return lines;
 }
 

@@ -137,8 +137,11 @@ struct SalesLine {
 
 // The period's sale and return-in lines with their unit cost: the registered price as stored, or
 // the moving average after the last movement of the line's date, from one walk per product over
-// the period. A line whose product row is gone costs 0 on either basis.
+// the period. A line whose product row is gone costs 0 on either basis. `path` says whether the
+// lines and walks are read side by side on several attachments (ParallelScan), on the one
+// (Scan) or as the file's size and place suggest (Auto): all give the same lines.
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
-                                  const stock::Parameters& p);
+                                  const stock::Parameters& p,
+                                  stock::ReadPath path = stock::ReadPath::Auto);
 
 }  // namespace reports

@@ -1,17 +1,11 @@
 #include "reports/DealReportRules.h"
 
 #include <cmath>
-#include <exception>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 
-#include "common/data/DataAccount.h"
+#include "common/data/SideBySide.h"
 #include "common/deal/DealKind.h"
-#include "platform/db/Database.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "reports/ReportTexts.h"
 
@@ -44,42 +38,6 @@ KindMeasure measure(char letter) {
             s + QStringLiteral("_sum"),
             QStringLiteral("cxGrid1TV1") + s + QStringLiteral("su"),
             QStringLiteral("cxGrid1TV1") + s + QStringLiteral("gum")};
-}
-
-// One part's reader: an attachment of its own on the list's data file with a read-only snapshot.
-struct PartReader {
-    const PartStatement* statement = nullptr;
-    db::Database database;
-    db::Transaction transaction;
-    std::optional<db::Rows> rows;
-    std::exception_ptr failure;
-};
-
-// Readers on the list's data file, one per part, or none when an attachment cannot be made. The
-// snapshots start one right after the other once every attachment is made, so that the parts see
-// the same committed rows but for a commit in the microseconds between two starts; one statement
-// on the list's read-committed transaction was no firmer.
-std::vector<std::unique_ptr<PartReader>> openReaders(const db::Database& source,
-                                                     const std::vector<PartStatement>& parts) {
-    std::vector<std::unique_ptr<PartReader>> readers;
-    try {
-        for (const PartStatement& part : parts) {
-            auto r = std::make_unique<PartReader>();
-            r->statement = &part;
-            r->database.databaseName = source.databaseName;
-            r->database.userName = source.userName;
-            r->database.password = source.password;
-            r->database.pageBuffers = source.pageBuffers;
-            r->database.connect();
-            r->transaction.defaultDatabase = &r->database;
-            r->transaction.params = db::Transaction::snapshotReadParams();
-            readers.push_back(std::move(r));
-        }
-        for (auto& r : readers) r->transaction.startTransaction();
-    } catch (const db::DbError&) {
-        readers.clear();
-    }
-    return readers;
 }
 
 // The kind box items in their order.
@@ -174,41 +132,15 @@ std::vector<ui::SummaryItem> priceStatistics(int column, const QString& setting)
 }
 
 std::vector<db::Rows> rowsSideBySide(db::Transaction& tr, const std::vector<PartStatement>& parts) {
-    const db::Database* source = tr.database();
-    if (parts.size() > 1 && source && !dataaccount::hasHost(source->databaseName) &&
-        std::thread::hardware_concurrency() > 1) {
-        std::vector<std::unique_ptr<PartReader>> readers = openReaders(*source, parts);
-        if (!readers.empty()) {
-            const auto work = [](PartReader& r) {
-                try {
-                    r.rows = db::rows(r.transaction, r.statement->sql, r.statement->binds);
-                } catch (...) {
-                    r.failure = std::current_exception();
-                }
-            };
-            std::vector<std::thread> threads;
-            for (size_t i = 1; i < readers.size(); ++i) {
-                try {
-                    threads.emplace_back(work, std::ref(*readers[i]));
-                } catch (const std::system_error&) {
-                    work(*readers[i]);
-                }
-            }
-            work(*readers[0]);
-            for (std::thread& t : threads) t.join();
-            bool failed = false;
-            for (const auto& r : readers) failed = failed || r->failure || !r->rows;
-            if (!failed) {
-                std::vector<db::Rows> out;
-                for (auto& r : readers) out.push_back(*r->rows);
-                return out;
-            }
-            // A part that failed is read again with the others on tr, whose failure the
-            // window reports.
-        }
-    }
+    // db::Rows has no empty state: each part's rows are kept as they come.
+    std::vector<std::optional<db::Rows>> read(parts.size());
+    datafile::readInParts(
+        tr, int(parts.size()), datafile::canReadSideBySide(tr), [&](db::Transaction& t, int k) {
+            read[size_t(k)].emplace(db::rows(t, parts[size_t(k)].sql, parts[size_t(k)].binds));
+        });
     std::vector<db::Rows> out;
-    for (const PartStatement& part : parts) out.push_back(db::rows(tr, part.sql, part.binds));
+    out.reserve(read.size());
+    for (std::optional<db::Rows>& r : read) out.push_back(std::move(*r));
     return out;
 }
 

@@ -51,6 +51,20 @@ Records read(db::Transaction& tr, const Instance& in, const QString& start, cons
 void write(const Instance& in, const Records& records, sheet::Workbook& book,
            const std::function<void()>& step = {});
 
+// The number of records of the period: the progress window's steps.
+int count(db::Transaction& tr, const Instance& in, const QString& start, const QString& end);
+
+// The workbook of the period written to path whole or not at all, as sheet::writeSheet writes
+// it, with the cells read and write give. The records are read a month at a time, in slices of
+// sliceRows, on a thread of their own while this thread writes the slices already read, so that
+// the reading and the writing of a long period overlap; nothing else may use tr meanwhile. step is
+// called once per record written, on this thread; counted once with the number of records, on the
+// reading thread, as soon as it is known: the database counts them while the writer has slices to
+// write.
+void writeFile(db::Transaction& tr, const Instance& in, const QString& start, const QString& end,
+               const QString& path, const std::function<void()>& step = {},
+               const std::function<void(int)>& counted = {}, int sliceRows = 4096);
+
 // The whole export as the journals run it: the print right ("출력 권한이 없습니다."), the file
 // chosen as the ledgers' workbooks are, written whole under the progress window or not at all,
 // then opened.

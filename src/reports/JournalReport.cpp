@@ -3,12 +3,20 @@
 #include <QAction>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
+#include <thread>
 
 #include "books/BookStore.h"
 #include "common/code/CodeWords.h"
+#include "common/data/DataAccount.h"
+#include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
+#include "reports/DealLineReport.h"
+#include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
 
 namespace reports {
@@ -105,8 +113,13 @@ JournalKind goods(const char* className, const char* title, const char* layout, 
     // A year of sales is some hundred thousand lines: they come a page at a time, walked in the
     // list's order along the kind, date and number index rather than sorted.
     d.pageRows = kJournalPage;
-    return {className, d, QChar::fromLatin1(kind), Layout::Goods, QString::fromLatin1(importAction),
-            false};
+    return {className,
+            d,
+            QChar::fromLatin1(kind),
+            Layout::Goods,
+            QString::fromLatin1(importAction),
+            false,
+            kind == 'A' || kind == 'B'};
 }
 
 JournalKind money(const char* className, const char* title, const char* layout, char kind,
@@ -164,7 +177,8 @@ JournalKind money(const char* className, const char* title, const char* layout, 
             QChar::fromLatin1(kind),
             settlement ? Layout::Settlement : Layout::Discount,
             QString::fromLatin1(importAction),
-            kind == 'H'};
+            kind == 'H',
+            kind == 'E'};
 }
 
 const std::vector<JournalKind>& kinds() {
@@ -189,7 +203,15 @@ const JournalKind& journalKind(const QString& className) {
     return kinds().front();
 }
 
-ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QString& end) {
+ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QString& end,
+                         bool endIncluded) {
+    // A run of the period that is not its last ends before the next run's first date.
+    const auto period = [&](const char* field) {
+        return endIncluded ? QStringLiteral("(%1 between :startdate and :enddate)")
+                                 .arg(QLatin1String(field))
+                           : QStringLiteral("(%1 >= :startdate) and (%1 < :enddate)")
+                                 .arg(QLatin1String(field));
+    };
     ReportQuery rq;
     // The kind letter comes from the table, never from the user.
     switch (kind.layout) {
@@ -200,27 +222,25 @@ ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QS
                          "m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi, m.ch_salesu, "
                          "m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum\n"
                          "from maechul m\n"
-                         "where (m.ch_date between :startdate and :enddate) and "
-                         "(m.ch_gbcode_first = '%1')\n"
+                         "where %1 and (m.ch_gbcode_first = '%2')\n"
                          "order by m.ch_gbcode_first, m.ch_date, m.ch_no")
-                         .arg(kind.kind);
+                         .arg(period("m.ch_date"), kind.kind);
             break;
         case Layout::Settlement:
             rq.sql = QStringLiteral(
                          "select s.su_date, s.su_cu_no, s.su_cucode, s.su_cunick, s.su_da_no, "
                          "s.su_dacode, s.su_daname, s.su_won, b.bo_type, b.bo_no, b.bo_code, "
                          "b.bo_name\nfrom sugum s left join books b on (s.su_bo_no = b.bo_no)\n"
-                         "where (s.su_date between :startdate and :enddate) and "
-                         "(s.su_gbcode_first = '%1')\norder by s.su_date, s.su_no")
-                         .arg(kind.kind);
+                         "where %1 and (s.su_gbcode_first = '%2')\n"
+                         "order by s.su_date, s.su_no")
+                         .arg(period("s.su_date"), kind.kind);
             break;
         case Layout::Discount:
             rq.sql = QStringLiteral(
                          "select su_date, su_gbcode_last, su_cu_no, su_cucode, su_cunick, "
                          "su_da_no, su_dacode, su_daname, su_won from sugum\n"
-                         "where (su_date between :startdate and :enddate) and (su_gbcode_first = "
-                         "'%1')\norder by su_date, su_no")
-                         .arg(kind.kind);
+                         "where %1 and (su_gbcode_first = '%2')\norder by su_date, su_no")
+                         .arg(period("su_date"), kind.kind);
             break;
     }
     rq.binds = {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}};
@@ -254,6 +274,27 @@ JournalReport::JournalReport(const JournalKind& kind, QWidget* parent)
 void JournalReport::view() {
     ReportForm::view();
     if (kind_->expandAfterView) cxGrid1->expandAll();
+}
+
+// A year of sales is some hundred thousand lines, which one attachment takes a third of a second
+// to count and sum: the period's runs of days are counted side by side, each on an attachment of
+// its own, to the same figures. A server's file is read in one statement, where the runs would
+// only add round trips.
+std::vector<double> JournalReport::pagedFooter(const ReportQuery& rq) const {
+    db::Transaction& tr = *dbmdl_f->List_Transaction1;
+    const db::Database* source = tr.database();
+    const int readers =
+        int(std::min<unsigned>(4, std::max<unsigned>(1, std::thread::hardware_concurrency())));
+    const std::vector<DayRun> runs = dayRuns(startText(), endText(), readers);
+    if (!kind_->footerInRuns || runs.size() < 2 || !source ||
+        dataaccount::hasHost(source->databaseName))
+        return ReportForm::pagedFooter(rq);
+    std::vector<PartStatement> parts;
+    for (const DayRun& run : runs) {
+        const ReportQuery part = journalQuery(*kind_, run.from, run.to, run.toIncluded);
+        parts.push_back({footerSql(part.sql), part.binds});
+    }
+    return footerOfParts(rowsSideBySide(tr, parts));
 }
 
 ReportQuery JournalReport::query() const {

@@ -22,12 +22,18 @@ struct JournalKind {
     importlayout::Layout layout;
     QString importActionName;  // ac_excel or ac_excelexport
     bool expandAfterView = false;
+    // The footer of a paged period is counted in runs of the period's days side by side: only
+    // where a busy year holds tens of thousands of rows of the kind, as the other attachments
+    // cost more than they save on a few thousand.
+    bool footerInRuns = false;
 };
 
 const JournalKind& journalKind(const QString& className);
 
-// The window's statement for a period.
-ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QString& end);
+// The window's statement for a period; without its end, for a run of the period that ends before
+// the next run's first date.
+ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QString& end,
+                         bool endIncluded = true);
 
 class JournalReport : public ReportForm {
     Q_OBJECT
@@ -46,6 +52,7 @@ class JournalReport : public ReportForm {
     void view() override;
     ReportQuery query() const override;
     QStringList titleLines() const override;
+    std::vector<double> pagedFooter(const ReportQuery& rq) const override;
 
   private:
     const JournalKind* kind_;

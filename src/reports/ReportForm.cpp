@@ -652,16 +652,28 @@ void ReportForm::fetchPage(int rows) {
 // counted and the summed columns' fields summed per kind letter in the database, each side's
 // columns taking the kinds of their side. The sums go in thousandths, as the grid sums them.
 std::vector<double> ReportForm::pagedFooter(const ReportQuery& rq) const {
-    const ui::GridData& d = cxGrid1->data();
-    const std::vector<ui::SummaryItem>& items = d.footerSummaries();
+    return footerOfParts({db::rows(*dbmdl_f->List_Transaction1, footerSql(rq.sql), rq.binds)});
+}
+
+namespace {
+
+// The fields the footer's summed columns sum, each once.
+QStringList summedFields(const std::vector<ui::SummaryItem>& items,
+                         const std::vector<ColumnSpec>& columns) {
     QStringList fields;
     for (const ui::SummaryItem& it : items)
-        if (it.kind == ui::SummaryKind::Sum && it.column >= 0 &&
-            it.column < int(design_.columns.size()) &&
-            !design_.columns[it.column].fields.isEmpty()) {
-            const QString f = design_.columns[it.column].fields.first();
+        if (it.kind == ui::SummaryKind::Sum && it.column >= 0 && it.column < int(columns.size()) &&
+            !columns[it.column].fields.isEmpty()) {
+            const QString f = columns[it.column].fields.first();
             if (!fields.contains(f)) fields << f;
         }
+    return fields;
+}
+
+}  // namespace
+
+QString ReportForm::footerSql(const QString& statement) const {
+    const QStringList fields = summedFields(cxGrid1->data().footerSummaries(), design_.columns);
     // Only a report with a column of one side needs the sums per kind letter; the statement of
     // any other (a journal of one kind) need not select the kind at all.
     bool sided = false;
@@ -674,28 +686,36 @@ std::vector<double> ReportForm::pagedFooter(const ReportQuery& rq) const {
         sql += QStringLiteral(", sum(cast(round(coalesce(t.%1, 0) * 1000, 0) as bigint)) as s%2")
                    .arg(fields[i])
                    .arg(i);
-    sql += QStringLiteral("\nfrom (%1) t").arg(rq.sql.section(QStringLiteral("\norder by"), 0, 0));
+    sql +=
+        QStringLiteral("\nfrom (%1) t").arg(statement.section(QStringLiteral("\norder by"), 0, 0));
     if (sided) sql += QStringLiteral("\ngroup by 1");
+    return sql;
+}
+
+std::vector<double> ReportForm::footerOfParts(const std::vector<db::Rows>& parts) const {
+    const std::vector<ui::SummaryItem>& items = cxGrid1->data().footerSummaries();
+    const QStringList fields = summedFields(items, design_.columns);
     std::vector<qint64> counts(items.size(), 0), thousandths(items.size(), 0);
-    for (const db::Row& r : db::rows(*dbmdl_f->List_Transaction1, sql, rq.binds)) {
-        const QString kind = rightTrimmed(r.text("kind_letter"));
-        for (size_t i = 0; i < items.size(); ++i) {
-            const ui::SummaryItem& it = items[i];
-            if (it.kind == ui::SummaryKind::Count) {
-                counts[i] += r.integer("line_count");
-                continue;
+    for (const db::Rows& rows : parts)
+        for (const db::Row& r : rows) {
+            const QString kind = rightTrimmed(r.text("kind_letter"));
+            for (size_t i = 0; i < items.size(); ++i) {
+                const ui::SummaryItem& it = items[i];
+                if (it.kind == ui::SummaryKind::Count) {
+                    counts[i] += r.integer("line_count");
+                    continue;
+                }
+                if (it.kind != ui::SummaryKind::Sum || it.column < 0 ||
+                    it.column >= int(design_.columns.size()))
+                    continue;
+                const ColumnSpec& c = design_.columns[it.column];
+                if (c.fields.isEmpty()) continue;
+                if (c.derive == Derive::InSide && !onSide(kind, Side::In)) continue;
+                if (c.derive == Derive::OutSide && !onSide(kind, Side::Out)) continue;
+                thousandths[i] +=
+                    r.integer(QStringLiteral("s%1").arg(fields.indexOf(c.fields.first())));
             }
-            if (it.kind != ui::SummaryKind::Sum || it.column < 0 ||
-                it.column >= int(design_.columns.size()))
-                continue;
-            const ColumnSpec& c = design_.columns[it.column];
-            if (c.fields.isEmpty()) continue;
-            if (c.derive == Derive::InSide && !onSide(kind, Side::In)) continue;
-            if (c.derive == Derive::OutSide && !onSide(kind, Side::Out)) continue;
-            thousandths[i] +=
-                r.integer(QStringLiteral("s%1").arg(fields.indexOf(c.fields.first())));
         }
-    }
     std::vector<double> out(items.size(), 0.0);
     for (size_t i = 0; i < items.size(); ++i)
         out[i] = items[i].kind == ui::SummaryKind::Count

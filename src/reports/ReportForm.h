@@ -234,6 +234,11 @@ class ReportForm : public QWidget {
     // the rows counted and the summed columns' fields summed per kind letter by the database.
     // A report that knows its statement may count and sum it another way to the same figures.
     virtual std::vector<double> pagedFooter(const ReportQuery& rq) const;
+    // The statement that counts and sums the rows of a statement of this report (its order line
+    // dropped) as pagedFooter does, and the footer from the rows of such statements over parts
+    // of the rows that together hold each row once: whole thousandths add up exactly in any order.
+    QString footerSql(const QString& statement) const;
+    std::vector<double> footerOfParts(const std::vector<db::Rows>& parts) const;
 
   private:
     struct FillPlan;

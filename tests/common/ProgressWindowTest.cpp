@@ -130,6 +130,21 @@ TEST(ProgressScope, LongWorkRunsOffTheWindowThreadWhileTheWindowsStayAlive) {
     EXPECT_TRUE(mainWindow.close()) << "windows close again once the work is over";
 }
 
+// An operation that learns its number of steps under way: the steps made before count, and the
+// pie is full once every step is done.
+TEST(ProgressScope, StepsLearntUnderWayKeepTheStepsMadeBefore) {
+    TGaugeScope progress(TGaugeScope::kUnknownSteps);
+    progress.runInBackground([&] {
+        for (int i = 0; i < 3; ++i) progress.step();
+        progress.setSteps(6);
+        for (int i = 0; i < 3; ++i) progress.step();
+    });
+    ASSERT_NE(gauge_f, nullptr);
+    EXPECT_EQ(gauge_f->Gauge1->MaxValue(), 6);
+    EXPECT_EQ(gauge_f->Gauge1->Progress(), 6);
+    EXPECT_EQ(gauge_f->Gauge1->PercentDone(), 100);
+}
+
 TEST(ProgressScope, AFailureOfTheWorkReachesTheCaller) {
     TGaugeScope progress(3);
     EXPECT_THROW(progress.runInBackground([&] {

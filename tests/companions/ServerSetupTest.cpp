@@ -143,7 +143,9 @@ class ServerSetupRun : public testsupport::HomeTest {
     void SetUp() override {
         HomeTest::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        port_ = 40000 + int(QCoreApplication::applicationPid() % 20000);
+        // Below the kernel's range of outgoing ports (32768 up): a port in that range can be
+        // taken by a client socket, or answer a connect to itself, while the server restarts.
+        port_ = 20000 + int(QCoreApplication::applicationPid() % 10000);
         const QString fbserver = QStringLiteral(QUORVAN_SOURCE_DIR "/scripts/fbserver");
         ASSERT_EQ(QProcess::execute(fbserver,
                                     {QStringLiteral("start"), dir_.path(), QString::number(port_)}),
@@ -252,7 +254,11 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
 
     const QString fbOnce = fb;
     const QList<Step> again = setup.run([](const QString&) { return true; });
-    EXPECT_EQ(again.last().state, Step::State::Done);
+    EXPECT_EQ(again.last().state, Step::State::Done) << [&] {
+        QString notes;
+        for (const Step& s : again) notes += s.id + u':' + s.note + u'\n';
+        return notes.toStdString();
+    }();
     EXPECT_EQ(read(root + QStringLiteral("/firebird.conf")), fbOnce);
 }
 

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeView>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -394,6 +395,66 @@ TEST_F(PeriodPagingTest, ScrolledToItsEndTheListIsTheOneOfAFullReadAndTheTotalsC
         double totals = 0;
         for (int k = 0; k < 8; ++k) totals += s.number(1, w.sumFirst + k);
         EXPECT_EQ(totals, listed);
+    }
+}
+
+// A list long enough that its columns change how the grid keeps them while it is scrolled page
+// by page: more than 255 distinct summaries, memos and group keys, and an amount with a fraction
+// on its last page. Every cell of every row is the one of its header in a full read, in the
+// same order, and the totals are the full read's.
+TEST_F(PeriodPagingTest, EveryCellOfALongListScrolledPageByPageIsTheOneOfItsHeader) {
+    addHeaders(330);
+    exec({QStringLiteral("update maechul_sum set cs_detail = '적요 ' || cs_no, cs_memo = "
+                         "case when mod(cs_no, 4) = 0 then null else '메모 ' || cs_no end, "
+                         "cs_maech = 'M' || (cs_no / 2), cs_myung = case when mod(cs_no, 3) = 0 "
+                         "then 'Y' else 'N' end, cs_tax = case when mod(cs_no, 5) = 0 then 'Y' "
+                         "else 'N' end"),
+          QStringLiteral("update maechul_sum set cs_salesum = 1234.5 where cs_no = (select "
+                         "max(cs_no) from maechul_sum where cs_gbcode_first = 'A')")});
+    const deals::PeriodList all = whole();
+    ASSERT_EQ(int(all.headers.size()), 330);
+    TPeriodManagement_f w;
+    w.pageRows = 20;
+    w.resize(1000, 500);
+    w.show();
+    w.btn_alldate->click();
+    scrollToEnd(w);
+    const ui::GridData& g = w.ViGrid1->data();
+    ASSERT_EQ(g.recordCount(), 330);
+    bool fraction = false;
+    for (int r = 0; r < 330; ++r) {
+        SCOPED_TRACE(r);
+        const deals::LedgerHeader& h = all.headers[size_t(r)];
+        const deals::PeriodParty& p = all.parties[size_t(r)];
+        const deal::Kind* k = deal::kind(h.kind);
+        const QString issued[] = {QStringLiteral("안함"), QStringLiteral("발행")};
+        const std::pair<int, QString> texts[] = {{w.viMyung, issued[h.myung]},
+                                                 {w.viTax, issued[h.tax]},
+                                                 {w.viDate, h.date},
+                                                 {w.viGubun, k ? k->listWord : QString()},
+                                                 {w.viCode, p.cucode},
+                                                 {w.viNick, p.cunick},
+                                                 {w.viDacode, p.dacode},
+                                                 {w.viDaname, p.daname},
+                                                 {w.viJukyo, h.detail},
+                                                 {w.viMemo, h.memo},
+                                                 {w.viGbcode, QString(h.kind)},
+                                                 {w.viMatch, h.maech}};
+        for (const auto& [c, want] : texts) ASSERT_EQ(g.text(r, c), want) << c;
+        const std::pair<int, double> numbers[] = {
+            {w.viNo, h.cs_no}, {w.viCuno, p.cu_no}, {w.viDano, p.da_no}};
+        for (const auto& [c, want] : numbers) ASSERT_EQ(g.number(r, c), want) << c;
+        const bool goods = k && k->part == deal::Part::Goods;
+        ASSERT_EQ(g.isNull(r, w.viIpchul), !(k && goods));
+        ASSERT_EQ(g.isNull(r, w.viSuji), !(k && !goods));
+        if (k) ASSERT_EQ(g.number(r, goods ? w.viIpchul : w.viSuji), h.salesum);
+        fraction = fraction || h.salesum != std::trunc(h.salesum);
+    }
+    EXPECT_TRUE(fraction);
+    const ui::GridData& s = w.SumGrid1->data();
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(s.number(0, w.sumFirst + k), all.totals.counts[k]) << k;
+        EXPECT_EQ(s.number(1, w.sumFirst + k), all.totals.sums[k]) << k;
     }
 }
 

@@ -22,12 +22,14 @@
 #include "common/money/LineAmounts.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "invoices/BatchGrid.h"
 #include "invoices/BatchRun.h"
 #include "invoices/BatchSelection.h"
 #include "invoices/BatchTaxPaper.h"
 #include "invoices/Tax_p.h"
 #include "platform/print/PrintEngine.h"
 #include "platform/print/PrintOut.h"
+#include "platform/ui/GridData.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
@@ -40,6 +42,50 @@ using invoices::BatchFilter;
 using invoices::BatchSide;
 using invoices::BatchVat;
 using money::Won;
+
+// What a row takes from its typed 공급가액, 세액 and 합계 cells, on both batch windows: an edit of
+// supply or VAT sets the total, a typed total is split again (all supply when zero-rated), an
+// exempt row's total is its supply.
+TEST(BatchAmountsTest, TypedCellsGiveAmountsThatAddUp) {
+    struct Case {
+        bool tax, zeroRated;
+        double vos, vat, sum;                   // the cells after the edit
+        double supply, tax0, total;             // the row before it
+        double wantSupply, wantVat, wantTotal;  // the row and its cells after it
+    };
+    const Case cases[] = {
+        {true, false, 10500, 1000, 11000, 10000, 1000, 11000, 10500, 1000, 11500},
+        {true, false, 10000, 1200, 11000, 10000, 1000, 11000, 10000, 1200, 11200},
+        {true, false, 10000, 1000, 28700, 10000, 1000, 11000, 26091, 2609, 28700},
+        {true, false, 10000, 1000, -110, 10000, 1000, 11000, -100, -10, -110},
+        {true, true, 10000, 0, 15000, 10000, 0, 10000, 15000, 0, 15000},
+        {false, false, 0, 0, 7000, 5000, 0, 5000, 7000, 0, 7000},
+    };
+    for (const Case& c : cases) {
+        ui::GridData g;
+        invoices::BatchGridColumns cols;
+        for (int* column : {&cols.cVos, &cols.cTax, &cols.cSum}) {
+            ui::GridColumn gc;
+            gc.name = QStringLiteral("c%1").arg(g.columnCount());
+            gc.numeric = true;
+            *column = g.addColumn(gc);
+        }
+        g.setRecordCount(1);
+        g.setNumber(0, cols.cVos, c.vos);
+        g.setNumber(0, cols.cTax, c.vat);
+        g.setNumber(0, cols.cSum, c.sum);
+        double supply = c.supply, vat = c.tax0, total = c.total;
+        invoices::takeTypedAmounts(g, 0, cols, c.tax, c.zeroRated, supply, vat, total);
+        EXPECT_EQ(supply, c.wantSupply) << c.sum;
+        EXPECT_EQ(vat, c.wantVat) << c.sum;
+        EXPECT_EQ(total, c.wantTotal) << c.sum;
+        if (c.tax) {
+            EXPECT_EQ(g.number(0, cols.cVos), c.wantSupply);
+            EXPECT_EQ(g.number(0, cols.cTax), c.wantVat);
+            EXPECT_EQ(g.number(0, cols.cSum), c.wantTotal);
+        }
+    }
+}
 
 TEST(BatchAmountsTest, TotalsRoundHalfToEvenAndSplitHalfAwayFromZero) {
     struct Split {

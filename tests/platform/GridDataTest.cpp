@@ -297,6 +297,70 @@ TEST(GridData, TextsReadBackAsSetWhetherTheyRepeatOrNot) {
     }
 }
 
+// A long list is filled a page at a time while its columns change how they keep their cells:
+// texts past 255 and past 65,535 distinct ones, numbers that stop being whole after the first
+// pages. Every cell of every page reads back as it was set, an empty number stays empty and not
+// 0, a text seen pages before is found again, and a negative zero and the lowest 32-bit number
+// keep what they are.
+TEST(GridData, CellsOfEveryPageReadBackAsSetWhateverTheirRangeAndCount) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        int rows;
+        std::function<QString(int)> text;   // the Name column; null for a null text
+        std::function<double(int)> number;  // the CuNo column; NaN for an empty cell
+    };
+    const Case cases[] = {
+        {"few texts, whole keys with empties", 3000,
+         [](int r) { return r % 7 == 0 ? QString() : QStringLiteral("거래처 %1").arg(r % 40); },
+         [nan](int r) { return r % 5 == 0 ? nan : double(r); }},
+        {"texts past 255 distinct, then the early ones again; a fraction on the last page", 4000,
+         [](int r) { return QStringLiteral("적요 %1").arg(r < 2000 ? r % 600 : r % 7); },
+         [nan](int r) { return r == 3999    ? 0.125
+                               : r % 3 == 0 ? nan
+                                            : -double(r); }},
+        {"texts past 65,535 distinct, half of them repeating", 150000,
+         [](int r) {
+             return r % 2 ? QStringLiteral("키 %1").arg(r) : QStringLiteral("%1").arg(r % 500);
+         },
+         [](int r) { return r % 2 ? 2147483647.0 : -2147483648.0; }},
+        {"amounts past 32 bits and a negative zero", 2000,
+         [](int r) { return QStringLiteral("%1").arg(r % 3); },
+         [](int r) { return r == 1500 ? -0.0
+                            : r % 2   ? 3e10 + r
+                                      : double(r); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ui::GridData d;
+        GridSample::design(d);
+        for (int page = 1, done = 0; done < k.rows; page *= 2) {
+            const int n = std::min(page * 100, k.rows - done);
+            int r = d.beginAppend(n);
+            for (int i = 0; i < n; ++i, ++r) {
+                d.setText(r, GridSample::Name, k.text(r));
+                d.setNumber(r, GridSample::CuNo, k.number(r));
+            }
+            d.endAppend();
+            done += n;
+        }
+        ASSERT_EQ(d.recordCount(), k.rows);
+        for (int r = 0; r < k.rows; ++r) {
+            ASSERT_EQ(d.text(r, GridSample::Name), k.text(r)) << r;
+            ASSERT_EQ(d.isNull(r, GridSample::Name), k.text(r).isNull()) << r;
+            const double want = k.number(r), got = d.number(r, GridSample::CuNo);
+            ASSERT_EQ(std::isnan(got), std::isnan(want)) << r;
+            if (std::isnan(want)) continue;
+            ASSERT_EQ(got, want) << r;
+            ASSERT_EQ(std::signbit(got), std::signbit(want)) << r;
+        }
+        // A removed row takes its cells with it.
+        d.removeRecord(1);
+        EXPECT_EQ(d.text(1, GridSample::Name), k.text(2));
+        EXPECT_EQ(d.isNull(1, GridSample::CuNo), std::isnan(k.number(2)));
+    }
+}
+
 // A list read a page at a time: a page appended at the end keeps the current row and the
 // scroll position, scrolling to the end asks for the next page, and a sort or a filter first
 // takes every page.

@@ -345,6 +345,25 @@ TEST_F(SheetReaderTest, ReadingReportsItsProgressUpToTheWhole) {
     }
 }
 
+// A column is as wide as its widest text, however the text came: from UTF-8 it counts as the
+// same text as a QString (Hangul and other wide letters two, a character outside the BMP four).
+TEST(SheetColumns, ATextIsAsWideInUtf8AsAsAQString) {
+    const QString texts[] = {QString(),
+                             QStringLiteral("ABC 123"),
+                             QStringLiteral("가나상사"),
+                             QStringLiteral("연필 HB"),
+                             QStringLiteral("Ünïcödé é"),
+                             QString(QChar(0x0800)) + QChar(0x0FFF),
+                             QString(QChar(0x1000)) + QChar(0x10FF) + QChar(0x1100),
+                             QStringLiteral("ｶﾅ·〒€"),
+                             QStringLiteral("𝄞 악보") + QString::fromUcs4(U"\U0001F600")};
+    for (const QString& t : texts) {
+        const QByteArray u = t.toUtf8();
+        EXPECT_EQ(sheet::textWidthUtf8(u.constData(), int(u.size())), sheet::textWidth(t))
+            << t.toStdString();
+    }
+}
+
 TEST(SheetColumns, Letters) {
     EXPECT_EQ(sheet::columnLetters(1), QStringLiteral("A"));
     EXPECT_EQ(sheet::columnLetters(26), QStringLiteral("Z"));

@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "common/data/dbmdl.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 #include "reports/CashItemReport.h"
+#include "reports/CashItemRules.h"
 #include "reports/JournalFixture.h"
 
 using namespace reporttest;
@@ -130,6 +134,52 @@ TEST_F(CashItemReportTest, ItemTotalsComeInCodeOrder) {
     EXPECT_EQ(numbers(w, "cxGrid1TV1hi"), (std::vector<double>{0, 0, 100, 0}));
     EXPECT_EQ(footer(w, "cxGrid1TV1acgwamok"), QStringLiteral("4 건"));
     expectPrintAndExportRefused(w);
+}
+
+// A period of many days is read in runs of days side by side: the same lines in the same order as
+// one statement gives, with rows stored in no date order and rows whose date text lies between
+// two runs' days ("2026-11-1:" after the 19th, "2026-12-00" before the 1st).
+TEST_F(CashItemReportTest, LinesReadInRunsOfDaysAreTheLinesOfOneStatement) {
+    const char* kinds[] = {"E", "F", "G", "H", "I", "J", "K", "L"};
+    const char* books[] = {"B01", "B02", "", "B03"};
+    std::vector<QByteArray> dates;
+    for (QDate d(2027, 1, 15); d >= QDate(2026, 11, 1); d = d.addDays(-1))
+        dates.push_back(d.toString(Qt::ISODate).toLatin1());
+    for (const char* odd : {"2026-11-1:", "2026-12-00", "2026-11-2:"}) dates.emplace_back(odd);
+    int i = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const QByteArray& date : dates) {
+            addMoney({date.constData(), kinds[i % 8], "1", i % 3 ? "C1" : "Z1", i % 2 ? "E1" : "",
+                      double(100 + i), books[i % 4], 0, i % 5 ? 1 : itemNo});
+            ++i;
+        }
+    db::Transaction& tr = *dbmdl_f->List_Transaction1;
+    const std::pair<const char*, const char*> periods[] = {
+        {"2026-11-01", "2027-01-15"}, {"2026-11-05", "2026-12-29"}, {"2026-11-19", "2026-11-20"},
+        {"2026-12-24", "2027-01-08"}, {"2026-12-10", "2026-12-09"}, {"2026-11-30", "2026-11-30"}};
+    for (const auto& [s, e] : periods) {
+        const QString start = QString::fromLatin1(s), end = QString::fromLatin1(e);
+        for (int view = 0; view < 3; ++view) {
+            const std::optional<std::vector<reports::CashLine>> whole =
+                reports::cashLines(tr, start, end, view, 1);
+            ASSERT_TRUE(whole.has_value());
+            const QString kinds = *reports::cashViewCondition(view, QString());
+            EXPECT_EQ(qint64(whole->size()),
+                      db::rows(tr,
+                               QStringLiteral("select count(*) from sugum where su_date between "
+                                              ":s and :e ") +
+                                   kinds,
+                               {{QStringLiteral("s"), start}, {QStringLiteral("e"), end}})[0]
+                          .field(0)
+                          .asInt64())
+                << s << " ~ " << e;
+            for (size_t n = 1; n < whole->size(); ++n)
+                EXPECT_LE((*whole)[n - 1].date, (*whole)[n].date) << s << " line " << n;
+            for (int parts = 2; parts <= 5; ++parts)
+                EXPECT_TRUE(reports::cashLines(tr, start, end, view, parts) == whole)
+                    << s << " ~ " << e << " view " << view << " in " << parts;
+        }
+    }
 }
 
 }  // namespace

@@ -292,6 +292,63 @@ TEST_F(SalesLinesTest, OneWalkPerProductEqualsAWalkPerLine) {
     EXPECT_GT(compared, 100);
 }
 
+// The period's lines read in shares of its dates on several attachments are the lines the one
+// attachment reads, field by field and cost by cost: lines on the days where the shares meet,
+// date texts that are no dates but lie between the period's texts, and a second attachment that
+// cannot be made.
+TEST_F(SalesLinesTest, LinesReadSideBySideEqualLinesReadOnOneAttachment) {
+    const qint64 a = product("SA", 5, 100, 900);
+    const qint64 b = product("SB", 0, 0, -400);
+    int dno = 0;
+    for (int day = 1; day <= 31; ++day) {
+        const QString date = QStringLiteral("2024-03-%1").arg(day, 2, 10, QChar(u'0'));
+        line(a, date, 'B', 4, 1000 + day, 4400 + day, ++dno);
+        line(a, date, 'A', 1, 1500, 1500, ++dno);
+        line(b, date, day % 3 ? 'A' : 'D', day % 3 ? 2 : -1, 700, day % 3 ? 1400 : -700, ++dno);
+    }
+    for (const char* odd : {"2024-03-1", "2024-03-1x", "2024-03-2a", "2024-03-3"})
+        line(a, QString::fromLatin1(odd), 'A', 1, 1500, 1500, ++dno);
+    line(b, "2024-02-29", 'A', 1, 700, 700, ++dno);  // before the period
+    line(b, "2024-04-01", 'A', 1, 700, 700, ++dno);  // after it
+    const QString file = dm->Sale_Database1->databaseName;
+    for (int item : {0, 1}) {
+        const stock::Parameters p = *parametersFor(salesProfitReport(), item);
+        for (const auto& [start, end] :
+             {std::pair{"2024-03-01", "2024-03-31"}, std::pair{"2024-03-08", "2024-03-09"},
+              std::pair{"2024-03-16", "2024-03-16"}}) {
+            const std::vector<SalesLine> one =
+                salesLines(*dm->List_Transaction1, start, end, p, stock::ReadPath::Scan);
+            ASSERT_FALSE(one.empty()) << start;
+            for (const char* how : {"side by side", "fallback"}) {
+                if (how == std::string("fallback"))
+                    dm->Sale_Database1->databaseName = file + QStringLiteral(".gone");
+                const std::vector<SalesLine> split = salesLines(*dm->List_Transaction1, start, end,
+                                                                p, stock::ReadPath::ParallelScan);
+                dm->Sale_Database1->databaseName = file;
+                ASSERT_EQ(split.size(), one.size()) << how << " " << start;
+                for (size_t i = 0; i < one.size(); ++i) {
+                    const std::string what =
+                        std::string(how) + " " + start + " line " + std::to_string(one[i].ch_no);
+                    EXPECT_EQ(split[i].ch_no, one[i].ch_no) << what;
+                    EXPECT_EQ(split[i].date, one[i].date) << what;
+                    EXPECT_EQ(split[i].kind, one[i].kind) << what;
+                    EXPECT_EQ(split[i].qty, one[i].qty) << what;
+                    EXPECT_EQ(split[i].amount, one[i].amount) << what;
+                    EXPECT_EQ(split[i].pr_no, one[i].pr_no) << what;
+                    EXPECT_EQ(split[i].productFound, one[i].productFound) << what;
+                    EXPECT_EQ(std::memcmp(&split[i].unitCost, &one[i].unitCost, sizeof(double)), 0)
+                        << what << " " << split[i].unitCost << " " << one[i].unitCost;
+                }
+            }
+        }
+    }
+    // The whole month holds every sale and return in of its texts, the odd ones included.
+    EXPECT_EQ(salesLines(*dm->List_Transaction1, "2024-03-01", "2024-03-31",
+                         *parametersFor(salesProfitReport(), 0), stock::ReadPath::ParallelScan)
+                  .size(),
+              size_t(31 * 2 + 4));
+}
+
 }  // namespace
 
 namespace {

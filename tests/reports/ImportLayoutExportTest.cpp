@@ -4,9 +4,11 @@
 // kinds, VAT codes and discount kinds that were stored. Also the empty period and a file that
 // cannot be written.
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -167,6 +169,106 @@ TEST_F(ImportLayoutExportTest, MoneyRowsComeBackWithTheirBookCodesAndDiscountKin
         EXPECT_EQ(
             dealimport::kindLetter(dealimport::Layout::Discount, row[dealimport::cKind].toString()),
             QChar(u'G'));
+}
+
+// The export as the journals run it reads month by month on a second thread, in slices, while
+// the first writes: whatever the slice size, the file holds the cells of the period read whole
+// in one statement (its first and last day, a month's end and a date text that is no date
+// included, a later header's line stored before an earlier one's still after it), a memo stays
+// on the first row of a run that a slice boundary cuts, a header dated before the period still
+// gives its memo, and the progress steps once per record.
+TEST_F(ImportLayoutExportTest, WrittenBesideTheReadingTheFileHoldsTheSameCellsAsReadWhole) {
+    const qint64 run = addHeader({"2026-12-10", "A", "C1", "가나상사", "E1", 0, "긴 묶음 메모"});
+    const qint64 moved =
+        addHeader({"2026-10-31", "A", "C1", "가나상사", "E1", 0, "옮긴 날짜 메모"});
+    const qint64 early = addHeader({"2026-12-31", "A", "C1", "가나상사", "E1", 0, "앞 묶음"});
+    const qint64 late = addHeader({"2026-12-31", "A", "C1", "가나상사", "E1", 0, "뒤 묶음"});
+    goodsLine(late, "2026-12-31", "A", "I", 1, 3, 3, 0);  // stored before the earlier header's
+    goodsLine(early, "2026-12-31", "A", "I", 1, 4, 4, 0);
+    for (int i = 0; i < 5; ++i) goodsLine(run, "2026-12-10", "A", i % 2 ? "I" : "Q", 1, 10, 10, 1);
+    goodsLine(moved, "2026-12-11", "A", "N", 2, 50, 100, 0);
+    goodsLine(0, "2026-12-12", "A", "O", 1, 7, 7, 1);
+    for (const char* date : {"2026-11-14", "2026-11-15", "2026-11-31", "2026-12-01", "2027-01-01",
+                             "2027-01-10", "2027-01-11"})
+        goodsLine(0, date, "A", "I", 1, 1, 1, 0);
+
+    const il::Instance& in = *il::instance(u'A');
+    const QString start = QStringLiteral("2026-11-15"), end = QStringLiteral("2027-01-10");
+    const sheet::XlsxSheet whole = exportKind(u'A', start, end);
+    int firstDay = 0, lastDay = 0, noDate = 0, outside = 0, lateRow = 0, earlyRow = 0;
+    for (int r = 1; r < int(whole.rows.size()); ++r) {
+        const QString date = whole.cell(r, 1).value.toString();
+        firstDay += date == u"2026-11-15";
+        lastDay += date == u"2027-01-10";
+        noDate += date == u"2026-11-31";
+        outside += date == u"2026-11-14" || date == u"2027-01-11";
+        if (whole.cell(r, 0).value.toString() == QString::number(late)) lateRow = r;
+        if (whole.cell(r, 0).value.toString() == QString::number(early)) earlyRow = r;
+    }
+    EXPECT_EQ(std::vector<int>({firstDay, lastDay, noDate, outside}),
+              std::vector<int>({1, 1, 1, 0}));
+    EXPECT_LT(earlyRow, lateRow);
+    ASSERT_GE(whole.rows.size(), 8u);
+    const int records = il::count(*dm->List_Transaction1, in, start, end);
+    EXPECT_EQ(records, int(whole.rows.size()) - 1);
+    for (const int slice : {1, 2, 3, 4096}) {
+        SCOPED_TRACE(slice);
+        int steps = 0, told = 0, counted = -1;
+        il::writeFile(
+            *dm->List_Transaction1, in, start, end, path, [&] { ++steps; },
+            [&](int n) {
+                ++told;
+                counted = n;
+            },
+            slice);
+        EXPECT_EQ(steps, records);
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(counted, records);
+        sheet::XlsxReader reader;
+        ASSERT_TRUE(reader.open(path)) << reader.error().toStdString();
+        const sheet::XlsxSheet s = reader.sheet();
+        ASSERT_EQ(s.rows.size(), whole.rows.size());
+        int runRows = 0, movedRows = 0;
+        for (int r = 0; r < int(s.rows.size()); ++r) {
+            for (int c = 0; c < 18; ++c) {
+                EXPECT_EQ(s.cell(r, c).type, whole.cell(r, c).type) << r << ',' << c;
+                EXPECT_EQ(s.cell(r, c).value, whole.cell(r, c).value) << r << ',' << c;
+            }
+            const QString group = s.cell(r, 0).value.toString();
+            const QString memo = s.cell(r, 17).value.toString();
+            if (group == QString::number(run))
+                EXPECT_EQ(memo, runRows++ == 0 ? QStringLiteral("긴 묶음 메모") : QString()) << r;
+            if (group == QString::number(moved)) {
+                EXPECT_EQ(memo, QStringLiteral("옮긴 날짜 메모"));
+                ++movedRows;
+            }
+        }
+        EXPECT_EQ(runRows, 5);
+        EXPECT_EQ(movedRows, 1);
+    }
+    // The reading's transaction is free again for the next statement.
+    EXPECT_EQ(il::count(*dm->List_Transaction1, in, start, end), records);
+}
+
+// A writing that fails after its first row (here the progress step throws) while the reader
+// waits with slices the writer will never take: the reader is stopped rather than waited for
+// forever, no file is left, and the transaction serves the next statement.
+TEST_F(ImportLayoutExportTest, AWritingThatFailsMidwayStopsTheReadingAndLeavesNoFile) {
+    const qint64 h = addHeader({"2026-12-10", "A", "C1", "가나상사", "E1", 0, "메모"});
+    for (int i = 0; i < 12; ++i) goodsLine(h, "2026-12-10", "A", "I", 1, 10, 10, 1);
+    const il::Instance& in = *il::instance(u'A');
+    const QString start = QStringLiteral("2026-12-01"), end = QStringLiteral("2026-12-31");
+    int steps = 0;
+    EXPECT_THROW(il::writeFile(
+                     *dm->List_Transaction1, in, start, end, path,
+                     [&] {
+                         if (++steps == 1) throw std::runtime_error("디스크가 가득 찼습니다.");
+                     },
+                     {}, 1),
+                 std::runtime_error);
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_GE(il::count(*dm->List_Transaction1, in, start, end), 12);
 }
 
 TEST_F(ImportLayoutExportTest, AnEmptyPeriodGivesTheHeaderRowOnly) {

@@ -405,6 +405,72 @@ TEST_F(JournalReportTest, LongJournalsComeAPageAtATimeUnderTheFooterOfEveryLine)
     }
 }
 
+// A long period's footer is counted in runs of days side by side: to the last bit the grid's own
+// sum of every line once all are read, over periods that cut months and cross a year's turn, with
+// lines whose date text lies between two runs' days ("2026-11-1:" after the 19th, "2026-12-00"
+// before the 1st) and fields without a value. The amounts carry up to three places, as the grid
+// and the database both sum them in whole thousandths.
+TEST_F(JournalReportTest, FooterCountedInRunsOfDaysIsTheGridsOwnSumOfEveryLine) {
+    QStringList dates;
+    for (QDate d(2026, 11, 1); d <= QDate(2027, 1, 15); d = d.addDays(1))
+        dates << d.toString(Qt::ISODate);
+    dates << QStringLiteral("2026-11-1:") << QStringLiteral("2026-12-00")
+          << QStringLiteral("2026-11-2:");
+    QStringList sql;
+    int i = 0;
+    for (const QString& day : dates)
+        for (int n = 0; n < 14; ++n, ++i) {
+            const double su = (i % 9 - 2) * 0.125 + 0.001, gum = su * 100.5, vat = gum / 10;
+            const auto orNull = [](bool null, double v, int decimals) {
+                return null ? QStringLiteral("NULL") : QString::number(v, 'f', decimals);
+            };
+            sql << QStringLiteral(
+                       "insert into maechul (ch_date, ch_gbcode_first, ch_cucode, ch_cunick, "
+                       "ch_pr_code, ch_pr_pummyung, ch_salesu, ch_saledan, ch_salegum, "
+                       "ch_salevat, ch_salesum) values ('%1', 'A', 'C%2', '거래처%2', 'P1', "
+                       "'콜라', %3, 100, %4, %5, %6)")
+                       .arg(day)
+                       .arg(i % 3)
+                       .arg(orNull(i % 11 == 0, su, 3), QString::number(gum, 'f', 1),
+                            QString::number(vat, 'f', 2), orNull(i % 13 == 0, gum + vat, 2));
+            sql << QStringLiteral(
+                       "insert into sugum (su_date, su_gbcode_first, su_gbcode_last, su_cucode, "
+                       "su_cunick, su_won) values ('%1', 'E', '1', 'C%2', '거래처%2', %3)")
+                       .arg(day)
+                       .arg(i % 3)
+                       .arg(orNull(i % 17 == 0, 1000 + i * 1.0625 + 0.0005, 3));
+        }
+    exec(sql);
+    const struct {
+        const char* menu;
+        const char* count;
+    } cases[] = {{"MReportCommon1", "cxGrid1TV1PUMMYUNG"}, {"MReportCommon3", "cxGrid1TV1CUNICK"}};
+    const std::pair<QDate, QDate> periods[] = {{QDate(2026, 11, 1), QDate(2027, 1, 15)},
+                                               {QDate(2026, 11, 5), QDate(2026, 12, 29)},
+                                               {QDate(2026, 11, 18), QDate(2027, 1, 2)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* w = open<reports::JournalReport>(c.menu);
+        ASSERT_NE(w, nullptr);
+        ui::GridData& g = w->grid();
+        for (const auto& [from, to] : periods) {
+            SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
+            search(w, from, to);
+            ASSERT_TRUE(g.moreToCome());
+            std::vector<double> paged;
+            for (int n = 0; n < int(g.footerSummaries().size()); ++n)
+                paged.push_back(g.footerValue(n));
+            const QString count = footer(w, c.count);
+            g.completeRows();
+            ASSERT_FALSE(g.moreToCome());
+            EXPECT_EQ(footer(w, c.count), count);
+            for (int n = 0; n < int(paged.size()); ++n)
+                EXPECT_EQ(g.footerValue(n), paged[size_t(n)]) << "footer " << n;
+        }
+        closeAll();
+    }
+}
+
 TEST_F(JournalReportTest, WithoutThePrintRightNothingIsPrintedOrWritten) {
     auto* w = open<TReportCommon11_f>("MReportCommon11");
     expectPrintAndExportRefused(w);

@@ -354,6 +354,56 @@ TEST_F(MonthSumsTest, RefillPutsDamagedSumsRightAndFollowsAWriterThatSwitchedThe
     expectSumsMatchRows(QStringLiteral("the next writer"));
 }
 
+// A refill gives every row whose date is no date to month 0, one sum per master, kind and texts
+// however many different texts stand in place of the date, and keeps the dated months apart.
+TEST_F(MonthSumsTest, ARefillGivesEveryTextThatIsNoDateToOneSumOfMonthZero) {
+    const struct {
+        const char* what;
+        QList<const char*> undated;  // each one header of C1, a line of P1 and a money row of B1
+    } cases[] = {
+        {"a NULL date beside an empty one", {"", " "}},
+        {"texts that are no dates", {"", "unknown", "2025/01/05", "2025-1-5", "20250105", "-"}},
+    };
+    const QString customers = QStringLiteral(
+        "select c.cu_code, m.cm_month, m.cm_kind, m.cm_won from customer_month m join customer c "
+        "on c.cu_no = m.cm_cu_no order by 1, 2, 3");
+    const QString products = QStringLiteral(
+        "select p.pr_code, m.pm_month, m.pm_kind, m.pm_qty, m.pm_gum, m.pm_vat, m.pm_won from "
+        "product_month m join product p on p.pr_no = m.pm_pr_no order by 1, 2, 3");
+    const QString books = QStringLiteral(
+        "select b.bo_code, m.bm_month, m.bm_kind, m.bm_won from book_month m join books b on "
+        "b.bo_no = m.bm_bo_no order by 1, 2, 3");
+    for (const auto& c : cases) {
+        exec({"delete from sugum", "delete from maechul", "delete from maechul_sum"});
+        QStringList rows = {header("d", "A", cu("C1"), "2025-01-05", "1000"),
+                            line("d", "A", pr("P1"), "2025-01-05", "1", "900", "100"),
+                            money("d", "E", bo("B1"), "2025-01-05", "1000")};
+        qint64 amount = 0;
+        for (int i = 0; i < c.undated.size(); ++i) {
+            const QByteArray memo = "u" + QByteArray::number(i);
+            rows << header(memo.constData(), "A", cu("C1"), c.undated[i], "1")
+                 << line(memo.constData(), "A", pr("P1"), c.undated[i], "1", "1", "0")
+                 << money(memo.constData(), "E", bo("B1"), c.undated[i], "1");
+            ++amount;
+        }
+        exec(rows);
+        // Damaged, so that only the refill can put them right.
+        exec({"delete from customer_month", "delete from product_month", "delete from book_month"});
+        datafile::refillMonthSums(*dm->Sale_Database1);
+        const QString n = QString::number(amount);
+        EXPECT_EQ(testsupport::allRows(dm->Sale_Database1, customers),
+                  (QStringList{"C1|0|A|" + n, "C1|202501|A|1000"}))
+            << c.what;
+        EXPECT_EQ(testsupport::allRows(dm->Sale_Database1, products),
+                  (QStringList{"P1|0|A|" + QString::number(amount * 1000) + "|" + n + "|0|" + n,
+                               "P1|202501|A|1000|900|100|1000"}))
+            << c.what;
+        EXPECT_EQ(testsupport::allRows(dm->Sale_Database1, books),
+                  (QStringList{"B1|0|E|" + n, "B1|202501|E|1000"}))
+            << c.what;
+    }
+}
+
 // A writer of years of old rows leaves the months up to one month to the triggers' refill of
 // those months: month 0 and the later months are moved by the triggers as ever, a change whose
 // sides lie on both sides of the edge moves only its later side, and the later months' rows that

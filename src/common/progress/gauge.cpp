@@ -188,6 +188,21 @@ void TGaugeScope::step() {
     letWindowsPaint();
 }
 
+void TGaugeScope::setSteps(int maxSteps) {
+    if (QThread::currentThread() != qApp->thread()) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [maxSteps] {
+                if (gauge_f) gauge_f->Gauge1->setMaxValue(maxSteps);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (!gauge_f) return;
+    gauge_f->Gauge1->setMaxValue(maxSteps);
+    gauge_f->Gauge1->repaint();
+}
+
 void TGaugeScope::runInBackground(const std::function<void()>& work, QWidget* stopButton) {
     runKeepingWindowsPainted(work, stopButton);
 }

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <functional>
+#include <limits>
 
 class TGauge : public QWidget {
     Q_OBJECT
@@ -69,6 +70,11 @@ class TGaugeScope {
     TGaugeScope& operator=(const TGaugeScope&) = delete;
     // One step done; painted at once. Callable from the thread of runInBackground.
     void step();
+    // The number of steps of an operation that learns it only once under way: a scope made with
+    // kUnknownSteps shows nothing done until then, and the steps made before it count. Callable
+    // from the thread of runInBackground.
+    static constexpr int kUnknownSteps = std::numeric_limits<int>::max();
+    void setSteps(int maxSteps);
 
     // Runs work on a thread of its own while this thread keeps the windows painted and the gauge
     // moving, without taking user input; returns when the work ends and rethrows what it threw.

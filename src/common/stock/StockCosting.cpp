@@ -4,16 +4,13 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
+#include <unordered_set>
 
 #include "common/balance/BalanceRules.h"
-#include "common/data/DataAccount.h"
-#include "common/progress/gauge.h"
+#include "common/data/SideBySide.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
@@ -437,6 +434,10 @@ constexpr size_t kIndexedProducts = 200;
 constexpr qint64 kParallelLines = 100000;
 constexpr int kReaders = 4;
 
+// The walks of many products read their openings and movements in this many parts side by side:
+// on a busy computer a fourth reader cost more than it took off.
+constexpr int kHistoryReaders = 3;
+
 // The first line number in the file and the last one given out, which span about as many numbers
 // as there are lines.
 std::pair<qint64, qint64> lineNumbers(db::Transaction& tr) {
@@ -446,73 +447,40 @@ std::pair<qint64, qint64> lineNumbers(db::Transaction& tr) {
     return {bounds.field(0).asInt64(), bounds.field(1).asInt64()};
 }
 
-// One reader of the split pass: an attachment of its own on the list's data file with a
-// read-only snapshot, and the lines numbered lo to hi with what it counted of them. The first
-// reader also reads the adjustments, which are few.
-struct Reader {
-    qint64 lo = 0, hi = 0;
-    bool edits = false;
-    db::Database database;
-    db::Transaction transaction;
-    std::unique_ptr<Moves> moves;
-    std::vector<Sums> sums;
-    std::exception_ptr failure;
-};
-
-// Readers on the database `source`, or none when an attachment cannot be made (the file moved,
-// the engine refused): the pass then reads on the caller's transaction.
-//
-// The snapshots are started one right after the other once every attachment is made, so that the
-// readers see the same committed data: only a commit that lands in the microseconds between two
-// starts is seen by some readers and not by the others. The single pass on the list's
-// read-committed transaction is no firmer: it reads each row as committed when the row is
-// reached, so a save during its seconds of reading shows in part. A new deal's lines, numbered
-// above every earlier line, all fall to the last reader.
-std::vector<std::unique_ptr<Reader>> openReaders(const db::Database& source, int count) {
-    std::vector<std::unique_ptr<Reader>> readers;
-    try {
-        for (int i = 0; i < count; ++i) {
-            auto r = std::make_unique<Reader>();
-            r->database.databaseName = source.databaseName;
-            r->database.userName = source.userName;
-            r->database.password = source.password;
-            r->database.connectTimeout = source.connectTimeout;
-            r->database.connect();
-            r->transaction.defaultDatabase = &r->database;
-            r->transaction.params = db::Transaction::snapshotReadParams();
-            readers.push_back(std::move(r));
-        }
-        for (auto& r : readers) r->transaction.startTransaction();
-    } catch (const db::DbError&) {
-        readers.clear();
-    }
-    return readers;
-}
-
-// Runs each reader's work on a thread of its own and returns when all have ended. A thread that
-// cannot be made leaves its work to the calling thread.
-void readSideBySide(std::vector<std::unique_ptr<Reader>>& readers,
-                    const std::function<void(Reader&)>& work) {
-    const auto guarded = [&work](Reader& r) {
-        try {
-            work(r);
-        } catch (...) {
-            r.failure = std::current_exception();
-        }
-    };
-    std::vector<std::thread> threads;
-    threads.reserve(readers.size());
-    for (auto& r : readers) {
-        try {
-            threads.emplace_back(guarded, std::ref(*r));
-        } catch (const std::system_error&) {
-            guarded(*r);
-        }
-    }
-    for (std::thread& t : threads) t.join();
-}
-
 }  // namespace
+
+QString DateShare::condition(const QString& column) const {
+    return QStringLiteral("(%1 >= :sharefrom) and (%1 %2 :shareto)")
+        .arg(column, last ? QStringLiteral("<=") : QStringLiteral("<"));
+}
+
+db::Params DateShare::binds() const {
+    return {{QStringLiteral("sharefrom"), from}, {QStringLiteral("shareto"), to}};
+}
+
+std::vector<DateShare> dateShares(const QString& start, const QString& end, int count) {
+    const QDate s = QDate::fromString(start, kDateFormat);
+    const QDate e = QDate::fromString(end, kDateFormat);
+    if (count <= 1 || !s.isValid() || !e.isValid() || s >= e) return {{start, end, true}};
+    // The cuts are dates, the conditions compare texts: the shares follow one another in text
+    // order, so that every text from the start to the end falls in exactly one of them.
+    std::vector<DateShare> shares;
+    const qint64 days = s.daysTo(e);
+    QString from = start;
+    for (int k = 1; k < count; ++k) {
+        const QString cut = s.addDays(days * k / count).toString(kDateFormat);
+        shares.push_back({from, cut, false});
+        from = cut;
+    }
+    shares.push_back({from, end, true});
+    return shares;
+}
+
+bool readsSideBySide(db::Transaction& tr) {
+    if (!datafile::canReadSideBySide(tr)) return false;
+    const auto [first, last] = lineNumbers(tr);
+    return last - first + 1 >= kParallelLines;
+}
 
 std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startCode,
                                       const QString& endCode, const QString& start,
@@ -560,13 +528,11 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     }
     std::optional<std::pair<qint64, qint64>> numbers;
     if (path == ReadPath::Auto) {
-        const db::Database* source = tr.database();
         if (out.size() <= kIndexedProducts) {
             path = ReadPath::Indexed;
         } else {
             path = ReadPath::Scan;
-            if (std::thread::hardware_concurrency() > 1 && source &&
-                !dataaccount::hasHost(source->databaseName)) {
+            if (datafile::canReadSideBySide(tr)) {
                 numbers = lineNumbers(tr);
                 if (numbers->second - numbers->first + 1 >= kParallelLines)
                     path = ReadPath::ParallelScan;
@@ -750,62 +716,43 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     };
     bool sorted = false;
     if (path == ReadPath::ParallelScan) {
-        std::vector<std::unique_ptr<Reader>> readers;
-        if (const db::Database* source = tr.database()) readers = openReaders(*source, kReaders);
-        if (readers.empty()) {
-            path = ReadPath::Scan;
-        } else {
-            // Shares of the line numbers from the first to the last one given out; the first and
-            // the last share are open-ended, so that every line falls to one reader whatever was
-            // written since. A line number is an INTEGER.
-            if (!numbers) numbers = lineNumbers(tr);
-            const auto [first, last] = *numbers;
-            const qint64 n = qint64(readers.size());
-            for (qint64 k = 0; k < n; ++k) {
-                Reader& r = *readers[size_t(k)];
-                r.lo = k == 0 ? std::numeric_limits<qint32>::min()
-                              : first + (last - first + 1) * k / n;
-                r.hi = k == n - 1 ? std::numeric_limits<qint32>::max()
-                                  : first + (last - first + 1) * (k + 1) / n - 1;
-                r.edits = k == 0;
-            }
-            // The calling thread waits painting its windows; the progress steps come after.
-            runKeepingWindowsPainted([&] {
-                readSideBySide(readers, [&](Reader& r) {
-                    r.moves = std::make_unique<Moves>(out.size());
-                    r.sums.resize(out.size());
-                    scan(r.transaction, std::make_pair(r.lo, r.hi), r.edits, r.sums, *r.moves);
-                    sortMoves(*r.moves);
-                });
+        // Shares of the line numbers from the first to the last one given out; the first and the
+        // last share are open-ended, so that every line falls to one part whatever was written
+        // since. A line number is an INTEGER. The first part also reads the adjustments, which
+        // are few. A part that fails on its own attachment (an attachment lost) is read again
+        // with the others on tr, from nothing; where the parts' statement fails there too (a file
+        // without the line number's index) the single pass stands in, keeping nothing of theirs.
+        if (!numbers) numbers = lineNumbers(tr);
+        const auto [first, last] = *numbers;
+        const qint64 n = kReaders;
+        std::vector<std::unique_ptr<Moves>> partMoves(static_cast<size_t>(n));
+        std::vector<std::vector<Sums>> partSums(static_cast<size_t>(n));
+        try {
+            datafile::readInParts(tr, int(n), true, [&](db::Transaction& t, int part) {
+                const qint64 k = part;
+                const qint64 lo = k == 0 ? std::numeric_limits<qint32>::min()
+                                         : first + (last - first + 1) * k / n;
+                const qint64 hi = k == n - 1 ? std::numeric_limits<qint32>::max()
+                                             : first + (last - first + 1) * (k + 1) / n - 1;
+                partMoves[size_t(k)] = std::make_unique<Moves>(out.size());
+                partSums[size_t(k)] = std::vector<Sums>(out.size());
+                scan(t, std::make_pair(lo, hi), k == 0, partSums[size_t(k)], *partMoves[size_t(k)]);
+                sortMoves(*partMoves[size_t(k)]);
             });
-            // A reader that failed (a file without the line number's index, an attachment lost)
-            // leaves the pass to the single reading, which gives the same numbers: nothing the
-            // readers counted is kept. A failure of the file itself shows there again.
-            bool failed = false;
-            for (const auto& r : readers) {
-                if (!r->failure) continue;
-                try {
-                    std::rethrow_exception(r->failure);
-                } catch (const db::DbError&) {
-                    failed = true;
-                }
+            // The parts' sorted movements merged into the walk's order, their sums added up.
+            size_t total = 0;
+            for (const auto& m : partMoves) total += m->size();
+            moves.reserve(total);
+            for (size_t k = 0; k < partMoves.size(); ++k) {
+                const auto middle =
+                    moves.insert(moves.end(), partMoves[k]->begin(), partMoves[k]->end());
+                std::inplace_merge(moves.begin(), middle, moves.end(), walkOrder);
+                partMoves[k].reset();
+                for (size_t i = 0; i < out.size(); ++i) addSums(sums[i], partSums[k][i]);
             }
-            if (failed) {
-                path = ReadPath::Scan;
-            } else {
-                // The readers' sorted movements merged into the walk's order, their sums added up.
-                size_t total = 0;
-                for (const auto& r : readers) total += r->moves->size();
-                moves.reserve(total);
-                for (const auto& r : readers) {
-                    const auto middle =
-                        moves.insert(moves.end(), r->moves->begin(), r->moves->end());
-                    std::inplace_merge(moves.begin(), middle, moves.end(), walkOrder);
-                    r->moves.reset();
-                    for (size_t i = 0; i < out.size(); ++i) addSums(sums[i], r->sums[i]);
-                }
-                sorted = true;
-            }
+            sorted = true;
+        } catch (const db::DbError&) {
+            path = ReadPath::Scan;
         }
     }
     if (path == ReadPath::Scan) scan(tr, std::nullopt, true, sums, moves);
@@ -844,45 +791,110 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
     if (prNos.empty()) return out;
     const QString from = walkStart(start, end, p);
 
-    // Every statement reads all products and the wanted ones are kept here: a list of numbers
-    // in the statement makes the engine test each row against the whole list, which on the
-    // monthly sums of a few thousand products costs seconds, and the products of a busy month
+    // Every statement reads all products (of its share) and the wanted ones are kept here: a list
+    // of numbers in the statement makes the engine test each row against the whole list, which on
+    // the monthly sums of a few thousand products costs seconds, and the products of a busy month
     // are most of them anyway.
-    std::unordered_map<qint64, Opening> openings;
-    std::unordered_map<qint64, bool> found;
-    const auto openingOf = [&](qint64 no) -> Opening* {
-        const auto it = openings.find(no);
-        return it == openings.end() ? nullptr : &it->second;
+    std::unordered_set<qint64> wanted(prNos.begin(), prNos.end());
+    const auto [lowest, highest] = std::minmax_element(prNos.begin(), prNos.end());
+
+    // What one part of the reading gives: the products' rows (first part only), sums toward the
+    // openings, and movements kept by product.
+    struct Row {
+        int order;
+        Step step;
     };
-    // The products' openings: their rows, the whole months before the walk's first month and the
-    // rows of that month before the walk's first day.
-    const auto readOpenings = [&](db::Transaction& t) {
-        openings.clear();
-        found.clear();
-        for (qint64 no : prNos) openings.emplace(no, Opening{});
-        for (const db::Row& r :
-             db::rows(t, QStringLiteral("select pr_no, pr_su, pr_baseprice, pr_inprice from "
-                                        "product"))) {
-            const qint64 no = r.integer("pr_no");
-            Opening* o = openingOf(no);
-            if (!o) continue;
-            found[no] = true;
-            o->pr_su = r.number("pr_su");
-            o->pr_baseprice = r.number("pr_baseprice");
-            o->pr_inprice = r.number("pr_inprice");
+    struct Part {
+        std::unordered_map<qint64, Opening> products, sums;
+        std::unordered_map<qint64, std::vector<Row>> moves;
+    };
+    // The walk's order: date, the kind's order in the day, row key.
+    const auto walkBefore = [](const Row& a, const Row& b) {
+        if (a.step.movement.date != b.step.movement.date)
+            return a.step.movement.date < b.step.movement.date;
+        if (a.order != b.order) return a.order < b.order;
+        return a.step.movement.key < b.step.movement.key;
+    };
+
+    // The reading is cut in parts that may go side by side on attachments of their own: the
+    // whole months of the openings by product number, the movements by date. The first part also
+    // reads the products and the rows of the walk's first month before its first day, which are
+    // few.
+    const bool sideBySide =
+        path == ReadPath::ParallelScan ||
+        ((path == ReadPath::Auto || path == ReadPath::Indexed) && readsSideBySide(tr));
+    const int count = sideBySide ? kHistoryReaders : 1;
+    const std::vector<DateShare> dates = dateShares(from, end, count);
+    std::vector<Part> parts(static_cast<size_t>(count));
+
+    const auto read = [&](db::Transaction& t, int k) {
+        Part& part = parts[size_t(k)];
+        part = Part{};
+        const auto sumsOf = [&](qint64 no) -> Opening* {
+            return wanted.count(no) ? &part.sums[no] : nullptr;
+        };
+        if (k == 0) {
+            for (const db::Row& r :
+                 db::rows(t, QStringLiteral("select pr_no, pr_su, pr_baseprice, pr_inprice from "
+                                            "product"))) {
+                const qint64 no = r.integer("pr_no");
+                if (!wanted.count(no)) continue;
+                Opening& o = part.products[no];
+                o.pr_su = r.number("pr_su");
+                o.pr_baseprice = r.number("pr_baseprice");
+                o.pr_inprice = r.number("pr_inprice");
+            }
+            // The period sums of these statements are not wanted, so their period ends at the
+            // walk's start.
+            const db::Params sumBinds = dateBinds(from, from, from);
+            for (const db::Row& r :
+                 db::rows(t,
+                          lineSumsSql(QStringLiteral("from maechul m"),
+                                      QStringLiteral("(m.ch_pr_no is not null)")),
+                          sumBinds))
+                if (Opening* o = sumsOf(r.integer("ch_pr_no"))) {
+                    Sums s;
+                    readLineSums(r, s);
+                    o->before_mcsu += s.opening.before_mcsu;
+                    o->before_misu += s.opening.before_misu;
+                    o->before_bcsu += s.opening.before_bcsu;
+                    o->before_bisu += s.opening.before_bisu;
+                    o->before_misum += s.opening.before_misum;
+                }
+            for (const db::Row& r :
+                 db::rows(t,
+                          editSumsSql(QStringLiteral("from product_edit pe"),
+                                      QStringLiteral("(pe.pe_pr_no is not null)")),
+                          sumBinds))
+                if (Opening* o = sumsOf(r.integer("pe_pr_no")))
+                    o->before_jjsu += r.integer("before_jjsu");
         }
-        // The months are no index condition ("+ 0"): nine years of ten are most of the table,
-        // read faster in its stored order than through the month index.
+        // The whole months before the walk's first month. The months are no index condition
+        // ("+ 0"): nine years of ten are most of the table, read faster in its stored order (or
+        // a share's products through the key) than through the month index. The shares of the
+        // numbers run from the lowest wanted product to the highest, the first and the last
+        // open-ended.
         if (const int month = walkMonth(from).month; month > 0) {
+            db::Params binds{{QStringLiteral("walkmonth"), month}};
+            QString share;
+            if (count > 1) {
+                const qint64 span = *highest - *lowest + 1;
+                binds.append({QStringLiteral("lo"), k == 0 ? std::numeric_limits<qint32>::min()
+                                                           : *lowest + span * k / count});
+                binds.append({QStringLiteral("hi"), k == count - 1
+                                                        ? std::numeric_limits<qint32>::max()
+                                                        : *lowest + span * (k + 1) / count - 1});
+                share = QStringLiteral(" and (pm.pm_pr_no between :lo and :hi)");
+            }
             for (const db::Row& r :
                  db::rows(t,
                           QStringLiteral(
                               "select pm.pm_pr_no, pm.pm_kind, sum(pm.pm_qty), sum(pm.pm_won)\n"
                               "from product_month pm\n"
-                              "where (pm.pm_month + 0 > 0) and (pm.pm_month + 0 < :walkmonth)\n"
-                              "group by pm.pm_pr_no, pm.pm_kind"),
-                          {{QStringLiteral("walkmonth"), month}})) {
-                Opening* o = openingOf(r.field(0).asInt64());
+                              "where (pm.pm_month + 0 > 0) and (pm.pm_month + 0 < :walkmonth)") +
+                              share + QStringLiteral("\ngroup by pm.pm_pr_no, pm.pm_kind"),
+                          binds)) {
+                Opening* o = sumsOf(r.field(0).asInt64());
                 if (!o) continue;
                 const QString kind = r.field(1).asString().trimmed();
                 const qint64 qty = r.field(2).asInt64();
@@ -896,123 +908,68 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
                 if (kind == u"Z") o->before_jjsu += qty;
             }
         }
-        // The period sums of these statements are not wanted, so their period ends at the walk's
-        // start.
-        const db::Params sumBinds = dateBinds(from, from, from);
-        for (const db::Row& r : db::rows(t,
-                                         lineSumsSql(QStringLiteral("from maechul m"),
-                                                     QStringLiteral("(m.ch_pr_no is not null)")),
-                                         sumBinds))
-            if (Opening* o = openingOf(r.integer("ch_pr_no"))) {
-                Sums s;
-                readLineSums(r, s);
-                o->before_mcsu += s.opening.before_mcsu;
-                o->before_misu += s.opening.before_misu;
-                o->before_bcsu += s.opening.before_bcsu;
-                o->before_bisu += s.opening.before_bisu;
-                o->before_misum += s.opening.before_misum;
-            }
-        for (const db::Row& r : db::rows(t,
-                                         editSumsSql(QStringLiteral("from product_edit pe"),
-                                                     QStringLiteral("(pe.pe_pr_no is not null)")),
-                                         sumBinds))
-            if (Opening* o = openingOf(r.integer("pe_pr_no")))
-                o->before_jjsu += r.integer("before_jjsu");
-    };
-
-    // Every movement of the walk's dates, kept by its product, to be put in the walk's order
-    // (date, kind's order in the day, row key) here rather than by the engine.
-    struct Row {
-        int order;
-        Step step;
-    };
-    std::unordered_map<qint64, std::vector<Row>> moves;
-    const auto readMoves = [&](db::Transaction& t) {
-        moves.clear();
-        for (qint64 no : prNos) moves.emplace(no, std::vector<Row>{});
+        // The movements of the share's dates, to be put in the walk's order (date, kind's order
+        // in the day, row key) here rather than by the engine.
+        if (k >= int(dates.size())) return;
+        const DateShare& d = dates[size_t(k)];
         const QString sql =
             QStringLiteral(
                 "select ch_pr_no, ch_no, ch_date, ch_gbcode_first, %1 as qty, ch_saledan, "
                 "ch_salesum from maechul\n"
-                "where (ch_date between :walkstart and :enddate)\n"
+                "where %3\n"
                 "  and (ch_gbcode_first in ('A', 'B', 'C', 'D'))\n"
                 "UNION ALL\n"
                 "select pe_pr_no, pe_no, pe_date, 'Z', %2, 0, 0 from product_edit\n"
-                "where (pe_date between :walkstart and :enddate)")
-                .arg(qtySql(QStringLiteral("ch_salesu")), qtySql(QStringLiteral("pe_su")));
-        for (const db::Row& r : db::rows(
-                 t, sql, {{QStringLiteral("walkstart"), from}, {QStringLiteral("enddate"), end}})) {
-            const auto it = moves.find(r.field(0).asInt64());
-            if (it == moves.end()) continue;
+                "where %4")
+                .arg(qtySql(QStringLiteral("ch_salesu")), qtySql(QStringLiteral("pe_su")),
+                     d.condition(QStringLiteral("ch_date")),
+                     d.condition(QStringLiteral("pe_date")));
+        for (const db::Row& r : db::rows(t, sql, d.binds())) {
+            const qint64 no = r.field(0).asInt64();
+            if (!wanted.count(no)) continue;
             Row row;
             Movement& m = row.step.movement;
             m.key = r.field(1).asInt64();
             m.date = r.field(2).asString();
-            const QString k = r.field(3).asString().trimmed();
-            m.kind = k.isEmpty() ? QChar() : k.at(0);
+            const QString kind = r.field(3).asString().trimmed();
+            m.kind = kind.isEmpty() ? QChar() : kind.at(0);
             m.qty = r.field(4).asInt64();
             m.unitPrice = r.field(5).asFloat();
             m.amount = r.field(6).asFloat();
             row.order = dayOrder(m.kind);
-            it->second.push_back(std::move(row));
+            part.moves[no].push_back(std::move(row));
         }
+        // Sorted by the part's reader, side by side with the others.
+        for (auto& [no, rows] : part.moves) std::sort(rows.begin(), rows.end(), walkBefore);
     };
+    datafile::readInParts(tr, count, sideBySide, read);
 
-    // The openings and the movements are read side by side on two attachments of a large local
-    // file, as the range pass splits its reading; on a failure of either both are read again on
-    // the caller's transaction, which gives the same numbers.
-    if (path == ReadPath::Auto || path == ReadPath::Indexed) {
-        path = ReadPath::Scan;
-        const db::Database* source = tr.database();
-        if (std::thread::hardware_concurrency() > 1 && source &&
-            !dataaccount::hasHost(source->databaseName)) {
-            const auto [first, last] = lineNumbers(tr);
-            if (last - first + 1 >= kParallelLines) path = ReadPath::ParallelScan;
-        }
-    }
-    bool read = false;
-    if (path == ReadPath::ParallelScan) {
-        std::vector<std::unique_ptr<Reader>> readers;
-        if (const db::Database* source = tr.database()) readers = openReaders(*source, 2);
-        if (readers.size() == 2) {
-            Reader* openingReader = readers[0].get();
-            runKeepingWindowsPainted([&] {
-                readSideBySide(readers, [&](Reader& r) {
-                    if (&r == openingReader)
-                        readOpenings(r.transaction);
-                    else
-                        readMoves(r.transaction);
-                });
-            });
-            read = true;
-            for (const auto& r : readers) {
-                if (!r->failure) continue;
-                try {
-                    std::rethrow_exception(r->failure);
-                } catch (const db::DbError&) {
-                    read = false;
-                }
-            }
-        }
-    }
-    if (!read) {
-        readOpenings(tr);
-        readMoves(tr);
-    }
-
-    for (const auto& [no, o] : openings) {
-        if (!found.count(no)) continue;
+    for (const auto& [no, product] : parts[0].products) {
         ProductHistory& h = out[no];
         h.found = true;
+        Opening o = product;
+        std::vector<Row> rows;
+        // The parts' sums are whole thousandths and whole won: exact in any order.
+        for (Part& part : parts) {
+            if (const auto it = part.sums.find(no); it != part.sums.end()) {
+                const Opening& s = it->second;
+                o.before_mcsu += s.before_mcsu;
+                o.before_misu += s.before_misu;
+                o.before_bcsu += s.before_bcsu;
+                o.before_bisu += s.before_bisu;
+                o.before_jjsu += s.before_jjsu;
+                o.before_misum += s.before_misum;
+            }
+            if (const auto it = part.moves.find(no); it != part.moves.end())
+                rows.insert(rows.end(), std::make_move_iterator(it->second.begin()),
+                            std::make_move_iterator(it->second.end()));
+        }
         h.opening = o;
         h.start = openingState(o, p);
-        std::vector<Row>& rows = moves[no];
-        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-            if (a.step.movement.date != b.step.movement.date)
-                return a.step.movement.date < b.step.movement.date;
-            if (a.order != b.order) return a.order < b.order;
-            return a.step.movement.key < b.step.movement.key;
-        });
+        // Each part came sorted and the parts follow one another in date order; the whole is
+        // sorted again only where a date text ordered otherwise here than in the statements.
+        if (!std::is_sorted(rows.begin(), rows.end(), walkBefore))
+            std::sort(rows.begin(), rows.end(), walkBefore);
         State s = h.start;
         h.steps.reserve(rows.size());
         for (Row& row : rows) {

@@ -26,6 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/db/Rows.h"
+
 namespace db {
 class Transaction;
 }
@@ -167,11 +169,31 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
 // read in a few statements for all of them: the movements come from one pass over the walk's
 // dates, the openings from the products' monthly sums. The movements carry no customer or
 // employee. A number without a product row gets no walk. On a large local file (ReadPath::Auto,
-// or ParallelScan) the openings and the movements are read side by side on two attachments.
+// or ParallelScan) the reading is cut in parts read side by side on attachments of their own:
+// the openings' monthly sums by product number, the movements by date.
 std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
                                                             const std::vector<qint64>& prNos,
                                                             const QString& start,
                                                             const QString& end, const Parameters& p,
                                                             ReadPath path = ReadPath::Auto);
+
+// A share of a period's dates: the date texts from `from` on, up to `to` and on the last share
+// including it.
+struct DateShare {
+    QString from, to;
+    bool last = true;
+    // The share's condition on a date column, bound by binds().
+    QString condition(const QString& column) const;
+    db::Params binds() const;
+};
+
+// The period [start, end] ("yyyy-mm-dd") cut into `count` shares of about as many days each, in
+// date order; one share where either text is no date or the period has no second day. Every text
+// that lies between the two as text falls in exactly one share.
+std::vector<DateShare> dateShares(const QString& start, const QString& end, int count);
+
+// Whether a reading of many lines pays to go side by side on several attachments: a large local
+// file on a computer of more than one processor.
+bool readsSideBySide(db::Transaction& tr);
 
 }  // namespace stock

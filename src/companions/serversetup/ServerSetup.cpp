@@ -1,12 +1,14 @@
 #include "companions/serversetup/ServerSetup.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "common/data/dbmdl.h"
 #include "companions/serversetup/ServerConfig.h"
@@ -14,6 +16,10 @@
 #include "platform/db/ReadQuery.h"
 
 namespace serversetup {
+
+namespace {
+constexpr int kCheckPatienceMs = 15000;
+}
 
 QString installCommand() {
     return QStringLiteral("sudo apt-get install %1").arg(QLatin1String(kServerPackage));
@@ -204,20 +210,34 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
 
     Step* check = find(steps, QStringLiteral("check"));
     const QString name = s_.checkHost + u':' + QLatin1String(kAlias);
-    try {
-        Tdbmdl_f dm;
-        dm.connectMain(name);
-        db::ReadQuery read(dm.Sale_Database1);
-        read.q.addSql(QStringLiteral("select count(*) from myinfo"));
-        read.q.open();
-        read.q.close();
-        check->state = Step::State::Done;
-        check->note = name;
-    } catch (const std::exception& e) {
-        check->state = Step::State::Failed;
-        check->note = db::userText(e);
+    // A service that has just been restarted may take a few seconds before it takes a sign-in:
+    // only a server that does not answer yet, or drops the line while starting, is asked again.
+    QDeadlineTimer patience(kCheckPatienceMs);
+    for (;;) {
+        try {
+            Tdbmdl_f dm;
+            dm.connectMain(name);
+            db::ReadQuery read(dm.Sale_Database1);
+            read.q.addSql(QStringLiteral("select count(*) from myinfo"));
+            read.q.open();
+            read.q.close();
+            check->state = Step::State::Done;
+            check->note = name;
+        } catch (const db::DbError& e) {
+            const bool starting = e.kind() == db::DbError::Kind::ServerUnreachable ||
+                                  e.kind() == db::DbError::Kind::ConnectionLost;
+            if (starting && !patience.hasExpired()) {
+                QThread::msleep(500);
+                continue;
+            }
+            check->state = Step::State::Failed;
+            check->note = db::userText(e);
+        } catch (const std::exception& e) {
+            check->state = Step::State::Failed;
+            check->note = db::userText(e);
+        }
+        return steps;
     }
-    return steps;
 }
 
 }  // namespace serversetup

@@ -1,6 +1,8 @@
 #include "companions/upgrade/Migration.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/CodePage.h"
@@ -408,6 +410,33 @@ QList<MigrationBlock> migrationBlocks(const QList<SchemaStep>& steps) {
     };
 }
 
+QStringList switchOffUpdateTriggers(db::Database& database) {
+    QStringList names;
+    {
+        db::Transaction tr;
+        tr.defaultDatabase = &database;
+        tr.params = db::Transaction::snapshotReadParams();
+        tr.startTransaction();
+        // Trigger types 3 and 4: before and after update, and nothing else.
+        for (const db::Row& r :
+             db::rows(tr, QStringLiteral("select trim(rdb$trigger_name) as name from rdb$triggers "
+                                         "where coalesce(rdb$system_flag, 0) = 0 and "
+                                         "coalesce(rdb$trigger_inactive, 0) = 0 and "
+                                         "rdb$relation_name is not null and rdb$trigger_type in "
+                                         "(3, 4) order by 1")))
+            names << r.text("name");
+        tr.commit();
+    }
+    for (const QString& n : names)
+        database.executeImmediate(QStringLiteral("alter trigger %1 inactive").arg(n));
+    return names;
+}
+
+void switchOnTriggers(db::Database& database, const QStringList& names) {
+    for (const QString& n : names)
+        database.executeImmediate(QStringLiteral("alter trigger %1 active").arg(n));
+}
+
 namespace {
 
 const char* const kCustomerRule = "coalesce(cu_won, 0) + customer_movements(cu_no)";
@@ -418,18 +447,41 @@ const char* const kBookRule =
 
 }  // namespace
 
+namespace {
+
+// Sets column of every row of table to rule where it differs, the rule worked out once per row
+// (an update whose condition compares with the rule would work it out twice, and on a ten-year
+// file each time sums every deal line). Returns the rows changed.
+qint64 recountColumn(db::Transaction& tr, const char* table, const char* column, const char* rule) {
+    db::Query q;
+    q.database = tr.database();
+    q.transaction = &tr;
+    q.setRawSql(
+        QStringLiteral(
+            "execute block returns (changed bigint) as\n"
+            "declare variable old_value double precision;\n"
+            "declare variable new_value double precision;\n"
+            "begin\n"
+            "  changed = 0;\n"
+            "  for select %2, %3 as recounted from %1 into :old_value, :new_value as cursor c do\n"
+            "    if (old_value is distinct from new_value) then\n"
+            "    begin\n"
+            "      update %1 set %2 = :new_value where current of c;\n"
+            "      changed = changed + 1;\n"
+            "    end\n"
+            "  suspend;\n"
+            "end")
+            .arg(QLatin1String(table), QLatin1String(column), QLatin1String(rule)));
+    q.execSql();
+    return q.isEmpty() ? 0 : q.field(0).asInt64();
+}
+
+}  // namespace
+
 PresentValues recountPresentValues(db::Transaction& tr) {
-    PresentValues n;
-    n.customers = db::exec(tr, QStringLiteral("update customer set cu_nowwon = %1 where cu_nowwon "
-                                              "is distinct from %1")
-                                   .arg(QLatin1String(kCustomerRule)));
-    n.products = db::exec(tr, QStringLiteral("update product set pr_nowsu = %1 where pr_nowsu is "
-                                             "distinct from %1")
-                                  .arg(QLatin1String(kProductRule)));
-    n.books = db::exec(tr, QStringLiteral("update books set bo_prbalance = %1 where bo_prbalance "
-                                          "is distinct from %1")
-                               .arg(QLatin1String(kBookRule)));
-    return n;
+    return {recountColumn(tr, "customer", "cu_nowwon", kCustomerRule),
+            recountColumn(tr, "product", "pr_nowsu", kProductRule),
+            recountColumn(tr, "books", "bo_prbalance", kBookRule)};
 }
 
 PresentValues presentValueMismatches(db::Transaction& tr) {

@@ -6,9 +6,13 @@
 // The books are built from the older file's settlement means: a cash book, one book per bank
 // account (or one bank book), the two note books, one book per card (or the two card books), and
 // fallback books for bank and card settlements that found none. A settlement is marked with the
-// book its book's insert returned (as the negative number, which names no book and so moves no
-// balance) and linked in a later block, where the balance triggers put its amount on the book.
-// Books sharing a code therefore each keep their own settlements.
+// book its book's insert returned (as the negative number, which names no book) and linked in a
+// later block. Books sharing a code therefore each keep their own settlements.
+//
+// The blocks rewrite most money rows several times. The update triggers of the 7.0 list only
+// move the books' present balances row by row, which the recount sets from the rows after the
+// later steps anyway, so they are switched off for the blocks (switchOffUpdateTriggers) and on
+// again after them.
 
 #include <QList>
 #include <QString>
@@ -17,8 +21,9 @@
 #include "companions/upgrade/SchemaSteps.h"
 
 namespace db {
+class Database;
 class Transaction;
-}
+}  // namespace db
 
 namespace upgrade {
 
@@ -41,6 +46,11 @@ struct MigrationBlock {
 // the item insert trigger are the statements of 02a-schema70-items.sql, at their places. Throws
 // db::DbError when that script is not as the blocks expect.
 QList<MigrationBlock> migrationBlocks(const QList<SchemaStep>& steps);
+
+// Switches off every active update trigger of the file's own tables, each committed; returns
+// their names for switchOnTriggers. Throws db::DbError.
+QStringList switchOffUpdateTriggers(db::Database& database);
+void switchOnTriggers(db::Database& database, const QStringList& names);
 
 // The present values the database keeps, against their rules: cu_nowwon = cu_won plus the
 // customer's signed headers, pr_nowsu = pr_su plus the product's signed lines and adjustments,

@@ -1,5 +1,7 @@
 #include "companions/upgrade/UpgradeRun.h"
 
+#include <ibase.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,11 +101,21 @@ bool forcedWritesOf(db::Database& database) {
     return on != 0;
 }
 
+// A block's transaction: one writer on the working copy, which a failure throws away whole, so
+// it keeps no undo log of its own (a block rewrites a million rows) and a rollback only marks
+// the transaction dead.
+QByteArray bulkWriteParams() {
+    const char items[] = {char(isc_tpb_write), char(isc_tpb_concurrency), char(isc_tpb_wait),
+                          char(isc_tpb_no_auto_undo)};
+    return QByteArray(items, sizeof items);
+}
+
 // Runs body in a transaction of its own on database and commits it; rolls back on failure.
 template <class F>
-void inTransaction(db::Database& database, F&& body) {
+void inTransaction(db::Database& database, const QByteArray& params, F&& body) {
     db::Transaction tr;
     tr.defaultDatabase = &database;
+    tr.params = params;
     tr.startTransaction();
     try {
         body(tr);
@@ -112,6 +124,11 @@ void inTransaction(db::Database& database, F&& body) {
         if (tr.inTransaction()) tr.rollback();
         throw;
     }
+}
+
+template <class F>
+void inTransaction(db::Database& database, F&& body) {
+    inTransaction(database, QByteArray(), std::forward<F>(body));
 }
 
 }  // namespace
@@ -223,11 +240,12 @@ RunResult UpgradeRun::run() {
                            .arg(o.failedAlone[i])
                            .arg(o.failures[i]);
             advance();
+            const QStringList switchedOff = switchOffUpdateTriggers(database);
             for (const MigrationBlock& block : blocks) {
                 // Each block sees what the blocks before it committed, on a new connection.
                 database.close();
                 database.connect();
-                inTransaction(database, [&](db::Transaction& tr) {
+                inTransaction(database, bulkWriteParams(), [&](db::Transaction& tr) {
                     for (const MigrationStep& s : block.steps) {
                         begin(s.name, s.label);
                         const qint64 n = s.run(tr, gauge);
@@ -239,6 +257,7 @@ RunResult UpgradeRun::run() {
                     }
                 });
             }
+            switchOnTriggers(database, switchedOff);
             database.close();
             database.connect();
         }

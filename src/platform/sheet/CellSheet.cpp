@@ -141,43 +141,90 @@ void Workbook::check(int error) const {
     fail(path_, QString::fromUtf8(lxw_strerror(lxw_error(error))));
 }
 
-namespace {
-
-// How many digit widths a text takes: a Hangul or other wide character about two.
-int displayWidth(const QString& s) {
+int textWidth(const QString& s) {
     int w = 0;
     for (const QChar c : s) w += c.unicode() >= 0x1100 ? 2 : 1;
     return w;
 }
 
+// Counted as its UTF-16 units would be: a character of three bytes from U+1100 on takes two, one
+// of four bytes (two UTF-16 units, both wide) four.
+int textWidthUtf8(const char* s, int bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    int w = 0;
+    for (int i = 0; i < bytes;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            w += 1;
+            i += 1;
+        } else if (b < 0xE0) {
+            w += 1;  // U+0080 to U+07FF
+            i += 2;
+        } else if (b < 0xF0) {
+            // E0 covers U+0800 to U+0FFF; E1 80..83 U+1000 to U+10FF.
+            const bool wide = b > 0xE1 || (b == 0xE1 && i + 1 < bytes && p[i + 1] >= 0x84);
+            w += wide ? 2 : 1;
+            i += 3;
+        } else {
+            w += 4;
+            i += 4;
+        }
+    }
+    return w;
+}
+
+namespace {
+
+// The length of "%.15g" of v; integral amounts, nearly every number of a sheet, without printf.
+int numberWidth(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        long long n = static_cast<long long>(std::fabs(v));
+        int digits = 1;
+        while (n >= 10) {
+            n /= 10;
+            ++digits;
+        }
+        return digits + (std::signbit(v) ? 1 : 0);
+    }
+    char buffer[32];
+    return std::snprintf(buffer, sizeof buffer, "%.15g", v);
+}
+
 }  // namespace
 
 void Workbook::widen(int col, int chars) {
-    int& w = widths_[col];
+    if (col >= int(widths_.size())) widths_.resize(size_t(col) + 1, 0);
+    int& w = widths_[size_t(col)];
     w = std::max(w, chars);
 }
 
 void Workbook::fitColumns() {
     // Room for the cell's padding; a very long text (a memo) stops at a width one can still
     // scroll past.
-    for (const auto& [col, chars] : widths_)
-        check(worksheet_set_column(ws_, lxw_col_t(col), lxw_col_t(col),
-                                   std::clamp(chars + 2, 6, 60), nullptr));
+    for (int col = 0; col < int(widths_.size()); ++col)
+        if (const int chars = widths_[size_t(col)]; chars > 0)
+            check(worksheet_set_column(ws_, lxw_col_t(col), lxw_col_t(col),
+                                       std::clamp(chars + 2, 6, 60), nullptr));
 }
 
 void Workbook::text(int row, int col, const QString& v) {
     if (v.isEmpty()) return;
     check(worksheet_write_string(ws_, lxw_row_t(row), lxw_col_t(col), v.toUtf8().constData(),
                                  nullptr));
-    widen(col, displayWidth(v));
+    widen(col, textWidth(v));
+}
+
+void Workbook::textUtf8(int row, int col, const char* utf8, int bytes) {
+    if (bytes <= 0) return;
+    check(worksheet_write_string(ws_, lxw_row_t(row), lxw_col_t(col), utf8, nullptr));
+    widen(col, textWidthUtf8(utf8, bytes));
 }
 
 void Workbook::number(int row, int col, double v) {
     check(worksheet_write_number(ws_, lxw_row_t(row), lxw_col_t(col), v, nullptr));
     // The width of the number as QString::number(v, 'g', 15) writes it, without making a text
     // per cell: a year of lines has half a million numbers.
-    char buffer[32];
-    widen(col, std::snprintf(buffer, sizeof buffer, "%.15g", v));
+    widen(col, numberWidth(v));
 }
 
 void Workbook::money(int row, int col, double v) {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <map>
 #include <vector>
 
 struct lxw_workbook;
@@ -36,12 +35,20 @@ void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>
 // Throws std::runtime_error with a Korean message when the file cannot be written.
 QString handToUser(const QString& title, const std::vector<CellRow>& rows);
 
+// How many digit widths a text takes in a column: a Hangul or other wide character about two.
+// The UTF-8 form counts the same text alike.
+int textWidth(const QString& s);
+int textWidthUtf8(const char* utf8, int bytes);
+
 // The one sheet of a workbook being written, cell by cell; rows and columns count from 0. Every
 // column is as wide as the widest cell written into it, titles and notes aside.
 class Workbook {
   public:
     // An empty text leaves the cell empty.
     void text(int row, int col, const QString& v);
+    // The same for a text already in UTF-8, bytes long and ended by a NUL, as a data file hands
+    // its texts over: written and measured without a conversion to QString and back.
+    void textUtf8(int row, int col, const char* utf8, int bytes);
     void number(int row, int col, double v);
     // An amount shown as "#,##0"; the value stays as it is.
     void money(int row, int col, double v);
@@ -65,7 +72,8 @@ class Workbook {
     lxw_format* title_ = nullptr;
     lxw_format* money_ = nullptr;
     lxw_format* date_ = nullptr;
-    std::map<int, int> widths_;  // column -> widest cell, in the width of a digit
+    // By column: the widest cell, in the width of a digit; 0 for a column without a cell.
+    std::vector<int> widths_;
 };
 
 // Writes a workbook of one sheet through fill, whole or not at all (as writeWorkbook). Throws

@@ -22,7 +22,7 @@ int GridData::addColumn(const GridColumn& column) {
     columns_.push_back(column);
     Store s;
     if (column.numeric)
-        s.nums.assign(count_, kNull);
+        s.nums.resize(count_);
     else
         s.texts.resize(count_);
     store_.push_back(std::move(s));
@@ -63,10 +63,13 @@ void GridData::resizeStores(int n) {
     count_ = std::max(0, n);
     for (int c = 0; c < columnCount(); ++c) {
         if (columns_[c].numeric)
-            store_[c].nums.resize(count_, kNull);
+            store_[c].nums.resize(count_);
         else
             store_[c].texts.resize(count_);
     }
+    if (size_t(count_) > rowChanged_.capacity())
+        rowChanged_.reserve(
+            std::max(size_t(count_), rowChanged_.capacity() + rowChanged_.capacity() / 4));
     rowChanged_.resize(count_, 0);
 }
 
@@ -79,7 +82,7 @@ int GridData::appendRecord() {
     ++count_;
     for (int c = 0; c < columnCount(); ++c) {
         if (columns_[c].numeric)
-            store_[c].nums.push_back(kNull);
+            store_[c].nums.push_back();
         else
             store_[c].texts.push_back();
     }
@@ -107,6 +110,9 @@ void GridData::endAppend() {
     }
     if (first == count_) return;
     if (aboutToAppend) aboutToAppend(first, count_ - first);
+    // Room grows by a quarter, as the stores' does, not doubled.
+    if (size_t(count_) > rows_.capacity())
+        rows_.reserve(std::max(size_t(count_), rows_.capacity() + rows_.capacity() / 4));
     for (int r = first; r < count_; ++r) rows_.push_back(r);
     computeSummaries();
     if (appended)
@@ -126,7 +132,7 @@ void GridData::removeRecord(int row) {
     if (row < 0 || row >= count_) return;
     for (int c = 0; c < columnCount(); ++c) {
         if (columns_[c].numeric)
-            store_[c].nums.erase(store_[c].nums.begin() + row);
+            store_[c].nums.erase(row);
         else
             store_[c].texts.erase(row);
     }
@@ -139,7 +145,7 @@ void GridData::putValue(int row, int column, const QVariant& v) {
     if (columns_[column].numeric) {
         bool ok = false;
         const double d = v.isNull() ? kNull : v.toDouble(&ok);
-        store_[column].nums[row] = ok ? d : kNull;
+        store_[column].nums.set(row, ok ? d : kNull);
     } else {
         store_[column].texts.set(row, v.toString());
     }
@@ -152,7 +158,7 @@ void GridData::setValue(int row, int column, const QVariant& v) {
 
 void GridData::setNumber(int row, int column, double v) {
     if (columns_[column].numeric)
-        store_[column].nums[row] = v;
+        store_[column].nums.set(row, v);
     else
         store_[column].texts.set(row, QString::number(v, 'g', 15));
     refresh();

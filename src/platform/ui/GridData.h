@@ -3,9 +3,10 @@
 // window fills, the arrangement the user makes (column order, widths, hiding, sorting, grouping,
 // filter row) and the summaries under the columns and in the group rows.
 //
-// Values are held by column (numbers as doubles, texts as strings), so a million rows cost a few
-// vectors and nothing per cell. Filtering, sorting, grouping and the summaries are worked out once
-// per change (endUpdate() or an arrangement change), never while painting.
+// Values are held by column (numbers as whole numbers or doubles, texts as numbers of the
+// column's distinct strings), so a million rows cost a few vectors and nothing per cell. Filtering,
+// sorting, grouping and the summaries are worked out once per change (endUpdate() or an arrangement
+// change), never while painting.
 //
 // Columns are read-only unless the window gives them an editor; an edit through editCell() is
 // checked against the column, marks its row as changed and recomputes only the summaries.
@@ -20,6 +21,7 @@
 
 #include "platform/ui/CellEditor.h"
 #include "platform/ui/CellStyle.h"
+#include "platform/ui/NumberColumn.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/TextColumn.h"
 
@@ -263,7 +265,7 @@ class GridData {
 
   private:
     struct Store {
-        std::vector<double> nums;
+        NumberColumn nums;
         TextColumn texts;
     };
     void recompute();

@@ -6,7 +6,7 @@ namespace ui {
 
 void GridData::setFlag(int row, bool on) {
     rowChanged_[row] = on ? 1 : 0;
-    if (flagColumn_ >= 0) store_[flagColumn_].nums[row] = on ? 1 : 0;
+    if (flagColumn_ >= 0) store_[flagColumn_].nums.set(row, on ? 1 : 0);
 }
 
 EditResult GridData::editCheck(int row, int column, const QVariant& input) {

@@ -1,7 +1,9 @@
 #include "platform/ui/Widgets.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +19,24 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     b->setIcon(commonIcon(caption));
+    return b;
+}
+
+RecordButtons recordButtons(QWidget* parent, QBoxLayout* row, const char* addName) {
+    RecordButtons b;
+    auto* side = new QVBoxLayout;
+    b.add = button(parent, addName, QStringLiteral("등록"));
+    b.add->setShortcut(QKeySequence(Qt::Key_F2));
+    b.edit = button(parent, "btn_edt", QStringLiteral("수정"));
+    b.edit->setShortcut(QKeySequence(Qt::Key_F3));
+    b.remove = button(parent, "btn_del", QStringLiteral("삭제"));
+    b.remove->setShortcut(QKeySequence(Qt::Key_F4));
+    b.help = button(parent, "btn_help", QStringLiteral("Help"));
+    b.help->setShortcut(QKeySequence(Qt::Key_F1));
+    for (QPushButton* p : {b.add, b.edit, b.remove}) side->addWidget(p);
+    side->addStretch(1);
+    side->addWidget(b.help);
+    row->addLayout(side);
     return b;
 }
 

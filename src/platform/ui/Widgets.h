@@ -6,6 +6,7 @@
 #include <QString>
 
 class QAction;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -18,6 +19,12 @@ namespace ui {
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 // A label named "lab_title", bold, 18 pixels high.
 QLabel* titleLabel(const QString& text, QWidget* parent);
+// The button column of a management window, added to `row`: 등록 (F2, named `addName`), 수정
+// (F3), 삭제 (F4), and Help (F1) at its foot.
+struct RecordButtons {
+    QPushButton *add = nullptr, *edit = nullptr, *remove = nullptr, *help = nullptr;
+};
+RecordButtons recordButtons(QWidget* parent, QBoxLayout* row, const char* addName);
 // A drop-down arrow that opens its own menu (arrow->menu()) at a click.
 QToolButton* dropDownArrow(QWidget* parent, const char* name);
 // An entry added to the menu, named so that tests and shortcuts find it.
