@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 
 #include "common/balance/MonthSpan.h"
@@ -53,6 +55,24 @@ const QStringList kLineCopies = {QStringLiteral(
     "select m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi,")};
 const QString kGroupByCopies = QStringLiteral(
     "group by m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi");
+
+// The product's copied key columns of the 품목별 rows, in the statement's group by order.
+const char* const kCopiedKeys[] = {"ch_pr_no", "ch_pr_code", "ch_pr_pummyung", "ch_pr_gukuk",
+                                   "ch_pr_danwi"};
+
+// 품목별's orders as positions in kCopiedKeys: the group by's, and the list orders' (the code, or
+// the name and size), each followed by the other keys. Every key is in every order, so no two
+// rows tie and the rows summed in the program can be put in exactly the statement's order.
+using CopiedOrder = std::array<int, 5>;
+constexpr CopiedOrder kByGroup = {0, 1, 2, 3, 4};
+constexpr CopiedOrder kByCode = {1, 2, 3, 4, 0};
+constexpr CopiedOrder kByName = {2, 3, 1, 4, 0};
+
+QString copiedOrderBy(const CopiedOrder& order) {
+    QStringList keys;
+    for (const int k : order) keys << QStringLiteral("m.") + QLatin1String(kCopiedKeys[k]);
+    return keys.join(QStringLiteral(", "));
+}
 
 // The customer's, the employee's and every product's rows: one per product as its lines copied
 // it, under the product's present group.
@@ -108,8 +128,8 @@ DealTotalsKind productRows(const char* className) {
                        : QStringLiteral("cu_no"),
             QStringLiteral("m."),
             kGroupByCopies,
-            QStringLiteral("m.ch_pr_code"),
-            QStringLiteral("m.ch_pr_pummyung, m.ch_pr_gukuk"),
+            all ? copiedOrderBy(kByCode) : QStringLiteral("m.ch_pr_code"),
+            all ? copiedOrderBy(kByName) : QStringLiteral("m.ch_pr_pummyung, m.ch_pr_gukuk"),
             QString(),
             all        ? QString()
             : employee ? QStringLiteral("사원")
@@ -361,10 +381,6 @@ QString rightTrimmed(QString s) {
     return s;
 }
 
-// The product's copied key columns of the 품목별 rows, in the statement's group by order.
-const char* const kCopiedKeys[] = {"ch_pr_no", "ch_pr_code", "ch_pr_pummyung", "ch_pr_gukuk",
-                                   "ch_pr_danwi"};
-
 QString monthText(int month) {
     return QStringLiteral("%1-%2")
         .arg(month / 100, 4, 10, QChar(u'0'))
@@ -452,8 +468,8 @@ std::vector<PartStatement> copiedParts(const balance::MonthSpan& span, const QSt
 }
 
 // A text field as the database compares it in a group by or an order by: NULL before every text,
-// then the bytes of the data file's code page, a shorter text padded with blanks (so trailing
-// blanks make no difference).
+// then the bytes of the data file's code page without their trailing blanks, a text before the
+// longer ones it begins ("콜라" before "콜라" and a tab, though a tab is below a blank).
 struct SortText {
     bool null = true;
     QByteArray bytes;
@@ -461,19 +477,34 @@ struct SortText {
 
 SortText sortText(const db::Field& f) {
     if (f.isNull()) return {};
-    return {false, f.asBytes()};
+    QByteArray b = f.asBytes();
+    qsizetype n = b.size();
+    while (n > 0 && b[n - 1] == ' ') --n;
+    b.truncate(n);
+    return {false, std::move(b)};
 }
 
 int compareTexts(const SortText& a, const SortText& b) {
     if (a.null || b.null) return int(b.null) - int(a.null);
-    const qsizetype n = std::max(a.bytes.size(), b.bytes.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar x = i < a.bytes.size() ? uchar(a.bytes[i]) : uchar(' ');
-        const uchar y = i < b.bytes.size() ? uchar(b.bytes[i]) : uchar(' ');
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
+    const qsizetype n = std::min(a.bytes.size(), b.bytes.size());
+    if (n > 0)
+        if (const int c = std::memcmp(a.bytes.constData(), b.bytes.constData(), size_t(n)); c != 0)
+            return c < 0 ? -1 : 1;
+    return a.bytes.size() == b.bytes.size() ? 0 : a.bytes.size() < b.bytes.size() ? -1 : 1;
 }
+
+// The eight copied text columns of the lines and the month rows whose character set and collation
+// are both KSC_5601, the data file's default, which compares its stored bytes as compareTexts
+// does. A file whose columns were made otherwise has fewer, and its rows come from the statement.
+const QString kCopiedTextsAsBytes = QStringLiteral(
+    "select count(*) from rdb$relation_fields rf\njoin rdb$fields f on f.rdb$field_name = "
+    "rf.rdb$field_source\njoin rdb$character_sets cs on cs.rdb$character_set_id = "
+    "f.rdb$character_set_id\njoin rdb$collations co on co.rdb$character_set_id = "
+    "f.rdb$character_set_id and co.rdb$collation_id = coalesce(rf.rdb$collation_id, "
+    "f.rdb$collation_id, 0)\nwhere (rf.rdb$relation_name in ('MAECHUL', 'PRODUCT_MONTH')) and "
+    "(rf.rdb$field_name in ('CH_PR_CODE', 'CH_PR_PUMMYUNG', 'CH_PR_GUKUK', 'CH_PR_DANWI', "
+    "'PM_PR_CODE', 'PM_PUMMYUNG', 'PM_GUKUK', 'PM_DANWI')) and (cs.rdb$character_set_name = "
+    "'KSC_5601') and (co.rdb$collation_name = 'KSC_5601')");
 
 // Appends a text field to a row's key: NULL apart from '', its stored bytes without the trailing
 // blanks that the database's comparison ignores.
@@ -621,20 +652,24 @@ void DealTotalsReport::view() {
 // The rows of copiedSumsQuery without its group by and order by, which sort a year's month rows by
 // their texts: the month rows are summed here per copied key (pad-blank equal texts one key, NULL
 // apart from ''), each kind's sums spread over the eight columns as the statement's sums would
-// add them, and the few rows put in the order the statement gives. False, and the statement
-// runs, for a period without a whole month or under a list order.
+// add them, and the few rows put in the order the statement gives, under every list order: each
+// of them names all five keys. False, and the statement runs, for a period without a whole month
+// or a file whose copied texts are not compared as the data file's bytes.
 bool DealTotalsReport::viewCopied() {
     const QString start = startText(), end = endText();
     const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
     if (!span || !span->hasWhole()) return false;
-    // Under a list order the statement orders by the code or the name and size alone, and the
-    // database leaves rows tied there in the order of their whole sort records, which is no order
-    // of the texts: those rows come from the statement.
-    if (!orderLine(setting("ki_orderby"), kind_->orderByCode, kind_->orderByName).isEmpty())
-        return false;
+    // The statement's own choice of order, which names every key (kByCode, kByName).
+    const QString orderby =
+        orderLine(setting("ki_orderby"), kind_->orderByCode, kind_->orderByName);
+    const CopiedOrder& keyOrder = orderby.isEmpty()                      ? kByGroup
+                                  : orderby.endsWith(kind_->orderByCode) ? kByCode
+                                                                         : kByName;
     std::optional<db::Rows> lookup;
     std::vector<db::Rows> parts;
     try {
+        if (db::scalar<qint64>(*dbmdl_f->List_Transaction1, kCopiedTextsAsBytes).value_or(0) != 8)
+            return false;
         lookup = db::rows(*dbmdl_f->List_Transaction1, design().lookup.sql);
         parts = rowsSideBySide(*dbmdl_f->List_Transaction1, copiedParts(*span, start, end));
     } catch (const db::DbError& e) {
@@ -717,7 +752,8 @@ bool DealTotalsReport::viewCopied() {
         for (size_t m = 0; m < kinds; ++m)
             if (c.months[m]) add(c, int(m), double(c.qty[m]) / 1000, double(c.won[m]));
 
-    // The statement's order, its group by's: number, code, name, size and unit.
+    // The statement's order over the five keys (keyOrder): the number with NULL first, then by
+    // value; the texts as compareTexts.
     struct Order {
         bool noNull;
         qint64 no;
@@ -732,14 +768,17 @@ bool DealTotalsReport::viewCopied() {
         for (int i = 0; i < 4; ++i) o.texts[i] = sortText(r.field(i + 1));
         sortKeys.push_back(std::move(o));
     }
+    const auto compareKey = [](const Order& x, const Order& y, int key) {
+        if (key > 0) return compareTexts(x.texts[key - 1], y.texts[key - 1]);
+        if (x.noNull != y.noNull) return x.noNull ? 1 : -1;
+        return x.no == y.no ? 0 : x.no < y.no ? -1 : 1;
+    };
     std::vector<int> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const Order &x = sortKeys[size_t(a)], &y = sortKeys[size_t(b)];
-        if (x.noNull != y.noNull) return !x.noNull;
-        if (x.no != y.no) return x.no < y.no;
-        for (int t = 0; t < 4; ++t)
-            if (const int c = compareTexts(x.texts[t], y.texts[t]); c != 0) return c < 0;
+        for (const int key : keyOrder)
+            if (const int c = compareKey(sortKeys[size_t(a)], sortKeys[size_t(b)], key); c != 0)
+                return c < 0;
         return false;
     });
 

@@ -443,8 +443,11 @@ TEST_F(DealTotalsReportTest, RowsSummedPerKindFirstEqualTheLinesSummedInOnePass)
 // Hanja and the KS symbols before both (Unicode does neither), and lines without a product keep
 // the copied texts. Over periods of one and several whole months, with and without partial
 // months, the window shows the statement's rows in its order with every sum equal to the last
-// bit. Under a list order a product copied under two names ties on its code or name, which the
-// database breaks by no order of the texts: those rows must still be the statement's.
+// bit. Under a list order rows tie on the code or the name: a product copied under two names, two
+// products copied with the same code and name (only their numbers tell them apart), codes NULL,
+// '' and from the code page's extension ('똠', before every symbol), a name ending in a tab
+// (below a blank) or in blanks; the statement breaks those ties by the other keys, and the
+// program must break them the same way under every list order.
 TEST_F(DealTotalsReportTest, ProductRowsSummedInTheProgramEqualTheStatementInItsOrder) {
     addLine({"2026-11-03", "A", "C1", "P1", 1.5, 1000, "콜라"});
     addLine({"2026-11-04", "A", "C1", "P1", 2, 1000, "콜라 "});
@@ -460,6 +463,22 @@ TEST_F(DealTotalsReportTest, ProductRowsSummedInTheProgramEqualTheStatementInIts
     addLine({"2027-01-13", "B", "C1", "P2", 0.3, 450, "ㄱ자 사이다"});
     addLine({"2027-01-25", "A", "C2", "P2", 4, 450, "（주）사이다"});
     addLine({"2027-02-02", "C", "C2", "P1", -0.2, 1000, "콜라 "});
+    addLine({"2026-11-14", "A", "C1", "P2", 1, 450, "콜라"});
+    addLine({"2026-11-15", "B", "C2", "P1", 1.25, 1000, "콜라\t"});
+    addLine({"2026-11-16", "A", "C1", "P1", 3, 1000, "똠방각하"});
+    addLine({"2026-11-17", "A", "C1", "P2", 0.5, 450, "콜라"});
+    addLine({"2026-11-18", "B", "C2", "P2", 2, 450, "콜라"});
+    addLine({"2026-11-19", "A", "C2", "P1", 1, 1000, ""});
+    addLine({"2027-01-15", "A", "C2", "P2", 6, 450, "콜라 "});
+    exec(
+        {"update maechul set ch_pr_code = 'P1', ch_pr_gukuk = (select pr_gukuk from product "
+         "where pr_code = 'P1'), ch_pr_danwi = (select pr_danwi from product where pr_code = "
+         "'P1') where ch_date in ('2026-11-14', '2027-01-15')",
+         "update maechul set ch_pr_code = '똠' where ch_date = '2026-11-16'",
+         "update maechul set ch_pr_code = null where ch_date = '2026-11-17'",
+         "update maechul set ch_pr_code = '', ch_pr_danwi = null where ch_date = '2026-11-18'",
+         "update maechul set ch_pr_code = 'P1  ', ch_pr_pummyung = null where ch_date = "
+         "'2026-11-19'"});
     exec({"update maechul set ch_pr_gukuk = null where ch_date = '2026-11-07'",
           "update maechul set ch_pr_gukuk = '' where ch_date = '2026-11-08'",
           "update maechul set ch_pr_no = null where ch_date = '2026-11-10'",
