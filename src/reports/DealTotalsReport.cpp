@@ -2,11 +2,14 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 
 #include "common/balance/MonthSpan.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/DealReportRules.h"
@@ -52,6 +55,24 @@ const QStringList kLineCopies = {QStringLiteral(
     "select m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi,")};
 const QString kGroupByCopies = QStringLiteral(
     "group by m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi");
+
+// The product's copied key columns of the 품목별 rows, in the statement's group by order.
+const char* const kCopiedKeys[] = {"ch_pr_no", "ch_pr_code", "ch_pr_pummyung", "ch_pr_gukuk",
+                                   "ch_pr_danwi"};
+
+// 품목별's orders as positions in kCopiedKeys: the group by's, and the list orders' (the code, or
+// the name and size), each followed by the other keys. Every key is in every order, so no two
+// rows tie and the rows summed in the program can be put in exactly the statement's order.
+using CopiedOrder = std::array<int, 5>;
+constexpr CopiedOrder kByGroup = {0, 1, 2, 3, 4};
+constexpr CopiedOrder kByCode = {1, 2, 3, 4, 0};
+constexpr CopiedOrder kByName = {2, 3, 1, 4, 0};
+
+QString copiedOrderBy(const CopiedOrder& order) {
+    QStringList keys;
+    for (const int k : order) keys << QStringLiteral("m.") + QLatin1String(kCopiedKeys[k]);
+    return keys.join(QStringLiteral(", "));
+}
 
 // The customer's, the employee's and every product's rows: one per product as its lines copied
 // it, under the product's present group.
@@ -107,8 +128,8 @@ DealTotalsKind productRows(const char* className) {
                        : QStringLiteral("cu_no"),
             QStringLiteral("m."),
             kGroupByCopies,
-            QStringLiteral("m.ch_pr_code"),
-            QStringLiteral("m.ch_pr_pummyung, m.ch_pr_gukuk"),
+            all ? copiedOrderBy(kByCode) : QStringLiteral("m.ch_pr_code"),
+            all ? copiedOrderBy(kByName) : QStringLiteral("m.ch_pr_pummyung, m.ch_pr_gukuk"),
             QString(),
             all        ? QString()
             : employee ? QStringLiteral("사원")
@@ -341,6 +362,166 @@ ReportQuery copiedSumsQuery(const DealTotalsKind& kind, const balance::MonthSpan
     return rq;
 }
 
+int fieldIndex(const db::Rows& rows, const char* name) {
+    for (int i = 0; i < rows.columnCount(); ++i)
+        if (rows.columnName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int fieldIndex(const db::Rows& rows, const QString& name) {
+    for (int i = 0; i < rows.columnCount(); ++i)
+        if (rows.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString rightTrimmed(QString s) {
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1) == u' ') --n;
+    s.truncate(n);
+    return s;
+}
+
+QString monthText(int month) {
+    return QStringLiteral("%1-%2")
+        .arg(month / 100, 4, 10, QChar(u'0'))
+        .arg(month % 100, 2, 10, QChar(u'0'));
+}
+
+// The four copied texts as the data file stores them, in its code page's bytes: no text of a
+// year's month rows is converted by the database, and the bytes are what it compares. prefix is
+// "pm_" (pm_pr_code, pm_pummyung, ...) or "x.ch_pr_" (x.ch_pr_code, ...).
+QString storedTexts(const QString& prefix) {
+    const bool sums = prefix == u"pm_";
+    const struct {
+        const char *sum, *line;
+        int bytes;  // two per character of the column
+    } texts[] = {{"pm_pr_code", "code", 40},
+                 {"pm_pummyung", "pummyung", 80},
+                 {"pm_gukuk", "gukuk", 60},
+                 {"pm_danwi", "danwi", 60}};
+    QStringList out;
+    for (int i = 0; i < 4; ++i)
+        out << QStringLiteral("cast(%1 as varchar(%2) character set octets) as %3")
+                   .arg(sums ? QString::fromLatin1(texts[i].sum)
+                             : prefix + QLatin1String(texts[i].line))
+                   .arg(texts[i].bytes)
+                   .arg(QLatin1String(kCopiedKeys[i + 1]));
+    return out.join(QStringLiteral(", "));
+}
+
+// The parts of the 품목별 rows read without the database's group by over the monthly sums: the
+// month rows of the months the period covers whole, as they are stored, in up to four runs of
+// months that are read side by side, and the lines the sums do not hold, grouped per copied key
+// and kind by the database as in the statement (they are few).
+std::vector<PartStatement> copiedParts(const balance::MonthSpan& span, const QString& start,
+                                       const QString& end) {
+    std::vector<PartStatement> parts;
+    const auto linesOf = [&](const QString& where, const db::Params& binds) {
+        parts.push_back(
+            {QStringLiteral("select x.ch_pr_no, %1, x.k, x.su, x.won from (select m.ch_pr_no, "
+                            "m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi, "
+                            "m.ch_gbcode_first as k, sum(m.ch_salesu) as su, sum(m.ch_salesum) "
+                            "as won\nfrom maechul m\nwhere %2\ngroup by 1, 2, 3, 4, 5, 6) x")
+                 .arg(storedTexts(QStringLiteral("x.ch_pr_")), where),
+             binds});
+    };
+    if (span.hasWhole()) {
+        std::vector<int> months;
+        for (int m = span.firstWhole; m <= span.lastWhole;
+             m = m % 100 == 12 ? (m / 100 + 1) * 100 + 1 : m + 1)
+            months.push_back(m);
+        const int runs = std::min(4, int(months.size()));
+        for (int i = 0; i < runs; ++i) {
+            const int first = months[size_t(i) * months.size() / size_t(runs)];
+            const int last = months[size_t(i + 1) * months.size() / size_t(runs) - 1];
+            parts.push_back(
+                {QStringLiteral(
+                     "select pm_pr_no as ch_pr_no, %1, pm_kind as k, pm_qty as qty, pm_won as "
+                     "won\nfrom product_month\nwhere (pm_month between :firstwhole and "
+                     ":lastwhole) and (pm_kind in ('A', 'B', 'C', 'D')) and ((pm_qty <> 0) or "
+                     "(pm_gum <> 0) or (pm_vat <> 0) or (pm_won <> 0))")
+                     .arg(storedTexts(QStringLiteral("pm_"))),
+                 {{QStringLiteral("firstwhole"), first}, {QStringLiteral("lastwhole"), last}}});
+        }
+        linesOf(QStringLiteral("((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and (m.ch_date "
+                               "between :wholefrom and :wholeto)"),
+                {{QStringLiteral("wholefrom"), monthText(span.firstWhole) + QStringLiteral("-01")},
+                 {QStringLiteral("wholeto"), monthText(span.lastWhole) + QStringLiteral("-31")}});
+    }
+    if (!span.rowMonths.empty()) {
+        QStringList months;
+        db::Params binds;
+        for (size_t i = 0; i < span.rowMonths.size(); ++i) {
+            const QString from = QStringLiteral("from%1").arg(i),
+                          to = QStringLiteral("to%1").arg(i);
+            months << QStringLiteral("(m.ch_date between :%1 and :%2)").arg(from, to);
+            binds.append({from, span.rowMonths[i].first});
+            binds.append({to, span.rowMonths[i].second});
+        }
+        binds.append({QStringLiteral("startdate"), start});
+        binds.append({QStringLiteral("enddate"), end});
+        linesOf(QStringLiteral("(m.ch_date between :startdate and :enddate) and (") +
+                    months.join(QStringLiteral(" or ")) + QStringLiteral(")"),
+                binds);
+    }
+    return parts;
+}
+
+// A text field as the database compares it in a group by or an order by: NULL before every text,
+// then the bytes of the data file's code page without their trailing blanks, a text before the
+// longer ones it begins ("콜라" before "콜라" and a tab, though a tab is below a blank).
+struct SortText {
+    bool null = true;
+    QByteArray bytes;
+};
+
+SortText sortText(const db::Field& f) {
+    if (f.isNull()) return {};
+    QByteArray b = f.asBytes();
+    qsizetype n = b.size();
+    while (n > 0 && b[n - 1] == ' ') --n;
+    b.truncate(n);
+    return {false, std::move(b)};
+}
+
+int compareTexts(const SortText& a, const SortText& b) {
+    if (a.null || b.null) return int(b.null) - int(a.null);
+    const qsizetype n = std::min(a.bytes.size(), b.bytes.size());
+    if (n > 0)
+        if (const int c = std::memcmp(a.bytes.constData(), b.bytes.constData(), size_t(n)); c != 0)
+            return c < 0 ? -1 : 1;
+    return a.bytes.size() == b.bytes.size() ? 0 : a.bytes.size() < b.bytes.size() ? -1 : 1;
+}
+
+// The eight copied text columns of the lines and the month rows whose character set and collation
+// are both KSC_5601, the data file's default, which compares its stored bytes as compareTexts
+// does. A file whose columns were made otherwise has fewer, and its rows come from the statement.
+const QString kCopiedTextsAsBytes = QStringLiteral(
+    "select count(*) from rdb$relation_fields rf\njoin rdb$fields f on f.rdb$field_name = "
+    "rf.rdb$field_source\njoin rdb$character_sets cs on cs.rdb$character_set_id = "
+    "f.rdb$character_set_id\njoin rdb$collations co on co.rdb$character_set_id = "
+    "f.rdb$character_set_id and co.rdb$collation_id = coalesce(rf.rdb$collation_id, "
+    "f.rdb$collation_id, 0)\nwhere (rf.rdb$relation_name in ('MAECHUL', 'PRODUCT_MONTH')) and "
+    "(rf.rdb$field_name in ('CH_PR_CODE', 'CH_PR_PUMMYUNG', 'CH_PR_GUKUK', 'CH_PR_DANWI', "
+    "'PM_PR_CODE', 'PM_PUMMYUNG', 'PM_GUKUK', 'PM_DANWI')) and (cs.rdb$character_set_name = "
+    "'KSC_5601') and (co.rdb$collation_name = 'KSC_5601')");
+
+// Appends a text field to a row's key: NULL apart from '', its stored bytes without the trailing
+// blanks that the database's comparison ignores.
+void appendKeyText(QByteArray& key, const db::Field& f) {
+    if (f.isNull()) {
+        key += char(0);
+        return;
+    }
+    QByteArray b = f.asBytes();
+    qsizetype n = b.size();
+    while (n > 0 && b[n - 1] == ' ') --n;
+    key += char(1);
+    const quint32 len = quint32(n);
+    key.append(reinterpret_cast<const char*>(&len), sizeof len);
+    key.append(b.constData(), n);
+}
+
 }  // namespace
 
 ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QString& start,
@@ -387,6 +568,8 @@ DealTotalsReport::DealTotalsReport(const DealTotalsKind& kind, QWidget* parent)
     : ReportForm(kind.design, parent), kind_(&kind) {}
 
 void DealTotalsReport::view() {
+    // 품목별 reads every line of the period: no card is asked for.
+    if (kind_->fromMonthSums && viewCopied()) return;
     if (!kind_->byPresentGroup) {
         ReportForm::view();
         return;
@@ -464,6 +647,202 @@ void DealTotalsReport::view() {
         for (size_t i = 0; i < cells.size(); ++i) d.setNumber(row, cells[i], g.sums[i]);
     }
     d.endUpdate();
+}
+
+// The rows of copiedSumsQuery without its group by and order by, which sort a year's month rows by
+// their texts: the month rows are summed here per copied key (pad-blank equal texts one key, NULL
+// apart from ''), each kind's sums spread over the eight columns as the statement's sums would
+// add them, and the few rows put in the order the statement gives, under every list order: each
+// of them names all five keys. False, and the statement runs, for a period without a whole month
+// or a file whose copied texts are not compared as the data file's bytes.
+bool DealTotalsReport::viewCopied() {
+    const QString start = startText(), end = endText();
+    const std::optional<balance::MonthSpan> span = balance::monthSpan(start, end);
+    if (!span || !span->hasWhole()) return false;
+    // The statement's own choice of order, which names every key (kByCode, kByName).
+    const QString orderby =
+        orderLine(setting("ki_orderby"), kind_->orderByCode, kind_->orderByName);
+    const CopiedOrder& keyOrder = orderby.isEmpty()                      ? kByGroup
+                                  : orderby.endsWith(kind_->orderByCode) ? kByCode
+                                                                         : kByName;
+    std::optional<db::Rows> lookup;
+    std::vector<db::Rows> parts;
+    try {
+        if (db::scalar<qint64>(*dbmdl_f->List_Transaction1, kCopiedTextsAsBytes).value_or(0) != 8)
+            return false;
+        lookup = db::rows(*dbmdl_f->List_Transaction1, design().lookup.sql);
+        parts = rowsSideBySide(*dbmdl_f->List_Transaction1, copiedParts(*span, start, end));
+    } catch (const db::DbError& e) {
+        ui::error(e.userText(), e.details());  // the rows on screen stay as they were
+        return true;
+    }
+
+    const std::vector<KindMeasure>& measures = kindMeasures();
+    const size_t kinds = measures.size();
+    struct Copied {
+        int part, row;                 // the first row of the key, for its texts
+        std::vector<double> sums;      // quantity and amount per measure, as the grid's columns
+        std::vector<bool> summed;      // a column that a value was added to
+        std::vector<qint64> qty, won;  // the month rows' thousandths and won per measure
+        std::vector<bool> months;      // a measure with month rows
+    };
+    std::vector<char> letters;
+    for (const KindMeasure& m : measures) letters.push_back(char(m.kind.toLatin1()));
+    std::vector<Copied> rows;
+    QHash<QByteArray, int> rowOfKey;
+    // One row of the statement's union added to its key: its kind's quantity and amount, zero
+    // to the other kinds' columns; a NULL sum adds nothing, as SUM skips it.
+    const auto add = [&](Copied& c, int kindIndex, std::optional<double> su,
+                         std::optional<double> won) {
+        for (size_t m = 0; m < kinds; ++m) {
+            const bool own = int(m) == kindIndex;
+            const std::optional<double> values[] = {own ? su : 0.0, own ? won : 0.0};
+            for (size_t i = 0; i < 2; ++i) {
+                if (!values[i]) continue;
+                const size_t at = 2 * m + i;
+                c.sums[at] = c.summed[at] ? c.sums[at] + *values[i] : *values[i];
+                c.summed[at] = true;
+            }
+        }
+    };
+    QByteArray key;
+    for (int p = 0; p < int(parts.size()); ++p) {
+        const db::Rows& part = parts[size_t(p)];
+        int keyField[5];
+        for (int i = 0; i < 5; ++i) keyField[i] = fieldIndex(part, kCopiedKeys[i]);
+        const int kField = fieldIndex(part, "k");
+        const int qtyField = fieldIndex(part, "qty");
+        const int suField = fieldIndex(part, "su");
+        const int wonField = fieldIndex(part, "won");
+        for (const db::Row& r : part) {
+            key.clear();
+            const db::Field no = r.field(keyField[0]);
+            const qint64 n = no.isNull() ? 0 : no.asInt64();
+            key += no.isNull() ? char(0) : char(1);
+            key.append(reinterpret_cast<const char*>(&n), sizeof n);
+            for (int i = 1; i < 5; ++i) appendKeyText(key, r.field(keyField[i]));
+            auto it = rowOfKey.find(key);
+            if (it == rowOfKey.end()) {
+                it = rowOfKey.insert(key, int(rows.size()));
+                rows.push_back({p, r.index(), std::vector<double>(2 * kinds, 0.0),
+                                std::vector<bool>(2 * kinds, false), std::vector<qint64>(kinds, 0),
+                                std::vector<qint64>(kinds, 0), std::vector<bool>(kinds, false)});
+            }
+            Copied& c = rows[size_t(*it)];
+            // The kind letter, a CHAR read without its padding.
+            const QByteArray k = r.field(kField).asBytes();
+            int kindIndex = -1;
+            if (k.size() == 1)
+                for (size_t m = 0; m < kinds; ++m)
+                    if (k[0] == letters[m]) kindIndex = int(m);
+            if (qtyField >= 0) {
+                // A month row: summed whole per kind first, as the statement's part does.
+                if (kindIndex < 0) continue;
+                c.qty[size_t(kindIndex)] += r.field(qtyField).asInt64();
+                c.won[size_t(kindIndex)] += r.field(wonField).asInt64();
+                c.months[size_t(kindIndex)] = true;
+                continue;
+            }
+            const db::Field su = r.field(suField), won = r.field(wonField);
+            add(c, kindIndex, su.isNull() ? std::nullopt : std::optional<double>(su.asFloat()),
+                won.isNull() ? std::nullopt : std::optional<double>(won.asFloat()));
+        }
+    }
+    for (Copied& c : rows)
+        for (size_t m = 0; m < kinds; ++m)
+            if (c.months[m]) add(c, int(m), double(c.qty[m]) / 1000, double(c.won[m]));
+
+    // The statement's order over the five keys (keyOrder): the number with NULL first, then by
+    // value; the texts as compareTexts.
+    struct Order {
+        bool noNull;
+        qint64 no;
+        SortText texts[4];
+    };
+    std::vector<Order> sortKeys;
+    sortKeys.reserve(rows.size());
+    for (const Copied& c : rows) {
+        const db::Row r = parts[size_t(c.part)][c.row];
+        const db::Field no = r.field(0);
+        Order o{!no.isNull(), no.isNull() ? 0 : no.asInt64(), {}};
+        for (int i = 0; i < 4; ++i) o.texts[i] = sortText(r.field(i + 1));
+        sortKeys.push_back(std::move(o));
+    }
+    const auto compareKey = [](const Order& x, const Order& y, int key) {
+        if (key > 0) return compareTexts(x.texts[key - 1], y.texts[key - 1]);
+        if (x.noNull != y.noNull) return x.noNull ? 1 : -1;
+        return x.no == y.no ? 0 : x.no < y.no ? -1 : 1;
+    };
+    std::vector<int> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        for (const int key : keyOrder)
+            if (const int c = compareKey(sortKeys[size_t(a)], sortKeys[size_t(b)], key); c != 0)
+                return c < 0;
+        return false;
+    });
+
+    // The cells as the statement's rows fill them: the copied texts and number from the row, the
+    // present group from the lookup by the product's number, the sums per column.
+    QHash<qint64, int> lookupRow;
+    for (const db::Row& r : *lookup) lookupRow.insert(r.field(0).asInt64(), r.index());
+    const ReportLookup& look = design().lookup;
+    const auto& cols = design().columns;
+    // Per column and field: a copied key (0 to 4), a lookup field (-2 - its index) or a sum
+    // (-100 - its column among the sums); -1 for none.
+    std::vector<std::vector<int>> sources(cols.size());
+    for (size_t c = 0; c < cols.size(); ++c)
+        for (const QString& f : cols[c].fields) {
+            int s = -1;
+            for (int i = 0; i < 5; ++i)
+                if (f.compare(QLatin1String(kCopiedKeys[i]), Qt::CaseInsensitive) == 0) s = i;
+            for (size_t m = 0; m < kinds; ++m) {
+                if (f == measures[m].quantityField) s = -100 - int(2 * m);
+                if (f == measures[m].amountField) s = -100 - int(2 * m + 1);
+            }
+            if (s == -1 && look.fields.contains(f)) s = -2 - int(look.fields.indexOf(f));
+            sources[c].push_back(s);
+        }
+    std::vector<int> lookupField;
+    for (const QString& f : look.fields) lookupField.push_back(fieldIndex(*lookup, f));
+
+    ui::GridData& d = grid();
+    d.beginUpdate();
+    d.setRecordCount(0);
+    d.setRecordCount(int(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const Copied& c = rows[size_t(order[size_t(row)])];
+        const db::Row r = parts[size_t(c.part)][c.row];
+        const int found = lookupRow.value(r.field(0).asInt64(), -1);
+        const auto text = [&](int s) -> QString {
+            if (s > 0 && s < 5) return rightTrimmed(text::fromAnsi(r.field(s).asBytes()));
+            if (s <= -2 && s > -100 && found >= 0)
+                return rightTrimmed((*lookup)[found].field(lookupField[size_t(-2 - s)]).asString());
+            return {};
+        };
+        const auto number = [&](int s) -> double {
+            if (s >= 0 && s < 5) return double(r.field(s).asInt64());
+            if (s <= -100) return c.sums[size_t(-100 - s)];
+            if (s <= -2 && found >= 0) {
+                const db::Field f = (*lookup)[found].field(lookupField[size_t(-2 - s)]);
+                return f.isNull() ? 0.0 : f.asFloat();
+            }
+            return 0.0;
+        };
+        for (size_t col = 0; col < cols.size(); ++col) {
+            const std::vector<int>& s = sources[col];
+            if (s.empty()) continue;
+            if (cols[col].sort != ColumnSort::Text) {
+                d.setNumber(row, int(col), number(s[0]));
+            } else {
+                QStringList texts;
+                for (const int f : s) texts << text(f);
+                d.setText(row, int(col), texts.join(u' '));
+            }
+        }
+    }
+    d.endUpdate();
+    return true;
 }
 
 ReportQuery DealTotalsReport::query() const {

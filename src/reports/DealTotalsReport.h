@@ -48,6 +48,8 @@ class DealTotalsReport : public ReportForm {
     QStringList titleLines() const override;
 
   private:
+    // 품목별 over a period with whole months: the rows summed and ordered here (copiedRows).
+    bool viewCopied();
     const DealTotalsKind* kind_;
 };
 

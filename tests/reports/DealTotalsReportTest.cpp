@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <bit>
 
 #include "platform/db/Rows.h"
 #include "reports/DealReportFixture.h"
@@ -434,6 +435,115 @@ TEST_F(DealTotalsReportTest, RowsSummedPerKindFirstEqualTheLinesSummedInOnePass)
         rowsSeen += int(expected.size());
     }
     EXPECT_GT(rowsSeen, 20);
+}
+
+// 품목별 sums the month rows of the months a period covers whole in the program and puts the rows
+// in the order the statement gives. On copies the database compares its own way: a name copied
+// with a trailing blank is the same key, NULL and '' are two, the code page orders Hangul before
+// Hanja and the KS symbols before both (Unicode does neither), and lines without a product keep
+// the copied texts. Over periods of one and several whole months, with and without partial
+// months, the window shows the statement's rows in its order with every sum equal to the last
+// bit. Under a list order rows tie on the code or the name: a product copied under two names, two
+// products copied with the same code and name (only their numbers tell them apart), codes NULL,
+// '' and from the code page's extension ('똠', before every symbol), a name ending in a tab
+// (below a blank) or in blanks; the statement breaks those ties by the other keys, and the
+// program must break them the same way under every list order.
+TEST_F(DealTotalsReportTest, ProductRowsSummedInTheProgramEqualTheStatementInItsOrder) {
+    addLine({"2026-11-03", "A", "C1", "P1", 1.5, 1000, "콜라"});
+    addLine({"2026-11-04", "A", "C1", "P1", 2, 1000, "콜라 "});
+    addLine({"2026-11-05", "B", "C2", "P1", 3, 900, "可樂 콜라"});
+    addLine({"2026-11-06", "A", "C2", "P2", 1, 450, "（주）사이다"});
+    addLine({"2026-11-07", "D", "C1", "P2", -1.1, 450});
+    addLine({"2026-11-08", "A", "C1", "P2", 2.2, 450});
+    addLine({"2026-11-09", "C", "C2", "X9", -2, 330});
+    addLine({"2026-11-10", "A", "C1", "P1", 0.7, 1000});
+    addLine({"2026-11-11", "D", "C1", "X9", 0, 330});
+    addLine({"2026-12-20", "B", "C1", "P1", 0.1, 1000, "콜라"});
+    addLine({"2027-01-12", "A", "C1", "P1", 1, 1000, "abc"});
+    addLine({"2027-01-13", "B", "C1", "P2", 0.3, 450, "ㄱ자 사이다"});
+    addLine({"2027-01-25", "A", "C2", "P2", 4, 450, "（주）사이다"});
+    addLine({"2027-02-02", "C", "C2", "P1", -0.2, 1000, "콜라 "});
+    addLine({"2026-11-14", "A", "C1", "P2", 1, 450, "콜라"});
+    addLine({"2026-11-15", "B", "C2", "P1", 1.25, 1000, "콜라\t"});
+    addLine({"2026-11-16", "A", "C1", "P1", 3, 1000, "똠방각하"});
+    addLine({"2026-11-17", "A", "C1", "P2", 0.5, 450, "콜라"});
+    addLine({"2026-11-18", "B", "C2", "P2", 2, 450, "콜라"});
+    addLine({"2026-11-19", "A", "C2", "P1", 1, 1000, ""});
+    addLine({"2027-01-15", "A", "C2", "P2", 6, 450, "콜라 "});
+    exec(
+        {"update maechul set ch_pr_code = 'P1', ch_pr_gukuk = (select pr_gukuk from product "
+         "where pr_code = 'P1'), ch_pr_danwi = (select pr_danwi from product where pr_code = "
+         "'P1') where ch_date in ('2026-11-14', '2027-01-15')",
+         "update maechul set ch_pr_code = '똠' where ch_date = '2026-11-16'",
+         "update maechul set ch_pr_code = null where ch_date = '2026-11-17'",
+         "update maechul set ch_pr_code = '', ch_pr_danwi = null where ch_date = '2026-11-18'",
+         "update maechul set ch_pr_code = 'P1  ', ch_pr_pummyung = null where ch_date = "
+         "'2026-11-19'"});
+    exec({"update maechul set ch_pr_gukuk = null where ch_date = '2026-11-07'",
+          "update maechul set ch_pr_gukuk = '' where ch_date = '2026-11-08'",
+          "update maechul set ch_pr_no = null where ch_date = '2026-11-10'",
+          "update maechul set ch_pr_pummyung = '영 수량', ch_salesu = -cast(0 as double "
+          "precision) where ch_date = '2026-11-11'",
+          "update maechul set ch_pr_danwi = '박스  ' where ch_date = '2027-01-25'"});
+
+    const reports::DealTotalsKind& kind =
+        reports::dealTotalsKind(QStringLiteral("TReportProduct6_f"));
+    const char* keys[] = {"cxGrid1TV1prno", "cxGrid1TV1code", "cxGrid1TV1pummyung",
+                          "cxGrid1TV1gukuk", "cxGrid1TV1danwi"};
+    const auto bits = [](double v) { return QString::number(std::bit_cast<quint64>(v), 16); };
+    const auto trimmed = [](QString t) {
+        while (t.endsWith(u' ')) t.chop(1);
+        return t;
+    };
+    const char* periods[][2] = {
+        {"2026-11-01", "2026-11-30"},
+        {"2026-10-15", "2027-01-31"},
+        {"2026-11-01", "2027-01-20"},
+        {"2026-10-01", "2027-03-31"},
+    };
+    int compared = 0, hanja = 0;
+    for (const char* orderby : {"", "코드순", "제품순"}) {
+        setSetting("ki_orderby", QString::fromUtf8(orderby));
+        closeAll();
+        auto* w = open<TReportProduct6_f>("MReportProduct6");
+        ASSERT_NE(w, nullptr);
+        for (const auto& p : periods) {
+            const QString start = QLatin1String(p[0]), end = QLatin1String(p[1]);
+            SCOPED_TRACE((QString::fromUtf8(orderby) + u' ' + start + QStringLiteral(" ~ ") + end)
+                             .toStdString());
+            const reports::ReportQuery rq =
+                reports::dealTotalsQuery(kind, 0, start, end, QString::fromUtf8(orderby));
+            const db::Rows old = db::rows(*dm->List_Transaction1, rq.sql, rq.binds);
+            QStringList expected;
+            for (const db::Row& r : old) {
+                QStringList cells{QString::number(r.field(0).asInt64())};
+                for (int k = 1; k < 5; ++k) cells << trimmed(r.field(k).asString());
+                for (const auto& m : reports::kindMeasures())
+                    for (const QString& f : {m.quantityField, m.amountField})
+                        cells << bits(r.field(f).asFloat());
+                expected << cells.join(u'|');
+                if (cells[2].startsWith(u'可')) ++hanja;
+            }
+            w->startdate->setDate(QDate::fromString(start, Qt::ISODate));
+            w->enddate->setDate(QDate::fromString(end, Qt::ISODate));
+            w->btn_view->click();
+            QStringList shown;
+            const ui::GridData& d = w->grid();
+            for (int r = 0; r < d.recordCount(); ++r) {
+                QStringList cells{QString::number(qint64(number(w, r, keys[0])))};
+                for (int k = 1; k < 5; ++k)
+                    cells << d.text(r, w->column(QString::fromLatin1(keys[k])));
+                for (const auto& m : reports::kindMeasures())
+                    for (const QString& c : {m.quantityColumn, m.amountColumn})
+                        cells << bits(d.number(r, w->column(c)));
+                shown << cells.join(u'|');
+            }
+            EXPECT_EQ(shown, expected);
+            compared += int(expected.size());
+        }
+    }
+    EXPECT_GT(compared, 60);
+    EXPECT_GE(hanja, 12);
 }
 
 }  // namespace
