@@ -43,11 +43,23 @@ class StockCostReport : public ReportForm {
     void viewMovements(const stock::Parameters& p);
     void viewOrders(const stock::Parameters& p);
     void viewProfits(const stock::Parameters& p);
+    // The sales profit's lines are written to the grid a page at a time, as the list is
+    // scrolled, and all at once for a sort, a grouping, a filter, a print or an export; until the
+    // grid holds every line its footer is the one summed here from all of them.
+    void fillProfits(int rows);
+    bool moreProfits() const;
+    void putProfitFooter(ui::GridData& grid) const;
     // The footer and group items: the columns the design sums, red below zero where asked, and
     // the rate of the sums for the sales profit.
     void setSummaries(const QStringList& unsummed, bool redNegatives);
 
     const CostWindowKind* kind_;
+    // The lines of the last 조회 of the sales profit, their parameters, how many of them the grid
+    // holds and the footer of them all.
+    std::vector<SalesLine> profitLines_;
+    stock::Parameters profitParameters_;
+    int profitFilled_ = 0;
+    std::vector<double> profitFooter_;
 };
 
 }  // namespace reports
