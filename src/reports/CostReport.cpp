@@ -446,7 +446,9 @@ void StockCostReport::viewProfits(const stock::Parameters& p) {
     std::vector<SalesLine> lines;
     try {
         TGaugeScope gauge(1);
-        lines = salesLines(*dbmdl_f->List_Transaction1, start, end, p);
+        // The texts are read page by page, for the lines the grid shows.
+        lines = salesLines(*dbmdl_f->List_Transaction1, start, end, p, stock::ReadPath::Auto,
+                           LineTexts::Later);
         gauge.step();
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
@@ -455,7 +457,10 @@ void StockCostReport::viewProfits(const stock::Parameters& p) {
     ui::GridData& d = grid();
     profitLines_ = std::move(lines);
     profitParameters_ = p;
+    profitStart_ = start;
+    profitEnd_ = end;
     profitFilled_ = 0;
+    profitFailed_ = false;
     // The footer of every line, summed as the grid sums its rows: the same figures to the last
     // bit once it holds them all. A summary of another column than the lines' numbers has the
     // grid hold every line at once.
@@ -492,7 +497,7 @@ void StockCostReport::viewProfits(const stock::Parameters& p) {
     if (d.needsAllRows()) d.completeRows();
 }
 
-bool StockCostReport::moreProfits() const {
+bool StockCostReport::partProfits() const {
     // Emptied since (a new period or basis), the grid waits for the next 조회.
     return profitFilled_ < int(profitLines_.size()) &&
            cxGrid1->data().recordCount() == profitFilled_;
@@ -505,6 +510,17 @@ void StockCostReport::fillProfits(int rows) {
     const int left = int(profitLines_.size()) - from;
     const int count = rows < 0 ? left : std::min(rows, left);
     if (count <= 0) return;
+    try {
+        readLineTexts(*dbmdl_f->List_Transaction1, profitStart_, profitEnd_, profitLines_,
+                      size_t(from), size_t(from + count));
+    } catch (const db::DbError& e) {
+        // The lines shown so far stay under the footer of all; no page comes after. Without a
+        // first page the grid stays empty.
+        profitFailed_ = true;
+        if (from == 0) profitLines_ = {};
+        ui::error(e.userText(), e.details());
+        return;
+    }
     int cText[std::size(kProfitTexts)];
     for (size_t i = 0; i < std::size(kProfitTexts); ++i)
         cText[i] = column(QStringLiteral("cxGrid1TV1") + QLatin1String(kProfitTexts[i]));
@@ -546,7 +562,7 @@ void StockCostReport::fillProfits(int rows) {
 }
 
 void StockCostReport::putProfitFooter(ui::GridData& g) const {
-    if (!moreProfits()) return;
+    if (!partProfits()) return;
     for (size_t i = 0; i < profitFooter_.size() && i < g.footerSummaries().size(); ++i)
         g.setFooterValue(int(i), profitFooter_[i]);
 }

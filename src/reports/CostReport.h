@@ -47,7 +47,10 @@ class StockCostReport : public ReportForm {
     // scrolled, and all at once for a sort, a grouping, a filter, a print or an export; until the
     // grid holds every line its footer is the one summed here from all of them.
     void fillProfits(int rows);
-    bool moreProfits() const;
+    // The grid holds only some of the lines: while it does, the footer is the one of all.
+    bool partProfits() const;
+    // Some lines are still to come; none after a page that could not be read.
+    bool moreProfits() const { return partProfits() && !profitFailed_; }
     void putProfitFooter(ui::GridData& grid) const;
     // The footer and group items: the columns the design sums, red below zero where asked, and
     // the rate of the sums for the sales profit.
@@ -58,7 +61,9 @@ class StockCostReport : public ReportForm {
     // holds and the footer of them all.
     std::vector<SalesLine> profitLines_;
     stock::Parameters profitParameters_;
+    QString profitStart_, profitEnd_;
     int profitFilled_ = 0;
+    bool profitFailed_ = false;
     std::vector<double> profitFooter_;
 };
 

@@ -277,8 +277,56 @@ void setProfitRates(ui::GridData& d, RateItems footer, RateItems group) {
     }
 }
 
+namespace {
+
+// The texts a sales line keeps of its customer, employee and product, as stored on it.
+const char* const kLineTextFields =
+    "m1.ch_cucode, m1.ch_cunick, m1.ch_dacode, m1.ch_daname, m1.ch_pr_code, "
+    "m1.ch_pr_pummyung, m1.ch_pr_gukuk, m1.ch_pr_danwi";
+
+void takeTexts(const db::Row& r, SalesLine& l) {
+    l.cu_code = r.text("ch_cucode");
+    l.cu_nick = r.text("ch_cunick");
+    l.da_code = r.text("ch_dacode");
+    l.da_name = r.text("ch_daname");
+    l.pr_code = r.text("ch_pr_code");
+    l.pr_pummyung = r.text("ch_pr_pummyung");
+    l.pr_gukuk = r.text("ch_pr_gukuk");
+    l.pr_danwi = r.text("ch_pr_danwi");
+}
+
+// A line as the texts' reading tells it from the others: its number with the keys it was read
+// with, so that two lines of one number (the number is no constraint) keep their own texts.
+struct LineKey {
+    qint64 ch_no, ch_dno, cu_no, da_no, pr_no;
+    bool operator==(const LineKey&) const = default;
+};
+struct LineKeyHash {
+    size_t operator()(const LineKey& k) const {
+        size_t h = std::hash<qint64>()(k.ch_no);
+        for (qint64 v : {k.ch_dno, k.cu_no, k.da_no, k.pr_no})
+            h = h * 1000003u ^ std::hash<qint64>()(v);
+        return h;
+    }
+};
+LineKey keyOf(const SalesLine& l) {
+    return {l.ch_no, l.ch_dno, l.cu_no, l.da_no, l.pr_no};
+}
+LineKey keyOf(const db::Row& r) {
+    return {r.integer("ch_no"), r.integer("ch_dno"), r.integer("ch_cu_no"), r.integer("ch_da_no"),
+            r.integer("ch_pr_no")};
+}
+
+// The lines asked for at a time by their numbers, inside the engine's limit of an "in" list.
+constexpr size_t kNumbersAtATime = 1000;
+// Above this many lines their texts come from the period read again.
+constexpr size_t kLinesByNumber = 5000;
+
+}  // namespace
+
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
-                                  const stock::Parameters& p, stock::ReadPath path) {
+                                  const stock::Parameters& p, stock::ReadPath path,
+                                  LineTexts texts) {
     std::vector<SalesLine> lines;
     // The products with their present group and registered price, read whole and joined to the
     // lines here: joined in the statement, each of a year's hundred thousand lines would look its
@@ -321,14 +369,13 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
             QStringLiteral(
                 "select m1.ch_no, m1.ch_dno, m1.ch_date, m1.ch_gbcode_first, m1.ch_salesu, "
                 "m1.ch_saledan, m1.ch_salesum,\n"
-                "       m1.ch_cu_no, m1.ch_cucode, m1.ch_cunick, m1.ch_da_no, m1.ch_dacode, "
-                "m1.ch_daname,\n"
-                "       m1.ch_pr_no, m1.ch_pr_code, m1.ch_pr_pummyung, m1.ch_pr_gukuk, "
-                "m1.ch_pr_danwi\n"
+                "       m1.ch_cu_no, m1.ch_da_no, m1.ch_pr_no%1\n"
                 "from maechul m1\n"
-                "where (m1.ch_date between :startdate and :enddate) and %1\n"
+                "where (m1.ch_date between :startdate and :enddate) and %2\n"
                 "  and (m1.ch_gbcode_first in ('A', 'D'))")
-                .arg(share.condition(QStringLiteral("m1.ch_date"))),
+                .arg(texts == LineTexts::All ? QStringLiteral(", ") + QLatin1String(kLineTextFields)
+                                             : QString(),
+                     share.condition(QStringLiteral("m1.ch_date"))),
             binds);
         part.reserve(size_t(rows.size()));
         for (const db::Row& r : rows) {
@@ -342,16 +389,9 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
             l.unitPrice = r.number("ch_saledan");
             l.amount = r.number("ch_salesum");
             l.cu_no = r.integer("ch_cu_no");
-            l.cu_code = r.text("ch_cucode");
-            l.cu_nick = r.text("ch_cunick");
             l.da_no = r.integer("ch_da_no");
-            l.da_code = r.text("ch_dacode");
-            l.da_name = r.text("ch_daname");
             l.pr_no = r.integer("ch_pr_no");
-            l.pr_code = r.text("ch_pr_code");
-            l.pr_pummyung = r.text("ch_pr_pummyung");
-            l.pr_gukuk = r.text("ch_pr_gukuk");
-            l.pr_danwi = r.text("ch_pr_danwi");
+            if (texts == LineTexts::All) takeTexts(r, l);
             const auto product = products.find(l.pr_no);
             // A line without its product row has no cost to walk: the lines recorded without a
             // product are no stock of it.
@@ -398,6 +438,93 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
     if (!std::is_sorted(lines.begin(), lines.end(), lineBefore))
         std::sort(lines.begin(), lines.end(), lineBefore);
     return lines;
+}
+
+void readLineTexts(db::Transaction& tr, const QString& start, const QString& end,
+                   std::vector<SalesLine>& lines, size_t from, size_t to, TextPath path) {
+    to = std::min(to, lines.size());
+    if (from >= to) return;
+    std::unordered_map<LineKey, size_t, LineKeyHash> wanted;  // the first line of each key
+    std::vector<size_t> same(to - from, size_t(-1));          // a later line of the same key
+    for (size_t i = to; i-- > from;) {
+        const auto [it, added] = wanted.try_emplace(keyOf(lines[i]), i);
+        if (!added) {
+            same[i - from] = it->second;
+            it->second = i;
+        }
+    }
+    // A line as read with its texts, given to every line of its key.
+    const auto take = [&](const SalesLine& found) {
+        const auto it = wanted.find(keyOf(found));
+        if (it == wanted.end()) return;
+        for (size_t i = it->second; i != size_t(-1); i = same[i - from]) {
+            SalesLine& l = lines[i];
+            l.cu_code = found.cu_code;
+            l.cu_nick = found.cu_nick;
+            l.da_code = found.da_code;
+            l.da_name = found.da_name;
+            l.pr_code = found.pr_code;
+            l.pr_pummyung = found.pr_pummyung;
+            l.pr_gukuk = found.pr_gukuk;
+            l.pr_danwi = found.pr_danwi;
+        }
+    };
+    const auto read = [](const db::Row& r) {
+        SalesLine l;
+        l.ch_no = r.integer("ch_no");
+        l.ch_dno = r.integer("ch_dno");
+        l.cu_no = r.integer("ch_cu_no");
+        l.da_no = r.integer("ch_da_no");
+        l.pr_no = r.integer("ch_pr_no");
+        takeTexts(r, l);
+        return l;
+    };
+    const QString select = QStringLiteral(
+                               "select m1.ch_no, m1.ch_dno, m1.ch_cu_no, m1.ch_da_no, "
+                               "m1.ch_pr_no, ") +
+                           QLatin1String(kLineTextFields) + QStringLiteral("\nfrom maechul m1\n");
+    const bool byPeriod =
+        path == TextPath::ByPeriod || (path == TextPath::Auto && to - from > kLinesByNumber);
+    if (!byPeriod) {
+        // The numbers are the lines' own, not typed text: written into the statement.
+        std::vector<qint64> numbers;
+        for (const auto& [key, i] : wanted) numbers.push_back(key.ch_no);
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        for (size_t k = 0; k < numbers.size(); k += kNumbersAtATime) {
+            QStringList list;
+            for (size_t n = k; n < std::min(numbers.size(), k + kNumbersAtATime); ++n)
+                list << QString::number(numbers[n]);
+            for (const db::Row& r : db::rows(
+                     tr, select + QStringLiteral("where m1.ch_no in (%1)").arg(list.join(u','))))
+                take(read(r));
+        }
+        return;
+    }
+    // Many lines: the period's lines read again in shares of its dates side by side, as
+    // salesLines reads them, and matched here.
+    const bool sideBySide = stock::readsSideBySide(tr);
+    const std::vector<stock::DateShare> shares =
+        stock::dateShares(start, end, sideBySide ? kLineReaders : 1);
+    std::vector<std::vector<SalesLine>> parts(shares.size());
+    datafile::readInParts(tr, int(shares.size()), sideBySide, [&](db::Transaction& t, int k) {
+        std::vector<SalesLine>& part = parts[size_t(k)];
+        part.clear();
+        const stock::DateShare& share = shares[size_t(k)];
+        db::Params binds = share.binds();
+        binds.append({QStringLiteral("startdate"), start});
+        binds.append({QStringLiteral("enddate"), end});
+        const db::Rows rows =
+            db::rows(t,
+                     select + QStringLiteral("where (m1.ch_date between :startdate and :enddate) "
+                                             "and %1\n  and (m1.ch_gbcode_first in ('A', 'D'))")
+                                  .arg(share.condition(QStringLiteral("m1.ch_date"))),
+                     binds);
+        part.reserve(size_t(rows.size()));
+        for (const db::Row& r : rows) part.push_back(read(r));
+    });
+    for (const auto& part : parts)
+        for (const SalesLine& found : part) take(found);
 }
 
 }  // namespace reports

@@ -135,6 +135,11 @@ struct SalesLine {
     double unitCost = 0;  // unrounded
 };
 
+// Whether salesLines reads the texts each line keeps of its customer, employee and product
+// (All), or leaves them empty (Later) for a window that reads them, with readLineTexts, for the
+// lines it shows: a year's lines cost half as much to read without them.
+enum class LineTexts { All, Later };
+
 // The period's sale and return-in lines with their unit cost: the registered price as stored, or
 // the moving average after the last movement of the line's date, from one walk per product over
 // the period. A line whose product row is gone costs 0 on either basis. `path` says whether the
@@ -142,6 +147,17 @@ struct SalesLine {
 // (Scan) or as the file's size and place suggest (Auto): all give the same lines.
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
                                   const stock::Parameters& p,
-                                  stock::ReadPath path = stock::ReadPath::Auto);
+                                  stock::ReadPath path = stock::ReadPath::Auto,
+                                  LineTexts texts = LineTexts::All);
+
+// How readLineTexts finds the lines: by their numbers (ByNumber, for a page), by the period's
+// lines read again side by side (ByPeriod, for many), or as the count suggests (Auto).
+enum class TextPath { Auto, ByNumber, ByPeriod };
+// Reads into lines [from, to), read by salesLines over [start, end] without their texts, the
+// texts they keep of their customer, employee and product, as salesLines with them reads them.
+// A line since deleted keeps empty texts.
+void readLineTexts(db::Transaction& tr, const QString& start, const QString& end,
+                   std::vector<SalesLine>& lines, size_t from, size_t to,
+                   TextPath path = TextPath::Auto);
 
 }  // namespace reports
