@@ -90,18 +90,22 @@ void BM_SalesProfit(benchmark::State& state) {
 }
 
 // The same lines read on the one attachment by the calling thread: its processor time is the
-// whole reading's, which the side-by-side readers share out.
+// whole reading's, which the side-by-side readers share out. With the texts or without them, as
+// the window reads them.
 void BM_SalesProfitOneReader(benchmark::State& state) {
     const bool moving = state.range(0);
+    const bool later = state.range(1);
     const stock::Parameters p =
         *reports::parametersFor(reports::salesProfitReport(), moving ? 1 : 0);
     size_t rows = 0;
     for (auto _ : state)
         rows = reports::salesLines(*gDm->List_Transaction1, moving ? gMonthStart : gLastStart,
-                                   moving ? gMonthEnd : gLastEnd, p, stock::ReadPath::Scan)
+                                   moving ? gMonthEnd : gLastEnd, p, stock::ReadPath::Scan,
+                                   later ? reports::LineTexts::Later : reports::LineTexts::All)
                    .size();
     state.counters["rows"] = double(rows);
-    state.SetLabel(moving ? "이동평균법 busiest month" : "등록단가 last year");
+    state.SetLabel(std::string(moving ? "이동평균법 busiest month" : "등록단가 last year") +
+                   (later ? ", texts later" : ""));
 }
 
 // The window's whole 조회: the lines as above, then their costs, profits and rates written to the
@@ -146,8 +150,10 @@ void registerAll() {
         benchmark::RegisterBenchmark("StockMovement_busiest", &BM_StockMovement)->Arg(0)->Arg(1));
     common(benchmark::RegisterBenchmark("SalesProfit", &BM_SalesProfit)->Arg(1)->Arg(0));
     common(benchmark::RegisterBenchmark("SalesProfitOneReader", &BM_SalesProfitOneReader)
-               ->Arg(1)
-               ->Arg(0));
+               ->Args({1, 0})
+               ->Args({1, 1})
+               ->Args({0, 0})
+               ->Args({0, 1}));
     common(benchmark::RegisterBenchmark("SalesProfitWindow", &BM_SalesProfitWindow));
     common(benchmark::RegisterBenchmark("CashLines_last_year", &BM_CashLines));
     common(benchmark::RegisterBenchmark("CashTotals_last_year", &BM_CashTotals));
