@@ -319,6 +319,35 @@ LineKey keyOf(const db::Row& r) {
 
 // The lines asked for at a time by their numbers, inside the engine's limit of an "in" list.
 constexpr size_t kNumbersAtATime = 1000;
+
+bool isAscii(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// Reads the date texts of the lines at `which` by their numbers, as the engine converts them.
+void readDates(db::Transaction& tr, std::vector<SalesLine>& lines,
+               const std::vector<size_t>& which) {
+    std::unordered_map<LineKey, std::vector<size_t>, LineKeyHash> wanted;
+    QStringList numbers;
+    for (size_t i : which) {
+        wanted[keyOf(lines[i])].push_back(i);
+        numbers << QString::number(lines[i].ch_no);
+    }
+    numbers.removeDuplicates();
+    for (qsizetype k = 0; k < numbers.size(); k += qsizetype(kNumbersAtATime)) {
+        // The numbers are the lines' own, not typed text: written into the statement.
+        for (const db::Row& r :
+             db::rows(tr, QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_cu_no, m1.ch_da_no, "
+                                         "m1.ch_pr_no, m1.ch_date from maechul m1 where m1.ch_no "
+                                         "in (%1)")
+                              .arg(numbers.mid(k, qsizetype(kNumbersAtATime)).join(u','))))
+            if (const auto it = wanted.find(keyOf(r)); it != wanted.end())
+                for (size_t i : it->second) lines[i].date = r.text("ch_date");
+    }
+}
+
 // Above this many lines their texts come from the period read again.
 constexpr size_t kLinesByNumber = 5000;
 
@@ -367,8 +396,10 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
         const db::Rows rows = db::rows(
             t,
             QStringLiteral(
-                "select m1.ch_no, m1.ch_dno, m1.ch_date, m1.ch_gbcode_first, m1.ch_salesu, "
-                "m1.ch_saledan, m1.ch_salesum,\n"
+                "select m1.ch_no, m1.ch_dno, cast(m1.ch_date as varchar(20) character set octets) "
+                "as ch_date,\n"
+                "       cast(m1.ch_gbcode_first as char(1) character set octets) as "
+                "ch_gbcode_first, m1.ch_salesu, m1.ch_saledan, m1.ch_salesum,\n"
                 "       m1.ch_cu_no, m1.ch_da_no, m1.ch_pr_no%1\n"
                 "from maechul m1\n"
                 "where (m1.ch_date between :startdate and :enddate) and %2\n"
@@ -383,6 +414,8 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
             l.ch_no = r.integer("ch_no");
             l.ch_dno = r.integer("ch_dno");
             l.date = r.text("ch_date");
+            // Blank-padded as a CHAR column comes: without its padding, as the engine gives it.
+            while (l.date.endsWith(u' ')) l.date.chop(1);
             const QString kind = r.text("ch_gbcode_first").trimmed();
             l.kind = kind.isEmpty() ? QChar() : kind.at(0);
             l.qty = r.number("ch_salesu");
@@ -416,6 +449,13 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
     for (auto& part : parts)
         lines.insert(lines.end(), std::make_move_iterator(part.begin()),
                      std::make_move_iterator(part.end()));
+    // The dates come as the stored bytes, which spare the engine converting every one and are
+    // the text itself where they are ASCII, as dates are; the rare other text is read again as
+    // the engine converts it, and takes its place in the order below.
+    std::vector<size_t> otherDates;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!isAscii(lines[i].date)) otherDates.push_back(i);
+    if (!otherDates.empty()) readDates(tr, lines, otherDates);
     // Every line of a product shares the look-back date of the period, so one walk to the
     // period's end holds the state after the last movement of each line's date; the walks of all
     // the lines' products are read together.

@@ -428,6 +428,31 @@ TEST_F(SalesLinesTest, LinesReadWithoutTheirTextsTakeThemLater) {
     EXPECT_TRUE(later[10].pr_pummyung.isEmpty());  // past the page
 }
 
+// The dates come as the stored text on every path: one shorter than a date, one outside ASCII
+// (read again as the engine converts it, and placed by it), among plain ones on the days around.
+TEST_F(SalesLinesTest, DateTextsReadAsStoredWhateverTheirCharacters) {
+    const qint64 a = product("DA", 5, 100, 900);
+    int dno = 0;
+    for (const char* date : {"2024-03-19", "2024-03-1가", "2024-03-1", "2024-03-02", "2024-03-20"})
+        line(a, QString::fromUtf8(date), 'A', 1, 1500, 1500, ++dno);
+    line(a, "2024-03-01", 'B', 4, 1000, 4400, ++dno);
+    const QStringList expected = {"2024-03-02", "2024-03-1", "2024-03-19",
+                                  QString::fromUtf8("2024-03-1가"), "2024-03-20"};
+    for (int item : {0, 1}) {
+        const stock::Parameters p = *parametersFor(salesProfitReport(), item);
+        for (const auto path : {stock::ReadPath::Scan, stock::ReadPath::ParallelScan})
+            for (const auto texts : {LineTexts::All, LineTexts::Later}) {
+                QStringList dates;
+                for (const SalesLine& l : salesLines(*dm->List_Transaction1, "2024-03-01",
+                                                     "2024-03-31", p, path, texts)) {
+                    dates << l.date;
+                    EXPECT_DOUBLE_EQ(l.unitCost, item ? 4900.0 / 9 : 900) << l.date.toStdString();
+                }
+                EXPECT_EQ(dates, expected) << item << " " << int(path) << " " << int(texts);
+            }
+    }
+}
+
 }  // namespace
 
 namespace {
