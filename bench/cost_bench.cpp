@@ -101,7 +101,7 @@ void BM_SalesProfitOneReader(benchmark::State& state) {
     for (auto _ : state)
         rows = reports::salesLines(*gDm->List_Transaction1, moving ? gMonthStart : gLastStart,
                                    moving ? gMonthEnd : gLastEnd, p, stock::ReadPath::Scan,
-                                   later ? reports::LineTexts::Later : reports::LineTexts::All)
+                                   later ? reports::LineDetail::Later : reports::LineDetail::All)
                    .size();
     state.counters["rows"] = double(rows);
     state.SetLabel(std::string(moving ? "이동평균법 busiest month" : "등록단가 last year") +

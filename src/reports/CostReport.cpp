@@ -189,6 +189,11 @@ const char* const kProfitNumbers[] = {"qty",        "unitprice", "salesamount", 
                                       "costamount", "profit",    "ratio",       "dno",
                                       "cuno",       "dano",      "pbno",        "prno"};
 constexpr size_t kProfitNumberCount = std::size(kProfitNumbers);
+// Whether a number is known before the lines' shown fields are read (the unit price and the
+// customer and employee numbers are read with the page).
+constexpr bool kProfitNumberKnown[] = {true, false, true,  true,  true, true,
+                                       true, true,  false, false, true, true};
+static_assert(std::size(kProfitNumberKnown) == kProfitNumberCount);
 
 // The numbers of a line's cells, in the order of kProfitNumbers.
 std::array<double, kProfitNumberCount> profitNumbers(const SalesLine& l,
@@ -446,9 +451,9 @@ void StockCostReport::viewProfits(const stock::Parameters& p) {
     std::vector<SalesLine> lines;
     try {
         TGaugeScope gauge(1);
-        // The texts are read page by page, for the lines the grid shows.
+        // The fields only the rows show are read page by page, for the lines the grid shows.
         lines = salesLines(*dbmdl_f->List_Transaction1, start, end, p, stock::ReadPath::Auto,
-                           LineTexts::Later);
+                           LineDetail::Later);
         gauge.step();
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
@@ -473,7 +478,8 @@ void StockCostReport::viewProfits(const stock::Parameters& p) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].kind == ui::SummaryKind::Count) continue;
         const int* at = std::find(std::begin(cNumber), std::end(cNumber), items[i].column);
-        if (items[i].column < 0 || at == std::end(cNumber))
+        if (items[i].column < 0 || at == std::end(cNumber) ||
+            !kProfitNumberKnown[at - std::begin(cNumber)])
             summable = false;
         else
             itemNumber[i] = int(at - std::begin(cNumber));
@@ -511,8 +517,8 @@ void StockCostReport::fillProfits(int rows) {
     const int count = rows < 0 ? left : std::min(rows, left);
     if (count <= 0) return;
     try {
-        readLineTexts(*dbmdl_f->List_Transaction1, profitStart_, profitEnd_, profitLines_,
-                      size_t(from), size_t(from + count));
+        readLineDetails(*dbmdl_f->List_Transaction1, profitStart_, profitEnd_, profitLines_,
+                        size_t(from), size_t(from + count));
     } catch (const db::DbError& e) {
         // The lines shown so far stay under the footer of all; no page comes after. Without a
         // first page the grid stays empty.

@@ -279,12 +279,22 @@ void setProfitRates(ui::GridData& d, RateItems footer, RateItems group) {
 
 namespace {
 
-// The texts a sales line keeps of its customer, employee and product, as stored on it.
-const char* const kLineTextFields =
-    "m1.ch_cucode, m1.ch_cunick, m1.ch_dacode, m1.ch_daname, m1.ch_pr_code, "
-    "m1.ch_pr_pummyung, m1.ch_pr_gukuk, m1.ch_pr_danwi";
+// The fields of a sales line that only its row in a window shows: its kind, unit price,
+// customer and employee, and the texts it keeps of its customer, employee and product. The kind
+// comes as the stored byte, which spares the engine converting it ("A" or "D" by the condition).
+const QString kShownFields = QStringLiteral(
+    "cast(m1.ch_gbcode_first as char(1) character set octets) as ch_gbcode_first, "
+    "m1.ch_saledan, m1.ch_cu_no, m1.ch_da_no,\n"
+    "       m1.ch_cucode, m1.ch_cunick, m1.ch_dacode, m1.ch_daname, m1.ch_pr_code, "
+    "m1.ch_pr_pummyung, m1.ch_pr_gukuk, m1.ch_pr_danwi");
 
-void takeTexts(const db::Row& r, SalesLine& l) {
+QChar kindOf(const QString& text);
+
+void takeShown(const db::Row& r, SalesLine& l) {
+    l.kind = kindOf(r.text("ch_gbcode_first"));
+    l.unitPrice = r.number("ch_saledan");
+    l.cu_no = r.integer("ch_cu_no");
+    l.da_no = r.integer("ch_da_no");
     l.cu_code = r.text("ch_cucode");
     l.cu_nick = r.text("ch_cunick");
     l.da_code = r.text("ch_dacode");
@@ -295,26 +305,30 @@ void takeTexts(const db::Row& r, SalesLine& l) {
     l.pr_danwi = r.text("ch_pr_danwi");
 }
 
-// A line as the texts' reading tells it from the others: its number with the keys it was read
-// with, so that two lines of one number (the number is no constraint) keep their own texts.
+// A line as a later reading tells it from the others: its number with the keys it was read
+// with, so that two lines of one number (the number is no constraint) keep their own fields.
 struct LineKey {
-    qint64 ch_no, ch_dno, cu_no, da_no, pr_no;
+    qint64 ch_no, ch_dno, pr_no;
     bool operator==(const LineKey&) const = default;
 };
 struct LineKeyHash {
     size_t operator()(const LineKey& k) const {
         size_t h = std::hash<qint64>()(k.ch_no);
-        for (qint64 v : {k.ch_dno, k.cu_no, k.da_no, k.pr_no})
-            h = h * 1000003u ^ std::hash<qint64>()(v);
+        for (qint64 v : {k.ch_dno, k.pr_no}) h = h * 1000003u ^ std::hash<qint64>()(v);
         return h;
     }
 };
 LineKey keyOf(const SalesLine& l) {
-    return {l.ch_no, l.ch_dno, l.cu_no, l.da_no, l.pr_no};
+    return {l.ch_no, l.ch_dno, l.pr_no};
 }
 LineKey keyOf(const db::Row& r) {
-    return {r.integer("ch_no"), r.integer("ch_dno"), r.integer("ch_cu_no"), r.integer("ch_da_no"),
-            r.integer("ch_pr_no")};
+    return {r.integer("ch_no"), r.integer("ch_dno"), r.integer("ch_pr_no")};
+}
+
+// The kind of a line as read ("A" or "D"; none for another text).
+QChar kindOf(const QString& text) {
+    const QString kind = text.trimmed();
+    return kind.isEmpty() ? QChar() : kind.at(0);
 }
 
 // The lines asked for at a time by their numbers, inside the engine's limit of an "in" list.
@@ -355,7 +369,7 @@ constexpr size_t kLinesByNumber = 5000;
 
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
                                   const stock::Parameters& p, stock::ReadPath path,
-                                  LineTexts texts) {
+                                  LineDetail details) {
     std::vector<SalesLine> lines;
     // The products with their present group and registered price, read whole and joined to the
     // lines here: joined in the statement, each of a year's hundred thousand lines would look its
@@ -398,14 +412,12 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
             QStringLiteral(
                 "select m1.ch_no, m1.ch_dno, cast(m1.ch_date as varchar(20) character set octets) "
                 "as ch_date,\n"
-                "       cast(m1.ch_gbcode_first as char(1) character set octets) as "
-                "ch_gbcode_first, m1.ch_salesu, m1.ch_saledan, m1.ch_salesum,\n"
-                "       m1.ch_cu_no, m1.ch_da_no, m1.ch_pr_no%1\n"
+                "       m1.ch_salesu, m1.ch_salesum, m1.ch_pr_no%1\n"
                 "from maechul m1\n"
                 "where (m1.ch_date between :startdate and :enddate) and %2\n"
                 "  and (m1.ch_gbcode_first in ('A', 'D'))")
-                .arg(texts == LineTexts::All ? QStringLiteral(", ") + QLatin1String(kLineTextFields)
-                                             : QString(),
+                .arg(details == LineDetail::All ? QStringLiteral(",\n       ") + kShownFields
+                                                : QString(),
                      share.condition(QStringLiteral("m1.ch_date"))),
             binds);
         part.reserve(size_t(rows.size()));
@@ -416,15 +428,10 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
             l.date = r.text("ch_date");
             // Blank-padded as a CHAR column comes: without its padding, as the engine gives it.
             while (l.date.endsWith(u' ')) l.date.chop(1);
-            const QString kind = r.text("ch_gbcode_first").trimmed();
-            l.kind = kind.isEmpty() ? QChar() : kind.at(0);
             l.qty = r.number("ch_salesu");
-            l.unitPrice = r.number("ch_saledan");
             l.amount = r.number("ch_salesum");
-            l.cu_no = r.integer("ch_cu_no");
-            l.da_no = r.integer("ch_da_no");
             l.pr_no = r.integer("ch_pr_no");
-            if (texts == LineTexts::All) takeTexts(r, l);
+            if (details == LineDetail::All) takeShown(r, l);
             const auto product = products.find(l.pr_no);
             // A line without its product row has no cost to walk: the lines recorded without a
             // product are no stock of it.
@@ -480,8 +487,8 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
     return lines;
 }
 
-void readLineTexts(db::Transaction& tr, const QString& start, const QString& end,
-                   std::vector<SalesLine>& lines, size_t from, size_t to, TextPath path) {
+void readLineDetails(db::Transaction& tr, const QString& start, const QString& end,
+                     std::vector<SalesLine>& lines, size_t from, size_t to, DetailPath path) {
     to = std::min(to, lines.size());
     if (from >= to) return;
     std::unordered_map<LineKey, size_t, LineKeyHash> wanted;  // the first line of each key
@@ -493,12 +500,16 @@ void readLineTexts(db::Transaction& tr, const QString& start, const QString& end
             it->second = i;
         }
     }
-    // A line as read with its texts, given to every line of its key.
+    // A line as read with its shown fields, given to every line of its key.
     const auto take = [&](const SalesLine& found) {
         const auto it = wanted.find(keyOf(found));
         if (it == wanted.end()) return;
         for (size_t i = it->second; i != size_t(-1); i = same[i - from]) {
             SalesLine& l = lines[i];
+            l.kind = found.kind;
+            l.unitPrice = found.unitPrice;
+            l.cu_no = found.cu_no;
+            l.da_no = found.da_no;
             l.cu_code = found.cu_code;
             l.cu_nick = found.cu_nick;
             l.da_code = found.da_code;
@@ -513,18 +524,14 @@ void readLineTexts(db::Transaction& tr, const QString& start, const QString& end
         SalesLine l;
         l.ch_no = r.integer("ch_no");
         l.ch_dno = r.integer("ch_dno");
-        l.cu_no = r.integer("ch_cu_no");
-        l.da_no = r.integer("ch_da_no");
         l.pr_no = r.integer("ch_pr_no");
-        takeTexts(r, l);
+        takeShown(r, l);
         return l;
     };
-    const QString select = QStringLiteral(
-                               "select m1.ch_no, m1.ch_dno, m1.ch_cu_no, m1.ch_da_no, "
-                               "m1.ch_pr_no, ") +
-                           QLatin1String(kLineTextFields) + QStringLiteral("\nfrom maechul m1\n");
+    const QString select = QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_pr_no, ") +
+                           kShownFields + QStringLiteral("\nfrom maechul m1\n");
     const bool byPeriod =
-        path == TextPath::ByPeriod || (path == TextPath::Auto && to - from > kLinesByNumber);
+        path == DetailPath::ByPeriod || (path == DetailPath::Auto && to - from > kLinesByNumber);
     if (!byPeriod) {
         // The numbers are the lines' own, not typed text: written into the statement.
         std::vector<qint64> numbers;

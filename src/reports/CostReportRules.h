@@ -135,10 +135,12 @@ struct SalesLine {
     double unitCost = 0;  // unrounded
 };
 
-// Whether salesLines reads the texts each line keeps of its customer, employee and product
-// (All), or leaves them empty (Later) for a window that reads them, with readLineTexts, for the
-// lines it shows: a year's lines cost half as much to read without them.
-enum class LineTexts { All, Later };
+// Whether salesLines reads every field of the lines (All), or those the footer, the order and
+// the costs need alone (Later: the number, deal number, date, quantity, amount and product), for
+// a window that reads the rest with readLineDetails for the lines it shows: the kind, the unit
+// price, the customer and employee numbers and the texts each line keeps of its customer,
+// employee and product. A year's lines cost about half as much to read so.
+enum class LineDetail { All, Later };
 
 // The period's sale and return-in lines with their unit cost: the registered price as stored, or
 // the moving average after the last movement of the line's date, from one walk per product over
@@ -148,16 +150,16 @@ enum class LineTexts { All, Later };
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
                                   const stock::Parameters& p,
                                   stock::ReadPath path = stock::ReadPath::Auto,
-                                  LineTexts texts = LineTexts::All);
+                                  LineDetail texts = LineDetail::All);
 
-// How readLineTexts finds the lines: by their numbers (ByNumber, for a page), by the period's
+// How readLineDetails finds the lines: by their numbers (ByNumber, for a page), by the period's
 // lines read again side by side (ByPeriod, for many), or as the count suggests (Auto).
-enum class TextPath { Auto, ByNumber, ByPeriod };
-// Reads into lines [from, to), read by salesLines over [start, end] without their texts, the
-// texts they keep of their customer, employee and product, as salesLines with them reads them.
-// A line since deleted keeps empty texts.
-void readLineTexts(db::Transaction& tr, const QString& start, const QString& end,
-                   std::vector<SalesLine>& lines, size_t from, size_t to,
-                   TextPath path = TextPath::Auto);
+enum class DetailPath { Auto, ByNumber, ByPeriod };
+// Reads into lines [from, to), read by salesLines over [start, end] with LineDetail::Later, the
+// fields left out, as salesLines with every field reads them. A line since deleted keeps them
+// empty.
+void readLineDetails(db::Transaction& tr, const QString& start, const QString& end,
+                     std::vector<SalesLine>& lines, size_t from, size_t to,
+                     DetailPath path = DetailPath::Auto);
 
 }  // namespace reports

@@ -364,7 +364,7 @@ TEST_F(SalesLinesTest, LinesReadWithoutTheirTextsTakeThemLater) {
                      "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_cucode, ch_cunick, "
                      "ch_da_no, ch_dacode, ch_daname, ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, "
                      "ch_pr_danwi, ch_salesu, ch_saledan, ch_salesum, ch_gbcode_first, ch_dno) "
-                     "values (:d, :pr, :cu, :cc, :cn, :da, :dc, :dn, :pc, :pp, :pg, :pd, 1, 100, "
+                     "values (:d, :pr, :cu, :cc, :cn, :da, :dc, :dn, :pc, :pp, :pg, :pd, 1, :up, "
                      "100, :k, :dno)",
                      {{"d", QStringLiteral("2024-03-%1").arg(1 + n % 28, 2, 10, QChar(u'0'))},
                       {"pr", n % 2 ? a : b},
@@ -379,6 +379,7 @@ TEST_F(SalesLinesTest, LinesReadWithoutTheirTextsTakeThemLater) {
                       {"pg", QStringLiteral("%1ml").arg(n * 10)},
                       {"pd", n % 2 ? "병" : "개"},
                       {"k", n % 7 ? "A" : "D"},
+                      {"up", 100 + n * 1.5},
                       {"dno", n}});
     });
     // Two pairs of lines of one number each, with their own texts.
@@ -393,23 +394,30 @@ TEST_F(SalesLinesTest, LinesReadWithoutTheirTextsTakeThemLater) {
         return QStringList{l.cu_code, l.cu_nick,     l.da_code,  l.da_name,
                            l.pr_code, l.pr_pummyung, l.pr_gukuk, l.pr_danwi};
     };
+    const auto shownNumbers = [](const SalesLine& l) {
+        return std::tuple{l.kind, l.unitPrice, l.cu_no, l.da_no};
+    };
     for (int item : {0, 1}) {
         const stock::Parameters p = *parametersFor(salesProfitReport(), item);
         const std::vector<SalesLine> whole = salesLines(tr, start, end, p);
         ASSERT_EQ(whole.size(), 60u);
         for (const auto& [how, path, page] :
-             {std::tuple{"by number", TextPath::ByNumber, size_t(7)},
-              std::tuple{"by period", TextPath::ByPeriod, size_t(60)},
-              std::tuple{"as the count says", TextPath::Auto, size_t(25)}}) {
+             {std::tuple{"by number", DetailPath::ByNumber, size_t(7)},
+              std::tuple{"by period", DetailPath::ByPeriod, size_t(60)},
+              std::tuple{"as the count says", DetailPath::Auto, size_t(25)}}) {
             std::vector<SalesLine> later =
-                salesLines(tr, start, end, p, stock::ReadPath::Auto, LineTexts::Later);
+                salesLines(tr, start, end, p, stock::ReadPath::Auto, LineDetail::Later);
             ASSERT_EQ(later.size(), whole.size()) << how;
-            EXPECT_TRUE(later[0].cu_nick.isEmpty() && later[0].pr_code.isEmpty()) << how;
+            EXPECT_TRUE(later[0].cu_nick.isEmpty() && later[0].pr_code.isEmpty() &&
+                        later[0].kind.isNull())
+                << how;
             for (size_t from = 0; from < later.size(); from += page)
-                readLineTexts(tr, start, end, later, from, from + page, path);
+                readLineDetails(tr, start, end, later, from, from + page, path);
             for (size_t i = 0; i < whole.size(); ++i) {
                 EXPECT_EQ(later[i].ch_dno, whole[i].ch_dno) << how << " " << i;
                 EXPECT_EQ(textsOf(later[i]), textsOf(whole[i])) << how << " " << i;
+                EXPECT_TRUE(shownNumbers(later[i]) == shownNumbers(whole[i])) << how << " " << i;
+                EXPECT_EQ(later[i].amount, whole[i].amount) << how << " " << i;
                 EXPECT_EQ(std::memcmp(&later[i].unitCost, &whole[i].unitCost, sizeof(double)), 0)
                     << how << " " << i;
             }
@@ -418,11 +426,11 @@ TEST_F(SalesLinesTest, LinesReadWithoutTheirTextsTakeThemLater) {
     // A page of lines read before one of them was deleted: that one keeps empty texts.
     std::vector<SalesLine> later =
         salesLines(tr, start, end, *parametersFor(salesProfitReport(), 0), stock::ReadPath::Auto,
-                   LineTexts::Later);
+                   LineDetail::Later);
     exec({QStringLiteral("delete from maechul where ch_no = %1 and ch_dno = %2")
               .arg(later[5].ch_no)
               .arg(later[5].ch_dno)});
-    readLineTexts(tr, start, end, later, 0, 10);
+    readLineDetails(tr, start, end, later, 0, 10);
     EXPECT_EQ(textsOf(later[5]).join(QString()), QString());
     EXPECT_EQ(later[6].pr_pummyung.left(2), QStringLiteral("품명"));
     EXPECT_TRUE(later[10].pr_pummyung.isEmpty());  // past the page
@@ -441,7 +449,7 @@ TEST_F(SalesLinesTest, DateTextsReadAsStoredWhateverTheirCharacters) {
     for (int item : {0, 1}) {
         const stock::Parameters p = *parametersFor(salesProfitReport(), item);
         for (const auto path : {stock::ReadPath::Scan, stock::ReadPath::ParallelScan})
-            for (const auto texts : {LineTexts::All, LineTexts::Later}) {
+            for (const auto texts : {LineDetail::All, LineDetail::Later}) {
                 QStringList dates;
                 for (const SalesLine& l : salesLines(*dm->List_Transaction1, "2024-03-01",
                                                      "2024-03-31", p, path, texts)) {

@@ -348,11 +348,11 @@ TEST_F(CostReportWindows, SalesProfitPagesItsLinesUnderTheFooterOfEveryLine) {
     for (int basis : {0, 1}) {
         SCOPED_TRACE(basis);
         w->cmb_cost->setCurrentIndex(basis);
+        const std::vector<reports::SalesLine> every =
+            reports::salesLines(*dm->List_Transaction1, "2026-12-01", "2026-12-31",
+                                *reports::parametersFor(reports::salesProfitReport(), basis));
         std::vector<double> order;
-        for (const reports::SalesLine& l :
-             reports::salesLines(*dm->List_Transaction1, "2026-12-01", "2026-12-31",
-                                 *reports::parametersFor(reports::salesProfitReport(), basis)))
-            order.push_back(double(l.ch_dno));
+        for (const reports::SalesLine& l : every) order.push_back(double(l.ch_dno));
         const int lines = int(order.size());  // the fixture's own December lines too
         ASSERT_GE(lines, sold);
 
@@ -372,6 +372,18 @@ TEST_F(CostReportWindows, SalesProfitPagesItsLinesUnderTheFooterOfEveryLine) {
         for (int r = 0; r < d.recordCount(); ++r)
             shown.push_back(d.number(r, w->column("cxGrid1TV1dno")));
         EXPECT_EQ(shown, order);
+        // Each row shows the fields read with its page as the lines read whole hold them.
+        for (int r = 0; r < d.recordCount(); r += 7) {
+            const reports::SalesLine& l = every[size_t(r)];
+            EXPECT_EQ(d.text(r, w->column("cxGrid1TV1gubun")), QString(l.kind)) << r;
+            EXPECT_EQ(d.number(r, w->column("cxGrid1TV1unitprice")), l.unitPrice) << r;
+            EXPECT_EQ(d.number(r, w->column("cxGrid1TV1cuno")), double(l.cu_no)) << r;
+            EXPECT_EQ(d.text(r, w->column("cxGrid1TV1customer")), l.cu_code + u' ' + l.cu_nick)
+                << r;
+            EXPECT_EQ(d.text(r, w->column("cxGrid1TV1product")),
+                      QStringList({l.pr_code, l.pr_pummyung, l.pr_gukuk, l.pr_danwi}).join(u' '))
+                << r;
+        }
 
         // Grouped straight after 조회: every line, the same footer, each group's rate of its sums.
         w->btn_view->click();
