@@ -331,6 +331,23 @@ QChar kindOf(const QString& text) {
     return kind.isEmpty() ? QChar() : kind.at(0);
 }
 
+// The conditions of the period's sale and return-in lines within a share of its dates, as
+// stock::DateShare::condition words the share's, with the bounds and kinds as texts of the file's
+// code page: as texts of the connection's, the line's date and kind would be converted for every
+// comparison of every line. The bounds are dates (ASCII), which compare alike in either.
+QString periodCondition(const stock::DateShare& share) {
+    const auto bound = [](const char* name) {
+        return QStringLiteral("cast(:%1 as varchar(30) character set ksc_5601)")
+            .arg(QLatin1String(name));
+    };
+    return QStringLiteral(
+               "(m1.ch_date between %1 and %2)\n"
+               "  and (m1.ch_date >= %3) and (m1.ch_date %4 %5)\n"
+               "  and (m1.ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'D'))")
+        .arg(bound("startdate"), bound("enddate"), bound("sharefrom"),
+             share.last ? QStringLiteral("<=") : QStringLiteral("<"), bound("shareto"));
+}
+
 // The lines asked for at a time by their numbers, inside the engine's limit of an "in" list.
 constexpr size_t kNumbersAtATime = 1000;
 
@@ -414,11 +431,10 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
                 "as ch_date,\n"
                 "       m1.ch_salesu, m1.ch_salesum, m1.ch_pr_no%1\n"
                 "from maechul m1\n"
-                "where (m1.ch_date between :startdate and :enddate) and %2\n"
-                "  and (m1.ch_gbcode_first in ('A', 'D'))")
+                "where %2")
                 .arg(details == LineDetail::All ? QStringLiteral(",\n       ") + kShownFields
                                                 : QString(),
-                     share.condition(QStringLiteral("m1.ch_date"))),
+                     periodCondition(share)),
             binds);
         part.reserve(size_t(rows.size()));
         for (const db::Row& r : rows) {
@@ -562,11 +578,7 @@ void readLineDetails(db::Transaction& tr, const QString& start, const QString& e
         binds.append({QStringLiteral("startdate"), start});
         binds.append({QStringLiteral("enddate"), end});
         const db::Rows rows =
-            db::rows(t,
-                     select + QStringLiteral("where (m1.ch_date between :startdate and :enddate) "
-                                             "and %1\n  and (m1.ch_gbcode_first in ('A', 'D'))")
-                                  .arg(share.condition(QStringLiteral("m1.ch_date"))),
-                     binds);
+            db::rows(t, select + QStringLiteral("where ") + periodCondition(share), binds);
         part.reserve(size_t(rows.size()));
         for (const db::Row& r : rows) part.push_back(read(r));
     });
