@@ -334,18 +334,27 @@ QChar kindOf(const QString& text) {
 // The conditions of the period's sale and return-in lines within a share of its dates, as
 // stock::DateShare::condition words the share's, with the bounds and kinds as texts of the file's
 // code page: as texts of the connection's, the line's date and kind would be converted for every
-// comparison of every line. The bounds are dates (ASCII), which compare alike in either.
-QString periodCondition(const stock::DateShare& share) {
+// comparison of every line. The bounds are dates (ASCII), which compare alike in either. A share
+// within the period (as the shares are cut) needs no condition of the period besides its own.
+QString periodCondition(const stock::DateShare& share, const QString& start, const QString& end,
+                        db::Params& binds) {
     const auto bound = [](const char* name) {
         return QStringLiteral("cast(:%1 as varchar(30) character set ksc_5601)")
             .arg(QLatin1String(name));
     };
-    return QStringLiteral(
-               "(m1.ch_date between %1 and %2)\n"
-               "  and (m1.ch_date >= %3) and (m1.ch_date %4 %5)\n"
-               "  and (m1.ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'D'))")
-        .arg(bound("startdate"), bound("enddate"), bound("sharefrom"),
-             share.last ? QStringLiteral("<=") : QStringLiteral("<"), bound("shareto"));
+    QString period;
+    if (share.from < start || share.to > end) {
+        period = QStringLiteral("(m1.ch_date between %1 and %2) and ")
+                     .arg(bound("startdate"), bound("enddate"));
+        binds.append({QStringLiteral("startdate"), start});
+        binds.append({QStringLiteral("enddate"), end});
+    }
+    return period + QStringLiteral(
+                        "(m1.ch_date >= %1) and (m1.ch_date %2 %3)\n"
+                        "  and (m1.ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'D'))")
+                        .arg(bound("sharefrom"),
+                             share.last ? QStringLiteral("<=") : QStringLiteral("<"),
+                             bound("shareto"));
 }
 
 // The lines asked for at a time by their numbers, inside the engine's limit of an "in" list.
@@ -422,8 +431,7 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
         part.clear();
         const stock::DateShare& share = shares[size_t(k)];
         db::Params binds = share.binds();
-        binds.append({QStringLiteral("startdate"), start});
-        binds.append({QStringLiteral("enddate"), end});
+        const QString condition = periodCondition(share, start, end, binds);
         const db::Rows rows = db::rows(
             t,
             QStringLiteral(
@@ -434,7 +442,7 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
                 "where %2")
                 .arg(details == LineDetail::All ? QStringLiteral(",\n       ") + kShownFields
                                                 : QString(),
-                     periodCondition(share)),
+                     condition),
             binds);
         part.reserve(size_t(rows.size()));
         for (const db::Row& r : rows) {
@@ -575,10 +583,8 @@ void readLineDetails(db::Transaction& tr, const QString& start, const QString& e
         part.clear();
         const stock::DateShare& share = shares[size_t(k)];
         db::Params binds = share.binds();
-        binds.append({QStringLiteral("startdate"), start});
-        binds.append({QStringLiteral("enddate"), end});
-        const db::Rows rows =
-            db::rows(t, select + QStringLiteral("where ") + periodCondition(share), binds);
+        const QString condition = periodCondition(share, start, end, binds);
+        const db::Rows rows = db::rows(t, select + QStringLiteral("where ") + condition, binds);
         part.reserve(size_t(rows.size()));
         for (const db::Row& r : rows) part.push_back(read(r));
     });
