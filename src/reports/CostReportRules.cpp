@@ -524,11 +524,13 @@ void readLineDetails(db::Transaction& tr, const QString& start, const QString& e
             it->second = i;
         }
     }
+    std::vector<char> taken(to - from, 0);
     // A line as read with its shown fields, given to every line of its key.
     const auto take = [&](const SalesLine& found) {
         const auto it = wanted.find(keyOf(found));
         if (it == wanted.end()) return;
         for (size_t i = it->second; i != size_t(-1); i = same[i - from]) {
+            taken[i - from] = 1;
             SalesLine& l = lines[i];
             l.kind = found.kind;
             l.unitPrice = found.unitPrice;
@@ -557,9 +559,26 @@ void readLineDetails(db::Transaction& tr, const QString& start, const QString& e
     const bool byPeriod =
         path == DetailPath::ByPeriod || (path == DetailPath::Auto && to - from > kLinesByNumber);
     if (!byPeriod) {
+        // A page's lines lie on a few days: the lines of those days, read by the date index,
+        // hold them, but for a line of a date text that is no date or one since deleted, which
+        // is looked for by its number.
+        QString first = lines[from].date, last = first;
+        for (size_t i = from; i < to; ++i) {
+            first = std::min(first, lines[i].date);
+            last = std::max(last, lines[i].date);
+        }
+        if (isAscii(first) && isAscii(last)) {
+            stock::DateShare days{first, last, true};
+            db::Params binds = days.binds();
+            const QString condition = periodCondition(days, first, last, binds);
+            for (const db::Row& r :
+                 db::rows(tr, select + QStringLiteral("where ") + condition, binds))
+                take(read(r));
+        }
         // The numbers are the lines' own, not typed text: written into the statement.
         std::vector<qint64> numbers;
-        for (const auto& [key, i] : wanted) numbers.push_back(key.ch_no);
+        for (const auto& [key, i] : wanted)
+            if (!taken[i - from]) numbers.push_back(key.ch_no);
         std::sort(numbers.begin(), numbers.end());
         numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
         for (size_t k = 0; k < numbers.size(); k += kNumbersAtATime) {

@@ -451,9 +451,17 @@ TEST_F(SalesLinesTest, DateTextsReadAsStoredWhateverTheirCharacters) {
         for (const auto path : {stock::ReadPath::Scan, stock::ReadPath::ParallelScan})
             for (const auto texts : {LineDetail::All, LineDetail::Later}) {
                 QStringList dates;
-                for (const SalesLine& l : salesLines(*dm->List_Transaction1, "2024-03-01",
-                                                     "2024-03-31", p, path, texts)) {
+                std::vector<SalesLine> lines =
+                    salesLines(*dm->List_Transaction1, "2024-03-01", "2024-03-31", p, path, texts);
+                // The fields left for later come by the lines' days, or by the number of a line
+                // whose date text is no date.
+                if (texts == LineDetail::Later)
+                    readLineDetails(*dm->List_Transaction1, "2024-03-01", "2024-03-31", lines, 0,
+                                    lines.size(), DetailPath::ByNumber);
+                for (const SalesLine& l : lines) {
                     dates << l.date;
+                    EXPECT_EQ(l.kind, QChar(u'A')) << l.date.toStdString();
+                    EXPECT_EQ(l.unitPrice, 1500) << l.date.toStdString();
                     EXPECT_DOUBLE_EQ(l.unitCost, item ? 4900.0 / 9 : 900) << l.date.toStdString();
                 }
                 EXPECT_EQ(dates, expected) << item << " " << int(path) << " " << int(texts);
