@@ -109,18 +109,20 @@ void BM_SalesProfitOneReader(benchmark::State& state) {
 }
 
 // The window's whole 조회: the lines as above, then their costs, profits and rates written to the
-// grid with its footer and group sums.
+// grid with its footer and group sums; over the last year on the registered price or over the
+// busiest month on the moving average.
 void BM_SalesProfitWindow(benchmark::State& state) {
+    const bool moving = state.range(0);
     TReportCommon6_f w;
-    w.startdate->setDate(QDate::fromString(gLastStart, Qt::ISODate));
-    w.enddate->setDate(QDate::fromString(gLastEnd, Qt::ISODate));
-    w.cmb_cost->setCurrentIndex(0);
+    w.startdate->setDate(QDate::fromString(moving ? gMonthStart : gLastStart, Qt::ISODate));
+    w.enddate->setDate(QDate::fromString(moving ? gMonthEnd : gLastEnd, Qt::ISODate));
+    w.cmb_cost->setCurrentIndex(moving ? 1 : 0);
     for (auto _ : state) {
         w.ac_viewExecute();
         benchmark::DoNotOptimize(w.grid().recordCount());
     }
     state.counters["rows"] = w.grid().recordCount();
-    state.SetLabel("등록단가 last year");
+    state.SetLabel(moving ? "이동평균법 busiest month" : "등록단가 last year");
 }
 
 void BM_CashLines(benchmark::State& state) {
@@ -154,7 +156,8 @@ void registerAll() {
                ->Args({1, 1})
                ->Args({0, 0})
                ->Args({0, 1}));
-    common(benchmark::RegisterBenchmark("SalesProfitWindow", &BM_SalesProfitWindow));
+    common(
+        benchmark::RegisterBenchmark("SalesProfitWindow", &BM_SalesProfitWindow)->Arg(0)->Arg(1));
     common(benchmark::RegisterBenchmark("CashLines_last_year", &BM_CashLines));
     common(benchmark::RegisterBenchmark("CashTotals_last_year", &BM_CashTotals));
 }
