@@ -2,9 +2,9 @@
 // stock indexes and the monthly sums: the expected order rows over every product and all ten
 // years or the last year on both bases, the busiest product's movement rows over the last year
 // and all years, the sale lines' costs over the busiest month on the moving average and over the
-// last year on the registered price, the sales profit window's 조회 over the last year on the
-// registered price (its lines and its grid), and the cash item lines and totals over the last
-// year.
+// last year on the registered price (side by side, and on one attachment with every field or
+// without those only the rows show), the sales profit window's 조회 over the same periods (its
+// lines, its footer and its first page), and the cash item lines and totals over the last year.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 

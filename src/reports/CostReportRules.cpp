@@ -388,8 +388,8 @@ void readDates(db::Transaction& tr, std::vector<SalesLine>& lines,
     }
 }
 
-// Above this many lines their texts come from the period read again.
-constexpr size_t kLinesByNumber = 5000;
+// Above this many lines their shown fields come from the period read again.
+constexpr size_t kLinesByDays = 5000;
 
 }  // namespace
 
@@ -557,7 +557,7 @@ void readLineDetails(db::Transaction& tr, const QString& start, const QString& e
     const QString select = QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_pr_no, ") +
                            kShownFields + QStringLiteral("\nfrom maechul m1\n");
     const bool byPeriod =
-        path == DetailPath::ByPeriod || (path == DetailPath::Auto && to - from > kLinesByNumber);
+        path == DetailPath::ByPeriod || (path == DetailPath::Auto && to - from > kLinesByDays);
     if (!byPeriod) {
         // A page's lines lie on a few days: the lines of those days, read by the date index,
         // hold them, but for a line of a date text that is no date or one since deleted, which

@@ -150,11 +150,12 @@ enum class LineDetail { All, Later };
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
                                   const stock::Parameters& p,
                                   stock::ReadPath path = stock::ReadPath::Auto,
-                                  LineDetail texts = LineDetail::All);
+                                  LineDetail details = LineDetail::All);
 
-// How readLineDetails finds the lines: by their numbers (ByNumber, for a page), by the period's
-// lines read again side by side (ByPeriod, for many), or as the count suggests (Auto).
-enum class DetailPath { Auto, ByNumber, ByPeriod };
+// How readLineDetails finds the lines: among the lines of their days, and by number where a
+// date text is no date (ByDays, for a page), among the period's lines read again side by side
+// (ByPeriod, for many), or as the count suggests (Auto).
+enum class DetailPath { Auto, ByDays, ByPeriod };
 // Reads into lines [from, to), read by salesLines over [start, end] with LineDetail::Later, the
 // fields left out, as salesLines with every field reads them. A line since deleted keeps them
 // empty.

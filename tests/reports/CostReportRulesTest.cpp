@@ -402,7 +402,7 @@ TEST_F(SalesLinesTest, LinesReadWithoutTheirTextsTakeThemLater) {
         const std::vector<SalesLine> whole = salesLines(tr, start, end, p);
         ASSERT_EQ(whole.size(), 60u);
         for (const auto& [how, path, page] :
-             {std::tuple{"by number", DetailPath::ByNumber, size_t(7)},
+             {std::tuple{"by days", DetailPath::ByDays, size_t(7)},
               std::tuple{"by period", DetailPath::ByPeriod, size_t(60)},
               std::tuple{"as the count says", DetailPath::Auto, size_t(25)}}) {
             std::vector<SalesLine> later =
@@ -457,7 +457,7 @@ TEST_F(SalesLinesTest, DateTextsReadAsStoredWhateverTheirCharacters) {
                 // whose date text is no date.
                 if (texts == LineDetail::Later)
                     readLineDetails(*dm->List_Transaction1, "2024-03-01", "2024-03-31", lines, 0,
-                                    lines.size(), DetailPath::ByNumber);
+                                    lines.size(), DetailPath::ByDays);
                 for (const SalesLine& l : lines) {
                     dates << l.date;
                     EXPECT_EQ(l.kind, QChar(u'A')) << l.date.toStdString();
