@@ -2,9 +2,9 @@
 // stock indexes and the monthly sums: the expected order rows over every product and all ten
 // years or the last year on both bases, the busiest product's movement rows over the last year
 // and all years, the sale lines' costs over the busiest month on the moving average and over the
-// last year on the registered price, the sales profit window's 조회 over the last year on the
-// registered price (its lines and its grid), and the cash item lines and totals over the last
-// year.
+// last year on the registered price (side by side, and on one attachment with every field or
+// without those only the rows show), the sales profit window's 조회 over the same periods (its
+// lines, its footer and its first page), and the cash item lines and totals over the last year.
 //
 // Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
 
@@ -89,19 +89,40 @@ void BM_SalesProfit(benchmark::State& state) {
     state.SetLabel(moving ? "이동평균법 busiest month" : "등록단가 last year");
 }
 
+// The same lines read on the one attachment by the calling thread: its processor time is the
+// whole reading's, which the side-by-side readers share out. With the texts or without them, as
+// the window reads them.
+void BM_SalesProfitOneReader(benchmark::State& state) {
+    const bool moving = state.range(0);
+    const bool later = state.range(1);
+    const stock::Parameters p =
+        *reports::parametersFor(reports::salesProfitReport(), moving ? 1 : 0);
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = reports::salesLines(*gDm->List_Transaction1, moving ? gMonthStart : gLastStart,
+                                   moving ? gMonthEnd : gLastEnd, p, stock::ReadPath::Scan,
+                                   later ? reports::LineDetail::Later : reports::LineDetail::All)
+                   .size();
+    state.counters["rows"] = double(rows);
+    state.SetLabel(std::string(moving ? "이동평균법 busiest month" : "등록단가 last year") +
+                   (later ? ", texts later" : ""));
+}
+
 // The window's whole 조회: the lines as above, then their costs, profits and rates written to the
-// grid with its footer and group sums.
+// grid with its footer and group sums; over the last year on the registered price or over the
+// busiest month on the moving average.
 void BM_SalesProfitWindow(benchmark::State& state) {
+    const bool moving = state.range(0);
     TReportCommon6_f w;
-    w.startdate->setDate(QDate::fromString(gLastStart, Qt::ISODate));
-    w.enddate->setDate(QDate::fromString(gLastEnd, Qt::ISODate));
-    w.cmb_cost->setCurrentIndex(0);
+    w.startdate->setDate(QDate::fromString(moving ? gMonthStart : gLastStart, Qt::ISODate));
+    w.enddate->setDate(QDate::fromString(moving ? gMonthEnd : gLastEnd, Qt::ISODate));
+    w.cmb_cost->setCurrentIndex(moving ? 1 : 0);
     for (auto _ : state) {
         w.ac_viewExecute();
         benchmark::DoNotOptimize(w.grid().recordCount());
     }
     state.counters["rows"] = w.grid().recordCount();
-    state.SetLabel("등록단가 last year");
+    state.SetLabel(moving ? "이동평균법 busiest month" : "등록단가 last year");
 }
 
 void BM_CashLines(benchmark::State& state) {
@@ -130,7 +151,13 @@ void registerAll() {
     common(
         benchmark::RegisterBenchmark("StockMovement_busiest", &BM_StockMovement)->Arg(0)->Arg(1));
     common(benchmark::RegisterBenchmark("SalesProfit", &BM_SalesProfit)->Arg(1)->Arg(0));
-    common(benchmark::RegisterBenchmark("SalesProfitWindow", &BM_SalesProfitWindow));
+    common(benchmark::RegisterBenchmark("SalesProfitOneReader", &BM_SalesProfitOneReader)
+               ->Args({1, 0})
+               ->Args({1, 1})
+               ->Args({0, 0})
+               ->Args({0, 1}));
+    common(
+        benchmark::RegisterBenchmark("SalesProfitWindow", &BM_SalesProfitWindow)->Arg(0)->Arg(1));
     common(benchmark::RegisterBenchmark("CashLines_last_year", &BM_CashLines));
     common(benchmark::RegisterBenchmark("CashTotals_last_year", &BM_CashTotals));
 }

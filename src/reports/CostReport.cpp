@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QTreeView>
+#include <array>
 
 #include "books/GroupSumDelegate.h"
 #include "books/StatusRules.h"
@@ -176,6 +177,45 @@ QStringList jangoItems() {
 
 }  // namespace
 
+namespace {
+
+// The lines of the sales profit the grid takes at a time, as the journals page theirs.
+constexpr int kProfitPage = 500;
+
+const char* const kProfitTexts[] = {
+    "date", "gubun",    "cucode", "cunick", "dacode",   "daname", "pb_code",      "pb_name",
+    "code", "pummyung", "gukuk",  "danwi",  "customer", "person", "productgroup", "product"};
+const char* const kProfitNumbers[] = {"qty",        "unitprice", "salesamount", "unitcost",
+                                      "costamount", "profit",    "ratio",       "dno",
+                                      "cuno",       "dano",      "pbno",        "prno"};
+constexpr size_t kProfitNumberCount = std::size(kProfitNumbers);
+// Whether a number is known before the lines' shown fields are read (the unit price and the
+// customer and employee numbers are read with the page).
+constexpr bool kProfitNumberKnown[] = {true, false, true,  true,  true, true,
+                                       true, true,  false, false, true, true};
+static_assert(std::size(kProfitNumberKnown) == kProfitNumberCount);
+
+// The numbers of a line's cells, in the order of kProfitNumbers.
+std::array<double, kProfitNumberCount> profitNumbers(const SalesLine& l,
+                                                     const stock::Parameters& p) {
+    const money::Won sales = money::Won::fromDouble(l.amount);
+    const LineProfit lp = lineProfit(money::Decimal3::fromDouble(l.qty), sales, l.unitCost, p);
+    return {l.qty,
+            l.unitPrice,
+            double(sales.value()),
+            l.unitCost,
+            double(lp.cost.value()),
+            double(lp.profit.value()),
+            lp.rate,
+            double(l.ch_dno),
+            double(l.cu_no),
+            double(l.da_no),
+            double(l.pb_no),
+            double(l.pr_no)};
+}
+
+}  // namespace
+
 const CostWindowKind& costWindowKind(const QString& className) {
     for (const auto& [name, k] : kinds())
         if (className == QLatin1String(name)) return k;
@@ -212,6 +252,9 @@ StockCostReport::StockCostReport(const CostWindowKind& kind, QWidget* parent)
         rate.format = f;
         rate.alignment = Qt::AlignRight | Qt::AlignVCenter;
         setSummaries({}, true);
+        d.hasMore = [this] { return moreProfits(); };
+        d.fetchMore = [this] { fillProfits(kProfitPage); };
+        d.fetchAll = [this] { fillProfits(-1); };
         // This window opens on today alone, not on the month so far.
         startdate->setDate(period::now().date());
     } else {
@@ -261,7 +304,10 @@ void StockCostReport::setSummaries(const QStringList& unsummed, bool redNegative
         const RateItems g{itemOf(group, "cxGrid1TV1salesamount"), itemOf(group, "cxGrid1TV1profit"),
                           int(group.size()) - 1};
         // The grid would add up the lines' rates; the rate of a total is that of its sums.
-        d.afterSummary = [f, g](ui::GridData& data) { setProfitRates(data, f, g); };
+        d.afterSummary = [this, f, g](ui::GridData& data) {
+            putProfitFooter(data);
+            setProfitRates(data, f, g);
+        };
     }
     d.setFooterSummaries(footer);
     d.setGroupSummaries(group);
@@ -405,31 +451,92 @@ void StockCostReport::viewProfits(const stock::Parameters& p) {
     std::vector<SalesLine> lines;
     try {
         TGaugeScope gauge(1);
-        lines = salesLines(*dbmdl_f->List_Transaction1, start, end, p);
+        // The fields only the rows show are read page by page, for the lines the grid shows.
+        lines = salesLines(*dbmdl_f->List_Transaction1, start, end, p, stock::ReadPath::Auto,
+                           LineDetail::Later);
         gauge.step();
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
         return;
     }
     ui::GridData& d = grid();
-    const QString texts[] = {"date",     "gubun",   "cucode",       "cunick",   "dacode", "daname",
-                             "pb_code",  "pb_name", "code",         "pummyung", "gukuk",  "danwi",
-                             "customer", "person",  "productgroup", "product"};
-    int cText[std::size(texts)];
-    for (size_t i = 0; i < std::size(texts); ++i)
-        cText[i] = column(QStringLiteral("cxGrid1TV1") + texts[i]);
-    const QString numbers[] = {"qty",        "unitprice", "salesamount", "unitcost",
-                               "costamount", "profit",    "ratio",       "dno",
-                               "cuno",       "dano",      "pbno",        "prno"};
-    int cNumber[std::size(numbers)];
-    for (size_t i = 0; i < std::size(numbers); ++i)
-        cNumber[i] = column(QStringLiteral("cxGrid1TV1") + numbers[i]);
+    profitLines_ = std::move(lines);
+    profitParameters_ = p;
+    profitStart_ = start;
+    profitEnd_ = end;
+    profitFilled_ = 0;
+    profitFailed_ = false;
+    // The footer of every line, summed as the grid sums its rows: the same figures to the last
+    // bit once it holds them all. A summary of another column than the lines' numbers has the
+    // grid hold every line at once.
+    int cNumber[kProfitNumberCount];
+    for (size_t i = 0; i < kProfitNumberCount; ++i)
+        cNumber[i] = column(QStringLiteral("cxGrid1TV1") + QLatin1String(kProfitNumbers[i]));
+    const std::vector<ui::SummaryItem>& items = d.footerSummaries();
+    std::vector<int> itemNumber(items.size(), -1);
+    bool summable = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == ui::SummaryKind::Count) continue;
+        const int* at = std::find(std::begin(cNumber), std::end(cNumber), items[i].column);
+        if (items[i].column < 0 || at == std::end(cNumber) ||
+            !kProfitNumberKnown[at - std::begin(cNumber)])
+            summable = false;
+        else
+            itemNumber[i] = int(at - std::begin(cNumber));
+    }
+    std::vector<ui::SummaryAccumulator> sums(items.size());
+    if (summable) {
+        for (const SalesLine& l : profitLines_) {
+            const auto n = profitNumbers(l, p);
+            for (size_t i = 0; i < items.size(); ++i)
+                if (itemNumber[i] >= 0) sums[i].add(n[size_t(itemNumber[i])]);
+        }
+    }
+    profitFooter_.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        profitFooter_.push_back(sums[i].result(items[i].kind, int(profitLines_.size())));
     d.beginUpdate();
     d.setRecordCount(0);
-    for (const SalesLine& l : lines) {
-        const money::Won sales = money::Won::fromDouble(l.amount);
-        const LineProfit lp = lineProfit(money::Decimal3::fromDouble(l.qty), sales, l.unitCost, p);
-        const int row = d.appendRecord();
+    fillProfits(summable ? kProfitPage : -1);
+    d.endUpdate();
+    // A saved sort or grouping needs every line: the grid asks for the rest at once.
+    if (d.needsAllRows()) d.completeRows();
+}
+
+bool StockCostReport::partProfits() const {
+    // Emptied since (a new period or basis), the grid waits for the next 조회.
+    return profitFilled_ < int(profitLines_.size()) &&
+           cxGrid1->data().recordCount() == profitFilled_;
+}
+
+void StockCostReport::fillProfits(int rows) {
+    ui::GridData& d = grid();
+    if (profitFilled_ > 0 && !moreProfits()) return;
+    const int from = profitFilled_;
+    const int left = int(profitLines_.size()) - from;
+    const int count = rows < 0 ? left : std::min(rows, left);
+    if (count <= 0) return;
+    try {
+        readLineDetails(*dbmdl_f->List_Transaction1, profitStart_, profitEnd_, profitLines_,
+                        size_t(from), size_t(from + count));
+    } catch (const db::DbError& e) {
+        // The lines shown so far stay under the footer of all; no page comes after. Without a
+        // first page the grid stays empty.
+        profitFailed_ = true;
+        if (from == 0) profitLines_ = {};
+        ui::error(e.userText(), e.details());
+        return;
+    }
+    int cText[std::size(kProfitTexts)];
+    for (size_t i = 0; i < std::size(kProfitTexts); ++i)
+        cText[i] = column(QStringLiteral("cxGrid1TV1") + QLatin1String(kProfitTexts[i]));
+    int cNumber[kProfitNumberCount];
+    for (size_t i = 0; i < kProfitNumberCount; ++i)
+        cNumber[i] = column(QStringLiteral("cxGrid1TV1") + QLatin1String(kProfitNumbers[i]));
+    const int first = d.beginAppend(count);
+    for (int k = 0; k < count; ++k) {
+        const SalesLine& l = profitLines_[size_t(from + k)];
+        const int row = first + k;
         const QString values[] = {
             l.date,
             QString(l.kind),
@@ -448,21 +555,22 @@ void StockCostReport::viewProfits(const stock::Parameters& p) {
             l.pb_code + u' ' + l.pb_name,
             QStringList{l.pr_code, l.pr_pummyung, l.pr_gukuk, l.pr_danwi}.join(u' ')};
         for (size_t i = 0; i < std::size(values); ++i) d.setText(row, cText[i], values[i]);
-        const double n[] = {l.qty,
-                            l.unitPrice,
-                            double(sales.value()),
-                            l.unitCost,
-                            double(lp.cost.value()),
-                            double(lp.profit.value()),
-                            lp.rate,
-                            double(l.ch_dno),
-                            double(l.cu_no),
-                            double(l.da_no),
-                            double(l.pb_no),
-                            double(l.pr_no)};
-        for (size_t i = 0; i < std::size(n); ++i) d.setNumber(row, cNumber[i], n[i]);
+        const auto n = profitNumbers(l, profitParameters_);
+        for (size_t i = 0; i < n.size(); ++i) d.setNumber(row, cNumber[i], n[i]);
     }
-    d.endUpdate();
+    profitFilled_ = from + count;
+    // Every line in the grid: it sums them itself, and the lines' copy goes.
+    if (profitFilled_ == int(profitLines_.size())) {
+        profitLines_ = {};
+        profitFilled_ = 0;
+    }
+    d.endAppend();
+}
+
+void StockCostReport::putProfitFooter(ui::GridData& g) const {
+    if (!partProfits()) return;
+    for (size_t i = 0; i < profitFooter_.size() && i < g.footerSummaries().size(); ++i)
+        g.setFooterValue(int(i), profitFooter_[i]);
 }
 
 QStringList StockCostReport::titleLines() const {

@@ -43,11 +43,28 @@ class StockCostReport : public ReportForm {
     void viewMovements(const stock::Parameters& p);
     void viewOrders(const stock::Parameters& p);
     void viewProfits(const stock::Parameters& p);
+    // The sales profit's lines are written to the grid a page at a time, as the list is
+    // scrolled, and all at once for a sort, a grouping, a filter, a print or an export; until the
+    // grid holds every line its footer is the one summed here from all of them.
+    void fillProfits(int rows);
+    // The grid holds only some of the lines: while it does, the footer is the one of all.
+    bool partProfits() const;
+    // Some lines are still to come; none after a page that could not be read.
+    bool moreProfits() const { return partProfits() && !profitFailed_; }
+    void putProfitFooter(ui::GridData& grid) const;
     // The footer and group items: the columns the design sums, red below zero where asked, and
     // the rate of the sums for the sales profit.
     void setSummaries(const QStringList& unsummed, bool redNegatives);
 
     const CostWindowKind* kind_;
+    // The lines of the last 조회 of the sales profit, their parameters, how many of them the grid
+    // holds and the footer of them all.
+    std::vector<SalesLine> profitLines_;
+    stock::Parameters profitParameters_;
+    QString profitStart_, profitEnd_;
+    int profitFilled_ = 0;
+    bool profitFailed_ = false;
+    std::vector<double> profitFooter_;
 };
 
 }  // namespace reports

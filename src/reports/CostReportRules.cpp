@@ -277,8 +277,125 @@ void setProfitRates(ui::GridData& d, RateItems footer, RateItems group) {
     }
 }
 
+namespace {
+
+// The fields of a sales line that only its row in a window shows: its kind, unit price,
+// customer and employee, and the texts it keeps of its customer, employee and product. The kind
+// comes as the stored byte, which spares the engine converting it ("A" or "D" by the condition).
+const QString kShownFields = QStringLiteral(
+    "cast(m1.ch_gbcode_first as char(1) character set octets) as ch_gbcode_first, "
+    "m1.ch_saledan, m1.ch_cu_no, m1.ch_da_no,\n"
+    "       m1.ch_cucode, m1.ch_cunick, m1.ch_dacode, m1.ch_daname, m1.ch_pr_code, "
+    "m1.ch_pr_pummyung, m1.ch_pr_gukuk, m1.ch_pr_danwi");
+
+QChar kindOf(const QString& text);
+
+void takeShown(const db::Row& r, SalesLine& l) {
+    l.kind = kindOf(r.text("ch_gbcode_first"));
+    l.unitPrice = r.number("ch_saledan");
+    l.cu_no = r.integer("ch_cu_no");
+    l.da_no = r.integer("ch_da_no");
+    l.cu_code = r.text("ch_cucode");
+    l.cu_nick = r.text("ch_cunick");
+    l.da_code = r.text("ch_dacode");
+    l.da_name = r.text("ch_daname");
+    l.pr_code = r.text("ch_pr_code");
+    l.pr_pummyung = r.text("ch_pr_pummyung");
+    l.pr_gukuk = r.text("ch_pr_gukuk");
+    l.pr_danwi = r.text("ch_pr_danwi");
+}
+
+// A line as a later reading tells it from the others: its number with the keys it was read
+// with, so that two lines of one number (the number is no constraint) keep their own fields.
+struct LineKey {
+    qint64 ch_no, ch_dno, pr_no;
+    bool operator==(const LineKey&) const = default;
+};
+struct LineKeyHash {
+    size_t operator()(const LineKey& k) const {
+        size_t h = std::hash<qint64>()(k.ch_no);
+        for (qint64 v : {k.ch_dno, k.pr_no}) h = h * 1000003u ^ std::hash<qint64>()(v);
+        return h;
+    }
+};
+LineKey keyOf(const SalesLine& l) {
+    return {l.ch_no, l.ch_dno, l.pr_no};
+}
+LineKey keyOf(const db::Row& r) {
+    return {r.integer("ch_no"), r.integer("ch_dno"), r.integer("ch_pr_no")};
+}
+
+// The kind of a line as read ("A" or "D"; none for another text).
+QChar kindOf(const QString& text) {
+    const QString kind = text.trimmed();
+    return kind.isEmpty() ? QChar() : kind.at(0);
+}
+
+// The conditions of the period's sale and return-in lines within a share of its dates, as
+// stock::DateShare::condition words the share's, with the bounds and kinds as texts of the file's
+// code page: as texts of the connection's, the line's date and kind would be converted for every
+// comparison of every line. The bounds are dates (ASCII), which compare alike in either. A share
+// within the period (as the shares are cut) needs no condition of the period besides its own.
+QString periodCondition(const stock::DateShare& share, const QString& start, const QString& end,
+                        db::Params& binds) {
+    const auto bound = [](const char* name) {
+        return QStringLiteral("cast(:%1 as varchar(30) character set ksc_5601)")
+            .arg(QLatin1String(name));
+    };
+    QString period;
+    if (share.from < start || share.to > end) {
+        period = QStringLiteral("(m1.ch_date between %1 and %2) and ")
+                     .arg(bound("startdate"), bound("enddate"));
+        binds.append({QStringLiteral("startdate"), start});
+        binds.append({QStringLiteral("enddate"), end});
+    }
+    return period + QStringLiteral(
+                        "(m1.ch_date >= %1) and (m1.ch_date %2 %3)\n"
+                        "  and (m1.ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'D'))")
+                        .arg(bound("sharefrom"),
+                             share.last ? QStringLiteral("<=") : QStringLiteral("<"),
+                             bound("shareto"));
+}
+
+// The lines asked for at a time by their numbers, inside the engine's limit of an "in" list.
+constexpr size_t kNumbersAtATime = 1000;
+
+bool isAscii(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// Reads the date texts of the lines at `which` by their numbers, as the engine converts them.
+void readDates(db::Transaction& tr, std::vector<SalesLine>& lines,
+               const std::vector<size_t>& which) {
+    std::unordered_map<LineKey, std::vector<size_t>, LineKeyHash> wanted;
+    QStringList numbers;
+    for (size_t i : which) {
+        wanted[keyOf(lines[i])].push_back(i);
+        numbers << QString::number(lines[i].ch_no);
+    }
+    numbers.removeDuplicates();
+    for (qsizetype k = 0; k < numbers.size(); k += qsizetype(kNumbersAtATime)) {
+        // The numbers are the lines' own, not typed text: written into the statement.
+        for (const db::Row& r :
+             db::rows(tr, QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_cu_no, m1.ch_da_no, "
+                                         "m1.ch_pr_no, m1.ch_date from maechul m1 where m1.ch_no "
+                                         "in (%1)")
+                              .arg(numbers.mid(k, qsizetype(kNumbersAtATime)).join(u','))))
+            if (const auto it = wanted.find(keyOf(r)); it != wanted.end())
+                for (size_t i : it->second) lines[i].date = r.text("ch_date");
+    }
+}
+
+// Above this many lines their shown fields come from the period read again.
+constexpr size_t kLinesByDays = 5000;
+
+}  // namespace
+
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
-                                  const stock::Parameters& p, stock::ReadPath path) {
+                                  const stock::Parameters& p, stock::ReadPath path,
+                                  LineDetail details) {
     std::vector<SalesLine> lines;
     // The products with their present group and registered price, read whole and joined to the
     // lines here: joined in the statement, each of a year's hundred thousand lines would look its
@@ -314,21 +431,18 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
         part.clear();
         const stock::DateShare& share = shares[size_t(k)];
         db::Params binds = share.binds();
-        binds.append({QStringLiteral("startdate"), start});
-        binds.append({QStringLiteral("enddate"), end});
+        const QString condition = periodCondition(share, start, end, binds);
         const db::Rows rows = db::rows(
             t,
             QStringLiteral(
-                "select m1.ch_no, m1.ch_dno, m1.ch_date, m1.ch_gbcode_first, m1.ch_salesu, "
-                "m1.ch_saledan, m1.ch_salesum,\n"
-                "       m1.ch_cu_no, m1.ch_cucode, m1.ch_cunick, m1.ch_da_no, m1.ch_dacode, "
-                "m1.ch_daname,\n"
-                "       m1.ch_pr_no, m1.ch_pr_code, m1.ch_pr_pummyung, m1.ch_pr_gukuk, "
-                "m1.ch_pr_danwi\n"
+                "select m1.ch_no, m1.ch_dno, cast(m1.ch_date as varchar(20) character set octets) "
+                "as ch_date,\n"
+                "       m1.ch_salesu, m1.ch_salesum, m1.ch_pr_no%1\n"
                 "from maechul m1\n"
-                "where (m1.ch_date between :startdate and :enddate) and %1\n"
-                "  and (m1.ch_gbcode_first in ('A', 'D'))")
-                .arg(share.condition(QStringLiteral("m1.ch_date"))),
+                "where %2")
+                .arg(details == LineDetail::All ? QStringLiteral(",\n       ") + kShownFields
+                                                : QString(),
+                     condition),
             binds);
         part.reserve(size_t(rows.size()));
         for (const db::Row& r : rows) {
@@ -336,22 +450,12 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
             l.ch_no = r.integer("ch_no");
             l.ch_dno = r.integer("ch_dno");
             l.date = r.text("ch_date");
-            const QString kind = r.text("ch_gbcode_first").trimmed();
-            l.kind = kind.isEmpty() ? QChar() : kind.at(0);
+            // Blank-padded as a CHAR column comes: without its padding, as the engine gives it.
+            while (l.date.endsWith(u' ')) l.date.chop(1);
             l.qty = r.number("ch_salesu");
-            l.unitPrice = r.number("ch_saledan");
             l.amount = r.number("ch_salesum");
-            l.cu_no = r.integer("ch_cu_no");
-            l.cu_code = r.text("ch_cucode");
-            l.cu_nick = r.text("ch_cunick");
-            l.da_no = r.integer("ch_da_no");
-            l.da_code = r.text("ch_dacode");
-            l.da_name = r.text("ch_daname");
             l.pr_no = r.integer("ch_pr_no");
-            l.pr_code = r.text("ch_pr_code");
-            l.pr_pummyung = r.text("ch_pr_pummyung");
-            l.pr_gukuk = r.text("ch_pr_gukuk");
-            l.pr_danwi = r.text("ch_pr_danwi");
+            if (details == LineDetail::All) takeShown(r, l);
             const auto product = products.find(l.pr_no);
             // A line without its product row has no cost to walk: the lines recorded without a
             // product are no stock of it.
@@ -376,6 +480,13 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
     for (auto& part : parts)
         lines.insert(lines.end(), std::make_move_iterator(part.begin()),
                      std::make_move_iterator(part.end()));
+    // The dates come as the stored bytes, which spare the engine converting every one and are
+    // the text itself where they are ASCII, as dates are; the rare other text is read again as
+    // the engine converts it, and takes its place in the order below.
+    std::vector<size_t> otherDates;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (!isAscii(lines[i].date)) otherDates.push_back(i);
+    if (!otherDates.empty()) readDates(tr, lines, otherDates);
     // Every line of a product shares the look-back date of the period, so one walk to the
     // period's end holds the state after the last movement of each line's date; the walks of all
     // the lines' products are read together.
@@ -398,6 +509,106 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
     if (!std::is_sorted(lines.begin(), lines.end(), lineBefore))
         std::sort(lines.begin(), lines.end(), lineBefore);
     return lines;
+}
+
+void readLineDetails(db::Transaction& tr, const QString& start, const QString& end,
+                     std::vector<SalesLine>& lines, size_t from, size_t to, DetailPath path) {
+    to = std::min(to, lines.size());
+    if (from >= to) return;
+    std::unordered_map<LineKey, size_t, LineKeyHash> wanted;  // the first line of each key
+    std::vector<size_t> same(to - from, size_t(-1));          // a later line of the same key
+    for (size_t i = to; i-- > from;) {
+        const auto [it, added] = wanted.try_emplace(keyOf(lines[i]), i);
+        if (!added) {
+            same[i - from] = it->second;
+            it->second = i;
+        }
+    }
+    std::vector<char> taken(to - from, 0);
+    // A line as read with its shown fields, given to every line of its key.
+    const auto take = [&](const SalesLine& found) {
+        const auto it = wanted.find(keyOf(found));
+        if (it == wanted.end()) return;
+        for (size_t i = it->second; i != size_t(-1); i = same[i - from]) {
+            taken[i - from] = 1;
+            SalesLine& l = lines[i];
+            l.kind = found.kind;
+            l.unitPrice = found.unitPrice;
+            l.cu_no = found.cu_no;
+            l.da_no = found.da_no;
+            l.cu_code = found.cu_code;
+            l.cu_nick = found.cu_nick;
+            l.da_code = found.da_code;
+            l.da_name = found.da_name;
+            l.pr_code = found.pr_code;
+            l.pr_pummyung = found.pr_pummyung;
+            l.pr_gukuk = found.pr_gukuk;
+            l.pr_danwi = found.pr_danwi;
+        }
+    };
+    const auto read = [](const db::Row& r) {
+        SalesLine l;
+        l.ch_no = r.integer("ch_no");
+        l.ch_dno = r.integer("ch_dno");
+        l.pr_no = r.integer("ch_pr_no");
+        takeShown(r, l);
+        return l;
+    };
+    const QString select = QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_pr_no, ") +
+                           kShownFields + QStringLiteral("\nfrom maechul m1\n");
+    const bool byPeriod =
+        path == DetailPath::ByPeriod || (path == DetailPath::Auto && to - from > kLinesByDays);
+    if (!byPeriod) {
+        // A page's lines lie on a few days: the lines of those days, read by the date index,
+        // hold them, but for a line of a date text that is no date or one since deleted, which
+        // is looked for by its number.
+        QString first = lines[from].date, last = first;
+        for (size_t i = from; i < to; ++i) {
+            first = std::min(first, lines[i].date);
+            last = std::max(last, lines[i].date);
+        }
+        if (isAscii(first) && isAscii(last)) {
+            stock::DateShare days{first, last, true};
+            db::Params binds = days.binds();
+            const QString condition = periodCondition(days, first, last, binds);
+            for (const db::Row& r :
+                 db::rows(tr, select + QStringLiteral("where ") + condition, binds))
+                take(read(r));
+        }
+        // The numbers are the lines' own, not typed text: written into the statement.
+        std::vector<qint64> numbers;
+        for (const auto& [key, i] : wanted)
+            if (!taken[i - from]) numbers.push_back(key.ch_no);
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        for (size_t k = 0; k < numbers.size(); k += kNumbersAtATime) {
+            QStringList list;
+            for (size_t n = k; n < std::min(numbers.size(), k + kNumbersAtATime); ++n)
+                list << QString::number(numbers[n]);
+            for (const db::Row& r : db::rows(
+                     tr, select + QStringLiteral("where m1.ch_no in (%1)").arg(list.join(u','))))
+                take(read(r));
+        }
+        return;
+    }
+    // Many lines: the period's lines read again in shares of its dates side by side, as
+    // salesLines reads them, and matched here.
+    const bool sideBySide = stock::readsSideBySide(tr);
+    const std::vector<stock::DateShare> shares =
+        stock::dateShares(start, end, sideBySide ? kLineReaders : 1);
+    std::vector<std::vector<SalesLine>> parts(shares.size());
+    datafile::readInParts(tr, int(shares.size()), sideBySide, [&](db::Transaction& t, int k) {
+        std::vector<SalesLine>& part = parts[size_t(k)];
+        part.clear();
+        const stock::DateShare& share = shares[size_t(k)];
+        db::Params binds = share.binds();
+        const QString condition = periodCondition(share, start, end, binds);
+        const db::Rows rows = db::rows(t, select + QStringLiteral("where ") + condition, binds);
+        part.reserve(size_t(rows.size()));
+        for (const db::Row& r : rows) part.push_back(read(r));
+    });
+    for (const auto& part : parts)
+        for (const SalesLine& found : part) take(found);
 }
 
 }  // namespace reports

@@ -135,6 +135,13 @@ struct SalesLine {
     double unitCost = 0;  // unrounded
 };
 
+// Whether salesLines reads every field of the lines (All), or those the footer, the order and
+// the costs need alone (Later: the number, deal number, date, quantity, amount and product), for
+// a window that reads the rest with readLineDetails for the lines it shows: the kind, the unit
+// price, the customer and employee numbers and the texts each line keeps of its customer,
+// employee and product. A year's lines cost about half as much to read so.
+enum class LineDetail { All, Later };
+
 // The period's sale and return-in lines with their unit cost: the registered price as stored, or
 // the moving average after the last movement of the line's date, from one walk per product over
 // the period. A line whose product row is gone costs 0 on either basis. `path` says whether the
@@ -142,6 +149,18 @@ struct SalesLine {
 // (Scan) or as the file's size and place suggest (Auto): all give the same lines.
 std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, const QString& end,
                                   const stock::Parameters& p,
-                                  stock::ReadPath path = stock::ReadPath::Auto);
+                                  stock::ReadPath path = stock::ReadPath::Auto,
+                                  LineDetail details = LineDetail::All);
+
+// How readLineDetails finds the lines: among the lines of their days, and by number where a
+// date text is no date (ByDays, for a page), among the period's lines read again side by side
+// (ByPeriod, for many), or as the count suggests (Auto).
+enum class DetailPath { Auto, ByDays, ByPeriod };
+// Reads into lines [from, to), read by salesLines over [start, end] with LineDetail::Later, the
+// fields left out, as salesLines with every field reads them. A line since deleted keeps them
+// empty.
+void readLineDetails(db::Transaction& tr, const QString& start, const QString& end,
+                     std::vector<SalesLine>& lines, size_t from, size_t to,
+                     DetailPath path = DetailPath::Auto);
 
 }  // namespace reports

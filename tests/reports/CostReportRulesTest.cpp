@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "platform/db/Rows.h"
 #include "reports/CostReportRules.h"
@@ -347,6 +348,125 @@ TEST_F(SalesLinesTest, LinesReadSideBySideEqualLinesReadOnOneAttachment) {
                          *parametersFor(salesProfitReport(), 0), stock::ReadPath::ParallelScan)
                   .size(),
               size_t(31 * 2 + 4));
+}
+
+// Lines read without their texts take, page by page or all at once, the very texts the lines
+// read with them hold: Korean texts and quotes, lines that share a number (the number is no
+// constraint), every line of a text repeated, and a line deleted after the reading, which keeps
+// empty texts.
+TEST_F(SalesLinesTest, LinesReadWithoutTheirTextsTakeThemLater) {
+    const qint64 a = product("TA", 5, 100, 900);
+    const qint64 b = product("TB", 0, 0, -400);
+    const QString customers[] = {"가나상사", "O'Neil 100%", "", "다라유통"};
+    dm->write([&] {
+        for (int n = 0; n < 60; ++n)
+            db::exec(*dm->Work_Transaction1,
+                     "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_cucode, ch_cunick, "
+                     "ch_da_no, ch_dacode, ch_daname, ch_pr_code, ch_pr_pummyung, ch_pr_gukuk, "
+                     "ch_pr_danwi, ch_salesu, ch_saledan, ch_salesum, ch_gbcode_first, ch_dno) "
+                     "values (:d, :pr, :cu, :cc, :cn, :da, :dc, :dn, :pc, :pp, :pg, :pd, 1, :up, "
+                     "100, :k, :dno)",
+                     {{"d", QStringLiteral("2024-03-%1").arg(1 + n % 28, 2, 10, QChar(u'0'))},
+                      {"pr", n % 2 ? a : b},
+                      {"cu", n % 4},
+                      {"cc", QStringLiteral("C%1").arg(n % 4)},
+                      {"cn", customers[n % 4]},
+                      {"da", n % 3},
+                      {"dc", QStringLiteral("E%1").arg(n % 3)},
+                      {"dn", QStringLiteral("사원 %1").arg(n)},
+                      {"pc", n % 2 ? "TA" : "TB"},
+                      {"pp", QStringLiteral("품명 %1").arg(n % 5)},
+                      {"pg", QStringLiteral("%1ml").arg(n * 10)},
+                      {"pd", n % 2 ? "병" : "개"},
+                      {"k", n % 7 ? "A" : "D"},
+                      {"up", 100 + n * 1.5},
+                      {"dno", n}});
+    });
+    // Two pairs of lines of one number each, with their own texts.
+    exec(
+        {"update maechul set ch_no = (select min(ch_no) from maechul where ch_dno in (3, 4)) "
+         "where ch_dno in (3, 4)",
+         "update maechul set ch_no = (select min(ch_no) from maechul where ch_dno in (10, 41)) "
+         "where ch_dno in (10, 41)"});
+    auto& tr = *dm->List_Transaction1;
+    const QString start = "2024-03-01", end = "2024-03-31";
+    const auto textsOf = [](const SalesLine& l) {
+        return QStringList{l.cu_code, l.cu_nick,     l.da_code,  l.da_name,
+                           l.pr_code, l.pr_pummyung, l.pr_gukuk, l.pr_danwi};
+    };
+    const auto shownNumbers = [](const SalesLine& l) {
+        return std::tuple{l.kind, l.unitPrice, l.cu_no, l.da_no};
+    };
+    for (int item : {0, 1}) {
+        const stock::Parameters p = *parametersFor(salesProfitReport(), item);
+        const std::vector<SalesLine> whole = salesLines(tr, start, end, p);
+        ASSERT_EQ(whole.size(), 60u);
+        for (const auto& [how, path, page] :
+             {std::tuple{"by days", DetailPath::ByDays, size_t(7)},
+              std::tuple{"by period", DetailPath::ByPeriod, size_t(60)},
+              std::tuple{"as the count says", DetailPath::Auto, size_t(25)}}) {
+            std::vector<SalesLine> later =
+                salesLines(tr, start, end, p, stock::ReadPath::Auto, LineDetail::Later);
+            ASSERT_EQ(later.size(), whole.size()) << how;
+            EXPECT_TRUE(later[0].cu_nick.isEmpty() && later[0].pr_code.isEmpty() &&
+                        later[0].kind.isNull())
+                << how;
+            for (size_t from = 0; from < later.size(); from += page)
+                readLineDetails(tr, start, end, later, from, from + page, path);
+            for (size_t i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(later[i].ch_dno, whole[i].ch_dno) << how << " " << i;
+                EXPECT_EQ(textsOf(later[i]), textsOf(whole[i])) << how << " " << i;
+                EXPECT_TRUE(shownNumbers(later[i]) == shownNumbers(whole[i])) << how << " " << i;
+                EXPECT_EQ(later[i].amount, whole[i].amount) << how << " " << i;
+                EXPECT_EQ(std::memcmp(&later[i].unitCost, &whole[i].unitCost, sizeof(double)), 0)
+                    << how << " " << i;
+            }
+        }
+    }
+    // A page of lines read before one of them was deleted: that one keeps empty texts.
+    std::vector<SalesLine> later =
+        salesLines(tr, start, end, *parametersFor(salesProfitReport(), 0), stock::ReadPath::Auto,
+                   LineDetail::Later);
+    exec({QStringLiteral("delete from maechul where ch_no = %1 and ch_dno = %2")
+              .arg(later[5].ch_no)
+              .arg(later[5].ch_dno)});
+    readLineDetails(tr, start, end, later, 0, 10);
+    EXPECT_EQ(textsOf(later[5]).join(QString()), QString());
+    EXPECT_EQ(later[6].pr_pummyung.left(2), QStringLiteral("품명"));
+    EXPECT_TRUE(later[10].pr_pummyung.isEmpty());  // past the page
+}
+
+// The dates come as the stored text on every path: one shorter than a date, one outside ASCII
+// (read again as the engine converts it, and placed by it), among plain ones on the days around.
+TEST_F(SalesLinesTest, DateTextsReadAsStoredWhateverTheirCharacters) {
+    const qint64 a = product("DA", 5, 100, 900);
+    int dno = 0;
+    for (const char* date : {"2024-03-19", "2024-03-1가", "2024-03-1", "2024-03-02", "2024-03-20"})
+        line(a, QString::fromUtf8(date), 'A', 1, 1500, 1500, ++dno);
+    line(a, "2024-03-01", 'B', 4, 1000, 4400, ++dno);
+    const QStringList expected = {"2024-03-02", "2024-03-1", "2024-03-19",
+                                  QString::fromUtf8("2024-03-1가"), "2024-03-20"};
+    for (int item : {0, 1}) {
+        const stock::Parameters p = *parametersFor(salesProfitReport(), item);
+        for (const auto path : {stock::ReadPath::Scan, stock::ReadPath::ParallelScan})
+            for (const auto texts : {LineDetail::All, LineDetail::Later}) {
+                QStringList dates;
+                std::vector<SalesLine> lines =
+                    salesLines(*dm->List_Transaction1, "2024-03-01", "2024-03-31", p, path, texts);
+                // The fields left for later come by the lines' days, or by the number of a line
+                // whose date text is no date.
+                if (texts == LineDetail::Later)
+                    readLineDetails(*dm->List_Transaction1, "2024-03-01", "2024-03-31", lines, 0,
+                                    lines.size(), DetailPath::ByDays);
+                for (const SalesLine& l : lines) {
+                    dates << l.date;
+                    EXPECT_EQ(l.kind, QChar(u'A')) << l.date.toStdString();
+                    EXPECT_EQ(l.unitPrice, 1500) << l.date.toStdString();
+                    EXPECT_DOUBLE_EQ(l.unitCost, item ? 4900.0 / 9 : 900) << l.date.toStdString();
+                }
+                EXPECT_EQ(dates, expected) << item << " " << int(path) << " " << int(texts);
+            }
+    }
 }
 
 }  // namespace

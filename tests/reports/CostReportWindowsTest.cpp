@@ -7,7 +7,11 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTreeView>
+#include <cmath>
+#include <cstring>
+#include <random>
 
+#include "platform/db/Rows.h"
 #include "platform/print/PreviewDialog.h"
 #include "reports/CostReport.h"
 #include "reports/ReportFixture.h"
@@ -275,6 +279,132 @@ TEST_F(CostReportWindows, SalesProfitCostsEachLineAndRatesTheSums) {
     const QStringList page = printed(w);
     for (const char* t : {"매출 원가 : 이동평균법", "기간 : 2026-11-30 ~ 2026-12-31", "매출 이익"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(t))) << t;
+}
+
+// More lines than a page, generated over December on both bases (sales and returns in, negative
+// and fractional quantities, losses, lines of a product row that is gone): the grid holds the
+// first page under the footer of every line, reads the next as the list is scrolled, and once it
+// holds every line, read through or grouped straight away, sums them itself to the very bits of
+// that footer, the lines in their order, every group rated from its sums.
+TEST_F(CostReportWindows, SalesProfitPagesItsLinesUnderTheFooterOfEveryLine) {
+    std::mt19937 rnd(20261201);
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rnd);
+    };
+    exec(
+        {"insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu, pr_baseprice, pr_inprice, "
+         "pr_safesu, pr_inout, pr_pb_no) values ('PX', '사라질', 5, 5, 100, 700, 0, 'I', 0)"});
+    const qint64 gone = productNo("PX");
+    const qint64 products[] = {productNo("P1"), productNo("P2"), productNo("P3"), gone};
+    const struct {
+        qint64 no;
+        const char *code, *nick;
+    } customers[] = {{customerNo("C1"), "C1", "가나상사"}, {customerNo("C2"), "C2", "다라유통"}};
+    const char kinds[] = {'A', 'A', 'A', 'D', 'B'};
+    int sold = 0;
+    dm->write([&] {
+        for (int n = 0; n < 1500; ++n) {
+            const char k = kinds[uniform(0, 4)];
+            if (k != 'B') ++sold;
+            const auto& cu = customers[uniform(0, 1)];
+            double q = uniform(1, 400) / (uniform(0, 2) ? 1.0 : 1000.0);
+            if (k == 'D') q = -q;
+            const double price = uniform(-100, 5000) / 10.0;
+            db::exec(*dm->Work_Transaction1,
+                     "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_cucode, ch_cunick, "
+                     "ch_salesu, ch_saledan, ch_salesum, ch_gbcode_first, ch_dno) values (:d, "
+                     ":pr, :cu, :cc, :cn, :q, :p, :s, :k, :dno)",
+                     {{"d", QDate(2026, 12, 1).addDays(uniform(0, 30)).toString(Qt::ISODate)},
+                      {"pr", products[uniform(0, 3)]},
+                      {"cu", cu.no},
+                      {"cc", QString::fromUtf8(cu.code)},
+                      {"cn", QString::fromUtf8(cu.nick)},
+                      {"q", q},
+                      {"p", price},
+                      {"s", double(std::llround(q * price * 1.1))},
+                      {"k", QString(QChar::fromLatin1(k))},
+                      {"dno", 1000 + n}});
+        }
+    });
+    exec({QStringLiteral("delete from product where pr_no = %1").arg(gone)});
+    ASSERT_GT(sold, 1000);
+
+    auto* w = open<TReportCommon6_f>("MReportCommon6");
+    ASSERT_TRUE(w);
+    w->startdate->setDate(QDate(2026, 12, 1));
+    ui::GridData& d = w->grid();
+    const auto footerValues = [&] {
+        std::vector<double> v;
+        for (int i = 0; i < int(d.footerSummaries().size()); ++i) v.push_back(d.footerValue(i));
+        return v;
+    };
+    const auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    };
+    const int rateItem = int(d.groupSummaries().size()) - 1;
+    const int salesItem = rateItem - 3;  // the sums of sales, cost and profit come before it
+    const int profitItem = rateItem - 1;
+    for (int basis : {0, 1}) {
+        SCOPED_TRACE(basis);
+        w->cmb_cost->setCurrentIndex(basis);
+        const std::vector<reports::SalesLine> every =
+            reports::salesLines(*dm->List_Transaction1, "2026-12-01", "2026-12-31",
+                                *reports::parametersFor(reports::salesProfitReport(), basis));
+        std::vector<double> order;
+        for (const reports::SalesLine& l : every) order.push_back(double(l.ch_dno));
+        const int lines = int(order.size());  // the fixture's own December lines too
+        ASSERT_GE(lines, sold);
+
+        w->btn_view->click();
+        ASSERT_EQ(d.recordCount(), 500);
+        ASSERT_TRUE(d.moreToCome());
+        const std::vector<double> all = footerValues();
+        EXPECT_EQ(footer(w, "cxGrid1TV1pummyung"), QStringLiteral("%L1 건").arg(lines));
+        d.fetchMore();
+        EXPECT_EQ(d.recordCount(), 1000);
+        EXPECT_TRUE(sameBits(footerValues(), all));
+        d.completeRows();
+        ASSERT_EQ(d.recordCount(), lines);
+        EXPECT_FALSE(d.moreToCome());
+        EXPECT_TRUE(sameBits(footerValues(), all));
+        std::vector<double> shown;
+        for (int r = 0; r < d.recordCount(); ++r)
+            shown.push_back(d.number(r, w->column("cxGrid1TV1dno")));
+        EXPECT_EQ(shown, order);
+        // Each row shows the fields read with its page as the lines read whole hold them.
+        for (int r = 0; r < d.recordCount(); r += 7) {
+            const reports::SalesLine& l = every[size_t(r)];
+            EXPECT_EQ(d.text(r, w->column("cxGrid1TV1gubun")), QString(l.kind)) << r;
+            EXPECT_EQ(d.number(r, w->column("cxGrid1TV1unitprice")), l.unitPrice) << r;
+            EXPECT_EQ(d.number(r, w->column("cxGrid1TV1cuno")), double(l.cu_no)) << r;
+            EXPECT_EQ(d.text(r, w->column("cxGrid1TV1customer")), l.cu_code + u' ' + l.cu_nick)
+                << r;
+            EXPECT_EQ(d.text(r, w->column("cxGrid1TV1product")),
+                      QStringList({l.pr_code, l.pr_pummyung, l.pr_gukuk, l.pr_danwi}).join(u' '))
+                << r;
+        }
+
+        // Grouped straight after 조회: every line, the same footer, each group's rate of its sums.
+        w->btn_view->click();
+        ASSERT_TRUE(d.moreToCome());
+        w->findChild<QAction*>(QStringLiteral("ac_Groupcustomer"))->trigger();
+        EXPECT_EQ(d.recordCount(), lines);
+        EXPECT_TRUE(sameBits(footerValues(), all));
+        ASSERT_GE(d.groupNodes().size(), 2u);
+        for (const ui::GroupNode& n : d.groupNodes())
+            EXPECT_EQ(n.summaries[size_t(rateItem)],
+                      reports::totalRate(n.summaries[size_t(profitItem)],
+                                         n.summaries[size_t(salesItem)]));
+        w->findChild<QAction*>(QStringLiteral("ac_Groupempty"))->trigger();
+    }
+    // A new period empties the grid, and no page of the old lines comes after it.
+    w->btn_view->click();
+    w->startdate->setDate(QDate(2026, 12, 2));
+    EXPECT_EQ(d.recordCount(), 0);
+    EXPECT_FALSE(d.moreToCome());
+    d.completeRows();
+    EXPECT_EQ(d.recordCount(), 0);
 }
 
 }  // namespace

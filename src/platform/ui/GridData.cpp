@@ -454,16 +454,48 @@ void GridData::buildGroups(int parent, int level, int first, int count) {
     }
 }
 
+void SummaryAccumulator::add(double v) {
+    if (std::isnan(v)) return;
+    sum_ += v;
+    if (exact_) {
+        const std::optional<money::Decimal3> d = money::Decimal3::exactly(v);
+        if (d)
+            exactSum_ += d->thousandths();
+        else
+            exact_ = false;
+    }
+    if (n_ == 0 || v < min_) min_ = v;
+    if (n_ == 0 || v > max_) max_ = v;
+    ++n_;
+}
+
+double SummaryAccumulator::result(SummaryKind kind, int rows) const {
+    double sum = sum_;
+    if (exact_ && exactSum_ >= -money::Decimal3::kMaxThousandths &&
+        exactSum_ <= money::Decimal3::kMaxThousandths)
+        sum = money::Decimal3::fromThousandths(qint64(exactSum_)).toDouble();
+    switch (kind) {
+        case SummaryKind::Sum:
+            return sum;
+        case SummaryKind::Average:
+            return n_ ? sum / n_ : kNull;
+        case SummaryKind::Min:
+            return n_ ? min_ : kNull;
+        case SummaryKind::Max:
+            return n_ ? max_ : kNull;
+        case SummaryKind::Count:
+            return rows;
+    }
+    return kNull;
+}
+
 double GridData::summarise(const SummaryItem& item, int first, int count) const {
     if (item.kind == SummaryKind::Count) return count;
     if (item.column < 0 || item.column >= columnCount()) return kNull;
     const int c = item.column;
-    double sum = 0, mn = kNull, mx = kNull;
     // The sum in thousandths while every value has at most three places: exact where the double
     // sum drifts (0.1 ten times is not 1) or rounds (amounts near 2^53).
-    __int128 exactSum = 0;
-    bool exact = true;
-    int n = 0;
+    SummaryAccumulator acc;
     const bool numeric = columns_[c].numeric;
     for (int i = first; i < first + count; ++i) {
         double v;
@@ -474,35 +506,9 @@ double GridData::summarise(const SummaryItem& item, int first, int count) const 
             v = store_[c].texts[rows_[i]].toDouble(&ok);
             if (!ok) v = kNull;
         }
-        if (std::isnan(v)) continue;
-        sum += v;
-        if (exact) {
-            const std::optional<money::Decimal3> d = money::Decimal3::exactly(v);
-            if (d)
-                exactSum += d->thousandths();
-            else
-                exact = false;
-        }
-        if (n == 0 || v < mn) mn = v;
-        if (n == 0 || v > mx) mx = v;
-        ++n;
+        acc.add(v);
     }
-    if (exact && exactSum >= -money::Decimal3::kMaxThousandths &&
-        exactSum <= money::Decimal3::kMaxThousandths)
-        sum = money::Decimal3::fromThousandths(qint64(exactSum)).toDouble();
-    switch (item.kind) {
-        case SummaryKind::Sum:
-            return sum;
-        case SummaryKind::Average:
-            return n ? sum / n : kNull;
-        case SummaryKind::Min:
-            return mn;
-        case SummaryKind::Max:
-            return mx;
-        case SummaryKind::Count:
-            break;
-    }
-    return kNull;
+    return acc.result(item.kind, count);
 }
 
 void GridData::computeSummaries() {

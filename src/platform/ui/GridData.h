@@ -65,6 +65,22 @@ struct SummaryItem {
     QString suffix;  // shown after the value (" 건")
 };
 
+// Adds up the values of a summary as the grid does over its rows, for a window that sums rows the
+// grid does not hold yet: empty values (NaN) are skipped, and the sum is exact in thousandths while
+// every value has at most three places, else the doubles' sum in the order added.
+class SummaryAccumulator {
+  public:
+    void add(double v);
+    // The summary of what was added; a count is the rows', which the caller knows.
+    double result(SummaryKind kind, int rows) const;
+
+  private:
+    double sum_ = 0, min_ = 0, max_ = 0;
+    __int128 exactSum_ = 0;
+    bool exact_ = true;
+    int n_ = 0;
+};
+
 struct SortKey {
     int column = -1;
     Qt::SortOrder order = Qt::AscendingOrder;
