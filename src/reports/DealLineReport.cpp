@@ -430,9 +430,13 @@ std::optional<QDate> isoDate(const QString& text) {
     return d;
 }
 
-// The statement of one run: the lines from its first date up to its end, per kind letter.
+// The statement of one run: the lines from its first date up to its end, per kind letter. The
+// letter is grouped as an expression of it: grouped as the column, the engine walks the kind
+// index (kind, date, number) of every year to give the groups in order and fetches twice the
+// run's lines, where a sort of the run's lines alone takes two thirds of the time.
 QString runSql(const QStringList& fields, bool toIncluded) {
-    QString sql = QStringLiteral("select m.ch_gbcode_first as kind_letter, count(*) as line_count");
+    QString sql =
+        QStringLiteral("select m.ch_gbcode_first || '' as kind_letter, count(*) as line_count");
     for (int i = 0; i < fields.size(); ++i)
         sql += QStringLiteral(", sum(cast(round(coalesce(m.%1, 0) * 1000, 0) as bigint)) as s%2")
                    .arg(fields[i])
