@@ -359,8 +359,8 @@ void MonthlyTotalsReport::view() {
     const bool fromSums = readsSums(*kind_, year);
     std::vector<PartStatement> parts;
     if (fromSums) {
-        // The twelve months in runs of three: a year's month rows take one attachment most of
-        // the window's time to read.
+        // The twelve months in runs of whole months: a year's month rows take one attachment
+        // most of the window's time to read.
         const int first = year.toInt() * 100 + 1;
         for (int run = 0; run < kMonthRuns; ++run)
             parts.push_back(
@@ -450,7 +450,10 @@ void MonthlyTotalsReport::view() {
     for (const Line& l : lines) {
         const db::Row r = line(l);
         key.clear();
-        for (int f : keyFields) key += r.field(f).asBytes() + char(0x1f);
+        for (int f : keyFields) {
+            key += r.field(f).asBytes();
+            key += char(0x1f);
+        }
         auto it = rowOfKey.find(key);
         if (it == rowOfKey.end()) {
             it = rowOfKey.insert(key, int(firstLine.size()));
