@@ -521,39 +521,46 @@ void MonthlyTotalsReport::view() {
                 if (const int l = fieldIndex(look, name); l >= 0) f = -2 - l;
             sources[size_t(c)].push_back(f);
         }
+    std::vector<QString> rowTexts(size_t(all.columnCount()));
+    std::vector<bool> textRead(size_t(all.columnCount()), false);
     for (int row = 0; row < int(firstLine.size()); ++row) {
         const int k = order[size_t(row)];
         const db::Row r = line(firstLine[size_t(k)]);
         const int lr = lookKey >= 0 ? lookRow.value(r.field(lookKey).asInt64(), -1) : -1;
-        auto field = [&](int source, QString* text, double* number) {
-            if (source >= 0) {
-                *text = textOf(r.field(source), source);
-                *number = r.field(source).isNull() ? 0 : double(r.field(source).asInt64());
-                return;
-            }
+        // A key column takes its field's number, any other its fields' texts joined by blanks;
+        // a text is read once per row, though the grouping columns show it again.
+        const auto number = [&](int source) {
+            if (source >= 0)
+                return r.field(source).isNull() ? 0 : double(r.field(source).asInt64());
             if (source <= -2 && lr >= 0) {
                 const db::Field l = look[lr].field(-2 - source);
-                *text = trimmed(l.asString());
-                *number = l.isNull() ? 0 : double(l.asInt64());
-                return;
+                return l.isNull() ? 0 : double(l.asInt64());
             }
-            *text = QString();
-            *number = 0;
+            return 0.0;
+        };
+        std::fill(textRead.begin(), textRead.end(), false);
+        const auto text = [&](int source) {
+            if (source >= 0) {
+                if (!textRead[size_t(source)]) {
+                    rowTexts[size_t(source)] = textOf(r.field(source), source);
+                    textRead[size_t(source)] = true;
+                }
+                return rowTexts[size_t(source)];
+            }
+            if (source <= -2 && lr >= 0) return trimmed(look[lr].field(-2 - source).asString());
+            return QString();
         };
         for (int c = 0; c < int(cols.size()); ++c) {
             const ColumnSpec& s = cols[c];
             if (s.fields.isEmpty()) continue;
-            QStringList parts;
-            double number = 0;
-            for (const int source : sources[size_t(c)]) {
-                QString t;
-                field(source, &t, &number);
-                parts << t;
+            const std::vector<int>& from = sources[size_t(c)];
+            if (s.sort == ColumnSort::Key) {
+                d.setNumber(row, c, number(from.back()));
+                continue;
             }
-            if (s.sort == ColumnSort::Key)
-                d.setNumber(row, c, number);
-            else
-                d.setText(row, c, parts.join(u' '));
+            QString joined = text(from.front());
+            for (size_t i = 1; i < from.size(); ++i) joined += u' ' + text(from[i]);
+            d.setText(row, c, joined);
         }
         double sum = 0;
         for (int m = 1; m <= 12; ++m) {
