@@ -430,22 +430,38 @@ std::optional<QDate> isoDate(const QString& text) {
     return d;
 }
 
-// The statement of one run: the lines from its first date up to its end, per kind letter.
+// The statement of one run: the lines from its first date up to its end, per kind letter. Each
+// of the four kinds is summed on its own through the kind index (kind, date, number), which finds
+// its lines of the run and nothing else, in a row of its own even when it has none; the lines of
+// any other letter or none, few or none at all, are grouped by a sort of them. Grouping every
+// line of the run by its letter costs twice as much: the engine either walks the kind index of
+// every year to give the groups in order (the letter grouped as the column, or summed alone and
+// grouped), or sorts every line of the run.
 QString runSql(const QStringList& fields, bool toIncluded) {
-    QString sql = QStringLiteral("select m.ch_gbcode_first as kind_letter, count(*) as line_count");
+    QString sums = QStringLiteral("count(*) as line_count");
     for (int i = 0; i < fields.size(); ++i)
-        sql += QStringLiteral(", sum(cast(round(coalesce(m.%1, 0) * 1000, 0) as bigint)) as s%2")
-                   .arg(fields[i])
-                   .arg(i);
-    sql += QStringLiteral(
-               "\nfrom maechul m\nwhere (m.ch_date >= :fromdate) and (m.ch_date %1 "
-               ":todate)\ngroup by 1")
-               .arg(toIncluded ? QStringLiteral("<=") : QStringLiteral("<"));
-    return sql;
+        sums += QStringLiteral(", sum(cast(round(coalesce(m.%1, 0) * 1000, 0) as bigint)) as s%2")
+                    .arg(fields[i])
+                    .arg(i);
+    const QString period = QStringLiteral("(m.ch_date >= :fromdate) and (m.ch_date %1 :todate)")
+                               .arg(toIncluded ? QStringLiteral("<=") : QStringLiteral("<"));
+    QStringList parts;
+    for (const char kind : {'A', 'B', 'C', 'D'})
+        parts << QStringLiteral(
+                     "select '%2' as kind_letter, %1\nfrom maechul m\nwhere "
+                     "(m.ch_gbcode_first = '%2') and %3")
+                     .arg(sums, QChar::fromLatin1(kind), period);
+    parts << QStringLiteral(
+                 "select m.ch_gbcode_first || '' as kind_letter, %1\nfrom maechul m\nwhere "
+                 "((m.ch_gbcode_first is null) or (m.ch_gbcode_first < 'A') or "
+                 "(m.ch_gbcode_first > 'D')) and %2\ngroup by 1")
+                 .arg(sums, period);
+    return parts.join(QStringLiteral("\nunion all\n"));
 }
 
 void addRun(const db::Rows& rows, int fields, std::map<QString, KindLineSums>& into) {
     for (const db::Row& r : rows) {
+        if (r.integer("line_count") == 0) continue;  // a kind without lines in the run
         KindLineSums& k = into[r.text("kind_letter").trimmed()];
         k.thousandths.resize(size_t(fields), 0);
         k.lines += r.integer("line_count");

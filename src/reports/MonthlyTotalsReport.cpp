@@ -17,6 +17,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
+#include "platform/text/CodePage.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/DealReportRules.h"
@@ -143,18 +144,20 @@ MonthlyTotalsKind product13() {
         // group by of the texts would cost most of the statement. A sum whose lines were all
         // deleted keeps its row with zeros and is left out. The month is read as its number in
         // the year (1 to 12): a month text made on each of a year's rows costs a fifth of the
-        // statement.
+        // statement. rk is the row's place in the table, by which rows read in runs of months
+        // are put back in the order of one statement (recordPlace).
         QStringLiteral(
             "select pm_pr_no as ch_pr_no, pm_pr_code as ch_pr_code, pm_pummyung as "
             "ch_pr_pummyung, pm_gukuk as ch_pr_gukuk, pm_danwi as ch_pr_danwi, "
             "cast(null as varchar(7)) as ym, mod(pm_month, 100) as mon, "
-            "cast(pm_won as double precision) as amount\nfrom product_month\n"
+            "cast(pm_won as double precision) as amount, rdb$db_key as rk\nfrom product_month\n"
             "where (pm_kind = :gbcode_first) and (pm_month between :firstmonth and :lastmonth) "
             "and ((pm_qty <> 0) or (pm_gum <> 0) or (pm_vat <> 0) or (pm_won <> 0))"),
-        // Lines of no product, which the sums leave out, per month text.
+        // Lines of no product, which the sums leave out, per month text; no place of a row.
         QStringLiteral("select m.ch_pr_no, m.ch_pr_code, m.ch_pr_pummyung, m.ch_pr_gukuk, "
                        "m.ch_pr_danwi, cast(substring(m.ch_date from 1 for 7) as varchar(7)) as "
-                       "ym, 0 as mon, sum(m.ch_salesum) as amount\nfrom maechul m\n"
+                       "ym, 0 as mon, sum(m.ch_salesum) as amount, cast(null as char(8) "
+                       "character set octets) as rk\nfrom maechul m\n"
                        "where ((m.ch_pr_no is null) or (m.ch_pr_no <= 0)) and "
                        "(m.ch_gbcode_first = :gbcode_first) and (m.ch_date starting with "
                        ":sub_date)\ngroup by 1, 2, 3, 4, 5, 6")};
@@ -176,6 +179,70 @@ QString trimmed(QString s) {
     while (n > 0 && s.at(n - 1) == u' ') --n;
     s.truncate(n);
     return s;
+}
+
+// The copied texts of the product rows and the bytes each of their columns holds (two per
+// character).
+constexpr std::pair<const char*, int> kStoredTexts[] = {
+    {"ch_pr_code", 40}, {"ch_pr_pummyung", 80}, {"ch_pr_gukuk", 60}, {"ch_pr_danwi", 60}};
+
+bool isStoredText(const QString& field) {
+    for (const auto& [name, bytes] : kStoredTexts)
+        if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// A statement of the product rows with its copied texts read as the data file stores them, in
+// its code page's bytes: the engine converts no text of a year's month rows, and only the texts
+// of the rows shown are decoded (text::fromAnsi). Two texts are one text exactly when their
+// bytes are, in either form, so the rows are keyed as before. The statement is read as a derived
+// table whose rows come in its own order.
+QString withStoredTexts(const QString& statement) {
+    QStringList columns{QStringLiteral("m.ch_pr_no")};
+    for (const auto& [name, bytes] : kStoredTexts)
+        columns << QStringLiteral("cast(m.%1 as varchar(%2) character set octets) as %1")
+                       .arg(QLatin1String(name))
+                       .arg(bytes);
+    columns << QStringLiteral("m.ym, m.mon, m.amount, m.rk");
+    return QStringLiteral("select %1 from (\n%2\n) m")
+        .arg(columns.join(QStringLiteral(", ")), statement);
+}
+
+// Whether every byte is below 0x80, where the code page is ASCII.
+bool isAscii(const QByteArray& bytes) {
+    for (const char c : bytes)
+        if (quint8(c) >= 0x80) return false;
+    return true;
+}
+
+// The parameters of binds that the statement names: a statement is refused a name it lacks.
+db::Params bindsOf(const QString& sql, const db::Params& binds) {
+    db::Params out;
+    for (const db::Param& p : binds) {
+        const QString word = u':' + p.name;
+        for (qsizetype at = sql.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+             at = sql.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype after = at + word.size();
+            if (after < sql.size() && (sql.at(after).isLetterOrNumber() || sql.at(after) == u'_'))
+                continue;
+            out.append(p);
+            break;
+        }
+    }
+    return out;
+}
+
+// The year's month rows of the sums are read in this many runs of months side by side.
+constexpr int kMonthRuns = 4;
+
+// The place of a row in its table from its record key (rdb$db_key: the table's number in two
+// bytes, the top byte of the record's number, a spare byte, the record's number's lower four
+// bytes, each least significant byte first). A statement that finds its rows through an index
+// without an order reads them by this place, rising.
+quint64 recordPlace(const QByteArray& key) {
+    if (key.size() != 8) return 0;
+    const auto b = [&](int i) { return quint64(quint8(key.at(i))); };
+    return b(2) << 32 | b(7) << 24 | b(6) << 16 | b(5) << 8 | b(4);
 }
 
 }  // namespace
@@ -287,40 +354,110 @@ void MonthlyTotalsReport::view() {
     const QChar letter = kind_->kindLetters.at(item);
     const ReportQuery rq = monthlyTotalsQuery(*kind_, letter, year, setting("ki_orderby"));
     const ReportQuery tq = monthlyYearTotalQuery(letter, year);
-    std::optional<db::Rows> fetched, lookup;
+    // The month rows, the year's total and the lookup read side by side. From the sums the month
+    // rows are the summed statement's and then the unsummed one's, as their union gives them.
+    const bool fromSums = readsSums(*kind_, year);
+    std::vector<PartStatement> parts;
+    if (fromSums) {
+        // The twelve months in runs of whole months: a year's month rows take one attachment
+        // most of the window's time to read.
+        const int first = year.toInt() * 100 + 1;
+        for (int run = 0; run < kMonthRuns; ++run)
+            parts.push_back(
+                {withStoredTexts(kind_->summed),
+                 {{QStringLiteral("gbcode_first"), QString(letter)},
+                  {QStringLiteral("firstmonth"), first + run * 12 / kMonthRuns},
+                  {QStringLiteral("lastmonth"), first + (run + 1) * 12 / kMonthRuns - 1}}});
+        const QString unsummed = withStoredTexts(kind_->unsummed);
+        parts.push_back({unsummed, bindsOf(unsummed, rq.binds)});
+    } else {
+        parts.push_back({rq.sql, rq.binds});
+    }
+    const size_t monthParts = parts.size();
+    parts.push_back({tq.sql, tq.binds});
+    parts.push_back({kind_->lookup.sql, {}});
+    std::vector<db::Rows> read;
     double yearTotal = 0;
     try {
-        lookup = db::rows(*dbmdl_f->List_Transaction1, kind_->lookup.sql);
-        fetched = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
-        const db::Rows total = db::rows(*dbmdl_f->List_Transaction1, tq.sql, tq.binds);
-
-        for (const db::Row& r : total)
+        read = rowsSideBySide(*dbmdl_f->List_Transaction1, parts);
+        for (const db::Row& r : read[monthParts])
             if (!r.field(0).isNull()) yearTotal = r.field(0).asFloat();
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());  // the rows on screen stay as they were
         return;
     }
-    const db::Rows& all = *fetched;
+    // Every part of the month rows has the same columns.
+    const db::Rows& all = read.front();
+    // A row of a part of the month rows.
+    struct Line {
+        int part, index;
+    };
+    const auto line = [&](Line l) { return read[size_t(l.part)][l.index]; };
+    // The month rows in the order of the one statement the parts are cut from: the runs' rows
+    // merged by their places in the table (each run's rows come by place, rising), then the
+    // rest's rows as they come.
+    std::vector<Line> lines;
+    {
+        const int placeField = fieldIndex(all, QStringLiteral("rk"));
+        const size_t runs = fromSums ? size_t(kMonthRuns) : 0;
+        std::vector<int> next(runs, 0);
+        std::vector<quint64> place(runs, 0);
+        const auto placeAt = [&](size_t run) {
+            if (next[run] < read[run].size())
+                place[run] = recordPlace(read[run][next[run]].field(placeField).asBytes());
+        };
+        for (size_t run = 0; run < runs; ++run) placeAt(run);
+        for (;;) {
+            std::optional<size_t> low;
+            for (size_t run = 0; run < runs; ++run)
+                if (next[run] < read[run].size() && (!low || place[run] < place[*low])) low = run;
+            if (!low) break;
+            lines.push_back({int(*low), next[*low]++});
+            placeAt(*low);
+        }
+        for (size_t part = runs; part < monthParts; ++part)
+            for (int i = 0; i < read[part].size(); ++i) lines.push_back({int(part), i});
+    }
 
     // One grid row per key, in the order the keys first come; its months summed into it. The
     // key is the fields' stored bytes, as their texts are one text exactly when their bytes are.
     std::vector<int> keyFields;
     for (const QString& f : kind_->keyFields) keyFields.push_back(fieldIndex(all, f));
+    // Whether a field of the month rows holds a text's stored bytes.
+    std::vector<bool> stored(size_t(all.columnCount()), false);
+    if (fromSums)
+        for (int f = 0; f < all.columnCount(); ++f)
+            stored[size_t(f)] = isStoredText(all.columnName(f));
+    // Each distinct text decoded once (ASCII as it is): a decoding costs more than a look-up,
+    // and the sort and the grid ask for the same texts.
+    QHash<QByteArray, QString> decoded;
+    const auto textOf = [&](const db::Field& f, int field) {
+        if (!stored[size_t(field)]) return trimmed(f.asString());
+        const QByteArray bytes = f.asBytes();
+        if (isAscii(bytes)) return trimmed(QString::fromLatin1(bytes));
+        auto it = decoded.constFind(bytes);
+        if (it == decoded.constEnd()) it = decoded.insert(bytes, trimmed(text::fromAnsi(bytes)));
+        return *it;
+    };
     // The month as the lines' 'yyyy-mm' text, or where that is NULL as its number in the year.
     const int ymField = fieldIndex(all, QStringLiteral("ym"));
     const int monField = fieldIndex(all, QStringLiteral("mon"));
     const int amountField = fieldIndex(all, QStringLiteral("amount"));
     QHash<QByteArray, int> rowOfKey;
-    std::vector<int> firstLine;
+    std::vector<Line> firstLine;
     std::vector<std::array<double, 13>> months;
     QByteArray key;
-    for (const db::Row& r : all) {
+    for (const Line& l : lines) {
+        const db::Row r = line(l);
         key.clear();
-        for (int f : keyFields) key += r.field(f).asBytes() + char(0x1f);
+        for (int f : keyFields) {
+            key += r.field(f).asBytes();
+            key += char(0x1f);
+        }
         auto it = rowOfKey.find(key);
         if (it == rowOfKey.end()) {
             it = rowOfKey.insert(key, int(firstLine.size()));
-            firstLine.push_back(r.index());
+            firstLine.push_back(l);
             months.push_back({});
         }
         int m = 0;
@@ -334,13 +471,14 @@ void MonthlyTotalsReport::view() {
         months[*it][m] += r.field(amountField).asFloat();
     }
 
-    // Rows read from the sums come unordered: a sort of a year's month rows by their texts costs
-    // the database more than the rest of the statement, so the few rows are put in the order of
-    // the list-order preference here, as the statement would give them (the code page orders the
-    // Hangul syllables of KS X 1001 as Unicode does), as the group totals order theirs.
+    // Rows read from the sums come unordered: a sort of a year's month rows by their texts
+    // costs the database more than the rest of the statement, so the few rows are put in the
+    // order of the list-order preference here, as the statement would give them (the code page
+    // orders the Hangul syllables of KS X 1001 as Unicode does), as the group totals order
+    // theirs.
     std::vector<int> order(firstLine.size());
     for (int i = 0; i < int(order.size()); ++i) order[size_t(i)] = i;
-    if (readsSums(*kind_, year)) {
+    if (fromSums) {
         const QString o = orderLine(setting("ki_orderby"), kind_->orderByCode, kind_->orderByName);
         QStringList sortFields;
         if (!o.isEmpty())
@@ -351,7 +489,7 @@ void MonthlyTotalsReport::view() {
         // Each row's texts read once, not at every comparison.
         std::vector<QStringList> texts(firstLine.size());
         for (size_t k = 0; k < firstLine.size(); ++k)
-            for (const int f : fields) texts[k] << trimmed(all[firstLine[k]].field(f).asString());
+            for (const int f : fields) texts[k] << textOf(line(firstLine[k]).field(f), f);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             const QStringList &x = texts[size_t(a)], &y = texts[size_t(b)];
             for (int i = 0; i < int(fields.size()); ++i)
@@ -361,7 +499,7 @@ void MonthlyTotalsReport::view() {
     }
 
     // The lookup by its key, for the columns the statement does not hold.
-    const db::Rows& look = *lookup;
+    const db::Rows& look = read.back();
     QHash<qint64, int> lookRow;
     for (const db::Row& r : look) lookRow.insert(r.field(0).asInt64(), r.index());
     const int lookKey = fieldIndex(all, kind_->lookup.keyField);
@@ -383,39 +521,46 @@ void MonthlyTotalsReport::view() {
                 if (const int l = fieldIndex(look, name); l >= 0) f = -2 - l;
             sources[size_t(c)].push_back(f);
         }
+    std::vector<QString> rowTexts(size_t(all.columnCount()));
+    std::vector<bool> textRead(size_t(all.columnCount()), false);
     for (int row = 0; row < int(firstLine.size()); ++row) {
         const int k = order[size_t(row)];
-        const db::Row r = all[firstLine[size_t(k)]];
+        const db::Row r = line(firstLine[size_t(k)]);
         const int lr = lookKey >= 0 ? lookRow.value(r.field(lookKey).asInt64(), -1) : -1;
-        auto field = [&](int source, QString* text, double* number) {
-            if (source >= 0) {
-                *text = trimmed(r.field(source).asString());
-                *number = r.field(source).isNull() ? 0 : double(r.field(source).asInt64());
-                return;
-            }
+        // A key column takes its field's number, any other its fields' texts joined by blanks;
+        // a text is read once per row, though the grouping columns show it again.
+        const auto number = [&](int source) {
+            if (source >= 0)
+                return r.field(source).isNull() ? 0 : double(r.field(source).asInt64());
             if (source <= -2 && lr >= 0) {
                 const db::Field l = look[lr].field(-2 - source);
-                *text = trimmed(l.asString());
-                *number = l.isNull() ? 0 : double(l.asInt64());
-                return;
+                return l.isNull() ? 0 : double(l.asInt64());
             }
-            *text = QString();
-            *number = 0;
+            return 0.0;
+        };
+        std::fill(textRead.begin(), textRead.end(), false);
+        const auto text = [&](int source) {
+            if (source >= 0) {
+                if (!textRead[size_t(source)]) {
+                    rowTexts[size_t(source)] = textOf(r.field(source), source);
+                    textRead[size_t(source)] = true;
+                }
+                return rowTexts[size_t(source)];
+            }
+            if (source <= -2 && lr >= 0) return trimmed(look[lr].field(-2 - source).asString());
+            return QString();
         };
         for (int c = 0; c < int(cols.size()); ++c) {
             const ColumnSpec& s = cols[c];
             if (s.fields.isEmpty()) continue;
-            QStringList parts;
-            double number = 0;
-            for (const int source : sources[size_t(c)]) {
-                QString t;
-                field(source, &t, &number);
-                parts << t;
+            const std::vector<int>& from = sources[size_t(c)];
+            if (s.sort == ColumnSort::Key) {
+                d.setNumber(row, c, number(from.back()));
+                continue;
             }
-            if (s.sort == ColumnSort::Key)
-                d.setNumber(row, c, number);
-            else
-                d.setText(row, c, parts.join(u' '));
+            QString joined = text(from.front());
+            for (size_t i = 1; i < from.size(); ++i) joined += u' ' + text(from[i]);
+            d.setText(row, c, joined);
         }
         double sum = 0;
         for (int m = 1; m <= 12; ++m) {

@@ -25,8 +25,9 @@ struct MonthlyTotalsKind {
     QString orderByCode, orderByName;
     ReportLookup lookup;
     // When set, the year is read from the monthly sums (:firstmonth to :lastmonth, month numbers)
-    // with the same columns as select, and unsummed reads the year's lines the sums do not hold;
-    // select and groupBy are then the statement for a year that is no month number.
+    // with the same columns as select and the row's record key (rk), in runs of months, and
+    // unsummed reads the year's lines the sums do not hold (rk NULL); select and groupBy are then
+    // the statement for a year that is no month number.
     QString summed, unsummed;
 };
 

@@ -446,8 +446,20 @@ TEST(DealLineFooterRuns, RunsCoverThePeriodOnceOrItIsReadWhole) {
 
 // In one statement or in runs side by side, the lines of a period are counted and summed as
 // the lines read whole sum them: part months, a day, a year's turn, a period that ends before it
-// starts.
+// starts, and letters on either side of the four kinds (a digit, a blank, a small letter, a
+// Hangul syllable).
 TEST_F(DealLineFooterTest, PeriodSumsInRunsEqualTheLinesSummedWhole) {
+    QStringList odd;
+    const char* letters[] = {"0", " ", "a", "가", "@"};
+    for (int i = 0; i < 5; ++i)
+        odd << QStringLiteral(
+                   "insert into maechul (ch_date, ch_gbcode_first, ch_salesu, ch_salesum) values "
+                   "('2026-11-%1', '%2', %3, %4)")
+                   .arg(10 + i * 4)
+                   .arg(QString::fromUtf8(letters[i]))
+                   .arg(i + 0.5)
+                   .arg((i + 1) * 1100.25);
+    exec(odd);
     const QStringList fields = {QStringLiteral("ch_salesu"), QStringLiteral("ch_salesum")};
     const std::pair<const char*, const char*> periods[] = {
         {"2026-10-20", "2026-12-17"}, {"2026-11-01", "2026-11-30"}, {"2026-11-19", "2026-11-20"},

@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <algorithm>
+#include <numeric>
 
 #include "common/period/PeriodShortcutPanel.h"
 #include "reports/DealReportFixture.h"
@@ -263,6 +265,126 @@ TEST_F(MonthlyTotalsReportTest, ProductMonthsFromTheSumsEqualTheLinesGroupedByTh
         EXPECT_EQ(got, expected);
         EXPECT_GE(got.size(), 2);
     }
+}
+
+// The product rows read in runs of months side by side, their texts as stored bytes, are the
+// rows of the one statement the window read before, to the last bit and in its order: each key
+// of the product's number and its copied texts takes the place where it first comes in that
+// statement, which reads the sums by their places in the table, not by month, and the list order
+// only sorts the rows whose texts differ. The lines are written so that a later month's sum comes
+// first: a December sum, a product copied under a second name in March before its own name in
+// January, Korean texts, a Korean code, NULL and empty texts, trailing blanks, lines of no
+// product (number 0 and NULL).
+TEST_F(MonthlyTotalsReportTest, ProductRowsReadInRunsAreTheOneStatementsRowsInItsOrder) {
+    addLine({"2025-12-05", "A", "C1", "P2", 2, 800});
+    addLine({"2025-03-10", "A", "C1", "P1", 1, 1000, "콜라 (구)"});
+    addLine({"2025-01-20", "A", "C2", "P1", 3, 1000});
+    addLine({"2025-01-21", "A", "C1", "P1", 1, 990});
+    addLine({"2025-05-11", "A", "C2", "P2", 4, 800});
+    addLine({"2025-05-12", "A", "C2", "P2", 5, 800});
+    addLine({"2025-08-01", "A", "C1", "P1", 2, 1000, "콜라 "});
+    addLine({"2025-10-10", "A", "C1", "P3", 1, 2500});
+    addLine({"2025-10-11", "A", "C1", "P3", 1, 2500});
+    addLine({"2025-11-11", "A", "C2", "X9", 2, 330});
+    addLine({"2025-11-12", "A", "C2", "X9", 3, 330});
+    addLine({"2025-06-06", "A", "C2", "X9", 1, 330});
+    addLine({"2025-02-02", "B", "C2", "P1", 9, 700});
+    exec({"update maechul set ch_pr_danwi = null where ch_date = '2025-05-11'",
+          "update maechul set ch_pr_danwi = '' where ch_date = '2025-05-12'",
+          "update maechul set ch_pr_code = 'P1 ' where ch_date = '2025-01-21'",
+          "update maechul set ch_pr_code = '나-3', ch_pr_gukuk = null where ch_date = "
+          "'2025-10-11'",
+          "update maechul set ch_pr_no = null, ch_pr_pummyung = '없는 품목 ' where ch_date = "
+          "'2025-11-12'"});
+
+    const reports::MonthlyTotalsKind& kind =
+        reports::monthlyTotalsKind(QStringLiteral("TReportProduct13_f"));
+    const auto line = [](const QString& prNo, const QStringList& texts, const double* months) {
+        QStringList cells{prNo};
+        for (const QString& t : texts) {
+            QString s = t;
+            while (s.endsWith(u' ')) s.chop(1);
+            cells << s;
+        }
+        double sum = 0;
+        for (int m = 1; m <= 12; ++m) {
+            cells << QString::number(months[m], 'f', 0);
+            sum += months[m];
+        }
+        cells << QString::number(sum, 'f', 0);
+        return cells.join(u'|');
+    };
+    // The window's rows from the one statement: keyed by the number and the texts as read, a NULL
+    // as '', in the order their keys first come, the months summed in that order, then the rows
+    // sorted stably by the list order's texts without their trailing blanks.
+    const auto expectedRows = [&](const QString& orderby, bool* laterMonthFirst) {
+        const reports::ReportQuery rq =
+            reports::monthlyTotalsQuery(kind, u'A', QStringLiteral("2025"), orderby);
+        struct Key {
+            QString prNo;
+            QStringList texts;
+            double months[13] = {};
+        };
+        std::vector<Key> keys;
+        int lastMonth = 0;
+        for (const db::Row& r : db::rows(*dm->List_Transaction1, rq.sql, rq.binds)) {
+            Key k{r.field(0).isNull() ? QStringLiteral("null") : r.text("ch_pr_no"), {}};
+            for (const char* f : {"ch_pr_code", "ch_pr_pummyung", "ch_pr_gukuk", "ch_pr_danwi"})
+                k.texts << r.text(f);
+            auto it = std::find_if(keys.begin(), keys.end(), [&](const Key& o) {
+                return o.prNo == k.prNo && o.texts == k.texts;
+            });
+            if (it == keys.end()) it = keys.insert(keys.end(), k);
+            const int m =
+                r.field("ym").isNull() ? int(r.integer("mon")) : r.text("ym").mid(5, 2).toInt();
+            if (m < lastMonth) *laterMonthFirst = true;
+            lastMonth = m;
+            it->months[m] += r.number("amount");
+        }
+        std::vector<int> by;
+        if (orderby == u"코드순") by = {0};
+        if (orderby == u"제품순") by = {1, 2};
+        const auto sortText = [](QString s) {
+            while (s.endsWith(u' ')) s.chop(1);
+            return s;
+        };
+        std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+            for (const int i : by)
+                if (sortText(a.texts[i]) != sortText(b.texts[i]))
+                    return sortText(a.texts[i]) < sortText(b.texts[i]);
+            return false;
+        });
+        QStringList out;
+        for (const Key& k : keys)
+            out << line(k.prNo == u"null" ? QStringLiteral("0") : k.prNo, k.texts, k.months);
+        return out;
+    };
+
+    auto* w = open<TReportProduct13_f>("MReportProduct13");
+    w->cmb_jong->setCurrentIndex(0);
+    w->spe_year->setValue(2025);
+    for (const char* order : {"", "코드순", "제품순"}) {
+        SCOPED_TRACE(order);
+        setSetting("ki_orderby", QString::fromUtf8(order));
+        w->btn_view->click();
+        QStringList shown;
+        for (int r : rows(w)) {
+            QStringList texts;
+            for (const char* c :
+                 {"cxGrid1TV1code", "cxGrid1TV1pummyung", "cxGrid1TV1gukuk", "cxGrid1TV1danwi"})
+                texts << cell(w, r, c);
+            double months[13] = {};
+            for (int m = 1; m <= 12; ++m) months[m] = month(w, r, m);
+            shown << line(QString::number(qint64(number(w, r, "cxGrid1TV1prno"))), texts, months);
+            EXPECT_EQ(number(w, r, "cxGrid1TV1sum"), std::accumulate(months + 1, months + 13, 0.0));
+        }
+        bool laterMonthFirst = false;
+        const QStringList expected = expectedRows(QString::fromUtf8(order), &laterMonthFirst);
+        EXPECT_TRUE(laterMonthFirst) << "the sums come in the order of their months";
+        EXPECT_EQ(shown, expected);
+        EXPECT_GE(shown.size(), 8);
+    }
+    EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 }  // namespace
