@@ -33,29 +33,14 @@ COMMIT;
 
 SET TERM ^ ;
 
-CREATE OR ALTER PROCEDURE product_year_add (pr_no INTEGER, yr INTEGER, kind CHAR(1), qty BIGINT,
-                                            won BIGINT)
-AS
-BEGIN
-  IF (qty = 0 AND won = 0) THEN EXIT;
-  UPDATE product_year SET py_qty = py_qty + :qty, py_won = py_won + :won
-   WHERE py_pr_no = :pr_no AND py_year = :yr AND py_kind = :kind;
-  IF (ROW_COUNT = 0) THEN
-  BEGIN
-    INSERT INTO product_year (py_pr_no, py_year, py_kind, py_qty, py_won)
-    VALUES (:pr_no, :yr, :kind, :qty, :won);
-    WHEN GDSCODE unique_key_violation, GDSCODE no_dup DO
-      UPDATE product_year SET py_qty = py_qty + :qty, py_won = py_won + :won
-       WHERE py_pr_no = :pr_no AND py_year = :yr AND py_kind = :kind;
-  END
-END^
-
-/* as in 19-month-sums.sql, and the same amounts onto the year's row */
+/* as in 19-month-sums.sql, and the same quantity and amount onto the year's row, in the procedure
+   itself: a call of a procedure of its own per goods line would cost the save more */
 CREATE OR ALTER PROCEDURE product_month_add (pr_no INTEGER, mon INTEGER, kind CHAR(1),
                                              pr_code DOM_CODE, pummyung DOM_PUMMYUNG,
                                              gukuk DOM_GUKUK, danwi DOM_DANWI, qty BIGINT,
                                              gum BIGINT, vat BIGINT, won BIGINT)
 AS
+DECLARE VARIABLE yr INTEGER;
 BEGIN
   IF (qty = 0 AND gum = 0 AND vat = 0 AND won = 0) THEN EXIT;
   UPDATE product_month SET pm_qty = pm_qty + :qty, pm_gum = pm_gum + :gum, pm_vat = pm_vat + :vat,
@@ -76,8 +61,18 @@ BEGIN
          AND pm_pummyung IS NOT DISTINCT FROM :pummyung
          AND pm_gukuk IS NOT DISTINCT FROM :gukuk AND pm_danwi IS NOT DISTINCT FROM :danwi;
   END
-  IF (mon > 0) THEN
-    EXECUTE PROCEDURE product_year_add(:pr_no, :mon / 100, :kind, :qty, :won);
+  IF (mon = 0 OR (qty = 0 AND won = 0)) THEN EXIT;
+  yr = mon / 100;
+  UPDATE product_year SET py_qty = py_qty + :qty, py_won = py_won + :won
+   WHERE py_pr_no = :pr_no AND py_year = :yr AND py_kind = :kind;
+  IF (ROW_COUNT = 0) THEN
+  BEGIN
+    INSERT INTO product_year (py_pr_no, py_year, py_kind, py_qty, py_won)
+    VALUES (:pr_no, :yr, :kind, :qty, :won);
+    WHEN GDSCODE unique_key_violation, GDSCODE no_dup DO
+      UPDATE product_year SET py_qty = py_qty + :qty, py_won = py_won + :won
+       WHERE py_pr_no = :pr_no AND py_year = :yr AND py_kind = :kind;
+  END
 END^
 
 /* the years anew from the months: every year (last_month NULL), or the years up to last_month's */

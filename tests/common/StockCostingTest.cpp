@@ -679,14 +679,23 @@ TEST_F(StockCostingTest, WalksOnYearlySumsEqualWalksOnMonthlySumsAlone) {
         EXPECT_GT(opened, int(numbers.size()) / 5);
         return out;
     };
-    QString step33;
-    for (const QString& f : datafile::schemaScripts())
-        if (f.endsWith(QLatin1String("33-product-year-sums.sql"))) {
-            QFile file(f);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            step33 = QString::fromUtf8(file.readAll());
-        }
+    const auto script = [](const char* name) {
+        for (const QString& f : datafile::schemaScripts())
+            if (f.endsWith(QLatin1String(name))) {
+                QFile file(f);
+                if (file.open(QIODevice::ReadOnly)) return QString::fromUtf8(file.readAll());
+            }
+        return QString();
+    };
+    const QString step33 = script("33-product-year-sums.sql");
+    // The monthly sums' own adding procedure, as a file made before the yearly sums has it.
+    const QString monthSums = script("19-month-sums.sql");
+    const qsizetype from =
+        monthSums.indexOf(QLatin1String("CREATE OR ALTER PROCEDURE product_month_add"));
+    const QString monthAdd =
+        monthSums.mid(from, monthSums.indexOf(QLatin1String("END^"), from) + 4 - from);
     ASSERT_FALSE(step33.isEmpty());
+    ASSERT_GT(from, 0);
     const auto restartReads = [&] {
         dm->List_Transaction1->commit();
         dm->List_Transaction1->startTransaction();
@@ -696,9 +705,8 @@ TEST_F(StockCostingTest, WalksOnYearlySumsEqualWalksOnMonthlySumsAlone) {
     const auto expectSameOnMonthsAlone = [&](const char* what) {
         const QStringList onYears = seen();
         restartReads();
-        exec(
-            {"create or alter procedure product_year_add (pr_no integer, yr integer, kind "
-             "char(1), qty bigint, won bigint) as begin end"});
+        db::runScript(*dm->Sale_Database1,
+                      QStringLiteral("SET TERM ^ ;\n%1\nSET TERM ; ^\n").arg(monthAdd));
         exec({"drop procedure refill_product_year", "drop table product_year"});
         restartReads();
         const QStringList onMonths = seen();

@@ -472,9 +472,9 @@ TEST_F(MonthSumsTest, AFileMadeBeforeTheSumsGetsThemFilledWhenOpened) {
           "drop trigger tri_product_edit_month", "drop trigger tri_sugum_month",
           "drop procedure refill_month_sums", "drop procedure refill_month_sums_until",
           "drop procedure customer_month_add", "drop procedure product_month_add",
-          "drop procedure book_month_add", "drop procedure product_year_add",
-          "drop procedure refill_product_year", "drop table product_year",
-          "drop table customer_month", "drop table product_month", "drop table book_month"});
+          "drop procedure book_month_add", "drop procedure refill_product_year",
+          "drop table product_year", "drop table customer_month", "drop table product_month",
+          "drop table book_month"});
     dm->List_Transaction1->commit();
     dm->List_Transaction1->startTransaction();
     ASSERT_TRUE(datafile::ensureMonthSums(dm));
