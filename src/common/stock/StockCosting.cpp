@@ -888,7 +888,10 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
         path == ReadPath::ParallelScan ||
         ((path == ReadPath::Auto || path == ReadPath::Indexed) && readsSideBySide(tr));
     const int count = sideBySide ? kHistoryReaders : 1;
-    const std::vector<DateShare> dates = dateShares(from, end, count);
+    // The first share starts on the first day of the walk's first month, whose rows before the
+    // walk's first day belong to the openings: the monthly sums hold only the months before it.
+    std::vector<DateShare> dates = dateShares(from, end, count);
+    dates.front().from = walkMonth(from).first;
     std::vector<Part> parts(static_cast<size_t>(count));
     const bool years = hasYearSums(tr);
 
@@ -909,30 +912,6 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
                 o.pr_baseprice = r.number("pr_baseprice");
                 o.pr_inprice = r.number("pr_inprice");
             }
-            // The period sums of these statements are not wanted, so their period ends at the
-            // walk's start.
-            const db::Params sumBinds = dateBinds(from, from, from);
-            for (const db::Row& r :
-                 db::rows(t,
-                          lineSumsSql(QStringLiteral("from maechul m"),
-                                      QStringLiteral("(m.ch_pr_no is not null)")),
-                          sumBinds))
-                if (Opening* o = sumsOf(r.integer("ch_pr_no"))) {
-                    Sums s;
-                    readLineSums(r, s);
-                    o->before_mcsu += s.opening.before_mcsu;
-                    o->before_misu += s.opening.before_misu;
-                    o->before_bcsu += s.opening.before_bcsu;
-                    o->before_bisu += s.opening.before_bisu;
-                    o->before_misum += s.opening.before_misum;
-                }
-            for (const db::Row& r :
-                 db::rows(t,
-                          editSumsSql(QStringLiteral("from product_edit pe"),
-                                      QStringLiteral("(pe.pe_pr_no is not null)")),
-                          sumBinds))
-                if (Opening* o = sumsOf(r.integer("pe_pr_no")))
-                    o->before_jjsu += r.integer("before_jjsu");
         }
         // The whole months before the walk's first month. The shares of the numbers run from the
         // lowest wanted product to the highest, the first and the last open-ended.
@@ -978,11 +957,34 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
             if (!wanted.count(no)) continue;
             Row row;
             Movement& m = row.step.movement;
-            m.key = r.field(1).asInt64();
             m.date = r.field(2).asString();
             const QString kind = r.field(3).asString().trimmed();
             m.kind = kind.isEmpty() ? QChar() : kind.at(0);
             m.qty = r.field(4).asInt64();
+            if (m.date < from) {
+                // A row of the walk's first month before its first day: part of the opening.
+                Opening& o = part.sums[no];
+                switch (m.kind.unicode()) {
+                    case u'A':
+                        o.before_mcsu += m.qty;
+                        break;
+                    case u'B':
+                        o.before_misu += m.qty;
+                        o.before_misum += r.field(6).asFloat();
+                        break;
+                    case u'C':
+                        o.before_bcsu += m.qty;
+                        break;
+                    case u'D':
+                        o.before_bisu += m.qty;
+                        break;
+                    default:
+                        o.before_jjsu += m.qty;
+                        break;
+                }
+                continue;
+            }
+            m.key = r.field(1).asInt64();
             m.unitPrice = r.field(5).asFloat();
             m.amount = r.field(6).asFloat();
             row.order = dayOrder(m.kind);
