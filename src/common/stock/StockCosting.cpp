@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "common/balance/BalanceRules.h"
@@ -497,8 +498,12 @@ constexpr qint64 kParallelLines = 100000;
 constexpr int kReaders = 4;
 
 // The walks of many products read their openings and movements in this many parts side by side:
-// on a busy computer a fourth reader cost more than it took off.
-constexpr int kHistoryReaders = 3;
+// three, and five on a computer of eight processors or more. With the openings read from the
+// yearly sums a part is mostly its share of the movements, and five parts measured faster than
+// three there even while other programs kept the processors busy.
+int historyReaders() {
+    return std::thread::hardware_concurrency() >= 8 ? 5 : 3;
+}
 
 // The first line number in the file and the last one given out, which span about as many numbers
 // as there are lines.
@@ -887,7 +892,7 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
     const bool sideBySide =
         path == ReadPath::ParallelScan ||
         ((path == ReadPath::Auto || path == ReadPath::Indexed) && readsSideBySide(tr));
-    const int count = sideBySide ? kHistoryReaders : 1;
+    const int count = sideBySide ? historyReaders() : 1;
     // The first share starts on the first day of the walk's first month, whose rows before the
     // walk's first day belong to the openings: the monthly sums hold only the months before it.
     std::vector<DateShare> dates = dateShares(from, end, count);
