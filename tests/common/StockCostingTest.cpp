@@ -725,7 +725,10 @@ TEST_F(StockCostingTest, WalksOnYearlySumsEqualWalksOnMonthlySumsAlone) {
     rows(int(numbers[3]), {{"2022-02-15", 'B', 7.5, 120, 990},
                            {"2022-09-30", 'A', 2.25, 300, 743},
                            {"2022-12-31", 'Z', -1.125},
-                           {"2021-12-31", 'D', -3, 100, -330}});
+                           {"2021-12-31", 'D', -3, 100, -330},
+                           // months "00" and "13", which a date text may give
+                           {"2022-00-15", 'A', 1.5, 100, 165},
+                           {"2022-13-01", 'B', 2, 50, 110}});
     exec({"update maechul set ch_pr_no = " + QString::number(numbers[7]) +
               ", ch_date = '2022-10-05' where ch_no in (select first 25 ch_no from maechul "
               "where ch_gbcode_first = 'B' order by ch_no)",

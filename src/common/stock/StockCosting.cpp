@@ -179,17 +179,13 @@ std::vector<OpeningSums> openingSums(const QString& walkstart, bool years, const
         QStringLiteral(" and (py.py_year %1 :walkyear)\ngroup by py.py_pr_no, py.py_kind");
     const QString someMonths =
         months.arg(QStringLiteral("pm.pm_month between :firstmonth and :lastmonth"));
-    const int first = year * 100 + 1;
-    if (month % 100 <= 6) {
-        std::vector<OpeningSums> out{
-            {yearSums.arg(QStringLiteral("<")), {{QStringLiteral("walkyear"), year}}, 1}};
-        if (month > first)
-            out.push_back(
-                {someMonths,
-                 {{QStringLiteral("firstmonth"), first}, {QStringLiteral("lastmonth"), month - 1}},
-                 1});
-        return out;
-    }
+    if (month % 100 <= 6)
+        // From month "00", which a date text may give too.
+        return {
+            {yearSums.arg(QStringLiteral("<")), {{QStringLiteral("walkyear"), year}}, 1},
+            {someMonths,
+             {{QStringLiteral("firstmonth"), year * 100}, {QStringLiteral("lastmonth"), month - 1}},
+             1}};
     // The months of the year from the walk's on, up to the last a date text may give.
     return {
         {yearSums.arg(QStringLiteral("<=")), {{QStringLiteral("walkyear"), year}}, 1},
