@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
         dm.connectMain(copy);
         benchdata::ensureStep(dm, "13-stock-indexes.sql", "PRODUCT_EDIT_PR_DATE");
         benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey);
+        benchdata::ensureStep(dm, "33-product-year-sums.sql", "PRODUCT_YEAR_KEY");
         db::Transaction& tr = *dm.List_Transaction1;
         gStart = db::scalar<QString>(tr, "select min(ch_date) from maechul").value_or(QString());
         gEnd = db::scalar<QString>(tr, "select max(ch_date) from maechul").value_or(QString());

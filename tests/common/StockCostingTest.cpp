@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <cstring>
 #include <map>
 #include <random>
 
+#include "common/data/DataFile.h"
+#include "common/data/MonthSums.h"
 #include "common/stock/StockCosting.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Script.h"
+#include "platform/db/Transaction.h"
 #include "support/TestData.h"
 
 namespace {
@@ -606,6 +611,162 @@ TEST_F(StockCostingTest, WalksReadTogetherEqualWalksOneByOne) {
             }
         }
     EXPECT_EQ(compared, 3 * int(bases().size()) * 3 * 40);
+}
+
+// The openings read the years before the walk's year from the yearly sums and the walk's year from
+// the monthly sums. Walks whose first month is January, in the first half of the year (the months
+// before it added) and in the second half (the months from it on taken off the year) equal, to
+// the last bit, the walks read from the monthly sums alone (a file without the yearly sums), after
+// the yearly sums followed inserts, lines moved to another product, date and kind, deletes, a
+// refill of the months up to one and a refill of all.
+TEST_F(StockCostingTest, WalksOnYearlySumsEqualWalksOnMonthlySumsAlone) {
+    generate(40);
+    std::vector<qint64> numbers;
+    for (const db::Row& r :
+         db::rows(*dm->List_Transaction1, "select pr_no from product order by pr_no"))
+        numbers.push_back(r.field(0).asInt64());
+    const auto bits = [](double d) {
+        quint64 b;
+        std::memcpy(&b, &d, sizeof b);
+        return QString::number(b, 16);
+    };
+    const auto state = [&](const State& s) {
+        return QStringLiteral("%1/%2").arg(s.qty).arg(bits(s.cost));
+    };
+    const auto walk = [&](const ProductHistory& h) {
+        const Opening& o = h.opening;
+        return QStringLiteral("%1 %2 %3 %4 %5 %6 | %7 | %8 steps to %9")
+            .arg(o.before_mcsu)
+            .arg(o.before_misu)
+            .arg(o.before_bcsu)
+            .arg(o.before_bisu)
+            .arg(o.before_jjsu)
+            .arg(bits(o.before_misum), state(h.start))
+            .arg(h.steps.size())
+            .arg(state(h.end()));
+    };
+    // Every walk of every product as each reader gives it: the walks read together (one
+    // attachment and side by side), one by one, and the range pass through the products' index.
+    const auto seen = [&] {
+        QStringList out;
+        int opened = 0;
+        for (const auto& [start, end] :
+             {std::pair{"2022-01-01", "2023-12-31"}, std::pair{"2023-03-01", "2023-03-31"},
+              std::pair{"2023-09-10", "2023-12-31"}})
+            for (const Parameters& p : bases()) {
+                const QString period = QStringLiteral("%1 %2 %3 ")
+                                           .arg(start, end)
+                                           .arg(int(p.anchor) * 10 + int(p.basis));
+                for (const ReadPath path : {ReadPath::Scan, ReadPath::ParallelScan}) {
+                    const auto all =
+                        productHistories(*dm->List_Transaction1, numbers, start, end, p, path);
+                    for (const qint64 no : numbers)
+                        out << period + QStringLiteral("together %1: ").arg(no) + walk(all.at(no));
+                }
+                // One by one, every fifth product: the same statements for each.
+                for (size_t i = 0; i < numbers.size(); i += 5) {
+                    const qint64 no = numbers[i];
+                    const ProductHistory h =
+                        productHistory(*dm->List_Transaction1, no, start, end, p);
+                    out << period + QStringLiteral("alone %1: ").arg(no) + walk(h);
+                    if (h.opening.before_misu != 0) ++opened;
+                }
+                for (const ProductStock& s : rangeStocks(*dm->List_Transaction1, "G000", "G999",
+                                                         start, end, p, {}, ReadPath::Indexed))
+                    out << period + QStringLiteral("range %1: ").arg(s.pr_no) + state(s.end);
+            }
+        // The walks had openings to agree on.
+        EXPECT_GT(opened, int(numbers.size()) / 5);
+        return out;
+    };
+    const auto script = [](const char* name) {
+        for (const QString& f : datafile::schemaScripts())
+            if (f.endsWith(QLatin1String(name))) {
+                QFile file(f);
+                if (file.open(QIODevice::ReadOnly)) return QString::fromUtf8(file.readAll());
+            }
+        return QString();
+    };
+    const QString step33 = script("33-product-year-sums.sql");
+    // The monthly sums' own adding procedure, as a file made before the yearly sums has it.
+    const QString monthSums = script("19-month-sums.sql");
+    const qsizetype from =
+        monthSums.indexOf(QLatin1String("CREATE OR ALTER PROCEDURE product_month_add"));
+    const QString monthAdd =
+        monthSums.mid(from, monthSums.indexOf(QLatin1String("END^"), from) + 4 - from);
+    ASSERT_FALSE(step33.isEmpty());
+    ASSERT_GT(from, 0);
+    const auto restartReads = [&] {
+        dm->List_Transaction1->commit();
+        dm->List_Transaction1->startTransaction();
+    };
+    // The same walks from the monthly sums alone: the file as one made before the yearly sums,
+    // which then get them again, made from the months.
+    const auto expectSameOnMonthsAlone = [&](const char* what) {
+        const QStringList onYears = seen();
+        restartReads();
+        db::runScript(*dm->Sale_Database1,
+                      QStringLiteral("SET TERM ^ ;\n%1\nSET TERM ; ^\n").arg(monthAdd));
+        exec({"drop procedure refill_product_year", "drop table product_year"});
+        restartReads();
+        const QStringList onMonths = seen();
+        db::runScript(*dm->Sale_Database1, step33);
+        restartReads();
+        ASSERT_EQ(onYears.size(), onMonths.size()) << what;
+        for (int i = 0; i < onYears.size(); ++i) EXPECT_EQ(onYears[i], onMonths[i]) << what;
+    };
+
+    // Added to through the triggers from the file's start: the generated lines.
+    exec({"delete from product_year"});
+    db::runScript(*dm->Sale_Database1,
+                  QStringLiteral("execute procedure refill_product_year(null);"));
+    expectSameOnMonthsAlone("the generated lines");
+
+    rows(int(numbers[3]), {{"2022-02-15", 'B', 7.5, 120, 990},
+                           {"2022-09-30", 'A', 2.25, 300, 743},
+                           {"2022-12-31", 'Z', -1.125},
+                           {"2021-12-31", 'D', -3, 100, -330},
+                           // months "00" and "13", which a date text may give
+                           {"2022-00-15", 'A', 1.5, 100, 165},
+                           {"2022-13-01", 'B', 2, 50, 110}});
+    exec({"update maechul set ch_pr_no = " + QString::number(numbers[7]) +
+              ", ch_date = '2022-10-05' where ch_no in (select first 25 ch_no from maechul "
+              "where ch_gbcode_first = 'B' order by ch_no)",
+          "update maechul set ch_gbcode_first = 'C', ch_salesu = -ch_salesu where ch_no in "
+          "(select first 25 ch_no from maechul where ch_gbcode_first = 'A' and ch_date < "
+          "'2022-07-01' order by ch_no desc)",
+          "update maechul set ch_date = '2021-11-30', ch_salesum = ch_salesum + 1001 where "
+          "mod(ch_no, 13) = 0 and ch_gbcode_first = 'B'",
+          "update product_edit set pe_pr_no = " + QString::number(numbers[9]) +
+              ", pe_date = '2022-12-01' where mod(pe_no, 4) = 0"});
+    exec({"delete from maechul where mod(ch_no, 7) = 0",
+          "delete from product_edit where mod(pe_no, 5) = 0"});
+    expectSameOnMonthsAlone("lines added, moved to another product, date and kind, and deleted");
+
+    // A deletion of the history up to a month refills the months up to it and their years.
+    dm->write([&] {
+        db::Transaction& tr = *dm->Work_Transaction1;
+        ASSERT_TRUE(datafile::switchMonthSumsOffUntil(tr, 202206));
+        for (const char* sql :
+             {"delete from maechul where ch_date <= '2021-10-31'",
+              "delete from product_edit where pe_date <= '2021-10-31'",
+              "update maechul set ch_date = '2022-08-08' where mod(ch_no, 11) = 0 and ch_date < "
+              "'2022-03-01'",
+              "update maechul set ch_date = '2022-02-02' where mod(ch_no, 17) = 0 and ch_date > "
+              "'2022-09-01' and ch_date < '2022-12-31'"})
+            db::exec(tr, QString::fromLatin1(sql));
+        datafile::refillMonthSumsUntil(tr, 202206, {false, true, false});
+    });
+    expectSameOnMonthsAlone("a refill of the months up to one");
+
+    dm->write([&] {
+        db::Transaction& tr = *dm->Work_Transaction1;
+        datafile::switchMonthSumsOff(tr);
+        db::exec(tr, QStringLiteral("update maechul set ch_salesu = ch_salesu * 2 where "
+                                    "mod(ch_no, 3) = 0"));
+        datafile::refillMonthSums(tr);
+    });
+    expectSameOnMonthsAlone("a writer that switched the sums off and refilled them");
 }
 
 }  // namespace

@@ -62,6 +62,18 @@ QList<SumTable> sumTables() {
              .arg(monthOf("ch_date"), qty.arg("ch_salesu"), won.arg("ch_salegum"),
                   won.arg("ch_salevat"), won.arg("ch_salesum"), monthOf("pe_date"),
                   qty.arg("pe_su"))},
+        {"product_year",
+         "select py_pr_no, py_year, py_kind, py_qty, py_won from product_year "
+         "where py_qty <> 0 or py_won <> 0 order by 1, 2, 3",
+         QStringLiteral(
+             "select pr, mon / 100, kind, sum(q), sum(w) from (select ch_pr_no as pr, %1 as mon, "
+             "ch_gbcode_first as kind, %2 as q, %3 as w from maechul where ch_pr_no > 0 and "
+             "ch_gbcode_first in ('A','B','C','D') "
+             "union all select pe_pr_no, %4, 'Z', %5, 0 from product_edit where pe_pr_no > 0) "
+             "where mon > 0 group by 1, 2, 3 having sum(q) <> 0 or sum(w) <> 0 "
+             "order by 1, 2, 3")
+             .arg(monthOf("ch_date"), qty.arg("ch_salesu"), won.arg("ch_salesum"),
+                  monthOf("pe_date"), qty.arg("pe_su"))},
         {"book_month",
          "select bm_bo_no, bm_month, bm_kind, bm_won from book_month where bm_won <> 0 "
          "order by 1, 2, 3",
@@ -144,10 +156,16 @@ class MonthSumsTest : public DataTest {
 
     // Every kept sum table equals the sums grouped from its rows.
     void expectSumsMatchRows(const QString& what) {
-        for (const SumTable& t : sumTables())
+        for (const SumTable& t : sumTables()) {
+            // A file made before the yearly sums has none to check.
+            if (scalar(QStringLiteral("select count(*) from rdb$relations where "
+                                      "rdb$relation_name = upper('%1')")
+                           .arg(QLatin1String(t.name))) == u"0")
+                continue;
             EXPECT_EQ(testsupport::allRows(dm->Sale_Database1, t.kept),
                       testsupport::allRows(dm->Sale_Database1, t.fromRows))
                 << t.name << " after " << what.toStdString();
+        }
     }
 
     // The value at the end of a date (or before it) by a plain sum: the present value less every
@@ -327,6 +345,7 @@ TEST_F(MonthSumsTest, RefillPutsDamagedSumsRightAndFollowsAWriterThatSwitchedThe
     exec(trade());
     exec({"update customer_month set cm_won = cm_won + 7 where cm_kind = 'A'",
           "delete from product_month where pm_kind = 'Z'",
+          "update product_year set py_qty = py_qty + 1, py_won = py_won - 1",
           "insert into book_month (bm_bo_no, bm_month, bm_kind, bm_won) values (99, 202001, 'E', "
           "5)"});
     EXPECT_NE(testsupport::allRows(dm->Sale_Database1, sumTables()[0].kept),
@@ -453,7 +472,8 @@ TEST_F(MonthSumsTest, AFileMadeBeforeTheSumsGetsThemFilledWhenOpened) {
           "drop trigger tri_product_edit_month", "drop trigger tri_sugum_month",
           "drop procedure refill_month_sums", "drop procedure refill_month_sums_until",
           "drop procedure customer_month_add", "drop procedure product_month_add",
-          "drop procedure book_month_add", "drop table customer_month", "drop table product_month",
+          "drop procedure book_month_add", "drop procedure refill_product_year",
+          "drop table product_year", "drop table customer_month", "drop table product_month",
           "drop table book_month"});
     dm->List_Transaction1->commit();
     dm->List_Transaction1->startTransaction();

@@ -11,6 +11,23 @@
 
 namespace datafile {
 
+namespace {
+
+// The products' yearly sums (33-product-year-sums.sql) made anew from their monthly sums, every
+// year (lastMonth 0) or those up to lastMonth's; nothing on a file made before them.
+void refillProductYears(db::Transaction& tr, int lastMonth) {
+    const bool years =
+        db::scalar<qint64>(tr, QStringLiteral("select count(*) from rdb$procedures where "
+                                              "rdb$procedure_name = 'REFILL_PRODUCT_YEAR'"))
+            .value_or(0) > 0;
+    if (!years) return;
+    db::Params binds{{QStringLiteral("last"), QVariant()}};
+    if (lastMonth > 0) binds = {{QStringLiteral("last"), lastMonth}};
+    db::exec(tr, QStringLiteral("execute procedure refill_product_year(:last)"), binds);
+}
+
+}  // namespace
+
 void refillMonthSums(db::Database& database) {
     db::Transaction tr;
     tr.defaultDatabase = &database;
@@ -26,6 +43,7 @@ void refillMonthSums(db::Database& database) {
 
 void refillMonthSums(db::Transaction& tr) {
     db::exec(tr, QStringLiteral("execute procedure refill_month_sums"));
+    refillProductYears(tr, 0);
 }
 
 void switchMonthSumsOff(db::Transaction& tr) {
@@ -60,6 +78,7 @@ void refillMonthSumsUntil(db::Transaction& tr, int lastMonth, MonthTables tables
               {QStringLiteral("customers"), tables.customers ? 1 : 0},
               {QStringLiteral("products"), tables.products ? 1 : 0},
               {QStringLiteral("books"), tables.books ? 1 : 0}});
+    if (tables.products) refillProductYears(tr, lastMonth);
     db::rows(tr, QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
                                 "'QV_MONTH_SUMS_BELOW', null) from rdb$database"));
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "common/balance/BalanceRules.h"
@@ -131,37 +132,92 @@ db::Params dateBinds(const QString& walkstart, const QString& start, const QStri
             {QStringLiteral("enddate"), end}};
 }
 
+// Whether the file keeps the products' sums per year beside those per month
+// (33-product-year-sums.sql).
+bool hasYearSums(db::Transaction& tr) {
+    return db::scalar<qint64>(tr, QStringLiteral("select count(*) from rdb$relations where "
+                                                 "rdb$relation_name = 'PRODUCT_YEAR'"))
+               .value_or(0) > 0;
+}
+
+// The "from ... where ..." of a statement over a table of sums, given as the table with its alias
+// and its product number column: which products' sums it reads. The caller adds " and (...)".
+using SumScope = std::function<QString(const QString& table, const QString& number)>;
+
+// A statement of the sums toward the openings: product number, kind, quantity in thousandths and
+// amount in won per product and kind, added to the openings `sign` times.
+struct OpeningSums {
+    QString sql;
+    db::Params binds;
+    int sign = 1;
+};
+
+// The statements that give the whole months before the walk's first month (month 0, rows without
+// a date, is in no range). Where the file keeps yearly sums, the years before the walk's year come
+// from them, a row per product, year and kind, and the walk's year up to its month from the
+// monthly sums: its months before the walk's month, or, from July on, the whole year less its
+// months from the walk's month on, whichever are fewer. All are whole thousandths and whole won,
+// so the result is the sum of the months to the last unit. Without yearly sums the months are
+// read one by one; nine years of ten are most of that table, read faster in its stored order than
+// through the month index ("+ 0").
+std::vector<OpeningSums> openingSums(const QString& walkstart, bool years, const SumScope& scope) {
+    const int month = walkMonth(walkstart).month;
+    if (month == 0) return {};
+    const QString months =
+        QStringLiteral("select pm.pm_pr_no, pm.pm_kind, sum(pm.pm_qty), sum(pm.pm_won)\n") +
+        scope(QStringLiteral("product_month pm"), QStringLiteral("pm.pm_pr_no")) +
+        QStringLiteral(" and (%1)\ngroup by pm.pm_pr_no, pm.pm_kind");
+    if (!years)
+        return {
+            {months.arg(QStringLiteral("(pm.pm_month + 0 > 0) and (pm.pm_month + 0 < :walkmonth)")),
+             {{QStringLiteral("walkmonth"), month}},
+             1}};
+    const int year = month / 100;
+    const QString yearSums =
+        QStringLiteral("select py.py_pr_no, py.py_kind, sum(py.py_qty), sum(py.py_won)\n") +
+        scope(QStringLiteral("product_year py"), QStringLiteral("py.py_pr_no")) +
+        QStringLiteral(" and (py.py_year %1 :walkyear)\ngroup by py.py_pr_no, py.py_kind");
+    const QString someMonths =
+        months.arg(QStringLiteral("pm.pm_month between :firstmonth and :lastmonth"));
+    if (month % 100 <= 6)
+        // From month "00", which a date text may give too.
+        return {
+            {yearSums.arg(QStringLiteral("<")), {{QStringLiteral("walkyear"), year}}, 1},
+            {someMonths,
+             {{QStringLiteral("firstmonth"), year * 100}, {QStringLiteral("lastmonth"), month - 1}},
+             1}};
+    // The months of the year from the walk's on, up to the last a date text may give.
+    return {
+        {yearSums.arg(QStringLiteral("<=")), {{QStringLiteral("walkyear"), year}}, 1},
+        {someMonths,
+         {{QStringLiteral("firstmonth"), month}, {QStringLiteral("lastmonth"), year * 100 + 99}},
+         -1}};
+}
+
+// Adds a row of openingSums to an opening, `sign` times.
+void addOpeningRow(const db::Row& r, int sign, Opening& o) {
+    const QString kind = r.field(1).asString().trimmed();
+    const qint64 qty = sign * r.field(2).asInt64();
+    if (kind == u"A") o.before_mcsu += qty;
+    if (kind == u"B") {
+        o.before_misu += qty;
+        o.before_misum += double(sign * r.field(3).asInt64());
+    }
+    if (kind == u"C") o.before_bcsu += qty;
+    if (kind == u"D") o.before_bisu += qty;
+    if (kind == u"Z") o.before_jjsu += qty;
+}
+
 // The whole months before the walk's first month, from the sums the database keeps of the goods
 // lines and adjustments (quantities in thousandths, purchase totals in won), added to the
-// openings of the products that `from` and `where` choose. Month 0 holds rows without a date,
-// which no date range takes.
-void addMonthSums(db::Transaction& tr, const QString& from, const QString& where, db::Params binds,
+// openings of the products that `scope` chooses.
+void addMonthSums(db::Transaction& tr, const SumScope& scope, const db::Params& binds,
                   const QString& walkstart, const std::function<Opening*(qint64)>& openingOf) {
-    const int month = walkMonth(walkstart).month;
-    if (month == 0) return;
-    binds.append({QStringLiteral("walkmonth"), month});
-    const QString sql =
-        QStringLiteral(
-            "select pm.pm_pr_no,\n"
-            " sum(case when pm.pm_kind = 'A' then pm.pm_qty else 0 end) as mcsu,\n"
-            " sum(case when pm.pm_kind = 'B' then pm.pm_qty else 0 end) as misu,\n"
-            " sum(case when pm.pm_kind = 'C' then pm.pm_qty else 0 end) as bcsu,\n"
-            " sum(case when pm.pm_kind = 'D' then pm.pm_qty else 0 end) as bisu,\n"
-            " sum(case when pm.pm_kind = 'Z' then pm.pm_qty else 0 end) as jjsu,\n"
-            " sum(case when pm.pm_kind = 'B' then pm.pm_won else 0 end) as misum\n") +
-        from + QStringLiteral("\nwhere ") + where +
-        QStringLiteral(
-            " and (pm.pm_month > 0) and (pm.pm_month < :walkmonth)\n"
-            "group by pm.pm_pr_no");
-    for (const db::Row& r : db::rows(tr, sql, binds)) {
-        Opening* o = openingOf(r.integer("pm_pr_no"));
-        if (!o) continue;
-        o->before_mcsu += r.integer("mcsu");
-        o->before_misu += r.integer("misu");
-        o->before_bcsu += r.integer("bcsu");
-        o->before_bisu += r.integer("bisu");
-        o->before_jjsu += r.integer("jjsu");
-        o->before_misum += double(r.integer("misum"));
+    for (const OpeningSums& s : openingSums(walkstart, hasYearSums(tr), scope)) {
+        db::Params all = binds;
+        all.append(s.binds);
+        for (const db::Row& r : db::rows(tr, s.sql, all))
+            if (Opening* o = openingOf(r.field(0).asInt64())) addOpeningRow(r, s.sign, *o);
     }
 }
 
@@ -275,9 +331,12 @@ ProductHistory productHistory(db::Transaction& tr, qint64 prNo, const QString& s
                                                  QStringLiteral("(pe.pe_pr_no = :prno)")),
                                      binds))
         readEditSums(r, sums);
-    addMonthSums(tr, QStringLiteral("from product_month pm"),
-                 QStringLiteral("(pm.pm_pr_no = :prno)"), {{QStringLiteral("prno"), prNo}}, from,
-                 [&](qint64) { return &sums.opening; });
+    addMonthSums(
+        tr,
+        [](const QString& table, const QString& number) {
+            return QStringLiteral("from %1 where (%2 = :prno)").arg(table, number);
+        },
+        {{QStringLiteral("prno"), prNo}}, from, [&](qint64) { return &sums.opening; });
     sums.opening.pr_su = h.opening.pr_su;
     sums.opening.pr_baseprice = h.opening.pr_baseprice;
     sums.opening.pr_inprice = h.opening.pr_inprice;
@@ -435,8 +494,12 @@ constexpr qint64 kParallelLines = 100000;
 constexpr int kReaders = 4;
 
 // The walks of many products read their openings and movements in this many parts side by side:
-// on a busy computer a fourth reader cost more than it took off.
-constexpr int kHistoryReaders = 3;
+// three, and five on a computer of eight processors or more. With the openings read from the
+// yearly sums a part is mostly its share of the movements, and five parts measured faster than
+// three there even while other programs kept the processors busy.
+int historyReaders() {
+    return std::thread::hardware_concurrency() >= 8 ? 5 : 3;
+}
 
 // The first line number in the file and the last one given out, which span about as many numbers
 // as there are lines.
@@ -564,9 +627,11 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
         }
         addMonthSums(
             tr,
-            QStringLiteral("from product p join product_month pm on (pm.pm_pr_no = "
-                           "p.pr_no)"),
-            inRange,
+            [&](const QString& table, const QString& number) {
+                return QStringLiteral("from product p join %1 on (%2 = p.pr_no) where ")
+                           .arg(table, number) +
+                       inRange;
+            },
             {{QStringLiteral("startcode"), startCode}, {QStringLiteral("endcode"), endCode}}, from,
             [&](qint64 no) -> Opening* {
                 const int i = indexOf.value(no, -1);
@@ -823,9 +888,13 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
     const bool sideBySide =
         path == ReadPath::ParallelScan ||
         ((path == ReadPath::Auto || path == ReadPath::Indexed) && readsSideBySide(tr));
-    const int count = sideBySide ? kHistoryReaders : 1;
-    const std::vector<DateShare> dates = dateShares(from, end, count);
+    const int count = sideBySide ? historyReaders() : 1;
+    // The first share starts on the first day of the walk's first month, whose rows before the
+    // walk's first day belong to the openings: the monthly sums hold only the months before it.
+    std::vector<DateShare> dates = dateShares(from, end, count);
+    dates.front().from = walkMonth(from).first;
     std::vector<Part> parts(static_cast<size_t>(count));
+    const bool years = hasYearSums(tr);
 
     const auto read = [&](db::Transaction& t, int k) {
         Part& part = parts[size_t(k)];
@@ -844,69 +913,29 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
                 o.pr_baseprice = r.number("pr_baseprice");
                 o.pr_inprice = r.number("pr_inprice");
             }
-            // The period sums of these statements are not wanted, so their period ends at the
-            // walk's start.
-            const db::Params sumBinds = dateBinds(from, from, from);
-            for (const db::Row& r :
-                 db::rows(t,
-                          lineSumsSql(QStringLiteral("from maechul m"),
-                                      QStringLiteral("(m.ch_pr_no is not null)")),
-                          sumBinds))
-                if (Opening* o = sumsOf(r.integer("ch_pr_no"))) {
-                    Sums s;
-                    readLineSums(r, s);
-                    o->before_mcsu += s.opening.before_mcsu;
-                    o->before_misu += s.opening.before_misu;
-                    o->before_bcsu += s.opening.before_bcsu;
-                    o->before_bisu += s.opening.before_bisu;
-                    o->before_misum += s.opening.before_misum;
-                }
-            for (const db::Row& r :
-                 db::rows(t,
-                          editSumsSql(QStringLiteral("from product_edit pe"),
-                                      QStringLiteral("(pe.pe_pr_no is not null)")),
-                          sumBinds))
-                if (Opening* o = sumsOf(r.integer("pe_pr_no")))
-                    o->before_jjsu += r.integer("before_jjsu");
         }
-        // The whole months before the walk's first month. The months are no index condition
-        // ("+ 0"): nine years of ten are most of the table, read faster in its stored order (or
-        // a share's products through the key) than through the month index. The shares of the
-        // numbers run from the lowest wanted product to the highest, the first and the last
-        // open-ended.
-        if (const int month = walkMonth(from).month; month > 0) {
-            db::Params binds{{QStringLiteral("walkmonth"), month}};
-            QString share;
-            if (count > 1) {
-                const qint64 span = *highest - *lowest + 1;
-                binds.append({QStringLiteral("lo"), k == 0 ? std::numeric_limits<qint32>::min()
-                                                           : *lowest + span * k / count});
-                binds.append({QStringLiteral("hi"), k == count - 1
-                                                        ? std::numeric_limits<qint32>::max()
-                                                        : *lowest + span * (k + 1) / count - 1});
-                share = QStringLiteral(" and (pm.pm_pr_no between :lo and :hi)");
-            }
-            for (const db::Row& r :
-                 db::rows(t,
-                          QStringLiteral(
-                              "select pm.pm_pr_no, pm.pm_kind, sum(pm.pm_qty), sum(pm.pm_won)\n"
-                              "from product_month pm\n"
-                              "where (pm.pm_month + 0 > 0) and (pm.pm_month + 0 < :walkmonth)") +
-                              share + QStringLiteral("\ngroup by pm.pm_pr_no, pm.pm_kind"),
-                          binds)) {
-                Opening* o = sumsOf(r.field(0).asInt64());
-                if (!o) continue;
-                const QString kind = r.field(1).asString().trimmed();
-                const qint64 qty = r.field(2).asInt64();
-                if (kind == u"A") o->before_mcsu += qty;
-                if (kind == u"B") {
-                    o->before_misu += qty;
-                    o->before_misum += double(r.field(3).asInt64());
-                }
-                if (kind == u"C") o->before_bcsu += qty;
-                if (kind == u"D") o->before_bisu += qty;
-                if (kind == u"Z") o->before_jjsu += qty;
-            }
+        // The whole months before the walk's first month. The shares of the numbers run from the
+        // lowest wanted product to the highest, the first and the last open-ended.
+        db::Params shareBinds;
+        if (count > 1) {
+            const qint64 span = *highest - *lowest + 1;
+            shareBinds.append({QStringLiteral("lo"), k == 0 ? std::numeric_limits<qint32>::min()
+                                                            : *lowest + span * k / count});
+            shareBinds.append({QStringLiteral("hi"), k == count - 1
+                                                         ? std::numeric_limits<qint32>::max()
+                                                         : *lowest + span * (k + 1) / count - 1});
+        }
+        for (const OpeningSums& s :
+             openingSums(from, years, [&](const QString&table, const QString&number) {
+                 return count > 1
+                            ? QStringLiteral("from %1 where (%2 between :lo and :hi)")
+                                  .arg(table, number)
+                            : QStringLiteral("from %1 where (%2 is not null)").arg(table, number);
+             })) {
+            db::Params binds = shareBinds;
+            binds.append(s.binds);
+            for (const db::Row& r : db::rows(t, s.sql, binds))
+                if (Opening* o = sumsOf(r.field(0).asInt64())) addOpeningRow(r, s.sign, *o);
         }
         // The movements of the share's dates, to be put in the walk's order (date, kind's order
         // in the day, row key) here rather than by the engine.
@@ -929,11 +958,34 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
             if (!wanted.count(no)) continue;
             Row row;
             Movement& m = row.step.movement;
-            m.key = r.field(1).asInt64();
             m.date = r.field(2).asString();
             const QString kind = r.field(3).asString().trimmed();
             m.kind = kind.isEmpty() ? QChar() : kind.at(0);
             m.qty = r.field(4).asInt64();
+            if (m.date < from) {
+                // A row of the walk's first month before its first day: part of the opening.
+                Opening& o = part.sums[no];
+                switch (m.kind.unicode()) {
+                    case u'A':
+                        o.before_mcsu += m.qty;
+                        break;
+                    case u'B':
+                        o.before_misu += m.qty;
+                        o.before_misum += r.field(6).asFloat();
+                        break;
+                    case u'C':
+                        o.before_bcsu += m.qty;
+                        break;
+                    case u'D':
+                        o.before_bisu += m.qty;
+                        break;
+                    default:
+                        o.before_jjsu += m.qty;
+                        break;
+                }
+                continue;
+            }
+            m.key = r.field(1).asInt64();
             m.unitPrice = r.field(5).asFloat();
             m.amount = r.field(6).asFloat();
             row.order = dayOrder(m.kind);

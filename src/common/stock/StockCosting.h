@@ -167,10 +167,11 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
 
 // The walks of several products over one period, each with the numbers productHistory gives it,
 // read in a few statements for all of them: the movements come from one pass over the walk's
-// dates, the openings from the products' monthly sums. The movements carry no customer or
-// employee. A number without a product row gets no walk. On a large local file (ReadPath::Auto,
-// or ParallelScan) the reading is cut in parts read side by side on attachments of their own:
-// the openings' monthly sums by product number, the movements by date.
+// dates from the first day of its first month, the openings from the products' yearly and
+// monthly sums. The movements carry no customer or employee. A number without a product row gets
+// no walk. On a large local file (ReadPath::Auto, or ParallelScan) the reading is cut in parts
+// read side by side on attachments of their own: the openings' sums by product number, the
+// movements by date.
 std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
                                                             const std::vector<qint64>& prNos,
                                                             const QString& start,
