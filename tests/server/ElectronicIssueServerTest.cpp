@@ -1,6 +1,6 @@
 // Two users issuing electronic invoices of one month at once through the server, each proposing
 // the number its form shows, the service refusing every third: no number goes out on two issued
-// invoices, and the counter ends at the highest number issued.
+// invoices, and the counter never ends below the highest number issued.
 
 #include <gtest/gtest.h>
 
@@ -73,12 +73,17 @@ TEST_F(ElectronicIssueServerTest, TwoUsersIssuingAtOnceNeverIssueOneNumberTwice)
     EXPECT_EQ(all.size(), 2 * (kPerUser - kPerUser / 3));
     const QSet<QString> unique(all.begin(), all.end());
     EXPECT_EQ(unique.size(), all.size());
+    // A refused number is given back only while it is still the month's last; when the other
+    // user claimed after it, or its giving back met the other user's claim, it stays spent, so
+    // the counter can stand above the highest number issued (never below it, or the next claim
+    // would repeat an issued number).
     const QString highest = *std::max_element(all.begin(), all.end());
-    EXPECT_EQ(db::scalar<QString>(*a.List_Transaction1,
-                                  QStringLiteral("select sc_bun2 from serial_count where sc_bun1 = "
-                                                 "'2406'"))
-                  .value_or(QString()),
-              highest);
+    const QString counter =
+        db::scalar<QString>(*a.List_Transaction1,
+                            QStringLiteral("select sc_bun2 from serial_count where sc_bun1 = '2406'"))
+            .value_or(QString());
+    EXPECT_GE(counter, highest);
+    EXPECT_LE(counter.toInt(), 2 * kPerUser);
 }
 
 }  // namespace
