@@ -513,8 +513,24 @@ std::pair<qint64, qint64> lineNumbers(db::Transaction& tr) {
 }  // namespace
 
 QString DateShare::condition(const QString& column) const {
-    return QStringLiteral("(%1 >= :sharefrom) and (%1 %2 :shareto)")
-        .arg(column, last ? QStringLiteral("<=") : QStringLiteral("<"));
+    // ASCII bounds in the data file's code page, as the dates are stored: compared with a bound
+    // in the connection's character set, every row's date would be converted first. Against
+    // ASCII bounds the texts order alike in both; other bounds are left as they are.
+    const auto plain = [](const QString& t) {
+        if (t.size() > 30) return false;
+        for (const QChar c : t)
+            if (c.unicode() >= 0x80) return false;
+        return true;
+    };
+    const bool stored = plain(from) && plain(to);
+    const auto bound = [&](const char* name) {
+        return stored ? QStringLiteral("cast(:%1 as varchar(30) character set ksc_5601)")
+                            .arg(QLatin1String(name))
+                      : QStringLiteral(":") + QLatin1String(name);
+    };
+    return QStringLiteral("(%1 >= %2) and (%1 %3 %4)")
+        .arg(column, bound("sharefrom"), last ? QStringLiteral("<=") : QStringLiteral("<"),
+             bound("shareto"));
 }
 
 db::Params DateShare::binds() const {
@@ -946,7 +962,8 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
                 "select ch_pr_no, ch_no, ch_date, ch_gbcode_first, %1 as qty, ch_saledan, "
                 "ch_salesum from maechul\n"
                 "where %3\n"
-                "  and (ch_gbcode_first in ('A', 'B', 'C', 'D'))\n"
+                "  and (ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'B', _ksc_5601 'C', "
+                "_ksc_5601 'D'))\n"
                 "UNION ALL\n"
                 "select pe_pr_no, pe_no, pe_date, 'Z', %2, 0, 0 from product_edit\n"
                 "where %4")
