@@ -14,6 +14,7 @@
 // later steps anyway, so they are switched off for the blocks (switchOffUpdateTriggers) and on
 // again after them.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -35,7 +36,17 @@ struct MigrationStep {
     QString label;  // Korean, for the window and the log
     // Runs the step in the block's transaction; returns the rows it changed. Throws db::DbError.
     std::function<qint64(db::Transaction&, const StepGauge&)> run;
+    // Set instead of run for a step that rewrites a million rows: it runs in parts, each on an
+    // attachment and in a transaction of its own, side by side, each committed. The block
+    // commits what its steps did before such a step; a failure leaves the working copy to be
+    // thrown away as any other does.
+    std::function<qint64(db::Database&, const StepGauge&)> runInParts;
 };
+
+// A block's transaction: one writer on the working copy, which a failure throws away whole, so
+// it keeps no undo log of its own (a block rewrites a million rows) and a rollback only marks
+// the transaction dead.
+QByteArray bulkWriteParams();
 
 struct MigrationBlock {
     int number = 0;  // 2 to 7; block 1 is the 7.0 statement list

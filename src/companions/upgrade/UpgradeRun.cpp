@@ -1,7 +1,5 @@
 #include "companions/upgrade/UpgradeRun.h"
 
-#include <ibase.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,15 +97,6 @@ bool forcedWritesOf(db::Database& database) {
                        .value_or(1);
     tr.commit();
     return on != 0;
-}
-
-// A block's transaction: one writer on the working copy, which a failure throws away whole, so
-// it keeps no undo log of its own (a block rewrites a million rows) and a rollback only marks
-// the transaction dead.
-QByteArray bulkWriteParams() {
-    const char items[] = {char(isc_tpb_write), char(isc_tpb_concurrency), char(isc_tpb_wait),
-                          char(isc_tpb_no_auto_undo)};
-    return QByteArray(items, sizeof items);
 }
 
 // Runs body in a transaction of its own on database and commits it; rolls back on failure.
@@ -245,17 +234,31 @@ RunResult UpgradeRun::run() {
                 // Each block sees what the blocks before it committed, on a new connection.
                 database.close();
                 database.connect();
-                inTransaction(database, bulkWriteParams(), [&](db::Transaction& tr) {
-                    for (const MigrationStep& s : block.steps) {
+                const auto logged = [&](const MigrationStep& s, qint64 n) {
+                    log << QStringLiteral("블록 %1 %2 (%3): %4행")
+                               .arg(block.number)
+                               .arg(s.label, s.name)
+                               .arg(n);
+                    advance();
+                };
+                // The block's steps run in its transaction; a step that works in parts finds
+                // what the steps before it did committed.
+                qsizetype i = 0;
+                while (i < block.steps.size()) {
+                    if (const MigrationStep& s = block.steps[i]; s.runInParts) {
                         begin(s.name, s.label);
-                        const qint64 n = s.run(tr, gauge);
-                        log << QStringLiteral("블록 %1 %2 (%3): %4행")
-                                   .arg(block.number)
-                                   .arg(s.label, s.name)
-                                   .arg(n);
-                        advance();
+                        logged(s, s.runInParts(database, gauge));
+                        ++i;
+                        continue;
                     }
-                });
+                    inTransaction(database, bulkWriteParams(), [&](db::Transaction& tr) {
+                        for (; i < block.steps.size() && !block.steps[i].runInParts; ++i) {
+                            const MigrationStep& s = block.steps[i];
+                            begin(s.name, s.label);
+                            logged(s, s.run(tr, gauge));
+                        }
+                    });
+                }
             }
             switchOnTriggers(database, switchedOff);
             database.close();
