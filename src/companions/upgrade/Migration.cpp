@@ -172,34 +172,35 @@ struct SlipCopy {
     const char* name;
 };
 
-// The conditions that split a table's rows by their numbers into `parts` ranges, every row in
-// exactly one: below the first bound (or without a number), between two bounds, from the last.
+// The conditions that split a table's rows by their numbers into `parts` ranges and the rows
+// without one, every row in exactly one. Each is a plain range (no OR): the engine then walks the
+// row-number index in the order the rows lie, where a join led by the master reads and rewrites
+// the slips' pages in a random order.
 QStringList numberRanges(db::Transaction& tr, const QString& table, const QString& rowNo,
                          int parts) {
     const db::Row r = *db::firstRow(
         tr, QStringLiteral("select min(%2) as lo, max(%2) as hi from %1").arg(table, rowNo));
-    if (parts <= 1 || r.value("lo").isNull()) return {QStringLiteral("1 = 1")};
+    QStringList out{QStringLiteral("t.%1 is null").arg(rowNo)};
+    if (r.value("lo").isNull()) return out;
     const qint64 lo = r.integer("lo");
     const qint64 span = r.integer("hi") - lo + 1;
-    QList<qint64> bounds;
-    for (int k = 1; k < parts; ++k) bounds << lo + span * k / parts;
-    QStringList out{QStringLiteral("(t.%1 < %2 or t.%1 is null)").arg(rowNo).arg(bounds.first())};
-    for (int k = 1; k < bounds.size(); ++k)
-        out << QStringLiteral("t.%1 >= %2 and t.%1 < %3")
-                   .arg(rowNo)
-                   .arg(bounds[k - 1])
-                   .arg(bounds[k]);
-    out << QStringLiteral("t.%1 >= %2").arg(rowNo).arg(bounds.last());
+    qint64 from = lo;
+    for (int k = 1; k <= parts; ++k) {
+        const qint64 below = k == parts ? r.integer("hi") + 1 : lo + span * k / parts;
+        out << QStringLiteral("t.%1 >= %2 and t.%1 < %3").arg(rowNo).arg(from).arg(below);
+        from = below;
+    }
     return out;
 }
 
 // The copies of a master's code and name on the slips that carry its number: every slip table
 // in ranges of its row numbers, rewritten side by side on attachments of their own. The same
-// rows change as in one statement per table, and no row is in two ranges.
+// rows change as in one statement per table, and no row is in two ranges. The ranges are as
+// many whatever the processors, as they pay on one too.
 qint64 copyIntoSlipsInParts(db::Database& database, const StepGauge& gauge, const QString& master,
                             const QString& key, const QString& code, const QString& name,
                             const QList<SlipCopy>& slips) {
-    const int parts = datafile::writingAttachments();
+    constexpr int kRanges = 4;
     QStringList sql;
     {
         db::Transaction tr;
@@ -208,7 +209,7 @@ qint64 copyIntoSlipsInParts(db::Database& database, const StepGauge& gauge, cons
         tr.startTransaction();
         for (const SlipCopy& s : slips)
             for (const QString& range :
-                 numberRanges(tr, QLatin1String(s.table), QLatin1String(s.rowNo), parts))
+                 numberRanges(tr, QLatin1String(s.table), QLatin1String(s.rowNo), kRanges))
                 sql << QStringLiteral(
                            "merge into %1 t using %2 m on t.%3 = m.%4 and %5 when matched then "
                            "update set %6 = m.%7, %8 = m.%9")
@@ -218,7 +219,8 @@ qint64 copyIntoSlipsInParts(db::Database& database, const StepGauge& gauge, cons
     }
     gauge(0, 1);
     std::atomic<qint64> changed{0};
-    datafile::writeInParts(database, int(sql.size()), parts, bulkWriteParams(),
+    datafile::writeInParts(database, int(sql.size()), datafile::writingAttachments(),
+                           bulkWriteParams(),
                            [&](db::Transaction& tr, int k) { changed += db::exec(tr, sql[k]); });
     gauge(1, 1);
     return changed;
