@@ -172,22 +172,22 @@ struct SlipCopy {
     const char* name;
 };
 
-// The conditions on `qualified` (the row number as the statement names it) that split a table's
-// rows by their numbers into `parts` ranges and the rows without one, every row in exactly one.
-// Each is a plain range (no OR): the engine then walks the row-number index in the order the
-// rows lie, where a join led by the master reads and rewrites the slips' pages in a random order.
+// The conditions that split a table's rows by their numbers into `parts` ranges and the rows
+// without one, every row in exactly one. Each is a plain range (no OR): the engine then walks the
+// row-number index in the order the rows lie, where a join led by the master reads and rewrites
+// the slips' pages in a random order.
 QStringList numberRanges(db::Transaction& tr, const QString& table, const QString& rowNo,
-                         const QString& qualified, int parts) {
+                         int parts) {
     const db::Row r = *db::firstRow(
         tr, QStringLiteral("select min(%2) as lo, max(%2) as hi from %1").arg(table, rowNo));
-    QStringList out{QStringLiteral("%1 is null").arg(qualified)};
+    QStringList out{QStringLiteral("t.%1 is null").arg(rowNo)};
     if (r.value("lo").isNull()) return out;
     const qint64 lo = r.integer("lo");
     const qint64 span = r.integer("hi") - lo + 1;
     qint64 from = lo;
     for (int k = 1; k <= parts; ++k) {
         const qint64 below = k == parts ? r.integer("hi") + 1 : lo + span * k / parts;
-        out << QStringLiteral("%1 >= %2 and %1 < %3").arg(qualified).arg(from).arg(below);
+        out << QStringLiteral("t.%1 >= %2 and t.%1 < %3").arg(rowNo).arg(from).arg(below);
         from = below;
     }
     return out;
@@ -209,8 +209,7 @@ qint64 copyIntoSlipsInParts(db::Database& database, const StepGauge& gauge, cons
         tr.startTransaction();
         for (const SlipCopy& s : slips)
             for (const QString& range :
-                 numberRanges(tr, QLatin1String(s.table), QLatin1String(s.rowNo),
-                              QStringLiteral("t.") + QLatin1String(s.rowNo), kRanges))
+                 numberRanges(tr, QLatin1String(s.table), QLatin1String(s.rowNo), kRanges))
                 sql << QStringLiteral(
                            "merge into %1 t using %2 m on t.%3 = m.%4 and %5 when matched then "
                            "update set %6 = m.%7, %8 = m.%9")
@@ -525,62 +524,10 @@ const char* const kBookRule =
 
 namespace {
 
-// A present value and its rule.
-struct PresentRule {
-    const char* table;
-    const char* key;
-    const char* column;
-    const char* rule;
-    qint64 PresentValues::*count;
-};
-
-const PresentRule kPresentRules[] = {
-    {"customer", "cu_no", "cu_nowwon", kCustomerRule, &PresentValues::customers},
-    {"product", "pr_no", "pr_nowsu", kProductRule, &PresentValues::products},
-    {"books", "bo_no", "bo_prbalance", kBookRule, &PresentValues::books},
-};
-
-// A range of one table's rows, its condition on the table's own name.
-struct RulePart {
-    const PresentRule* rule;
-    QString range;
-};
-
-// Every table's rows in ranges of their numbers: each rule sums deal lines per row, and the
-// ranges share that work out between attachments side by side.
-QList<RulePart> ruleParts(db::Database& database) {
-    constexpr int kRanges = 4;
-    QList<RulePart> parts;
-    db::Transaction tr;
-    tr.defaultDatabase = &database;
-    tr.params = db::Transaction::snapshotReadParams();
-    tr.startTransaction();
-    for (const PresentRule& r : kPresentRules)
-        for (const QString& range :
-             numberRanges(tr, QLatin1String(r.table), QLatin1String(r.key),
-                          QStringLiteral("%1.%2").arg(QLatin1String(r.table), QLatin1String(r.key)),
-                          kRanges))
-            parts.append({&r, range});
-    tr.commit();
-    return parts;
-}
-
-// Runs count(transaction, part) for every part side by side and adds the counts up by table.
-PresentValues countInParts(db::Database& database, const QByteArray& params,
-                           const std::function<qint64(db::Transaction&, const RulePart&)>& count) {
-    const QList<RulePart> parts = ruleParts(database);
-    std::vector<qint64> counts(parts.size(), 0);
-    datafile::writeInParts(database, int(parts.size()), datafile::writingAttachments(), params,
-                           [&](db::Transaction& tr, int k) { counts[k] = count(tr, parts[k]); });
-    PresentValues out;
-    for (int k = 0; k < parts.size(); ++k) out.*(parts[k].rule->count) += counts[k];
-    return out;
-}
-
-// Sets the column of a range of a table's rows to the rule where it differs, the rule worked out
-// once per row (an update whose condition compares with the rule would work it out twice, and on
-// a ten-year file each time sums every deal line). Returns the rows changed.
-qint64 recountColumn(db::Transaction& tr, const RulePart& part) {
+// Sets column of every row of table to rule where it differs, the rule worked out once per row
+// (an update whose condition compares with the rule would work it out twice, and on a ten-year
+// file each time sums every deal line). Returns the rows changed.
+qint64 recountColumn(db::Transaction& tr, const char* table, const char* column, const char* rule) {
     db::Query q;
     q.database = tr.database();
     q.transaction = &tr;
@@ -591,8 +538,7 @@ qint64 recountColumn(db::Transaction& tr, const RulePart& part) {
             "declare variable new_value double precision;\n"
             "begin\n"
             "  changed = 0;\n"
-            "  for select %2, %3 as recounted from %1 where %4 into :old_value, :new_value as "
-            "cursor c do\n"
+            "  for select %2, %3 as recounted from %1 into :old_value, :new_value as cursor c do\n"
             "    if (old_value is distinct from new_value) then\n"
             "    begin\n"
             "      update %1 set %2 = :new_value where current of c;\n"
@@ -600,29 +546,29 @@ qint64 recountColumn(db::Transaction& tr, const RulePart& part) {
             "    end\n"
             "  suspend;\n"
             "end")
-            .arg(QLatin1String(part.rule->table), QLatin1String(part.rule->column),
-                 QLatin1String(part.rule->rule), part.range));
+            .arg(QLatin1String(table), QLatin1String(column), QLatin1String(rule)));
     q.execSql();
     return q.isEmpty() ? 0 : q.field(0).asInt64();
 }
 
 }  // namespace
 
-PresentValues recountPresentValues(db::Database& database) {
-    return countInParts(database, QByteArray(), recountColumn);
+PresentValues recountPresentValues(db::Transaction& tr) {
+    return {recountColumn(tr, "customer", "cu_nowwon", kCustomerRule),
+            recountColumn(tr, "product", "pr_nowsu", kProductRule),
+            recountColumn(tr, "books", "bo_prbalance", kBookRule)};
 }
 
-PresentValues presentValueMismatches(db::Database& database) {
-    return countInParts(database, db::Transaction::snapshotReadParams(),
-                        [](db::Transaction& tr, const RulePart& part) {
-                            return db::scalar<qint64>(
-                                       tr, QStringLiteral("select count(*) from %1 where %4 and "
-                                                          "%2 is distinct from %3")
-                                               .arg(QLatin1String(part.rule->table),
-                                                    QLatin1String(part.rule->column),
-                                                    QLatin1String(part.rule->rule), part.range))
-                                .value_or(0);
-                        });
+PresentValues presentValueMismatches(db::Transaction& tr) {
+    const auto count = [&](const char* table, const char* column, const char* rule) {
+        return db::scalar<qint64>(
+                   tr, QStringLiteral("select count(*) from %1 where %2 is "
+                                      "distinct from %3")
+                           .arg(QLatin1String(table), QLatin1String(column), QLatin1String(rule)))
+            .value_or(0);
+    };
+    return {count("customer", "cu_nowwon", kCustomerRule),
+            count("product", "pr_nowsu", kProductRule), count("books", "bo_prbalance", kBookRule)};
 }
 
 void restartEntryKeys(db::Transaction& tr) {

@@ -74,14 +74,11 @@ struct PresentValues {
 };
 
 // Sets every present value to its rule; returns the rows changed. Needs the functions of
-// 03-balances.sql and 09-books.sql. The tables go in ranges of their rows, each committed on an
-// attachment of its own side by side (the working copy is thrown away on a failure). Throws
-// db::DbError.
-PresentValues recountPresentValues(db::Database& database);
+// 03-balances.sql and 09-books.sql. Throws db::DbError.
+PresentValues recountPresentValues(db::Transaction& tr);
 
-// The rows whose present value differs from its rule (all 0 when every value is right), counted
-// in the same ranges side by side.
-PresentValues presentValueMismatches(db::Database& database);
+// The rows whose present value differs from its rule (all 0 when every value is right).
+PresentValues presentValueMismatches(db::Transaction& tr);
 
 // Moves the generator of cash-book entry keys past every key the migration gave, so that a new
 // entry never shares its key with an older row. Needs GE_SUGUM_SKEY (09-books.sql).

@@ -279,12 +279,14 @@ RunResult UpgradeRun::run() {
         }
 
         begin(QStringLiteral("recount"), QStringLiteral("현재 잔액과 재고 다시 계산"));
-        inTransaction(database, [&](db::Transaction& tr) { restartEntryKeys(tr); });
-        const PresentValues n = recountPresentValues(database);
-        log << QStringLiteral("다시 계산: 거래처 %1, 품목 %2, 장부 %3")
-                   .arg(n.customers)
-                   .arg(n.products)
-                   .arg(n.books);
+        inTransaction(database, [&](db::Transaction& tr) {
+            restartEntryKeys(tr);
+            const PresentValues n = recountPresentValues(tr);
+            log << QStringLiteral("다시 계산: 거래처 %1, 품목 %2, 장부 %3")
+                       .arg(n.customers)
+                       .arg(n.products)
+                       .arg(n.books);
+        });
         advance();
 
         begin(QStringLiteral("monthsums"), QStringLiteral("월별 합계"));
@@ -302,7 +304,8 @@ RunResult UpgradeRun::run() {
         db::setForcedWrites(database.databaseName, database.userName, database.password,
                             forcedWrites);
         database.connect();
-        const PresentValues wrong = presentValueMismatches(database);
+        PresentValues wrong;
+        inTransaction(database, [&](db::Transaction& tr) { wrong = presentValueMismatches(tr); });
         if (wrong.total() > 0)
             throw db::DbError(QStringLiteral("현재 잔액이나 재고가 계산과 다릅니다(거래처 %1, "
                                              "품목 %2, 장부 %3).")
