@@ -2,9 +2,6 @@
 
 #include <ibase.h>
 
-#include <atomic>
-
-#include "common/data/SideBySide.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -162,85 +159,24 @@ QStringList copyInto(const QString& master, const QString& key, const QStringLis
     return sql;
 }
 
-// A slip table that carries copies of a master: its row number, which splits it in ranges, the
-// column of the master's number, and the two copy columns (the master's code and name).
-struct SlipCopy {
-    const char* table;
-    const char* rowNo;
-    const char* masterNo;
-    const char* code;
-    const char* name;
-};
-
-// The conditions that split a table's rows by their numbers into `parts` ranges and the rows
-// without one, every row in exactly one. Each is a plain range (no OR): the engine then walks the
-// row-number index in the order the rows lie, where a join led by the master reads and rewrites
-// the slips' pages in a random order.
-QStringList numberRanges(db::Transaction& tr, const QString& table, const QString& rowNo,
-                         int parts) {
-    const db::Row r = *db::firstRow(
-        tr, QStringLiteral("select min(%2) as lo, max(%2) as hi from %1").arg(table, rowNo));
-    QStringList out{QStringLiteral("t.%1 is null").arg(rowNo)};
-    if (r.value("lo").isNull()) return out;
-    const qint64 lo = r.integer("lo");
-    const qint64 span = r.integer("hi") - lo + 1;
-    qint64 from = lo;
-    for (int k = 1; k <= parts; ++k) {
-        const qint64 below = k == parts ? r.integer("hi") + 1 : lo + span * k / parts;
-        out << QStringLiteral("t.%1 >= %2 and t.%1 < %3").arg(rowNo).arg(from).arg(below);
-        from = below;
-    }
-    return out;
+qint64 copyCustomerIntoSlips(db::Transaction& tr, const StepGauge& gauge) {
+    return runAll(tr,
+                  copyInto(QStringLiteral("customer"), QStringLiteral("cu_no"),
+                           {QStringLiteral("cu_code"), QStringLiteral("cu_nick")},
+                           {{"maechul", "ch_cu_no", "ch_cucode", "ch_cunick"},
+                            {"maechul_sum", "cs_cu_no", "cs_cucode", "cs_cunick"},
+                            {"sugum", "su_cu_no", "su_cucode", "su_cunick"}}),
+                  gauge);
 }
 
-// The copies of a master's code and name on the slips that carry its number: every slip table
-// in ranges of its row numbers, rewritten side by side on attachments of their own. The same
-// rows change as in one statement per table, and no row is in two ranges. The ranges are as
-// many whatever the processors, as they pay on one too.
-qint64 copyIntoSlipsInParts(db::Database& database, const StepGauge& gauge, const QString& master,
-                            const QString& key, const QString& code, const QString& name,
-                            const QList<SlipCopy>& slips) {
-    constexpr int kRanges = 4;
-    QStringList sql;
-    {
-        db::Transaction tr;
-        tr.defaultDatabase = &database;
-        tr.params = db::Transaction::snapshotReadParams();
-        tr.startTransaction();
-        for (const SlipCopy& s : slips)
-            for (const QString& range :
-                 numberRanges(tr, QLatin1String(s.table), QLatin1String(s.rowNo), kRanges))
-                sql << QStringLiteral(
-                           "merge into %1 t using %2 m on t.%3 = m.%4 and %5 when matched then "
-                           "update set %6 = m.%7, %8 = m.%9")
-                           .arg(QLatin1String(s.table), master, QLatin1String(s.masterNo), key,
-                                range, QLatin1String(s.code), code, QLatin1String(s.name), name);
-        tr.commit();
-    }
-    gauge(0, 1);
-    std::atomic<qint64> changed{0};
-    datafile::writeInParts(database, int(sql.size()), datafile::writingAttachments(),
-                           bulkWriteParams(),
-                           [&](db::Transaction& tr, int k) { changed += db::exec(tr, sql[k]); });
-    gauge(1, 1);
-    return changed;
-}
-
-qint64 copyCustomerIntoSlips(db::Database& database, const StepGauge& gauge) {
-    return copyIntoSlipsInParts(database, gauge, QStringLiteral("customer"),
-                                QStringLiteral("cu_no"), QStringLiteral("cu_code"),
-                                QStringLiteral("cu_nick"),
-                                {{"maechul", "ch_no", "ch_cu_no", "ch_cucode", "ch_cunick"},
-                                 {"maechul_sum", "cs_no", "cs_cu_no", "cs_cucode", "cs_cunick"},
-                                 {"sugum", "su_no", "su_cu_no", "su_cucode", "su_cunick"}});
-}
-
-qint64 copyEmployeeIntoSlips(db::Database& database, const StepGauge& gauge) {
-    return copyIntoSlipsInParts(database, gauge, QStringLiteral("damdang"), QStringLiteral("da_no"),
-                                QStringLiteral("da_code"), QStringLiteral("da_name"),
-                                {{"maechul", "ch_no", "ch_da_no", "ch_dacode", "ch_daname"},
-                                 {"maechul_sum", "cs_no", "cs_da_no", "cs_dacode", "cs_daname"},
-                                 {"sugum", "su_no", "su_da_no", "su_dacode", "su_daname"}});
+qint64 copyEmployeeIntoSlips(db::Transaction& tr, const StepGauge& gauge) {
+    return runAll(tr,
+                  copyInto(QStringLiteral("damdang"), QStringLiteral("da_no"),
+                           {QStringLiteral("da_code"), QStringLiteral("da_name")},
+                           {{"maechul", "ch_da_no", "ch_dacode", "ch_daname"},
+                            {"maechul_sum", "cs_da_no", "cs_dacode", "cs_daname"},
+                            {"sugum", "su_da_no", "su_dacode", "su_daname"}}),
+                  gauge);
 }
 
 qint64 setBasePrices(db::Transaction& tr, const StepGauge& gauge) {
@@ -428,10 +364,7 @@ QByteArray bulkWriteParams() {
 QList<MigrationBlock> migrationBlocks(const QList<SchemaStep>& steps) {
     const ItemStatements items = itemStatements(steps);
     const auto step = [](const char* name, const char* label, auto fn) {
-        return MigrationStep{QLatin1String(name), QString::fromUtf8(label), fn, {}};
-    };
-    const auto inParts = [](const char* name, const char* label, auto fn) {
-        return MigrationStep{QLatin1String(name), QString::fromUtf8(label), {}, fn};
+        return MigrationStep{QLatin1String(name), QString::fromUtf8(label), fn};
     };
     return {
         {2,
@@ -446,8 +379,8 @@ QList<MigrationBlock> migrationBlocks(const QList<SchemaStep>& steps) {
                })}},
         {4,
          {step("FillNewColumnDefaults", "새 항목의 기본값", fillNewColumnDefaults),
-          inParts("CopyCustomerIntoSlips", "거래처 코드와 상호 복사", copyCustomerIntoSlips),
-          inParts("CopyEmployeeIntoSlips", "담당자 코드와 이름 복사", copyEmployeeIntoSlips),
+          step("CopyCustomerIntoSlips", "거래처 코드와 상호 복사", copyCustomerIntoSlips),
+          step("CopyEmployeeIntoSlips", "담당자 코드와 이름 복사", copyEmployeeIntoSlips),
           step("SetBasePrices", "품목 기초 단가", setBasePrices),
           step("CopyProductIntoAdjustments", "재고 조정에 품목 복사", copyProductIntoAdjustments),
           step("RenumberItems", "계정과목 번호 매기기",

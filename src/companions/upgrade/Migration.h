@@ -36,11 +36,6 @@ struct MigrationStep {
     QString label;  // Korean, for the window and the log
     // Runs the step in the block's transaction; returns the rows it changed. Throws db::DbError.
     std::function<qint64(db::Transaction&, const StepGauge&)> run;
-    // Set instead of run for a step that rewrites a million rows: it runs in parts, each on an
-    // attachment and in a transaction of its own, side by side, each committed. The block
-    // commits what its steps did before such a step; a failure leaves the working copy to be
-    // thrown away as any other does.
-    std::function<qint64(db::Database&, const StepGauge&)> runInParts;
 };
 
 // A block's transaction: one writer on the working copy, which a failure throws away whole, so

@@ -234,31 +234,17 @@ RunResult UpgradeRun::run() {
                 // Each block sees what the blocks before it committed, on a new connection.
                 database.close();
                 database.connect();
-                const auto logged = [&](const MigrationStep& s, qint64 n) {
-                    log << QStringLiteral("블록 %1 %2 (%3): %4행")
-                               .arg(block.number)
-                               .arg(s.label, s.name)
-                               .arg(n);
-                    advance();
-                };
-                // The block's steps run in its transaction; a step that works in parts finds
-                // what the steps before it did committed.
-                qsizetype i = 0;
-                while (i < block.steps.size()) {
-                    if (const MigrationStep& s = block.steps[i]; s.runInParts) {
+                inTransaction(database, bulkWriteParams(), [&](db::Transaction& tr) {
+                    for (const MigrationStep& s : block.steps) {
                         begin(s.name, s.label);
-                        logged(s, s.runInParts(database, gauge));
-                        ++i;
-                        continue;
+                        const qint64 n = s.run(tr, gauge);
+                        log << QStringLiteral("블록 %1 %2 (%3): %4행")
+                                   .arg(block.number)
+                                   .arg(s.label, s.name)
+                                   .arg(n);
+                        advance();
                     }
-                    inTransaction(database, bulkWriteParams(), [&](db::Transaction& tr) {
-                        for (; i < block.steps.size() && !block.steps[i].runInParts; ++i) {
-                            const MigrationStep& s = block.steps[i];
-                            begin(s.name, s.label);
-                            logged(s, s.run(tr, gauge));
-                        }
-                    });
-                }
+                });
             }
             switchOnTriggers(database, switchedOff);
             database.close();
