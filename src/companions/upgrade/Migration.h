@@ -38,9 +38,9 @@ struct MigrationStep {
     std::function<qint64(db::Transaction&, const StepGauge&)> run;
 };
 
-// A block's transaction: one writer on the working copy, which a failure throws away whole, so
-// it keeps no undo log of its own (a block rewrites a million rows) and a rollback only marks
-// the transaction dead.
+// A block's transaction, and a part's of the month sums' fill: a writer on the working copy,
+// which a failure throws away whole, so it keeps no undo log of its own (a block rewrites a
+// million rows) and a rollback only marks the transaction dead.
 QByteArray bulkWriteParams();
 
 struct MigrationBlock {
