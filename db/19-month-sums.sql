@@ -358,16 +358,43 @@ END^
    by a second pass over the dates alone. Distinct prefixes that are dates are distinct months, so
    each group is one month's sum as it stands. Only texts that are no dates share month 0: a
    table whose dates hold two or more such prefixes is grouped again by month, which merges
-   them ---- */
+   them.
+   A writer that has the file to itself may fill the tables in parts, each part in a transaction
+   of its own side by side with the others: rdb$set_context('USER_TRANSACTION', 'QV_REFILL_TABLE',
+   t) with t 'C', 'P' or 'B' makes that table's sums alone anew, and 'QV_REFILL_FROM' and
+   'QV_REFILL_BELOW' (whole numbers, each may stay unset) only those of the master numbers from
+   the one and below the other. Parts whose ranges cover every number make the table whole; the
+   first part of a table also takes away stray sums of no master (0 or below) ---- */
 
 CREATE OR ALTER PROCEDURE refill_month_sums
 AS
 DECLARE VARIABLE undated INTEGER;
+DECLARE VARIABLE part CHAR(1);
+DECLARE VARIABLE lo BIGINT;
+DECLARE VARIABLE hi BIGINT;
 BEGIN
-  DELETE FROM customer_month;
-  DELETE FROM product_month;
-  DELETE FROM book_month;
+  part = RDB$GET_CONTEXT('USER_TRANSACTION', 'QV_REFILL_TABLE');
+  lo = MAXVALUE(COALESCE(CAST(RDB$GET_CONTEXT('USER_TRANSACTION', 'QV_REFILL_FROM') AS BIGINT), 1), 1);
+  hi = COALESCE(CAST(RDB$GET_CONTEXT('USER_TRANSACTION', 'QV_REFILL_BELOW') AS BIGINT), 2147483648) - 1;
+  IF (part IS NULL) THEN
+  BEGIN
+    lo = 1;
+    hi = 2147483647;
+    DELETE FROM customer_month;
+    DELETE FROM product_month;
+    DELETE FROM book_month;
+  END
+  ELSE IF (part = 'C') THEN
+    DELETE FROM customer_month WHERE cm_cu_no <= :hi AND (cm_cu_no >= :lo OR :lo = 1);
+  ELSE IF (part = 'P') THEN
+    DELETE FROM product_month WHERE pm_pr_no <= :hi AND (pm_pr_no >= :lo OR :lo = 1);
+  ELSE IF (part = 'B') THEN
+    DELETE FROM book_month WHERE bm_bo_no <= :hi AND (bm_bo_no >= :lo OR :lo = 1);
+  ELSE
+    EXIT;
 
+  IF (part IS NULL OR part = 'C') THEN
+  BEGIN
   SELECT COUNT(*) FROM (SELECT CAST(COALESCE(SUBSTRING(s.cs_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
                           FROM maechul_sum s GROUP BY 1) d
    WHERE month_of(d.prefix) = 0
@@ -381,7 +408,7 @@ BEGIN
                    s.cs_gbcode_first AS kind,
                    SUM(CAST(ROUND(COALESCE(s.cs_salesum, 0), 0) AS BIGINT)) AS won
               FROM maechul_sum s
-             WHERE s.cs_cu_no > 0 AND s.cs_gbcode_first IS NOT NULL
+             WHERE s.cs_cu_no BETWEEN :lo AND :hi AND s.cs_gbcode_first IS NOT NULL
              GROUP BY 1, 2, 3) r
       JOIN (SELECT d.prefix, month_of(d.prefix) AS mon
               FROM (SELECT CAST(COALESCE(SUBSTRING(s.cs_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
@@ -397,13 +424,16 @@ BEGIN
                    s.cs_gbcode_first AS kind,
                    SUM(CAST(ROUND(COALESCE(s.cs_salesum, 0), 0) AS BIGINT)) AS won
               FROM maechul_sum s
-             WHERE s.cs_cu_no > 0 AND s.cs_gbcode_first IS NOT NULL
+             WHERE s.cs_cu_no BETWEEN :lo AND :hi AND s.cs_gbcode_first IS NOT NULL
              GROUP BY 1, 2, 3) r
      WHERE customer_move_sign(kind) <> 0
      GROUP BY master, month_of(prefix), kind
     HAVING SUM(won) <> 0;
   END
+  END
 
+  IF (part IS NULL OR part = 'P') THEN
+  BEGIN
   SELECT COUNT(*) FROM (SELECT CAST(COALESCE(SUBSTRING(m.ch_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
                           FROM maechul m GROUP BY 1) d
    WHERE month_of(d.prefix) = 0
@@ -423,7 +453,7 @@ BEGIN
                    SUM(CAST(ROUND(COALESCE(m.ch_salevat, 0), 0) AS BIGINT)) AS vat,
                    SUM(CAST(ROUND(COALESCE(m.ch_salesum, 0), 0) AS BIGINT)) AS won
               FROM maechul m
-             WHERE m.ch_pr_no > 0 AND m.ch_gbcode_first IS NOT NULL
+             WHERE m.ch_pr_no BETWEEN :lo AND :hi AND m.ch_gbcode_first IS NOT NULL
              GROUP BY 1, 2, 3, 4, 5, 6, 7) r
       JOIN (SELECT d.prefix, month_of(d.prefix) AS mon
               FROM (SELECT CAST(COALESCE(SUBSTRING(m.ch_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
@@ -445,7 +475,7 @@ BEGIN
                    SUM(CAST(ROUND(COALESCE(m.ch_salevat, 0), 0) AS BIGINT)) AS vat,
                    SUM(CAST(ROUND(COALESCE(m.ch_salesum, 0), 0) AS BIGINT)) AS won
               FROM maechul m
-             WHERE m.ch_pr_no > 0 AND m.ch_gbcode_first IS NOT NULL
+             WHERE m.ch_pr_no BETWEEN :lo AND :hi AND m.ch_gbcode_first IS NOT NULL
              GROUP BY 1, 2, 3, 4, 5, 6, 7) r
      WHERE stock_move_sign(kind) <> 0
      GROUP BY master, month_of(prefix), kind, pr_code, pummyung, gukuk, danwi
@@ -458,11 +488,14 @@ BEGIN
     FROM (SELECT e.pe_pr_no AS master, SUBSTRING(e.pe_date FROM 1 FOR 8) AS prefix,
                  SUM(CAST(ROUND(COALESCE(e.pe_su, 0) * 1000, 0) AS BIGINT)) AS qty
             FROM product_edit e
-           WHERE e.pe_pr_no > 0
+           WHERE e.pe_pr_no BETWEEN :lo AND :hi
            GROUP BY 1, 2) r
    GROUP BY master, month_of(prefix)
   HAVING SUM(qty) <> 0;
+  END
 
+  IF (part IS NULL OR part = 'B') THEN
+  BEGIN
   SELECT COUNT(*) FROM (SELECT CAST(COALESCE(SUBSTRING(u.su_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
                           FROM sugum u GROUP BY 1) d
    WHERE month_of(d.prefix) = 0
@@ -476,7 +509,7 @@ BEGIN
                    u.su_gbcode_first AS kind,
                    SUM(CAST(ROUND(COALESCE(u.su_won, 0), 0) AS BIGINT)) AS won
               FROM sugum u
-             WHERE u.su_bo_no > 0 AND u.su_gbcode_first IS NOT NULL
+             WHERE u.su_bo_no BETWEEN :lo AND :hi AND u.su_gbcode_first IS NOT NULL
              GROUP BY 1, 2, 3) r
       JOIN (SELECT d.prefix, month_of(d.prefix) AS mon
               FROM (SELECT CAST(COALESCE(SUBSTRING(u.su_date FROM 1 FOR 8), '') AS CHAR(8)) AS prefix
@@ -492,11 +525,12 @@ BEGIN
                    u.su_gbcode_first AS kind,
                    SUM(CAST(ROUND(COALESCE(u.su_won, 0), 0) AS BIGINT)) AS won
               FROM sugum u
-             WHERE u.su_bo_no > 0 AND u.su_gbcode_first IS NOT NULL
+             WHERE u.su_bo_no BETWEEN :lo AND :hi AND u.su_gbcode_first IS NOT NULL
              GROUP BY 1, 2, 3) r
      WHERE book_move_sign(kind) <> 0
      GROUP BY master, month_of(prefix), kind
     HAVING SUM(won) <> 0;
+  END
   END
 END^
 

@@ -216,6 +216,22 @@ TEST_F(UpgradeRunTest, AnOlderFileEndsWithTheObjectsOfANewFileAndTheMigratedRows
               QStringList{"1"});
     // The month sums were filled, and every index on rows has its statistics.
     EXPECT_NE(rows("select count(*) from book_month"), QStringList{"0"});
+    // Filled in parts side by side, they are the sums a whole refill makes.
+    const char* const sumTables[] = {
+        "select cm_cu_no, cm_month, cm_kind, cm_won from customer_month order by 1, 2, 3",
+        "select pm_pr_no, pm_month, pm_kind, pm_pr_code, pm_pummyung, pm_gukuk, pm_danwi, pm_qty, "
+        "pm_gum, pm_vat, pm_won from product_month order by 1, 2, 3, 4, 5, 6, 7",
+        "select bm_bo_no, bm_month, bm_kind, bm_won from book_month order by 1, 2, 3"};
+    QList<QStringList> filled;
+    for (const char* sql : sumTables) filled << rows(QString::fromLatin1(sql));
+    {
+        db::Database d;
+        oldfile::connect(d, dataFile());
+        d.executeImmediate(QStringLiteral("execute procedure refill_month_sums"));
+        d.close();
+    }
+    for (int i = 0; i < filled.size(); ++i)
+        EXPECT_EQ(rows(QString::fromLatin1(sumTables[i])), filled[i]) << sumTables[i];
     EXPECT_EQ(rows("select count(*) from rdb$indices i join rdb$relations r on "
                    "r.rdb$relation_name = i.rdb$relation_name where coalesce(i.rdb$system_flag, "
                    "0) = 0 and i.rdb$relation_name in ('SUGUM', 'MAECHUL', 'CUSTOMER') and "

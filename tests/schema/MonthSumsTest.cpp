@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <optional>
 
 #include "common/balance/BalanceRules.h"
 #include "common/data/MonthSums.h"
@@ -420,6 +421,76 @@ TEST_F(MonthSumsTest, ARefillGivesEveryTextThatIsNoDateToOneSumOfMonthZero) {
         EXPECT_EQ(testsupport::allRows(dm->Sale_Database1, books),
                   (QStringList{"B1|0|E|" + n, "B1|202501|E|1000"}))
             << c.what;
+    }
+}
+
+// A writer that has the file to itself fills the sums in parts, each a table or a range of its
+// master numbers in a transaction of its own: parts that together take every number make each
+// table as a whole refill does, taking away damaged sums and sums of no master or of a master
+// past the last, whether the ranges meet at a master, hold none, or are the whole table.
+TEST_F(MonthSumsTest, ARefillInPartsOfTablesAndMasterRangesMakesEveryTableWhole) {
+    exec(trade());
+    const qint64 c2 =
+        scalar(QStringLiteral("select ") + cu("C2") + " from rdb$database").toLongLong();
+    const qint64 p2 =
+        scalar(QStringLiteral("select ") + pr("P2") + " from rdb$database").toLongLong();
+    const qint64 b2 =
+        scalar(QStringLiteral("select ") + bo("B2") + " from rdb$database").toLongLong();
+    struct Part {
+        const char* table;
+        std::optional<qint64> from;
+        std::optional<qint64> below;
+    };
+    const struct {
+        const char* what;
+        QList<Part> parts;
+    } cases[] = {
+        {"whole tables", {{"C", {}, {}}, {"P", {}, {}}, {"B", {}, {}}}},
+        {"ranges meeting at the second master",
+         {{"C", {}, c2},
+          {"C", c2, {}},
+          {"P", {}, p2},
+          {"P", p2, {}},
+          {"B", {}, b2},
+          {"B", b2, {}}}},
+        {"the last part first, a range of no master between",
+         {{"B", b2 + 1, {}},
+          {"B", b2, b2 + 1},
+          {"B", {}, b2},
+          {"P", p2 + 5, {}},
+          {"P", p2, p2 + 5},
+          {"P", {}, p2},
+          {"C", c2, {}},
+          {"C", 1, c2},
+          {"C", {}, 1}}},
+    };
+    for (const auto& c : cases) {
+        exec({"update customer_month set cm_won = cm_won + 7 where cm_kind = 'A'",
+              "delete from product_month where pm_kind = 'Z'",
+              "insert into customer_month (cm_cu_no, cm_month, cm_kind, cm_won) values (0, "
+              "202001, 'A', 5)",
+              "insert into book_month (bm_bo_no, bm_month, bm_kind, bm_won) values (99, 202001, "
+              "'E', 5)"});
+        for (const Part& p : c.parts)
+            dm->write([&] {
+                const auto text = [](const std::optional<qint64>& n) {
+                    return n ? QVariant(QString::number(*n)) : QVariant();
+                };
+                db::rows(*dm->Work_Transaction1,
+                         QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                        "'QV_REFILL_TABLE', :t), rdb$set_context("
+                                        "'USER_TRANSACTION', 'QV_REFILL_FROM', :f), "
+                                        "rdb$set_context('USER_TRANSACTION', 'QV_REFILL_BELOW', "
+                                        ":b) from rdb$database"),
+                         {{QStringLiteral("t"), QString::fromLatin1(p.table)},
+                          {QStringLiteral("f"), text(p.from)},
+                          {QStringLiteral("b"), text(p.below)}});
+                db::exec(*dm->Work_Transaction1,
+                         QStringLiteral("execute procedure refill_month_sums"));
+            });
+        expectSumsMatchRows(QString::fromLatin1(c.what));
+        EXPECT_EQ(scalar("select count(*) from customer_month where cm_cu_no <= 0"), "0") << c.what;
+        EXPECT_EQ(scalar("select count(*) from book_month where bm_bo_no = 99"), "0") << c.what;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "common/data/SideBySide.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -68,6 +70,22 @@ void runParts(std::vector<std::unique_ptr<PartReader>>& readers,
     for (std::thread& t : threads) t.join();
 }
 
+// Runs body in a transaction of its own on database and commits it; rolls back on failure.
+void inOwnTransaction(db::Database& database, const QByteArray& params, int task,
+                      const std::function<void(db::Transaction&, int)>& work) {
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.params = params;
+    tr.startTransaction();
+    try {
+        work(tr, task);
+        tr.commit();
+    } catch (...) {
+        if (tr.inTransaction()) tr.rollback();
+        throw;
+    }
+}
+
 }  // namespace
 
 bool canReadSideBySide(db::Transaction& tr) {
@@ -96,6 +114,63 @@ void readInParts(db::Transaction& tr, int parts, bool sideBySide,
         }
     }
     for (int k = 0; k < parts; ++k) work(tr, k);
+}
+
+int writingAttachments() {
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+}
+
+void writeInParts(db::Database& database, int tasks, int attachments, const QByteArray& params,
+                  const std::function<void(db::Transaction&, int)>& work) {
+    attachments = std::min(attachments, tasks);
+    std::vector<std::unique_ptr<db::Database>> writers;
+    if (attachments > 1) {
+        try {
+            for (int i = 0; i < attachments; ++i) {
+                auto d = std::make_unique<db::Database>();
+                d->databaseName = database.databaseName;
+                d->userName = database.userName;
+                d->password = database.password;
+                d->connectTimeout = database.connectTimeout;
+                d->connect();
+                writers.push_back(std::move(d));
+            }
+        } catch (const db::DbError&) {
+            writers.clear();
+        }
+    }
+    if (writers.empty()) {
+        for (int k = 0; k < tasks; ++k) inOwnTransaction(database, params, k, work);
+        return;
+    }
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::exception_ptr> failures(writers.size());
+    const auto writer = [&](size_t w) {
+        try {
+            for (int k = next++; k < tasks && !stop; k = next++)
+                inOwnTransaction(*writers[w], params, k, work);
+        } catch (...) {
+            failures[w] = std::current_exception();
+            stop = true;
+        }
+    };
+    runKeepingWindowsPainted([&] {
+        std::vector<std::thread> threads;
+        threads.reserve(writers.size());
+        for (size_t w = 0; w < writers.size(); ++w) {
+            try {
+                threads.emplace_back(writer, w);
+            } catch (const std::system_error&) {
+                // A thread that cannot be made leaves its share to the others.
+            }
+        }
+        if (threads.empty()) writer(0);
+        for (std::thread& t : threads) t.join();
+    });
+    for (auto& d : writers) d->close();
+    for (const std::exception_ptr& f : failures)
+        if (f) std::rethrow_exception(f);
 }
 
 }  // namespace datafile

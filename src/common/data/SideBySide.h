@@ -3,6 +3,7 @@
 // moment, where the data file is on this computer: a statement that reads or sorts a year of rows
 // keeps one processor busy, and the parts share that work out.
 
+#include <QByteArray>
 #include <functional>
 
 namespace db {
@@ -28,5 +29,20 @@ bool canReadSideBySide(db::Transaction& tr);
 // the row is reached.
 void readInParts(db::Transaction& tr, int parts, bool sideBySide,
                  const std::function<void(db::Transaction&, int)>& work);
+
+// Writing in parts, for a writer that has the file to itself and throws it away on any failure
+// (the upgrade's working copy): runs work(transaction, task) for the tasks 0 .. tasks - 1, each
+// in a transaction of its own (params, empty for the default) committed when its work returns.
+// With `attachments` above 1, that many attachments of the database's file work at once, each
+// taking the next task not begun, the calling thread keeping its windows painted; where an
+// attachment cannot be made, or with one, the tasks run one after the other on `database`.
+// A failed task stops the tasks not yet begun, and its failure is thrown once the running ones
+// have ended; what the other tasks committed stays committed.
+void writeInParts(db::Database& database, int tasks, int attachments, const QByteArray& params,
+                  const std::function<void(db::Transaction&, int)>& work);
+
+// The attachments a writer on a file of its own uses side by side: the processors of this
+// computer, at least 1 and at most 4.
+int writingAttachments();
 
 }  // namespace datafile

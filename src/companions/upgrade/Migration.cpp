@@ -1,5 +1,7 @@
 #include "companions/upgrade/Migration.h"
 
+#include <ibase.h>
+
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -352,6 +354,12 @@ qint64 linkTransferCounterBooks(db::Transaction& tr, const StepGauge& gauge) {
 }
 
 }  // namespace
+
+QByteArray bulkWriteParams() {
+    const char items[] = {char(isc_tpb_write), char(isc_tpb_concurrency), char(isc_tpb_wait),
+                          char(isc_tpb_no_auto_undo)};
+    return QByteArray(items, sizeof items);
+}
 
 QList<MigrationBlock> migrationBlocks(const QList<SchemaStep>& steps) {
     const ItemStatements items = itemStatements(steps);

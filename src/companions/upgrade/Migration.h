@@ -14,6 +14,7 @@
 // later steps anyway, so they are switched off for the blocks (switchOffUpdateTriggers) and on
 // again after them.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -36,6 +37,11 @@ struct MigrationStep {
     // Runs the step in the block's transaction; returns the rows it changed. Throws db::DbError.
     std::function<qint64(db::Transaction&, const StepGauge&)> run;
 };
+
+// A block's transaction, and a part's of the month sums' fill: a writer on the working copy,
+// which a failure throws away whole, so it keeps no undo log of its own (a block rewrites a
+// million rows) and a rollback only marks the transaction dead.
+QByteArray bulkWriteParams();
 
 struct MigrationBlock {
     int number = 0;  // 2 to 7; block 1 is the 7.0 statement list

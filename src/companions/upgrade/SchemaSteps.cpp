@@ -3,12 +3,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QVariant>
+#include <algorithm>
+#include <optional>
 
 #include "common/code/CodeKeys.h"
 #include "common/data/DataFile.h"
+#include "common/data/SideBySide.h"
+#include "companions/upgrade/Migration.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Script.h"
+#include "platform/db/Transaction.h"
 #include "platform/text/Particle.h"
 
 namespace upgrade {
@@ -25,7 +33,77 @@ int statementNumber(const QStringList& comments) {
     return number;
 }
 
+bool isMonthSumsFill(const QString& sql) {
+    return sql.simplified().compare(QLatin1String("EXECUTE PROCEDURE refill_month_sums"),
+                                    Qt::CaseInsensitive) == 0;
+}
+
+// A part of the month sums' fill: a table ('C', 'P' or 'B') and a range of its master numbers,
+// from `from` and below `below`, either left open.
+struct MonthSumsPart {
+    const char* table;
+    std::optional<qint64> from;
+    std::optional<qint64> below;
+};
+
+// The table's parts: `count` ranges of even width over the master numbers its rows hold, the
+// first and the last open, so that together they take every number.
+QList<MonthSumsPart> monthSumsParts(db::Transaction& tr, const char* table, const QString& rows,
+                                    const QString& master, int count) {
+    QList<MonthSumsPart> parts;
+    const db::Row r =
+        *db::firstRow(tr, QStringLiteral("select min(%2) as lo, max(%2) as hi from %1 where %2 > 0")
+                              .arg(rows, master));
+    if (count <= 1 || r.value("lo").isNull()) return {{table, {}, {}}};
+    const qint64 lo = r.integer("lo");
+    const qint64 span = r.integer("hi") - lo + 1;
+    std::optional<qint64> from;
+    for (int k = 1; k < count; ++k) {
+        const qint64 bound = lo + span * k / count;
+        parts.append({table, from, bound});
+        from = bound;
+    }
+    parts.append({table, from, {}});
+    return parts;
+}
+
 }  // namespace
+
+void fillMonthSumsInParts(db::Database& database) {
+    const int attachments = datafile::writingAttachments();
+    // The products' and the customers' sums are each many times the books'.
+    const int ranges = std::max(1, attachments / 2);
+    QList<MonthSumsPart> parts;
+    {
+        db::Transaction tr;
+        tr.defaultDatabase = &database;
+        tr.params = db::Transaction::snapshotReadParams();
+        tr.startTransaction();
+        parts << monthSumsParts(tr, "P", QStringLiteral("maechul"), QStringLiteral("ch_pr_no"),
+                                ranges)
+              << monthSumsParts(tr, "C", QStringLiteral("maechul_sum"), QStringLiteral("cs_cu_no"),
+                                ranges)
+              << MonthSumsPart{"B", {}, {}};
+        tr.commit();
+    }
+    datafile::writeInParts(
+        database, int(parts.size()), attachments, bulkWriteParams(),
+        [&](db::Transaction& tr, int k) {
+            const MonthSumsPart& p = parts[k];
+            const auto text = [](const std::optional<qint64>& n) {
+                return n ? QVariant(QString::number(*n)) : QVariant();
+            };
+            db::rows(tr,
+                     QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                    "'QV_REFILL_TABLE', :t), rdb$set_context('USER_TRANSACTION', "
+                                    "'QV_REFILL_FROM', :f), rdb$set_context('USER_TRANSACTION', "
+                                    "'QV_REFILL_BELOW', :b) from rdb$database"),
+                     {{QStringLiteral("t"), QString::fromLatin1(p.table)},
+                      {QStringLiteral("f"), text(p.from)},
+                      {QStringLiteral("b"), text(p.below)}});
+            db::exec(tr, QStringLiteral("execute procedure refill_month_sums"));
+        });
+}
 
 QList<SchemaStep> schemaSteps() {
     QList<SchemaStep> out;
@@ -143,6 +221,10 @@ StepOutcome runStep(db::Database& database, const SchemaStep& step,
         if (gauge && done > 0) gauge(done, count);
         ++done;
         try {
+            if (step.name == QLatin1String(kMonthSums) && isMonthSumsFill(s.sql)) {
+                fillMonthSumsInParts(database);
+                continue;
+            }
             db::runStatements(database, {s.sql});
         } catch (const db::DbError& e) {
             if (mayFailAlone(step, s.number)) {

@@ -20,6 +20,7 @@ inline constexpr char kSchema70Items[] = "02a-schema70-items.sql";
 inline constexpr char kBalances[] = "03-balances.sql";
 inline constexpr char kNewFileRows[] = "04-rows.sql";  // the rows of a new file only
 inline constexpr char kCodeKeys[] = "17-code-keys.sql";
+inline constexpr char kMonthSums[] = "19-month-sums.sql";
 
 // One statement of a script; number is the one its "/* n */" (or "/* n: why */") comment gives,
 // 0 where the script numbers nothing.
@@ -70,11 +71,17 @@ struct StepOutcome {
     QStringList unkeyed;
 };
 
+// The month sums made anew from the rows as refill_month_sums makes them, on the working copy:
+// the customers', products' and books' tables, the first two in ranges of their master numbers,
+// each part on an attachment and in a transaction of its own, side by side. Throws db::DbError.
+void fillMonthSumsInParts(db::Database& database);
+
 // Runs a step's statements in order, each definition committed as it runs. A statement that may
 // fail alone is noted in the outcome; any other failure abandons the rest of the step and
 // throws db::DbError whose message names the step and the statement's number. The code keys go
 // table by table: a table that holds a code twice stays without its key and is named in the
-// outcome, as the main program's own step does.
+// outcome, as the main program's own step does. The month sums' step fills them in parts
+// (fillMonthSumsInParts).
 // gauge, when given, is told each statement done (done of the step's statements).
 StepOutcome runStep(db::Database& database, const SchemaStep& step,
                     const std::function<void(int done, int max)>& gauge = {});

@@ -1,7 +1,5 @@
 #include "companions/upgrade/UpgradeRun.h"
 
-#include <ibase.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,15 +97,6 @@ bool forcedWritesOf(db::Database& database) {
                        .value_or(1);
     tr.commit();
     return on != 0;
-}
-
-// A block's transaction: one writer on the working copy, which a failure throws away whole, so
-// it keeps no undo log of its own (a block rewrites a million rows) and a rollback only marks
-// the transaction dead.
-QByteArray bulkWriteParams() {
-    const char items[] = {char(isc_tpb_write), char(isc_tpb_concurrency), char(isc_tpb_wait),
-                          char(isc_tpb_no_auto_undo)};
-    return QByteArray(items, sizeof items);
 }
 
 // Runs body in a transaction of its own on database and commits it; rolls back on failure.
