@@ -144,6 +144,13 @@ std::vector<db::Rows> rowsSideBySide(db::Transaction& tr, const std::vector<Part
     return out;
 }
 
+QString rightTrimmed(QString s) {
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1) == u' ') --n;
+    s.truncate(n);
+    return s;
+}
+
 bool isYearText(const QString& text) {
     if (text.size() != 4) return false;
     for (const QChar c : text)

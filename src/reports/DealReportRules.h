@@ -81,6 +81,9 @@ struct PartStatement {
 };
 std::vector<db::Rows> rowsSideBySide(db::Transaction& tr, const std::vector<PartStatement>& parts);
 
+// The text without its trailing blanks: CHAR columns come back blank-padded, and the data file
+// compares texts without them.
+QString rightTrimmed(QString s);
 // A year as the spin edit shows it: exactly four digits.
 bool isYearText(const QString& text);
 // The month (1 to 12) of a date text "yyyy-mm-dd" or "yyyy-mm"; 0 for anything else.

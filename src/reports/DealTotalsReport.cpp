@@ -362,25 +362,6 @@ ReportQuery copiedSumsQuery(const DealTotalsKind& kind, const balance::MonthSpan
     return rq;
 }
 
-int fieldIndex(const db::Rows& rows, const char* name) {
-    for (int i = 0; i < rows.columnCount(); ++i)
-        if (rows.columnName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-int fieldIndex(const db::Rows& rows, const QString& name) {
-    for (int i = 0; i < rows.columnCount(); ++i)
-        if (rows.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-QString rightTrimmed(QString s) {
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == u' ') --n;
-    s.truncate(n);
-    return s;
-}
-
 QString monthText(int month) {
     return QStringLiteral("%1-%2")
         .arg(month / 100, 4, 10, QChar(u'0'))
@@ -709,11 +690,11 @@ bool DealTotalsReport::viewCopied() {
     for (int p = 0; p < int(parts.size()); ++p) {
         const db::Rows& part = parts[size_t(p)];
         int keyField[5];
-        for (int i = 0; i < 5; ++i) keyField[i] = fieldIndex(part, kCopiedKeys[i]);
-        const int kField = fieldIndex(part, "k");
-        const int qtyField = fieldIndex(part, "qty");
-        const int suField = fieldIndex(part, "su");
-        const int wonField = fieldIndex(part, "won");
+        for (int i = 0; i < 5; ++i) keyField[i] = part.columnIndex(kCopiedKeys[i]);
+        const int kField = part.columnIndex("k");
+        const int qtyField = part.columnIndex("qty");
+        const int suField = part.columnIndex("su");
+        const int wonField = part.columnIndex("won");
         for (const db::Row& r : part) {
             key.clear();
             const db::Field no = r.field(keyField[0]);
@@ -804,7 +785,7 @@ bool DealTotalsReport::viewCopied() {
             sources[c].push_back(s);
         }
     std::vector<int> lookupField;
-    for (const QString& f : look.fields) lookupField.push_back(fieldIndex(*lookup, f));
+    for (const QString& f : look.fields) lookupField.push_back(lookup->columnIndex(f));
 
     ui::GridData& d = grid();
     d.beginUpdate();

@@ -38,14 +38,6 @@ const Instance kInstances[] = {
     {u'H', QStringLiteral("지할"), QStringLiteral("지불할인내역"), Layout::Discount},
 };
 
-// Texts of CHAR columns come back blank-padded.
-QString rightTrimmed(QString s) {
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == u' ') --n;
-    s.truncate(n);
-    return s;
-}
-
 // The records' statement over the period, or over [startdate, enddate) when halfOpen; the kind
 // letter comes from the table above, never from the user.
 QString recordsSql(const Instance& in, bool halfOpen = false) {

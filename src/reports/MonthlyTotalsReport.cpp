@@ -168,19 +168,6 @@ const std::vector<MonthlyTotalsKind>& kinds() {
     return all;
 }
 
-int fieldIndex(const db::Rows& rows, const QString& name) {
-    for (int i = 0; i < rows.columnCount(); ++i)
-        if (rows.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
-QString trimmed(QString s) {
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == u' ') --n;
-    s.truncate(n);
-    return s;
-}
-
 // The copied texts of the product rows and the bytes each of their columns holds (two per
 // character).
 constexpr std::pair<const char*, int> kStoredTexts[] = {
@@ -398,7 +385,7 @@ void MonthlyTotalsReport::view() {
     // rest's rows as they come.
     std::vector<Line> lines;
     {
-        const int placeField = fieldIndex(all, QStringLiteral("rk"));
+        const int placeField = all.columnIndex(QStringLiteral("rk"));
         const size_t runs = fromSums ? size_t(kMonthRuns) : 0;
         std::vector<int> next(runs, 0);
         std::vector<quint64> place(runs, 0);
@@ -422,7 +409,7 @@ void MonthlyTotalsReport::view() {
     // One grid row per key, in the order the keys first come; its months summed into it. The
     // key is the fields' stored bytes, as their texts are one text exactly when their bytes are.
     std::vector<int> keyFields;
-    for (const QString& f : kind_->keyFields) keyFields.push_back(fieldIndex(all, f));
+    for (const QString& f : kind_->keyFields) keyFields.push_back(all.columnIndex(f));
     // Whether a field of the month rows holds a text's stored bytes.
     std::vector<bool> stored(size_t(all.columnCount()), false);
     if (fromSums)
@@ -432,17 +419,18 @@ void MonthlyTotalsReport::view() {
     // and the sort and the grid ask for the same texts.
     QHash<QByteArray, QString> decoded;
     const auto textOf = [&](const db::Field& f, int field) {
-        if (!stored[size_t(field)]) return trimmed(f.asString());
+        if (!stored[size_t(field)]) return rightTrimmed(f.asString());
         const QByteArray bytes = f.asBytes();
-        if (isAscii(bytes)) return trimmed(QString::fromLatin1(bytes));
+        if (isAscii(bytes)) return rightTrimmed(QString::fromLatin1(bytes));
         auto it = decoded.constFind(bytes);
-        if (it == decoded.constEnd()) it = decoded.insert(bytes, trimmed(text::fromAnsi(bytes)));
+        if (it == decoded.constEnd())
+            it = decoded.insert(bytes, rightTrimmed(text::fromAnsi(bytes)));
         return *it;
     };
     // The month as the lines' 'yyyy-mm' text, or where that is NULL as its number in the year.
-    const int ymField = fieldIndex(all, QStringLiteral("ym"));
-    const int monField = fieldIndex(all, QStringLiteral("mon"));
-    const int amountField = fieldIndex(all, QStringLiteral("amount"));
+    const int ymField = all.columnIndex(QStringLiteral("ym"));
+    const int monField = all.columnIndex(QStringLiteral("mon"));
+    const int amountField = all.columnIndex(QStringLiteral("amount"));
     QHash<QByteArray, int> rowOfKey;
     std::vector<Line> firstLine;
     std::vector<std::array<double, 13>> months;
@@ -462,7 +450,7 @@ void MonthlyTotalsReport::view() {
         }
         int m = 0;
         if (ymField >= 0 && !r.field(ymField).isNull()) {
-            m = monthOf(trimmed(r.field(ymField).asString()));
+            m = monthOf(rightTrimmed(r.field(ymField).asString()));
         } else if (monField >= 0) {
             const qint64 n = r.field(monField).asInt64();
             m = n >= 1 && n <= 12 ? int(n) : 0;
@@ -485,7 +473,7 @@ void MonthlyTotalsReport::view() {
             for (QString f : o.mid(QStringLiteral("order by ").size()).split(u','))
                 sortFields << f.trimmed().remove(QStringLiteral("m."));
         std::vector<int> fields;
-        for (const QString& f : sortFields) fields.push_back(fieldIndex(all, f));
+        for (const QString& f : sortFields) fields.push_back(all.columnIndex(f));
         // Each row's texts read once, not at every comparison.
         std::vector<QStringList> texts(firstLine.size());
         for (size_t k = 0; k < firstLine.size(); ++k)
@@ -502,7 +490,7 @@ void MonthlyTotalsReport::view() {
     const db::Rows& look = read.back();
     QHash<qint64, int> lookRow;
     for (const db::Row& r : look) lookRow.insert(r.field(0).asInt64(), r.index());
-    const int lookKey = fieldIndex(all, kind_->lookup.keyField);
+    const int lookKey = all.columnIndex(kind_->lookup.keyField);
 
     const auto& cols = design().columns;
     const int firstMonth = column(QStringLiteral("cxGrid1TV1cnt01"));
@@ -516,9 +504,9 @@ void MonthlyTotalsReport::view() {
     std::vector<std::vector<int>> sources(cols.size());
     for (int c = 0; c < int(cols.size()); ++c)
         for (const QString& name : cols[size_t(c)].fields) {
-            int f = fieldIndex(all, name);
+            int f = all.columnIndex(name);
             if (f < 0)
-                if (const int l = fieldIndex(look, name); l >= 0) f = -2 - l;
+                if (const int l = look.columnIndex(name); l >= 0) f = -2 - l;
             sources[size_t(c)].push_back(f);
         }
     std::vector<QString> rowTexts(size_t(all.columnCount()));
@@ -547,7 +535,8 @@ void MonthlyTotalsReport::view() {
                 }
                 return rowTexts[size_t(source)];
             }
-            if (source <= -2 && lr >= 0) return trimmed(look[lr].field(-2 - source).asString());
+            if (source <= -2 && lr >= 0)
+                return rightTrimmed(look[lr].field(-2 - source).asString());
             return QString();
         };
         for (int c = 0; c < int(cols.size()); ++c) {

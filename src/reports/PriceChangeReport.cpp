@@ -115,12 +115,6 @@ const std::vector<PriceChangeKind>& kinds() {
     return all;
 }
 
-int fieldIndex(const db::Rows& rows, const QString& name) {
-    for (int i = 0; i < rows.columnCount(); ++i)
-        if (rows.columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-}
-
 }  // namespace
 
 const PriceChangeKind& priceChangeKind(const QString& className) {
@@ -162,8 +156,8 @@ void PriceChangeReport::view() {
 }
 
 void PriceChangeReport::rowsRead(const db::Rows& rows, ui::GridData& d) {
-    const int chainField = kind_->chainField.isEmpty() ? -1 : fieldIndex(rows, kind_->chainField);
-    const int priceField = fieldIndex(rows, QStringLiteral("ch_saledan"));
+    const int chainField = kind_->chainField.isEmpty() ? -1 : rows.columnIndex(kind_->chainField);
+    const int priceField = rows.columnIndex(QStringLiteral("ch_saledan"));
     const int amount = column(QStringLiteral("cxGrid1TV1cprice"));
     const int rate = column(QStringLiteral("cxGrid1TV1cpercent"));
     PriceChain chain;

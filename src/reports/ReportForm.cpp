@@ -66,14 +66,6 @@ bool isEnter(QEvent* e) {
     return k == Qt::Key_Return || k == Qt::Key_Enter;
 }
 
-// Texts of CHAR columns come back blank-padded.
-QString rightTrimmed(QString s) {
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == u' ') --n;
-    s.truncate(n);
-    return s;
-}
-
 }  // namespace
 
 const ui::CellStyle* sharedStyle(const QString& name) {

@@ -87,6 +87,9 @@ class Rows {
     Row operator[](int i) const { return Row(q_, i); }
     int columnCount() const { return q_->fieldCount(); }
     QString columnName(int i) const { return q_->fieldName(i); }
+    // The column of that name, in any case; -1 when the statement does not return it.
+    int columnIndex(const QString& name) const { return q_->fieldIndex(name); }
+    int columnIndex(const char* name) const { return q_->fieldIndex(name); }
 
     class iterator {
       public:
