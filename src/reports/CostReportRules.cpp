@@ -5,6 +5,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "books/StatusRules.h"
@@ -331,30 +332,43 @@ QChar kindOf(const QString& text) {
     return kind.isEmpty() ? QChar() : kind.at(0);
 }
 
-// The conditions of the period's sale and return-in lines within a share of its dates, as
-// stock::DateShare::condition words the share's, with the bounds and kinds as texts of the file's
-// code page: as texts of the connection's, the line's date and kind would be converted for every
-// comparison of every line. The bounds are dates (ASCII), which compare alike in either. A share
+// The conditions of the period's sale and return-in lines within a share of its dates, the bounds
+// as stock::dateBound gives them and the kinds as texts of the file's code page: as texts of the
+// connection's, the line's kind would be converted for every comparison of every line. A share
 // within the period (as the shares are cut) needs no condition of the period besides its own.
 QString periodCondition(const stock::DateShare& share, const QString& start, const QString& end,
                         db::Params& binds) {
-    const auto bound = [](const char* name) {
-        return QStringLiteral("cast(:%1 as varchar(30) character set ksc_5601)")
-            .arg(QLatin1String(name));
-    };
     QString period;
     if (share.from < start || share.to > end) {
         period = QStringLiteral("(m1.ch_date between %1 and %2) and ")
-                     .arg(bound("startdate"), bound("enddate"));
+                     .arg(stock::dateBound(QStringLiteral("startdate"), start),
+                          stock::dateBound(QStringLiteral("enddate"), end));
         binds.append({QStringLiteral("startdate"), start});
         binds.append({QStringLiteral("enddate"), end});
     }
-    return period + QStringLiteral(
-                        "(m1.ch_date >= %1) and (m1.ch_date %2 %3)\n"
-                        "  and (m1.ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'D'))")
-                        .arg(bound("sharefrom"),
-                             share.last ? QStringLiteral("<=") : QStringLiteral("<"),
-                             bound("shareto"));
+    return period + share.condition(QStringLiteral("m1.ch_date")) +
+           QStringLiteral("\n  and (m1.ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'D'))");
+}
+
+// The period's sale and return-in lines as `select` ("select ... from maechul m1\n") reads them,
+// in shares of its dates (side by side where sideBySide), each share's rows made into its lines
+// by `make` on its own reader.
+std::vector<std::vector<SalesLine>> linesInShares(
+    db::Transaction& tr, const QString& start, const QString& end, bool sideBySide,
+    const QString& select,
+    const std::function<void(const db::Rows&, std::vector<SalesLine>&)>& make) {
+    const std::vector<stock::DateShare> shares =
+        stock::dateShares(start, end, sideBySide ? kLineReaders : 1);
+    std::vector<std::vector<SalesLine>> parts(shares.size());
+    datafile::readInParts(tr, int(shares.size()), sideBySide, [&](db::Transaction& t, int k) {
+        std::vector<SalesLine>& part = parts[size_t(k)];
+        part.clear();
+        const stock::DateShare& share = shares[size_t(k)];
+        db::Params binds = share.binds();
+        const QString condition = periodCondition(share, start, end, binds);
+        make(db::rows(t, select + QStringLiteral("where ") + condition, binds), part);
+    });
+    return parts;
 }
 
 // The lines asked for at a time by their numbers, inside the engine's limit of an "in" list.
@@ -417,33 +431,21 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
     // period is read in shares of its dates side by side, each share taken apart on its reader.
     const bool sideBySide = path == stock::ReadPath::ParallelScan ||
                             (path != stock::ReadPath::Scan && stock::readsSideBySide(tr));
-    const std::vector<stock::DateShare> shares =
-        stock::dateShares(start, end, sideBySide ? kLineReaders : 1);
     // In date and deal order, sorted here: the engine would sort every field of every line.
     const auto lineBefore = [](const SalesLine& a, const SalesLine& b) {
         if (a.date != b.date) return a.date < b.date;
         if (a.ch_dno != b.ch_dno) return a.ch_dno < b.ch_dno;
         return a.ch_no < b.ch_no;
     };
-    std::vector<std::vector<SalesLine>> parts(shares.size());
-    datafile::readInParts(tr, int(shares.size()), sideBySide, [&](db::Transaction& t, int k) {
-        std::vector<SalesLine>& part = parts[size_t(k)];
-        part.clear();
-        const stock::DateShare& share = shares[size_t(k)];
-        db::Params binds = share.binds();
-        const QString condition = periodCondition(share, start, end, binds);
-        const db::Rows rows = db::rows(
-            t,
-            QStringLiteral(
-                "select m1.ch_no, m1.ch_dno, cast(m1.ch_date as varchar(20) character set octets) "
-                "as ch_date,\n"
-                "       m1.ch_salesu, m1.ch_salesum, m1.ch_pr_no%1\n"
-                "from maechul m1\n"
-                "where %2")
-                .arg(details == LineDetail::All ? QStringLiteral(",\n       ") + kShownFields
-                                                : QString(),
-                     condition),
-            binds);
+    const QString select =
+        QStringLiteral(
+            "select m1.ch_no, m1.ch_dno, cast(m1.ch_date as varchar(20) character set octets) "
+            "as ch_date,\n"
+            "       m1.ch_salesu, m1.ch_salesum, m1.ch_pr_no%1\n"
+            "from maechul m1\n")
+            .arg(details == LineDetail::All ? QStringLiteral(",\n       ") + kShownFields
+                                            : QString());
+    const auto make = [&](const db::Rows& rows, std::vector<SalesLine>& part) {
         part.reserve(size_t(rows.size()));
         for (const db::Row& r : rows) {
             SalesLine l;
@@ -473,7 +475,9 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
         }
         // Sorted by the part's reader, side by side with the others.
         std::sort(part.begin(), part.end(), lineBefore);
-    });
+    };
+    std::vector<std::vector<SalesLine>> parts =
+        linesInShares(tr, start, end, sideBySide, select, make);
     size_t total = 0;
     for (const auto& part : parts) total += part.size();
     lines.reserve(total);
@@ -593,20 +597,12 @@ void readLineDetails(db::Transaction& tr, const QString& start, const QString& e
     }
     // Many lines: the period's lines read again in shares of its dates side by side, as
     // salesLines reads them, and matched here.
-    const bool sideBySide = stock::readsSideBySide(tr);
-    const std::vector<stock::DateShare> shares =
-        stock::dateShares(start, end, sideBySide ? kLineReaders : 1);
-    std::vector<std::vector<SalesLine>> parts(shares.size());
-    datafile::readInParts(tr, int(shares.size()), sideBySide, [&](db::Transaction& t, int k) {
-        std::vector<SalesLine>& part = parts[size_t(k)];
-        part.clear();
-        const stock::DateShare& share = shares[size_t(k)];
-        db::Params binds = share.binds();
-        const QString condition = periodCondition(share, start, end, binds);
-        const db::Rows rows = db::rows(t, select + QStringLiteral("where ") + condition, binds);
-        part.reserve(size_t(rows.size()));
-        for (const db::Row& r : rows) part.push_back(read(r));
-    });
+    const std::vector<std::vector<SalesLine>> parts =
+        linesInShares(tr, start, end, stock::readsSideBySide(tr), select,
+                      [&](const db::Rows& rows, std::vector<SalesLine>& part) {
+                          part.reserve(size_t(rows.size()));
+                          for (const db::Row& r : rows) part.push_back(read(r));
+                      });
     for (const auto& part : parts)
         for (const SalesLine& found : part) take(found);
 }

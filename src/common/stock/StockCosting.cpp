@@ -512,25 +512,21 @@ std::pair<qint64, qint64> lineNumbers(db::Transaction& tr) {
 
 }  // namespace
 
+QString dateBound(const QString& name, const QString& value) {
+    // Compared with a bound in the connection's character set, every row's date would be
+    // converted first. Against ASCII bounds the texts order alike in both.
+    bool ascii = value.size() <= 30;
+    for (const QChar c : value)
+        if (c.unicode() >= 0x80) ascii = false;
+    return ascii ? QStringLiteral("cast(:%1 as varchar(30) character set ksc_5601)").arg(name)
+                 : QStringLiteral(":") + name;
+}
+
 QString DateShare::condition(const QString& column) const {
-    // ASCII bounds in the data file's code page, as the dates are stored: compared with a bound
-    // in the connection's character set, every row's date would be converted first. Against
-    // ASCII bounds the texts order alike in both; other bounds are left as they are.
-    const auto plain = [](const QString& t) {
-        if (t.size() > 30) return false;
-        for (const QChar c : t)
-            if (c.unicode() >= 0x80) return false;
-        return true;
-    };
-    const bool stored = plain(from) && plain(to);
-    const auto bound = [&](const char* name) {
-        return stored ? QStringLiteral("cast(:%1 as varchar(30) character set ksc_5601)")
-                            .arg(QLatin1String(name))
-                      : QStringLiteral(":") + QLatin1String(name);
-    };
     return QStringLiteral("(%1 >= %2) and (%1 %3 %4)")
-        .arg(column, bound("sharefrom"), last ? QStringLiteral("<=") : QStringLiteral("<"),
-             bound("shareto"));
+        .arg(column, dateBound(QStringLiteral("sharefrom"), from),
+             last ? QStringLiteral("<=") : QStringLiteral("<"),
+             dateBound(QStringLiteral("shareto"), to));
 }
 
 db::Params DateShare::binds() const {

@@ -178,6 +178,11 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
                                                             const QString& end, const Parameters& p,
                                                             ReadPath path = ReadPath::Auto);
 
+// The bind `name` of a date text compared with a date column: an ASCII text as a text of the data
+// file's code page, as the dates are stored, so that no row's date is converted to be compared;
+// any other text as it is.
+QString dateBound(const QString& name, const QString& value);
+
 // A share of a period's dates: the date texts from `from` on, up to `to` and on the last share
 // including it.
 struct DateShare {
