@@ -71,6 +71,16 @@ TEST_F(DealReportShots, OneWindowOfEachReportAndAPrintPage) {
     auto* monthly = open<TReportCustomer2_f>("MReportCustomer2");
     monthly->btn_view->click();
     shoot(monthly, "customer2", true);
+
+    // The product windows that sum their rows in the program: the renamed product keeps a row
+    // per name.
+    auto* products = open<TReportProduct6_f>("MReportProduct6");
+    products->btn_view->click();
+    shoot(products, "product6");
+
+    auto* productMonths = open<TReportProduct13_f>("MReportProduct13");
+    productMonths->btn_view->click();
+    shoot(productMonths, "product13", true);
 }
 
 }  // namespace
