@@ -16,7 +16,9 @@
 #include "DataGenerator.h"
 #include "common/data/MonthSums.h"
 #include "common/data/dbmdl.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Transaction.h"
 #include "shell/datatools/DataErase.h"
@@ -152,6 +154,33 @@ class DataEraseTest : public testsupport::DataTest {
                   0);
     }
 
+    // What a first reader on an attachment of its own meets of the deleted rows' old versions:
+    // the versions it clears or steps over while it reads every table the deletion wrote.
+    qint64 versionsLeftForTheNextReader() {
+        db::Database reader;
+        reader.databaseName = dm->Sale_Database1->databaseName;
+        reader.userName = dm->Sale_Database1->userName;
+        reader.password = dm->Sale_Database1->password;
+        reader.connect();
+        db::Transaction tr;
+        tr.defaultDatabase = &reader;
+        tr.startTransaction();
+        for (const char* table :
+             {"maechul_sum", "maechul", "sugum", "product_edit", "tex", "texdetail", "bil",
+              "bildetail", "estimate", "es_detail", "balju", "ba_detail", "customer_month",
+              "product_month", "book_month"})
+            db::rows(tr, QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
+        const qint64 met =
+            db::scalar<qint64>(tr, QStringLiteral(
+                                       "select r.mon$record_expunges + r.mon$record_purges + "
+                                       "r.mon$backversion_reads from mon$attachments a join "
+                                       "mon$record_stats r on (r.mon$stat_id = a.mon$stat_id) "
+                                       "where a.mon$attachment_id = current_connection"))
+                .value_or(-1);
+        tr.commit();
+        return met;
+    }
+
     qint64 generator(const char* name) {
         return scalar(QStringLiteral("select gen_id(%1, 0) from rdb$database")
                           .arg(QLatin1String(name)))
@@ -218,10 +247,13 @@ TEST_F(DataEraseTest, DeletionUpToADayKeepsEveryPresentValueAndLaterRows) {
             gone << count(QString::fromLatin1(d.rows).arg(day, "<="));
             kept << count(QString::fromLatin1(d.rows).arg(day, ">"));
         }
+        // What the filling left is cleared first: the deletion answers for its own rows.
+        versionsLeftForTheNextReader();
         int steps = 0;
         dataerase::deleteHistory(dm, c.groups, day, today, [&] { ++steps; });
         EXPECT_EQ(steps, dataerase::deleteSteps(c.groups));
 
+        EXPECT_EQ(versionsLeftForTheNextReader(), 0);
         const Present is = present();
         expectSame(was.customers, is.customers, "customer balances");
         expectSame(was.products, is.products, "stocks");

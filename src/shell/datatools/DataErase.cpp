@@ -2,12 +2,17 @@
 
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <cmath>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "common/data/MonthSums.h"
+#include "common/data/SideBySide.h"
 #include "common/data/UserLog.h"
 #include "common/data/dbmdl.h"
+#include "common/stock/StockCosting.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
@@ -19,6 +24,10 @@
 namespace dataerase {
 
 namespace {
+
+// The attachments that clear a deletion's old row versions side by side. Beyond about six the
+// engine's latches on the shared pages take more than another attachment adds.
+constexpr int kGarbageAttachments = 6;
 
 struct Statement {
     const char* sql;
@@ -232,11 +241,87 @@ QStringList deletedTables(const DeleteGroups& g) {
     return t;
 }
 
-// The old versions of deleted rows go with the first full read of each table after the commit.
-// Left to the next reader, the first ledger the user opens would stall for as long as that takes
-// (some 20 s after five years of a busy shop); read here, it happens under the progress window.
-// The deletion is committed by now: a failure here only leaves the work to the next reader.
-void collectGarbage(Tdbmdl_f* dm, const QStringList& tables) {
+// One share of the old row versions a deletion leaves: the rows of a table whose date (or
+// month) lies in a range, found through the index on it. Reading a row's index entries makes the
+// engine visit the deleted rows too, and a row it visits it clears.
+struct GarbageShare {
+    QString sql;
+    db::Params binds;
+};
+
+// The shares of the deleted rows' dates, from the first date in the file (before the deletes) to
+// the cut-off day: the lines in four, the headers and the settlement rows in two, the month sums
+// of the months up to the cut-off's, and the other dated tables whole; the biggest first, so
+// that the attachments end about together.
+std::vector<GarbageShare> garbageShares(const DeleteGroups& g, const QString& firstDate,
+                                        const QString& cutOff, int lastMonth) {
+    std::vector<GarbageShare> out;
+    const auto dated = [&](const char* table, const char* column, int count) {
+        std::vector<stock::DateShare> shares = stock::dateShares(firstDate, cutOff, count);
+        // Whatever sorts below the first date belongs to the first share.
+        shares.front().from.clear();
+        for (const stock::DateShare& d : shares)
+            out.push_back({QStringLiteral("select count(*) from %1 where %2")
+                               .arg(QLatin1String(table), d.condition(QLatin1String(column))),
+                           d.binds()});
+    };
+    const auto months = [&](const char* table, const char* column, int count) {
+        for (int k = 0; k < count; ++k) {
+            // Month numbers yyyymm: the shares cut the years from the first one.
+            const int firstYear = QStringView(firstDate).left(4).toInt();
+            const int lastYear = lastMonth / 100;
+            const int lo = k == 0 ? 1 : (firstYear + (lastYear - firstYear + 1) * k / count) * 100;
+            const int hi = k == count - 1
+                               ? lastMonth
+                               : (firstYear + (lastYear - firstYear + 1) * (k + 1) / count) * 100;
+            out.push_back({QStringLiteral("select count(*) from %1 where %2 between :lo and :hi")
+                               .arg(QLatin1String(table), QLatin1String(column)),
+                           {{QStringLiteral("lo"), lo}, {QStringLiteral("hi"), hi}}});
+        }
+    };
+    if (g.deal) {
+        dated("maechul", "ch_date", 4);
+        dated("maechul_sum", "cs_date", 2);
+        months("product_month", "pm_month", 2);
+    }
+    if (g.deal || g.expense) dated("sugum", "su_date", 2);
+    if (g.deal) {
+        months("customer_month", "cm_month", 1);
+        dated("product_edit", "pe_date", 1);
+    }
+    if (g.deal || g.expense) months("book_month", "bm_month", 1);
+    if (g.tax) {
+        dated("tex", "te_date", 1);
+        dated("bil", "bi_date", 1);
+    }
+    if (g.estimate) dated("estimate", "es_date", 1);
+    if (g.order) dated("balju", "ba_date", 1);
+    return out;
+}
+
+// The old versions of deleted rows go with the first reads of their rows after the commit. Left
+// to the next reader, the first ledger the user opens would stall for as long as that takes (some
+// 20 s after five years of a busy shop); read here, it happens under the progress window. On a
+// file of this computer the shares are read on several attachments at once, each clearing its
+// own rows. Then every table is read whole once, which clears what the shares did not reach (a
+// row without a date, a line dated after the cut-off whose deal went) and is quick where nothing
+// is left. The deletion is committed by now: a failure here only leaves the work to the next
+// reader.
+void collectGarbage(Tdbmdl_f* dm, const QStringList& tables,
+                    const std::vector<GarbageShare>& shares) {
+    try {
+        if (!shares.empty() && datafile::canReadSideBySide(*dm->List_Transaction1)) {
+            const int attachments =
+                std::clamp(int(std::thread::hardware_concurrency()), 1, kGarbageAttachments);
+            datafile::writeInParts(*dm->Sale_Database1, int(shares.size()), attachments,
+                                   db::Transaction::readCommittedParams(),
+                                   [&](db::Transaction& t, int k) {
+                                       const GarbageShare& s = shares[size_t(k)];
+                                       db::rows(t, s.sql, s.binds);
+                                   });
+        }
+    } catch (...) {
+    }
     try {
         db::ReadQuery read(dm->Sale_Database1);
         for (const QString& table : tables) {
@@ -311,16 +396,25 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     const QString bad = checkCutOff(cutOff, today);
     if (!bad.isEmpty()) throw Refused(bad);
 
+    const QDate cut = QDate::fromString(cutOff, QStringLiteral("yyyy-MM-dd"));
+    const int lastMonth = cut.year() * 100 + cut.month();
+    QString firstDate;
     dm->write([&] {
         WriteQuery run(dm);
+        // The first date of the lines before the deletes, where the shares of the sweep below
+        // start: read afterwards, it would itself go through every deleted row on its own.
+        firstDate = db::scalar<QString>(*dm->Work_Transaction1,
+                                        QStringLiteral("select min(ch_date) from maechul"))
+                        .value_or(QString());
+        if (!QDate::fromString(firstDate, QStringLiteral("yyyy-MM-dd")).isValid() ||
+            firstDate >= cutOff)
+            firstDate.clear();
         // Deals and money rows are summed per month by triggers. Moving a month row for every
         // one of years of deleted rows costs more than the deletes; the sums of the months up to
         // the cut-off day's are made anew from the rows left, in this transaction, before it
         // commits. The later months' sums stand as they are: rewriting them would only leave
         // old versions of every month row of the file for the sweep below.
         const bool summed = groups.deal || groups.expense;
-        const QDate cut = QDate::fromString(cutOff, QStringLiteral("yyyy-MM-dd"));
-        const int lastMonth = cut.year() * 100 + cut.month();
         bool ranged = false;
         if (summed) {
             ranged = datafile::switchMonthSumsOffUntil(*dm->Work_Transaction1, lastMonth);
@@ -397,7 +491,9 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
                                     "'QV_MONTH_SUMS_OFF', null) from rdb$database"));
         }
     });
-    collectGarbage(dm, deletedTables(groups));
+    collectGarbage(dm, deletedTables(groups),
+                   firstDate.isEmpty() ? std::vector<GarbageShare>{}
+                                       : garbageShares(groups, firstDate, cutOff, lastMonth));
 }
 
 }  // namespace dataerase
