@@ -168,7 +168,7 @@ class DataEraseTest : public testsupport::DataTest {
         for (const char* table :
              {"maechul_sum", "maechul", "sugum", "product_edit", "tex", "texdetail", "bil",
               "bildetail", "estimate", "es_detail", "balju", "ba_detail", "customer_month",
-              "product_month", "book_month"})
+              "product_month", "book_month", "product_year"})
             db::rows(tr, QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
         const qint64 met =
             db::scalar<qint64>(tr, QStringLiteral(
@@ -219,7 +219,8 @@ TEST_F(DataEraseTest, DeletionUpToADayKeepsEveryPresentValueAndLaterRows) {
     const struct {
         const char* name;
         DeleteGroups groups;
-        bool olderFile = false;  // made before the refill of the months up to one month
+        // made before the refill of the months up to one month and the balances left below a day
+        bool olderFile = false;
     } cases[] = {
         {"deals", {true, false, false, false, false}},
         {"cash book", {false, true, false, false, false}},
@@ -237,7 +238,7 @@ TEST_F(DataEraseTest, DeletionUpToADayKeepsEveryPresentValueAndLaterRows) {
         QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
         dm->connectMain(dataFile());
         if (c.olderFile) {
-            exec({"drop procedure refill_month_sums_until"});
+            exec({"drop procedure refill_month_sums_until", "drop procedure balance_moves_below"});
             dm->List_Transaction1->commit();
             dm->List_Transaction1->startTransaction();
         }

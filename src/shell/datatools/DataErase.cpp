@@ -4,6 +4,7 @@
 #include <QList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,9 +26,10 @@ namespace dataerase {
 
 namespace {
 
-// The attachments that clear a deletion's old row versions side by side. Beyond about six the
-// engine's latches on the shared pages take more than another attachment adds.
-constexpr int kGarbageAttachments = 6;
+// The attachments that clear a deletion's old row versions side by side, at most one per
+// processor: eight measured faster than four or six, the engine's latches on shared pages taking
+// the rest.
+constexpr int kGarbageAttachments = 8;
 
 struct Statement {
     const char* sql;
@@ -241,6 +243,51 @@ QStringList deletedTables(const DeleteGroups& g) {
     return t;
 }
 
+// The signed movements of the deal rows dated below a day, per customer and per product, as the
+// balance triggers move the present values (balance_moves_below).
+struct BalanceMoves {
+    QHash<qint64, double> customers, products;
+};
+
+BalanceMoves balanceMovesBelow(db::Transaction& tr, const QString& below) {
+    BalanceMoves m;
+    for (const db::Row& r :
+         db::rows(tr, QStringLiteral("select master_kind, master, move from "
+                                     "balance_moves_below(:below)"),
+                  {{QStringLiteral("below"), below}})) {
+        if (r.field(1).isNull()) continue;
+        QHash<qint64, double>& to = r.field(0).asString() == u"C" ? m.customers : m.products;
+        to[r.field(1).asInt64()] += r.field(2).asFloat();
+    }
+    return m;
+}
+
+// Whether the file's balance triggers can leave the rows below a day to the deletion.
+bool leavesBalancesBelow(db::Transaction& tr) {
+    return db::scalar<qint64>(tr, QStringLiteral("select count(*) from rdb$procedures where "
+                                                 "rdb$procedure_name = 'BALANCE_MOVES_BELOW'"))
+               .value_or(0) > 0;
+}
+
+// Moves each present value by what the rows the triggers left alone took off it, as the triggers
+// would have row by row: before and after are the movements of those rows before the deletes
+// and after them.
+void moveLeftBalances(WriteQuery& run, const Carry& c, const QHash<qint64, double>& before,
+                      const QHash<qint64, double>& after) {
+    QHash<qint64, double> moved = before;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) moved[it.key()] -= it.value();
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
+        if (it.value() == 0) continue;
+        db::Query& u = run(QStringLiteral("update %1 set %2 = coalesce(%2, 0) - :moved where %3 = "
+                                          ":no")
+                               .arg(QLatin1String(c.table), QLatin1String(c.present),
+                                    QLatin1String(c.key)));
+        u.bind(QStringLiteral("moved"), it.value());
+        u.bind(QStringLiteral("no"), it.key());
+        u.execSql();
+    }
+}
+
 // One share of the old row versions a deletion leaves: the rows of a table whose date (or
 // month) lies in a range, found through the index on it. Reading a row's index entries makes the
 // engine visit the deleted rows too, and a row it visits it clears.
@@ -250,11 +297,11 @@ struct GarbageShare {
 };
 
 // The shares of the deleted rows' dates, from the first date in the file (before the deletes) to
-// the cut-off day: the lines in four, the headers and the settlement rows in two, the month sums
+// the cut-off day: the lines in six, the headers and the settlement rows in two, the month sums
 // of the months up to the cut-off's, and the other dated tables whole; the biggest first, so
 // that the attachments end about together.
 std::vector<GarbageShare> garbageShares(const DeleteGroups& g, const QString& firstDate,
-                                        const QString& cutOff, int lastMonth) {
+                                        const QString& cutOff, int lastMonth, bool yearSums) {
     std::vector<GarbageShare> out;
     const auto dated = [&](const char* table, const char* column, int count) {
         std::vector<stock::DateShare> shares = stock::dateShares(firstDate, cutOff, count);
@@ -280,7 +327,7 @@ std::vector<GarbageShare> garbageShares(const DeleteGroups& g, const QString& fi
         }
     };
     if (g.deal) {
-        dated("maechul", "ch_date", 4);
+        dated("maechul", "ch_date", 6);
         dated("maechul_sum", "cs_date", 2);
         months("product_month", "pm_month", 2);
     }
@@ -290,6 +337,9 @@ std::vector<GarbageShare> garbageShares(const DeleteGroups& g, const QString& fi
         dated("product_edit", "pe_date", 1);
     }
     if (g.deal || g.expense) months("book_month", "bm_month", 1);
+    if (g.deal && yearSums)
+        out.push_back({QStringLiteral("select count(*) from product_year where py_year <= :last"),
+                       {{QStringLiteral("last"), lastMonth / 100}}});
     if (g.tax) {
         dated("tex", "te_date", 1);
         dated("bil", "bi_date", 1);
@@ -399,8 +449,13 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     const QDate cut = QDate::fromString(cutOff, QStringLiteral("yyyy-MM-dd"));
     const int lastMonth = cut.year() * 100 + cut.month();
     QString firstDate;
+    bool yearSums = false;
     dm->write([&] {
         WriteQuery run(dm);
+        yearSums = db::scalar<qint64>(*dm->Work_Transaction1,
+                                      QStringLiteral("select count(*) from rdb$relations where "
+                                                     "rdb$relation_name = 'PRODUCT_YEAR'"))
+                       .value_or(0) > 0;
         // The first date of the lines before the deletes, where the shares of the sweep below
         // start: read afterwards, it would itself go through every deleted row on its own.
         firstDate = db::scalar<QString>(*dm->Work_Transaction1,
@@ -431,6 +486,20 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             const auto books =
                 presentValues<money::Won>(run, kBooks.key, kBooks.present, kBooks.table);
             tick(step);
+            // The balance triggers would update a customer for every deleted deal and a product
+            // for every deleted line, which costs more than the deletes themselves. They leave
+            // the rows up to the cut-off day to this transaction, which moves each customer and
+            // product once for them below. A deleted deal's line dated later still moves by its
+            // trigger.
+            const QString below = cut.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+            std::optional<BalanceMoves> left;
+            if (leavesBalancesBelow(*dm->Work_Transaction1)) {
+                left = balanceMovesBelow(*dm->Work_Transaction1, below);
+                db::rows(*dm->Work_Transaction1,
+                         QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                        "'QV_BALANCES_BELOW', :below) from rdb$database"),
+                         {{QStringLiteral("below"), below}});
+            }
             // A deleted header takes its goods lines and settlement rows with it; the next
             // statements take the rows of the day left without a header.
             exec(run, QStringLiteral("delete from maechul_sum where cs_date <= :date"), cutOff);
@@ -444,6 +513,14 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             tick(step);
             exec(run, QStringLiteral("delete from product_edit where pe_date <= :date"), cutOff);
             tick(step);
+            if (left) {
+                db::rows(*dm->Work_Transaction1,
+                         QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
+                                        "'QV_BALANCES_BELOW', null) from rdb$database"));
+                const BalanceMoves after = balanceMovesBelow(*dm->Work_Transaction1, below);
+                moveLeftBalances(run, kCustomers, left->customers, after.customers);
+                moveLeftBalances(run, kProducts, left->products, after.products);
+            }
             carryForward(run, kCustomers, customers);
             tick(step);
             carryForward(run, kProducts, products);
@@ -491,9 +568,14 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
                                     "'QV_MONTH_SUMS_OFF', null) from rdb$database"));
         }
     });
-    collectGarbage(dm, deletedTables(groups),
-                   firstDate.isEmpty() ? std::vector<GarbageShare>{}
-                                       : garbageShares(groups, firstDate, cutOff, lastMonth));
+    QStringList tables = deletedTables(groups);
+    // The products' yearly sums are made anew from the months as well; last, as an older file
+    // has no such table.
+    if (groups.deal && yearSums) tables << QStringLiteral("product_year");
+    collectGarbage(dm, tables,
+                   firstDate.isEmpty()
+                       ? std::vector<GarbageShare>{}
+                       : garbageShares(groups, firstDate, cutOff, lastMonth, yearSums));
 }
 
 }  // namespace dataerase
