@@ -23,15 +23,39 @@ QString sourceFile(const char* program, const char* fallback) {
     return {};
 }
 
+namespace {
+
+bool catalogHolds(Tdbmdl_f& dm, const char* table, const char* column, const char* name) {
+    db::ReadQuery read(dm.Sale_Database1);
+    read.q.setSql(QStringLiteral("select count(*) from %1 where %2 = '%3'")
+                      .arg(QLatin1String(table), QLatin1String(column), QLatin1String(name)));
+    read.q.open();
+    return read.q.field(0).asInteger() > 0;
+}
+
+bool runStep(Tdbmdl_f& dm, const char* script) {
+    QFile f;
+    for (const QString& s : datafile::schemaScripts())
+        if (s.endsWith(QLatin1String(script))) f.setFileName(s);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    std::printf("making the objects of %s ...\n", script);
+    db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
+    return true;
+}
+
+}  // namespace
+
+bool ensureProcedureStep(Tdbmdl_f& dm, const char* script, const char* procedure) {
+    if (!catalogHolds(dm, "rdb$procedures", "rdb$procedure_name", procedure) &&
+        !runStep(dm, script))
+        return false;
+    if (dm.List_Transaction1->inTransaction()) dm.List_Transaction1->commit();
+    dm.List_Transaction1->startTransaction();
+    return true;
+}
+
 bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index) {
-    bool present = false;
-    {
-        db::ReadQuery read(dm.Sale_Database1);
-        read.q.setSql(QStringLiteral("select count(*) from rdb$indices where rdb$index_name = '%1'")
-                          .arg(QLatin1String(index)));
-        read.q.open();
-        present = read.q.field(0).asInteger() > 0;
-    }
+    const bool present = catalogHolds(dm, "rdb$indices", "rdb$index_name", index);
     if (!present && QLatin1String(script) == QLatin1String(kCodeKeysStep)) {
         // An older file may hold a code twice: the keys are made table by table, and a table
         // that holds duplicates is named and left without its key.
@@ -39,13 +63,8 @@ bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index) {
         for (const codekeys::Unkeyed& u : codekeys::applyKeys(*dm.Sale_Database1))
             std::printf("  %s left without its key, codes held twice: %s\n", qPrintable(u.table),
                         qPrintable(u.codes.join(QStringLiteral(", "))));
-    } else if (!present) {
-        QFile f;
-        for (const QString& s : datafile::schemaScripts())
-            if (s.endsWith(QLatin1String(script))) f.setFileName(s);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        std::printf("making the indexes of %s ...\n", script);
-        db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
+    } else if (!present && !runStep(dm, script)) {
+        return false;
     }
     // A read transaction that began before the indexes does not use them.
     if (dm.List_Transaction1->inTransaction()) dm.List_Transaction1->commit();

@@ -35,6 +35,12 @@ void onFreshCopies(benchmark::State& state, const QString& source, const char* s
 // it, so that a file holding a code twice gets every other key.
 bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index);
 inline constexpr const char* kCodeKeysStep = "17-code-keys.sql";
+// The same for a step whose mark is the procedure `procedure` (a step that redefines triggers
+// makes no index of its own).
+bool ensureProcedureStep(Tdbmdl_f& dm, const char* script, const char* procedure);
+// The step that lets a deletion move the balances once per customer and product.
+inline constexpr const char* kBalancesBelowStep = "34-balances-below.sql";
+inline constexpr const char* kBalancesBelowKey = "BALANCE_MOVES_BELOW";
 // The monthly sums' step and the key it makes; the step fills the sums of an older file once.
 inline constexpr const char* kMonthSumsStep = "19-month-sums.sql";
 inline constexpr const char* kMonthSumsKey = "BOOK_MONTH_KEY";

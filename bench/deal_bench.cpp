@@ -209,7 +209,9 @@ int main(int argc, char** argv) {
         // every row of the file.
         Tdbmdl_f dm;
         dm.connectMain(gSource);
-        if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey))
+        if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey) ||
+            !benchdata::ensureProcedureStep(dm, benchdata::kBalancesBelowStep,
+                                            benchdata::kBalancesBelowKey))
             return 1;
         dm.disconnectAll();
     }

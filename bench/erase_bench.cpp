@@ -55,21 +55,10 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
         }
         // ... and the steps a deletion uses when the file has them, as an upgraded file has
         // them: the refill of the months up to one month, the balances left below a day.
-        const auto ensureProcedureStep = [&](const char* procedure, const char* script) {
-            if (scalar(dm, QStringLiteral("select count(*) from rdb$procedures where "
-                                          "rdb$procedure_name = '%1'")
-                               .arg(QLatin1String(procedure)))
-                    .toInt() > 0)
-                return true;
-            QFile f;
-            for (const QString& s : datafile::schemaScripts())
-                if (s.endsWith(QLatin1String(script))) f.setFileName(s);
-            if (!f.open(QIODevice::ReadOnly)) return false;
-            db::runScript(*dm.Sale_Database1, QString::fromUtf8(f.readAll()));
-            return true;
-        };
-        if (!ensureProcedureStep("REFILL_MONTH_SUMS_UNTIL", "22-month-sums-until.sql") ||
-            !ensureProcedureStep("BALANCE_MOVES_BELOW", "34-balances-below.sql")) {
+        if (!benchdata::ensureProcedureStep(dm, "22-month-sums-until.sql",
+                                            "REFILL_MONTH_SUMS_UNTIL") ||
+            !benchdata::ensureProcedureStep(dm, benchdata::kBalancesBelowStep,
+                                            benchdata::kBalancesBelowKey)) {
             state.SkipWithError("a step of the deletion could not be added to the data file");
             return;
         }
