@@ -27,7 +27,7 @@ namespace dataerase {
 namespace {
 
 // The attachments that clear a deletion's old row versions side by side, at most one per
-// processor: eight measured faster than four or six, the engine's latches on shared pages taking
+// processor: eight measured faster than four, the engine's latches on shared pages taking
 // the rest.
 constexpr int kGarbageAttachments = 8;
 
@@ -318,9 +318,10 @@ std::vector<GarbageShare> garbageShares(const DeleteGroups& g, const QString& fi
             const int firstYear = QStringView(firstDate).left(4).toInt();
             const int lastYear = lastMonth / 100;
             const int lo = k == 0 ? 1 : (firstYear + (lastYear - firstYear + 1) * k / count) * 100;
-            const int hi = k == count - 1
-                               ? lastMonth
-                               : (firstYear + (lastYear - firstYear + 1) * (k + 1) / count) * 100;
+            const int hi =
+                k == count - 1
+                    ? lastMonth
+                    : (firstYear + (lastYear - firstYear + 1) * (k + 1) / count) * 100 - 1;
             out.push_back({QStringLiteral("select count(*) from %1 where %2 between :lo and :hi")
                                .arg(QLatin1String(table), QLatin1String(column)),
                            {{QStringLiteral("lo"), lo}, {QStringLiteral("hi"), hi}}});
