@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "common/data/Catalog.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
@@ -16,11 +17,7 @@ namespace {
 // The products' yearly sums (33-product-year-sums.sql) made anew from their monthly sums, every
 // year (lastMonth 0) or those up to lastMonth's; nothing on a file made before them.
 void refillProductYears(db::Transaction& tr, int lastMonth) {
-    const bool years =
-        db::scalar<qint64>(tr, QStringLiteral("select count(*) from rdb$procedures where "
-                                              "rdb$procedure_name = 'REFILL_PRODUCT_YEAR'"))
-            .value_or(0) > 0;
-    if (!years) return;
+    if (!holdsProcedure(tr, "REFILL_PRODUCT_YEAR")) return;
     db::Params binds{{QStringLiteral("last"), QVariant()}};
     if (lastMonth > 0) binds = {{QStringLiteral("last"), lastMonth}};
     db::exec(tr, QStringLiteral("execute procedure refill_product_year(:last)"), binds);
@@ -52,11 +49,7 @@ void switchMonthSumsOff(db::Transaction& tr) {
 }
 
 bool switchMonthSumsOffUntil(db::Transaction& tr, int lastMonth) {
-    const bool ranged =
-        db::scalar<qint64>(tr, QStringLiteral("select count(*) from rdb$procedures where "
-                                              "rdb$procedure_name = 'REFILL_MONTH_SUMS_UNTIL'"))
-            .value_or(0) > 0;
-    if (!ranged) return false;
+    if (!holdsProcedure(tr, "REFILL_MONTH_SUMS_UNTIL")) return false;
     // The triggers tell the months up to lastMonth by their dates' text: below the next month's
     // 'yyyy-mm'.
     const int next = lastMonth % 100 >= 12 ? (lastMonth / 100 + 1) * 100 + 1 : lastMonth + 1;
@@ -85,16 +78,9 @@ void refillMonthSumsUntil(db::Transaction& tr, int lastMonth, MonthTables tables
 
 bool ensureMonthSums(Tdbmdl_f* dm) {
     try {
-        const auto tables = [&](const char* name) {
-            return db::scalar<qint64>(*dm->List_Transaction1,
-                                      QStringLiteral("select count(*) from rdb$relations where "
-                                                     "rdb$relation_name = '%1'")
-                                          .arg(QLatin1String(name)))
-                .value_or(0);
-        };
-        if (tables("CUSTOMER_MONTH") > 0) return true;
+        if (holdsTable(*dm->List_Transaction1, "CUSTOMER_MONTH")) return true;
         // An older file than 7.0 is the upgrade program's: the step's triggers read its columns.
-        if (tables("BOOKS") == 0) return false;
+        if (!holdsTable(*dm->List_Transaction1, "BOOKS")) return false;
         QFile f;
         for (const QString& s : schemaScripts())
             if (s.endsWith(QLatin1String("19-month-sums.sql"))) f.setFileName(s);

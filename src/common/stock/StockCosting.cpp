@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "common/balance/BalanceRules.h"
+#include "common/data/Catalog.h"
 #include "common/data/SideBySide.h"
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
@@ -135,9 +136,7 @@ db::Params dateBinds(const QString& walkstart, const QString& start, const QStri
 // Whether the file keeps the products' sums per year beside those per month
 // (33-product-year-sums.sql).
 bool hasYearSums(db::Transaction& tr) {
-    return db::scalar<qint64>(tr, QStringLiteral("select count(*) from rdb$relations where "
-                                                 "rdb$relation_name = 'PRODUCT_YEAR'"))
-               .value_or(0) > 0;
+    return datafile::holdsTable(tr, "PRODUCT_YEAR");
 }
 
 // The "from ... where ..." of a statement over a table of sums, given as the table with its alias

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/data/Catalog.h"
 #include "common/data/MonthSums.h"
 #include "common/data/SideBySide.h"
 #include "common/data/UserLog.h"
@@ -262,13 +263,6 @@ BalanceMoves balanceMovesBelow(db::Transaction& tr, const QString& below) {
     return m;
 }
 
-// Whether the file's balance triggers can leave the rows below a day to the deletion.
-bool leavesBalancesBelow(db::Transaction& tr) {
-    return db::scalar<qint64>(tr, QStringLiteral("select count(*) from rdb$procedures where "
-                                                 "rdb$procedure_name = 'BALANCE_MOVES_BELOW'"))
-               .value_or(0) > 0;
-}
-
 // Moves each present value by what the rows the triggers left alone took off it, as the triggers
 // would have row by row: before and after are the movements of those rows before the deletes
 // and after them.
@@ -453,10 +447,7 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     bool yearSums = false;
     dm->write([&] {
         WriteQuery run(dm);
-        yearSums = db::scalar<qint64>(*dm->Work_Transaction1,
-                                      QStringLiteral("select count(*) from rdb$relations where "
-                                                     "rdb$relation_name = 'PRODUCT_YEAR'"))
-                       .value_or(0) > 0;
+        yearSums = datafile::holdsTable(*dm->Work_Transaction1, "PRODUCT_YEAR");
         // The first date of the lines before the deletes, where the shares of the sweep below
         // start: read afterwards, it would itself go through every deleted row on its own.
         firstDate = db::scalar<QString>(*dm->Work_Transaction1,
@@ -494,7 +485,7 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             // trigger.
             const QString below = cut.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
             std::optional<BalanceMoves> left;
-            if (leavesBalancesBelow(*dm->Work_Transaction1)) {
+            if (datafile::holdsProcedure(*dm->Work_Transaction1, "BALANCE_MOVES_BELOW")) {
                 left = balanceMovesBelow(*dm->Work_Transaction1, below);
                 db::rows(*dm->Work_Transaction1,
                          QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
