@@ -211,18 +211,8 @@ std::vector<Row> read(db::Transaction& tr, const QString& date,
 
 std::vector<Row> readInSnapshot(db::Transaction& readTransaction, const QString& date,
                                 const std::function<void()>& sourceRead) {
-    db::Transaction tr;
-    tr.defaultDatabase = readTransaction.database();
-    tr.params = db::Transaction::snapshotReadParams();
-    tr.startTransaction();
-    try {
-        std::vector<Row> rows = read(tr, date, sourceRead);
-        tr.commit();
-        return rows;
-    } catch (...) {
-        if (tr.inTransaction()) tr.rollback();
-        throw;
-    }
+    return db::inOwnTransaction(*readTransaction.database(), db::Transaction::snapshotReadParams(),
+                                [&](db::Transaction& tr) { return read(tr, date, sourceRead); });
 }
 
 }  // namespace reports::daily

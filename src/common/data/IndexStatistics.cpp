@@ -38,18 +38,11 @@ void recomputeIndexStatistics(Tdbmdl_f* dm) {
 }
 
 int recomputeIndexStatistics(db::Database& database) {
-    db::Transaction tr;
-    tr.defaultDatabase = &database;
-    tr.startTransaction();
-    try {
+    return db::inOwnTransaction(database, QByteArray(), [](db::Transaction& tr) {
         const QStringList names = indexNames(tr);
         setStatistics(tr, names);
-        tr.commit();
         return int(names.size());
-    } catch (...) {
-        if (tr.inTransaction()) tr.rollback();
-        throw;
-    }
+    });
 }
 
 bool refreshIndexStatistics(Tdbmdl_f* dm) {

@@ -26,16 +26,7 @@ void refillProductYears(db::Transaction& tr, int lastMonth) {
 }  // namespace
 
 void refillMonthSums(db::Database& database) {
-    db::Transaction tr;
-    tr.defaultDatabase = &database;
-    tr.startTransaction();
-    try {
-        refillMonthSums(tr);
-        tr.commit();
-    } catch (...) {
-        if (tr.inTransaction()) tr.rollback();
-        throw;
-    }
+    db::inOwnTransaction(database, QByteArray(), [](db::Transaction& tr) { refillMonthSums(tr); });
 }
 
 void refillMonthSums(db::Transaction& tr) {

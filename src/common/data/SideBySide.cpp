@@ -70,22 +70,6 @@ void runParts(std::vector<std::unique_ptr<PartReader>>& readers,
     for (std::thread& t : threads) t.join();
 }
 
-// Runs body in a transaction of its own on database and commits it; rolls back on failure.
-void inOwnTransaction(db::Database& database, const QByteArray& params, int task,
-                      const std::function<void(db::Transaction&, int)>& work) {
-    db::Transaction tr;
-    tr.defaultDatabase = &database;
-    tr.params = params;
-    tr.startTransaction();
-    try {
-        work(tr, task);
-        tr.commit();
-    } catch (...) {
-        if (tr.inTransaction()) tr.rollback();
-        throw;
-    }
-}
-
 }  // namespace
 
 bool canReadSideBySide(db::Transaction& tr) {
@@ -140,7 +124,8 @@ void writeInParts(db::Database& database, int tasks, int attachments, const QByt
         }
     }
     if (writers.empty()) {
-        for (int k = 0; k < tasks; ++k) inOwnTransaction(database, params, k, work);
+        for (int k = 0; k < tasks; ++k)
+            db::inOwnTransaction(database, params, [&](db::Transaction& tr) { work(tr, k); });
         return;
     }
     std::atomic<int> next{0};
@@ -149,7 +134,8 @@ void writeInParts(db::Database& database, int tasks, int attachments, const QByt
     const auto writer = [&](size_t w) {
         try {
             for (int k = next++; k < tasks && !stop; k = next++)
-                inOwnTransaction(*writers[w], params, k, work);
+                db::inOwnTransaction(*writers[w], params,
+                                     [&](db::Transaction& tr) { work(tr, k); });
         } catch (...) {
             failures[w] = std::current_exception();
             stop = true;

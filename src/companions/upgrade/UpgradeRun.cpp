@@ -99,25 +99,10 @@ bool forcedWritesOf(db::Database& database) {
     return on != 0;
 }
 
-// Runs body in a transaction of its own on database and commits it; rolls back on failure.
-template <class F>
-void inTransaction(db::Database& database, const QByteArray& params, F&& body) {
-    db::Transaction tr;
-    tr.defaultDatabase = &database;
-    tr.params = params;
-    tr.startTransaction();
-    try {
-        body(tr);
-        tr.commit();
-    } catch (...) {
-        if (tr.inTransaction()) tr.rollback();
-        throw;
-    }
-}
-
+// Runs body in a transaction of its own on database with the default parameters.
 template <class F>
 void inTransaction(db::Database& database, F&& body) {
-    inTransaction(database, QByteArray(), std::forward<F>(body));
+    db::inOwnTransaction(database, QByteArray(), std::forward<F>(body));
 }
 
 }  // namespace
@@ -234,7 +219,7 @@ RunResult UpgradeRun::run() {
                 // Each block sees what the blocks before it committed, on a new connection.
                 database.close();
                 database.connect();
-                inTransaction(database, bulkWriteParams(), [&](db::Transaction& tr) {
+                db::inOwnTransaction(database, bulkWriteParams(), [&](db::Transaction& tr) {
                     for (const MigrationStep& s : block.steps) {
                         begin(s.name, s.label);
                         const qint64 n = s.run(tr, gauge);

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Database.h"
@@ -82,5 +84,30 @@ class Transaction : public QObject {
     bool writeFailed_ = false;  // an inner scope failed: the action is rolled back already
     std::vector<std::function<void()>> afterCommit_;
 };
+
+// Runs body(transaction) in a transaction of its own on database (params as Transaction::params,
+// empty for the defaults), commits it when body returns and rolls it back when body throws, and
+// gives what body returns.
+template <class F>
+auto inOwnTransaction(Database& database, const QByteArray& params, F&& body)
+    -> std::invoke_result_t<F&, Transaction&> {
+    Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.params = params;
+    tr.startTransaction();
+    try {
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, Transaction&>>) {
+            body(tr);
+            tr.commit();
+        } else {
+            auto result = body(tr);
+            tr.commit();
+            return result;
+        }
+    } catch (...) {
+        if (tr.inTransaction()) tr.rollback();
+        throw;
+    }
+}
 
 }  // namespace db
