@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "common/code/CodeKeys.h"
+#include "common/data/Catalog.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
-#include "platform/db/ReadQuery.h"
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
 
@@ -25,12 +25,10 @@ QString sourceFile(const char* program, const char* fallback) {
 
 namespace {
 
-bool catalogHolds(Tdbmdl_f& dm, const char* table, const char* column, const char* name) {
-    db::ReadQuery read(dm.Sale_Database1);
-    read.q.setSql(QStringLiteral("select count(*) from %1 where %2 = '%3'")
-                      .arg(QLatin1String(table), QLatin1String(column), QLatin1String(name)));
-    read.q.open();
-    return read.q.field(0).asInteger() > 0;
+bool catalogHolds(Tdbmdl_f& dm, datafile::CatalogObject kind, const char* name) {
+    return db::inOwnTransaction(
+        *dm.Sale_Database1, db::Transaction::snapshotReadParams(),
+        [&](db::Transaction& tr) { return datafile::holds(tr, kind, QString::fromLatin1(name)); });
 }
 
 bool runStep(Tdbmdl_f& dm, const char* script) {
@@ -46,8 +44,7 @@ bool runStep(Tdbmdl_f& dm, const char* script) {
 }  // namespace
 
 bool ensureProcedureStep(Tdbmdl_f& dm, const char* script, const char* procedure) {
-    if (!catalogHolds(dm, "rdb$procedures", "rdb$procedure_name", procedure) &&
-        !runStep(dm, script))
+    if (!catalogHolds(dm, datafile::CatalogObject::Procedure, procedure) && !runStep(dm, script))
         return false;
     if (dm.List_Transaction1->inTransaction()) dm.List_Transaction1->commit();
     dm.List_Transaction1->startTransaction();
@@ -55,7 +52,7 @@ bool ensureProcedureStep(Tdbmdl_f& dm, const char* script, const char* procedure
 }
 
 bool ensureStep(Tdbmdl_f& dm, const char* script, const char* index) {
-    const bool present = catalogHolds(dm, "rdb$indices", "rdb$index_name", index);
+    const bool present = catalogHolds(dm, datafile::CatalogObject::Index, index);
     if (!present && QLatin1String(script) == QLatin1String(kCodeKeysStep)) {
         // An older file may hold a code twice: the keys are made table by table, and a table
         // that holds duplicates is named and left without its key.

@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "common/code/CodeKeys.h"
+#include "common/data/Catalog.h"
 #include "common/data/DataFile.h"
 #include "common/data/SideBySide.h"
 #include "companions/upgrade/Migration.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
@@ -164,41 +164,40 @@ StepMarker markerOf(const SchemaStep& step) {
 
 QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& steps) {
     using K = StepMarker::Kind;
+    using O = datafile::CatalogObject;
     QList<SchemaStep> out;
+    db::Transaction tr;
+    tr.defaultDatabase = &database;
+    tr.params = db::Transaction::snapshotReadParams();
+    tr.startTransaction();
     for (const SchemaStep& step : steps) {
         const StepMarker marker = markerOf(step);
-        if (marker.kind == K::None) {
-            out.append(step);
-            continue;
-        }
-        const char* table = "rdb$relations";
-        const char* column = "rdb$relation_name";
+        O kind = O::Relation;
         switch (marker.kind) {
+            case K::None:
+                out.append(step);
+                continue;
+            case K::Relation:
+                break;
             case K::Index:
-                table = "rdb$indices", column = "rdb$index_name";
+                kind = O::Index;
                 break;
             case K::Generator:
-                table = "rdb$generators", column = "rdb$generator_name";
+                kind = O::Generator;
                 break;
             case K::Trigger:
-                table = "rdb$triggers", column = "rdb$trigger_name";
+                kind = O::Trigger;
                 break;
             case K::Function:
-                table = "rdb$functions", column = "rdb$function_name";
+                kind = O::Function;
                 break;
             case K::Procedure:
-                table = "rdb$procedures", column = "rdb$procedure_name";
-                break;
-            default:
+                kind = O::Procedure;
                 break;
         }
-        // The name is one of the scripts' own identifiers (letters, digits, "_" and "$").
-        db::ReadQuery read(&database);
-        read.q.setSql(QStringLiteral("select count(*) from %1 where %2 = '%3'")
-                          .arg(QLatin1String(table), QLatin1String(column), marker.name));
-        read.q.open();
-        if (read.q.field(0).asInteger() == 0) out.append(step);
+        if (!datafile::holds(tr, kind, marker.name)) out.append(step);
     }
+    tr.commit();
     return out;
 }
 
