@@ -35,8 +35,7 @@ void refillMonthSums(db::Transaction& tr) {
 }
 
 void switchMonthSumsOff(db::Transaction& tr) {
-    db::rows(tr, QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_OFF', "
-                                "'1') from rdb$database"));
+    db::setContext(tr, "QV_MONTH_SUMS_OFF", QStringLiteral("1"));
 }
 
 bool switchMonthSumsOffUntil(db::Transaction& tr, int lastMonth) {
@@ -47,10 +46,7 @@ bool switchMonthSumsOffUntil(db::Transaction& tr, int lastMonth) {
     const QString below = QStringLiteral("%1-%2")
                               .arg(next / 100, 4, 10, QLatin1Char('0'))
                               .arg(next % 100, 2, 10, QLatin1Char('0'));
-    db::rows(tr,
-             QStringLiteral("select rdb$set_context('USER_TRANSACTION', 'QV_MONTH_SUMS_BELOW', "
-                            ":below) from rdb$database"),
-             {{QStringLiteral("below"), below}});
+    db::setContext(tr, "QV_MONTH_SUMS_BELOW", below);
     return true;
 }
 
@@ -63,8 +59,7 @@ void refillMonthSumsUntil(db::Transaction& tr, int lastMonth, MonthTables tables
               {QStringLiteral("products"), tables.products ? 1 : 0},
               {QStringLiteral("books"), tables.books ? 1 : 0}});
     if (tables.products) refillProductYears(tr, lastMonth);
-    db::rows(tr, QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
-                                "'QV_MONTH_SUMS_BELOW', null) from rdb$database"));
+    db::setContext(tr, "QV_MONTH_SUMS_BELOW", QVariant());
 }
 
 bool ensureMonthSums(Tdbmdl_f* dm) {

@@ -86,23 +86,17 @@ void fillMonthSumsInParts(db::Database& database) {
               << MonthSumsPart{"B", {}, {}};
         tr.commit();
     }
-    datafile::writeInParts(
-        database, int(parts.size()), attachments, bulkWriteParams(),
-        [&](db::Transaction& tr, int k) {
-            const MonthSumsPart& p = parts[k];
-            const auto text = [](const std::optional<qint64>& n) {
-                return n ? QVariant(QString::number(*n)) : QVariant();
-            };
-            db::rows(tr,
-                     QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
-                                    "'QV_REFILL_TABLE', :t), rdb$set_context('USER_TRANSACTION', "
-                                    "'QV_REFILL_FROM', :f), rdb$set_context('USER_TRANSACTION', "
-                                    "'QV_REFILL_BELOW', :b) from rdb$database"),
-                     {{QStringLiteral("t"), QString::fromLatin1(p.table)},
-                      {QStringLiteral("f"), text(p.from)},
-                      {QStringLiteral("b"), text(p.below)}});
-            db::exec(tr, QStringLiteral("execute procedure refill_month_sums"));
-        });
+    datafile::writeInParts(database, int(parts.size()), attachments, bulkWriteParams(),
+                           [&](db::Transaction& tr, int k) {
+                               const MonthSumsPart& p = parts[k];
+                               const auto text = [](const std::optional<qint64>& n) {
+                                   return n ? QVariant(QString::number(*n)) : QVariant();
+                               };
+                               db::setContext(tr, "QV_REFILL_TABLE", QString::fromLatin1(p.table));
+                               db::setContext(tr, "QV_REFILL_FROM", text(p.from));
+                               db::setContext(tr, "QV_REFILL_BELOW", text(p.below));
+                               db::exec(tr, QStringLiteral("execute procedure refill_month_sums"));
+                           });
 }
 
 QList<SchemaStep> schemaSteps() {

@@ -64,4 +64,11 @@ qint64 execRaw(Transaction& tr, const QString& sql) {
     return q->rowsAffected();
 }
 
+void setContext(Transaction& tr, const char* name, const QVariant& value) {
+    rows(tr,
+         QStringLiteral("select rdb$set_context('USER_TRANSACTION', :name, :value) from "
+                        "rdb$database"),
+         {{QStringLiteral("name"), QString::fromLatin1(name)}, {QStringLiteral("value"), value}});
+}
+
 }  // namespace db

@@ -139,6 +139,10 @@ Row insertReturning(Transaction& tr, const QString& sql, const Params& params = 
 // its own ":variables". Returns the rows it changed as Firebird counts them.
 qint64 execRaw(Transaction& tr, const QString& sql);
 
+// Sets the variable `name` of the transaction's own context (rdb$set_context in
+// USER_TRANSACTION), which the file's triggers and procedures read; a null value takes it away.
+void setContext(Transaction& tr, const char* name, const QVariant& value);
+
 // ---- implementation
 
 namespace detail {

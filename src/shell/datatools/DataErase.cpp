@@ -252,10 +252,10 @@ struct BalanceMoves {
 
 BalanceMoves balanceMovesBelow(db::Transaction& tr, const QString& below) {
     BalanceMoves m;
-    for (const db::Row& r :
-         db::rows(tr, QStringLiteral("select master_kind, master, move from "
-                                     "balance_moves_below(:below)"),
-                  {{QStringLiteral("below"), below}})) {
+    for (const db::Row& r : db::rows(tr,
+                                     QStringLiteral("select master_kind, master, move from "
+                                                    "balance_moves_below(:below)"),
+                                     {{QStringLiteral("below"), below}})) {
         if (r.field(1).isNull()) continue;
         QHash<qint64, double>& to = r.field(0).asString() == u"C" ? m.customers : m.products;
         to[r.field(1).asInt64()] += r.field(2).asFloat();
@@ -272,10 +272,10 @@ void moveLeftBalances(WriteQuery& run, const Carry& c, const QHash<qint64, doubl
     for (auto it = after.cbegin(); it != after.cend(); ++it) moved[it.key()] -= it.value();
     for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
         if (it.value() == 0) continue;
-        db::Query& u = run(QStringLiteral("update %1 set %2 = coalesce(%2, 0) - :moved where %3 = "
-                                          ":no")
-                               .arg(QLatin1String(c.table), QLatin1String(c.present),
-                                    QLatin1String(c.key)));
+        db::Query& u =
+            run(QStringLiteral("update %1 set %2 = coalesce(%2, 0) - :moved where %3 = "
+                               ":no")
+                    .arg(QLatin1String(c.table), QLatin1String(c.present), QLatin1String(c.key)));
         u.bind(QStringLiteral("moved"), it.value());
         u.bind(QStringLiteral("no"), it.key());
         u.execSql();
@@ -487,10 +487,7 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             std::optional<BalanceMoves> left;
             if (datafile::holdsProcedure(*dm->Work_Transaction1, "BALANCE_MOVES_BELOW")) {
                 left = balanceMovesBelow(*dm->Work_Transaction1, below);
-                db::rows(*dm->Work_Transaction1,
-                         QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
-                                        "'QV_BALANCES_BELOW', :below) from rdb$database"),
-                         {{QStringLiteral("below"), below}});
+                db::setContext(*dm->Work_Transaction1, "QV_BALANCES_BELOW", below);
             }
             // A deleted header takes its goods lines and settlement rows with it; the next
             // statements take the rows of the day left without a header.
@@ -506,9 +503,7 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             exec(run, QStringLiteral("delete from product_edit where pe_date <= :date"), cutOff);
             tick(step);
             if (left) {
-                db::rows(*dm->Work_Transaction1,
-                         QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
-                                        "'QV_BALANCES_BELOW', null) from rdb$database"));
+                db::setContext(*dm->Work_Transaction1, "QV_BALANCES_BELOW", QVariant());
                 const BalanceMoves after = balanceMovesBelow(*dm->Work_Transaction1, below);
                 moveLeftBalances(run, kCustomers, left->customers, after.customers);
                 moveLeftBalances(run, kProducts, left->products, after.products);
@@ -555,9 +550,7 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             datafile::refillMonthSums(*dm->Work_Transaction1);
             // Off for the deletion only: work that joins this transaction after it moves the
             // sums again.
-            db::rows(*dm->Work_Transaction1,
-                     QStringLiteral("select rdb$set_context('USER_TRANSACTION', "
-                                    "'QV_MONTH_SUMS_OFF', null) from rdb$database"));
+            db::setContext(*dm->Work_Transaction1, "QV_MONTH_SUMS_OFF", QVariant());
         }
     });
     QStringList tables = deletedTables(groups);
