@@ -11,6 +11,7 @@
 #include "books/StatusRules.h"
 #include "common/data/SideBySide.h"
 #include "platform/db/Rows.h"
+#include "platform/text/CodePage.h"
 #include "reports/ReportTexts.h"
 
 namespace reports {
@@ -374,12 +375,6 @@ std::vector<std::vector<SalesLine>> linesInShares(
 // The lines asked for at a time by their numbers, inside the engine's limit of an "in" list.
 constexpr size_t kNumbersAtATime = 1000;
 
-bool isAscii(const QString& text) {
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80) return false;
-    return true;
-}
-
 // Reads the date texts of the lines at `which` by their numbers, as the engine converts them.
 void readDates(db::Transaction& tr, std::vector<SalesLine>& lines,
                const std::vector<size_t>& which) {
@@ -489,7 +484,7 @@ std::vector<SalesLine> salesLines(db::Transaction& tr, const QString& start, con
     // the engine converts it, and takes its place in the order below.
     std::vector<size_t> otherDates;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (!isAscii(lines[i].date)) otherDates.push_back(i);
+        if (!text::isAscii(lines[i].date)) otherDates.push_back(i);
     if (!otherDates.empty()) readDates(tr, lines, otherDates);
     // Every line of a product shares the look-back date of the period, so one walk to the
     // period's end holds the state after the last movement of each line's date; the walks of all
@@ -571,7 +566,7 @@ void readLineDetails(db::Transaction& tr, const QString& start, const QString& e
             first = std::min(first, lines[i].date);
             last = std::max(last, lines[i].date);
         }
-        if (isAscii(first) && isAscii(last)) {
+        if (text::isAscii(first) && text::isAscii(last)) {
             stock::DateShare days{first, last, true};
             db::Params binds = days.binds();
             const QString condition = periodCondition(days, first, last, binds);

@@ -195,13 +195,6 @@ QString withStoredTexts(const QString& statement) {
         .arg(columns.join(QStringLiteral(", ")), statement);
 }
 
-// Whether every byte is below 0x80, where the code page is ASCII.
-bool isAscii(const QByteArray& bytes) {
-    for (const char c : bytes)
-        if (quint8(c) >= 0x80) return false;
-    return true;
-}
-
 // The parameters of binds that the statement names: a statement is refused a name it lacks.
 db::Params bindsOf(const QString& sql, const db::Params& binds) {
     db::Params out;
@@ -421,7 +414,7 @@ void MonthlyTotalsReport::view() {
     const auto textOf = [&](const db::Field& f, int field) {
         if (!stored[size_t(field)]) return rightTrimmed(f.asString());
         const QByteArray bytes = f.asBytes();
-        if (isAscii(bytes)) return rightTrimmed(QString::fromLatin1(bytes));
+        if (text::isAscii(bytes)) return rightTrimmed(QString::fromLatin1(bytes));
         auto it = decoded.constFind(bytes);
         if (it == decoded.constEnd())
             it = decoded.insert(bytes, rightTrimmed(text::fromAnsi(bytes)));

@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/CodePage.h"
 
 namespace stock {
 
@@ -514,11 +515,9 @@ std::pair<qint64, qint64> lineNumbers(db::Transaction& tr) {
 QString dateBound(const QString& name, const QString& value) {
     // Compared with a bound in the connection's character set, every row's date would be
     // converted first. Against ASCII bounds the texts order alike in both.
-    bool ascii = value.size() <= 30;
-    for (const QChar c : value)
-        if (c.unicode() >= 0x80) ascii = false;
-    return ascii ? QStringLiteral("cast(:%1 as varchar(30) character set ksc_5601)").arg(name)
-                 : QStringLiteral(":") + name;
+    return value.size() <= 30 && text::isAscii(value)
+               ? QStringLiteral("cast(:%1 as varchar(30) character set ksc_5601)").arg(name)
+               : QStringLiteral(":") + name;
 }
 
 QString DateShare::condition(const QString& column) const {

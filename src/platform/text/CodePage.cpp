@@ -140,4 +140,16 @@ void requireEncodable(const QString& s) {
     if (!bad.isEmpty()) throw UnencodableText(bad);
 }
 
+bool isAscii(const QString& s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+bool isAscii(const QByteArray& bytes) {
+    for (const char c : bytes)
+        if (quint8(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace text

@@ -17,6 +17,11 @@ QString fromAnsi(const QByteArray& bytes);
 // Decodes strictly: false when the bytes are not valid in the code page.
 bool tryFromAnsi(const QByteArray& bytes, QString* out);
 
+// Whether every character (every byte) is below 0x80, where the code page and Unicode are ASCII
+// alike: such a text is its stored bytes, and orders alike in both.
+bool isAscii(const QString& s);
+bool isAscii(const QByteArray& bytes);
+
 // Length of s in code-page bytes.
 int ansiLength(const QString& s);
 
