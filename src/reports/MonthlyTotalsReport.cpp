@@ -17,6 +17,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamedParams.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/MessageBox.h"
@@ -197,18 +198,10 @@ QString withStoredTexts(const QString& statement) {
 
 // The parameters of binds that the statement names: a statement is refused a name it lacks.
 db::Params bindsOf(const QString& sql, const db::Params& binds) {
+    const QStringList names = db::parseNamedParams(sql).markers;
     db::Params out;
-    for (const db::Param& p : binds) {
-        const QString word = u':' + p.name;
-        for (qsizetype at = sql.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
-             at = sql.indexOf(word, at + 1, Qt::CaseInsensitive)) {
-            const qsizetype after = at + word.size();
-            if (after < sql.size() && (sql.at(after).isLetterOrNumber() || sql.at(after) == u'_'))
-                continue;
-            out.append(p);
-            break;
-        }
-    }
+    for (const db::Param& p : binds)
+        if (names.contains(p.name.toUpper())) out.append(p);
     return out;
 }
 
