@@ -194,18 +194,37 @@ std::vector<OpeningSums> openingSums(const QString& walkstart, bool years, const
          -1}};
 }
 
+// Adds a movement dated before the walk to an opening by its kind: a sale, purchase (with its
+// total), return out or in, or adjustment ("Z"); any other kind moves no stock.
+void addToOpening(Opening& o, QChar kind, Qty qty, double amount) {
+    switch (kind.unicode()) {
+        case u'A':
+            o.before_mcsu += qty;
+            break;
+        case u'B':
+            o.before_misu += qty;
+            o.before_misum += amount;
+            break;
+        case u'C':
+            o.before_bcsu += qty;
+            break;
+        case u'D':
+            o.before_bisu += qty;
+            break;
+        case u'Z':
+            o.before_jjsu += qty;
+            break;
+        default:
+            break;
+    }
+}
+
 // Adds a row of openingSums to an opening, `sign` times.
 void addOpeningRow(const db::Row& r, int sign, Opening& o) {
     const QString kind = r.field(1).asString().trimmed();
-    const qint64 qty = sign * r.field(2).asInt64();
-    if (kind == u"A") o.before_mcsu += qty;
-    if (kind == u"B") {
-        o.before_misu += qty;
-        o.before_misum += double(sign * r.field(3).asInt64());
-    }
-    if (kind == u"C") o.before_bcsu += qty;
-    if (kind == u"D") o.before_bisu += qty;
-    if (kind == u"Z") o.before_jjsu += qty;
+    if (kind.size() == 1)
+        addToOpening(o, kind.at(0), sign * r.field(2).asInt64(),
+                     double(sign * r.field(3).asInt64()));
 }
 
 // The whole months before the walk's first month, from the sums the database keeps of the goods
@@ -728,21 +747,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             Sums& sm = counts[i];
             if (place == 0 && !hasMonth(date)) continue;
             if (place == 0) {
-                switch (k.unicode()) {
-                    case u'A':
-                        sm.opening.before_mcsu += qty;
-                        break;
-                    case u'B':
-                        sm.opening.before_misu += qty;
-                        sm.opening.before_misum += r.field(6).asFloat();
-                        break;
-                    case u'C':
-                        sm.opening.before_bcsu += qty;
-                        break;
-                    default:
-                        sm.opening.before_bisu += qty;
-                        break;
-                }
+                addToOpening(sm.opening, k, qty, r.field(6).asFloat());
                 continue;
             }
             if (place == 2) {
@@ -975,25 +980,7 @@ std::unordered_map<qint64, ProductHistory> productHistories(db::Transaction& tr,
             m.qty = r.field(4).asInt64();
             if (m.date < from) {
                 // A row of the walk's first month before its first day: part of the opening.
-                Opening& o = part.sums[no];
-                switch (m.kind.unicode()) {
-                    case u'A':
-                        o.before_mcsu += m.qty;
-                        break;
-                    case u'B':
-                        o.before_misu += m.qty;
-                        o.before_misum += r.field(6).asFloat();
-                        break;
-                    case u'C':
-                        o.before_bcsu += m.qty;
-                        break;
-                    case u'D':
-                        o.before_bisu += m.qty;
-                        break;
-                    default:
-                        o.before_jjsu += m.qty;
-                        break;
-                }
+                addToOpening(part.sums[no], m.kind, m.qty, r.field(6).asFloat());
                 continue;
             }
             m.key = r.field(1).asInt64();
