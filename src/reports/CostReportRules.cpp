@@ -375,26 +375,39 @@ std::vector<std::vector<SalesLine>> linesInShares(
 // The lines asked for at a time by their numbers, inside the engine's limit of an "in" list.
 constexpr size_t kNumbersAtATime = 1000;
 
+// Gives `take` every row `select` ("select ... from maechul m1\n") reads of the lines numbered in
+// `numbers`, asked for kNumbersAtATime at a time. The numbers are the lines' own, not typed text:
+// written into the statement.
+void forLinesNumbered(db::Transaction& tr, const QString& select, std::vector<qint64> numbers,
+                      const std::function<void(const db::Row&)>& take) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (size_t k = 0; k < numbers.size(); k += kNumbersAtATime) {
+        QStringList list;
+        for (size_t n = k; n < std::min(numbers.size(), k + kNumbersAtATime); ++n)
+            list << QString::number(numbers[n]);
+        for (const db::Row& r :
+             db::rows(tr, select + QStringLiteral("where m1.ch_no in (%1)").arg(list.join(u','))))
+            take(r);
+    }
+}
+
 // Reads the date texts of the lines at `which` by their numbers, as the engine converts them.
 void readDates(db::Transaction& tr, std::vector<SalesLine>& lines,
                const std::vector<size_t>& which) {
     std::unordered_map<LineKey, std::vector<size_t>, LineKeyHash> wanted;
-    QStringList numbers;
+    std::vector<qint64> numbers;
     for (size_t i : which) {
         wanted[keyOf(lines[i])].push_back(i);
-        numbers << QString::number(lines[i].ch_no);
+        numbers.push_back(lines[i].ch_no);
     }
-    numbers.removeDuplicates();
-    for (qsizetype k = 0; k < numbers.size(); k += qsizetype(kNumbersAtATime)) {
-        // The numbers are the lines' own, not typed text: written into the statement.
-        for (const db::Row& r :
-             db::rows(tr, QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_cu_no, m1.ch_da_no, "
-                                         "m1.ch_pr_no, m1.ch_date from maechul m1 where m1.ch_no "
-                                         "in (%1)")
-                              .arg(numbers.mid(k, qsizetype(kNumbersAtATime)).join(u','))))
-            if (const auto it = wanted.find(keyOf(r)); it != wanted.end())
-                for (size_t i : it->second) lines[i].date = r.text("ch_date");
-    }
+    forLinesNumbered(tr,
+                     QStringLiteral("select m1.ch_no, m1.ch_dno, m1.ch_cu_no, m1.ch_da_no, "
+                                    "m1.ch_pr_no, m1.ch_date from maechul m1\n"),
+                     std::move(numbers), [&](const db::Row& r) {
+                         if (const auto it = wanted.find(keyOf(r)); it != wanted.end())
+                             for (size_t i : it->second) lines[i].date = r.text("ch_date");
+                     });
 }
 
 // Above this many lines their shown fields come from the period read again.
@@ -574,20 +587,10 @@ void readLineDetails(db::Transaction& tr, const QString& start, const QString& e
                  db::rows(tr, select + QStringLiteral("where ") + condition, binds))
                 take(read(r));
         }
-        // The numbers are the lines' own, not typed text: written into the statement.
         std::vector<qint64> numbers;
         for (const auto& [key, i] : wanted)
             if (!taken[i - from]) numbers.push_back(key.ch_no);
-        std::sort(numbers.begin(), numbers.end());
-        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        for (size_t k = 0; k < numbers.size(); k += kNumbersAtATime) {
-            QStringList list;
-            for (size_t n = k; n < std::min(numbers.size(), k + kNumbersAtATime); ++n)
-                list << QString::number(numbers[n]);
-            for (const db::Row& r : db::rows(
-                     tr, select + QStringLiteral("where m1.ch_no in (%1)").arg(list.join(u','))))
-                take(read(r));
-        }
+        forLinesNumbered(tr, select, std::move(numbers), [&](const db::Row& r) { take(read(r)); });
         return;
     }
     // Many lines: the period's lines read again in shares of its dates side by side, as
