@@ -25,7 +25,7 @@
 #include "common/grid/GridLayout.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
-#include "estimates/EstimatePrint.h"
+#include "estimates/EstimatePrinting.h"
 #include "estimates/EstimateStore.h"
 #include "estimates/KoreanAmount.h"
 #include "estimates/NumberColumns.h"
@@ -784,7 +784,7 @@ bool TEstimate_f::ac_continueExecute() {
 bool TEstimate_f::ac_prtExecute() {
     if (!checks(true) || !SaveEstimate()) return false;
     try {
-        estimates::previewEstimate(doc, estimates::readEstimatePrintSettings(dbmdl_f), this);
+        estimates::estimatePrinting().preview(doc, this);
     } catch (const std::exception& e) {
         ui::error(kind() == DocKind::Estimate
                       ? QStringLiteral("데이터 저장이나 견적서 출력을 완료하지 못했습니다.")

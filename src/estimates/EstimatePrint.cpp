@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
 #include "common/grid/PrintPreview.h"
 #include "platform/ui/MessageBox.h"
 
@@ -224,6 +225,22 @@ void previewEstimate(const EstimateDraft& doc, const EstimatePrintSettings& s, Q
     printpreview::showPreview(
         [doc, s](const QPageLayout& p) { return estimatePrint(estimatePrintModel(doc, s, p)); },
         page, parent);
+}
+
+namespace {
+
+class SettingsRowPrinting : public EstimatePrinting {
+  public:
+    void preview(const EstimateDraft& doc, QWidget* parent) override {
+        previewEstimate(doc, readEstimatePrintSettings(dbmdl_f), parent);
+    }
+};
+
+}  // namespace
+
+EstimatePrinting& estimatePrinting() {
+    static SettingsRowPrinting printing;
+    return printing;
 }
 
 }  // namespace estimates

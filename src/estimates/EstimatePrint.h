@@ -3,6 +3,7 @@
 // engine, and the preview that shows it.
 
 #include "estimates/EstimatePrintModel.h"
+#include "estimates/EstimatePrinting.h"
 #include "platform/print/PrintEngine.h"
 
 class QWidget;
