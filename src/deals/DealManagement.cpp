@@ -40,6 +40,7 @@
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "deals/DealStore.h"
+#include "deals/LedgerActions.h"
 #include "deals/LedgerButtons.h"
 #include "deals/LedgerCustomer.h"
 #include "deals/LedgerOutput.h"
@@ -312,12 +313,10 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     upper->setSizes({scb_customer->minimumWidth(), 700});
 
     // Period bar.
-    auto* strip = new QHBoxLayout;
-    period = new PeriodShortcutPanel(this);
-    btn_view = button(this, "btn_view", QStringLiteral("조회"));
-    strip->addWidget(period);
-    strip->addWidget(btn_view);
-    strip->addStretch(1);
+    const deals::LedgerPeriodStrip periodStrip = deals::makePeriodStrip(this);
+    auto* strip = periodStrip.layout;
+    period = periodStrip.period;
+    btn_view = periodStrip.view;
 
     // The ledger and the band under it.
     MaeGrid1 = new ui::GridView(this);
@@ -361,16 +360,11 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     ac_suhal = newDealButtons[5];
     ac_jigup = newDealButtons[6];
     ac_jihal = newDealButtons[7];
-    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
-    ac_edt->setShortcut(QKeySequence(Qt::Key_F10));
-    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
-    ac_del->setShortcut(QKeySequence(Qt::Key_F11));
-    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
-    ac_help->setShortcut(QKeySequence(Qt::Key_F1));
-    side->addSpacing(8);
-    for (QPushButton* b : {ac_edt, ac_del}) side->addWidget(b);
-    side->addStretch(1);
-    side->addWidget(ac_help);
+    const deals::LedgerEditButtons edits = deals::addEditButtons(
+        this, side, QStringLiteral("https://www.quorvan.co.kr/help/dealmanagement.html"));
+    ac_edt = edits.edit;
+    ac_del = edits.remove;
+    ac_help = edits.help;
     outer->addLayout(side);
 
     // The four shortcuts of this window beside the shared eighteen, under them in the panel.
@@ -409,9 +403,6 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
         connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
 
     connect(ac_ext, &QPushButton::clicked, this, &QWidget::close);
-    connect(ac_help, &QPushButton::clicked, this, [] {
-        os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/dealmanagement.html"));
-    });
     connect(btn_find, &QPushButton::clicked, this, &TDealManagement_f::SearchCustomers);
     connect(edt_find, &QLineEdit::returnPressed, this, &TDealManagement_f::SearchCustomers);
     connect(btn_all, &QPushButton::clicked, this, &TDealManagement_f::ShowAllCustomers);
@@ -419,13 +410,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     connect(cuGrid1->treeView(), &QTreeView::clicked, this,
             [this](const QModelIndex&) { ChooseCustomer(false); });
     gridcolumns::onEnter(cuGrid1, [this] { ChooseCustomer(true); });
-    connect(MaeGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
-        if (MaeGrid1->currentRecord() >= 0) ChooseHeader(MaeGrid1->currentRecord());
-    });
-    connect(MaeGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        if (MaeGrid1->currentRecord() >= 0) ChooseHeader(MaeGrid1->currentRecord());
-        ac_edtExecute();
-    });
+    deals::connectHeaderList(
+        MaeGrid1, this, [this](int line) { ChooseHeader(line); }, [this] { ac_edtExecute(); });
     connect(ac_edt, &QPushButton::clicked, this, &TDealManagement_f::ac_edtExecute);
     connect(ac_del, &QPushButton::clicked, this, &TDealManagement_f::ac_delExecute);
     connect(ac_cu_new, &QPushButton::clicked, this, &TDealManagement_f::ac_cu_newExecute);
@@ -526,25 +512,7 @@ void TDealManagement_f::buildGrids() {
         MaeGrid1->applyArrangement();
         layoutMenu(this, MaeGrid1, kLayoutMae)->setObjectName(QStringLiteral("pupMae"));
     }
-    {
-        ui::GridData& g = SumGrid1->data();
-        sumBlank = shown(g, "SumGrid1TV1BLANK", QString(), 70);
-        static const char* names[] = {
-            "SumGrid1TV1MAECHUL", "SumGrid1TV1BANIP",   "SumGrid1TV1SUGUM", "SumGrid1TV1SUHAL",
-            "SumGrid1TV1MAEIP",   "SumGrid1TV1BANCHUL", "SumGrid1TV1JIBUL", "SumGrid1TV1JIHAL"};
-        for (int i = 0; i < 8; ++i) {
-            const int c =
-                deals::moneyColumn(g, names[i], deal::kind(deal::totalsOrder()[i])->totalsWord, 95,
-                                   deals::wonFormat());
-            if (i == 0) sumFirst = c;
-        }
-        g.cellStyle = [](int row, int) -> const ui::CellStyle* {
-            if (!main_f) return nullptr;
-            return row % 2 == 0 ? &main_f->GridStyle_O : &main_f->GridStyle_I;
-        };
-        SumGrid1->setShowGroupByBox(false);
-        SumGrid1->applyArrangement();
-    }
+    deals::designTotalsGrid(SumGrid1, sumBlank, sumFirst);
 }
 
 void TDealManagement_f::showEvent(QShowEvent* e) {
@@ -572,10 +540,7 @@ void TDealManagement_f::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    TProgramState& st = programState();
-    st.op_frm.clear();
-    st.op_frm2.clear();
-    st.frm.clear();
+    deals::clearCallerTags();
     QWidget::closeEvent(e);
 }
 
@@ -839,12 +804,11 @@ void TDealManagement_f::ClearCustomerPanel() {
 }
 
 QString TDealManagement_f::startText() const {
-    return allDates_ ? QStringLiteral("0000-01-01")
-                     : period->startdate->date().toString(kDateFormat);
+    return deals::ledgerStart(period, allDates_);
 }
 
 QString TDealManagement_f::endText() const {
-    return allDates_ ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+    return deals::ledgerEnd(period, allDates_);
 }
 
 void TDealManagement_f::WriteContentsToGrid() {
@@ -952,10 +916,7 @@ void TDealManagement_f::NewDeal(int action) {
     const auto& actions = deals::newDealActions();
     if (action < 0 || action >= int(actions.size())) return;
     const deals::NewDealAction& a = actions[action];
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!deals::mayEnterDeals()) return;
     if (cu_cl == u"no") {
         ui::information(QStringLiteral("거래처를 선택한 후 작업을 진행하시오."));
         return;
@@ -963,59 +924,22 @@ void TDealManagement_f::NewDeal(int action) {
     gr_cl = QStringLiteral("no");
     const QString question = deals::newDealQuestion(a, loaded_ ? loaded_->cu_gubun : QString());
     if (!question.isEmpty() && !ui::confirm(question)) return;
-    programState().op_frm = kTag;
-    click = QStringLiteral("button");
-    if (!a.gkind.isNull()) gkind = QString(a.gkind);
-    const deal::Triple t = deal::tripleOf(a.goods);
-    mae_gerae = QString(t.goods);
-    su_gerae = t.settlement.isNull() ? QString() : QString(t.settlement);
-    hal_gerae = t.discount.isNull() ? QString() : QString(t.discount);
-    deal::DealRequest r;
-    r.click = click;
-    r.gkind = gkind;
-    r.mae_gerae = mae_gerae;
-    r.su_gerae = su_gerae;
-    r.hal_gerae = hal_gerae;
-    r.cu_no = cu_no;
-    r.SelectNO = SelectNO;
-    if (!deal::runDealForm(r, this))
-        ui::information(QStringLiteral("[거래 입력] 창은 아직 사용할 수 없습니다."));
+    dealKinds.startNew(a);
+    deals::openDealForm(this, kTag, dealKinds, cu_no, SelectNO);
     refreshBalances();
     focusSearch();
 }
 
 void TDealManagement_f::ac_edtExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
-    if (!headerChosen()) {
-        ui::information(QStringLiteral(
-            "거래 LIST에서 수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
-        return;
-    }
-    programState().op_frm = kTag;
+    if (!deals::mayEditChosenDeal(headerChosen())) return;
     click = QStringLiteral("grid");
-    deal::DealRequest r;
-    r.click = click;
-    r.gkind = gkind;
-    r.mae_gerae = mae_gerae;
-    r.su_gerae = su_gerae;
-    r.hal_gerae = hal_gerae;
-    r.cu_no = cu_no;
-    r.SelectNO = SelectNO;
-    if (!deal::runDealForm(r, this))
-        ui::information(QStringLiteral("[거래 입력] 창은 아직 사용할 수 없습니다."));
+    deals::openDealForm(this, kTag, dealKinds, cu_no, SelectNO);
     refreshBalances();
     focusSearch();
 }
 
 void TDealManagement_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("정말 삭제 하시겠습니까?"))) return;
+    if (!deals::mayDeleteDeal()) return;
     const int no = selection.chosen() ? SelectNO : 0;
     try {
         if (no != 0) deals::DealStore(dbmdl_f).deleteHeader(no);
@@ -1067,24 +991,16 @@ void TDealManagement_f::ac_cu_cncExecute() {
 }
 
 void TDealManagement_f::ac_excel_screenExecute() {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
-                                                       programState().permission_report, cu_cl,
-                                                       MaeGrid1->data().recordCount());
-    if (!refusal.isEmpty()) {
-        ui::error(refusal);
+    if (!deals::mayOutput(deals::LedgerOutputAction::Workbook, cu_cl,
+                          MaeGrid1->data().recordCount(), deals::RefusalBox::Error))
         return;
-    }
     gridexport::GridExcelExport(MaeGrid1->data(), edt_nick->text() + QStringLiteral(" 거래장"));
 }
 
 void TDealManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
-                                                       programState().permission_report, cu_cl,
-                                                       MaeGrid1->data().recordCount());
-    if (!refusal.isEmpty()) {
-        ui::error(refusal);
+    if (!deals::mayOutput(deals::LedgerOutputAction::Workbook, cu_cl,
+                          MaeGrid1->data().recordCount(), deals::RefusalBox::Error))
         return;
-    }
     const QString path = deals::chooseWorkbookFile(edt_nick->text() + QStringLiteral(" 거래장 ") +
                                                    deals::ledgerWorkbookWord(kind));
     if (path.isEmpty()) return;
@@ -1114,27 +1030,17 @@ void TDealManagement_f::BatchEntry(QChar kind) {
 }
 
 void TDealManagement_f::ac_prt_screenExecute() {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
-                                                       programState().permission_report, cu_cl,
-                                                       MaeGrid1->data().recordCount());
-    if (!refusal.isEmpty()) {
-        ui::error(refusal);
+    if (!deals::mayOutput(deals::LedgerOutputAction::Print, cu_cl, MaeGrid1->data().recordCount(),
+                          deals::RefusalBox::Error))
         return;
-    }
-    printpreview::GridPrint(
-        MaeGrid1->data(), landscapePrintStyle(), edt_nick->text() + QStringLiteral(" 거래장"),
-        settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
-        {QStringLiteral("조회 기간 : ") + ledgerStart_ + QStringLiteral(" ~ ") + ledgerEnd_}, this);
+    deals::printLedgerScreen(MaeGrid1->data(), edt_nick->text() + QStringLiteral(" 거래장"),
+                             ledgerStart_, ledgerEnd_, this);
 }
 
 void TDealManagement_f::PrintLedger(LedgerPrintKind kind) {
-    const QString refusal = deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
-                                                       programState().permission_report, cu_cl,
-                                                       MaeGrid1->data().recordCount());
-    if (!refusal.isEmpty()) {
-        ui::information(refusal);
+    if (!deals::mayOutput(deals::LedgerOutputAction::Print, cu_cl, MaeGrid1->data().recordCount(),
+                          deals::RefusalBox::Information))
         return;
-    }
     // The period the ledger was read for: the date boxes may have been changed since without
     // 조회, and the headers held start at the period read.
     const QString start = ledgerStart_, end = ledgerEnd_;

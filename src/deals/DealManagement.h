@@ -18,6 +18,7 @@
 #include "common/lookup/EmployeeTarget.h"
 #include "deals/CustomerLedger.h"
 #include "deals/DetailGrids.h"
+#include "deals/LedgerActions.h"
 #include "deals/LedgerSelection.h"
 #include "deals/LedgerWorkbook.h"
 #include "masterdata/CustomerStore.h"
@@ -94,7 +95,9 @@ class TDealManagement_f : public QWidget,
     double LastJan = 0;
     QString cu_cl = QStringLiteral("no");
     QString cu_iporsu;
-    QString click, gkind, mae_gerae, su_gerae, hal_gerae;
+    deals::LedgerDealKinds dealKinds;
+    QString &click = dealKinds.click, &gkind = dealKinds.gkind, &mae_gerae = dealKinds.mae_gerae,
+            &su_gerae = dealKinds.su_gerae, &hal_gerae = dealKinds.hal_gerae;
     // The batch entries opened from here take the kind of the last settlement or discount asked.
     QString batchSettlementKind() const override { return su_gerae; }
     QString batchDiscountKind() const override { return hal_gerae; }

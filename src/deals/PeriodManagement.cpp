@@ -30,6 +30,7 @@
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "deals/DealStore.h"
+#include "deals/LedgerActions.h"
 #include "deals/LedgerButtons.h"
 #include "deals/LedgerOutput.h"
 #include "deals/LedgerPrint.h"
@@ -51,7 +52,6 @@ TPeriodManagement_f* PeriodManagement_f = nullptr;
 namespace {
 
 const QString kTag = QStringLiteral("PeriodManagement");
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kLayoutVi = QStringLiteral("PeriodManagementvi");
 const double kEmpty = std::numeric_limits<double>::quiet_NaN();
 // The pages grow to this many times pageRows. A page's fetched rows and headers are held beside
@@ -66,8 +66,6 @@ QString kindText(QChar kind) {
     if (kind >= u'A' && kind <= u'H') return letters[kind.unicode() - u'A'];
     return kind.isNull() ? QString() : QString(kind);
 }
-
-using ui::button;
 
 }  // namespace
 
@@ -125,13 +123,10 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     deals::addHandOverMenus(bar, this, handOver);
 
     // Period bar.
-    auto* strip = new QHBoxLayout;
-    period = new PeriodShortcutPanel(this);
-    btn_view = button(this, "btn_view", QStringLiteral("조회"));
-    strip->addWidget(period);
-    strip->addWidget(btn_view);
-    strip->addStretch(1);
-    v->addLayout(strip);
+    const deals::LedgerPeriodStrip strip = deals::makePeriodStrip(this);
+    period = strip.period;
+    btn_view = strip.view;
+    v->addLayout(strip.layout);
 
     // The list, the detail grids under it, the totals at the bottom.
     ViGrid1 = deals::gridView(this, "ViGrid1");
@@ -155,16 +150,11 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     newDealButtons = deals::addNewDealButtons(
         this, side, [this](int i) { NewDeal(i); },
         [this](QChar kind) { deals::runBatchEntry(this, kTag, kind, su_gerae, hal_gerae); });
-    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
-    ac_edt->setShortcut(QKeySequence(Qt::Key_F10));
-    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
-    ac_del->setShortcut(QKeySequence(Qt::Key_F11));
-    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
-    ac_help->setShortcut(QKeySequence(Qt::Key_F1));
-    side->addSpacing(8);
-    for (QPushButton* b : {ac_edt, ac_del}) side->addWidget(b);
-    side->addStretch(1);
-    side->addWidget(ac_help);
+    const deals::LedgerEditButtons edits = deals::addEditButtons(
+        this, side, QStringLiteral("https://www.quorvan.co.kr/help/periodmanagement.html"));
+    ac_edt = edits.edit;
+    ac_del = edits.remove;
+    ac_help = edits.help;
     outer->addLayout(side);
 
     // "모두" under the shared shortcuts of the panel.
@@ -191,20 +181,12 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     }
 
     connect(ac_ext, &QPushButton::clicked, this, &QWidget::close);
-    connect(ac_help, &QPushButton::clicked, this, [] {
-        os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/periodmanagement.html"));
-    });
     connect(btn_view, &QPushButton::clicked, this, [this] {
         ResetSelection();
         WriteContentsToGrid();
     });
-    connect(ViGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
-        if (ViGrid1->currentRecord() >= 0) ChooseHeader(ViGrid1->currentRecord());
-    });
-    connect(ViGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        if (ViGrid1->currentRecord() >= 0) ChooseHeader(ViGrid1->currentRecord());
-        ac_edtExecute();
-    });
+    deals::connectHeaderList(
+        ViGrid1, this, [this](int line) { ChooseHeader(line); }, [this] { ac_edtExecute(); });
     connect(ac_edt, &QPushButton::clicked, this, &TPeriodManagement_f::ac_edtExecute);
     connect(ac_del, &QPushButton::clicked, this, &TPeriodManagement_f::ac_delExecute);
 }
@@ -280,23 +262,7 @@ void TPeriodManagement_f::buildGrids() {
         layoutMenu(this, ViGrid1, kLayoutVi)->setObjectName(QStringLiteral("pupVi"));
     }
     {
-        ui::GridData& g = SumGrid1->data();
-        sumBlank = shown(g, "SumGrid1TV1BLANK", QString(), 70);
-        static const char* names[] = {
-            "SumGrid1TV1MAECHUL", "SumGrid1TV1BANIP",   "SumGrid1TV1SUGUM", "SumGrid1TV1SUHAL",
-            "SumGrid1TV1MAEIP",   "SumGrid1TV1BANCHUL", "SumGrid1TV1JIBUL", "SumGrid1TV1JIHAL"};
-        for (int i = 0; i < 8; ++i) {
-            const int c =
-                deals::moneyColumn(g, names[i], deal::kind(deal::totalsOrder()[i])->totalsWord, 95,
-                                   deals::wonFormat());
-            if (i == 0) sumFirst = c;
-        }
-        g.cellStyle = [](int row, int) -> const ui::CellStyle* {
-            if (!main_f) return nullptr;
-            return row % 2 == 0 ? &main_f->GridStyle_O : &main_f->GridStyle_I;
-        };
-        SumGrid1->setShowGroupByBox(false);
-        SumGrid1->applyArrangement();
+        deals::designTotalsGrid(SumGrid1, sumBlank, sumFirst);
         // Two rows that always fit: the columns share the width, nothing scrolls.
         QTreeView* t = SumGrid1->treeView();
         t->header()->setSectionResizeMode(QHeaderView::Stretch);
@@ -314,10 +280,7 @@ void TPeriodManagement_f::showEvent(QShowEvent* e) {
 }
 
 void TPeriodManagement_f::closeEvent(QCloseEvent* e) {
-    TProgramState& st = programState();
-    st.op_frm.clear();
-    st.op_frm2.clear();
-    st.frm.clear();
+    deals::clearCallerTags();
     QWidget::closeEvent(e);
 }
 
@@ -348,12 +311,11 @@ void TPeriodManagement_f::FormShow() {
 }
 
 QString TPeriodManagement_f::startText() const {
-    return allDates_ ? QStringLiteral("0000-01-01")
-                     : period->startdate->date().toString(kDateFormat);
+    return deals::ledgerStart(period, allDates_);
 }
 
 QString TPeriodManagement_f::endText() const {
-    return allDates_ ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+    return deals::ledgerEnd(period, allDates_);
 }
 
 void TPeriodManagement_f::buildPrintMenu(const deals::LedgerTitleBar& bar) {
@@ -368,33 +330,22 @@ void TPeriodManagement_f::buildPrintMenu(const deals::LedgerTitleBar& bar) {
 }
 
 void TPeriodManagement_f::ac_print_screenExecute() {
-    const QString refusal =
-        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
-                                   programState().permission_report, std::nullopt, totals_.headers);
-    if (!refusal.isEmpty()) {
-        // A missing right is an error here; no rows only a notice.
-        if (programState().permission_report == u"N")
-            ui::error(refusal);
-        else
-            ui::information(refusal);
+    // A missing right is an error here; no rows only a notice.
+    if (!deals::mayOutput(deals::LedgerOutputAction::Print, std::nullopt, totals_.headers,
+                          programState().permission_report == u"N"
+                              ? deals::RefusalBox::Error
+                              : deals::RefusalBox::Information))
         return;
-    }
     // Every header of the period, not only the pages read so far.
     loadWholeList();
-    printpreview::GridPrint(
-        ViGrid1->data(), landscapePrintStyle(), QStringLiteral("기간별 거래장"),
-        settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
-        {QStringLiteral("조회 기간 : ") + listStart_ + QStringLiteral(" ~ ") + listEnd_}, this);
+    deals::printLedgerScreen(ViGrid1->data(), QStringLiteral("기간별 거래장"), listStart_, listEnd_,
+                             this);
 }
 
 void TPeriodManagement_f::PrintPeriod(bool detail) {
-    const QString refusal =
-        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Print,
-                                   programState().permission_report, std::nullopt, totals_.headers);
-    if (!refusal.isEmpty()) {
-        ui::information(refusal);
+    if (!deals::mayOutput(deals::LedgerOutputAction::Print, std::nullopt, totals_.headers,
+                          deals::RefusalBox::Information))
         return;
-    }
     // The period the list was loaded for, as the workbooks take it: the date boxes may have
     // been changed since without 조회.
     const QString start = listStart_, end = listEnd_;
@@ -644,57 +595,27 @@ void TPeriodManagement_f::ChooseHeader(int line) {
 }
 
 void TPeriodManagement_f::openDealForm() {
-    programState().op_frm = kTag;
-    deal::DealRequest r;
-    r.click = click;
-    r.gkind = gkind;
-    r.mae_gerae = mae_gerae;
-    r.su_gerae = su_gerae;
-    r.hal_gerae = hal_gerae;
-    r.cu_no = cu_no;
-    r.SelectNO = SelectNO;
-    if (!deal::runDealForm(r, this))
-        ui::information(QStringLiteral("[거래 입력] 창은 아직 사용할 수 없습니다."));
+    deals::openDealForm(this, kTag, dealKinds, cu_no, SelectNO);
 }
 
 void TPeriodManagement_f::NewDeal(int action) {
     const auto& actions = deals::newDealActions();
     if (action < 0 || action >= int(actions.size())) return;
     const deals::NewDealAction& a = actions[action];
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
-    click = QStringLiteral("button");
+    if (!deals::mayEnterDeals()) return;
     cu_no = 0;
-    if (!a.gkind.isNull()) gkind = QString(a.gkind);
-    const deal::Triple t = deal::tripleOf(a.goods);
-    mae_gerae = QString(t.goods);
-    su_gerae = t.settlement.isNull() ? QString() : QString(t.settlement);
-    hal_gerae = t.discount.isNull() ? QString() : QString(t.discount);
+    dealKinds.startNew(a);
     openDealForm();
 }
 
 void TPeriodManagement_f::ac_edtExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
-    if (!headerChosen()) {
-        ui::information(QStringLiteral(
-            "거래 LIST에서 수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
-        return;
-    }
+    if (!deals::mayEditChosenDeal(headerChosen())) return;
     click = QStringLiteral("grid");
     openDealForm();
 }
 
 void TPeriodManagement_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
-    if (!ui::confirm(QStringLiteral("정말 삭제 하시겠습니까?"))) return;
+    if (!deals::mayDeleteDeal()) return;
     try {
         if (SelectNO != 0) deals::DealStore(dbmdl_f).deleteHeader(SelectNO);
     } catch (const std::exception& e) {
@@ -706,13 +627,9 @@ void TPeriodManagement_f::ac_delExecute() {
 }
 
 void TPeriodManagement_f::ac_excel_screenExecute() {
-    const QString refusal =
-        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
-                                   programState().permission_report, std::nullopt, totals_.headers);
-    if (!refusal.isEmpty()) {
-        ui::error(refusal);
+    if (!deals::mayOutput(deals::LedgerOutputAction::Workbook, std::nullopt, totals_.headers,
+                          deals::RefusalBox::Error))
         return;
-    }
     // Every header of the period, not only the pages read so far.
     loadWholeList();
     gridexport::GridExcelExport(ViGrid1->data(), QStringLiteral("기간별 거래장"));
@@ -731,13 +648,9 @@ void TPeriodManagement_f::ac_exce_productExecute() {
 }
 
 void TPeriodManagement_f::ExcelWorkbook(deals::LedgerWorkbookKind kind) {
-    const QString refusal =
-        deals::ledgerOutputRefusal(deals::LedgerOutputAction::Workbook,
-                                   programState().permission_report, std::nullopt, totals_.headers);
-    if (!refusal.isEmpty()) {
-        ui::error(refusal);
+    if (!deals::mayOutput(deals::LedgerOutputAction::Workbook, std::nullopt, totals_.headers,
+                          deals::RefusalBox::Error))
         return;
-    }
     const QString path = deals::chooseWorkbookFile(QStringLiteral("기간별 거래장 ") +
                                                    deals::ledgerWorkbookWord(kind));
     if (path.isEmpty()) return;

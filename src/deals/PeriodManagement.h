@@ -14,6 +14,7 @@
 #include "common/deal/DealContracts.h"
 #include "deals/CustomerLedger.h"
 #include "deals/DetailGrids.h"
+#include "deals/LedgerActions.h"
 #include "deals/LedgerSelection.h"
 #include "deals/LedgerTitleBar.h"
 #include "deals/LedgerWorkbook.h"
@@ -56,7 +57,9 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     QPushButton *ac_edt, *ac_del, *ac_help;
 
     // Public fields read by the forms this window opens.
-    QString click, gkind, mae_gerae, su_gerae, hal_gerae;
+    deals::LedgerDealKinds dealKinds;
+    QString &click = dealKinds.click, &gkind = dealKinds.gkind, &mae_gerae = dealKinds.mae_gerae,
+            &su_gerae = dealKinds.su_gerae, &hal_gerae = dealKinds.hal_gerae;
     // The batch entries opened from here take the kind of the last settlement or discount asked.
     QString batchSettlementKind() const override { return su_gerae; }
     QString batchDiscountKind() const override { return hal_gerae; }

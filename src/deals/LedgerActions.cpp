@@ -1,0 +1,178 @@
+#include "deals/LedgerActions.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
+#include "common/deal/DealContracts.h"
+#include "common/deal/DealKind.h"
+#include "common/grid/GridColumns.h"
+#include "common/grid/PrintPreview.h"
+#include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "deals/CustomerLedger.h"
+#include "deals/DetailGrids.h"
+#include "platform/os/OpenUrl.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
+#include "shell/main/main.h"
+
+namespace deals {
+
+namespace {
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+}  // namespace
+
+void LedgerDealKinds::startNew(const NewDealAction& a) {
+    click = QStringLiteral("button");
+    if (!a.gkind.isNull()) gkind = QString(a.gkind);
+    const deal::Triple t = deal::tripleOf(a.goods);
+    mae_gerae = QString(t.goods);
+    su_gerae = t.settlement.isNull() ? QString() : QString(t.settlement);
+    hal_gerae = t.discount.isNull() ? QString() : QString(t.discount);
+}
+
+void openDealForm(QWidget* ledger, const QString& tag, const LedgerDealKinds& kinds, int cuNo,
+                  int selectNo) {
+    programState().op_frm = tag;
+    deal::DealRequest r;
+    r.click = kinds.click;
+    r.gkind = kinds.gkind;
+    r.mae_gerae = kinds.mae_gerae;
+    r.su_gerae = kinds.su_gerae;
+    r.hal_gerae = kinds.hal_gerae;
+    r.cu_no = cuNo;
+    r.SelectNO = selectNo;
+    if (!deal::runDealForm(r, ledger))
+        ui::information(QStringLiteral("[거래 입력] 창은 아직 사용할 수 없습니다."));
+}
+
+bool mayEnterDeals() {
+    if (programState().permission_ins == u"N") {
+        ui::information(QStringLiteral("입력 권한이 없습니다."));
+        return false;
+    }
+    return true;
+}
+
+bool mayEditChosenDeal(bool chosen) {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("수정 권한이 없습니다."));
+        return false;
+    }
+    if (!chosen) {
+        ui::information(QStringLiteral(
+            "거래 LIST에서 수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
+        return false;
+    }
+    return true;
+}
+
+bool mayDeleteDeal() {
+    if (programState().permission_edit == u"N") {
+        ui::information(QStringLiteral("삭제 권한이 없습니다."));
+        return false;
+    }
+    return ui::confirm(QStringLiteral("정말 삭제 하시겠습니까?"));
+}
+
+bool mayOutput(LedgerOutputAction action, const std::optional<QString>& cu_cl, int listed,
+               RefusalBox box) {
+    const QString refusal =
+        ledgerOutputRefusal(action, programState().permission_report, cu_cl, listed);
+    if (refusal.isEmpty()) return true;
+    if (box == RefusalBox::Error)
+        ui::error(refusal);
+    else if (box == RefusalBox::Information)
+        ui::information(refusal);
+    return false;
+}
+
+void printLedgerScreen(const ui::GridData& grid, const QString& title, const QString& start,
+                       const QString& end, QWidget* parent) {
+    printpreview::GridPrint(
+        grid, landscapePrintStyle(), title, settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
+        {QStringLiteral("조회 기간 : ") + start + QStringLiteral(" ~ ") + end}, parent);
+}
+
+QString ledgerStart(const PeriodShortcutPanel* period, bool allDates) {
+    return allDates ? QStringLiteral("0000-01-01")
+                    : period->startdate->date().toString(kDateFormat);
+}
+
+QString ledgerEnd(const PeriodShortcutPanel* period, bool allDates) {
+    return allDates ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+}
+
+LedgerPeriodStrip makePeriodStrip(QWidget* ledger) {
+    LedgerPeriodStrip s;
+    s.layout = new QHBoxLayout;
+    s.period = new PeriodShortcutPanel(ledger);
+    s.view = ui::button(ledger, "btn_view", QStringLiteral("조회"));
+    s.layout->addWidget(s.period);
+    s.layout->addWidget(s.view);
+    s.layout->addStretch(1);
+    return s;
+}
+
+LedgerEditButtons addEditButtons(QWidget* ledger, QVBoxLayout* column, const QString& helpUrl) {
+    LedgerEditButtons b;
+    b.edit = ui::button(ledger, "ac_edt", QStringLiteral("수정"));
+    b.edit->setShortcut(QKeySequence(Qt::Key_F10));
+    b.remove = ui::button(ledger, "ac_del", QStringLiteral("삭제"));
+    b.remove->setShortcut(QKeySequence(Qt::Key_F11));
+    b.help = ui::button(ledger, "ac_help", QStringLiteral("도움말"));
+    b.help->setShortcut(QKeySequence(Qt::Key_F1));
+    column->addSpacing(8);
+    for (QPushButton* p : {b.edit, b.remove}) column->addWidget(p);
+    column->addStretch(1);
+    column->addWidget(b.help);
+    QObject::connect(b.help, &QPushButton::clicked, ledger, [helpUrl] { os::openUrl(helpUrl); });
+    return b;
+}
+
+void connectHeaderList(ui::GridView* list, QWidget* ledger, const std::function<void(int)>& choose,
+                       const std::function<void()>& edit) {
+    QObject::connect(list->treeView(), &QTreeView::clicked, ledger,
+                     [list, choose](const QModelIndex&) {
+                         if (list->currentRecord() >= 0) choose(list->currentRecord());
+                     });
+    QObject::connect(list->treeView(), &QTreeView::doubleClicked, ledger,
+                     [list, choose, edit](const QModelIndex&) {
+                         if (list->currentRecord() >= 0) choose(list->currentRecord());
+                         edit();
+                     });
+}
+
+void designTotalsGrid(ui::GridView* grid, int& sumBlank, int& sumFirst) {
+    ui::GridData& g = grid->data();
+    sumBlank = gridcolumns::shown(g, "SumGrid1TV1BLANK", QString(), 70);
+    static const char* names[] = {"SumGrid1TV1MAECHUL", "SumGrid1TV1BANIP", "SumGrid1TV1SUGUM",
+                                  "SumGrid1TV1SUHAL",   "SumGrid1TV1MAEIP", "SumGrid1TV1BANCHUL",
+                                  "SumGrid1TV1JIBUL",   "SumGrid1TV1JIHAL"};
+    for (int i = 0; i < 8; ++i) {
+        const int c = moneyColumn(g, names[i], deal::kind(deal::totalsOrder()[i])->totalsWord, 95,
+                                  wonFormat());
+        if (i == 0) sumFirst = c;
+    }
+    g.cellStyle = [](int row, int) -> const ui::CellStyle* {
+        if (!main_f) return nullptr;
+        return row % 2 == 0 ? &main_f->GridStyle_O : &main_f->GridStyle_I;
+    };
+    grid->setShowGroupByBox(false);
+    grid->applyArrangement();
+}
+
+void clearCallerTags() {
+    TProgramState& st = programState();
+    st.op_frm.clear();
+    st.op_frm2.clear();
+    st.frm.clear();
+}
+
+}  // namespace deals
