@@ -4,81 +4,48 @@
 // rows, ticks those to issue, and 발급 stores, numbers, marks and (for sales) prints them one by
 // one (BatchRun). The ledgers open both windows modally by class name.
 //
-// One class serves both kinds; the exempt window has no VAT class box and shows only the total.
-// The list belongs to the period of its last 조회: a change of the period, the side, the VAT
-// class or the discount choice empties it, so that a run never marks deals of another period
-// than the one its amounts came from.
+// One class serves both kinds on the batch window frame; the exempt window has no VAT class box
+// and shows only the total. Rows still waiting are blue.
 
-#include <QDialog>
 #include <vector>
 
-#include "invoices/BatchGrid.h"
-#include "invoices/BatchListGuard.h"
 #include "invoices/BatchRun.h"
+#include "invoices/BatchWindow.h"
 
-class QCalendarWidget;
-class QCheckBox;
 class QComboBox;
-class QLabel;
-class QPushButton;
-class PeriodShortcutPanel;
-namespace ui {
-class GridView;
-}
 
-class TBatchTaxPaper_f : public QDialog, public invoices::BatchGridColumns {
+class TBatchTaxPaper_f : public invoices::BatchWindow {
     Q_OBJECT
   public:
     explicit TBatchTaxPaper_f(QWidget* parent = nullptr)
         : TBatchTaxPaper_f(invoices::InvoiceKind::Tax, parent) {}
     ~TBatchTaxPaper_f() override;
 
-    int PrintRow = -1;     // the record being issued
-    bool bm_exit = false;  // 취소 asked of the running issue
-    int cu_no = 0;         // the customer whose lines are shown
+    int PrintRow = -1;  // the record being issued
 
-    QCheckBox* cbx_check;
-    QPushButton* btn_BatchDate;
-    QCalendarWidget* MonthCalendar1;
-    QComboBox *cmb_gubun, *cmb_cds1, *cmb_cds2, *cmb_preview;
-    PeriodShortcutPanel* period;
-    QPushButton *btn_inquire, *btn_prt, *btn_cnc, *btn_ext;
-    ui::GridView *taGrid1, *taGrid2;
-    QLabel *lab_count, *lab_AmountVos, *lab_AmountTax, *lab_AmountSum;
-
-    // The columns of taGrid1 are BatchGridColumns's.
+    QComboBox* cmb_preview;  // 미리보기 or 바로인쇄
 
     invoices::InvoiceKind kind() const { return kind_; }
     // Record i of taGrid1 is rows()[i].
     const std::vector<invoices::BatchIssueRow>& rows() const { return rows_; }
-    bool running() const { return running_; }
 
-    void ac_inquireExecute();
     void ac_prtExecute();
-    void ac_cncExecute();
-    void LoadBatchLines();
-    // Sets 작성일자 of every row (the calendar's click).
-    void setAllDates(const QDate& date);
 
   protected:
     TBatchTaxPaper_f(invoices::InvoiceKind kind, QWidget* parent);
-    void reject() override;
+
+    int rowCount() const override { return int(rows_.size()); }
+    invoices::BatchRowState rowState(int r) const override;
+    void chooseRow(int r, bool on) override { rows_[size_t(r)].chosen = on; }
+    void dateRow(int r, const QDate& date) override;
+    void clearRows() override { rows_.clear(); }
+    void takeCustomers(const std::vector<invoices::BatchCustomer>& customers) override;
+    void fillRow(int r, const invoices::BatchCustomer& c) override;
+    void readRow(int r) override;
 
   private:
-    invoices::BatchFilter filter() const;
-    void clearList();
-    bool typedOver() const;
-    void showListedFilter();
-    void fillRow(int record);
-    void readRow(int record);
-    void ShowBatchTotals();
-    void setRunning(bool on);
-
     invoices::InvoiceKind kind_;
-    invoices::BatchFilter listed_;  // the filter of the last 조회
     std::vector<invoices::BatchIssueRow> rows_;
-    bool running_ = false;
-    invoices::BatchListGuard listGuard_;
 };
 
 class TBatchTaxEPaper_f : public TBatchTaxPaper_f {
