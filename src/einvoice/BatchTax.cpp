@@ -451,12 +451,8 @@ void TBatchTax_f::ShowCustomerLines() {
         g.setText(x, c++, l.name);
         g.setText(x, c++, l.gukuk);
         g.setText(x, c++, l.danwi);
-        const auto amount = [&](double v) {
-            if (l.isDiscount)
-                g.setValue(x, c++, QVariant());
-            else
-                g.setNumber(x, c++, v);
-        };
+        // A discount row has no quantity, price or split: its empty values show as 0.
+        const auto amount = [&](double v) { g.setNumber(x, c++, l.isDiscount ? 0.0 : v); };
         amount(l.su);
         amount(l.dan);
         if (tax_) {
@@ -507,14 +503,9 @@ void TBatchTax_f::ac_prtExecute() {
                 lookup::run(QStringLiteral("Tsmileedi_setting_f"), this);
             return;
         }
-        const einvoice::BatchSendResult r = runWith(einvoice::BatchService::SmileEdi);
-        if (!r.failure.isEmpty()) return;
-        QString text = QStringLiteral("%1건의 %2를 발급하였습니다.").arg(countText(r.issued), word);
-        if (r.refused > 0)
-            text += QStringLiteral("\n%1건은 발급되지 않아 번호1에 \"실패\"로 표시하였습니다.")
-                        .arg(countText(r.refused));
-        if (r.stopped) text += QStringLiteral("\n취소하여 나머지는 발급하지 않았습니다.");
-        ui::information(text);
+        // The notice leads to the service's page of the invoices sent.
+        if (runWith(einvoice::BatchService::SmileEdi).failure.isEmpty())
+            lookup::run(QStringLiteral("TSmileediOk_f"), this);
         return;
     }
     if (chosen == QLatin1String("Hiworks")) {
