@@ -1,16 +1,12 @@
 #include "einvoice/SmileediOk.h"
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "common/program/ProgramState.h"
+#include "einvoice/NoticeLayout.h"
 #include "platform/einvoice/SmileEdiAgent.h"
-#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TSmileediOk_f* SmileediOk_f = nullptr;
@@ -19,38 +15,16 @@ TSmileediOk_f::TSmileediOk_f(QWidget* parent) : QDialog(parent) {
     SmileediOk_f = this;
     setObjectName(QStringLiteral("SmileediOk_f"));
     setWindowTitle(QStringLiteral("SmileediOk_f"));
-    auto* v = new QVBoxLayout(this);
-    auto* head = new QLabel(
+    const einvoice::NoticeButtons b = einvoice::buildNotice(
+        this,
         QStringLiteral("아래 전자세금계산서 관리를 클릭하여 전송된 전자세금계산서 확인하십시오."),
-        this);
-    head->setObjectName(QStringLiteral("Label1"));
-    QFont f = head->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    head->setFont(f);
-    v->addWidget(head);
-    int n = 2;
-    for (const char* line : {"쿼르반에서 SmileEDI를 이용하여 전자세금계산서를 발급하시면 전송 "
-                             "즉시 국세청 신고 완료됩니다.",
-                             "아래 [전자세금계산서 관리] 버튼을 클릭하여 신고 완료된 "
-                             "전자세금계산서를 확인하십시오."}) {
-        auto* l = new QLabel(QString::fromUtf8(line), this);
-        l->setObjectName(QStringLiteral("Label%1").arg(n++));
-        v->addWidget(l);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btn_urlOpen = ui::button(this, "btn_urlOpen", QStringLiteral("전자세금계산서 관리"));
-    btn_ext = ui::button(this, "btn_ext", QStringLiteral("닫기"));
-    btn_urlOpen->setAutoDefault(false);
-    btn_ext->setAutoDefault(false);
-    buttons->addWidget(btn_urlOpen);
-    buttons->addWidget(btn_ext);
-    buttons->addStretch();
-    v->addLayout(buttons);
+        {QStringLiteral("쿼르반에서 SmileEDI를 이용하여 전자세금계산서를 발급하시면 전송 즉시 "
+                        "국세청 신고 완료됩니다."),
+         QStringLiteral("아래 [전자세금계산서 관리] 버튼을 클릭하여 신고 완료된 전자세금계산서를 "
+                        "확인하십시오.")});
+    btn_urlOpen = b.urlOpen;
+    btn_ext = b.ext;
     connect(btn_urlOpen, &QPushButton::clicked, this, &TSmileediOk_f::ac_urlOpenExecute);
-    // 닫기 and Esc close the notice.
-    connect(btn_ext, &QPushButton::clicked, this, &TSmileediOk_f::reject);
 }
 
 TSmileediOk_f::~TSmileediOk_f() {

@@ -122,16 +122,13 @@ void NumberBox::showValue() {
     }
 }
 
-QString NumberBox::check(const QString& text, int decimals, money::Decimal3* value) {
-    // The same reading as the grid's number cells, so a number typed in a box and in a cell is
-    // taken or refused alike.
-    const NumberInput n = readNumber(text, decimals);
+namespace {
+
+// Why typed text read as n is refused, or empty when it is a number (or nothing).
+QString refusal(const NumberInput& n, int decimals) {
     switch (n.status) {
         case NumberInput::Empty:
-            *value = money::Decimal3();
-            return {};
         case NumberInput::Ok:
-            *value = money::Decimal3::fromDouble(n.value, decimals);
             return {};
         case NumberInput::TooManyDecimals:
             return decimals == 0
@@ -145,22 +142,24 @@ QString NumberBox::check(const QString& text, int decimals, money::Decimal3* val
     return QStringLiteral("숫자를 올바르게 입력하십시오.");
 }
 
+}  // namespace
+
+QString NumberBox::check(const QString& text, int decimals, money::Decimal3* value) {
+    // The same reading as the grid's number cells, so a number typed in a box and in a cell is
+    // taken or refused alike.
+    const NumberInput n = readNumber(text, decimals);
+    const QString why = refusal(n, decimals);
+    if (why.isEmpty())
+        *value = n.status == NumberInput::Ok ? money::Decimal3::fromDouble(n.value, decimals)
+                                             : money::Decimal3();
+    return why;
+}
+
 QString NumberBox::checkFraction(const QString& text, double* value) {
     const NumberInput n = readNumber(text, -1);
-    switch (n.status) {
-        case NumberInput::Empty:
-            *value = 0;
-            return {};
-        case NumberInput::Ok:
-            *value = n.value;
-            return {};
-        case NumberInput::TooLarge:
-            return QStringLiteral("입력할 수 있는 범위를 넘었습니다.");
-        case NumberInput::TooManyDecimals:
-        case NumberInput::NotANumber:
-            break;
-    }
-    return QStringLiteral("숫자를 올바르게 입력하십시오.");
+    const QString why = refusal(n, -1);
+    if (why.isEmpty()) *value = n.status == NumberInput::Ok ? n.value : 0;
+    return why;
 }
 
 QString NumberBox::fractionText(double v, bool grouped) {
