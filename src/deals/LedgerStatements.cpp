@@ -69,9 +69,6 @@ bool printChosenStatement(std::vector<LedgerHeader>& loaded, const LedgerSelecti
     }
     using S = statement::StatementResult::Status;
     switch (res.status) {
-        case S::None:
-            ui::information(res.message);
-            return false;
         case S::Failed:
             ui::error(
                 res.message.isEmpty() ? failed : failed + QStringLiteral("\n\n") + res.message,
@@ -80,6 +77,7 @@ bool printChosenStatement(std::vector<LedgerHeader>& loaded, const LedgerSelecti
         case S::Unmarked:
             ui::error(res.message, res.details);
             return true;
+        case S::None:  // the setting asks for the mark alone: marked, nothing printed
         case S::Done:
             break;
     }

@@ -11,6 +11,7 @@
 #include "common/program/ProviderBranch.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 
@@ -43,6 +44,7 @@ QString setting(const char* column) {
 TBatchTax_f::TBatchTax_f(bool tax, QWidget* parent)
     : invoices::BatchWindow(tax, textsOf(tax).title, invoices::BlueRows::Issued, parent) {
     setObjectName(QString::fromLatin1(textsOf(tax).objectName));
+    discountZeros_ = true;
     issueRow()->addWidget(btn_print);
     issueRow()->addWidget(btn_cnc);
     UpdateSelectionTotals();
@@ -169,13 +171,14 @@ void TBatchTax_f::ac_prtExecute() {
     int eligible = 0;
     for (const BatchElectronicRow& r : rows_) eligible += r.eligible() ? 1 : 0;
     if (eligible == 0) {
-        ui::information(
-            QStringLiteral("%1를 발급할 대상이 없습니다. 확인 후 다시 시도하십시오.").arg(word));
+        ui::information(QStringLiteral("%1 발급할 대상이 없습니다. 확인 후 다시 시도하십시오.")
+                            .arg(text::withParticle(word, text::Particle::Object)));
         return;
     }
-    if (!ui::confirm(QStringLiteral("%1건의 %2를 발급하도록 선택하였습니다.\n\n지금 "
-                                    "발급하시겠습니까?")
-                         .arg(countText(eligible), word)))
+    if (!ui::confirm(
+            QStringLiteral("%1건의 %2 발급하도록 선택하였습니다.\n\n지금 "
+                           "발급하시겠습니까?")
+                .arg(countText(eligible), text::withParticle(word, text::Particle::Object))))
         return;
     const provider::Texts texts = tax_ ? provider::taxTexts() : provider::exemptTexts();
     const QString chosen = setting("ki_connected");
@@ -185,14 +188,9 @@ void TBatchTax_f::ac_prtExecute() {
                 lookup::run(QStringLiteral("Tsmileedi_setting_f"), this);
             return;
         }
-        const einvoice::BatchSendResult r = runWith(einvoice::BatchService::SmileEdi);
-        if (!r.failure.isEmpty()) return;
-        QString text = QStringLiteral("%1건의 %2를 발급하였습니다.").arg(countText(r.issued), word);
-        if (r.refused > 0)
-            text += QStringLiteral("\n%1건은 발급되지 않아 번호1에 \"실패\"로 표시하였습니다.")
-                        .arg(countText(r.refused));
-        if (r.stopped) text += QStringLiteral("\n취소하여 나머지는 발급하지 않았습니다.");
-        ui::information(text);
+        // The notice leads to the service's page of the invoices sent.
+        if (runWith(einvoice::BatchService::SmileEdi).failure.isEmpty())
+            lookup::run(QStringLiteral("TSmileediOk_f"), this);
         return;
     }
     if (chosen == QLatin1String("Hiworks")) {

@@ -97,9 +97,12 @@ QLineEdit* edit(QWidget* parent, const QString& name, int maxLength = 0) {
     return e;
 }
 
+// The form's amounts keep their fractions: an exempt or zero-rated line's supply is quantity x
+// price unrounded, and a typed supply or payment stays as typed.
 ui::MoneyBox* money(QWidget* parent, const QString& name) {
     auto* m = new ui::MoneyBox(parent);
     m->setObjectName(name);
+    m->setFractions(true);
     return m;
 }
 
@@ -762,12 +765,10 @@ void TElectronicInvoice_f::placePanels() {
 void TElectronicInvoice_f::CalcLine(int n) {
     Line& l = lines[size_t(n - 1)];
     const Decimal3 q = l.su->value(), p = l.dan->value();
-    if (!isTax()) {
-        l.won->setValue(money::exemptLineAmount(q, p));
-        return;
-    }
-    if (!l.tax->isEnabled()) {
-        l.won->setValue(money::lineAmounts(q, p, u'Z').supply);
+    // An exempt line, and a zero-rated one (its tax cell disabled), keep quantity x price as it
+    // is, fraction and sign included.
+    if (!isTax() || !l.tax->isEnabled()) {
+        l.won->setAmount(money::unroundedLineAmount(q, p));
         return;
     }
     if (q == Decimal3() || p == Decimal3()) {
@@ -777,35 +778,43 @@ void TElectronicInvoice_f::CalcLine(int n) {
     }
     const int mode = cmb_tax_inout->currentIndex();
     if (mode < 0) return;
-    const money::LineAmounts a = money::lineAmounts(q, p, mode == 0 ? u'I' : u'O');
-    l.won->setValue(a.supply);
-    l.tax->setValue(a.vat);
+    try {
+        const money::LineAmounts a = money::lineAmounts(q, p, mode == 0 ? u'I' : u'O');
+        l.won->setValue(a.supply);
+        l.tax->setValue(a.vat);
+    } catch (const money::RangeError&) {
+        ui::information(
+            QStringLiteral("품목%1의 금액이 너무 큽니다. 수량이나 단가를 고치시오.").arg(n));
+    }
 }
 
 void TElectronicInvoice_f::CalcLineTax(int n) {
     Line& l = lines[size_t(n - 1)];
     if (!l.tax || !l.tax->isEnabled()) return;
-    const Won s = l.won->value();
-    if (s == Won()) {
+    const double s = l.won->amount();
+    if (s == 0) {
         l.won->setValue(Won());
         l.tax->setValue(Won());
         return;
     }
-    // A typed supply always gets ten percent on top, whatever the VAT mode.
-    l.tax->setValue(money::lineAmounts(Decimal3::fromThousandths(s.value() * 1000),
-                                       Decimal3::fromThousandths(1000), u'O')
-                        .vat);
+    // A typed supply always gets ten percent on top, whatever the VAT mode; it keeps its fraction.
+    try {
+        l.tax->setValue(money::vatOfTypedSupply(s));
+    } catch (const money::RangeError&) {
+        ui::information(QStringLiteral("품목%1의 공급가액이 너무 큽니다.").arg(n));
+    }
 }
 
 void TElectronicInvoice_f::gong_tax() {
-    Won gum, vat;
+    // Plain sums of what the cells hold.
+    double gum = 0, vat = 0;
     for (const Line& l : lines) {
-        gum += l.won->value();
-        if (l.tax) vat += l.tax->value();
+        gum += l.won->amount();
+        if (l.tax) vat += l.tax->amount();
     }
-    ced_handgum->setValue(gum);
-    if (ced_handvat) ced_handvat->setValue(vat);
-    if (ced_handsum) ced_handsum->setValue(gum + vat);
+    ced_handgum->setAmount(gum);
+    if (ced_handvat) ced_handvat->setAmount(vat);
+    if (ced_handsum) ced_handsum->setAmount(gum + vat);
 }
 
 // ---- dates and numbers
@@ -1184,23 +1193,18 @@ ElectronicInvoice TElectronicInvoice_f::invoice() const {
     inv.contacts[1] = {edt_Rpename2->text(), edt_Remail2->text(), edt_Rtel2->text()};
     if (cb_RTperson1) inv.contactTicked = {cb_RTperson1->isChecked(), cb_RTperson2->isChecked()};
     inv.memo = memo_bigo->text();
-    inv.supply = ced_handgum->value().toDouble();
-    inv.vat = ced_handvat ? ced_handvat->value().toDouble() : 0;
-    inv.cash = edt_Money->value().toDouble();
-    inv.cheque = edt_Moneycheck->value().toDouble();
-    inv.note = edt_Bill->value().toDouble();
-    inv.credit = edt_Uncollect->value().toDouble();
+    inv.supply = ced_handgum->amount();
+    inv.vat = ced_handvat ? ced_handvat->amount() : 0;
+    inv.cash = edt_Money->amount();
+    inv.cheque = edt_Moneycheck->amount();
+    inv.note = edt_Bill->amount();
+    inv.credit = edt_Uncollect->amount();
     for (int i = 0; i < 4; ++i) {
         const Line& l = lines[size_t(i)];
-        inv.lines[size_t(i)] = {l.month->text(),
-                                l.day->text(),
-                                l.product->text(),
-                                l.gukuk->text(),
-                                l.bigo->text(),
-                                l.su->value().toDouble(),
-                                l.dan->value().toDouble(),
-                                l.won->value().toDouble(),
-                                l.tax ? l.tax->value().toDouble() : 0.0};
+        inv.lines[size_t(i)] = {
+            l.month->text(),           l.day->text(),   l.product->text(),
+            l.gukuk->text(),           l.bigo->text(),  l.su->value().toDouble(),
+            l.dan->value().toDouble(), l.won->amount(), l.tax ? l.tax->amount() : 0.0};
     }
     return inv;
 }

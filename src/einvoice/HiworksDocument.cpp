@@ -6,27 +6,32 @@ namespace einvoice {
 
 namespace {
 
+// Values outside CDATA are written as character data: "&" as "&amp;", "<" as "&lt;" (and the
+// ">" of a "]]>", which character data may not hold, as "&gt;"), so that a legal name such as
+// "다라&상회" is sent rather than refused. Inside CDATA a value stays as typed; a "]]>" in it
+// closes the section and opens another between its "]]" and ">".
+QString escaped(const QString& value) {
+    QString v = value;
+    v.replace(u'&', QStringLiteral("&amp;"));
+    v.replace(u'<', QStringLiteral("&lt;"));
+    v.replace(QStringLiteral("]]>"), QStringLiteral("]]&gt;"));
+    return v;
+}
+
 class Writer {
   public:
     void add(const char* name, const QString& value, const QString& field = QString()) {
         const QString label = field.isEmpty() ? QString::fromLatin1(name) : field;
         requireSendable(label, value);
-        if (value.contains(u'&') || value.contains(u'<'))
-            throw DocumentError(
-                QStringLiteral("%1에는 \"&\"나 \"<\"를 넣을 수 없습니다. 고친 뒤 다시 발급하시오.")
-                    .arg(label));
         const QString n = QString::fromLatin1(name);
-        text += u'<' + n + u'>' + value + QStringLiteral("</") + n + u'>';
+        text += u'<' + n + u'>' + escaped(value) + QStringLiteral("</") + n + u'>';
     }
     void cdata(const char* name, const QString& value, const QString& field) {
         requireSendable(field, value);
-        if (value.contains(QStringLiteral("]]>")))
-            throw DocumentError(
-                QStringLiteral("%1에는 \"]]>\"를 넣을 수 없습니다. 고친 뒤 다시 발급하시오.")
-                    .arg(field));
+        QString v = value;
+        v.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
         const QString n = QString::fromLatin1(name);
-        text +=
-            u'<' + n + QStringLiteral("><![CDATA[") + value + QStringLiteral("]]></") + n + u'>';
+        text += u'<' + n + QStringLiteral("><![CDATA[") + v + QStringLiteral("]]></") + n + u'>';
     }
     void number(const char* name, double v, const QString& field) {
         requireSendable(field, v);

@@ -1,8 +1,9 @@
 #pragma once
 // The Hiworks HiworksBillData document: the declaration, then the root with its children in a
 // fixed order, no blanks or line breaks, every element with a start and an end tag. Only the four
-// names s_name, r_name, subject and form are wrapped in CDATA; other values go in as typed, so a
-// value that would break the markup ("]]>" inside CDATA, "&" or "<" outside) is refused.
+// names s_name, r_name, subject and form are wrapped in CDATA and keep their text as typed (a
+// "]]>" splits the section in two); every other value has its "&" and "<" written as "&amp;" and
+// "&lt;", so no legal name or address is refused for its characters.
 
 #include <QByteArray>
 

@@ -19,6 +19,7 @@
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserInfoCheck.h"
+#include "einvoice/NoticeLayout.h"
 #include "platform/db/DbError.h"
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
@@ -323,30 +324,15 @@ Thiwork_ok_f::Thiwork_ok_f(QWidget* parent) : QDialog(parent) {
     hiwork_ok_f = this;
     setObjectName(QStringLiteral("hiwork_ok_f"));
     setWindowTitle(QStringLiteral("국세청 전송을 완료하십시오."));
-    auto* v = new QVBoxLayout(this);
-    auto* head = new QLabel(
-        QStringLiteral("전송된 전자세금계산서 확인 후 국세청 전송을 완료하십시오."), this);
-    QFont f = head->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    head->setFont(f);
-    v->addWidget(head);
-    for (const char* line :
-         {"실제 e-mail 전송 과 국세청 신고는 아래 [전자세금계산서 관리]를 클릭하여",
-          "1. 전송한 문서를 선택", "2. [발급 및 국세청 전송] 버튼 클릭",
-          "하셔야 전자세금계산서 발급이 완전히 성공하게 됩니다."})
-        v->addWidget(new QLabel(QString::fromUtf8(line), this));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btn_urlOpen = ui::button(this, "btn_urlOpen", QStringLiteral("전자세금계산서 관리"));
-    btn_ext = ui::button(this, "btn_ext", QStringLiteral("닫기"));
-    btn_urlOpen->setAutoDefault(false);
-    btn_ext->setAutoDefault(false);
-    buttons->addWidget(btn_urlOpen);
-    buttons->addWidget(btn_ext);
-    v->addLayout(buttons);
+    const einvoice::NoticeButtons b = einvoice::buildNotice(
+        this, QStringLiteral("전송된 전자세금계산서 확인 후 국세청 전송을 완료하십시오."),
+        {QStringLiteral("실제 e-mail 전송 과 국세청 신고는 아래 [전자세금계산서 관리]를 클릭하여"),
+         QStringLiteral("1. 전송한 문서를 선택"),
+         QStringLiteral("2. [발급 및 국세청 전송] 버튼 클릭"),
+         QStringLiteral("하셔야 전자세금계산서 발급이 완전히 성공하게 됩니다.")});
+    btn_urlOpen = b.urlOpen;
+    btn_ext = b.ext;
     connect(btn_urlOpen, &QPushButton::clicked, this, &Thiwork_ok_f::ac_urlOpenExecute);
-    connect(btn_ext, &QPushButton::clicked, this, &Thiwork_ok_f::reject);
 }
 
 Thiwork_ok_f::~Thiwork_ok_f() {

@@ -5,6 +5,7 @@
 #include "einvoice/DllTest.h"
 #include "einvoice/ElectronicForm.h"
 #include "einvoice/ServiceSettings.h"
+#include "einvoice/SmileediOk.h"
 
 namespace einvoice {
 
@@ -16,6 +17,7 @@ void registerWindows() {
     windows::registerModal(smileedi_setting_f);
     windows::registerModal(hiworks_setting_f);
     windows::registerModal(hiwork_ok_f);
+    windows::registerModal(SmileediOk_f);
     // The ledgers' 일괄 발급 entries open these by class name.
     windows::registerModal(BatchTax_f);
     windows::registerModal(BatchTaxE_f);

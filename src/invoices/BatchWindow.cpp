@@ -329,10 +329,12 @@ void BatchWindow::ShowCustomerLines() {
         g.setText(x, c++, l.gukuk);
         g.setText(x, c++, l.danwi);
         const auto amount = [&](double v) {
-            if (l.isDiscount)
-                g.setValue(x, c++, QVariant());
-            else
+            if (!l.isDiscount)
                 g.setNumber(x, c++, v);
+            else if (discountZeros_)
+                g.setNumber(x, c++, 0.0);
+            else
+                g.setValue(x, c++, QVariant());
         };
         amount(l.su);
         amount(l.dan);

@@ -69,6 +69,8 @@ class BatchWindow : public QDialog, public BatchGridColumns {
     void ac_cncExecute();
     // Sets 작성일자 of every row not yet issued (the calendar's click).
     void setAllDates(const QDate& date);
+    // Fills taGrid2 with the deal lines of the current row's customer.
+    void ShowCustomerLines();
 
   protected:
     BatchWindow(bool tax, const QString& title, BlueRows blue, QWidget* parent);
@@ -82,7 +84,6 @@ class BatchWindow : public QDialog, public BatchGridColumns {
     void lockWhileRunning(QWidget* w) { ownLocked_.push_back(w); }
     void setRunning(bool on);
     void UpdateSelectionTotals();
-    void ShowCustomerLines();
     static QString countText(int n);
 
     // ---- the window's rows; record i of taGrid1 is row i.
@@ -99,6 +100,7 @@ class BatchWindow : public QDialog, public BatchGridColumns {
     virtual void readRow(int r) = 0;
 
     bool tax_;              // a tax window: supply and VAT besides the total
+    bool discountZeros_ = false;  // a discount line shows 0 in its empty amount cells
     BatchFilter listed_;    // the filter of the last 조회
     bool running_ = false;  // a run goes on: only 취소 is live
 

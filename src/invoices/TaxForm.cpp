@@ -765,7 +765,7 @@ void TTaxBase_f::openProductSearch(int line) {
 void TTaxBase_f::applyCustomer(const CustomerPick& pick) {
     pull();
     const bool wasEditing = model_.editing;
-    model_.applyCustomer(pick.cu_no, pick.cu_nick, pick.saupBoxes, pick.cu_name, pick.cu_daepyo,
+    model_.applyCustomer(pick.cu_no, pick.cu_name, pick.saupBoxes, pick.cu_name, pick.cu_daepyo,
                          pick.cu_cadd1, pick.cu_cadd2, pick.cu_uptae, pick.cu_jongmok);
     push();
     if (model_.isTax()) {

@@ -330,28 +330,38 @@ QString beyondRange(const QString& what) {
 
 Loaded load(const Profile& p, const sheet::SheetTable& table, const std::function<void()>& step) {
     Loaded out;
+    Row row;
+    int sheetRow = 0;
+    // The failure carries what was read so far: the rows before and the row at hand as far as
+    // it got.
+    const auto fail = [&](const QString& reason) {
+        LoadFailure f(sheetRow, reason);
+        f.readBefore = std::move(out);
+        f.readBefore.rows.push_back(std::move(row));
+        f.readBefore.sheetRows.push_back(sheetRow);
+        throw f;
+    };
     for (int r = 1; r < table.rowCount(); ++r) {
-        const int sheetRow = r + 1;
+        sheetRow = r + 1;
         const sheet::SheetCell& codeCell = table.cell(r, 0);
         if (codeCell.kind != sheet::SheetCell::Kind::Unreadable &&
             trimBoth(sheet::cellText(codeCell)).isEmpty()) {
             if (step) step();
             continue;
         }
-        Row row;
+        row = Row();
         row.reserve(p.columns.size());
         for (int c = 0; c < int(p.columns.size()); ++c) {
             const Column& col = p.columns[c];
             const sheet::SheetCell& cell = table.cell(r, c);
             if (cell.kind == sheet::SheetCell::Kind::Unreadable)
-                throw LoadFailure(
-                    sheetRow, cell.text.isEmpty()
-                                  ? QStringLiteral("%1 칸은 수식이나 참/거짓 값이어서 읽을 수 "
-                                                   "없습니다. 값으로 바꾸어 저장하십시오.")
-                                        .arg(cellName(c, col))
-                                  : QStringLiteral("%1 칸을 읽을 수 없습니다. %2. 값으로 바꾸어 "
-                                                   "저장하십시오.")
-                                        .arg(cellName(c, col), quoted(cell.text)));
+                fail(cell.text.isEmpty()
+                         ? QStringLiteral("%1 칸은 수식이나 참/거짓 값이어서 읽을 수 "
+                                          "없습니다. 값으로 바꾸어 저장하십시오.")
+                               .arg(cellName(c, col))
+                         : QStringLiteral("%1 칸을 읽을 수 없습니다. %2. 값으로 바꾸어 "
+                                          "저장하십시오.")
+                               .arg(cellName(c, col), quoted(cell.text)));
             if (col.kind == ValueKind::Text) {
                 row.emplace_back(trimStart(sheet::cellText(cell)));
                 continue;
@@ -359,19 +369,16 @@ Loaded load(const Profile& p, const sheet::SheetTable& table, const std::functio
             double v = 0;
             if (col.kind == ValueKind::RequiredNumber &&
                 cell.kind != sheet::SheetCell::Kind::Number && trimBoth(cell.text).isEmpty())
-                throw LoadFailure(sheetRow,
-                                  QStringLiteral("%1 칸이 비어 있습니다.").arg(cellName(c, col)));
+                fail(QStringLiteral("%1 칸이 비어 있습니다.").arg(cellName(c, col)));
             if (cell.kind == sheet::SheetCell::Kind::Number)
                 v = cell.number;
             else if (cell.kind == sheet::SheetCell::Kind::Text && !parseNumber(cell.text, &v))
-                throw LoadFailure(
-                    sheetRow,
+                fail(
                     QStringLiteral("%1 칸의 %2 숫자가 아닙니다.")
                         .arg(cellName(c, col), text::withParticle(u'\'' + quoted(cell.text) + u'\'',
                                                                   text::Particle::Topic)));
             if (!money::inExactRange(v))
-                throw LoadFailure(sheetRow,
-                                  beyondRange(cellName(c, col) + QStringLiteral(" 칸의")));
+                fail(beyondRange(cellName(c, col) + QStringLiteral(" 칸의")));
             row.emplace_back(v);
         }
         out.rows.push_back(std::move(row));

@@ -94,12 +94,14 @@ struct Loaded {
 };
 
 // A load that cannot go on: sheetRow is the spreadsheet row being read (0 before the first data
-// row), reason what was wrong with it.
+// row), reason what was wrong with it. readBefore holds the rows read before it and, last, the
+// failing row with the columns filled before its faulty cell (for a window that shows them).
 class LoadFailure : public std::runtime_error {
   public:
     LoadFailure(int sheetRow, const QString& reason);
     int sheetRow;
     QString reason;
+    Loaded readBefore;
 };
 
 // Reads rows 2 to the last of the sheet: a row whose code cell is blank after trimming both ends

@@ -254,10 +254,21 @@ void TMasterImport_f::AcCallExecute(const QString& given) {
         });
         ok = true;
     } catch (const sheet::SheetError& e) {
+        // A sheet that broke off in its rows leaves none of the file before it: the grid holds
+        // no other file's rows either.
+        if (e.row() > 0 && showsRowsReadBeforeFailure()) {
+            setBusy(false);
+            fillGrid({});
+        }
         ui::information(e.row() > 0
                             ? masterimport::loadErrorMessage(profile_, {e.row(), e.message()})
                             : masterimport::fileErrorMessage(profile_, e.message()));
     } catch (const masterimport::LoadFailure& f) {
+        if (showsRowsReadBeforeFailure()) {
+            // What was read stays in view, so that the grid never offers another file's rows.
+            setBusy(false);
+            fillGrid(f.readBefore.rows);
+        }
         ui::information(masterimport::loadErrorMessage(profile_, f));
     } catch (const std::exception&) {
         // Memory running out on a huge sheet among them: the grid keeps what it had.

@@ -41,7 +41,7 @@ class TMasterImport_f : public QDialog {
     // Step 1: the template in the program the desktop opens .xlsx with.
     void AcOpenExecute();
     // Step 2: the chosen file (asked for when path is empty) into the grid. The grid changes only
-    // when the whole sheet was read.
+    // when the whole sheet was read, or as showsRowsReadBeforeFailure() says.
     void AcCallExecute(const QString& path = QString());
     // Step 3: the grid rows into the database in one transaction.
     void AcImportExecute();
@@ -57,6 +57,10 @@ class TMasterImport_f : public QDialog {
     virtual masterimport::Loaded loadRows(const sheet::SheetTable& table,
                                           const std::function<void()>& step);
     virtual QString loadCompleteText() const;
+    // Whether a sheet that stops with a load failure leaves the rows read before it (and the
+    // failing row as far as it was read) in the grid, in place of what the grid held. The master
+    // rows keep the grid as it was.
+    virtual bool showsRowsReadBeforeFailure() const { return false; }
     // What an import did: on success the notices and the closing notice, shown after the
     // commit; on failure the message, and the first record whose first column holds focusText
     // is focused. step: once per row.

@@ -247,20 +247,31 @@ QString vatLetter(const QString& word) {
 }
 
 void applySigns(Row& row) {
-    if (int(row.size()) <= gSum) return;
+    // A row read only in part (its reading stopped at a faulty cell) is signed as far as it goes.
+    const int size = int(row.size());
+    if (size <= cKind) return;
     const QString kind = masterimport::trimStart(row[cKind].toString());
     const bool ret = kind == u"반입" || kind == u"반출";
     for (int c : {int(gSu), int(gGum), int(gVat), int(gSum)})
-        if (ret) row[c] = -std::fabs(row[c].toDouble());
-    row[gDan] = std::fabs(row[gDan].toDouble());
+        if (ret && c < size) row[c] = -std::fabs(row[c].toDouble());
+    if (gDan < size) row[gDan] = std::fabs(row[gDan].toDouble());
 }
 
 masterimport::Loaded load(const Profile& p, const sheet::SheetTable& table,
                           const std::function<void()>& step) {
-    masterimport::Loaded loaded = masterimport::load(p.sheet, table, step);
-    if (p.layout == Layout::Goods)
-        for (Row& r : loaded.rows) applySigns(r);
-    return loaded;
+    const auto signRows = [&](masterimport::Loaded& loaded) {
+        if (p.layout == Layout::Goods)
+            for (Row& r : loaded.rows) applySigns(r);
+    };
+    try {
+        masterimport::Loaded loaded = masterimport::load(p.sheet, table, step);
+        signRows(loaded);
+        return loaded;
+    } catch (masterimport::LoadFailure& f) {
+        // The rows read before the failure are shown as the reading signs them.
+        signRows(f.readBefore);
+        throw;
+    }
 }
 
 std::vector<Run> runs(const std::vector<Row>& rows) {

@@ -62,7 +62,8 @@ QString vatLetter(const QString& word);
 // price positive. Other rows keep their signs.
 void applySigns(Row& row);
 
-// The sheet into rows (masterimport::load), with the sign rule applied to goods rows.
+// The sheet into rows (masterimport::load), with the sign rule applied to goods rows, those a
+// LoadFailure carries included.
 masterimport::Loaded load(const Profile& p, const sheet::SheetTable& table,
                           const std::function<void()>& step = {});
 

@@ -18,6 +18,7 @@ class TDealImport_f : public TMasterImport_f {
     masterimport::Loaded loadRows(const sheet::SheetTable& table,
                                   const std::function<void()>& step) override;
     QString loadCompleteText() const override;
+    bool showsRowsReadBeforeFailure() const override { return true; }
     Written writeRows(const std::vector<masterimport::Row>& rows,
                       const std::function<void()>& step) override;
 

@@ -37,6 +37,23 @@ void StatementForm::Print() {
                     page());
 }
 
+namespace {
+
+// The setting names no statement form: the headers are marked issued all the same, and nothing
+// is printed.
+statement::StatementResult markWithoutForm(Tdbmdl_f* dm,
+                                           const statement::StatementRequest& request) {
+    using statement::StatementResult;
+    try {
+        markIssued(dm, request.mark);
+    } catch (const std::exception& e) {
+        return {StatementResult::Status::Unmarked, unmarkedMessage(request.mark), db::details(e)};
+    }
+    return {StatementResult::Status::None, QString(), QString()};
+}
+
+}  // namespace
+
 statement::StatementResult StatementOutput::print(const statement::StatementRequest& request,
                                                   QWidget* parent) {
     using statement::StatementResult;
@@ -49,7 +66,7 @@ statement::StatementResult StatementOutput::print(const statement::StatementRequ
         else if (which == QLatin1String("2"))
             form = std::make_unique<Tmyungse2_f>(readStatement(dm, request));
         else
-            return {StatementResult::Status::None, noStatementFormMessage(), QString()};
+            return markWithoutForm(dm, request);
         if (request.preview)
             form->Preview(parent);
         else

@@ -83,3 +83,34 @@ TEST(LineAmounts, AReturnIsTheSaleNegated) {
     EXPECT_EQ(money::lineAmounts(dec("-1.005"), dec("-100"), u'I'),
               (LineAmounts{Won(92), Won(9), Won(101)}));
 }
+
+// The electronic forms' unrounded product and the VAT of a typed supply, at their halves.
+TEST(LineAmounts, UnroundedProductAndTheVatOfATypedSupply) {
+    const struct {
+        const char *quantity, *price;
+        double product;
+    } products[] = {
+        {"1.5", "333", 499.5},
+        {"2.5", "101", 252.5},
+        {"-1.5", "333", -499.5},
+        {"1.005", "1000", 1005},
+        {"0.1", "3", 0.3},
+        {"1.234", "3.333", 4.112922},
+        {"0", "123.456", 0},
+        {"-0.001", "0.001", -0.000001},
+        {"9007199254740.992", "1000", 9007199254740992.0},
+    };
+    for (const auto& c : products) {
+        SCOPED_TRACE(std::string(c.quantity) + " x " + c.price);
+        EXPECT_EQ(money::unroundedLineAmount(dec(c.quantity), dec(c.price)), c.product);
+    }
+    const struct {
+        double supply;
+        qint64 vat;
+    } vats[] = {{12345, 1235},   {-12345, -1235}, {3015, 302}, {499.5, 50},
+                {13000.5, 1300}, {4, 0},          {5, 1},      {-5, -1}};
+    for (const auto& c : vats) {
+        SCOPED_TRACE(c.supply);
+        EXPECT_EQ(money::vatOfTypedSupply(c.supply), Won(c.vat));
+    }
+}

@@ -23,6 +23,7 @@
 #include "einvoice/DllTest.h"
 #include "einvoice/HiworksDocument.h"
 #include "einvoice/SmileEdiDocument.h"
+#include "einvoice/SmileediOk.h"
 #include "einvoice/WindowList.h"
 #include "invoices/BatchSelection.h"
 #include "invoices/InvoiceNumbering.h"
@@ -538,7 +539,38 @@ TEST_F(BatchWindowTest, IssuesThroughTheChosenServiceAndStopsOnCancel) {
     pressing.replies = kAccepting;
     setSmileEdi(&pressing);
     recorder.messages.clear();
+    // After the run, 취소 hidden, the SmileEDI notice: its texts, its 관리 button opening the
+    // service's sales-invoice search, its 닫기.
+    einvoice::registerWindows();
+    QStringList notices;
+    bool cancelHidden = false;
+    recorder.onModal = [&](QDialog* d) {
+        notices << d->metaObject()->className();
+        cancelHidden = !w.btn_cnc->isVisibleTo(&w);
+        if (auto* ok = qobject_cast<TSmileediOk_f*>(d)) {
+            QStringList texts;
+            for (const QLabel* l : ok->findChildren<QLabel*>()) texts << l->text();
+            EXPECT_EQ(texts,
+                      (QStringList{"아래 전자세금계산서 관리를 클릭하여 전송된 전자세금계산서 "
+                                   "확인하십시오.",
+                                   "쿼르반에서 SmileEDI를 이용하여 전자세금계산서를 발급하시면 "
+                                   "전송 즉시 국세청 신고 완료됩니다.",
+                                   "아래 [전자세금계산서 관리] 버튼을 클릭하여 신고 완료된 "
+                                   "전자세금계산서를 확인하십시오."}));
+            EXPECT_EQ(ok->windowTitle(), "SmileediOk_f");
+            EXPECT_EQ(ok->btn_urlOpen->text(), "전자세금계산서 관리");
+            ok->btn_urlOpen->click();
+            ok->btn_ext->click();
+        }
+        return d->result();
+    };
     w.btn_print->click();
+    recorder.onModal = nullptr;
+    EXPECT_EQ(notices, QStringList{"TSmileediOk_f"});
+    EXPECT_TRUE(cancelHidden);
+    const ServiceCall& site = pressing.calls.last();
+    EXPECT_EQ(site.function, "SmEdiSiteOpen");
+    EXPECT_EQ(site.args.value(4), "DTI_S_SEARCH");
     EXPECT_TRUE(pressing.cancelShown);
     EXPECT_FALSE(pressing.viewEnabled);
     EXPECT_EQ(recorder.messages[0].text,
@@ -557,10 +589,33 @@ TEST_F(BatchWindowTest, IssuesThroughTheChosenServiceAndStopsOnCancel) {
     EXPECT_EQ(w.lab_count->text(), "1/2");
     EXPECT_FALSE(w.btn_cnc->isVisibleTo(&w));
     EXPECT_TRUE(w.btn_view->isEnabled());
-    EXPECT_TRUE(recorder.last().contains("취소하여")) << recorder.last().toStdString();
 
     w.period->setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 30));
     EXPECT_EQ(g.recordCount(), 0);
+}
+
+// The detail lines of a clicked customer: goods lines with their amounts and, with discounts
+// included, each discount as "할인" with its total negated and 0 in 수량, 단가, 금액 and 세액.
+TEST_F(BatchWindowTest, TheDetailLinesShowADiscountWithZeros) {
+    const int ga = customer("C1", "가상사");
+    deal(ga, "2024-03-02", "A", "O", 11000);
+    deal(ga, "2024-03-04", "G", nullptr, 1000);
+    TBatchTax_f w;
+    w.cmb_cds2->setCurrentIndex(0);  // 할인 포함
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w.btn_view->click();
+    ASSERT_EQ(w.taGrid1->data().recordCount(), 1);
+    w.taGrid1->focusRecord(0);
+    w.ShowCustomerLines();
+    const ui::GridData& g = w.taGrid2->data();
+    QStringList shown;
+    for (int r = 0; r < g.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.columnCount(); ++c) cells << g.displayText(r, c);
+        shown << cells.join(u'|');
+    }
+    EXPECT_EQ(shown, (QStringList{"2024-03-02|매출|P1|연필||EA|1|11,000|11,000|0|11,000",
+                                  "2024-03-04|할인|||||0|0|0|0|-1,000"}));
 }
 
 TEST_F(BatchWindowTest, TheExemptWindowSendsTheTotalAlone) {

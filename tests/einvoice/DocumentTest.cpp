@@ -286,7 +286,8 @@ TEST(HiworksDocumentText, IsTheWholeDocumentForEachSideAndKind) {
         "<uncollect>4</uncollect>%2<c_phone2></c_phone2><memo></memo>");
     const QString bothContacts = QStringLiteral(
         "<c_email>c@x.kr</c_email><c_name>최과장</c_name><c_cell>010-1</c_cell>"
-        "<c_email2>d@x.kr</c_email2><c_name2>뷁상회 & <주></c_name2><c_cell2>010-2</c_cell2>");
+        "<c_email2>d@x.kr</c_email2><c_name2>뷁상회 &amp; &lt;주></c_name2>"
+        "<c_cell2>010-2</c_cell2>");
 
     ElectronicInvoice sale = sample();
     sale.contactTicked = {true, true};
@@ -297,12 +298,9 @@ TEST(HiworksDocumentText, IsTheWholeDocumentForEachSideAndKind) {
                         QStringLiteral("<r_tnumber></r_tnumber></service_info_array>") + lines,
                     QStringLiteral("<kind>A</kind><d_type>A</d_type><sendtype>S</sendtype>") +
                         tailOf.arg(QStringLiteral("2.5"), bothContacts));
-    // "&" and "<" in the name are fine inside CDATA but not as plain text: the second contact's
-    // name falls back to the company name, so this one is refused (see the refusals below).
-    sale.contacts[1].name = QStringLiteral("정대리");
-    QString saleExpected = saleDoc;
-    saleExpected.replace(QStringLiteral("<c_name2>뷁상회 & <주></c_name2>"),
-                         QStringLiteral("<c_name2>정대리</c_name2>"));
+    // The second contact's name falls back to the company name: "&" and "<" stay as typed in
+    // the CDATA of r_name and are escaped in c_name2.
+    const QString saleExpected = saleDoc;
 
     // A purchase from a person, exempt, with only the second contact ticked: it is sent first.
     ElectronicInvoice purchase = sample();
@@ -350,6 +348,49 @@ TEST(HiworksDocumentText, IsTheWholeDocumentForEachSideAndKind) {
     }
 }
 
+// No legal name is refused for its characters: outside CDATA "&" and "<" are written as
+// references, inside CDATA they stay as typed and a "]]>" splits the section; the service reads
+// back exactly what was typed.
+TEST(HiworksDocumentText, SendsNamesWithAmpersandsAndBracketsAsTyped) {
+    const struct {
+        const char* name;
+        std::function<void(ElectronicInvoice&)> change;
+        const char* element;
+        QString written;  // in the document text
+        QString read;     // what the service reads from the element
+    } cases[] = {
+        {"trade name in CDATA", [](ElectronicInvoice& i) { i.counter.name = "다라&상회"; },
+         "r_name", "<r_name><![CDATA[다라&상회]]></r_name>", "다라&상회"},
+        {"contact name falling back to the trade name",
+         [](ElectronicInvoice& i) {
+             i.counter.name = "다라&상회";
+             i.contacts[0].name.clear();
+         },
+         "c_name", "<c_name>다라&amp;상회</c_name>", "다라&상회"},
+        {"address", [](ElectronicInvoice& i) { i.counter.address = "A&B<C>"; }, "r_address",
+         "<r_address>A&amp;B&lt;C></r_address>", "A&B<C>"},
+        {"CDATA end in a name", [](ElectronicInvoice& i) { i.counter.name = "a]]>b"; }, "r_name",
+         "<r_name><![CDATA[a]]]]><![CDATA[>b]]></r_name>", "a]]>b"},
+        {"CDATA end in a remark", [](ElectronicInvoice& i) { i.memo = "x]]>y&"; }, "remark",
+         "<remark>x]]&gt;y&amp;</remark>", "x]]>y&"},
+        {"product in CDATA", [](ElectronicInvoice& i) { i.lines[0].product = "R&D <신>"; },
+         "subject", "<subject><![CDATA[R&D <신>]]></subject>", "R&D <신>"},
+        {"line remark", [](ElectronicInvoice& i) { i.lines[0].bigo = "1&2<3"; }, "etc",
+         "<etc>1&amp;2&lt;3</etc>", "1&2<3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ElectronicInvoice inv = sample();
+        c.change(inv);
+        const QByteArray d = hiworksDocument(inv);
+        EXPECT_TRUE(d.contains(text::toAnsi(c.written))) << text::fromAnsi(d).toStdString();
+        EXPECT_EQ(hiworksDocumentProblem(d), QString());
+        const QStringList read = hiworksElementTexts(d, QString::fromLatin1(c.element));
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_EQ(read.first(), c.read);
+    }
+}
+
 TEST(ElectronicDocuments, RefuseWhatWouldBreakTheDocumentNamingTheField) {
     auto smile = [](const ElectronicInvoice& inv) { smileEdiDocument(inv, "1", "u"); };
     auto hiworks = [](const ElectronicInvoice& inv) { hiworksDocument(inv); };
@@ -367,17 +408,6 @@ TEST(ElectronicDocuments, RefuseWhatWouldBreakTheDocumentNamingTheField) {
              i.lines[0].product = QStringLiteral("x</taxinvoice.Itemname1>");
          },
          smile, QStringLiteral("품목1")},
-        {"CDATA end in a Hiworks name",
-         [](ElectronicInvoice& i) { i.counter.name = QStringLiteral("a]]>b"); }, hiworks,
-         QStringLiteral("공급받는자 상호")},
-        {"& in a Hiworks address",
-         [](ElectronicInvoice& i) { i.counter.address = QStringLiteral("A&B"); }, hiworks,
-         QStringLiteral("공급받는자 사업장")},
-        {"< in a Hiworks contact falling back to the name",
-         [](ElectronicInvoice& i) {
-             i.contactTicked = {true, true};
-         },
-         hiworks, QStringLiteral("담당자2")},
         {"character outside the code page",
          [](ElectronicInvoice& i) { i.lines[0].bigo = QStringLiteral("€"); }, smile,
          QStringLiteral("품목1")},

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,8 @@
 #include "einvoice/ServiceSettings.h"
 #include "einvoice/WindowList.h"
 #include "invoices/InvoiceNumbering.h"
+#include "lookups/CustomerFind.h"
+#include "lookups/WindowList.h"
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/os/OpenUrl.h"
@@ -572,3 +575,212 @@ TEST_F(ElectronicFormTest, AHurriedClerkLosesNothingAndSendsNothingTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The document a stand-in received: the text SmAddTax or HiworksBillAPI_LaunchOutV2 was given.
+QByteArray sentDocument(const einvoice::CallLog& log) {
+    for (const einvoice::ServiceCall& c : log.calls)
+        if (c.function == u"SmAddTax" || c.function == u"HiworksBillAPI_LaunchOutV2")
+            return c.args.value(0);
+    return {};
+}
+
+}  // namespace
+
+// An exempt line and a zero-rated one keep quantity x price unrounded, a typed supply and the
+// payment split keep their fractions; the cells show what they hold, and each document element
+// is written in its format (whole: half to even; general: as it is) in the Korean code page.
+TEST_F(ElectronicFormTest, FractionsStayInTheCellsAndReachTheDocumentsInTheirFormats) {
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<TElectronicInvoice_f>()> make;
+        bool zero;
+        const char *su, *dan, *typedSupply;
+        QString supply, tax, handgum, handsum;
+        QStringList elements;  // in the document sent, as written
+    } cases[] = {
+        {"SmileEDI exempt, 2.5 x 101",
+         [] { return std::make_unique<TSmileediE_f>(); },
+         false,
+         "2.5",
+         "101",
+         nullptr,
+         "252.5",
+         "",
+         "252.5",
+         "",
+         {"<TaxInvoice.Doctype>0301</TaxInvoice.Doctype>", "<TaxInvoice.Price>252</",
+          "<TaxInvoice.Tax></TaxInvoice.Tax>", "<TaxInvoice.P_cash>499.5</",
+          "<TaxInvoice.P_credit>13000.5</", "<TaxInvoice.Itemqnt1>2</",
+          "<TaxInvoice.Itemcost1>101</", "<TaxInvoice.Itemprice1>252</",
+          "<TaxInvoice.Itemtax1></TaxInvoice.Itemtax1>"}},
+        {"Hiworks exempt, 1.5 x 333",
+         [] { return std::make_unique<THiworksE_f>(); },
+         false,
+         "1.5",
+         "333",
+         nullptr,
+         "499.5",
+         "",
+         "499.5",
+         "",
+         {"<count>1.5</count><oneprice>333</oneprice><price>499.5</price><tax_row></tax_row>",
+          "<sum>499.5</sum>", "<supplyprice>499.5</supplyprice><tax></tax>", "<money>499.5</money>",
+          "<uncollect>13000</uncollect>"}},
+        {"SmileEDI zero-rated, 1.5 x 333",
+         [] { return std::make_unique<TSmileedi_f>(); },
+         true,
+         "1.5",
+         "333",
+         nullptr,
+         "499.5",
+         "0",
+         "499.5",
+         "499.5",
+         {"<TaxInvoice.Doctype>0102</TaxInvoice.Doctype>", "<TaxInvoice.Price>500</",
+          "<TaxInvoice.Tax>0</", "<TaxInvoice.Itemprice1>500</", "<TaxInvoice.Itemtax1>0</",
+          "<TaxInvoice.P_cash>499.5</"}},
+        {"Hiworks zero-rated return, -2.5 x 101",
+         [] { return std::make_unique<THiworks_f>(); },
+         true,
+         "-2.5",
+         "101",
+         nullptr,
+         "-252.5",
+         "0",
+         "-252.5",
+         "-252.5",
+         {"<count>-2.5</count><oneprice>101</oneprice><price>-252.5</price><tax_row>0</tax_row>",
+          "<sum>-252.5</sum>", "<kind>B</kind>", "<supplyprice>-252.5</supplyprice><tax>0</tax>"}},
+        {"Hiworks typed supply 13000.5",
+         [] { return std::make_unique<THiworks_f>(); },
+         false,
+         nullptr,
+         nullptr,
+         "13000.5",
+         "13,000.5",
+         "1,300",
+         "13,000.5",
+         "14,300.5",
+         {"<price>13000.5</price><tax_row>1300</tax_row>", "<sum>14300.5</sum>",
+          "<supplyprice>13000.5</supplyprice><tax>1300</tax>", "<money>499.5</money>"}},
+    };
+    // Quantities and prices with their places, as the preferences allow.
+    settingsrow::update(dm, {{"ki_sosu_su", "3"}, {"ki_sosu_dan", "3"}});
+    recorder.onModal = [](QDialog* d) {
+        d->reject();
+        return 0;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec({"delete from serial_count"});
+        smile.clear();
+        hiworks.clear();
+        invoice::setRequest(request("DealManagement", "", 0));
+        const std::unique_ptr<TElectronicInvoice_f> f = c.make();
+        if (c.zero) {
+            f->rdo_kind_b->click();
+            f->btn_kind_choice->click();
+            f->ced_Rconame->setText(QStringLiteral("가나상사(패널)"));
+            f->edt_Rconumber->setText(QStringLiteral("123-45-67890"));
+        }
+        auto& l = f->lines[0];
+        l.day->setText("05");
+        l.product->setText(QStringLiteral("사과"));
+        // Each cell left as the clerk leaves it: its text taken, then the line worked out.
+        auto leave = [](ui::NumberBox* b, const char* t) {
+            type(b, QString::fromLatin1(t));
+            emit b->editingFinished();
+            QCoreApplication::processEvents();
+        };
+        if (c.su) {
+            leave(l.su, c.su);
+            leave(l.dan, c.dan);
+        }
+        if (c.typedSupply) leave(l.won, c.typedSupply);
+        type(f->edt_Money, "499.5");
+        type(f->edt_Uncollect, "13000.5");
+        EXPECT_EQ(l.won->text(), c.supply);
+        EXPECT_EQ(l.tax ? l.tax->text() : QString(), c.tax);
+        EXPECT_EQ(f->ced_handgum->text(), c.handgum);
+        EXPECT_EQ(f->ced_handsum ? f->ced_handsum->text() : QString(), c.handsum);
+        EXPECT_EQ(f->edt_Money->text(), "499.5");
+        EXPECT_EQ(f->edt_Uncollect->text(), "13,000.5");
+
+        f->btn_send->click();
+        const bool hw = f->variant().service == einvoice::Service::Hiworks;
+        const QByteArray doc = sentDocument(hw ? static_cast<einvoice::CallLog&>(hiworks) : smile);
+        ASSERT_FALSE(doc.isEmpty());
+        for (const QString& e : c.elements)
+            EXPECT_TRUE(doc.contains(text::toAnsi(e)))
+                << e.toStdString() << " not in " << text::fromAnsi(doc).toStdString();
+        EXPECT_EQ(rows("select sc_bun1, sc_bun2 from serial_count"), "2403|0001");
+    }
+}
+
+// A customer whose trade name holds "&", chosen in the real customer search, is invoiced
+// through either service: Hiworks gets the name as typed in its CDATA and escaped where the
+// contact name falls back to it, SmileEDI gets it verbatim; the service reads back the name.
+TEST_F(ElectronicFormTest, ATradeNameWithAnAmpersandIsInvoicedThroughBothServices) {
+    lookups::registerWindows();
+    exec({QStringLiteral("update customer set cu_name = '다라&상회', cu_saupcode = '2148612345', "
+                         "cu_cudamdang = '', cu_email = '' where cu_no = %1")
+              .arg(c2)});
+    const struct {
+        const char* provider;
+        std::function<std::unique_ptr<TElectronicInvoice_f>()> make;
+        QStringList elements;
+    } cases[] = {
+        {"SmileEDI",
+         [] { return std::make_unique<TSmileedi_f>(); },
+         {"<TaxInvoice.R_compname>다라&상회</TaxInvoice.R_compname>",
+          "<TaxInvoice.R_compnum>2148612345</"}},
+        {"Hiworks",
+         [] { return std::make_unique<THiworks_f>(); },
+         {"<r_number>214-86-12345</r_number><r_name><![CDATA[다라&상회]]></r_name>",
+          "<c_email></c_email><c_name>다라&amp;상회</c_name>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        exec({"delete from serial_count"});
+        smile.clear();
+        hiworks.clear();
+        recorder.messages.clear();
+        invoice::setRequest(request("DealManagement", "", 0));
+        const std::unique_ptr<TElectronicInvoice_f> f = c.make();
+        recorder.onModal = [](QDialog* d) {
+            if (auto* find = qobject_cast<TCustomerFind_f*>(d)) {
+                find->edt_find->setText(QStringLiteral("다라"));
+                find->btn_find->click();
+                find->btn_choice->click();
+                return find->result();
+            }
+            d->reject();
+            return 0;
+        };
+        f->findChild<QPushButton*>(QStringLiteral("btn_Rconame"))->click();
+        ASSERT_EQ(f->cu_no, c2);
+        EXPECT_EQ(f->ced_Rconame->text(), QStringLiteral("다라&상회"));
+        auto& l = f->lines[0];
+        l.day->setText("05");
+        l.product->setText(QStringLiteral("사과"));
+        type(l.won, "1000");
+        f->CalcLineTax(1);
+        f->gong_tax();
+        f->btn_send->click();
+        const bool hw = f->variant().service == einvoice::Service::Hiworks;
+        const QByteArray doc = sentDocument(hw ? static_cast<einvoice::CallLog&>(hiworks) : smile);
+        for (const QString& e : c.elements)
+            EXPECT_TRUE(doc.contains(text::toAnsi(e)))
+                << e.toStdString() << " not in " << text::fromAnsi(doc).toStdString();
+        if (hw) {
+            EXPECT_EQ(einvoice::hiworksDocumentProblem(doc), QString());
+            EXPECT_EQ(einvoice::hiworksElementTexts(doc, QStringLiteral("c_name")),
+                      QStringList{QStringLiteral("다라&상회")});
+        }
+        // Issued: the number is recorded and the form is ready for the next invoice.
+        EXPECT_EQ(rows("select sc_bun1, sc_bun2 from serial_count"), "2403|0001");
+        EXPECT_EQ(f->ced_Rconame->text(), QString());
+    }
+}

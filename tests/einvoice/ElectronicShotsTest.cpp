@@ -12,6 +12,8 @@
 #include "deals/DealFixture.h"
 #include "einvoice/ElectronicForm.h"
 #include "einvoice/ServiceSettings.h"
+#include "einvoice/SmileediOk.h"
+#include "platform/ui/NumberBox.h"
 
 namespace {
 
@@ -107,6 +109,24 @@ TEST_F(ElectronicShots, FourFormsFromADealAndBothSettingsForms) {
     {
         Thiwork_ok_f f;
         shot(f, "Thiwork_ok_f.png");
+    }
+    {
+        TSmileediOk_f f;
+        shot(f, "TSmileediOk_f.png");
+    }
+    {
+        // An exempt line of 2.5 x 101 and a payment split with fractions, as they are kept.
+        settingsrow::update(dm, {{"ki_sosu_su", "1"}});
+        invoice::setRequest(r);
+        TSmileediE_f f;
+        auto& l = f.lines[0];
+        l.su->setValue(money::Decimal3::fromThousandths(2500));
+        l.dan->setValue(money::Decimal3::fromThousandths(101000));
+        f.CalcLine(1);
+        f.gong_tax();
+        f.edt_Money->setAmount(13000.5);
+        f.edt_Uncollect->setAmount(-12748);
+        shot(f, "TSmileediE_f_fractions.png");
     }
 }
 

@@ -29,6 +29,8 @@
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
 #include "invoices/WindowList.h"
+#include "lookups/CustomerFind.h"
+#include "lookups/WindowList.h"
 #include "platform/ui/CloseGuard.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/GridView.h"
@@ -420,6 +422,39 @@ TEST_F(TaxFormTest, PrintPreferencesAreStoredAtOnce) {
     EXPECT_EQ(settingsrow::text(dm, QStringLiteral("se_calc")), QStringLiteral("세액포함"));
 }
 
+// The customer chosen in the real customer search writes its trade name (cu_name) into both
+// the customer box and the trade-name box of either paper form, never its nickname.
+TEST_F(TaxFormTest, TheCustomerSearchWritesTheTradeNameIntoTheCustomerBox) {
+    lookups::registerWindows();
+    const struct {
+        const char* tag;
+        std::function<std::unique_ptr<TTaxBase_f>()> make;
+    } cases[] = {
+        {"Tax_0", [this] { return makeForm<TTax_f>(c2); }},
+        {"TaxE_0", [this] { return makeForm<TTaxE_f>(c2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::unique_ptr<TTaxBase_f> f = c.make();
+        QString tagSeen;
+        recorder.onModal = [&](QDialog* d) {
+            auto* find = qobject_cast<TCustomerFind_f*>(d);
+            if (!find) return 0;
+            tagSeen = programState().frm;
+            find->edt_find->setText(QStringLiteral("가나"));
+            find->btn_find->click();
+            find->btn_choice->click();
+            return find->result();
+        };
+        f->btn_cu->click();
+        recorder.onModal = nullptr;
+        EXPECT_EQ(tagSeen, QString::fromLatin1(c.tag));
+        EXPECT_EQ(f->cu_no(), c1);
+        EXPECT_EQ(f->ced_cu->text(), QStringLiteral("가나상사(주)"));
+        EXPECT_EQ(f->edt_name->text(), QStringLiteral("가나상사(주)"));
+    }
+}
+
 TEST_F(TaxFormTest, TheSearchesWriteIntoTheFormUnderItsTags) {
     auto tax = makeForm<TTax_f>(c1);
     auto exempt = makeForm<TTaxE_f>(c1);
@@ -438,7 +473,7 @@ TEST_F(TaxFormTest, TheSearchesWriteIntoTheFormUnderItsTags) {
     ASSERT_EQ(customerlookup::target(QStringLiteral("Tax_0")), tax.get());
     customerlookup::target(QStringLiteral("Tax_0"))->applyCustomer(pick);
     EXPECT_EQ(tax->cu_no(), c2);
-    EXPECT_EQ(tax->ced_cu->text(), QStringLiteral("다라"));
+    EXPECT_EQ(tax->ced_cu->text(), QStringLiteral("다라물산"));
     EXPECT_EQ(tax->edt_name->text(), QStringLiteral("다라물산"));
     EXPECT_EQ(tax->edt_saup[3]->text() + tax->edt_saup[4]->text(), "86");
     EXPECT_EQ(programState().click, "button");

@@ -226,4 +226,54 @@ TEST_F(NumberBoxTest, AClickSelectsTheValueSoTypingReplacesIt) {
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
+// A money box told to take fractions keeps what is typed or set, its fraction included, and
+// shows as many decimals as it has; a box left as it is still takes whole won only.
+TEST_F(NumberBoxTest, AMoneyBoxTakingFractionsKeepsAndShowsThem) {
+    const struct {
+        const char* typed;
+        bool taken;
+        double amount;
+        const char* shown;
+        const char* why;
+    } cases[] = {
+        {"499.5", true, 499.5, "499.5", ""},
+        {"13,000.5", true, 13000.5, "13,000.5", ""},
+        {"-252.25", true, -252.25, "-252.25", ""},
+        {"1234567.125", true, 1234567.125, "1,234,567.125", ""},
+        {"0.000001", true, 0.000001, "0.000001", ""},
+        {"", true, 0, "0", ""},
+        {"12a", false, 7.5, "7.5", "숫자를 올바르게 입력하십시오."},
+        {"1234567890123.456", false, 7.5, "7.5", "입력할 수 있는 범위를 넘었습니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::MoneyBox box;
+        box.setFractions(true);
+        box.setAmount(7.5);
+        recorder.messages.clear();
+        box.setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(box.commitText(), c.taken);
+        EXPECT_EQ(box.amount(), c.amount);
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.shown));
+        if (!c.taken) EXPECT_TRUE(recorder.last().startsWith(QString::fromUtf8(c.why)));
+    }
+    // Set rather than typed: an exact product and a sum with a double's noise.
+    ui::MoneyBox sum;
+    sum.setFractions(true);
+    sum.setAmount(0.1 + 0.2);
+    EXPECT_EQ(sum.text(), "0.3");
+    sum.setValue(money::Won(-1500));
+    EXPECT_EQ(sum.amount(), -1500);
+    EXPECT_EQ(sum.text(), "-1,500");
+    sum.setAmount(2.5);
+    EXPECT_EQ(sum.value(), money::Won(3)) << "whole won of an amount: half away from zero";
+
+    ui::MoneyBox whole;
+    whole.setText(QStringLiteral("499.5"));
+    EXPECT_FALSE(whole.commitText());
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("소수점 없이 정수로 입력하십시오.")));
+    whole.setAmount(499.5);
+    EXPECT_EQ(whole.text(), "500");
+}
+
 }  // namespace

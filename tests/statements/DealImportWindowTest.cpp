@@ -320,18 +320,12 @@ TEST_F(DealImportWindowTest, BadWorkbooksAreToldInKoreanAndTheGridStaysAsItWas) 
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("그룹,날짜\n1,2024-05-01\n");
     f.close();
-    const QString formula = home() + QStringLiteral("/formula.xls");
-    testsupport::writeXls(formula, {{"그룹"},
-                                    {"1", "2024-05-01", "수할", "C1", "가나", "", "", "에누리",
-                                     testsupport::XlsCell::formula(500)}});
     struct Case {
         QString path;
         const char* start;
         const char* part;
     } cases[] = {
         {fake, "[오류]\r엑셀 문서의 할인LIST 가져오기를 완료하지 못했습니다.", ""},
-        {formula, "[오류 위치]\r엑셀 문서 2 열\r\r예기치 않은 오류가 발생하여 엑셀 문서의 할인LIST",
-         "I열"},
         {home() + QStringLiteral("/missing.xlsx"), "[오류]\r", ""},
     };
     for (const Case& c : cases) {
@@ -342,6 +336,101 @@ TEST_F(DealImportWindowTest, BadWorkbooksAreToldInKoreanAndTheGridStaysAsItWas) 
         EXPECT_TRUE(recorder.last().contains(QString::fromUtf8(c.part)));
         EXPECT_EQ(w.grid->data().recordCount(), 1);
         EXPECT_EQ(w.grid->data().text(0, dealimport::dType), "에누리");
+    }
+}
+
+// A workbook whose reading stops at a faulty cell replaces what the grid held: the rows read
+// before it and the failing row as far as it was read (its signs applied), never the rows of a
+// workbook read earlier; pressing 가져오기 then stores nothing of the unfinished row's group.
+TEST_F(DealImportWindowTest, AReadThatFailsShowsTheRowsReadBeforeInPlaceOfTheEarlierFile) {
+    const QString date = QStringLiteral("2024-05-01");
+    auto money = [&](const char* group, const char* kind, const char* code, const char* name,
+                     const QVariant& amount) {
+        return SheetRow{QString::fromUtf8(group),
+                        date,
+                        QString::fromUtf8(kind),
+                        QStringLiteral("C1"),
+                        QStringLiteral("가나상사"),
+                        QString(),
+                        QString(),
+                        QString::fromUtf8(code),
+                        QString::fromUtf8(name),
+                        amount};
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<TDealImport_f>()> make;
+        std::vector<SheetRow> earlier, faulty;
+        QString message;   // how the message starts
+        QStringList grid;  // each record: its cells joined by "|" (a cell never read shows 0)
+        QString refusal;   // how 가져오기 starts its refusal
+    } cases[] = {
+        {"goods",
+         [] { return std::make_unique<Tsale_import_f>(); },
+         {goodsHeading(),
+          goods("9", date, QStringLiteral("매출"), QStringLiteral("C2"), QStringLiteral("P2"),
+                QStringLiteral("공책"), 1.0, 500.0, 500.0, 50.0, 550.0)},
+         {goodsHeading(),
+          goods("1", date, QStringLiteral("매출"), QStringLiteral("C1"), QStringLiteral("P1"),
+                QStringLiteral("볼펜"), 2.0, 1000.0, 2000.0, 200.0, 2200.0),
+          goods("2", date, QStringLiteral("반입"), QStringLiteral("C1"), QStringLiteral("P1"),
+                QStringLiteral("볼펜"), 3.0, QStringLiteral("천원"), 3000.0, 300.0, 3300.0),
+          goods("3", date, QStringLiteral("매출"), QStringLiteral("C1"), QStringLiteral("P1"),
+                QStringLiteral("연필"), 1.0, 100.0, 100.0, 10.0, 110.0)},
+         QStringLiteral("[오류 위치]\r엑셀 문서 3 열\r\r예기치 않은 오류가 발생하여 엑셀 문서의 "
+                        "거래LIST 가져오기를 완료하지 못했습니다.\r엑셀 문서 3 열의"),
+         {"1|2024-05-01|매출|C1|가나상사|D1|김담당|P1|볼펜|규격|EA|2|1,000|2,000|200|2,200|포함|",
+          "2|2024-05-01|반입|C1|가나상사|D1|김담당|P1|볼펜|규격|EA|-3|0|0|0|0||"},
+         QStringLiteral("[오류 위치]\r그룹 = 2\r")},
+        {"settlements",
+         [] { return std::make_unique<Tcollection_import_f>(); },
+         {{QStringLiteral("그룹")}, money("9", "지불", "B2", "국민은행", 700.0)},
+         {{QStringLiteral("그룹")},
+          money("1", "수금", "B1", "현금", 1000.0),
+          money("2", "수금", "B1", "현금", QVariant())},
+         QStringLiteral("[오류 위치]\r엑셀 문서 3 열\r\r예기치 않은 오류가 발생하여 엑셀 문서의 "
+                        "결제LIST"),
+         {"1|2024-05-01|수금|C1|가나상사|||B1|현금|1,000|",
+          "2|2024-05-01|수금|C1|가나상사|||B1|현금|0|"},
+         QStringLiteral("[오류 위치]\r그룹 = 2\r")},
+        {"discounts",
+         [] { return std::make_unique<TDiscountImport_f>(); },
+         {{QStringLiteral("그룹")},
+          SheetRow{QStringLiteral("9"), date, QStringLiteral("지할"), QStringLiteral("C2"),
+                   QStringLiteral("다라"), QString(), QString(), QStringLiteral("장려금"), 300.0}},
+         {{QStringLiteral("그룹")},
+          SheetRow{QStringLiteral("1"), date, QStringLiteral("수할"), QStringLiteral("C1"),
+                   QStringLiteral("가나"), QString(), QString(), QStringLiteral("에누리"),
+                   QStringLiteral("오백")}},
+         QStringLiteral("[오류 위치]\r엑셀 문서 2 열\r\r예기치 않은 오류가 발생하여 엑셀 문서의 "
+                        "할인LIST"),
+         {"1|2024-05-01|수할|C1|가나|||에누리|0|"},
+         QStringLiteral("[오류 위치]\r그룹 = 1\r")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<TDealImport_f> w = c.make();
+        w->show();
+        w->AcCallExecute(xlsx(QStringLiteral("earlier"), c.earlier));
+        ASSERT_EQ(w->grid->data().recordCount(), 1);
+        recorder.messages.clear();
+        w->AcCallExecute(xlsx(QStringLiteral("faulty"), c.faulty));
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_TRUE(recorder.last().startsWith(c.message)) << recorder.last().toStdString();
+        const ui::GridData& g = w->grid->data();
+        QStringList shown;
+        for (int r = 0; r < g.recordCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < g.columnCount(); ++col) cells << g.displayText(r, col);
+            shown << cells.join(u'|');
+        }
+        EXPECT_EQ(shown, c.grid);
+        EXPECT_TRUE(w->AcImport->isEnabled() && w->AcCall->isEnabled());
+
+        w->AcImportExecute();
+        EXPECT_TRUE(recorder.last().startsWith(c.refusal)) << recorder.last().toStdString();
+        EXPECT_EQ(count("select count(*) from maechul_sum"), 0);
+        EXPECT_EQ(count("select count(*) from sugum"), 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QAction>
 
 #include "common/program/ProgramState.h"
+#include "deals/DealManagement.h"
 #include "deals/LedgerStatements.h"
 #include "deals/PeriodManagement.h"
 #include "platform/print/PrintOut.h"
@@ -85,7 +86,7 @@ TEST_F(LedgerStatementTest, TheChosenDealsGoodsHeaderIsPrintedOnceAndMarked) {
     }
 }
 
-// No right, nothing chosen, no statement form: told, nothing printed, nothing marked.
+// No right, nothing chosen: told, nothing printed, nothing marked.
 TEST_F(LedgerStatementTest, NothingGoesOutWithoutRightChoiceOrForm) {
     const int sale = header("2024-03-05", "A", 11000);
     line(sale, "연필", 10, 1000, 10000, 1000);
@@ -102,8 +103,6 @@ TEST_F(LedgerStatementTest, NothingGoesOutWithoutRightChoiceOrForm) {
         {"N", "1", true, ui::MessageKind::Error, "입력 권한이 없습니다."},
         {"Y", "1", false, ui::MessageKind::Error,
          "거래 LIST에서 출력할 거래를 먼저 선택(클릭)하시고 거래명세서를 출력하시오."},
-        {"Y", "", true, ui::MessageKind::Information, "[거래명세서 설정]"},
-        {"Y", "9", true, ui::MessageKind::Information, "[거래명세서 설정]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.right + c.form).toStdString());
@@ -144,6 +143,61 @@ TEST_F(LedgerStatementTest, ThePeriodLedgersSingleStatementShowsTheMarkAtOnce) {
     EXPECT_EQ(g.text(g.findRecord(w.viNo, collected), w.viMyung), "안함");
     EXPECT_EQ(marked(), QString::number(sale));
     EXPECT_EQ(w.SelectNO, collected);
+}
+
+// A setting that names no statement form: 건별 거래명세서 of either ledger marks the chosen
+// header (cs_myung "Y", the grid's 거래명세서 cell "발행") and prints nothing, without a word.
+TEST_F(LedgerStatementTest, WithoutAStatementFormTheHeaderIsMarkedAndNothingPrinted) {
+    programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
+    exec({"update myinfo set ki_viewdate = '모두'"});
+    const int sale = header("2024-03-05", "A", 11000, "m1");
+    line(sale, "연필", 10, 1000, 10000, 1000);
+    const int collected = header("2024-03-05", "E", 5000, "m1");
+    const struct {
+        const char* ledger;
+        const char* form;
+    } cases[] = {{"DealManagement", ""},
+                 {"DealManagement", "9"},
+                 {"PeriodManagement", ""},
+                 {"PeriodManagement", "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ledger) + " '" + c.form + "'");
+        exec({"update maechul_sum set cs_myung = 'N'"});
+        setting("ga_myunggubun", QString::fromLatin1(c.form));
+        output->headers.clear();
+        printed.clear();
+        recorder.messages.clear();
+        QString saleCell, collectedCell;
+        if (QByteArray(c.ledger) == "DealManagement") {
+            TDealManagement_f w;
+            w.show();
+            const ui::GridData& cus = w.cuGrid1->data();
+            for (int r = 0; r < cus.recordCount(); ++r)
+                if (cus.text(r, w.cuCode) == u"C1") w.cuGrid1->focusRecord(r);
+            w.ChooseCustomer();
+            const ui::GridData& g = w.MaeGrid1->data();
+            ASSERT_GE(g.findRecord(w.maeNo, collected), 0);
+            w.ChooseHeader(g.findRecord(w.maeNo, collected));
+            w.findChild<QAction*>("ac_myungse")->trigger();
+            saleCell = g.text(g.findRecord(w.maeNo, sale), w.maeMyung);
+            collectedCell = g.text(g.findRecord(w.maeNo, collected), w.maeMyung);
+        } else {
+            TPeriodManagement_f w;
+            w.show();
+            const ui::GridData& g = w.ViGrid1->data();
+            w.ChooseHeader(g.findRecord(w.viNo, collected));
+            w.findChild<QAction*>("ac_myungse")->trigger();
+            saleCell = g.text(g.findRecord(w.viNo, sale), w.viMyung);
+            collectedCell = g.text(g.findRecord(w.viNo, collected), w.viMyung);
+        }
+        EXPECT_TRUE(printed.isEmpty());
+        EXPECT_EQ(output->headers, QList<int>{sale});
+        EXPECT_EQ(marked(), QString::number(sale));
+        EXPECT_EQ(saleCell, "발행");
+        EXPECT_EQ(collectedCell, "안함");
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString() << " / "
+                                                 << recorder.messages.last().details.toStdString();
+    }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct StatementRequest {
 struct StatementResult {
     enum class Status {
         Done,      // previewed or printed
-        None,      // ga_myunggubun names no statement form: nothing printed nor marked
+        None,      // ga_myunggubun names no statement form: nothing printed, `mark` marked
         Failed,    // nothing printed nor marked; message says why
         Unmarked,  // printed, but the headers of `mark` could not be marked; message says so
     };

@@ -19,6 +19,27 @@ Won exemptLineAmount(Decimal3 quantity, Decimal3 price) {
     return roundedProduct(quantity, price, Rounding::HalfToEven);
 }
 
+double unroundedLineAmount(Decimal3 quantity, Decimal3 price) {
+    const __int128 millionths = __int128(quantity.thousandths()) * price.thousandths();
+    const bool negative = millionths < 0;
+    unsigned __int128 m = negative ? -millionths : millionths;
+    const QString fraction = QString::number(qulonglong(m % 1000000)).rightJustified(6, u'0');
+    m /= 1000000;
+    // The whole part in decimal digits: it may pass 64 bits for two large factors.
+    QString whole;
+    do {
+        whole.prepend(QChar(u'0' + int(m % 10)));
+        m /= 10;
+    } while (m > 0);
+    // The text read back gives the double nearest to the exact decimal.
+    const double v = (whole + u'.' + fraction).toDouble();
+    return negative ? -v : v;
+}
+
+Won vatOfTypedSupply(double supply) {
+    return Won::fromDouble(supply / 10, Rounding::HalfAwayFromZero);
+}
+
 LineAmounts invoiceHeaderAmounts(double supply, double vat) {
     const Won s = Won::fromDouble(supply, Rounding::HalfToEven);
     const Won v = Won::fromDouble(vat, Rounding::HalfToEven);

@@ -27,6 +27,17 @@ LineAmounts lineAmounts(Decimal3 quantity, Decimal3 price, QChar vatKind);
 // whole won (2.5 gives 2, 3.5 gives 4, -2.5 gives -2), as the exempt forms have always stored it.
 Won exemptLineAmount(Decimal3 quantity, Decimal3 price);
 
+// quantity x price unrounded, as the double nearest the exact product (taken exactly, in
+// millionths): the supply of a line of an electronic exempt invoice, or of a zero-rated one,
+// which keeps its fraction (1.5 x 333 gives 499.5, 2.5 x 101 gives 252.5, -1.5 x 333 gives
+// -499.5).
+double unroundedLineAmount(Decimal3 quantity, Decimal3 price);
+
+// The VAT of a typed supply on an electronic tax invoice: a tenth of it, rounded half away from
+// zero, whatever the VAT mode (12,345 gives 1,235; -12,345 gives -1,235; 499.5 gives 50). The
+// supply itself stays as typed. Throws RangeError beyond 2^53 or for no number.
+Won vatOfTypedSupply(double supply);
+
 // The header amounts an invoice stores from its summed supply and VAT as the form holds them:
 // each rounded half to even to whole won, and the total their sum, so that a stored total always
 // equals supply + VAT. An exempt invoice passes its one amount as supply and 0 as VAT. Throws

@@ -85,6 +85,20 @@ QString hiworksDocumentProblem(const QByteArray& document) {
     return {};
 }
 
+QStringList hiworksElementTexts(const QByteArray& document, const QString& name) {
+    QString text;
+    if (!text::tryFromAnsi(document, &text)) return {};
+    QXmlStreamReader r(text);
+    QStringList out;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == name)
+            out << r.readElementText(QXmlStreamReader::IncludeChildElements);
+    }
+    if (r.hasError()) return {};
+    return out;
+}
+
 HiworksStandIn::HiworksStandIn() {
     fallbackText = text::toAnsi(QStringLiteral("Hiworks 연동 모듈이 설치되어 있지 않습니다."));
 }

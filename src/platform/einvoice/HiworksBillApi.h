@@ -4,6 +4,7 @@
 // talks to a stand-in that records each call and answers what it is told.
 
 #include <QByteArray>
+#include <QStringList>
 
 #include "platform/einvoice/ServiceCall.h"
 
@@ -27,6 +28,11 @@ class HiworksBillApi {
 // declaration, XML that parses, the root and the elements it knows in their order, and bytes
 // valid in the Korean code page.
 QString hiworksDocumentProblem(const QByteArray& document);
+
+// The values the service reads from a HiworksBillData document: the text of every element of
+// that name, in document order, its references and CDATA sections resolved. Empty for a
+// document that does not parse.
+QStringList hiworksElementTexts(const QByteArray& document, const QString& name);
 
 // Records every call; answers from replies (see CallLog). A document the service would refuse
 // gets a refusal (never holding "0000") whatever reply is set.

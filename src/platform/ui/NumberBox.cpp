@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberFormat.h"
@@ -20,11 +21,48 @@ NumberBox::NumberBox(int decimals, QWidget* parent)
 
 void NumberBox::setDecimals(int decimals) {
     decimals_ = std::clamp(decimals, 0, 3);
-    value_ = value_.mulDiv(1, 1, decimals_);
+    if (!fractions_) value_ = value_.mulDiv(1, 1, decimals_);
     showValue();
 }
 
+void NumberBox::setFractionsMode(bool on) {
+    if (on == fractions_) return;
+    fractions_ = on;
+    if (on) {
+        amount_ = value_.toDouble();
+    } else {
+        try {
+            value_ = money::Decimal3::fromDouble(amount_, decimals_);
+        } catch (const money::RangeError&) {
+            value_ = money::Decimal3();
+        }
+    }
+    showValue();
+}
+
+void NumberBox::setFractionAmount(double v) {
+    if (v == 0) v = 0;  // no "-0"
+    bool changed = v != amount_;
+    if (beyond_) {
+        beyond_.reset();
+        holdReadOnly(wasReadOnly_);
+        changed = true;
+    }
+    amount_ = v;
+    try {
+        value_ = money::Decimal3::fromDouble(v);
+    } catch (const money::RangeError&) {
+        value_ = money::Decimal3();
+    }
+    showValue();
+    if (changed) emit valueChanged();
+}
+
 void NumberBox::setDecimalValue(money::Decimal3 v) {
+    if (fractions_) {
+        setFractionAmount(v.toDouble());
+        return;
+    }
     v = v.mulDiv(1, 1, decimals_);
     bool changed = v != value_;
     if (beyond_) {
@@ -41,6 +79,7 @@ void NumberBox::showStoredBeyondRange(double stored) {
     if (!beyond_) wasReadOnly_ = isReadOnly();
     beyond_ = stored;
     value_ = money::Decimal3();
+    amount_ = 0;
     holdReadOnly(true);
     showValue();
     emit valueChanged();
@@ -66,6 +105,10 @@ void NumberBox::showValue() {
         setText(NumberFormat::fixed(QString(), 0).format(*beyond_));
         return;
     }
+    if (fractions_) {
+        setText(fractionText(amount_, !hasFocus()));
+        return;
+    }
     if (hasFocus()) {
         // The plain number to edit: no separators, trailing zero decimals dropped.
         QString t = value_.toText(decimals_).remove(u',');
@@ -79,16 +122,13 @@ void NumberBox::showValue() {
     }
 }
 
-QString NumberBox::check(const QString& text, int decimals, money::Decimal3* value) {
-    // The same reading as the grid's number cells, so a number typed in a box and in a cell is
-    // taken or refused alike.
-    const NumberInput n = readNumber(text, decimals);
+namespace {
+
+// Why typed text read as n is refused, or empty when it is a number (or nothing).
+QString refusal(const NumberInput& n, int decimals) {
     switch (n.status) {
         case NumberInput::Empty:
-            *value = money::Decimal3();
-            return {};
         case NumberInput::Ok:
-            *value = money::Decimal3::fromDouble(n.value, decimals);
             return {};
         case NumberInput::TooManyDecimals:
             return decimals == 0
@@ -100,6 +140,62 @@ QString NumberBox::check(const QString& text, int decimals, money::Decimal3* val
             break;
     }
     return QStringLiteral("숫자를 올바르게 입력하십시오.");
+}
+
+}  // namespace
+
+QString NumberBox::check(const QString& text, int decimals, money::Decimal3* value) {
+    // The same reading as the grid's number cells, so a number typed in a box and in a cell is
+    // taken or refused alike.
+    const NumberInput n = readNumber(text, decimals);
+    const QString why = refusal(n, decimals);
+    if (why.isEmpty())
+        *value = n.status == NumberInput::Ok ? money::Decimal3::fromDouble(n.value, decimals)
+                                             : money::Decimal3();
+    return why;
+}
+
+QString NumberBox::checkFraction(const QString& text, double* value) {
+    const NumberInput n = readNumber(text, -1);
+    const QString why = refusal(n, -1);
+    if (why.isEmpty()) *value = n.status == NumberInput::Ok ? n.value : 0;
+    return why;
+}
+
+QString NumberBox::fractionText(double v, bool grouped) {
+    if (!std::isfinite(v)) return QString::number(v);
+    const double a = std::fabs(v);
+    // As many decimals as 15 significant digits leave; the noise of a sum (0.1 + 0.2) beyond
+    // them is not shown.
+    const int whole = a < 1 ? 1 : int(std::floor(std::log10(a))) + 1;
+    QString t = QString::number(a, 'f', std::max(0, 15 - whole));
+    if (t.contains(u'.')) {
+        while (t.endsWith(u'0')) t.chop(1);
+        if (t.endsWith(u'.')) t.chop(1);
+    }
+    const qsizetype point = t.indexOf(u'.');
+    QString digits = point < 0 ? t : t.left(point);
+    const QString rest = point < 0 ? QString() : t.mid(point);
+    if (grouped)
+        for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, u',');
+    const QString out = digits + rest;
+    return v < 0 && out != u"0" ? u'-' + out : out;
+}
+
+money::Won MoneyBox::value() const {
+    if (!fractions()) return money::Won(decimalValue().thousandths() / 1000);
+    try {
+        return money::Won::fromDouble(fractionAmount());
+    } catch (const money::RangeError&) {
+        return money::Won();
+    }
+}
+
+void MoneyBox::setAmount(double v) {
+    if (fractions())
+        setFractionAmount(v);
+    else
+        setStoredValue(v);
 }
 
 namespace {
@@ -131,7 +227,8 @@ bool NumberBox::commitText() {
         return false;
     }
     money::Decimal3 v;
-    const QString why = check(text(), decimals_, &v);
+    double amount = 0;
+    const QString why = fractions_ ? checkFraction(text(), &amount) : check(text(), decimals_, &v);
     if (!why.isEmpty()) {
         // What was typed, as a message quotes it: a pasted page is not repeated whole.
         QString typed = text().trimmed();
@@ -142,7 +239,10 @@ bool NumberBox::commitText() {
                     (field.isEmpty() ? QString() : QStringLiteral("\n입력한 곳: ") + field));
         return false;
     }
-    setDecimalValue(v);
+    if (fractions_)
+        setFractionAmount(amount);
+    else
+        setDecimalValue(v);
     return true;
 }
 

@@ -5,6 +5,11 @@
 // text that is no number, has more decimals than the box takes or lies beyond what the file
 // keeps exactly (2^53) is refused with a message when the user leaves the box or presses Enter,
 // and the box shows its old value again.
+//
+// A money box may be told to take fractions (setFractions): it then holds the amount as a double,
+// as typed or as set, up to 15 significant digits, and shows as many decimals as the amount has
+// ("1,234.5"). The forms whose rules keep an amount unrounded use it; every other box keeps
+// whole won.
 
 #include <QLineEdit>
 #include <optional>
@@ -34,6 +39,12 @@ class NumberBox : public QLineEdit {
 
     // Why typed text is refused, or empty when it is taken; the value when it is.
     static QString check(const QString& text, int decimals, money::Decimal3* value);
+    // The same for a box that takes fractions: any number of decimals within 15 significant
+    // digits.
+    static QString checkFraction(const QString& text, double* value);
+    // An amount with its thousands separators and the decimals it has, up to 15 significant
+    // digits: 1234.5 gives "1,234.5", 2 gives "2".
+    static QString fractionText(double v, bool grouped = true);
 
     // A stored value beyond the range a box holds (|v| > 2^53: left by another program or an
     // import before the range rule): shown as stored, read-only, and kept until setDecimalValue()
@@ -46,6 +57,12 @@ class NumberBox : public QLineEdit {
     void valueChanged();
 
   protected:
+    // Whether the box holds a double amount with its fraction (set by MoneyBox::setFractions).
+    bool fractions() const { return fractions_; }
+    void setFractionsMode(bool on);
+    double fractionAmount() const { return amount_; }
+    void setFractionAmount(double v);
+
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -62,6 +79,8 @@ class NumberBox : public QLineEdit {
     bool wasReadOnly_ = false;    // what the form asked for while a value beyond the range holds
     bool holding_ = false;        // the box itself is changing its read-only state
     bool selectOnClick_ = false;  // the focus came with a mouse press: select on its release
+    bool fractions_ = false;
+    double amount_ = 0;  // the value of a box that takes fractions
 };
 
 // Money: whole won.
@@ -69,10 +88,17 @@ class MoneyBox : public NumberBox {
     Q_OBJECT
   public:
     explicit MoneyBox(QWidget* parent = nullptr) : NumberBox(0, parent) {}
-    money::Won value() const { return money::Won(decimalValue().thousandths() / 1000); }
+    // This box takes and keeps amounts with a fraction (499.5); the default is whole won.
+    void setFractions(bool on) { setFractionsMode(on); }
+    // Whole won; a box that takes fractions gives its amount rounded half away from zero.
+    money::Won value() const;
     void setValue(money::Won v) {
         setDecimalValue(money::Decimal3::fromThousandths(v.value() * 1000));
     }
+    // The amount as the box holds it, its fraction included.
+    double amount() const { return fractions() ? fractionAmount() : value().toDouble(); }
+    // An amount with a fraction; a whole-won box takes its nearest whole won.
+    void setAmount(double v);
     // A stored amount: its nearest whole won, or beyond the range as stored.
     void setStoredValue(double stored) {
         if (money::inExactRange(stored))
