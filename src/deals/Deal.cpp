@@ -1680,7 +1680,11 @@ bool TDeal_f::SaveDeal() {
 bool TDeal_f::ac_extExecute() {
     const bool done = ui::runCompletion(this, completing_, [this] {
         if (deal.InputState == u"ins" && deal.isEmpty()) return true;
-        return commonChecks() && SaveDeal();
+        if (!commonChecks() || !SaveDeal()) return false;
+        // The opener re-reads while the completion still holds the form.
+        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+        saved_ = false;
+        return true;
     });
     if (done) accept();
     return done;
