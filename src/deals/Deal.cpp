@@ -20,10 +20,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "common/deal/InvoiceMark.h"
 #include "common/deal/InvoiceOpenRequest.h"
 #include "common/deal/StatementPrinter.h"
 #include "common/grid/GridColumns.h"
@@ -1671,6 +1673,7 @@ bool TDeal_f::SaveDeal() {
     deal.tax = chb_tax->isChecked();
     const deals::SaveResult r = deals::DealStore(dbmdl_f).save(deal);
     if (!r.ok) ui::error(r.message, r.details);
+    saved_ = saved_ || r.ok;
     return r.ok;
 }
 
@@ -1678,7 +1681,9 @@ bool TDeal_f::ac_extExecute() {
     const bool done = ui::runCompletion(this, completing_, [this] {
         if (deal.InputState == u"ins" && deal.isEmpty()) return true;
         if (!commonChecks() || !SaveDeal()) return false;
+        // The opener re-reads while the completion still holds the form.
         if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+        saved_ = false;
         return true;
     });
     if (done) accept();
@@ -1707,6 +1712,16 @@ bool TDeal_f::ac_continueExecute() {
 
 void TDeal_f::ac_closeExecute() {
     reject();
+}
+
+// However the form closes, the window that opened it shows what it saved: 완료닫기, and also a
+// 완료연속 or a hand-over followed by 취소닫기.
+void TDeal_f::done(int result) {
+    if (saved_) {
+        saved_ = false;
+        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+    }
+    QDialog::done(result);
 }
 
 QList<QWidget*> TDeal_f::enteredControls() const {
@@ -1843,7 +1858,14 @@ void TDeal_f::invoiceHandOver(bool exempt, const std::function<void()>& open) {
     ui::runCompletion(this, completing_, [this, exempt, &open] {
         if (!commonChecks() || !handOverSave()) return false;
         try {
-            open();
+            {
+                // The invoice marks the goods header on the form's behalf: the form then holds
+                // the deal as the invoice left it, and its next save is no false refusal.
+                const data::HandBack::Listen listen;
+                open();
+                for (deals::DealDraft::LoadedHeader& h : deal.loaded)
+                    h.stamp = data::HandBack::follow(deal::headerTables().header, h.no, h.stamp);
+            }
             rereadTax();
         } catch (const std::exception& e) {
             ui::error(

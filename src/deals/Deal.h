@@ -150,6 +150,7 @@ class TDeal_f : public QDialog,
     bool unsaved() const;
     // Esc, the title bar's X and 취소닫기 ask before unsaved work is dropped.
     void reject() override;
+    void done(int result) override;
     void openProductChoice(const QString& tagBase, int field, const QString& text);
     void openCustomerFind(const QString& text);
     void openEmployeeFind(const QString& text);
@@ -213,6 +214,7 @@ class TDeal_f : public QDialog,
     bool opened_ = true;
     bool loading_ = false;
     bool completing_ = false;  // 완료닫기 or 완료연속 is running
+    bool saved_ = false;       // a save since the opener last re-read its rows
     QList<QWidget*> enteredControls() const;
     ui::FormSnapshot typed_;  // the form as it opened
 };

@@ -3,8 +3,10 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "common/deal/InvoiceMark.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
@@ -47,20 +49,8 @@ QString failure(const QString& detail) {
     return QStringLiteral("거래를 저장하지 못했습니다.\n\n") + detail;
 }
 
-// A saved header and its rows as they stand: the record version of the header and the count and
-// the sum of the record versions of its lines and money rows. Any change another user commits
-// to the header or to one of its rows, and any row added or deleted, gives another stamp.
 std::optional<QString> stampOf(db::Transaction& tr, int no) {
-    const auto r = db::firstRow(
-        tr,
-        QStringLiteral(
-            "select s.rdb$record_version as v, (select count(*) || ':' || "
-            "coalesce(sum(m.rdb$record_version), 0) from maechul m where m.ch_dno = s.cs_no) "
-            "as lines, (select count(*) || ':' || coalesce(sum(u.rdb$record_version), 0) from "
-            "sugum u where u.su_dno = s.cs_no) as rows_ from maechul_sum s where s.cs_no = :no"),
-        {{QStringLiteral("no"), no}});
-    if (!r) return std::nullopt;
-    return QString::number(r->integer("v")) + u'/' + r->text("lines") + u'/' + r->text("rows_");
+    return data::stampOf(tr, deal::headerTables(), no);
 }
 
 // Adds the rows whose balances up to three saved headers move, as they stand: the headers'
@@ -83,12 +73,7 @@ void addMovedBy(db::Transaction& tr, const std::vector<int>& headers, Tdbmdl_f::
     }
 }
 
-// Thrown inside the save's action when the deal is no longer as it was loaded; the action rolls
-// back and is not run again.
-class StaleDeal : public std::runtime_error {
-  public:
-    StaleDeal() : std::runtime_error("stale deal") {}
-};
+using StaleDeal = data::StaleDocument;
 
 }  // namespace
 
@@ -289,8 +274,7 @@ SaveResult DealStore::save(DealDraft& draft) {
 }
 
 QString DealStore::staleMessage() {
-    return QStringLiteral(
-        "다른 사용자가 이 거래를 수정하였거나 삭제하였습니다. 다시 불러오십시오.");
+    return data::staleMessage(QStringLiteral("거래"));
 }
 
 std::vector<DealDraft::LoadedHeader> DealStore::stamps(const std::vector<int>& numbers) {
@@ -303,9 +287,8 @@ std::vector<DealDraft::LoadedHeader> DealStore::stamps(const std::vector<int>& n
 
 // The start of every save's action: the rows whose balances the save moves are locked in the
 // one order of every save (the deal's customer, products and books, new and old); then each
-// header the deal was loaded from must still be there with the stamp it was loaded with.
-// Another user's save of the same deal holds the same customer first, so the check sees his save
-// either whole or not at all.
+// header the deal was loaded from is claimed: it must still be there with the stamp it was
+// loaded with.
 void DealStore::lockAndCheck(const DealDraft& d) {
     db::Transaction& tr = *dm_->Work_Transaction1;
     Tdbmdl_f::BalanceRows rows;
@@ -321,10 +304,8 @@ void DealStore::lockAndCheck(const DealDraft& d) {
     dm_->lockBalanceRows(rows);
     if (!editing) return;
     if (d.loaded.empty()) throw StaleDeal();
-    // The headers are not locked here: a lock is a new version of the row, and another stamp.
-    // The customer's lock keeps every other save of this deal out until this one commits.
     for (const DealDraft::LoadedHeader& h : d.loaded)
-        if (stampOf(tr, h.no) != h.stamp) throw StaleDeal();
+        data::claimAsLoaded(*dm_, deal::headerTables(), h.no, h.stamp);
 }
 
 void DealStore::writeFlags(const DealDraft& d) {

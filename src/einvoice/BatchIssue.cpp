@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
+#include "common/deal/InvoiceMark.h"
 #include "einvoice/HiworksDocument.h"
 #include "einvoice/SmileEdiDocument.h"
 #include "invoices/InvoiceNumbering.h"
@@ -76,17 +77,8 @@ void BatchElectronicRun::giveBack(const QString& volume, const QString& number, 
 }
 
 bool BatchElectronicRun::markDeals(const QList<int>& listed, QString& failure) {
-    QList<int> deals = listed;
-    std::sort(deals.begin(), deals.end());
-    deals.erase(std::unique(deals.begin(), deals.end()), deals.end());
     try {
-        dm_.retryingWrite([&] {
-            for (int no : deals)
-                db::exec(
-                    *dm_.Work_Transaction1,
-                    QStringLiteral("update maechul_sum set cs_tax = :tax where cs_no = :no"),
-                    {{QStringLiteral("tax"), QStringLiteral("Y")}, {QStringLiteral("no"), no}});
-        });
+        dm_.retryingWrite([&] { deal::markInvoiced(dm_, listed); });
     } catch (const std::exception& e) {
         failure = db::details(e);
         return false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
+#include "common/deal/InvoiceMark.h"
 #include "einvoice/HiworksDocument.h"
 #include "einvoice/SmileEdiDocument.h"
 #include "invoices/InvoiceNumbering.h"
@@ -98,17 +99,8 @@ void ElectronicIssue::giveBack(const Claimed& c) {
 }
 
 bool ElectronicIssue::markDeals(const QList<int>& taxList, const QString& successText) {
-    QList<int> deals = taxList;
-    std::sort(deals.begin(), deals.end());
-    deals.erase(std::unique(deals.begin(), deals.end()), deals.end());
     try {
-        dm_.retryingWrite([&] {
-            for (int no : deals)
-                db::exec(
-                    *dm_.Work_Transaction1,
-                    QStringLiteral("update maechul_sum set cs_tax = :tax where cs_no = :no"),
-                    {{QStringLiteral("tax"), QStringLiteral("Y")}, {QStringLiteral("no"), no}});
-        });
+        dm_.retryingWrite([&] { deal::markInvoiced(dm_, taxList); });
     } catch (const std::exception& e) {
         ui::error(successText + QStringLiteral("\n\n그러나 이 계산서가 다루는 거래에 발행 표시를 "
                                                "기록하지 못했습니다. 거래의 계산서 발행 여부를 "

@@ -54,6 +54,7 @@ struct EstimateDraft {
     DocKind kind = DocKind::Estimate;
     // The stored document being edited, or the one this form stored last; 0 for a new one.
     int no = 0;
+    QString stamp;  // that document as it was loaded or stored (data::stampOf)
     EstimateHeader header;
     std::vector<EstimateLine> lines;
     // A line was saved or deleted in the form since the document was opened or stored: a save

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "deals/DealStore.h"
 #include "platform/db/Query.h"
@@ -15,10 +16,6 @@ namespace estimates {
 namespace {
 
 using text::ansiCut;
-
-// The document was deleted by another user after it was opened: writing it anew would bring
-// back what the other user removed.
-struct GoneDocument {};
 
 QStringList textsOf(const EstimateDraft& d) {
     const EstimateHeader& h = d.header;
@@ -50,9 +47,25 @@ QString EstimateStore::sql(QString text) const {
     return text;
 }
 
+const data::DocumentTables& EstimateStore::tables() const {
+    static const data::DocumentTables estimate{
+        QStringLiteral("estimate"),
+        QStringLiteral("es_no"),
+        {{QStringLiteral("es_detail"), QStringLiteral("ed_dno")}}};
+    static const data::DocumentTables order{
+        QStringLiteral("balju"),
+        QStringLiteral("ba_no"),
+        {{QStringLiteral("ba_detail"), QStringLiteral("bad_dno")}}};
+    return kind_ == DocKind::Estimate ? estimate : order;
+}
+
 std::optional<EstimateDraft> EstimateStore::load(int no) {
     db::Transaction& tr = *dm_->List_Transaction1;
     const bool e = kind_ == DocKind::Estimate;
+    // The stamp before the document: a change committed in between makes the save refuse the
+    // document rather than take values older than their stamp.
+    const std::optional<QString> stamp = data::stampOf(tr, tables(), no);
+    if (!stamp) return std::nullopt;
     const auto head = db::firstRow(tr, sql(QStringLiteral("select * from {h} where {hp}no = :no")),
                                    {{QStringLiteral("no"), no}});
     if (!head) return std::nullopt;
@@ -61,6 +74,7 @@ std::optional<EstimateDraft> EstimateStore::load(int no) {
     EstimateDraft d;
     d.kind = kind_;
     d.no = no;
+    d.stamp = *stamp;
     EstimateHeader& h = d.header;
     if (e) {
         h.kbGubun = t("kb_gubun");
@@ -216,6 +230,8 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
             w = draft;
             db::Transaction& tr = *dm_->Work_Transaction1;
             const db::Params no{{QStringLiteral("no"), w.no}};
+            // A stored document is written only as it was loaded or last stored here.
+            if (r.action != A::Insert) data::claimAsLoaded(*dm_, tables(), w.no, w.stamp);
             switch (r.action) {
                 case A::Nothing:
                     break;
@@ -238,8 +254,8 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
                             int(row.field(0).asInt64()),
                             {row.field(1).asString().trimmed(), row.field(2).asString().trimmed()});
                     if (db::exec(tr, sql(QStringLiteral("delete from {h} where {hp}no = :no")),
-                                 no) == 0)
-                        throw GoneDocument();
+                                 no) != 1)
+                        throw data::StaleDocument();
                     for (EstimateLine& l : w.lines) {
                         const auto it = l.edno != 0 ? stored.constFind(l.edno) : stored.cend();
                         if (it != stored.cend()) {
@@ -288,8 +304,8 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
                     if (db::exec(tr,
                                  sql(QStringLiteral("update {h} set ") + set +
                                      QStringLiteral(" where {hp}no = :no")),
-                                 p) == 0)
-                        throw GoneDocument();
+                                 p) != 1)
+                        throw data::StaleDocument();
                     db::exec(
                         tr,
                         sql(QStringLiteral("update {l} set {lp}date = :date where {lp}dno = :no")),
@@ -297,10 +313,11 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
                     break;
                 }
             }
+            w.stamp = w.no == 0 ? QString() : data::stampOf(tr, tables(), w.no).value_or(QString());
         });
-    } catch (const GoneDocument&) {
-        r.message = failure + QStringLiteral("다른 사용자가 이 ") + documentWord() +
-                    QStringLiteral("를 그 사이에 삭제했습니다. 목록을 다시 읽으십시오.");
+    } catch (const data::StaleDocument&) {
+        r.stale = true;
+        r.message = failure + data::staleMessage(documentWord());
         return r;
     } catch (const db::DbError& e) {
         r.message = failure + e.userText();

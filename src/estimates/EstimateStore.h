@@ -11,7 +11,9 @@
 //                                      the lines taking its date; else nothing
 //
 // all in one write transaction; any failure rolls the whole save back and leaves the draft as
-// it was.
+// it was. A stored document is written (updated, replaced or deleted) only as it was loaded or
+// last stored by this draft: after another user's change or delete the save is refused
+// (data::claimAsLoaded).
 
 #include <QString>
 #include <optional>
@@ -19,6 +21,10 @@
 #include "estimates/EstimateDraft.h"
 
 class Tdbmdl_f;
+
+namespace data {
+struct DocumentTables;
+}
 
 namespace estimates {
 
@@ -28,22 +34,26 @@ struct SaveResult {
     Action action = Action::Nothing;
     QString message;  // why the save failed, for the user
     QString details;  // the engine's own text, for the message's details
+    // The stored document was changed or deleted by another user after it was loaded: nothing
+    // was written, and it has to be loaded again.
+    bool stale = false;
 };
 
 class EstimateStore {
   public:
     EstimateStore(Tdbmdl_f* dm, DocKind kind);
 
-    // The stored document of that number with its lines in order; nothing when it no longer
-    // exists.
+    // The stored document of that number with its stamp and its lines in order; nothing when it
+    // no longer exists.
     std::optional<EstimateDraft> load(int no);
 
     // The action the decision table gives for the draft and the header as it was opened.
     static SaveResult::Action decide(const EstimateDraft& draft, const EstimateHeader& previous);
 
-    // Writes the draft. On success the draft takes the number, the line numbers and the carried
-    // line states of what was stored, and its lines count as unchanged; a draft whose document
-    // was deleted has number 0. On failure the draft is left as it was and the result says why.
+    // Writes the draft. On success the draft takes the number, the stamp, the line numbers and
+    // the carried line states of what was stored, and its lines count as unchanged; a draft
+    // whose document was deleted has number 0. On failure the draft is left as it was and the
+    // result says why.
     SaveResult save(EstimateDraft& draft, const EstimateHeader& previous);
 
     // Deletes the header of that number; the database takes its lines with it. Whether a
@@ -54,6 +64,7 @@ class EstimateStore {
     QString documentWord() const;
 
   private:
+    const data::DocumentTables& tables() const;
     QString sql(QString text) const;
     void insert(EstimateDraft& d);
     Tdbmdl_f* dm_;

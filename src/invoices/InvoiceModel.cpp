@@ -159,6 +159,7 @@ void InvoiceModel::applyCustomer(int customerNo, const QString& shown, const QSt
         // which another invoice carries.
         editing = false;
         editNo = 0;
+        stamp.clear();
         proposeNumber();
     }
 }
@@ -221,6 +222,7 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
     taxList.clear();
     editing = false;
     editNo = 0;
+    stamp.clear();
     kindEnabled = true;
     gubunChosen = true;
     auto takeCustomer = [&] {
@@ -260,6 +262,7 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         if (!d) return QStringLiteral("선택한 계산서를 찾을 수 없습니다. 목록을 다시 읽으시오.");
         editing = true;
         editNo = d->editNo;
+        stamp = d->stamp;
         date = d->date;
         bun1 = d->bun1;
         bun2 = d->bun2;
@@ -423,6 +426,7 @@ InvoiceDraft InvoiceModel::draft() const {
     InvoiceDraft d;
     d.kind = kind;
     d.editNo = editing ? editNo : 0;
+    d.stamp = editing ? stamp : QString();
     d.date = date;
     d.bun1 = bun1;
     d.bun2 = bun2;
@@ -454,6 +458,7 @@ void InvoiceModel::continueAfterSave() {
     clearLines();
     editing = false;
     editNo = 0;
+    stamp.clear();
     taxList.clear();
     proposeNumber();
 }

@@ -56,6 +56,7 @@ class InvoiceModel {
     QString bun1, bun2;    // the number shown
     bool editing = false;  // "grid": the save updates invoice editNo; else a new invoice
     int editNo = 0;
+    QString stamp;            // the edited invoice as it was loaded
     bool purchase = false;    // 구분: 매출 (false) or 매입
     bool gubunChosen = true;  // false: an opening with no 구분 (an unknown opener)
     bool gubunEnabled = true;

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <algorithm>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
+#include "common/deal/InvoiceMark.h"
 #include "common/money/LineAmounts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/Rows.h"
@@ -14,9 +16,6 @@ namespace invoices {
 namespace {
 
 using W = InvoiceWidths;
-
-// An edited invoice that another user deleted meanwhile.
-struct GoneInvoice {};
 
 QString cut(const QString& s, int bytes) {
     return text::ansiCut(s, bytes);
@@ -67,22 +66,16 @@ void writeLines(db::Transaction& tr, const InvoiceDraft& d, int key) {
     }
 }
 
-// cs_tax = 'Y' on the deals, a few dozen numbers a statement: through a server each statement is
-// a round trip of its own.
-void markDeals(db::Transaction& tr, const QList<int>& deals) {
-    constexpr int kPerStatement = 50;
-    for (int from = 0; from < deals.size(); from += kPerStatement) {
-        QStringList names;
-        db::Params p{{QStringLiteral("tax"), QStringLiteral("Y")}};
-        for (int i = from; i < deals.size() && i < from + kPerStatement; ++i) {
-            names << QStringLiteral(":no%1").arg(i - from);
-            p << db::Param{QStringLiteral("no%1").arg(i - from), deals[i]};
-        }
-        db::exec(tr,
-                 QStringLiteral("update maechul_sum set cs_tax = :tax where cs_no in (%1)")
-                     .arg(names.join(QStringLiteral(", "))),
-                 p);
-    }
+const data::DocumentTables& tablesOf(InvoiceKind kind) {
+    static const data::DocumentTables tax{
+        QStringLiteral("tex"),
+        QStringLiteral("te_no"),
+        {{QStringLiteral("texdetail"), QStringLiteral("de_dno")}}};
+    static const data::DocumentTables exempt{
+        QStringLiteral("bil"),
+        QStringLiteral("bi_no"),
+        {{QStringLiteral("bildetail"), QStringLiteral("bd_dno")}}};
+    return kind == InvoiceKind::Tax ? tax : exempt;
 }
 
 }  // namespace
@@ -91,6 +84,10 @@ bool InvoiceLineDraft::isEmpty() const {
     return wol.isEmpty() && il.isEmpty() && product.isEmpty() && gukuk.isEmpty() &&
            su == money::Decimal3() && dan == money::Decimal3() && supply == money::Won() &&
            vat == money::Won();
+}
+
+QString InvoiceStore::documentWord(InvoiceKind kind) {
+    return kind == InvoiceKind::Tax ? QStringLiteral("세금계산서") : QStringLiteral("계산서");
 }
 
 QString InvoiceStore::failureLead(InvoiceKind kind) {
@@ -152,9 +149,11 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
         dm_.retryingWrite([&] {
             SaveResult a;
             db::Transaction& tr = *dm_.Work_Transaction1;
-            // The deal headers first, by number, and the month's counter last: the order of
-            // every save, so that two saves never wait for each other's rows.
-            markDeals(tr, deals);
+            // The deal headers first, by number, then the invoice edited, and the month's
+            // counter last: the order of every save, so that two saves never wait for each
+            // other's rows.
+            deal::markInvoiced(dm_, deals);
+            if (!isNew) data::claimAsLoaded(dm_, tablesOf(draft.kind), draft.editNo, draft.stamp);
             db::Params p = head;
             if (isNew) {
                 const Claim claim = InvoiceNumbering(dm_).claim(volume, shown);
@@ -203,7 +202,7 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
                               "bi_jongmok = :jongmok, bi_bigo = :bigo, bi_money = :money, "
                               "bi_moneycheck = :moneycheck, bi_bill = :bill, bi_uncollect = "
                               ":uncollect where bi_no = :no");
-                if (db::exec(tr, sql, p) == 0) throw GoneInvoice{};
+                if (db::exec(tr, sql, p) != 1) throw data::StaleDocument();
                 db::exec(tr,
                          tax ? QStringLiteral("delete from texdetail where de_dno = :dno")
                              : QStringLiteral("delete from bildetail where bd_dno = :dno"),
@@ -211,11 +210,13 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
                 a.key = draft.editNo;
             }
             writeLines(tr, draft, a.key);
+            a.stamp = data::stampOf(tr, tablesOf(draft.kind), a.key).value_or(QString());
             r = a;
         });
-    } catch (const GoneInvoice&) {
-        return refuse(
-            QStringLiteral("다른 사용자가 이 계산서를 삭제했습니다. 목록을 다시 읽으시오."));
+    } catch (const data::StaleDocument&) {
+        r = SaveResult{};
+        r.stale = true;
+        return refuse(data::staleMessage(documentWord(draft.kind)));
     } catch (const NumberingError& e) {
         return refuse(e.message());
     } catch (const db::DbError& e) {
@@ -250,6 +251,10 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
     const bool tax = kind == InvoiceKind::Tax;
     db::Transaction& tr = *dm_.List_Transaction1;
     const QString p = tax ? QStringLiteral("te_") : QStringLiteral("bi_");
+    // The stamp before the invoice: a change committed in between makes the save refuse the
+    // invoice rather than take values older than their stamp.
+    const std::optional<QString> stamp = data::stampOf(tr, tablesOf(kind), key);
+    if (!stamp) return std::nullopt;
     const std::optional<db::Row> h =
         db::firstRow(tr,
                      QStringLiteral("select * from %1 where %2no = :no")
@@ -263,6 +268,7 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
     InvoiceDraft d;
     d.kind = kind;
     d.editNo = key;
+    d.stamp = *stamp;
     d.date = t("date");
     d.bun1 = t("bun1");
     d.bun2 = t("bun2");

@@ -2,8 +2,9 @@
 // The save of a paper tax invoice (tex, texdetail) or exempt invoice (bil, bildetail): one write
 // action that writes the header (a new one with "insert ... returning" its key), its lines, the
 // marks of the deals it covers and, for a new invoice, claims its number from the month's
-// counter. A lock conflict with another user's save runs the whole action again from the draft;
-// a failure leaves nothing written.
+// counter. An edited invoice is written only as it was loaded (data::claimAsLoaded). A lock
+// conflict with another user's save runs the whole action again from the draft; a failure
+// leaves nothing written.
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,7 @@ struct InvoiceLineDraft {
 struct InvoiceDraft {
     InvoiceKind kind = InvoiceKind::Tax;
     int editNo = 0;         // te_no / bi_no of the invoice edited; 0 for a new invoice
+    QString stamp;          // the edited invoice as it was loaded (data::stampOf)
     QString date;           // "yyyy-mm-dd"
     QString bun1, bun2;     // the number the form shows (new invoices)
     QString yc;             // "y" 영수, "c" 청구, empty for none
@@ -52,6 +54,10 @@ struct SaveResult {
     int key = 0;         // te_no / bi_no
     QString bun1, bun2;  // the number saved
     bool numberChanged = false;  // the shown number was taken: saved under the next free one
+    // The edited invoice was changed or deleted by another user after it was loaded: nothing
+    // was written, and it has to be loaded again.
+    bool stale = false;
+    QString stamp;  // the invoice as saved, for a further save of it
 };
 
 // The byte widths the store cuts the texts to, in the Korean code page.
@@ -67,13 +73,16 @@ class InvoiceStore {
 
     // Saves the draft; on success the deals of the draft are marked (cs_tax = 'Y'). Refused
     // before anything is written: a date that is no valid "yyyy-mm-dd", a text the code page
-    // cannot hold, an amount beyond 2^53, an edited invoice that is gone.
+    // cannot hold, an amount beyond 2^53, an edited invoice that is no longer as it was loaded
+    // (changed or deleted by another user since).
     SaveResult save(const InvoiceDraft& draft);
 
-    // A stored invoice as a draft of its edit (editNo its key, its number and 구분 as stored,
-    // its lines in their stored order); nothing when there is no invoice of that key.
+    // A stored invoice as a draft of its edit (editNo its key, its stamp, its number and 구분 as
+    // stored, its lines in their stored order); nothing when there is no invoice of that key.
     std::optional<InvoiceDraft> load(InvoiceKind kind, int key);
 
+    // "세금계산서" or "계산서", for the messages.
+    static QString documentWord(InvoiceKind kind);
     // The lead sentence of a failed save of the kind.
     static QString failureLead(InvoiceKind kind);
 

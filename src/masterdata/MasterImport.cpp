@@ -13,6 +13,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Particle.h"
+#include "platform/text/Quoted.h"
 
 namespace masterimport {
 
@@ -315,11 +316,7 @@ QString cellName(int column, const Column& c) {
     return QStringLiteral("%1열(%2)").arg(sheet::columnLetters(column + 1), c.caption);
 }
 
-// What a cell holds, as a message quotes it: a few dozen characters at most.
-QString quoted(const QString& s) {
-    constexpr qsizetype kShown = 30;
-    return s.size() <= kShown ? s : s.left(kShown) + QStringLiteral("…");
-}
+using text::quoted;
 
 QString beyondRange(const QString& what) {
     return QStringLiteral("%1 값이 너무 큽니다. 금액과 수량은 %2까지 쓸 수 있습니다.")

@@ -14,6 +14,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Particle.h"
+#include "platform/text/Quoted.h"
 
 namespace dealimport {
 
@@ -300,7 +301,7 @@ class Refusal : public std::runtime_error {
 };
 
 QString quoted(const QString& s) {
-    return u'\'' + (s.size() <= 30 ? s : s.left(30) + QStringLiteral("…")) + u'\'';
+    return u'\'' + text::quoted(s) + u'\'';
 }
 
 QString textAt(const Row& r, int c) {
@@ -646,15 +647,17 @@ QString loadCompleteMessage(const Profile& p) {
 
 QString importErrorMessage(const Profile& p, const Failure& f) {
     if (f.whole) return f.reason;
-    QString m = QStringLiteral("[오류 위치]\r그룹 = ") + f.group + u'\r';
-    if (!p.nameLabel.isEmpty()) m += p.nameLabel + QStringLiteral(" = ") + f.name + u'\r';
+    // The group and the item are cells of the user's file: named, not repeated whole.
+    const QString group = text::quoted(f.group), name = text::quoted(f.name);
+    QString m = QStringLiteral("[오류 위치]\r그룹 = ") + group + u'\r';
+    if (!p.nameLabel.isEmpty()) m += p.nameLabel + QStringLiteral(" = ") + name + u'\r';
     m += u'\r' + QStringLiteral("예기치 않은 오류가 발생하여 ") + p.entryWord +
          QStringLiteral(" 등록을 완료하지 못했습니다.") + u'\r';
     if (p.nameLabel.isEmpty())
-        m += QStringLiteral("그룹이 ") + f.group;
+        m += QStringLiteral("그룹이 ") + group;
     else
         m += p.nameLabel +
-             (p.layout == Layout::Goods ? QStringLiteral("이 ") : QStringLiteral("가 ")) + f.name;
+             (p.layout == Layout::Goods ? QStringLiteral("이 ") : QStringLiteral("가 ")) + name;
     m += QStringLiteral(" 인 데이터를 확인하시고 수정하신 뒤 다시 작업을 진행하시오.");
     if (!f.reason.isEmpty()) m += QStringLiteral("\r\r") + f.reason;
     return m;

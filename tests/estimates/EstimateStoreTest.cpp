@@ -283,9 +283,17 @@ TEST_F(EstimateStoreTest, PurchaseOrdersUseTheirOwnTables) {
 // file holds now, so the line stays taken.
 TEST_F(EstimateStoreTest, StatesCarriedAreThoseStoredAtTheSave) {
     EstimateDraft d = stored();
+    // A deal takes the third line while the document is open: the document is no longer as it
+    // was loaded, and its save is refused rather than merged.
     exec({QStringLiteral("update es_detail set ed_state = 'Y', ed_nab_date = '2024-05-12' "
                          "where ed_no = %1")
               .arg(d.lines[2].edno)});
+    d.linesChanged = true;
+    const SaveResult stale = EstimateStore(dm, DocKind::Estimate).save(d, d.header);
+    EXPECT_FALSE(stale.ok);
+    EXPECT_TRUE(stale.stale);
+    EXPECT_EQ(states(d.no), "Y2024-05-10,N,Y2024-05-12");
+    d = *EstimateStore(dm, DocKind::Estimate).load(d.no);
     d.linesChanged = true;
     ASSERT_TRUE(EstimateStore(dm, DocKind::Estimate).save(d, d.header).ok);
     EXPECT_EQ(states(d.no), "Y2024-05-10,N,Y2024-05-12");
@@ -352,7 +360,9 @@ TEST_F(EstimateStoreTest, FailedSavesWriteNothingAndSayWhy) {
         x.linesChanged = lines;
         const SaveResult g = EstimateStore(dm, DocKind::Estimate).save(x, opened);
         EXPECT_FALSE(g.ok);
-        EXPECT_TRUE(g.message.contains(QStringLiteral("삭제했습니다"))) << g.message.toStdString();
+        EXPECT_TRUE(g.message.contains(QStringLiteral(
+            "다른 사용자가 이 견적서를 수정하였거나 삭제하였습니다. 다시 불러오십시오.")))
+            << g.message.toStdString();
         EXPECT_EQ(
             count(QStringLiteral("select count(*) from estimate where es_no >= %1").arg(d.no)), 0);
     }

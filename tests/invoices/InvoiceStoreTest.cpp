@@ -121,6 +121,7 @@ TEST_F(InvoiceStoreTest, TextsAreCutToTheirColumnsWholeOnInsertAndOnEdit) {
     EXPECT_EQ(rows("select de_product, de_gukuk, de_bigo from texdetail"), expectedLine);
 
     d.editNo = r.key;
+    d.stamp = r.stamp;
     d.name = hangul25 + QStringLiteral("다");
     const invoices::SaveResult e = InvoiceStore(*dm).save(d);
     ASSERT_TRUE(e.ok) << e.message.toStdString();
@@ -135,6 +136,7 @@ TEST_F(InvoiceStoreTest, AnEditReplacesItsLinesAndKeepsNumberKindAndCounter) {
     exec({"update maechul_sum set cs_tax = 'N'"});
     InvoiceDraft d = taxDraft();
     d.editNo = r.key;
+    d.stamp = r.stamp;
     d.date = QStringLiteral("2024-04-02");  // another month: the number stays
     d.bun1 = QStringLiteral("9999");
     d.bun2 = QStringLiteral("9999");
@@ -194,6 +196,7 @@ TEST_F(InvoiceStoreTest, AnExemptTotalRoundsHalfToEvenOnInsertAndOnEdit) {
     EXPECT_EQ(rows("select bd_product, bd_salesum, bd_dno from bildetail"),
               QStringList{QStringLiteral("쌀|1234|%1").arg(r.key)});
     d.editNo = r.key;
+    d.stamp = r.stamp;
     d.supply = 1235.5;
     ASSERT_TRUE(InvoiceStore(*dm).save(d).ok);
     EXPECT_EQ(rows("select bi_salesum from bil"), QStringList{"1236"});
@@ -213,8 +216,14 @@ TEST_F(InvoiceStoreTest, RefusedSavesWriteNothing) {
         {"a text the code page cannot hold",
          [](InvoiceDraft& d) { d.lines[0].product = QStringLiteral("볼펜€"); }, "€"},
         {"an amount beyond 2^53", [](InvoiceDraft& d) { d.supply = 1e17; }, "금액이 너무 큽니다."},
-        {"an edited invoice that is gone", [](InvoiceDraft& d) { d.editNo = 999; },
-         "다른 사용자가 이 계산서를 삭제했습니다."},
+        {"an edited invoice that is gone",
+         [](InvoiceDraft& d) {
+             d.editNo = 999;
+             d.stamp = QStringLiteral("1/0:0");
+         },
+         "다른 사용자가 이 세금계산서를 수정하였거나 삭제하였습니다. 다시 불러오십시오."},
+        {"an edited invoice never loaded", [](InvoiceDraft& d) { d.editNo = 999; },
+         "다른 사용자가 이 세금계산서를 수정하였거나 삭제하였습니다."},
         {"a month with no number left",
          [this](InvoiceDraft&) { exec({"insert into serial_count values ('2403', '9999')"}); },
          "2403권의 일련번호 0001~9999를 모두 사용하여"},

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "platform/text/CodePage.h"
+#include "platform/text/Quoted.h"
 
 using namespace text;
 
@@ -76,4 +77,21 @@ TEST(CodePage, RefusesWhatTheDataFileRefusesAndKeepsTheRest) {
          {QStringLiteral("똠"), QStringLiteral("뷁"), QStringLiteral("거래처 한글"),
           QStringLiteral("漢字 金"), QStringLiteral("ABC-123 ~!@#"), QStringLiteral("±×÷㈜")})
         EXPECT_EQ(firstUnencodable(s), QString()) << s.toStdString();
+}
+
+// A text a message quotes: whole up to 40 characters, else its first 40 and "…", never half of a
+// character of two UTF-16 units.
+TEST(QuotedText, CutsLongTextsAtFortyCharacters) {
+    const QString emoji = QStringLiteral("😀");
+    const struct {
+        QString text, shown;
+    } cases[] = {
+        {QString(), QString()},
+        {QString(40, QChar(u'가')), QString(40, QChar(u'가'))},
+        {QString(41, QChar(u'가')), QString(40, QChar(u'가')) + QStringLiteral("…")},
+        {QString(1 << 20, QChar(u'x')), QString(40, QChar(u'x')) + QStringLiteral("…")},
+        {QString(39, QChar(u'a')) + emoji + QStringLiteral("b"),
+         QString(39, QChar(u'a')) + QStringLiteral("…")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::quoted(c.text), c.shown);
 }

@@ -652,6 +652,14 @@ TEST_F(DealImportTest, MessagesOfTheThreeImports) {
               "못했습니다.\r그룹이 7 인 데이터를 확인하시고 수정하신 뒤 다시 작업을 진행하시오.");
     EXPECT_EQ(dealimport::importErrorMessage(d, dealimport::Failure(-1, {}, {}, "잠김", true)),
               "잠김");
+    // A cell of a megabyte is named by its first 40 characters, not repeated whole.
+    const QString huge(1 << 20, QChar(u'가'));
+    const QString cut = QString(40, QChar(u'가')) + QStringLiteral("…");
+    const QString m = dealimport::importErrorMessage(g, dealimport::Failure(0, huge, huge, {}));
+    EXPECT_EQ(m, QStringLiteral("[오류 위치]\r그룹 = %1\r품명 = %1\r\r예기치 않은 오류가 발생하여 "
+                                "거래 등록을 완료하지 못했습니다.\r품명이 %1 인 데이터를 "
+                                "확인하시고 수정하신 뒤 다시 작업을 진행하시오.")
+                     .arg(cut));
 
     dealimport::Report r;
     EXPECT_EQ(dealimport::completionMessage(g, r), "거래 등록을 완료 하였습니다.");

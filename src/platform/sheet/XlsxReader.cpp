@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/text/Particle.h"
+#include "platform/text/Quoted.h"
 
 namespace sheet {
 
@@ -74,11 +75,7 @@ bool cellRef(QStringView r, int* row, int* col) {
     return true;
 }
 
-// At most a few dozen characters of what a file holds, for a message.
-QString quoted(QStringView s) {
-    constexpr qsizetype kShown = 20;
-    return s.size() <= kShown ? s.toString() : s.left(kShown).toString() + QStringLiteral("…");
-}
+using text::quoted;
 
 QString tooLarge(const QString& what) {
     return QStringLiteral("%1의 압축을 푼 크기가 %2MB를 넘습니다. 이렇게 큰 문서는 읽지 않습니다.")

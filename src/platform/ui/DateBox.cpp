@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "platform/text/Quoted.h"
 #include "platform/ui/MessageBox.h"
 
 namespace ui {
@@ -74,7 +75,7 @@ bool DateBox::commitText() {
     if (!d) {
         information(QStringLiteral("날짜가 올바르지 않습니다. 날짜를 yyyy-mm-dd 형식으로 "
                                    "입력하십시오.\n입력한 값: %1")
-                        .arg(typed));
+                        .arg(text::quoted(typed)));
         showValue();
         return false;
     }

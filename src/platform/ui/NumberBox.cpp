@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/text/Quoted.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/NumberInput.h"
@@ -231,8 +232,7 @@ bool NumberBox::commitText() {
     const QString why = fractions_ ? checkFraction(text(), &amount) : check(text(), decimals_, &v);
     if (!why.isEmpty()) {
         // What was typed, as a message quotes it: a pasted page is not repeated whole.
-        QString typed = text().trimmed();
-        if (typed.size() > 30) typed = typed.left(30) + QStringLiteral("…");
+        const QString typed = text::quoted(text().trimmed());
         showValue();
         const QString field = fieldCaption(this);
         information(why + QStringLiteral("\n입력한 값: ") + typed +
