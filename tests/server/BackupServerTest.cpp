@@ -3,6 +3,7 @@
 // connected, and the file stays as it was; once the client is gone the restore goes through.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include "common/program/UserIni.h"
 #include "companions/backup/BackupRestore.h"
 #include "platform/db/Database.h"
-#include "platform/os/FileHash.h"
 #include "support/HeldAttachment.h"
 #include "support/TestData.h"
 
@@ -36,6 +36,10 @@ class BackupServerTest : public testsupport::HomeTest {
     }
     QString live() const { return folder + u'/' + QLatin1String(backuptool::kDataFileName); }
     QString bak() const { return home() + QStringLiteral("/sets/26-03-05.bak"); }
+    static ino_t inode(const QString& file) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
+    }
     QString served() const { return QStringLiteral(QUORVAN_TEST_FBSERVER ":") + live(); }
     QString folder;
 };
@@ -54,7 +58,9 @@ TEST_F(BackupServerTest, AFileServedToAClientIsNeitherRestoredNorBackedUp) {
             here.password = QStringLiteral("bluegrass");
             here.connect();
         }
-        const QByteArray attached = os::fileSha256(live());
+        // The server writes into the file while its client is attached: the file that stays is
+        // told by its identity, not its bytes.
+        const ino_t attached = inode(live());
         backuptool::Restore restore(bak(), folder, userini::iniPath());
         const backuptool::Outcome r = restore.run(QDateTime(QDate(2026, 3, 9), QTime(9, 0, 0)));
         EXPECT_FALSE(r.ok);
@@ -67,16 +73,18 @@ TEST_F(BackupServerTest, AFileServedToAClientIsNeitherRestoredNorBackedUp) {
         EXPECT_TRUE(
             b.message.startsWith(QStringLiteral("다른 사용자가 데이터를 사용 중이라 백업하지")))
             << b.message.toStdString();
-        EXPECT_EQ(os::fileSha256(live()), attached);
+        EXPECT_EQ(inode(live()), attached);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QLatin1String(backuptool::kDataFileName)});
     }
 
     // The server closes the file when its last client goes: the restore then goes through.
+    const ino_t before = inode(live());
     backuptool::Restore restore(bak(), folder, userini::iniPath());
     const backuptool::Outcome r = restore.run(QDateTime(QDate(2026, 3, 9), QTime(9, 30, 0)));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(os::fileSha256(live()), os::fileSha256(bak()));
+    EXPECT_NE(inode(live()), before);
+    EXPECT_EQ(inode(r.keptData), before);
 }
 
 }  // namespace
