@@ -5,12 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <memory>
 
 #include "common/program/UserIni.h"
 #include "companions/backup/BackupRestore.h"
 #include "platform/db/Database.h"
 #include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
+#include "support/HeldAttachment.h"
 #include "support/TestData.h"
 
 namespace {
@@ -184,7 +186,8 @@ TEST_F(RestoreTest, RefusedRestoresLeaveEverythingAsItWas) {
     const QString data = home() + QStringLiteral("/data");
     const QList<Case> cases = {
         {"no row chosen", {}, data, "선택하십시오"},
-        {"data file in use", bak(), data, "다른 사용자가 데이터에 접속해 있습니다", true},
+        {"data file in use", bak(), data, "다른 사용자가 데이터를 사용 중이라 복원하지 않았습니다",
+         true},
         {"not a data file", sets() + QStringLiteral("/../junk/26-03-06.bak"), data,
          "sets/junk/26-03-06.bak를 쿼르반 데이터 파일로 열 수 없어"},
         {"truncated", sets() + QStringLiteral("/../cut/26-03-07.bak"), data,
@@ -195,8 +198,8 @@ TEST_F(RestoreTest, RefusedRestoresLeaveEverythingAsItWas) {
         {"stopped", bak(), data, "복원을 중지했습니다", false, false, 3},
         {"target is a file", bak(), home() + QStringLiteral("/User.ini"), "쓸 수 없습니다"},
         {"missing set file", sets() + QStringLiteral("/26-01-01.bak"), data, "찾을 수 없습니다"},
-        {"someone signs in during the copy", bak(), data, "다른 사용자가 데이터에 접속해 있습니다",
-         false, false, 0, true},
+        {"someone signs in during the copy", bak(), data,
+         "다른 사용자가 데이터를 사용 중이라 복원하지 않았습니다", false, false, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,6 +232,60 @@ TEST_F(RestoreTest, RefusedRestoresLeaveEverythingAsItWas) {
     }
     // The set itself is never written to.
     EXPECT_EQ(readFile(QStringLiteral("sets/march/26-03-05.bak")), good);
+}
+
+// The main program signed in on the data file in another process (its engine keeps the file to
+// itself): a restore is refused, whether the program was there before the restore began or
+// signed in while the set was copied, and so is a backup, which says that someone is connected
+// rather than that the file is damaged. Once the program is gone both go through.
+TEST_F(RestoreTest, AnotherProgramAttachedStopsRestoreAndBackup) {
+    writeSet();
+    dm->connectMain(dataFile());
+    exec({QStringLiteral("update myinfo set my_name = '현재 상호'")});
+    dm->disconnectAll();
+    const QByteArray ini = readFile(QStringLiteral("User.ini"));
+    const QStringList folderBefore = dataFolder();
+    const QString inUse = QStringLiteral("다른 사용자가 데이터를 사용 중이라 복원하지 않았습니다");
+    for (const bool duringCopy : {false, true}) {
+        SCOPED_TRACE(duringCopy ? "signs in during the copy" : "signed in before");
+        std::unique_ptr<testsupport::HeldAttachment> program;
+        if (!duringCopy) {
+            program = std::make_unique<testsupport::HeldAttachment>(dataFile());
+            ASSERT_TRUE(program->attached()) << program->output().toStdString();
+        }
+        backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+        if (duringCopy)
+            restore.afterCopy = [&](const QString& copy) {
+                if (program || !copy.contains(QLatin1String(backuptool::kDataFileName))) return;
+                program = std::make_unique<testsupport::HeldAttachment>(dataFile());
+                ASSERT_TRUE(program->attached()) << program->output().toStdString();
+            };
+        const backuptool::Outcome o = restore.run(QDateTime(QDate(2026, 3, 9), QTime(11, 0, 0)));
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.message.startsWith(inUse)) << o.message.toStdString();
+        ASSERT_TRUE(program);
+        program->end();
+        EXPECT_EQ(sangho(dataFile()), QStringLiteral("현재 상호"));
+        EXPECT_EQ(readFile(QStringLiteral("User.ini")), ini);
+        EXPECT_EQ(dataFolder(), folderBefore);
+    }
+
+    testsupport::HeldAttachment program(dataFile());
+    ASSERT_TRUE(program.attached()) << program.output().toStdString();
+    const backuptool::Outcome b =
+        backuptool::backup({dataFile(), userini::iniPath()}, sets(), QDate(2026, 3, 10));
+    EXPECT_FALSE(b.ok);
+    EXPECT_TRUE(b.message.startsWith(QStringLiteral("다른 사용자가 데이터를 사용 중이라 백업하지")))
+        << b.message.toStdString();
+    EXPECT_FALSE(b.message.contains(QStringLiteral("손상"))) << b.message.toStdString();
+    EXPECT_FALSE(QFile::exists(sets() + QStringLiteral("/26-03-10.bak")));
+    program.end();
+
+    backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+    const backuptool::Outcome o = restore.run(QDateTime(QDate(2026, 3, 9), QTime(11, 30, 0)));
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_EQ(sangho(dataFile()), QStringLiteral("백업한 상호"));
+    EXPECT_EQ(sangho(o.keptData), QStringLiteral("현재 상호"));
 }
 
 // A set without a settings file restores the data file alone and says so; a set of the days

@@ -100,7 +100,8 @@ TEST_F(BackupWindowTest, BackupThenRestoreThroughTheWindow) {
     dm->connectMain(dataFile());
     w.btn_restore->click();
     EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("복원실패...")));
-    EXPECT_TRUE(recorder.last().contains(QStringLiteral("다른 사용자가 데이터에 접속해 있습니다")));
+    EXPECT_TRUE(recorder.last().contains(
+        QStringLiteral("다른 사용자가 데이터를 사용 중이라 복원하지 않았습니다")));
     dm->disconnectAll();
     EXPECT_EQ(sangho(), QStringLiteral("나중 상호"));
 
@@ -129,7 +130,7 @@ TEST_F(BackupWindowTest, RefusedBackups) {
         {"folder that cannot be made", home() + QStringLiteral("/blocker/sets"), false,
          home() + QStringLiteral("/blocker/sets")},
         {"data file in use", home() + QStringLiteral("/sets"), true,
-         QStringLiteral("다른 사용자가 데이터에 접속해 있습니다")},
+         QStringLiteral("다른 사용자가 데이터를 사용 중이라 백업하지 않았습니다")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

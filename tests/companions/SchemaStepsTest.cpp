@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "common/data/DataAccount.h"
@@ -55,6 +56,36 @@ TEST(SchemaStepsTest, StepsRunInTheOrderANewFileIsMadeAndTheLaterOnesFollowTheMi
                           upgrade::kNewFileRows})
         rest.removeAll(QLatin1String(n));
     EXPECT_EQ(later, rest);
+}
+
+// Every later step leaves a mark that the lacking-step check reads, and no script before it makes
+// that mark: a file made before the step could otherwise seem to hold it, or a file that holds it
+// lack it on every run.
+TEST(SchemaStepsTest, EveryLaterStepLeavesAMarkNoEarlierScriptMakes) {
+    const QList<upgrade::SchemaStep> steps = upgrade::schemaSteps();
+    QStringList before;
+    for (const upgrade::SchemaStep& s : steps) {
+        const upgrade::StepMarker mark = upgrade::markerOf(s);
+        if (upgrade::stepsAfterMigration({s}).size() == 1) {
+            EXPECT_NE(mark.kind, upgrade::StepMarker::Kind::None) << s.name.toStdString();
+            if (!mark.name.isEmpty() && mark.kind != upgrade::StepMarker::Kind::ColumnLength)
+                EXPECT_FALSE(before.contains(mark.name))
+                    << s.name.toStdString() << ": " << mark.name.toStdString();
+        }
+        static const QRegularExpression made(
+            QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|RECREATE|CREATE)\\s+(?:UNIQUE\\s+)?"
+                           "(?:(?:ASC|ASCENDING|DESC|DESCENDING)\\s+)?\\w+\\s+(\\w+)"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const upgrade::SchemaStatement& st : s.statements)
+            if (const auto m = made.match(st.sql); m.hasMatch()) before << m.captured(1).toUpper();
+    }
+    const upgrade::SchemaStep* digest =
+        upgrade::findStep(steps, QStringLiteral("18-password-digest.sql"));
+    ASSERT_NE(digest, nullptr);
+    const upgrade::StepMarker mark = upgrade::markerOf(*digest);
+    EXPECT_EQ(mark.kind, upgrade::StepMarker::Kind::ColumnLength);
+    EXPECT_EQ(mark.name + u'.' + mark.column + u'/' + QString::number(mark.length),
+              QStringLiteral("DAMDANG.DA_BIMIL/128"));
 }
 
 // A file of the older schema alone, as the older program left it.

@@ -3,10 +3,12 @@
 // which the data layer signs in over TCP by the alias.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,10 +21,14 @@
 
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
+#include "common/program/UserIni.h"
 #include "companions/serversetup/ServerConfig.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/serversetup/server_main.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
+#include "platform/os/IniFile.h"
 #include "platform/os/OpenUrl.h"
 #include "shell/datatools/BackupSet.h"
 #include "support/TestData.h"
@@ -134,8 +140,180 @@ TEST(ServerSetupReport, EveryStepReports) {
                             steps);
     EXPECT_EQ(stateText(steps), QStringLiteral("package=waiting script=done conf=done alias=failed "
                                                "access=waiting firewall=skipped restart=waiting "
-                                               "check=waiting"));
+                                               "dbuser=waiting check=waiting"));
     EXPECT_EQ(steps[3].note, QStringLiteral("cannot write /etc/x"));
+}
+
+// The privileged script itself, run as this user on a folder of its own (no server, no root):
+// what it touches and what it refuses to run.
+class SetupScript : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        for (const char* f : {"conf", "shop", "outside"}) QDir().mkpath(path(f));
+        write("conf/firebird.conf", "ServerMode = Super\n");
+        write("conf/databases.conf", "# aliases\n");
+        write("new-firebird.conf", "RemoteServicePort = 3050\n");
+        write("new-databases.conf", "quorvan = x\n");
+        write("shop/quorvan_data.idb", "data");
+        write("outside/secret", "not the server's");
+        QProcess id;
+        id.start(QStringLiteral("id"), {QStringLiteral("-gn")});
+        id.waitForFinished();
+        group_ = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+    }
+    QString path(const char* rel) const { return dir_.path() + u'/' + QLatin1String(rel); }
+    void write(const char* rel, const QByteArray& bytes) {
+        QFile f(path(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList args() const {
+        return {QStringLiteral("--conf-dir"),       path("conf"),
+                QStringLiteral("--firebird-conf"),  path("new-firebird.conf"),
+                QStringLiteral("--databases-conf"), path("new-databases.conf"),
+                QStringLiteral("--data-file"),      path("shop/quorvan_data.idb"),
+                QStringLiteral("--group"),          group_,
+                QStringLiteral("--restart"),        QStringLiteral("/bin/true")};
+    }
+    // Runs the script with args; its exit code and what it printed.
+    std::pair<int, QString> run(const QStringList& a) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("sh"),
+                QStringList{QStringLiteral(QUORVAN_SOURCE_DIR
+                                           "/src/companions/serversetup/setup-server.sh")} +
+                    a);
+        if (!p.waitForFinished(60000)) return {-1, QStringLiteral("timed out")};
+        return {p.exitCode(), QString::fromLocal8Bit(p.readAll())};
+    }
+    // What the group and the others may do with a file.
+    static QFileDevice::Permissions mode(const QString& file) {
+        return QFileInfo(file).permissions() &
+               (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    }
+
+    QTemporaryDir dir_;
+    QString group_;
+};
+
+// Links planted among the data files, by name or by a second name of another file, are never
+// followed: the file they name keeps its permissions. The data files that are files of their
+// own get the group's read and write, and the folder the group's read and pass but not its
+// write, so that no link can be put there while the script works.
+TEST_F(SetupScript, OnlyRegularDataFilesWithoutOtherNamesAreGivenToTheGroup) {
+    const QString secret = path("outside/secret");
+    QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner);
+    write("outside/hard", "another");
+    QFile::setPermissions(path("outside/hard"), QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(secret, path("shop/shadow.idb")));
+    ASSERT_EQ(::link(QFile::encodeName(path("outside/hard")).constData(),
+                     QFile::encodeName(path("shop/hard.idb")).constData()),
+              0);
+    write("shop/old.idb", "older data");
+    for (const char* f : {"shop/quorvan_data.idb", "shop/old.idb"})
+        QFile::setPermissions(path(f), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(path("shop"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                            QFile::WriteOther);
+
+    const auto [code, out] = run(args());
+    EXPECT_EQ(code, 0) << out.toStdString();
+    for (const char* step :
+         {"script OK", "conf OK", "alias OK", "access OK", "restart OK", "dbuser SKIP"})
+        EXPECT_TRUE(out.contains(QStringLiteral("STEP ") + QLatin1String(step)))
+            << out.toStdString();
+    const auto rw = QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    EXPECT_EQ(mode(path("shop/quorvan_data.idb")), rw);
+    EXPECT_EQ(mode(path("shop/old.idb")), rw);
+    EXPECT_EQ(mode(secret), QFileDevice::Permissions());
+    EXPECT_EQ(mode(path("outside/hard")), QFileDevice::Permissions());
+    EXPECT_TRUE(QFileInfo(path("shop/shadow.idb")).isSymLink());
+    EXPECT_EQ(mode(path("shop")), QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile conf(path("conf/firebird.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(conf.readAll(), QByteArray("RemoteServicePort = 3050\n"));
+
+    // A data file that is itself a link, or has a second name, is refused.
+    for (const bool symbolic : {true, false}) {
+        SCOPED_TRACE(symbolic ? "symbolic link" : "second name");
+        QFile::remove(path("shop/quorvan_data.idb"));
+        if (symbolic)
+            ASSERT_TRUE(QFile::link(secret, path("shop/quorvan_data.idb")));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(path("outside/hard")).constData(),
+                             QFile::encodeName(path("shop/quorvan_data.idb")).constData()),
+                      0);
+        const auto [c, o] = run(args());
+        EXPECT_TRUE(o.contains(QStringLiteral("STEP access FAIL"))) << o.toStdString();
+        EXPECT_EQ(mode(secret), QFileDevice::Permissions());
+        EXPECT_EQ(mode(path("outside/hard")), QFileDevice::Permissions());
+    }
+}
+
+// Every argument is checked before anything changes: a value that would run shell text, a
+// relative path, a bad port, group or account name, an unknown or incomplete option. The script
+// stops with its refusal and the configuration stays as it was.
+TEST_F(SetupScript, ArgumentsThatCouldRunAnythingElseAreRefusedBeforeAnyChange) {
+    const QString planted = path("planted");
+    write("pw-good", "Abcdefgh12345678Abcdefgh\n");
+    write("pw-bad", "abc'; drop user sysdba; --xxxxxxxx\n");
+    write("pw-short", "short\n");
+    const auto with = [&](const QString& option, const QString& value) {
+        QStringList a = args();
+        const int i = int(a.indexOf(option));
+        if (i >= 0)
+            a[i + 1] = value;
+        else
+            a << option << value;
+        return a;
+    };
+    const auto dbUser = [&](const QString& name, const char* pw) {
+        return args() + QStringList{QStringLiteral("--db-user"), name,
+                                    QStringLiteral("--db-password-file"), path(pw)};
+    };
+    struct Case {
+        const char* what;
+        QStringList args;
+    };
+    const QList<Case> cases = {
+        {"shell text as the restart",
+         with(QStringLiteral("--restart"), QStringLiteral("touch ") + planted)},
+        {"restart with its arguments",
+         with(QStringLiteral("--restart"), QStringLiteral("/usr/bin/touch ") + planted)},
+        {"relative restart", with(QStringLiteral("--restart"), QStringLiteral("true"))},
+        {"restart that is no program", with(QStringLiteral("--restart"), path("conf"))},
+        {"port with text", with(QStringLiteral("--port"), QStringLiteral("3050; touch x"))},
+        {"port out of range", with(QStringLiteral("--port"), QStringLiteral("70000"))},
+        {"group with a space", with(QStringLiteral("--group"), QStringLiteral("a b"))},
+        {"group like an option", with(QStringLiteral("--group"), QStringLiteral("-R"))},
+        {"relative data file", with(QStringLiteral("--data-file"), QStringLiteral("shop/q.idb"))},
+        {"data file that is no data file",
+         with(QStringLiteral("--data-file"), QStringLiteral("/etc/shadow"))},
+        {"relative configuration folder",
+         with(QStringLiteral("--conf-dir"), QStringLiteral("conf"))},
+        {"unknown option", args() + QStringList{QStringLiteral("--exec"), QStringLiteral("x")}},
+        {"option without its value", args() + QStringList{QStringLiteral("--port")}},
+        {"account name with a quote", dbUser(QStringLiteral("shop'x"), "pw-good")},
+        {"account name of the administrator", dbUser(QStringLiteral("sysdba"), "pw-good")},
+        {"password with SQL", dbUser(QStringLiteral("QUORVAN"), "pw-bad")},
+        {"password too short", dbUser(QStringLiteral("QUORVAN"), "pw-short")},
+        {"password file missing", dbUser(QStringLiteral("QUORVAN"), "pw-none")},
+    };
+    const QByteArray conf = "ServerMode = Super\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [code, out] = run(c.args);
+        EXPECT_EQ(code, 2) << out.toStdString();
+        EXPECT_TRUE(out.startsWith(QStringLiteral("STEP script FAIL "))) << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("STEP conf"))) << out.toStdString();
+        EXPECT_FALSE(QFile::exists(planted));
+        QFile f(path("conf/firebird.conf"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), conf);
+    }
 }
 
 class ServerSetupRun : public testsupport::HomeTest {
@@ -182,6 +360,7 @@ class ServerSetupRun : public testsupport::HomeTest {
         if (script.open(QIODevice::WriteOnly))
             script.write(
                 QStringLiteral(
+                    "#!/bin/bash\n"
                     "old=$(cat '%1/server.pid')\n"
                     "kill $old 2>/dev/null\n"
                     "for _ in $(seq 100); do kill -0 $old 2>/dev/null || break; sleep 0.1; done\n"
@@ -194,12 +373,20 @@ class ServerSetupRun : public testsupport::HomeTest {
                     "  sleep 0.1\n"
                     "done\n"
                     "exit 1\n")
-                    .arg(d,
-                         QStringLiteral(QUORVAN_SOURCE_DIR
-                                        "/.cache/fbserver/root/usr/sbin/firebird"))
+                    .arg(d, QStringLiteral(QUORVAN_SOURCE_DIR
+                                           "/.cache/fbserver/root/usr/sbin/firebird"))
                     .arg(port_)
                     .toUtf8());
-        s.restart = QStringLiteral("bash '%1'").arg(restart);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        s.restart = restart;
+        // The administrator's password as Debian keeps it for the server it installs.
+        s.adminPasswordFile = d + QStringLiteral("/SYSDBA.password");
+        QFile admin(s.adminPasswordFile);
+        if (admin.open(QIODevice::WriteOnly))
+            admin.write(
+                "# Password for firebird SYSDBA user\nISC_USER=sysdba\n"
+                "ISC_PASSWORD=\"bluegrass\"\n");
         return s;
     }
     QString read(const QString& path) {
@@ -226,7 +413,7 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
     });
     EXPECT_EQ(stateText(steps), QStringLiteral("package=done script=done conf=done alias=done "
                                                "access=done firewall=skipped restart=done "
-                                               "check=done"))
+                                               "dbuser=done check=done"))
         << [&] {
                QString notes;
                for (const Step& s : steps) notes += s.id + u':' + s.note + u'\n';
@@ -246,12 +433,41 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
               data_);
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/firebird.conf.before-quorvan")));
 
-    // The main program's data layer, by the name the other computers use.
+    // The shop's own account: its password never on the command line shown, and written to the
+    // settings file the program reads, with which the check above signed in.
+    const QString password = setup.newPassword();
+    EXPECT_EQ(password.size(), 24);
+    EXPECT_FALSE(shown.contains(password));
+    const os::IniFile ini(userini::iniPath());
+    EXPECT_EQ(ini.value(QStringLiteral("User"), QStringLiteral("DbUser")),
+              QStringLiteral("QUORVAN"));
+    EXPECT_EQ(ini.value(QStringLiteral("User"), QStringLiteral("DbPassword")), password);
+
+    // The main program's data layer, by the name the other computers use, with that account:
+    // it reads and writes through the tables' triggers and draws numbers, and it cannot change
+    // the file's structure.
     Tdbmdl_f dm;
     dm.connectMain(QStringLiteral("127.0.0.1/%1:quorvan").arg(port_));
     EXPECT_TRUE(dm.Sale_Database1->connected());
+    EXPECT_EQ(dm.Sale_Database1->userName, QStringLiteral("QUORVAN"));
+    db::Transaction tr;
+    tr.defaultDatabase = dm.Sale_Database1;
+    EXPECT_NO_THROW({
+        db::exec(tr, QStringLiteral("insert into customer (cu_code, cu_name, cu_gubun, cu_class, "
+                                    "cu_won, cu_nowwon, cu_inout) values ('A1', '상회', '1', "
+                                    "'1', 100, 100, '1')"));
+        db::exec(tr, QStringLiteral("update customer set cu_name = '가게' where cu_code = 'A1'"));
+        db::exec(tr, QStringLiteral("delete from customer where cu_code = 'A1'"));
+        tr.commit();
+    });
+    EXPECT_THROW(
+        dm.Sale_Database1->executeImmediate(QStringLiteral("create table intruder (x int)")),
+        db::DbError);
+    EXPECT_THROW(dm.Sale_Database1->executeImmediate(QStringLiteral("drop table customer")),
+                 db::DbError);
     dm.disconnectAll();
 
+    // Run again, the account keeps its password: the other computers' settings stay right.
     const QString fbOnce = fb;
     const QList<Step> again = setup.run([](const QString&) { return true; });
     EXPECT_EQ(again.last().state, Step::State::Done) << [&] {
@@ -260,6 +476,10 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
         return notes.toStdString();
     }();
     EXPECT_EQ(read(root + QStringLiteral("/firebird.conf")), fbOnce);
+    EXPECT_EQ(setup.newPassword(), QString());
+    EXPECT_EQ(
+        os::IniFile(userini::iniPath()).value(QStringLiteral("User"), QStringLiteral("DbPassword")),
+        password);
 }
 
 // Without the server package, without the administrator's password, or refused by the user at the
@@ -276,15 +496,15 @@ TEST_F(ServerSetupRun, RefusalsChangeNothing) {
     const Case cases[] = {
         {"no package", false, true, true,
          "package=failed script=waiting conf=waiting alias=waiting access=waiting "
-         "firewall=waiting restart=waiting check=waiting",
+         "firewall=waiting restart=waiting dbuser=waiting check=waiting",
          0},
         {"no pkexec or password refused", true, false, true,
          "package=done script=failed conf=waiting alias=waiting access=waiting "
-         "firewall=waiting restart=waiting check=waiting",
+         "firewall=waiting restart=waiting dbuser=waiting check=waiting",
          1},
         {"not confirmed", true, true, false,
          "package=done script=failed conf=waiting alias=waiting access=waiting "
-         "firewall=waiting restart=waiting check=waiting",
+         "firewall=waiting restart=waiting dbuser=waiting check=waiting",
          0},
     };
     for (const Case& c : cases) {
@@ -325,7 +545,7 @@ TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
     EXPECT_TRUE(
         w.lab_com_name->text().contains(QStringLiteral("호스트(서버) : ") + name.trimmed()));
     EXPECT_TRUE(w.lab_com_name->text().contains(QStringLiteral("데이터 위치 : quorvan")));
-    EXPECT_EQ(w.lst_steps->topLevelItemCount(), 8);
+    EXPECT_EQ(w.lst_steps->topLevelItemCount(), 9);
 
     w.btn_download->click();
     ASSERT_GE(recorder.messages.size(), 2);
@@ -337,8 +557,14 @@ TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
     QStringList results;
     for (int i = 0; i < w.lst_steps->topLevelItemCount(); ++i)
         results << w.lst_steps->topLevelItem(i)->text(1);
-    EXPECT_EQ(results,
-              (QStringList{"완료", "완료", "완료", "완료", "완료", "건너뜀", "완료", "완료"}));
+    EXPECT_EQ(results, (QStringList{"완료", "완료", "완료", "완료", "완료", "건너뜀", "완료",
+                                    "완료", "완료"}));
+    // The new account's password is shown this once.
+    EXPECT_TRUE(
+        recorder.last().contains(QStringLiteral("DbPassword=") +
+                                 os::IniFile(userini::iniPath())
+                                     .value(QStringLiteral("User"), QStringLiteral("DbPassword"))))
+        << recorder.last().toStdString();
     EXPECT_EQ(w.cxProgressBar1->value(), w.cxProgressBar1->maximum());
     EXPECT_TRUE(w.btn_download->isEnabled());
     // A picture to look at, written only when asked for.

@@ -27,10 +27,8 @@ class Recorder : public upgrade::RunProgress {
   public:
     void overall(int done, int max) override { overalls << qMakePair(done, max); }
     void stepStarted(const QString& label) override { labels << label; }
-    void alreadyUpgraded() override { ++told; }
     QList<QPair<int, int>> overalls;
     QStringList labels;
-    int told = 0;
 };
 
 class UpgradeRunTest : public testsupport::HomeTest {
@@ -116,7 +114,6 @@ TEST_F(UpgradeRunTest, AnOlderFileEndsWithTheObjectsOfANewFileAndTheMigratedRows
     const upgrade::RunResult r = runUpgrade({}, &progress);
     ASSERT_EQ(r.outcome, Outcome::Upgraded) << r.message.toStdString() << r.details.toStdString();
     EXPECT_TRUE(r.message.startsWith(QString::fromUtf8(upgrade::kCompletedText)));
-    EXPECT_EQ(progress.told, 0);
     // The upper gauge runs from the copy to the replacement without a step back.
     ASSERT_FALSE(progress.overalls.isEmpty());
     EXPECT_EQ(progress.overalls.last().first, progress.overalls.last().second);
@@ -305,7 +302,9 @@ TEST_F(UpgradeRunTest, ItemCodesThatCannotBecomeNumbersOrCollideAreNamedAndNothi
     }
 }
 
-TEST_F(UpgradeRunTest, TheFirstBackupIsNeverWrittenOverAndAnUpgradedFileIsToldAndMadeWhole) {
+// A second run on the upgraded file lacks nothing: it is told so and stops, and nothing is copied
+// into the backup folder, left beside the file or put in its place.
+TEST_F(UpgradeRunTest, TheFirstBackupIsNeverWrittenOverAndAnUpgradedFileIsToldAndLeftAlone) {
     QDir().mkpath(backup);
     writeFile(QStringLiteral("backup/BackupVer6.bak"), "the first one");
     upgrade::RunResult r = runUpgrade();
@@ -314,11 +313,23 @@ TEST_F(UpgradeRunTest, TheFirstBackupIsNeverWrittenOverAndAnUpgradedFileIsToldAn
     EXPECT_TRUE(r.keptAs.startsWith(backup + QStringLiteral("/BackupVer6-2026")));
 
     const QStringList books = rows("select bo_code, bo_prbalance from books order by bo_no");
-    Recorder progress;
-    r = runUpgrade({}, &progress);
-    EXPECT_EQ(r.outcome, Outcome::MadeWhole) << r.message.toStdString() << r.details.toStdString();
-    EXPECT_EQ(progress.told, 1);
-    EXPECT_TRUE(r.log.contains(QString::fromUtf8(upgrade::kAlreadyUpgradedText)));
+    const QStringList kept = QDir(backup).entryList(QDir::Files | QDir::Hidden);
+    const QStringList data =
+        QDir(home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden);
+    const QByteArray file = os::fileSha256(dataFile());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        r = runUpgrade();
+        EXPECT_EQ(r.outcome, Outcome::AlreadyUpgraded)
+            << r.message.toStdString() << r.details.toStdString();
+        EXPECT_EQ(r.message, QString::fromUtf8(upgrade::kAlreadyUpgradedText));
+        EXPECT_TRUE(r.added.isEmpty());
+        EXPECT_TRUE(r.keptAs.isEmpty());
+        EXPECT_EQ(os::fileSha256(dataFile()), file);
+        EXPECT_EQ(QDir(backup).entryList(QDir::Files | QDir::Hidden), kept);
+        EXPECT_EQ(QDir(home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden),
+                  data);
+    }
     // Nothing migrated twice.
     EXPECT_EQ(rows("select bo_code, bo_prbalance from books order by bo_no"), books);
     EXPECT_EQ(readFile(QStringLiteral("backup/BackupVer6.bak")), QByteArray("the first one"));
@@ -342,10 +353,19 @@ TEST_F(UpgradeRunTest, ASevenPointZeroFileMadeBeforeTheLaterStepsGetsThemAndCanK
     EXPECT_EQ(rows("select count(*) from rdb$generators where rdb$generator_name = "
                    "'GE_SUGUM_SKEY'"),
               QStringList{"0"});
-    Recorder progress;
-    const upgrade::RunResult r = runUpgrade({}, &progress);
+    db::Database before;
+    oldfile::connect(before, dataFile());
+    QStringList lacking;
+    for (const upgrade::SchemaStep& s :
+         upgrade::lackingSteps(before, upgrade::stepsAfterMigration(upgrade::schemaSteps())))
+        lacking << s.name;
+    before.close();
+    ASSERT_TRUE(lacking.contains(QStringLiteral("18-password-digest.sql")));
+    upgrade::RunResult r = runUpgrade();
     ASSERT_EQ(r.outcome, Outcome::MadeWhole) << r.message.toStdString() << r.details.toStdString();
-    EXPECT_EQ(progress.told, 1);
+    // Told which steps it got, each once.
+    EXPECT_EQ(r.added, lacking);
+    for (const QString& step : lacking) EXPECT_TRUE(r.message.contains(step)) << step.toStdString();
     EXPECT_EQ(rows("select count(*) from rdb$generators where rdb$generator_name = "
                    "'GE_SUGUM_SKEY'"),
               QStringList{"1"});
@@ -356,10 +376,18 @@ TEST_F(UpgradeRunTest, ASevenPointZeroFileMadeBeforeTheLaterStepsGetsThemAndCanK
     EXPECT_TRUE(r.keptAs.startsWith(backup + QStringLiteral("/BackupVer6-2026")))
         << r.keptAs.toStdString();
     EXPECT_FALSE(QFile::exists(backup + QStringLiteral("/BackupVer6.bak")));
-    db::Database d;
-    oldfile::connect(d, dataFile());
-    EXPECT_TRUE(
-        upgrade::lackingSteps(d, upgrade::stepsAfterMigration(upgrade::schemaSteps())).size() <= 2);
+    {
+        db::Database d;
+        oldfile::connect(d, dataFile());
+        EXPECT_EQ(
+            upgrade::lackingSteps(d, upgrade::stepsAfterMigration(upgrade::schemaSteps())).size(),
+            0);
+    }
+    // Run again, it has nothing left to add.
+    const QStringList kept = QDir(backup).entryList(QDir::Files);
+    r = runUpgrade();
+    EXPECT_EQ(r.outcome, Outcome::AlreadyUpgraded) << r.message.toStdString();
+    EXPECT_EQ(QDir(backup).entryList(QDir::Files), kept);
 }
 
 TEST_F(UpgradeRunTest, AnotherUserAttachedOrAFileThatIsNoDatabaseIsRefusedWithNothingChanged) {

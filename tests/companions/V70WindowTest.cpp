@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -88,14 +89,21 @@ TEST_F(V70WindowTest, StartUpgradesOnceWithBothGaugesFullAndAnUpgradedFileIsTold
     QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
 
-    // The next start of the program: the file is told upgraded, and nothing is migrated again.
+    // The next start of the program: the file is told upgraded, in one message, and left as it
+    // is: nothing migrated again, copied or kept; 시작 stays enabled.
     const QString balances = scalar(QStringLiteral("select list(bo_prbalance) from books"));
+    const QByteArray file = os::fileSha256(dataFile());
+    const QStringList kept =
+        QDir(home() + QStringLiteral("/backup")).entryList(QDir::Files | QDir::Hidden);
     recorder.messages.clear();
     auto again = open();
     QTest::mouseClick(again->BitBtn1, Qt::LeftButton);
-    ASSERT_GE(recorder.messages.size(), 2);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Information);
     EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8(upgrade::kAlreadyUpgradedText));
-    EXPECT_EQ(recorder.messages[1].kind, ui::MessageKind::Information);
+    EXPECT_TRUE(again->BitBtn1->isEnabled());
+    EXPECT_EQ(os::fileSha256(dataFile()), file);
+    EXPECT_EQ(QDir(home() + QStringLiteral("/backup")).entryList(QDir::Files | QDir::Hidden), kept);
     EXPECT_EQ(scalar(QStringLiteral("select list(bo_prbalance) from books")), balances);
 }
 

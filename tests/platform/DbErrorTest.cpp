@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "platform/db/DataFileLock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
@@ -34,6 +35,8 @@ const char* kindName(Kind k) {
             return "MissingFile";
         case Kind::NotADatabase:
             return "NotADatabase";
+        case Kind::InUse:
+            return "InUse";
         case Kind::ServerUnreachable:
             return "ServerUnreachable";
         case Kind::ConnectionLost:
@@ -74,11 +77,19 @@ TEST(DbErrorKinds, ConnectFailuresAreToldApart) {
     for (int i = 0; i < 2000; ++i) longText.write("this is not a database either\n");
     longText.close();
 
+    // A data file another engine has open: the engine's lock on it is held, as that engine holds
+    // it; the file is in use, not damaged.
+    const QString held = dir.path() + QStringLiteral("/held.idb");
+    ASSERT_NO_THROW(db::Database::create(held, QStringLiteral("SYSDBA"), QStringLiteral("x")));
+    db::DataFileLock lock(held);
+    ASSERT_TRUE(lock.held());
+
     struct Case {
         QString name;
         Kind kind;
     };
     const Case cases[] = {
+        {held, Kind::InUse},
         {dir.path() + QStringLiteral("/none.idb"), Kind::MissingFile},
         {dir.path() + QStringLiteral("/no/such/folder/q.idb"), Kind::MissingFile},
         {text.fileName(), Kind::NotADatabase},
@@ -181,6 +192,25 @@ TEST_F(DbErrorData, DataFailuresAreToldApart) {
     }
 }
 
+// The engine's lock on a data file tells whether any engine has it open, without attaching: held
+// while this process's engine has it open, free once every attachment is gone.
+TEST_F(DbErrorData, TheEnginesLockTellsAFileInUse) {
+    EXPECT_EQ(db::DataFileLock(path).state(), db::DataFileLock::State::InUse);
+    a.close();
+    EXPECT_EQ(db::DataFileLock(path).state(), db::DataFileLock::State::InUse);
+    b.close();
+    {
+        db::DataFileLock lock(path);
+        EXPECT_TRUE(lock.held());
+        EXPECT_THROW(a.connect(), db::DbError);
+        lock.release();
+        EXPECT_FALSE(lock.held());
+        EXPECT_NO_THROW(a.connect());
+    }
+    EXPECT_EQ(db::DataFileLock(path + QStringLiteral(".none")).state(),
+              db::DataFileLock::State::NoFile);
+}
+
 // An attachment that the server ends (here by another attachment, as an administrator would
 // from the monitoring tables) reports a lost connection on its next statement.
 TEST_F(DbErrorData, AnEndedAttachmentIsALostConnection) {
@@ -213,6 +243,7 @@ TEST(DbErrorKinds, ClassifiedFromEveryCodeOfTheStatusVector) {
         {{isc_io_error, isc_io_access_err}, Kind::MissingFile},
         {{isc_io_error, isc_io_read_err}, Kind::Other},  // a file that opened and then failed
         {{isc_bad_db_format}, Kind::NotADatabase},
+        {{isc_io_error, isc_already_opened}, Kind::InUse},  // another engine has the file
         {{isc_deadlock, isc_update_conflict, isc_concurrent_transaction}, Kind::LockConflict},
         {{isc_lock_conflict, isc_concurrent_transaction}, Kind::LockConflict},
         {{isc_update_conflict}, Kind::LockConflict},
@@ -241,7 +272,7 @@ TEST(DbErrorKinds, ClassifiedFromEveryCodeOfTheStatusVector) {
     EXPECT_EQ(fb.gdsCode(), isc_dsql_error);
     for (Kind k :
          {Kind::LockConflict, Kind::UniqueViolation, Kind::ForeignKeyViolation, Kind::MissingFile,
-          Kind::NotADatabase, Kind::ServerUnreachable, Kind::ConnectionLost})
+          Kind::NotADatabase, Kind::InUse, Kind::ServerUnreachable, Kind::ConnectionLost})
         EXPECT_NE(db::DbError::koreanSentence(k), db::DbError::koreanSentence(Kind::Other))
             << kindName(k);
 }

@@ -72,6 +72,13 @@ void serialiseCheck(db::Transaction& work, const QString& table) {
     db::exec(work, QStringLiteral("update myinfo set my_money = my_money"));
 }
 
+bool keyCanBeMade(db::Transaction& tr, const Key& key) {
+    if (stateOf(tr, key).activeUnique) return false;
+    return !db::firstRow(tr, QStringLiteral("select first 1 %1 from %2 where %1 is not null group "
+                                            "by %1 having count(*) > 1")
+                                 .arg(QLatin1String(key.column), QLatin1String(key.table)));
+}
+
 std::vector<Unkeyed> applyKeys(db::Database& database) {
     std::vector<Unkeyed> left;
     for (const Key& key : keys()) {

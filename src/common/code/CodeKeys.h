@@ -51,6 +51,10 @@ void retryingCodeWrite(Tdbmdl_f& dm, F&& action, R refusal) {
 // True when the table's unique code key exists and is active, read on tr.
 bool hasKey(db::Transaction& tr, const Key& key);
 
+// True when the key is missing and applyKeys would make it now: no code of its table is held
+// twice. A key left out for duplicates is not wanted until they are put right.
+bool keyCanBeMade(db::Transaction& tr, const Key& key);
+
 // A table left without its key, and the codes that more than one of its rows hold.
 struct Unkeyed {
     QString table;

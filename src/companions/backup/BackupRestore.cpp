@@ -1,15 +1,19 @@
 #include "companions/backup/BackupRestore.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "common/data/DataAccount.h"
 #include "common/data/IndexStatistics.h"
 #include "common/program/UserIni.h"
+#include "platform/db/DataFileLock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
@@ -87,38 +91,56 @@ QString keptName(const QString& file, const QDateTime& now) {
 
 namespace {
 
-// Attaches database to dataFile alone: empty when no one else is attached, else the Korean
-// refusal. A file that is no data file at all is taken as free where allowNotADatabase says so
-// (database is then not attached). A plain connection with the engine's own cache: the
-// program's data module would size a cache for the whole file that these few statements never
-// fill, and setting it up and giving it back costs more than they do.
-QString attachAlone(db::Database& database, const QString& dataFile, QString* details,
-                    bool allowNotADatabase) {
+// The refusal while anyone is attached, of the work named ("복원", "백업").
+QString inUseText(const QString& work) {
+    return QStringLiteral(
+               "다른 사용자가 데이터를 사용 중이라 %1하지 않았습니다.\n"
+               "모든 컴퓨터의 쿼르반 프로그램과 데이터 서버의 접속을 끝낸 뒤 다시 시도하십시오.")
+        .arg(work);
+}
+
+// The refusal where the engine's lock on an existing data file cannot be had, else empty.
+QString lockRefusal(const db::DataFileLock& lock, const QString& dataFile, const QString& work) {
+    switch (lock.state()) {
+        case db::DataFileLock::State::Held:
+            return {};
+        case db::DataFileLock::State::InUse:
+            return inUseText(work);
+        case db::DataFileLock::State::NoFile:
+            break;
+    }
+    return QStringLiteral(
+               "데이터 파일 %1 읽을 수 없어 %2하지 않았습니다.\n파일의 권한을 확인하십시오.")
+        .arg(text::withParticle(dataFile, text::Particle::Object), work);
+}
+
+// Attaches database to dataFile alone for the backup: empty when no one else is attached, else
+// the Korean refusal. A plain connection with the engine's own cache: the program's data module
+// would size a cache for the whole file that these few statements never fill, and setting it up and
+// giving it back costs more than they do.
+QString attachAlone(db::Database& database, const QString& dataFile, QString* details) {
+    const QString work = QStringLiteral("백업");
+    const QString notDone = QStringLiteral("\n백업하지 않았습니다.");
     try {
         database.databaseName = dataFile;
         dataaccount::apply(database);
         database.connect();
     } catch (const db::DbError& e) {
-        if (allowNotADatabase && e.kind() == db::DbError::Kind::NotADatabase) return {};
         if (details) *details = e.details();
+        // Another program, or a server, has the file open: someone is connected, nothing is
+        // wrong with the file.
+        if (e.kind() == db::DbError::Kind::InUse) return inUseText(work);
         return QStringLiteral("데이터 파일 %1 열 수 없습니다.\n%2")
-            .arg(text::withParticle(dataFile, text::Particle::Object), e.userText());
+                   .arg(text::withParticle(dataFile, text::Particle::Object), e.userText()) +
+               notDone;
     }
     const int others = backupset::otherAttachments(database);
-    if (others > 0)
-        return QStringLiteral(
-            "다른 사용자가 데이터에 접속해 있습니다.\n"
-            "모든 컴퓨터의 쿼르반 프로그램을 종료한 뒤 다시 시도하십시오.");
-    if (others < 0) return QStringLiteral("데이터의 접속 상태를 확인할 수 없습니다.");
+    if (others > 0) return inUseText(work);
+    if (others < 0) return QStringLiteral("데이터의 접속 상태를 확인할 수 없습니다.") + notDone;
     return {};
 }
 
 }  // namespace
-
-QString refusalInUse(const QString& dataFile, QString* details, bool allowNotADatabase) {
-    db::Database database;
-    return attachAlone(database, dataFile, details, allowNotADatabase);
-}
 
 Outcome backup(const backupset::Sources& src, const QString& folder, const QDate& day,
                const backupset::Step& step, const backupset::Stop& stop) {
@@ -130,9 +152,9 @@ Outcome backup(const backupset::Sources& src, const QString& folder, const QDate
     }
     {
         db::Database database;
-        if (const QString refusal = attachAlone(database, src.dataFile, &o.details, false);
+        if (const QString refusal = attachAlone(database, src.dataFile, &o.details);
             !refusal.isEmpty()) {
-            o.message = refusal + QStringLiteral("\n백업하지 않았습니다.");
+            o.message = refusal;
             return o;
         }
         try {
@@ -140,6 +162,14 @@ Outcome backup(const backupset::Sources& src, const QString& folder, const QDate
         } catch (const std::exception&) {
             // A failure leaves the old figures, which is no reason to go without the backup.
         }
+    }
+    // No one attaches while the file is copied: a copy of a file being written could hold half
+    // of a save.
+    const db::DataFileLock lock(src.dataFile);
+    if (QString refusal = lockRefusal(lock, src.dataFile, QStringLiteral("백업"));
+        !refusal.isEmpty()) {
+        o.message = refusal;
+        return o;
     }
     const backupset::Result r = backupset::copySet(src, folder, day, step, stop);
     o.ok = r.ok;
@@ -178,6 +208,25 @@ bool wholePages(const QString& file) {
     const int pageSize = quint8(head[16]) | (quint8(head[17]) << 8);
     if (pageSize < 1024 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return true;
     return f.size() % pageSize == 0;
+}
+
+// A rename that replaces the target, as one step of the file system.
+bool replaceFile(const QString& from, const QString& to) {
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Keeps file under kept as well, without a moment in which file is missing: a second name for
+// the same file, else (a file system without such names) a rename.
+bool keepAside(const QString& file, const QString& kept) {
+    if (QFileInfo::exists(kept)) return false;
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(kept).constData()) == 0)
+        return true;
+    return QFile::rename(file, kept);
+}
+
+// Undoes keepAside after the file's place was taken or left empty.
+void putBack(const QString& kept, const QString& file) {
+    replaceFile(kept, file);
 }
 
 qint64 pieces(const QString& file) {
@@ -220,15 +269,17 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         return o;
     }
     const QString dataFile = QDir(target_).absoluteFilePath(QLatin1String(kDataFileName));
-    // Refused while someone is attached to the data file it replaces.
-    const auto inUse = [&] {
-        if (!QFileInfo::exists(dataFile)) return false;
-        const QString refusal = refusalInUse(dataFile, &o.details, true);
-        if (refusal.isEmpty()) return false;
-        o.message = refusal + QStringLiteral("\n복원하지 않았습니다.");
-        return true;
-    };
-    if (inUse()) return o;
+    const QString work = QStringLiteral("복원");
+    // Refused while anyone is attached to the data file it replaces: told by the engine's own
+    // lock, which any engine that has the file open holds (this computer's programs, or its
+    // server for the clients it serves), and which a damaged file does not change.
+    if (QFileInfo::exists(dataFile)) {
+        const db::DataFileLock lock(dataFile);
+        if (QString refusal = lockRefusal(lock, dataFile, work); !refusal.isEmpty()) {
+            o.message = refusal;
+            return o;
+        }
+    }
     if (!wholePages(bak_)) {
         o.message = QStringLiteral(
                         "%1 잘렸거나 손상된 파일이라 복원하지 않았습니다.\n현재 데이터는 "
@@ -303,21 +354,29 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         return o;
     }
 
-    // The copy took a while: someone who signed in meanwhile would keep writing into the file
-    // moved aside.
-    if (inUse()) return o;
+    // The copy took a while: someone may have signed in meanwhile. From here to the swap the
+    // engine's lock is held, so that no one can attach to the file before it is moved aside and
+    // go on writing into the kept file.
+    const bool hadData = QFileInfo::exists(dataFile);
+    db::DataFileLock lock(hadData ? dataFile : QString());
+    if (hadData) {
+        if (QString refusal = lockRefusal(lock, dataFile, work); !refusal.isEmpty()) {
+            o.message = refusal;
+            return o;
+        }
+    }
     // Everything is copied and checked: now the files change places, the current ones kept.
     QString keptData;
-    if (QFileInfo::exists(dataFile)) {
+    if (hadData) {
         keptData = keptName(dataFile, now);
-        if (!QFile::rename(dataFile, keptData)) {
+        if (!keepAside(dataFile, keptData)) {
             o.message = QStringLiteral("현재 데이터 파일 %1 보관하지 못해 복원하지 않았습니다.")
                             .arg(text::withParticle(dataFile, text::Particle::Object));
             return o;
         }
     }
-    if (!QFile::rename(tmpData, dataFile)) {
-        if (!keptData.isEmpty()) QFile::rename(keptData, dataFile);
+    if (!replaceFile(tmpData, dataFile)) {
+        if (hadData) putBack(keptData, dataFile);
         o.message = QStringLiteral(
                         "복원한 데이터 파일을 %1 자리에 둘 수 없습니다.\n현재 데이터는 "
                         "그대로입니다.")
@@ -329,11 +388,14 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     if (!setIni.isEmpty()) {
         const bool hadIni = QFileInfo::exists(ini_);
         if (hadIni) keptIni = keptName(ini_, now);
-        if ((hadIni && !QFile::rename(ini_, keptIni)) || !QFile::rename(tmpIni, ini_)) {
+        const bool iniKept = hadIni && keepAside(ini_, keptIni);
+        if ((hadIni && !iniKept) || !replaceFile(tmpIni, ini_)) {
             // The data file goes back too: a set is restored whole or not at all.
-            if (hadIni && !QFileInfo::exists(ini_)) QFile::rename(keptIni, ini_);
-            QFile::remove(dataFile);
-            if (!keptData.isEmpty()) QFile::rename(keptData, dataFile);
+            if (iniKept) putBack(keptIni, ini_);
+            if (hadData)
+                putBack(keptData, dataFile);
+            else
+                QFile::remove(dataFile);
             o.message = QStringLiteral(
                             "설정 파일 %1 바꾸지 못해 복원하지 않았습니다.\n현재 "
                             "데이터는 그대로입니다.")
@@ -342,6 +404,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         }
         temps.keep(tmpIni);
     }
+    lock.release();
 
     o.ok = true;
     o.keptData = keptData;

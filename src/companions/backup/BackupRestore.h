@@ -57,18 +57,16 @@ struct Outcome {
     QString keptData, keptIni;
 };
 
-// Empty when no one else is attached to dataFile and it opens as a data file; else the Korean
-// refusal (the engine's text in details). With allowNotADatabase a file that is no data file at
-// all (a damaged one) is no reason to refuse: a restore replaces it.
-QString refusalInUse(const QString& dataFile, QString* details, bool allowNotADatabase = false);
-
 // Writes the set of the installation's files: refused while someone is attached to the data
-// file, the statistics of every index gathered first, then backupset::copySet.
+// file, the statistics of every index gathered first, then backupset::copySet while no one can
+// attach.
 Outcome backup(const backupset::Sources& src, const QString& folder, const QDate& day,
                const backupset::Step& step = {}, const backupset::Stop& stop = {});
 
 // Puts the set of a chosen ".bak" back: its data file as targetFolder/quorvan_data.idb and the
-// set's settings file, found beside the ".bak", as iniPath.
+// set's settings file, found beside the ".bak", as iniPath. Refused while anyone is attached to
+// the data file, asked before the copy and again, under the engine's lock, right before the files
+// change places; any failure leaves the data file and the settings file as they were.
 class Restore {
   public:
     Restore(const QString& bakPath, const QString& targetFolder, const QString& iniPath);

@@ -5,15 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include "common/data/dbmdl.h"
+#include "common/program/UserIni.h"
 #include "companions/serversetup/ServerConfig.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/os/IniFile.h"
 
 namespace serversetup {
 
@@ -70,6 +73,7 @@ QList<Step> plannedSteps() {
         step("access", QStringLiteral("데이터 폴더 읽기/쓰기 권한")),
         step("firewall", QStringLiteral("방화벽 포트 열기 (ufw)")),
         step("restart", QStringLiteral("데이터베이스 서버 다시 시작")),
+        step("dbuser", QStringLiteral("가게의 데이터베이스 사용자 만들기")),
         step("check", QStringLiteral("서버 접속 확인")),
     };
 }
@@ -90,21 +94,54 @@ QString quoted(const QString& arg) {
     return u'\'' + q + u'\'';
 }
 
-QStringList scriptArgs(const Settings& s, const QString& fb, const QString& dbs) {
-    return {QStringLiteral("--conf-dir"),       s.confDir,
-            QStringLiteral("--firebird-conf"),  fb,
-            QStringLiteral("--databases-conf"), dbs,
-            QStringLiteral("--data-file"),      s.dataFile,
-            QStringLiteral("--group"),          s.group,
-            QStringLiteral("--port"),           QString::number(s.port),
-            QStringLiteral("--restart"),        s.restart};
+QStringList scriptArgs(const Settings& s, const QString& fb, const QString& dbs,
+                       const QString& passwordFile) {
+    QStringList args{QStringLiteral("--conf-dir"),       s.confDir,
+                     QStringLiteral("--firebird-conf"),  fb,
+                     QStringLiteral("--databases-conf"), dbs,
+                     QStringLiteral("--data-file"),      s.dataFile,
+                     QStringLiteral("--group"),          s.group,
+                     QStringLiteral("--port"),           QString::number(s.port)};
+    if (!s.restart.isEmpty()) args << QStringLiteral("--restart") << s.restart;
+    if (!s.dbUser.isEmpty() && !passwordFile.isEmpty())
+        args << QStringLiteral("--db-user") << s.dbUser << QStringLiteral("--db-password-file")
+             << passwordFile << QStringLiteral("--admin-password-file") << s.adminPasswordFile;
+    return args;
+}
+
+QString iniPathOf(const Settings& s) {
+    return s.iniPath.isEmpty() ? userini::iniPath() : s.iniPath;
+}
+
+// The password the settings file already holds for the account, where it is one the script
+// takes; empty otherwise.
+QString keptPassword(const Settings& s) {
+    const os::IniFile ini(iniPathOf(s));
+    if (ini.value(QStringLiteral("User"), QStringLiteral("DbUser"))
+            .trimmed()
+            .compare(s.dbUser, Qt::CaseInsensitive) != 0)
+        return {};
+    const QString pw = ini.value(QStringLiteral("User"), QStringLiteral("DbPassword"));
+    static const QRegularExpression usable(QStringLiteral("^[A-Za-z0-9]{16,64}$"));
+    return usable.match(pw).hasMatch() ? pw : QString();
 }
 
 }  // namespace
 
-QString commandLine(const Settings& s, const QString& firebirdConf, const QString& databasesConf) {
+QString generatePassword() {
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    const int n = int(sizeof alphabet) - 1;
+    QString pw;
+    for (int i = 0; i < 24; ++i)
+        pw += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(n)]);
+    return pw;
+}
+
+QString commandLine(const Settings& s, const QString& firebirdConf, const QString& databasesConf,
+                    const QString& passwordFile) {
     QStringList parts{QStringLiteral("pkexec"), quoted(s.script)};
-    for (const QString& a : scriptArgs(s, firebirdConf, databasesConf)) parts << quoted(a);
+    for (const QString& a : scriptArgs(s, firebirdConf, databasesConf, passwordFile))
+        parts << quoted(a);
     return parts.join(u' ');
 }
 
@@ -160,6 +197,7 @@ QString Setup::prepare(const QString& folder, QString* firebirdConf, QString* da
 }
 
 QList<Step> Setup::run(const std::function<bool(const QString& command)>& confirm) {
+    newPassword_.clear();
     QList<Step> steps = plannedSteps();
     Step* package = find(steps, QStringLiteral("package"));
     if (const QString m = checkPackage(); !m.isEmpty()) {
@@ -184,17 +222,37 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
         find(steps, QStringLiteral("conf"))->note = m;
         return steps;
     }
+    // The account's password goes to the script in a file only this user (and root) can read,
+    // never on the command line that is shown and that every process can see.
+    QString passwordFile;
+    QString password;
+    if (!s_.dbUser.isEmpty()) {
+        password = keptPassword(s_);
+        const bool made = password.isEmpty();
+        if (made) password = generatePassword();
+        passwordFile = work.path() + QStringLiteral("/db-password");
+        QFile f(passwordFile);
+        if (!f.open(QIODevice::WriteOnly) ||
+            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            f.write(password.toLatin1() + '\n') != password.size() + 1 || !f.flush()) {
+            find(steps, QStringLiteral("dbuser"))->state = Step::State::Failed;
+            find(steps, QStringLiteral("dbuser"))->note =
+                QStringLiteral("암호 파일을 %1에 만들 수 없습니다").arg(work.path());
+            return steps;
+        }
+        if (!made) password.clear();  // kept: nothing new to show
+    }
     // Root reads the prepared files from the user's temporary folder.
     QFile::setPermissions(work.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                            QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                            QFileDevice::ExeOther);
-    if (!confirm(commandLine(s_, fb, dbs))) {
+    if (!confirm(commandLine(s_, fb, dbs, passwordFile))) {
         script->state = Step::State::Failed;
         script->note = QStringLiteral("사용자가 취소했습니다");
         return steps;
     }
     QString output;
-    if (!sys_.runPrivileged(s_.script, scriptArgs(s_, fb, dbs), &output)) {
+    if (!sys_.runPrivileged(s_.script, scriptArgs(s_, fb, dbs, passwordFile), &output)) {
         script->state = Step::State::Failed;
         script->note =
             QStringLiteral("관리자 권한을 얻지 못했습니다 (pkexec가 없거나 암호가 거부됨)");
@@ -207,6 +265,22 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
             s.state = Step::State::Failed;
             s.note = QStringLiteral("실행되지 않았습니다");
         }
+    // The account the script made is the one the program signs in with from now on.
+    Step* dbuser = find(steps, QStringLiteral("dbuser"));
+    if (dbuser->state == Step::State::Done && !password.isEmpty()) {
+        try {
+            os::IniFile ini(iniPathOf(s_));
+            ini.setValue(QStringLiteral("User"), QStringLiteral("DbUser"), s_.dbUser);
+            ini.setValue(QStringLiteral("User"), QStringLiteral("DbPassword"), password);
+            ini.save();
+            newPassword_ = password;
+        } catch (const std::exception& e) {
+            dbuser->state = Step::State::Failed;
+            dbuser->note = db::userText(e);
+            // The account has this password now: it is shown, or no one would know it.
+            newPassword_ = password;
+        }
+    }
 
     Step* check = find(steps, QStringLiteral("check"));
     const QString name = s_.checkHost + u':' + QLatin1String(kAlias);

@@ -39,9 +39,17 @@ struct Settings {
     QString dataFile;                            // the main data file on this computer
     QString group = QStringLiteral("firebird");  // the server's group
     int port = 3050;
-    QString restart = QStringLiteral("systemctl restart firebird3.0");
+    // The program that restarts the server, run without arguments; empty: the service's own
+    // restart ("systemctl restart firebird3.0").
+    QString restart;
     QString script;     // the privileged script's path
     QString checkHost;  // how the sign-in check reaches the server ("127.0.0.1/3050")
+    // The shop's own database account, made by the script and written to the settings file
+    // (User.ini, section "User", "DbUser" and "DbPassword"); the server administrator's password
+    // comes from adminPasswordFile ("ISC_PASSWORD=...", as Debian keeps it).
+    QString dbUser = QStringLiteral("QUORVAN");
+    QString adminPasswordFile = QStringLiteral("/etc/firebird/3.0/SYSDBA.password");
+    QString iniPath;  // the settings file; userini::iniPath() when empty
 };
 
 // The script that comes with the program, beside it in "server".
@@ -58,8 +66,10 @@ struct Step {
 // The steps in their order, all waiting.
 QList<Step> plannedSteps();
 
-// The command line the user is shown before it runs.
-QString commandLine(const Settings& s, const QString& firebirdConf, const QString& databasesConf);
+// The command line the user is shown before it runs; passwordFile holds the password of the
+// shop's account (none where empty).
+QString commandLine(const Settings& s, const QString& firebirdConf, const QString& databasesConf,
+                    const QString& passwordFile = {});
 
 // Reads the script's "STEP <id> OK|FAIL|SKIP [note]" lines into steps.
 void readReport(const QString& output, QList<Step>& steps);
@@ -79,9 +89,18 @@ class Setup {
     // administrator; false stops before it. Returns the steps as they ended.
     QList<Step> run(const std::function<bool(const QString& command)>& confirm);
 
+    // The password made for the shop's account by this run, once the script made the account
+    // with it and it was written to the settings file: to be shown once. Empty when the
+    // settings file already held the account's password, which the run kept.
+    QString newPassword() const { return newPassword_; }
+
   private:
     System& sys_;
     Settings s_;
+    QString newPassword_;
 };
+
+// A password for a database account: 24 letters and digits from the system's random source.
+QString generatePassword();
 
 }  // namespace serversetup

@@ -314,10 +314,22 @@ void Tserver_main_f::btn_downloadClick() {
                 return s.state == serversetup::Step::State::Done ||
                        s.state == serversetup::Step::State::Skipped;
             });
-        ui::information(allDone ? QStringLiteral("서버 구성을 마쳤습니다. 이 컴퓨터가 서버가 "
-                                                 "되었습니다.\n2, 3 의 안내대로 진행하십시오.")
-                                : QStringLiteral("서버 구성을 마치지 못했습니다. 실패한 단계를 "
-                                                 "확인한 뒤 다시 [시작]을 누르십시오."));
+        QString text = allDone ? QStringLiteral(
+                                     "서버 구성을 마쳤습니다. 이 컴퓨터가 서버가 "
+                                     "되었습니다.\n2, 3 의 안내대로 진행하십시오.")
+                               : QStringLiteral(
+                                     "서버 구성을 마치지 못했습니다. 실패한 단계를 "
+                                     "확인한 뒤 다시 [시작]을 누르십시오.");
+        // Shown this once: the settings file keeps it for this computer only.
+        if (const QString pw = setup.newPassword(); !pw.isEmpty())
+            text += QStringLiteral(
+                        "\n\n가게의 데이터베이스 사용자를 만들었습니다.\n"
+                        "    DbUser=%1\n    DbPassword=%2\n"
+                        "이 암호는 다시 보여 주지 않습니다. 이 컴퓨터의 User.ini에는 적어 "
+                        "두었으니, 다른 컴퓨터마다 User.ini의 [User]에 위의 두 줄을 "
+                        "적으십시오.")
+                        .arg(settings.dbUser, pw);
+        ui::information(text);
     }
     btn_download->setEnabled(true);
     running_ = false;

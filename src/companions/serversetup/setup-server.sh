@@ -4,12 +4,24 @@
 # line "STEP <name> OK|FAIL|SKIP [why]" for the program's step report.
 #
 #   setup-server.sh --conf-dir DIR --firebird-conf FILE --databases-conf FILE
-#                   --data-file FILE [--group NAME] [--port N] [--restart COMMAND]
+#                   --data-file FILE [--group NAME] [--port N] [--restart PROGRAM]
+#                   [--db-user NAME --db-password-file FILE [--admin-password-file FILE]]
 #
 # FILE of --firebird-conf and --databases-conf: the edited configuration texts the program
 # prepared; they replace DIR/firebird.conf and DIR/databases.conf (the old ones are kept once as
 # *.before-quorvan).
+# --restart: the program that restarts the server, run as it is, without arguments and without a
+# shell (by default "systemctl restart firebird3.0").
+# --db-user: the shop's database account, made (or given the password again) with the password
+# on the first line of --db-password-file, and granted what the program needs on the data file
+# and nothing more. The server's administrator signs in with the ISC_PASSWORD of
+# --admin-password-file (by default Debian's /etc/firebird/3.0/SYSDBA.password).
+#
+# Runs as root: no argument is ever run as shell text, every value is checked before anything
+# changes, and only regular files that are no links are given to the server's group.
 set -u
+PATH=/usr/sbin:/usr/bin:/sbin:/bin
+export PATH
 
 conf_dir=/etc/firebird/3.0
 new_fb=""
@@ -17,20 +29,77 @@ new_db=""
 data_file=""
 group=firebird
 port=3050
-restart="systemctl restart firebird3.0"
+restart=""
+db_user=""
+db_password_file=""
+admin_password_file=/etc/firebird/3.0/SYSDBA.password
+alias_name=quorvan
+
+refuse() { echo "STEP script FAIL $1"; exit 2; }
 
 while [ $# -gt 0 ]; do
+  [ $# -ge 2 ] || refuse "인자 $1의 값이 없습니다"
   case "$1" in
-    --conf-dir) conf_dir="$2"; shift 2 ;;
-    --firebird-conf) new_fb="$2"; shift 2 ;;
-    --databases-conf) new_db="$2"; shift 2 ;;
-    --data-file) data_file="$2"; shift 2 ;;
-    --group) group="$2"; shift 2 ;;
-    --port) port="$2"; shift 2 ;;
-    --restart) restart="$2"; shift 2 ;;
-    *) echo "STEP script FAIL 알 수 없는 인자 $1"; exit 2 ;;
+    --conf-dir) conf_dir="$2" ;;
+    --firebird-conf) new_fb="$2" ;;
+    --databases-conf) new_db="$2" ;;
+    --data-file) data_file="$2" ;;
+    --group) group="$2" ;;
+    --port) port="$2" ;;
+    --restart) restart="$2" ;;
+    --db-user) db_user="$2" ;;
+    --db-password-file) db_password_file="$2" ;;
+    --admin-password-file) admin_password_file="$2" ;;
+    *) refuse "알 수 없는 인자 $1" ;;
   esac
+  shift 2
 done
+
+# Every value is checked before anything changes.
+case "$port" in
+  ''|*[!0-9]*) refuse "포트가 숫자가 아닙니다: $port" ;;
+esac
+[ "$port" -ge 1 ] && [ "$port" -le 65535 ] || refuse "포트가 범위 밖입니다: $port"
+case "$group" in
+  ''|-*|*[!A-Za-z0-9_.-]*) refuse "그룹 이름이 올바르지 않습니다: $group" ;;
+esac
+case "$conf_dir" in
+  /*) ;;
+  *) refuse "설정 폴더는 절대 경로여야 합니다: $conf_dir" ;;
+esac
+case "$data_file" in
+  /*.idb) ;;
+  *) refuse "데이터 파일은 .idb로 끝나는 절대 경로여야 합니다: $data_file" ;;
+esac
+if [ -n "$restart" ]; then
+  case "$restart" in
+    /*) ;;
+    *) refuse "--restart는 실행 파일의 절대 경로여야 합니다: $restart" ;;
+  esac
+  [ -f "$restart" ] && [ -x "$restart" ] || refuse "--restart의 실행 파일이 없습니다: $restart"
+fi
+db_password=""
+if [ -n "$db_user" ]; then
+  case "$db_user" in
+    [A-Za-z]*) ;;
+    *) refuse "데이터베이스 사용자 이름이 올바르지 않습니다: $db_user" ;;
+  esac
+  case "$db_user" in
+    *[!A-Za-z0-9_]*) refuse "데이터베이스 사용자 이름이 올바르지 않습니다: $db_user" ;;
+  esac
+  [ ${#db_user} -le 31 ] || refuse "데이터베이스 사용자 이름이 너무 깁니다"
+  case "$db_user" in
+    [Ss][Yy][Ss][Dd][Bb][Aa]) refuse "관리자 계정은 가게의 계정으로 쓸 수 없습니다" ;;
+  esac
+  [ -n "$db_password_file" ] && [ -f "$db_password_file" ] && [ ! -L "$db_password_file" ] ||
+    refuse "데이터베이스 암호 파일이 없습니다"
+  db_password=$(head -n 1 -- "$db_password_file")
+  case "$db_password" in
+    *[!A-Za-z0-9]*) refuse "데이터베이스 암호에 쓸 수 없는 글자가 있습니다" ;;
+  esac
+  [ ${#db_password} -ge 16 ] && [ ${#db_password} -le 64 ] ||
+    refuse "데이터베이스 암호의 길이가 맞지 않습니다"
+fi
 
 ok() { echo "STEP $1 OK"; }
 fail() { echo "STEP $1 FAIL $2"; }
@@ -40,28 +109,45 @@ skip() { echo "STEP $1 SKIP $2"; }
 install_conf() {
   step="$1"; new="$2"; target="$3"
   if [ -z "$new" ] || [ ! -r "$new" ]; then fail "$step" "설치할 설정 파일이 없습니다"; return 1; fi
+  if [ -L "$target" ]; then fail "$step" "$target 링크라 바꾸지 않았습니다"; return 1; fi
   if [ -f "$target" ] && [ ! -f "$target.before-quorvan" ]; then
-    cp -p "$target" "$target.before-quorvan" || { fail "$step" "$target 보관하지 못했습니다"; return 1; }
+    cp -p -- "$target" "$target.before-quorvan" || { fail "$step" "$target 보관하지 못했습니다"; return 1; }
   fi
   # Written beside the target and renamed, so the server never reads half a file.
-  if cat "$new" > "$target.quorvan-new" && mv -f "$target.quorvan-new" "$target"; then
-    chmod 644 "$target"
+  rm -f -- "$target.quorvan-new"
+  if cat -- "$new" > "$target.quorvan-new" && chmod 644 -- "$target.quorvan-new" &&
+     mv -f -- "$target.quorvan-new" "$target"; then
     ok "$step"
   else
-    rm -f "$target.quorvan-new"
+    rm -f -- "$target.quorvan-new"
     fail "$step" "$target 쓸 수 없습니다"
     return 1
   fi
 }
 
-echo "STEP script OK"
-install_conf conf "$new_fb" "$conf_dir/firebird.conf"
-install_conf alias "$new_db" "$conf_dir/databases.conf"
-
-folder=$(dirname "$data_file")
-if [ -z "$data_file" ] || [ ! -f "$data_file" ]; then
-  fail access "데이터 파일이 없습니다: $data_file"
-elif chgrp "$group" "$folder" "$folder"/*.idb 2>/dev/null && chmod g+rwx "$folder" && chmod g+rw "$folder"/*.idb; then
+# Gives the server's group the data folder (to read and pass, not to write: no one of the group
+# can then put a link among the files while they are changed) and every data file in it that is
+# a regular file with no other name. A link named *.idb, which could name any file of the
+# system, is never followed.
+grant_access() {
+  folder=$(dirname -- "$data_file")
+  if [ -L "$folder" ] || [ ! -d "$folder" ]; then
+    fail access "데이터 폴더가 없거나 링크입니다: $folder"; return 1
+  fi
+  if [ -L "$data_file" ] || [ ! -f "$data_file" ]; then
+    fail access "데이터 파일이 없습니다: $data_file"; return 1
+  fi
+  if [ "$(stat -c %h -- "$data_file")" != 1 ]; then
+    fail access "데이터 파일에 다른 이름(링크)이 있습니다: $data_file"; return 1
+  fi
+  if ! chgrp -h -- "$group" "$folder" || ! chmod g+rx,g-w,o-w -- "$folder"; then
+    fail access "$folder 폴더에 $group 그룹 권한을 줄 수 없습니다"; return 1
+  fi
+  if ! find "$folder" -maxdepth 1 -type f -links 1 -name '*.idb' \
+         -exec chgrp -h -- "$group" {} + ||
+     ! find "$folder" -maxdepth 1 -type f -links 1 -name '*.idb' -exec chmod g+rw -- {} +; then
+    fail access "$folder의 데이터 파일에 $group 그룹 권한을 줄 수 없습니다"; return 1
+  fi
   # The server's user must also pass every folder above the data folder.
   if [ "$(id -u)" = 0 ] && id firebird >/dev/null 2>&1 &&
      ! runuser -u firebird -- test -r "$data_file" -a -w "$data_file"; then
@@ -69,9 +155,66 @@ elif chgrp "$group" "$folder" "$folder"/*.idb 2>/dev/null && chmod g+rwx "$folde
   else
     ok access
   fi
-else
-  fail access "$folder 폴더에 $group 그룹 권한을 줄 수 없습니다"
-fi
+}
+
+# The shop's account: made or given its password again, then granted what the program does with
+# the data file (read and write its tables, draw its numbers, run its procedures, restart its
+# counters when the data is initialised), and no right on the file's structure.
+make_db_user() {
+  if [ -z "$db_user" ]; then skip dbuser "요청하지 않았습니다"; return 0; fi
+  if [ -L "$admin_password_file" ] || [ ! -f "$admin_password_file" ]; then
+    fail dbuser "관리자 암호 파일이 없습니다: $admin_password_file"; return 1
+  fi
+  admin=$(sed -n 's/^ *ISC_PASSWORD= *//p' -- "$admin_password_file" | head -n 1)
+  admin=${admin#\"}; admin=${admin%\"}
+  if [ -z "$admin" ]; then fail dbuser "관리자 암호를 읽을 수 없습니다"; return 1; fi
+  isql=$(command -v isql-fb || command -v isql) || { fail dbuser "isql-fb가 없습니다"; return 1; }
+  # The values are checked above: letters and digits only.
+  sql="CREATE OR ALTER USER $db_user PASSWORD '$db_password' USING PLUGIN Srp;
+COMMIT;
+SET TERM ^;
+EXECUTE BLOCK AS
+  DECLARE n VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(rdb\$relation_name) FROM rdb\$relations
+      WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
+    EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE, REFERENCES ON \"' || n || '\" TO USER $db_user';
+  FOR SELECT TRIM(rdb\$generator_name) FROM rdb\$generators
+      WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
+    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || n || '\" TO USER $db_user';
+  FOR SELECT TRIM(rdb\$procedure_name) FROM rdb\$procedures
+      WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL INTO :n DO
+    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || n || '\" TO USER $db_user';
+  FOR SELECT TRIM(rdb\$function_name) FROM rdb\$functions
+      WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL
+        AND COALESCE(rdb\$legacy_flag, 0) = 0 INTO :n DO
+    EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || n || '\" TO USER $db_user';
+END^
+SET TERM ;^
+GRANT ALTER ANY SEQUENCE TO USER $db_user;
+COMMIT;
+"
+  # The server may take a moment after its restart; the password goes by the environment, which
+  # no other user can read, never on a command line.
+  tries=0
+  while :; do
+    if out=$(printf '%s\n' "$sql" | ISC_USER=SYSDBA ISC_PASSWORD="$admin" \
+               "$isql" -q -b "127.0.0.1/$port:$alias_name" 2>&1); then
+      ok dbuser; return 0
+    fi
+    tries=$((tries + 1))
+    if [ $tries -ge 30 ]; then
+      fail dbuser "계정을 만들지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+      return 1
+    fi
+    sleep 0.5
+  done
+}
+
+echo "STEP script OK"
+install_conf conf "$new_fb" "$conf_dir/firebird.conf"
+install_conf alias "$new_db" "$conf_dir/databases.conf"
+grant_access
 
 if command -v ufw >/dev/null 2>&1 && ufw status 2>/dev/null | grep -q "Status: active"; then
   if ufw allow "$port/tcp" >/dev/null; then ok firewall; else fail firewall "ufw가 포트를 열지 못했습니다"; fi
@@ -79,4 +222,9 @@ else
   skip firewall "ufw를 쓰지 않습니다"
 fi
 
-if sh -c "$restart"; then ok restart; else fail restart "서버를 다시 시작하지 못했습니다"; fi
+restart_server() {
+  if [ -n "$restart" ]; then "$restart"; else systemctl restart firebird3.0; fi
+}
+if restart_server; then ok restart; else fail restart "서버를 다시 시작하지 못했습니다"; fi
+
+make_db_user

@@ -140,6 +140,7 @@ StepMarker markerOf(const SchemaStep& step) {
                        "([A-Za-z][A-Za-z0-9_$]*)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     using K = StepMarker::Kind;
+    if (step.name == QLatin1String(kCodeKeys)) return {K::CodeKeys, {}, {}, 0};
     static const struct {
         const char* word;
         K kind;
@@ -151,46 +152,72 @@ StepMarker markerOf(const SchemaStep& step) {
         if (!m.hasMatch()) continue;
         for (const auto& k : kinds)
             if (m.captured(1).compare(QLatin1String(k.word), Qt::CaseInsensitive) == 0)
-                return {k.kind, m.captured(2).toUpper()};
+                return {k.kind, m.captured(2).toUpper(), {}, 0};
     }
+    // A step that makes nothing and widens a text column is told by the column's length.
+    static const QRegularExpression widens(
+        QStringLiteral("^ALTER\\s+TABLE\\s+([A-Za-z][A-Za-z0-9_$]*)\\s+ALTER\\s+(?:COLUMN\\s+)?"
+                       "([A-Za-z][A-Za-z0-9_$]*)\\s+TYPE\\s+VARCHAR\\s*\\(\\s*(\\d+)\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const SchemaStatement& s : step.statements)
+        if (const auto m = widens.match(s.sql); m.hasMatch())
+            return {K::ColumnLength, m.captured(1).toUpper(), m.captured(2).toUpper(),
+                    m.captured(3).toInt()};
     return {};
 }
 
-QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& steps) {
+namespace {
+
+bool holdsMark(db::Transaction& tr, const StepMarker& marker) {
     using K = StepMarker::Kind;
     using O = datafile::CatalogObject;
+    O kind = O::Relation;
+    switch (marker.kind) {
+        case K::None:
+            return false;
+        case K::CodeKeys:
+            return std::none_of(
+                codekeys::keys().begin(), codekeys::keys().end(),
+                [&](const codekeys::Key& k) { return codekeys::keyCanBeMade(tr, k); });
+        case K::ColumnLength:
+            return db::scalar<int>(
+                       tr,
+                       QStringLiteral("select f.rdb$character_length from rdb$relation_fields r "
+                                      "join rdb$fields f on f.rdb$field_name = r.rdb$field_source "
+                                      "where r.rdb$relation_name = :t and r.rdb$field_name = :c"),
+                       {{QStringLiteral("t"), marker.name}, {QStringLiteral("c"), marker.column}})
+                       .value_or(0) >= marker.length;
+        case K::Relation:
+            break;
+        case K::Index:
+            kind = O::Index;
+            break;
+        case K::Generator:
+            kind = O::Generator;
+            break;
+        case K::Trigger:
+            kind = O::Trigger;
+            break;
+        case K::Function:
+            kind = O::Function;
+            break;
+        case K::Procedure:
+            kind = O::Procedure;
+            break;
+    }
+    return datafile::holds(tr, kind, marker.name);
+}
+
+}  // namespace
+
+QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& steps) {
     QList<SchemaStep> out;
     db::Transaction tr;
     tr.defaultDatabase = &database;
     tr.params = db::Transaction::snapshotReadParams();
     tr.startTransaction();
-    for (const SchemaStep& step : steps) {
-        const StepMarker marker = markerOf(step);
-        O kind = O::Relation;
-        switch (marker.kind) {
-            case K::None:
-                out.append(step);
-                continue;
-            case K::Relation:
-                break;
-            case K::Index:
-                kind = O::Index;
-                break;
-            case K::Generator:
-                kind = O::Generator;
-                break;
-            case K::Trigger:
-                kind = O::Trigger;
-                break;
-            case K::Function:
-                kind = O::Function;
-                break;
-            case K::Procedure:
-                kind = O::Procedure;
-                break;
-        }
-        if (!datafile::holds(tr, kind, marker.name)) out.append(step);
-    }
+    for (const SchemaStep& step : steps)
+        if (!holdsMark(tr, markerOf(step))) out.append(step);
     tr.commit();
     return out;
 }

@@ -46,17 +46,31 @@ const SchemaStep* findStep(const QList<SchemaStep>& steps, const QString& name);
 // not among them.
 QList<SchemaStep> stepsAfterMigration(const QList<SchemaStep>& steps);
 
-// The object a step makes first, by which a file shows whether the step has run. Kind None for
-// a step that makes no object (a change of a column's type): such a step can run again.
+// The mark a step leaves in the file, by which a file shows whether the step has run: the object
+// it makes first; for a step that only widens a text column, the column at its new length; for
+// the code keys, every key that the codes allow. Kind None for a step that leaves no mark (none
+// of the scripts does): such a step would run on every upgrade.
 struct StepMarker {
-    enum class Kind { None, Relation, Index, Generator, Trigger, Function, Procedure };
+    enum class Kind {
+        None,
+        Relation,
+        Index,
+        Generator,
+        Trigger,
+        Function,
+        Procedure,
+        ColumnLength,  // name: the table; column at least length characters long
+        CodeKeys,      // every key of codekeys::keys() that can be made is there
+    };
     Kind kind = Kind::None;
     QString name;  // as the catalog holds it
+    QString column;
+    int length = 0;
 };
 StepMarker markerOf(const SchemaStep& step);
 
-// Of steps, those the file lacks, in order: a step whose marker is missing, and every step
-// without a marker. Throws db::DbError.
+// Of steps, those the file lacks, in order: a step whose mark is missing, and every step
+// without a mark. Throws db::DbError.
 QList<SchemaStep> lackingSteps(db::Database& database, const QList<SchemaStep>& steps);
 
 // In the 7.0 statement list, the statements that drop the older keys and indexes: a file that

@@ -185,23 +185,34 @@ RunResult UpgradeRun::run() {
             database.pageBuffers = db::fittedPageBuffers(copy.path());
         connectTo(database, copy.databaseName());
         const bool upgraded = isUpgraded(database);
-        // The copy is rebuilt with its pages written through the system's cache: a failure
-        // throws it away anyway. The file's own setting comes back before it is checked.
-        const bool forcedWrites = forcedWritesOf(database);
-        database.close();
-        db::setForcedWrites(database.databaseName, database.userName, database.password, false);
-        database.connect();
         QList<SchemaStep> toRun = later;
         if (upgraded) {
-            progress_->alreadyUpgraded();
-            log << QString::fromUtf8(kAlreadyUpgradedText);
             toRun = lackingSteps(database, later);
+            log << QString::fromUtf8(kAlreadyUpgradedText);
+            if (toRun.isEmpty()) {
+                // Nothing to do: the copy, which only answered the question, goes, and the
+                // file is neither replaced nor kept again.
+                database.close();
+                copy.discard();
+                r.outcome = RunResult::Outcome::AlreadyUpgraded;
+                r.message = QString::fromUtf8(kAlreadyUpgradedText);
+                writeLog();
+                return r;
+            }
+            for (const SchemaStep& s : toRun) r.added << s.name;
+            log << QStringLiteral("빠진 단계: %1").arg(r.added.join(QStringLiteral(", ")));
             max = 1 + int(toRun.size()) + kFinishingSteps;
         } else {
             int migrationSteps = 0;
             for (const MigrationBlock& b : blocks) migrationSteps += int(b.steps.size());
             max = 2 + migrationSteps + int(later.size()) + kFinishingSteps;
         }
+        // The copy is rebuilt with its pages written through the system's cache: a failure
+        // throws it away anyway. The file's own setting comes back before it is checked.
+        const bool forcedWrites = forcedWritesOf(database);
+        database.close();
+        db::setForcedWrites(database.databaseName, database.userName, database.password, false);
+        database.connect();
         advance();
 
         if (!upgraded) {
@@ -311,14 +322,16 @@ RunResult UpgradeRun::run() {
         r.message =
             upgraded
                 ? QStringLiteral(
-                      "데이터 파일에 빠져 있던 구성을 더하고 색인 통계를 다시 "
-                      "모았습니다.\n원래 데이터 파일은 %1에 보관하였습니다.")
-                      .arg(r.keptAs)
+                      "이미 7.0으로 업그레이드된 데이터 파일에 빠져 있던 단계 %1개를 "
+                      "더했습니다.\n%2\n원래 데이터 파일은 %3에 보관하였습니다.")
+                      .arg(r.added.size())
+                      .arg(r.added.join(u'\n'), r.keptAs)
                 : QString::fromUtf8(kCompletedText) +
                       QStringLiteral("\n원래 데이터 파일은 %1에 보관하였습니다.").arg(r.keptAs);
     } catch (const std::exception& e) {
         if (database.connected()) database.close();
         copy.discard();
+        r.added.clear();
         r.outcome = RunResult::Outcome::Failed;
         r.message = QStringLiteral(
                         "'%1' 단계에서 오류가 나서 업그레이드하지 못했습니다.\n%2\n\n"

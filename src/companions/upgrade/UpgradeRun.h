@@ -3,7 +3,9 @@
 // statement list, the migration blocks, every later db/ step, the recount of the present values
 // and the index statistics, all on the copy; then the copy checked and put in place, the
 // original kept in the backup folder. On any failure the copy is deleted and the original is
-// as it was. A file already at 7.0 gets the later steps it lacks and the statistics, the same way.
+// as it was. A file already at 7.0 that lacks a later step gets those it lacks and the
+// statistics, the same way; one that lacks nothing is told so and left as it is: its copy, made
+// only to ask, is deleted, and nothing is kept or replaced.
 // The window drives it, and so do the tests.
 
 #include <QDateTime>
@@ -29,9 +31,6 @@ class RunProgress {
     virtual void overall(int done, int max) {}
     virtual void step(int done, int max) {}
     virtual void stepStarted(const QString& label) {}
-    // The file already holds the books: the window says so, and the run goes on with the later
-    // steps the file lacks.
-    virtual void alreadyUpgraded() {}
 };
 
 struct RunSettings {
@@ -47,16 +46,18 @@ struct RunSettings {
 
 struct RunResult {
     enum class Outcome {
-        NotStarted,  // refused before anything was copied (the file, its place, other users)
-        Upgraded,    // an older file now at 7.0
-        MadeWhole,   // a file already at 7.0, given the later steps it lacked
-        Failed,      // a step failed: the original is as it was
+        NotStarted,       // refused before anything was copied (the file, its place, other users)
+        AlreadyUpgraded,  // a file at 7.0 that lacks no step: told so, left as it is
+        Upgraded,         // an older file now at 7.0
+        MadeWhole,        // a file already at 7.0, given the later steps it lacked (added)
+        Failed,           // a step failed: the original is as it was
     };
     Outcome outcome = Outcome::NotStarted;
-    QString message;  // Korean, the closing message
-    QString details;  // the engine's own text, for the message's details
-    QString keptAs;   // where the original was kept
-    QStringList log;  // what each step did
+    QString message;    // Korean, the closing message
+    QString details;    // the engine's own text, for the message's details
+    QString keptAs;     // where the original was kept
+    QStringList log;    // what each step did
+    QStringList added;  // MadeWhole: the steps the file lacked, now run, by name
     bool ok() const { return outcome == Outcome::Upgraded || outcome == Outcome::MadeWhole; }
 };
 

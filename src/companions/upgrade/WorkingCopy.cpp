@@ -1,9 +1,6 @@
 #include "companions/upgrade/WorkingCopy.h"
 
-#include <fcntl.h>
 #include <firebird/Interface.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +9,7 @@
 #include <cstdio>
 
 #include "common/data/DataAccount.h"
+#include "platform/db/DataFileLock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
@@ -77,13 +75,15 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
     // someone is attached to cannot be locked, and while the lock is held no one can attach to
     // the original and write what the copy would then lose. Told without attaching, which would
     // write the file's header.
-    lock_ = ::open(QFile::encodeName(original_).constData(), O_RDONLY | O_CLOEXEC);
-    if (lock_ < 0)
+    lock_.emplace(original_);
+    if (lock_->state() == db::DataFileLock::State::NoFile) {
+        unlock();
         return QStringLiteral(
                    "데이터 파일을 열 수 없어 업그레이드하지 않았습니다.\n%1\n\n"
                    "파일의 읽기 권한을 확인하십시오.")
             .arg(original_);
-    if (::flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+    }
+    if (lock_->state() == db::DataFileLock::State::InUse) {
         unlock();
         return QStringLiteral(
             "다른 사용자가 데이터에 접속해 있어 업그레이드할 수 없습니다.\n"
@@ -126,8 +126,7 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
 }
 
 void WorkingCopy::unlock() {
-    if (lock_ >= 0) ::close(lock_);  // closing the descriptor releases its lock
-    lock_ = -1;
+    lock_.reset();
 }
 
 QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& now, bool olderFile) {

@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "platform/db/DataFileLock.h"
 
 namespace upgrade {
 
@@ -54,7 +57,8 @@ class WorkingCopy {
 
     QString original_, databaseName_, copy_, keptAs_, details_;
     bool made_ = false;
-    int lock_ = -1;  // the original's descriptor, locked from the copy until it is replaced
+    // The engine's lock on the original, held from the copy until it is replaced.
+    std::optional<db::DataFileLock> lock_;
 };
 
 // The attachments to a database other than the asking one; throws db::DbError where it cannot

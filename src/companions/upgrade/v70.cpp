@@ -170,6 +170,13 @@ void Tv70_f::BitBtn1Click() {
             ui::information(r.message);
             BitBtn2->setFocus();
             break;
+        case upgrade::RunResult::Outcome::AlreadyUpgraded:
+            // The file is left as it was; 시작 stays as it was before the run.
+            Gauge2->setValue(0);
+            Gauge1->setValue(0);
+            BitBtn1->setEnabled(true);
+            ui::information(r.message);
+            break;
         case upgrade::RunResult::Outcome::NotStarted:
         case upgrade::RunResult::Outcome::Failed:
             Gauge2->setValue(0);
@@ -216,8 +223,4 @@ void Tv70_f::step(int done, int max) {
     Gauge1->setRange(0, qMax(1, max));
     Gauge1->setValue(qMin(done, qMax(1, max)));
     repaintNow();
-}
-
-void Tv70_f::alreadyUpgraded() {
-    ui::information(QString::fromUtf8(upgrade::kAlreadyUpgradedText));
 }

@@ -47,7 +47,6 @@ class Tv70_f : public QWidget, private upgrade::RunProgress {
   private:
     void overall(int done, int max) override;
     void step(int done, int max) override;
-    void alreadyUpgraded() override;
     void repaintNow();
 
     upgrade::Target target_;

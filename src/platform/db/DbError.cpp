@@ -35,6 +35,10 @@ DbError::Kind DbError::classify(const std::vector<long>& codes) {
     if (any({isc_network_error, isc_net_connect_err, isc_net_connect_listen_err, isc_net_lookup_err,
              isc_host_unknown, isc_connect_reject}))
         return Kind::ServerUnreachable;
+    // A file another engine keeps to itself fails its lock, as an I/O error of the "lock"
+    // operation followed by "Database already opened with engine instance": the file is in
+    // use, not damaged.
+    if (any({isc_already_opened})) return Kind::InUse;
     // "I/O error during "open" operation" is followed by the reason; a failed read or write
     // of a file that did open is something else.
     if (any({isc_io_error}) && any({isc_io_open_err, isc_io_access_err})) return Kind::MissingFile;
@@ -68,6 +72,10 @@ QString DbError::koreanSentence(Kind kind) {
             return QStringLiteral(
                 "지정한 파일은 데이터 파일이 아니거나 손상된 파일입니다. 데이터 위치를 "
                 "확인하십시오.");
+        case Kind::InUse:
+            return QStringLiteral(
+                "다른 사용자나 프로그램이 데이터 파일을 사용 중입니다. 데이터를 쓰는 프로그램을 "
+                "모두 종료한 뒤 다시 시도하십시오.");
         case Kind::ServerUnreachable:
             return QStringLiteral(
                 "데이터 서버에 연결할 수 없습니다. 서버 컴퓨터가 켜져 있는지, 서버 주소와 "

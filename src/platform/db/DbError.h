@@ -16,6 +16,7 @@ class DbError : public std::runtime_error {
         ForeignKeyViolation,  // a reference to a missing row, or a row still referenced
         MissingFile,          // the data file cannot be opened (missing, or no access)
         NotADatabase,         // the file opened but is no Firebird database
+        InUse,                // another engine (program, server) has the file open alone
         ServerUnreachable,    // no Firebird server answered at the host and port
         ConnectionLost,       // the connection broke, or the attachment or server was shut down
     };

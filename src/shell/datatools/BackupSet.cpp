@@ -7,6 +7,7 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "common/data/IndexStatistics.h"
 #include "common/data/SettingsRow.h"
@@ -14,6 +15,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
 #include "common/progress/gauge.h"
+#include "platform/db/DataFileLock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/os/FileHash.h"
@@ -216,9 +218,19 @@ Result backupConnected(Tdbmdl_f* dm, const QString& folder, const QDate& day) {
     // A failure leaves the old figures, which is no reason to go without the backup.
     datafile::refreshIndexStatistics(dm);
     const QString name = dm->Sale_Database1->databaseName;
-    // A file copied while attached may hold half-written pages: detach for the copy.
+    // A file copied while attached may hold half-written pages: detach for the copy, and keep
+    // the engine's lock on the file meanwhile, so that no one attaches and writes into it.
     dm->disconnectAll();
-    r = copyCurrentSet(folder, day);
+    const QString dataFile = currentSources().dataFile;
+    std::optional<db::DataFileLock> lock;
+    if (QFileInfo::exists(dataFile)) lock.emplace(dataFile);
+    if (lock && lock->state() == db::DataFileLock::State::InUse)
+        r.message = QStringLiteral(
+            "다른 사용자가 데이터를 사용 중이라 백업하지 않았습니다.\n"
+            "다른 컴퓨터의 프로그램을 모두 종료한 뒤 다시 백업하십시오.");
+    else
+        r = copyCurrentSet(folder, day);
+    lock.reset();
     try {
         dm->connectMain(name);
         settingsrow::reopen(dm);
