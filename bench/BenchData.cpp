@@ -13,6 +13,7 @@
 #include "common/data/dbmdl.h"
 #include "platform/db/Script.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/GridData.h"
 
 namespace benchdata {
 
@@ -103,6 +104,26 @@ int run(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+FirstScreenClock::FirstScreenClock(ui::GridData& grid) : grid_(grid), reload_(grid.changed) {
+    grid_.changed = [this] {
+        if (reload_) reload_();
+        if (waiting_ && grid_.recordCount() > 0) {
+            ms_ = double(clock_.nsecsElapsed()) / 1e6;
+            waiting_ = false;
+        }
+    };
+}
+
+FirstScreenClock::~FirstScreenClock() {
+    grid_.changed = reload_;
+}
+
+void FirstScreenClock::start() {
+    waiting_ = true;
+    ms_ = 0;
+    clock_.start();
 }
 
 }  // namespace benchdata

@@ -2,6 +2,7 @@
 // What the benchmarks on the large data file share: finding the file, a fresh writable copy for
 // a benchmark that changes it, and the run of the registered benchmarks.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 
@@ -10,6 +11,10 @@ class State;
 }
 
 class Tdbmdl_f;
+
+namespace ui {
+class GridData;
+}
 
 namespace benchdata {
 
@@ -44,6 +49,27 @@ inline constexpr const char* kBalancesBelowKey = "BALANCE_MOVES_BELOW";
 // The monthly sums' step and the key it makes; the step fills the sums of an older file once.
 inline constexpr const char* kMonthSumsStep = "19-month-sums.sql";
 inline constexpr const char* kMonthSumsKey = "BOOK_MONTH_KEY";
+
+// A window's first screen: the time from start() until the grid first took rows after it, for a
+// window that shows its first rows and then reads or counts on before its action returns. The
+// grid's own change handler keeps running; it is given back when the clock goes.
+class FirstScreenClock {
+  public:
+    explicit FirstScreenClock(ui::GridData& grid);
+    ~FirstScreenClock();
+    FirstScreenClock(const FirstScreenClock&) = delete;
+    FirstScreenClock& operator=(const FirstScreenClock&) = delete;
+    void start();
+    // Milliseconds to the first rows after the last start(); 0 before any.
+    double ms() const { return ms_; }
+
+  private:
+    ui::GridData& grid_;
+    std::function<void()> reload_;
+    QElapsedTimer clock_;
+    bool waiting_ = false;
+    double ms_ = 0;
+};
 
 // Runs the benchmarks the program registered; the exit code of main().
 int run(int argc, char** argv);

@@ -11,18 +11,17 @@
 // period ledger's workbook through it as well.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
-#include <malloc.h>
-#include <sys/resource.h>
 
 #include "BenchData.h"
 #include "common/data/DataFile.h"
@@ -249,24 +248,15 @@ void BM_PeriodAllYears(benchmark::State& state) {
     QApplication::processEvents();
     // first_screen_ms: from the click until the grid has taken its first rows (the rest of the
     // click counts the totals under the progress window).
-    ui::GridData& g = w.ViGrid1->data();
-    const std::function<void()> reload = g.changed;
-    QElapsedTimer clock;
-    bool waiting = false;
     double firstMs = 0;
-    g.changed = [&] {
-        reload();
-        if (waiting && g.recordCount() > 0) {
-            firstMs = double(clock.nsecsElapsed()) / 1e6;
-            waiting = false;
+    {
+        benchdata::FirstScreenClock first(w.ViGrid1->data());
+        for (auto _ : state) {
+            first.start();
+            w.btn_alldate->click();
         }
-    };
-    for (auto _ : state) {
-        waiting = true;
-        clock.start();
-        w.btn_alldate->click();
+        firstMs = first.ms();
     }
-    g.changed = reload;
     state.counters["first_screen_ms"] = firstMs;
     state.counters["headers"] = double(w.ViGrid1->data().recordCount());
     rusage u{};

@@ -87,12 +87,18 @@ void BM_View(benchmark::State& state, qint64 subject) {
     if (w->finder)
         for (int i = 0; i < w->finder->cardCount(); ++i)
             if (w->finder->cxGrid2TV1->key(i) == subject) w->finder->setFocusedCard(i);
+    benchdata::FirstScreenClock first(w->grid());
+    double firstMs = 0;
     for (auto _ : state) {
+        first.start();
         w->ac_viewExecute();
+        firstMs = first.ms();
         benchmark::DoNotOptimize(w->grid().footerValue(0));
     }
     state.counters["rows"] = w->grid().recordCount();
     state.counters["groups"] = double(w->grid().topGroups().size());
+    // From 조회 until the grid took its first rows; the rest of the time counts the footer.
+    state.counters["first_screen_ms"] = firstMs;
 }
 
 // The all-lines statement alone, fetched whole without a grid: what of the window's time is the

@@ -506,8 +506,9 @@ std::map<QString, KindLineSums> periodLineSums(db::Transaction& tr, const QStrin
     return sums;
 }
 
-std::vector<double> DealLineReport::pagedFooter(const ReportQuery& rq) const {
-    if (!kind_->footerInParts) return ReportForm::pagedFooter(rq);
+std::vector<double> DealLineReport::pagedFooter(const ReportQuery& rq, const QString& start,
+                                                const QString& end) const {
+    if (!kind_->footerInParts) return ReportForm::pagedFooter(rq, start, end);
     const std::vector<ui::SummaryItem>& items = cxGrid1->data().footerSummaries();
     const auto& columns = design().columns;
     // The fields the summed columns sum, each once: both sides' columns sum the same fields.
@@ -520,7 +521,7 @@ std::vector<double> DealLineReport::pagedFooter(const ReportQuery& rq) const {
     const int readers =
         int(std::min<unsigned>(4, std::max<unsigned>(1, std::thread::hardware_concurrency())));
     const std::map<QString, KindLineSums> sums =
-        periodLineSums(*dbmdl_f->List_Transaction1, fields, startText(), endText(), readers);
+        periodLineSums(*dbmdl_f->List_Transaction1, fields, start, end, readers);
     std::vector<double> out(items.size(), 0.0);
     for (size_t i = 0; i < items.size(); ++i) {
         const ui::SummaryItem& it = items[i];

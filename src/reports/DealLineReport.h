@@ -79,7 +79,8 @@ class DealLineReport : public ReportForm {
   protected:
     ReportQuery query() const override;
     QStringList titleLines() const override;
-    std::vector<double> pagedFooter(const ReportQuery& rq) const override;
+    std::vector<double> pagedFooter(const ReportQuery& rq, const QString& start,
+                                    const QString& end) const override;
 
   private:
     const DealLineKind* kind_;

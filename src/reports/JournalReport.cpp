@@ -280,15 +280,16 @@ void JournalReport::view() {
 // to count and sum: the period's runs of days are counted side by side, each on an attachment of
 // its own, to the same figures. A server's file is read in one statement, where the runs would
 // only add round trips.
-std::vector<double> JournalReport::pagedFooter(const ReportQuery& rq) const {
+std::vector<double> JournalReport::pagedFooter(const ReportQuery& rq, const QString& start,
+                                               const QString& end) const {
     db::Transaction& tr = *dbmdl_f->List_Transaction1;
     const db::Database* source = tr.database();
     const int readers =
         int(std::min<unsigned>(4, std::max<unsigned>(1, std::thread::hardware_concurrency())));
-    const std::vector<DayRun> runs = dayRuns(startText(), endText(), readers);
+    const std::vector<DayRun> runs = dayRuns(start, end, readers);
     if (!kind_->footerInRuns || runs.size() < 2 || !source ||
         dataaccount::hasHost(source->databaseName))
-        return ReportForm::pagedFooter(rq);
+        return ReportForm::pagedFooter(rq, start, end);
     std::vector<PartStatement> parts;
     for (const DayRun& run : runs) {
         const ReportQuery part = journalQuery(*kind_, run.from, run.to, run.toIncluded);

@@ -52,7 +52,8 @@ class JournalReport : public ReportForm {
     void view() override;
     ReportQuery query() const override;
     QStringList titleLines() const override;
-    std::vector<double> pagedFooter(const ReportQuery& rq) const override;
+    std::vector<double> pagedFooter(const ReportQuery& rq, const QString& start,
+                                    const QString& end) const override;
 
   private:
     const JournalKind* kind_;

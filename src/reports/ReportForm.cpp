@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/period/Today.h"
 #include "common/program/ProgramState.h"
+#include "common/progress/gauge.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/money/Decimal3.h"
@@ -40,6 +42,8 @@ namespace reports {
 namespace {
 
 const QString kNoRight = QStringLiteral("출력 권한이 없습니다.");
+// A footer cell of rows not yet counted: shown empty.
+const double kUncounted = std::numeric_limits<double>::quiet_NaN();
 
 QString setting(const char* column) {
     return dbmdl_f ? settingsrow::text(dbmdl_f, QString::fromLatin1(column)) : QString();
@@ -464,8 +468,9 @@ struct ReportForm::FillPlan {
 struct ReportForm::Pages {
     std::shared_ptr<db::Query> query;
     FillPlan plan;
-    std::vector<double> footer;
-    bool complete = false;  // every row read without a failure: the grid sums them itself
+    std::vector<double> footer;  // empty until counted
+    bool counting = false;       // the footer is being counted on the statement's transaction
+    bool complete = false;       // every row read without a failure: the grid sums them itself
 };
 
 void ReportForm::planFill(const db::Rows& all, FillPlan& p) const {
@@ -575,7 +580,6 @@ void ReportForm::viewPages(const ReportQuery& rq) {
     auto pages = std::make_unique<Pages>();
     try {
         if (!design_.lookup.sql.isEmpty()) readLookup(design_.lookup, pages->plan.table);
-        pages->footer = pagedFooter(rq);
         pages->query = std::make_shared<db::Query>();
         pages->query->database = dbmdl_f->Sale_Database1;
         pages->query->transaction = dbmdl_f->List_Transaction1;
@@ -591,6 +595,7 @@ void ReportForm::viewPages(const ReportQuery& rq) {
     pages->complete = pages->query->allFetched();
     pages_ = std::move(pages);
 
+    // The first page is shown at once, its footer empty while the rest is unread.
     ui::GridData& d = cxGrid1->data();
     d.beginUpdate();
     d.setRecordCount(0);
@@ -598,23 +603,46 @@ void ReportForm::viewPages(const ReportQuery& rq) {
     fillRows(all, 0, all.size(), 0, pages_->plan, d);
     if (pages_->query->allFetched()) pages_->query->close();
     d.endUpdate();
-    // A saved sort or grouping needs every row: the grid asks for the rest at once.
-    if (d.needsAllRows()) d.completeRows();
+    if (pages_->complete) return;
+    // A saved sort or grouping needs every row, and then the grid sums them itself.
+    if (d.needsAllRows()) {
+        d.completeRows();
+        return;
+    }
+    // The footer of every row is counted by the database under the progress window and over
+    // the first screen already shown; the rows are not read on meanwhile, as the statement's
+    // transaction is the counting's.
+    std::vector<double> footer;
+    QString failure, details;
+    const QString start = startText(), end = endText();
+    pages_->counting = true;
+    try {
+        TGaugeScope gauge(1);
+        gauge.runInBackground([&] { footer = pagedFooter(rq, start, end); });
+    } catch (const db::DbError& e) {
+        failure = e.userText();
+        details = e.details();
+    }
+    pages_->counting = false;
+    // A footer that could not be counted stays empty rather than show the first page's sums.
+    if (failure.isEmpty()) pages_->footer = std::move(footer);
+    d.refresh();
+    if (!failure.isEmpty()) ui::error(failure, details);
 }
 
 bool ReportForm::morePages() const {
-    return pages_ && !pages_->query->allFetched();
+    return pages_ && !pages_->counting && !pages_->query->allFetched();
 }
 
 // Until every row is read the footer is the one of all rows, summed by the database.
 void ReportForm::putPagedFooter(ui::GridData& g) const {
     if (!pages_ || pages_->complete) return;
-    for (size_t i = 0; i < pages_->footer.size() && i < g.footerSummaries().size(); ++i)
-        g.setFooterValue(int(i), pages_->footer[i]);
+    for (size_t i = 0; i < g.footerSummaries().size(); ++i)
+        g.setFooterValue(int(i), i < pages_->footer.size() ? pages_->footer[i] : kUncounted);
 }
 
 void ReportForm::fetchPage(int rows) {
-    if (!pages_ || pages_->query->allFetched()) return;
+    if (!pages_ || pages_->counting || pages_->query->allFetched()) return;
     db::Query& q = *pages_->query;
     const int from = q.recordCount();
     QString failure, details;
@@ -643,7 +671,8 @@ void ReportForm::fetchPage(int rows) {
 // The footer of every row of the statement, while the grid holds only some of them: the rows
 // counted and the summed columns' fields summed per kind letter in the database, each side's
 // columns taking the kinds of their side. The sums go in thousandths, as the grid sums them.
-std::vector<double> ReportForm::pagedFooter(const ReportQuery& rq) const {
+std::vector<double> ReportForm::pagedFooter(const ReportQuery& rq, const QString&,
+                                            const QString&) const {
     return footerOfParts({db::rows(*dbmdl_f->List_Transaction1, footerSql(rq.sql), rq.binds)});
 }
 

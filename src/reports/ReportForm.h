@@ -233,7 +233,9 @@ class ReportForm : public QWidget {
     // The footer of every row of a paged statement, in the order of the footer's summaries:
     // the rows counted and the summed columns' fields summed per kind letter by the database.
     // A report that knows its statement may count and sum it another way to the same figures.
-    virtual std::vector<double> pagedFooter(const ReportQuery& rq) const;
+    // It runs off the window's thread: the period comes as the statement was made for it.
+    virtual std::vector<double> pagedFooter(const ReportQuery& rq, const QString& start,
+                                            const QString& end) const;
     // The statement that counts and sums the rows of a statement of this report (its order line
     // dropped) as pagedFooter does, and the footer from the rows of such statements over parts
     // of the rows that together hold each row once: whole thousandths add up exactly in any order.

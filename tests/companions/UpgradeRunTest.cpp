@@ -236,6 +236,52 @@ TEST_F(UpgradeRunTest, AnOlderFileEndsWithTheObjectsOfANewFileAndTheMigratedRows
               QStringList{"0"});
 }
 
+// The slips get today's code and name of their customer and employee and the new columns'
+// defaults together, and each of the three steps keeps its own line and count in the log: a
+// slip whose customer or employee is gone gets no copy of that one.
+TEST_F(UpgradeRunTest, TheSlipCopiesAndDefaultsKeepEachStepsCountAndLeaveCopiesOfAMasterGone) {
+    {
+        db::Database d;
+        oldfile::connect(d, dataFile());
+        for (const char* sql :
+             {"insert into maechul_sum (cs_no, cs_date, cs_cu_no, cs_da_no, cs_salesum, "
+              "cs_gbcode_first) values (0, '2025-02-03', null, 1, 0, 'A')",
+              "insert into maechul (ch_no, ch_date, ch_cu_no, ch_da_no, ch_pr_no, ch_salesu, "
+              "ch_saledan, ch_salesum, ch_gbcode_first, ch_dno) values (0, '2025-02-03', 2, 99, "
+              "1, 0, 0, 0, 'A', 3)",
+              "insert into sugum (su_no, su_date, su_cu_no, su_da_no, su_won, su_gbcode_first, "
+              "su_gbcode_last, su_gmcode) values (0, '2025-03-12', 99, 99, 0, 'G', '1', 0)"})
+            d.executeImmediate(QString::fromUtf8(sql));
+        d.close();
+    }
+    Recorder progress;
+    const upgrade::RunResult r = runUpgrade({}, &progress);
+    ASSERT_EQ(r.outcome, Outcome::Upgraded) << r.message.toStdString() << r.details.toStdString();
+    EXPECT_EQ(rows("select cs_no, cs_cucode, cs_cunick, cs_dacode, cs_daname, cs_myung, cs_tax "
+                   "from maechul_sum where cs_no = 3"),
+              QStringList{"3|||E01|김철수2|N|N"});
+    EXPECT_EQ(rows("select ch_no, ch_cucode, ch_cunick, ch_dacode, ch_daname from maechul where "
+                   "ch_no = 3"),
+              QStringList{"3|C002|다라상회||"});
+    EXPECT_EQ(rows("select su_cucode, su_cunick, su_dacode, su_daname from sugum where su_no = "
+                   "20"),
+              QStringList{"|||"});
+    // The rows each step changed: the defaults of two customers, an invoice of each kind, three
+    // headers and two employees; the customer's copies on three lines, two headers and eleven
+    // money rows; the employee's on two lines, three headers and three money rows.
+    const auto logged = [&](const char* step) {
+        for (const QString& line : r.log)
+            if (line.contains(QLatin1String(step))) return line.section(QStringLiteral(": "), -1);
+        return QString();
+    };
+    EXPECT_EQ(logged("FillNewColumnDefaults"), QStringLiteral("9행"));
+    EXPECT_EQ(logged("CopyCustomerIntoSlips"), QStringLiteral("16행"));
+    EXPECT_EQ(logged("CopyEmployeeIntoSlips"), QStringLiteral("8행"));
+    for (const char* label :
+         {"새 항목의 기본값", "거래처 코드와 상호 복사", "담당자 코드와 이름 복사"})
+        EXPECT_TRUE(progress.labels.join(u'\n').contains(QString::fromUtf8(label))) << label;
+}
+
 TEST_F(UpgradeRunTest, AFailureInAnyBlockLeavesTheFileByteForByteAndARerunSucceeds) {
     const QByteArray original = os::fileSha256(dataFile());
     const QStringList names = upgrade::UpgradeRun::stepNames();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <algorithm>
+#include <functional>
 
 #include "common/program/ProgramState.h"
 #include "platform/os/OpenFile.h"
@@ -335,7 +336,18 @@ TEST_F(JournalReportTest, LongJournalsComeAPageAtATimeUnderTheFooterOfEveryLine)
             for (const char* s : c.summed) out << footer(w, s);
             return out;
         };
+        // The first page is on screen before the footer is counted, its count cell empty
+        // rather than the first page's own; then the footer of every line.
+        const std::function<void()> reload = g.changed;
+        QStringList firstScreen;
+        g.changed = [&] {
+            reload();
+            if (firstScreen.isEmpty() && g.recordCount() > 0)
+                firstScreen << QString::number(g.recordCount()) << footer(w, c.count);
+        };
         search(w, QDate(2026, 2, 1), QDate(2026, 2, 28));
+        g.changed = reload;
+        EXPECT_EQ(firstScreen, (QStringList{QStringLiteral("500"), QString()}));
         EXPECT_EQ(g.recordCount(), 500);
         EXPECT_TRUE(g.moreToCome());
         const QStringList paged = footers();

@@ -2,6 +2,11 @@
 
 #include <ibase.h>
 
+#include <iterator>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -128,6 +133,128 @@ qint64 makeBook(db::Transaction& tr, const Book& book, const QString& condition,
 
 // ---- block 4
 
+// The copies of a master's code and name on a slip table: the slip's number column, the master
+// table, its number column, and pairs of the master's column and the slip's copy of it.
+struct SlipCopy {
+    const char* number;
+    const char* master;
+    const char* key;
+    std::vector<std::pair<const char*, const char*>> columns;
+};
+
+// One slip table's new values: the copies of its masters and the new columns' defaults.
+struct SlipTable {
+    const char* table;
+    std::vector<SlipCopy> copies;
+    const char* defaults = nullptr;  // "a = 'N', b = 'N'", or none
+};
+
+// Rewrites each row of a slip table once, in one pass in its stored order: each copy set from
+// its master where the master is found (a slip whose master is gone keeps its copy), and the
+// defaults. Setting the copies and the defaults by separate statements rewrote every row up to
+// three times, and every later step stepped over each old version. Returns the rows given the
+// defaults (0 without any) and, per copy, the rows whose master was found: what each of those
+// statements changed.
+std::vector<qint64> rewriteSlipTable(db::Transaction& tr, const SlipTable& t) {
+    const int n = int(t.copies.size());
+    QStringList declare, select, into, find, sets, found, counts;
+    QStringList returns{QStringLiteral("defaulted bigint")}, zero{QStringLiteral("defaulted = 0;")};
+    for (int i = 0; i < n; ++i) {
+        const SlipCopy& c = t.copies[size_t(i)];
+        declare << QStringLiteral("declare variable k%1 type of column %2.%3;")
+                       .arg(i)
+                       .arg(QLatin1String(t.table), QLatin1String(c.number))
+                << QStringLiteral("declare variable f%1 smallint;").arg(i);
+        select << QLatin1String(c.number);
+        into << QStringLiteral(":k%1").arg(i);
+        QStringList values, targets;
+        for (size_t j = 0; j < c.columns.size(); ++j) {
+            declare << QStringLiteral("declare variable v%1_%2 type of column %3.%4;")
+                           .arg(i)
+                           .arg(j)
+                           .arg(QLatin1String(c.master), QLatin1String(c.columns[j].first));
+            values << QLatin1String(c.columns[j].first);
+            targets << QStringLiteral(":v%1_%2").arg(i).arg(j);
+            sets << QStringLiteral("%1 = iif(:f%2 = 1, :v%2_%3, %1)")
+                        .arg(QLatin1String(c.columns[j].second))
+                        .arg(i)
+                        .arg(j);
+        }
+        find << QStringLiteral(
+                    "    f%1 = 0;\n    select 1, %2 from %3 where %4 = :k%1 into :f%1, %5;")
+                    .arg(i)
+                    .arg(values.join(QStringLiteral(", ")), QLatin1String(c.master),
+                         QLatin1String(c.key), targets.join(QStringLiteral(", ")));
+        found << QStringLiteral("(f%1 = 1)").arg(i);
+        counts << QStringLiteral("    found%1 = found%1 + f%1;").arg(i);
+        returns << QStringLiteral("found%1 bigint").arg(i);
+        zero << QStringLiteral("found%1 = 0;").arg(i);
+    }
+    if (t.defaults) sets << QLatin1String(t.defaults);
+    // With defaults every row is rewritten; else only a row with a master found.
+    const QString rewrite =
+        t.defaults ? QStringLiteral("1 = 1") : found.join(QStringLiteral(" or "));
+    const QString defaulted =
+        t.defaults ? QStringLiteral("    defaulted = defaulted + 1;\n") : QString();
+    db::Query q;
+    q.database = tr.database();
+    q.transaction = &tr;
+    q.setRawSql(QStringLiteral("execute block returns (%1) as\n%2\nbegin\n  %3\n"
+                               "  for select %4 from %5 into %6 as cursor c do\n  begin\n%7\n"
+                               "    if (%8) then\n      update %5 set %9 where current of c;\n"
+                               "%10%11\n  end\n  suspend;\nend")
+                    .arg(returns.join(QStringLiteral(", ")), declare.join(u'\n'), zero.join(u' '),
+                         select.join(QStringLiteral(", ")), QLatin1String(t.table),
+                         into.join(QStringLiteral(", ")), find.join(u'\n'), rewrite,
+                         sets.join(QStringLiteral(", ")))
+                    .arg(defaulted, counts.join(u'\n')));
+    q.execSql();
+    std::vector<qint64> out;
+    for (int i = 0; i <= n; ++i) out.push_back(q.isEmpty() ? 0 : q.field(i).asInt64());
+    return out;
+}
+
+// The rows the three steps of the slips' new values changed, for the log: counted as each of
+// their statements counted them when each rewrote the slips on its own.
+struct SlipCounts {
+    qint64 defaults = 0, customers = 0, employees = 0;
+};
+
+// The slips' copies of their customer's and employee's code and name, and the headers' new
+// columns, each slip table rewritten once.
+SlipCounts rewriteSlips(db::Transaction& tr, const StepGauge& gauge) {
+    const auto customer = [](const char* number, const char* code, const char* nick) {
+        return SlipCopy{number, "customer", "cu_no", {{"cu_code", code}, {"cu_nick", nick}}};
+    };
+    const auto employee = [](const char* number, const char* code, const char* name) {
+        return SlipCopy{number, "damdang", "da_no", {{"da_code", code}, {"da_name", name}}};
+    };
+    const SlipTable tables[] = {
+        {"maechul_sum",
+         {customer("cs_cu_no", "cs_cucode", "cs_cunick"),
+          employee("cs_da_no", "cs_dacode", "cs_daname")},
+         "cs_myung = 'N', cs_tax = 'N'"},
+        {"maechul",
+         {customer("ch_cu_no", "ch_cucode", "ch_cunick"),
+          employee("ch_da_no", "ch_dacode", "ch_daname")}},
+        {"sugum",
+         {customer("su_cu_no", "su_cucode", "su_cunick"),
+          employee("su_da_no", "su_dacode", "su_daname")}},
+    };
+    SlipCounts counts;
+    const int steps = int(std::size(tables));
+    gauge(0, steps);
+    for (int i = 0; i < steps; ++i) {
+        const std::vector<qint64> n = rewriteSlipTable(tr, tables[i]);
+        counts.defaults += n[0];
+        counts.customers += n[1];
+        counts.employees += n[2];
+        gauge(i + 1, steps);
+    }
+    return counts;
+}
+
+// The new columns' defaults on the masters and invoices; the headers get theirs with their copies.
 qint64 fillNewColumnDefaults(db::Transaction& tr, const StepGauge& gauge) {
     return runAll(tr,
                   {QStringLiteral("update customer set cu_bo_no = 0"),
@@ -135,7 +262,6 @@ qint64 fillNewColumnDefaults(db::Transaction& tr, const StepGauge& gauge) {
                                   "te_uncollect = 0, te_method = 'P'"),
                    QStringLiteral("update bil set bi_money = 0, bi_moneycheck = 0, bi_bill = 0, "
                                   "bi_uncollect = 0, bi_method = 'P'"),
-                   QStringLiteral("update maechul_sum set cs_myung = 'N', cs_tax = 'N'"),
                    // Every employee becomes an approved user who may sign in.
                    QStringLiteral("update damdang set da_belong = 'H', da_permission = 'Y'")},
                   gauge);
@@ -157,26 +283,6 @@ QStringList copyInto(const QString& master, const QString& key, const QStringLis
                    .arg(t[0], master, t[1], key, sets.join(QStringLiteral(", ")));
     }
     return sql;
-}
-
-qint64 copyCustomerIntoSlips(db::Transaction& tr, const StepGauge& gauge) {
-    return runAll(tr,
-                  copyInto(QStringLiteral("customer"), QStringLiteral("cu_no"),
-                           {QStringLiteral("cu_code"), QStringLiteral("cu_nick")},
-                           {{"maechul", "ch_cu_no", "ch_cucode", "ch_cunick"},
-                            {"maechul_sum", "cs_cu_no", "cs_cucode", "cs_cunick"},
-                            {"sugum", "su_cu_no", "su_cucode", "su_cunick"}}),
-                  gauge);
-}
-
-qint64 copyEmployeeIntoSlips(db::Transaction& tr, const StepGauge& gauge) {
-    return runAll(tr,
-                  copyInto(QStringLiteral("damdang"), QStringLiteral("da_no"),
-                           {QStringLiteral("da_code"), QStringLiteral("da_name")},
-                           {{"maechul", "ch_da_no", "ch_dacode", "ch_daname"},
-                            {"maechul_sum", "cs_da_no", "cs_dacode", "cs_daname"},
-                            {"sugum", "su_da_no", "su_dacode", "su_daname"}}),
-                  gauge);
 }
 
 qint64 setBasePrices(db::Transaction& tr, const StepGauge& gauge) {
@@ -363,6 +469,7 @@ QByteArray bulkWriteParams() {
 
 QList<MigrationBlock> migrationBlocks(const QList<SchemaStep>& steps) {
     const ItemStatements items = itemStatements(steps);
+    const auto slips = std::make_shared<SlipCounts>();
     const auto step = [](const char* name, const char* label, auto fn) {
         return MigrationStep{QLatin1String(name), QString::fromUtf8(label), fn};
     };
@@ -378,9 +485,22 @@ QList<MigrationBlock> migrationBlocks(const QList<SchemaStep>& steps) {
                    return runSchemaStatements(tr, items.types, g);
                })}},
         {4,
-         {step("FillNewColumnDefaults", "새 항목의 기본값", fillNewColumnDefaults),
-          step("CopyCustomerIntoSlips", "거래처 코드와 상호 복사", copyCustomerIntoSlips),
-          step("CopyEmployeeIntoSlips", "담당자 코드와 이름 복사", copyEmployeeIntoSlips),
+         {step("FillNewColumnDefaults", "새 항목의 기본값",
+               [slips](db::Transaction& tr, const StepGauge& g) {
+                   // The slip tables are rewritten here, once each, for all three steps.
+                   *slips = rewriteSlips(tr, g);
+                   return fillNewColumnDefaults(tr, g) + slips->defaults;
+               }),
+          step("CopyCustomerIntoSlips", "거래처 코드와 상호 복사",
+               [slips](db::Transaction&, const StepGauge& g) {
+                   g(1, 1);
+                   return slips->customers;
+               }),
+          step("CopyEmployeeIntoSlips", "담당자 코드와 이름 복사",
+               [slips](db::Transaction&, const StepGauge& g) {
+                   g(1, 1);
+                   return slips->employees;
+               }),
           step("SetBasePrices", "품목 기초 단가", setBasePrices),
           step("CopyProductIntoAdjustments", "재고 조정에 품목 복사", copyProductIntoAdjustments),
           step("RenumberItems", "계정과목 번호 매기기",
