@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDialog>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -14,17 +13,9 @@
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/web/WebBrowser.h"
+#include "support/TestData.h"
 
 namespace {
-
-struct Recorder : ui::Handler {
-    QStringList texts;
-    ui::Answer message(ui::MessageKind, const QString& text, const QString&) override {
-        texts << text;
-        return ui::Answer::Ok;
-    }
-    int modal(QDialog* d) override { return d->result(); }
-};
 
 TEST(WebBrowser, TheEngineShowsALocalPageAndItsOwnErrorPage) {
     ASSERT_EQ(web::engineProblem(), QString());
@@ -36,7 +27,7 @@ TEST(WebBrowser, TheEngineShowsALocalPageAndItsOwnErrorPage) {
                            "<body>쿼르반</body></html>")
                 .toUtf8());
     f.close();
-    Recorder r;
+    testsupport::MessageRecorder r;
     ui::ScopedHandler h(&r);
 
     web::Browser b;
@@ -58,7 +49,7 @@ TEST(WebBrowser, TheEngineShowsALocalPageAndItsOwnErrorPage) {
     EXPECT_FALSE(loaded.at(0).at(0).toBool());
     EXPECT_NE(b.view(), nullptr);
     EXPECT_EQ(b.problem(), QString());
-    EXPECT_TRUE(r.texts.isEmpty());
+    EXPECT_TRUE(r.messages.isEmpty());
 }
 
 TEST(WebBrowser, WhereTheEngineCannotStartTheAddressIsALink) {
