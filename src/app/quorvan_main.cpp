@@ -5,9 +5,11 @@
 #include "app/AllWindows.h"
 #include "common/program/AppSetup.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/web/WebBrowser.h"
 #include "shell/main/ProgramStart.h"
 
 int main(int argc, char** argv) {
+    web::prepareProcess();
     QApplication app(argc, argv);
     appsetup::configure(app);
     ui::installQtKorean(&app);

@@ -10,12 +10,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
+#include "common/program/MakerPages.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserInfoCheck.h"
@@ -27,6 +29,8 @@
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Widgets.h"
+#include "platform/web/WebBrowser.h"
+#include "shell/main/ServicePage.h"
 
 Tsmileedi_setting_f* smileedi_setting_f = nullptr;
 Thiworks_setting_f* hiworks_setting_f = nullptr;
@@ -260,33 +264,40 @@ Thiworks_setting_f::Thiworks_setting_f(QWidget* parent) : QDialog(parent) {
                             this),
                  3, 0, 1, 4);
     v->addLayout(g);
-    // The key is issued on the service's own page, which opens in the user's browser.
-    btn_hiworks_home =
-        ui::button(this, "btn_hiworks_home", QStringLiteral("Hiworks 홈페이지 열기"));
-    v->addWidget(btn_hiworks_home);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("ScrollBox1"));
-    Image1 = new QLabel(scroll);
+    // The service's page at the left, where the link key is issued; the guide to it at the right.
+    cxSplitter1 = new QSplitter(Qt::Horizontal, this);
+    cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
+    WebBrowser1 = new web::Browser(cxSplitter1);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    ScrollBox1 = servicepage::guideBox(cxSplitter1);
+    auto* guide = new QWidget;
+    auto* guideLayout = new QVBoxLayout(guide);
+    guideLayout->setContentsMargins(0, 0, 0, 0);
+    lab_explain = new QLabel(
+        QStringLiteral("[화면설명] 상단 => Hiworks와의 연동키 입력란 (Hiworks에서 발급받은 "
+                       "연동키를 여기에 입력하여야 합니다.), \n                왼쪽 => "
+                       "Hiworks에서 연동키 발급 받는 작업을 할 화면,  오른쪽 => 설명서 화면.\n"
+                       "                왼쪽 화면과 오른쪽 화면 사이 스플리터를 좌우로 "
+                       "움직이면 적당한 화면 크기로 조절하여 보실 수 있습니다."),
+        guide);
+    lab_explain->setObjectName(QStringLiteral("lab_explain"));
+    lab_explain->setWordWrap(true);
+    lab_explain->setFixedWidth(660);
+    guideLayout->addWidget(lab_explain);
+    Image1 = new QLabel(guide);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    const QString picture =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/image/hiworks_help02.jpg");
-    const QPixmap pixmap(picture);
-    if (pixmap.isNull())
-        Image1->setText(QStringLiteral(
-            "[화면설명] Hiworks에서 발급받은 연동키를 위의 연동 KEY 칸에 입력하여야 합니다.\n"
-            "연동키는 [Hiworks 홈페이지 열기]로 여는 Hiworks 화면에서 발급받습니다."));
-    else
-        Image1->setPixmap(pixmap);
-    scroll->setWidget(Image1);
-    scroll->setWidgetResizable(true);
-    v->addWidget(scroll, 1);
+    Image1->setFixedSize(660, 2950);
+    guideLayout->addWidget(Image1);
+    ScrollBox1->setWidget(guide);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    cxSplitter1->addWidget(WebBrowser1);
+    cxSplitter1->addWidget(ScrollBox1);
+    servicepage::placeGuide(cxSplitter1);
+    v->addWidget(cxSplitter1, 1);
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     connect(btn_close, &QPushButton::clicked, this, &Thiworks_setting_f::reject);
     connect(btn_ext, &QPushButton::clicked, this, &Thiworks_setting_f::ac_extExecute);
     connect(btn_ext2, &QPushButton::clicked, this, &Thiworks_setting_f::ac_extExecute);
-    connect(btn_hiworks_home, &QPushButton::clicked, this,
-            [] { os::openUrl(QStringLiteral("https://www.hiworks.com")); });
 
     cbx_hiworks->setChecked(settingOrEmpty(QStringLiteral("ki_connected")) == u"Hiworks");
     hiworks_domain->setText(settingOrEmpty(QStringLiteral("hiworks_domain")));
@@ -297,6 +308,23 @@ Thiworks_setting_f::Thiworks_setting_f(QWidget* parent) : QDialog(parent) {
 
 Thiworks_setting_f::~Thiworks_setting_f() {
     if (hiworks_setting_f == this) hiworks_setting_f = nullptr;
+}
+
+void Thiworks_setting_f::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!shown_) FormShow();
+}
+
+void Thiworks_setting_f::FormShow() {
+    shown_ = true;
+    servicepage::maximise(this);
+    WebBrowser1->navigate(makerpages::hiworksHome());
+    ScrollBox1->setFocus();
+    // Without its picture the guide keeps its explanation line and the rest of the form works.
+    QString why;
+    if (!servicepage::showPicture(Image1, QStringLiteral("hiworks_help02.jpg"), Image1->size(),
+                                  &why))
+        Image1->setText(QStringLiteral("(설명 그림을 열 수 없습니다: %1)").arg(why));
 }
 
 void Thiworks_setting_f::ac_extExecute() {

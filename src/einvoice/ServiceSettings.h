@@ -12,6 +12,12 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QLabel;
+class QScrollArea;
+class QSplitter;
+
+namespace web {
+class Browser;
+}
 
 class Tsmileedi_setting_f : public QDialog {
     Q_OBJECT
@@ -41,16 +47,26 @@ class Thiworks_setting_f : public QDialog {
 
     QCheckBox* cbx_hiworks;
     QLineEdit *hiworks_domain, *hiworks_id, *hiworks_no;
-    QPushButton *btn_close, *btn_ext, *btn_ext2, *btn_hiworks_home;
+    QPushButton *btn_close, *btn_ext, *btn_ext2;
+    // Below: the service's page, the splitter, and the grey box with the explanation line and
+    // the instruction picture.
+    QSplitter* cxSplitter1;
+    web::Browser* WebBrowser1;
+    QScrollArea* ScrollBox1;
+    QLabel* lab_explain;
     QLabel* Image1;
+
+    void FormShow();
 
   protected:
     void reject() override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void ac_extExecute();
     ui::FormSnapshot snapshot_;
     bool saving_ = false;
+    bool shown_ = false;
 };
 
 class Thiwork_ok_f : public QDialog {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
+#include "companions/serversetup/ComputerName.h"
 #include "companions/serversetup/ServerConfig.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/serversetup/server_main.h"
@@ -30,12 +32,14 @@
 #include "platform/db/Transaction.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/text/Particle.h"
 #include "shell/datatools/BackupSet.h"
 #include "support/TestData.h"
 
 namespace {
 
 using serversetup::Step;
+using ServerWindowTest = testsupport::HomeTest;
 
 TEST(ServerConfig, FirebirdConfEdits) {
     struct Case {
@@ -130,6 +134,136 @@ QString stateText(const QList<Step>& steps) {
         t << s.id + u'=' + QLatin1String(st[int(s.state)]);
     }
     return t.join(u' ');
+}
+
+TEST(ServerComputerName, OnlyALatinNameIsTaken) {
+    const struct {
+        QString name;
+        const char* refusal;  // a part of the message, empty when the name is taken
+    } cases[] = {
+        {QStringLiteral("SHOP-SERVER"), ""},
+        {QStringLiteral("pc2"), ""},
+        {QString(63, u'a'), ""},
+        {QString(), "입력하십시오"},
+        {QStringLiteral("서버"), "영문자, 숫자와 '-' 만"},
+        {QStringLiteral("shop 1"), "영문자, 숫자와 '-' 만"},
+        {QStringLiteral("shop_1"), "영문자, 숫자와 '-' 만"},
+        {QStringLiteral("séverine"), "영문자, 숫자와 '-' 만"},
+        {QString(64, u'a'), "63자"},
+        {QStringLiteral("-pc"), "'-' 로 시작하거나"},
+        {QStringLiteral("pc-"), "'-' 로 시작하거나"},
+        {QStringLiteral("2024"), "영문자가 하나 이상"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString problem = serversetup::computerNameProblem(c.name);
+        if (*c.refusal)
+            EXPECT_TRUE(problem.contains(QString::fromUtf8(c.refusal))) << problem.toStdString();
+        else
+            EXPECT_EQ(problem, QString());
+    }
+}
+
+// The second and third steps of the window: the name, renamed only to a Latin name through the
+// administrator's command shown first, a rename the system did not take reported as failed, and
+// the sign-in dialog's picture under the instruction with the name and its particle.
+TEST_F(ServerWindowTest, RenamesThisComputerAndShowsWhereToChooseIt) {
+    struct RecordingSystem : serversetup::System {
+        QStringList run;
+        bool packageInstalled(const QString&) override { return true; }
+        bool runPrivileged(const QString& program, const QStringList& args,
+                           QString* output) override {
+            run = QStringList{program} + args;
+            *output = QStringLiteral("Could not set hostname");
+            return true;
+        }
+    } sys;
+    Tserver_main_f w;
+    w.system = &sys;
+    w.renameProgram = QStringLiteral("/usr/bin/hostnamectl");
+    w.show();
+    const QString name = backupset::computerName().trimmed();
+    EXPECT_EQ(w.edt_com_name->text(), name);
+    EXPECT_TRUE(w.lab_com_name->text().startsWith(QStringLiteral(
+        "네트워크에 연결된 다른 컴퓨터로 이동하여 쿼르반을 실행시켜 로그온한 뒤\n")));
+    EXPECT_TRUE(w.lab_com_name->text().contains(
+        QStringLiteral("이 컴퓨터 -> ") + text::withParticle(name + u']', text::Particle::Object) +
+        QStringLiteral(" 선택")));
+    EXPECT_EQ(w.btn_OpenComputerName->text(), QStringLiteral("이 컴퓨터 이름 바꾸기"));
+    // The picture made from the sign-in dialog, with its red marks, whole in its group.
+    const QImage picture = w.Image1->pixmap().toImage();
+    EXPECT_EQ(picture.size(), QSize(500, 200));
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y) == QColor(0xe0, 0x2a, 0x2a)) ++red;
+    EXPECT_GT(red, 200);
+    EXPECT_TRUE(w.Image1->parentWidget()->rect().contains(w.Image1->geometry()));
+    EXPECT_TRUE(w.rect().contains(QRect(w.Image1->mapTo(&w, QPoint(0, 0)), w.Image1->size())));
+
+    QString typed;
+    bool cancel = false;
+    recorder.onModal = [&](QDialog* d) {
+        auto* ask = qobject_cast<QInputDialog*>(d);
+        EXPECT_NE(ask, nullptr);
+        if (!ask || cancel) return int(QDialog::Rejected);
+        EXPECT_EQ(ask->textValue(), name);  // the present name to start from
+        ask->setTextValue(typed);
+        return int(QDialog::Accepted);
+    };
+    const struct {
+        const char* what;
+        QString typed;
+        bool cancel;
+        QList<ui::Answer> answers;
+        QStringList run;
+        const char* message;  // the start of the last message, empty for none
+    } cases[] = {
+        {"cancelled", QStringLiteral("SHOP"), true, {}, {}, ""},
+        {"Korean name", QStringLiteral("가게서버"), false, {}, {}, "컴퓨터 이름에는 영문자"},
+        {"command refused",
+         QStringLiteral("SHOP-SERVER"),
+         false,
+         {ui::Answer::No},
+         {},
+         "아래 명령을"},
+        {"not taken by the system",
+         QStringLiteral(" SHOP-SERVER "),
+         false,
+         {ui::Answer::Yes},
+         {QStringLiteral("/usr/bin/hostnamectl"), QStringLiteral("set-hostname"),
+          QStringLiteral("SHOP-SERVER")},
+         "컴퓨터 이름을 바꾸지 못했습니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        typed = c.typed;
+        cancel = c.cancel;
+        recorder.messages.clear();
+        recorder.answers = c.answers;
+        sys.run.clear();
+        w.btn_OpenComputerName->click();
+        EXPECT_EQ(sys.run, c.run);
+        if (*c.message)
+            EXPECT_TRUE(recorder.last().startsWith(QString::fromUtf8(c.message)))
+                << recorder.last().toStdString();
+        else
+            EXPECT_TRUE(recorder.messages.isEmpty());
+        EXPECT_EQ(w.edt_com_name->text(), name);
+    }
+    // The command was shown, whole, before it ran.
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Confirmation);
+    EXPECT_TRUE(recorder.messages[0].text.contains(
+        QStringLiteral("pkexec /usr/bin/hostnamectl set-hostname SHOP-SERVER")));
+    EXPECT_EQ(recorder.messages[1].details, QStringLiteral("Could not set hostname"));
+
+    // A system without the renaming program says where to rename it instead.
+    w.renameProgram.clear();
+    recorder.messages.clear();
+    sys.run.clear();
+    w.btn_OpenComputerName->click();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("hostnamectl")));
+    EXPECT_TRUE(sys.run.isEmpty());
 }
 
 TEST(ServerSetupReport, EveryStepReports) {
@@ -542,9 +676,7 @@ TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
     w.show();
     QString name = backupset::computerName();
     EXPECT_EQ(w.edt_com_name->text(), name.trimmed());
-    EXPECT_TRUE(
-        w.lab_com_name->text().contains(QStringLiteral("호스트(서버) : ") + name.trimmed()));
-    EXPECT_TRUE(w.lab_com_name->text().contains(QStringLiteral("데이터 위치 : quorvan")));
+    EXPECT_TRUE(w.lab_com_name->text().contains(QStringLiteral("이 컴퓨터 -> ") + name.trimmed()));
     EXPECT_EQ(w.lst_steps->topLevelItemCount(), 9);
 
     w.btn_download->click();

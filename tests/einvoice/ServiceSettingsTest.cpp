@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
+#include "common/program/MakerPages.h"
 #include "common/program/ProgramEnd.h"
 #include "common/window/WindowRegistry.h"
 #include "einvoice/ServiceSettings.h"
@@ -18,6 +25,7 @@
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/text/CodePage.h"
+#include "platform/web/WebBrowser.h"
 #include "support/TestData.h"
 
 namespace {
@@ -93,6 +101,41 @@ TEST_F(ServiceSettingsTest, SavingChoosesTheServiceOrNoneAndCutsEachValue) {
         EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Confirmation);
         EXPECT_FALSE(programend::endRequested());
     }
+}
+
+// The Hiworks form as the user sees it: the service's page at the left, the grey guide 680 wide
+// behind the splitter with its explanation line over the delivered picture, three lines a notch.
+TEST_F(ServiceSettingsTest, TheHiworksFormShowsTheServicePageBesideItsGuide) {
+    Thiworks_setting_f f;
+    f.show();
+    EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
+    f.setWindowState(Qt::WindowNoState);  // the test screen is smaller than a real one
+    f.resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.WebBrowser1->page(), makerpages::hiworksHome());
+    EXPECT_EQ(f.cxSplitter1->widget(0), f.WebBrowser1);
+    EXPECT_EQ(f.cxSplitter1->widget(1), f.ScrollBox1);
+    EXPECT_EQ(f.ScrollBox1->width(), 680);
+    EXPECT_EQ(QApplication::focusWidget(), f.ScrollBox1);
+    EXPECT_TRUE(f.lab_explain->text().startsWith(QStringLiteral("[화면설명] 상단 => Hiworks와의")));
+    EXPECT_GE(f.lab_explain->height(), f.lab_explain->heightForWidth(f.lab_explain->width()));
+    EXPECT_EQ(f.Image1->x(), 0);
+    EXPECT_GT(f.Image1->y(), f.lab_explain->geometry().bottom());
+    EXPECT_EQ(f.Image1->size(), QSize(660, 2950));
+    EXPECT_EQ(f.Image1->pixmap().size(), QSize(660, 2950));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    QScrollBar* bar = f.ScrollBox1->verticalScrollBar();
+    bar->setSingleStep(10);
+    bar->setValue(100);
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.ScrollBox1->viewport(), &down);
+    EXPECT_EQ(bar->value(), 130);
+
+    const QList<int> before = f.cxSplitter1->sizes();
+    f.cxSplitter1->setSizes({before[0] - 100, before[1] + 100});
+    EXPECT_EQ(f.ScrollBox1->width(), 780);
 }
 
 TEST_F(ServiceSettingsTest, YesEndsTheProgramAndRefusedTextIsNotSaved) {

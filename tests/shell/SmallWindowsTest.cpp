@@ -8,15 +8,18 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QWheelEvent>
 
 #include "common/data/SettingsRow.h"
+#include "common/program/MakerPages.h"
 #include "common/progress/gauge.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/web/WebBrowser.h"
 #include "shell/datatools/close.h"
-#include "shell/main/MakerPages.h"
 #include "shell/main/RemortControl.h"
 #include "shell/main/auto_request_call.h"
 #include "shell/main/info.h"
@@ -124,14 +127,83 @@ class ServicePageTest : public HomeTest {
     os::UrlOpener prev;
 };
 
-TEST_F(ServicePageTest, SignUpWindowOpensThePageAndReportsAMissingGuide) {
+// The sign-up window as the user sees it at 1366 x 768: the page at the left filling what the
+// guide leaves, the grey guide 680 wide with the delivered picture at its left edge, the
+// splitter resizing both, one wheel notch three lines, Esc closing it.
+TEST_F(ServicePageTest, SignUpWindowShowsThePageBesideTheGuide) {
     Tauto_request_call_f w;
-    w.FormShow();
-    EXPECT_EQ(urls, QList<QUrl>{makerpages::hiworksSignUp()});
-    EXPECT_TRUE(w.WebBrowser1->toPlainText().contains(makerpages::hiworksSignUp().toString()));
+    w.show();
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    // The test screen is smaller than a real one.
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.windowTitle(), QApplication::applicationDisplayName());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_TRUE(urls.isEmpty());  // shown inside, not in the desktop's browser
+    EXPECT_EQ(w.WebBrowser1->page(), makerpages::hiworksSignUp());
+    EXPECT_EQ(w.cxSplitter1->widget(0), w.WebBrowser1);
+    EXPECT_TRUE(w.cxSplitter1->widget(1)->isAncestorOf(w.ScrollBox1));
+    EXPECT_EQ(w.ScrollBox1->width(), 680);
+    EXPECT_EQ(w.ScrollBox1->widget(), w.Image1);
+    EXPECT_EQ(w.Image1->pos().x(), 0);
+    EXPECT_EQ(w.Image1->size(), QSize(660, 2500));
+    EXPECT_EQ(w.Image1->pixmap().size(), QSize(660, 2500));
+    EXPECT_EQ(QApplication::focusWidget(), w.ScrollBox1);
+    for (const char* name : {"lab_header", "lab_footer"}) {
+        auto* l = w.findChild<QLabel*>(QLatin1String(name));
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_TRUE(l->isVisible());
+        EXPECT_GE(l->height(), l->heightForWidth(l->width())) << name;  // nothing cut off
+    }
+
+    const QList<int> before = w.cxSplitter1->sizes();
+    w.cxSplitter1->setSizes({before[0] + 200, before[1] - 200});
+    EXPECT_EQ(w.WebBrowser1->width(), before[0] + 200);
+    EXPECT_EQ(w.ScrollBox1->width(), 480);
+
+    QScrollBar* bar = w.ScrollBox1->verticalScrollBar();
+    bar->setSingleStep(10);
+    bar->setValue(100);
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.ScrollBox1->viewport(), &down);
+    EXPECT_EQ(bar->value(), 130);
+    QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.ScrollBox1->viewport(), &up);
+    EXPECT_EQ(bar->value(), 100);
+
+    QTest::keyClick(w.ScrollBox1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+
+    // Without its guide picture the window still opens, and says which file it could not read.
+    const QStringList images = QDir::searchPaths(QStringLiteral("image"));
+    QDir::setSearchPaths(QStringLiteral("image"), {home()});
+    Tauto_request_call_f missing;
+    missing.FormShow();
+    QDir::setSearchPaths(QStringLiteral("image"), images);
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Error);
-    EXPECT_TRUE(recorder.last().contains(QStringLiteral("hiworks_help01.jpg")));
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("image/hiworks_help01.jpg")));
+    EXPECT_FALSE(recorder.messages[0].details.isEmpty());
+}
+
+// The remote-support window: 1018 x 639 centred on the main window, its caption, the page
+// filling it.
+TEST_F(ServicePageTest, RemoteSupportWindowIsFilledByThePage) {
+    QWidget main;
+    main.setGeometry(40, 30, 1366, 740);
+    main.show();
+    TRemortControl_f w(&main);
+    w.show();
+    EXPECT_EQ(w.size(), QSize(1018, 639));
+    EXPECT_LE((w.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("RemortControl_f"));
+    EXPECT_EQ(w.WebBrowser1->geometry(), w.rect());
+    EXPECT_EQ(w.WebBrowser1->page(), makerpages::remoteSupport());
+    EXPECT_TRUE(urls.isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 // Without a browser every page the shell opens says so, with its address, instead of nothing.
@@ -156,23 +228,6 @@ TEST_F(ServicePageTest, WithoutABrowserEveryPageSaysSo) {
         {"menu 도움말", [&] { main.runItem(QStringLiteral("MHelp")); }, makerpages::help()},
         {"status bar", [&] { click(main.StatusBar1, QEvent::MouseButtonPress); },
          makerpages::remoteSupport()},
-        {"remote-support window",
-         [&] {
-             TRemortControl_f w(&main);
-             w.FormShow();
-             EXPECT_TRUE(
-                 w.WebBrowser1->toPlainText().contains(makerpages::remoteSupport().toString()));
-         },
-         makerpages::remoteSupport()},
-        {"sign-up window",
-         [&] {
-             Tauto_request_call_f w(&main);
-             w.FormShow();
-             recorder.messages.removeIf([](const auto& m) {  // the missing guide picture
-                 return m.kind == ui::MessageKind::Error;
-             });
-         },
-         makerpages::hiworksSignUp()},
         {"exit dialog's question link",
          [&] {
              Tclose_f w(&main);
@@ -190,29 +245,6 @@ TEST_F(ServicePageTest, WithoutABrowserEveryPageSaysSo) {
         EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("웹 브라우저를 찾을 수 없습니다.")));
         EXPECT_TRUE(recorder.last().contains(c.page.toString())) << recorder.last().toStdString();
     }
-}
-
-TEST_F(ServicePageTest, OneWheelNotchMovesTheGuideThreeLines) {
-    QImage guide(660, 2500, QImage::Format_RGB32);
-    guide.fill(Qt::white);
-    QDir().mkpath(home() + QStringLiteral("/image"));
-    ASSERT_TRUE(guide.save(Tauto_request_call_f::picturePath(), "JPG"));
-    Tauto_request_call_f w;
-    w.resize(1200, 700);
-    w.FormShow();
-    EXPECT_TRUE(recorder.messages.isEmpty());
-    EXPECT_EQ(w.Image1->pixmap().size(), QSize(660, 2500));
-    QScrollBar* bar = w.ScrollBox1->verticalScrollBar();
-    bar->setSingleStep(10);
-    bar->setValue(100);
-    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
-                     Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w.ScrollBox1->viewport(), &down);
-    EXPECT_EQ(bar->value(), 130);
-    QWheelEvent up(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w.ScrollBox1->viewport(), &up);
-    EXPECT_EQ(bar->value(), 100);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,24 +17,45 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/program/MakerPages.h"
 #include "common/program/UserIni.h"
 #include "common/progress/gauge.h"
 #include "companions/backup/BackupRestore.h"
+#include "companions/serversetup/ComputerName.h"
 #include "companions/serversetup/ServerConfig.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupSet.h"
-#include "shell/main/MakerPages.h"
 
 Tserver_main_f* server_main_f = nullptr;
 
+// Outside any namespace, as the resource's initialiser requires.
+static void initPictures() {
+    Q_INIT_RESOURCE(serversetup_pictures);
+}
+
 namespace {
+
+// Nothing runs as the administrator that the user has not seen.
+bool confirmPrivileged(const QString& command) {
+    return ui::confirm(QStringLiteral("아래 명령을 관리자 권한으로 실행합니다. 다음 "
+                                      "화면에서 관리자 암호를 물으면 입력하십시오.\n\n%1\n\n"
+                                      "실행하시겠습니까?")
+                           .arg(command));
+}
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// The three groups share the window's fixed height with the sign-in picture.
+void tight(QVBoxLayout* layout) {
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(3);
 }
 
 QLabel* redLabel(const QString& text, const char* name, QWidget* parent) {
@@ -99,9 +122,10 @@ QStringList Texplain_f::helpLines() {
         QStringLiteral(
             "  윈도우의 네트워크 설정(netsh)과 윈도우 버전별 처리, 한 컴퓨터용 데이터베이스"),
         QStringLiteral(
-            "  파일의 삭제, 업데이트 서버에서 설치 프로그램을 받아 실행하는 일, 컴퓨터 이름"),
-        QStringLiteral("  바꾸기. 데이터베이스 서버는 위의 설치 명령으로 설치하고, 컴퓨터 이름이"),
-        QStringLiteral("  한글이면 시스템 설정에서 영문 이름으로 바꾸십시오."),
+            "  파일의 삭제, 업데이트 서버에서 설치 프로그램을 받아 실행하는 일. 데이터베이스"),
+        QStringLiteral("  서버는 위의 설치 명령으로 설치하십시오."),
+        QStringLiteral("- 컴퓨터 이름이 한글이면 2 의 [이 컴퓨터 이름 바꾸기]로 영문 이름으로"),
+        QStringLiteral("  바꾸십시오 (관리자 암호를 묻습니다)."),
     };
 }
 
@@ -157,7 +181,8 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
     v->addWidget(panel);
 
     auto* inner = new QVBoxLayout;
-    inner->setContentsMargins(8, 0, 8, 0);
+    inner->setSpacing(4);
+    inner->setContentsMargins(3, 0, 3, 0);
     v->addLayout(inner, 1);
 
     auto* g1 = new QGroupBox(
@@ -165,6 +190,7 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
         this);
     g1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g1v = new QVBoxLayout(g1);
+    tight(g1v);
     cxLabel2 = redLabel(
         QStringLiteral("[시작]버튼을 눌러 지시에 따라 설치하면 이 컴퓨터가 서버가 됩니다.\n\n"
                        "시작 하시기 전에...\n"
@@ -191,7 +217,7 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
     lst_steps->setRootIsDecorated(false);
     lst_steps->header()->resizeSection(0, 230);
     lst_steps->header()->resizeSection(1, 50);
-    lst_steps->setMinimumHeight(130);
+    lst_steps->setFixedHeight(64);
     g1v->addWidget(lst_steps);
     inner->addWidget(g1);
 
@@ -200,8 +226,12 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
         this);
     g2->setObjectName(QStringLiteral("GroupBox2"));
     auto* g2v = new QVBoxLayout(g2);
-    cxLabel1 = redLabel(QStringLiteral("[이 컴퓨터의 이름]을 기억해 두고 이 프로그램을 종료."),
-                        "cxLabel1", g2);
+    tight(g2v);
+    cxLabel1 = redLabel(
+        QStringLiteral("[이 컴퓨터의 이름]을 기억해 두고 이 프로그램을 종료.\n"
+                       "컴퓨터의 이름이 한글이름이라면 아래 컴퓨터 이름바꾸기를 눌러 영문이름으로 "
+                       "바꾸고\n바뀐 컴퓨터 이름을 기억해 두시오."),
+        "cxLabel1", g2);
     g2v->addWidget(cxLabel1);
     auto* g2h = new QHBoxLayout;
     g2h->addWidget(new QLabel(QStringLiteral("이 컴퓨터의 이름 :"), g2));
@@ -213,6 +243,9 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
     f.setPixelSize(16);
     edt_com_name->setFont(f);
     g2h->addWidget(edt_com_name, 1);
+    btn_OpenComputerName =
+        button(QStringLiteral("이 컴퓨터 이름 바꾸기"), "btn_OpenComputerName", g2);
+    g2h->addWidget(btn_OpenComputerName);
     g2v->addLayout(g2h);
     inner->addWidget(g2);
 
@@ -220,14 +253,24 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
         QStringLiteral("3. 다른 컴퓨터의 쿼르반에서 이 컴퓨터의 데이터와 연결"), this);
     g3->setObjectName(QStringLiteral("GroupBox3"));
     auto* g3v = new QVBoxLayout(g3);
+    tight(g3v);
     lab_com_name = redLabel(QString(), "lab_com_name", g3);
     g3v->addWidget(lab_com_name);
+    // The main program's own sign-in dialog, pictured by the build, with the four places marked.
+    initPictures();
+    Image1 = new QLabel(g3);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(500, 200);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/serversetup/signin_server.png")));
+    g3v->addWidget(Image1, 0, Qt::AlignHCenter);
     inner->addWidget(g3, 1);
 
     connect(btn_download, &QPushButton::clicked, this, &Tserver_main_f::btn_downloadClick);
     connect(btn_help, &QPushButton::clicked, this, &Tserver_main_f::btn_helpClick);
     connect(btn_remort, &QPushButton::clicked, this, &Tserver_main_f::btn_remortClick);
     connect(btn_exit, &QPushButton::clicked, this, &Tserver_main_f::btn_exitClick);
+    connect(btn_OpenComputerName, &QPushButton::clicked, this,
+            &Tserver_main_f::btn_OpenComputerNameClick);
 
     own_ = std::make_unique<serversetup::DebianSystem>();
     system = own_.get();
@@ -237,6 +280,7 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
         backuptool::localDataFile(userini::iniPath(), backupset::computerName());
     settings.dataFile = loc.dataFile;
     dataFileProblem = loc.message;
+    renameProgram = serversetup::renameProgram();
     showSteps(serversetup::plannedSteps());
 }
 
@@ -257,14 +301,10 @@ void Tserver_main_f::FormShow() {
     if (name.isEmpty()) return;
     edt_com_name->setText(name);
     lab_com_name->setText(
-        QStringLiteral("네트워크에 연결된 다른 컴퓨터로 이동하여 쿼르반를 실행시켜 로그온 창의 "
-                       "데이터 위치에서\n"
-                       "다른 컴퓨터(서버)를 고르고 아래처럼 입력한 뒤 위치를 저장하십시오.\n\n"
-                       "    호스트(서버) : %1\n"
-                       "    데이터 위치 : %2\n"
-                       "다른 컴퓨터에서 이름으로 찾지 못하면 이 컴퓨터의 IP 주소를 호스트에 "
-                       "입력하십시오.")
-            .arg(name, QLatin1String(serversetup::kAlias)));
+        QStringLiteral("네트워크에 연결된 다른 컴퓨터로 이동하여 쿼르반을 실행시켜 로그온한 뒤\n"
+                       "아래 그림처럼 [2. 에서 기억해둔 서버가 된 이 컴퓨터 -> %1 선택"
+                       "(목록에 없으면 입력).")
+            .arg(text::withParticle(name + u']', text::Particle::Object)));
 }
 
 void Tserver_main_f::showSteps(const QList<serversetup::Step>& steps) {
@@ -296,17 +336,8 @@ void Tserver_main_f::btn_downloadClick() {
         showSteps(steps);
         ui::information(m);
     } else {
-        QList<serversetup::Step> steps;
-        // Nothing runs as the administrator that the user has not seen.
-        const auto confirm = [](const QString& command) {
-            return ui::confirm(
-                QStringLiteral("아래 명령을 관리자 권한으로 실행합니다. 다음 "
-                               "화면에서 관리자 암호를 물으면 입력하십시오.\n\n%1\n\n"
-                               "실행하시겠습니까?")
-                    .arg(command));
-        };
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        steps = setup.run(confirm);
+        const QList<serversetup::Step> steps = setup.run(confirmPrivileged);
         QApplication::restoreOverrideCursor();
         showSteps(steps);
         const bool allDone =
@@ -333,6 +364,50 @@ void Tserver_main_f::btn_downloadClick() {
     }
     btn_download->setEnabled(true);
     running_ = false;
+}
+
+void Tserver_main_f::btn_OpenComputerNameClick() {
+    if (running_) return;
+    const QString program = renameProgram;
+    if (program.isEmpty()) {
+        ui::information(
+            QStringLiteral("이 컴퓨터에는 이름을 바꾸는 프로그램(hostnamectl)이 "
+                           "없습니다.\n시스템 설정에서 컴퓨터 이름을 바꾸십시오."));
+        return;
+    }
+    QInputDialog ask(this);
+    ask.setObjectName(QStringLiteral("ask_com_name"));
+    ask.setWindowTitle(QStringLiteral("이 컴퓨터 이름 바꾸기"));
+    ask.setLabelText(QStringLiteral("새 컴퓨터 이름 (영문자, 숫자, '-'):"));
+    ask.setTextValue(edt_com_name->text());
+    if (ui::runModal(&ask) != QDialog::Accepted) return;
+    const QString name = ask.textValue().trimmed();
+    if (name == edt_com_name->text()) return;
+    if (const QString problem = serversetup::computerNameProblem(name); !problem.isEmpty()) {
+        ui::information(problem);
+        return;
+    }
+    const QStringList args = serversetup::renameArguments(name);
+    if (!confirmPrivileged((QStringList{QStringLiteral("pkexec"), program} + args).join(u' ')))
+        return;
+    running_ = true;
+    QString output;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ran = system->runPrivileged(program, args, &output);
+    QApplication::restoreOverrideCursor();
+    running_ = false;
+    FormShow();
+    // The name the system answers with afterwards tells whether it took the new one.
+    if (ran && edt_com_name->text() == name) {
+        ui::information(QStringLiteral("컴퓨터 이름을 바꾸었습니다. 바뀐 이름 %1 기억해 두십시오.")
+                            .arg(text::withParticle(name, text::Particle::Object)));
+        return;
+    }
+    ui::error(QStringLiteral("컴퓨터 이름을 바꾸지 못했습니다.") +
+                  (ran ? QString()
+                       : QStringLiteral("\n관리자 권한을 얻지 못했습니다 (pkexec가 없거나 "
+                                        "암호가 거부됨).")),
+              output.trimmed());
 }
 
 void Tserver_main_f::btn_helpClick() {

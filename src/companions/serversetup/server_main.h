@@ -1,7 +1,8 @@
 #pragma once
 // The server setup program's window: 1. make this computer the data server (the steps and
-// their report), 2. this computer's name, 3. what to type on the other computers. Its help
-// window says what the setup does on Linux and what it leaves to the user.
+// their report), 2. this computer's name, which can be changed here, 3. what to choose on the
+// other computers, with a picture of the sign-in dialog. Its help window says what the setup does
+// on Linux and what it leaves to the user.
 
 #include <QDialog>
 #include <QWidget>
@@ -43,19 +44,24 @@ class Tserver_main_f : public QWidget {
     QTreeWidget* lst_steps;  // the step report
     QLabel* cxLabel1;
     QLineEdit* edt_com_name;
+    QPushButton* btn_OpenComputerName;
     QLabel* lab_com_name;
+    QLabel* Image1;
 
     void FormShow();
     void btn_downloadClick();
     void btn_helpClick();
     void btn_remortClick();
     void btn_exitClick();
+    void btn_OpenComputerNameClick();
 
     // The system and the settings the setup runs with (tests put stand-ins here).
     serversetup::System* system = nullptr;
     serversetup::Settings settings;
     // The data file of User.ini on this computer; a Korean message when there is none.
     QString dataFileProblem;
+    // The program that renames the computer, run through system as the administrator.
+    QString renameProgram;
 
     // Shows the steps as they stand.
     void showSteps(const QList<serversetup::Step>& steps);

@@ -13,6 +13,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/UserLog.h"
 #include "common/data/dbmdl.h"
+#include "common/program/MakerPages.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupFolder.h"
 #include "shell/datatools/BackupSet.h"
-#include "shell/main/MakerPages.h"
 
 Tclose_f* close_f = nullptr;
 

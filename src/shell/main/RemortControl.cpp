@@ -1,11 +1,9 @@
 #include "shell/main/RemortControl.h"
 
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "platform/os/OpenUrl.h"
-#include "shell/main/MakerPages.h"
-#include "shell/main/ServicePage.h"
+#include "common/program/MakerPages.h"
+#include "platform/web/WebBrowser.h"
 
 TRemortControl_f* RemortControl_f = nullptr;
 
@@ -17,10 +15,8 @@ TRemortControl_f::TRemortControl_f(QWidget* parent) : QDialog(parent) {
     resize(1018, 639);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1 = new web::Browser(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setOpenLinks(false);
-    connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [](const QUrl& u) { os::openUrl(u); });
     layout->addWidget(WebBrowser1);
 }
 
@@ -35,5 +31,11 @@ void TRemortControl_f::showEvent(QShowEvent* event) {
 
 void TRemortControl_f::FormShow() {
     shown_ = true;
-    servicepage::open(WebBrowser1, QStringLiteral("원격 지원 연결"), makerpages::remoteSupport());
+    // Centred on the main window.
+    if (QWidget* owner = parentWidget()) {
+        QRect r = frameGeometry();
+        r.moveCenter(owner->window()->frameGeometry().center());
+        move(r.topLeft());
+    }
+    WebBrowser1->navigate(makerpages::remoteSupport());
 }

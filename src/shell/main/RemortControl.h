@@ -1,9 +1,11 @@
 #pragma once
-// The remote-support window: the maker's remote-support page (opened in the default browser).
+// The remote-support window: the maker's remote-support page, filling the window.
 
 #include <QDialog>
 
-class QTextBrowser;
+namespace web {
+class Browser;
+}
 
 class TRemortControl_f : public QDialog {
     Q_OBJECT
@@ -11,7 +13,7 @@ class TRemortControl_f : public QDialog {
     explicit TRemortControl_f(QWidget* parent = nullptr);
     ~TRemortControl_f() override;
 
-    QTextBrowser* WebBrowser1;
+    web::Browser* WebBrowser1;
 
     void FormShow();
 

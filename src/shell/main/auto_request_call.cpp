@@ -4,19 +4,14 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
-#include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
-#include "common/program/UserIni.h"
-#include "platform/os/OpenUrl.h"
+#include "common/program/MakerPages.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/main/MakerPages.h"
+#include "platform/web/WebBrowser.h"
 #include "shell/main/ServicePage.h"
 
 Tauto_request_call_f* auto_request_call_f = nullptr;
@@ -43,16 +38,15 @@ Tauto_request_call_f::Tauto_request_call_f(QWidget* parent) : QDialog(parent) {
     connect(ac_ext, &QAction::triggered, this, &QDialog::reject);
     btn_close = new QPushButton(QStringLiteral("닫기"), this);
     btn_close->setObjectName(QStringLiteral("btn_close"));
+    btn_close->setAutoDefault(false);
     connect(btn_close, &QPushButton::clicked, ac_ext, &QAction::trigger);
     header->addWidget(btn_close);
     layout->addLayout(header);
 
     cxSplitter1 = new QSplitter(Qt::Horizontal, this);
     cxSplitter1->setObjectName(QStringLiteral("cxSplitter1"));
-    WebBrowser1 = new QTextBrowser(cxSplitter1);
+    WebBrowser1 = new web::Browser(cxSplitter1);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setOpenLinks(false);
-    connect(WebBrowser1, &QTextBrowser::anchorClicked, this, [](const QUrl& u) { os::openUrl(u); });
 
     auto* guide = new QWidget(cxSplitter1);
     auto* guideLayout = new QVBoxLayout(guide);
@@ -63,19 +57,15 @@ Tauto_request_call_f::Tauto_request_call_f(QWidget* parent) : QDialog(parent) {
             "=> 그에 대한 설명서 화면.\n                왼쪽 화면과 오른쪽 화면 사이 "
             "스플리터를 좌우로 움직이면 적당한 화면 크기로 조절하여 보실 수 있습니다."),
         guide);
+    guideHeader->setObjectName(QStringLiteral("lab_header"));
     guideHeader->setWordWrap(true);
     guideLayout->addWidget(guideHeader);
-    ScrollBox1 = new QScrollArea(guide);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea { background: #c0c0c0; }"));
-    ScrollBox1->setMinimumWidth(680);
-    ScrollBox1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBox1 = servicepage::guideBox(guide);
     Image1 = new QLabel;
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(660, 2500);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ScrollBox1->setWidget(Image1);
-    ScrollBox1->viewport()->installEventFilter(this);
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     guideLayout->addWidget(ScrollBox1, 1);
     auto* guideFooter = new QLabel(
         QStringLiteral(
@@ -85,10 +75,12 @@ Tauto_request_call_f::Tauto_request_call_f(QWidget* parent) : QDialog(parent) {
             "1~2시간뒤 쿼르반 프로그램을 실행시켜 [P/G관리]-[환경설정]\n          창의 "
             "[전자세금계산서]탭에서 [Hiworks 연동 설정]버튼을 클릭하여 다음 작업을 진행하십시오."),
         guide);
+    guideFooter->setObjectName(QStringLiteral("lab_footer"));
     guideFooter->setWordWrap(true);
     guideLayout->addWidget(guideFooter);
     cxSplitter1->addWidget(WebBrowser1);
     cxSplitter1->addWidget(guide);
+    servicepage::placeGuide(cxSplitter1);
     layout->addWidget(cxSplitter1, 1);
 }
 
@@ -97,7 +89,7 @@ Tauto_request_call_f::~Tauto_request_call_f() {
 }
 
 QString Tauto_request_call_f::picturePath() {
-    return userini::home() + QStringLiteral("/image/hiworks_help01.jpg");
+    return servicepage::picturePath(QStringLiteral("hiworks_help01.jpg"));
 }
 
 void Tauto_request_call_f::showEvent(QShowEvent* event) {
@@ -108,27 +100,12 @@ void Tauto_request_call_f::showEvent(QShowEvent* event) {
 void Tauto_request_call_f::FormShow() {
     shown_ = true;
     setWindowTitle(QApplication::applicationDisplayName());
-    setWindowState(windowState() | Qt::WindowMaximized);
-    servicepage::open(WebBrowser1, QStringLiteral("Hiworks 회원 가입 및 서비스 신청"),
-                      makerpages::hiworksSignUp());
+    servicepage::maximise(this);
+    WebBrowser1->navigate(makerpages::hiworksSignUp());
     ScrollBox1->setFocus();
-    ScrollBox1->setMinimumWidth(680);
-    const QPixmap picture(picturePath());
-    if (picture.isNull()) {
-        ui::error(QStringLiteral("안내 그림 파일을 열 수 없습니다.\n%1").arg(picturePath()));
-        return;
-    }
-    Image1->setPixmap(picture.scaled(660, 2500));
-}
-
-bool Tauto_request_call_f::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
-        // One notch moves the guide three lines.
-        const auto* wheel = static_cast<QWheelEvent*>(event);
-        const auto step = wheel->angleDelta().y() < 0 ? QAbstractSlider::SliderSingleStepAdd
-                                                      : QAbstractSlider::SliderSingleStepSub;
-        for (int i = 0; i < 3; ++i) ScrollBox1->verticalScrollBar()->triggerAction(step);
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    QString why;
+    if (!servicepage::showPicture(Image1, QStringLiteral("hiworks_help01.jpg"), QSize(660, 2500),
+                                  &why))
+        ui::error(QStringLiteral("안내 그림 파일(image/hiworks_help01.jpg)을 열 수 없습니다."),
+                  why);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The Hiworks sign-up window: the service's sign-up request page (opened in the default browser)
-// beside an illustrated guide to it.
+// The Hiworks sign-up window: the service's sign-up request page beside an illustrated guide to
+// it, with a splitter between them.
 
 #include <QDialog>
 
@@ -8,8 +8,11 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
-class QTextBrowser;
 class QAction;
+
+namespace web {
+class Browser;
+}
 
 class Tauto_request_call_f : public QDialog {
     Q_OBJECT
@@ -17,12 +20,13 @@ class Tauto_request_call_f : public QDialog {
     explicit Tauto_request_call_f(QWidget* parent = nullptr);
     ~Tauto_request_call_f() override;
 
+    // The guide picture in the program's image folder.
     static QString picturePath();
 
     QPushButton* btn_close;
     QAction* ac_ext;
     QSplitter* cxSplitter1;
-    QTextBrowser* WebBrowser1;
+    web::Browser* WebBrowser1;
     QScrollArea* ScrollBox1;
     QLabel* Image1;
 
@@ -30,7 +34,6 @@ class Tauto_request_call_f : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool shown_ = false;

@@ -20,6 +20,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/period/DateText.h"
+#include "common/program/MakerPages.h"
 #include "common/program/ProviderBranch.h"
 #include "common/program/UserInfoCheck.h"
 #include "common/program/UserIni.h"
@@ -33,7 +34,6 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WidgetsLook.h"
 #include "shell/datatools/back.h"
-#include "shell/main/MakerPages.h"
 
 Tmain_f* main_f = nullptr;
 

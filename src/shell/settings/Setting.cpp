@@ -24,13 +24,13 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/program/MakerPages.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "platform/db/DbError.h"
 #include "platform/db/WriteScope.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/main/MakerPages.h"
 #include "shell/main/main.h"
 
 TSetting_f* Setting_f = nullptr;

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/program/MakerPages.h"
 #include "platform/os/OpenUrl.h"
-#include "shell/main/MakerPages.h"
 
 QStringList Tremote_f::checklist() {
     return {

@@ -1,5 +1,7 @@
 #pragma once
-// The maker's web pages the program opens in the default browser or names in the status bar.
+// Every web page of the maker and of the services that the program opens in the desktop's
+// browser or shows inside a window, in one place. The pages shown inside a window can be
+// pointed elsewhere as a whole, which is how tests keep them on this machine.
 
 #include <QString>
 #include <QUrl>
@@ -15,9 +17,6 @@ inline QUrl home() {
 inline QUrl help() {
     return QUrl(QStringLiteral("https://www.quorvan.co.kr/help/"));
 }
-inline QUrl remoteSupport() {
-    return QUrl(QStringLiteral("https://www.quorvan.co.kr/remote/"));
-}
 inline QUrl remoteRequest() {
     return QUrl(QStringLiteral("https://www.quorvan.co.kr/remote/request/"));
 }
@@ -27,8 +26,14 @@ inline QUrl hiworksGuide() {
 inline QUrl smileEdiGuide() {
     return QUrl(QStringLiteral("https://www.quorvan.co.kr/guide/smileedi/"));
 }
-inline QUrl hiworksSignUp() {
-    return QUrl(QStringLiteral("https://www.quorvan.co.kr/hiworks/request/"));
-}
+
+// The pages windows show inside the program.
+QUrl remoteSupport();
+QUrl hiworksSignUp();
+QUrl hiworksHome();
+
+// Every page shown inside a window becomes this one (a local file, "about:blank"); an empty
+// address brings the real pages back.
+void pointShownPagesAt(const QUrl& page);
 
 }  // namespace makerpages
