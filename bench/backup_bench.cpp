@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/db/DataFileLock.h"
 #include "BenchData.h"
 #include "common/data/IndexStatistics.h"
 #include "common/progress/gauge.h"
@@ -156,9 +157,7 @@ void BM_Phases(benchmark::State& state) {
     };
     for (auto _ : state) {
         t.start();
-        QString details;
-        if (!backuptool::refusalInUse(p.data, &details).isEmpty())
-            return state.SkipWithError("the copy is in use");
+        if (!db::DataFileLock(p.data).held()) return state.SkipWithError("the copy is in use");
         lap("attach");
         {
             db::Database d;
