@@ -99,7 +99,9 @@ class KilledWriterTest : public dealtest::DealTest {
         return bad;
     }
     // Starts the writer, waits for `saves` commits and a moment into its next save, and kills it.
-    void killWriterAfter(int saves, int microseconds) {
+    // Says how many commits the writer reported before it died: on a busy machine that can be
+    // more than `saves`, since it runs on while this side reads and sleeps.
+    int killWriterAfter(int saves, int microseconds) {
         QProcess w;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kWriterFile), dataFile());
@@ -107,16 +109,21 @@ class KilledWriterTest : public dealtest::DealTest {
         w.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=KilledWriter.DISABLED_SavesUntilKilled"),
                  QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(w.waitForStarted(10000));
+        EXPECT_TRUE(w.waitForStarted(10000));
         QString out;
         while (!out.contains(QStringLiteral("saved %1\n").arg(saves))) {
-            ASSERT_TRUE(w.waitForReadyRead(60000)) << out.toStdString();
+            if (!w.waitForReadyRead(60000)) {
+                ADD_FAILURE() << out.toStdString();
+                break;
+            }
             out += QString::fromLocal8Bit(w.readAllStandardOutput());
-            ASSERT_FALSE(out.contains(QStringLiteral("refused"))) << out.toStdString();
+            EXPECT_FALSE(out.contains(QStringLiteral("refused"))) << out.toStdString();
         }
         QThread::usleep(microseconds);
         ::kill(pid_t(w.processId()), SIGKILL);
-        ASSERT_TRUE(w.waitForFinished(30000));
+        EXPECT_TRUE(w.waitForFinished(30000));
+        out += QString::fromLocal8Bit(w.readAllStandardOutput());
+        return int(out.count(QStringLiteral("saved ")));
     }
 };
 
@@ -126,7 +133,8 @@ TEST_F(KilledWriterTest, AKillLeavesWholeDealsAndNothingTheSweepDoesNotClear) {
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         // A moment anywhere in the next save, its commit included.
-        killWriterAfter(2, QRandomGenerator::global()->bounded(40000));
+        const int reported = killWriterAfter(2, QRandomGenerator::global()->bounded(40000));
+        ASSERT_GE(reported, 2);
         // Nothing but what the engine left of its own work when it died, if anything: index
         // entries missing for records of the killed transaction, and a pointer page whose
         // "swept" bit for a data page was not yet written.
@@ -140,9 +148,9 @@ TEST_F(KilledWriterTest, AKillLeavesWholeDealsAndNothingTheSweepDoesNotClear) {
         dm->connectMain(dataFile());
         const auto n = [&](const char* sql) { return count(QString::fromLatin1(sql)); };
         const int deals = n("select count(*) from maechul_sum where cs_gbcode_first = 'A'");
-        // Two saves committed, and the third whole or not at all.
-        EXPECT_GE(deals, before + 2);
-        EXPECT_LE(deals, before + 3);
+        // Every reported save committed, and the one it was killed in whole or not at all.
+        EXPECT_GE(deals, before + reported);
+        EXPECT_LE(deals, before + reported + 1);
         before = deals;
         EXPECT_EQ(n("select count(*) from maechul_sum where cs_gbcode_first = 'E'"), deals);
         EXPECT_EQ(n("select count(*) from maechul"), 2 * deals);
