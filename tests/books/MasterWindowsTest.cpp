@@ -103,10 +103,12 @@ class MasterWindowsTest : public testsupport::DataTest {
         QTest::keyClick(grid(w)->treeView(), k);
         QCoreApplication::processEvents();
     }
-    // The name in the current row's cells, empty when no row is current.
+    // True when the row showing the name is the current and the one highlighted row.
     static bool isCurrent(QDialog& w, const QString& name) {
         const int rec = grid(w)->currentRecord();
-        return rec >= 0 && rec == recordOf(w, name);
+        const QModelIndexList marked = grid(w)->treeView()->selectionModel()->selectedRows();
+        return rec >= 0 && rec == recordOf(w, name) && marked.size() == 1 &&
+               grid(w)->model()->record(marked.front()) == rec;
     }
     // The choice boxes of the entry panel (the search field's box is the list's).
     static QList<QComboBox*> choiceBoxes(QDialog& w) {
@@ -294,7 +296,7 @@ TEST_F(MasterWindowsTest, TheCurrentRowIsThePanelsRecordHoweverItMoves) {
             EXPECT_FALSE(button(*w, "ac_del")->isEnabled());
         };
         const auto shown = [&](const QString& n) {
-            EXPECT_TRUE(isCurrent(*w, n));
+            EXPECT_TRUE(isCurrent(*w, n)) << n.toStdString();
             EXPECT_EQ(name->text(), n);
             EXPECT_TRUE(button(*w, "ac_edt")->isEnabled());
             EXPECT_TRUE(button(*w, "ac_del")->isEnabled());

@@ -161,6 +161,23 @@ int ListBinding::panelRow() const {
 
 void ListBinding::focus(int record) {
     if (grid_->currentRecord() != record) grid_->focusRecord(record);
+    markCurrent();
+}
+
+void ListBinding::markCurrent() {
+    // The highlighted row is the current row, never a row left marked from before.
+    QTreeView* tv = grid_->treeView();
+    QItemSelectionModel* marks = tv->selectionModel();
+    const QModelIndex current = tv->currentIndex();
+    if (!current.isValid()) {
+        if (marks->hasSelection()) marks->clearSelection();
+        return;
+    }
+    const QModelIndexList rows = marks->selectedRows();
+    if (rows.size() == 1 && rows.front().row() == current.row() &&
+        rows.front().parent() == current.parent())
+        return;
+    marks->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ListBinding::leave() {
@@ -200,6 +217,7 @@ void ListBinding::settle() {
             panel_.clear();
         }
     }
+    markCurrent();
     settling_ = false;
 }
 

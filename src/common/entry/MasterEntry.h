@@ -148,6 +148,7 @@ class ListBinding : public QObject {
   private:
     int keyOf(int record) const;
     void focus(int record);
+    void markCurrent();
     void schedule();
 
     ui::GridView* grid_;
