@@ -204,11 +204,14 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     connect(ac_del, &QPushButton::clicked, this, &TBooks_f::ac_delExecute);
     connect(ac_sav, &QPushButton::clicked, this, &TBooks_f::ac_savExecute);
     connect(ac_cnc, &QPushButton::clicked, this, &TBooks_f::ac_cncExecute);
-    connect(boGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
-        const int rec = boGrid1->currentRecord();
-        if (rec >= 0) boGrid1CellClick(rec);
-    });
+    masterentry::ListBinding::Panel follow;
+    follow.key = [this] { return no; };
+    follow.unsaved = [this] { return unsaved(); };
+    follow.show = [this](int rec) { showRecord(rec); };
+    follow.clear = [this] { clearPanel(); };
+    rows_ = new masterentry::ListBinding(boGrid1, colNo, entry_, follow, this);
     connect(boGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        rows_->settle();
         if (boGrid1->currentRecord() >= 0) ac_edtExecute();
     });
     for (QWidget* e : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_name),
@@ -279,19 +282,15 @@ void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
     for (const books::BookRow& b : rows) setRow(g.appendRecord(), b);
     g.endUpdate();
     listed_ = rows;
-    followList();
+    ag_SelLine = rows_->listRead();
 }
 
-void TBooks_f::followList() {
-    ag_SelLine = masterentry::followList(
-        entry_.mode(), no != 0 ? boGrid1->data().findRecord(colNo, no) : -1, ag_SelLine,
-        [this](int rec) { boGrid1->focusRecord(rec); },
-        [this] {
-            code.clear();
-            Comp_Enabled_False();
-            Comp_Clear();
-            Res_Work_Btn();
-        });
+void TBooks_f::clearPanel() {
+    ag_SelLine = -1;
+    code.clear();
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
 }
 
 QList<QWidget*> TBooks_f::panelControls() const {
@@ -323,25 +322,34 @@ void TBooks_f::btn_allClick() {
 
 void TBooks_f::boGrid1CellClick(int record) {
     const ui::GridData& g = boGrid1->data();
-    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
-    // with its record's row focused.
-    if (!ui::mayDiscard(unsaved())) {
-        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
-            boGrid1->focusRecord(own);
-        return;
-    }
+    if (record < 0 || record >= g.recordCount()) return;
+    rows_->choose(record);
+}
+
+void TBooks_f::showRecord(int record) {
+    const ui::GridData& g = boGrid1->data();
     ag_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
-    if (const auto b = store_.read(no)) {
-        shownName_ = b->name;
-        edt_code->setText(b->code);
-        edt_name->setText(b->name);
-        const int t = books::typeNames().indexOf(b->typeName());
-        if (t >= 0) cmb_type->setCurrentIndex(t);
-        ced_bgbalance->setStoredValue(b->bgbalance);
-        edt_memo->setText(b->memo);
+    std::optional<books::BookRow> b;
+    try {
+        b = store_.read(no);
+    } catch (const std::exception& e) {
+        ui::error(db::userText(e), db::details(e));
     }
+    // Another user deleted it meanwhile, or it could not be read: nothing to show.
+    if (!b) {
+        clearPanel();
+        rows_->leave();
+        return;
+    }
+    shownName_ = b->name;
+    edt_code->setText(b->code);
+    edt_name->setText(b->name);
+    const int t = books::typeNames().indexOf(b->typeName());
+    if (t >= 0) cmb_type->setCurrentIndex(t);
+    ced_bgbalance->setStoredValue(b->bgbalance);
+    edt_memo->setText(b->memo);
     setEditors(false);
     setMode(Mode::Selected);
 }
@@ -381,13 +389,15 @@ void TBooks_f::Res_Work_Btn() {
 }
 
 void TBooks_f::ac_newExecute() {
+    if (!ui::mayDiscard(unsaved())) return;
+    const int focused = boGrid1->currentRecord();
+    std::optional<QString> start;
+    if (focused >= 0) start = boGrid1->data().text(focused, colCode);
     iporsu = QStringLiteral("i");
     setEditors(true);
     Comp_Clear();
     setMode(Mode::New);
-    const int focused = boGrid1->currentRecord();
-    std::optional<QString> start;
-    if (focused >= 0) start = boGrid1->data().text(focused, colCode);
+    rows_->leave();
     edt_code->setText(store_.nextCode(start, chb_fill->isChecked()));
     typed_.take(panelControls());
     edt_name->setFocus();
@@ -403,9 +413,8 @@ void TBooks_f::ac_edtExecute() {
 }
 
 void TBooks_f::ac_cncExecute() {
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -479,8 +488,9 @@ void TBooks_f::ac_savExecute() {
         shownName_ = stored->name;
         no = key;
     }
+    // The saved book stays shown, its row current when the list shows it.
     Comp_Enabled_False();
-    Res_Work_Btn();
+    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
     ac_new->setFocus();
     if (startNew_ && isNew) {
         savedNew_ = newNo;
@@ -500,10 +510,8 @@ void TBooks_f::removeShownRow() {
             g.endUpdate();
             break;
         }
-    ag_SelLine = -1;
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -512,6 +520,8 @@ void TBooks_f::ac_delExecute() {
         ui::information(QStringLiteral("삭제 권한이 없습니다."));
         return;
     }
+    // A row moved to just before is the record deleted, never the one shown before it.
+    rows_->settle();
     if (no == 0) return;
     if (store_.hasMoneyRows(no)) {
         TBooksDeleteMSG_f dialog(this);

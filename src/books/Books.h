@@ -85,8 +85,10 @@ class TBooks_f : public QDialog, public NewBookEntry {
     void setMode(masterentry::Mode m);
     void setEditors(bool on);
     QList<QWidget*> panelControls() const;
-    // The panel after a re-read or filtered list: its book focused, or cleared away.
-    void followList();
+    // Shows the book of a list row in the panel (the row became current).
+    void showRecord(int record);
+    // Empties the panel: no book, idle.
+    void clearPanel();
     void fill(const std::vector<books::BookRow>& rows);
     void setRow(int record, const books::BookRow& b);
     TPrintStyle& printStyle() const;
@@ -94,6 +96,7 @@ class TBooks_f : public QDialog, public NewBookEntry {
     books::BookStore store_;
     std::vector<books::BookRow> listed_;  // the last 찾기 or 모두, in list order
     masterentry::MasterEntry entry_;
+    masterentry::ListBinding* rows_ = nullptr;  // the list's current row is the panel's book
     bool shown_ = false;
     bool startNew_ = false;  // opened by a picker's 신규: 등록 at show, closed after the save
     int savedNew_ = 0;

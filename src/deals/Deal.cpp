@@ -668,11 +668,12 @@ void TDeal_f::connectActions() {
         w->installEventFilter(this);
     connect(ac_sav_mae, &QPushButton::clicked, this, &TDeal_f::ac_sav_maExecute);
     connect(ac_del_mae, &QPushButton::clicked, this, &TDeal_f::ac_del_maExecute);
-    connect(ac_add_mae, &QPushButton::clicked, this, [this] {
+    connect(ac_add_mae, &QPushButton::clicked, this, &TDeal_f::ac_add_maExecute);
+    // 취소 is the user's own choice to drop the line being typed.
+    connect(ac_cns_mae, &QPushButton::clicked, this, [this] {
         ClearGoodsEntry();
         focusGoodsEntry();
     });
-    connect(ac_cns_mae, &QPushButton::clicked, ac_add_mae, &QPushButton::click);
     connect(ac_edt_mae, &QPushButton::clicked, this, [this] {
         MaContentInputState = QStringLiteral("edt");
         focusGoodsEntry();
@@ -1013,6 +1014,23 @@ void TDeal_f::ClearGoodsEntry() {
     loading_ = was;
     pr_no = 0;
     MaContentInputState = QStringLiteral("ins");
+    goodsEntry_.take(goodsEntryControls());
+}
+
+QList<QWidget*> TDeal_f::goodsEntryControls() const {
+    return {edt_code,    edt_pummyung, edt_gukuk,   edt_danwi,  ced_salesu,
+            ced_saledan, ced_salegum,  ced_salevat, ced_salesum};
+}
+
+void TDeal_f::ac_add_maExecute() {
+    if (goodsEntry_.differs(goodsEntryControls()) &&
+        !ui::confirm(QStringLiteral("입력 중인 품목을 저장하지 않았습니다.\n"
+                                    "입력한 내용을 지우고 새 품목을 입력하시겠습니까?"))) {
+        focusGoodsEntry();
+        return;
+    }
+    ClearGoodsEntry();
+    focusGoodsEntry();
 }
 
 void TDeal_f::ClearSettlementEntry() {
@@ -1469,6 +1487,7 @@ void TDeal_f::maGridClick(int row) {
     ced_salegum->setValue(l.gum);
     ced_salevat->setValue(l.vat);
     ced_salesum->setValue(l.sum);
+    goodsEntry_.take(goodsEntryControls());
 }
 
 void TDeal_f::ac_del_maExecute() {
@@ -1672,6 +1691,7 @@ bool TDeal_f::SaveDeal() {
     deal.myung = chb_myung->isChecked();
     deal.tax = chb_tax->isChecked();
     const deals::SaveResult r = deals::DealStore(dbmdl_f).save(deal);
+    saveFailed_ = !r.ok;
     if (!r.ok) ui::error(r.message, r.details);
     saved_ = saved_ || r.ok;
     return r.ok;
@@ -1732,7 +1752,7 @@ QList<QWidget*> TDeal_f::enteredControls() const {
 }
 
 bool TDeal_f::unsaved() const {
-    return opened_ && (deal.ContentEditCheck || typed_.differs(enteredControls()));
+    return opened_ && (saveFailed_ || deal.ContentEditCheck || typed_.differs(enteredControls()));
 }
 
 void TDeal_f::reject() {

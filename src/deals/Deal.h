@@ -145,8 +145,8 @@ class TDeal_f : public QDialog,
     void ac_bil_ediExecute();
     // What the statement and the invoice forms print of the customer: the block's edits.
     deal::CustomerBlock customerBlock() const;
-    // True when the form holds what was not saved: a line added, changed or removed, or a value
-    // typed since it opened (or since 완료연속 emptied it).
+    // True when the form holds what was not saved: a line added, changed or removed, a value
+    // typed since it opened (or since 완료연속 emptied it), or a save that failed.
     bool unsaved() const;
     // Esc, the title bar's X and 취소닫기 ask before unsaved work is dropped.
     void reject() override;
@@ -180,6 +180,9 @@ class TDeal_f : public QDialog,
     void ClearSettlementPart();
     void ClearDiscountPart();
     void ClearGoodsEntry();
+    // 추가: an empty entry for a new line, after asking when the entry holds a line typed
+    // and not yet stored.
+    void ac_add_maExecute();
     void ClearSettlementEntry();
     void ClearDiscountEntry();
     void LoadCustomer();
@@ -215,8 +218,15 @@ class TDeal_f : public QDialog,
     bool loading_ = false;
     bool completing_ = false;  // 완료닫기 or 완료연속 is running
     bool saved_ = false;       // a save since the opener last re-read its rows
+    // The last save was refused or failed: what the form holds is not stored as the user
+    // meant, whatever was typed since it opened.
+    bool saveFailed_ = false;
     QList<QWidget*> enteredControls() const;
     ui::FormSnapshot typed_;  // the form as it opened
+    // The goods line entry as it was emptied or filled from a chosen line: 추가 asks before a
+    // line typed since is dropped.
+    QList<QWidget*> goodsEntryControls() const;
+    ui::FormSnapshot goodsEntry_;
 };
 
 extern TDeal_f* Deal_f;

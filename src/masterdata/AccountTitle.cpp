@@ -162,10 +162,14 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     connect(btn_find, &QPushButton::clicked, this, &TAccountTitle_f::List_Find);
     connect(btn_all, &QPushButton::clicked, this, &TAccountTitle_f::List_All);
     connect(edt_find, &QLineEdit::returnPressed, this, &TAccountTitle_f::List_Find);
-    connect(acGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
-        if (acGrid1->currentRecord() >= 0) acGrid1CellClick(acGrid1->currentRecord());
-    });
+    masterentry::ListBinding::Panel follow;
+    follow.key = [this] { return no; };
+    follow.unsaved = [this] { return unsaved(); };
+    follow.show = [this](int rec) { showRecord(rec); };
+    follow.clear = [this] { clearPanel(); };
+    rows_ = new masterentry::ListBinding(acGrid1, colNo, entry_, follow, this);
     connect(acGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        rows_->settle();
         if (acGrid1->currentRecord() >= 0) ac_edtExecute();
     });
     for (QWidget* w : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_gwamok),
@@ -242,19 +246,15 @@ void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
     g.setRecordCount(0);
     for (const auto& r : rows) setRow(g.appendRecord(), r);
     g.endUpdate();
-    followList();
+    ac_SelLine = rows_->listRead();
 }
 
-void TAccountTitle_f::followList() {
-    ac_SelLine = masterentry::followList(
-        entry_.mode(), no != 0 ? acGrid1->data().findRecord(colNo, no) : -1, ac_SelLine,
-        [this](int rec) { acGrid1->focusRecord(rec); },
-        [this] {
-            code.clear();
-            setEditors(false);
-            clear();
-            setMode(Mode::Idle);
-        });
+void TAccountTitle_f::clearPanel() {
+    ac_SelLine = -1;
+    code.clear();
+    setEditors(false);
+    clear();
+    setMode(Mode::Idle);
 }
 
 bool TAccountTitle_f::unsaved() const {
@@ -284,40 +284,45 @@ void TAccountTitle_f::List_Find() {
 void TAccountTitle_f::acGrid1CellClick(int record) {
     const ui::GridData& g = acGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
-    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
-    // with its record's row focused.
-    if (!ui::mayDiscard(unsaved())) {
-        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
-            acGrid1->focusRecord(own);
-        return;
-    }
+    rows_->choose(record);
+}
+
+void TAccountTitle_f::showRecord(int record) {
+    const ui::GridData& g = acGrid1->data();
     ac_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
+    std::optional<AccountTitleRow> r;
     try {
-        if (const auto r = store_.read(no)) {
-            edt_code->setText(r->code);
-            edt_gwamok->setText(r->gwamok);
-            ced_won->setStoredValue(r->won);
-            shownName_ = r->gwamok;
-        }
+        r = store_.read(no);
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
+    }
+    // Another user deleted it meanwhile, or it could not be read: nothing to show.
+    if (!r) {
+        clearPanel();
+        rows_->leave();
         return;
     }
+    edt_code->setText(r->code);
+    edt_gwamok->setText(r->gwamok);
+    ced_won->setStoredValue(r->won);
+    shownName_ = r->gwamok;
     setEditors(false);
     setMode(Mode::Selected);
 }
 
 void TAccountTitle_f::ac_newExecute() {
-    iporsu = QStringLiteral("i");
-    setEditors(true);
-    clear();
-    setMode(Mode::New);
+    if (!ui::mayDiscard(unsaved())) return;
     const ui::GridData& g = acGrid1->data();
     std::optional<QString> focused;
     const int rec = acGrid1->currentRecord();
     if (rec >= 0 && rec < g.recordCount()) focused = g.text(rec, colCode);
+    iporsu = QStringLiteral("i");
+    setEditors(true);
+    clear();
+    setMode(Mode::New);
+    rows_->leave();
     try {
         edt_code->setText(store_.nextCode(focused, chb_fill->isChecked()));
     } catch (const db::DbError& e) {
@@ -341,9 +346,8 @@ void TAccountTitle_f::ac_edtExecute() {
 }
 
 void TAccountTitle_f::ac_cncExecute() {
-    setEditors(false);
-    clear();
-    setMode(Mode::Idle);
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -396,8 +400,9 @@ void TAccountTitle_f::ac_savExecute() {
         code = now->code;
         shownName_ = now->gwamok;
     }
+    // The saved item stays shown, its row current when the list shows it.
     setEditors(false);
-    setMode(Mode::Idle);
+    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
     ac_new->setFocus();
 }
 
@@ -406,6 +411,8 @@ void TAccountTitle_f::ac_delExecute() {
         ui::error(QStringLiteral("삭제 권한이 없습니다."));
         return;
     }
+    // A row moved to just before is the record deleted, never the one shown before it.
+    rows_->settle();
     if (no == 0) return;
     if (masterdata::isBaseItem(no, code)) {
         ui::error(QStringLiteral("기본 항목은 삭제할 수 없습니다."));
@@ -431,10 +438,8 @@ void TAccountTitle_f::ac_delExecute() {
     // The deleted item's own row, wherever the list now shows it.
     const int rec = g.findRecord(colNo, no);
     if (rec >= 0) g.removeRecord(rec);
-    ac_SelLine = -1;
-    setEditors(false);
-    clear();
-    setMode(Mode::Idle);
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 

@@ -74,11 +74,14 @@ class TAccountTitle_f : public QDialog {
     void clear();
     void fill(const std::vector<masterdata::AccountTitleRow>& rows);
     void setRow(int record, const masterdata::AccountTitleRow& r);
-    // The panel after a re-read or filtered list: its item focused, or cleared away.
-    void followList();
+    // Shows the item of a list row in the panel (the row became current).
+    void showRecord(int record);
+    // Empties the panel: no item, idle.
+    void clearPanel();
 
     masterdata::AccountTitleStore store_;
     masterentry::MasterEntry entry_;
+    masterentry::ListBinding* rows_ = nullptr;  // the list's current row is the panel's item
     std::vector<masterdata::AccountTitleRow> listed_;
     bool shown_ = false;
     QString shownName_;       // the stored name of the item the panel shows

@@ -451,11 +451,14 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     });
     connect(ac_BooksNew, &QToolButton::clicked, this,
             [this] { openModal(QStringLiteral("TBooks_f"), QStringLiteral("장부 관리"), this); });
-    connect(cuGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
-        const int rec = cuGrid1->currentRecord();
-        if (rec >= 0) cuGrid1CellClick(rec);
-    });
+    masterentry::ListBinding::Panel follow;
+    follow.key = [this] { return no; };
+    follow.unsaved = [this] { return unsaved(); };
+    follow.show = [this](int rec) { showRecord(rec); };
+    follow.clear = [this] { clearPanel(); };
+    rows_ = new masterentry::ListBinding(cuGrid1, colNo, entry_, follow, this);
     connect(cuGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        rows_->settle();
         if (cuGrid1->currentRecord() >= 0) ac_edtExecute();
     });
     connect(edt_nick, &QLineEdit::editingFinished, this, [this] {
@@ -595,21 +598,15 @@ void Tcustomer_f::fill(const std::vector<Row>& rows) {
     g.setRecordCount(0);
     for (const Row& c : rows) setRow(g.appendRecord(), c);
     g.endUpdate();
-    // After a reload the list stands on its last row, which the next code starts from.
-    if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
-    followList();
+    cu_SelLine = rows_->listRead();
 }
 
-void Tcustomer_f::followList() {
-    cu_SelLine = masterentry::followList(
-        entry_.mode(), no != 0 ? recordOfNo(no) : -1, cu_SelLine,
-        [this](int rec) { focusRecord(rec); },
-        [this] {
-            code.clear();
-            Comp_Enabled_False();
-            Comp_Clear();
-            Res_Work_Btn();
-        });
+void Tcustomer_f::clearPanel() {
+    cu_SelLine = -1;
+    code.clear();
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
 }
 
 QList<QWidget*> Tcustomer_f::panelControls() const {
@@ -675,24 +672,34 @@ void Tcustomer_f::Comp_Clear() {
     cmb_clas->addItems(customerlookup::gradeCaptions(dbmdl_f));
     cmb_clas->setCurrentIndex(0);
     cmb_gubun->setCurrentIndex(0);
-    // The kind, grade and VAT boxes always hold an item: a save never binds a missing letter.
-    if (cmb_tax->currentIndex() < 0) cmb_tax->setCurrentIndex(0);
+    // A new customer starts at 포함, as the window opens, never at the kind of the customer
+    // shown before; the boxes always hold an item, so a save never binds a missing letter.
+    cmb_tax->setCurrentIndex(0);
 }
 
 void Tcustomer_f::cuGrid1CellClick(int record) {
     const ui::GridData& g = cuGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
-    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
-    // with its record's row focused.
-    if (!ui::mayDiscard(unsaved())) {
-        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
-            cuGrid1->focusRecord(own);
-        return;
-    }
+    rows_->choose(record);
+}
+
+void Tcustomer_f::showRecord(int record) {
+    const ui::GridData& g = cuGrid1->data();
     cu_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
-    Detail_Load();
+    try {
+        Detail_Load();
+    } catch (const db::DbError& e) {
+        loaded_.reset();
+        ui::error(e.userText(), e.details());
+    }
+    // Another user deleted it meanwhile, or it could not be read: nothing to show.
+    if (!loaded_) {
+        clearPanel();
+        rows_->leave();
+        return;
+    }
     Comp_Enabled_False();
     setMode(Mode::Selected);
 }
@@ -708,10 +715,8 @@ void Tcustomer_f::Detail_Load() {
 }
 
 void Tcustomer_f::ac_newExecute() {
-    iporsu = QStringLiteral("i");
-    Comp_Enabled_True();
-    Comp_Clear();
-    setMode(Mode::New);
+    if (!ui::mayDiscard(unsaved())) return;
+    // The next code starts from the focused row, else from the list's last row.
     const ui::GridData& g = cuGrid1->data();
     std::optional<QString> focused;
     if (g.recordCount() > 0) {
@@ -719,6 +724,11 @@ void Tcustomer_f::ac_newExecute() {
         if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
         if (rec >= 0) focused = g.text(rec, colCode);
     }
+    iporsu = QStringLiteral("i");
+    Comp_Enabled_True();
+    Comp_Clear();
+    setMode(Mode::New);
+    rows_->leave();
     try {
         edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
                                              nextcode::customer, focused, chb_fill->isChecked()));
@@ -739,9 +749,8 @@ void Tcustomer_f::ac_edtExecute() {
 }
 
 void Tcustomer_f::ac_cncExecute() {
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -824,6 +833,7 @@ void Tcustomer_f::ac_savExecute() {
         g.setText(rec, colTax, cmb_tax->currentText());
         g.endUpdate();
         cuGrid1->treeView()->setFocus();
+        cu_SelLine = rec;
         focusRecord(rec);
     } else if (auto now = store_.read(no)) {
         loaded_ = now;
@@ -836,8 +846,9 @@ void Tcustomer_f::ac_savExecute() {
             g.endUpdate();
         }
     }
+    // The saved customer stays shown, its row current when the list shows it.
     Comp_Enabled_False();
-    Res_Work_Btn();
+    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
     ac_new->setFocus();
 }
 
@@ -851,11 +862,8 @@ void Tcustomer_f::removeSelectedRow() {
         g.setRecordCount(g.recordCount() - 1);
         g.endUpdate();
     }
-    cu_SelLine = -1;
-    code.clear();
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -864,6 +872,8 @@ void Tcustomer_f::ac_delExecute() {
         ui::information(QStringLiteral("삭제 권한이 없습니다."));
         return;
     }
+    // A row moved to just before is the record deleted, never the one shown before it.
+    rows_->settle();
     if (no == 0) return;
     masterdata::CustomerLinks links;
     try {

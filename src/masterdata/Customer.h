@@ -129,11 +129,14 @@ class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, pu
     TPrintStyle& printStyle() const;
     QList<QLineEdit*> textEdits() const;
     QList<QWidget*> panelControls() const;
-    // The panel after a re-read or filtered list: its customer focused, or cleared away.
-    void followList();
+    // Shows the customer of a list row in the panel (the row became current).
+    void showRecord(int record);
+    // Empties the panel: no customer, idle.
+    void clearPanel();
 
     masterdata::CustomerStore store_;
     masterentry::MasterEntry entry_;
+    masterentry::ListBinding* rows_ = nullptr;   // the list's current row is the panel's customer
     std::vector<customerlookup::Row> lastRows_;  // what the list query last returned
     std::optional<customerlookup::Row> loaded_;
     QStringList

@@ -291,11 +291,14 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
             [this] { setRightsPanel(EmployeeRights::administrator()); });
     connect(type_user, &QRadioButton::clicked, this,
             [this] { setRightsPanel(EmployeeRights::rightsUserPreset()); });
-    connect(daGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
-        const int rec = daGrid1->currentRecord();
-        if (rec >= 0) daGrid1CellClick(rec);
-    });
+    masterentry::ListBinding::Panel follow;
+    follow.key = [this] { return no; };
+    follow.unsaved = [this] { return unsaved(); };
+    follow.show = [this](int rec) { showRecord(rec); };
+    follow.clear = [this] { clearPanel(); };
+    rows_ = new masterentry::ListBinding(daGrid1, colNo, entry_, follow, this);
     connect(daGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        rows_->settle();
         if (daGrid1->currentRecord() >= 0) ac_edtExecute();
     });
     for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email})
@@ -366,22 +369,16 @@ void TEmployee_f::fill(const std::vector<EmployeeRow>& rows) {
     g.setRecordCount(0);
     for (const EmployeeRow& e : rows) setRow(g.appendRecord(), e);
     g.endUpdate();
-    // After a reload the list stands on its last row.
-    if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
-    followList();
+    da_SelLine = rows_->listRead();
 }
 
-void TEmployee_f::followList() {
-    da_SelLine = masterentry::followList(
-        entry_.mode(), no != 0 ? recordOfNo(no) : -1, da_SelLine,
-        [this](int rec) { focusRecord(rec); },
-        [this] {
-            no = 0;
-            code.clear();
-            Comp_Enabled_False();
-            Comp_Clear();
-            Res_Work_Btn();
-        });
+void TEmployee_f::clearPanel() {
+    da_SelLine = -1;
+    no = 0;
+    code.clear();
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
 }
 
 QList<QWidget*> TEmployee_f::panelControls() const {
@@ -476,18 +473,26 @@ void TEmployee_f::setRightsPanel(const EmployeeRights& g) {
 void TEmployee_f::daGrid1CellClick(int record) {
     const ui::GridData& g = daGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
-    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
-    // with its record's row focused.
-    if (!ui::mayDiscard(unsaved())) {
-        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
-            daGrid1->focusRecord(own);
-        return;
-    }
+    rows_->choose(record);
+}
+
+void TEmployee_f::showRecord(int record) {
+    const ui::GridData& g = daGrid1->data();
     da_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
-    const std::optional<EmployeeRow> e = store_.read(no);
-    if (!e) return;
+    std::optional<EmployeeRow> e;
+    try {
+        e = store_.read(no);
+    } catch (const db::DbError& x) {
+        ui::error(x.userText(), x.details());
+    }
+    // Another user deleted it meanwhile, or it could not be read: nothing to show.
+    if (!e) {
+        clearPanel();
+        rows_->leave();
+        return;
+    }
     shownName_ = e->name;
     edt_code->setText(e->code);
     edt_name->setText(e->name);
@@ -502,10 +507,8 @@ void TEmployee_f::daGrid1CellClick(int record) {
 }
 
 void TEmployee_f::ac_newExecute() {
-    iporsu = QStringLiteral("i");
-    setEditors(true);
-    Comp_Clear();
-    Ins_Work_Btn();
+    if (!ui::mayDiscard(unsaved())) return;
+    // The next code starts from the focused row, else from the list's last row.
     const ui::GridData& g = daGrid1->data();
     std::optional<QString> focused;
     if (g.recordCount() > 0) {
@@ -513,6 +516,12 @@ void TEmployee_f::ac_newExecute() {
         if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
         if (rec >= 0) focused = g.text(rec, colCode);
     }
+    iporsu = QStringLiteral("i");
+    setEditors(true);
+    Comp_Clear();
+    no = 0;
+    Ins_Work_Btn();
+    rows_->leave();
     try {
         edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
                                              nextcode::employee, focused, chb_fill->isChecked()));
@@ -535,9 +544,8 @@ void TEmployee_f::ac_edtExecute() {
 }
 
 void TEmployee_f::ac_cncExecute() {
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -628,8 +636,9 @@ void TEmployee_f::ac_savExecute() {
         code = now->code;
         shownName_ = now->name;
     }
+    // The saved employee stays shown, its row current when the list shows it.
     Comp_Enabled_False();
-    Res_Work_Btn();
+    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
     ac_new->setFocus();
 }
 
@@ -645,12 +654,8 @@ void TEmployee_f::removeShownRow() {
         g.setRecordCount(g.recordCount() - 1);
         g.endUpdate();
     }
-    da_SelLine = -1;
-    no = 0;
-    code.clear();
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -659,6 +664,8 @@ void TEmployee_f::ac_delExecute() {
         ui::information(QStringLiteral("삭제 권한이 없습니다."));
         return;
     }
+    // A row moved to just before is the record deleted, never the one shown before it.
+    rows_->settle();
     if (no == 0) return;
     if (store_.lastAdministrator() == no) {
         ui::information(QStringLiteral(

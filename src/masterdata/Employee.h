@@ -109,11 +109,14 @@ class TEmployee_f : public QDialog {
     masterdata::EmployeeView view() const;
     QString lastAdminMessage() const;
     QList<QWidget*> panelControls() const;
-    // The panel after a re-read or filtered list: its employee focused, or cleared away.
-    void followList();
+    // Shows the employee of a list row in the panel (the row became current).
+    void showRecord(int record);
+    // Empties the panel: no employee, idle.
+    void clearPanel();
 
     masterdata::EmployeeStore store_;
     masterentry::MasterEntry entry_;
+    masterentry::ListBinding* rows_ = nullptr;  // the list's current row is the panel's employee
     bool shown_ = false;
     QString shownName_;       // the stored name of the employee the panel shows
     ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it

@@ -360,11 +360,14 @@ TProduct_f::TProduct_f(QWidget* parent)
         TProductGroup_f dialog(this);
         ui::runModal(&dialog);
     });
-    connect(prGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
-        const int rec = prGrid1->currentRecord();
-        if (rec >= 0) prGrid1CellClick(rec);
-    });
+    masterentry::ListBinding::Panel follow;
+    follow.key = [this] { return no; };
+    follow.unsaved = [this] { return unsaved(); };
+    follow.show = [this](int rec) { showRecord(rec); };
+    follow.clear = [this] { clearPanel(); };
+    rows_ = new masterentry::ListBinding(prGrid1, colNo, entry_, follow, this);
     connect(prGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        rows_->settle();
         if (prGrid1->currentRecord() >= 0) ac_edtExecute();
     });
     for (QWidget* w : std::initializer_list<QWidget*>{edt_code, edt_pummyung, edt_gukuk, edt_danwi,
@@ -464,6 +467,7 @@ void TProduct_f::FormShow() {
     Comp_Enabled_False();
     Comp_Clear();
     cmb_tax->setCurrentIndex(0);
+    newTax_ = 0;
     Res_Work_Btn();
     List_All();
 }
@@ -516,26 +520,19 @@ void TProduct_f::fill(const std::vector<ProductRow>& rows) {
     g.setRecordCount(0);
     for (const ProductRow& p : rows) setRow(g.appendRecord(), p);
     g.endUpdate();
-    if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
-    followList();
-    // A new product starts with the VAT kind of the last product listed; a panel that shows or
-    // takes a product keeps that product's own kind.
-    if (!rows.empty() && entry_.mode() == Mode::Idle && no == 0) {
-        const int i = codewords::vatIndex(rows.back().tex);
-        if (i >= 0) cmb_tax->setCurrentIndex(i);
-    }
+    // A new product starts with the VAT kind of the last product listed (a kind outside the
+    // code set leaves the one before).
+    if (!rows.empty())
+        if (const int i = codewords::vatIndex(rows.back().tex); i >= 0) newTax_ = i;
+    pr_SelLine = rows_->listRead();
 }
 
-void TProduct_f::followList() {
-    pr_SelLine = masterentry::followList(
-        entry_.mode(), no != 0 ? recordOfNo(no) : -1, pr_SelLine,
-        [this](int rec) { focusRecord(rec); },
-        [this] {
-            code.clear();
-            Comp_Enabled_False();
-            Comp_Clear();
-            Res_Work_Btn();
-        });
+void TProduct_f::clearPanel() {
+    pr_SelLine = -1;
+    code.clear();
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
 }
 
 QList<QWidget*> TProduct_f::panelControls() const {
@@ -665,13 +662,11 @@ ProductRow TProduct_f::panelRow() const {
 void TProduct_f::prGrid1CellClick(int record) {
     const ui::GridData& g = prGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
-    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
-    // with its record's row focused.
-    if (!ui::mayDiscard(unsaved())) {
-        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
-            prGrid1->focusRecord(own);
-        return;
-    }
+    rows_->choose(record);
+}
+
+void TProduct_f::showRecord(int record) {
+    const ui::GridData& g = prGrid1->data();
     pr_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
@@ -680,9 +675,16 @@ void TProduct_f::prGrid1CellClick(int record) {
         p = store_.read(no);
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
+        clearPanel();
+        rows_->leave();
         return;
     }
-    if (!p) return;
+    // Another user deleted it meanwhile: nothing to show.
+    if (!p) {
+        clearPanel();
+        rows_->leave();
+        return;
+    }
     showRow(*p);
     Comp_Enabled_False();
     Sel_Work_Btn();
@@ -705,21 +707,28 @@ void TProduct_f::proposeCode() {
 }
 
 void TProduct_f::ac_newExecute() {
+    if (!ui::mayDiscard(unsaved())) return;
     iporsu = QStringLiteral("i");
     Comp_Enabled_True();
     Comp_Clear();
+    cmb_tax->setCurrentIndex(newTax_);
     Ins_Work_Btn();
-    proposeCode();
+    proposeCode();  // from the focused row, before the new entry leaves it
+    rows_->leave();
     typed_.take(panelControls());
     edt_pummyung->setFocus();
 }
 
 void TProduct_f::ac_dannewExecute() {
     // Everything shown stays, group included; only the code is new.
+    if (!ui::mayDiscard(unsaved())) return;
+    proposeCode();
     iporsu = QStringLiteral("i");
     Comp_Enabled_True();
     Ins_Work_Btn();
-    proposeCode();
+    // The new product is none of the listed ones: no row stays current for it.
+    no = 0;
+    rows_->leave();
     typed_.take(panelControls());
     edt_gukuk->setFocus();
 }
@@ -734,9 +743,8 @@ void TProduct_f::ac_edtExecute() {
 }
 
 void TProduct_f::ac_cncExecute() {
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -806,8 +814,9 @@ void TProduct_f::ac_savExecute() {
         code = now->code;
         shownName_ = now->name;
     }
+    // The saved product stays shown, its row current when the list shows it.
     Comp_Enabled_False();
-    Res_Work_Btn();
+    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
     ac_new->setFocus();
 }
 
@@ -821,11 +830,8 @@ void TProduct_f::removeShownRow() {
         g.setRecordCount(g.recordCount() - 1);
         g.endUpdate();
     }
-    pr_SelLine = -1;
-    code.clear();
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -834,6 +840,8 @@ void TProduct_f::ac_delExecute() {
         ui::error(QStringLiteral("삭제 권한이 없습니다."));
         return;
     }
+    // A row moved to just before is the record deleted, never the one shown before it.
+    rows_->settle();
     if (no == 0) return;
     try {
         if (store_.hasGoodsLines(no)) {

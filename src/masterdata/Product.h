@@ -124,12 +124,16 @@ class TProduct_f : public QDialog, public ProductGroupTarget {
     QList<ui::QuantityBox*> priceBoxes() const;
     QList<QLineEdit*> textBoxes() const;
     QList<QWidget*> panelControls() const;
-    // The panel after a re-read or filtered list: its product focused, or cleared away.
-    void followList();
+    // Shows the product of a list row in the panel (the row became current).
+    void showRecord(int record);
+    // Empties the panel: no product, idle.
+    void clearPanel();
 
     masterdata::ProductStore store_;
     std::vector<masterdata::ProductRow> listed_;  // as the list query last read them
     masterentry::MasterEntry entry_;
+    masterentry::ListBinding* rows_ = nullptr;  // the list's current row is the panel's product
+    int newTax_ = 0;  // the VAT kind a new product starts with: that of the last product listed
     lookup::TargetRegistration<ProductGroupTarget> groupTarget_;
     bool shown_ = false;
     QString shownName_;       // the stored name of the product the panel shows

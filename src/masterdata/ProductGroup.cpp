@@ -145,10 +145,14 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     connect(btn_find, &QPushButton::clicked, this, &TProductGroup_f::List_Find);
     connect(btn_all, &QPushButton::clicked, this, &TProductGroup_f::List_All);
     connect(edt_find, &QLineEdit::returnPressed, this, &TProductGroup_f::List_Find);
-    connect(pbGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
-        if (pbGrid1->currentRecord() >= 0) pbGrid1CellClick(pbGrid1->currentRecord());
-    });
+    masterentry::ListBinding::Panel follow;
+    follow.key = [this] { return no; };
+    follow.unsaved = [this] { return unsaved(); };
+    follow.show = [this](int rec) { showRecord(rec); };
+    follow.clear = [this] { clearPanel(); };
+    rows_ = new masterentry::ListBinding(pbGrid1, colNo, entry_, follow, this);
     connect(pbGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
+        rows_->settle();
         if (pbGrid1->currentRecord() >= 0) ac_edtExecute();
     });
     edt_code->installEventFilter(this);
@@ -206,20 +210,15 @@ void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
     g.setRecordCount(0);
     for (const auto& r : rows) setRow(g.appendRecord(), r);
     g.endUpdate();
-    if (!g.shownRows().empty()) focusRecord(g.shownRows().back());
-    followList();
+    pb_SelLine = rows_->listRead();
 }
 
-void TProductGroup_f::followList() {
-    pb_SelLine = masterentry::followList(
-        entry_.mode(), no != 0 ? pbGrid1->data().findRecord(colNo, no) : -1, pb_SelLine,
-        [this](int rec) { focusRecord(rec); },
-        [this] {
-            code.clear();
-            Comp_Enabled_False();
-            Comp_Clear();
-            Res_Work_Btn();
-        });
+void TProductGroup_f::clearPanel() {
+    pb_SelLine = -1;
+    code.clear();
+    Comp_Enabled_False();
+    Comp_Clear();
+    Res_Work_Btn();
 }
 
 bool TProductGroup_f::unsaved() const {
@@ -285,35 +284,36 @@ void TProductGroup_f::Comp_Clear() {
 void TProductGroup_f::pbGrid1CellClick(int record) {
     const ui::GridData& g = pbGrid1->data();
     if (record < 0 || record >= g.recordCount()) return;
-    // Another row chosen while the panel holds unsaved work: asked first; No keeps the panel
-    // with its record's row focused.
-    if (!ui::mayDiscard(unsaved())) {
-        if (const int own = no != 0 ? g.findRecord(colNo, no) : -1; own >= 0)
-            pbGrid1->focusRecord(own);
-        return;
-    }
+    rows_->choose(record);
+}
+
+void TProductGroup_f::showRecord(int record) {
+    const ui::GridData& g = pbGrid1->data();
     pb_SelLine = record;
     no = int(g.number(record, colNo));
     code = g.text(record, colCode);
+    std::optional<ProductGroupRow> r;
     try {
-        if (const auto r = store_.read(no)) {
-            edt_code->setText(r->code);
-            edt_name->setText(r->name);
-            shownName_ = r->name;
-        }
+        r = store_.read(no);
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
+    }
+    // Another user deleted it meanwhile, or it could not be read: nothing to show.
+    if (!r) {
+        clearPanel();
+        rows_->leave();
         return;
     }
+    edt_code->setText(r->code);
+    edt_name->setText(r->name);
+    shownName_ = r->name;
     Comp_Enabled_False();
     Sel_Work_Btn();
 }
 
 void TProductGroup_f::ac_newExecute() {
-    iporsu = QStringLiteral("i");
-    Comp_Enabled_True();
-    Comp_Clear();
-    Ins_Work_Btn();
+    if (!ui::mayDiscard(unsaved())) return;
+    // The next code starts from the focused row, else from the list's last row.
     const ui::GridData& g = pbGrid1->data();
     std::optional<QString> focused;
     if (g.recordCount() > 0) {
@@ -321,6 +321,11 @@ void TProductGroup_f::ac_newExecute() {
         if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
         if (rec >= 0) focused = g.text(rec, colCode);
     }
+    iporsu = QStringLiteral("i");
+    Comp_Enabled_True();
+    Comp_Clear();
+    Ins_Work_Btn();
+    rows_->leave();
     try {
         edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
                                              nextcode::productGroup, focused,
@@ -342,9 +347,8 @@ void TProductGroup_f::ac_edtExecute() {
 }
 
 void TProductGroup_f::ac_cncExecute() {
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 
@@ -398,8 +402,9 @@ void TProductGroup_f::ac_savExecute() {
         code = now->code;
         shownName_ = now->name;
     }
+    // The saved group stays shown, its row current when the list shows it.
     Comp_Enabled_False();
-    Res_Work_Btn();
+    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
     ac_new->setFocus();
 }
 
@@ -418,6 +423,8 @@ void TProductGroup_f::ac_delExecute() {
         ui::information(QStringLiteral("삭제 권한이 없습니다."));
         return;
     }
+    // A row moved to just before is the record deleted, never the one shown before it.
+    rows_->settle();
     if (no == 0) return;
     if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("분류를")))) return;
     try {
@@ -427,10 +434,8 @@ void TProductGroup_f::ac_delExecute() {
     }
     // The deleted group's own row, wherever the list now shows it.
     removeRecord(pbGrid1->data().findRecord(colNo, no));
-    pb_SelLine = -1;
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
+    rows_->leave();
     ac_new->setFocus();
 }
 

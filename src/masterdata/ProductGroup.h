@@ -77,12 +77,15 @@ class TProductGroup_f : public QDialog {
     void setRow(int record, const masterdata::ProductGroupRow& r);
     void focusRecord(int record);
     void removeRecord(int record);
-    // The panel after a re-read or filtered list: its group focused, or cleared away.
-    void followList();
+    // Shows the group of a list row in the panel (the row became current).
+    void showRecord(int record);
+    // Empties the panel: no group, idle.
+    void clearPanel();
 
     masterdata::ProductGroupStore store_;
     std::vector<masterdata::ProductGroupRow> listed_;  // as the list query last read them
     masterentry::MasterEntry entry_;
+    masterentry::ListBinding* rows_ = nullptr;  // the list's current row is the panel's group
     bool shown_ = false;
     QString shownName_;       // the stored name of the group the panel shows
     ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it

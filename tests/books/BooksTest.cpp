@@ -61,7 +61,9 @@ TEST_F(BooksTest, NewBookIsProposedFourDigitsAndListedAtItsOpeningBalance) {
     ASSERT_GE(r, 0);
     EXPECT_EQ(f.boGrid1->data().text(r, f.colType), "현금");
     EXPECT_DOUBLE_EQ(f.boGrid1->data().number(r, f.colPrBalance), 50000);
-    EXPECT_EQ(f.mode(), masterentry::Mode::Idle);
+    // the saved book stays shown, its row current
+    EXPECT_EQ(f.mode(), masterentry::Mode::Selected);
+    EXPECT_EQ(f.boGrid1->currentRecord(), r);
 
     // a money row moves the present balance; an edit of the opening one moves it by the change
     exec(

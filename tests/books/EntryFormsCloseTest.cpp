@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "deals/BatchMoneyEntryForm.h"
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
+#include "deals/DealStore.h"
 #include "deals/WindowList.h"
 #include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
@@ -162,6 +164,120 @@ TEST_F(EntryFormsCloseTest, UnsavedWorkIsClosedAwayOnlyWhenTheUserSaysSo) {
             EXPECT_EQ(scalar(form.stored), before);
         }
     }
+}
+
+TEST_F(EntryFormsCloseTest, AFailedSaveLeavesTheWorkToBeAskedFor) {
+    // Each way a save can fail, then 취소닫기.
+    const struct {
+        const char* what;
+        std::function<void(TDeal_f&)> fail;
+    } failures[] = {
+        {"unstorable memo",
+         [](TDeal_f& f) {
+             f.edt_maememo->setText(QStringLiteral("납품 \U0001F600"));
+             f.btn_ext->click();
+         }},
+        {"statement",
+         [](TDeal_f& f) {
+             f.edt_maememo->setText(QStringLiteral("납품 \U0001F600"));
+             f.btn_myungse->click();
+         }},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.what);
+        deal::setRequest(dealtest::request("button", "A", c1));
+        TDeal_f f;
+        f.show();
+        addLine(f);
+        recorder.messages.clear();
+        failure.fail(f);
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        ASSERT_TRUE(f.isVisible());
+        EXPECT_EQ(count("select count(*) from maechul_sum"), 0);
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        f.btn_close->click();
+        EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+        EXPECT_TRUE(f.isVisible());
+        recorder.answers = {ui::Answer::Yes};
+        f.btn_close->click();
+        EXPECT_FALSE(f.isVisible());
+    }
+
+    // A stored deal whose save is refused with nothing typed over it (another user deleted it
+    // meanwhile): the refusal is not taken as a finished form either.
+    deals::DealDraft d = sale(1, 0, 0);
+    ASSERT_TRUE(deals::DealStore(dm).save(d).ok);
+    deal::setRequest(dealtest::request("grid", "A", c1, d.MaSelectNO));
+    TDeal_f f;
+    f.show();
+    ASSERT_TRUE(f.opened());
+    f.chb_myung->click();
+    deals::DealStore(dm).deleteHeader(d.MaSelectNO);
+    recorder.messages.clear();
+    EXPECT_FALSE(f.ac_extExecute());
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    f.chb_myung->click();  // the mark put back as it was loaded
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::No};
+    f.btn_close->click();
+    EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(EntryFormsCloseTest, AddStartsANewGoodsLineOnlyAfterAskingForOneTyped) {
+    deal::setRequest(dealtest::request("button", "A", c1));
+    TDeal_f f;
+    f.show();
+    const QString question = QStringLiteral(
+        "입력 중인 품목을 저장하지 않았습니다.\n입력한 내용을 지우고 새 품목을 입력하시겠습니까?");
+    const auto typeLine = [&] {
+        f.edt_pummyung->setText("볼펜");
+        f.ced_salesu->setText("3");
+        f.ced_salesu->commitText();
+        f.ced_saledan->setText("1000");
+        f.ced_saledan->commitText();
+    };
+    // An empty entry, a stored line and a chosen line left as it was: no question.
+    recorder.messages.clear();
+    f.ac_add_mae->click();
+    typeLine();
+    f.ac_sav_mae->click();
+    ASSERT_EQ(f.deal.goods.size(), 1u);
+    f.ac_add_mae->click();
+    f.maGridClick(0);
+    f.ac_add_mae->click();
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    // A typed line: No keeps it for 저장, Yes empties the entry; nothing is added unasked.
+    typeLine();
+    f.edt_pummyung->setText("연필");
+    recorder.answers = {ui::Answer::No};
+    f.ac_add_mae->click();
+    EXPECT_EQ(recorder.last(), question);
+    EXPECT_EQ(f.edt_pummyung->text(), "연필");
+    EXPECT_EQ(f.ced_saledan->text(), "1,000");
+    f.ac_sav_mae->click();
+    ASSERT_EQ(f.deal.goods.size(), 2u);
+    EXPECT_EQ(f.deal.goods[1].pummyung, "연필");
+    typeLine();
+    recorder.answers = {ui::Answer::Yes};
+    f.ac_add_mae->click();
+    EXPECT_EQ(f.edt_pummyung->text(), QString());
+    EXPECT_EQ(f.deal.goods.size(), 2u);
+    // A chosen line changed is asked for too; 취소 drops it without a question.
+    f.maGridClick(0);
+    f.ced_saledan->setText("1200");
+    f.ced_saledan->commitText();
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::No};
+    f.ac_add_mae->click();
+    EXPECT_EQ(recorder.last(), question);
+    recorder.messages.clear();
+    f.ac_cns_mae->click();
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(f.edt_pummyung->text(), QString());
+    EXPECT_EQ(f.deal.goods[0].dan.toDouble(), 1000.0);
 }
 
 TEST_F(EntryFormsCloseTest, TheWorkStillThereAfterNoIsSavedByCompletion) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include "masterdata/Product.h"
 #include "masterdata/ProductGroup.h"
 #include "platform/ui/CloseGuard.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "support/TestData.h"
 
@@ -34,16 +36,22 @@ struct Master {
     std::function<QDialog*()> make;
     const char* nameBox;
     const char* noun;
-    const char* alsoBox = nullptr;
+    const char* alsoBox;
+    const char* table;  // where the name is stored
+    const char* column;
 };
 
 const Master kMasters[] = {
-    {"거래처", [] { return new Tcustomer_f; }, "edt_nick", "거래처를", "edt_name"},
-    {"품목", [] { return new TProduct_f; }, "edt_pummyung", "품목을"},
-    {"분류", [] { return new TProductGroup_f; }, "edt_name", "분류를"},
-    {"사원", [] { return new TEmployee_f; }, "edt_name", "사원을"},
-    {"항목", [] { return new TAccountTitle_f; }, "edt_gwamok", "항목을"},
-    {"장부", [] { return new TBooks_f; }, "edt_name", "장부를"},
+    {"거래처", [] { return new Tcustomer_f; }, "edt_nick", "거래처를", "edt_name", "customer",
+     "cu_nick"},
+    {"품목", [] { return new TProduct_f; }, "edt_pummyung", "품목을", nullptr, "product",
+     "pr_pummyung"},
+    {"분류", [] { return new TProductGroup_f; }, "edt_name", "분류를", nullptr, "pr_bunryu",
+     "pb_name"},
+    {"사원", [] { return new TEmployee_f; }, "edt_name", "사원을", nullptr, "damdang", "da_name"},
+    {"항목", [] { return new TAccountTitle_f; }, "edt_gwamok", "항목을", nullptr, "acount",
+     "ac_gwamok"},
+    {"장부", [] { return new TBooks_f; }, "edt_name", "장부를", nullptr, "books", "bo_name"},
 };
 
 class MasterWindowsTest : public testsupport::DataTest {
@@ -81,9 +89,45 @@ class MasterWindowsTest : public testsupport::DataTest {
     static void clickRow(QDialog& w, const QString& name) {
         const int rec = recordOf(w, name);
         ASSERT_GE(rec, 0) << name.toStdString();
-        grid(w)->focusRecord(rec);
+        QCoreApplication::processEvents();
         QTreeView* tv = grid(w)->treeView();
-        emit tv->clicked(tv->currentIndex());
+        int column = 0;
+        while (tv->isColumnHidden(column)) ++column;
+        const QModelIndex ix = grid(w)->model()->indexOfRecord(rec, column);
+        tv->scrollTo(ix);
+        QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, tv->visualRect(ix).center());
+        QCoreApplication::processEvents();
+    }
+    // A key pressed in the list.
+    static void key(QDialog& w, Qt::Key k) {
+        QTest::keyClick(grid(w)->treeView(), k);
+        QCoreApplication::processEvents();
+    }
+    // True when the row showing the name is the current and the one highlighted row.
+    static bool isCurrent(QDialog& w, const QString& name) {
+        const int rec = grid(w)->currentRecord();
+        const QModelIndexList marked = grid(w)->treeView()->selectionModel()->selectedRows();
+        return rec >= 0 && rec == recordOf(w, name) && marked.size() == 1 &&
+               grid(w)->model()->record(marked.front()) == rec;
+    }
+    // The choice boxes of the entry panel (the search field's box is the list's).
+    static QList<QComboBox*> choiceBoxes(QDialog& w) {
+        QList<QComboBox*> l;
+        for (QComboBox* c : w.findChildren<QComboBox*>())
+            if (c->objectName().startsWith(u"cmb_") && c->objectName() != u"cmb_find") l << c;
+        return l;
+    }
+    static QStringList choices(QDialog& w) {
+        QStringList l;
+        for (QComboBox* c : choiceBoxes(w)) l << c->objectName() + u'=' + c->currentText();
+        return l;
+    }
+    // How many records of the master are stored under the name.
+    int stored(const Master& m, const char* name) {
+        return scalar(QStringLiteral("select count(*) from %1 where %2 = '%3'")
+                          .arg(QLatin1String(m.table), QLatin1String(m.column),
+                               QString::fromUtf8(name)))
+            .toInt();
     }
     static void add(QDialog& w, const Master& m, const QString& name) {
         button(w, "ac_new")->click();
@@ -234,6 +278,138 @@ TEST_F(MasterWindowsTest, AnotherRowChosenWhileEditingAsksBeforeTheTypedWorkGoes
         EXPECT_EQ(name->text(), "대박마트");
         button(*w, "btn_all")->click();
         EXPECT_EQ(recordOf(*w, "서울농산3"), -1);
+        w->close();
+    }
+}
+
+TEST_F(MasterWindowsTest, TheCurrentRowIsThePanelsRecordHoweverItMoves) {
+    const QString question = ui::unsavedCloseQuestion();
+    for (const Master& m : kMasters) {
+        SCOPED_TRACE(m.window);
+        std::unique_ptr<QDialog> w(m.make());
+        w->show();
+        QLineEdit* name = child<QLineEdit>(*w, m.nameBox);
+        const auto nothingShown = [&] {
+            EXPECT_EQ(grid(*w)->currentRecord(), -1);
+            EXPECT_EQ(name->text(), QString());
+            EXPECT_FALSE(button(*w, "ac_edt")->isEnabled());
+            EXPECT_FALSE(button(*w, "ac_del")->isEnabled());
+        };
+        const auto shown = [&](const QString& n) {
+            EXPECT_TRUE(isCurrent(*w, n)) << n.toStdString();
+            EXPECT_EQ(name->text(), n);
+            EXPECT_TRUE(button(*w, "ac_edt")->isEnabled());
+            EXPECT_TRUE(button(*w, "ac_del")->isEnabled());
+        };
+        // Opened: no row highlighted for an empty panel.
+        nothingShown();
+        add(*w, m, "가나상사");
+        add(*w, m, "다라상사");
+        add(*w, m, "마바상사");
+        // A saved record stays shown, its row current.
+        shown("마바상사");
+
+        // The arrow keys load the row they reach; 삭제 acts on it.
+        clickRow(*w, "가나상사");
+        shown("가나상사");
+        key(*w, Qt::Key_Down);
+        shown("다라상사");
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        button(*w, "ac_del")->click();
+        EXPECT_EQ(recorder.last(),
+                  QStringLiteral("'다라상사' %1 삭제하시겠습니까?").arg(QString::fromUtf8(m.noun)));
+
+        // Keys away from typed work ask; No puts the row back with the work, Yes drops it.
+        button(*w, "ac_edt")->click();
+        name->setText("다라상사2");
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        key(*w, Qt::Key_Down);
+        EXPECT_EQ(recorder.last(), question);
+        EXPECT_TRUE(isCurrent(*w, "다라상사"));
+        EXPECT_EQ(name->text(), "다라상사2");
+        recorder.answers = {ui::Answer::Yes};
+        key(*w, Qt::Key_Up);
+        shown("가나상사");
+        EXPECT_EQ(stored(m, "다라상사2"), 0);
+
+        // A search that hides the record being edited asks; No keeps the edit with no row
+        // current, and the edit is saved to its own record.
+        clickRow(*w, "다라상사");
+        button(*w, "ac_edt")->click();
+        name->setText("다라상사3");
+        if (m.alsoBox) child<QLineEdit>(*w, m.alsoBox)->setText("다라상사3");
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        search(*w, "마바");
+        EXPECT_EQ(recorder.last(), question);
+        EXPECT_EQ(name->text(), "다라상사3");
+        EXPECT_EQ(grid(*w)->currentRecord(), -1);
+        button(*w, "ac_sav")->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(stored(m, "다라상사3"), 1);
+        // Saved, it leaves the panel with the list, or (장부) comes back listed and current.
+        if (recordOf(*w, "다라상사3") >= 0)
+            shown("다라상사3");
+        else
+            nothingShown();
+        // Yes drops it: the panel empties with the highlight.
+        button(*w, "btn_all")->click();
+        clickRow(*w, "다라상사3");
+        button(*w, "ac_edt")->click();
+        name->setText("다라상사4");
+        recorder.answers = {ui::Answer::Yes};
+        search(*w, "마바");
+        nothingShown();
+        // A search that keeps it listed keeps the edit and its row.
+        clickRow(*w, "마바상사");
+        button(*w, "ac_edt")->click();
+        name->setText("마바상사5");
+        recorder.messages.clear();
+        search(*w, "마바");
+        EXPECT_TRUE(recorder.messages.isEmpty());
+        EXPECT_TRUE(isCurrent(*w, "마바상사"));
+        EXPECT_EQ(name->text(), "마바상사5");
+        button(*w, "ac_cnc")->click();
+        nothingShown();
+
+        // 등록 highlights no row; moving onto one with a typed name asks first.
+        button(*w, "btn_all")->click();
+        clickRow(*w, "가나상사");
+        button(*w, "ac_new")->click();
+        EXPECT_EQ(grid(*w)->currentRecord(), -1);
+        name->setText("사아상사");
+        recorder.answers = {ui::Answer::No};
+        clickRow(*w, "마바상사");
+        EXPECT_EQ(grid(*w)->currentRecord(), -1);
+        EXPECT_EQ(name->text(), "사아상사");
+        recorder.answers = {ui::Answer::Yes};
+        clickRow(*w, "마바상사");
+        shown("마바상사");
+        w->close();
+    }
+}
+
+TEST_F(MasterWindowsTest, NewRecordsStartEveryChoiceAtTheNewRecordsValue) {
+    for (const Master& m : kMasters) {
+        SCOPED_TRACE(m.window);
+        std::unique_ptr<QDialog> w(m.make());
+        w->show();
+        button(*w, "ac_new")->click();
+        const QStringList fresh = choices(*w);
+        if (fresh.isEmpty()) continue;  // a master with nothing to choose
+        // A record stored with every choice moved off that value, then shown.
+        child<QLineEdit>(*w, m.nameBox)->setText("가나상사");
+        if (m.alsoBox) child<QLineEdit>(*w, m.alsoBox)->setText("가나상사");
+        for (QComboBox* c : choiceBoxes(*w))
+            c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+        button(*w, "ac_sav")->click();
+        clickRow(*w, "가나상사");
+        EXPECT_NE(choices(*w), fresh);
+        // The next new record starts where the first did.
+        button(*w, "ac_new")->click();
+        EXPECT_EQ(choices(*w), fresh);
         w->close();
     }
 }

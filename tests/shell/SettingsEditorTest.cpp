@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
 
 #include "common/data/SettingsRow.h"
@@ -23,6 +24,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/ui/CloseGuard.h"
 #include "shell/settings/Setting.h"
 #include "shell/settings/SettingsMapping.h"
 #include "support/TestData.h"
@@ -278,6 +280,77 @@ TEST_F(SettingsEditorTest, SavesEveryTabAndLoadsItBack) {
     TSetting_f again;
     again.show();
     EXPECT_EQ(again.values(), expected);
+}
+
+TEST_F(SettingsEditorTest, TypedSettingsAreClosedAwayOnlyWhenTheUserSaysSo) {
+    // How the window is asked to close, on the profile tab (as at the first sign-in and from
+    // 사업장 관리) and on the preferences.
+    const struct {
+        const char* way;
+        std::function<void(TSetting_f&)> close;
+    } ways[] = {
+        {"Esc", [](TSetting_f& f) { QTest::keyClick(&f, Qt::Key_Escape); }},
+        {"X", [](TSetting_f& f) { f.close(); }},
+        {"닫기", [](TSetting_f& f) { f.ac_ext->trigger(); }},
+    };
+    const struct {
+        const char* tab;
+        std::function<void(TSetting_f&)> type;
+    } edits[] = {
+        {"my",
+         [](TSetting_f& f) {
+             QLineEdit* e = child<QLineEdit>(&f, "edt_name");
+             e->setText(e->text() + QStringLiteral("상회"));
+         }},
+        {"ki",
+         [](TSetting_f& f) {
+             QComboBox* c = child<QComboBox>(&f, "cmb_sosu_su");
+             c->setCurrentIndex((c->currentIndex() + 1) % c->count());
+         }},
+    };
+    const QString question = ui::unsavedCloseQuestion();
+    for (const auto& edit : edits) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(edit.tab) + " " + way.way);
+            programState().op_frm3 = QLatin1String(edit.tab);
+            const QString name = column("my_name"), decimals = column("ki_sosu_su");
+
+            // Nothing typed: closed at once.
+            TSetting_f form;
+            form.show();
+            recorder.messages.clear();
+            way.close(form);
+            EXPECT_TRUE(recorder.messages.isEmpty());
+            EXPECT_FALSE(form.isVisible());
+
+            // Typed: asked; No keeps the window and the value, Yes closes and stores nothing.
+            TSetting_f typed;
+            typed.show();
+            edit.type(typed);
+            const settingsmap::Values shown = typed.values();
+            recorder.answers = {ui::Answer::No};
+            way.close(typed);
+            EXPECT_EQ(recorder.last(), question);
+            EXPECT_TRUE(typed.isVisible());
+            EXPECT_EQ(typed.values(), shown);
+            recorder.answers = {ui::Answer::Yes};
+            way.close(typed);
+            EXPECT_FALSE(typed.isVisible());
+            EXPECT_EQ(column("my_name"), name);
+            EXPECT_EQ(column("ki_sosu_su"), decimals);
+
+            // Saved: closed at once.
+            TSetting_f saved;
+            saved.show();
+            edit.type(saved);
+            saved.ac_sav->trigger();
+            EXPECT_EQ(recorder.last(), QStringLiteral("저장 완료 하였습니다."));
+            recorder.messages.clear();
+            way.close(saved);
+            EXPECT_TRUE(recorder.messages.isEmpty());
+            EXPECT_FALSE(saved.isVisible());
+        }
+    }
 }
 
 TEST_F(SettingsEditorTest, ValuesOutsideTheCodeSetsLoadAsTheirRuleSays) {

@@ -1,11 +1,17 @@
 #include "common/entry/MasterEntry.h"
 
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QWidget>
+#include <algorithm>
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
+#include "platform/ui/CloseGuard.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 
 namespace masterentry {
@@ -122,6 +128,134 @@ Outcome MasterEntry::save(const SaveSteps& steps) {
     }
     mode_ = Mode::Idle;
     return Outcome::Saved;
+}
+
+ListBinding::ListBinding(ui::GridView* grid, int keyColumn, const MasterEntry& entry, Panel panel,
+                         QObject* parent)
+    : QObject(parent), grid_(grid), keyColumn_(keyColumn), entry_(entry), panel_(std::move(panel)) {
+    // Mouse and keys move the current row inside the view's own event handling: the panel
+    // follows once that is done, so a question never interrupts a half-handled click.
+    connect(grid_->treeView()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { schedule(); });
+    // A sort, a filter or a re-read rebuilds the rows and forgets the current one.
+    connect(grid_->model(), &QAbstractItemModel::modelReset, this, [this] {
+        if (const int own = panelRow(); own >= 0) focus(own);
+        schedule();
+    });
+}
+
+int ListBinding::keyOf(int record) const {
+    const ui::GridData& g = grid_->data();
+    return record >= 0 && record < g.recordCount() ? int(g.number(record, keyColumn_)) : 0;
+}
+
+int ListBinding::panelRow() const {
+    const int key = panel_.key();
+    if (key == 0) return -1;
+    const ui::GridData& g = grid_->data();
+    const auto& shown = g.shownRows();
+    const auto it =
+        std::find_if(shown.begin(), shown.end(), [&](int r) { return keyOf(r) == key; });
+    return it == shown.end() ? -1 : *it;
+}
+
+void ListBinding::focus(int record) {
+    if (grid_->currentRecord() != record) grid_->focusRecord(record);
+    markCurrent();
+}
+
+void ListBinding::markCurrent() {
+    // The highlighted row is the current row, never a row left marked from before.
+    QTreeView* tv = grid_->treeView();
+    QItemSelectionModel* marks = tv->selectionModel();
+    const QModelIndex current = tv->currentIndex();
+    if (!current.isValid()) {
+        if (marks->hasSelection()) marks->clearSelection();
+        return;
+    }
+    const QModelIndexList rows = marks->selectedRows();
+    if (rows.size() == 1 && rows.front().row() == current.row() &&
+        rows.front().parent() == current.parent())
+        return;
+    marks->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ListBinding::leave() {
+    QTreeView* tv = grid_->treeView();
+    tv->selectionModel()->clear();
+}
+
+void ListBinding::schedule() {
+    if (pending_ || settling_) return;
+    pending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            pending_ = false;
+            settle();
+        },
+        Qt::QueuedConnection);
+}
+
+void ListBinding::settle() {
+    if (settling_) return;
+    settling_ = true;
+    const int current = grid_->currentRecord();
+    const int key = panel_.key();
+    const bool moved = keyOf(current) != key;
+    // A new entry, or an edit of a record the list hides, has no row to follow.
+    const bool keep = current < 0 && entry_.entering();
+    if (moved && !keep) {
+        if (!ui::mayDiscard(panel_.unsaved())) {
+            if (const int own = panelRow(); own >= 0)
+                grid_->focusRecord(own);
+            else
+                leave();
+        } else if (current >= 0) {
+            panel_.show(current);
+        } else {
+            panel_.clear();
+        }
+    }
+    markCurrent();
+    settling_ = false;
+}
+
+void ListBinding::choose(int record) {
+    focus(record);
+    settle();
+}
+
+bool ListBinding::showPanelRow() {
+    const int own = panelRow();
+    if (own < 0) {
+        // An edit kept while a search hid its record: saved, it leaves the panel as any record
+        // the list does not show.
+        leave();
+        schedule();
+        return false;
+    }
+    focus(own);
+    return true;
+}
+
+int ListBinding::listRead() {
+    const int own = panelRow();
+    if (own >= 0) {
+        focus(own);
+        return own;
+    }
+    leave();
+    if (entry_.mode() == Mode::New) return -1;
+    if (panel_.key() != 0) {
+        // The record the panel holds is not listed: nothing may act on it unseen, but an edit
+        // of it goes only when the user says so.
+        settling_ = true;
+        const bool drop = !entry_.entering() || ui::mayDiscard(panel_.unsaved());
+        settling_ = false;
+        if (drop) panel_.clear();
+    }
+    return -1;
 }
 
 }  // namespace masterentry

@@ -8,6 +8,7 @@
 // says why in Korean, and leaves the mode and every typed value as they were. The controller
 // knows no widget; the window applies the button states.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,6 +17,10 @@
 class Tdbmdl_f;
 
 class QWidget;
+
+namespace ui {
+class GridView;
+}
 
 namespace masterentry {
 
@@ -100,6 +105,58 @@ class MasterEntry {
     Tdbmdl_f* dm_;
     Mode mode_ = Mode::Idle;
     QString message_;
+};
+
+// Keeps a master window's list and its entry panel on one record: the list's current row,
+// however it moves (a click, the arrow keys, a search, a re-read, a sort or a filter of the
+// grid), is the record the panel shows. Moving the current row away from unsaved work asks the
+// close guard's question first; No puts the current row back. No row is current while the panel
+// is empty or holds a new entry; the window then offers no command that needs a record.
+class ListBinding : public QObject {
+  public:
+    struct Panel {
+        // The key (in the list's key column) of the record the panel holds; 0 for none.
+        std::function<int()> key;
+        std::function<bool()> unsaved;
+        // Shows the record of a list row in the panel, read-only, as the row's own record.
+        std::function<void(int record)> show;
+        // Empties the panel and leaves it idle.
+        std::function<void()> clear;
+    };
+    ListBinding(ui::GridView* grid, int keyColumn, const MasterEntry& entry, Panel panel,
+                QObject* parent);
+
+    // The shown list row of the panel's record; -1 when the panel holds none or the list hides
+    // it.
+    int panelRow() const;
+    // The row the user chose (a click of the window's own): made current, and the panel follows
+    // it now.
+    void choose(int record);
+    // The panel follows the current row now, asking first when that drops typed work.
+    void settle();
+    // After the window read its list again: the panel's record stays current when listed; a
+    // record the list no longer shows leaves the panel, an edit of it only when the user says
+    // so; a new entry stays. Returns the panel's record's row (-1 when not listed).
+    int listRead();
+    // No row current: the panel is being emptied, or holds a new entry.
+    void leave();
+    // Makes the panel's record's row current without asking (after a save added or rewrote
+    // it). False when the list does not show the record: no row is current, and the panel is
+    // emptied once the window's own handling is done.
+    bool showPanelRow();
+
+  private:
+    int keyOf(int record) const;
+    void focus(int record);
+    void markCurrent();
+    void schedule();
+
+    ui::GridView* grid_;
+    int keyColumn_;
+    const MasterEntry& entry_;
+    Panel panel_;
+    bool settling_ = false;
+    bool pending_ = false;
 };
 
 }  // namespace masterentry

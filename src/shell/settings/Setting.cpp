@@ -30,6 +30,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/WriteScope.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/main/main.h"
 
@@ -654,10 +655,21 @@ void TSetting_f::FormShow() {
         showProvider();
         setValues(settingsmap::loadFromRow(dm_));
     } catch (const std::exception& e) {
+        stored_ = values();
         ui::error(db::userText(e), db::details(e));
         return;
     }
+    stored_ = values();
     loadStamps();
+}
+
+bool TSetting_f::unsaved() const {
+    return shown_ && values() != stored_;
+}
+
+void TSetting_f::reject() {
+    if (!ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 void TSetting_f::showProvider() {
@@ -784,6 +796,7 @@ void TSetting_f::ac_savExecute() {
         reread = db::userText(e);
         rereadDetails = db::details(e);
     }
+    if (saved) stored_ = v;
     if (saved && main_f) main_f->showCompany();
     if (saved && reread.isEmpty())
         ui::information(QStringLiteral("저장 완료 하였습니다."));

@@ -63,6 +63,12 @@ class TSetting_f : public QDialog, public PostalTarget {
 
     void setPostalAddress(const QString& postcode, const QString& address1) override;
 
+    // True when a control holds another value than the settings row gave it or the last save
+    // stored.
+    bool unsaved() const;
+    // Esc, the title bar's X and 닫기 ask before typed settings are dropped.
+    void reject() override;
+
   protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +91,7 @@ class TSetting_f : public QDialog, public PostalTarget {
     Tdbmdl_f* dm_;
     bool shown_ = false;
     QHash<QString, QByteArray> stampJpeg_;
+    settingsmap::Values stored_;  // the values as loaded or last saved
 };
 
 extern TSetting_f* Setting_f;
