@@ -204,6 +204,13 @@ void TAccountTitle_f::FormShow() {
     clear();
     setMode(Mode::Idle);
     List_All();
+    if (startNew_) ac_newExecute();
+}
+
+void TAccountTitle_f::startNewRecord() {
+    startNew_ = true;
+    savedNew_ = 0;
+    if (shown_) ac_newExecute();
 }
 
 void TAccountTitle_f::setMode(Mode m) {
@@ -399,6 +406,10 @@ void TAccountTitle_f::ac_savExecute() {
     setEditors(false);
     setMode(Mode::Idle);
     ac_new->setFocus();
+    if (startNew_ && isNew) {
+        savedNew_ = no;
+        accept();  // back to the picker, which picks the item
+    }
 }
 
 void TAccountTitle_f::ac_delExecute() {
