@@ -25,6 +25,7 @@
 #include "invoices/BatchGrid.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/CellStyle.h"
 #include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
@@ -491,13 +492,14 @@ void TBatchTax_f::ac_prtExecute() {
     int eligible = 0;
     for (const BatchElectronicRow& r : rows_) eligible += r.eligible() ? 1 : 0;
     if (eligible == 0) {
-        ui::information(
-            QStringLiteral("%1를 발급할 대상이 없습니다. 확인 후 다시 시도하십시오.").arg(word));
+        ui::information(QStringLiteral("%1 발급할 대상이 없습니다. 확인 후 다시 시도하십시오.")
+                            .arg(text::withParticle(word, text::Particle::Object)));
         return;
     }
-    if (!ui::confirm(QStringLiteral("%1건의 %2를 발급하도록 선택하였습니다.\n\n지금 "
-                                    "발급하시겠습니까?")
-                         .arg(countText(eligible), word)))
+    if (!ui::confirm(
+            QStringLiteral("%1건의 %2 발급하도록 선택하였습니다.\n\n지금 "
+                           "발급하시겠습니까?")
+                .arg(countText(eligible), text::withParticle(word, text::Particle::Object))))
         return;
     const provider::Texts texts = tax_ ? provider::taxTexts() : provider::exemptTexts();
     const QString chosen = setting("ki_connected");
@@ -509,7 +511,9 @@ void TBatchTax_f::ac_prtExecute() {
         }
         const einvoice::BatchSendResult r = runWith(einvoice::BatchService::SmileEdi);
         if (!r.failure.isEmpty()) return;
-        QString text = QStringLiteral("%1건의 %2를 발급하였습니다.").arg(countText(r.issued), word);
+        QString text =
+            QStringLiteral("%1건의 %2 발급하였습니다.")
+                .arg(countText(r.issued), text::withParticle(word, text::Particle::Object));
         if (r.refused > 0)
             text += QStringLiteral("\n%1건은 발급되지 않아 번호1에 \"실패\"로 표시하였습니다.")
                         .arg(countText(r.refused));

@@ -9,6 +9,7 @@
 #include "platform/db/Rows.h"
 #include "platform/money/Won.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 
 namespace estimates {
 
@@ -197,7 +198,8 @@ void EstimateStore::insert(EstimateDraft& d) {
 SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previous) {
     using A = SaveResult::Action;
     SaveResult r;
-    const QString failure = documentWord() + QStringLiteral("를 저장하지 못했습니다.\n\n");
+    const QString failure = text::withParticle(documentWord(), text::Particle::Object) +
+                            QStringLiteral(" 저장하지 못했습니다.\n\n");
     r.action = decide(draft, previous);
     if (r.action == A::Nothing) {
         r.ok = true;
@@ -299,8 +301,9 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
             }
         });
     } catch (const GoneDocument&) {
-        r.message = failure + QStringLiteral("다른 사용자가 이 ") + documentWord() +
-                    QStringLiteral("를 그 사이에 삭제했습니다. 목록을 다시 읽으십시오.");
+        r.message = failure + QStringLiteral("다른 사용자가 이 ") +
+                    text::withParticle(documentWord(), text::Particle::Object) +
+                    QStringLiteral(" 그 사이에 삭제했습니다. 목록을 다시 읽으십시오.");
         return r;
     } catch (const db::DbError& e) {
         r.message = failure + e.userText();
