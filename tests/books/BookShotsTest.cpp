@@ -144,6 +144,7 @@ TEST_F(BookShots, TheItemPickerMakesTheFirstItem) {
         }
         if (auto* r = qobject_cast<TAccountTitle_f*>(d)) {
             r->resize(900, 480);
+            r->show();  // opens on a new item, its fields cleared
             r->edt_gwamok->setText("식비");
             shot(r, "item-register-from-picker");
             r->ac_sav->click();
