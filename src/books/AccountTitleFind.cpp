@@ -75,11 +75,12 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
     cmb_find->addItems({QStringLiteral("항목으로"), QStringLiteral("코드로")});
     acFiindPart = button("acFiindPart", QStringLiteral("찾기"));
     acChoice = button("acChoice", QStringLiteral("선택"));
+    acNew = button("acNew", QStringLiteral("신규"));
     acExit = button("acExit", QStringLiteral("닫기"));
     bar->addWidget(acFindAll);
     bar->addWidget(edt_find, 1);
     bar->addWidget(cmb_find);
-    for (QPushButton* b : {acFiindPart, acChoice, acExit}) bar->addWidget(b);
+    for (QPushButton* b : {acFiindPart, acChoice, acNew, acExit}) bar->addWidget(b);
     v->addLayout(bar);
 
     afGrid1 = new ui::GridView(this);
@@ -105,6 +106,7 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
     connect(acFiindPart, &QPushButton::clicked, this, &TAccountTitleFind_f::SearchCashItems);
     connect(edt_find, &QLineEdit::returnPressed, this, &TAccountTitleFind_f::SearchCashItems);
     connect(acChoice, &QPushButton::clicked, this, &TAccountTitleFind_f::ChooseCashItem);
+    connect(acNew, &QPushButton::clicked, this, &TAccountTitleFind_f::acNewExecute);
     connect(acExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(afGrid1->treeView(), &QTreeView::clicked, this, &TAccountTitleFind_f::ChooseCashItem);
     gridcolumns::onEnter(afGrid1, [this] { ChooseCashItem(); });
@@ -187,4 +189,20 @@ void TAccountTitleFind_f::ChooseCashItem() {
             t->applyAccountTitle(p);
     }
     accept();
+}
+
+void TAccountTitleFind_f::acNewExecute() {
+    const int saved = lookup::runNewRecord(accounttitlelookup::kEntryWindow,
+                                           QStringLiteral("금전출납 항목 관리"), this);
+    // Listed again even without a new item: the register may have changed the items.
+    edt_find->clear();
+    ListCashItems();
+    if (saved == 0) return;
+    const ui::GridData& g = afGrid1->data();
+    for (int rec : g.shownRows()) {
+        if (int(g.number(rec, colNo)) != saved) continue;
+        afGrid1->focusRecord(rec);
+        ChooseCashItem();
+        return;
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // 금전출납 항목 찾기: lists the cash-book items (every acount row but the four base items of the
 // deal settlements), searches them by name or code, and hands the chosen one to the cash-book
-// entry.
+// entry; 신규 makes a new item in the items register and hands that one over.
 
 #include <QDialog>
 #include <optional>
@@ -34,7 +34,7 @@ class TAccountTitleFind_f : public QDialog, public lookup::SearchTextInput {
 
     QLineEdit* edt_find;
     QComboBox* cmb_find;  // 항목으로, 코드로
-    QPushButton *acFindAll, *acFiindPart, *acChoice, *acExit;
+    QPushButton *acFindAll, *acFiindPart, *acChoice, *acNew, *acExit;
     ui::GridView* afGrid1;
     int ac_SelLine = -1;
     int colNo, colCode, colGwamok, colWon;
@@ -45,6 +45,10 @@ class TAccountTitleFind_f : public QDialog, public lookup::SearchTextInput {
     void SearchCashItems();
     // Takes the focused row to the cash-book entry and closes; with no row it just closes.
     void ChooseCashItem();
+    // 신규: runs the items register's entry for a new item; once one is saved, lists every item
+    // and takes the new one to the cash-book entry as 선택 does. Without a save the picker stays
+    // open.
+    void acNewExecute();
 
   protected:
     void showEvent(QShowEvent* e) override;

@@ -259,7 +259,7 @@ void TBooks_f::FormShow() {
     if (startNew_) ac_newExecute();
 }
 
-void TBooks_f::startNewBook() {
+void TBooks_f::startNewRecord() {
     startNew_ = true;
     savedNew_ = 0;
     if (shown_) ac_newExecute();

@@ -7,6 +7,7 @@
 #include "books/BookStore.h"
 #include "common/entry/MasterEntry.h"
 #include "common/lookup/BookTarget.h"
+#include "common/lookup/LookupRun.h"
 #include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
@@ -23,7 +24,7 @@ class MoneyBox;
 
 class QAction;
 
-class TBooks_f : public QDialog, public NewBookEntry {
+class TBooks_f : public QDialog, public lookup::NewRecordEntry {
     Q_OBJECT
   public:
     explicit TBooks_f(QWidget* parent = nullptr);
@@ -74,8 +75,8 @@ class TBooks_f : public QDialog, public NewBookEntry {
     // Esc, the title bar's X and 닫기 ask before typed work is dropped.
     void reject() override;
 
-    void startNewBook() override;
-    int savedNewBook() const override { return savedNew_; }
+    void startNewRecord() override;
+    int savedNewRecord() const override { return savedNew_; }
 
   protected:
     void showEvent(QShowEvent* e) override;

@@ -169,18 +169,8 @@ void TBooksFind_f::acChoiceExecute() {
 }
 
 void TBooksFind_f::acNewExecute() {
-    const windows::Registration* r = windows::find(booklookup::kEntryWindow);
-    std::unique_ptr<QWidget> w(r ? r->create(this) : nullptr);
-    auto* dialog = qobject_cast<QDialog*>(w.get());
-    auto* entry = dynamic_cast<NewBookEntry*>(w.get());
-    if (!dialog || !entry) {
-        ui::information(QStringLiteral("[장부 관리] 창은 아직 사용할 수 없습니다."));
-        return;
-    }
-    entry->startNewBook();
-    ui::runModal(dialog);
-    const int saved = entry->savedNewBook();
-    w.reset();
+    const int saved =
+        lookup::runNewRecord(booklookup::kEntryWindow, QStringLiteral("장부 관리"), this);
     // Listed again even without a new book: the register may have changed the books.
     edt_find->clear();
     FindAll();

@@ -259,16 +259,18 @@ LedgerPrintSettings readLedgerPrintSettings(Tdbmdl_f* dm) {
 
 QPageLayout ledgerPageLayout(QPageLayout::Orientation orientation, const LedgerPrintSettings& s) {
     auto mm = [](const QString& text) {
+        if (text.trimmed().isEmpty()) return 0.0;  // none given: the least margin below
         bool ok = false;
         const double v = text.trimmed().toDouble(&ok);
         // A margin that is no number, or one that would push the page off the paper, keeps the
         // form's own 10 mm.
         return ok && v >= 0 && v <= 100 ? v : 10.0;
     };
-    QPageLayout page(QPageSize(QPageSize::A4), orientation,
-                     QMarginsF(mm(s.left), mm(s.top), 10, 10), QPageLayout::Millimeter,
-                     QMarginsF());
-    return page;
+    // A margin the settings leave at 0 keeps the least one: a page printed from the paper's edge
+    // is cut on a printer.
+    return print::withLeastMargins(QPageLayout(QPageSize(QPageSize::A4), orientation,
+                                               QMarginsF(mm(s.left), mm(s.top), 10, 10),
+                                               QPageLayout::Millimeter, QMarginsF()));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/MessageBox.h"
 
 namespace einvoice {
@@ -89,10 +90,10 @@ bool BatchElectronicRun::markDeals(const QList<int>& listed, QString& failure) {
 BatchElectronicRun::RowResult BatchElectronicRun::send(BatchElectronicRow& row) {
     BatchInvoice& inv = row.inv;
     if (!inv.date.isValid()) {
-        ui::information(who(row) + QStringLiteral(": 작성일자가 올바르지 않아 %1를 발급하지 "
+        ui::information(who(row) + QStringLiteral(": 작성일자가 올바르지 않아 %1 발급하지 "
                                                   "않았습니다. 작성일자를 고친 뒤 다시 "
                                                   "발급하시오.")
-                                       .arg(word(inv)));
+                                       .arg(text::withParticle(word(inv), text::Particle::Object)));
         return RowResult::Unchanged;
     }
     // What cannot be sent is refused before a number is taken for it.

@@ -23,6 +23,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Widgets.h"
@@ -304,10 +305,11 @@ void EstimateList::buildGrids() {
         g.edited = [this](int row) {
             ui::GridData& d = Grid2->data();
             if (d.number(row, dChoice) != 0 && d.text(row, dState) == u"Y" &&
-                !ui::confirm(
-                    QStringLiteral("이미 ") +
-                    (kind_ == DocKind::Estimate ? QStringLiteral("매출") : QStringLiteral("매입")) +
-                    QStringLiteral("로 넘긴 품목입니다. 다시 넘기시겠습니까?")))
+                !ui::confirm(QStringLiteral("이미 ") +
+                             text::withParticle(kind_ == DocKind::Estimate ? QStringLiteral("매출")
+                                                                           : QStringLiteral("매입"),
+                                                text::Particle::Toward) +
+                             QStringLiteral(" 넘긴 품목입니다. 다시 넘기시겠습니까?")))
                 d.setNumber(row, dChoice, 0);
         };
         Grid2->setShowGroupByBox(false);
@@ -498,8 +500,9 @@ void EstimateList::ac_edtExecute() {
         return;
     }
     if (cl != u"yes") {
-        ui::information(word() + QStringLiteral(" LIST에서 수정할 ") + word() +
-                        QStringLiteral("를 먼저 클릭하시고 수정 작업을 진행하시오."));
+        ui::information(word() + QStringLiteral(" LIST에서 수정할 ") +
+                        text::withParticle(word(), text::Particle::Object) +
+                        QStringLiteral(" 먼저 클릭하시고 수정 작업을 진행하시오."));
         return;
     }
     openForm(true);
@@ -511,15 +514,18 @@ void EstimateList::ac_delExecute() {
         return;
     }
     if (cl != u"yes") {
-        ui::information(word() + QStringLiteral(" LIST에서 삭제할 ") + word() +
-                        QStringLiteral("를 먼저 클릭하시고 삭제 작업을 진행하시오."));
+        ui::information(word() + QStringLiteral(" LIST에서 삭제할 ") +
+                        text::withParticle(word(), text::Particle::Object) +
+                        QStringLiteral(" 먼저 클릭하시고 삭제 작업을 진행하시오."));
         return;
     }
     if (!ui::confirm(QStringLiteral("정말로 삭제하시겠습까?"))) return;
     try {
         estimates::EstimateStore(dbmdl_f, kind_).remove(SelectNO);
     } catch (const std::exception& e) {
-        ui::error(word() + QStringLiteral("를 삭제하지 못했습니다."), db::details(e));
+        ui::error(text::withParticle(word(), text::Particle::Object) +
+                      QStringLiteral(" 삭제하지 못했습니다."),
+                  db::details(e));
         return;
     }
     ui::GridData& g = Grid1->data();

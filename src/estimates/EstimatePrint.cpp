@@ -89,14 +89,19 @@ std::array<Column, 8> columns(DocKind kind) {
              {174.9, 13.8, Qt::AlignLeft}}};
 }
 
-// Every cell of a table line is a ruled box, so blank rows print as empty ruled rows.
+// Every cell of a table line is a ruled box, so blank rows print as empty ruled rows. A caption
+// stands centred in its whole box: the No column's values are narrower than its bold caption.
+enum class Line { Captions, Values };
 void cells(Band& b, const std::array<Column, 8>& cols, double h, const QStringList& texts,
-           const QFont& f) {
+           const QFont& f, Line line = Line::Values) {
     for (int i = 0; i < 8; ++i) {
         const double left = i == 0 ? 0.5 : (cols[i - 1].x + cols[i - 1].w + cols[i].x) / 2;
         const double right = i == 7 ? 189.7 : (cols[i].x + cols[i].w + cols[i + 1].x) / 2;
         b.box(left, 0, right - left, h);
-        b.text(cols[i].x, 0, cols[i].w, h, texts.value(i), f, cols[i].a);
+        if (line == Line::Captions)
+            b.text(left, 0, right - left, h, texts.value(i), f, Qt::AlignHCenter);
+        else
+            b.text(cols[i].x, 0, cols[i].w, h, texts.value(i), f, cols[i].a);
     }
 }
 
@@ -177,7 +182,7 @@ print::PrintedDocument estimatePrint(const EstimatePrintModel& m) {
           {QStringLiteral("No"), QStringLiteral("품    명"), QStringLiteral("규   격"),
            QStringLiteral("수   량"), QStringLiteral("단   가"), QStringLiteral("공급가액"),
            QStringLiteral("세액"), QStringLiteral("비   고")},
-          batang(13, true));
+          batang(13, true), Line::Captions);
     engine.setRepeatedBand(header.band());
     engine.addBand(titleBand(m).band());
     const Band footer = footerBand(m);

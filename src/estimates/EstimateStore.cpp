@@ -10,6 +10,7 @@
 #include "platform/db/Rows.h"
 #include "platform/money/Won.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 
 namespace estimates {
 
@@ -211,7 +212,8 @@ void EstimateStore::insert(EstimateDraft& d) {
 SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previous) {
     using A = SaveResult::Action;
     SaveResult r;
-    const QString failure = documentWord() + QStringLiteral("를 저장하지 못했습니다.\n\n");
+    const QString failure = text::withParticle(documentWord(), text::Particle::Object) +
+                            QStringLiteral(" 저장하지 못했습니다.\n\n");
     r.action = decide(draft, previous);
     if (r.action == A::Nothing) {
         r.ok = true;

@@ -6,6 +6,7 @@
 #include "common/money/LineAmounts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/DbError.h"
+#include "platform/text/Particle.h"
 
 namespace invoices {
 
@@ -126,12 +127,14 @@ BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
                     throw std::runtime_error("the page did not go out");
             } catch (const std::exception& e) {
                 result.failure = QStringLiteral(
-                                     "%1번 %2의 %3를 인쇄하지 못하여 발급을 멈추었습니다. "
+                                     "%1번 %2의 %3 인쇄하지 못하여 발급을 멈추었습니다. "
                                      "이 계산서는 저장되었습니다.")
                                      .arg(i + 1)
-                                     .arg(row.cells.compName, kind_ == InvoiceKind::Tax
-                                                                  ? QStringLiteral("세금계산서")
-                                                                  : QStringLiteral("계산서"));
+                                     .arg(row.cells.compName,
+                                          text::withParticle(kind_ == InvoiceKind::Tax
+                                                                 ? QStringLiteral("세금계산서")
+                                                                 : QStringLiteral("계산서"),
+                                                             text::Particle::Object));
                 result.failureDetails = QString::fromUtf8(e.what());
                 break;
             }

@@ -9,6 +9,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 
@@ -157,14 +158,16 @@ void TBatchTaxPaper_f::ac_prtExecute() {
     }
     const bool preview = cmb_preview->currentIndex() == 0;
     const QString what = tax ? QStringLiteral("세금계산서") : QStringLiteral("계산서");
-    const QString question =
-        preview ? QStringLiteral(
-                      "%1건의 %2를 미리보기 후 인쇄(발급) 하도록 선택하였습니다.\r\r"
-                      "지금 미리보기 후 인쇄를 시작 하시겠습니까?")
-                : QStringLiteral(
-                      "%1건의 %2를 바로 인쇄(발급) 하도록 선택하였습니다.\r\r"
-                      "지금 인쇄를 시작 하시겠습니까?");
-    if (!ui::confirm(question.arg(countText(waiting), what))) return;
+    const QString question = preview
+                                 ? QStringLiteral(
+                                       "%1건의 %2 미리보기 후 인쇄(발급) 하도록 선택하였습니다.\r\r"
+                                       "지금 미리보기 후 인쇄를 시작 하시겠습니까?")
+                                 : QStringLiteral(
+                                       "%1건의 %2 바로 인쇄(발급) 하도록 선택하였습니다.\r\r"
+                                       "지금 인쇄를 시작 하시겠습니까?");
+    if (!ui::confirm(
+            question.arg(countText(waiting), text::withParticle(what, text::Particle::Object))))
+        return;
     bm_exit = false;
     setRunning(true);
     ui::GridData& g = taGrid1->data();
@@ -191,12 +194,11 @@ void TBatchTaxPaper_f::ac_prtExecute() {
         QString details;
         for (const auto& r : result.refused)
             if (!r.details.isEmpty()) details += r.details + u'\n';
-        ui::error(
-            QStringLiteral("다음 %1건의 %2는 저장하지 못하여 발급하지 않았습니다. 이 거래처는 "
-                           "발급 대기로 남아 있습니다.\n\n%3")
-                .arg(result.refused.size())
-                .arg(what, result.refusalText()),
-            details);
+        ui::error(QStringLiteral("다음 %1건의 %2 저장하지 못하여 발급하지 않았습니다. 이 거래처는 "
+                                 "발급 대기로 남아 있습니다.\n\n%3")
+                      .arg(result.refused.size())
+                      .arg(text::withParticle(what, text::Particle::Topic), result.refusalText()),
+                  details);
     }
     if (!result.failure.isEmpty()) ui::error(result.failure, result.failureDetails);
 }

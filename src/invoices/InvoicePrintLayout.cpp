@@ -192,9 +192,9 @@ InvoiceSeal loadSeal(const QString& use, const QByteArray& jpeg, const QString& 
 }
 
 QPageLayout invoicePageLayout(const PrintMargins& margins) {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(margins.left, margins.top, 0, 0), QPageLayout::Millimeter,
-                       QMarginsF());
+    return print::withLeastMargins(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                               QMarginsF(margins.left, margins.top, 0, 0),
+                                               QPageLayout::Millimeter, QMarginsF()));
 }
 
 QFont fittedCellFont(const CellGeometry& cell, const QString& text) {

@@ -27,6 +27,7 @@
 #include "invoices/InvoicePrinter.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
@@ -495,7 +496,8 @@ void InvoiceListWindow::ac_repubExecute() {
     if (!once.first()) return;
     if (!requireChoice()) return;
     const bool tax = kind_.kind == InvoiceKind::Tax;
-    const QString lead = word() + QStringLiteral("를 출력하지 못했습니다.");
+    const QString lead = text::withParticle(word(), text::Particle::Object) +
+                         QStringLiteral(" 출력하지 못했습니다.");
     std::optional<InvoiceDraft> d;
     try {
         d = InvoiceStore(*dbmdl_f).load(kind_.kind, SelectNO);
@@ -504,8 +506,9 @@ void InvoiceListWindow::ac_repubExecute() {
         return;
     }
     if (!d) {
-        ui::information(lead + QStringLiteral("\n다른 사용자가 이 ") + word() +
-                        QStringLiteral("를 삭제했습니다. 목록을 다시 읽으시오."));
+        ui::information(lead + QStringLiteral("\n다른 사용자가 이 ") +
+                        text::withParticle(word(), text::Particle::Object) +
+                        QStringLiteral(" 삭제했습니다. 목록을 다시 읽으시오."));
         return;
     }
     InvoicePrintRequest p;

@@ -11,6 +11,7 @@
 #include "invoices/InvoiceList.h"
 #include "platform/db/DbError.h"
 #include "platform/print/PreviewDialog.h"
+#include "platform/text/Particle.h"
 #include "platform/ui/MessageBox.h"
 
 namespace invoices {
@@ -100,9 +101,11 @@ bool printInvoicePage(const InvoicePrintModel& model, const InvoicePrintSettings
             return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
         });
         ui::error(korean ? first
-                         : QStringLiteral("%1를 인쇄하지 못했습니다.")
-                               .arg(model.kind == InvoiceKind::Tax ? QStringLiteral("세금계산서")
-                                                                   : QStringLiteral("계산서")),
+                         : QStringLiteral("%1 인쇄하지 못했습니다.")
+                               .arg(text::withParticle(model.kind == InvoiceKind::Tax
+                                                           ? QStringLiteral("세금계산서")
+                                                           : QStringLiteral("계산서"),
+                                                       text::Particle::Object)),
                   korean ? what.section(u'\n', 1).trimmed() : what);
         return false;
     }
@@ -123,13 +126,15 @@ bool printStoredInvoice(Tdbmdl_f* dm, InvoiceKind kind, int key, QWidget* parent
         invoice = InvoiceStore(*dm).load(kind, key);
         settings = InvoicePrintSettings::read(dm);
     } catch (const db::DbError& e) {
-        ui::error(QStringLiteral("%1를 읽지 못하여 인쇄하지 않았습니다.").arg(what), e.details());
+        ui::error(QStringLiteral("%1 읽지 못하여 인쇄하지 않았습니다.")
+                      .arg(text::withParticle(what, text::Particle::Object)),
+                  e.details());
         return false;
     }
     if (!invoice) {
-        ui::error(QStringLiteral("선택한 %1가 이미 삭제되어 인쇄할 수 없습니다. 목록을 다시 "
+        ui::error(QStringLiteral("선택한 %1 이미 삭제되어 인쇄할 수 없습니다. 목록을 다시 "
                                  "조회하십시오.")
-                      .arg(what));
+                      .arg(text::withParticle(what, text::Particle::Subject)));
         return false;
     }
     return printInvoicePage(

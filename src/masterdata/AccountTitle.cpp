@@ -208,6 +208,13 @@ void TAccountTitle_f::FormShow() {
     clear();
     setMode(Mode::Idle);
     List_All();
+    if (startNew_) ac_newExecute();
+}
+
+void TAccountTitle_f::startNewRecord() {
+    startNew_ = true;
+    savedNew_ = 0;
+    if (shown_) ac_newExecute();
 }
 
 void TAccountTitle_f::setMode(Mode m) {
@@ -404,6 +411,10 @@ void TAccountTitle_f::ac_savExecute() {
     setEditors(false);
     setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
     ac_new->setFocus();
+    if (startNew_ && isNew) {
+        savedNew_ = no;
+        accept();  // back to the picker, which picks the item
+    }
 }
 
 void TAccountTitle_f::ac_delExecute() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/entry/MasterEntry.h"
+#include "common/lookup/LookupRun.h"
 #include "masterdata/AccountTitleStore.h"
 #include "platform/ui/CloseGuard.h"
 
@@ -21,7 +22,7 @@ class GridView;
 class MoneyBox;
 }  // namespace ui
 
-class TAccountTitle_f : public QDialog {
+class TAccountTitle_f : public QDialog, public lookup::NewRecordEntry {
     Q_OBJECT
   public:
     explicit TAccountTitle_f(QWidget* parent = nullptr);
@@ -63,6 +64,8 @@ class TAccountTitle_f : public QDialog {
     bool unsaved() const;
     // Esc, the title bar's X and 닫기 ask before typed work is dropped.
     void reject() override;
+    void startNewRecord() override;
+    int savedNewRecord() const override { return savedNew_; }
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -84,6 +87,8 @@ class TAccountTitle_f : public QDialog {
     masterentry::ListBinding* rows_ = nullptr;  // the list's current row is the panel's item
     std::vector<masterdata::AccountTitleRow> listed_;
     bool shown_ = false;
+    bool startNew_ = false;  // opened by the picker's 신규: 등록 at show, closed after the save
+    int savedNew_ = 0;
     QString shownName_;       // the stored name of the item the panel shows
     ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it
 };

@@ -5,6 +5,7 @@
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 
 namespace masterdata {
 
@@ -38,8 +39,9 @@ bool isBaseItem(int no, const QString& code) {
 }
 
 QString baseItemImportNotice(const QString& code) {
-    return QStringLiteral("[기본 항목은 수정하거나 신규로 입력할 수 없습니다.]\r코드 = ") + code +
-           QStringLiteral("는 기본 항목입니다. 0001 ~ 0004번이 아닌 코드로 입력하십시오.") + u'\r' +
+    return QStringLiteral("[기본 항목은 수정하거나 신규로 입력할 수 없습니다.]\r코드 = ") +
+           text::withParticle(code, text::Particle::Topic) +
+           QStringLiteral(" 기본 항목입니다. 0001 ~ 0004번이 아닌 코드로 입력하십시오.") + u'\r' +
            QStringLiteral("금전출납 항목 코드가 ") + code +
            QStringLiteral(" 인 데이터는 작업을 건너 뛰겠습니다.");
 }

@@ -68,7 +68,7 @@ QString instructionsText(const QString& file, const QString& codeWord, const QSt
                "  - Excel문서에서 불러온 데이터중 오타가 났거나 수정할 내용은 직접 쎌을 선택하여 "
                "수정할 수 있습니다.\n"
                "  - 왼쪽 하단의 Navigator를 이용하여 추가 또는 삭제등이 가능합니다.\n"
-               "3. 쿼르반로 넣기.\n"
+               "3. 쿼르반으로 넣기.\n"
                "순으로 진행하시면 쿼르반에 등록및 수정됩니다.\n"
                "\n"
                " ***********[ Excel 문서의 위치 ]***********\n"

@@ -108,7 +108,7 @@ TMasterImport_f::TMasterImport_f(masterimport::Profile profile, const QString& g
     }
     AcOpen = stepButton(this, "AcOpen", QStringLiteral("1. 편집할 Excel 문서 열기"));
     AcCall = stepButton(this, "AcCall", QStringLiteral("2. Excel Data 불러오기"));
-    AcImport = stepButton(this, "AcImport", QStringLiteral("3. 쿼르반로 넣기"));
+    AcImport = stepButton(this, "AcImport", QStringLiteral("3. 쿼르반으로 넣기"));
     for (QPushButton* b : {AcOpen, AcCall, AcImport}) steps->addWidget(b);
     if (profile_.barNote.isEmpty()) steps->addStretch();
     root->addLayout(steps);

@@ -282,7 +282,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     addRow(QStringLiteral("과세구분"), cmb_tax);
     edt_su = numberBox(panel, "edt_su");
     addRow(QStringLiteral("기초재고량"), edt_su);
-    auto* warn = new QLabel(QStringLiteral("주의:기초재고량를 변경하면 현재고량도 변경됨."), panel);
+    auto* warn = new QLabel(QStringLiteral("주의:기초재고량을 변경하면 현재고량도 변경됨."), panel);
     warn->setObjectName(QStringLiteral("lab_warning"));
     warn->setStyleSheet(QStringLiteral("color: red;"));
     form->addWidget(warn, r++, 0, 1, 3);

@@ -54,6 +54,8 @@ ReportDesign dailySummaryDesign(const QString&) {
                  key("cxGrid1TV1bono", "bono")};
     d.summaryLinks = names({"kind"});
     d.defaultGroup = QStringLiteral("cxGrid1TV1kind");
+    // Group rows only: no total across kinds.
+    d.footerRow = false;
     // A number the source does not have is not set, and draws normally; only a 0 greys.
     d.zeroNo = {zeroNo("cuno", {"cucode", "cunick"}), zeroNo("dano", {"dacode", "daname"}),
                 zeroNo("bono", {"bocode", "boname"})};
@@ -80,9 +82,6 @@ DailySummaryReport::DailySummaryReport(const ReportDesign& design, QWidget* pare
     connect(dte_date, &QDateEdit::dateChanged, this, &ReportForm::clearRows);
     dte_date->installEventFilter(this);
     dte_date->setFocus();
-    // Group rows only: no total across kinds.
-    grid().setFooterSummaries({});
-    cxGrid1->setShowFooter(false);
 }
 
 QString DailySummaryReport::dateText() const {

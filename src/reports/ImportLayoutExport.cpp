@@ -130,7 +130,9 @@ QString memoOf(db::Transaction& tr, qint64 dno) {
 }
 
 // What a sheet column holds of its record.
-enum class Cell { Text, Trimmed, Number, Vat, Discount, Word };
+// Money: an amount, shown as "#,##0" as the ledgers' workbooks show theirs; Number: a quantity
+// or a unit price, as it is.
+enum class Cell { Text, Trimmed, Number, Money, Vat, Discount, Word };
 struct Source {
     int field;
     Cell cell;
@@ -157,18 +159,18 @@ std::vector<Source> sources(const Instance& in, const FieldIndex& fieldIndex) {
                                    {f("pr_danwi"), Cell::Text},
                                    {f("salesu"), Cell::Number},
                                    {f("saledan"), Cell::Number},
-                                   {f("salegum"), Cell::Number},
-                                   {f("salevat"), Cell::Number},
-                                   {f("salesum"), Cell::Number},
+                                   {f("salegum"), Cell::Money},
+                                   {f("salevat"), Cell::Money},
+                                   {f("salesum"), Cell::Money},
                                    {f("vat"), Cell::Vat}});
             break;
         case Layout::Settlement:
-            out.insert(out.end(), {{f("bocode"), Cell::Trimmed},
-                                   {f("boname"), Cell::Text},
-                                   {f("won"), Cell::Number}});
+            out.insert(
+                out.end(),
+                {{f("bocode"), Cell::Trimmed}, {f("boname"), Cell::Text}, {f("won"), Cell::Money}});
             break;
         case Layout::Discount:
-            out.insert(out.end(), {{f("gbcode_last"), Cell::Discount}, {f("won"), Cell::Number}});
+            out.insert(out.end(), {{f("gbcode_last"), Cell::Discount}, {f("won"), Cell::Money}});
             break;
     }
     return out;
@@ -207,8 +209,9 @@ class SliceMaker {
           memoOf_(std::move(memoOf)) {}
 
     int columns() const { return columns_; }
-    bool isNumber(int column) const {
-        return column < int(sources_.size()) && sources_[size_t(column)].cell == Cell::Number;
+    // What a column holds, the memo's last column a text.
+    Cell cellOf(int column) const {
+        return column < int(sources_.size()) ? sources_[size_t(column)].cell : Cell::Text;
     }
 
     // One record; field(i) gives the record's field of column i of the statement.
@@ -218,6 +221,7 @@ class SliceMaker {
             Slice::Value v;
             switch (src.cell) {
                 case Cell::Number:
+                case Cell::Money:
                     v.number = field(src.field).asFloat();
                     break;
                 case Cell::Text:
@@ -292,12 +296,14 @@ void writeHeader(const Instance& in, sheet::Workbook& book) {
 int writeSlice(const SliceMaker& maker, const Slice& s, sheet::Workbook& book, int row,
                const std::function<void()>& step) {
     const int columns = maker.columns();
-    std::vector<bool> number(size_t(columns), false);
-    for (int c = 0; c < columns; ++c) number[size_t(c)] = maker.isNumber(c);
+    std::vector<Cell> cells(size_t(columns), Cell::Text);
+    for (int c = 0; c < columns; ++c) cells[size_t(c)] = maker.cellOf(c);
     const Slice::Value* v = s.cells.data();
     for (int r = 0; r < s.rows; ++r, ++row) {
         for (int c = 0; c < columns; ++c, ++v) {
-            if (number[size_t(c)])
+            if (cells[size_t(c)] == Cell::Money)
+                book.money(row, c, v->number);
+            else if (cells[size_t(c)] == Cell::Number)
                 book.number(row, c, v->number);
             else if (v->length > 0)
                 book.textUtf8(row, c, s.bytes.data() + v->offset, v->length);

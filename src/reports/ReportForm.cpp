@@ -279,7 +279,7 @@ void ReportForm::FormShow() {
     // 6, 7. The grid's menu, group-by box, footer and filter row.
     cxGrid1->setContextMenu(Popup_grid1);
     cxGrid1->setShowGroupByBox(design_.groupByBox);
-    cxGrid1->setShowFooter(design_.footer);
+    cxGrid1->setShowFooter(design_.footer && design_.footerRow);
     cxGrid1->setShowFilterRow(true);
     cxGrid1->setShowIndicator(design_.rowIndicator);
     cxGrid1->applyArrangement();
@@ -339,6 +339,7 @@ void ReportForm::FormShow() {
         }
     }
     if (!design_.footer) footer.clear(), group.clear();
+    if (!design_.footerRow) footer.clear();
     d.setFooterSummaries(footer);
     if (design_.pageRows > 0) {
         d.hasMore = [this] { return morePages(); };

@@ -130,6 +130,9 @@ struct ReportDesign {
     QString filterName = QStringLiteral("cmb_gubun");
     bool groupByBox = true;
     bool footer = true;
+    // The row of totals under the grid; a report of group totals only has none, not an empty
+    // strip.
+    bool footerRow = true;
     bool periodInTitle = true;  // the print title ends with "기간 : start ~ end"
     // The unit-price column whose average, maximum and minimum share its footer and group cells.
     QString priceStatsColumn;

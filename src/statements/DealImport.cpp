@@ -80,7 +80,7 @@ QString memo(Layout layout, const QString& file) {
       << QString() << QStringLiteral("- %1 입력 기능만 수행합니다.").arg(what)
       << QStringLiteral(
              " 거래처와 제품 Excel 가져오기와 달리 Excel %1 가져오기는 데이터 입력 기능만 "
-             "있습니다. 만약 같은 데이터로 [3. 쿼르반로넣기]를 2번 수행하면 같은 "
+             "있습니다. 만약 같은 데이터로 [3. 쿼르반으로 넣기]를 2번 수행하면 같은 "
              "데이터가 2번 입력됩니다.")
              .arg(goods ? QStringLiteral("거래") : QStringLiteral("결제"))
       << QString() << QStringLiteral("- 그룹별로 거래가 이루어집니다.")
@@ -121,9 +121,9 @@ QString memo(Layout layout, const QString& file) {
              "붙여넣기 기능을 이용하여 열린 문서에 Data를 작성하십시오.")
       << QStringLiteral("  - Excel 문서 작성이 완료되면 저장후 문서를 닫습니다. ") << QString()
       << QStringLiteral("2.  Excel Data  불러오기.") << QString()
-      << QStringLiteral("3. 쿼르반로 넣기.") << QString()
-      << QStringLiteral("순으로 진행하시면 쿼르반에 %1%2 등록됩니다.")
-             .arg(what, goods || !discount ? QStringLiteral("가") : QStringLiteral("이"))
+      << QStringLiteral("3. 쿼르반으로 넣기.") << QString()
+      << QStringLiteral("순으로 진행하시면 쿼르반에 %1 등록됩니다.")
+             .arg(text::withParticle(what, text::Particle::Subject))
       << QString() << QStringLiteral(" ***********[ Excel 문서의 위치 ]***********") << QString()
       << QDir::toNativeSeparators(masterdata::exceldataFolder()) +
              QStringLiteral(" 에 Excel 문서가 있으므로 편집하거나 불러오기 할 때 사용하십시오.");
@@ -656,8 +656,7 @@ QString importErrorMessage(const Profile& p, const Failure& f) {
     if (p.nameLabel.isEmpty())
         m += QStringLiteral("그룹이 ") + group;
     else
-        m += p.nameLabel +
-             (p.layout == Layout::Goods ? QStringLiteral("이 ") : QStringLiteral("가 ")) + name;
+        m += text::withParticle(p.nameLabel, text::Particle::Subject) + u' ' + name;
     m += QStringLiteral(" 인 데이터를 확인하시고 수정하신 뒤 다시 작업을 진행하시오.");
     if (!f.reason.isEmpty()) m += QStringLiteral("\r\r") + f.reason;
     return m;

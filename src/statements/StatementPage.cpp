@@ -103,10 +103,10 @@ void addCopy(std::vector<Element>& out, int copy, const QColor& colour, const QS
     // Heading.
     k.box(259, y.titleBox, 458, y.titleBox + 36, 2);
     k.caption(QStringLiteral("거 래 명 세 서"), 268, y.titleText, 181, 16, kCenter, 27);
-    k.caption(QStringLiteral("("), 464, y.copyName1, 8);
-    k.caption(who, 474, y.copyName1, 80);
-    k.caption(QStringLiteral("보관용"), 474, y.copyName2, 80);
-    k.caption(QStringLiteral(")"), 474 + (who.size() > 3 ? 62 : 44), y.copyName2, 8);
+    // The copy's name on one line between the two rows the heading gives it: split over them,
+    // its bracket opened on one line and closed on the next.
+    k.caption(QStringLiteral("(") + who + QStringLiteral(" 보관용)"), 464,
+              (y.copyName1 + y.copyName2) / 2, 250);
     k.caption(QStringLiteral("작성일 :"), 6, y.date, 56);
     k.field(Role::Data, Field::Date, 63, y.date, 95);
     k.line(0, y.underline, 160, y.underline);
@@ -440,9 +440,9 @@ const StatementLayout& selectionLayout(bool monthDay) {
 }
 
 QPageLayout statementPageLayout(const StatementDocument& doc) {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(doc.leftMm, doc.topMm, 10, doc.bottomMm), QPageLayout::Millimeter,
-                       QMarginsF());
+    return print::withLeastMargins(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                               QMarginsF(doc.leftMm, doc.topMm, 10, doc.bottomMm),
+                                               QPageLayout::Millimeter, QMarginsF()));
 }
 
 print::PrintedPage composePage(const StatementLayout& layout, const StatementDocument& d,

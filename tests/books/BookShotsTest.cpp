@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
+#include "books/AccountTitleFind.h"
 #include "books/BookStore.h"
 #include "books/Books.h"
 #include "books/CashEntry.h"
 #include "books/Expense.h"
 #include "books/ExpenseManagement.h"
+#include "books/WindowList.h"
 #include "common/program/ProgramState.h"
+#include "masterdata/AccountTitle.h"
+#include "masterdata/WindowList.h"
 #include "platform/print/PreviewDialog.h"
 #include "platform/ui/GridView.h"
 #include "shell/main/main.h"
@@ -106,6 +112,53 @@ TEST_F(BookShots, RegisterAndCashBookWithATransferAndASettlement) {
         return int(QDialog::Rejected);
     };
     w.ac_edt->click();
+}
+
+// A first day's cash book: the item picker, empty but for its 신규, the items register it runs,
+// and the entry with the new item chosen.
+TEST_F(BookShots, TheItemPickerMakesTheFirstItem) {
+    const QString dir = qEnvironmentVariable("QUORVAN_BOOK_SHOTS");
+    if (dir.isEmpty()) GTEST_SKIP();
+    const auto main = std::make_unique<Tmain_f>();
+    books::registerWindows();
+    masterdata::registerWindows();
+    BookRow cash;
+    cash.code = "0001";
+    cash.name = "현금";
+    cash.type = "1";
+    BookStore(dm).insert(cash);
+    exec({"delete from acount where ac_no not in (1, 2, 3, 4)"});
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_all->click();
+    auto shot = [&](QWidget* d, const char* name) {
+        d->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(d->grab().save(dir + "/" + name + ".png"));
+    };
+    recorder.onModal = [&](QDialog* d) -> int {
+        if (auto* f = qobject_cast<TAccountTitleFind_f*>(d)) {
+            shot(f, "item-picker-first-day");
+            f->acNew->click();
+            return f->result();
+        }
+        if (auto* r = qobject_cast<TAccountTitle_f*>(d)) {
+            r->resize(900, 480);
+            r->show();  // opens on a new item, its fields cleared
+            r->edt_gwamok->setText("식비");
+            shot(r, "item-register-from-picker");
+            r->ac_sav->click();
+            return r->result();
+        }
+        if (auto* e = qobject_cast<TExpense_f*>(d)) {
+            e->show();
+            QTest::keyClick(e->edt_account, Qt::Key_Return);
+            shot(e, "item-chosen-in-entry");
+        }
+        return int(QDialog::Rejected);
+    };
+    w.ac_suip->click();
+    recorder.onModal = nullptr;
 }
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "books/AccountTitleFind.h"
 #include "books/BookStore.h"
 #include "books/Expense.h"
 #include "books/ExpenseManagement.h"
+#include "books/WindowList.h"
 #include "common/program/ProgramState.h"
+#include "masterdata/AccountTitle.h"
+#include "masterdata/WindowList.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
@@ -244,6 +248,68 @@ TEST_F(ExpenseTest, ReopeningAnEntryIsNoChangeButAnotherDateIs) {
     });
     EXPECT_EQ(scalar("select su_date from sugum"), "2026-03-06");
     EXPECT_EQ(scalar(QString("select count(*) from sugum where su_skey = %1").arg(key)), "0");
+}
+
+// A first day: no cash-book item yet. The item picker's 신규 runs the items register for a new
+// item without leaving the entry; a register closed without one leaves the picker open, and the
+// item saved comes back chosen into the entry's line.
+TEST_F(ExpenseTest, TheItemPickerMakesTheFirstItemWithoutLeavingTheEntry) {
+    books::registerWindows();
+    masterdata::registerWindows();
+    exec({"delete from acount where ac_no not in (1, 2, 3, 4)"});
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_alldate->click();
+    w.btn_all->click();
+    int registers = 0;
+    recorder.onModal = [&](QDialog* d) -> int {
+        if (auto* reg = qobject_cast<TAccountTitle_f*>(d)) {
+            ++registers;
+            reg->show();
+            EXPECT_EQ(reg->mode(), masterentry::Mode::New);  // ready for the new item
+            EXPECT_FALSE(reg->edt_code->text().isEmpty());   // with the next code proposed
+            if (registers == 1) {                            // the user thinks again
+                reg->ac_cnc->click();
+                reg->reject();
+                return reg->result();
+            }
+            reg->edt_gwamok->setText("식비");
+            reg->ced_won->setValue(money::Won(5000));
+            reg->ac_sav->click();
+            return reg->result();
+        }
+        if (auto* f = qobject_cast<TAccountTitleFind_f*>(d)) {
+            f->show();
+            EXPECT_EQ(f->afGrid1->data().recordCount(), 0);
+            f->acNew->click();  // closed without an item: the picker stays
+            EXPECT_TRUE(f->isVisible());
+            f->acNew->click();
+            EXPECT_FALSE(f->isVisible());
+            return f->result();
+        }
+        if (auto* e = qobject_cast<TExpense_f*>(d)) {
+            e->show();
+            e->cmb_gubun->setCurrentIndex(0);
+            QTest::keyClick(e->edt_account, Qt::Key_Return);
+            EXPECT_EQ(e->edt_account->text(), "식비");
+            EXPECT_EQ(e->ced_won->value(), money::Won(5000));  // the new item's amount
+            EXPECT_TRUE(e->isVisible());
+            e->edt_jukyo->setText("점심");
+            e->ac_sav->click();
+            EXPECT_EQ(e->lines().size(), 1u);
+            e->ac_ext->click();
+            return e->result();
+        }
+        return 0;
+    };
+    w.ac_suip->click();
+    recorder.onModal = nullptr;
+    EXPECT_EQ(registers, 2);
+    EXPECT_EQ(scalar("select count(*) from acount where ac_no not in (1, 2, 3, 4)"), "1");
+    EXPECT_EQ(scalar("select a.ac_gwamok from sugum s join acount a on a.ac_no = s.su_gmcode "
+                     "where s.su_jukyo = '점심'"),
+              "식비");
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
 }
 
 }  // namespace

@@ -628,10 +628,26 @@ namespace {
 
 // The five prints with margins of 20 mm on top and 15 mm on the left: each carries its form's
 // name, and nothing it draws, its page foot included, leaves the margins the settings give.
+// Margins of 0 or none keep the least margin, as a printer cannot print at the paper's edge.
+void printsKeep(const char* top, const char* left, double topMm, double leftMm);
+
 TEST(LedgerPrintMargins, EveryPrintKeepsTheSettingsMarginsAndNamesItsForm) {
+    struct Margins {
+        const char *top, *left;
+        double topMm, leftMm;
+    };
+    const double least = print::kLeastMarginMm;
+    for (const Margins m : {Margins{"20", "15", 20, 15}, Margins{"0", "0", least, least},
+                            Margins{"", " ", least, least}, Margins{"x", "0", 10, least}}) {
+        SCOPED_TRACE(std::string(m.top) + "/" + m.left);
+        printsKeep(m.top, m.left, m.topMm, m.leftMm);
+    }
+}
+
+void printsKeep(const char* top, const char* left, double topMm, double leftMm) {
     LedgerPrintSettings s = settings();
-    s.top = QStringLiteral("20");
-    s.left = QStringLiteral("15");
+    s.top = QString::fromUtf8(top);
+    s.left = QString::fromUtf8(left);
     std::vector<LedgerOutputHeader> rows;
     const PeriodList list = periodDays(&rows);
     const std::vector<LedgerOutputHeader> month = customerMonth();
@@ -654,12 +670,17 @@ TEST(LedgerPrintMargins, EveryPrintKeepsTheSettingsMarginsAndNamesItsForm) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.doc.formName, QString::fromUtf8(c.form));
         const QSizeF paper = c.doc.page.fullRect(QPageLayout::Millimeter).size();
+        // The form starts at the margin, not further in.
+        double leftmost = paper.width();
+        for (const print::DrawOp& op : c.doc.pages.at(0).ops)
+            leftmost = std::min(leftmost, op.rect.normalized().left());
+        EXPECT_LT(leftmost, leftMm + 3) << c.form;
         for (int p = 0; p < c.doc.pageCount(); ++p) {
             const print::PrintedPage& page = c.doc.pages[p];
             for (const print::DrawOp& op : page.ops) {
                 const QRectF r = op.rect.normalized();
-                EXPECT_GE(r.left(), 15 - 1e-6) << c.form << " " << op.text.toStdString();
-                EXPECT_GE(r.top(), 20 - 1e-6) << c.form << " " << op.text.toStdString();
+                EXPECT_GE(r.left(), leftMm - 1e-6) << c.form << " " << op.text.toStdString();
+                EXPECT_GE(r.top(), topMm - 1e-6) << c.form << " " << op.text.toStdString();
                 EXPECT_LE(r.bottom(), paper.height() - 10 + 1e-6)
                     << c.form << " " << op.text.toStdString();
             }

@@ -257,13 +257,17 @@ TEST(InvoicePrintDrawing, TheCirclesRingReceiptOrClaimInBothCopies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.yc);
-        const print::PrintedPage p = invoices::composeInvoicePage(
-            sample(InvoiceKind::Tax, QString::fromLatin1(c.yc)),
-            invoices::invoicePageLayout({0, 0}), print::Pass::Printer, "나용지", {});
+        // Settings of no margin keep the least one; the form's places count from it.
+        const QPageLayout page = invoices::invoicePageLayout({0, 0});
+        const double margin = page.margins(QPageLayout::Millimeter).top();
+        EXPECT_EQ(margin, print::kLeastMarginMm);
+        const print::PrintedPage p =
+            invoices::composeInvoicePage(sample(InvoiceKind::Tax, QString::fromLatin1(c.yc)), page,
+                                         print::Pass::Printer, "나용지", {});
         QList<double> tops;
         for (const DrawOp& op : p.ops)
             if (op.kind == DrawOp::Kind::Ellipse) {
-                tops << op.rect.top();
+                tops << op.rect.top() - margin;
                 EXPECT_EQ(op.rect.size(), QSizeF(9.3, 4.2));
                 EXPECT_EQ(op.color, QColor(Qt::black));
             }

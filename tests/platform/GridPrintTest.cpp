@@ -76,4 +76,43 @@ TEST(GridPrintWidths, ValuesWiderThanThePageNarrowEveryColumn) {
     EXPECT_NEAR(p.dateWidth, (297 - 2 * 12.7) * 80.0 / 1350.0, 0.01);
 }
 
+// A total is printed in bold, wider than the regular values its column was sized for on the
+// screen: the column grows to hold it whole ("350,000" lost its first digit).
+TEST(GridPrintWidths, AColumnHoldsItsBoldTotalWhole) {
+    ui::GridData d;
+    ui::GridColumn c;
+    c.name = c.caption = QStringLiteral("금액");
+    c.numeric = true;
+    c.format = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+    // As wide as the regular "90,000" needs on the screen, narrower than the bold total.
+    QFont plain(QStringLiteral("NanumGothic"));
+    plain.setPointSizeF(9);
+    c.width = int(QFontMetricsF(plain).horizontalAdvance(QStringLiteral("90,000")) + 8);
+    const int amount = d.addColumn(c);
+    d.beginUpdate();
+    for (int r = 0; r < 4; ++r) {
+        d.appendRecord();
+        d.setNumber(r, amount, r < 3 ? 90000 : 80000);
+    }
+    d.endUpdate();
+    ui::SummaryItem sum;
+    sum.column = amount;
+    sum.format = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+    d.setFooterSummaries({sum});
+    print::PageStyle style;
+    print::GridPrintOptions o;
+    o.font = plain;
+    const print::PrintedDocument doc = print::printGrid(d, style, o);
+    const print::DrawOp* total = doc.pages.at(0).findText(QStringLiteral("350,000"));
+    ASSERT_NE(total, nullptr);
+    QFont bold = plain;
+    bold.setBold(true);
+    // The text's room is its cell less 0.8 mm on either side.
+    EXPECT_GE(total->rect.width() - 1.6,
+              QFontMetricsF(bold).horizontalAdvance(QStringLiteral("350,000")) * 25.4 / 96.0);
+    const print::DrawOp* value = doc.pages.at(0).findText(QStringLiteral("90,000"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->rect.width(), total->rect.width());  // one column, one width
+}
+
 }  // namespace

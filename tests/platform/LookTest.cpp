@@ -101,6 +101,43 @@ TEST(Look, ATooltipShowsTheButtonsShortcut) {
     QToolTip::hideText();
 }
 
+// A menu entry that runs what a button of its window runs shows the button's icon and keys, as
+// the toolbar and the tooltips do; the keys act only while the menu is open, so F2 on the
+// window still reaches the button alone.
+TEST(Look, AMenuEntryShowsTheIconAndKeysOfItsWindowsButton) {
+    ASSERT_TRUE(ui::loadIconTheme());
+    std::unique_ptr<QObject> look(ui::installLook(*qApp));
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* add = new QPushButton(QStringLiteral("등록"), &w);
+    add->setShortcut(QKeySequence(Qt::Key_F2));
+    auto* copy = new QPushButton(QStringLiteral("복사등록"), &w);
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    copy->setIcon(ui::themeIcon("edit-copy"));
+    layout->addWidget(add);
+    layout->addWidget(copy);
+    auto* menu = new QMenu(add);
+    QAction* a1 = menu->addAction(QStringLiteral("등록(&N)"));
+    QAction* a2 = menu->addAction(QStringLiteral("복사등록"));
+    QAction* a3 = menu->addAction(QStringLiteral("엑셀"));      // no button: its caption's icon
+    QAction* a4 = menu->addAction(QStringLiteral("가져오기"));  // neither
+    int clicks = 0;
+    QObject::connect(add, &QPushButton::clicked, [&] { ++clicks; });
+    w.show();
+    menu->popup(w.mapToGlobal(QPoint(0, 0)));
+    menu->hide();
+    EXPECT_EQ(a1->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(a2->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
+    EXPECT_TRUE(a3->shortcut().isEmpty());
+    EXPECT_TRUE(drawn(a1->icon()));
+    EXPECT_EQ(a2->icon().cacheKey(), copy->icon().cacheKey());
+    EXPECT_TRUE(drawn(a3->icon()));
+    EXPECT_TRUE(a4->icon().isNull());
+    // The button keeps its key: no second owner makes it ambiguous.
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(Look, ReadOnlyFieldsLookApartAndTabPassesThem) {
     std::unique_ptr<QObject> look(ui::installLook(*qApp));
     QWidget w;

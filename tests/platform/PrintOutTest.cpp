@@ -68,4 +68,48 @@ TEST_F(PrintOutTest, ThePreviewShowsThePreviewPassAndItsPrintButtonPrintsThePrin
     EXPECT_EQ(printed, QStringList{"preview"});
 }
 
+// A side the print's settings leave at 0 keeps the least margin (a PDF can be printed to the
+// paper's edge, a printer cannot); a side they give stays, unless the printer cannot print that
+// near its edge.
+TEST(PrintMargins, ASideLeftAtZeroKeepsTheLeastMarginAndNoSideIsUnprintable) {
+    struct Case {
+        QMarginsF set, unprintable, kept;
+    };
+    const double least = print::kLeastMarginMm;
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {}, {least, least, least, least}},
+        {{12.7, 3, 0, 10}, {}, {12.7, 3, least, 10}},
+        {{0, 0, 10, 10}, {6.35, 6.35, 6.35, 6.35}, {6.35, 6.35, 10, 10}},
+        {{2, 20, 3, 20}, {4.2, 4.2, 4.2, 4.2}, {4.2, 20, 4.2, 20}},
+    };
+    for (const Case& c : cases) {
+        const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Landscape, c.set,
+                               QPageLayout::Millimeter, QMarginsF());
+        const QPageLayout out = print::withLeastMargins(page, c.unprintable);
+        const QMarginsF m = out.margins(QPageLayout::Millimeter);
+        EXPECT_NEAR(m.left(), c.kept.left(), 1e-9);
+        EXPECT_NEAR(m.top(), c.kept.top(), 1e-9);
+        EXPECT_NEAR(m.right(), c.kept.right(), 1e-9);
+        EXPECT_NEAR(m.bottom(), c.kept.bottom(), 1e-9);
+        EXPECT_EQ(out.orientation(), QPageLayout::Landscape);
+        EXPECT_TRUE(out.pageSize().isEquivalentTo(QPageSize(QPageSize::A4)));
+    }
+}
+
+TEST_F(PrintOutTest, APrintWithoutMarginsIsLaidOutOnTheLeastOnesAtOnceAndInThePreview) {
+    const QPageLayout bare(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 10, 0),
+                           QPageLayout::Millimeter, QMarginsF());
+    const QMarginsF expected(print::kLeastMarginMm, print::kLeastMarginMm, 10,
+                             print::kLeastMarginMm);
+    QList<QMarginsF> margins;
+    const print::PassLayout layout = [&](const QPageLayout& p, print::Pass pass) {
+        margins << p.margins(QPageLayout::Millimeter);
+        return passDocument(p, pass);
+    };
+    print::printNow(layout, bare);
+    print::PreviewDialog dlg(layout, bare);
+    dlg.printAction()->trigger();
+    EXPECT_EQ(margins, (QList<QMarginsF>{expected, expected, expected}));
+}
+
 }  // namespace

@@ -21,6 +21,9 @@ class AccountTitleTarget {
 
 namespace accounttitlelookup {
 
+// The class name of the items register, whose entry the picker's 신규 runs.
+inline const QString kEntryWindow = QStringLiteral("TAccountTitle_f");
+
 inline void registerTarget(const QString& tag, AccountTitleTarget* t) {
     lookup::Targets<AccountTitleTarget>::add(tag, t);
 }

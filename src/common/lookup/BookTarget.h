@@ -25,18 +25,6 @@ class BookTarget {
     virtual void applyBook(const BookPick& pick) = 0;
 };
 
-// The books register as the picker's 신규 runs it: it opens ready for a new book (as its 등록
-// leaves it), closes once that book is saved, and tells the picker which book that was, so that
-// a first book can be made from inside a deal or an entry without leaving it.
-class NewBookEntry {
-  public:
-    virtual ~NewBookEntry() = default;
-    // Asked before the window is shown: it starts with a new book in its entry panel.
-    virtual void startNewBook() = 0;
-    // The number of the book saved as new; 0 when the window closed without one.
-    virtual int savedNewBook() const = 0;
-};
-
 namespace booklookup {
 
 // The class name the book picker registers under.

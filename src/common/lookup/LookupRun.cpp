@@ -24,4 +24,18 @@ bool run(const QString& className, QWidget* parent, const QString& searchText) {
     return true;
 }
 
+int runNewRecord(const QString& className, const QString& caption, QWidget* parent) {
+    const windows::Registration* r = windows::find(className);
+    std::unique_ptr<QWidget> w(r ? r->create(parent) : nullptr);
+    auto* dialog = qobject_cast<QDialog*>(w.get());
+    auto* entry = dynamic_cast<NewRecordEntry*>(w.get());
+    if (!dialog || !entry) {
+        ui::information(QStringLiteral("[%1] 창은 아직 사용할 수 없습니다.").arg(caption));
+        return 0;
+    }
+    entry->startNewRecord();
+    ui::runModal(dialog);
+    return entry->savedNewRecord();
+}
+
 }  // namespace lookup

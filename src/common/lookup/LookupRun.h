@@ -19,4 +19,20 @@ class SearchTextInput {
 // False when no window of that class is registered.
 bool run(const QString& className, QWidget* parent, const QString& searchText = QString());
 
+// A register as a picker's 신규 runs it: it opens ready for a new record (as its 등록 leaves
+// it), closes once that record is saved, and tells the picker which record that was, so that a
+// first book or cash-book item can be made from inside a deal or an entry without leaving it.
+class NewRecordEntry {
+  public:
+    virtual ~NewRecordEntry() = default;
+    // Asked before the window is shown: it starts with a new record in its entry panel.
+    virtual void startNewRecord() = 0;
+    // The number of the record saved as new; 0 when the window closed without one.
+    virtual int savedNewRecord() const = 0;
+};
+
+// Runs the register of that class name for one new record and gives the number of the record
+// saved, 0 when none was. A register not registered is told in Korean under its caption.
+int runNewRecord(const QString& className, const QString& caption, QWidget* parent);
+
 }  // namespace lookup

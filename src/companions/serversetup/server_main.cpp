@@ -85,7 +85,7 @@ QString stateText(serversetup::Step::State s) {
 QStringList Texplain_f::helpLines() {
     return {
         QString(),
-        QStringLiteral("- 쿼르반는"),
+        QStringLiteral("- 쿼르반은"),
         QString(),
         QStringLiteral("  여러 컴퓨터들과 아주 쉽게 데이터를 공유하여 작업 (데이터 조회, 등록, "
                        "수정)을 할 수 있도록"),
@@ -95,7 +95,7 @@ QStringList Texplain_f::helpLines() {
         QString(),
         QStringLiteral(
             "  이 컴퓨터의 쿼르반 데이터를 같은 네트워크의 다른 컴퓨터들과 공유할 수 있도록"),
-        QStringLiteral("설정하는 프로그램입니다. (각 컴퓨터에는 쿼르반가 설치되어 있어야 합니다.)"),
+        QStringLiteral("설정하는 프로그램입니다. (각 컴퓨터에는 쿼르반이 설치되어 있어야 합니다.)"),
         QString(),
         QStringLiteral("- [시작]을 누르면 차례로"),
         QString(),
@@ -186,7 +186,7 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
     v->addLayout(inner, 1);
 
     auto* g1 = new QGroupBox(
-        QStringLiteral("1. 다른 컴퓨터의 쿼르반가 이 컴퓨터의 데이터를 공유 할 수 있도록 설정"),
+        QStringLiteral("1. 다른 컴퓨터의 쿼르반이 이 컴퓨터의 데이터를 공유 할 수 있도록 설정"),
         this);
     g1->setObjectName(QStringLiteral("GroupBox1"));
     auto* g1v = new QVBoxLayout(g1);

@@ -13,6 +13,7 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Particle.h"
 
 namespace upgrade {
 
@@ -88,10 +89,11 @@ qint64 renumber(db::Transaction& tr, const QString& table, const QString& code, 
                                "'0000000000000' || %2, 4) as k from %1) group by k having "
                                "count(*) > 1")
                     .arg(table, code)))
-        throw db::DbError(QStringLiteral("%1 코드 %2: 모두 네 자리 코드 %3(으)로 바뀌어 "
+        throw db::DbError(QStringLiteral("%1 코드 %2: 모두 네 자리 코드 %3 바뀌어 "
                                          "겹칩니다.\n이전 프로그램에서 한 코드를 바꾼 뒤 다시 "
                                          "시작하십시오.")
-                              .arg(what, twice->text("codes"), twice->text("k")));
+                              .arg(what, twice->text("codes"),
+                                   text::withParticle(twice->text("k"), text::Particle::Toward)));
     return db::exec(tr, QStringLiteral("update %1 set %3 = cast(%2 as integer), %2 = "
                                        "right('0000000000000' || %2, 4)")
                             .arg(table, code, no));

@@ -25,13 +25,9 @@ class GridPrinter {
         bold_ = o.font;
         bold_.setBold(true);
         rowH_ = lineHeight(o.font);
-        double total = 0;
-        for (int c : d.visualOrder()) {
-            if (!d.isShown(c)) continue;
-            cols_.push_back(c);
-            total += d.arrangement().widths[c] * kMmPerPixel;
-        }
-        const std::vector<double> widths = fitWidths(total);
+        for (int c : d.visualOrder())
+            if (d.isShown(c)) cols_.push_back(c);
+        const std::vector<double> widths = fitWidths();
         double x = 0;
         for (double w : widths) {
             x_.push_back(x);
@@ -66,15 +62,31 @@ class GridPrinter {
     // its columns have beyond what their caption and values need (a wide memo column), and only
     // then narrows every column in proportion, so that dates and amounts are not cut while
     // blank room is printed.
-    std::vector<double> fitWidths(double total) const {
-        std::vector<double> w;
-        for (int c : cols_) w.push_back(d_.arrangement().widths[c] * kMmPerPixel);
-        const double body = engine_.bodyWidth();
-        if (total <= body) return w;
+    std::vector<double> fitWidths() const {
         const QFontMetricsF plain(o_.font), bold(bold_);
         const double mmPerPoint = 25.4 / 72.0;
         // Font metrics are in pixels of the screen; a point is 96/72 of them there.
         const double mmPerMetric = mmPerPoint * 72.0 / 96.0;
+        // A total printed in bold is wider than the column the grid sized for its regular
+        // values: its column grows to hold it, or "350,000" loses its first digit.
+        std::vector<double> w, least(cols_.size(), 0.0);  // least: what the bold totals need
+        for (int c : cols_) w.push_back(d_.arrangement().widths[c] * kMmPerPixel);
+        auto widen = [&](int column, const QString& s) {
+            for (size_t i = 0; i < cols_.size(); ++i)
+                if (cols_[i] == column)
+                    least[i] = std::max(least[i], bold.horizontalAdvance(s) * mmPerMetric + 2.0);
+        };
+        const auto& footer = d_.footerSummaries();
+        for (size_t k = 0; k < footer.size(); ++k) widen(footer[k].column, d_.footerText(int(k)));
+        const size_t groups = std::min<size_t>(d_.groupNodes().size(), 2000);
+        for (size_t n = 0; n < groups; ++n)
+            for (const ui::SummaryItem& s : d_.groupSummaries())
+                if (ui::GridData::itemsUnder(d_.groupSummaries(), s.column) == 1)
+                    widen(s.column, d_.groupCellText(int(n), s.column));
+        double total = 0;
+        for (size_t i = 0; i < w.size(); ++i) total += w[i] = std::max(w[i], least[i]);
+        const double body = engine_.bodyWidth();
+        if (total <= body) return w;
         const std::vector<int>& shown = d_.shownRows();
         const size_t sample = std::min<size_t>(shown.size(), 2000);
         std::vector<double> need(cols_.size());
@@ -82,7 +94,7 @@ class GridPrinter {
             double m = bold.horizontalAdvance(d_.column(cols_[i]).caption);
             for (size_t r = 0; r < sample; ++r)
                 m = std::max(m, plain.horizontalAdvance(d_.displayText(shown[r], cols_[i])));
-            need[i] = std::min(w[i], m * mmPerMetric + 2.0);
+            need[i] = std::min(w[i], std::max(m * mmPerMetric + 2.0, least[i]));
         }
         double needTotal = 0;
         for (double n : need) needTotal += n;

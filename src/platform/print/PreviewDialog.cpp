@@ -2,8 +2,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGraphicsView>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 
 #include "platform/ui/MessageBox.h"
 
@@ -19,14 +24,18 @@ PreviewDialog::PreviewDialog(std::function<PrintedDocument(const QPageLayout&)> 
 PreviewDialog::PreviewDialog(PassLayout layout, const QPageLayout& page, QWidget* parent)
     : QPrintPreviewDialog(parent), layout_(std::move(layout)) {
     setObjectName(QStringLiteral("PrintPreview"));
-    printer()->setPageLayout(page);
     asked_ = page;
     asked_.setUnits(QPageLayout::Millimeter);
+    asked_ = withLeastMargins(asked_);
+    printer()->setPageLayout(asked_);
     doc_ = layout_(asked_, Pass::Preview);
     if (!doc_.formName.isEmpty()) setObjectName(doc_.formName);
     // Fitting the whole page showed a portrait A4 at about half its size, too small to read
     // on a desktop screen: the page fills the preview's width and scrolls instead.
     if (auto* fitWidth = findChild<QAction*>(QStringLiteral("fitWidthAction"))) fitWidth->trigger();
+    // The fit is made again as the window grows, and each time scrolls to the page's middle.
+    if (auto* w = findChild<QPrintPreviewWidget*>())
+        connect(w, &QPrintPreviewWidget::previewChanged, this, &PreviewDialog::showPageTop);
     connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
         // The page setup of the preview may have changed the paper or the orientation; the
         // print dialog also hands over the printer's own margins (none for a PDF file), which
@@ -49,6 +58,27 @@ PreviewDialog::PreviewDialog(PassLayout layout, const QPageLayout& page, QWidget
         print_ = a;
         break;
     }
+}
+
+void PreviewDialog::showEvent(QShowEvent* e) {
+    if (!shown_) {
+        shown_ = true;
+        // Its own small size showed a landscape page at half its size: the preview takes the
+        // screen's free area, as a document viewer does.
+        if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+    }
+    QPrintPreviewDialog::showEvent(e);
+    // The fit to the width scrolls to the page's middle; its top is where reading starts.
+    QTimer::singleShot(0, this, &PreviewDialog::showPageTop);
+}
+
+void PreviewDialog::showPageTop() {
+    auto* w = findChild<QPrintPreviewWidget*>();
+    // Only while the page is fitted to the width and its first page shown: a zoom of the
+    // user's or a later page stays where it is.
+    if (!w || w->zoomMode() != QPrintPreviewWidget::FitToWidth || w->currentPage() > 1) return;
+    if (auto* view = w->findChild<QGraphicsView*>())
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
 }
 
 void PreviewDialog::printFromPreview() {

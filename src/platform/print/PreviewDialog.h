@@ -32,11 +32,18 @@ class PreviewDialog : public QPrintPreviewDialog {
     QAction* printAction() const { return print_; }
     void printFromPreview();
 
+  protected:
+    // Opens over the screen's free area, the page at the preview's full width, at its top.
+    void showEvent(QShowEvent* e) override;
+
   private:
+    void showPageTop();
+
     PassLayout layout_;
     PrintedDocument doc_;
     QPageLayout asked_;  // the page the document was last laid out for
     QAction* print_ = nullptr;
+    bool shown_ = false;
 };
 
 }  // namespace print

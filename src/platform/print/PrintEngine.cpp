@@ -3,10 +3,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTemporaryFile>
+#include <QTextLayout>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/text/Particle.h"
@@ -102,10 +106,25 @@ void PrintEngine::addBand(const PrintBand& band) {
     bodyEmpty_ = false;
 }
 
+QPageLayout withLeastMargins(const QPageLayout& page, const QMarginsF& unprintable) {
+    const QMarginsF m = page.margins(QPageLayout::Millimeter);
+    auto side = [](double set, double least) {
+        return std::max(set > 0.01 ? set : kLeastMarginMm, least);
+    };
+    QPageLayout out(
+        page.pageSize(), page.orientation(),
+        QMarginsF(side(m.left(), unprintable.left()), side(m.top(), unprintable.top()),
+                  side(m.right(), unprintable.right()), side(m.bottom(), unprintable.bottom())),
+        QPageLayout::Millimeter, QMarginsF());
+    return out;
+}
+
 QPageLayout relaidPage(const QPageLayout& had, const QPageLayout& now) {
     QPageLayout out(now.pageSize(), now.orientation(), had.margins(QPageLayout::Millimeter),
                     QPageLayout::Millimeter, QMarginsF());
-    return out;
+    QPageLayout printer = now;
+    printer.setUnits(QPageLayout::Millimeter);
+    return withLeastMargins(out, printer.minimumMargins());
 }
 
 QString expandPageFields(const QString& text, int page, int pages, const QDateTime& printed) {
@@ -188,6 +207,61 @@ namespace {
 bool hasBoldFace(const QString& family) {
     return QFontDatabase::styles(family).contains(QStringLiteral("Bold"));
 }
+
+// Whether the font draws a space with the glyph it also gives the control character U+0001
+// (NanumGothic does). A PDF names each glyph's text by the first character that maps to it, so
+// its spaces would be read, searched and copied as U+0001.
+bool spaceReadsAsControl(const QFont& f) {
+    static QHash<QString, bool> known;
+    const QString key = f.family() + (f.bold() ? QStringLiteral("/b") : QString());
+    const auto it = known.constFind(key);
+    if (it != known.constEnd()) return *it;
+    const QList<quint32> g = QRawFont::fromFont(f).glyphIndexesForString(QString(QChar(1)) + u' ');
+    const bool shared = g.size() == 2 && g[0] != 0 && g[0] == g[1];
+    known.insert(key, shared);
+    return shared;
+}
+
+// Draws a text as drawText(rect, flags) places it, but word by word: no space glyph goes to the
+// page, and a PDF reader finds the spaces in the gaps between the words.
+void drawWords(QPainter* p, const QRectF& r, int flags, const QString& text) {
+    const QStringList lines = text.split(u'\n');
+    std::vector<std::unique_ptr<QTextLayout>> layouts;
+    double height = 0;
+    for (const QString& l : lines) {
+        auto layout = std::make_unique<QTextLayout>(l, p->font(), p->device());
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(1e9);
+        layout->endLayout();
+        height += line.height();
+        layouts.push_back(std::move(layout));
+    }
+    double y = r.top();
+    if (flags & Qt::AlignBottom)
+        y = r.bottom() - height;
+    else if (flags & Qt::AlignVCenter)
+        y = r.top() + (r.height() - height) / 2;
+    for (size_t k = 0; k < layouts.size(); ++k) {
+        const QString& l = lines[int(k)];
+        const QTextLine line = layouts[k]->lineAt(0);
+        const double w = line.naturalTextWidth();
+        double x = r.left();
+        if (flags & Qt::AlignRight)
+            x = r.right() - w;
+        else if (flags & Qt::AlignHCenter)
+            x = r.left() + (r.width() - w) / 2;
+        const double base = y + line.ascent();
+        for (int i = 0; i < l.size();) {
+            while (i < l.size() && l.at(i) == u' ') ++i;
+            int j = i;
+            while (j < l.size() && l.at(j) != u' ') ++j;
+            if (j > i) p->drawText(QPointF(x + line.cursorToX(i), base), l.mid(i, j - i));
+            i = j;
+        }
+        y += line.height();
+    }
+}
 }  // namespace
 
 void renderPage(const PrintedPage& page, QPainter* p) {
@@ -246,8 +320,14 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                 const QRectF inner = dev_(op.rect.adjusted(0.8, 0, -0.8, 0));
                 p->save();
                 p->setClipRect(dev_(op.rect));
-                p->drawText(inner, int(op.alignment) | (op.multiline ? 0 : int(Qt::TextSingleLine)),
-                            op.text);
+                const QString shown =
+                    op.multiline ? op.text : QString(op.text).replace(u'\n', u' ');
+                if (shown.contains(u' ') && spaceReadsAsControl(f))
+                    drawWords(p, inner, int(op.alignment), shown);
+                else
+                    p->drawText(inner,
+                                int(op.alignment) | (op.multiline ? 0 : int(Qt::TextSingleLine)),
+                                op.text);
                 p->restore();
                 break;
             }

@@ -77,9 +77,19 @@ class PrintEngine {
 PrintedDocument layoutForm(const PrintForm& form, const FieldSource* source,
                            const QDateTime& printed = QDateTime::currentDateTime());
 
+// The margin a print keeps on a side its settings leave at 0 (or empty): a PDF file can be
+// printed to the paper's edge, a printer cannot, and a page printed from the edge is cut.
+inline constexpr double kLeastMarginMm = 5.0;
+
+// The page with the margins its settings give, and on a side they leave at 0 the least margin;
+// no side narrower than what the printer cannot print on (`unprintable`, its minimum margins).
+// A form placed in millimetres counts its places from these margins.
+QPageLayout withLeastMargins(const QPageLayout& page, const QMarginsF& unprintable = QMarginsF());
+
 // The page a document is laid out again on after the page setup gave the printer `now`: its
 // paper and orientation, but the margins the document was laid out with, which come from the
-// print's settings and not from the printer's defaults.
+// print's settings and not from the printer's defaults; only where the printer cannot print
+// that near the edge, its minimum.
 QPageLayout relaidPage(const QPageLayout& had, const QPageLayout& now);
 
 // The text of a header or footer field at a page.

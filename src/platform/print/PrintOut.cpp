@@ -32,6 +32,7 @@ void sendToPrinter(const PrintedDocument& doc, QPrinter* printer) {
 void printNow(const PassLayout& layout, const QPageLayout& page) {
     QPageLayout mm = page;
     mm.setUnits(QPageLayout::Millimeter);
+    mm = withLeastMargins(mm);
     if (sink()) {
         sink()(layout(mm, Pass::Printer));
         return;
@@ -40,9 +41,13 @@ void printNow(const PassLayout& layout, const QPageLayout& page) {
         throw std::runtime_error("설치된 프린터가 없어 인쇄할 수 없습니다.");
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(1);
-    printer.setPageLayout(mm);
     if (!printer.isValid())
         throw std::runtime_error("프린터를 사용할 수 없어 인쇄하지 못했습니다.");
+    // The paper is the print's own; the printer only says how near its edges it prints.
+    QPageLayout device = printer.pageLayout();
+    device.setUnits(QPageLayout::Millimeter);
+    mm = withLeastMargins(mm, device.minimumMargins());
+    printer.setPageLayout(mm);
     renderDocument(layout(mm, Pass::Printer), &printer);
 }
 

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +103,34 @@ void giveButtonItsIcon(QAbstractButton* b) {
     b->setIcon(icon);
 }
 
+// A menu entry that runs what a button of its window runs (the same caption) shows that button's
+// icon and keys, and any other entry the icon of its caption: the menus show what the toolbar
+// and the function keys show. The keys act only while the menu is open, where the button's own
+// stay in charge otherwise.
+void giveMenuItsLook(QMenu* menu) {
+    QHash<QString, QAbstractButton*> buttons;
+    if (QWidget* owner = menu->parentWidget() ? menu->parentWidget()->window() : nullptr)
+        for (QAbstractButton* b : owner->findChildren<QAbstractButton*>()) {
+            const QString key = bareCaption(b->text());
+            if (!key.isEmpty() && !buttons.contains(key)) buttons.insert(key, b);
+        }
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || a->menu() || a->text().isEmpty()) continue;
+        QAbstractButton* b = buttons.value(bareCaption(a->text()));
+        if (a->icon().isNull()) {
+            const QIcon icon = b && !b->icon().isNull() ? b->icon() : commonIcon(a->text());
+            if (!icon.isNull()) a->setIcon(icon);
+        }
+        if (a->shortcut().isEmpty() && b) {
+            const QKeySequence keys = keysOf(b);
+            if (keys.isEmpty()) continue;
+            a->setShortcutContext(Qt::WidgetShortcut);
+            a->setShortcut(keys);
+            a->setShortcutVisibleInContextMenu(true);
+        }
+    }
+}
+
 // Watches the application's widgets: the look is given when a widget is first polished, the
 // read-only look again whenever a field changes its read-only state, and a button's tooltip
 // with its shortcut at the moment it is asked for (the shortcut may be set after the button).
@@ -120,6 +149,9 @@ class LookFilter : public QObject {
                 break;
             case QEvent::ReadOnlyChange:
                 if (isTextField(w)) applyReadOnlyLook(w);
+                break;
+            case QEvent::Show:
+                if (auto* m = qobject_cast<QMenu*>(w)) giveMenuItsLook(m);
                 break;
             case QEvent::ToolTip:
                 if (auto* b = qobject_cast<QAbstractButton*>(w); b && !keysOf(b).isEmpty()) {

@@ -27,8 +27,10 @@ QIcon themeIcon(const char* name);
 QString shortcutToolTip(const QAbstractButton* button);
 
 // Installs the shared look on the application: loads the icon theme and watches every widget,
-// giving captioned buttons their icon and tooltip, and read-only text fields their background
-// and their place outside the Tab chain, also when a field turns read-only or editable later.
+// giving captioned buttons their icon and tooltip, menu entries the icon and keys of the button
+// of their window with their caption (else their caption's icon), and read-only text fields their
+// background and their place outside the Tab chain, also when a field turns read-only or
+// editable later.
 // Returns the watcher; deleting it ends the watch (a second call while it lives returns it).
 QObject* installLook(QApplication& app);
 

@@ -542,7 +542,7 @@ void TLogin_f::btn_datasavClick() {
         return;
     }
     ui::information(
-        QStringLiteral("데이터 접속 위치 변경에 성공 하였습니다.\n\n쿼르반를 종료한 뒤 다시 "
+        QStringLiteral("데이터 접속 위치 변경에 성공 하였습니다.\n\n쿼르반을 종료한 뒤 다시 "
                        "시작하십시오.\n다음 로그인 "
                        "부터는 위에서 설정한 위치의 데이터에 접속됩니다."));
     programend::endProgram();

@@ -25,7 +25,7 @@ QStringList Tremote_f::checklist() {
         QString(),
         QStringLiteral("[1인 사용자라면]"),
         QStringLiteral(
-            "  1. 쿼르반를 사용하고 있는 컴퓨터가 바이러스에 감염되어 있는지 확인하십시오."),
+            "  1. 쿼르반을 사용하고 있는 컴퓨터가 바이러스에 감염되어 있는지 확인하십시오."),
         QStringLiteral("  2. 데이터파일의 위치를 변경하였는지 확인하십시오."),
         QString(),
         QStringLiteral("[Network 프로그램 Server 쪽 사용자라면]"),
@@ -33,7 +33,7 @@ QStringList Tremote_f::checklist() {
         QStringLiteral(
             "  1. [제어판]-[프로그램 추가/제거]에서 [Firebird]가 실행되고 있는지 확인하십시오."),
         QStringLiteral(
-            "  2. 새로운 pc에 쿼르반를 설치하였다면, 데이터 연결 위치를 새로운 pc로 바꾸십시오. "),
+            "  2. 새로운 pc에 쿼르반을 설치하였다면, 데이터 연결 위치를 새로운 pc로 바꾸십시오. "),
         QString(),
         QStringLiteral("[Network 프로그램 Client 쪽 사용자라면]"),
         QStringLiteral("  1인 사용자의 점검 내용에 추가로"),
