@@ -55,7 +55,7 @@ TEST_F(AccountTitleTest, NewItemsAreAppendedAndFocusedWhateverTheirCode) {
         f.edt_gwamok->setText(QString::fromUtf8(c.name));
         f.ced_won->setValue(money::Won(1500));
         f.ac_savExecute();
-        EXPECT_EQ(f.mode(), Mode::Idle);
+        EXPECT_EQ(f.mode(), Mode::Selected);
         const int rec = record(f, QString::fromUtf8(c.code));
         ASSERT_GE(rec, 0);
         EXPECT_EQ(f.acGrid1->currentRecord(), rec);
@@ -83,7 +83,7 @@ TEST_F(AccountTitleTest, ADuplicateCodeIsRefusedAndAnUnchangedCodeMayBeKept) {
     f.ac_edtExecute();
     f.edt_gwamok->setText(QStringLiteral("교통비2"));
     f.ac_savExecute();
-    EXPECT_EQ(f.mode(), Mode::Idle);
+    EXPECT_EQ(f.mode(), Mode::Selected);
     EXPECT_EQ(scalar("select ac_gwamok from acount where ac_code = '0010'"), "교통비2");
 }
 

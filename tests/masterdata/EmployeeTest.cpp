@@ -150,7 +150,7 @@ TEST_F(EmployeeTest, ANewEmployeeIsARecordOnlyEmployeeWithEveryRight) {
     ASSERT_GE(rec, 0);
     EXPECT_EQ(f.daGrid1->data().text(rec, f.colType), QString());
     EXPECT_EQ(f.daGrid1->currentRecord(), rec);
-    EXPECT_EQ(f.mode(), Mode::Idle);
+    EXPECT_EQ(f.mode(), Mode::Selected);
 
     // The next proposal continues from the focused new row.
     f.ac_newExecute();

@@ -356,9 +356,9 @@ TEST_F(MasterImportTest, BaseItemsAreNeitherAddedNorChanged) {
     ASSERT_EQ(r.notices.size(), 2);
     EXPECT_TRUE(
         r.notices[0].startsWith(QStringLiteral("[기본 항목은 수정하거나 신규로 입력할 수 "
-                                               "없습니다.]\r코드 = 0003는 기본 항목입니다.")));
+                                               "없습니다.]\r코드 = 0003은 기본 항목입니다.")));
     EXPECT_TRUE(r.notices[1].startsWith(
-        QStringLiteral("[기본 항목은 수정하거나 신규로 입력할 수 없습니다.]\r코드 = 0001 는")));
+        QStringLiteral("[기본 항목은 수정하거나 신규로 입력할 수 없습니다.]\r코드 = 0001 은")));
     EXPECT_EQ(scalar("select ac_gwamok from acount where ac_code = '0003'"), "지불");
     EXPECT_EQ(scalar("select ac_gwamok from acount where ac_no = 1"), "수금");
     EXPECT_EQ(r.inserted, 2);

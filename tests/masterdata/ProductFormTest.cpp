@@ -50,7 +50,9 @@ TEST_F(ProductFormTest, ANewProductStartsWithTheVatOfTheLastListedRowAndIsSavedW
     addProduct(dm, "000002", "연필", 1000, 500, "I", "N");
     TProduct_f f;
     f.show();
-    EXPECT_EQ(f.cmb_tax->currentIndex(), 2);  // 면세 of the last row
+    // No row is current yet, so the form is empty; a new product still takes 면세 of the last row.
+    EXPECT_LT(f.prGrid1->currentRecord(), 0);
+    EXPECT_EQ(f.edt_code->text(), QString());
     EXPECT_FALSE(f.ac_sav->isEnabled());
     f.ac_newExecute();
     EXPECT_EQ(f.edt_code->text(), "000003");
@@ -67,7 +69,7 @@ TEST_F(ProductFormTest, ANewProductStartsWithTheVatOfTheLastListedRowAndIsSavedW
                   "pr_nowsu, pr_tex, pr_inout, pr_pb_no"),
               "000003|지우개|300|0|450|12|12|N|I|0");
     EXPECT_GE(f.recordOfNo(f.no), 0);
-    EXPECT_EQ(f.mode(), Mode::Idle);
+    EXPECT_EQ(f.mode(), Mode::Selected);
     EXPECT_FALSE(f.ac_sav->isEnabled());
 }
 

@@ -134,7 +134,11 @@ TEST(Look, AMenuEntryShowsTheIconAndKeysOfItsWindowsButton) {
     EXPECT_TRUE(drawn(a3->icon()));
     EXPECT_TRUE(a4->icon().isNull());
     // The button keeps its key: no second owner makes it ambiguous.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F2);
+    // A shortcut presses the button visibly: its click comes a moment later.
+    QTest::qWaitFor([&] { return clicks > 0; }, 2000);
     EXPECT_EQ(clicks, 1);
 }
 

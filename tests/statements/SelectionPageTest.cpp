@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/print/PrintEngine.h"
 #include "statements/StatementFixture.h"
 #include "statements/StatementPage.h"
 #include "statements/myungse5_2.h"
@@ -52,23 +53,25 @@ class SelectionPageTest : public stmttest::StatementTest {
 };
 
 TEST_F(SelectionPageTest, MonthAndDayStandBeforeTheNameOrTheNameTakesTheirPlace) {
+    // The form's settings give no margin: its millimetres count from the least one.
+    const double kMargin = print::kLeastMarginMm;
     const print::PrintedDocument with = page(selection(2), true);
     EXPECT_EQ(with.formName, "Tmyungse5_2_f");
     ASSERT_EQ(with.pages.size(), 1u);
     const auto md = ops(with.pages[0], "03/02");
     ASSERT_EQ(md.size(), 2u);  // both copies
-    EXPECT_NEAR(md[0]->rect.left(), 29 * kPx, 0.01);
+    EXPECT_NEAR(md[0]->rect.left(), kMargin + 29 * kPx, 0.01);
     EXPECT_NEAR(md[0]->rect.width(), 33 * kPx, 0.01);
     const auto name = ops(with.pages[0], "P1 품목2 - EA");
     ASSERT_EQ(name.size(), 2u);
-    EXPECT_NEAR(name[0]->rect.left(), 66 * kPx, 0.01);
+    EXPECT_NEAR(name[0]->rect.left(), kMargin + 66 * kPx, 0.01);
     EXPECT_NEAR(name[0]->rect.width(), 263 * kPx, 0.01);
 
     const print::PrintedDocument without = page(selection(2), false);
     EXPECT_TRUE(ops(without.pages[0], "03/02").empty());
     const auto wide = ops(without.pages[0], "P1 품목2 - EA");
     ASSERT_EQ(wide.size(), 2u);
-    EXPECT_NEAR(wide[0]->rect.left(), 27 * kPx, 0.01);
+    EXPECT_NEAR(wide[0]->rect.left(), kMargin + 27 * kPx, 0.01);
     EXPECT_NEAR(wide[0]->rect.width(), 296 * kPx, 0.01);
 }
 

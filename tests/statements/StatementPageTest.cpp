@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/print/PrintEngine.h"
 #include "statements/StatementPage.h"
 
 namespace {
@@ -102,13 +103,15 @@ TEST(StatementPage, TheReceiversCopyShowsTheRowsAndSumsOfTheSuppliersCopy) {
     const print::PrintedDocument out = compose(statements::twoCopyLayout(), d);
     ASSERT_EQ(out.pageCount(), 2);
     constexpr int F = 401;
+    // The form's settings give no margin: its rows stand below the least one.
+    const double m = print::kLeastMarginMm / kPx;
     for (const print::PrintedPage& p : out.pages) {
-        const QStringList supplier = rowTexts(p, 161, F + 20);
-        const QStringList receiver = rowTexts(p, F + 301, F + 560);
+        const QStringList supplier = rowTexts(p, m + 161, m + F + 20);
+        const QStringList receiver = rowTexts(p, m + F + 301, m + F + 560);
         EXPECT_FALSE(supplier.isEmpty());
         EXPECT_EQ(supplier, receiver);
     }
-    EXPECT_TRUE(rowTexts(out.pages[1], 161, 401).startsWith("16"));
+    EXPECT_TRUE(rowTexts(out.pages[1], m + 161, m + 401).startsWith("16"));
     EXPECT_EQ(textOps(out.pages[0], "15,000").size(), 2u);  // page 1's sum in both copies
     // Row 16's unit price and amount and the page's sum, in both copies.
     EXPECT_EQ(textOps(out.pages[1], "1,000").size(), 6u);
