@@ -260,19 +260,24 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
                               QStringLiteral("합계"), QStringLiteral("과세구분")};
     QWidget* boxes[] = {edt_code,    edt_pummyung, edt_gukuk,   edt_danwi,   ced_salesu,
                         ced_saledan, ced_salegum,  ced_salevat, ced_salesum, cmb_tax};
+    // Each caption stands over its own box, the product's "..." beside its name, and the
+    // boxes share the row about as the list below shares its columns.
+    const int stretch[] = {2, 5, 3, 2, 2, 3, 3, 3, 3, 0};
     for (int i = 0; i < 10; ++i) {
         if (i == 1) {
+            entry->addWidget(cb_pummyung, 0, i);
             auto* h = new QHBoxLayout;
-            h->addWidget(cb_pummyung);
+            h->setSpacing(2);
+            h->addWidget(edt_pummyung, 1);
             h->addWidget(btn_pummyung);
-            entry->addLayout(h, 0, i);
+            entry->addLayout(h, 1, i);
         } else {
             entry->addWidget(new QLabel(caps[i], t), 0, i);
+            entry->addWidget(boxes[i], 1, i);
         }
-        entry->addWidget(boxes[i], 1, i);
+        boxes[i]->setMinimumWidth(40);
+        entry->setColumnStretch(i, stretch[i]);
     }
-    entry->setColumnStretch(1, 3);
-    entry->setColumnStretch(2, 2);
     tv->addLayout(entry);
     auto* bar = new QHBoxLayout;
     ac_add = button("ac_add", QStringLiteral("추가"), t);
