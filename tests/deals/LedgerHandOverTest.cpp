@@ -21,6 +21,7 @@
 #include "common/program/ProviderBranch.h"
 #include "common/window/WindowRegistry.h"
 #include "deals/DealManagement.h"
+#include "deals/LedgerChoice.h"
 #include "deals/PeriodManagement.h"
 #include "platform/ui/GridView.h"
 
@@ -265,10 +266,7 @@ TEST_F(LedgerHandOverTest, TheCustomerLedgersInvoiceTakesThePanelAndTheChosenHea
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(recorder.last(), "거래처를 선택한 후 작업을 진행하시오.");
 
-    const ui::GridData& cus = w.cuGrid1->data();
-    for (int r = 0; r < cus.recordCount(); ++r)
-        if (cus.text(r, w.cuCode) == u"C1") w.cuGrid1->focusRecord(r);
-    w.ChooseCustomer();
+    ledgertest::chooseCustomer(w, QStringLiteral("C1"));
     ASSERT_EQ(w.cu_no, c1);
     w.ChooseHeader(w.MaeGrid1->data().findRecord(w.maeNo, sale));
     w.edt_name->setText("가나상사 본점");

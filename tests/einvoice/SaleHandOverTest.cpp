@@ -20,6 +20,7 @@
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
 #include "deals/DealManagement.h"
+#include "deals/LedgerChoice.h"
 #include "deals/WindowList.h"
 #include "einvoice/ElectronicForm.h"
 #include "einvoice/ElectronicIssue.h"
@@ -127,10 +128,7 @@ TEST_F(SaleHandOverTest, ASaleIssuedBeforeItWasSavedIsSavedOnceAndShownOnce) {
         recorder.messages.clear();
         TDealManagement_f w;
         w.show();
-        const ui::GridData& cus = w.cuGrid1->data();
-        for (int r = 0; r < cus.recordCount(); ++r)
-            if (cus.text(r, w.cuCode) == u"C1") w.cuGrid1->focusRecord(r);
-        w.ChooseCustomer();
+        ledgertest::chooseCustomer(w, QStringLiteral("C1"));
         ASSERT_EQ(w.cu_no, c1);
         ASSERT_EQ(salesShown(w), 0);
 

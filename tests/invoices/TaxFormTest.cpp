@@ -23,6 +23,7 @@
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
 #include "deals/DealManagement.h"
+#include "deals/LedgerChoice.h"
 #include "deals/DealStore.h"
 #include "deals/PeriodManagement.h"
 #include "invoices/InvoicePrinter.h"
@@ -172,10 +173,7 @@ TEST_F(TaxFormTest, TheLedgersPaperInvoiceEntriesOpenTheRealFormsAndShowTheMark)
     {
         TDealManagement_f w;
         w.show();
-        const ui::GridData& cus = w.cuGrid1->data();
-        for (int r = 0; r < cus.recordCount(); ++r)
-            if (cus.text(r, w.cuCode) == u"C1") w.cuGrid1->focusRecord(r);
-        w.ChooseCustomer();
+        ledgertest::chooseCustomer(w, QStringLiteral("C1"));
         ASSERT_EQ(w.cu_no, c1);
         const int line = w.MaeGrid1->data().findRecord(w.maeNo, second.MaSelectNO);
         ASSERT_GE(line, 0);

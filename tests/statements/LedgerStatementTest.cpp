@@ -8,6 +8,7 @@
 
 #include "common/program/ProgramState.h"
 #include "deals/DealManagement.h"
+#include "deals/LedgerChoice.h"
 #include "deals/LedgerStatements.h"
 #include "deals/PeriodManagement.h"
 #include "platform/print/PrintOut.h"
@@ -171,10 +172,7 @@ TEST_F(LedgerStatementTest, WithoutAStatementFormTheHeaderIsMarkedAndNothingPrin
         if (QByteArray(c.ledger) == "DealManagement") {
             TDealManagement_f w;
             w.show();
-            const ui::GridData& cus = w.cuGrid1->data();
-            for (int r = 0; r < cus.recordCount(); ++r)
-                if (cus.text(r, w.cuCode) == u"C1") w.cuGrid1->focusRecord(r);
-            w.ChooseCustomer();
+            ledgertest::chooseCustomer(w, QStringLiteral("C1"));
             const ui::GridData& g = w.MaeGrid1->data();
             ASSERT_GE(g.findRecord(w.maeNo, collected), 0);
             w.ChooseHeader(g.findRecord(w.maeNo, collected));
