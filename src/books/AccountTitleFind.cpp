@@ -197,12 +197,8 @@ void TAccountTitleFind_f::acNewExecute() {
     // Listed again even without a new item: the register may have changed the items.
     edt_find->clear();
     ListCashItems();
-    if (saved == 0) return;
-    const ui::GridData& g = afGrid1->data();
-    for (int rec : g.shownRows()) {
-        if (int(g.number(rec, colNo)) != saved) continue;
-        afGrid1->focusRecord(rec);
-        ChooseCashItem();
-        return;
-    }
+    const int rec = saved == 0 ? -1 : afGrid1->data().findRecord(colNo, saved);
+    if (rec < 0) return;
+    afGrid1->focusRecord(rec);
+    ChooseCashItem();
 }

@@ -174,12 +174,8 @@ void TBooksFind_f::acNewExecute() {
     // Listed again even without a new book: the register may have changed the books.
     edt_find->clear();
     FindAll();
-    if (saved == 0) return;
-    const ui::GridData& g = bfGrid1->data();
-    for (int rec : g.shownRows()) {
-        if (int(g.number(rec, colNo)) != saved) continue;
-        bfGrid1->focusRecord(rec);
-        acChoiceExecute();
-        return;
-    }
+    const int rec = saved == 0 ? -1 : bfGrid1->data().findRecord(colNo, saved);
+    if (rec < 0) return;
+    bfGrid1->focusRecord(rec);
+    acChoiceExecute();
 }
