@@ -223,6 +223,10 @@ ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QS
                          "m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum\n"
                          "from maechul m\n"
                          "where %1 and (m.ch_gbcode_first = '%2')\n"
+                         // Left to itself the engine reads the period by the date index and
+                         // sorts it whole before it gives the first line; walked along the kind,
+                         // date and number index, the first page comes as soon as it is read.
+                         "plan (m order maechul_kind_date_no)\n"
                          "order by m.ch_gbcode_first, m.ch_date, m.ch_no")
                          .arg(period("m.ch_date"), kind.kind);
             break;

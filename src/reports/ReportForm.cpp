@@ -708,8 +708,10 @@ QString ReportForm::footerSql(const QString& statement) const {
         sql += QStringLiteral(", sum(cast(round(coalesce(t.%1, 0) * 1000, 0) as bigint)) as s%2")
                    .arg(fields[i])
                    .arg(i);
-    sql +=
-        QStringLiteral("\nfrom (%1) t").arg(statement.section(QStringLiteral("\norder by"), 0, 0));
+    // The sums need neither the list's order nor the plan that walks it in that order.
+    sql += QStringLiteral("\nfrom (%1) t")
+               .arg(statement.section(QStringLiteral("\norder by"), 0, 0)
+                        .section(QStringLiteral("\nplan ("), 0, 0));
     if (sided) sql += QStringLiteral("\ngroup by 1");
     return sql;
 }
