@@ -308,7 +308,13 @@ DealLineKind linesByProduct(bool employee) {
             true,
             QString(),
             QString(),
-            QStringLiteral("order by m.ch_pr_no, m.ch_date"),
+            // Left to itself the engine walks the product index in the list's order and tests
+            // every line of the period for the subject; the subject's own index reads only its
+            // lines, which are few enough to sort.
+            employee ? QStringLiteral("plan sort (m index (maechul_rep_da_date))\n"
+                                      "order by m.ch_pr_no, m.ch_date")
+                     : QStringLiteral("plan sort (m index (maechul_rep_cu_date))\n"
+                                      "order by m.ch_pr_no, m.ch_date"),
             employee ? QStringLiteral("사원") : QStringLiteral("거래처")};
 }
 

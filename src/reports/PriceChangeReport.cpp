@@ -66,16 +66,15 @@ PriceChangeKind productLines(bool oneChain) {
     }
     append(d.columns, {key("cxGrid1TV1cuno", "ch_cu_no"), key("cxGrid1TV1dano", "ch_da_no")});
     d.zeroNo = {zeroNo("cuno", {"cucode", "cunick"}), zeroNo("dano", {"dacode", "daname"})};
-    return {oneChain ? "TReportProduct17_f" : "TReportProduct4_f",
-            d,
-            kLines,
-            QStringLiteral("(ch_pr_no = :pr_no)"),
-            QStringLiteral("pr_no"),
-            QString(),
-            oneChain ? QStringLiteral("order by ch_date, ch_no")
-                     : QStringLiteral("order by ch_cu_no, ch_date"),
-            oneChain ? QString() : QStringLiteral("ch_cu_no"),
-            QStringLiteral("품목")};
+    return {oneChain ? "TReportProduct17_f" : "TReportProduct4_f", d, kLines,
+            QStringLiteral("(ch_pr_no = :pr_no)"), QStringLiteral("pr_no"), QString(),
+            // The product's own index reads only its lines; left to itself the engine walks
+            // an index in the list's order and tests every line of the period.
+            oneChain ? QStringLiteral("plan sort (maechul index (maechul_rep_pr_date))\n"
+                                      "order by ch_date, ch_no")
+                     : QStringLiteral("plan sort (maechul index (maechul_rep_pr_date))\n"
+                                      "order by ch_cu_no, ch_date"),
+            oneChain ? QString() : QStringLiteral("ch_cu_no"), QStringLiteral("품목")};
 }
 
 // One customer's lines by product, chained per product, with the product's present group.
@@ -104,7 +103,8 @@ PriceChangeKind product5() {
             QStringLiteral("(m.ch_cu_no = :cu_no)"),
             QStringLiteral("cu_no"),
             QStringLiteral("m."),
-            QStringLiteral("order by m.ch_pr_no, m.ch_date"),
+            QStringLiteral("plan sort (m index (maechul_rep_cu_date))\n"
+                           "order by m.ch_pr_no, m.ch_date"),
             QStringLiteral("ch_pr_no"),
             QStringLiteral("거래처")};
 }

@@ -711,7 +711,7 @@ QString ReportForm::footerSql(const QString& statement) const {
     // The sums need neither the list's order nor the plan that walks it in that order.
     sql += QStringLiteral("\nfrom (%1) t")
                .arg(statement.section(QStringLiteral("\norder by"), 0, 0)
-                        .section(QStringLiteral("\nplan ("), 0, 0));
+                        .section(QStringLiteral("\nplan "), 0, 0));
     if (sided) sql += QStringLiteral("\ngroup by 1");
     return sql;
 }
