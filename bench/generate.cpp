@@ -14,6 +14,7 @@
 #include "DataGenerator.h"
 #include "OlderData.h"
 #include "common/data/DataFile.h"
+#include "common/data/IndexStatistics.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
         filling.start();
         const benchdata::Counts c = benchdata::fill(database, o);
         const double fillSeconds = double(filling.elapsed()) / 1000.0;
+        // A shop's file of ten years has been backed up at many a quit, and every backup
+        // recomputes the index statistics; a file filled from empty plans as if it were empty.
+        datafile::recomputeIndexStatistics(database);
         QElapsedTimer closing;
         closing.start();
         database.close();
