@@ -16,9 +16,8 @@
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
-#include "common/grid/GridExcelExport.h"
-#include "common/grid/PrintPreview.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/MasterExport.h"
@@ -142,19 +141,15 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     connect(ac_cnc, &QPushButton::clicked, this, &TProductGroup_f::ac_cncExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_print, &QPushButton::clicked, this, &TProductGroup_f::ac_printExecute);
-    connect(btn_find, &QPushButton::clicked, this, &TProductGroup_f::List_Find);
-    connect(btn_all, &QPushButton::clicked, this, &TProductGroup_f::List_All);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TProductGroup_f::List_Find);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     masterentry::ListBinding::Panel follow;
     follow.key = [this] { return no; };
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(pbGrid1, colNo, entry_, follow, this);
-    connect(pbGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (pbGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(pbGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     edt_code->installEventFilter(this);
     edt_name->installEventFilter(this);
 }
@@ -205,12 +200,8 @@ void TProductGroup_f::setRow(int rec, const ProductGroupRow& r) {
 
 void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
     listed_ = rows;
-    ui::GridData& g = pbGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const auto& r : rows) setRow(g.appendRecord(), r);
-    g.endUpdate();
-    pb_SelLine = rows_->listRead();
+    pb_SelLine = masterentry::refill(pbGrid1, rows_, rows,
+                                     [this](int rec, const ProductGroupRow& r) { setRow(rec, r); });
 }
 
 void TProductGroup_f::clearPanel() {
@@ -408,16 +399,6 @@ void TProductGroup_f::ac_savExecute() {
     ac_new->setFocus();
 }
 
-void TProductGroup_f::removeRecord(int rec) {
-    ui::GridData& g = pbGrid1->data();
-    if (rec < 0 || rec >= g.recordCount()) return;
-    g.beginUpdate();
-    for (int i = rec; i + 1 < g.recordCount(); ++i)
-        for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
-    g.setRecordCount(g.recordCount() - 1);
-    g.endUpdate();
-}
-
 void TProductGroup_f::ac_delExecute() {
     if (programState().permission_edit == u"N") {
         ui::information(QStringLiteral("삭제 권한이 없습니다."));
@@ -426,36 +407,26 @@ void TProductGroup_f::ac_delExecute() {
     // A row moved to just before is the record deleted, never the one shown before it.
     rows_->settle();
     if (no == 0) return;
-    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("분류를")))) return;
+    if (!masterentry::confirmDelete(shownName_, QStringLiteral("분류를"))) return;
     try {
         store_.deleteGroup(no);
     } catch (const std::exception&) {
         return;
     }
     // The deleted group's own row, wherever the list now shows it.
-    removeRecord(pbGrid1->data().findRecord(colNo, no));
+    masterentry::removeRow(pbGrid1->data(), pbGrid1->data().findRecord(colNo, no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
 }
 
 void TProductGroup_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    if (!main_f) return;
-    printpreview::GridPrint(pbGrid1->data(), landscapePrintStyle(),
-                            QStringLiteral("품목 분류 LIST"),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(pbGrid1->data(), main_f ? &landscapePrintStyle() : nullptr,
+                           QStringLiteral("품목 분류 LIST"), this);
 }
 
 void TProductGroup_f::ac_excelscreenExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    gridexport::GridExcelExport(pbGrid1->data(), QStringLiteral("품목 분류 LIST"));
+    masterentry::exportScreen(pbGrid1->data(), QStringLiteral("품목 분류 LIST"));
 }
 
 void TProductGroup_f::ac_excelexportExecute() {

@@ -1,0 +1,61 @@
+#pragma once
+// The frame every master window (customers, products, employees, product groups, cash-book
+// items, books) shares around what is its own (columns, fields, SQL and rules): the list's
+// print, document and screen export under the report right, the search box, the list refresh
+// that keeps the panel's record, a double click that edits a row, the delete question naming
+// the record and the removal of a deleted record's row.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "common/entry/MasterEntry.h"
+#include "common/grid/PrintStyles.h"
+#include "common/program/ReportRight.h"
+#include "platform/print/PrintEngine.h"
+#include "platform/ui/GridView.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace masterentry {
+
+// The list as printed: the grid in the window's style, the list's title above and the business
+// name at the foot.
+print::PrintedDocument listDocument(const ui::GridData& grid, TPrintStyle& style,
+                                    const QString& title);
+// The list's print after the report right (an information box). No style (the main window is
+// not there to give one): nothing after the right is checked.
+void printList(const ui::GridData& grid, TPrintStyle* style, const QString& title, QWidget* parent);
+// The list's screen export to a workbook after the report right.
+void exportScreen(const ui::GridData& grid, const QString& title,
+                  reportright::Tell how = reportright::Tell::Error);
+
+// The search box: 찾기 and Enter in the box search, 모두 lists every record again.
+void wireSearch(QLineEdit* box, QPushButton* find, QPushButton* all, QObject* context,
+                const std::function<void()>& search, const std::function<void()>& listAll);
+
+// Keeps the list and the panel on one record (ListBinding); a double click on a row shows it and
+// starts editing it (edit).
+ListBinding* bindList(ui::GridView* grid, int keyColumn, const MasterEntry& entry,
+                      ListBinding::Panel panel, QWidget* window, const std::function<void()>& edit);
+
+// Fills the list again, a row per record written by setRow(record, row), and keeps the panel's
+// record current where listed (ListBinding::listRead). Returns the panel's record's row.
+template <class Row, class SetRow>
+int refill(ui::GridView* grid, ListBinding* binding, const std::vector<Row>& rows, SetRow setRow) {
+    ui::GridData& g = grid->data();
+    g.beginUpdate();
+    g.setRecordCount(0);
+    for (const Row& r : rows) setRow(g.appendRecord(), r);
+    g.endUpdate();
+    return binding->listRead();
+}
+
+// The delete question naming the record (deleteQuestion), asked: true on yes.
+bool confirmDelete(const QString& name, const QString& nounWithParticle);
+
+// Takes a deleted record's row out of the list; nothing for -1.
+void removeRow(ui::GridData& g, int record);
+
+}  // namespace masterentry
