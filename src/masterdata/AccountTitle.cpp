@@ -15,6 +15,7 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
@@ -159,19 +160,15 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
         os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/accounttitle.html"));
     });
     connect(ac_print, &QPushButton::clicked, this, &TAccountTitle_f::ac_printExecute);
-    connect(btn_find, &QPushButton::clicked, this, &TAccountTitle_f::List_Find);
-    connect(btn_all, &QPushButton::clicked, this, &TAccountTitle_f::List_All);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TAccountTitle_f::List_Find);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     masterentry::ListBinding::Panel follow;
     follow.key = [this] { return no; };
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(acGrid1, colNo, entry_, follow, this);
-    connect(acGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (acGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(acGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     for (QWidget* w : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_gwamok),
                        static_cast<QWidget*>(ced_won)})
         w->installEventFilter(this);
@@ -248,12 +245,8 @@ void TAccountTitle_f::setRow(int rec, const AccountTitleRow& r) {
 
 void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
     listed_ = rows;
-    ui::GridData& g = acGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const auto& r : rows) setRow(g.appendRecord(), r);
-    g.endUpdate();
-    ac_SelLine = rows_->listRead();
+    ac_SelLine = masterentry::refill(acGrid1, rows_, rows,
+                                     [this](int rec, const auto& r) { setRow(rec, r); });
 }
 
 void TAccountTitle_f::clearPanel() {
@@ -439,38 +432,26 @@ void TAccountTitle_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("항목을")))) return;
+    if (!masterentry::confirmDelete(shownName_, QStringLiteral("항목을"))) return;
     try {
         store_.remove(no);
     } catch (const std::exception&) {
         return;
     }
-    ui::GridData& g = acGrid1->data();
     // The deleted item's own row, wherever the list now shows it.
-    const int rec = g.findRecord(colNo, no);
-    if (rec >= 0) g.removeRecord(rec);
+    masterentry::removeRow(acGrid1->data(), acGrid1->data().findRecord(colNo, no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
 }
 
 void TAccountTitle_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    if (!main_f) return;
-    printpreview::GridPrint(acGrid1->data(), landscapePrintStyle(),
-                            QStringLiteral("금전출납 항목 LIST"),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(acGrid1->data(), main_f ? &landscapePrintStyle() : nullptr,
+                           QStringLiteral("금전출납 항목 LIST"), this);
 }
 
 void TAccountTitle_f::ac_excelscreenExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    gridexport::GridExcelExport(acGrid1->data(), QStringLiteral("금전출납 항목 LIST"));
+    masterentry::exportScreen(acGrid1->data(), QStringLiteral("금전출납 항목 LIST"));
 }
 
 void TAccountTitle_f::ac_excelexportExecute() {
