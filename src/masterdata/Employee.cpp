@@ -20,6 +20,7 @@
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -278,9 +279,8 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/employee.html")); });
-    connect(btn_find, &QPushButton::clicked, this, &TEmployee_f::btn_findClick);
-    connect(btn_all, &QPushButton::clicked, this, &TEmployee_f::btn_allClick);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TEmployee_f::btn_findClick);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { btn_findClick(); }, [this] { btn_allClick(); });
     for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
         connect(v, &QRadioButton::clicked, this, &TEmployee_f::btn_allClick);
     connect(btn_inout, &QPushButton::clicked, this, &TEmployee_f::btn_inoutClick);
@@ -296,11 +296,8 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(daGrid1, colNo, entry_, follow, this);
-    connect(daGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (daGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(daGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email})
         e->installEventFilter(this);
 }
@@ -364,12 +361,8 @@ void TEmployee_f::setRow(int rec, const EmployeeRow& e) {
 }
 
 void TEmployee_f::fill(const std::vector<EmployeeRow>& rows) {
-    ui::GridData& g = daGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const EmployeeRow& e : rows) setRow(g.appendRecord(), e);
-    g.endUpdate();
-    da_SelLine = rows_->listRead();
+    da_SelLine = masterentry::refill(daGrid1, rows_, rows,
+                                     [this](int rec, const EmployeeRow& r) { setRow(rec, r); });
 }
 
 void TEmployee_f::clearPanel() {
@@ -643,17 +636,7 @@ void TEmployee_f::ac_savExecute() {
 }
 
 void TEmployee_f::removeShownRow() {
-    ui::GridData& g = daGrid1->data();
-    const int rec = recordOfNo(no);
-    if (rec >= 0) {
-        // Records cannot be removed one by one: the rest are copied down.
-        std::vector<EmployeeRow> keep;
-        g.beginUpdate();
-        for (int i = rec; i + 1 < g.recordCount(); ++i)
-            for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
-        g.setRecordCount(g.recordCount() - 1);
-        g.endUpdate();
-    }
+    masterentry::removeRow(daGrid1->data(), recordOfNo(no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
@@ -684,7 +667,7 @@ void TEmployee_f::ac_delExecute() {
         }
         return;
     }
-    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("사원을")))) return;
+    if (!masterentry::confirmDelete(shownName_, QStringLiteral("사원을"))) return;
     try {
         // His customers go to nobody.
         dbmdl_f->write([&] { store_.deleteAlone(no); });
@@ -732,19 +715,11 @@ TPrintStyle& TEmployee_f::printStyle() const {
 }
 
 print::PrintedDocument TEmployee_f::listDocument() const {
-    TPrintStyle& style = printStyle();
-    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
-    return printpreview::gridDocument(daGrid1->data(), style, QStringLiteral("사원 LIST"), {},
-                                      style.page);
+    return masterentry::listDocument(daGrid1->data(), printStyle(), QStringLiteral("사원 LIST"));
 }
 
 void TEmployee_f::ac_PrtExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    printpreview::GridPrint(daGrid1->data(), printStyle(), QStringLiteral("사원 LIST"),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(daGrid1->data(), &printStyle(), QStringLiteral("사원 LIST"), this);
 }
 
 void TEmployee_f::ac_ExcelScreenExecute() {
