@@ -21,6 +21,7 @@
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -348,9 +349,8 @@ TProduct_f::TProduct_f(QWidget* parent)
     connect(ac_print, &QPushButton::clicked, this, &TProduct_f::ac_printExecute);
     connect(btn_manage, &QPushButton::clicked, this,
             [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); });
-    connect(btn_find, &QPushButton::clicked, this, &TProduct_f::List_Find);
-    connect(btn_all, &QPushButton::clicked, this, &TProduct_f::List_All);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TProduct_f::List_Find);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
         connect(v, &QRadioButton::clicked, this, &TProduct_f::List_All);
     connect(btn_inout, &QPushButton::clicked, this, &TProduct_f::btn_inoutClick);
@@ -365,11 +365,8 @@ TProduct_f::TProduct_f(QWidget* parent)
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(prGrid1, colNo, entry_, follow, this);
-    connect(prGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (prGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(prGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     for (QWidget* w : std::initializer_list<QWidget*>{edt_code, edt_pummyung, edt_gukuk, edt_danwi,
                                                       edt_bunryu, ced_inprice, cmb_tax, edt_su,
                                                       edt_baseprice, edt_safesu, edt_memo})
@@ -515,16 +512,12 @@ void TProduct_f::setRow(int rec, const ProductRow& p) {
 
 void TProduct_f::fill(const std::vector<ProductRow>& rows) {
     listed_ = rows;
-    ui::GridData& g = prGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const ProductRow& p : rows) setRow(g.appendRecord(), p);
-    g.endUpdate();
     // A new product starts with the VAT kind of the last product listed (a kind outside the
     // code set leaves the one before).
     if (!rows.empty())
         if (const int i = codewords::vatIndex(rows.back().tex); i >= 0) newTax_ = i;
-    pr_SelLine = rows_->listRead();
+    pr_SelLine = masterentry::refill(prGrid1, rows_, rows,
+                                     [this](int rec, const ProductRow& p) { setRow(rec, p); });
 }
 
 void TProduct_f::clearPanel() {
@@ -821,15 +814,7 @@ void TProduct_f::ac_savExecute() {
 }
 
 void TProduct_f::removeShownRow() {
-    ui::GridData& g = prGrid1->data();
-    const int rec = recordOfNo(no);
-    if (rec >= 0) {
-        g.beginUpdate();
-        for (int i = rec; i + 1 < g.recordCount(); ++i)
-            for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
-        g.setRecordCount(g.recordCount() - 1);
-        g.endUpdate();
-    }
+    masterentry::removeRow(prGrid1->data(), recordOfNo(no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
@@ -855,7 +840,7 @@ void TProduct_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("품목을")))) return;
+    if (!masterentry::confirmDelete(shownName_, QStringLiteral("품목을"))) return;
     try {
         // Adjustments, estimate and order lines must not keep a number no product has.
         masterdata::ProductMerge(dbmdl_f).deleteAlone(no);
@@ -933,26 +918,15 @@ TPrintStyle& TProduct_f::printStyle() const {
 }
 
 print::PrintedDocument TProduct_f::listDocument() const {
-    TPrintStyle& style = printStyle();
-    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
-    return printpreview::gridDocument(prGrid1->data(), style, lab_title->text(), {}, style.page);
+    return masterentry::listDocument(prGrid1->data(), printStyle(), lab_title->text());
 }
 
 void TProduct_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    printpreview::GridPrint(prGrid1->data(), printStyle(), lab_title->text(),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(prGrid1->data(), &printStyle(), lab_title->text(), this);
 }
 
 void TProduct_f::ac_excelscreenExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    gridexport::GridExcelExport(prGrid1->data(), QStringLiteral("품목관리"));
+    masterentry::exportScreen(prGrid1->data(), QStringLiteral("품목관리"));
 }
 
 void TProduct_f::ac_excelexportExecute() {
