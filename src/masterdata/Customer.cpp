@@ -22,6 +22,7 @@
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -29,6 +30,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/CustomerDeleteMSG.h"
 #include "masterdata/CustomerExport.h"
@@ -428,9 +430,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/customer.html")); });
     connect(ac_print, &QPushButton::clicked, this, &Tcustomer_f::ac_printExecute);
-    connect(btn_find, &QPushButton::clicked, this, &Tcustomer_f::Find_Query);
-    connect(btn_all, &QPushButton::clicked, this, &Tcustomer_f::List_Query);
-    connect(edt_find, &QLineEdit::returnPressed, this, &Tcustomer_f::Find_Query);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { Find_Query(); }, [this] { List_Query(); });
     for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
         connect(v, &QRadioButton::clicked, this, &Tcustomer_f::List_Query);
     connect(btn_inout, &QPushButton::clicked, this, &Tcustomer_f::btn_inoutClick);
@@ -456,11 +457,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(cuGrid1, colNo, entry_, follow, this);
-    connect(cuGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (cuGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(cuGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     connect(edt_nick, &QLineEdit::editingFinished, this, [this] {
         if (edt_name->text().isEmpty() && !edt_name->isReadOnly())
             edt_name->setText(edt_nick->text());
@@ -593,12 +591,8 @@ void Tcustomer_f::setRow(int rec, const Row& c) {
 void Tcustomer_f::fill(const std::vector<Row>& rows) {
     lastRows_ = rows;
     grades_ = customerlookup::gradeCaptions(dbmdl_f);
-    ui::GridData& g = cuGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const Row& c : rows) setRow(g.appendRecord(), c);
-    g.endUpdate();
-    cu_SelLine = rows_->listRead();
+    cu_SelLine = masterentry::refill(cuGrid1, rows_, rows,
+                                     [this](int rec, const Row& r) { setRow(rec, r); });
 }
 
 void Tcustomer_f::clearPanel() {
@@ -853,15 +847,7 @@ void Tcustomer_f::ac_savExecute() {
 }
 
 void Tcustomer_f::removeSelectedRow() {
-    ui::GridData& g = cuGrid1->data();
-    const int rec = recordOfNo(no);
-    if (rec >= 0) {
-        g.beginUpdate();
-        for (int i = rec; i + 1 < g.recordCount(); ++i)
-            for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
-        g.setRecordCount(g.recordCount() - 1);
-        g.endUpdate();
-    }
+    masterentry::removeRow(cuGrid1->data(), recordOfNo(no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
@@ -889,8 +875,8 @@ void Tcustomer_f::ac_delExecute() {
         if (dialog.deleted) removeSelectedRow();
         return;
     }
-    if (!ui::confirm(masterentry::deleteQuestion(loaded_ ? loaded_->cu_nick : edt_nick->text(),
-                                                 QStringLiteral("거래처를"))))
+    if (!masterentry::confirmDelete(loaded_ ? loaded_->cu_nick : edt_nick->text(),
+                                    QStringLiteral("거래처를")))
         return;
     try {
         dbmdl_f->write([&] {
@@ -934,34 +920,19 @@ TPrintStyle& Tcustomer_f::printStyle() const {
 }
 
 print::PrintedDocument Tcustomer_f::listDocument() const {
-    TPrintStyle& style = printStyle();
-    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
-    return printpreview::gridDocument(cuGrid1->data(), style, QStringLiteral("거래처 LIST"), {},
-                                      style.page);
+    return masterentry::listDocument(cuGrid1->data(), printStyle(), QStringLiteral("거래처 LIST"));
 }
 
 void Tcustomer_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    printpreview::GridPrint(cuGrid1->data(), printStyle(), QStringLiteral("거래처 LIST"),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(cuGrid1->data(), &printStyle(), QStringLiteral("거래처 LIST"), this);
 }
 
 void Tcustomer_f::ac_excelscreenExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    gridexport::GridExcelExport(cuGrid1->data(), QStringLiteral("거래처 LIST"));
+    masterentry::exportScreen(cuGrid1->data(), QStringLiteral("거래처 LIST"));
 }
 
 void Tcustomer_f::ac_excelexportExecute(const QString& given) {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
+    if (!reportright::mayReport(reportright::Tell::Error)) return;
     QString path = given;
     if (path.isEmpty()) {
         path = QFileDialog::getSaveFileName(
