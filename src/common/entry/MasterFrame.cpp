@@ -1,7 +1,11 @@
 #include "common/entry/MasterFrame.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeView>
 
 #include "common/data/SettingsRow.h"
@@ -9,6 +13,7 @@
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 
 namespace masterentry {
 
@@ -29,6 +34,80 @@ void printList(const ui::GridData& grid, TPrintStyle* style, const QString& titl
 void exportScreen(const ui::GridData& grid, const QString& title, reportright::Tell how) {
     if (!reportright::mayReport(how)) return;
     gridexport::GridExcelExport(grid, title);
+}
+
+namespace {
+
+QGroupBox* findGroup(QWidget* window, const QStringList& fields, SearchStrip& s) {
+    auto* gFind = new QGroupBox(QStringLiteral("찾기"), window);
+    auto* hf = new QHBoxLayout(gFind);
+    s.text = new QLineEdit(gFind);
+    s.text->setObjectName(QStringLiteral("edt_find"));
+    s.field = new QComboBox(gFind);
+    s.field->setObjectName(QStringLiteral("cmb_find"));
+    s.field->addItems(fields);
+    s.find = ui::button(gFind, "btn_find", QStringLiteral("찾기"));
+    s.all = ui::button(gFind, "btn_all", QStringLiteral("모두"));
+    hf->addWidget(s.text, 1);
+    hf->addWidget(s.field);
+    hf->addWidget(s.find);
+    hf->addWidget(s.all);
+    return gFind;
+}
+
+QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
+}
+
+}  // namespace
+
+SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields) {
+    SearchStrip s;
+    root->addWidget(findGroup(window, fields, s));
+    return s;
+}
+
+SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
+                        const UseCaptions& use) {
+    SearchStrip s;
+    auto* strip = new QHBoxLayout;
+    QGroupBox* gFind = findGroup(window, fields, s);
+    auto* gView = new QGroupBox(QStringLiteral("보기"), window);
+    auto* hv = new QHBoxLayout(gView);
+    s.inUse = radio(gView, "rdo_in", use.inUse);
+    s.outOfUse = radio(gView, "rdo_out", use.outOfUse);
+    s.every = radio(gView, "rdo_inout", QStringLiteral("모두"));
+    s.inUse->setChecked(true);
+    for (QRadioButton* r : {s.inUse, s.outOfUse, s.every}) hv->addWidget(r);
+    auto* gManage = new QGroupBox(QStringLiteral("관리"), window);
+    auto* hm = new QHBoxLayout(gManage);
+    s.move = ui::button(gManage, "btn_inout", use.move);
+    hm->addWidget(s.move);
+    strip->addWidget(gFind, 1);
+    strip->addWidget(gView);
+    strip->addWidget(gManage);
+    root->addLayout(strip);
+    return s;
+}
+
+void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
+                  QPushButton*& del, QPushButton*& save, QPushButton*& cancel, QPushButton*& help) {
+    add = ui::button(window, "ac_new", QStringLiteral("등록"));
+    edit = ui::button(window, "ac_edt", QStringLiteral("수정"));
+    del = ui::button(window, "ac_del", QStringLiteral("삭제"));
+    save = ui::button(window, "ac_sav", QStringLiteral("저장"));
+    cancel = ui::button(window, "ac_cnc", QStringLiteral("취소"));
+    help = ui::button(window, "ac_help", QStringLiteral("도움말"));
+    const std::pair<QPushButton*, Qt::Key> keys[] = {{add, Qt::Key_F2},    {edit, Qt::Key_F3},
+                                                     {del, Qt::Key_F4},    {save, Qt::Key_F5},
+                                                     {cancel, Qt::Key_F6}, {help, Qt::Key_F1}};
+    for (auto [b, k] : keys) {
+        b->setShortcut(QKeySequence(k));
+        column->addWidget(b);
+    }
+    column->addStretch();
 }
 
 void wireSearch(QLineEdit* box, QPushButton* find, QPushButton* all, QObject* context,

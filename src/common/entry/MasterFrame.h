@@ -6,6 +6,7 @@
 // the record and the removal of a deleted record's row.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -15,8 +16,11 @@
 #include "platform/print/PrintEngine.h"
 #include "platform/ui/GridView.h"
 
+class QBoxLayout;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 namespace masterentry {
 
@@ -30,6 +34,30 @@ void printList(const ui::GridData& grid, TPrintStyle* style, const QString& titl
 // The list's screen export to a workbook after the report right.
 void exportScreen(const ui::GridData& grid, const QString& title,
                   reportright::Tell how = reportright::Tell::Error);
+
+// The search strip above the list, added to `root`: the group "찾기" with the text (edt_find),
+// the field it searches (cmb_find, from `fields`), 찾기 (btn_find) and 모두 (btn_all). A list that
+// keeps records no longer in use adds the group "보기" with the records in use, those no longer
+// in use and all (rdo_in, checked, rdo_out, rdo_inout) and the group "관리" with the button that
+// moves a record between the two (btn_inout).
+struct SearchStrip {
+    QLineEdit* text = nullptr;
+    QComboBox* field = nullptr;
+    QPushButton *find = nullptr, *all = nullptr;
+    QRadioButton *inUse = nullptr, *outOfUse = nullptr, *every = nullptr;
+    QPushButton* move = nullptr;
+};
+struct UseCaptions {
+    QString inUse, outOfUse, move;
+};
+SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields);
+SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
+                        const UseCaptions& use);
+
+// The entry column, added to `column` above a stretch: 등록 (F2), 수정 (F3), 삭제 (F4), 저장 (F5),
+// 취소 (F6) and 도움말 (F1), named ac_new, ac_edt, ac_del, ac_sav, ac_cnc and ac_help.
+void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
+                  QPushButton*& del, QPushButton*& save, QPushButton*& cancel, QPushButton*& help);
 
 // The search box: 찾기 and Enter in the box search, 모두 lists every record again.
 void wireSearch(QLineEdit* box, QPushButton* find, QPushButton* all, QObject* context,
