@@ -70,20 +70,12 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
     root->addLayout(top);
 
-    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
-    auto* hf = new QHBoxLayout(gFind);
-    edt_find = new QLineEdit(gFind);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    cmb_find = new QComboBox(gFind);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("항목으로"), QStringLiteral("코드로")});
-    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
-    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
-    hf->addWidget(edt_find, 1);
-    hf->addWidget(cmb_find);
-    hf->addWidget(btn_find);
-    hf->addWidget(btn_all);
-    root->addWidget(gFind);
+    const masterentry::SearchStrip search = masterentry::searchStrip(
+        this, root, {QStringLiteral("항목으로"), QStringLiteral("코드로")});
+    edt_find = search.text;
+    cmb_find = search.field;
+    btn_find = search.find;
+    btn_all = search.all;
 
     auto* body = new QHBoxLayout;
     acGrid1 = new ui::GridView(this);
@@ -133,20 +125,7 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     body->addWidget(panel);
 
     auto* side = new QVBoxLayout;
-    ac_new = button(this, "ac_new", QStringLiteral("등록"));
-    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
-    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
-    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
-    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
-    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
-                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
-                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
-    for (auto [b, k] : keys) {
-        b->setShortcut(QKeySequence(k));
-        side->addWidget(b);
-    }
-    side->addStretch();
+    masterentry::entryButtons(this, side, ac_new, ac_edt, ac_del, ac_sav, ac_cnc, ac_help);
     body->addLayout(side);
     root->addLayout(body, 1);
 
