@@ -59,12 +59,6 @@ const QString kGroupTag = QStringLiteral("product");
 
 using ui::button;
 
-QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
 QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -152,34 +146,17 @@ TProduct_f::TProduct_f(QWidget* parent)
     root->addLayout(top);
 
     // Search strip.
-    auto* filter = new QHBoxLayout;
-    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
-    auto* hf = new QHBoxLayout(gFind);
-    edt_find = edit(gFind, "edt_find", 32767);
-    cmb_find = new QComboBox(gFind);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("품목으로"), QStringLiteral("코드로")});
-    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
-    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
-    hf->addWidget(edt_find, 1);
-    hf->addWidget(cmb_find);
-    hf->addWidget(btn_find);
-    hf->addWidget(btn_all);
-    auto* gView = new QGroupBox(QStringLiteral("보기"), this);
-    auto* hv = new QHBoxLayout(gView);
-    rdo_in = radio(gView, "rdo_in", QStringLiteral("판매"));
-    rdo_out = radio(gView, "rdo_out", QStringLiteral("중단"));
-    rdo_inout = radio(gView, "rdo_inout", QStringLiteral("모두"));
-    rdo_in->setChecked(true);
-    for (QRadioButton* r : {rdo_in, rdo_out, rdo_inout}) hv->addWidget(r);
-    auto* gManage = new QGroupBox(QStringLiteral("관리"), this);
-    auto* hm = new QHBoxLayout(gManage);
-    btn_inout = button(gManage, "btn_inout", QStringLiteral("판매/중단"));
-    hm->addWidget(btn_inout);
-    filter->addWidget(gFind, 1);
-    filter->addWidget(gView);
-    filter->addWidget(gManage);
-    root->addLayout(filter);
+    const masterentry::SearchStrip search = masterentry::searchStrip(
+        this, root, {QStringLiteral("품목으로"), QStringLiteral("코드로")},
+        {QStringLiteral("판매"), QStringLiteral("중단"), QStringLiteral("판매/중단")});
+    edt_find = search.text;
+    cmb_find = search.field;
+    btn_find = search.find;
+    btn_all = search.all;
+    rdo_in = search.inUse;
+    rdo_out = search.outOfUse;
+    rdo_inout = search.every;
+    btn_inout = search.move;
 
     auto* body = new QHBoxLayout;
     auto* split = new QSplitter(Qt::Horizontal, this);
