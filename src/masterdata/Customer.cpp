@@ -70,12 +70,6 @@ QToolButton* tool(QWidget* parent, const char* name, const QString& text, const 
     return b;
 }
 
-QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
 QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
@@ -158,34 +152,17 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     root->addLayout(top);
 
     // Search bar.
-    auto* bar = new QHBoxLayout;
-    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
-    auto* hf = new QHBoxLayout(gFind);
-    edt_find = edit(gFind, "edt_find", 32767);
-    cmb_find = new QComboBox(gFind);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems(customerlookup::fieldWords());
-    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
-    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
-    hf->addWidget(edt_find, 1);
-    hf->addWidget(cmb_find);
-    hf->addWidget(btn_find);
-    hf->addWidget(btn_all);
-    auto* gView = new QGroupBox(QStringLiteral("보기"), this);
-    auto* hv = new QHBoxLayout(gView);
-    rdo_in = radio(gView, "rdo_in", QStringLiteral("거래중"));
-    rdo_out = radio(gView, "rdo_out", QStringLiteral("거래정리"));
-    rdo_inout = radio(gView, "rdo_inout", QStringLiteral("모두"));
-    rdo_in->setChecked(true);
-    for (QRadioButton* r : {rdo_in, rdo_out, rdo_inout}) hv->addWidget(r);
-    auto* gManage = new QGroupBox(QStringLiteral("관리"), this);
-    auto* hm = new QHBoxLayout(gManage);
-    btn_inout = button(gManage, "btn_inout", QStringLiteral("거래/정리"));
-    hm->addWidget(btn_inout);
-    bar->addWidget(gFind, 1);
-    bar->addWidget(gView);
-    bar->addWidget(gManage);
-    root->addLayout(bar);
+    const masterentry::SearchStrip search = masterentry::searchStrip(
+        this, root, customerlookup::fieldWords(),
+        {QStringLiteral("거래중"), QStringLiteral("거래정리"), QStringLiteral("거래/정리")});
+    edt_find = search.text;
+    cmb_find = search.field;
+    btn_find = search.find;
+    btn_all = search.all;
+    rdo_in = search.inUse;
+    rdo_out = search.outOfUse;
+    rdo_inout = search.every;
+    btn_inout = search.move;
 
     auto* body = new QHBoxLayout;
     auto* split = new QSplitter(Qt::Horizontal, this);
@@ -404,20 +381,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     body->addWidget(split, 1);
 
     auto* side = new QVBoxLayout;
-    ac_new = button(this, "ac_new", QStringLiteral("등록"));
-    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
-    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
-    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
-    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
-    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
-                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
-                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
-    for (auto [b, k] : keys) {
-        b->setShortcut(QKeySequence(k));
-        side->addWidget(b);
-    }
-    side->addStretch();
+    masterentry::entryButtons(this, side, ac_new, ac_edt, ac_del, ac_sav, ac_cnc, ac_help);
     body->addLayout(side);
     root->addLayout(body, 1);
 
