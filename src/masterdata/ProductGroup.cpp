@@ -54,16 +54,13 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     top->addStretch();
     ac_print = button(this, "ac_print", QStringLiteral("출력"));
     btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    auto* excel = new QMenu(btn_excel);
-    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
-    exportMenu->addAction(QStringLiteral("화면"), this, &TProductGroup_f::ac_excelscreenExecute);
-    exportMenu->addAction(QStringLiteral("가져오기용"), this,
-                          &TProductGroup_f::ac_excelexportExecute);
-    excel->addAction(QStringLiteral("가져오기"), this, [this] {
+    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
+    connect(excel.screen, &QAction::triggered, this, &TProductGroup_f::ac_excelscreenExecute);
+    connect(excel.forImport, &QAction::triggered, this, &TProductGroup_f::ac_excelexportExecute);
+    connect(excel.import, &QAction::triggered, this, [this] {
         runImportWindow(QStringLiteral("TProductGroupImport_f"), this);
         List_All();
     });
-    btn_excel->setMenu(excel);
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
     for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
     root->addLayout(top);
@@ -146,15 +143,12 @@ void TProductGroup_f::showEvent(QShowEvent* e) {
 }
 
 bool TProductGroup_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_name)
-                ac_sav->setFocus();
-            else
-                focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        if (o == edt_name)
+            ac_sav->setFocus();
+        else
+            focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
@@ -361,10 +355,8 @@ void TProductGroup_f::ac_savExecute() {
     if (isNew) no = newNo;
     ui::GridData& g = pbGrid1->data();
     if (const auto now = store_.read(no)) {
-        g.beginUpdate();
-        const int rec = isNew ? g.appendRecord() : pb_SelLine;
-        if (rec >= 0 && rec < g.recordCount()) setRow(rec, *now);
-        g.endUpdate();
+        const int rec =
+            masterentry::writeRow(g, isNew, pb_SelLine, [&](int r) { setRow(r, *now); });
         if (isNew) {
             focusRecord(rec);
             pb_SelLine = rec;

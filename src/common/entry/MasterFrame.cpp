@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
@@ -92,6 +94,17 @@ SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fi
     return s;
 }
 
+ExcelMenu excelMenu(QPushButton* excel, const QString& importCaption) {
+    ExcelMenu m;
+    m.menu = new QMenu(excel);
+    QMenu* exportMenu = m.menu->addMenu(QStringLiteral("내보내기"));
+    m.screen = exportMenu->addAction(QStringLiteral("화면"));
+    m.forImport = exportMenu->addAction(QStringLiteral("가져오기용"));
+    m.import = m.menu->addAction(importCaption);
+    excel->setMenu(m.menu);
+    return m;
+}
+
 void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
                   QPushButton*& del, QPushButton*& save, QPushButton*& cancel, QPushButton*& help) {
     add = ui::button(window, "ac_new", QStringLiteral("등록"));
@@ -108,6 +121,12 @@ void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushB
         column->addWidget(b);
     }
     column->addStretch();
+}
+
+bool isEnter(const QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 void wireSearch(QLineEdit* box, QPushButton* find, QPushButton* all, QObject* context,
@@ -127,6 +146,14 @@ ListBinding* bindList(ui::GridView* grid, int keyColumn, const MasterEntry& entr
                          if (grid->currentRecord() >= 0) edit();
                      });
     return rows;
+}
+
+int writeRow(ui::GridData& g, bool append, int record, const std::function<void(int record)>& set) {
+    g.beginUpdate();
+    const int rec = append ? g.appendRecord() : record;
+    if (rec >= 0 && rec < g.recordCount()) set(rec);
+    g.endUpdate();
+    return rec;
 }
 
 bool confirmDelete(const QString& name, const QString& nounWithParticle) {

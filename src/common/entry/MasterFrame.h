@@ -16,9 +16,12 @@
 #include "platform/print/PrintEngine.h"
 #include "platform/ui/GridView.h"
 
+class QAction;
 class QBoxLayout;
+class QEvent;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 
@@ -54,10 +57,22 @@ SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fi
 SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
                         const UseCaptions& use);
 
+// The menu of a list's 엑셀 button: 내보내기 with 화면 (the screen) and 가져오기용 (the layout the
+// import reads), and 가져오기. The window connects the three.
+struct ExcelMenu {
+    QMenu* menu = nullptr;
+    QAction *screen = nullptr, *forImport = nullptr, *import = nullptr;
+};
+ExcelMenu excelMenu(QPushButton* excel, const QString& importCaption = QStringLiteral("가져오기"));
+
 // The entry column, added to `column` above a stretch: 등록 (F2), 수정 (F3), 삭제 (F4), 저장 (F5),
 // 취소 (F6) and 도움말 (F1), named ac_new, ac_edt, ac_del, ac_sav, ac_cnc and ac_help.
 void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
                   QPushButton*& del, QPushButton*& save, QPushButton*& cancel, QPushButton*& help);
+
+// Enter (Return or the keypad's) pressed: in the panel it moves to the next box, from the last
+// to 저장, and presses no button.
+bool isEnter(const QEvent* e);
 
 // The search box: 찾기 and Enter in the box search, 모두 lists every record again.
 void wireSearch(QLineEdit* box, QPushButton* find, QPushButton* all, QObject* context,
@@ -79,6 +94,10 @@ int refill(ui::GridView* grid, ListBinding* binding, const std::vector<Row>& row
     g.endUpdate();
     return binding->listRead();
 }
+
+// Writes a saved record into the list: into a row appended for it (append) or into `record`.
+// Returns the row, which is out of the list's range when there was none to write.
+int writeRow(ui::GridData& g, bool append, int record, const std::function<void(int record)>& set);
 
 // The delete question naming the record (deleteQuestion), asked: true on yes.
 bool confirmDelete(const QString& name, const QString& nounWithParticle);
