@@ -58,14 +58,11 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     top->addStretch();
     ac_print = button(this, "ac_print", QStringLiteral("출력"));
     btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    auto* excel = new QMenu(btn_excel);
-    excel->setObjectName(QStringLiteral("Popup_excel"));
-    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
-    exportMenu->addAction(QStringLiteral("화면"), this, &TAccountTitle_f::ac_excelscreenExecute);
-    exportMenu->addAction(QStringLiteral("가져오기용"), this,
-                          &TAccountTitle_f::ac_excelexportExecute);
-    excel->addAction(QStringLiteral("가져오기"), this, &TAccountTitle_f::ac_excelimportExecute);
-    btn_excel->setMenu(excel);
+    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
+    excel.menu->setObjectName(QStringLiteral("Popup_excel"));
+    connect(excel.screen, &QAction::triggered, this, &TAccountTitle_f::ac_excelscreenExecute);
+    connect(excel.forImport, &QAction::triggered, this, &TAccountTitle_f::ac_excelexportExecute);
+    connect(excel.import, &QAction::triggered, this, &TAccountTitle_f::ac_excelimportExecute);
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
     for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
     root->addLayout(top);
@@ -166,12 +163,9 @@ void TAccountTitle_f::showEvent(QShowEvent* e) {
 }
 
 bool TAccountTitle_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
@@ -368,10 +362,8 @@ void TAccountTitle_f::ac_savExecute() {
     if (isNew) no = newNo;
     ui::GridData& g = acGrid1->data();
     if (const auto now = store_.read(no)) {
-        g.beginUpdate();
-        const int rec = isNew ? g.appendRecord() : ac_SelLine;
-        if (rec >= 0 && rec < g.recordCount()) setRow(rec, *now);
-        g.endUpdate();
+        const int rec =
+            masterentry::writeRow(g, isNew, ac_SelLine, [&](int r) { setRow(r, *now); });
         if (isNew && rec >= 0) {
             acGrid1->focusRecord(rec);
             ac_SelLine = rec;
