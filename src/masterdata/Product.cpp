@@ -133,14 +133,12 @@ TProduct_f::TProduct_f(QWidget* parent)
     btn_manage->setMenu(manage);
     ac_print = button(this, "ac_print", QStringLiteral("출력"));
     btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    auto* excel = new QMenu(btn_excel);
-    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
-    exportMenu->addAction(QStringLiteral("화면"), this, &TProduct_f::ac_excelscreenExecute);
-    exportMenu->addAction(QStringLiteral("가져오기용"), this, &TProduct_f::ac_excelexportExecute);
-    excel->addAction(QStringLiteral("가져오기"), this, [this] {
+    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
+    connect(excel.screen, &QAction::triggered, this, &TProduct_f::ac_excelscreenExecute);
+    connect(excel.forImport, &QAction::triggered, this, &TProduct_f::ac_excelexportExecute);
+    connect(excel.import, &QAction::triggered, this, [this] {
         if (runByName(QStringLiteral("Tproduct_import_f"), this)) List_All();
     });
-    btn_excel->setMenu(excel);
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
     for (QPushButton* b : {btn_manage, ac_print, btn_excel, ac_ext}) top->addWidget(b);
     root->addLayout(top);
@@ -369,17 +367,14 @@ bool TProduct_f::eventFilter(QObject* o, QEvent* e) {
         if (ced_inprice->commitText() && edt_baseprice->value() == money::Decimal3())
             edt_baseprice->setValue(ced_inprice->value());
     }
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_memo)
-                ac_sav->setFocus();
-            else if (o == edt_bunryu)
-                openGroupFinder(edt_bunryu->text());
-            else
-                focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        if (o == edt_memo)
+            ac_sav->setFocus();
+        else if (o == edt_bunryu)
+            openGroupFinder(edt_bunryu->text());
+        else
+            focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
@@ -772,10 +767,8 @@ void TProduct_f::ac_savExecute() {
     ui::GridData& g = prGrid1->data();
     if (isNew) no = newNo;
     if (const std::optional<ProductRow> now = store_.read(no)) {
-        g.beginUpdate();
-        const int rec = isNew ? g.appendRecord() : pr_SelLine;
-        if (rec >= 0 && rec < g.recordCount()) setRow(rec, *now);
-        g.endUpdate();
+        const int rec =
+            masterentry::writeRow(g, isNew, pr_SelLine, [&](int r) { setRow(r, *now); });
         if (isNew) {
             prGrid1->treeView()->setFocus();
             focusRecord(rec);
