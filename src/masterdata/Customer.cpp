@@ -140,15 +140,14 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
                     })
         ->setObjectName(QStringLiteral("ac_blocname"));
     btn_manage->setMenu(manageMenu);
-    auto* excelMenu = new QMenu(ac_excelscreen);
-    QMenu* exportMenu = excelMenu->addMenu(QStringLiteral("내보내기"));
-    exportMenu->addAction(QStringLiteral("화면"), this, &Tcustomer_f::ac_excelscreenExecute);
-    exportMenu->addAction(QStringLiteral("가져오기용"), this, [this] { ac_excelexportExecute(); });
-    excelMenu->addAction(QStringLiteral("가져오기 "), this, [this] {
+    const masterentry::ExcelMenu excel =
+        masterentry::excelMenu(ac_excelscreen, QStringLiteral("가져오기 "));
+    connect(excel.screen, &QAction::triggered, this, &Tcustomer_f::ac_excelscreenExecute);
+    connect(excel.forImport, &QAction::triggered, this, [this] { ac_excelexportExecute(); });
+    connect(excel.import, &QAction::triggered, this, [this] {
         openModal(QStringLiteral("Tcustomer_import_f"), QStringLiteral("가져오기"), this);
         List_Query();
     });
-    ac_excelscreen->setMenu(excelMenu);
     root->addLayout(top);
 
     // Search bar.
@@ -456,21 +455,18 @@ void Tcustomer_f::showEvent(QShowEvent* e) {
 }
 
 bool Tcustomer_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_memo)
-                ac_sav->setFocus();
-            else if (o == edt_cpost)
-                openPostal();
-            else if (o == edt_damdang)
-                openEmployeeFind(true);
-            else if (o == edt_books)
-                openBooksFind(true);
-            else
-                focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        if (o == edt_memo)
+            ac_sav->setFocus();
+        else if (o == edt_cpost)
+            openPostal();
+        else if (o == edt_damdang)
+            openEmployeeFind(true);
+        else if (o == edt_books)
+            openBooksFind(true);
+        else
+            focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
