@@ -230,15 +230,12 @@ void TBooks_f::showEvent(QShowEvent* e) {
 }
 
 bool TBooks_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_memo)
-                ac_sav->setFocus();
-            else
-                focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        if (o == edt_memo)
+            ac_sav->setFocus();
+        else
+            focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
