@@ -49,11 +49,6 @@
 
 TDeal_f* Deal_f = nullptr;
 
-using deals::DiscountRow;
-using deals::GoodsLine;
-using deals::SettlementRow;
-using money::Decimal3;
-using money::Won;
 using namespace dealform;
 
 namespace {

@@ -1,13 +1,20 @@
 #pragma once
-// What the deal form's source files share: the pickers' tags, the grids' column order and the
-// grids' number columns.
+// What the deal form's source files share: the names of the deal's parts, the pickers' tags, the
+// grids' column order and the grids' number columns.
 
 #include <QString>
 #include <QStringList>
 
+#include "deals/DealDraft.h"
 #include "platform/ui/GridView.h"
 
 namespace dealform {
+
+using deals::DiscountRow;
+using deals::GoodsLine;
+using deals::SettlementRow;
+using money::Decimal3;
+using money::Won;
 
 inline const QString kTag = QStringLiteral("Deal");
 inline const QStringList kGoodsTags = {QStringLiteral("DealSale"), QStringLiteral("DealSaleComp"),

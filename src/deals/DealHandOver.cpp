@@ -19,7 +19,6 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/MessageBox.h"
 
-using deals::GoodsLine;
 using namespace dealform;
 
 deal::CustomerBlock TDeal_f::customerBlock() const {

@@ -48,8 +48,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
 
-using money::Decimal3;
-using money::Won;
 using namespace dealform;
 
 namespace {

@@ -17,11 +17,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
 
-using deals::DiscountRow;
-using deals::GoodsLine;
-using deals::SettlementRow;
-using money::Decimal3;
-using money::Won;
 using namespace dealform;
 
 namespace {
