@@ -67,12 +67,8 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
     root->addLayout(top);
 
-    const masterentry::SearchStrip search = masterentry::searchStrip(
-        this, root, {QStringLiteral("항목으로"), QStringLiteral("코드로")});
-    edt_find = search.text;
-    cmb_find = search.field;
-    btn_find = search.find;
-    btn_all = search.all;
+    masterentry::searchStrip(this, root, {QStringLiteral("항목으로"), QStringLiteral("코드로")},
+                             {edt_find, cmb_find, btn_find, btn_all});
 
     auto* body = new QHBoxLayout;
     acGrid1 = new ui::GridView(this);

@@ -151,17 +151,10 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     root->addLayout(top);
 
     // Search bar.
-    const masterentry::SearchStrip search = masterentry::searchStrip(
-        this, root, customerlookup::fieldWords(),
-        {QStringLiteral("거래중"), QStringLiteral("거래정리"), QStringLiteral("거래/정리")});
-    edt_find = search.text;
-    cmb_find = search.field;
-    btn_find = search.find;
-    btn_all = search.all;
-    rdo_in = search.inUse;
-    rdo_out = search.outOfUse;
-    rdo_inout = search.every;
-    btn_inout = search.move;
+    masterentry::searchStrip(
+        this, root, customerlookup::fieldWords(), {edt_find, cmb_find, btn_find, btn_all},
+        {QStringLiteral("거래중"), QStringLiteral("거래정리"), QStringLiteral("거래/정리")},
+        {rdo_in, rdo_out, rdo_inout, btn_inout});
 
     auto* body = new QHBoxLayout;
     auto* split = new QSplitter(Qt::Horizontal, this);

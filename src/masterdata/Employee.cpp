@@ -89,17 +89,11 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     root->addLayout(top);
 
     // Filter bar.
-    const masterentry::SearchStrip search = masterentry::searchStrip(
+    masterentry::searchStrip(
         this, root, {QStringLiteral("사원명으로"), QStringLiteral("코드로")},
-        {QStringLiteral("입사자"), QStringLiteral("퇴사자"), QStringLiteral("입사/퇴사")});
-    edt_find = search.text;
-    cmb_find = search.field;
-    btn_find = search.find;
-    btn_all = search.all;
-    rdo_in = search.inUse;
-    rdo_out = search.outOfUse;
-    rdo_inout = search.every;
-    btn_inout = search.move;
+        {edt_find, cmb_find, btn_find, btn_all},
+        {QStringLiteral("입사자"), QStringLiteral("퇴사자"), QStringLiteral("입사/퇴사")},
+        {rdo_in, rdo_out, rdo_inout, btn_inout});
 
     auto* body = new QHBoxLayout;
     auto* side = new QVBoxLayout;

@@ -144,17 +144,11 @@ TProduct_f::TProduct_f(QWidget* parent)
     root->addLayout(top);
 
     // Search strip.
-    const masterentry::SearchStrip search = masterentry::searchStrip(
+    masterentry::searchStrip(
         this, root, {QStringLiteral("품목으로"), QStringLiteral("코드로")},
-        {QStringLiteral("판매"), QStringLiteral("중단"), QStringLiteral("판매/중단")});
-    edt_find = search.text;
-    cmb_find = search.field;
-    btn_find = search.find;
-    btn_all = search.all;
-    rdo_in = search.inUse;
-    rdo_out = search.outOfUse;
-    rdo_inout = search.every;
-    btn_inout = search.move;
+        {edt_find, cmb_find, btn_find, btn_all},
+        {QStringLiteral("판매"), QStringLiteral("중단"), QStringLiteral("판매/중단")},
+        {rdo_in, rdo_out, rdo_inout, btn_inout});
 
     auto* body = new QHBoxLayout;
     auto* split = new QSplitter(Qt::Horizontal, this);

@@ -40,7 +40,7 @@ void exportScreen(const ui::GridData& grid, const QString& title, reportright::T
 
 namespace {
 
-QGroupBox* findGroup(QWidget* window, const QStringList& fields, SearchStrip& s) {
+QGroupBox* findGroup(QWidget* window, const QStringList& fields, const SearchStrip& s) {
     auto* gFind = new QGroupBox(QStringLiteral("찾기"), window);
     auto* hf = new QHBoxLayout(gFind);
     s.text = new QLineEdit(gFind);
@@ -65,17 +65,15 @@ QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
 
 }  // namespace
 
-SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields) {
-    SearchStrip s;
-    root->addWidget(findGroup(window, fields, s));
-    return s;
+void searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
+                 const SearchStrip& into) {
+    root->addWidget(findGroup(window, fields, into));
 }
 
-SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
-                        const UseCaptions& use) {
-    SearchStrip s;
+void searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
+                 const SearchStrip& into, const UseCaptions& use, const UseStrip& s) {
     auto* strip = new QHBoxLayout;
-    QGroupBox* gFind = findGroup(window, fields, s);
+    QGroupBox* gFind = findGroup(window, fields, into);
     auto* gView = new QGroupBox(QStringLiteral("보기"), window);
     auto* hv = new QHBoxLayout(gView);
     s.inUse = radio(gView, "rdo_in", use.inUse);
@@ -91,7 +89,6 @@ SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fi
     strip->addWidget(gView);
     strip->addWidget(gManage);
     root->addLayout(strip);
-    return s;
 }
 
 ExcelMenu excelMenu(QPushButton* excel, const QString& importCaption) {

@@ -43,19 +43,25 @@ void exportScreen(const ui::GridData& grid, const QString& title,
 // keeps records no longer in use adds the group "보기" with the records in use, those no longer
 // in use and all (rdo_in, checked, rdo_out, rdo_inout) and the group "관리" with the button that
 // moves a record between the two (btn_inout).
-struct SearchStrip {
-    QLineEdit* text = nullptr;
-    QComboBox* field = nullptr;
-    QPushButton *find = nullptr, *all = nullptr;
-    QRadioButton *inUse = nullptr, *outOfUse = nullptr, *every = nullptr;
-    QPushButton* move = nullptr;
+struct SearchStrip {  // the window's own pointers the strip sets
+    QLineEdit*& text;
+    QComboBox*& field;
+    QPushButton*& find;
+    QPushButton*& all;
 };
 struct UseCaptions {
     QString inUse, outOfUse, move;
 };
-SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields);
-SearchStrip searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
-                        const UseCaptions& use);
+struct UseStrip {  // likewise
+    QRadioButton*& inUse;
+    QRadioButton*& outOfUse;
+    QRadioButton*& every;
+    QPushButton*& move;
+};
+void searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
+                 const SearchStrip& into);
+void searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
+                 const SearchStrip& into, const UseCaptions& use, const UseStrip& useInto);
 
 // The menu of a list's 엑셀 button: 내보내기 with 화면 (the screen) and 가져오기용 (the layout the
 // import reads), and 가져오기. The window connects the three.
