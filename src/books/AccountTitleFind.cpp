@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/FindDialog.h"
 #include "common/lookup/SearchBox.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/GridModel.h"
@@ -60,23 +61,17 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
     resize(460, 360);
     auto* v = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    acFindAll = button("acFindAll", QStringLiteral("모두"));
+    acFindAll = finddialog::button(this, "acFindAll", QStringLiteral("모두"));
     edt_find = new QLineEdit(this);
     edt_find->setObjectName(QStringLiteral("edt_find"));
     ui::keepSearchFieldReadable(edt_find);
     cmb_find = new QComboBox(this);
     cmb_find->setObjectName(QStringLiteral("cmb_find"));
     cmb_find->addItems({QStringLiteral("항목으로"), QStringLiteral("코드로")});
-    acFiindPart = button("acFiindPart", QStringLiteral("찾기"));
-    acChoice = button("acChoice", QStringLiteral("선택"));
-    acNew = button("acNew", QStringLiteral("신규"));
-    acExit = button("acExit", QStringLiteral("닫기"));
+    acFiindPart = finddialog::button(this, "acFiindPart", QStringLiteral("찾기"));
+    acChoice = finddialog::button(this, "acChoice", QStringLiteral("선택"));
+    acNew = finddialog::button(this, "acNew", QStringLiteral("신규"));
+    acExit = finddialog::button(this, "acExit", QStringLiteral("닫기"));
     bar->addWidget(acFindAll);
     bar->addWidget(edt_find, 1);
     bar->addWidget(cmb_find);
@@ -102,14 +97,10 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
     v->addWidget(afGrid1, 1);
     layoutMenu(this, afGrid1, kLayoutName);
 
-    connect(acFindAll, &QPushButton::clicked, this, &TAccountTitleFind_f::ListCashItems);
-    connect(acFiindPart, &QPushButton::clicked, this, &TAccountTitleFind_f::SearchCashItems);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TAccountTitleFind_f::SearchCashItems);
-    connect(acChoice, &QPushButton::clicked, this, &TAccountTitleFind_f::ChooseCashItem);
     connect(acNew, &QPushButton::clicked, this, &TAccountTitleFind_f::acNewExecute);
-    connect(acExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(afGrid1->treeView(), &QTreeView::clicked, this, &TAccountTitleFind_f::ChooseCashItem);
-    gridcolumns::onEnter(afGrid1, [this] { ChooseCashItem(); });
+    finddialog::wire(
+        this, {edt_find, afGrid1, acFindAll, acFiindPart, acChoice, acExit},
+        {[this] { ListCashItems(); }, [this] { SearchCashItems(); }, [this] { ChooseCashItem(); }});
 }
 
 TAccountTitleFind_f::~TAccountTitleFind_f() {
@@ -154,9 +145,7 @@ void TAccountTitleFind_f::FillCashItems(const std::vector<AccountTitlePick>& row
         g.setNumber(r, colWon, p.ac_won);
     }
     g.endUpdate();
-    QTreeView* tv = afGrid1->treeView();
-    if (!g.shownRows().empty()) tv->setCurrentIndex(afGrid1->model()->index(0, 0));
-    tv->setFocus();
+    finddialog::showFirst(afGrid1);
 }
 
 void TAccountTitleFind_f::ListCashItems() {

@@ -18,6 +18,7 @@
 #include "books/GroupSumDelegate.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -196,9 +197,8 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     connect(ac_excelexport, &QAction::triggered, this, &TBooks_f::ac_excelexportExecute);
     connect(ac_excelimport, &QAction::triggered, this, &TBooks_f::ac_excelimportExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btn_find, &QPushButton::clicked, this, &TBooks_f::btn_findClick);
-    connect(btn_all, &QPushButton::clicked, this, &TBooks_f::btn_allClick);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TBooks_f::btn_findClick);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { btn_findClick(); }, [this] { btn_allClick(); });
     connect(ac_new, &QPushButton::clicked, this, &TBooks_f::ac_newExecute);
     connect(ac_edt, &QPushButton::clicked, this, &TBooks_f::ac_edtExecute);
     connect(ac_del, &QPushButton::clicked, this, &TBooks_f::ac_delExecute);
@@ -209,11 +209,8 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(boGrid1, colNo, entry_, follow, this);
-    connect(boGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (boGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(boGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     for (QWidget* e : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_name),
                        static_cast<QWidget*>(ced_bgbalance), static_cast<QWidget*>(cmb_type),
                        static_cast<QWidget*>(edt_memo)})
@@ -233,15 +230,12 @@ void TBooks_f::showEvent(QShowEvent* e) {
 }
 
 bool TBooks_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_memo)
-                ac_sav->setFocus();
-            else
-                focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        if (o == edt_memo)
+            ac_sav->setFocus();
+        else
+            focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
@@ -276,13 +270,9 @@ void TBooks_f::setRow(int r, const books::BookRow& b) {
 }
 
 void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
-    ui::GridData& g = boGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const books::BookRow& b : rows) setRow(g.appendRecord(), b);
-    g.endUpdate();
     listed_ = rows;
-    ag_SelLine = rows_->listRead();
+    ag_SelLine = masterentry::refill(boGrid1, rows_, rows,
+                                     [this](int rec, const books::BookRow& b) { setRow(rec, b); });
 }
 
 void TBooks_f::clearPanel() {
@@ -499,17 +489,7 @@ void TBooks_f::ac_savExecute() {
 }
 
 void TBooks_f::removeShownRow() {
-    ui::GridData& g = boGrid1->data();
-    for (int r = 0; r < g.recordCount(); ++r)
-        if (int(g.number(r, colNo)) == no) {
-            // Records cannot be removed one by one: the rest are copied down.
-            g.beginUpdate();
-            for (int i = r; i + 1 < g.recordCount(); ++i)
-                for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
-            g.setRecordCount(g.recordCount() - 1);
-            g.endUpdate();
-            break;
-        }
+    masterentry::removeRow(boGrid1->data(), boGrid1->data().findRecord(colNo, no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
@@ -528,7 +508,7 @@ void TBooks_f::ac_delExecute() {
         ui::runModal(&dialog);
         return;
     }
-    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("장부를")))) return;
+    if (!masterentry::confirmDelete(shownName_, QStringLiteral("장부를"))) return;
     try {
         store_.remove(no);
     } catch (const std::exception& e) {
@@ -543,20 +523,12 @@ TPrintStyle& TBooks_f::printStyle() const {
 }
 
 void TBooks_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    printpreview::GridPrint(boGrid1->data(), printStyle(), QStringLiteral("장부 LIST"),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(boGrid1->data(), &printStyle(), QStringLiteral("장부 LIST"), this);
 }
 
 void TBooks_f::ac_excelscreenExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    gridexport::GridExcelExport(boGrid1->data(), QStringLiteral("장부 LIST"));
+    masterentry::exportScreen(boGrid1->data(), QStringLiteral("장부 LIST"),
+                              reportright::Tell::Information);
 }
 
 void TBooks_f::ac_excelexportExecute() {

@@ -13,6 +13,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/FindDialog.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
@@ -34,22 +35,16 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
     resize(560, 380);
     auto* v = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    acFindAll = button("acFindAll", QStringLiteral("모두"));
+    acFindAll = finddialog::button(this, "acFindAll", QStringLiteral("모두"));
     edt_find = new QLineEdit(this);
     edt_find->setObjectName(QStringLiteral("edt_find"));
     cmb_find = new QComboBox(this);
     cmb_find->setObjectName(QStringLiteral("cmb_find"));
     cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
-    acFiindPart = button("acFiindPart", QStringLiteral("찾기"));
-    acChoice = button("acChoice", QStringLiteral("선택"));
-    acNew = button("acNew", QStringLiteral("신규"));
-    acExit = button("acExit", QStringLiteral("닫기"));
+    acFiindPart = finddialog::button(this, "acFiindPart", QStringLiteral("찾기"));
+    acChoice = finddialog::button(this, "acChoice", QStringLiteral("선택"));
+    acNew = finddialog::button(this, "acNew", QStringLiteral("신규"));
+    acExit = finddialog::button(this, "acExit", QStringLiteral("닫기"));
     bar->addWidget(acFindAll);
     bar->addWidget(edt_find, 1);
     bar->addWidget(cmb_find);
@@ -77,14 +72,10 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
     v->addWidget(bfGrid1, 1);
     layoutMenu(this, bfGrid1, kLayoutName);
 
-    connect(acFindAll, &QPushButton::clicked, this, &TBooksFind_f::FindAll);
-    connect(acFiindPart, &QPushButton::clicked, this, &TBooksFind_f::FindPart);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TBooksFind_f::FindPart);
-    connect(acChoice, &QPushButton::clicked, this, &TBooksFind_f::acChoiceExecute);
     connect(acNew, &QPushButton::clicked, this, &TBooksFind_f::acNewExecute);
-    connect(acExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bfGrid1->treeView(), &QTreeView::clicked, this, &TBooksFind_f::acChoiceExecute);
-    gridcolumns::onEnter(bfGrid1, [this] { acChoiceExecute(); });
+    finddialog::wire(
+        this, {edt_find, bfGrid1, acFindAll, acFiindPart, acChoice, acExit},
+        {[this] { FindAll(); }, [this] { FindPart(); }, [this] { acChoiceExecute(); }});
 }
 
 TBooksFind_f::~TBooksFind_f() {
@@ -123,9 +114,7 @@ void TBooksFind_f::fill(const std::vector<books::BookRow>& rows) {
         g.setText(r, colMemo, b.memo);
     }
     g.endUpdate();
-    QTreeView* tv = bfGrid1->treeView();
-    if (!g.shownRows().empty()) tv->setCurrentIndex(bfGrid1->model()->index(0, 0));
-    tv->setFocus();
+    finddialog::showFirst(bfGrid1);
 }
 
 void TBooksFind_f::FindAll() {

@@ -27,6 +27,7 @@
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
@@ -558,10 +559,7 @@ void TExpenseManagement_f::ac_edtExecute() {
 }
 
 void TExpenseManagement_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
+    if (!reportright::mayReport(reportright::Tell::Error)) return;
     TPrintStyle& style = landscapePrintStyle();
     const ui::GridData& g = boGrid1->data();
     const QString name =
@@ -573,10 +571,7 @@ void TExpenseManagement_f::ac_printExecute() {
 }
 
 void TExpenseManagement_f::ac_excelExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
+    if (!reportright::mayReport(reportright::Tell::Information)) return;
     gridexport::GridExcelExport(boGrid2->data(), QStringLiteral("금전출납장"));
 }
 

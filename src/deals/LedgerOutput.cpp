@@ -4,6 +4,7 @@
 
 #include "common/code/CodeWords.h"
 #include "common/data/dbmdl.h"
+#include "common/program/ReportRight.h"
 #include "deals/PeriodLedger.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
@@ -158,7 +159,7 @@ std::vector<LedgerOutputHeader> periodOutput(Tdbmdl_f* dm, const PeriodList& lis
 QString ledgerOutputRefusal(LedgerOutputAction action, const QString& permission_report,
                             const std::optional<QString>& cu_cl, int listed) {
     const bool workbook = action == LedgerOutputAction::Workbook;
-    if (permission_report == u"N") return QStringLiteral("출력 권한이 없습니다.");
+    if (permission_report == u"N") return reportright::refusal();
     if (cu_cl && *cu_cl == u"no")
         return workbook ? QStringLiteral("거래처를 선택한 후 엑셀로 내보내기 작업을 진행하시오.")
                         : QStringLiteral("거래처를 선택한 후 작업을 진행하시오.");

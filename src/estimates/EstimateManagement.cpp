@@ -17,6 +17,7 @@
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "estimates/Estimate.h"
 #include "estimates/EstimateStore.h"
 #include "estimates/NumberColumns.h"
@@ -556,10 +557,7 @@ void EstimateList::ac_maeExecute() {
 }
 
 void EstimateList::ac_excelExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
+    if (!reportright::mayReport(reportright::Tell::Information)) return;
     gridexport::GridExcelExport(Grid1->data(), kind_ == DocKind::Estimate
                                                    ? QStringLiteral("견적수주서")
                                                    : QStringLiteral("발주서"));

@@ -13,6 +13,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/FindDialog.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
@@ -39,16 +40,10 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : QDialog(parent) {
     cmb_find = new QComboBox(this);
     cmb_find->setObjectName(QStringLiteral("cmb_find"));
     cmb_find->addItems(customerlookup::fieldWords());
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btn_all = button("btn_all", QStringLiteral("모두"));
-    btn_find = button("btn_find", QStringLiteral("찾기"));
-    btn_choice = button("btn_choice", QStringLiteral("선택"));
-    btn_ext = button("btn_ext", QStringLiteral("닫기"));
+    btn_all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
+    btn_find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
+    btn_choice = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
+    btn_ext = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
     bar->addWidget(edt_find, 1);
     bar->addWidget(cmb_find);
     // The search text keeps the room; the buttons take what their captions need.
@@ -119,13 +114,9 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : QDialog(parent) {
 
     layoutMenu(this, cfGrid1, kLayoutName);
 
-    connect(btn_all, &QPushButton::clicked, this, &TCustomerFind_f::ListActiveCustomers);
-    connect(btn_find, &QPushButton::clicked, this, &TCustomerFind_f::SearchCustomers);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TCustomerFind_f::SearchCustomers);
-    connect(btn_choice, &QPushButton::clicked, this, &TCustomerFind_f::ChooseCustomer);
-    connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cfGrid1->treeView(), &QTreeView::clicked, this, &TCustomerFind_f::ChooseCustomer);
-    gridcolumns::onEnter(cfGrid1, [this] { ChooseCustomer(); });
+    finddialog::wire(this, {edt_find, cfGrid1, btn_all, btn_find, btn_choice, btn_ext},
+                     {[this] { ListActiveCustomers(); }, [this] { SearchCustomers(); },
+                      [this] { ChooseCustomer(); }});
 }
 
 TCustomerFind_f::~TCustomerFind_f() {
@@ -203,9 +194,7 @@ void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
         g.setNumber(r, colDano, c.cu_da_no);
     }
     g.endUpdate();
-    QTreeView* tv = cfGrid1->treeView();
-    if (!g.shownRows().empty()) tv->setCurrentIndex(cfGrid1->model()->index(0, 0));
-    tv->setFocus();
+    finddialog::showFirst(cfGrid1);
 }
 
 void TCustomerFind_f::ListActiveCustomers() {

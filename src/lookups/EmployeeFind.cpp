@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/FindDialog.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/EmployeeStore.h"
@@ -34,16 +35,10 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : QDialog(parent) {
     auto* bar = new QHBoxLayout;
     edt_find = new QLineEdit(this);
     edt_find->setObjectName(QStringLiteral("edt_find"));
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btn_all = button("btn_all", QStringLiteral("모두"));
-    btn_find = button("btn_find", QStringLiteral("찾기"));
-    btn_choice = button("btn_choice", QStringLiteral("선택"));
-    btn_ext = button("btn_ext", QStringLiteral("닫기"));
+    btn_all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
+    btn_find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
+    btn_choice = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
+    btn_ext = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
     bar->addWidget(edt_find, 1);
     for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
     v->addLayout(bar);
@@ -66,13 +61,9 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : QDialog(parent) {
 
     layoutMenu(this, pfGrid1, kLayoutName);
 
-    connect(btn_all, &QPushButton::clicked, this, &TEmployeeFind_f::ListActiveEmployees);
-    connect(btn_find, &QPushButton::clicked, this, &TEmployeeFind_f::SearchEmployees);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TEmployeeFind_f::SearchEmployees);
-    connect(btn_choice, &QPushButton::clicked, this, &TEmployeeFind_f::ChooseEmployee);
-    connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pfGrid1->treeView(), &QTreeView::clicked, this, &TEmployeeFind_f::ChooseEmployee);
-    gridcolumns::onEnter(pfGrid1, [this] { ChooseEmployee(); });
+    finddialog::wire(this, {edt_find, pfGrid1, btn_all, btn_find, btn_choice, btn_ext},
+                     {[this] { ListActiveEmployees(); }, [this] { SearchEmployees(); },
+                      [this] { ChooseEmployee(); }});
 }
 
 TEmployeeFind_f::~TEmployeeFind_f() {
@@ -110,9 +101,7 @@ void TEmployeeFind_f::fill(const std::vector<masterdata::EmployeeRow>& rows) {
         g.setText(r, colType, e.typeWord());
     }
     g.endUpdate();
-    QTreeView* tv = pfGrid1->treeView();
-    if (!g.shownRows().empty()) tv->setCurrentIndex(pfGrid1->model()->index(0, 0));
-    tv->setFocus();
+    finddialog::showFirst(pfGrid1);
 }
 
 void TEmployeeFind_f::ListActiveEmployees() {

@@ -14,6 +14,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/FindDialog.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
@@ -51,16 +52,10 @@ TProductFind_f::TProductFind_f(QWidget* parent) : QDialog(parent) {
     cmb_find = new QComboBox(this);
     cmb_find->setObjectName(QStringLiteral("cmb_find"));
     cmb_find->addItems({QStringLiteral("품목"), QStringLiteral("코드")});
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btn_all = button("btn_all", QStringLiteral("모두"));
-    btn_find = button("btn_find", QStringLiteral("찾기"));
-    btn_choice = button("btn_choice", QStringLiteral("선택"));
-    btn_ext = button("btn_ext", QStringLiteral("닫기"));
+    btn_all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
+    btn_find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
+    btn_choice = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
+    btn_ext = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
     bar->addWidget(edt_find, 1);
     bar->addWidget(cmb_find);
     for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
@@ -91,13 +86,9 @@ TProductFind_f::TProductFind_f(QWidget* parent) : QDialog(parent) {
     v->addWidget(pfGrid1, 1);
     layoutMenu(this, pfGrid1, kLayoutName);
 
-    connect(btn_all, &QPushButton::clicked, this, &TProductFind_f::ListActiveProducts);
-    connect(btn_find, &QPushButton::clicked, this, &TProductFind_f::SearchProducts);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TProductFind_f::SearchProducts);
-    connect(btn_choice, &QPushButton::clicked, this, &TProductFind_f::ChooseProduct);
-    connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pfGrid1->treeView(), &QTreeView::clicked, this, &TProductFind_f::ChooseProduct);
-    gridcolumns::onEnter(pfGrid1, [this] { ChooseProduct(); });
+    finddialog::wire(this, {edt_find, pfGrid1, btn_all, btn_find, btn_choice, btn_ext},
+                     {[this] { ListActiveProducts(); }, [this] { SearchProducts(); },
+                      [this] { ChooseProduct(); }});
 }
 
 TProductFind_f::~TProductFind_f() {

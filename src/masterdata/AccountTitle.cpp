@@ -15,6 +15,7 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/PrintPreview.h"
@@ -57,32 +58,17 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     top->addStretch();
     ac_print = button(this, "ac_print", QStringLiteral("출력"));
     btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    auto* excel = new QMenu(btn_excel);
-    excel->setObjectName(QStringLiteral("Popup_excel"));
-    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
-    exportMenu->addAction(QStringLiteral("화면"), this, &TAccountTitle_f::ac_excelscreenExecute);
-    exportMenu->addAction(QStringLiteral("가져오기용"), this,
-                          &TAccountTitle_f::ac_excelexportExecute);
-    excel->addAction(QStringLiteral("가져오기"), this, &TAccountTitle_f::ac_excelimportExecute);
-    btn_excel->setMenu(excel);
+    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
+    excel.menu->setObjectName(QStringLiteral("Popup_excel"));
+    connect(excel.screen, &QAction::triggered, this, &TAccountTitle_f::ac_excelscreenExecute);
+    connect(excel.forImport, &QAction::triggered, this, &TAccountTitle_f::ac_excelexportExecute);
+    connect(excel.import, &QAction::triggered, this, &TAccountTitle_f::ac_excelimportExecute);
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
     for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
     root->addLayout(top);
 
-    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
-    auto* hf = new QHBoxLayout(gFind);
-    edt_find = new QLineEdit(gFind);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    cmb_find = new QComboBox(gFind);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("항목으로"), QStringLiteral("코드로")});
-    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
-    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
-    hf->addWidget(edt_find, 1);
-    hf->addWidget(cmb_find);
-    hf->addWidget(btn_find);
-    hf->addWidget(btn_all);
-    root->addWidget(gFind);
+    masterentry::searchStrip(this, root, {QStringLiteral("항목으로"), QStringLiteral("코드로")},
+                             {edt_find, cmb_find, btn_find, btn_all});
 
     auto* body = new QHBoxLayout;
     acGrid1 = new ui::GridView(this);
@@ -132,20 +118,7 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     body->addWidget(panel);
 
     auto* side = new QVBoxLayout;
-    ac_new = button(this, "ac_new", QStringLiteral("등록"));
-    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
-    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
-    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
-    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
-    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
-                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
-                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
-    for (auto [b, k] : keys) {
-        b->setShortcut(QKeySequence(k));
-        side->addWidget(b);
-    }
-    side->addStretch();
+    masterentry::entryButtons(this, side, ac_new, ac_edt, ac_del, ac_sav, ac_cnc, ac_help);
     body->addLayout(side);
     root->addLayout(body, 1);
 
@@ -159,19 +132,15 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
         os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/accounttitle.html"));
     });
     connect(ac_print, &QPushButton::clicked, this, &TAccountTitle_f::ac_printExecute);
-    connect(btn_find, &QPushButton::clicked, this, &TAccountTitle_f::List_Find);
-    connect(btn_all, &QPushButton::clicked, this, &TAccountTitle_f::List_All);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TAccountTitle_f::List_Find);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     masterentry::ListBinding::Panel follow;
     follow.key = [this] { return no; };
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(acGrid1, colNo, entry_, follow, this);
-    connect(acGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (acGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(acGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     for (QWidget* w : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_gwamok),
                        static_cast<QWidget*>(ced_won)})
         w->installEventFilter(this);
@@ -190,12 +159,9 @@ void TAccountTitle_f::showEvent(QShowEvent* e) {
 }
 
 bool TAccountTitle_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
@@ -248,12 +214,8 @@ void TAccountTitle_f::setRow(int rec, const AccountTitleRow& r) {
 
 void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
     listed_ = rows;
-    ui::GridData& g = acGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const auto& r : rows) setRow(g.appendRecord(), r);
-    g.endUpdate();
-    ac_SelLine = rows_->listRead();
+    ac_SelLine = masterentry::refill(acGrid1, rows_, rows,
+                                     [this](int rec, const auto& r) { setRow(rec, r); });
 }
 
 void TAccountTitle_f::clearPanel() {
@@ -396,10 +358,8 @@ void TAccountTitle_f::ac_savExecute() {
     if (isNew) no = newNo;
     ui::GridData& g = acGrid1->data();
     if (const auto now = store_.read(no)) {
-        g.beginUpdate();
-        const int rec = isNew ? g.appendRecord() : ac_SelLine;
-        if (rec >= 0 && rec < g.recordCount()) setRow(rec, *now);
-        g.endUpdate();
+        const int rec =
+            masterentry::writeRow(g, isNew, ac_SelLine, [&](int r) { setRow(r, *now); });
         if (isNew && rec >= 0) {
             acGrid1->focusRecord(rec);
             ac_SelLine = rec;
@@ -439,38 +399,26 @@ void TAccountTitle_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("항목을")))) return;
+    if (!masterentry::confirmDelete(shownName_, QStringLiteral("항목을"))) return;
     try {
         store_.remove(no);
     } catch (const std::exception&) {
         return;
     }
-    ui::GridData& g = acGrid1->data();
     // The deleted item's own row, wherever the list now shows it.
-    const int rec = g.findRecord(colNo, no);
-    if (rec >= 0) g.removeRecord(rec);
+    masterentry::removeRow(acGrid1->data(), acGrid1->data().findRecord(colNo, no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
 }
 
 void TAccountTitle_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    if (!main_f) return;
-    printpreview::GridPrint(acGrid1->data(), landscapePrintStyle(),
-                            QStringLiteral("금전출납 항목 LIST"),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(acGrid1->data(), main_f ? &landscapePrintStyle() : nullptr,
+                           QStringLiteral("금전출납 항목 LIST"), this);
 }
 
 void TAccountTitle_f::ac_excelscreenExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    gridexport::GridExcelExport(acGrid1->data(), QStringLiteral("금전출납 항목 LIST"));
+    masterentry::exportScreen(acGrid1->data(), QStringLiteral("금전출납 항목 LIST"));
 }
 
 void TAccountTitle_f::ac_excelexportExecute() {

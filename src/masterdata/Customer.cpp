@@ -22,6 +22,7 @@
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -29,6 +30,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/CustomerDeleteMSG.h"
 #include "masterdata/CustomerExport.h"
@@ -66,12 +68,6 @@ QToolButton* tool(QWidget* parent, const char* name, const QString& text, const 
     b->setText(text);
     b->setToolTip(tip);
     return b;
-}
-
-QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
 }
 
 QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
@@ -144,46 +140,21 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
                     })
         ->setObjectName(QStringLiteral("ac_blocname"));
     btn_manage->setMenu(manageMenu);
-    auto* excelMenu = new QMenu(ac_excelscreen);
-    QMenu* exportMenu = excelMenu->addMenu(QStringLiteral("내보내기"));
-    exportMenu->addAction(QStringLiteral("화면"), this, &Tcustomer_f::ac_excelscreenExecute);
-    exportMenu->addAction(QStringLiteral("가져오기용"), this, [this] { ac_excelexportExecute(); });
-    excelMenu->addAction(QStringLiteral("가져오기 "), this, [this] {
+    const masterentry::ExcelMenu excel =
+        masterentry::excelMenu(ac_excelscreen, QStringLiteral("가져오기 "));
+    connect(excel.screen, &QAction::triggered, this, &Tcustomer_f::ac_excelscreenExecute);
+    connect(excel.forImport, &QAction::triggered, this, [this] { ac_excelexportExecute(); });
+    connect(excel.import, &QAction::triggered, this, [this] {
         openModal(QStringLiteral("Tcustomer_import_f"), QStringLiteral("가져오기"), this);
         List_Query();
     });
-    ac_excelscreen->setMenu(excelMenu);
     root->addLayout(top);
 
     // Search bar.
-    auto* bar = new QHBoxLayout;
-    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
-    auto* hf = new QHBoxLayout(gFind);
-    edt_find = edit(gFind, "edt_find", 32767);
-    cmb_find = new QComboBox(gFind);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems(customerlookup::fieldWords());
-    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
-    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
-    hf->addWidget(edt_find, 1);
-    hf->addWidget(cmb_find);
-    hf->addWidget(btn_find);
-    hf->addWidget(btn_all);
-    auto* gView = new QGroupBox(QStringLiteral("보기"), this);
-    auto* hv = new QHBoxLayout(gView);
-    rdo_in = radio(gView, "rdo_in", QStringLiteral("거래중"));
-    rdo_out = radio(gView, "rdo_out", QStringLiteral("거래정리"));
-    rdo_inout = radio(gView, "rdo_inout", QStringLiteral("모두"));
-    rdo_in->setChecked(true);
-    for (QRadioButton* r : {rdo_in, rdo_out, rdo_inout}) hv->addWidget(r);
-    auto* gManage = new QGroupBox(QStringLiteral("관리"), this);
-    auto* hm = new QHBoxLayout(gManage);
-    btn_inout = button(gManage, "btn_inout", QStringLiteral("거래/정리"));
-    hm->addWidget(btn_inout);
-    bar->addWidget(gFind, 1);
-    bar->addWidget(gView);
-    bar->addWidget(gManage);
-    root->addLayout(bar);
+    masterentry::searchStrip(
+        this, root, customerlookup::fieldWords(), {edt_find, cmb_find, btn_find, btn_all},
+        {QStringLiteral("거래중"), QStringLiteral("거래정리"), QStringLiteral("거래/정리")},
+        {rdo_in, rdo_out, rdo_inout, btn_inout});
 
     auto* body = new QHBoxLayout;
     auto* split = new QSplitter(Qt::Horizontal, this);
@@ -402,20 +373,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     body->addWidget(split, 1);
 
     auto* side = new QVBoxLayout;
-    ac_new = button(this, "ac_new", QStringLiteral("등록"));
-    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
-    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
-    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
-    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
-    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
-                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
-                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
-    for (auto [b, k] : keys) {
-        b->setShortcut(QKeySequence(k));
-        side->addWidget(b);
-    }
-    side->addStretch();
+    masterentry::entryButtons(this, side, ac_new, ac_edt, ac_del, ac_sav, ac_cnc, ac_help);
     body->addLayout(side);
     root->addLayout(body, 1);
 
@@ -428,9 +386,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/customer.html")); });
     connect(ac_print, &QPushButton::clicked, this, &Tcustomer_f::ac_printExecute);
-    connect(btn_find, &QPushButton::clicked, this, &Tcustomer_f::Find_Query);
-    connect(btn_all, &QPushButton::clicked, this, &Tcustomer_f::List_Query);
-    connect(edt_find, &QLineEdit::returnPressed, this, &Tcustomer_f::Find_Query);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { Find_Query(); }, [this] { List_Query(); });
     for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
         connect(v, &QRadioButton::clicked, this, &Tcustomer_f::List_Query);
     connect(btn_inout, &QPushButton::clicked, this, &Tcustomer_f::btn_inoutClick);
@@ -456,11 +413,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(cuGrid1, colNo, entry_, follow, this);
-    connect(cuGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (cuGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(cuGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     connect(edt_nick, &QLineEdit::editingFinished, this, [this] {
         if (edt_name->text().isEmpty() && !edt_name->isReadOnly())
             edt_name->setText(edt_nick->text());
@@ -494,21 +448,18 @@ void Tcustomer_f::showEvent(QShowEvent* e) {
 }
 
 bool Tcustomer_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_memo)
-                ac_sav->setFocus();
-            else if (o == edt_cpost)
-                openPostal();
-            else if (o == edt_damdang)
-                openEmployeeFind(true);
-            else if (o == edt_books)
-                openBooksFind(true);
-            else
-                focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        if (o == edt_memo)
+            ac_sav->setFocus();
+        else if (o == edt_cpost)
+            openPostal();
+        else if (o == edt_damdang)
+            openEmployeeFind(true);
+        else if (o == edt_books)
+            openBooksFind(true);
+        else
+            focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
@@ -593,12 +544,8 @@ void Tcustomer_f::setRow(int rec, const Row& c) {
 void Tcustomer_f::fill(const std::vector<Row>& rows) {
     lastRows_ = rows;
     grades_ = customerlookup::gradeCaptions(dbmdl_f);
-    ui::GridData& g = cuGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const Row& c : rows) setRow(g.appendRecord(), c);
-    g.endUpdate();
-    cu_SelLine = rows_->listRead();
+    cu_SelLine = masterentry::refill(cuGrid1, rows_, rows,
+                                     [this](int rec, const Row& r) { setRow(rec, r); });
 }
 
 void Tcustomer_f::clearPanel() {
@@ -853,15 +800,7 @@ void Tcustomer_f::ac_savExecute() {
 }
 
 void Tcustomer_f::removeSelectedRow() {
-    ui::GridData& g = cuGrid1->data();
-    const int rec = recordOfNo(no);
-    if (rec >= 0) {
-        g.beginUpdate();
-        for (int i = rec; i + 1 < g.recordCount(); ++i)
-            for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
-        g.setRecordCount(g.recordCount() - 1);
-        g.endUpdate();
-    }
+    masterentry::removeRow(cuGrid1->data(), recordOfNo(no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
@@ -889,8 +828,8 @@ void Tcustomer_f::ac_delExecute() {
         if (dialog.deleted) removeSelectedRow();
         return;
     }
-    if (!ui::confirm(masterentry::deleteQuestion(loaded_ ? loaded_->cu_nick : edt_nick->text(),
-                                                 QStringLiteral("거래처를"))))
+    if (!masterentry::confirmDelete(loaded_ ? loaded_->cu_nick : edt_nick->text(),
+                                    QStringLiteral("거래처를")))
         return;
     try {
         dbmdl_f->write([&] {
@@ -934,34 +873,19 @@ TPrintStyle& Tcustomer_f::printStyle() const {
 }
 
 print::PrintedDocument Tcustomer_f::listDocument() const {
-    TPrintStyle& style = printStyle();
-    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
-    return printpreview::gridDocument(cuGrid1->data(), style, QStringLiteral("거래처 LIST"), {},
-                                      style.page);
+    return masterentry::listDocument(cuGrid1->data(), printStyle(), QStringLiteral("거래처 LIST"));
 }
 
 void Tcustomer_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    printpreview::GridPrint(cuGrid1->data(), printStyle(), QStringLiteral("거래처 LIST"),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(cuGrid1->data(), &printStyle(), QStringLiteral("거래처 LIST"), this);
 }
 
 void Tcustomer_f::ac_excelscreenExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    gridexport::GridExcelExport(cuGrid1->data(), QStringLiteral("거래처 LIST"));
+    masterentry::exportScreen(cuGrid1->data(), QStringLiteral("거래처 LIST"));
 }
 
 void Tcustomer_f::ac_excelexportExecute(const QString& given) {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
+    if (!reportright::mayReport(reportright::Tell::Error)) return;
     QString path = given;
     if (path.isEmpty()) {
         path = QFileDialog::getSaveFileName(

@@ -19,6 +19,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "masterdata/DmP.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Widgets.h"
@@ -276,10 +277,7 @@ std::vector<labelsheet::Label> Tdm_f::ownLabels() const {
 }
 
 bool Tdm_f::mayPrint(labelsheet::Margins& m) const {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return false;
-    }
+    if (!reportright::mayReport(reportright::Tell::Information)) return false;
     m = margins();
     if (!labelsheet::sheet(m)) {
         ui::information(labelsheet::noRoomMessage(m));

@@ -20,6 +20,7 @@
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -88,51 +89,15 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     root->addLayout(top);
 
     // Filter bar.
-    auto* filter = new QHBoxLayout;
-    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
-    auto* hf = new QHBoxLayout(gFind);
-    edt_find = edit(gFind, "edt_find", 32767);
-    cmb_find = new QComboBox(gFind);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("사원명으로"), QStringLiteral("코드로")});
-    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
-    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
-    hf->addWidget(edt_find, 1);
-    hf->addWidget(cmb_find);
-    hf->addWidget(btn_find);
-    hf->addWidget(btn_all);
-    auto* gView = new QGroupBox(QStringLiteral("보기"), this);
-    auto* hv = new QHBoxLayout(gView);
-    rdo_in = radio(gView, "rdo_in", QStringLiteral("입사자"));
-    rdo_out = radio(gView, "rdo_out", QStringLiteral("퇴사자"));
-    rdo_inout = radio(gView, "rdo_inout", QStringLiteral("모두"));
-    rdo_in->setChecked(true);
-    for (QRadioButton* r : {rdo_in, rdo_out, rdo_inout}) hv->addWidget(r);
-    auto* gManage = new QGroupBox(QStringLiteral("관리"), this);
-    auto* hm = new QHBoxLayout(gManage);
-    btn_inout = button(gManage, "btn_inout", QStringLiteral("입사/퇴사"));
-    hm->addWidget(btn_inout);
-    filter->addWidget(gFind, 1);
-    filter->addWidget(gView);
-    filter->addWidget(gManage);
-    root->addLayout(filter);
+    masterentry::searchStrip(
+        this, root, {QStringLiteral("사원명으로"), QStringLiteral("코드로")},
+        {edt_find, cmb_find, btn_find, btn_all},
+        {QStringLiteral("입사자"), QStringLiteral("퇴사자"), QStringLiteral("입사/퇴사")},
+        {rdo_in, rdo_out, rdo_inout, btn_inout});
 
     auto* body = new QHBoxLayout;
     auto* side = new QVBoxLayout;
-    ac_new = button(this, "ac_new", QStringLiteral("등록"));
-    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
-    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
-    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
-    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
-    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
-                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
-                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
-    for (auto [b, k] : keys) {
-        b->setShortcut(QKeySequence(k));
-        side->addWidget(b);
-    }
-    side->addStretch();
+    masterentry::entryButtons(this, side, ac_new, ac_edt, ac_del, ac_sav, ac_cnc, ac_help);
     body->addLayout(side);
 
     // The list.
@@ -278,9 +243,8 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/employee.html")); });
-    connect(btn_find, &QPushButton::clicked, this, &TEmployee_f::btn_findClick);
-    connect(btn_all, &QPushButton::clicked, this, &TEmployee_f::btn_allClick);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TEmployee_f::btn_findClick);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { btn_findClick(); }, [this] { btn_allClick(); });
     for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
         connect(v, &QRadioButton::clicked, this, &TEmployee_f::btn_allClick);
     connect(btn_inout, &QPushButton::clicked, this, &TEmployee_f::btn_inoutClick);
@@ -296,11 +260,8 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(daGrid1, colNo, entry_, follow, this);
-    connect(daGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (daGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(daGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email})
         e->installEventFilter(this);
 }
@@ -318,15 +279,12 @@ void TEmployee_f::showEvent(QShowEvent* e) {
 }
 
 bool TEmployee_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_email)
-                ac_sav->setFocus();
-            else
-                focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        if (o == edt_email)
+            ac_sav->setFocus();
+        else
+            focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
@@ -364,12 +322,8 @@ void TEmployee_f::setRow(int rec, const EmployeeRow& e) {
 }
 
 void TEmployee_f::fill(const std::vector<EmployeeRow>& rows) {
-    ui::GridData& g = daGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const EmployeeRow& e : rows) setRow(g.appendRecord(), e);
-    g.endUpdate();
-    da_SelLine = rows_->listRead();
+    da_SelLine = masterentry::refill(daGrid1, rows_, rows,
+                                     [this](int rec, const EmployeeRow& r) { setRow(rec, r); });
 }
 
 void TEmployee_f::clearPanel() {
@@ -643,17 +597,7 @@ void TEmployee_f::ac_savExecute() {
 }
 
 void TEmployee_f::removeShownRow() {
-    ui::GridData& g = daGrid1->data();
-    const int rec = recordOfNo(no);
-    if (rec >= 0) {
-        // Records cannot be removed one by one: the rest are copied down.
-        std::vector<EmployeeRow> keep;
-        g.beginUpdate();
-        for (int i = rec; i + 1 < g.recordCount(); ++i)
-            for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
-        g.setRecordCount(g.recordCount() - 1);
-        g.endUpdate();
-    }
+    masterentry::removeRow(daGrid1->data(), recordOfNo(no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
@@ -684,7 +628,7 @@ void TEmployee_f::ac_delExecute() {
         }
         return;
     }
-    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("사원을")))) return;
+    if (!masterentry::confirmDelete(shownName_, QStringLiteral("사원을"))) return;
     try {
         // His customers go to nobody.
         dbmdl_f->write([&] { store_.deleteAlone(no); });
@@ -732,19 +676,11 @@ TPrintStyle& TEmployee_f::printStyle() const {
 }
 
 print::PrintedDocument TEmployee_f::listDocument() const {
-    TPrintStyle& style = printStyle();
-    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
-    return printpreview::gridDocument(daGrid1->data(), style, QStringLiteral("사원 LIST"), {},
-                                      style.page);
+    return masterentry::listDocument(daGrid1->data(), printStyle(), QStringLiteral("사원 LIST"));
 }
 
 void TEmployee_f::ac_PrtExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    printpreview::GridPrint(daGrid1->data(), printStyle(), QStringLiteral("사원 LIST"),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(daGrid1->data(), &printStyle(), QStringLiteral("사원 LIST"), this);
 }
 
 void TEmployee_f::ac_ExcelScreenExecute() {

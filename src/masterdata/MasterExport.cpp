@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "common/program/UserIni.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
@@ -82,10 +83,7 @@ std::vector<sheet::CellRow> accountTitleSheet(const std::vector<AccountTitleRow>
 }
 
 bool exportForImport(const QString& title, const std::vector<sheet::CellRow>& rows) {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return false;
-    }
+    if (!reportright::mayReport(reportright::Tell::Error)) return false;
     try {
         sheet::handToUser(title, rows);
     } catch (const std::exception& e) {

@@ -21,6 +21,7 @@
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -57,12 +58,6 @@ const QString kLayoutName = QStringLiteral("Product1");
 const QString kGroupTag = QStringLiteral("product");
 
 using ui::button;
-
-QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
 
 QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
     auto* e = new QLineEdit(parent);
@@ -138,47 +133,22 @@ TProduct_f::TProduct_f(QWidget* parent)
     btn_manage->setMenu(manage);
     ac_print = button(this, "ac_print", QStringLiteral("출력"));
     btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    auto* excel = new QMenu(btn_excel);
-    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
-    exportMenu->addAction(QStringLiteral("화면"), this, &TProduct_f::ac_excelscreenExecute);
-    exportMenu->addAction(QStringLiteral("가져오기용"), this, &TProduct_f::ac_excelexportExecute);
-    excel->addAction(QStringLiteral("가져오기"), this, [this] {
+    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
+    connect(excel.screen, &QAction::triggered, this, &TProduct_f::ac_excelscreenExecute);
+    connect(excel.forImport, &QAction::triggered, this, &TProduct_f::ac_excelexportExecute);
+    connect(excel.import, &QAction::triggered, this, [this] {
         if (runByName(QStringLiteral("Tproduct_import_f"), this)) List_All();
     });
-    btn_excel->setMenu(excel);
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
     for (QPushButton* b : {btn_manage, ac_print, btn_excel, ac_ext}) top->addWidget(b);
     root->addLayout(top);
 
     // Search strip.
-    auto* filter = new QHBoxLayout;
-    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
-    auto* hf = new QHBoxLayout(gFind);
-    edt_find = edit(gFind, "edt_find", 32767);
-    cmb_find = new QComboBox(gFind);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("품목으로"), QStringLiteral("코드로")});
-    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
-    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
-    hf->addWidget(edt_find, 1);
-    hf->addWidget(cmb_find);
-    hf->addWidget(btn_find);
-    hf->addWidget(btn_all);
-    auto* gView = new QGroupBox(QStringLiteral("보기"), this);
-    auto* hv = new QHBoxLayout(gView);
-    rdo_in = radio(gView, "rdo_in", QStringLiteral("판매"));
-    rdo_out = radio(gView, "rdo_out", QStringLiteral("중단"));
-    rdo_inout = radio(gView, "rdo_inout", QStringLiteral("모두"));
-    rdo_in->setChecked(true);
-    for (QRadioButton* r : {rdo_in, rdo_out, rdo_inout}) hv->addWidget(r);
-    auto* gManage = new QGroupBox(QStringLiteral("관리"), this);
-    auto* hm = new QHBoxLayout(gManage);
-    btn_inout = button(gManage, "btn_inout", QStringLiteral("판매/중단"));
-    hm->addWidget(btn_inout);
-    filter->addWidget(gFind, 1);
-    filter->addWidget(gView);
-    filter->addWidget(gManage);
-    root->addLayout(filter);
+    masterentry::searchStrip(
+        this, root, {QStringLiteral("품목으로"), QStringLiteral("코드로")},
+        {edt_find, cmb_find, btn_find, btn_all},
+        {QStringLiteral("판매"), QStringLiteral("중단"), QStringLiteral("판매/중단")},
+        {rdo_in, rdo_out, rdo_inout, btn_inout});
 
     auto* body = new QHBoxLayout;
     auto* split = new QSplitter(Qt::Horizontal, this);
@@ -348,9 +318,8 @@ TProduct_f::TProduct_f(QWidget* parent)
     connect(ac_print, &QPushButton::clicked, this, &TProduct_f::ac_printExecute);
     connect(btn_manage, &QPushButton::clicked, this,
             [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); });
-    connect(btn_find, &QPushButton::clicked, this, &TProduct_f::List_Find);
-    connect(btn_all, &QPushButton::clicked, this, &TProduct_f::List_All);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TProduct_f::List_Find);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
         connect(v, &QRadioButton::clicked, this, &TProduct_f::List_All);
     connect(btn_inout, &QPushButton::clicked, this, &TProduct_f::btn_inoutClick);
@@ -365,11 +334,8 @@ TProduct_f::TProduct_f(QWidget* parent)
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(prGrid1, colNo, entry_, follow, this);
-    connect(prGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (prGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(prGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     for (QWidget* w : std::initializer_list<QWidget*>{edt_code, edt_pummyung, edt_gukuk, edt_danwi,
                                                       edt_bunryu, ced_inprice, cmb_tax, edt_su,
                                                       edt_baseprice, edt_safesu, edt_memo})
@@ -395,17 +361,14 @@ bool TProduct_f::eventFilter(QObject* o, QEvent* e) {
         if (ced_inprice->commitText() && edt_baseprice->value() == money::Decimal3())
             edt_baseprice->setValue(ced_inprice->value());
     }
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_memo)
-                ac_sav->setFocus();
-            else if (o == edt_bunryu)
-                openGroupFinder(edt_bunryu->text());
-            else
-                focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        if (o == edt_memo)
+            ac_sav->setFocus();
+        else if (o == edt_bunryu)
+            openGroupFinder(edt_bunryu->text());
+        else
+            focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
@@ -515,16 +478,12 @@ void TProduct_f::setRow(int rec, const ProductRow& p) {
 
 void TProduct_f::fill(const std::vector<ProductRow>& rows) {
     listed_ = rows;
-    ui::GridData& g = prGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const ProductRow& p : rows) setRow(g.appendRecord(), p);
-    g.endUpdate();
     // A new product starts with the VAT kind of the last product listed (a kind outside the
     // code set leaves the one before).
     if (!rows.empty())
         if (const int i = codewords::vatIndex(rows.back().tex); i >= 0) newTax_ = i;
-    pr_SelLine = rows_->listRead();
+    pr_SelLine = masterentry::refill(prGrid1, rows_, rows,
+                                     [this](int rec, const ProductRow& p) { setRow(rec, p); });
 }
 
 void TProduct_f::clearPanel() {
@@ -802,10 +761,8 @@ void TProduct_f::ac_savExecute() {
     ui::GridData& g = prGrid1->data();
     if (isNew) no = newNo;
     if (const std::optional<ProductRow> now = store_.read(no)) {
-        g.beginUpdate();
-        const int rec = isNew ? g.appendRecord() : pr_SelLine;
-        if (rec >= 0 && rec < g.recordCount()) setRow(rec, *now);
-        g.endUpdate();
+        const int rec =
+            masterentry::writeRow(g, isNew, pr_SelLine, [&](int r) { setRow(r, *now); });
         if (isNew) {
             prGrid1->treeView()->setFocus();
             focusRecord(rec);
@@ -821,15 +778,7 @@ void TProduct_f::ac_savExecute() {
 }
 
 void TProduct_f::removeShownRow() {
-    ui::GridData& g = prGrid1->data();
-    const int rec = recordOfNo(no);
-    if (rec >= 0) {
-        g.beginUpdate();
-        for (int i = rec; i + 1 < g.recordCount(); ++i)
-            for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
-        g.setRecordCount(g.recordCount() - 1);
-        g.endUpdate();
-    }
+    masterentry::removeRow(prGrid1->data(), recordOfNo(no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
@@ -855,7 +804,7 @@ void TProduct_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("품목을")))) return;
+    if (!masterentry::confirmDelete(shownName_, QStringLiteral("품목을"))) return;
     try {
         // Adjustments, estimate and order lines must not keep a number no product has.
         masterdata::ProductMerge(dbmdl_f).deleteAlone(no);
@@ -933,26 +882,15 @@ TPrintStyle& TProduct_f::printStyle() const {
 }
 
 print::PrintedDocument TProduct_f::listDocument() const {
-    TPrintStyle& style = printStyle();
-    style.footerCenter = settingsrow::text(dbmdl_f, QStringLiteral("my_name"));
-    return printpreview::gridDocument(prGrid1->data(), style, lab_title->text(), {}, style.page);
+    return masterentry::listDocument(prGrid1->data(), printStyle(), lab_title->text());
 }
 
 void TProduct_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    printpreview::GridPrint(prGrid1->data(), printStyle(), lab_title->text(),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(prGrid1->data(), &printStyle(), lab_title->text(), this);
 }
 
 void TProduct_f::ac_excelscreenExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    gridexport::GridExcelExport(prGrid1->data(), QStringLiteral("품목관리"));
+    masterentry::exportScreen(prGrid1->data(), QStringLiteral("품목관리"));
 }
 
 void TProduct_f::ac_excelexportExecute() {

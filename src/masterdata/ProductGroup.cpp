@@ -16,9 +16,8 @@
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
-#include "common/grid/GridExcelExport.h"
-#include "common/grid/PrintPreview.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/MasterExport.h"
@@ -55,34 +54,19 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     top->addStretch();
     ac_print = button(this, "ac_print", QStringLiteral("출력"));
     btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    auto* excel = new QMenu(btn_excel);
-    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
-    exportMenu->addAction(QStringLiteral("화면"), this, &TProductGroup_f::ac_excelscreenExecute);
-    exportMenu->addAction(QStringLiteral("가져오기용"), this,
-                          &TProductGroup_f::ac_excelexportExecute);
-    excel->addAction(QStringLiteral("가져오기"), this, [this] {
+    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
+    connect(excel.screen, &QAction::triggered, this, &TProductGroup_f::ac_excelscreenExecute);
+    connect(excel.forImport, &QAction::triggered, this, &TProductGroup_f::ac_excelexportExecute);
+    connect(excel.import, &QAction::triggered, this, [this] {
         runImportWindow(QStringLiteral("TProductGroupImport_f"), this);
         List_All();
     });
-    btn_excel->setMenu(excel);
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
     for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
     root->addLayout(top);
 
-    auto* gFind = new QGroupBox(QStringLiteral("찾기"), this);
-    auto* hf = new QHBoxLayout(gFind);
-    edt_find = new QLineEdit(gFind);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    cmb_find = new QComboBox(gFind);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("분류명으로"), QStringLiteral("코드로")});
-    btn_find = button(gFind, "btn_find", QStringLiteral("찾기"));
-    btn_all = button(gFind, "btn_all", QStringLiteral("모두"));
-    hf->addWidget(edt_find, 1);
-    hf->addWidget(cmb_find);
-    hf->addWidget(btn_find);
-    hf->addWidget(btn_all);
-    root->addWidget(gFind);
+    masterentry::searchStrip(this, root, {QStringLiteral("분류명으로"), QStringLiteral("코드로")},
+                             {edt_find, cmb_find, btn_find, btn_all});
 
     auto* body = new QHBoxLayout;
     pbGrid1 = new ui::GridView(this);
@@ -118,20 +102,7 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     body->addWidget(panel);
 
     auto* side = new QVBoxLayout;
-    ac_new = button(this, "ac_new", QStringLiteral("등록"));
-    ac_edt = button(this, "ac_edt", QStringLiteral("수정"));
-    ac_del = button(this, "ac_del", QStringLiteral("삭제"));
-    ac_sav = button(this, "ac_sav", QStringLiteral("저장"));
-    ac_cnc = button(this, "ac_cnc", QStringLiteral("취소"));
-    ac_help = button(this, "ac_help", QStringLiteral("도움말"));
-    const std::pair<QPushButton*, Qt::Key> keys[] = {{ac_new, Qt::Key_F2}, {ac_edt, Qt::Key_F3},
-                                                     {ac_del, Qt::Key_F4}, {ac_sav, Qt::Key_F5},
-                                                     {ac_cnc, Qt::Key_F6}, {ac_help, Qt::Key_F1}};
-    for (auto [b, k] : keys) {
-        b->setShortcut(QKeySequence(k));
-        side->addWidget(b);
-    }
-    side->addStretch();
+    masterentry::entryButtons(this, side, ac_new, ac_edt, ac_del, ac_sav, ac_cnc, ac_help);
     body->addLayout(side);
     root->addLayout(body, 1);
 
@@ -142,19 +113,15 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     connect(ac_cnc, &QPushButton::clicked, this, &TProductGroup_f::ac_cncExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_print, &QPushButton::clicked, this, &TProductGroup_f::ac_printExecute);
-    connect(btn_find, &QPushButton::clicked, this, &TProductGroup_f::List_Find);
-    connect(btn_all, &QPushButton::clicked, this, &TProductGroup_f::List_All);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TProductGroup_f::List_Find);
+    masterentry::wireSearch(
+        edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     masterentry::ListBinding::Panel follow;
     follow.key = [this] { return no; };
     follow.unsaved = [this] { return unsaved(); };
     follow.show = [this](int rec) { showRecord(rec); };
     follow.clear = [this] { clearPanel(); };
-    rows_ = new masterentry::ListBinding(pbGrid1, colNo, entry_, follow, this);
-    connect(pbGrid1->treeView(), &QTreeView::doubleClicked, this, [this](const QModelIndex&) {
-        rows_->settle();
-        if (pbGrid1->currentRecord() >= 0) ac_edtExecute();
-    });
+    rows_ =
+        masterentry::bindList(pbGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
     edt_code->installEventFilter(this);
     edt_name->installEventFilter(this);
 }
@@ -172,15 +139,12 @@ void TProductGroup_f::showEvent(QShowEvent* e) {
 }
 
 bool TProductGroup_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_name)
-                ac_sav->setFocus();
-            else
-                focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        if (o == edt_name)
+            ac_sav->setFocus();
+        else
+            focusNextChild();
+        return true;
     }
     return QDialog::eventFilter(o, e);
 }
@@ -205,12 +169,8 @@ void TProductGroup_f::setRow(int rec, const ProductGroupRow& r) {
 
 void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
     listed_ = rows;
-    ui::GridData& g = pbGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const auto& r : rows) setRow(g.appendRecord(), r);
-    g.endUpdate();
-    pb_SelLine = rows_->listRead();
+    pb_SelLine = masterentry::refill(pbGrid1, rows_, rows,
+                                     [this](int rec, const ProductGroupRow& r) { setRow(rec, r); });
 }
 
 void TProductGroup_f::clearPanel() {
@@ -391,10 +351,8 @@ void TProductGroup_f::ac_savExecute() {
     if (isNew) no = newNo;
     ui::GridData& g = pbGrid1->data();
     if (const auto now = store_.read(no)) {
-        g.beginUpdate();
-        const int rec = isNew ? g.appendRecord() : pb_SelLine;
-        if (rec >= 0 && rec < g.recordCount()) setRow(rec, *now);
-        g.endUpdate();
+        const int rec =
+            masterentry::writeRow(g, isNew, pb_SelLine, [&](int r) { setRow(r, *now); });
         if (isNew) {
             focusRecord(rec);
             pb_SelLine = rec;
@@ -408,16 +366,6 @@ void TProductGroup_f::ac_savExecute() {
     ac_new->setFocus();
 }
 
-void TProductGroup_f::removeRecord(int rec) {
-    ui::GridData& g = pbGrid1->data();
-    if (rec < 0 || rec >= g.recordCount()) return;
-    g.beginUpdate();
-    for (int i = rec; i + 1 < g.recordCount(); ++i)
-        for (int c = 0; c < g.columnCount(); ++c) g.setValue(i, c, g.value(i + 1, c));
-    g.setRecordCount(g.recordCount() - 1);
-    g.endUpdate();
-}
-
 void TProductGroup_f::ac_delExecute() {
     if (programState().permission_edit == u"N") {
         ui::information(QStringLiteral("삭제 권한이 없습니다."));
@@ -426,36 +374,26 @@ void TProductGroup_f::ac_delExecute() {
     // A row moved to just before is the record deleted, never the one shown before it.
     rows_->settle();
     if (no == 0) return;
-    if (!ui::confirm(masterentry::deleteQuestion(shownName_, QStringLiteral("분류를")))) return;
+    if (!masterentry::confirmDelete(shownName_, QStringLiteral("분류를"))) return;
     try {
         store_.deleteGroup(no);
     } catch (const std::exception&) {
         return;
     }
     // The deleted group's own row, wherever the list now shows it.
-    removeRecord(pbGrid1->data().findRecord(colNo, no));
+    masterentry::removeRow(pbGrid1->data(), pbGrid1->data().findRecord(colNo, no));
     clearPanel();
     rows_->leave();
     ac_new->setFocus();
 }
 
 void TProductGroup_f::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::information(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    if (!main_f) return;
-    printpreview::GridPrint(pbGrid1->data(), landscapePrintStyle(),
-                            QStringLiteral("품목 분류 LIST"),
-                            settingsrow::text(dbmdl_f, QStringLiteral("my_name")), {}, this);
+    masterentry::printList(pbGrid1->data(), main_f ? &landscapePrintStyle() : nullptr,
+                           QStringLiteral("품목 분류 LIST"), this);
 }
 
 void TProductGroup_f::ac_excelscreenExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
-    gridexport::GridExcelExport(pbGrid1->data(), QStringLiteral("품목 분류 LIST"));
+    masterentry::exportScreen(pbGrid1->data(), QStringLiteral("품목 분류 LIST"));
 }
 
 void TProductGroup_f::ac_excelexportExecute() {

@@ -76,7 +76,6 @@ class TProductGroup_f : public QDialog {
     void fill(const std::vector<masterdata::ProductGroupRow>& rows);
     void setRow(int record, const masterdata::ProductGroupRow& r);
     void focusRecord(int record);
-    void removeRecord(int record);
     // Shows the group of a list row in the panel (the row became current).
     void showRecord(int record);
     // Empties the panel: no group, idle.

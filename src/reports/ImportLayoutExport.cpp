@@ -16,6 +16,7 @@
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "common/progress/gauge.h"
 #include "deals/WorkbookFile.h"
 #include "platform/db/Query.h"
@@ -549,10 +550,7 @@ void writeFile(db::Transaction& tr, const Instance& in, const QString& start, co
 }
 
 void run(const Instance& in, const QString& start, const QString& end) {
-    if (programState().permission_report == u"N") {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return;
-    }
+    if (!reportright::mayReport(reportright::Tell::Error)) return;
     const QString path = deals::chooseWorkbookFile(in.caption);
     if (path.isEmpty()) return;
     deals::writeAndOpenWorkbook(path, [&] {

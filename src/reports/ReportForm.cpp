@@ -27,6 +27,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/period/Today.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "common/progress/gauge.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -41,7 +42,6 @@ namespace reports {
 
 namespace {
 
-const QString kNoRight = QStringLiteral("출력 권한이 없습니다.");
 // A footer cell of rows not yet counted: shown empty.
 const double kUncounted = std::numeric_limits<double>::quiet_NaN();
 
@@ -779,10 +779,7 @@ void ReportForm::view() {
 }
 
 void ReportForm::ac_printExecute() {
-    if (programState().permission_report == u"N") {
-        ui::error(kNoRight);
-        return;
-    }
+    if (!reportright::mayReport(reportright::Tell::Error)) return;
     // Without a card the subject line has nothing to name: refused as 조회 refuses.
     if (!subjectChosen()) return;
     const QStringList lines =

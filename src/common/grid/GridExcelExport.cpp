@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenFile.h"
 #include "platform/sheet/GridExport.h"
@@ -45,10 +46,7 @@ void setSaveDialogProvider(std::function<QFileDialog*()> p) {
 }
 
 Result GridExcelExport(const ui::GridData& grid, const QString& title) {
-    if (programState().permission_report == QStringLiteral("N")) {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return Result::NoRight;
-    }
+    if (!reportright::mayReport(reportright::Tell::Error)) return Result::NoRight;
     const QString path = chooseFile(title);
     if (path.isEmpty()) return Result::Cancelled;
     try {

@@ -1,6 +1,7 @@
 #include "common/grid/PrintPreview.h"
 
 #include "common/program/ProgramState.h"
+#include "common/program/ReportRight.h"
 #include "platform/print/GridPrint.h"
 #include "platform/print/PreviewDialog.h"
 #include "platform/ui/GridData.h"
@@ -52,10 +53,7 @@ print::PrintedDocument gridDocument(const ui::GridData& grid, const TPrintStyle&
 
 bool GridPrint(const ui::GridData& grid, TPrintStyle& style, const QString& title,
                const QString& businessName, const QStringList& titleLines, QWidget* parent) {
-    if (programState().permission_report == QStringLiteral("N")) {
-        ui::error(QStringLiteral("출력 권한이 없습니다."));
-        return false;
-    }
+    if (!reportright::mayReport(reportright::Tell::Error)) return false;
     style.footerCenter = businessName;
     const TPrintStyle s = style;
     showPreview(

@@ -1,0 +1,37 @@
+#include "common/lookup/FindDialog.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "common/grid/GridColumns.h"
+#include "platform/ui/GridModel.h"
+#include "platform/ui/GridView.h"
+
+namespace finddialog {
+
+QPushButton* button(QWidget* dialog, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, dialog);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void wire(QDialog* dialog, const Controls& c, const Actions& a) {
+    QObject::connect(c.all, &QPushButton::clicked, dialog, a.listAll);
+    QObject::connect(c.find, &QPushButton::clicked, dialog, a.search);
+    QObject::connect(c.text, &QLineEdit::returnPressed, dialog, a.search);
+    QObject::connect(c.choose, &QPushButton::clicked, dialog, a.choose);
+    QObject::connect(c.close, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(c.grid->treeView(), &QTreeView::clicked, dialog, a.choose);
+    gridcolumns::onEnter(c.grid, a.choose);
+}
+
+void showFirst(ui::GridView* grid) {
+    QTreeView* tv = grid->treeView();
+    if (!grid->data().shownRows().empty()) tv->setCurrentIndex(grid->model()->index(0, 0));
+    tv->setFocus();
+}
+
+}  // namespace finddialog

@@ -1,0 +1,39 @@
+#pragma once
+// What the deal form's source files share: the names of the deal's parts, the pickers' tags, the
+// grids' column order and the grids' number columns.
+
+#include <QString>
+#include <QStringList>
+
+#include "deals/DealDraft.h"
+#include "platform/ui/GridView.h"
+
+namespace dealform {
+
+using deals::DiscountRow;
+using deals::GoodsLine;
+using deals::SettlementRow;
+using money::Decimal3;
+using money::Won;
+
+inline const QString kTag = QStringLiteral("Deal");
+inline const QStringList kGoodsTags = {QStringLiteral("DealSale"), QStringLiteral("DealSaleComp"),
+                                       QStringLiteral("DealBuy"), QStringLiteral("DealBuyComp")};
+
+// Goods grid columns, in their order.
+enum { gCode, gName, gGukuk, gDanwi, gSu, gDan, gGum, gVat, gSum, gId, gPrvat, gPrno, gEdno };
+enum { sCode, sBooks, sSum, sBono };
+enum { hJong, hSum, hId, hCode };
+
+inline bool isReturn(const QString& kind) {
+    return kind == u"C" || kind == u"D";
+}
+
+inline void numeric(ui::GridData& g, int c, int decimals) {
+    g.column(c).numeric = true;
+    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    g.column(c).format =
+        ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(decimals), decimals);
+}
+
+}  // namespace dealform
