@@ -107,10 +107,9 @@ void BM_PresentInventoryFloor(benchmark::State& state) {
         for (const db::Row& r : db::rows(
                  tr,
                  "select w.pw_pr_no, w.pw_month, w.pw_first, w.pw_qty, w.pw_cost, w.pw_mc, "
-                 "w.pw_mi, w.pw_bc, w.pw_bi, w.pw_jj from product p join product_walk w on "
-                 "(w.pw_pr_no = p.pr_no) where p.pr_inout = 'I' and w.pw_month = (select "
-                 "max(x.pw_month) from product_walk x where x.pw_pr_no = p.pr_no and x.pw_month "
-                 "<= :m)",
+                 "w.pw_mi, w.pw_bc, w.pw_bi, w.pw_jj from (select pw_pr_no as pr, max(pw_month) "
+                 "as mon from product_walk where pw_month <= :m group by pw_pr_no) latest join "
+                 "product_walk w on (w.pw_pr_no = latest.pr and w.pw_month = latest.mon)",
                  {{"m", lastMonth}})) {
             sum += r.field(4).asFloat();
             ++rows;

@@ -893,6 +893,17 @@ TEST_F(KeptWalkTest, KeptStatesGiveTheFullWalkToTheWon) {
     EXPECT_EQ(kept(QStringLiteral("pw_pr_no = %1 and pw_month = 202405").arg(a)), 1);
 }
 
+// More products than are read one by one: their latest states come from one grouped pass.
+TEST_F(KeptWalkTest, ManyProductsGoOnFromTheirLatestStates) {
+    products_ = 260;
+    generate(products_);
+    expectFullWalk("2024-06-30", ReadPath::Scan, "made");
+    EXPECT_EQ(kept("pw_month = 202405"), products_);
+    change({"insert into product_edit (pe_date, pe_pr_no, pe_su) values ('2023-11-30', :a, 4)"},
+           {{"a", productNo(7)}});
+    expectFullWalk("2023-06-15", ReadPath::ParallelScan, "read back at an earlier end");
+}
+
 // A backdated save after a read gives the new figures on the next read, and a save of a month
 // no state has reached leaves the kept states alone.
 TEST_F(KeptWalkTest, BackdatedSaveAfterAReadGivesTheNewFigures) {

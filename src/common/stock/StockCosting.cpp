@@ -750,21 +750,33 @@ struct KeptState {
     PeriodSums sums;
 };
 
+// For many products the latest month of each is found in one grouped pass over the kept states
+// and its row by the key; for a few, through each one's key.
 std::unordered_map<qint64, KeptState> keptStates(db::Transaction& tr, const QString& inRange,
-                                                 const db::Params& rangeBinds, int lastMonth) {
+                                                 const db::Params& rangeBinds, int lastMonth,
+                                                 bool many) {
     std::unordered_map<qint64, KeptState> out;
-    db::Params binds = rangeBinds;
+    db::Params binds = many ? db::Params{} : rangeBinds;
     binds.append({QStringLiteral("lastmonth"), lastMonth});
-    for (const db::Row& r : db::rows(
-             tr,
-             QStringLiteral("select w.pw_pr_no, w.pw_month, w.pw_first, w.pw_qty, w.pw_cost, "
-                            "w.pw_mc, w.pw_mi, w.pw_bc, w.pw_bi, w.pw_jj\n"
-                            "from product p join product_walk w on (w.pw_pr_no = p.pr_no)\n"
-                            "where ") +
-                 inRange +
-                 QStringLiteral("\n  and w.pw_month = (select max(x.pw_month) from product_walk "
-                                "x where x.pw_pr_no = p.pr_no and x.pw_month <= :lastmonth)"),
-             binds)) {
+    const QString columns = QStringLiteral(
+        "select w.pw_pr_no, w.pw_month, w.pw_first, w.pw_qty, w.pw_cost, w.pw_mc, w.pw_mi, "
+        "w.pw_bc, w.pw_bi, w.pw_jj\n");
+    const QString sql =
+        many ? columns + QStringLiteral(
+                             "from (select pw_pr_no as pr, max(pw_month) as mon from product_walk "
+                             "where pw_month <= :lastmonth group by pw_pr_no) latest\n"
+                             "join product_walk w on (w.pw_pr_no = latest.pr and w.pw_month = "
+                             "latest.mon)")
+             : columns +
+                   QStringLiteral(
+                       "from product p join product_walk w on (w.pw_pr_no = "
+                       "p.pr_no)\nwhere ") +
+                   inRange +
+                   QStringLiteral(
+                       "\n  and w.pw_month = (select max(x.pw_month) from "
+                       "product_walk x where x.pw_pr_no = p.pr_no and x.pw_month <= "
+                       ":lastmonth)");
+    for (const db::Row& r : db::rows(tr, sql, binds)) {
         KeptState& k = out[r.field(0).asInt64()];
         k.month = int(r.field(1).asInt64());
         k.first = r.field(2).isNull() ? QString() : r.field(2).asString().trimmed();
@@ -974,7 +986,8 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     std::unordered_map<qint64, KeptState> resumed;
     std::unordered_map<qint64, std::vector<ResumedMove>> resumedMoves;
     if (kept.on) {
-        resumed = keptStates(tr, inRange, rangeBinds, kept.lastMonth);
+        resumed =
+            keptStates(tr, inRange, rangeBinds, kept.lastMonth, out.size() > kIndexedProducts);
         for (auto it = resumed.begin(); it != resumed.end();) {
             const KeptState& k = it->second;
             const bool fits = (k.first.isEmpty() || k.first >= start) &&
