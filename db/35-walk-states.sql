@@ -13,15 +13,16 @@
         rows when it has walked a product from its first movement; a row is valid while it exists.
 
   A movement saved, changed or deleted in a month makes the states of that month and every later
-  one stale: the triggers here delete them, one indexed statement that finds nothing for a
-  movement of a month no state has reached. A change of the opening stock or price deletes all of
-  the product's states.
+  one stale: the triggers here delete them, one indexed statement. A movement of the present month
+  or later reaches no state and costs the save one comparison. A change of the opening stock or
+  price deletes all of the product's states.
 
   A reader that stores states takes each product's row with a lock in a snapshot transaction begun
   before it read; so that a change committed meanwhile makes that lock fail, a change dated before
   the present month also touches its product's row first (a line's stock trigger mostly has done
   so already, in the same transaction). The reader stores no month later than the one before the
-  month of two days ago, which no change of the present month reaches.
+  month of two days ago, so that a change that was of the present month when it was saved (and
+  was committed since) reaches no state it stores.
 */
 
 CREATE TABLE product_walk (
@@ -43,46 +44,51 @@ COMMIT;
 
 SET TERM ^ ;
 
-/* the states of a product from the month of a movement's date on made stale; a month before the
-   present one touches the product's row first. A writer that leaves the rows below a date to
-   itself (QV_BALANCES_BELOW, 34-balances-below.sql) clears the states itself. */
+/* the states of a product from the month of a movement's date on made stale, its row touched
+   first. A writer that leaves the rows below a date to itself (QV_BALANCES_BELOW,
+   34-balances-below.sql) clears the states itself. */
 CREATE OR ALTER PROCEDURE product_walk_stale (pr_no INTEGER, d CHAR(10))
 AS
-DECLARE VARIABLE mon INTEGER;
 BEGIN
   IF ((d < rdb$get_context('USER_TRANSACTION', 'QV_BALANCES_BELOW')) IS TRUE) THEN EXIT;
-  mon = month_of(d);
-  IF (mon < month_of(CAST(CURRENT_DATE AS CHAR(10)))) THEN
-    UPDATE product SET pr_no = pr_no WHERE pr_no = :pr_no;
-  DELETE FROM product_walk WHERE pw_pr_no = :pr_no AND pw_month >= :mon;
+  UPDATE product SET pr_no = pr_no WHERE pr_no = :pr_no;
+  DELETE FROM product_walk WHERE pw_pr_no = :pr_no AND pw_month >= month_of(:d);
 END^
 
+/* A movement dated in the present month or later reaches no kept state (none is kept for a month
+   so recent), so an everyday save costs one comparison of texts per row. */
 CREATE OR ALTER TRIGGER tri_maechul_walk FOR maechul
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 40
 AS
+DECLARE VARIABLE present CHAR(7);
 BEGIN
+  present = LEFT(CAST(CURRENT_DATE AS CHAR(10)), 7);
   IF (UPDATING AND NEW.ch_pr_no IS NOT DISTINCT FROM OLD.ch_pr_no
       AND NEW.ch_date IS NOT DISTINCT FROM OLD.ch_date
       AND NEW.ch_gbcode_first IS NOT DISTINCT FROM OLD.ch_gbcode_first
       AND NEW.ch_salesu IS NOT DISTINCT FROM OLD.ch_salesu
       AND NEW.ch_saledan IS NOT DISTINCT FROM OLD.ch_saledan
       AND NEW.ch_salesum IS NOT DISTINCT FROM OLD.ch_salesum) THEN EXIT;
-  IF (NOT INSERTING AND stock_move_sign(OLD.ch_gbcode_first) <> 0) THEN
+  IF (NOT INSERTING AND (OLD.ch_date >= present) IS NOT TRUE
+      AND stock_move_sign(OLD.ch_gbcode_first) <> 0) THEN
     EXECUTE PROCEDURE product_walk_stale(OLD.ch_pr_no, OLD.ch_date);
-  IF (NOT DELETING AND stock_move_sign(NEW.ch_gbcode_first) <> 0) THEN
+  IF (NOT DELETING AND (NEW.ch_date >= present) IS NOT TRUE
+      AND stock_move_sign(NEW.ch_gbcode_first) <> 0) THEN
     EXECUTE PROCEDURE product_walk_stale(NEW.ch_pr_no, NEW.ch_date);
 END^
 
 CREATE OR ALTER TRIGGER tri_product_edit_walk FOR product_edit
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 40
 AS
+DECLARE VARIABLE present CHAR(7);
 BEGIN
+  present = LEFT(CAST(CURRENT_DATE AS CHAR(10)), 7);
   IF (UPDATING AND NEW.pe_pr_no IS NOT DISTINCT FROM OLD.pe_pr_no
       AND NEW.pe_date IS NOT DISTINCT FROM OLD.pe_date
       AND NEW.pe_su IS NOT DISTINCT FROM OLD.pe_su) THEN EXIT;
-  IF (NOT INSERTING) THEN
+  IF (NOT INSERTING AND (OLD.pe_date >= present) IS NOT TRUE) THEN
     EXECUTE PROCEDURE product_walk_stale(OLD.pe_pr_no, OLD.pe_date);
-  IF (NOT DELETING) THEN
+  IF (NOT DELETING AND (NEW.pe_date >= present) IS NOT TRUE) THEN
     EXECUTE PROCEDURE product_walk_stale(NEW.pe_pr_no, NEW.pe_date);
 END^
 
