@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
         benchdata::ensureStep(dm, "13-stock-indexes.sql", "PRODUCT_EDIT_PR_DATE");
         benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey);
         benchdata::ensureStep(dm, "33-product-year-sums.sql", "PRODUCT_YEAR_KEY");
-        benchdata::ensureStep(dm, "35-walk-states.sql", "PK_PRODUCT_WALK");
+        benchdata::ensureStep(dm, "35-walk-states.sql", "PRODUCT_WALK_KEY");
         db::Transaction& tr = *dm.List_Transaction1;
         gStart = db::scalar<QString>(tr, "select min(ch_date) from maechul").value_or(QString());
         gEnd = db::scalar<QString>(tr, "select max(ch_date) from maechul").value_or(QString());

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey) ||
             !benchdata::ensureProcedureStep(dm, benchdata::kBalancesBelowStep,
                                             benchdata::kBalancesBelowKey) ||
-            !benchdata::ensureStep(dm, "35-walk-states.sql", "PK_PRODUCT_WALK"))
+            !benchdata::ensureStep(dm, "35-walk-states.sql", "PRODUCT_WALK_KEY"))
             return 1;
         dm.disconnectAll();
     }

@@ -42,7 +42,7 @@ void addStockIndexes() {
     // The stock status reads the opening's whole months from the monthly sums.
     benchdata::ensureStep(*gDm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey);
     // The moving average over all years goes on from the month-end states the file keeps.
-    benchdata::ensureStep(*gDm, "35-walk-states.sql", "PK_PRODUCT_WALK");
+    benchdata::ensureStep(*gDm, "35-walk-states.sql", "PRODUCT_WALK_KEY");
 }
 
 void clearWalkStates() {

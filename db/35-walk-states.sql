@@ -36,9 +36,10 @@ CREATE TABLE product_walk (
   pw_mi     BIGINT NOT NULL,
   pw_bc     BIGINT NOT NULL,
   pw_bi     BIGINT NOT NULL,
-  pw_jj     BIGINT NOT NULL,
-  CONSTRAINT pk_product_walk PRIMARY KEY (pw_pr_no, pw_month)
+  pw_jj     BIGINT NOT NULL
 );
+
+CREATE UNIQUE INDEX product_walk_key ON product_walk (pw_pr_no, pw_month);
 
 COMMIT;
 
