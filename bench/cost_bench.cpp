@@ -125,6 +125,37 @@ void BM_SalesProfitWindow(benchmark::State& state) {
     state.SetLabel(moving ? "이동평균법 busiest month" : "등록단가 last year");
 }
 
+// The floor of a look-back walk's read: a bare client loop on one attachment over the goods lines
+// and adjustments from the look-back date to the end, as the walks read them: the expected order
+// over the last year (range 0) and the sales profit over the busiest month (range 1).
+void BM_LookBackFloor(benchmark::State& state) {
+    const bool month = state.range(0);
+    const QString start = month ? gMonthStart : gLastStart, end = month ? gMonthEnd : gEnd;
+    const QString from = stock::lookBackDate(start, end, stock::Anchor::StartDate);
+    size_t rows = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        rows = 0;
+        for (const db::Row& r : db::rows(
+                 *gDm->List_Transaction1,
+                 "select ch_pr_no, ch_no, ch_date, ch_gbcode_first, "
+                 "cast(round(ch_salesu * 1000, 0) as bigint), ch_saledan, ch_salesum from maechul "
+                 "where ch_date >= cast(:f as varchar(30) character set ksc_5601) and ch_date <= "
+                 "cast(:e as varchar(30) character set ksc_5601) and ch_gbcode_first in "
+                 "(_ksc_5601 'A', _ksc_5601 'B', _ksc_5601 'C', _ksc_5601 'D') union all select "
+                 "pe_pr_no, pe_no, pe_date, 'Z', cast(round(pe_su * 1000, 0) as bigint), 0, 0 from "
+                 "product_edit where pe_date >= cast(:f as varchar(30) character set ksc_5601) and "
+                 "pe_date <= cast(:e as varchar(30) character set ksc_5601)",
+                 {{"f", from}, {"e", end}})) {
+            sum += r.field(6).asFloat();
+            ++rows;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["rows"] = double(rows);
+    state.SetLabel(month ? "busiest month" : "last year");
+}
+
 void BM_CashLines(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state)
@@ -158,6 +189,7 @@ void registerAll() {
                ->Args({0, 1}));
     common(
         benchmark::RegisterBenchmark("SalesProfitWindow", &BM_SalesProfitWindow)->Arg(0)->Arg(1));
+    common(benchmark::RegisterBenchmark("LookBackFloor", &BM_LookBackFloor)->Arg(0)->Arg(1));
     common(benchmark::RegisterBenchmark("CashLines_last_year", &BM_CashLines));
     common(benchmark::RegisterBenchmark("CashTotals_last_year", &BM_CashTotals));
 }
@@ -185,6 +217,7 @@ int main(int argc, char** argv) {
         benchdata::ensureStep(dm, "13-stock-indexes.sql", "PRODUCT_EDIT_PR_DATE");
         benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey);
         benchdata::ensureStep(dm, "33-product-year-sums.sql", "PRODUCT_YEAR_KEY");
+        benchdata::ensureStep(dm, "35-walk-states.sql", "PRODUCT_WALK_KEY");
         db::Transaction& tr = *dm.List_Transaction1;
         gStart = db::scalar<QString>(tr, "select min(ch_date) from maechul").value_or(QString());
         gEnd = db::scalar<QString>(tr, "select max(ch_date) from maechul").value_or(QString());

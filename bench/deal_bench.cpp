@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
         dm.connectMain(gSource);
         if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey) ||
             !benchdata::ensureProcedureStep(dm, benchdata::kBalancesBelowStep,
-                                            benchdata::kBalancesBelowKey))
+                                            benchdata::kBalancesBelowKey) ||
+            !benchdata::ensureStep(dm, "35-walk-states.sql", "PRODUCT_WALK_KEY"))
             return 1;
         dm.disconnectAll();
     }

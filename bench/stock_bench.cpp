@@ -28,6 +28,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Script.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 
@@ -40,20 +41,92 @@ void addStockIndexes() {
     benchdata::ensureStep(*gDm, "13-stock-indexes.sql", "PRODUCT_EDIT_PR_DATE");
     // The stock status reads the opening's whole months from the monthly sums.
     benchdata::ensureStep(*gDm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey);
+    // The moving average over all years goes on from the month-end states the file keeps.
+    benchdata::ensureStep(*gDm, "35-walk-states.sql", "PRODUCT_WALK_KEY");
 }
 
+void clearWalkStates() {
+    db::inOwnTransaction(*gDm->Sale_Database1, {}, [](db::Transaction& tr) {
+        db::exec(tr, QStringLiteral("delete from product_walk"));
+    });
+    // Their old versions cleared before the next read.
+    db::inOwnTransaction(*gDm->Sale_Database1, {}, [](db::Transaction& tr) {
+        db::rows(tr, QStringLiteral("select count(*) from product_walk"));
+    });
+}
+
+// 품목별 재고 over all years; on the moving average either from the states the file keeps (made
+// by an earlier read) or with no state kept, every walk from the first movement and its states
+// stored (range(1) 1).
 void BM_PresentInventory(benchmark::State& state) {
     TPresentInventory_f w;
     w.show();
     w.cmb_cost->setCurrentIndex(int(state.range(0)));
     w.startdate->setDate(QDate::fromString(gStart, Qt::ISODate));
     w.enddate->setDate(QDate::fromString(gEnd, Qt::ISODate));
+    const bool anew = state.range(1);
     for (auto _ : state) {
+        if (anew) {
+            state.PauseTiming();
+            clearWalkStates();
+            state.ResumeTiming();
+        }
         w.ac_viewExecute();
         benchmark::DoNotOptimize(w.grid().footerValue(0));
     }
     state.counters["rows"] = w.grid().recordCount();
-    state.SetLabel(state.range(0) ? "이동평균법" : "등록단가");
+    state.counters["kept"] =
+        double(db::scalar<qint64>(*gDm->List_Transaction1, "select count(*) from product_walk")
+                   .value_or(0));
+    state.SetLabel(state.range(0) ? (anew ? "이동평균법, states made" : "이동평균법, states kept")
+                                  : "등록단가");
+}
+
+// The floor of the kept read: a bare client loop over the rows it reads, the products of the
+// range, each one's latest state, and the movements of the end's month.
+void BM_PresentInventoryFloor(benchmark::State& state) {
+    const QString monthStart = gEnd.left(8) + QStringLiteral("01");
+    const int lastMonth = [] {
+        const QDate d = QDate::fromString(gEnd, Qt::ISODate).addMonths(-1);
+        return d.year() * 100 + d.month();
+    }();
+    size_t rows = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        rows = 0;
+        db::Transaction& tr = *gDm->List_Transaction1;
+        for (const db::Row& r :
+             db::rows(tr,
+                      "select p.pr_no, p.pr_code, p.pr_pummyung, p.pr_gukuk, p.pr_danwi, p.pr_su, "
+                      "p.pr_baseprice, p.pr_safesu, p.pr_inprice, pb.pb_no, pb.pb_code, pb.pb_name "
+                      "from product p left outer join pr_bunryu pb on (p.pr_pb_no = pb.pb_no) "
+                      "where p.pr_inout = 'I' order by p.pr_code")) {
+            sum += r.field(5).asFloat();
+            ++rows;
+        }
+        for (const db::Row& r : db::rows(
+                 tr,
+                 "select w.pw_pr_no, w.pw_month, w.pw_first, w.pw_qty, w.pw_cost, w.pw_mc, "
+                 "w.pw_mi, w.pw_bc, w.pw_bi, w.pw_jj from (select pw_pr_no as pr, max(pw_month) "
+                 "as mon from product_walk where pw_month <= :m group by pw_pr_no) latest join "
+                 "product_walk w on (w.pw_pr_no = latest.pr and w.pw_month = latest.mon)",
+                 {{"m", lastMonth}})) {
+            sum += r.field(4).asFloat();
+            ++rows;
+        }
+        for (const db::Row& r :
+             db::rows(tr,
+                      "select ch_pr_no, ch_no, ch_date, ch_gbcode_first, ch_salesu, ch_saledan, "
+                      "ch_salesum from maechul where ch_date >= :f and ch_date <= :e union all "
+                      "select pe_pr_no, pe_no, pe_date, 'Z', pe_su, 0, 0 from product_edit where "
+                      "pe_date >= :f and pe_date <= :e",
+                      {{"f", monthStart}, {"e", gEnd}})) {
+            sum += r.field(4).asFloat();
+            ++rows;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["rows"] = double(rows);
 }
 
 template <class W>
@@ -122,8 +195,11 @@ void registerAll() {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
     };
     common(benchmark::RegisterBenchmark("PresentInventory_all_years", &BM_PresentInventory)
-               ->Arg(1)
-               ->Arg(0));
+               ->Args({1, 1})
+               ->Args({1, 0})
+               ->Args({0, 0}));
+    common(benchmark::RegisterBenchmark("PresentInventory_all_years_floor",
+                                        &BM_PresentInventoryFloor));
     common(benchmark::RegisterBenchmark("PresentBalance_year", &BM_Status<TPresentBalance_f>)
                ->Arg(1)
                ->Arg(0));

@@ -769,4 +769,174 @@ TEST_F(StockCostingTest, WalksOnYearlySumsEqualWalksOnMonthlySumsAlone) {
     expectSameOnMonthsAlone("a writer that switched the sums off and refilled them");
 }
 
+// The walks from the products' first movements (the stock and its value over all years) go on from
+// month-end states the database keeps. On a generated file with returns, adjustments, deleted
+// lines and backdated movements, every product's stock, unit cost, value and period columns are
+// those of the full walk, whether the states are made, read back, or partly stale; every path of
+// the range pass takes them alike.
+class KeptWalkTest : public StockCostingTest {
+  protected:
+    static constexpr const char* kStart = "2000-01-01";
+    // The full walk of each product against the range pass, to the bit for the stock and the
+    // unit cost and to the won for the value; the period columns against the walk's movements.
+    void expectFullWalk(const char* end, ReadPath path, const std::string& what) {
+        const Parameters p;
+        const std::vector<ProductStock> all =
+            rangeStocks(*dm->List_Transaction1, "G000", "G999", kStart, end, p, {}, path);
+        ASSERT_EQ(int(all.size()), products_) << what;
+        for (const ProductStock& s : all) {
+            const ProductHistory h =
+                productHistory(*dm->List_Transaction1, s.pr_no, kStart, end, p);
+            const State e = h.end();
+            const std::string code = s.pr_code.toStdString() + " " + end + " " + what;
+            EXPECT_EQ(s.end.qty, e.qty) << code;
+            EXPECT_EQ(std::memcmp(&s.end.cost, &e.cost, sizeof(double)), 0)
+                << code << " " << s.end.cost << " " << e.cost;
+            EXPECT_EQ(std::llround(s.end.value()), std::llround(e.value())) << code;
+            PeriodSums moved;
+            for (const Step& step : h.steps) {
+                const Qty q = step.movement.qty;
+                switch (step.movement.kind.unicode()) {
+                    case u'A':
+                        moved.mc += q;
+                        break;
+                    case u'B':
+                        moved.mi += q;
+                        break;
+                    case u'C':
+                        moved.bc += q;
+                        break;
+                    case u'D':
+                        moved.bi += q;
+                        break;
+                    default:
+                        moved.jj += q;
+                        break;
+                }
+            }
+            EXPECT_EQ(
+                std::vector<Qty>({s.period.mc, s.period.mi, s.period.bc, s.period.bi, s.period.jj}),
+                std::vector<Qty>({moved.mc, moved.mi, moved.bc, moved.bi, moved.jj}))
+                << code;
+        }
+    }
+    qint64 kept(const QString& where = QStringLiteral("1 = 1")) {
+        return db::scalar<qint64>(
+                   *dm->List_Transaction1,
+                   QStringLiteral("select count(*) from product_walk where ") + where)
+            .value_or(-1);
+    }
+    // A product of the generated file by its place.
+    qint64 productNo(int place) {
+        return db::scalar<qint64>(*dm->List_Transaction1,
+                                  "select pr_no from product where pr_code = :c",
+                                  {{"c", QStringLiteral("G%1").arg(place, 3, 10, QChar(u'0'))}})
+            .value_or(0);
+    }
+    void change(const QStringList& statements, const db::Params& binds = {}) {
+        dm->write([&] {
+            for (const QString& sql : statements) {
+                db::Params own;
+                for (const db::Param& b : binds)
+                    if (sql.contains(QLatin1Char(':') + b.name)) own.append(b);
+                db::exec(*dm->Work_Transaction1, sql, own);
+            }
+        });
+    }
+    int products_ = 40;
+};
+
+TEST_F(KeptWalkTest, KeptStatesGiveTheFullWalkToTheWon) {
+    generate(products_);
+    // Deleted lines and adjustments, so that the walks step over holes.
+    change({"delete from maechul where mod(ch_no, 17) = 3",
+            "delete from product_edit where "
+            "mod(pe_no, 5) = 1"});
+    ASSERT_EQ(kept(), 0);
+    for (const ReadPath path : {ReadPath::Indexed, ReadPath::Scan, ReadPath::ParallelScan}) {
+        const std::string what = std::to_string(int(path));
+        change({"delete from product_walk"});
+        expectFullWalk("2024-06-30", path, "made " + what);
+        if (path != ReadPath::Indexed) {
+            // A state at the end of each year walked and of the last month before the end's.
+            EXPECT_EQ(kept("pw_month = 202405"), products_) << what;
+            EXPECT_GT(kept("pw_month = 202212"), products_ / 2) << what;
+            EXPECT_EQ(kept("mod(pw_month, 100) not in (12, 5)"), 0) << what;
+        }
+        expectFullWalk("2024-06-30", path, "read back " + what);
+        // An end within the kept years goes on from an earlier state.
+        expectFullWalk("2023-06-15", path, "earlier end " + what);
+        expectFullWalk("2022-01-20", path, "earlier end " + what);
+    }
+    // Backdated: a purchase, a return, an adjustment and a deleted line in 2022, an opening
+    // price changed; the stale states go at once, the next read walks them again.
+    const qint64 a = productNo(1), b = productNo(2), c = productNo(3), d = productNo(4),
+                 e = productNo(5);
+    change({"insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, ch_saledan, "
+            "ch_salesum, ch_gbcode_first, ch_dno) values ('2022-02-10', :a, 0, 7.5, 321.4, "
+            "2652, 'B', 0)",
+            "insert into maechul (ch_date, ch_pr_no, ch_cu_no, ch_salesu, ch_saledan, "
+            "ch_salesum, ch_gbcode_first, ch_dno) values ('2022-03-01', :b, 0, -2, 100, -220, "
+            "'D', 0)",
+            "insert into product_edit (pe_date, pe_pr_no, pe_su) values ('2022-07-31', :c, -3.25)",
+            "delete from maechul where ch_no = (select min(ch_no) from maechul where ch_pr_no = :d "
+            "and ch_gbcode_first = 'B' and ch_date >= '2022-01-01')",
+            "update product set pr_baseprice = pr_baseprice + 17 where pr_no = :e"},
+           {{"a", a}, {"b", b}, {"c", c}, {"d", d}, {"e", e}});
+    EXPECT_EQ(kept(QStringLiteral("pw_pr_no = %1 and pw_month >= 202202").arg(a)), 0);
+    EXPECT_EQ(kept(QStringLiteral("pw_pr_no = %1 and pw_month >= 202203").arg(b)), 0);
+    EXPECT_EQ(kept(QStringLiteral("pw_pr_no = %1 and pw_month >= 202207").arg(c)), 0);
+    EXPECT_EQ(kept(QStringLiteral("pw_pr_no = %1").arg(e)), 0);
+    EXPECT_GT(kept(QStringLiteral("pw_pr_no = %1 and pw_month < 202202").arg(a)), 0);
+    for (const ReadPath path : {ReadPath::Scan, ReadPath::Indexed})
+        expectFullWalk("2024-06-30", path, "after the backdated changes");
+    EXPECT_EQ(kept(QStringLiteral("pw_pr_no = %1 and pw_month = 202405").arg(a)), 1);
+}
+
+// More products than are read one by one: their latest states come from one grouped pass.
+TEST_F(KeptWalkTest, ManyProductsGoOnFromTheirLatestStates) {
+    products_ = 260;
+    generate(products_);
+    expectFullWalk("2024-06-30", ReadPath::Scan, "made");
+    EXPECT_EQ(kept("pw_month = 202405"), products_);
+    change({"insert into product_edit (pe_date, pe_pr_no, pe_su) values ('2023-11-30', :a, 4)"},
+           {{"a", productNo(7)}});
+    expectFullWalk("2023-06-15", ReadPath::ParallelScan, "read back at an earlier end");
+}
+
+// A backdated save after a read gives the new figures on the next read, and a save of a month
+// no state has reached leaves the kept states alone.
+TEST_F(KeptWalkTest, BackdatedSaveAfterAReadGivesTheNewFigures) {
+    products_ = 1;
+    const int pr = product("G000", 10, 100, 0);
+    rows(pr, {{"2023-01-05", 'B', 10, 120, 1200},
+              {"2023-02-01", 'A', 4, 200, 800},
+              {"2023-05-10", 'B', 6, 150, 900}});
+    const Parameters p;
+    const auto read = [&] {
+        const auto all = rangeStocks(*dm->List_Transaction1, "G000", "G000", kStart, "2024-01-31",
+                                     p, {}, ReadPath::Scan);
+        return all.at(0).end;
+    };
+    // 10 at 100, + 10 for 1,200: 110; - 4: 16 at 110; + 6 for 900: (900 + 1,760) / 22.
+    State s = read();
+    EXPECT_EQ(s.qty, toQty(22));
+    EXPECT_DOUBLE_EQ(s.cost, 2660.0 / 22);
+    EXPECT_EQ(kept(), 1);  // the last month before the end's
+    EXPECT_EQ(read().cost, s.cost);
+    // A purchase in March, between the states' months, before the May purchase.
+    rows(pr, {{"2023-03-15", 'B', 4, 130, 520}});
+    EXPECT_EQ(kept(), 0);
+    s = read();
+    // 16 at 110 + 4 for 520: 20 at 114; + 6 for 900: (900 + 2,280) / 26.
+    EXPECT_EQ(s.qty, toQty(26));
+    EXPECT_DOUBLE_EQ(s.cost, 3180.0 / 26);
+    expectFullWalk("2024-01-31", ReadPath::Indexed, "after the save");
+    // A movement after the last kept month stales nothing and is walked on top.
+    const qint64 before = kept();
+    rows(pr, {{"2024-01-20", 'A', 1, 200, 200}});
+    EXPECT_EQ(kept(), before);
+    EXPECT_EQ(read().qty, toQty(25));
+}
+
 }  // namespace

@@ -15,6 +15,8 @@
 #include "common/data/SideBySide.h"
 #include "common/stock/StockSums.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/CodePage.h"
@@ -203,6 +205,10 @@ struct Move {
     qint64 key;
     Qty qty;
     double unitPrice, amount;
+    // The kind and the quantity as stored, for the walk's sums by kind; no kind where the
+    // movements of a day come summed over their kinds.
+    QChar kind = QChar();
+    Qty stored = 0;
 };
 
 // "yyyy-mm-dd" as the number yyyymmdd, which orders as the text does; a date text of another
@@ -238,8 +244,9 @@ class Moves : public std::vector<Move> {
         int& last = last_[size_t(m.product)];
         if (m.order == 2 && last >= 0) {
             Move& l = (*this)[size_t(last)];
-            if (l.order == 2 && l.date == m.date) {
+            if (l.order == 2 && l.date == m.date && l.kind == m.kind) {
                 l.qty += m.qty;
+                l.stored += m.stored;
                 return;
             }
         }
@@ -264,15 +271,170 @@ void sortMoves(std::vector<Move>& moves) {
     std::sort(moves.begin(), moves.end(), walkOrder);
 }
 
-// Walks movements sorted by sortMoves.
-void walkMoves(const std::vector<Move>& moves, std::vector<State>& states, const Parameters& p) {
+// ---- The walk's month-end states kept by the database (35-walk-states.sql) ----
+
+int nextMonth(int month) {
+    return month % 100 >= 12 ? (month / 100 + 1) * 100 + 1 : month + 1;
+}
+
+int previousMonth(int month) {
+    return month % 100 <= 1 ? (month / 100 - 1) * 100 + 12 : month - 1;
+}
+
+QString firstDayOf(int month) {
+    return QStringLiteral("%1-%2-01")
+        .arg(month / 100, 4, 10, QLatin1Char('0'))
+        .arg(month % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString dayText(int day) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(day / 10000, 4, 10, QLatin1Char('0'))
+        .arg(day / 100 % 100, 2, 10, QLatin1Char('0'))
+        .arg(day % 100, 2, 10, QLatin1Char('0'));
+}
+
+// Adds a movement's quantity as stored to the sums by kind.
+void addToPeriod(PeriodSums& s, QChar kind, Qty stored) {
+    switch (kind.unicode()) {
+        case u'A':
+            s.mc += stored;
+            break;
+        case u'B':
+            s.mi += stored;
+            break;
+        case u'C':
+            s.bc += stored;
+            break;
+        case u'D':
+            s.bi += stored;
+            break;
+        case u'Z':
+            s.jj += stored;
+            break;
+        default:
+            break;
+    }
+}
+
+// A product's walk from its first movement at the end of a month: the state after every movement
+// of that month and before, the movements added up by kind, and the first movement's date (empty
+// while there is none).
+struct WalkPoint {
+    qint64 pr_no = 0;
+    int month = 0;
+    QString first;
+    State state;
+    PeriodSums sums;
+};
+
+// Takes the month-end states of walks from the products' first movements as they go. Each walk
+// keeps the state at the end of every year it passes and at the last month it may keep
+// (`lastMonth`); a walk resumed from a kept state keeps nothing up to that state's month. A walk
+// with a date no month can be told of keeps nothing.
+class WalkRecorder {
+  public:
+    explicit WalkRecorder(int lastMonth) : last_(lastMonth) {}
+
+    // A walk that stands at `at`, valid through month `through` (0 before its first movement).
+    void begin(qint64 prNo, int through, const WalkPoint& at) {
+        point_ = at;
+        point_.pr_no = prNo;
+        through_ = recorded_ = through;
+        ok_ = true;
+        pending_.clear();
+    }
+    // Before a movement of the day key `day`.
+    void before(int day) {
+        if (day < 0) ok_ = false;
+        if (!ok_) return;
+        const int month = day / 100;
+        if (point_.first.isEmpty()) point_.first = dayText(day);
+        if (through_ == 0) {
+            through_ = month;
+            return;
+        }
+        if (month > through_) {
+            keep(std::min(previousMonth(month), last_));
+            through_ = month;
+        }
+    }
+    // After it: the state it left and its kind and quantity as stored.
+    void after(const State& s, QChar kind, Qty stored) {
+        point_.state = s;
+        addToPeriod(point_.sums, kind, stored);
+    }
+    void end() {
+        if (ok_ && through_ <= last_) keep(last_);
+        if (ok_) points.insert(points.end(), pending_.begin(), pending_.end());
+        pending_.clear();
+    }
+
+    std::vector<WalkPoint> points;
+
+  private:
+    // Keeps the state as it stands (valid up to `upper`) at the latest month worth keeping: the
+    // last month, or the end of the year before.
+    void keep(int upper) {
+        const int month = upper == last_      ? upper
+                          : upper % 100 == 12 ? upper
+                                              : (upper / 100 - 1) * 100 + 12;
+        if (month < through_ || month <= recorded_) return;
+        WalkPoint w = point_;
+        w.month = month;
+        pending_.push_back(std::move(w));
+        recorded_ = month;
+    }
+
+    int last_;
+    WalkPoint point_;
+    int through_ = 0, recorded_ = 0;
+    bool ok_ = true;
+    std::vector<WalkPoint> pending_;
+};
+
+// Walks movements sorted by sortMoves. Where `recorder` is given, the walks of the products
+// `recordable` marks start at their first movements, and their month-end states are taken.
+void walkMoves(const std::vector<Move>& moves, std::vector<State>& states, const Parameters& p,
+               WalkRecorder* recorder = nullptr, const std::vector<qint64>& numbers = {},
+               std::vector<char> recordable = {}) {
+    int current = -1;
+    const auto recording = [&](int i) { return recorder && recordable[size_t(i)]; };
+    const auto endWalk = [&] {
+        if (current >= 0 && recording(current)) {
+            recorder->end();
+            recordable[size_t(current)] = 0;  // done
+        }
+    };
     for (const Move& m : moves) {
         State& s = states[m.product];
+        if (m.product != current) {
+            endWalk();
+            current = m.product;
+            if (recording(current)) {
+                WalkPoint at;
+                at.state = s;
+                recorder->begin(numbers[size_t(current)], 0, at);
+            }
+        }
+        const bool rec = recording(current);
+        if (rec) recorder->before(m.date);
         if (m.order == 1)
             apply(s, u'B', m.qty, m.unitPrice, m.amount, p);
         else
             s.qty += m.qty;
+        if (rec) recorder->after(s, m.order == 1 ? QChar(u'B') : m.kind, m.stored);
     }
+    endWalk();
+    if (!recorder) return;
+    // The walks without a movement: the opening as it stands.
+    for (size_t i = 0; i < recordable.size(); ++i)
+        if (recordable[i]) {
+            WalkPoint at;
+            at.state = states[i];
+            recorder->begin(numbers[i], 0, at);
+            recorder->end();
+        }
 }
 
 // Up to this many products the range reads each product's rows through the product's index;
@@ -355,6 +517,176 @@ bool readsSideBySide(db::Transaction& tr) {
     return last - first + 1 >= kParallelLines;
 }
 
+namespace {
+
+// The latest kept state of every product of the range at or before `lastMonth`.
+struct KeptState {
+    int month = 0;
+    QString first;
+    State state;
+    PeriodSums sums;
+};
+
+// For many products the latest month of each is found in one grouped pass over the kept states
+// and its row by the key; for a few, through each one's key.
+std::unordered_map<qint64, KeptState> keptStates(db::Transaction& tr, const QString& inRange,
+                                                 const db::Params& rangeBinds, int lastMonth,
+                                                 bool many) {
+    std::unordered_map<qint64, KeptState> out;
+    db::Params binds = many ? db::Params{} : rangeBinds;
+    binds.append({QStringLiteral("lastmonth"), lastMonth});
+    const QString columns = QStringLiteral(
+        "select w.pw_pr_no, w.pw_month, w.pw_first, w.pw_qty, w.pw_cost, w.pw_mc, w.pw_mi, "
+        "w.pw_bc, w.pw_bi, w.pw_jj\n");
+    const QString sql =
+        many ? columns + QStringLiteral(
+                             "from (select pw_pr_no as pr, max(pw_month) as mon from product_walk "
+                             "where pw_month <= :lastmonth group by pw_pr_no) latest\n"
+                             "join product_walk w on (w.pw_pr_no = latest.pr and w.pw_month = "
+                             "latest.mon)")
+             : columns +
+                   QStringLiteral(
+                       "from product p join product_walk w on (w.pw_pr_no = "
+                       "p.pr_no)\nwhere ") +
+                   inRange +
+                   QStringLiteral(
+                       "\n  and w.pw_month = (select max(x.pw_month) from "
+                       "product_walk x where x.pw_pr_no = p.pr_no and x.pw_month <= "
+                       ":lastmonth)");
+    for (const db::Row& r : db::rows(tr, sql, binds)) {
+        KeptState& k = out[r.field(0).asInt64()];
+        k.month = int(r.field(1).asInt64());
+        k.first = r.field(2).isNull() ? QString() : r.field(2).asString().trimmed();
+        k.state.qty = r.field(3).asInt64();
+        k.state.cost = r.field(4).asFloat();
+        k.sums = {r.field(5).asInt64(), r.field(6).asInt64(), r.field(7).asInt64(),
+                  r.field(8).asInt64(), r.field(9).asInt64()};
+    }
+    return out;
+}
+
+// A movement of a walk resumed from a kept state.
+struct ResumedMove {
+    QString date;
+    int order;
+    qint64 key;
+    QChar kind;
+    Qty qty;
+    double unitPrice, amount;
+};
+
+// The goods lines and adjustments dated from `from` up to `end`, of one product or (prNo 0) of
+// every product, kept by product where `wanted` takes it.
+void readResumedMoves(db::Transaction& tr, const QString& from, const QString& end, qint64 prNo,
+                      const std::function<std::vector<ResumedMove>*(qint64)>& wanted) {
+    const DateShare d{from, end, true};
+    const auto one = [&](const char* column) {
+        return prNo ? QStringLiteral(" and (%1 = :prno)").arg(QLatin1String(column)) : QString();
+    };
+    db::Params binds = d.binds();
+    if (prNo) binds.append({QStringLiteral("prno"), prNo});
+    const QString sql =
+        QStringLiteral(
+            "select ch_pr_no, ch_no, ch_date, ch_gbcode_first, %1, ch_saledan, ch_salesum "
+            "from maechul\n"
+            "where %3 and (ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'B', _ksc_5601 'C', "
+            "_ksc_5601 'D'))%5\n"
+            "union all\n"
+            "select pe_pr_no, pe_no, pe_date, 'Z', %2, 0, 0 from product_edit\n"
+            "where %4%6")
+            .arg(qtySql(QStringLiteral("ch_salesu")), qtySql(QStringLiteral("pe_su")),
+                 d.condition(QStringLiteral("ch_date")), d.condition(QStringLiteral("pe_date")),
+                 one("ch_pr_no"), one("pe_pr_no"));
+    for (const db::Row& r : db::rows(tr, sql, binds)) {
+        std::vector<ResumedMove>* list = wanted(r.field(0).asInt64());
+        if (!list) continue;
+        const QString kind = r.field(3).asString().trimmed();
+        const QChar k = kind.isEmpty() ? QChar() : kind.at(0);
+        list->push_back({r.field(2).asString(), dayOrder(k), r.field(1).asInt64(), k,
+                         r.field(4).asInt64(), r.field(5).asFloat(), r.field(6).asFloat()});
+    }
+}
+
+// Stores the month-end states taken, on `keeper`: a snapshot begun before anything they came
+// from was read. A product whose row another transaction changed since, or holds, cannot be
+// locked there (every change that makes its states stale touches that row first): its states
+// are not stored. Any failure stores nothing; the figures read stand either way.
+void keepWalkPoints(db::Transaction& keeper, const std::vector<WalkPoint>& points) {
+    if (points.empty()) return;
+    try {
+        std::vector<qint64> numbers;
+        for (const WalkPoint& w : points)
+            if (numbers.empty() || numbers.back() != w.pr_no) numbers.push_back(w.pr_no);
+        std::unordered_set<qint64> locked;
+        constexpr size_t kChunk = 1000;
+        for (size_t at = 0; at < numbers.size(); at += kChunk) {
+            QStringList list;
+            for (size_t i = at; i < std::min(numbers.size(), at + kChunk); ++i)
+                list << QString::number(numbers[i]);
+            db::Query q;
+            q.database = keeper.database();
+            q.transaction = &keeper;
+            q.setRawSql(
+                QStringLiteral("execute block returns (pr integer) as\n"
+                               "declare variable x integer;\n"
+                               "begin\n"
+                               "  for select pr_no from product where pr_no in (%1) into :pr do\n"
+                               "  begin\n"
+                               "    begin\n"
+                               "      select pr_no from product where pr_no = :pr with lock "
+                               "into :x;\n"
+                               "      suspend;\n"
+                               "      when any do x = 0;\n"
+                               "    end\n"
+                               "  end\n"
+                               "end")
+                    .arg(list.join(u',')));
+            q.execSql();
+            for (int row = 0; row < q.recordCount(); ++row)
+                locked.insert(q.fieldAt(0, row).asInt64());
+        }
+        db::Query insert;
+        insert.database = keeper.database();
+        insert.transaction = &keeper;
+        insert.setSql(QStringLiteral(
+            "update or insert into product_walk (pw_pr_no, pw_month, pw_first, pw_qty, pw_cost, "
+            "pw_value, pw_mc, pw_mi, pw_bc, pw_bi, pw_jj)\n"
+            "values (:pr, :mon, :first, :qty, :cost, :val, :mc, :mi, :bc, :bi, :jj)\n"
+            "matching (pw_pr_no, pw_month)"));
+        for (const WalkPoint& w : points) {
+            if (!locked.count(w.pr_no)) continue;
+            insert.bind(QStringLiteral("pr"), w.pr_no);
+            insert.bind(QStringLiteral("mon"), w.month);
+            insert.bind(QStringLiteral("first"), w.first.isEmpty() ? QVariant() : w.first);
+            insert.bind(QStringLiteral("qty"), w.state.qty);
+            insert.bind(QStringLiteral("cost"), w.state.cost);
+            insert.bind(QStringLiteral("val"), w.state.value());
+            insert.bind(QStringLiteral("mc"), w.sums.mc);
+            insert.bind(QStringLiteral("mi"), w.sums.mi);
+            insert.bind(QStringLiteral("bc"), w.sums.bc);
+            insert.bind(QStringLiteral("bi"), w.sums.bi);
+            insert.bind(QStringLiteral("jj"), w.sums.jj);
+            insert.execSql();
+        }
+        keeper.commit();
+    } catch (const db::DbError&) {
+        if (keeper.inTransaction()) keeper.rollback();
+    }
+}
+
+// The walks of the range whose states the database keeps: those that start at the products'
+// first movements (the moving average with absolute openings, from a look-back date on or before
+// the first movement). `keeper` is the snapshot the new states are stored on, begun before the
+// products were read.
+struct KeptWalks {
+    bool on = false;
+    db::Transaction keeper;
+    int lastMonth = 0;  // the latest month a kept state may be read at
+    int keepMonth = 0;  // the latest month a new state may be stored at
+};
+
+}  // namespace
+
 std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startCode,
                                       const QString& endCode, const QString& start,
                                       const QString& end, const Parameters& p,
@@ -366,6 +698,29 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     binds.append({QStringLiteral("endcode"), endCode});
     const QString inRange =
         QStringLiteral("(p.pr_inout = 'I') and (p.pr_code between :startcode and :endcode)");
+    const db::Params rangeBinds = {{QStringLiteral("startcode"), startCode},
+                                   {QStringLiteral("endcode"), endCode}};
+
+    // The walks from the products' first movements go on from the states the database keeps.
+    KeptWalks kept;
+    const int endMonth = walkMonth(end).month;
+    if (p.basis == Basis::MovingAverage && p.absoluteValues && endMonth != 0 &&
+        !walkMonth(start).first.isEmpty() && datafile::holdsTable(tr, "PRODUCT_WALK")) {
+        kept.on = true;
+        kept.keeper.defaultDatabase = tr.database();
+        kept.keeper.params = db::Transaction::snapshotWriteParams();
+        kept.keeper.startTransaction();
+        kept.lastMonth = previousMonth(endMonth);
+        // No month that a change of the present month could still reach; the database's clock
+        // tells the present month to its triggers.
+        const QString twoDaysAgo =
+            db::scalar<QString>(kept.keeper,
+                                QStringLiteral("select cast(current_date - 2 as char(10)) from "
+                                               "rdb$database"))
+                .value_or(QString());
+        const int recent = walkMonth(twoDaysAgo.trimmed()).month;
+        kept.keepMonth = recent ? std::min(kept.lastMonth, previousMonth(recent)) : 0;
+    }
 
     const db::Rows products = db::rows(
         tr,
@@ -399,9 +754,54 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
         indexOf.insert(s.pr_no, int(out.size()));
         out.push_back(std::move(s));
     }
+
+    // The products resumed from a kept state: their first movement (as far as the state was
+    // walked) on or after the start date, and the state's month not before the start date's.
+    // The period then holds every movement up to the end date: the state's sums by kind plus the
+    // movements after its month. Those are read by date for the products whose states reach the
+    // latest month, by product for a few others; where many others lag, they are walked anew.
+    std::unordered_map<qint64, KeptState> resumed;
+    std::unordered_map<qint64, std::vector<ResumedMove>> resumedMoves;
+    if (kept.on) {
+        resumed =
+            keptStates(tr, inRange, rangeBinds, kept.lastMonth, out.size() > kIndexedProducts);
+        for (auto it = resumed.begin(); it != resumed.end();) {
+            const KeptState& k = it->second;
+            const bool fits = (k.first.isEmpty() || k.first >= start) &&
+                              start <= firstDayOf(nextMonth(k.month)) &&
+                              indexOf.contains(it->first);
+            it = fits ? std::next(it) : resumed.erase(it);
+        }
+        int latest = 0;
+        for (const auto& [no, k] : resumed) latest = std::max(latest, k.month);
+        std::vector<qint64> lagging;
+        for (const auto& [no, k] : resumed)
+            if (k.month < latest) lagging.push_back(no);
+        if (lagging.size() > kIndexedProducts)
+            for (const qint64 no : lagging) resumed.erase(no);
+        for (const auto& [no, k] : resumed) resumedMoves[no];
+        if (!resumed.empty())
+            readResumedMoves(tr, firstDayOf(nextMonth(latest)), end, 0,
+                             [&](qint64 no) -> std::vector<ResumedMove>* {
+                                 const auto it = resumed.find(no);
+                                 return it == resumed.end() || it->second.month != latest
+                                            ? nullptr
+                                            : &resumedMoves[no];
+                             });
+        for (const auto& [no, k] : resumed)
+            if (k.month < latest)
+                readResumedMoves(tr, firstDayOf(nextMonth(k.month)), end, no,
+                                 [&](qint64 n) -> std::vector<ResumedMove>* {
+                                     return n == no ? &resumedMoves[no] : nullptr;
+                                 });
+    }
+    const QHash<qint64, int> placeOf = indexOf;
+    for (const auto& [no, k] : resumed) indexOf.remove(no);
+    const bool others = !indexOf.isEmpty();
+
     std::optional<std::pair<qint64, qint64>> numbers;
     if (path == ReadPath::Auto) {
-        if (out.size() <= kIndexedProducts) {
+        if (size_t(indexOf.size()) <= kIndexedProducts) {
             path = ReadPath::Indexed;
         } else {
             path = ReadPath::Scan;
@@ -417,7 +817,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     const QString q = qtySql(QStringLiteral("m.ch_salesu"));
     const QString qe = qtySql(QStringLiteral("pe.pe_su"));
 
-    if (path == ReadPath::Indexed) {
+    if (others && path == ReadPath::Indexed) {
         for (const db::Row& r : db::rows(tr,
                                          lineSumsSql(QStringLiteral("from product p join maechul m "
                                                                     "on (m.ch_pr_no = p.pr_no)"),
@@ -526,6 +926,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             const int place = date < from ? 0 : date < start ? 1 : 2;
             const Qty qty = r.field(4).asInt64();
             Sums& sm = counts[i];
+            if (place == 0) sm.early = true;
             if (place == 0 && !hasMonth(date)) continue;
             if (place == 0) {
                 addToOpening(sm.opening, k, qty, r.field(6).asFloat());
@@ -550,9 +951,9 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             if (!walk) continue;
             if (k == u'B')
                 list.add({i, dayKey(date), 1, r.field(3).asInt64(), qty, r.field(5).asFloat(),
-                          r.field(6).asFloat()});
+                          r.field(6).asFloat(), k, qty});
             else
-                list.add({i, dayKey(date), 2, 0, sign * qty, 0, 0});
+                list.add({i, dayKey(date), 2, 0, sign * qty, 0, 0, k, qty});
         }
         if (!edits) return;
         for (const db::Row& r : db::rows(reader,
@@ -568,15 +969,16 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             const int place = date < from ? 0 : date < start ? 1 : 2;
             const Qty qty = r.field(2).asInt64();
             if (place == 0) {
+                counts[i].early = true;
                 if (hasMonth(date)) counts[i].opening.before_jjsu += qty;
                 continue;
             }
             if (place == 2) counts[i].period.jj += qty;
-            if (walk) list.add({i, dayKey(date), 2, 0, qty, 0, 0});
+            if (walk) list.add({i, dayKey(date), 2, 0, qty, 0, 0, QChar(u'Z'), qty});
         }
     };
     bool sorted = false;
-    if (path == ReadPath::ParallelScan) {
+    if (others && path == ReadPath::ParallelScan) {
         // Shares of the line numbers from the first to the last one given out; the first and the
         // last share are open-ended, so that every line falls to one part whatever was written
         // since. A line number is an INTEGER. The first part also reads the adjustments, which
@@ -616,7 +1018,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
             path = ReadPath::Scan;
         }
     }
-    if (path == ReadPath::Scan) scan(tr, std::nullopt, true, sums, moves);
+    if (others && path == ReadPath::Scan) scan(tr, std::nullopt, true, sums, moves);
     std::vector<State> states(out.size());
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].period = sums[i].period;
@@ -634,7 +1036,44 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
         }
     } else {
         if (!sorted) sortMoves(moves);
-        walkMoves(moves, states, p);
+        // The scans' walks that start at the products' first movements give states to keep.
+        WalkRecorder recorder(kept.keepMonth);
+        const bool record = kept.on && kept.keepMonth != 0 && path != ReadPath::Indexed;
+        std::vector<qint64> prNos(out.size());
+        std::vector<char> recordable(out.size(), 0);
+        for (size_t i = 0; i < out.size(); ++i) {
+            prNos[i] = out[i].pr_no;
+            recordable[i] = record && indexOf.contains(out[i].pr_no) && !sums[i].early;
+        }
+        walkMoves(moves, states, p, record ? &recorder : nullptr, prNos, std::move(recordable));
+        // The walks resumed from kept states.
+        const auto walkOrder = [](const ResumedMove& a, const ResumedMove& b) {
+            if (a.date != b.date) return a.date < b.date;
+            if (a.order != b.order) return a.order < b.order;
+            return a.key < b.key;
+        };
+        for (auto& [no, k] : resumed) {
+            const int i = placeOf.value(no);
+            std::vector<ResumedMove>& list = resumedMoves[no];
+            std::sort(list.begin(), list.end(), walkOrder);
+            WalkPoint at;
+            at.first = k.first;
+            at.state = k.state;
+            at.sums = k.sums;
+            recorder.begin(no, k.month, at);
+            State s = k.state;
+            PeriodSums sumsByKind = k.sums;
+            for (const ResumedMove& m : list) {
+                recorder.before(dayKey(m.date));
+                apply(s, m.kind, m.qty, m.unitPrice, m.amount, p);
+                recorder.after(s, m.kind, m.qty);
+                addToPeriod(sumsByKind, m.kind, m.qty);
+            }
+            if (kept.keepMonth != 0) recorder.end();
+            states[size_t(i)] = s;
+            out[size_t(i)].period = sumsByKind;
+        }
+        if (kept.on) keepWalkPoints(kept.keeper, recorder.points);
     }
     for (size_t i = 0; i < out.size(); ++i) {
         out[i].end = states[i];

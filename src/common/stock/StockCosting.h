@@ -159,6 +159,10 @@ enum class ReadPath { Auto, Indexed, Scan, ParallelScan };
 // finished, always on the calling thread; while the split pass waits for its readers, the calling
 // thread keeps its windows painted when it runs an event loop. A start code after the end code
 // gives no product.
+// On the moving average with absolute openings, a product whose walk starts at its first movement
+// (the look-back date on or before it) goes on from the latest month-end state the file keeps
+// (35-walk-states.sql), and the states its walk passes are stored for the next read; the numbers
+// are the walk's all the same.
 std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startCode,
                                       const QString& endCode, const QString& start,
                                       const QString& end, const Parameters& p,

@@ -76,6 +76,7 @@ void addSums(Sums& to, const Sums& from) {
     to.period.bc += from.period.bc;
     to.period.bi += from.period.bi;
     to.period.jj += from.period.jj;
+    to.early = to.early || from.early;
 }
 
 QString walkStart(const QString& start, const QString& end, const Parameters& p) {

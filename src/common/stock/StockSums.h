@@ -29,6 +29,9 @@ QString editSumsSql(const QString& from, const QString& where);
 struct Sums {
     Opening opening;
     PeriodSums period;
+    // A movement dated before the walk's first date was read: the walk did not start at the
+    // product's first movement.
+    bool early = false;
 };
 
 void readLineSums(const db::Row& r, Sums& s);

@@ -33,6 +33,11 @@ QByteArray Transaction::snapshotReadParams() {
     return QByteArray(items, sizeof items);
 }
 
+QByteArray Transaction::snapshotWriteParams() {
+    const char items[] = {char(isc_tpb_write), char(isc_tpb_concurrency), char(isc_tpb_nowait)};
+    return QByteArray(items, sizeof items);
+}
+
 QByteArray Transaction::writeParams(int lockTimeoutSeconds) {
     QByteArray tpb;
     tpb.append(char(isc_tpb_write));

@@ -37,6 +37,9 @@ class Transaction : public QObject {
     // A read-only snapshot: every statement sees the data as it was committed when the
     // transaction started, whatever commits meanwhile. No wait: it takes no locks.
     static QByteArray snapshotReadParams();
+    // A read-write snapshot, no wait: a row lock it takes fails at once on a row that another
+    // transaction holds or changed after this one started.
+    static QByteArray snapshotWriteParams();
     // The write transaction of user actions: read-write, read committed with record versions,
     // so that a statement sees what other users committed up to its start and a row lock taken
     // after waiting is taken on the row as the other user left it. A row another transaction

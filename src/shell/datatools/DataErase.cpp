@@ -488,6 +488,10 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             if (datafile::holdsProcedure(*dm->Work_Transaction1, "BALANCE_MOVES_BELOW")) {
                 left = balanceMovesBelow(*dm->Work_Transaction1, below);
                 db::setContext(*dm->Work_Transaction1, "QV_BALANCES_BELOW", below);
+                // Those triggers also leave the walks' kept states to this transaction: every
+                // state of a product whose history goes is stale.
+                if (datafile::holdsTable(*dm->Work_Transaction1, "PRODUCT_WALK"))
+                    db::exec(*dm->Work_Transaction1, QStringLiteral("delete from product_walk"));
             }
             // A deleted header takes its goods lines and settlement rows with it; the next
             // statements take the rows of the day left without a header.
