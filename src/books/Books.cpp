@@ -204,13 +204,8 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     connect(ac_del, &QPushButton::clicked, this, &TBooks_f::ac_delExecute);
     connect(ac_sav, &QPushButton::clicked, this, &TBooks_f::ac_savExecute);
     connect(ac_cnc, &QPushButton::clicked, this, &TBooks_f::ac_cncExecute);
-    masterentry::ListBinding::Panel follow;
-    follow.key = [this] { return no; };
-    follow.unsaved = [this] { return unsaved(); };
-    follow.show = [this](int rec) { showRecord(rec); };
-    follow.clear = [this] { clearPanel(); };
-    rows_ =
-        masterentry::bindList(boGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
+    rows_ = masterentry::bindMasterList(this, boGrid1, colNo, entry_, &TBooks_f::showRecord,
+                                        &TBooks_f::clearPanel, &TBooks_f::ac_edtExecute);
     for (QWidget* e : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_name),
                        static_cast<QWidget*>(ced_bgbalance), static_cast<QWidget*>(cmb_type),
                        static_cast<QWidget*>(edt_memo)})

@@ -134,13 +134,9 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     connect(ac_print, &QPushButton::clicked, this, &TAccountTitle_f::ac_printExecute);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
-    masterentry::ListBinding::Panel follow;
-    follow.key = [this] { return no; };
-    follow.unsaved = [this] { return unsaved(); };
-    follow.show = [this](int rec) { showRecord(rec); };
-    follow.clear = [this] { clearPanel(); };
     rows_ =
-        masterentry::bindList(acGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
+        masterentry::bindMasterList(this, acGrid1, colNo, entry_, &TAccountTitle_f::showRecord,
+                                    &TAccountTitle_f::clearPanel, &TAccountTitle_f::ac_edtExecute);
     for (QWidget* w : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_gwamok),
                        static_cast<QWidget*>(ced_won)})
         w->installEventFilter(this);

@@ -408,13 +408,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     });
     connect(ac_BooksNew, &QToolButton::clicked, this,
             [this] { openModal(QStringLiteral("TBooks_f"), QStringLiteral("장부 관리"), this); });
-    masterentry::ListBinding::Panel follow;
-    follow.key = [this] { return no; };
-    follow.unsaved = [this] { return unsaved(); };
-    follow.show = [this](int rec) { showRecord(rec); };
-    follow.clear = [this] { clearPanel(); };
-    rows_ =
-        masterentry::bindList(cuGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
+    rows_ = masterentry::bindMasterList(this, cuGrid1, colNo, entry_, &Tcustomer_f::showRecord,
+                                        &Tcustomer_f::clearPanel, &Tcustomer_f::ac_edtExecute);
     connect(edt_nick, &QLineEdit::editingFinished, this, [this] {
         if (edt_name->text().isEmpty() && !edt_name->isReadOnly())
             edt_name->setText(edt_nick->text());

@@ -255,13 +255,8 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
             [this] { setRightsPanel(EmployeeRights::administrator()); });
     connect(type_user, &QRadioButton::clicked, this,
             [this] { setRightsPanel(EmployeeRights::rightsUserPreset()); });
-    masterentry::ListBinding::Panel follow;
-    follow.key = [this] { return no; };
-    follow.unsaved = [this] { return unsaved(); };
-    follow.show = [this](int rec) { showRecord(rec); };
-    follow.clear = [this] { clearPanel(); };
-    rows_ =
-        masterentry::bindList(daGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
+    rows_ = masterentry::bindMasterList(this, daGrid1, colNo, entry_, &TEmployee_f::showRecord,
+                                        &TEmployee_f::clearPanel, &TEmployee_f::ac_edtExecute);
     for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email})
         e->installEventFilter(this);
 }

@@ -329,13 +329,8 @@ TProduct_f::TProduct_f(QWidget* parent)
         TProductGroup_f dialog(this);
         ui::runModal(&dialog);
     });
-    masterentry::ListBinding::Panel follow;
-    follow.key = [this] { return no; };
-    follow.unsaved = [this] { return unsaved(); };
-    follow.show = [this](int rec) { showRecord(rec); };
-    follow.clear = [this] { clearPanel(); };
-    rows_ =
-        masterentry::bindList(prGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
+    rows_ = masterentry::bindMasterList(this, prGrid1, colNo, entry_, &TProduct_f::showRecord,
+                                        &TProduct_f::clearPanel, &TProduct_f::ac_edtExecute);
     for (QWidget* w : std::initializer_list<QWidget*>{edt_code, edt_pummyung, edt_gukuk, edt_danwi,
                                                       edt_bunryu, ced_inprice, cmb_tax, edt_su,
                                                       edt_baseprice, edt_safesu, edt_memo})

@@ -115,13 +115,9 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     connect(ac_print, &QPushButton::clicked, this, &TProductGroup_f::ac_printExecute);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
-    masterentry::ListBinding::Panel follow;
-    follow.key = [this] { return no; };
-    follow.unsaved = [this] { return unsaved(); };
-    follow.show = [this](int rec) { showRecord(rec); };
-    follow.clear = [this] { clearPanel(); };
     rows_ =
-        masterentry::bindList(pbGrid1, colNo, entry_, follow, this, [this] { ac_edtExecute(); });
+        masterentry::bindMasterList(this, pbGrid1, colNo, entry_, &TProductGroup_f::showRecord,
+                                    &TProductGroup_f::clearPanel, &TProductGroup_f::ac_edtExecute);
     edt_code->installEventFilter(this);
     edt_name->installEventFilter(this);
 }
