@@ -16,8 +16,10 @@
 #include "common/program/ProgramState.h"
 #include "estimates/Estimate.h"
 #include "estimates/EstimateStore.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
 
 namespace {
@@ -337,7 +339,8 @@ TEST_F(EstimateFormTest, TheOrderFormRecomputesWhenTheVatListClosesAndMovesOnAft
         f->edt_susin->setFocus();
         f->dte_delivery->setDate(QDate(2024, 6, 1));
         EXPECT_EQ(f->focusWidget() != f->edt_susin, order);
-        if (order) EXPECT_TRUE(f->focusWidget() == f->edt_code || f->focusWidget() == f->edt_pummyung);
+        if (order)
+            EXPECT_TRUE(f->focusWidget() == f->edt_code || f->focusWidget() == f->edt_pummyung);
     }
 }
 
@@ -365,6 +368,37 @@ TEST_F(EstimateFormTest, CancelCloseAsksOnlyWhenSomethingIsUnsaved) {
         EXPECT_EQ(recorder.messages.size(), c.asks ? 1 : 0);
         EXPECT_EQ(f->isVisible(), c.asks);
         recorder.answers.clear();
+    }
+}
+
+// A hurried clerk with typed work: Esc and the title bar's X ask before anything goes, No keeps
+// every box, Yes closes.
+TEST_F(EstimateFormTest, EscAndXAskBeforeTypedWorkGoes) {
+    for (const DocKind kind : {DocKind::Estimate, DocKind::Order}) {
+        for (const bool esc : {true, false}) {
+            SCOPED_TRACE(std::string(kind == DocKind::Estimate ? "estimate " : "order ") +
+                         (esc ? "Esc" : "X"));
+            auto f = open(kind);
+            f->show();
+            f->edt_susin->setText(QStringLiteral("가나상사"));
+            f->edt_gukuk->setText(QStringLiteral("A4"));
+            const auto close = [&] {
+                if (esc)
+                    QTest::keyClick(f.get(), Qt::Key_Escape);
+                else
+                    f->close();
+            };
+            recorder.messages.clear();
+            recorder.answers = {ui::Answer::No};
+            close();
+            EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->edt_susin->text(), QStringLiteral("가나상사"));
+            EXPECT_EQ(f->edt_gukuk->text(), QStringLiteral("A4"));
+            recorder.answers = {ui::Answer::Yes};
+            close();
+            EXPECT_FALSE(f->isVisible());
+        }
     }
 }
 
