@@ -131,11 +131,13 @@ std::vector<ui::SummaryItem> priceStatistics(int column, const QString& setting)
     return items;
 }
 
-std::vector<db::Rows> rowsSideBySide(db::Transaction& tr, const std::vector<PartStatement>& parts) {
+std::vector<db::Rows> rowsSideBySide(db::Transaction& tr, const std::vector<PartStatement>& parts,
+                                     bool sideBySide) {
     // db::Rows has no empty state: each part's rows are kept as they come.
     std::vector<std::optional<db::Rows>> read(parts.size());
     datafile::readInParts(
-        tr, int(parts.size()), datafile::canReadSideBySide(tr), [&](db::Transaction& t, int k) {
+        tr, int(parts.size()), sideBySide && datafile::canReadSideBySide(tr),
+        [&](db::Transaction& t, int k) {
             read[size_t(k)].emplace(db::rows(t, parts[size_t(k)].sql, parts[size_t(k)].binds));
         });
     std::vector<db::Rows> out;

@@ -74,12 +74,14 @@ std::vector<ui::SummaryItem> priceStatistics(int column, const QString& setting)
 // own at the same moment when the file is one of this machine: a statement that sorts or counts a
 // year of rows keeps one processor busy for a third of a second, which the parts of it share
 // out. A file behind a server, a single statement, or an attachment that cannot be made reads
-// them one after the other on tr. A failure throws db::DbError, as on tr.
+// them one after the other on tr, as does sideBySide false. A failure throws db::DbError, as on
+// tr.
 struct PartStatement {
     QString sql;
     db::Params binds;
 };
-std::vector<db::Rows> rowsSideBySide(db::Transaction& tr, const std::vector<PartStatement>& parts);
+std::vector<db::Rows> rowsSideBySide(db::Transaction& tr, const std::vector<PartStatement>& parts,
+                                     bool sideBySide = true);
 
 // The text without its trailing blanks: CHAR columns come back blank-padded, and the data file
 // compares texts without them.

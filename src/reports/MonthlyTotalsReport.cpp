@@ -78,26 +78,42 @@ MonthlyTotalsKind customer2() {
     d.summaryLinks = names({"code", "nick", "dacode", "daname", "person"});
     d.zeroNo = {zeroNo("cuno", {"code", "nick"}), zeroNo("dano", {"dacode", "daname"})};
     d.groups = {groupAction("ac_GroupPerson", "담당사원", "cxGrid1TV1person")};
-    return {
+    const QString yearLines = QStringLiteral(
+        "\nfrom maechul_sum m\nwhere (m.cs_gbcode_first = :gbcode_first) and (m.cs_date "
+        "starting with :sub_date)");
+    MonthlyTotalsKind k{
         "TReportCustomer2_f",
         d,
         letters,
         QStringLiteral("거래비율 : 전체 거래액 대비 해당 거래처의 거래액 비중을 소수점2자리에서 "
                        "반올림한 값입니다."),
         {QStringLiteral("cs_cu_no"), QStringLiteral("cs_cucode"), QStringLiteral("cs_cunick")},
-        QStringLiteral("select m.cs_cu_no, m.cs_cucode, m.cs_cunick, substring(m.cs_date from "
-                       "1 for 7) as ym, sum(m.cs_salesum) as amount\nfrom maechul_sum m\n"
-                       "where (m.cs_gbcode_first = :gbcode_first) and (m.cs_date starting "
-                       "with :sub_date)"),
-        QStringLiteral("group by m.cs_cu_no, m.cs_cucode, m.cs_cunick, substring(m.cs_date "
-                       "from 1 for 7)"),
-        QStringLiteral("m.cs_cucode"),
-        QStringLiteral("m.cs_cunick"),
+        // A year's lines grouped by the customer's number alone: a sort by the copied texts
+        // costs the engine more than the rest of the read. A customer renamed within a month
+        // is told by its texts' least and greatest, and a NULL beside a text by their counts.
+        QStringLiteral("select m.cs_cu_no, min(m.cs_cucode) as cs_cucode, min(m.cs_cunick) as "
+                       "cs_cunick, substring(m.cs_date from 1 for 7) as ym, sum(m.cs_salesum) as "
+                       "amount, iif(min(m.cs_cucode) is not distinct from max(m.cs_cucode) and "
+                       "min(m.cs_cunick) is not distinct from max(m.cs_cunick) and "
+                       "count(m.cs_cucode) in (0, count(*)) and count(m.cs_cunick) in (0, "
+                       "count(*)), 0, 1) as mixed") +
+            yearLines,
+        QStringLiteral("group by m.cs_cu_no, substring(m.cs_date from 1 for 7)"),
+        QStringLiteral("min(m.cs_cucode)"),
+        QStringLiteral("min(m.cs_cunick)"),
         // The customer's present employee, found by its number.
         {QStringLiteral("select c.cu_no, d.da_no, d.da_code, d.da_name from customer c left "
                         "join damdang d on (c.cu_da_no = d.da_no)"),
          QStringLiteral("cs_cu_no"),
          {QStringLiteral("da_no"), QStringLiteral("da_code"), QStringLiteral("da_name")}}};
+    k.textsSelect = QStringLiteral(
+                        "select m.cs_cu_no, m.cs_cucode, m.cs_cunick, substring(m.cs_date from "
+                        "1 for 7) as ym, sum(m.cs_salesum) as amount") +
+                    yearLines;
+    k.textsGroupBy = QStringLiteral(
+        "group by m.cs_cu_no, m.cs_cucode, m.cs_cunick, substring(m.cs_date "
+        "from 1 for 7)");
+    return k;
 }
 
 MonthlyTotalsKind product13() {
@@ -235,9 +251,11 @@ const MonthlyTotalsKind& monthlyTotalsKind(const QString& className) {
 }
 
 ReportQuery monthlyTotalsQuery(const MonthlyTotalsKind& kind, QChar letter, const QString& year,
-                               const QString& orderby) {
+                               const QString& orderby, bool byTexts) {
     ReportQuery rq;
     QStringList lines{kind.select, kind.groupBy};
+    if (byTexts && !kind.textsSelect.isEmpty())
+        lines = QStringList{kind.textsSelect, kind.textsGroupBy};
     if (readsSums(kind, year)) {
         // The twelve months whole from the sums: no line of the year is read but those the sums
         // leave out. The rows come unordered; the window orders its rows (orderRows).
@@ -352,9 +370,24 @@ void MonthlyTotalsReport::view() {
     std::vector<db::Rows> read;
     double yearTotal = 0;
     try {
-        read = rowsSideBySide(*dbmdl_f->List_Transaction1, parts);
+        // The lines' one grouped read and two small ones: attachments of their own would
+        // cost more than the small reads save.
+        read = rowsSideBySide(*dbmdl_f->List_Transaction1, parts, fromSums);
         for (const db::Row& r : read[monthParts])
             if (!r.field(0).isNull()) yearTotal = r.field(0).asFloat();
+        // A month whose lines hold more than one copied text: the year again, by its texts.
+        if (!fromSums && !kind_->textsSelect.isEmpty()) {
+            const int mixed = read.front().columnIndex(QStringLiteral("mixed"));
+            bool anyMixed = false;
+            for (const db::Row& r : read.front()) anyMixed = anyMixed || r.field(mixed).asInt64();
+            if (anyMixed) {
+                const ReportQuery byTexts =
+                    monthlyTotalsQuery(*kind_, letter, year, setting("ki_orderby"), true);
+                read.front() = std::move(rowsSideBySide(*dbmdl_f->List_Transaction1,
+                                                        {{byTexts.sql, byTexts.binds}}, false)
+                                             .front());
+            }
+        }
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());  // the rows on screen stay as they were
         return;

@@ -29,13 +29,17 @@ struct MonthlyTotalsKind {
     // unsummed reads the year's lines the sums do not hold (rk NULL); select and groupBy are then
     // the statement for a year that is no month number.
     QString summed, unsummed;
+    // When set, select and groupBy group by the key alone and give each month's row a "mixed"
+    // flag where its lines hold more than one copied text; the year is then read again with
+    // these, grouped by the texts as well, so that each text keeps its own row.
+    QString textsSelect, textsGroupBy;
 };
 
 const MonthlyTotalsKind& monthlyTotalsKind(const QString& className);
 
 // The rows' statement, one row per key and month: a kind letter and a year of four digits.
 ReportQuery monthlyTotalsQuery(const MonthlyTotalsKind& kind, QChar letter, const QString& year,
-                               const QString& orderby);
+                               const QString& orderby, bool byTexts = false);
 // The year's total of the kind over the deal headers.
 ReportQuery monthlyYearTotalQuery(QChar letter, const QString& year);
 

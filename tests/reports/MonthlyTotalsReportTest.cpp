@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QSpinBox>
 #include <algorithm>
 #include <numeric>
@@ -102,6 +103,45 @@ TEST_F(MonthlyTotalsReportTest, CustomerRowsSpreadTheYearOverItsMonthsWithTheirS
     EXPECT_TRUE(t.contains(w->lab_notice->text()));
     EXPECT_TRUE(t.filter(QStringLiteral("기간 :")).isEmpty());
     expectPrintAndExportRefused(w);
+}
+
+// The year is grouped by the customer's number; a customer whose lines copied another name
+// still gets a row per name, whether the names meet in one month or lie in months apart.
+TEST_F(MonthlyTotalsReportTest, ACustomerRenamedKeepsARowPerCopiedName) {
+    const QString c1 = scalar(QStringLiteral("select cu_nick from customer where cu_code = 'C1'"));
+    const QString c2 = scalar(QStringLiteral("select cu_nick from customer where cu_code = 'C2'"));
+    auto* w = open<TReportCustomer2_f>("MReportCustomer2");
+    const auto byName = [&] {
+        QMap<QString, QList<double>> out;
+        for (int r : rows(w)) {
+            QList<double> m;
+            for (int k = 1; k <= 12; ++k) m << month(w, r, k);
+            out.insert(cell(w, r, "cxGrid1TV1code") + u'/' + cell(w, r, "cxGrid1TV1nick"), m);
+        }
+        return out;
+    };
+    const auto months = [](std::initializer_list<std::pair<int, double>> given) {
+        QList<double> m(12, 0);
+        for (const auto& [k, v] : given) m[k - 1] = v;
+        return m;
+    };
+    // Apart: C1's May under an old name.
+    header("2026-05-10", "A", "C1", 100, "옛상호");
+    w->btn_view->click();
+    QMap<QString, QList<double>> got = byName();
+    EXPECT_EQ(got.size(), 4);
+    EXPECT_EQ(got.value(QStringLiteral("C1/옛상호")), months({{5, 100}}));
+    EXPECT_EQ(got.value(QStringLiteral("C1/") + c1), months({{1, 1000}, {12, 3000}}));
+    // Together: C2's June holds its own name and a new one.
+    header("2026-06-15", "A", "C2", 70, "새상호");
+    header("2026-08-08", "A", "C2", 50, "새상호");
+    w->btn_view->click();
+    got = byName();
+    EXPECT_EQ(got.size(), 5);
+    EXPECT_EQ(got.value(QStringLiteral("C2/") + c2), months({{6, 4000}}));
+    EXPECT_EQ(got.value(QStringLiteral("C2/새상호")), months({{6, 70}, {8, 50}}));
+    EXPECT_EQ(got.value(QStringLiteral("C1/옛상호")), months({{5, 100}}));
+    EXPECT_EQ(footer(w, "cxGrid1TV1sum"), QStringLiteral("10,220"));
 }
 
 TEST_F(MonthlyTotalsReportTest, KindYearAndTheirEdges) {
