@@ -126,4 +126,31 @@ void FirstScreenClock::start() {
     clock_.start();
 }
 
+namespace {
+
+double statusMb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
+}  // namespace
+
+double peakResidentMb() {
+    return statusMb("VmHWM:");
+}
+
+double residentMb() {
+    return statusMb("VmRSS:");
+}
+
+void resetPeakResident() {
+    // "5" sets the peak back to the present resident size (Linux 4.0 and later).
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 }  // namespace benchdata

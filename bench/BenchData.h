@@ -72,6 +72,12 @@ class FirstScreenClock {
 };
 
 // Runs the benchmarks the program registered; the exit code of main().
+// The process's resident memory in MB now, and its peak since the last reset (the engine's page
+// cache included, as it lives in the process), and its reset, which a later peak is measured from.
+double peakResidentMb();
+double residentMb();
+void resetPeakResident();
+
 int run(int argc, char** argv);
 
 }  // namespace benchdata

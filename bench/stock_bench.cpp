@@ -65,6 +65,8 @@ void BM_PresentInventory(benchmark::State& state) {
     w.startdate->setDate(QDate::fromString(gStart, Qt::ISODate));
     w.enddate->setDate(QDate::fromString(gEnd, Qt::ISODate));
     const bool anew = state.range(1);
+    const double before = benchdata::residentMb();
+    benchdata::resetPeakResident();
     for (auto _ : state) {
         if (anew) {
             state.PauseTiming();
@@ -75,6 +77,9 @@ void BM_PresentInventory(benchmark::State& state) {
         benchmark::DoNotOptimize(w.grid().footerValue(0));
     }
     state.counters["rows"] = w.grid().recordCount();
+    // The window's peak over its reads, and what the process held before them.
+    state.counters["peak_mb"] = benchdata::peakResidentMb();
+    state.counters["before_mb"] = before;
     state.counters["kept"] =
         double(db::scalar<qint64>(*gDm->List_Transaction1, "select count(*) from product_walk")
                    .value_or(0));
