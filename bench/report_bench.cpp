@@ -22,9 +22,11 @@
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Script.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/GridData.h"
 #include "reports/DealKindTotalsReport.h"
 #include "reports/DealLineReport.h"
@@ -119,6 +121,25 @@ void BM_Product3StatementOnly(benchmark::State& state) {
     q->close();
 }
 
+// What a side-by-side read pays before its first statement: a reader's attachment to the open
+// file with its snapshot transaction, made and ended.
+void BM_ReaderAttachment(benchmark::State& state) {
+    const db::Database& source = *gDm->Sale_Database1;
+    for (auto _ : state) {
+        db::Database d;
+        d.databaseName = source.databaseName;
+        d.userName = source.userName;
+        d.password = source.password;
+        d.connect();
+        db::Transaction tr;
+        tr.defaultDatabase = &d;
+        tr.params = db::Transaction::snapshotReadParams();
+        tr.startTransaction();
+        tr.commit();
+        d.close();
+    }
+}
+
 void BM_FinderAllProducts(benchmark::State& state) {
     TReportProduct18_f w;
     for (auto _ : state) w.finder->btn_allClick();
@@ -177,6 +198,11 @@ void registerAll() {
     benchmark::RegisterBenchmark("ReportProduct3_statement_only", &BM_Product3StatementOnly)
         ->Arg(0)
         ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ReaderAttachment", &BM_ReaderAttachment)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Repetitions(5)
