@@ -12,6 +12,7 @@
 #include "common/data/SideBySide.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
+#include "reports/ReportPeriod.h"
 #include "reports/ReportTexts.h"
 
 namespace reports {
@@ -344,8 +345,7 @@ QString periodCondition(const stock::DateShare& share, const QString& start, con
         period = QStringLiteral("(m1.ch_date between %1 and %2) and ")
                      .arg(stock::dateBound(QStringLiteral("startdate"), start),
                           stock::dateBound(QStringLiteral("enddate"), end));
-        binds.append({QStringLiteral("startdate"), start});
-        binds.append({QStringLiteral("enddate"), end});
+        binds.append(periodBinds(start, end));
     }
     return period + share.condition(QStringLiteral("m1.ch_date")) +
            QStringLiteral("\n  and (m1.ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'D'))");
