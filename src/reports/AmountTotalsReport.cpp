@@ -140,11 +140,6 @@ QStringList AmountTotalsReport::titleLines() const {
 
 }  // namespace reports
 
-TReportCommon7_f* ReportCommon7_f = nullptr;
-TReportCommon8_f* ReportCommon8_f = nullptr;
-TReportEmployee7_f* ReportEmployee7_f = nullptr;
-TReportCommon9_f* ReportCommon9_f = nullptr;
-
 #define AMOUNT_TOTALS_WINDOW(T, global) \
     REPORT_WINDOW(reports::AmountTotalsReport, reports::amountTotalsKind, T, global)
 AMOUNT_TOTALS_WINDOW(TReportCommon7_f, ReportCommon7_f)

@@ -288,11 +288,6 @@ QStringList CashItemReport::titleLines() const {
 
 }  // namespace reports
 
-TReportCommon5_f* ReportCommon5_f = nullptr;
-TReportCommon15_f* ReportCommon15_f = nullptr;
-TReportEmployee6_f* ReportEmployee6_f = nullptr;
-TReportCommon16_f* ReportCommon16_f = nullptr;
-
 #define CASH_ITEM_WINDOW(T, global) \
     REPORT_WINDOW(reports::CashItemReport, reports::cashItemJournal, T, global)
 CASH_ITEM_WINDOW(TReportCommon5_f, ReportCommon5_f)

@@ -567,10 +567,6 @@ QStringList StockCostReport::titleLines() const {
 
 }  // namespace reports
 
-TReportProduct7_f* ReportProduct7_f = nullptr;
-TReportProduct8_f* ReportProduct8_f = nullptr;
-TReportCommon6_f* ReportCommon6_f = nullptr;
-
 #define COST_WINDOW(T, global) \
     REPORT_WINDOW(reports::StockCostReport, reports::costWindowKind, T, global)
 COST_WINDOW(TReportProduct7_f, ReportProduct7_f)

@@ -151,7 +151,5 @@ bool DailySummaryReport::eventFilter(QObject* watched, QEvent* event) {
 
 }  // namespace reports
 
-TReportCommon14_f* ReportCommon14_f = nullptr;
-
 REPORT_WINDOW(reports::DailySummaryReport, reports::dailySummaryDesign, TReportCommon14_f,
               ReportCommon14_f)

@@ -166,12 +166,6 @@ QStringList DealKindTotalsReport::titleLines() const {
 
 }  // namespace reports
 
-TReportCustomer3_f* ReportCustomer3_f = nullptr;
-TReportEmployee1_f* ReportEmployee1_f = nullptr;
-TReportProduct14_f* ReportProduct14_f = nullptr;
-TReportProduct15_f* ReportProduct15_f = nullptr;
-TReportProduct19_f* ReportProduct19_f = nullptr;
-
 #define DEAL_KIND_TOTALS_WINDOW(T, global) \
     REPORT_WINDOW(reports::DealKindTotalsReport, reports::dealKindTotalsKind, T, global)
 DEAL_KIND_TOTALS_WINDOW(TReportCustomer3_f, ReportCustomer3_f)

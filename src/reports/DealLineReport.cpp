@@ -503,13 +503,6 @@ QStringList DealLineReport::titleLines() const {
 
 }  // namespace reports
 
-TReportProduct18_f* ReportProduct18_f = nullptr;
-TReportProduct11_f* ReportProduct11_f = nullptr;
-TReportEmployee5_f* ReportEmployee5_f = nullptr;
-TReportProduct12_f* ReportProduct12_f = nullptr;
-TReportEmployee3_f* ReportEmployee3_f = nullptr;
-TReportProduct3_f* ReportProduct3_f = nullptr;
-
 #define DEAL_LINE_WINDOW(T, global) \
     REPORT_WINDOW(reports::DealLineReport, reports::dealLineKind, T, global)
 DEAL_LINE_WINDOW(TReportProduct18_f, ReportProduct18_f)

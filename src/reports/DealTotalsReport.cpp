@@ -825,14 +825,6 @@ QStringList DealTotalsReport::titleLines() const {
 
 }  // namespace reports
 
-TReportCustomer1_f* ReportCustomer1_f = nullptr;
-TReportEmployee2_f* ReportEmployee2_f = nullptr;
-TReportProduct6_f* ReportProduct6_f = nullptr;
-TReportProduct16_f* ReportProduct16_f = nullptr;
-TReportProduct1_f* ReportProduct1_f = nullptr;
-TReportEmployee4_f* ReportEmployee4_f = nullptr;
-TReportProduct20_f* ReportProduct20_f = nullptr;
-
 #define DEAL_TOTALS_WINDOW(T, global) \
     REPORT_WINDOW(reports::DealTotalsReport, reports::dealTotalsKind, T, global)
 DEAL_TOTALS_WINDOW(TReportCustomer1_f, ReportCustomer1_f)

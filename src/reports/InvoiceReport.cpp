@@ -167,11 +167,6 @@ QStringList InvoiceReport::titleLines() const {
 
 }  // namespace reports
 
-TReportTax1_f* ReportTax1_f = nullptr;
-TReportTax2_f* ReportTax2_f = nullptr;
-TReportTaxE1_f* ReportTaxE1_f = nullptr;
-TReportTaxE2_f* ReportTaxE2_f = nullptr;
-
 #define INVOICE_WINDOW(T, global) \
     REPORT_WINDOW(reports::InvoiceReport, reports::invoiceKind, T, global)
 INVOICE_WINDOW(TReportTax1_f, ReportTax1_f)

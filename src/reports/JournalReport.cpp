@@ -308,15 +308,6 @@ void JournalReport::importLayoutExecute() {
 
 }  // namespace reports
 
-TReportCommon1_f* ReportCommon1_f = nullptr;
-TReportCommon2_f* ReportCommon2_f = nullptr;
-TReportCommon10_f* ReportCommon10_f = nullptr;
-TReportCommon11_f* ReportCommon11_f = nullptr;
-TReportCommon3_f* ReportCommon3_f = nullptr;
-TReportCommon4_f* ReportCommon4_f = nullptr;
-TReportCommon12_f* ReportCommon12_f = nullptr;
-TReportCommon13_f* ReportCommon13_f = nullptr;
-
 #define JOURNAL_WINDOW(T, global) \
     REPORT_WINDOW(reports::JournalReport, reports::journalKind, T, global)
 JOURNAL_WINDOW(TReportCommon1_f, ReportCommon1_f)

@@ -167,9 +167,6 @@ QStringList LatestPriceReport::titleLines() const {
 
 }  // namespace reports
 
-TReportProduct9_f* ReportProduct9_f = nullptr;
-TReportProduct10_f* ReportProduct10_f = nullptr;
-
 #define LATEST_PRICE_WINDOW(T, global) \
     REPORT_WINDOW(reports::LatestPriceReport, reports::latestPriceKind, T, global)
 LATEST_PRICE_WINDOW(TReportProduct9_f, ReportProduct9_f)

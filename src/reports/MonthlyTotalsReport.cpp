@@ -548,9 +548,6 @@ QStringList MonthlyTotalsReport::titleLines() const {
 
 }  // namespace reports
 
-TReportCustomer2_f* ReportCustomer2_f = nullptr;
-TReportProduct13_f* ReportProduct13_f = nullptr;
-
 #define MONTHLY_WINDOW(T, global) \
     REPORT_WINDOW(reports::MonthlyTotalsReport, reports::monthlyTotalsKind, T, global)
 MONTHLY_WINDOW(TReportCustomer2_f, ReportCustomer2_f)

@@ -171,10 +171,6 @@ QStringList PriceChangeReport::titleLines() const {
 
 }  // namespace reports
 
-TReportProduct4_f* ReportProduct4_f = nullptr;
-TReportProduct5_f* ReportProduct5_f = nullptr;
-TReportProduct17_f* ReportProduct17_f = nullptr;
-
 #define PRICE_CHANGE_WINDOW(T, global) \
     REPORT_WINDOW(reports::PriceChangeReport, reports::priceChangeKind, T, global)
 PRICE_CHANGE_WINDOW(TReportProduct4_f, ReportProduct4_f)
