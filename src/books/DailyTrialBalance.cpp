@@ -18,6 +18,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/period/Today.h"
 #include "common/progress/gauge.h"
+#include "common/titlestrip/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 
@@ -38,14 +39,7 @@ constexpr DealLine kDealLines[] = {
     {'E', 13, "수금"}, {'F', 15, "지불"}, {'G', 14, "수금할인"}, {'H', 16, "지불할인"}};
 const char* const kTypeRows[4] = {"현금", "통장", "카드", "어음"};
 
-QToolButton* stripButton(QWidget* parent, QAction* action, const char* name) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setDefaultAction(action);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(60);
-    return b;
-}
+using titlestrip::stripButton;
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
 #include "common/period/PeriodShortcutPanel.h"
+#include "common/titlestrip/TitleStrip.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "shell/main/main.h"
@@ -33,14 +34,7 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-QToolButton* stripButton(QWidget* parent, QAction* action, const char* name) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setDefaultAction(action);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(60);
-    return b;
-}
+using titlestrip::stripButton;
 
 QAction* action(QObject* parent, const char* name, const QString& caption) {
     auto* a = new QAction(caption, parent);
@@ -107,15 +101,7 @@ StatusWindow::StatusWindow(const QString& title, const QString& layoutName,
     strip->setFixedHeight(34);
     auto* titleRow = new QHBoxLayout(strip);
     titleRow->setContentsMargins(8, 3, 8, 3);
-    lab_title = new QLabel(title, strip);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf(QStringLiteral("굴림"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    lab_title->setFont(tf);
-    lab_title->setStyleSheet(
-        QStringLiteral("QLabel { background: #e4e4e4; color: black; border-left: 4px solid #1c2f7a;"
-                       " border-right: 4px solid #1c2f7a; padding: 2px 10px; }"));
+    lab_title = titlestrip::titleLabel(title, strip);
     titleRow->addWidget(lab_title);
     titleRow->addStretch();
     btn_prt = stripButton(strip, ac_print, "btn_prt");

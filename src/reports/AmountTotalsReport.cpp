@@ -1,6 +1,8 @@
 #include "reports/AmountTotalsReport.h"
 
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportPeriod.h"
 
 namespace reports {
 
@@ -35,18 +37,9 @@ Cols dateColumns(const char* field) {
     return c;
 }
 
-ReportDesign baseDesign(const char* title, const char* layout) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
-    d.endAtWorkingDate = true;
-    d.rowIndicator = false;
-    return d;
-}
-
 // Per date: the date band, 년 월 grouping.
 AmountTotalsKind byDate(const char* className, const char* title, const char* layout, bool money) {
-    ReportDesign d = baseDesign(title, layout);
+    ReportDesign d = dayBookDesign(title, layout);
     const char* field = money ? "su_date" : "cs_date";
     d.bands = {QStringLiteral("날짜"), QStringLiteral("거래금액")};
     d.columns = dateColumns(field);
@@ -68,14 +61,9 @@ AmountTotalsKind byDate(const char* className, const char* title, const char* la
 // Per customer or employee as the headers copied them: a renamed one has a row per copy.
 AmountTotalsKind byPartner(const char* className, const char* title, const char* layout,
                            bool employee) {
-    ReportDesign d = baseDesign(title, layout);
+    ReportDesign d = dayBookDesign(title, layout);
     d.bands = {QString::fromUtf8(employee ? "담당사원" : "거래처"), QStringLiteral("거래금액")};
-    if (employee)
-        d.columns = {text("cxGrid1TV1dacode", "코드", 0, 60, "cs_dacode"),
-                     text("cxGrid1TV1daname", "사원명", 0, 120, "cs_daname")};
-    else
-        d.columns = {text("cxGrid1TV1cucode", "코드", 0, 60, "cs_cucode"),
-                     text("cxGrid1TV1cunick", "거래처명", 0, 120, "cs_cunick")};
+    d.columns = employee ? employeeCells(0, 60, 120, "cs_") : customerCells(0, 60, 120, "cs_");
     for (const Measure& m : kDealMeasures) d.columns.push_back(amount(m, 1));
     d.columns.push_back(employee ? key("cxGrid1TV1dano", "cs_da_no")
                                  : key("cxGrid1TV1cuno", "cs_cu_no"));
@@ -104,9 +92,7 @@ const std::vector<AmountTotalsKind>& kinds() {
 }  // namespace
 
 const AmountTotalsKind& amountTotalsKind(const QString& className) {
-    for (const AmountTotalsKind& k : kinds())
-        if (className == QLatin1String(k.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className);
 }
 
 ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start,
@@ -137,7 +123,7 @@ ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start
                  "group by %1\norder by %7")
                  .arg(kind.keyColumns, spread.join(QStringLiteral(",\n")), kindField, won,
                       kind.table, date, kind.order);
-    rq.binds = {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}};
+    rq.binds = periodBinds(start, end);
     return rq;
 }
 
@@ -153,11 +139,6 @@ QStringList AmountTotalsReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportCommon7_f* ReportCommon7_f = nullptr;
-TReportCommon8_f* ReportCommon8_f = nullptr;
-TReportEmployee7_f* ReportEmployee7_f = nullptr;
-TReportCommon9_f* ReportCommon9_f = nullptr;
 
 #define AMOUNT_TOTALS_WINDOW(T, global) \
     REPORT_WINDOW(reports::AmountTotalsReport, reports::amountTotalsKind, T, global)

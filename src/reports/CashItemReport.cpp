@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/CashItemRules.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
 
 namespace reports {
 
@@ -37,9 +38,7 @@ Cols moneyCells(int band, int width) {
 }
 
 ReportDesign base(const char* title, const char* layout) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
+    ReportDesign d = titledDesign(title, layout);
     d.rowIndicator = false;
     return d;
 }
@@ -159,9 +158,8 @@ const std::vector<CashItemKind>& kinds() {
 }  // namespace
 
 const CashItemKind& cashItemKind(const QString& className) {
-    for (const CashItemKind& k : kinds())
-        if (className == QLatin1String(k.journal.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className,
+                       [](const CashItemKind& k) { return k.journal.className; });
 }
 
 const JournalKind& cashItemJournal(const QString& className) {
@@ -289,11 +287,6 @@ QStringList CashItemReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportCommon5_f* ReportCommon5_f = nullptr;
-TReportCommon15_f* ReportCommon15_f = nullptr;
-TReportEmployee6_f* ReportEmployee6_f = nullptr;
-TReportCommon16_f* ReportCommon16_f = nullptr;
 
 #define CASH_ITEM_WINDOW(T, global) \
     REPORT_WINDOW(reports::CashItemReport, reports::cashItemJournal, T, global)

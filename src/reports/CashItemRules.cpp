@@ -12,6 +12,7 @@
 #include "platform/db/Transaction.h"
 #include "reports/DealLineReport.h"
 #include "reports/DealReportRules.h"
+#include "reports/ReportPeriod.h"
 #include "reports/ReportTexts.h"
 
 namespace reports {
@@ -216,10 +217,6 @@ std::vector<CashLine> readLines(db::Transaction& tr, const QString& where, const
     return lines;
 }
 
-db::Params period(const QString& start, const QString& end) {
-    return {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}};
-}
-
 }  // namespace
 
 std::optional<std::vector<CashLine>> cashLines(db::Transaction& tr, const QString& start,
@@ -267,7 +264,7 @@ std::optional<std::vector<CashItemTotal>> cashItemTotals(db::Transaction& tr, co
             "\n group by s.su_gmcode) t left join acount a on (t.su_gmcode = a.ac_no)\n"
             "group by a.ac_code, a.ac_gwamok\norder by a.ac_code");
     std::vector<CashItemTotal> totals;
-    for (const db::Row& r : db::rows(tr, sql, period(start, end))) {
+    for (const db::Row& r : db::rows(tr, sql, periodBinds(start, end))) {
         CashItemTotal t;
         t.ac_code = r.text("ac_code");
         t.ac_gwamok = r.text("ac_gwamok");

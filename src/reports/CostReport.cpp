@@ -18,6 +18,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
 #include "reports/ReportTexts.h"
 
 namespace reports {
@@ -47,23 +48,20 @@ CostWindowKind product7() {
                QStringLiteral("조정"),
                QStringLiteral("재고")};
     d.columns = {text("cxGrid1TV1date", "거래일자", 0, 80, "date"),
-                 text("cxGrid1TV1gubun", "구분", 0, 40, "gubun"),
-                 text("cxGrid1TV1cucode", "코드", 1, 50, "cucode"),
-                 text("cxGrid1TV1cunick", "거래처명", 1, 150, "cunick"),
-                 text("cxGrid1TV1dacode", "코드", 2, 50, "dacode"),
-                 text("cxGrid1TV1daname", "사원명", 2, 100, "daname"),
-                 col("cxGrid1TV1inqty", "수량", 3, 90, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1indan", "단가", 3, 90, ColumnSort::Price, {}),
-                 col("cxGrid1TV1insum", "금액", 3, 90, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1outqty", "수량", 4, 90, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1outdan", "단가", 4, 90, ColumnSort::Price, {}),
-                 col("cxGrid1TV1outsum", "금액", 4, 90, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1adjustqty", "수량", 5, 90, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1nowqty", "수량", 6, 90, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1nowdan", "단가", 6, 90, ColumnSort::Price, {}),
-                 col("cxGrid1TV1nowsum", "금액", 6, 90, ColumnSort::Amount, {}),
-                 key("cxGrid1TV1cuno", "cuno"),
-                 key("cxGrid1TV1dano", "dano")};
+                 text("cxGrid1TV1gubun", "구분", 0, 40, "gubun")};
+    append(d.columns, customerCells(1, 50, 150, ""));
+    append(d.columns, employeeCells(2, 50, 100, ""));
+    append(d.columns, {col("cxGrid1TV1inqty", "수량", 3, 90, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1indan", "단가", 3, 90, ColumnSort::Price, {}),
+                       col("cxGrid1TV1insum", "금액", 3, 90, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1outqty", "수량", 4, 90, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1outdan", "단가", 4, 90, ColumnSort::Price, {}),
+                       col("cxGrid1TV1outsum", "금액", 4, 90, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1adjustqty", "수량", 5, 90, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1nowqty", "수량", 6, 90, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1nowdan", "단가", 6, 90, ColumnSort::Price, {}),
+                       col("cxGrid1TV1nowsum", "금액", 6, 90, ColumnSort::Amount, {}),
+                       key("cxGrid1TV1cuno", "cuno"), key("cxGrid1TV1dano", "dano")});
     d.countColumn = QStringLiteral("cxGrid1TV1cunick");
     d.summaryLinks = names({"date", "gubun", "cucode", "cunick", "dacode", "daname"});
     d.zeroNo = {zeroNo("cuno", {"cucode", "cunick"}), zeroNo("dano", {"dacode", "daname"})};
@@ -77,22 +75,18 @@ CostWindowKind product8() {
                QStringLiteral("적정재고"), QStringLiteral("부족재고"), QStringLiteral("매출"),
                QStringLiteral("예상발주")};
     d.columns = {text("cxGrid1TV1pb_code", "코드", 0, 50, "pb_code"),
-                 text("cxGrid1TV1pb_name", "분류명", 0, 115, "pb_name"),
-                 text("cxGrid1TV1code", "코드", 1, 50, "pr_code"),
-                 text("cxGrid1TV1pummyung", "품명", 1, 120, "pr_pummyung"),
-                 text("cxGrid1TV1gukuk", "규격", 1, 120, "pr_gukuk"),
-                 text("cxGrid1TV1danwi", "단위", 1, 40, "pr_danwi"),
-                 col("cxGrid1TV1presentqty", "수량", 2, 80, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1presentmoney", "재고액", 2, 80, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1safeqty", "수량", 3, 80, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1lessqty", "수량", 4, 80, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1lessmoney", "재고액", 4, 80, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1mc", "수량", 5, 80, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1expectationqty", "수량", 6, 80, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1expectationmoney", "금액", 6, 80, ColumnSort::Amount, {}),
-                 grouping("cxGrid1TV1productgroup", "품목분류", {}),
-                 key("cxGrid1TV1pbno", "pb_no"),
-                 key("cxGrid1TV1prno", "pr_no")};
+                 text("cxGrid1TV1pb_name", "분류명", 0, 115, "pb_name")};
+    append(d.columns, productCells(1, 40, "", "cxGrid1TV1code"));
+    append(d.columns, {col("cxGrid1TV1presentqty", "수량", 2, 80, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1presentmoney", "재고액", 2, 80, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1safeqty", "수량", 3, 80, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1lessqty", "수량", 4, 80, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1lessmoney", "재고액", 4, 80, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1mc", "수량", 5, 80, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1expectationqty", "수량", 6, 80, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1expectationmoney", "금액", 6, 80, ColumnSort::Amount, {}),
+                       grouping("cxGrid1TV1productgroup", "품목분류", {}),
+                       key("cxGrid1TV1pbno", "pb_no"), key("cxGrid1TV1prno", "pr_no")});
     d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
     d.summaryLinks =
         names({"pb_code", "pb_name", "code", "pummyung", "gukuk", "danwi", "productgroup"});
@@ -115,32 +109,25 @@ CostWindowKind common6() {
                QStringLiteral("이익")};
     d.columns = {key("cxGrid1TV1dno", "ch_dno"),
                  text("cxGrid1TV1date", "거래일자", 0, 90, "ch_date"),
-                 grouping("cxGrid1TV1gubun", "구분", {}),
-                 text("cxGrid1TV1cucode", "코드", 1, 50, "ch_cucode"),
-                 text("cxGrid1TV1cunick", "거래처명", 1, 150, "ch_cunick"),
-                 text("cxGrid1TV1dacode", "코드", 2, 50, "ch_dacode"),
-                 text("cxGrid1TV1daname", "사원명", 2, 100, "ch_daname"),
-                 text("cxGrid1TV1pb_code", "코드", 3, 50, "pb_code"),
-                 text("cxGrid1TV1pb_name", "분류명", 3, 115, "pb_name"),
-                 text("cxGrid1TV1code", "코드", 4, 50, "ch_pr_code"),
-                 text("cxGrid1TV1pummyung", "품명", 4, 120, "ch_pr_pummyung"),
-                 text("cxGrid1TV1gukuk", "규격", 4, 120, "ch_pr_gukuk"),
-                 text("cxGrid1TV1danwi", "단위", 4, 40, "ch_pr_danwi"),
-                 col("cxGrid1TV1qty", "수량", 5, 90, ColumnSort::Quantity, {}),
-                 col("cxGrid1TV1unitprice", "단가", 6, 90, ColumnSort::Price, {}),
-                 col("cxGrid1TV1salesamount", "합계", 6, 90, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1unitcost", "단가", 7, 90, ColumnSort::Price, {}),
-                 col("cxGrid1TV1costamount", "합계", 7, 90, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1profit", "이익액", 8, 90, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1ratio", "이익률", 8, 80, ColumnSort::Key, {}),
-                 grouping("cxGrid1TV1customer", "거래처", {}),
-                 grouping("cxGrid1TV1person", "담당사원", {}),
-                 grouping("cxGrid1TV1productgroup", "품목분류", {}),
-                 grouping("cxGrid1TV1product", "품목", {}),
-                 key("cxGrid1TV1cuno", "ch_cu_no"),
-                 key("cxGrid1TV1dano", "ch_da_no"),
-                 key("cxGrid1TV1pbno", "pb_no"),
-                 key("cxGrid1TV1prno", "ch_pr_no")};
+                 grouping("cxGrid1TV1gubun", "구분", {})};
+    append(d.columns, customerCells(1, 50, 150));
+    append(d.columns, employeeCells(2, 50, 100));
+    append(d.columns, {text("cxGrid1TV1pb_code", "코드", 3, 50, "pb_code"),
+                       text("cxGrid1TV1pb_name", "분류명", 3, 115, "pb_name")});
+    append(d.columns, productCells(4, 40, "ch_", "cxGrid1TV1code"));
+    append(d.columns, {col("cxGrid1TV1qty", "수량", 5, 90, ColumnSort::Quantity, {}),
+                       col("cxGrid1TV1unitprice", "단가", 6, 90, ColumnSort::Price, {}),
+                       col("cxGrid1TV1salesamount", "합계", 6, 90, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1unitcost", "단가", 7, 90, ColumnSort::Price, {}),
+                       col("cxGrid1TV1costamount", "합계", 7, 90, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1profit", "이익액", 8, 90, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1ratio", "이익률", 8, 80, ColumnSort::Key, {}),
+                       grouping("cxGrid1TV1customer", "거래처", {}),
+                       grouping("cxGrid1TV1person", "담당사원", {}),
+                       grouping("cxGrid1TV1productgroup", "품목분류", {}),
+                       grouping("cxGrid1TV1product", "품목", {}), key("cxGrid1TV1cuno", "ch_cu_no"),
+                       key("cxGrid1TV1dano", "ch_da_no"), key("cxGrid1TV1pbno", "pb_no"),
+                       key("cxGrid1TV1prno", "ch_pr_no")});
     d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
     d.summaryLinks =
         names({"date", "cucode", "cunick", "dacode", "daname", "pb_code", "pb_name", "code",
@@ -217,9 +204,7 @@ std::array<double, kProfitNumberCount> profitNumbers(const SalesLine& l,
 }  // namespace
 
 const CostWindowKind& costWindowKind(const QString& className) {
-    for (const auto& [name, k] : kinds())
-        if (className == QLatin1String(name)) return k;
-    return kinds().front().second;
+    return kindOfClass(kinds(), className, [](const auto& k) { return k.first; }).second;
 }
 
 StockCostReport::StockCostReport(const CostWindowKind& kind, QWidget* parent)
@@ -581,10 +566,6 @@ QStringList StockCostReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportProduct7_f* ReportProduct7_f = nullptr;
-TReportProduct8_f* ReportProduct8_f = nullptr;
-TReportCommon6_f* ReportCommon6_f = nullptr;
 
 #define COST_WINDOW(T, global) \
     REPORT_WINDOW(reports::StockCostReport, reports::costWindowKind, T, global)

@@ -10,8 +10,10 @@
 
 #include "books/StatusRules.h"
 #include "common/data/SideBySide.h"
+#include "common/stock/ProductHead.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
+#include "reports/ReportPeriod.h"
 #include "reports/ReportTexts.h"
 
 namespace reports {
@@ -143,16 +145,7 @@ std::vector<stock::ProductStock> shortPeriodStocks(db::Transaction& tr, const QS
                           "from product p left outer join pr_bunryu pb on (p.pr_pb_no = pb.pb_no)\n"
                           "where (p.pr_inout = 'I')\n"
                           "order by p.pr_code"))) {
-        stock::ProductStock s;
-        s.pr_no = r.integer("pr_no");
-        s.pr_code = r.text("pr_code");
-        s.pr_pummyung = r.text("pr_pummyung");
-        s.pr_gukuk = r.text("pr_gukuk");
-        s.pr_danwi = r.text("pr_danwi");
-        s.pr_safesu = r.number("pr_safesu");
-        s.pb_no = r.integer("pb_no");
-        s.pb_code = r.text("pb_code");
-        s.pb_name = r.text("pb_name");
+        stock::ProductStock s = stock::productHead(r);
         numbers.push_back(s.pr_no);
         out.push_back(std::move(s));
     }
@@ -344,8 +337,7 @@ QString periodCondition(const stock::DateShare& share, const QString& start, con
         period = QStringLiteral("(m1.ch_date between %1 and %2) and ")
                      .arg(stock::dateBound(QStringLiteral("startdate"), start),
                           stock::dateBound(QStringLiteral("enddate"), end));
-        binds.append({QStringLiteral("startdate"), start});
-        binds.append({QStringLiteral("enddate"), end});
+        binds.append(periodBinds(start, end));
     }
     return period + share.condition(QStringLiteral("m1.ch_date")) +
            QStringLiteral("\n  and (m1.ch_gbcode_first in (_ksc_5601 'A', _ksc_5601 'D'))");

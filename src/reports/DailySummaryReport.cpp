@@ -28,30 +28,24 @@ const char* const kAmountColumns[daily::AmountCount] = {
 }  // namespace
 
 ReportDesign dailySummaryDesign(const QString&) {
-    ReportDesign d;
-    d.title = QStringLiteral("일별 업무 집계");
-    d.layoutName = QStringLiteral("ReportCommon14");
+    ReportDesign d = titledDesign("일별 업무 집계", "ReportCommon14");
     d.rowIndicator = false;
     d.groupByBox = false;
     d.periodInTitle = false;
     d.bands = {QStringLiteral("거래처"), QStringLiteral("담당사원"), QStringLiteral("장부"),
                QStringLiteral("거래액"), QStringLiteral("결제액"),   QStringLiteral("할인액")};
-    d.columns = {text("cxGrid1TV1cucode", "코드", 0, 50, "cucode"),
-                 text("cxGrid1TV1cunick", "거래처명", 0, 120, "cunick"),
-                 text("cxGrid1TV1dacode", "코드", 1, 50, "dacode"),
-                 text("cxGrid1TV1daname", "사원명", 1, 80, "daname"),
-                 text("cxGrid1TV1bocode", "코드", 2, 50, "bocode"),
-                 text("cxGrid1TV1boname", "장부명", 2, 120, "boname"),
-                 col("cxGrid1TV1mi", "매입", 3, 85, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1mc", "매출", 3, 85, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1ig", "수금", 4, 85, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1cg", "지불", 4, 85, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1sh", "수금할인", 5, 85, ColumnSort::Amount, {}),
-                 col("cxGrid1TV1jh", "지불할인", 5, 85, ColumnSort::Amount, {}),
-                 grouping("cxGrid1TV1kind", "업무", {}),
-                 key("cxGrid1TV1cuno", "cuno"),
-                 key("cxGrid1TV1dano", "dano"),
-                 key("cxGrid1TV1bono", "bono")};
+    d.columns = customerCells(0, 50, 120, "");
+    append(d.columns, employeeCells(1, 50, 80, ""));
+    append(d.columns, {text("cxGrid1TV1bocode", "코드", 2, 50, "bocode"),
+                       text("cxGrid1TV1boname", "장부명", 2, 120, "boname"),
+                       col("cxGrid1TV1mi", "매입", 3, 85, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1mc", "매출", 3, 85, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1ig", "수금", 4, 85, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1cg", "지불", 4, 85, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1sh", "수금할인", 5, 85, ColumnSort::Amount, {}),
+                       col("cxGrid1TV1jh", "지불할인", 5, 85, ColumnSort::Amount, {}),
+                       grouping("cxGrid1TV1kind", "업무", {}), key("cxGrid1TV1cuno", "cuno"),
+                       key("cxGrid1TV1dano", "dano"), key("cxGrid1TV1bono", "bono")});
     d.summaryLinks = names({"kind"});
     d.defaultGroup = QStringLiteral("cxGrid1TV1kind");
     // Group rows only: no total across kinds.
@@ -156,8 +150,6 @@ bool DailySummaryReport::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace reports
-
-TReportCommon14_f* ReportCommon14_f = nullptr;
 
 REPORT_WINDOW(reports::DailySummaryReport, reports::dailySummaryDesign, TReportCommon14_f,
               ReportCommon14_f)

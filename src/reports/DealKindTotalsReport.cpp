@@ -4,6 +4,8 @@
 
 #include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportPeriod.h"
 
 namespace reports {
 
@@ -12,10 +14,7 @@ namespace {
 using namespace columns;
 
 ReportDesign design(const char* title, const char* layout, Subject subject) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
-    d.subject = subject;
+    ReportDesign d = titledDesign(title, layout, subject);
     d.filterCaption = QStringLiteral("구분");
     d.filterItems = kindItems();
     return d;
@@ -41,12 +40,8 @@ DealKindTotalsKind productRows(bool employee) {
         employee ? design("사원 품목별 거래 구분 집계", "ReportEmployee1", Subject::Employee)
                  : design("거래처 품목별 거래 구분 집계", "ReportCustomer3", Subject::Customer);
     d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
-    d.columns = {text("cxGrid1TV1pbcode", "코드", 0, 50, "pb_code"),
-                 text("cxGrid1TV1pbname", "분류명", 0, 100, "pb_name"),
-                 text("cxGrid1TV1prcode", "코드", 1, 50, "pr_code"),
-                 text("cxGrid1TV1pummyung", "품명", 1, 120, "pr_pummyung"),
-                 text("cxGrid1TV1gukuk", "규격", 1, 120, "pr_gukuk"),
-                 text("cxGrid1TV1danwi", "단위", 1, 40, "pr_danwi")};
+    d.columns = groupCells(0);
+    append(d.columns, productCells(1, 40, ""));
     appendTotals(d);
     append(d.columns, {grouping("cxGrid1TV1productgroup", "품목분류", {"pb_code", "pb_name"}),
                        key("cxGrid1TV1pbno", "pb_no"), key("cxGrid1TV1prno", "pr_no")});
@@ -88,8 +83,7 @@ DealKindTotalsKind productBy(const char* className) {
     if (cls == u"TReportProduct14_f") {
         d = design("품목 거래처별 거래 구분 집계", "ReportProduct14", Subject::Product);
         d.bands = {QStringLiteral("거래처")};
-        d.columns = {text("cxGrid1TV1cucode", "코드", 0, 60, "ch_cucode"),
-                     text("cxGrid1TV1cunick", "거래처명", 0, 120, "ch_cunick")};
+        d.columns = customerCells(0, 60, 120);
         d.countColumn = QStringLiteral("cxGrid1TV1cunick");
         d.zeroNo = {zeroNo("cuno", {"cucode", "cunick"})};
         select = QStringLiteral("select ch_cu_no, ch_cucode, ch_cunick,");
@@ -97,8 +91,7 @@ DealKindTotalsKind productBy(const char* className) {
     } else if (cls == u"TReportProduct15_f") {
         d = design("품목 사원별 거래 구분 집계", "ReportProduct15", Subject::Product);
         d.bands = {QStringLiteral("담당사원")};
-        d.columns = {text("cxGrid1TV1dacode", "코드", 0, 60, "ch_dacode"),
-                     text("cxGrid1TV1daname", "사원명", 0, 120, "ch_daname")};
+        d.columns = employeeCells(0, 60, 120);
         d.countColumn = QStringLiteral("cxGrid1TV1daname");
         d.zeroNo = {zeroNo("dano", {"dacode", "daname"})};
         select = QStringLiteral("select ch_da_no, ch_dacode, ch_daname,");
@@ -140,9 +133,7 @@ const std::vector<DealKindTotalsKind>& kinds() {
 }  // namespace
 
 const DealKindTotalsKind& dealKindTotalsKind(const QString& className) {
-    for (const DealKindTotalsKind& k : kinds())
-        if (className == QLatin1String(k.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className);
 }
 
 ReportQuery dealKindTotalsQuery(const DealKindTotalsKind& kind, int item, qint64 subject,
@@ -156,8 +147,7 @@ ReportQuery dealKindTotalsQuery(const DealKindTotalsKind& kind, int item, qint64
     ReportQuery rq;
     rq.sql = lines.join(u'\n');
     rq.binds.append({kind.subjectParam, subject});
-    rq.binds.append({QStringLiteral("startdate"), start});
-    rq.binds.append({QStringLiteral("enddate"), end});
+    rq.binds.append(periodBinds(start, end));
     return rq;
 }
 
@@ -175,12 +165,6 @@ QStringList DealKindTotalsReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportCustomer3_f* ReportCustomer3_f = nullptr;
-TReportEmployee1_f* ReportEmployee1_f = nullptr;
-TReportProduct14_f* ReportProduct14_f = nullptr;
-TReportProduct15_f* ReportProduct15_f = nullptr;
-TReportProduct19_f* ReportProduct19_f = nullptr;
 
 #define DEAL_KIND_TOTALS_WINDOW(T, global) \
     REPORT_WINDOW(reports::DealKindTotalsReport, reports::dealKindTotalsKind, T, global)

@@ -17,38 +17,15 @@
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "reports/DealReportRules.h"
+#include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportPeriod.h"
 
 namespace reports {
 
 namespace {
 
-using Cols = std::vector<ColumnSpec>;
-
-ColumnSpec col(const char* name, const char* caption, int band, int width, ColumnSort sort,
-               QStringList fields, Derive derive = Derive::Copy) {
-    return {QString::fromLatin1(name),
-            QString::fromUtf8(caption),
-            band,
-            width,
-            sort,
-            std::move(fields),
-            derive};
-}
-ColumnSpec text(const char* name, const char* caption, int band, int width, const char* field) {
-    return col(name, caption, band, width, ColumnSort::Text, {QString::fromLatin1(field)});
-}
-ColumnSpec key(const char* name, const char* field) {
-    return col(name, "", -1, 60, ColumnSort::Key, {QString::fromLatin1(field)});
-}
-// A hidden grouping column: its fields joined by single blanks.
-ColumnSpec grouping(const char* name, const char* caption, QStringList fields,
-                    Derive derive = Derive::Copy) {
-    return col(name, caption, -1, 120, ColumnSort::Text, std::move(fields), derive);
-}
-
-void append(Cols& to, Cols more) {
-    for (ColumnSpec& c : more) to.push_back(std::move(c));
-}
+using namespace columns;
 
 // The 거래 band: quantity, unit price, supply amount, VAT and total of the line.
 Cols dealNumbers(int band, const char* qtyName, const char* prefix = "") {
@@ -82,25 +59,6 @@ Cols sideNumbers(int band, const char* side, Derive derive) {
             c("gum", "금액", 90, ColumnSort::Amount, "ch_salegum"),
             c("vat", "세액", 90, ColumnSort::Amount, "ch_salevat"),
             c("sum", "합계", 100, ColumnSort::Amount, "ch_salesum")};
-}
-
-Cols customerCells(int band, int codeWidth, int nameWidth) {
-    return {text("cxGrid1TV1cucode", "코드", band, codeWidth, "ch_cucode"),
-            text("cxGrid1TV1cunick", "거래처명", band, nameWidth, "ch_cunick")};
-}
-Cols employeeCells(int band, int codeWidth, int nameWidth) {
-    return {text("cxGrid1TV1dacode", "코드", band, codeWidth, "ch_dacode"),
-            text("cxGrid1TV1daname", "사원명", band, nameWidth, "ch_daname")};
-}
-Cols groupCells(int band) {
-    return {text("cxGrid1TV1pbcode", "코드", band, 50, "pb_code"),
-            text("cxGrid1TV1pbname", "분류명", band, 100, "pb_name")};
-}
-Cols productCells(int band, int unitWidth) {
-    return {text("cxGrid1TV1prcode", "코드", band, 50, "ch_pr_code"),
-            text("cxGrid1TV1pummyung", "품명", band, 120, "ch_pr_pummyung"),
-            text("cxGrid1TV1gukuk", "규격", band, 120, "ch_pr_gukuk"),
-            text("cxGrid1TV1danwi", "단위", band, unitWidth, "ch_pr_danwi")};
 }
 
 ColumnSpec dateCell(int width) {
@@ -138,21 +96,8 @@ const ZeroNoRule kProductZero{
     {QStringLiteral("cxGrid1TV1prcode"), QStringLiteral("cxGrid1TV1pummyung"),
      QStringLiteral("cxGrid1TV1gukuk"), QStringLiteral("cxGrid1TV1danwi")}};
 
-QStringList columnNames(std::initializer_list<const char*> names) {
-    QStringList out;
-    for (const char* n : names) out << QStringLiteral("cxGrid1TV1") + QString::fromLatin1(n);
-    return out;
-}
-
-GroupAction groupAction(const char* action, const char* word, const char* column) {
-    return {QString::fromLatin1(action), QString::fromUtf8(word), QString::fromLatin1(column)};
-}
-
 ReportDesign subjectDesign(const char* title, const char* layout, Subject subject) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
-    d.subject = subject;
+    ReportDesign d = titledDesign(title, layout, subject);
     d.filterCaption = QStringLiteral("구분");
     d.filterItems = {sideText(Side::Out), sideText(Side::In)};
     return d;
@@ -177,8 +122,8 @@ DealLineKind product18() {
                        customerGrouping(), personGrouping(),
                        grouping("cxGrid1TV1weekdate", "날짜", {"ch_date"}, Derive::DateWeekday)});
     d.countColumn = QStringLiteral("cxGrid1TV1cunick");
-    d.summaryLinks = columnNames({"date", "week", "gubun", "cucode", "cunick", "dacode", "daname",
-                                  "customer", "person", "weekdate"});
+    d.summaryLinks = names({"date", "week", "gubun", "cucode", "cunick", "dacode", "daname",
+                            "customer", "person", "weekdate"});
     d.zeroNo = {kCustomerZero, kEmployeeZero};
     d.groups = {groupAction("ac_GroupWeekDate", "날짜", "cxGrid1TV1weekdate"),
                 groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer"),
@@ -218,10 +163,10 @@ DealLineKind productBy(bool employeeFirst) {
     append(d.columns, {key("cxGrid1TV1cuno", "ch_cu_no"), key("cxGrid1TV1dano", "ch_da_no"),
                        customerGrouping(), personGrouping()});
     d.countColumn = QStringLiteral("cxGrid1TV1cunick");
-    d.summaryLinks = employeeFirst
-                         ? columnNames({"date", "gubun", "dacode", "daname", "cucode", "cunick",
-                                        "person", "customer"})
-                         : columnNames({"date", "gubun", "cucode", "cunick", "customer", "person"});
+    d.summaryLinks =
+        employeeFirst
+            ? names({"date", "gubun", "dacode", "daname", "cucode", "cunick", "person", "customer"})
+            : names({"date", "gubun", "cucode", "cunick", "customer", "person"});
     d.zeroNo = {kCustomerZero, kEmployeeZero};
     const GroupAction byCustomer = groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer");
     const GroupAction byPerson = groupAction("ac_GroupPerson", "담당사원", "cxGrid1TV1person");
@@ -277,8 +222,8 @@ DealLineKind linesByProduct(bool employee) {
     append(d.columns, {key("cxGrid1TV1pbno", "pb_no"), key("cxGrid1TV1prno", "ch_pr_no"),
                        productGroupGrouping(), productGrouping()});
     d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
-    d.summaryLinks = columnNames({"date", "gubun", "pbcode", "pbname", "prcode", "pummyung",
-                                  "gukuk", "danwi", "productgroup", "product"});
+    d.summaryLinks = names({"date", "gubun", "pbcode", "pbname", "prcode", "pummyung", "gukuk",
+                            "danwi", "productgroup", "product"});
     d.zeroNo = {kGroupZero, kProductZero};
     d.groups = {groupAction("ac_GroupProductGroup", "품목분류", "cxGrid1TV1productgroup"),
                 groupAction("ac_GroupProduct", "품목", "cxGrid1TV1product")};
@@ -288,7 +233,7 @@ DealLineKind linesByProduct(bool employee) {
     if (employee) {
         append(d.columns, {key("cxGrid1TV1cuno", "ch_cu_no"), customerGrouping()});
         d.zeroNo.push_back(kCustomerZero);
-        d.summaryLinks << columnNames({"cucode", "cunick", "customer"});
+        d.summaryLinks << names({"cucode", "cunick", "customer"});
         d.groups.push_back(groupAction("ac_GroupCustomer", "거래처", "cxGrid1TV1customer"));
         d.priceBySetting = false;
         first += QStringLiteral(" m.ch_cu_no, m.ch_cucode, m.ch_cunick,");
@@ -319,9 +264,7 @@ DealLineKind linesByProduct(bool employee) {
 }
 
 DealLineKind product3() {
-    ReportDesign d;
-    d.title = QStringLiteral("전체 입출고 거래 내역");
-    d.layoutName = QStringLiteral("ReportProduct3");
+    ReportDesign d = titledDesign("전체 입출고 거래 내역", "ReportProduct3");
     d.kindWords = KindWords::Returns;
     d.bands = {QString(),
                QStringLiteral("거래처"),
@@ -343,8 +286,8 @@ DealLineKind product3() {
             personGrouping(), productGroupGrouping(), productGrouping()});
     d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
     d.summaryLinks =
-        columnNames({"date", "gubun", "cucode", "cunick", "dacode", "daname", "prcode", "pummyung",
-                     "gukuk", "danwi", "customer", "person", "productgroup", "product"});
+        names({"date", "gubun", "cucode", "cunick", "dacode", "daname", "prcode", "pummyung",
+               "gukuk", "danwi", "customer", "person", "productgroup", "product"});
     d.zeroNo = {kCustomerZero, kEmployeeZero, kGroupZero, kProductZero};
     // Blue marks goods leaving, red goods coming in.
     d.wordStyleColumn = QStringLiteral("cxGrid1TV1gubun");
@@ -391,9 +334,7 @@ const std::vector<DealLineKind>& kinds() {
 }  // namespace
 
 const DealLineKind& dealLineKind(const QString& className) {
-    for (const DealLineKind& k : kinds())
-        if (className == QLatin1String(k.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className);
 }
 
 ReportQuery dealLineQuery(const DealLineKind& kind, Side side, qint64 subject, const QString& start,
@@ -412,8 +353,7 @@ ReportQuery dealLineQuery(const DealLineKind& kind, Side side, qint64 subject, c
     if (!order.isEmpty()) lines << order;
     rq.sql = lines.join(u'\n');
     if (!kind.subjectParam.isEmpty()) rq.binds.append({kind.subjectParam, subject});
-    rq.binds.append({QStringLiteral("startdate"), start});
-    rq.binds.append({QStringLiteral("enddate"), end});
+    rq.binds.append(periodBinds(start, end));
     return rq;
 }
 
@@ -562,13 +502,6 @@ QStringList DealLineReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportProduct18_f* ReportProduct18_f = nullptr;
-TReportProduct11_f* ReportProduct11_f = nullptr;
-TReportEmployee5_f* ReportEmployee5_f = nullptr;
-TReportProduct12_f* ReportProduct12_f = nullptr;
-TReportEmployee3_f* ReportEmployee3_f = nullptr;
-TReportProduct3_f* ReportProduct3_f = nullptr;
 
 #define DEAL_LINE_WINDOW(T, global) \
     REPORT_WINDOW(reports::DealLineReport, reports::dealLineKind, T, global)

@@ -14,6 +14,8 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportPeriod.h"
 
 namespace reports {
 
@@ -41,14 +43,6 @@ void appendMeasures(ReportDesign& d, int amountWidth) {
                              {m.amountField},
                              Derive::Copy});
     }
-}
-
-ReportDesign design(const char* title, const char* layout, Subject subject) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
-    d.subject = subject;
-    return d;
 }
 
 const QStringList kLineCopies = {QStringLiteral(
@@ -80,10 +74,10 @@ DealTotalsKind productRows(const char* className) {
     const QString cls = QString::fromLatin1(className);
     const bool all = cls == u"TReportProduct6_f";
     const bool employee = cls == u"TReportEmployee2_f";
-    ReportDesign d = all ? design("품목별 거래 집계", "ReportProduct6", Subject::None)
-                     : employee
-                         ? design("사원 품목별 거래 집계", "ReportEmployee2", Subject::Employee)
-                         : design("거래처 품목별 거래 집계", "ReportCustomer1", Subject::Customer);
+    ReportDesign d =
+        all        ? titledDesign("품목별 거래 집계", "ReportProduct6", Subject::None)
+        : employee ? titledDesign("사원 품목별 거래 집계", "ReportEmployee2", Subject::Employee)
+                   : titledDesign("거래처 품목별 거래 집계", "ReportCustomer1", Subject::Customer);
     d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
     const int codeWidth = all || employee ? 50 : 60;
     d.columns = {col("cxGrid1TV1pbcode", "코드", 0, codeWidth, ColumnSort::Text, {"pb_code"}),
@@ -141,7 +135,7 @@ DealTotalsKind productRows(const char* className) {
 // Every line of the period by product group; lines without a group, or of a removed product,
 // pool into one row of group number 0.
 DealTotalsKind product16() {
-    ReportDesign d = design("품목분류별 거래 집계", "ReportProduct16", Subject::None);
+    ReportDesign d = titledDesign("품목분류별 거래 집계", "ReportProduct16", Subject::None);
     d.bands = {QStringLiteral("품목분류")};
     d.columns = {text("cxGrid1TV1pbcode", "코드", 0, 50, "pb_code"),
                  text("cxGrid1TV1pbname", "분류명", 0, 120, "pb_name")};
@@ -177,10 +171,9 @@ DealTotalsKind productBy(const char* className) {
     ReportDesign d;
     QString select, groupBy, byCode, byName, fixed;
     if (cls == u"TReportProduct1_f") {
-        d = design("품목 거래처별 거래 집계", "ReportProduct1", Subject::Product);
+        d = titledDesign("품목 거래처별 거래 집계", "ReportProduct1", Subject::Product);
         d.bands = {QStringLiteral("거래처")};
-        d.columns = {text("cxGrid1TV1cucode", "코드", 0, 50, "ch_cucode"),
-                     text("cxGrid1TV1cunick", "거래처명", 0, 150, "ch_cunick")};
+        d.columns = customerCells(0, 50, 150);
         d.countColumn = QStringLiteral("cxGrid1TV1cunick");
         d.summaryLinks = names({"cucode", "cunick"});
         d.zeroNo = {zeroNo("cuno", {"cucode", "cunick"})};
@@ -189,10 +182,9 @@ DealTotalsKind productBy(const char* className) {
         byCode = QStringLiteral("ch_cucode");
         byName = QStringLiteral("ch_cunick");
     } else if (cls == u"TReportEmployee4_f") {
-        d = design("품목 사원별 거래 집계", "ReportEmployee4", Subject::Product);
+        d = titledDesign("품목 사원별 거래 집계", "ReportEmployee4", Subject::Product);
         d.bands = {QStringLiteral("담당사원")};
-        d.columns = {text("cxGrid1TV1dacode", "코드", 0, 60, "ch_dacode"),
-                     text("cxGrid1TV1daname", "사원명", 0, 100, "ch_daname")};
+        d.columns = employeeCells(0, 60, 100);
         d.countColumn = QStringLiteral("cxGrid1TV1daname");
         d.summaryLinks = names({"dacode", "daname"});
         d.zeroNo = {zeroNo("dano", {"dacode"})};
@@ -201,7 +193,7 @@ DealTotalsKind productBy(const char* className) {
         byCode = QStringLiteral("ch_dacode");
         byName = QStringLiteral("ch_daname");
     } else {
-        d = design("품목 일자별 거래 집계", "ReportProduct20", Subject::Product);
+        d = titledDesign("품목 일자별 거래 집계", "ReportProduct20", Subject::Product);
         d.bands = {QStringLiteral("날짜")};
         d.columns = {
             text("cxGrid1TV1date", "거래날짜", 0, 80, "ch_date"),
@@ -243,9 +235,7 @@ const std::vector<DealTotalsKind>& kinds() {
 }  // namespace
 
 const DealTotalsKind& dealTotalsKind(const QString& className) {
-    for (const DealTotalsKind& k : kinds())
-        if (className == QLatin1String(k.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className);
 }
 
 namespace {
@@ -321,8 +311,7 @@ QStringList monthSumParts(const balance::MonthSpan& span, const QString& start, 
         }
         parts << linesOf(QStringLiteral("(m.ch_date between :startdate and :enddate) and (") +
                          months.join(QStringLiteral(" or ")) + QStringLiteral(")"));
-        rq.binds.append({QStringLiteral("startdate"), start});
-        rq.binds.append({QStringLiteral("enddate"), end});
+        rq.binds.append(periodBinds(start, end));
     }
     return parts;
 }
@@ -439,8 +428,7 @@ std::vector<PartStatement> copiedParts(const balance::MonthSpan& span, const QSt
             binds.append({from, span.rowMonths[i].first});
             binds.append({to, span.rowMonths[i].second});
         }
-        binds.append({QStringLiteral("startdate"), start});
-        binds.append({QStringLiteral("enddate"), end});
+        binds.append(periodBinds(start, end));
         linesOf(QStringLiteral("(m.ch_date between :startdate and :enddate) and (") +
                     months.join(QStringLiteral(" or ")) + QStringLiteral(")"),
                 binds);
@@ -540,8 +528,7 @@ ReportQuery dealTotalsQuery(const DealTotalsKind& kind, qint64 subject, const QS
     ReportQuery rq;
     rq.sql = lines.join(u'\n');
     if (!kind.subjectParam.isEmpty()) rq.binds.append({kind.subjectParam, subject});
-    rq.binds.append({QStringLiteral("startdate"), start});
-    rq.binds.append({QStringLiteral("enddate"), end});
+    rq.binds.append(periodBinds(start, end));
     return rq;
 }
 
@@ -837,14 +824,6 @@ QStringList DealTotalsReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportCustomer1_f* ReportCustomer1_f = nullptr;
-TReportEmployee2_f* ReportEmployee2_f = nullptr;
-TReportProduct6_f* ReportProduct6_f = nullptr;
-TReportProduct16_f* ReportProduct16_f = nullptr;
-TReportProduct1_f* ReportProduct1_f = nullptr;
-TReportEmployee4_f* ReportEmployee4_f = nullptr;
-TReportProduct20_f* ReportProduct20_f = nullptr;
 
 #define DEAL_TOTALS_WINDOW(T, global) \
     REPORT_WINDOW(reports::DealTotalsReport, reports::dealTotalsKind, T, global)

@@ -23,6 +23,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sheet/CellSheet.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/ReportPeriod.h"
 
 namespace reports::importlayout {
 
@@ -101,10 +102,6 @@ QString table(const Instance& in) {
 
 const char* prefix(const Instance& in) {
     return in.layout == Layout::Goods ? "ch_" : "su_";
-}
-
-db::Params periodParams(const QString& start, const QString& end) {
-    return {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}};
 }
 
 // The memos of the kind's headers dated in the period, by header number.
@@ -414,7 +411,7 @@ QStringList headers(Layout layout) {
 }
 
 Records read(db::Transaction& tr, const Instance& in, const QString& start, const QString& end) {
-    const db::Params period = periodParams(start, end);
+    const db::Params period = periodBinds(start, end);
     Records out;
     out.rows = db::rows(tr, recordsSql(in), period);
     if (out.rows->size() == 0) return out;
@@ -460,14 +457,14 @@ int count(db::Transaction& tr, const Instance& in, const QString& start, const Q
                            QStringLiteral("select count(*) from %1\nwhere (%2date between "
                                           ":startdate and :enddate) and (%2gbcode_first = '%3')")
                                .arg(table(in), p, in.kind),
-                           periodParams(start, end))
+                           periodBinds(start, end))
         .value_or(0);
 }
 
 void writeFile(db::Transaction& tr, const Instance& in, const QString& start, const QString& end,
                const QString& path, const std::function<void()>& step,
                const std::function<void(int)>& counted, int sliceRows) {
-    const db::Params period = periodParams(start, end);
+    const db::Params period = periodBinds(start, end);
     QHash<qint64, QString> memos = headerMemos(tr, in, period);
     // A few slices read ahead keep the writer busy while the database counts; more would only
     // hold memory.

@@ -7,6 +7,8 @@
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportPeriod.h"
 
 namespace reports {
 
@@ -16,11 +18,7 @@ using namespace columns;
 
 InvoiceKind make(const char* className, const char* title, const char* layout, bool exempt,
                  bool summary) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
-    d.endAtWorkingDate = true;
-    d.rowIndicator = false;
+    ReportDesign d = dayBookDesign(title, layout);
     d.filterCaption = QStringLiteral("구분");
     d.filterItems = invoiceSides();
     const char* p = exempt ? "bi_" : "te_";
@@ -83,9 +81,7 @@ QStringList invoiceSides() {
 }
 
 const InvoiceKind& invoiceKind(const QString& className) {
-    for (const InvoiceKind& k : kinds())
-        if (className == QLatin1String(k.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className);
 }
 
 ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start,
@@ -119,9 +115,8 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
         lines << QStringLiteral("order by %1date, %1no").arg(p);
     ReportQuery rq;
     rq.sql = lines.join(u'\n');
-    rq.binds = {{QStringLiteral("startdate"), start},
-                {QStringLiteral("enddate"), end},
-                {QStringLiteral("gubun"), invoiceSides().value(side == 1 ? 1 : 0)}};
+    rq.binds = periodBinds(start, end);
+    rq.binds.append({QStringLiteral("gubun"), invoiceSides().value(side == 1 ? 1 : 0)});
     return rq;
 }
 
@@ -171,11 +166,6 @@ QStringList InvoiceReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportTax1_f* ReportTax1_f = nullptr;
-TReportTax2_f* ReportTax2_f = nullptr;
-TReportTaxE1_f* ReportTaxE1_f = nullptr;
-TReportTaxE2_f* ReportTaxE2_f = nullptr;
 
 #define INVOICE_WINDOW(T, global) \
     REPORT_WINDOW(reports::InvoiceReport, reports::invoiceKind, T, global)

@@ -18,6 +18,8 @@
 #include "reports/DealLineReport.h"
 #include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportPeriod.h"
 
 namespace reports {
 
@@ -44,19 +46,10 @@ Cols dateColumns(const char* field) {
     return dateParts(field, "cxGrid1TV1DATE", "날짜", 80);
 }
 
-ReportDesign baseDesign(const char* title, const char* layout) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
-    d.endAtWorkingDate = true;
-    d.rowIndicator = false;
-    return d;
-}
-
 JournalKind goods(const char* className, const char* title, const char* layout, char kind,
                   const char* importAction) {
     const bool sales = kind == 'A';
-    ReportDesign d = baseDesign(title, layout);
+    ReportDesign d = dayBookDesign(title, layout);
     d.bands = {QStringLiteral("날짜"),     QStringLiteral("거래처"), QStringLiteral("담당사원"),
                QStringLiteral("품목분류"), QStringLiteral("품목"),   QString()};
     d.columns = dateColumns("ch_date");
@@ -125,7 +118,7 @@ JournalKind goods(const char* className, const char* title, const char* layout, 
 JournalKind money(const char* className, const char* title, const char* layout, char kind,
                   const char* importAction) {
     const bool settlement = kind == 'E' || kind == 'F';
-    ReportDesign d = baseDesign(title, layout);
+    ReportDesign d = dayBookDesign(title, layout);
     d.bands = {QStringLiteral("날짜"), QStringLiteral("거래처"), QStringLiteral("담당사원")};
     d.columns = dateColumns("su_date");
     append(d.columns, {text("cxGrid1TV1CUCODE", "코드", 1, 50, "su_cucode"),
@@ -198,9 +191,7 @@ const std::vector<JournalKind>& kinds() {
 }  // namespace
 
 const JournalKind& journalKind(const QString& className) {
-    for (const JournalKind& k : kinds())
-        if (className == QLatin1String(k.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className);
 }
 
 ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QString& end,
@@ -247,7 +238,7 @@ ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QS
                          .arg(period("su_date"), kind.kind);
             break;
     }
-    rq.binds = {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}};
+    rq.binds = periodBinds(start, end);
     return rq;
 }
 
@@ -316,15 +307,6 @@ void JournalReport::importLayoutExecute() {
 }
 
 }  // namespace reports
-
-TReportCommon1_f* ReportCommon1_f = nullptr;
-TReportCommon2_f* ReportCommon2_f = nullptr;
-TReportCommon10_f* ReportCommon10_f = nullptr;
-TReportCommon11_f* ReportCommon11_f = nullptr;
-TReportCommon3_f* ReportCommon3_f = nullptr;
-TReportCommon4_f* ReportCommon4_f = nullptr;
-TReportCommon12_f* ReportCommon12_f = nullptr;
-TReportCommon13_f* ReportCommon13_f = nullptr;
 
 #define JOURNAL_WINDOW(T, global) \
     REPORT_WINDOW(reports::JournalReport, reports::journalKind, T, global)

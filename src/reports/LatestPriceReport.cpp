@@ -5,6 +5,8 @@
 #include "platform/ui/GridData.h"
 #include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportPeriod.h"
 
 namespace reports {
 
@@ -27,10 +29,7 @@ void appendLatest(ReportDesign& d, int dateWidth) {
 }
 
 ReportDesign design(const char* title, const char* layout, Subject subject) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
-    d.subject = subject;
+    ReportDesign d = titledDesign(title, layout, subject);
     d.filterCaption = QStringLiteral("구분");
     // The footer and group rows count the rows and give the average, highest and lowest price.
     d.sumColumns = false;
@@ -44,10 +43,8 @@ LatestPriceKind product9() {
     d.notSelectedInformation = QStringLiteral(
         "조회할 제품이 선택되어있지 않습니다. 먼저 제품을 찾아 선택한뒤 조회하시오.");
     d.bands = {QStringLiteral("거래처"), QStringLiteral("담당사원")};
-    d.columns = {text("cxGrid1TV1cucode", "코드", 0, 50, "ch_cucode"),
-                 text("cxGrid1TV1cunick", "거래처명", 0, 150, "ch_cunick"),
-                 text("cxGrid1TV1dacode", "코드", 1, 50, "ch_dacode"),
-                 text("cxGrid1TV1daname", "사원명", 1, 100, "ch_daname")};
+    d.columns = customerCells(0, 50, 150);
+    append(d.columns, employeeCells(1, 50, 100));
     appendLatest(d, 80);  // 70 cuts the date off in this font
     append(d.columns, {grouping("cxGrid1TV1Person", "담당사원", {"ch_dacode", "ch_daname"}),
                        key("cxGrid1TV1cuno", "ch_cu_no"), key("cxGrid1TV1dano", "ch_da_no")});
@@ -65,11 +62,8 @@ LatestPriceKind product10() {
         "조회할 거래처가 선택되어있지 않습니다. 먼저 거래처를 찾아 선택한뒤 조회하시오.");
     d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
     d.columns = {text("cxGrid1TV1pb_code", "코드", 0, 50, "pb_code"),
-                 text("cxGrid1TV1pb_name", "분류명", 0, 115, "pb_name"),
-                 text("cxGrid1TV1prcode", "코드", 1, 50, "pr_code"),
-                 text("cxGrid1TV1pummyung", "품명", 1, 120, "pr_pummyung"),
-                 text("cxGrid1TV1gukuk", "규격", 1, 120, "pr_gukuk"),
-                 text("cxGrid1TV1danwi", "단위", 1, 40, "pr_danwi")};
+                 text("cxGrid1TV1pb_name", "분류명", 0, 115, "pb_name")};
+    append(d.columns, productCells(1, 40, ""));
     appendLatest(d, 90);
     d.columns.push_back(grouping("cxGrid1TV1productgroup", "품목분류", {"pb_code", "pb_name"}));
     d.countColumn = QStringLiteral("cxGrid1TV1pummyung");
@@ -87,9 +81,7 @@ const std::vector<LatestPriceKind>& kinds() {
 }  // namespace
 
 const LatestPriceKind& latestPriceKind(const QString& className) {
-    for (const LatestPriceKind& k : kinds())
-        if (className == QLatin1String(k.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className);
 }
 
 // The partner's latest date is grouped by "number + 0": grouped by the bare number, Firebird
@@ -145,8 +137,7 @@ ReportQuery latestPriceQuery(const LatestPriceKind& kind, int side, qint64 subje
     ReportQuery rq;
     rq.sql = lines.join(u'\n');
     rq.binds.append({kind.subjectParam, subject});
-    rq.binds.append({QStringLiteral("startdate"), start});
-    rq.binds.append({QStringLiteral("enddate"), end});
+    rq.binds.append(periodBinds(start, end));
     return rq;
 }
 
@@ -175,9 +166,6 @@ QStringList LatestPriceReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportProduct9_f* ReportProduct9_f = nullptr;
-TReportProduct10_f* ReportProduct10_f = nullptr;
 
 #define LATEST_PRICE_WINDOW(T, global) \
     REPORT_WINDOW(reports::LatestPriceReport, reports::latestPriceKind, T, global)

@@ -23,6 +23,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
 
 namespace reports {
 
@@ -53,9 +54,7 @@ void appendMonths(ReportDesign& d) {
 }
 
 ReportDesign design(const char* title, const char* layout, const QString& letters) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
+    ReportDesign d = titledDesign(title, layout);
     d.filterCaption = QStringLiteral("구분");
     d.filterName = QStringLiteral("cmb_jong");
     d.filterItems = kindWords(letters);
@@ -120,12 +119,8 @@ MonthlyTotalsKind product13() {
     const QString letters = QStringLiteral("ADBC");
     ReportDesign d = design("월별 품목 거래 집계", "ReportProduct13", letters);
     d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
-    d.columns = {text("cxGrid1TV1pbcode", "코드", 0, 50, "pb_code"),
-                 text("cxGrid1TV1pbname", "분류명", 0, 100, "pb_name"),
-                 text("cxGrid1TV1code", "코드", 1, 50, "ch_pr_code"),
-                 text("cxGrid1TV1pummyung", "품명", 1, 120, "ch_pr_pummyung"),
-                 text("cxGrid1TV1gukuk", "규격", 1, 120, "ch_pr_gukuk"),
-                 text("cxGrid1TV1danwi", "단위", 1, 40, "ch_pr_danwi")};
+    d.columns = groupCells(0);
+    append(d.columns, productCells(1, 40, "ch_", "cxGrid1TV1code"));
     appendMonths(d);
     append(d.columns, {grouping("cxGrid1TV1productgroup", "품목분류", {"pb_code", "pb_name"}),
                        grouping("cxGrid1TV1product", "품목",
@@ -245,9 +240,7 @@ bool readsSums(const MonthlyTotalsKind& kind, const QString& year) {
 }  // namespace
 
 const MonthlyTotalsKind& monthlyTotalsKind(const QString& className) {
-    for (const MonthlyTotalsKind& k : kinds())
-        if (className == QLatin1String(k.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className);
 }
 
 ReportQuery monthlyTotalsQuery(const MonthlyTotalsKind& kind, QChar letter, const QString& year,
@@ -587,9 +580,6 @@ QStringList MonthlyTotalsReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportCustomer2_f* ReportCustomer2_f = nullptr;
-TReportProduct13_f* ReportProduct13_f = nullptr;
 
 #define MONTHLY_WINDOW(T, global) \
     REPORT_WINDOW(reports::MonthlyTotalsReport, reports::monthlyTotalsKind, T, global)

@@ -4,6 +4,8 @@
 #include "platform/ui/GridView.h"
 #include "reports/DealReportRules.h"
 #include "reports/ReportColumns.h"
+#include "reports/ReportKinds.h"
+#include "reports/ReportPeriod.h"
 
 namespace reports {
 
@@ -17,10 +19,7 @@ const char* const kNoCustomer =
     "조회할 거래처가 선택되어있지 않습니다. 먼저 거래처를 찾아 선택한뒤 조회하시오.";
 
 ReportDesign design(const char* title, const char* layout, Subject subject) {
-    ReportDesign d;
-    d.title = QString::fromUtf8(title);
-    d.layoutName = QString::fromLatin1(layout);
-    d.subject = subject;
+    ReportDesign d = titledDesign(title, layout, subject);
     d.filterCaption = QStringLiteral("구분");
     d.filterItems = {sideText(Side::Out), sideText(Side::In)};
     d.notSelectedInformation =
@@ -55,10 +54,8 @@ PriceChangeKind productLines(bool oneChain) {
         oneChain ? design("품목 단가 변동 내역", "ReportProduct17", Subject::Product)
                  : design("품목 거래처별 단가 변동 내역", "ReportProduct4", Subject::Product);
     d.bands = {QStringLiteral("거래처"), QStringLiteral("담당사원")};
-    d.columns = {text("cxGrid1TV1cucode", "코드", 0, 50, "ch_cucode"),
-                 text("cxGrid1TV1cunick", "거래처명", 0, 120, "ch_cunick"),
-                 text("cxGrid1TV1dacode", "코드", 1, 50, "ch_dacode"),
-                 text("cxGrid1TV1daname", "사원명", 1, 100, "ch_daname")};
+    d.columns = customerCells(0, 50, 120);
+    append(d.columns, employeeCells(1, 50, 100));
     appendChanges(d);
     if (!oneChain) {
         d.columns.push_back(grouping("cxGrid1TV1customer", "거래처", {"ch_cucode", "ch_cunick"}));
@@ -83,12 +80,8 @@ PriceChangeKind product5() {
     d.finderItems = {QStringLiteral("거래처명"), QStringLiteral("이름"), QStringLiteral("전화번호"),
                      QStringLiteral("주소"), QStringLiteral("코드")};
     d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
-    d.columns = {text("cxGrid1TV1pbcode", "코드", 0, 50, "pb_code"),
-                 text("cxGrid1TV1pbname", "분류명", 0, 100, "pb_name"),
-                 text("cxGrid1TV1prcode", "코드", 1, 50, "ch_pr_code"),
-                 text("cxGrid1TV1pummyung", "품명", 1, 120, "ch_pr_pummyung"),
-                 text("cxGrid1TV1gukuk", "규격", 1, 120, "ch_pr_gukuk"),
-                 text("cxGrid1TV1danwi", "단위", 1, 40, "ch_pr_danwi")};
+    d.columns = groupCells(0);
+    append(d.columns, productCells(1));
     appendChanges(d);
     d.columns.push_back(grouping("cxGrid1TV1product", "품목",
                                  {"ch_pr_code", "ch_pr_pummyung", "ch_pr_gukuk", "ch_pr_danwi"}));
@@ -118,9 +111,7 @@ const std::vector<PriceChangeKind>& kinds() {
 }  // namespace
 
 const PriceChangeKind& priceChangeKind(const QString& className) {
-    for (const PriceChangeKind& k : kinds())
-        if (className == QLatin1String(k.className)) return k;
-    return kinds().front();
+    return kindOfClass(kinds(), className);
 }
 
 ReportQuery priceChangeQuery(const PriceChangeKind& kind, Side side, qint64 subject,
@@ -133,8 +124,7 @@ ReportQuery priceChangeQuery(const PriceChangeKind& kind, Side side, qint64 subj
                          kind.order}
                  .join(u'\n');
     rq.binds.append({kind.subjectParam, subject});
-    rq.binds.append({QStringLiteral("startdate"), start});
-    rq.binds.append({QStringLiteral("enddate"), end});
+    rq.binds.append(periodBinds(start, end));
     return rq;
 }
 
@@ -180,10 +170,6 @@ QStringList PriceChangeReport::titleLines() const {
 }
 
 }  // namespace reports
-
-TReportProduct4_f* ReportProduct4_f = nullptr;
-TReportProduct5_f* ReportProduct5_f = nullptr;
-TReportProduct17_f* ReportProduct17_f = nullptr;
 
 #define PRICE_CHANGE_WINDOW(T, global) \
     REPORT_WINDOW(reports::PriceChangeReport, reports::priceChangeKind, T, global)

@@ -29,6 +29,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
 #include "common/progress/gauge.h"
+#include "common/titlestrip/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/money/Decimal3.h"
@@ -47,15 +48,6 @@ const double kUncounted = std::numeric_limits<double>::quiet_NaN();
 
 QString setting(const char* column) {
     return dbmdl_f ? settingsrow::text(dbmdl_f, QString::fromLatin1(column)) : QString();
-}
-
-QToolButton* stripButton(QWidget* parent, QAction* action, const char* name) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setDefaultAction(action);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(60);
-    return b;
 }
 
 QAction* action(QObject* parent, const char* name, const QString& caption) {
@@ -136,20 +128,12 @@ void ReportForm::buildStrips() {
     Panel1->setPalette(white);
     auto* titleRow = new QHBoxLayout(Panel1);
     titleRow->setContentsMargins(8, 3, 8, 3);
-    lab_title = new QLabel(design_.title, Panel1);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf(QStringLiteral("굴림"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    lab_title->setFont(tf);
-    lab_title->setStyleSheet(
-        QStringLiteral("QLabel { background: #e4e4e4; color: black; border-left: 4px solid #1c2f7a;"
-                       " border-right: 4px solid #1c2f7a; padding: 2px 10px; }"));
+    lab_title = titlestrip::titleLabel(design_.title, Panel1);
     titleRow->addWidget(lab_title);
     titleRow->addStretch();
-    btn_prt = stripButton(Panel1, ac_print, "btn_prt");
-    btn_excel = stripButton(Panel1, ac_excel, "btn_excel");
-    btn_ext = stripButton(Panel1, ac_ext, "btn_ext");
+    btn_prt = titlestrip::stripButton(Panel1, ac_print, "btn_prt");
+    btn_excel = titlestrip::stripButton(Panel1, ac_excel, "btn_excel");
+    btn_ext = titlestrip::stripButton(Panel1, ac_ext, "btn_ext");
     titleRow->addWidget(btn_prt);
     titleRow->addWidget(btn_excel);
     titleRow->addWidget(btn_ext);
@@ -191,7 +175,7 @@ void ReportForm::buildStrips() {
     startdate = cxGroupBox1->startdate;
     enddate = cxGroupBox1->enddate;
     params->addWidget(cxGroupBox1);
-    btn_view = stripButton(Panel2, ac_view, "btn_view");
+    btn_view = titlestrip::stripButton(Panel2, ac_view, "btn_view");
     btn_view->setMinimumHeight(36);
     params->addWidget(btn_view);
     connect(startdate, &QDateEdit::dateChanged, this, &ReportForm::clearRows);

@@ -274,10 +274,11 @@ const ui::CellStyle* sharedStyle(const QString& name);
 
 }  // namespace reports
 
-// The constructor and destructor of a named report window: one class per menu item, so that the
-// menus, layout files and tests keep their class names, each made from its family's design row
-// of that name and held in its global while it exists.
+// The global, constructor and destructor of a named report window: one class per menu item, so
+// that the menus, layout files and tests keep their class names, each made from its family's
+// design row of that name and held in its global while it exists.
 #define REPORT_WINDOW(Family, design, T, global)                         \
+    T* global = nullptr;                                                 \
     T::T(QWidget* parent) : Family(design(QStringLiteral(#T)), parent) { \
         global = this;                                                   \
     }                                                                    \

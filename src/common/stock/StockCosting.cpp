@@ -13,6 +13,7 @@
 #include "common/balance/BalanceRules.h"
 #include "common/data/Catalog.h"
 #include "common/data/SideBySide.h"
+#include "common/stock/ProductHead.h"
 #include "common/stock/StockSums.h"
 #include "common/stock/WalkStates.h"
 #include "platform/db/Database.h"
@@ -447,16 +448,7 @@ std::vector<ProductStock> rangeStocks(db::Transaction& tr, const QString& startC
     std::vector<Sums> sums(products.size());
     out.reserve(products.size());
     for (const db::Row& r : products) {
-        ProductStock s;
-        s.pr_no = r.integer("pr_no");
-        s.pr_code = r.text("pr_code");
-        s.pr_pummyung = r.text("pr_pummyung");
-        s.pr_gukuk = r.text("pr_gukuk");
-        s.pr_danwi = r.text("pr_danwi");
-        s.pr_safesu = r.number("pr_safesu");
-        s.pb_no = r.integer("pb_no");
-        s.pb_code = r.text("pb_code");
-        s.pb_name = r.text("pb_name");
+        ProductStock s = productHead(r);
         Opening& o = sums[r.index()].opening;
         o.pr_su = r.number("pr_su");
         o.pr_baseprice = r.number("pr_baseprice");

@@ -133,6 +133,25 @@ qint64 makeBook(db::Transaction& tr, const Book& book, const QString& condition,
                     params);
 }
 
+// A book and the settlements it takes: condition is a where clause with its own parameters.
+struct BookOf {
+    Book book;
+    QString condition;
+    db::Params params = {};
+};
+
+// Makes the books in turn, the gauge counting them. Returns the settlements marked.
+qint64 makeBooks(db::Transaction& tr, const std::vector<BookOf>& books, const StepGauge& gauge) {
+    const int count = int(books.size());
+    qint64 n = 0;
+    gauge(0, count);
+    for (int i = 0; i < count; ++i) {
+        n += makeBook(tr, books[i].book, books[i].condition, books[i].params);
+        gauge(i + 1, count);
+    }
+    return n;
+}
+
 // ---- block 4
 
 // The copies of a master's code and name on a slip table: the slip's number column, the master
@@ -302,86 +321,72 @@ qint64 copyProductIntoAdjustments(db::Transaction& tr, const StepGauge& gauge) {
 }
 
 qint64 createCashBook(db::Transaction& tr, const StepGauge& gauge) {
-    gauge(0, 1);
-    const qint64 n = makeBook(tr, {QStringLiteral("a001"), QStringLiteral("현금출납부"), "1"},
-                              QStringLiteral("where (su_gbcode_first in %1) and "
-                                             "(su_gbcode_last = '1')")
-                                  .arg(kSettling));
-    gauge(1, 1);
-    return n;
+    return makeBooks(tr,
+                     {{{QStringLiteral("a001"), QStringLiteral("현금출납부"), "1"},
+                       QStringLiteral("where (su_gbcode_first in %1) and "
+                                      "(su_gbcode_last = '1')")
+                           .arg(kSettling)}},
+                     gauge);
 }
 
 qint64 createBankBooks(db::Transaction& tr, const StepGauge& gauge) {
     const db::Rows banks = db::rows(
         tr, QStringLiteral("select bank_no, bank_code, bank_name, bank_gueja, bank_won from bank "
                            "order by bank_no"));
-    if (banks.empty()) {
-        gauge(0, 1);
-        const qint64 n = makeBook(tr, {QStringLiteral("b001"), QStringLiteral("통장"), "2"},
-                                  QStringLiteral("where (su_gbcode_first in %1) and "
-                                                 "(su_gbcode_last = '2')")
-                                      .arg(kSettling));
-        gauge(1, 1);
-        return n;
-    }
-    qint64 n = 0;
-    gauge(0, banks.size());
+    if (banks.empty())
+        return makeBooks(tr,
+                         {{{QStringLiteral("b001"), QStringLiteral("통장"), "2"},
+                           QStringLiteral("where (su_gbcode_first in %1) and "
+                                          "(su_gbcode_last = '2')")
+                               .arg(kSettling)}},
+                         gauge);
+    std::vector<BookOf> books;
     for (const db::Row& b : banks) {
         const Book book{QStringLiteral("b") + b.text("bank_code"),
                         text::ansiCut(b.text("bank_name") + b.text("bank_gueja"), 30), "2",
                         b.number("bank_won")};
-        n += makeBook(tr, book,
-                      QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '2') "
-                                     "and (su_ba_no = :ba_no)")
-                          .arg(kSettling),
-                      {{QStringLiteral("ba_no"), b.integer("bank_no")}});
-        gauge(b.index() + 1, banks.size());
+        books.push_back({book,
+                         QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '2') "
+                                        "and (su_ba_no = :ba_no)")
+                             .arg(kSettling),
+                         {{QStringLiteral("ba_no"), b.integer("bank_no")}}});
     }
-    return n;
+    return makeBooks(tr, books, gauge);
 }
 
 qint64 createNoteBooks(db::Transaction& tr, const StepGauge& gauge) {
-    gauge(0, 2);
-    qint64 n = makeBook(
-        tr, {QStringLiteral("d001"), QStringLiteral("받을어음"), "5"},
-        QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '3')").arg(kIncoming));
-    gauge(1, 2);
-    n += makeBook(
-        tr, {QStringLiteral("d002"), QStringLiteral("지불어음"), "6"},
-        QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '3')").arg(kOutgoing));
-    gauge(2, 2);
-    return n;
+    return makeBooks(tr,
+                     {{{QStringLiteral("d001"), QStringLiteral("받을어음"), "5"},
+                       QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '3')")
+                           .arg(kIncoming)},
+                      {{QStringLiteral("d002"), QStringLiteral("지불어음"), "6"},
+                       QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '3')")
+                           .arg(kOutgoing)}},
+                     gauge);
 }
 
 qint64 createCardBooks(db::Transaction& tr, const StepGauge& gauge) {
     const db::Rows cards =
         db::rows(tr, QStringLiteral("select ca_code, ca_name from card order by ca_code"));
-    if (cards.empty()) {
-        gauge(0, 2);
-        qint64 n = makeBook(tr, {QStringLiteral("c001"), QStringLiteral("카드매출"), "3"},
-                            QStringLiteral("where (su_gbcode_first in %1) and "
-                                           "(su_gbcode_last = '4')")
-                                .arg(kIncoming));
-        gauge(1, 2);
-        n += makeBook(tr, {QStringLiteral("c002"), QStringLiteral("신용카드"), "4"},
-                      QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '4')")
-                          .arg(kOutgoing));
-        gauge(2, 2);
-        return n;
-    }
-    qint64 n = 0;
-    gauge(0, cards.size());
-    for (const db::Row& c : cards) {
+    if (cards.empty())
+        return makeBooks(
+            tr,
+            {{{QStringLiteral("c001"), QStringLiteral("카드매출"), "3"},
+              QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '4')")
+                  .arg(kIncoming)},
+             {{QStringLiteral("c002"), QStringLiteral("신용카드"), "4"},
+              QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '4')")
+                  .arg(kOutgoing)}},
+            gauge);
+    std::vector<BookOf> books;
+    for (const db::Row& c : cards)
         // Card settlements of both directions go to the card's one book of type "3", matched by
         // the card's whole name.
-        n += makeBook(
-            tr,
-            {QStringLiteral("c") + c.text("ca_code"), text::ansiCut(c.text("ca_name"), 30), "3"},
-            QStringLiteral("where (su_gbcode_last = '4') and (su_card_card = :card)"),
-            {{QStringLiteral("card"), c.value("ca_name")}});
-        gauge(c.index() + 1, cards.size());
-    }
-    return n;
+        books.push_back(
+            {{QStringLiteral("c") + c.text("ca_code"), text::ansiCut(c.text("ca_name"), 30), "3"},
+             QStringLiteral("where (su_gbcode_last = '4') and (su_card_card = :card)"),
+             {{QStringLiteral("card"), c.value("ca_name")}}});
+    return makeBooks(tr, books, gauge);
 }
 
 // ---- block 5
@@ -400,29 +405,25 @@ qint64 createUnknownBankBook(db::Transaction& tr, const StepGauge& gauge) {
                                 "(su_bo_no is null)")
                                 .arg(kSettling);
     if (!db::firstRow(tr, QStringLiteral("select first 1 su_no from sugum ") + missing)) return 0;
-    gauge(0, 1);
-    const qint64 n =
-        makeBook(tr, {QStringLiteral("b9b9"), QStringLiteral("통장(알수없음)"), "2"}, missing);
-    gauge(1, 1);
-    return n;
+    return makeBooks(
+        tr, {{{QStringLiteral("b9b9"), QStringLiteral("통장(알수없음)"), "2"}, missing}}, gauge);
 }
 
 qint64 createUnknownCardBooks(db::Transaction& tr, const StepGauge& gauge) {
     if (!db::firstRow(tr, QStringLiteral("select first 1 su_no from sugum where (su_gbcode_last "
                                          "= '4') and (su_bo_no is null)")))
         return 0;
-    gauge(0, 2);
-    qint64 n = makeBook(tr, {QStringLiteral("c9c9"), QStringLiteral("카드매출(알수없음)"), "3"},
-                        QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '4') "
-                                       "and (su_bo_no is null)")
-                            .arg(kIncoming));
-    gauge(1, 2);
-    n += makeBook(tr, {QStringLiteral("c7c7"), QStringLiteral("신용카드(알수없음)"), "4"},
-                  QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '4') and "
-                                 "(su_bo_no is null)")
-                      .arg(kOutgoing));
-    gauge(2, 2);
-    return n;
+    return makeBooks(
+        tr,
+        {{{QStringLiteral("c9c9"), QStringLiteral("카드매출(알수없음)"), "3"},
+          QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '4') "
+                         "and (su_bo_no is null)")
+              .arg(kIncoming)},
+         {{QStringLiteral("c7c7"), QStringLiteral("신용카드(알수없음)"), "4"},
+          QStringLiteral("where (su_gbcode_first in %1) and (su_gbcode_last = '4') and "
+                         "(su_bo_no is null)")
+              .arg(kOutgoing)}},
+        gauge);
 }
 
 qint64 setTransferKeys(db::Transaction& tr, const StepGauge& gauge) {

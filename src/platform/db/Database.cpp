@@ -35,13 +35,8 @@ IAttachment* attach(const QString& name, const QString& user, const QString& pas
                     int connectTimeout = 0, int pageBuffers = 0) {
     return fb::guarded([&] {
         fb::Status st;
-        std::unique_ptr<IXpbBuilder, void (*)(IXpbBuilder*)> dpb(
-            fb::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0),
-            [](IXpbBuilder* b) { b->dispose(); });
-        std::unique_ptr<IProvider, void (*)(IProvider*)> prov(fb::master()->getDispatcher(),
-                                                              [](IProvider* p) { p->release(); });
-        dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
-        dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+        const fb::DpbPtr dpb = fb::userDpb(st, user, password);
+        const fb::ProviderPtr prov = fb::dispatcher();
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         if (connectTimeout > 0) dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
         // The embedded engine ignores isc_dpb_num_buffers and keeps its configured default; a

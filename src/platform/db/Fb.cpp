@@ -21,6 +21,18 @@ Status::~Status() {
     raw_->dispose();
 }
 
+DpbPtr userDpb(Status& st, const QString& user, const QString& password) {
+    DpbPtr dpb(util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0),
+               [](IXpbBuilder* b) { b->dispose(); });
+    dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+    return dpb;
+}
+
+ProviderPtr dispatcher() {
+    return ProviderPtr(master()->getDispatcher(), [](IProvider* p) { p->release(); });
+}
+
 std::vector<long> gdsCodes(const intptr_t* v) {
     std::vector<long> codes;
     // Each item is its type and one word, but a counted string takes two.

@@ -4,6 +4,8 @@
 
 #include <firebird/Interface.h>
 
+#include <QString>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,14 @@ class Status {
     Firebird::IStatus* raw_;
     Firebird::ThrowStatusWrapper wrap_;
 };
+
+using DpbPtr = std::unique_ptr<Firebird::IXpbBuilder, void (*)(Firebird::IXpbBuilder*)>;
+using ProviderPtr = std::unique_ptr<Firebird::IProvider, void (*)(Firebird::IProvider*)>;
+
+// A database parameter block that begins with the user and the password.
+DpbPtr userDpb(Status& st, const QString& user, const QString& password);
+// The dispatcher that attaches to and creates databases.
+ProviderPtr dispatcher();
 
 // The isc_arg_gds codes of a status vector, in order.
 std::vector<long> gdsCodes(const intptr_t* statusVector);

@@ -153,14 +153,20 @@ void Query::bindInput(std::vector<unsigned char>& in) {
     params_.build(parsed_.markers, in, database->handle(), transaction->handle());
 }
 
-void Query::open() {
+bool Query::isSelect() const {
+    return stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd;
+}
+
+void Query::prepareSelect() {
     close();
     requireRunnable();
     prepare();
-    const bool isSelect =
-        stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd;
-    if (!isSelect)
+    if (!isSelect())
         throw DbError(QStringLiteral("open은 select 문에만 쓸 수 있습니다: %1").arg(sql()));
+}
+
+void Query::open() {
+    prepareSelect();
     fb::guarded([&] {
         fb::Status st;
         std::vector<unsigned char> in;
@@ -180,9 +186,7 @@ void Query::execSql() {
         fb::Status st;
         std::vector<unsigned char> in;
         bindInput(in);
-        const bool isSelect =
-            stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd;
-        if (isSelect) {
+        if (isSelect()) {
             fetchAll(in);  // a select run for its effect: take its rows like open() would
             affected_ = recordCount();
         } else if (store_.columnCount() > 0) {
@@ -204,13 +208,7 @@ void Query::execSql() {
 }
 
 void Query::openPartial(int rows) {
-    close();
-    requireRunnable();
-    prepare();
-    const bool isSelect =
-        stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd;
-    if (!isSelect)
-        throw DbError(QStringLiteral("open은 select 문에만 쓸 수 있습니다: %1").arg(sql()));
+    prepareSelect();
     fb::guarded([&] {
         fb::Status st;
         std::vector<unsigned char> in;

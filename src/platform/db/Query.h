@@ -100,6 +100,9 @@ class Query : public QObject {
     void parse();
     void requireRunnable();
     void prepare();
+    bool isSelect() const;
+    // Closes, prepares and refuses any statement but a select.
+    void prepareSelect();
     void bindInput(std::vector<unsigned char>& in);
     void fetchAll(std::vector<unsigned char>& in);
     void endCursor();

@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/DataErase.h"
 #include "shell/datatools/EraseDialogParts.h"
+#include "shell/dialog/DialogParts.h"
 
 TDataDelete_f* DataDelete_f = nullptr;
 
@@ -55,12 +56,8 @@ TDataDelete_f::TDataDelete_f(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    ac_start = new QPushButton(QStringLiteral("시작"), this);
-    ac_start->setObjectName(QStringLiteral("ac_start"));
-    ac_start->setAutoDefault(false);
-    ac_ext = new QPushButton(QStringLiteral("닫기"), this);
-    ac_ext->setObjectName(QStringLiteral("ac_ext"));
-    ac_ext->setAutoDefault(false);
+    ac_start = dialogparts::button(this, "ac_start", QStringLiteral("시작"));
+    ac_ext = dialogparts::button(this, "ac_ext", QStringLiteral("닫기"));
     buttons->addWidget(ac_start);
     buttons->addWidget(ac_ext);
     v->addLayout(buttons);

@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/DataErase.h"
 #include "shell/datatools/EraseDialogParts.h"
+#include "shell/dialog/DialogParts.h"
 
 TDataInitialize_f* DataInitialize_f = nullptr;
 
@@ -53,9 +54,7 @@ TDataInitialize_f::TDataInitialize_f(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
+        QPushButton* b = dialogparts::button(this, name, caption);
         buttons->addWidget(b);
         return b;
     };

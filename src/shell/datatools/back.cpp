@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupFolder.h"
 #include "shell/datatools/BackupSet.h"
+#include "shell/dialog/DialogParts.h"
 
 Tback_f* back_f = nullptr;
 
@@ -22,12 +23,7 @@ Tback_f::Tback_f(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("데이터백업"));
     setFixedSize(406, 293);
     auto* v = new QVBoxLayout(this);
-    auto* head = new QLabel(QStringLiteral("데이터 백업"), this);
-    QFont f = head->font();
-    f.setBold(true);
-    f.setPixelSize(16);
-    head->setFont(f);
-    v->addWidget(head);
+    v->addWidget(dialogparts::heading(QStringLiteral("데이터 백업"), this));
     auto* box = new QGroupBox(QStringLiteral("데이터 백업할 위치"), this);
     auto* bv = new QVBoxLayout(box);
     folder = new TBackupFolder(box);
@@ -36,12 +32,8 @@ Tback_f::Tback_f(QWidget* parent) : QDialog(parent) {
     v->addStretch();
     auto* h = new QHBoxLayout;
     h->addStretch();
-    ac_back = new QPushButton(QStringLiteral("백업"), this);
-    ac_back->setObjectName(QStringLiteral("ac_back"));
-    ac_ext = new QPushButton(QStringLiteral("닫기"), this);
-    ac_ext->setObjectName(QStringLiteral("ac_ext"));
-    ac_back->setAutoDefault(false);
-    ac_ext->setAutoDefault(false);
+    ac_back = dialogparts::button(this, "ac_back", QStringLiteral("백업"));
+    ac_ext = dialogparts::button(this, "ac_ext", QStringLiteral("닫기"));
     h->addWidget(ac_back);
     h->addWidget(ac_ext);
     v->addLayout(h);

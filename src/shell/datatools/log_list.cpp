@@ -13,6 +13,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/Query.h"
+#include "shell/dialog/DialogParts.h"
 
 Tlog_list_f* log_list_f = nullptr;
 
@@ -22,12 +23,7 @@ Tlog_list_f::Tlog_list_f(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("사용자로그"));
     resize(455, 518);
     auto* v = new QVBoxLayout(this);
-    auto* head = new QLabel(QStringLiteral("사용자 로그"), this);
-    QFont f = head->font();
-    f.setBold(true);
-    f.setPixelSize(16);
-    head->setFont(f);
-    v->addWidget(head);
+    v->addWidget(dialogparts::heading(QStringLiteral("사용자 로그"), this));
 
     auto* bar = new QHBoxLayout;
     // The period box shows its dates as "yyyy-MM-dd", the text the log stores and the search
@@ -37,12 +33,8 @@ Tlog_list_f::Tlog_list_f(QWidget* parent) : QDialog(parent) {
     enddate = period->enddate;
     btn_date = period->btn_date;
     bar->addWidget(period);
-    ac_view = new QPushButton(QStringLiteral("조회"), this);
-    ac_view->setObjectName(QStringLiteral("ac_view"));
-    ac_ext = new QPushButton(QStringLiteral("닫기"), this);
-    ac_ext->setObjectName(QStringLiteral("ac_ext"));
-    ac_view->setAutoDefault(false);
-    ac_ext->setAutoDefault(false);
+    ac_view = dialogparts::button(this, "ac_view", QStringLiteral("조회"));
+    ac_ext = dialogparts::button(this, "ac_ext", QStringLiteral("닫기"));
     bar->addWidget(ac_view);
     bar->addStretch();
     bar->addWidget(ac_ext);

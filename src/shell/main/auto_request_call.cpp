@@ -12,6 +12,7 @@
 #include "common/program/MakerPages.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/web/WebBrowser.h"
+#include "shell/dialog/DialogParts.h"
 #include "shell/main/ServicePage.h"
 
 Tauto_request_call_f* auto_request_call_f = nullptr;
@@ -24,21 +25,15 @@ Tauto_request_call_f::Tauto_request_call_f(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Hiworks 회원 가입 및 서비스 신청"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    title->setFont(bold);
-    header->addWidget(title);
+    header->addWidget(
+        dialogparts::heading(QStringLiteral("Hiworks 회원 가입 및 서비스 신청"), this));
     header->addStretch();
     ac_ext = new QAction(QStringLiteral("닫기"), this);
     ac_ext->setObjectName(QStringLiteral("ac_ext"));
     ac_ext->setShortcut(Qt::Key_Escape);
     addAction(ac_ext);
     connect(ac_ext, &QAction::triggered, this, &QDialog::reject);
-    btn_close = new QPushButton(QStringLiteral("닫기"), this);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
-    btn_close->setAutoDefault(false);
+    btn_close = dialogparts::button(this, "btn_close", QStringLiteral("닫기"));
     connect(btn_close, &QPushButton::clicked, ac_ext, &QAction::trigger);
     header->addWidget(btn_close);
     layout->addLayout(header);

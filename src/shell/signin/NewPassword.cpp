@@ -9,6 +9,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/dialog/DialogParts.h"
 #include "shell/signin/SignInStore.h"
 
 TNewPassword_f* NewPassword_f = nullptr;
@@ -37,14 +38,9 @@ TNewPassword_f::TNewPassword_f(Tdbmdl_f* dm, int daNo, QWidget* parent)
     v->addLayout(g);
     auto* h = new QHBoxLayout;
     h->addStretch();
-    btn_ok = new QPushButton(QStringLiteral("확인"), this);
-    btn_ok->setObjectName(QStringLiteral("btn_ok"));
-    btn_cancel = new QPushButton(QStringLiteral("취소"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    for (QPushButton* b : {btn_ok, btn_cancel}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
+    btn_ok = dialogparts::button(this, "btn_ok", QStringLiteral("확인"));
+    btn_cancel = dialogparts::button(this, "btn_cancel", QStringLiteral("취소"));
+    for (QPushButton* b : {btn_ok, btn_cancel}) h->addWidget(b);
     v->addLayout(h);
     connect(btn_ok, &QPushButton::clicked, this, &TNewPassword_f::btn_okClick);
     connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -17,6 +17,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/dialog/DialogParts.h"
 
 TUserConfirm_f* UserConfirm_f = nullptr;
 
@@ -122,12 +123,7 @@ TUserConfirm_f::TUserConfirm_f(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("사용 승인"));
     resize(760, 420);
     auto* v = new QVBoxLayout(this);
-    auto* head = new QLabel(QStringLiteral("사용 승인"), this);
-    QFont f = head->font();
-    f.setBold(true);
-    f.setPixelSize(16);
-    head->setFont(f);
-    v->addWidget(head);
+    v->addWidget(dialogparts::heading(QStringLiteral("사용 승인"), this));
     v->addWidget(
         new QLabel(QStringLiteral("왼쪽표에서 사용자를 선택한 후 오른쪽 프로그램권한을 설정하고 "
                                   "[승인] 버튼을 클릭 하시오."),
@@ -198,16 +194,10 @@ TUserConfirm_f::TUserConfirm_f(QWidget* parent) : QDialog(parent) {
 
     auto* h = new QHBoxLayout;
     h->addStretch();
-    ac_confirmation = new QPushButton(QStringLiteral("승인"), this);
-    ac_confirmation->setObjectName(QStringLiteral("ac_confirmation"));
-    ac_refusal = new QPushButton(QStringLiteral("거부"), this);
-    ac_refusal->setObjectName(QStringLiteral("ac_refusal"));
-    ac_ext = new QPushButton(QStringLiteral("보류"), this);
-    ac_ext->setObjectName(QStringLiteral("ac_ext"));
-    for (QPushButton* b : {ac_confirmation, ac_refusal, ac_ext}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
+    ac_confirmation = dialogparts::button(this, "ac_confirmation", QStringLiteral("승인"));
+    ac_refusal = dialogparts::button(this, "ac_refusal", QStringLiteral("거부"));
+    ac_ext = dialogparts::button(this, "ac_ext", QStringLiteral("보류"));
+    for (QPushButton* b : {ac_confirmation, ac_refusal, ac_ext}) h->addWidget(b);
     v->addLayout(h);
     new QShortcut(QKeySequence(QStringLiteral("Alt+X")), this, this, &QDialog::reject);
 
@@ -354,7 +344,8 @@ void TUserConfirm_f::ac_confirmationExecute() {
         own = useradmin::rightsOf(dbmdl_f, programState().log_da_no);
     } catch (const std::exception& e) {
         ui::error(
-            db::userText(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오."), e),
+            db::userText(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오."),
+                         e),
             db::details(e));
         return;
     }

@@ -1,0 +1,20 @@
+#pragma once
+// The main() of a companion program whose one window is the program's main window.
+
+#include <QApplication>
+
+#include "common/program/AppSetup.h"
+#include "common/window/WindowRegistry.h"
+#include "platform/ui/FileDialogs.h"
+
+template <class Window>
+int runCompanion(int argc, char** argv) {
+    QApplication app(argc, argv);
+    appsetup::quitOnTerminationSignals(app);
+    appsetup::configure(app);
+    ui::installQtKorean(&app);
+    Window w;
+    windows::setMainWindow(&w);
+    w.show();
+    return app.exec();
+}

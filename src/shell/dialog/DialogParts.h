@@ -1,0 +1,18 @@
+#pragma once
+// The parts the shell's small dialogs are built of: the heading above their contents and the
+// push buttons of their button rows.
+
+class QLabel;
+class QPushButton;
+class QString;
+class QWidget;
+
+namespace dialogparts {
+
+// The dialog's heading in bold, 16 pixels high.
+QLabel* heading(const QString& text, QWidget* parent);
+
+// A push button with its component name that Enter does not press.
+QPushButton* button(QWidget* parent, const char* name, const QString& caption);
+
+}  // namespace dialogparts
