@@ -315,13 +315,8 @@ void TBooks_f::ac_savExecute() {
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
     const QString storedCode = text::ansiCut(row.code, books::kCodeBytes);
 
-    masterentry::SaveSteps s;
-    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
-    s.requiredMessage = QStringLiteral(
-        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
-    s.texts = {row.code, row.name, row.memo};
-    s.duplicateMessage =
-        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    masterentry::SaveSteps s = masterentry::codeSaveSteps(
+        !row.code.isEmpty() && !row.name.isEmpty(), {row.code, row.name, row.memo});
     s.rules = [&] {
         if (!type)
             throw masterentry::Refusal(QStringLiteral("장부구분은 %1 중 하나를 고르십시오.")

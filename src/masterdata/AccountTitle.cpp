@@ -232,13 +232,8 @@ void TAccountTitle_f::ac_savExecute() {
     AccountTitleRow row{no, edt_code->text(), edt_gwamok->text(), ced_won->storedValue()};
     const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
-    masterentry::SaveSteps s;
-    s.requiredFilled = !row.code.isEmpty() && !row.gwamok.isEmpty();
-    s.requiredMessage = QStringLiteral(
-        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
-    s.texts = {row.code, row.gwamok};
-    s.duplicateMessage =
-        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    masterentry::SaveSteps s = masterentry::codeSaveSteps(
+        !row.code.isEmpty() && !row.gwamok.isEmpty(), {row.code, row.gwamok});
     int newNo = 0;
     if (isNew) {
         s.duplicate = [&] { return store_.codeTaken(row.code); };

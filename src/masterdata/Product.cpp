@@ -603,13 +603,9 @@ void TProduct_f::ac_savExecute() {
     const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
 
-    masterentry::SaveSteps s;
-    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
-    s.requiredMessage = QStringLiteral(
-        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
-    s.texts = {row.code, row.name, row.gukuk, row.danwi, row.memo};
-    s.duplicateMessage =
-        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    masterentry::SaveSteps s =
+        masterentry::codeSaveSteps(!row.code.isEmpty() && !row.name.isEmpty(),
+                                   {row.code, row.name, row.gukuk, row.danwi, row.memo});
     int newNo = 0;
     if (isNew) {
         if (s.requiredFilled && programState().permission_ins == u"N") {
