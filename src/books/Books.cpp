@@ -200,6 +200,9 @@ TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { btn_findClick(); }, [this] { btn_allClick(); });
     bindList(boGrid1, colNo, colCode);
+    setListOutput({[] { return &landscapePrintStyle(); },
+                   [] { return QStringLiteral("장부 LIST"); }, QStringLiteral("장부 LIST"),
+                   reportright::Tell::Information});
     enterMovesOn(panelControls(), edt_memo);
 }
 
@@ -373,19 +376,6 @@ void TBooks_f::ac_delExecute() {
         return;
     }
     removeShownRow();
-}
-
-TPrintStyle& TBooks_f::printStyle() const {
-    return landscapePrintStyle();
-}
-
-void TBooks_f::ac_printExecute() {
-    masterentry::printList(boGrid1->data(), &printStyle(), QStringLiteral("장부 LIST"), this);
-}
-
-void TBooks_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(boGrid1->data(), QStringLiteral("장부 LIST"),
-                              reportright::Tell::Information);
 }
 
 void TBooks_f::ac_excelexportExecute() {

@@ -52,8 +52,6 @@ class TBooks_f : public masterentry::MasterWindow, public lookup::NewRecordEntry
     void ac_edtExecute() override;
     void ac_savExecute() override;
     void ac_delExecute() override;
-    void ac_printExecute();
-    void ac_excelscreenExecute();
     void ac_excelexportExecute();
     void ac_excelimportExecute();
 
@@ -69,7 +67,6 @@ class TBooks_f : public masterentry::MasterWindow, public lookup::NewRecordEntry
   private:
     void fill(const std::vector<books::BookRow>& rows);
     void setRow(int record, const books::BookRow& b);
-    TPrintStyle& printStyle() const;
 
     books::BookStore store_;
     std::vector<books::BookRow> listed_;  // the last 찾기 or 모두, in list order

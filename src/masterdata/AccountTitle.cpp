@@ -129,6 +129,9 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent) : MasterWindow(parent), store_
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     bindList(acGrid1, colNo, colCode);
+    setListOutput({[] { return main_f ? &landscapePrintStyle() : nullptr; },
+                   [] { return QStringLiteral("금전출납 항목 LIST"); },
+                   QStringLiteral("금전출납 항목 LIST")});
     enterMovesOn({edt_code, edt_gwamok, ced_won}, nullptr);
 }
 
@@ -279,15 +282,6 @@ void TAccountTitle_f::ac_delExecute() {
         return;
     }
     removeShownRow();
-}
-
-void TAccountTitle_f::ac_printExecute() {
-    masterentry::printList(acGrid1->data(), main_f ? &landscapePrintStyle() : nullptr,
-                           QStringLiteral("금전출납 항목 LIST"), this);
-}
-
-void TAccountTitle_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(acGrid1->data(), QStringLiteral("금전출납 항목 LIST"));
 }
 
 void TAccountTitle_f::ac_excelexportExecute() {

@@ -48,8 +48,6 @@ class TAccountTitle_f : public masterentry::MasterWindow, public lookup::NewReco
     void ac_edtExecute() override;
     void ac_savExecute() override;
     void ac_delExecute() override;
-    void ac_printExecute();
-    void ac_excelscreenExecute();
     void ac_excelexportExecute();
     void ac_excelimportExecute();
     void startNewRecord() override;

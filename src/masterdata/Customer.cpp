@@ -400,6 +400,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     connect(ac_BooksNew, &QToolButton::clicked, this,
             [this] { openModal(QStringLiteral("TBooks_f"), QStringLiteral("장부 관리"), this); });
     bindList(cuGrid1, colNo, colCode);
+    setListOutput({[] { return &landscapePrintStyle(); },
+                   [] { return QStringLiteral("거래처 LIST"); }, QStringLiteral("거래처 LIST")});
     connect(edt_nick, &QLineEdit::editingFinished, this, [this] {
         if (edt_name->text().isEmpty() && !edt_name->isReadOnly())
             edt_name->setText(edt_nick->text());
@@ -709,22 +711,6 @@ void Tcustomer_f::btn_inoutClick() {
     } catch (const std::exception&) {
     }
     List_Query();
-}
-
-TPrintStyle& Tcustomer_f::printStyle() const {
-    return landscapePrintStyle();
-}
-
-print::PrintedDocument Tcustomer_f::listDocument() const {
-    return masterentry::listDocument(cuGrid1->data(), printStyle(), QStringLiteral("거래처 LIST"));
-}
-
-void Tcustomer_f::ac_printExecute() {
-    masterentry::printList(cuGrid1->data(), &printStyle(), QStringLiteral("거래처 LIST"), this);
-}
-
-void Tcustomer_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(cuGrid1->data(), QStringLiteral("거래처 LIST"));
 }
 
 void Tcustomer_f::ac_excelexportExecute(const QString& given) {

@@ -78,8 +78,6 @@ class Tcustomer_f : public masterentry::MasterWindow,
     void ac_savExecute() override;
     void ac_delExecute() override;
     void btn_inoutClick();
-    void ac_printExecute();
-    void ac_excelscreenExecute();
     // Writes the listed customers in the import layout to path (a file dialog asks for it).
     void ac_excelexportExecute(const QString& path = QString());
     void cuGrid1CellClick(int record) { chooseRow(record); }
@@ -87,8 +85,6 @@ class Tcustomer_f : public masterentry::MasterWindow,
 
     // What the current list query lists.
     customerlookup::Query listQuery(bool search) const;
-    // The printed list "거래처 LIST".
-    print::PrintedDocument listDocument() const;
     // The entry the panel holds.
     masterdata::CustomerEntry entryFromPanel() const;
 
@@ -110,7 +106,6 @@ class Tcustomer_f : public masterentry::MasterWindow,
     void openEmployeeFind(bool withText);
     void openBooksFind(bool withText);
     void openPostal();
-    TPrintStyle& printStyle() const;
     QList<QLineEdit*> textEdits() const;
 
     masterdata::CustomerStore store_;

@@ -251,6 +251,8 @@ TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f
     connect(type_user, &QRadioButton::clicked, this,
             [this] { setRightsPanel(EmployeeRights::rightsUserPreset()); });
     bindList(daGrid1, colNo, colCode);
+    setListOutput({[] { return &landscapePrintStyle(); },
+                   [] { return QStringLiteral("사원 LIST"); }, QStringLiteral("사원 LIST")});
     enterMovesOn({edt_code, edt_name, edt_tel, edt_hand, edt_email}, edt_email);
 }
 
@@ -505,18 +507,6 @@ void TEmployee_f::ad_EmployeeMergeExecute() {
         ui::runModal(&dialog);
     }
     btn_allClick();
-}
-
-TPrintStyle& TEmployee_f::printStyle() const {
-    return landscapePrintStyle();
-}
-
-print::PrintedDocument TEmployee_f::listDocument() const {
-    return masterentry::listDocument(daGrid1->data(), printStyle(), QStringLiteral("사원 LIST"));
-}
-
-void TEmployee_f::ac_PrtExecute() {
-    masterentry::printList(daGrid1->data(), &printStyle(), QStringLiteral("사원 LIST"), this);
 }
 
 void TEmployee_f::ac_ExcelScreenExecute() {

@@ -61,10 +61,8 @@ class TEmployee_f : public masterentry::MasterWindow {
     void btn_allClick();
     void btn_inoutClick();
     void ad_EmployeeMergeExecute();
-    void ac_PrtExecute();
+    void ac_PrtExecute() { ac_printExecute(); }
     void ac_ExcelScreenExecute();
-    // The printed list "사원 LIST" on the landscape style's page.
-    print::PrintedDocument listDocument() const;
     // Shows the employee of a list record in the entry panel.
     void daGrid1CellClick(int record) { chooseRow(record); }
 
@@ -80,7 +78,6 @@ class TEmployee_f : public masterentry::MasterWindow {
     void newEntry() override;
 
   private:
-    TPrintStyle& printStyle() const;
     void fill(const std::vector<masterdata::EmployeeRow>& rows);
     void setRow(int record, const masterdata::EmployeeRow& r);
     masterdata::EmployeeView view() const;

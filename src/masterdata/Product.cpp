@@ -325,6 +325,8 @@ TProduct_f::TProduct_f(QWidget* parent)
         ui::runModal(&dialog);
     });
     bindList(prGrid1, colNo, colCode);
+    setListOutput({[] { return &landscapePrintStyle(); }, [this] { return lab_title->text(); },
+                   QStringLiteral("품목관리")});
     QList<QWidget*> boxes{edt_code,      edt_pummyung, edt_gukuk, edt_danwi,
                           edt_bunryu,    ced_inprice,  cmb_tax,   edt_su,
                           edt_baseprice, edt_safesu,   edt_memo};
@@ -715,22 +717,6 @@ void TProduct_f::applyProductGroup(const ProductGroupPick& pick) {
     PbNo = pick.pb_no;
     edt_bunryu->setText(pick.pb_name);
     ced_inprice->setFocus();
-}
-
-TPrintStyle& TProduct_f::printStyle() const {
-    return landscapePrintStyle();
-}
-
-print::PrintedDocument TProduct_f::listDocument() const {
-    return masterentry::listDocument(prGrid1->data(), printStyle(), lab_title->text());
-}
-
-void TProduct_f::ac_printExecute() {
-    masterentry::printList(prGrid1->data(), &printStyle(), lab_title->text(), this);
-}
-
-void TProduct_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(prGrid1->data(), QStringLiteral("품목관리"));
 }
 
 void TProduct_f::ac_excelexportExecute() {

@@ -67,14 +67,11 @@ class TProduct_f : public masterentry::MasterWindow, public ProductGroupTarget {
     void ac_delExecute() override;
     void btn_inoutClick();
     void ac_ProductMergeExecute();
-    void ac_printExecute();
-    void ac_excelscreenExecute();
     // 가져오기용: the listed products in the import layout.
     void ac_excelexportExecute();
     void ac_BunryuClearExecute();
     // The group finder with the tag "product" and a search text.
     void openGroupFinder(const QString& text);
-    print::PrintedDocument listDocument() const;
 
     void applyProductGroup(const ProductGroupPick& pick) override;
 
@@ -90,7 +87,6 @@ class TProduct_f : public masterentry::MasterWindow, public ProductGroupTarget {
     void newEntry() override;
 
   private:
-    TPrintStyle& printStyle() const;
     void fill(const std::vector<masterdata::ProductRow>& rows);
     void setRow(int record, const masterdata::ProductRow& r);
     void showRow(const masterdata::ProductRow& r);

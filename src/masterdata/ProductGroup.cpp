@@ -110,6 +110,9 @@ TProductGroup_f::TProductGroup_f(QWidget* parent) : MasterWindow(parent), store_
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     bindList(pbGrid1, colNo, colCode);
+    setListOutput({[] { return main_f ? &landscapePrintStyle() : nullptr; },
+                   [] { return QStringLiteral("품목 분류 LIST"); },
+                   QStringLiteral("품목 분류 LIST")});
     enterMovesOn({edt_code, edt_name}, edt_name);
 }
 
@@ -226,15 +229,6 @@ void TProductGroup_f::ac_delExecute() {
         return;
     }
     removeShownRow();
-}
-
-void TProductGroup_f::ac_printExecute() {
-    masterentry::printList(pbGrid1->data(), main_f ? &landscapePrintStyle() : nullptr,
-                           QStringLiteral("품목 분류 LIST"), this);
-}
-
-void TProductGroup_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(pbGrid1->data(), QStringLiteral("품목 분류 LIST"));
 }
 
 void TProductGroup_f::ac_excelexportExecute() {

@@ -41,8 +41,6 @@ class TProductGroup_f : public masterentry::MasterWindow {
     void ac_edtExecute() override;
     void ac_savExecute() override;
     void ac_delExecute() override;
-    void ac_printExecute();
-    void ac_excelscreenExecute();
     // 가져오기용: the listed groups in the import layout.
     void ac_excelexportExecute();
 

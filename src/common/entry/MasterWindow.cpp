@@ -210,4 +210,22 @@ void MasterWindow::removeShownRow() {
     ac_new->setFocus();
 }
 
+void MasterWindow::setListOutput(ListOutput output) {
+    output_ = std::move(output);
+}
+
+void MasterWindow::ac_printExecute() {
+    printList(list_->data(), output_.style(), output_.title(), this);
+}
+
+void MasterWindow::ac_excelscreenExecute() {
+    exportScreen(list_->data(), output_.screenTitle, output_.screenTell);
+}
+
+print::PrintedDocument MasterWindow::listDocument() const {
+    TPrintStyle* style = output_.style();
+    TPrintStyle standard;
+    return masterentry::listDocument(list_->data(), style ? *style : standard, output_.title());
+}
+
 }  // namespace masterentry

@@ -2,9 +2,10 @@
 // The window every master list (customers, products, employees, product groups, cash-book items,
 // books) is: a list, an entry panel and the column 등록 / 수정 / 삭제 / 저장 / 취소. It keeps the
 // list and the panel on one record, asks before typed work is dropped, shows a listed record
-// read-only, opens a new or an edited entry, runs the save and shows what was saved, and takes a
-// deleted record's row away. Each window fills in the steps that are its own: its fields, what a
-// stored record shows, and its save and delete rules.
+// read-only, opens a new or an edited entry, runs the save and shows what was saved, takes a
+// deleted record's row away, and prints and exports the list under the report right. Each window
+// fills in the steps that are its own: its fields, what a stored record shows, and its save and
+// delete rules.
 
 #include <QDialog>
 #include <QString>
@@ -12,6 +13,9 @@
 #include <optional>
 
 #include "common/entry/MasterEntry.h"
+#include "common/grid/PrintStyles.h"
+#include "common/program/ReportRight.h"
+#include "platform/print/PrintEngine.h"
 #include "platform/ui/CloseGuard.h"
 
 class QLineEdit;
@@ -53,6 +57,13 @@ class MasterWindow : public QDialog {
     // Takes the list row of the deleted record away and leaves the panel empty.
     void removeShownRow();
 
+    // 출력: the list printed under the report right (nothing without a print style).
+    void ac_printExecute();
+    // 엑셀 > 화면: the list as shown, to a workbook, under the report right.
+    void ac_excelscreenExecute();
+    // The list as printed.
+    print::PrintedDocument listDocument() const;
+
   protected:
     explicit MasterWindow(QWidget* parent);
 
@@ -69,6 +80,13 @@ class MasterWindow : public QDialog {
     // Binds the list to the panel (the list's key and code columns) and the entry column's
     // buttons to their handlers. Called once the widgets exist.
     void bindList(ui::GridView* grid, int keyColumn, int codeColumn);
+    struct ListOutput {
+        std::function<TPrintStyle*()> style;  // none: nothing is printed
+        std::function<QString()> title;       // of the printed list
+        QString screenTitle;                  // of the screen export
+        reportright::Tell screenTell = reportright::Tell::Error;
+    };
+    void setListOutput(ListOutput output);
     // Enter in `boxes` moves to the next box; in `last`, to 저장.
     void enterMovesOn(const QList<QWidget*>& boxes, QWidget* last);
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -120,6 +138,7 @@ class MasterWindow : public QDialog {
     ui::GridView* list_ = nullptr;
     int keyColumn_ = 0, codeColumn_ = 0;
     QWidget* lastBox_ = nullptr;
+    ListOutput output_;
 };
 
 }  // namespace masterentry
