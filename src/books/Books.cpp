@@ -128,15 +128,7 @@ TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     // A group's sum below zero in red, as the footer shows the total.
     boGrid1->treeView()->setItemDelegateForColumn(colPrBalance,
                                                   new books::GroupSumDelegate(boGrid1, this));
-    QMenu* menu = layoutMenu(this, boGrid1, kLayoutName);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { boGrid1->expandAll(); });
-    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { boGrid1->collapseAll(); });
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("등록"), this, &TBooks_f::ac_newExecute);
-    menu->addAction(QStringLiteral("수정"), this, &TBooks_f::ac_edtExecute);
-    menu->addAction(QStringLiteral("삭제"), this, &TBooks_f::ac_delExecute);
-    menu->addAction(QStringLiteral("취소"), this, &TBooks_f::ac_cncExecute);
+    listMenu(boGrid1, kLayoutName);
 
     auto* panel = new QWidget(split);
     auto* side = new QHBoxLayout(panel);

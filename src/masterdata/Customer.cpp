@@ -236,15 +236,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     cuGrid1->setShowFooter(true);
     cuGrid1->applyArrangement();
 
-    QMenu* menu = layoutMenu(this, cuGrid1, kLayoutName);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { cuGrid1->expandAll(); });
-    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { cuGrid1->collapseAll(); });
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("등록"), this, &Tcustomer_f::ac_newExecute);
-    menu->addAction(QStringLiteral("수정"), this, &Tcustomer_f::ac_edtExecute);
-    menu->addAction(QStringLiteral("삭제"), this, &Tcustomer_f::ac_delExecute);
-    menu->addAction(QStringLiteral("취소"), this, &Tcustomer_f::ac_cncExecute);
+    listMenu(cuGrid1, kLayoutName);
 
     // The entry panel.
     auto* panel = new QWidget(split);

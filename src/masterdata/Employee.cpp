@@ -129,15 +129,7 @@ TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f
     daGrid1->applyArrangement();
     body->addWidget(daGrid1, 1);
 
-    QMenu* menu = layoutMenu(this, daGrid1, kLayoutName);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { daGrid1->expandAll(); });
-    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { daGrid1->collapseAll(); });
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("등록"), this, &TEmployee_f::ac_newExecute);
-    menu->addAction(QStringLiteral("수정"), this, &TEmployee_f::ac_edtExecute);
-    menu->addAction(QStringLiteral("삭제"), this, &TEmployee_f::ac_delExecute);
-    menu->addAction(QStringLiteral("취소"), this, &TEmployee_f::ac_cncExecute);
+    listMenu(daGrid1, kLayoutName);
 
     // The entry panel.
     auto* panel = new QWidget(this);

@@ -186,15 +186,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     prGrid1->setShowFooter(true);
     prGrid1->applyArrangement();
 
-    QMenu* menu = layoutMenu(this, prGrid1, kLayoutName);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { prGrid1->expandAll(); });
-    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { prGrid1->collapseAll(); });
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("등록"), this, &TProduct_f::ac_newExecute);
-    menu->addAction(QStringLiteral("수정"), this, &TProduct_f::ac_edtExecute);
-    menu->addAction(QStringLiteral("삭제"), this, &TProduct_f::ac_delExecute);
-    menu->addAction(QStringLiteral("취소"), this, &TProduct_f::ac_cncExecute);
+    listMenu(prGrid1, kLayoutName);
 
     // The detail panel.
     auto* panel = new QWidget(split);

@@ -1,10 +1,12 @@
 #include "common/entry/MasterWindow.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
+#include "common/grid/GridColumns.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridView.h"
@@ -47,6 +49,19 @@ void MasterWindow::bindList(ui::GridView* grid, int keyColumn, int codeColumn) {
     panel.clear = [this] { clearPanel(); };
     rows_ =
         masterentry::bindList(grid, keyColumn, entry_, panel, this, [this] { ac_edtExecute(); });
+}
+
+QMenu* MasterWindow::listMenu(ui::GridView* grid, const QString& layoutName) {
+    QMenu* menu = gridcolumns::layoutMenu(this, grid, layoutName);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [grid] { grid->expandAll(); });
+    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [grid] { grid->collapseAll(); });
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("등록"), this, [this] { ac_newExecute(); });
+    menu->addAction(QStringLiteral("수정"), this, [this] { ac_edtExecute(); });
+    menu->addAction(QStringLiteral("삭제"), this, [this] { ac_delExecute(); });
+    menu->addAction(QStringLiteral("취소"), this, &MasterWindow::ac_cncExecute);
+    return menu;
 }
 
 void MasterWindow::enterMovesOn(const QList<QWidget*>& boxes, QWidget* last) {

@@ -19,6 +19,7 @@
 #include "platform/ui/CloseGuard.h"
 
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace ui {
@@ -87,6 +88,9 @@ class MasterWindow : public QDialog {
         reportright::Tell screenTell = reportright::Tell::Error;
     };
     void setListOutput(ListOutput output);
+    // The list's context menu: the layout items, 그룹 모두 펼치기 / 접기, and 등록, 수정, 삭제,
+    // 취소.
+    QMenu* listMenu(ui::GridView* grid, const QString& layoutName);
     // Enter in `boxes` moves to the next box; in `last`, to 저장.
     void enterMovesOn(const QList<QWidget*>& boxes, QWidget* last);
     bool eventFilter(QObject* o, QEvent* e) override;
