@@ -562,14 +562,7 @@ void Tcustomer_f::Detail_Load() {
 }
 
 void Tcustomer_f::ac_newExecute() {
-    // The next code starts from the focused row, else from the list's last row.
-    startNew(
-        edt_code, true,
-        [this](const std::optional<QString>& focused) {
-            return nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
-                                      nextcode::customer, focused, chb_fill->isChecked());
-        },
-        edt_nick);
+    startNew(edt_code, nextcode::customer, chb_fill, edt_nick);
 }
 
 void Tcustomer_f::ac_edtExecute() {

@@ -364,14 +364,7 @@ void TEmployee_f::newEntry() {
 }
 
 void TEmployee_f::ac_newExecute() {
-    // The next code starts from the focused row, else from the list's last row.
-    startNew(
-        edt_code, true,
-        [this](const std::optional<QString>& focused) {
-            return nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
-                                      nextcode::employee, focused, chb_fill->isChecked());
-        },
-        edt_name);
+    startNew(edt_code, nextcode::employee, chb_fill, edt_name);
 }
 
 void TEmployee_f::ac_edtExecute() {

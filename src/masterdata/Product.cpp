@@ -553,11 +553,7 @@ void TProduct_f::newEntry() {
 }
 
 void TProduct_f::ac_newExecute() {
-    // The next code starts from the focused row, else from the list's last row.
-    startNew(
-        edt_code, true,
-        [this](const std::optional<QString>& focused) { return proposeCode(focused); },
-        edt_pummyung);
+    startNew(edt_code, nextcode::product, chb_fill, edt_pummyung);
 }
 
 void TProduct_f::ac_dannewExecute() {

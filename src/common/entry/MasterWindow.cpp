@@ -1,9 +1,11 @@
 #include "common/entry/MasterWindow.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
+#include "common/code/NextCode.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
@@ -163,6 +165,17 @@ void MasterWindow::startNew(
     }
     typed_.take(panelControls());
     first->setFocus();
+}
+
+void MasterWindow::startNew(QLineEdit* codeBox, const nextcode::CodeTable& table,
+                            const QCheckBox* fill, QWidget* first) {
+    startNew(
+        codeBox, true,
+        [&](const std::optional<QString>& focused) {
+            return nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1, table,
+                                      focused, fill->isChecked());
+        },
+        first);
 }
 
 void MasterWindow::startEdit(QWidget* first) {

@@ -18,12 +18,16 @@
 #include "platform/print/PrintEngine.h"
 #include "platform/ui/CloseGuard.h"
 
+class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 
 namespace ui {
 class GridView;
+}
+namespace nextcode {
+struct CodeTable;
 }
 
 namespace masterentry {
@@ -109,6 +113,10 @@ class MasterWindow : public QDialog {
     // when orLast), and the focus in `first`.
     void startNew(QLineEdit* codeBox, bool orLast,
                   const std::function<QString(const std::optional<QString>&)>& proposeCode,
+                  QWidget* first);
+    // 등록 whose code is the next one of `table` after the current row's code (else the list's
+    // last shown row's), filling gaps when `fill` is checked.
+    void startNew(QLineEdit* codeBox, const nextcode::CodeTable& table, const QCheckBox* fill,
                   QWidget* first);
     // The code of the list's current row (else of its last shown row when orLast).
     std::optional<QString> focusedCode(bool orLast) const;
