@@ -54,7 +54,7 @@ std::vector<AccountTitlePick> cashItems(Tdbmdl_f* dm, const QString& orderBy,
 
 }  // namespace books
 
-TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
+TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : FindWindow(parent) {
     setObjectName(QStringLiteral("AccountTitleFind_f"));
     AccountTitleFind_f = this;
     setWindowTitle(QStringLiteral("금전출납 항목 찾기"));
@@ -90,12 +90,7 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
     g.column(colWon).alignment = Qt::AlignRight | Qt::AlignVCenter;
     g.column(colWon).format =
         main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
-    afGrid1->setShowIndicator(true);
-    afGrid1->setShowGroupByBox(false);
-    afGrid1->setShowFooter(false);
-    afGrid1->applyArrangement();
-    v->addWidget(afGrid1, 1);
-    layoutMenu(this, afGrid1, kLayoutName);
+    addList(v, afGrid1, kLayoutName);
 
     connect(acNew, &QPushButton::clicked, this, &TAccountTitleFind_f::acNewExecute);
     finddialog::wire(
@@ -105,18 +100,6 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : QDialog(parent) {
 
 TAccountTitleFind_f::~TAccountTitleFind_f() {
     if (AccountTitleFind_f == this) AccountTitleFind_f = nullptr;
-}
-
-void TAccountTitleFind_f::setSearchText(const QString& text) {
-    edt_find->setText(text);
-}
-
-void TAccountTitleFind_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 void TAccountTitleFind_f::FormShow() {

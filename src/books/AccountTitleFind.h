@@ -3,12 +3,11 @@
 // deal settlements), searches them by name or code, and hands the chosen one to the cash-book
 // entry; 신규 makes a new item in the items register and hands that one over.
 
-#include <QDialog>
 #include <optional>
 #include <vector>
 
 #include "common/lookup/AccountTitleTarget.h"
-#include "common/lookup/LookupRun.h"
+#include "common/lookup/FindWindow.h"
 
 class QComboBox;
 class QLineEdit;
@@ -26,21 +25,19 @@ std::vector<AccountTitlePick> cashItems(Tdbmdl_f* dm, const QString& orderBy,
                                         bool byCode = false);
 }  // namespace books
 
-class TAccountTitleFind_f : public QDialog, public lookup::SearchTextInput {
+class TAccountTitleFind_f : public lookup::FindWindow {
     Q_OBJECT
   public:
     explicit TAccountTitleFind_f(QWidget* parent = nullptr);
     ~TAccountTitleFind_f() override;
 
-    QLineEdit* edt_find;
     QComboBox* cmb_find;  // 항목으로, 코드로
     QPushButton *acFindAll, *acFiindPart, *acChoice, *acNew, *acExit;
     ui::GridView* afGrid1;
     int ac_SelLine = -1;
     int colNo, colCode, colGwamok, colWon;
 
-    void setSearchText(const QString& text) override;
-    void FormShow();
+    void FormShow() override;
     void ListCashItems();
     void SearchCashItems();
     // Takes the focused row to the cash-book entry and closes; with no row it just closes.
@@ -51,11 +48,8 @@ class TAccountTitleFind_f : public QDialog, public lookup::SearchTextInput {
     void acNewExecute();
 
   protected:
-    void showEvent(QShowEvent* e) override;
-
   private:
     void FillCashItems(const std::vector<AccountTitlePick>& rows);
-    bool shown_ = false;
 };
 
 extern TAccountTitleFind_f* AccountTitleFind_f;

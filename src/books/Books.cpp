@@ -43,7 +43,7 @@ namespace {
 const QString kLayoutName = QStringLiteral("Books");
 }
 
-TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f) {
+TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("Books_f"));
     Books_f = this;
     setWindowTitle(QStringLiteral("장부 관리"));
@@ -128,15 +128,7 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     // A group's sum below zero in red, as the footer shows the total.
     boGrid1->treeView()->setItemDelegateForColumn(colPrBalance,
                                                   new books::GroupSumDelegate(boGrid1, this));
-    QMenu* menu = layoutMenu(this, boGrid1, kLayoutName);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { boGrid1->expandAll(); });
-    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { boGrid1->collapseAll(); });
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("등록"), this, &TBooks_f::ac_newExecute);
-    menu->addAction(QStringLiteral("수정"), this, &TBooks_f::ac_edtExecute);
-    menu->addAction(QStringLiteral("삭제"), this, &TBooks_f::ac_delExecute);
-    menu->addAction(QStringLiteral("취소"), this, &TBooks_f::ac_cncExecute);
+    listMenu(boGrid1, kLayoutName);
 
     auto* panel = new QWidget(split);
     auto* side = new QHBoxLayout(panel);
@@ -199,40 +191,15 @@ TBooks_f::TBooks_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(d
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { btn_findClick(); }, [this] { btn_allClick(); });
-    connect(ac_new, &QPushButton::clicked, this, &TBooks_f::ac_newExecute);
-    connect(ac_edt, &QPushButton::clicked, this, &TBooks_f::ac_edtExecute);
-    connect(ac_del, &QPushButton::clicked, this, &TBooks_f::ac_delExecute);
-    connect(ac_sav, &QPushButton::clicked, this, &TBooks_f::ac_savExecute);
-    connect(ac_cnc, &QPushButton::clicked, this, &TBooks_f::ac_cncExecute);
-    rows_ = masterentry::bindMasterList(this, boGrid1, colNo, entry_, &TBooks_f::showRecord,
-                                        &TBooks_f::clearPanel, &TBooks_f::ac_edtExecute);
-    for (QWidget* e : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_name),
-                       static_cast<QWidget*>(ced_bgbalance), static_cast<QWidget*>(cmb_type),
-                       static_cast<QWidget*>(edt_memo)})
-        e->installEventFilter(this);
+    bindList(boGrid1, colNo, colCode);
+    setListOutput({[] { return &landscapePrintStyle(); },
+                   [] { return QStringLiteral("장부 LIST"); }, QStringLiteral("장부 LIST"),
+                   reportright::Tell::Information});
+    enterMovesOn(panelControls(), edt_memo);
 }
 
 TBooks_f::~TBooks_f() {
     if (Books_f == this) Books_f = nullptr;
-}
-
-void TBooks_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
-bool TBooks_f::eventFilter(QObject* o, QEvent* e) {
-    if (masterentry::isEnter(e)) {
-        if (o == edt_memo)
-            ac_sav->setFocus();
-        else
-            focusNextChild();
-        return true;
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TBooks_f::FormShow() {
@@ -241,9 +208,7 @@ void TBooks_f::FormShow() {
     edt_find->clear();
     cmb_find->setCurrentIndex(
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 1 : 0);
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
     btn_allClick();
     if (startNew_) ac_newExecute();
 }
@@ -266,29 +231,12 @@ void TBooks_f::setRow(int r, const books::BookRow& b) {
 
 void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
     listed_ = rows;
-    ag_SelLine = masterentry::refill(boGrid1, rows_, rows,
-                                     [this](int rec, const books::BookRow& b) { setRow(rec, b); });
-}
-
-void TBooks_f::clearPanel() {
-    ag_SelLine = -1;
-    code.clear();
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    selLine = masterentry::refill(boGrid1, rows_, rows,
+                                  [this](int rec, const books::BookRow& b) { setRow(rec, b); });
 }
 
 QList<QWidget*> TBooks_f::panelControls() const {
     return {edt_code, edt_name, ced_bgbalance, cmb_type, edt_memo};
-}
-
-bool TBooks_f::unsaved() const {
-    return entry_.entering() && typed_.differs(panelControls());
-}
-
-void TBooks_f::reject() {
-    if (!ui::mayDiscard(unsaved())) return;
-    QDialog::reject();
 }
 
 void TBooks_f::btn_findClick() {
@@ -305,29 +253,9 @@ void TBooks_f::btn_allClick() {
         [this] { fill(store_.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")))); });
 }
 
-void TBooks_f::boGrid1CellClick(int record) {
-    const ui::GridData& g = boGrid1->data();
-    if (record < 0 || record >= g.recordCount()) return;
-    rows_->choose(record);
-}
-
-void TBooks_f::showRecord(int record) {
-    const ui::GridData& g = boGrid1->data();
-    ag_SelLine = record;
-    no = int(g.number(record, colNo));
-    code = g.text(record, colCode);
-    std::optional<books::BookRow> b;
-    try {
-        b = store_.read(no);
-    } catch (const std::exception& e) {
-        ui::error(db::userText(e), db::details(e));
-    }
-    // Another user deleted it meanwhile, or it could not be read: nothing to show.
-    if (!b) {
-        clearPanel();
-        rows_->leave();
-        return;
-    }
+bool TBooks_f::loadRecord() {
+    const std::optional<books::BookRow> b = store_.read(no);
+    if (!b) return false;
     shownName_ = b->name;
     edt_code->setText(b->code);
     edt_name->setText(b->name);
@@ -335,28 +263,11 @@ void TBooks_f::showRecord(int record) {
     if (t >= 0) cmb_type->setCurrentIndex(t);
     ced_bgbalance->setStoredValue(b->bgbalance);
     edt_memo->setText(b->memo);
-    setEditors(false);
-    setMode(Mode::Selected);
+    return true;
 }
 
 void TBooks_f::setEditors(bool on) {
-    for (QWidget* w : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_name),
-                       static_cast<QWidget*>(ced_bgbalance), static_cast<QWidget*>(cmb_type),
-                       static_cast<QWidget*>(edt_memo)})
-        w->setEnabled(on);
-}
-
-void TBooks_f::setMode(Mode m) {
-    entry_.setMode(m);
-    const masterentry::Buttons b = entry_.buttons();
-    ac_new->setEnabled(b.add);
-    ac_edt->setEnabled(b.edit);
-    ac_sav->setEnabled(b.save);
-    ac_del->setEnabled(b.del);
-}
-
-void TBooks_f::Comp_Enabled_False() {
-    setEditors(false);
+    for (QWidget* w : panelControls()) w->setEnabled(on);
 }
 
 void TBooks_f::Comp_Clear() {
@@ -369,38 +280,18 @@ void TBooks_f::Comp_Clear() {
     ced_bgbalance->setValue(money::Won(0));
 }
 
-void TBooks_f::Res_Work_Btn() {
-    setMode(Mode::Idle);
-}
-
 void TBooks_f::ac_newExecute() {
-    if (!ui::mayDiscard(unsaved())) return;
-    const int focused = boGrid1->currentRecord();
-    std::optional<QString> start;
-    if (focused >= 0) start = boGrid1->data().text(focused, colCode);
-    iporsu = QStringLiteral("i");
-    setEditors(true);
-    Comp_Clear();
-    setMode(Mode::New);
-    rows_->leave();
-    edt_code->setText(store_.nextCode(start, chb_fill->isChecked()));
-    typed_.take(panelControls());
-    edt_name->setFocus();
+    startNew(
+        edt_code, false,
+        [this](const std::optional<QString>& start) {
+            return store_.nextCode(start, chb_fill->isChecked());
+        },
+        edt_name);
 }
 
 void TBooks_f::ac_edtExecute() {
     if (no == 0) return;
-    iporsu = QStringLiteral("s");
-    setEditors(true);
-    setMode(Mode::Editing);
-    typed_.take(panelControls());
-    edt_name->setFocus();
-}
-
-void TBooks_f::ac_cncExecute() {
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
+    startEdit(edt_name);
 }
 
 void TBooks_f::ac_savExecute() {
@@ -419,13 +310,8 @@ void TBooks_f::ac_savExecute() {
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
     const QString storedCode = text::ansiCut(row.code, books::kCodeBytes);
 
-    masterentry::SaveSteps s;
-    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
-    s.requiredMessage = QStringLiteral(
-        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
-    s.texts = {row.code, row.name, row.memo};
-    s.duplicateMessage =
-        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    masterentry::SaveSteps s = masterentry::codeSaveSteps(
+        !row.code.isEmpty() && !row.name.isEmpty(), {row.code, row.name, row.memo});
     s.rules = [&] {
         if (!type)
             throw masterentry::Refusal(QStringLiteral("장부구분은 %1 중 하나를 고르십시오.")
@@ -444,60 +330,31 @@ void TBooks_f::ac_savExecute() {
         ac_cncExecute();
         return;
     }
-    const masterentry::Outcome o = entry_.save(s);
-    if (o == masterentry::Outcome::Missing) {
-        edt_name->setFocus();
-        return;
-    }
-    if (o == masterentry::Outcome::Duplicate) {
-        edt_code->setFocus();
-        return;
-    }
-    if (o == masterentry::Outcome::Refused) {
-        cmb_type->setFocus();
-        return;
-    }
-    if (o != masterentry::Outcome::Saved) return;
+    if (!runSave(s, isNew, isEdit, {edt_name, edt_code, cmb_type})) return;
 
     ui::GridData& g = boGrid1->data();
     const int key = isNew ? newNo : no;
     const std::optional<books::BookRow> stored = store_.read(key);
     if (stored) {
         g.beginUpdate();
-        int rec = isNew ? g.appendRecord() : ag_SelLine;
+        int rec = isNew ? g.appendRecord() : selLine;
         if (rec < 0 || rec >= g.recordCount()) rec = g.appendRecord();
         setRow(rec, *stored);
         g.endUpdate();
-        ag_SelLine = rec;
+        selLine = rec;
         code = stored->code;
         shownName_ = stored->name;
         no = key;
     }
-    // The saved book stays shown, its row current when the list shows it.
-    Comp_Enabled_False();
-    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
-    ac_new->setFocus();
+    showSaved();
     if (startNew_ && isNew) {
         savedNew_ = newNo;
         accept();  // back to the picker, which picks the book
     }
 }
 
-void TBooks_f::removeShownRow() {
-    masterentry::removeRow(boGrid1->data(), boGrid1->data().findRecord(colNo, no));
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
-}
-
 void TBooks_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
-    // A row moved to just before is the record deleted, never the one shown before it.
-    rows_->settle();
-    if (no == 0) return;
+    if (!mayDelete(false)) return;
     if (store_.hasMoneyRows(no)) {
         TBooksDeleteMSG_f dialog(this);
         ui::runModal(&dialog);
@@ -511,19 +368,6 @@ void TBooks_f::ac_delExecute() {
         return;
     }
     removeShownRow();
-}
-
-TPrintStyle& TBooks_f::printStyle() const {
-    return landscapePrintStyle();
-}
-
-void TBooks_f::ac_printExecute() {
-    masterentry::printList(boGrid1->data(), &printStyle(), QStringLiteral("장부 LIST"), this);
-}
-
-void TBooks_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(boGrid1->data(), QStringLiteral("장부 LIST"),
-                              reportright::Tell::Information);
 }
 
 void TBooks_f::ac_excelexportExecute() {

@@ -28,7 +28,7 @@ namespace {
 const QString kLayoutName = QStringLiteral("BooksFind");
 }
 
-TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
+TBooksFind_f::TBooksFind_f(QWidget* parent) : FindWindow(parent) {
     setObjectName(QStringLiteral("BooksFind_f"));
     BooksFind_f = this;
     setWindowTitle(QStringLiteral("장부 찾기"));
@@ -65,12 +65,7 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
     g.column(colPrBalance).format =
         main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
     colMemo = shown(g, "bfGrid1TV1MEMO", QStringLiteral("메모"), 140);
-    bfGrid1->setShowIndicator(true);
-    bfGrid1->setShowGroupByBox(false);
-    bfGrid1->setShowFooter(false);
-    bfGrid1->applyArrangement();
-    v->addWidget(bfGrid1, 1);
-    layoutMenu(this, bfGrid1, kLayoutName);
+    addList(v, bfGrid1, kLayoutName);
 
     connect(acNew, &QPushButton::clicked, this, &TBooksFind_f::acNewExecute);
     finddialog::wire(
@@ -80,18 +75,6 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : QDialog(parent) {
 
 TBooksFind_f::~TBooksFind_f() {
     if (BooksFind_f == this) BooksFind_f = nullptr;
-}
-
-void TBooksFind_f::setSearchText(const QString& text) {
-    edt_find->setText(text);
-}
-
-void TBooksFind_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 void TBooksFind_f::FormShow() {

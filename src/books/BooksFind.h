@@ -2,12 +2,11 @@
 // 장부 찾기: lists the books, searches them by name or code, and hands the chosen one to the
 // window that asked, named by the caller tag frm ("customer", "Deal", "Expense", "Expense_link").
 
-#include <QDialog>
 #include <optional>
 
 #include "books/BookStore.h"
 #include "common/lookup/BookTarget.h"
-#include "common/lookup/LookupRun.h"
+#include "common/lookup/FindWindow.h"
 
 class QComboBox;
 class QLineEdit;
@@ -17,21 +16,19 @@ namespace ui {
 class GridView;
 }
 
-class TBooksFind_f : public QDialog, public lookup::SearchTextInput {
+class TBooksFind_f : public lookup::FindWindow {
     Q_OBJECT
   public:
     explicit TBooksFind_f(QWidget* parent = nullptr);
     ~TBooksFind_f() override;
 
-    QLineEdit* edt_find;
     QComboBox* cmb_find;  // 장부명으로, 코드로
     QPushButton *acFindAll, *acFiindPart, *acChoice, *acNew, *acExit;
     ui::GridView* bfGrid1;
     int bo_SelLine = -1;
     int colNo, colCode, colName, colType, colPrBalance, colMemo;
 
-    void setSearchText(const QString& text) override;
-    void FormShow();
+    void FormShow() override;
     void FindAll();
     void FindPart();
     // Takes the focused row to the caller of the tag and closes; with no row nothing happens.
@@ -42,11 +39,8 @@ class TBooksFind_f : public QDialog, public lookup::SearchTextInput {
     std::optional<BookPick> focusedPick() const;
 
   protected:
-    void showEvent(QShowEvent* e) override;
-
   private:
     void fill(const std::vector<books::BookRow>& rows);
-    bool shown_ = false;
 };
 
 extern TBooksFind_f* BooksFind_f;

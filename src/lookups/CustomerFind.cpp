@@ -28,7 +28,7 @@ namespace {
 const QString kLayoutName = QStringLiteral("CustomerFind");
 }
 
-TCustomerFind_f::TCustomerFind_f(QWidget* parent) : QDialog(parent) {
+TCustomerFind_f::TCustomerFind_f(QWidget* parent) : FindWindow(parent) {
     setObjectName(QStringLiteral("CustomerFind_f"));
     CustomerFind_f = this;
     setWindowTitle(QStringLiteral("거래처 찾기"));
@@ -106,13 +106,7 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : QDialog(parent) {
         if (kind == u"매출처") return &main_f->GridStyle_O;
         return nullptr;
     };
-    cfGrid1->setShowIndicator(true);
-    cfGrid1->setShowGroupByBox(false);
-    cfGrid1->setShowFooter(false);
-    cfGrid1->applyArrangement();
-    v->addWidget(cfGrid1, 1);
-
-    layoutMenu(this, cfGrid1, kLayoutName);
+    addList(v, cfGrid1, kLayoutName);
 
     finddialog::wire(this, {edt_find, cfGrid1, btn_all, btn_find, btn_choice, btn_ext},
                      {[this] { ListActiveCustomers(); }, [this] { SearchCustomers(); },
@@ -121,18 +115,6 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : QDialog(parent) {
 
 TCustomerFind_f::~TCustomerFind_f() {
     if (CustomerFind_f == this) CustomerFind_f = nullptr;
-}
-
-void TCustomerFind_f::setSearchText(const QString& text) {
-    edt_find->setText(text);
-}
-
-void TCustomerFind_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 void TCustomerFind_f::FormShow() {

@@ -3,13 +3,12 @@
 // chosen one, with everything its caller needs computed, to the window named by the caller tag
 // frm.
 
-#include <QDialog>
 #include <optional>
 #include <vector>
 
 #include "common/lookup/CustomerQuery.h"
 #include "common/lookup/CustomerTarget.h"
-#include "common/lookup/LookupRun.h"
+#include "common/lookup/FindWindow.h"
 
 class QComboBox;
 class QLineEdit;
@@ -19,13 +18,12 @@ namespace ui {
 class GridView;
 }
 
-class TCustomerFind_f : public QDialog, public lookup::SearchTextInput {
+class TCustomerFind_f : public lookup::FindWindow {
     Q_OBJECT
   public:
     explicit TCustomerFind_f(QWidget* parent = nullptr);
     ~TCustomerFind_f() override;
 
-    QLineEdit* edt_find;
     QComboBox* cmb_find;
     QPushButton *btn_all, *btn_find, *btn_choice, *btn_ext;
     ui::GridView* cfGrid1;
@@ -35,9 +33,7 @@ class TCustomerFind_f : public QDialog, public lookup::SearchTextInput {
         colJongmok, colTel2, colFax, colCudamdang, colHandphon, colEmail, colCudamdang2,
         colHandphon2, colEmail2, colDano;
 
-    void setSearchText(const QString& text) override;
-
-    void FormShow();
+    void FormShow() override;
     void ListActiveCustomers();
     void SearchCustomers();
     // Takes the focused row to the caller of the tag and closes.
@@ -48,12 +44,9 @@ class TCustomerFind_f : public QDialog, public lookup::SearchTextInput {
     customerlookup::Query query(bool search) const;
 
   protected:
-    void showEvent(QShowEvent* e) override;
-
   private:
     void fill(const std::vector<customerlookup::Row>& rows);
     std::vector<customerlookup::Row> rows_;  // by grid record
-    bool shown_ = false;
 };
 
 extern TCustomerFind_f* CustomerFind_f;

@@ -26,7 +26,7 @@ namespace {
 const QString kLayoutName = QStringLiteral("EmployeeFind");
 }
 
-TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : QDialog(parent) {
+TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : FindWindow(parent) {
     setObjectName(QStringLiteral("EmployeeFind_f"));
     EmployeeFind_f = this;
     setWindowTitle(QStringLiteral("담당 사원 찾기"));
@@ -53,13 +53,7 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : QDialog(parent) {
     colHand = shown(g, "pfGrid1TV1hand", QStringLiteral("휴대폰"), 90);
     colEmail = shown(g, "pfGrid1TV1email", QStringLiteral("e-mail"), 150);
     colType = shown(g, "pfGrid1TV1type", QStringLiteral("프로그램권한"), 80);
-    pfGrid1->setShowIndicator(true);
-    pfGrid1->setShowGroupByBox(false);
-    pfGrid1->setShowFooter(false);
-    pfGrid1->applyArrangement();
-    v->addWidget(pfGrid1, 1);
-
-    layoutMenu(this, pfGrid1, kLayoutName);
+    addList(v, pfGrid1, kLayoutName);
 
     finddialog::wire(this, {edt_find, pfGrid1, btn_all, btn_find, btn_choice, btn_ext},
                      {[this] { ListActiveEmployees(); }, [this] { SearchEmployees(); },
@@ -68,18 +62,6 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : QDialog(parent) {
 
 TEmployeeFind_f::~TEmployeeFind_f() {
     if (EmployeeFind_f == this) EmployeeFind_f = nullptr;
-}
-
-void TEmployeeFind_f::setSearchText(const QString& text) {
-    edt_find->setText(text);
-}
-
-void TEmployeeFind_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 void TEmployeeFind_f::FormShow() {

@@ -2,11 +2,10 @@
 // 담당 사원 찾기: lists the employees in service, searches them by name, and hands the chosen one
 // to the window that asked, named by the caller tag frm.
 
-#include <QDialog>
 #include <optional>
 
 #include "common/lookup/EmployeeTarget.h"
-#include "common/lookup/LookupRun.h"
+#include "common/lookup/FindWindow.h"
 #include "masterdata/EmployeeStore.h"
 
 class QLineEdit;
@@ -16,21 +15,18 @@ namespace ui {
 class GridView;
 }
 
-class TEmployeeFind_f : public QDialog, public lookup::SearchTextInput {
+class TEmployeeFind_f : public lookup::FindWindow {
     Q_OBJECT
   public:
     explicit TEmployeeFind_f(QWidget* parent = nullptr);
     ~TEmployeeFind_f() override;
 
-    QLineEdit* edt_find;
     QPushButton *btn_all, *btn_find, *btn_choice, *btn_ext;
     ui::GridView* pfGrid1;
     int ps_SelLine = -1;
     int colNo, colCode, colName, colHand, colEmail, colType;
 
-    void setSearchText(const QString& text) override;
-
-    void FormShow();
+    void FormShow() override;
     void ListActiveEmployees();
     void SearchEmployees();
     // Takes the focused row to the caller of the tag and closes.
@@ -39,11 +35,8 @@ class TEmployeeFind_f : public QDialog, public lookup::SearchTextInput {
     std::optional<EmployeePick> focusedPick() const;
 
   protected:
-    void showEvent(QShowEvent* e) override;
-
   private:
     void fill(const std::vector<masterdata::EmployeeRow>& rows);
-    bool shown_ = false;
 };
 
 extern TEmployeeFind_f* EmployeeFind_f;

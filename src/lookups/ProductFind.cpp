@@ -40,7 +40,7 @@ int numberColumn(ui::GridData& g, const char* name, const QString& caption, int 
 
 }  // namespace
 
-TProductFind_f::TProductFind_f(QWidget* parent) : QDialog(parent) {
+TProductFind_f::TProductFind_f(QWidget* parent) : FindWindow(parent) {
     setObjectName(QStringLiteral("ProductFind_f"));
     ProductFind_f = this;
     setWindowTitle(QStringLiteral("품목 찾기"));
@@ -79,12 +79,7 @@ TProductFind_f::TProductFind_f(QWidget* parent) : QDialog(parent) {
             numberColumn(g, outNames[i], QStringLiteral("출고가%1").arg(QChar(u'A' + i)), 90);
     colIn = numberColumn(g, "pfGrid1TV1INPRICE", QStringLiteral("입고가"), 90);
     colTax = shown(g, "pfGrid1TV1TAX", QStringLiteral("과세구분"), 80);
-    pfGrid1->setShowIndicator(true);
-    pfGrid1->setShowGroupByBox(false);
-    pfGrid1->setShowFooter(false);
-    pfGrid1->applyArrangement();
-    v->addWidget(pfGrid1, 1);
-    layoutMenu(this, pfGrid1, kLayoutName);
+    addList(v, pfGrid1, kLayoutName);
 
     finddialog::wire(this, {edt_find, pfGrid1, btn_all, btn_find, btn_choice, btn_ext},
                      {[this] { ListActiveProducts(); }, [this] { SearchProducts(); },
@@ -93,18 +88,6 @@ TProductFind_f::TProductFind_f(QWidget* parent) : QDialog(parent) {
 
 TProductFind_f::~TProductFind_f() {
     if (ProductFind_f == this) ProductFind_f = nullptr;
-}
-
-void TProductFind_f::setSearchText(const QString& text) {
-    edt_find->setText(text);
-}
-
-void TProductFind_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 void TProductFind_f::FormShow() {

@@ -3,11 +3,10 @@
 // and hands the chosen one, with a proposed unit price where the caller takes one, to the window
 // of the caller tag frm.
 
-#include <QDialog>
 #include <optional>
 #include <vector>
 
-#include "common/lookup/LookupRun.h"
+#include "common/lookup/FindWindow.h"
 #include "common/lookup/ProductTarget.h"
 #include "masterdata/ProductStore.h"
 
@@ -19,13 +18,12 @@ namespace ui {
 class GridView;
 }
 
-class TProductFind_f : public QDialog, public lookup::SearchTextInput {
+class TProductFind_f : public lookup::FindWindow {
     Q_OBJECT
   public:
     explicit TProductFind_f(QWidget* parent = nullptr);
     ~TProductFind_f() override;
 
-    QLineEdit* edt_find;
     QComboBox* cmb_find;
     QPushButton *btn_all, *btn_find, *btn_choice, *btn_ext;
     ui::GridView* pfGrid1;
@@ -34,8 +32,7 @@ class TProductFind_f : public QDialog, public lookup::SearchTextInput {
     int colNo, colCode, colName, colGukuk, colDanwi, colNowsu, colSafesu, colIn, colTax;
     int colOut[6];
 
-    void setSearchText(const QString& text) override;
-    void FormShow();
+    void FormShow() override;
     void ListActiveProducts();
     void SearchProducts();
     // Takes the focused row to the caller of the tag and closes.
@@ -44,13 +41,10 @@ class TProductFind_f : public QDialog, public lookup::SearchTextInput {
     std::optional<ProductPick> focusedPick(const ProductTarget* target) const;
 
   protected:
-    void showEvent(QShowEvent* e) override;
-
   private:
     void fill(std::vector<masterdata::ProductRow> rows);
     QString orderBy() const;
     std::vector<masterdata::ProductRow> rows_;
-    bool shown_ = false;
 };
 
 extern TProductFind_f* ProductFind_f;

@@ -44,8 +44,7 @@ using ui::button;
 
 }  // namespace
 
-TAccountTitle_f::TAccountTitle_f(QWidget* parent)
-    : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f) {
+TAccountTitle_f::TAccountTitle_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("AccountTitle_f"));
     AccountTitle_f = this;
     setWindowTitle(QStringLiteral("금전출납 항목 관리"));
@@ -122,11 +121,6 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     body->addLayout(side);
     root->addLayout(body, 1);
 
-    connect(ac_new, &QPushButton::clicked, this, &TAccountTitle_f::ac_newExecute);
-    connect(ac_edt, &QPushButton::clicked, this, &TAccountTitle_f::ac_edtExecute);
-    connect(ac_sav, &QPushButton::clicked, this, &TAccountTitle_f::ac_savExecute);
-    connect(ac_del, &QPushButton::clicked, this, &TAccountTitle_f::ac_delExecute);
-    connect(ac_cnc, &QPushButton::clicked, this, &TAccountTitle_f::ac_cncExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this, [] {
         os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/accounttitle.html"));
@@ -134,41 +128,22 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     connect(ac_print, &QPushButton::clicked, this, &TAccountTitle_f::ac_printExecute);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
-    rows_ =
-        masterentry::bindMasterList(this, acGrid1, colNo, entry_, &TAccountTitle_f::showRecord,
-                                    &TAccountTitle_f::clearPanel, &TAccountTitle_f::ac_edtExecute);
-    for (QWidget* w : {static_cast<QWidget*>(edt_code), static_cast<QWidget*>(edt_gwamok),
-                       static_cast<QWidget*>(ced_won)})
-        w->installEventFilter(this);
+    bindList(acGrid1, colNo, colCode);
+    setListOutput({[] { return main_f ? &landscapePrintStyle() : nullptr; },
+                   [] { return QStringLiteral("금전출납 항목 LIST"); },
+                   QStringLiteral("금전출납 항목 LIST")});
+    enterMovesOn({edt_code, edt_gwamok, ced_won}, nullptr);
 }
 
 TAccountTitle_f::~TAccountTitle_f() {
     if (AccountTitle_f == this) AccountTitle_f = nullptr;
 }
 
-void TAccountTitle_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
-bool TAccountTitle_f::eventFilter(QObject* o, QEvent* e) {
-    if (masterentry::isEnter(e)) {
-        focusNextChild();
-        return true;
-    }
-    return QDialog::eventFilter(o, e);
-}
-
 void TAccountTitle_f::FormShow() {
     iporsu = QStringLiteral("i");
     edt_find->clear();
     cmb_find->setCurrentIndex(0);
-    setEditors(false);
-    clear();
-    setMode(Mode::Idle);
+    clearPanel();
     List_All();
     if (startNew_) ac_newExecute();
 }
@@ -179,18 +154,13 @@ void TAccountTitle_f::startNewRecord() {
     if (shown_) ac_newExecute();
 }
 
-void TAccountTitle_f::setMode(Mode m) {
-    entry_.setMode(m);
-    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
-}
-
 void TAccountTitle_f::setEditors(bool on) {
     edt_code->setReadOnly(!on);
     edt_gwamok->setReadOnly(!on);
     ced_won->setReadOnly(!on);
 }
 
-void TAccountTitle_f::clear() {
+void TAccountTitle_f::Comp_Clear() {
     no = 0;
     shownName_.clear();
     edt_code->clear();
@@ -210,25 +180,12 @@ void TAccountTitle_f::setRow(int rec, const AccountTitleRow& r) {
 
 void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
     listed_ = rows;
-    ac_SelLine = masterentry::refill(acGrid1, rows_, rows,
-                                     [this](int rec, const auto& r) { setRow(rec, r); });
+    selLine = masterentry::refill(acGrid1, rows_, rows,
+                                  [this](int rec, const auto& r) { setRow(rec, r); });
 }
 
-void TAccountTitle_f::clearPanel() {
-    ac_SelLine = -1;
-    code.clear();
-    setEditors(false);
-    clear();
-    setMode(Mode::Idle);
-}
-
-bool TAccountTitle_f::unsaved() const {
-    return entry_.entering() && typed_.differs({edt_code, edt_gwamok, ced_won});
-}
-
-void TAccountTitle_f::reject() {
-    if (!ui::mayDiscard(unsaved())) return;
-    QDialog::reject();
+QList<QWidget*> TAccountTitle_f::panelControls() const {
+    return {edt_code, edt_gwamok, ced_won};
 }
 
 void TAccountTitle_f::List_All() {
@@ -246,55 +203,23 @@ void TAccountTitle_f::List_Find() {
     });
 }
 
-void TAccountTitle_f::acGrid1CellClick(int record) {
-    const ui::GridData& g = acGrid1->data();
-    if (record < 0 || record >= g.recordCount()) return;
-    rows_->choose(record);
-}
-
-void TAccountTitle_f::showRecord(int record) {
-    const ui::GridData& g = acGrid1->data();
-    ac_SelLine = record;
-    no = int(g.number(record, colNo));
-    code = g.text(record, colCode);
-    std::optional<AccountTitleRow> r;
-    try {
-        r = store_.read(no);
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-    }
-    // Another user deleted it meanwhile, or it could not be read: nothing to show.
-    if (!r) {
-        clearPanel();
-        rows_->leave();
-        return;
-    }
+bool TAccountTitle_f::loadRecord() {
+    const std::optional<AccountTitleRow> r = store_.read(no);
+    if (!r) return false;
     edt_code->setText(r->code);
     edt_gwamok->setText(r->gwamok);
     ced_won->setStoredValue(r->won);
     shownName_ = r->gwamok;
-    setEditors(false);
-    setMode(Mode::Selected);
+    return true;
 }
 
 void TAccountTitle_f::ac_newExecute() {
-    if (!ui::mayDiscard(unsaved())) return;
-    const ui::GridData& g = acGrid1->data();
-    std::optional<QString> focused;
-    const int rec = acGrid1->currentRecord();
-    if (rec >= 0 && rec < g.recordCount()) focused = g.text(rec, colCode);
-    iporsu = QStringLiteral("i");
-    setEditors(true);
-    clear();
-    setMode(Mode::New);
-    rows_->leave();
-    try {
-        edt_code->setText(store_.nextCode(focused, chb_fill->isChecked()));
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-    }
-    typed_.take({edt_code, edt_gwamok, ced_won});
-    edt_gwamok->setFocus();
+    startNew(
+        edt_code, false,
+        [this](const std::optional<QString>& focused) {
+            return store_.nextCode(focused, chb_fill->isChecked());
+        },
+        edt_gwamok);
 }
 
 void TAccountTitle_f::ac_edtExecute() {
@@ -303,30 +228,15 @@ void TAccountTitle_f::ac_edtExecute() {
         ui::error(QStringLiteral("기본 항목은 수정할 수 없습니다."));
         return;
     }
-    iporsu = QStringLiteral("s");
-    setEditors(true);
-    setMode(Mode::Editing);
-    typed_.take({edt_code, edt_gwamok, ced_won});
-    edt_gwamok->setFocus();
-}
-
-void TAccountTitle_f::ac_cncExecute() {
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
+    startEdit(edt_gwamok);
 }
 
 void TAccountTitle_f::ac_savExecute() {
     AccountTitleRow row{no, edt_code->text(), edt_gwamok->text(), ced_won->storedValue()};
     const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
-    masterentry::SaveSteps s;
-    s.requiredFilled = !row.code.isEmpty() && !row.gwamok.isEmpty();
-    s.requiredMessage = QStringLiteral(
-        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
-    s.texts = {row.code, row.gwamok};
-    s.duplicateMessage =
-        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    masterentry::SaveSteps s = masterentry::codeSaveSteps(
+        !row.code.isEmpty() && !row.gwamok.isEmpty(), {row.code, row.gwamok});
     int newNo = 0;
     if (isNew) {
         s.duplicate = [&] { return store_.codeTaken(row.code); };
@@ -335,38 +245,14 @@ void TAccountTitle_f::ac_savExecute() {
         s.duplicate = [&] { return store_.codeTaken(row.code, row.no); };
         s.write = [&] { store_.update(row); };
     }
-    if (!isNew && !isEdit && s.requiredFilled) {
-        setEditors(false);
-        setMode(Mode::Idle);
-        ac_new->setFocus();
-        return;
-    }
-    const masterentry::Outcome o = entry_.save(s);
-    if (o == masterentry::Outcome::Missing) {
-        edt_gwamok->setFocus();
-        return;
-    }
-    if (o == masterentry::Outcome::Duplicate) {
-        edt_code->setFocus();
-        return;
-    }
-    if (o != masterentry::Outcome::Saved) return;
+    if (!runSave(s, isNew, isEdit, {edt_gwamok, edt_code})) return;
     if (isNew) no = newNo;
-    ui::GridData& g = acGrid1->data();
     if (const auto now = store_.read(no)) {
-        const int rec =
-            masterentry::writeRow(g, isNew, ac_SelLine, [&](int r) { setRow(r, *now); });
-        if (isNew && rec >= 0) {
-            acGrid1->focusRecord(rec);
-            ac_SelLine = rec;
-        }
+        writeSavedRow(isNew, [&](int r) { setRow(r, *now); });
         code = now->code;
         shownName_ = now->gwamok;
     }
-    // The saved item stays shown, its row current when the list shows it.
-    setEditors(false);
-    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
-    ac_new->setFocus();
+    showSaved();
     if (startNew_ && isNew) {
         savedNew_ = no;
         accept();  // back to the picker, which picks the item
@@ -374,13 +260,7 @@ void TAccountTitle_f::ac_savExecute() {
 }
 
 void TAccountTitle_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::error(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
-    // A row moved to just before is the record deleted, never the one shown before it.
-    rows_->settle();
-    if (no == 0) return;
+    if (!mayDelete(true)) return;
     if (masterdata::isBaseItem(no, code)) {
         ui::error(QStringLiteral("기본 항목은 삭제할 수 없습니다."));
         return;
@@ -401,20 +281,7 @@ void TAccountTitle_f::ac_delExecute() {
     } catch (const std::exception&) {
         return;
     }
-    // The deleted item's own row, wherever the list now shows it.
-    masterentry::removeRow(acGrid1->data(), acGrid1->data().findRecord(colNo, no));
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
-}
-
-void TAccountTitle_f::ac_printExecute() {
-    masterentry::printList(acGrid1->data(), main_f ? &landscapePrintStyle() : nullptr,
-                           QStringLiteral("금전출납 항목 LIST"), this);
-}
-
-void TAccountTitle_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(acGrid1->data(), QStringLiteral("금전출납 항목 LIST"));
+    removeShownRow();
 }
 
 void TAccountTitle_f::ac_excelexportExecute() {

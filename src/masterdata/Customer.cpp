@@ -106,11 +106,7 @@ CustomerLook customerLook(bool balanceColumn, double balance, const QString& ino
 }
 
 Tcustomer_f::Tcustomer_f(QWidget* parent)
-    : QDialog(parent),
-      store_(dbmdl_f),
-      entry_(dbmdl_f),
-      employeeTag_(kTag, this),
-      bookTag_(kTag, this) {
+    : MasterWindow(parent), store_(dbmdl_f), employeeTag_(kTag, this), bookTag_(kTag, this) {
     setObjectName(QStringLiteral("customer_f"));
     customer_f = this;
     postal::registerTarget(QStringLiteral("1"), this);
@@ -240,15 +236,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     cuGrid1->setShowFooter(true);
     cuGrid1->applyArrangement();
 
-    QMenu* menu = layoutMenu(this, cuGrid1, kLayoutName);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { cuGrid1->expandAll(); });
-    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { cuGrid1->collapseAll(); });
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("등록"), this, &Tcustomer_f::ac_newExecute);
-    menu->addAction(QStringLiteral("수정"), this, &Tcustomer_f::ac_edtExecute);
-    menu->addAction(QStringLiteral("삭제"), this, &Tcustomer_f::ac_delExecute);
-    menu->addAction(QStringLiteral("취소"), this, &Tcustomer_f::ac_cncExecute);
+    listMenu(cuGrid1, kLayoutName);
 
     // The entry panel.
     auto* panel = new QWidget(split);
@@ -377,11 +365,6 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     body->addLayout(side);
     root->addLayout(body, 1);
 
-    connect(ac_new, &QPushButton::clicked, this, &Tcustomer_f::ac_newExecute);
-    connect(ac_edt, &QPushButton::clicked, this, &Tcustomer_f::ac_edtExecute);
-    connect(ac_sav, &QPushButton::clicked, this, &Tcustomer_f::ac_savExecute);
-    connect(ac_del, &QPushButton::clicked, this, &Tcustomer_f::ac_delExecute);
-    connect(ac_cnc, &QPushButton::clicked, this, &Tcustomer_f::ac_cncExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/customer.html")); });
@@ -408,18 +391,18 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     });
     connect(ac_BooksNew, &QToolButton::clicked, this,
             [this] { openModal(QStringLiteral("TBooks_f"), QStringLiteral("장부 관리"), this); });
-    rows_ = masterentry::bindMasterList(this, cuGrid1, colNo, entry_, &Tcustomer_f::showRecord,
-                                        &Tcustomer_f::clearPanel, &Tcustomer_f::ac_edtExecute);
+    bindList(cuGrid1, colNo, colCode);
+    setListOutput({[] { return &landscapePrintStyle(); },
+                   [] { return QStringLiteral("거래처 LIST"); }, QStringLiteral("거래처 LIST")});
     connect(edt_nick, &QLineEdit::editingFinished, this, [this] {
         if (edt_name->text().isEmpty() && !edt_name->isReadOnly())
             edt_name->setText(edt_nick->text());
     });
-    for (QLineEdit* e : textEdits()) e->installEventFilter(this);
-    for (QLineEdit* e : {edt_damdang, edt_books}) {
-        e->installEventFilter(this);
-        // Enter on the field opens its chooser: Tab keeps stopping there.
-        ui::keepTabStop(e);
-    }
+    QList<QWidget*> boxes;
+    for (QLineEdit* e : textEdits()) boxes << e;
+    enterMovesOn(boxes << edt_damdang << edt_books, edt_memo);
+    // Enter on the field opens its chooser: Tab keeps stopping there.
+    for (QLineEdit* e : {edt_damdang, edt_books}) ui::keepTabStop(e);
 }
 
 Tcustomer_f::~Tcustomer_f() {
@@ -434,29 +417,17 @@ QList<QLineEdit*> Tcustomer_f::textEdits() const {
             edt_handphon2, edt_email2, edt_memo};
 }
 
-void Tcustomer_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 bool Tcustomer_f::eventFilter(QObject* o, QEvent* e) {
-    if (masterentry::isEnter(e)) {
-        if (o == edt_memo)
-            ac_sav->setFocus();
-        else if (o == edt_cpost)
+    if (masterentry::isEnter(e) && (o == edt_cpost || o == edt_damdang || o == edt_books)) {
+        if (o == edt_cpost)
             openPostal();
         else if (o == edt_damdang)
             openEmployeeFind(true);
-        else if (o == edt_books)
-            openBooksFind(true);
         else
-            focusNextChild();
+            openBooksFind(true);
         return true;
     }
-    return QDialog::eventFilter(o, e);
+    return MasterWindow::eventFilter(o, e);
 }
 
 void Tcustomer_f::FormShow() {
@@ -468,10 +439,7 @@ void Tcustomer_f::FormShow() {
     edt_find->clear();
     cmb_find->setCurrentIndex(
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 4 : 0);
-    Comp_Enabled_False();
-    cmb_tax->setCurrentIndex(0);
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
     List_Query();
 }
 
@@ -539,16 +507,8 @@ void Tcustomer_f::setRow(int rec, const Row& c) {
 void Tcustomer_f::fill(const std::vector<Row>& rows) {
     lastRows_ = rows;
     grades_ = customerlookup::gradeCaptions(dbmdl_f);
-    cu_SelLine = masterentry::refill(cuGrid1, rows_, rows,
-                                     [this](int rec, const Row& r) { setRow(rec, r); });
-}
-
-void Tcustomer_f::clearPanel() {
-    cu_SelLine = -1;
-    code.clear();
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    selLine = masterentry::refill(cuGrid1, rows_, rows,
+                                  [this](int rec, const Row& r) { setRow(rec, r); });
 }
 
 QList<QWidget*> Tcustomer_f::panelControls() const {
@@ -559,46 +519,12 @@ QList<QWidget*> Tcustomer_f::panelControls() const {
     return l;
 }
 
-bool Tcustomer_f::unsaved() const {
-    return entry_.entering() && typed_.differs(panelControls());
-}
-
-void Tcustomer_f::reject() {
-    if (!ui::mayDiscard(unsaved())) return;
-    QDialog::reject();
-}
-
-int Tcustomer_f::recordOfNo(int cuNo) const {
-    return cuGrid1->data().findRecord(colNo, cuNo);
-}
-
-void Tcustomer_f::focusRecord(int record) {
-    cuGrid1->focusRecord(record);
-}
-
-void Tcustomer_f::setMode(Mode m) {
-    entry_.setMode(m);
-    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
-}
-
-void Tcustomer_f::Res_Work_Btn() {
-    setMode(Mode::Idle);
-}
-
-void Tcustomer_f::Comp_Enabled_True() {
-    for (QLineEdit* e : textEdits()) e->setReadOnly(false);
+void Tcustomer_f::setEditors(bool on) {
+    for (QLineEdit* e : textEdits()) e->setReadOnly(!on);
     for (QWidget* w : std::initializer_list<QWidget*>{
              cmb_gubun, cmb_clas, cmb_tax, ced_won, ced_safewon, dte_date, chb_fill, ac_AddrFind,
              ac_DamdangFind, ac_DamdangClear, ac_BooksFind, ac_BooksClear, edt_damdang, edt_books})
-        w->setEnabled(true);
-}
-
-void Tcustomer_f::Comp_Enabled_False() {
-    for (QLineEdit* e : textEdits()) e->setReadOnly(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             cmb_gubun, cmb_clas, cmb_tax, ced_won, ced_safewon, dte_date, chb_fill, ac_AddrFind,
-             ac_DamdangFind, ac_DamdangClear, ac_BooksFind, ac_BooksClear, edt_damdang, edt_books})
-        w->setEnabled(false);
+        w->setEnabled(on);
 }
 
 void Tcustomer_f::Comp_Clear() {
@@ -619,31 +545,10 @@ void Tcustomer_f::Comp_Clear() {
     cmb_tax->setCurrentIndex(0);
 }
 
-void Tcustomer_f::cuGrid1CellClick(int record) {
-    const ui::GridData& g = cuGrid1->data();
-    if (record < 0 || record >= g.recordCount()) return;
-    rows_->choose(record);
-}
-
-void Tcustomer_f::showRecord(int record) {
-    const ui::GridData& g = cuGrid1->data();
-    cu_SelLine = record;
-    no = int(g.number(record, colNo));
-    code = g.text(record, colCode);
-    try {
-        Detail_Load();
-    } catch (const db::DbError& e) {
-        loaded_.reset();
-        ui::error(e.userText(), e.details());
-    }
-    // Another user deleted it meanwhile, or it could not be read: nothing to show.
-    if (!loaded_) {
-        clearPanel();
-        rows_->leave();
-        return;
-    }
-    Comp_Enabled_False();
-    setMode(Mode::Selected);
+bool Tcustomer_f::loadRecord() {
+    loaded_.reset();
+    Detail_Load();
+    return loaded_.has_value();
 }
 
 void Tcustomer_f::Detail_Load() {
@@ -657,43 +562,12 @@ void Tcustomer_f::Detail_Load() {
 }
 
 void Tcustomer_f::ac_newExecute() {
-    if (!ui::mayDiscard(unsaved())) return;
-    // The next code starts from the focused row, else from the list's last row.
-    const ui::GridData& g = cuGrid1->data();
-    std::optional<QString> focused;
-    if (g.recordCount() > 0) {
-        int rec = cuGrid1->currentRecord();
-        if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
-        if (rec >= 0) focused = g.text(rec, colCode);
-    }
-    iporsu = QStringLiteral("i");
-    Comp_Enabled_True();
-    Comp_Clear();
-    setMode(Mode::New);
-    rows_->leave();
-    try {
-        edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
-                                             nextcode::customer, focused, chb_fill->isChecked()));
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-    }
-    typed_.take(panelControls());
-    edt_nick->setFocus();
+    startNew(edt_code, nextcode::customer, chb_fill, edt_nick);
 }
 
 void Tcustomer_f::ac_edtExecute() {
-    if (cu_SelLine < 0 || no == 0) return;
-    iporsu = QStringLiteral("s");
-    Comp_Enabled_True();
-    setMode(Mode::Editing);
-    typed_.take(panelControls());
-    edt_nick->setFocus();
-}
-
-void Tcustomer_f::ac_cncExecute() {
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
+    if (selLine < 0 || no == 0) return;
+    startEdit(edt_nick);
 }
 
 masterdata::CustomerEntry Tcustomer_f::entryFromPanel() const {
@@ -715,24 +589,8 @@ void Tcustomer_f::ac_savExecute() {
     in.daOldNo = DaOldNo;
     int newNo = 0;
     masterentry::SaveSteps s = masterdata::customerSaveSteps(store_, in, &newNo);
-    if (!isNew && !isEdit && s.requiredFilled) {
-        Comp_Enabled_False();
-        Res_Work_Btn();
-        ac_new->setFocus();
-        return;
-    }
-    const masterentry::Outcome o = entry_.save(s);
-    if (o == masterentry::Outcome::Missing) {
-        edt_nick->setFocus();
-        return;
-    }
-    if (o == masterentry::Outcome::Duplicate) {
-        edt_code->setFocus();
-        return;
-    }
-    if (o != masterentry::Outcome::Saved) return;
+    if (!runSave(s, isNew, isEdit, {edt_nick, edt_code})) return;
 
-    ui::GridData& g = cuGrid1->data();
     if (isNew) {
         no = newNo;
         // The new row goes at the end of the list, whatever the list's filter and order.
@@ -769,46 +627,23 @@ void Tcustomer_f::ac_savExecute() {
         shown.da_name = edt_damdang->text();
         shown.bo_name = edt_books->text();
         grades_ = customerlookup::gradeCaptions(dbmdl_f);
-        g.beginUpdate();
-        const int rec = g.appendRecord();
-        setRow(rec, shown);
-        g.setText(rec, colTax, cmb_tax->currentText());
-        g.endUpdate();
         cuGrid1->treeView()->setFocus();
-        cu_SelLine = rec;
-        focusRecord(rec);
+        writeSavedRow(true, [&](int rec) {
+            setRow(rec, shown);
+            cuGrid1->data().setText(rec, colTax, cmb_tax->currentText());
+        });
     } else if (auto now = store_.read(no)) {
         loaded_ = now;
         DaNo = DaOldNo = now->cu_da_no;
         BoNO = now->cu_bo_no;
         code = now->cu_code;
-        if (cu_SelLine >= 0 && cu_SelLine < g.recordCount()) {
-            g.beginUpdate();
-            setRow(cu_SelLine, *now);
-            g.endUpdate();
-        }
+        writeSavedRow(false, [&](int rec) { setRow(rec, *now); });
     }
-    // The saved customer stays shown, its row current when the list shows it.
-    Comp_Enabled_False();
-    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
-    ac_new->setFocus();
-}
-
-void Tcustomer_f::removeSelectedRow() {
-    masterentry::removeRow(cuGrid1->data(), recordOfNo(no));
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
+    showSaved();
 }
 
 void Tcustomer_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
-    // A row moved to just before is the record deleted, never the one shown before it.
-    rows_->settle();
-    if (no == 0) return;
+    if (!mayDelete(false)) return;
     masterdata::CustomerLinks links;
     try {
         dbmdl_f->write([&] { links = store_.links(no); });
@@ -820,7 +655,7 @@ void Tcustomer_f::ac_delExecute() {
         TCustomerDeleteMSG_f dialog(this);
         dialog.no = no;
         ui::runModal(&dialog);
-        if (dialog.deleted) removeSelectedRow();
+        if (dialog.deleted) removeShownRow();
         return;
     }
     if (!masterentry::confirmDelete(loaded_ ? loaded_->cu_nick : edt_nick->text(),
@@ -835,7 +670,7 @@ void Tcustomer_f::ac_delExecute() {
     } catch (const std::exception&) {
         return;
     }
-    removeSelectedRow();
+    removeShownRow();
 }
 
 void Tcustomer_f::btn_inoutClick() {
@@ -861,22 +696,6 @@ void Tcustomer_f::btn_inoutClick() {
     } catch (const std::exception&) {
     }
     List_Query();
-}
-
-TPrintStyle& Tcustomer_f::printStyle() const {
-    return landscapePrintStyle();
-}
-
-print::PrintedDocument Tcustomer_f::listDocument() const {
-    return masterentry::listDocument(cuGrid1->data(), printStyle(), QStringLiteral("거래처 LIST"));
-}
-
-void Tcustomer_f::ac_printExecute() {
-    masterentry::printList(cuGrid1->data(), &printStyle(), QStringLiteral("거래처 LIST"), this);
-}
-
-void Tcustomer_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(cuGrid1->data(), QStringLiteral("거래처 LIST"));
 }
 
 void Tcustomer_f::ac_excelexportExecute(const QString& given) {

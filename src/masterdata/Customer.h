@@ -4,16 +4,14 @@
 // and closed. The form takes the employee search's, the book search's and the postal lookup's
 // choices under its caller tags.
 
-#include <QDialog>
 #include <memory>
 
-#include "common/entry/MasterEntry.h"
+#include "common/entry/MasterWindow.h"
 #include "common/grid/PrintStyles.h"
 #include "common/lookup/BookTarget.h"
 #include "common/lookup/EmployeeTarget.h"
 #include "masterdata/CustomerStore.h"
 #include "platform/print/PrintEngine.h"
-#include "platform/ui/CloseGuard.h"
 #include "shell/settings/post.h"
 
 class QCheckBox;
@@ -30,7 +28,10 @@ class MoneyBox;
 class DateBox;
 }  // namespace ui
 
-class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, public PostalTarget {
+class Tcustomer_f : public masterentry::MasterWindow,
+                    public EmployeeTarget,
+                    public BookTarget,
+                    public PostalTarget {
     Q_OBJECT
   public:
     explicit Tcustomer_f(QWidget* parent = nullptr);
@@ -38,7 +39,7 @@ class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, pu
 
     // Title bar and side column.
     QPushButton *btn_manage, *ac_print, *ac_excelscreen, *ac_ext;
-    QPushButton *ac_new, *ac_edt, *ac_del, *ac_sav, *ac_cnc, *ac_help;
+    QPushButton* ac_help;
     // Search bar.
     QLineEdit* edt_find;
     QComboBox* cmb_find;
@@ -60,11 +61,7 @@ class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, pu
         *ac_BooksNew, *ac_BooksClear;
 
     // Window state.
-    QString iporsu;
-    int no = 0;
-    QString code;
     int DaNo = 0, DaOldNo = 0, BoNO = 0;
-    int cu_SelLine = -1;
     QString orderbykey;
 
     // Grid columns.
@@ -73,42 +70,23 @@ class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, pu
         colJongmok, colTel2, colFax, colCudamdang, colHandphon, colEmail, colCudamdang2,
         colHandphon2, colEmail2, colSafewon, colMemo, colInout;
 
-    void FormShow();
+    void FormShow() override;
     void List_Query();
     void Find_Query();
-    void ac_newExecute();
-    void ac_edtExecute();
-    void ac_savExecute();
-    void ac_delExecute();
-    void ac_cncExecute();
+    void ac_newExecute() override;
+    void ac_edtExecute() override;
+    void ac_savExecute() override;
+    void ac_delExecute() override;
     void btn_inoutClick();
-    void ac_printExecute();
-    void ac_excelscreenExecute();
     // Writes the listed customers in the import layout to path (a file dialog asks for it).
     void ac_excelexportExecute(const QString& path = QString());
-    void cuGrid1CellClick(int record);
+    void cuGrid1CellClick(int record) { chooseRow(record); }
     void Detail_Load();
-
-    void Comp_Enabled_True();
-    void Comp_Enabled_False();
-    void Comp_Clear();
-    void Res_Work_Btn();
-    masterentry::Mode mode() const { return entry_.mode(); }
 
     // What the current list query lists.
     customerlookup::Query listQuery(bool search) const;
-    // The printed list "거래처 LIST".
-    print::PrintedDocument listDocument() const;
     // The entry the panel holds.
     masterdata::CustomerEntry entryFromPanel() const;
-    int recordOfNo(int cuNo) const;
-    void focusRecord(int record);
-    // Takes the list row of the deleted customer away and leaves the panel idle.
-    void removeSelectedRow();
-    // True while 등록 or 수정 holds a value other than the one the panel was opened with.
-    bool unsaved() const;
-    // Esc, the title bar's X and 닫기 ask before typed work is dropped.
-    void reject() override;
 
     // The lookups' choices.
     void applyEmployee(const EmployeePick& pick) override;
@@ -116,35 +94,27 @@ class Tcustomer_f : public QDialog, public EmployeeTarget, public BookTarget, pu
     void setPostalAddress(const QString& postcode, const QString& address1) override;
 
   protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    QList<QWidget*> panelControls() const override;
+    void setEditors(bool on) override;
+    void Comp_Clear() override;
+    bool loadRecord() override;
 
   private:
-    void setMode(masterentry::Mode m);
     void fill(const std::vector<customerlookup::Row>& rows);
     void setRow(int record, const customerlookup::Row& r);
     void openEmployeeFind(bool withText);
     void openBooksFind(bool withText);
     void openPostal();
-    TPrintStyle& printStyle() const;
     QList<QLineEdit*> textEdits() const;
-    QList<QWidget*> panelControls() const;
-    // Shows the customer of a list row in the panel (the row became current).
-    void showRecord(int record);
-    // Empties the panel: no customer, idle.
-    void clearPanel();
 
     masterdata::CustomerStore store_;
-    masterentry::MasterEntry entry_;
-    masterentry::ListBinding* rows_ = nullptr;   // the list's current row is the panel's customer
     std::vector<customerlookup::Row> lastRows_;  // what the list query last returned
     std::optional<customerlookup::Row> loaded_;
     QStringList
         grades_;  // the grade captions, read once per list  // the customer Detail_Load last read
     lookup::TargetRegistration<EmployeeTarget> employeeTag_;
     lookup::TargetRegistration<BookTarget> bookTag_;
-    bool shown_ = false;
-    ui::FormSnapshot typed_;  // the panel as 등록 or 수정 opened it
 };
 
 extern Tcustomer_f* customer_f;

@@ -1,13 +1,10 @@
 #include "masterdata/CustomerDeleteMSG.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "common/data/dbmdl.h"
 #include "masterdata/CustomerStore.h"
+#include "masterdata/DeleteChoice.h"
 
 TCustomerDeleteMSG_f* CustomerDeleteMSG_f = nullptr;
 
@@ -16,44 +13,19 @@ TCustomerDeleteMSG_f::TCustomerDeleteMSG_f(QWidget* parent) : QDialog(parent) {
     CustomerDeleteMSG_f = this;
     setWindowTitle(QStringLiteral("거래처 삭제"));
     setFixedSize(481, 195);
-    auto* v = new QVBoxLayout(this);
-    auto* head = new QLabel(QStringLiteral("선택한 거래처의 거래 내역이 있습니다."), this);
-    QFont f = head->font();
-    f.setBold(true);
-    head->setFont(f);
-    v->addWidget(head);
-    auto* note = new QLabel(QStringLiteral("해당 거래처와 함께 거래 내역(매입, 매출, 수금, "
-                                           "지불...)까지 모두 삭제하겠습니까?"),
-                            this);
-    note->setWordWrap(true);
-    v->addWidget(note);
-    auto* table = new QGridLayout;
-    const QString cells[4][3] = {
-        {QString(), QStringLiteral("모두"), QStringLiteral("거래처만")},
-        {QStringLiteral("거래처"), QStringLiteral("삭제"), QStringLiteral("삭제")},
-        {QStringLiteral("거래 내역"), QStringLiteral("삭제"),
-         QStringLiteral("코드 없는 거래로 남음")},
-        {QStringLiteral("품목 재고"), QStringLiteral("변경 됨"), QStringLiteral("변경 안됨")}};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 3; ++c) {
-            auto* l = new QLabel(cells[r][c], this);
-            l->setFrameShape(QFrame::Box);
-            table->addWidget(l, r, c);
-        }
-    v->addLayout(table);
-    auto* h = new QHBoxLayout;
-    btn_all = new QPushButton(QStringLiteral("모두(권장하지 않음)"), this);
-    btn_all->setObjectName(QStringLiteral("btn_all"));
-    btn_customer = new QPushButton(QStringLiteral("거래처만"), this);
-    btn_customer->setObjectName(QStringLiteral("btn_customer"));
-    btn_cancel = new QPushButton(QStringLiteral("취소"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
-    h->addStretch();
-    for (QPushButton* b : {btn_all, btn_customer, btn_cancel}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    masterdata::layDeleteChoice(
+        this, QStringLiteral("선택한 거래처의 거래 내역이 있습니다."),
+        {QStringLiteral("해당 거래처와 함께 거래 내역(매입, 매출, 수금, "
+                        "지불...)까지 모두 삭제하겠습니까?")},
+        true,
+        {{QString(), QStringLiteral("모두"), QStringLiteral("거래처만")},
+         {QStringLiteral("거래처"), QStringLiteral("삭제"), QStringLiteral("삭제")},
+         {QStringLiteral("거래 내역"), QStringLiteral("삭제"),
+          QStringLiteral("코드 없는 거래로 남음")},
+         {QStringLiteral("품목 재고"), QStringLiteral("변경 됨"), QStringLiteral("변경 안됨")}},
+        {{btn_all, "btn_all", QStringLiteral("모두(권장하지 않음)")},
+         {btn_customer, "btn_customer", QStringLiteral("거래처만")},
+         {btn_cancel, "btn_cancel", QStringLiteral("취소")}});
     btn_cancel->setFocus();
     connect(btn_all, &QPushButton::clicked, this, &TCustomerDeleteMSG_f::btn_allClick);
     connect(btn_customer, &QPushButton::clicked, this, &TCustomerDeleteMSG_f::btn_customerClick);

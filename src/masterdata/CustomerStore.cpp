@@ -227,13 +227,9 @@ QString reassignQuestion(const QString& nick) {
 
 masterentry::SaveSteps customerSaveSteps(const CustomerStore& store, const CustomerSaveInput& in,
                                          int* newNo) {
-    masterentry::SaveSteps s;
     const CustomerEntry& e = in.entry;
-    s.requiredFilled = !e.code.isEmpty() && !e.name.isEmpty() && !e.nick.isEmpty();
-    s.requiredMessage = QStringLiteral(
-        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
-    s.texts = e.texts();
-    s.duplicateMessage = duplicateMessage();
+    masterentry::SaveSteps s = masterentry::codeSaveSteps(
+        !e.code.isEmpty() && !e.name.isEmpty() && !e.nick.isEmpty(), e.texts());
     // The code as it will be stored: a typed code longer than the column is cut, and the cut
     // code is what must be free.
     const QString code = ansiCut(e.code, kCustomerCodeBytes);

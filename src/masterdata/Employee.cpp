@@ -66,7 +66,7 @@ QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
 
 }  // namespace
 
-TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f) {
+TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("Employee_f"));
     Employee_f = this;
     setWindowTitle(QStringLiteral("사원관리"));
@@ -129,15 +129,7 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     daGrid1->applyArrangement();
     body->addWidget(daGrid1, 1);
 
-    QMenu* menu = layoutMenu(this, daGrid1, kLayoutName);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { daGrid1->expandAll(); });
-    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { daGrid1->collapseAll(); });
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("등록"), this, &TEmployee_f::ac_newExecute);
-    menu->addAction(QStringLiteral("수정"), this, &TEmployee_f::ac_edtExecute);
-    menu->addAction(QStringLiteral("삭제"), this, &TEmployee_f::ac_delExecute);
-    menu->addAction(QStringLiteral("취소"), this, &TEmployee_f::ac_cncExecute);
+    listMenu(daGrid1, kLayoutName);
 
     // The entry panel.
     auto* panel = new QWidget(this);
@@ -235,11 +227,6 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
     root->addLayout(body, 1);
 
     // Handlers.
-    connect(ac_new, &QPushButton::clicked, this, &TEmployee_f::ac_newExecute);
-    connect(ac_edt, &QPushButton::clicked, this, &TEmployee_f::ac_edtExecute);
-    connect(ac_sav, &QPushButton::clicked, this, &TEmployee_f::ac_savExecute);
-    connect(ac_del, &QPushButton::clicked, this, &TEmployee_f::ac_delExecute);
-    connect(ac_cnc, &QPushButton::clicked, this, &TEmployee_f::ac_cncExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/employee.html")); });
@@ -255,33 +242,14 @@ TEmployee_f::TEmployee_f(QWidget* parent) : QDialog(parent), store_(dbmdl_f), en
             [this] { setRightsPanel(EmployeeRights::administrator()); });
     connect(type_user, &QRadioButton::clicked, this,
             [this] { setRightsPanel(EmployeeRights::rightsUserPreset()); });
-    rows_ = masterentry::bindMasterList(this, daGrid1, colNo, entry_, &TEmployee_f::showRecord,
-                                        &TEmployee_f::clearPanel, &TEmployee_f::ac_edtExecute);
-    for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email})
-        e->installEventFilter(this);
+    bindList(daGrid1, colNo, colCode);
+    setListOutput({[] { return &landscapePrintStyle(); },
+                   [] { return QStringLiteral("사원 LIST"); }, QStringLiteral("사원 LIST")});
+    enterMovesOn({edt_code, edt_name, edt_tel, edt_hand, edt_email}, edt_email);
 }
 
 TEmployee_f::~TEmployee_f() {
     if (Employee_f == this) Employee_f = nullptr;
-}
-
-void TEmployee_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
-bool TEmployee_f::eventFilter(QObject* o, QEvent* e) {
-    if (masterentry::isEnter(e)) {
-        if (o == edt_email)
-            ac_sav->setFocus();
-        else
-            focusNextChild();
-        return true;
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TEmployee_f::FormShow() {
@@ -291,9 +259,7 @@ void TEmployee_f::FormShow() {
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
     edt_find->clear();
     cmb_find->setCurrentIndex(0);
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
     btn_allClick();
 }
 
@@ -317,30 +283,12 @@ void TEmployee_f::setRow(int rec, const EmployeeRow& e) {
 }
 
 void TEmployee_f::fill(const std::vector<EmployeeRow>& rows) {
-    da_SelLine = masterentry::refill(daGrid1, rows_, rows,
-                                     [this](int rec, const EmployeeRow& r) { setRow(rec, r); });
-}
-
-void TEmployee_f::clearPanel() {
-    da_SelLine = -1;
-    no = 0;
-    code.clear();
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    selLine = masterentry::refill(daGrid1, rows_, rows,
+                                  [this](int rec, const EmployeeRow& r) { setRow(rec, r); });
 }
 
 QList<QWidget*> TEmployee_f::panelControls() const {
     return {edt_code, edt_name, edt_tel, edt_hand, edt_email, pnl_belong};
-}
-
-bool TEmployee_f::unsaved() const {
-    return entry_.entering() && typed_.differs(panelControls());
-}
-
-void TEmployee_f::reject() {
-    if (!ui::mayDiscard(unsaved())) return;
-    QDialog::reject();
 }
 
 void TEmployee_f::btn_allClick() {
@@ -357,34 +305,10 @@ void TEmployee_f::btn_findClick() {
         });
 }
 
-int TEmployee_f::recordOfNo(int daNo) const {
-    return daGrid1->data().findRecord(colNo, daNo);
-}
-
-void TEmployee_f::focusRecord(int record) {
-    daGrid1->focusRecord(record);
-}
-
-void TEmployee_f::setMode(Mode m) {
-    entry_.setMode(m);
-    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
-}
-
-void TEmployee_f::Ins_Work_Btn() {
-    setMode(Mode::New);
-}
-void TEmployee_f::Res_Work_Btn() {
-    setMode(Mode::Idle);
-}
-
 void TEmployee_f::setEditors(bool on) {
     for (QLineEdit* e : {edt_code, edt_name, edt_tel, edt_hand, edt_email}) e->setReadOnly(!on);
     chb_fill->setEnabled(on);
     pnl_belong->setEnabled(on);
-}
-
-void TEmployee_f::Comp_Enabled_False() {
-    setEditors(false);
 }
 
 void TEmployee_f::Comp_Clear() {
@@ -419,29 +343,9 @@ void TEmployee_f::setRightsPanel(const EmployeeRights& g) {
     (g.viewAll ? view_all : view_one)->setChecked(true);
 }
 
-void TEmployee_f::daGrid1CellClick(int record) {
-    const ui::GridData& g = daGrid1->data();
-    if (record < 0 || record >= g.recordCount()) return;
-    rows_->choose(record);
-}
-
-void TEmployee_f::showRecord(int record) {
-    const ui::GridData& g = daGrid1->data();
-    da_SelLine = record;
-    no = int(g.number(record, colNo));
-    code = g.text(record, colCode);
-    std::optional<EmployeeRow> e;
-    try {
-        e = store_.read(no);
-    } catch (const db::DbError& x) {
-        ui::error(x.userText(), x.details());
-    }
-    // Another user deleted it meanwhile, or it could not be read: nothing to show.
-    if (!e) {
-        clearPanel();
-        rows_->leave();
-        return;
-    }
+bool TEmployee_f::loadRecord() {
+    const std::optional<EmployeeRow> e = store_.read(no);
+    if (!e) return false;
     shownName_ = e->name;
     edt_code->setText(e->code);
     edt_name->setText(e->name);
@@ -451,51 +355,21 @@ void TEmployee_f::showRecord(int record) {
     setRightsPanel(e->rights);
     pnl_belong->setVisible(e->belong == u"H");
     lab_note->setVisible(!pnl_belong->isVisible());
-    Comp_Enabled_False();
-    setMode(Mode::Selected);
+    return true;
+}
+
+void TEmployee_f::newEntry() {
+    pnl_belong->setVisible(false);
+    lab_note->setVisible(true);
 }
 
 void TEmployee_f::ac_newExecute() {
-    if (!ui::mayDiscard(unsaved())) return;
-    // The next code starts from the focused row, else from the list's last row.
-    const ui::GridData& g = daGrid1->data();
-    std::optional<QString> focused;
-    if (g.recordCount() > 0) {
-        int rec = daGrid1->currentRecord();
-        if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
-        if (rec >= 0) focused = g.text(rec, colCode);
-    }
-    iporsu = QStringLiteral("i");
-    setEditors(true);
-    Comp_Clear();
-    no = 0;
-    Ins_Work_Btn();
-    rows_->leave();
-    try {
-        edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
-                                             nextcode::employee, focused, chb_fill->isChecked()));
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-    }
-    pnl_belong->setVisible(false);
-    lab_note->setVisible(true);
-    typed_.take(panelControls());
-    edt_name->setFocus();
+    startNew(edt_code, nextcode::employee, chb_fill, edt_name);
 }
 
 void TEmployee_f::ac_edtExecute() {
-    if (da_SelLine < 0 || no == 0) return;
-    iporsu = QStringLiteral("s");
-    setEditors(true);
-    setMode(Mode::Editing);
-    typed_.take(panelControls());
-    edt_name->setFocus();
-}
-
-void TEmployee_f::ac_cncExecute() {
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
+    if (selLine < 0 || no == 0) return;
+    startEdit(edt_name);
 }
 
 QString TEmployee_f::lastAdminMessage() const {
@@ -514,13 +388,9 @@ void TEmployee_f::ac_savExecute() {
     const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
 
-    masterentry::SaveSteps s;
-    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
-    s.requiredMessage = QStringLiteral(
-        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
-    s.texts = {row.code, row.name, row.tel, row.hand, row.email};
-    s.duplicateMessage =
-        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    masterentry::SaveSteps s =
+        masterentry::codeSaveSteps(!row.code.isEmpty() && !row.name.isEmpty(),
+                                   {row.code, row.name, row.tel, row.hand, row.email});
     int newNo = 0;
     std::optional<EmployeeRow> before;
     if (isNew) {
@@ -541,25 +411,8 @@ void TEmployee_f::ac_savExecute() {
         };
         s.write = [&] { store_.update(row); };
     }
-    if (!isNew && !isEdit && s.requiredFilled) {
-        Comp_Enabled_False();
-        Res_Work_Btn();
-        ac_new->setFocus();
-        return;
-    }
+    if (!runSave(s, isNew, isEdit, {edt_name, edt_code})) return;
 
-    const masterentry::Outcome o = entry_.save(s);
-    if (o == masterentry::Outcome::Missing) {
-        edt_name->setFocus();
-        return;
-    }
-    if (o == masterentry::Outcome::Duplicate) {
-        edt_code->setFocus();
-        return;
-    }
-    if (o != masterentry::Outcome::Saved) return;
-
-    ui::GridData& g = daGrid1->data();
     if (isNew) {
         no = newNo;
         EmployeeRow shown = row;
@@ -569,43 +422,18 @@ void TEmployee_f::ac_savExecute() {
         shown.inout = QStringLiteral("I");
         shown.belong = QStringLiteral("P");
         shownName_ = shown.name;
-        g.beginUpdate();
-        const int rec = g.appendRecord();
-        setRow(rec, shown);
-        g.endUpdate();
         daGrid1->treeView()->setFocus();
-        focusRecord(rec);
-        da_SelLine = rec;
+        writeSavedRow(true, [&](int r) { setRow(r, shown); });
     } else if (const std::optional<EmployeeRow> now = store_.read(no)) {
-        if (da_SelLine >= 0 && da_SelLine < g.recordCount()) {
-            g.beginUpdate();
-            setRow(da_SelLine, *now);
-            g.endUpdate();
-        }
+        writeSavedRow(false, [&](int r) { setRow(r, *now); });
         code = now->code;
         shownName_ = now->name;
     }
-    // The saved employee stays shown, its row current when the list shows it.
-    Comp_Enabled_False();
-    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
-    ac_new->setFocus();
-}
-
-void TEmployee_f::removeShownRow() {
-    masterentry::removeRow(daGrid1->data(), recordOfNo(no));
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
+    showSaved();
 }
 
 void TEmployee_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
-    // A row moved to just before is the record deleted, never the one shown before it.
-    rows_->settle();
-    if (no == 0) return;
+    if (!mayDelete(false)) return;
     if (store_.lastAdministrator() == no) {
         ui::information(QStringLiteral(
             "선택한 사원은 최고관리자 권한을 가진 유일한 사용자로 삭제할 수 없습니다."));
@@ -664,18 +492,6 @@ void TEmployee_f::ad_EmployeeMergeExecute() {
         ui::runModal(&dialog);
     }
     btn_allClick();
-}
-
-TPrintStyle& TEmployee_f::printStyle() const {
-    return landscapePrintStyle();
-}
-
-print::PrintedDocument TEmployee_f::listDocument() const {
-    return masterentry::listDocument(daGrid1->data(), printStyle(), QStringLiteral("사원 LIST"));
-}
-
-void TEmployee_f::ac_PrtExecute() {
-    masterentry::printList(daGrid1->data(), &printStyle(), QStringLiteral("사원 LIST"), this);
 }
 
 void TEmployee_f::ac_ExcelScreenExecute() {

@@ -1,13 +1,10 @@
 #include "masterdata/EmployeeDeleteMSG.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "masterdata/DeleteChoice.h"
 #include "masterdata/EmployeeMerge.h"
 #include "masterdata/EmployeeStore.h"
 #include "platform/ui/MessageBox.h"
@@ -18,45 +15,19 @@ TEmployeeDeleteMSG_f::TEmployeeDeleteMSG_f(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("EmployeeDeleteMSG_f"));
     EmployeeDeleteMSG_f = this;
     setWindowTitle(QStringLiteral("사원 삭제"));
-    auto* v = new QVBoxLayout(this);
-    auto* head = new QLabel(QStringLiteral("선택한 사원의 거래 내역이 있습니다."), this);
-    QFont f = head->font();
-    f.setBold(true);
-    head->setFont(f);
-    v->addWidget(head);
-    auto* note = new QLabel(
-        QStringLiteral("사원을 삭제하여도 해당 사원의 거래 내역(매입, 매출, 수금, 지불...)은 "
-                       "삭제되지 않습니다.  중복된 사원 등록으로 사원 삭제를 원한다면 병합을 "
-                       "권장합니다."),
-        this);
-    note->setWordWrap(true);
-    v->addWidget(note);
-    auto* table = new QGridLayout;
-    const QString cells[3][3] = {
-        {QString(), QStringLiteral("사원 병합"), QStringLiteral("사원 삭제")},
-        {QStringLiteral("사원"), QStringLiteral("삭제(병합)"), QStringLiteral("삭제")},
-        {QStringLiteral("거래 내역"), QStringLiteral("병합된 사원의 거래로 남음"),
-         QStringLiteral("코드 없는 거래로 남음")}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            auto* l = new QLabel(cells[r][c], this);
-            l->setFrameShape(QFrame::Box);
-            table->addWidget(l, r, c);
-        }
-    v->addLayout(table);
-    auto* h = new QHBoxLayout;
-    ac_merge = new QPushButton(QStringLiteral("병합"), this);
-    ac_merge->setObjectName(QStringLiteral("ac_merge"));
-    ac_person = new QPushButton(QStringLiteral("삭제"), this);
-    ac_person->setObjectName(QStringLiteral("ac_person"));
-    ac_cnc = new QPushButton(QStringLiteral("취소"), this);
-    ac_cnc->setObjectName(QStringLiteral("ac_cnc"));
-    h->addStretch();
-    for (QPushButton* b : {ac_merge, ac_person, ac_cnc}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    masterdata::layDeleteChoice(
+        this, QStringLiteral("선택한 사원의 거래 내역이 있습니다."),
+        {QStringLiteral("사원을 삭제하여도 해당 사원의 거래 내역(매입, 매출, 수금, 지불...)은 "
+                        "삭제되지 않습니다.  중복된 사원 등록으로 사원 삭제를 원한다면 병합을 "
+                        "권장합니다.")},
+        true,
+        {{QString(), QStringLiteral("사원 병합"), QStringLiteral("사원 삭제")},
+         {QStringLiteral("사원"), QStringLiteral("삭제(병합)"), QStringLiteral("삭제")},
+         {QStringLiteral("거래 내역"), QStringLiteral("병합된 사원의 거래로 남음"),
+          QStringLiteral("코드 없는 거래로 남음")}},
+        {{ac_merge, "ac_merge", QStringLiteral("병합")},
+         {ac_person, "ac_person", QStringLiteral("삭제")},
+         {ac_cnc, "ac_cnc", QStringLiteral("취소")}});
     connect(ac_merge, &QPushButton::clicked, this, &TEmployeeDeleteMSG_f::ac_mergeExecute);
     connect(ac_person, &QPushButton::clicked, this, &TEmployeeDeleteMSG_f::ac_personExecute);
     connect(ac_cnc, &QPushButton::clicked, this, &QDialog::reject);

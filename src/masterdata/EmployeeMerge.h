@@ -2,15 +2,12 @@
 // 사원 병합: moves every deal, goods line, settlement, estimate, order and customer of one
 // employee to another and deletes the first. Each side is chosen through the employee search.
 
-#include <QDialog>
-#include <memory>
-
 #include "common/lookup/EmployeeTarget.h"
+#include "masterdata/MergeWindow.h"
 
 class QLineEdit;
-class QPushButton;
 
-class TEmployeeMerge_f : public QDialog {
+class TEmployeeMerge_f : public MergeWindow {
     Q_OBJECT
   public:
     explicit TEmployeeMerge_f(QWidget* parent = nullptr);
@@ -18,17 +15,10 @@ class TEmployeeMerge_f : public QDialog {
 
     QLineEdit *edt_dcode, *edt_dname;  // [병합 후 삭제될 사원]
     QLineEdit *edt_rcode, *edt_rname;  // [병합되어 남겨질 사원]
-    QPushButton *ac_right, *ac_ext;
-    int NoDelete = 0;
-    int NoRemain = 0;
 
-    void ac_rightExecute();
-    void Clear();
+    void ac_rightExecute() override;
     // Opens the employee search for a side ("EmployeeMergeD" or "EmployeeMergeR").
-    void findEmployee(const QString& tag, const QString& text);
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void findEmployee(const QString& tag, const QString& text) { find(tag, text); }
 
   private:
     // One side of the merge as the employee search's target.

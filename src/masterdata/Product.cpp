@@ -112,7 +112,7 @@ bool runByName(const QString& className, QWidget* parent) {
 }  // namespace
 
 TProduct_f::TProduct_f(QWidget* parent)
-    : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f), groupTarget_(kGroupTag, this) {
+    : MasterWindow(parent), store_(dbmdl_f), groupTarget_(kGroupTag, this) {
     setObjectName(QStringLiteral("Product_f"));
     Product_f = this;
     setWindowTitle(QStringLiteral("품목 관리"));
@@ -186,15 +186,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     prGrid1->setShowFooter(true);
     prGrid1->applyArrangement();
 
-    QMenu* menu = layoutMenu(this, prGrid1, kLayoutName);
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("그룹 모두 펼치기"), this, [this] { prGrid1->expandAll(); });
-    menu->addAction(QStringLiteral("그룹 모두 접기"), this, [this] { prGrid1->collapseAll(); });
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("등록"), this, &TProduct_f::ac_newExecute);
-    menu->addAction(QStringLiteral("수정"), this, &TProduct_f::ac_edtExecute);
-    menu->addAction(QStringLiteral("삭제"), this, &TProduct_f::ac_delExecute);
-    menu->addAction(QStringLiteral("취소"), this, &TProduct_f::ac_cncExecute);
+    listMenu(prGrid1, kLayoutName);
 
     // The detail panel.
     auto* panel = new QWidget(split);
@@ -306,12 +298,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     root->addLayout(body, 1);
 
     // Handlers.
-    connect(ac_new, &QPushButton::clicked, this, &TProduct_f::ac_newExecute);
     connect(ac_dannew, &QPushButton::clicked, this, &TProduct_f::ac_dannewExecute);
-    connect(ac_edt, &QPushButton::clicked, this, &TProduct_f::ac_edtExecute);
-    connect(ac_sav, &QPushButton::clicked, this, &TProduct_f::ac_savExecute);
-    connect(ac_del, &QPushButton::clicked, this, &TProduct_f::ac_delExecute);
-    connect(ac_cnc, &QPushButton::clicked, this, &TProduct_f::ac_cncExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/product.html")); });
@@ -329,25 +316,18 @@ TProduct_f::TProduct_f(QWidget* parent)
         TProductGroup_f dialog(this);
         ui::runModal(&dialog);
     });
-    rows_ = masterentry::bindMasterList(this, prGrid1, colNo, entry_, &TProduct_f::showRecord,
-                                        &TProduct_f::clearPanel, &TProduct_f::ac_edtExecute);
-    for (QWidget* w : std::initializer_list<QWidget*>{edt_code, edt_pummyung, edt_gukuk, edt_danwi,
-                                                      edt_bunryu, ced_inprice, cmb_tax, edt_su,
-                                                      edt_baseprice, edt_safesu, edt_memo})
-        w->installEventFilter(this);
-    for (auto* b : ced_outprice) b->installEventFilter(this);
+    bindList(prGrid1, colNo, colCode);
+    setListOutput({[] { return &landscapePrintStyle(); }, [this] { return lab_title->text(); },
+                   QStringLiteral("품목관리")});
+    QList<QWidget*> boxes{edt_code,      edt_pummyung, edt_gukuk, edt_danwi,
+                          edt_bunryu,    ced_inprice,  cmb_tax,   edt_su,
+                          edt_baseprice, edt_safesu,   edt_memo};
+    for (auto* b : ced_outprice) boxes << b;
+    enterMovesOn(boxes, edt_memo);
 }
 
 TProduct_f::~TProduct_f() {
     if (Product_f == this) Product_f = nullptr;
-}
-
-void TProduct_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 bool TProduct_f::eventFilter(QObject* o, QEvent* e) {
@@ -356,16 +336,11 @@ bool TProduct_f::eventFilter(QObject* o, QEvent* e) {
         if (ced_inprice->commitText() && edt_baseprice->value() == money::Decimal3())
             edt_baseprice->setValue(ced_inprice->value());
     }
-    if (masterentry::isEnter(e)) {
-        if (o == edt_memo)
-            ac_sav->setFocus();
-        else if (o == edt_bunryu)
-            openGroupFinder(edt_bunryu->text());
-        else
-            focusNextChild();
+    if (o == edt_bunryu && masterentry::isEnter(e)) {
+        openGroupFinder(edt_bunryu->text());
         return true;
     }
-    return QDialog::eventFilter(o, e);
+    return MasterWindow::eventFilter(o, e);
 }
 
 QList<ui::QuantityBox*> TProduct_f::quantityBoxes() const {
@@ -422,11 +397,9 @@ void TProduct_f::FormShow() {
     edt_find->clear();
     cmb_find->setCurrentIndex(
         settingsrow::text(dbmdl_f, QStringLiteral("ki_pr_where")) == u"코드" ? 1 : 0);
-    Comp_Enabled_False();
-    Comp_Clear();
+    clearPanel();
     cmb_tax->setCurrentIndex(0);
     newTax_ = 0;
-    Res_Work_Btn();
     List_All();
 }
 
@@ -477,16 +450,8 @@ void TProduct_f::fill(const std::vector<ProductRow>& rows) {
     // code set leaves the one before).
     if (!rows.empty())
         if (const int i = codewords::vatIndex(rows.back().tex); i >= 0) newTax_ = i;
-    pr_SelLine = masterentry::refill(prGrid1, rows_, rows,
-                                     [this](int rec, const ProductRow& p) { setRow(rec, p); });
-}
-
-void TProduct_f::clearPanel() {
-    pr_SelLine = -1;
-    code.clear();
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    selLine = masterentry::refill(prGrid1, rows_, rows,
+                                  [this](int rec, const ProductRow& p) { setRow(rec, p); });
 }
 
 QList<QWidget*> TProduct_f::panelControls() const {
@@ -496,15 +461,6 @@ QList<QWidget*> TProduct_f::panelControls() const {
     for (auto* b : priceBoxes()) l << b;
     l << edt_bunryu << cmb_tax;
     return l;
-}
-
-bool TProduct_f::unsaved() const {
-    return entry_.entering() && typed_.differs(panelControls());
-}
-
-void TProduct_f::reject() {
-    if (!ui::mayDiscard(unsaved())) return;
-    QDialog::reject();
 }
 
 void TProduct_f::List_All() {
@@ -522,32 +478,6 @@ void TProduct_f::List_Find() {
         });
 }
 
-int TProduct_f::recordOfNo(int prNo) const {
-    return prGrid1->data().findRecord(colNo, prNo);
-}
-
-void TProduct_f::focusRecord(int record) {
-    prGrid1->focusRecord(record);
-}
-
-void TProduct_f::setMode(Mode m) {
-    entry_.setMode(m);
-    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
-}
-
-void TProduct_f::Res_Work_Btn() {
-    setMode(Mode::Idle);
-}
-void TProduct_f::Ins_Work_Btn() {
-    setMode(Mode::New);
-}
-void TProduct_f::Edt_Work_Btn() {
-    setMode(Mode::Editing);
-}
-void TProduct_f::Sel_Work_Btn() {
-    setMode(Mode::Selected);
-}
-
 void TProduct_f::setEditors(bool on) {
     for (QLineEdit* e : textBoxes()) e->setReadOnly(!on);
     edt_bunryu->setReadOnly(!on);
@@ -556,13 +486,6 @@ void TProduct_f::setEditors(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{chb_fill, cmb_tax, ac_BunryuFind,
                                                       ac_BunryuClear, ac_BunryuNew})
         w->setEnabled(on);
-}
-
-void TProduct_f::Comp_Enabled_False() {
-    setEditors(false);
-}
-void TProduct_f::Comp_Enabled_True() {
-    setEditors(true);
 }
 
 void TProduct_f::Comp_Clear() {
@@ -613,73 +536,37 @@ ProductRow TProduct_f::panelRow() const {
     return p;
 }
 
-void TProduct_f::prGrid1CellClick(int record) {
-    const ui::GridData& g = prGrid1->data();
-    if (record < 0 || record >= g.recordCount()) return;
-    rows_->choose(record);
-}
-
-void TProduct_f::showRecord(int record) {
-    const ui::GridData& g = prGrid1->data();
-    pr_SelLine = record;
-    no = int(g.number(record, colNo));
-    code = g.text(record, colCode);
-    std::optional<ProductRow> p;
-    try {
-        p = store_.read(no);
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-        clearPanel();
-        rows_->leave();
-        return;
-    }
-    // Another user deleted it meanwhile: nothing to show.
-    if (!p) {
-        clearPanel();
-        rows_->leave();
-        return;
-    }
+bool TProduct_f::loadRecord() {
+    const std::optional<ProductRow> p = store_.read(no);
+    if (!p) return false;
     showRow(*p);
-    Comp_Enabled_False();
-    Sel_Work_Btn();
+    return true;
 }
 
-void TProduct_f::proposeCode() {
-    const ui::GridData& g = prGrid1->data();
-    std::optional<QString> focused;
-    if (g.recordCount() > 0) {
-        int rec = prGrid1->currentRecord();
-        if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
-        if (rec >= 0) focused = g.text(rec, colCode);
-    }
-    try {
-        edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
-                                             nextcode::product, focused, chb_fill->isChecked()));
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-    }
+QString TProduct_f::proposeCode(const std::optional<QString>& focused) const {
+    return nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
+                              nextcode::product, focused, chb_fill->isChecked());
+}
+
+void TProduct_f::newEntry() {
+    cmb_tax->setCurrentIndex(newTax_);
 }
 
 void TProduct_f::ac_newExecute() {
-    if (!ui::mayDiscard(unsaved())) return;
-    iporsu = QStringLiteral("i");
-    Comp_Enabled_True();
-    Comp_Clear();
-    cmb_tax->setCurrentIndex(newTax_);
-    Ins_Work_Btn();
-    proposeCode();  // from the focused row, before the new entry leaves it
-    rows_->leave();
-    typed_.take(panelControls());
-    edt_pummyung->setFocus();
+    startNew(edt_code, nextcode::product, chb_fill, edt_pummyung);
 }
 
 void TProduct_f::ac_dannewExecute() {
     // Everything shown stays, group included; only the code is new.
     if (!ui::mayDiscard(unsaved())) return;
-    proposeCode();
+    try {
+        edt_code->setText(proposeCode(focusedCode(true)));
+    } catch (const db::DbError& e) {
+        ui::error(e.userText(), e.details());
+    }
     iporsu = QStringLiteral("i");
-    Comp_Enabled_True();
-    Ins_Work_Btn();
+    setEditors(true);
+    setMode(Mode::New);
     // The new product is none of the listed ones: no row stays current for it.
     no = 0;
     rows_->leave();
@@ -688,18 +575,8 @@ void TProduct_f::ac_dannewExecute() {
 }
 
 void TProduct_f::ac_edtExecute() {
-    if (pr_SelLine < 0 || no == 0) return;
-    iporsu = QStringLiteral("s");
-    Comp_Enabled_True();
-    Edt_Work_Btn();
-    typed_.take(panelControls());
-    edt_pummyung->setFocus();
-}
-
-void TProduct_f::ac_cncExecute() {
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
+    if (selLine < 0 || no == 0) return;
+    startEdit(edt_pummyung);
 }
 
 void TProduct_f::ac_savExecute() {
@@ -716,13 +593,9 @@ void TProduct_f::ac_savExecute() {
     const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
 
-    masterentry::SaveSteps s;
-    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
-    s.requiredMessage = QStringLiteral(
-        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
-    s.texts = {row.code, row.name, row.gukuk, row.danwi, row.memo};
-    s.duplicateMessage =
-        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    masterentry::SaveSteps s =
+        masterentry::codeSaveSteps(!row.code.isEmpty() && !row.name.isEmpty(),
+                                   {row.code, row.name, row.gukuk, row.danwi, row.memo});
     int newNo = 0;
     if (isNew) {
         if (s.requiredFilled && programState().permission_ins == u"N") {
@@ -735,58 +608,20 @@ void TProduct_f::ac_savExecute() {
         if (storedCode != code) s.duplicate = [&] { return store_.codeTaken(storedCode); };
         s.write = [&] { store_.update(row); };
     }
-    if (!isNew && !isEdit && s.requiredFilled) {
-        Comp_Enabled_False();
-        Res_Work_Btn();
-        ac_new->setFocus();
-        return;
-    }
+    if (!runSave(s, isNew, isEdit, {edt_pummyung, edt_code})) return;
 
-    const masterentry::Outcome o = entry_.save(s);
-    if (o == masterentry::Outcome::Missing) {
-        edt_pummyung->setFocus();
-        return;
-    }
-    if (o == masterentry::Outcome::Duplicate) {
-        edt_code->setFocus();
-        return;
-    }
-    if (o != masterentry::Outcome::Saved) return;
-
-    ui::GridData& g = prGrid1->data();
     if (isNew) no = newNo;
     if (const std::optional<ProductRow> now = store_.read(no)) {
-        const int rec =
-            masterentry::writeRow(g, isNew, pr_SelLine, [&](int r) { setRow(r, *now); });
-        if (isNew) {
-            prGrid1->treeView()->setFocus();
-            focusRecord(rec);
-            pr_SelLine = rec;
-        }
+        if (isNew) prGrid1->treeView()->setFocus();
+        writeSavedRow(isNew, [&](int r) { setRow(r, *now); });
         code = now->code;
         shownName_ = now->name;
     }
-    // The saved product stays shown, its row current when the list shows it.
-    Comp_Enabled_False();
-    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
-    ac_new->setFocus();
-}
-
-void TProduct_f::removeShownRow() {
-    masterentry::removeRow(prGrid1->data(), recordOfNo(no));
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
+    showSaved();
 }
 
 void TProduct_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::error(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
-    // A row moved to just before is the record deleted, never the one shown before it.
-    rows_->settle();
-    if (no == 0) return;
+    if (!mayDelete(true)) return;
     try {
         if (store_.hasGoodsLines(no)) {
             TProductDeleteMSG_f dialog(this);
@@ -870,22 +705,6 @@ void TProduct_f::applyProductGroup(const ProductGroupPick& pick) {
     PbNo = pick.pb_no;
     edt_bunryu->setText(pick.pb_name);
     ced_inprice->setFocus();
-}
-
-TPrintStyle& TProduct_f::printStyle() const {
-    return landscapePrintStyle();
-}
-
-print::PrintedDocument TProduct_f::listDocument() const {
-    return masterentry::listDocument(prGrid1->data(), printStyle(), lab_title->text());
-}
-
-void TProduct_f::ac_printExecute() {
-    masterentry::printList(prGrid1->data(), &printStyle(), lab_title->text(), this);
-}
-
-void TProduct_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(prGrid1->data(), QStringLiteral("품목관리"));
 }
 
 void TProduct_f::ac_excelexportExecute() {

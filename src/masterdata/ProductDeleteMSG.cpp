@@ -1,12 +1,9 @@
 #include "masterdata/ProductDeleteMSG.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "common/data/dbmdl.h"
+#include "masterdata/DeleteChoice.h"
 #include "masterdata/ProductMerge.h"
 #include "masterdata/ProductMergeStore.h"
 #include "platform/ui/MessageBox.h"
@@ -17,44 +14,19 @@ TProductDeleteMSG_f::TProductDeleteMSG_f(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ProductDeleteMSG_f"));
     ProductDeleteMSG_f = this;
     setWindowTitle(QStringLiteral("품목 삭제"));
-    auto* v = new QVBoxLayout(this);
-    auto* head = new QLabel(QStringLiteral("선택한 품목의 거래 내역이 있습니다."), this);
-    QFont f = head->font();
-    f.setBold(true);
-    head->setFont(f);
-    v->addWidget(head);
-    v->addWidget(new QLabel(
-        QStringLiteral(
-            "품목을 삭제하여도 해당 품목의 거래 내역(매입, 매출...)은 삭제되지 않습니다."),
-        this));
-    v->addWidget(new QLabel(
-        QStringLiteral("중복된 품목 등록으로 인해 품목 삭제를 원하다면 병합을 권장합니다."), this));
-    auto* table = new QGridLayout;
-    const QString cells[3][3] = {
-        {QString(), QStringLiteral("품목 병합"), QStringLiteral("품목 삭제")},
-        {QStringLiteral("품목"), QStringLiteral("삭제(병합)"), QStringLiteral("삭제")},
-        {QStringLiteral("거래 내역"), QStringLiteral("병합된 품목의 거래로 남음"),
-         QStringLiteral("코드 없는 거래로 남음")}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            auto* l = new QLabel(cells[r][c], this);
-            l->setFrameShape(QFrame::Box);
-            table->addWidget(l, r, c);
-        }
-    v->addLayout(table);
-    auto* h = new QHBoxLayout;
-    ac_merge = new QPushButton(QStringLiteral("병합"), this);
-    ac_merge->setObjectName(QStringLiteral("ac_merge"));
-    ac_product = new QPushButton(QStringLiteral("삭제"), this);
-    ac_product->setObjectName(QStringLiteral("ac_product"));
-    ac_cnc = new QPushButton(QStringLiteral("취소"), this);
-    ac_cnc->setObjectName(QStringLiteral("ac_cnc"));
-    h->addStretch();
-    for (QPushButton* b : {ac_merge, ac_product, ac_cnc}) {
-        b->setAutoDefault(false);
-        h->addWidget(b);
-    }
-    v->addLayout(h);
+    masterdata::layDeleteChoice(
+        this, QStringLiteral("선택한 품목의 거래 내역이 있습니다."),
+        {QStringLiteral(
+             "품목을 삭제하여도 해당 품목의 거래 내역(매입, 매출...)은 삭제되지 않습니다."),
+         QStringLiteral("중복된 품목 등록으로 인해 품목 삭제를 원하다면 병합을 권장합니다.")},
+        false,
+        {{QString(), QStringLiteral("품목 병합"), QStringLiteral("품목 삭제")},
+         {QStringLiteral("품목"), QStringLiteral("삭제(병합)"), QStringLiteral("삭제")},
+         {QStringLiteral("거래 내역"), QStringLiteral("병합된 품목의 거래로 남음"),
+          QStringLiteral("코드 없는 거래로 남음")}},
+        {{ac_merge, "ac_merge", QStringLiteral("병합")},
+         {ac_product, "ac_product", QStringLiteral("삭제")},
+         {ac_cnc, "ac_cnc", QStringLiteral("취소")}});
     ac_cnc->setFocus();
     connect(ac_merge, &QPushButton::clicked, this, &TProductDeleteMSG_f::ac_mergeExecute);
     connect(ac_product, &QPushButton::clicked, this, &TProductDeleteMSG_f::ac_productExecute);

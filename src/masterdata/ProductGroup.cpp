@@ -41,8 +41,7 @@ using ui::button;
 
 }  // namespace
 
-TProductGroup_f::TProductGroup_f(QWidget* parent)
-    : QDialog(parent), store_(dbmdl_f), entry_(dbmdl_f) {
+TProductGroup_f::TProductGroup_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("ProductGroup_f"));
     ProductGroup_f = this;
     setWindowTitle(QStringLiteral("품목 분류 관리"));
@@ -106,43 +105,19 @@ TProductGroup_f::TProductGroup_f(QWidget* parent)
     body->addLayout(side);
     root->addLayout(body, 1);
 
-    connect(ac_new, &QPushButton::clicked, this, &TProductGroup_f::ac_newExecute);
-    connect(ac_edt, &QPushButton::clicked, this, &TProductGroup_f::ac_edtExecute);
-    connect(ac_sav, &QPushButton::clicked, this, &TProductGroup_f::ac_savExecute);
-    connect(ac_del, &QPushButton::clicked, this, &TProductGroup_f::ac_delExecute);
-    connect(ac_cnc, &QPushButton::clicked, this, &TProductGroup_f::ac_cncExecute);
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_print, &QPushButton::clicked, this, &TProductGroup_f::ac_printExecute);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
-    rows_ =
-        masterentry::bindMasterList(this, pbGrid1, colNo, entry_, &TProductGroup_f::showRecord,
-                                    &TProductGroup_f::clearPanel, &TProductGroup_f::ac_edtExecute);
-    edt_code->installEventFilter(this);
-    edt_name->installEventFilter(this);
+    bindList(pbGrid1, colNo, colCode);
+    setListOutput({[] { return main_f ? &landscapePrintStyle() : nullptr; },
+                   [] { return QStringLiteral("품목 분류 LIST"); },
+                   QStringLiteral("품목 분류 LIST")});
+    enterMovesOn({edt_code, edt_name}, edt_name);
 }
 
 TProductGroup_f::~TProductGroup_f() {
     if (ProductGroup_f == this) ProductGroup_f = nullptr;
-}
-
-void TProductGroup_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
-bool TProductGroup_f::eventFilter(QObject* o, QEvent* e) {
-    if (masterentry::isEnter(e)) {
-        if (o == edt_name)
-            ac_sav->setFocus();
-        else
-            focusNextChild();
-        return true;
-    }
-    return QDialog::eventFilter(o, e);
 }
 
 void TProductGroup_f::FormShow() {
@@ -150,9 +125,7 @@ void TProductGroup_f::FormShow() {
     edt_find->clear();
     cmb_find->setCurrentIndex(0);
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
+    clearPanel();
     List_All();
 }
 
@@ -165,25 +138,12 @@ void TProductGroup_f::setRow(int rec, const ProductGroupRow& r) {
 
 void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
     listed_ = rows;
-    pb_SelLine = masterentry::refill(pbGrid1, rows_, rows,
-                                     [this](int rec, const ProductGroupRow& r) { setRow(rec, r); });
+    selLine = masterentry::refill(pbGrid1, rows_, rows,
+                                  [this](int rec, const ProductGroupRow& r) { setRow(rec, r); });
 }
 
-void TProductGroup_f::clearPanel() {
-    pb_SelLine = -1;
-    code.clear();
-    Comp_Enabled_False();
-    Comp_Clear();
-    Res_Work_Btn();
-}
-
-bool TProductGroup_f::unsaved() const {
-    return entry_.entering() && typed_.differs({edt_code, edt_name});
-}
-
-void TProductGroup_f::reject() {
-    if (!ui::mayDiscard(unsaved())) return;
-    QDialog::reject();
+QList<QWidget*> TProductGroup_f::panelControls() const {
+    return {edt_code, edt_name};
 }
 
 void TProductGroup_f::List_All() {
@@ -199,36 +159,9 @@ void TProductGroup_f::List_Find() {
     });
 }
 
-void TProductGroup_f::focusRecord(int record) {
-    pbGrid1->focusRecord(record);
-}
-
-void TProductGroup_f::setMode(Mode m) {
-    entry_.setMode(m);
-    // 저장 is off when idle, as in the other master forms.
-    masterentry::enableButtons(entry_.buttons(), ac_new, ac_edt, ac_sav, ac_del);
-}
-
-void TProductGroup_f::Ins_Work_Btn() {
-    setMode(Mode::New);
-}
-void TProductGroup_f::Edt_Work_Btn() {
-    setMode(Mode::Editing);
-}
-void TProductGroup_f::Sel_Work_Btn() {
-    setMode(Mode::Selected);
-}
-void TProductGroup_f::Res_Work_Btn() {
-    setMode(Mode::Idle);
-}
-
-void TProductGroup_f::Comp_Enabled_True() {
-    edt_code->setReadOnly(false);
-    edt_name->setReadOnly(false);
-}
-void TProductGroup_f::Comp_Enabled_False() {
-    edt_code->setReadOnly(true);
-    edt_name->setReadOnly(true);
+void TProductGroup_f::setEditors(bool on) {
+    edt_code->setReadOnly(!on);
+    edt_name->setReadOnly(!on);
 }
 void TProductGroup_f::Comp_Clear() {
     no = 0;
@@ -237,75 +170,22 @@ void TProductGroup_f::Comp_Clear() {
     edt_name->clear();
 }
 
-void TProductGroup_f::pbGrid1CellClick(int record) {
-    const ui::GridData& g = pbGrid1->data();
-    if (record < 0 || record >= g.recordCount()) return;
-    rows_->choose(record);
-}
-
-void TProductGroup_f::showRecord(int record) {
-    const ui::GridData& g = pbGrid1->data();
-    pb_SelLine = record;
-    no = int(g.number(record, colNo));
-    code = g.text(record, colCode);
-    std::optional<ProductGroupRow> r;
-    try {
-        r = store_.read(no);
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-    }
-    // Another user deleted it meanwhile, or it could not be read: nothing to show.
-    if (!r) {
-        clearPanel();
-        rows_->leave();
-        return;
-    }
+bool TProductGroup_f::loadRecord() {
+    const std::optional<ProductGroupRow> r = store_.read(no);
+    if (!r) return false;
     edt_code->setText(r->code);
     edt_name->setText(r->name);
     shownName_ = r->name;
-    Comp_Enabled_False();
-    Sel_Work_Btn();
+    return true;
 }
 
 void TProductGroup_f::ac_newExecute() {
-    if (!ui::mayDiscard(unsaved())) return;
-    // The next code starts from the focused row, else from the list's last row.
-    const ui::GridData& g = pbGrid1->data();
-    std::optional<QString> focused;
-    if (g.recordCount() > 0) {
-        int rec = pbGrid1->currentRecord();
-        if (rec < 0 && !g.shownRows().empty()) rec = g.shownRows().back();
-        if (rec >= 0) focused = g.text(rec, colCode);
-    }
-    iporsu = QStringLiteral("i");
-    Comp_Enabled_True();
-    Comp_Clear();
-    Ins_Work_Btn();
-    rows_->leave();
-    try {
-        edt_code->setText(nextcode::NextCode(dbmdl_f->Sale_Database1, dbmdl_f->List_Transaction1,
-                                             nextcode::productGroup, focused,
-                                             chb_fill->isChecked()));
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-    }
-    typed_.take({edt_code, edt_name});
-    edt_name->setFocus();
+    startNew(edt_code, nextcode::productGroup, chb_fill, edt_name);
 }
 
 void TProductGroup_f::ac_edtExecute() {
     if (no == 0) return;
-    iporsu = QStringLiteral("s");
-    Comp_Enabled_True();
-    Edt_Work_Btn();
-    typed_.take({edt_code, edt_name});
-    edt_name->setFocus();
-}
-
-void TProductGroup_f::ac_cncExecute() {
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
+    startEdit(edt_name);
 }
 
 void TProductGroup_f::ac_savExecute() {
@@ -313,13 +193,8 @@ void TProductGroup_f::ac_savExecute() {
     const QString storedCode = text::ansiCut(row.code, masterdata::kGroupCodeBytes);
     const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
     const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
-    masterentry::SaveSteps s;
-    s.requiredFilled = !row.code.isEmpty() && !row.name.isEmpty();
-    s.requiredMessage = QStringLiteral(
-        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
-    s.texts = {row.code, row.name};
-    s.duplicateMessage =
-        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    masterentry::SaveSteps s = masterentry::codeSaveSteps(
+        !row.code.isEmpty() && !row.name.isEmpty(), {row.code, row.name});
     int newNo = 0;
     if (isNew) {
         s.duplicate = [&] { return store_.codeTaken(storedCode); };
@@ -328,68 +203,25 @@ void TProductGroup_f::ac_savExecute() {
         if (storedCode != code) s.duplicate = [&] { return store_.codeTaken(storedCode); };
         s.write = [&] { store_.update(row); };
     }
-    if (!isNew && !isEdit && s.requiredFilled) {
-        Comp_Enabled_False();
-        Res_Work_Btn();
-        ac_new->setFocus();
-        return;
-    }
-    const masterentry::Outcome o = entry_.save(s);
-    if (o == masterentry::Outcome::Missing) {
-        edt_name->setFocus();
-        return;
-    }
-    if (o == masterentry::Outcome::Duplicate) {
-        edt_code->setFocus();
-        return;
-    }
-    if (o != masterentry::Outcome::Saved) return;
+    if (!runSave(s, isNew, isEdit, {edt_name, edt_code})) return;
     if (isNew) no = newNo;
-    ui::GridData& g = pbGrid1->data();
     if (const auto now = store_.read(no)) {
-        const int rec =
-            masterentry::writeRow(g, isNew, pb_SelLine, [&](int r) { setRow(r, *now); });
-        if (isNew) {
-            focusRecord(rec);
-            pb_SelLine = rec;
-        }
+        writeSavedRow(isNew, [&](int r) { setRow(r, *now); });
         code = now->code;
         shownName_ = now->name;
     }
-    // The saved group stays shown, its row current when the list shows it.
-    Comp_Enabled_False();
-    setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
-    ac_new->setFocus();
+    showSaved();
 }
 
 void TProductGroup_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
-    // A row moved to just before is the record deleted, never the one shown before it.
-    rows_->settle();
-    if (no == 0) return;
+    if (!mayDelete(false)) return;
     if (!masterentry::confirmDelete(shownName_, QStringLiteral("분류를"))) return;
     try {
         store_.deleteGroup(no);
     } catch (const std::exception&) {
         return;
     }
-    // The deleted group's own row, wherever the list now shows it.
-    masterentry::removeRow(pbGrid1->data(), pbGrid1->data().findRecord(colNo, no));
-    clearPanel();
-    rows_->leave();
-    ac_new->setFocus();
-}
-
-void TProductGroup_f::ac_printExecute() {
-    masterentry::printList(pbGrid1->data(), main_f ? &landscapePrintStyle() : nullptr,
-                           QStringLiteral("품목 분류 LIST"), this);
-}
-
-void TProductGroup_f::ac_excelscreenExecute() {
-    masterentry::exportScreen(pbGrid1->data(), QStringLiteral("품목 분류 LIST"));
+    removeShownRow();
 }
 
 void TProductGroup_f::ac_excelexportExecute() {

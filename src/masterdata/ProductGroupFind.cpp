@@ -22,7 +22,7 @@
 
 TProductGroupFind_f* ProductGroupFind_f = nullptr;
 
-TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : QDialog(parent) {
+TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : FindWindow(parent) {
     setObjectName(QStringLiteral("ProductGroupFind_f"));
     ProductGroupFind_f = this;
     setWindowTitle(QStringLiteral("제품 대분류 찾기"));
@@ -67,18 +67,6 @@ TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : QDialog(parent) {
 
 TProductGroupFind_f::~TProductGroupFind_f() {
     if (ProductGroupFind_f == this) ProductGroupFind_f = nullptr;
-}
-
-void TProductGroupFind_f::setSearchText(const QString& text) {
-    edt_find->setText(text);
-}
-
-void TProductGroupFind_f::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
 }
 
 void TProductGroupFind_f::FormShow() {

@@ -2,10 +2,9 @@
 // 제품 대분류 찾기: lists the product groups whose name contains the text and hands the chosen one
 // to the window of the caller tag (the product form, "product"); any other tag gets nothing.
 
-#include <QDialog>
 #include <optional>
 
-#include "common/lookup/LookupRun.h"
+#include "common/lookup/FindWindow.h"
 #include "common/lookup/ProductGroupTarget.h"
 #include "masterdata/ProductGroupStore.h"
 
@@ -16,32 +15,26 @@ namespace ui {
 class GridView;
 }
 
-class TProductGroupFind_f : public QDialog, public lookup::SearchTextInput {
+class TProductGroupFind_f : public lookup::FindWindow {
     Q_OBJECT
   public:
     explicit TProductGroupFind_f(QWidget* parent = nullptr);
     ~TProductGroupFind_f() override;
 
     QPushButton *btn_choice, *btn_ext, *btn_all, *btn_find;
-    QLineEdit* edt_find;
     ui::GridView* pfGrid1;
     int pg_SelLine = -1;
     int colNo, colCode, colName;
 
-    void setSearchText(const QString& text) override;
-    void FormShow();
+    void FormShow() override;
     void btn_findClick();
     void btn_allClick();
     // Writes the focused group into the caller of the tag (nothing without a row) and closes.
     void ChooseProductGroup();
     std::optional<ProductGroupPick> focusedPick() const;
 
-  protected:
-    void showEvent(QShowEvent* e) override;
-
   private:
     void fill(const std::vector<masterdata::ProductGroupRow>& rows);
-    bool shown_ = false;
 };
 
 extern TProductGroupFind_f* ProductGroupFind_f;

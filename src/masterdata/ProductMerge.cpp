@@ -22,17 +22,6 @@
 
 TProductMerge_f* ProductMerge_f = nullptr;
 
-namespace {
-
-QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-}  // namespace
-
 void TProductMerge_f::Side::applyProduct(const ProductPick& pick) {
     no = pick.pr_no;
     boxes[0]->setText(pick.pr_code);
@@ -41,58 +30,27 @@ void TProductMerge_f::Side::applyProduct(const ProductPick& pick) {
     boxes[3]->setText(pick.pr_danwi);
 }
 
-TProductMerge_f::TProductMerge_f(QWidget* parent) : QDialog(parent) {
+TProductMerge_f::TProductMerge_f(QWidget* parent)
+    : MergeWindow(parent, QStringLiteral("품목 병합"), QStringLiteral("TProductFind_f")) {
     setObjectName(QStringLiteral("ProductMerge_f"));
     ProductMerge_f = this;
-    setWindowTitle(QApplication::applicationName().isEmpty() ? QStringLiteral("Quorvan")
-                                                             : QApplication::applicationName());
-    auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* head = new QLabel(QStringLiteral("품목 병합"), this);
-    QFont f = head->font();
-    f.setBold(true);
-    f.setPixelSize(16);
-    head->setFont(f);
-    top->addWidget(head);
-    top->addStretch();
-    ac_ext = new QPushButton(QStringLiteral("닫기"), this);
-    ac_ext->setObjectName(QStringLiteral("ac_ext"));
-    ac_ext->setAutoDefault(false);
     ac_ext->setShortcut(QKeySequence(Qt::Key_Escape));
-    top->addWidget(ac_ext);
-    v->addLayout(top);
-
-    auto side = [&](const QString& caption, QLineEdit** boxes, const char* names[4],
-                    const QString& tag) {
-        auto* g = new QGroupBox(caption, this);
-        auto* l = new QGridLayout(g);
-        const int widths[4] = {20, 40, 30, 30};
-        const QString labels[4] = {QStringLiteral("코드"), QStringLiteral("품명"),
-                                   QStringLiteral("규격"), QStringLiteral("단위")};
-        for (int i = 0; i < 4; ++i) {
-            boxes[i] = box(g, names[i], widths[i]);
-            l->addWidget(new QLabel(labels[i], g), i, 0);
-            l->addWidget(boxes[i], i, 1);
-        }
-        QAction* ellipsis = boxes[1]->addAction(
-            style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
-        ellipsis->setText(QStringLiteral("..."));
-        connect(ellipsis, &QAction::triggered, this, [this, tag] { findProduct(tag, QString()); });
-        boxes[1]->installEventFilter(this);
-        return g;
+    auto side = [](const QString& caption, const QString& tag, QLineEdit** boxes,
+                   const char* const names[4]) {
+        return MergeWindow::Side{caption,
+                                 tag,
+                                 {{boxes[0], names[0], QStringLiteral("코드"), 20},
+                                  {boxes[1], names[1], QStringLiteral("품명"), 40},
+                                  {boxes[2], names[2], QStringLiteral("규격"), 30},
+                                  {boxes[3], names[3], QStringLiteral("단위"), 30}}};
     };
-    const char* dNames[4] = {"edt_dcode", "edt_dpummyung", "edt_dgukuk", "edt_ddanwi"};
-    const char* rNames[4] = {"edt_rcode", "edt_rpummyung", "edt_rgukuk", "edt_rdanwi"};
-    auto* mid = new QHBoxLayout;
-    mid->addWidget(side(QStringLiteral("[병합 후 삭제될 품목]"), dBoxes_, dNames,
-                        QStringLiteral("ProductMergeD")));
-    ac_right = new QPushButton(QStringLiteral("병합"), this);
-    ac_right->setObjectName(QStringLiteral("ac_right"));
-    ac_right->setAutoDefault(false);
-    mid->addWidget(ac_right);
-    mid->addWidget(side(QStringLiteral("[병합되어 남겨질 품목]"), rBoxes_, rNames,
-                        QStringLiteral("ProductMergeR")));
-    v->addLayout(mid);
+    const char* const dNames[4] = {"edt_dcode", "edt_dpummyung", "edt_dgukuk", "edt_ddanwi"};
+    const char* const rNames[4] = {"edt_rcode", "edt_rpummyung", "edt_rgukuk", "edt_rdanwi"};
+    addSides(side(QStringLiteral("[병합 후 삭제될 품목]"), QStringLiteral("ProductMergeD"), dBoxes_,
+                  dNames),
+             side(QStringLiteral("[병합되어 남겨질 품목]"), QStringLiteral("ProductMergeR"),
+                  rBoxes_, rNames),
+             1);
     edt_dcode = dBoxes_[0], edt_dpummyung = dBoxes_[1], edt_dgukuk = dBoxes_[2],
     edt_ddanwi = dBoxes_[3];
     edt_rcode = rBoxes_[0], edt_rpummyung = rBoxes_[1], edt_rgukuk = rBoxes_[2],
@@ -108,41 +66,13 @@ TProductMerge_f::TProductMerge_f(QWidget* parent) : QDialog(parent) {
                          "병합됩니다."),
           QStringLiteral("3. 품명란에서 품명의 일부를 입력한 뒤 Enter를 누르면 쉽게 품목을 "
                          "선택할 수 있습니다.")})
-        v->addWidget(new QLabel(line, this));
+        column_->addWidget(new QLabel(line, this));
 
-    connect(ac_right, &QPushButton::clicked, this, &TProductMerge_f::ac_rightExecute);
-    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     Clear();
 }
 
 TProductMerge_f::~TProductMerge_f() {
     if (ProductMerge_f == this) ProductMerge_f = nullptr;
-}
-
-bool TProductMerge_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == edt_dpummyung)
-                findProduct(QStringLiteral("ProductMergeD"), edt_dpummyung->text());
-            if (o == edt_rpummyung)
-                findProduct(QStringLiteral("ProductMergeR"), edt_rpummyung->text());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
-}
-
-void TProductMerge_f::findProduct(const QString& tag, const QString& text) {
-    programState().frm = tag;
-    lookup::run(QStringLiteral("TProductFind_f"), this, text);
-}
-
-void TProductMerge_f::Clear() {
-    NoDelete = 0;
-    NoRemain = 0;
-    for (QLineEdit* e : dBoxes_) e->clear();
-    for (QLineEdit* e : rBoxes_) e->clear();
 }
 
 void TProductMerge_f::ac_rightExecute() {

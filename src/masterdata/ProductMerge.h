@@ -2,14 +2,12 @@
 // 품목 병합: moves every goods line, stock adjustment, estimate line and order line of one
 // product to another and deletes the first. Each side is chosen through the product search.
 
-#include <QDialog>
-
 #include "common/lookup/ProductTarget.h"
+#include "masterdata/MergeWindow.h"
 
 class QLineEdit;
-class QPushButton;
 
-class TProductMerge_f : public QDialog {
+class TProductMerge_f : public MergeWindow {
     Q_OBJECT
   public:
     explicit TProductMerge_f(QWidget* parent = nullptr);
@@ -18,17 +16,10 @@ class TProductMerge_f : public QDialog {
     // [병합 후 삭제될 품목] and [병합되어 남겨질 품목].
     QLineEdit *edt_dcode, *edt_dpummyung, *edt_dgukuk, *edt_ddanwi;
     QLineEdit *edt_rcode, *edt_rpummyung, *edt_rgukuk, *edt_rdanwi;
-    QPushButton *ac_right, *ac_ext;
-    int NoDelete = 0;
-    int NoRemain = 0;
 
-    void ac_rightExecute();
-    void Clear();
+    void ac_rightExecute() override;
     // Opens the product search for a side ("ProductMergeD" or "ProductMergeR").
-    void findProduct(const QString& tag, const QString& text);
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
+    void findProduct(const QString& tag, const QString& text) { find(tag, text); }
 
   private:
     struct Side : ProductTarget {

@@ -16,6 +16,17 @@
 
 namespace masterentry {
 
+SaveSteps codeSaveSteps(bool requiredFilled, const QStringList& texts) {
+    SaveSteps s;
+    s.requiredFilled = requiredFilled;
+    s.requiredMessage = QStringLiteral(
+        "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
+    s.texts = texts;
+    s.duplicateMessage =
+        QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
+    return s;
+}
+
 void enableButtons(const Buttons& b, QWidget* add, QWidget* edit, QWidget* save, QWidget* del) {
     add->setEnabled(b.add);
     edit->setEnabled(b.edit);

@@ -73,6 +73,9 @@ struct SaveSteps {
     std::function<void()> write;
 };
 
+// Steps with the master windows' messages for a required field left empty and a code taken.
+SaveSteps codeSaveSteps(bool requiredFilled, const QStringList& texts);
+
 enum class Outcome {
     Saved,
     NotEntering,

@@ -89,20 +89,6 @@ void wireSearch(QLineEdit* box, QPushButton* find, QPushButton* all, QObject* co
 ListBinding* bindList(ui::GridView* grid, int keyColumn, const MasterEntry& entry,
                       ListBinding::Panel panel, QWidget* window, const std::function<void()>& edit);
 
-// bindList for a master window whose record is `no` and whose unsaved() tells typed work: show,
-// clear and edit are its members that show a row, empty the panel and start editing.
-template <class Window>
-ListBinding* bindMasterList(Window* w, ui::GridView* grid, int keyColumn, const MasterEntry& entry,
-                            void (Window::*show)(int), void (Window::*clear)(),
-                            void (Window::*edit)()) {
-    ListBinding::Panel panel;
-    panel.key = [w] { return w->no; };
-    panel.unsaved = [w] { return w->unsaved(); };
-    panel.show = [w, show](int rec) { (w->*show)(rec); };
-    panel.clear = [w, clear] { (w->*clear)(); };
-    return bindList(grid, keyColumn, entry, panel, w, [w, edit] { (w->*edit)(); });
-}
-
 // Fills the list again, a row per record written by setRow(record, row), and keeps the panel's
 // record current where listed (ListBinding::listRead). Returns the panel's record's row.
 template <class Row, class SetRow>

@@ -1,0 +1,156 @@
+#pragma once
+// The window every master list (customers, products, employees, product groups, cash-book items,
+// books) is: a list, an entry panel and the column 등록 / 수정 / 삭제 / 저장 / 취소. It keeps the
+// list and the panel on one record, asks before typed work is dropped, shows a listed record
+// read-only, opens a new or an edited entry, runs the save and shows what was saved, takes a
+// deleted record's row away, and prints and exports the list under the report right. Each window
+// fills in the steps that are its own: its fields, what a stored record shows, and its save and
+// delete rules.
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "common/entry/MasterEntry.h"
+#include "common/grid/PrintStyles.h"
+#include "common/program/ReportRight.h"
+#include "platform/print/PrintEngine.h"
+#include "platform/ui/CloseGuard.h"
+
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace ui {
+class GridView;
+}
+namespace nextcode {
+struct CodeTable;
+}
+
+namespace masterentry {
+
+class MasterWindow : public QDialog {
+    Q_OBJECT
+  public:
+    QPushButton *ac_new = nullptr, *ac_edt = nullptr, *ac_del = nullptr, *ac_sav = nullptr,
+                *ac_cnc = nullptr;
+    QString iporsu;  // "i" while 등록, "s" while 수정
+    int no = 0;      // the panel's record; 0 for none
+    QString code;    // its code as the list showed it
+
+    Mode mode() const { return entry_.mode(); }
+    // True while 등록 or 수정 holds a value other than the one the panel was opened with.
+    bool unsaved() const;
+    // Esc, the title bar's X and 닫기 ask before typed work is dropped.
+    void reject() override;
+
+    // Run once, when the window is first shown.
+    virtual void FormShow() = 0;
+    virtual void ac_newExecute() = 0;
+    virtual void ac_edtExecute() = 0;
+    virtual void ac_savExecute() = 0;
+    virtual void ac_delExecute() = 0;
+    // 취소: the panel empties and no row is current.
+    void ac_cncExecute();
+
+    // The list record whose key is `key`, -1 when none.
+    int recordOfNo(int key) const;
+    void focusRecord(int record);
+    // Takes the list row of the deleted record away and leaves the panel empty.
+    void removeShownRow();
+
+    // 출력: the list printed under the report right (nothing without a print style).
+    void ac_printExecute();
+    // 엑셀 > 화면: the list as shown, to a workbook, under the report right.
+    void ac_excelscreenExecute();
+    // The list as printed.
+    print::PrintedDocument listDocument() const;
+
+  protected:
+    explicit MasterWindow(QWidget* parent);
+
+    // The steps each window fills in.
+    virtual QList<QWidget*> panelControls() const = 0;
+    virtual void setEditors(bool on) = 0;
+    // Empties the panel's fields and forgets its record.
+    virtual void Comp_Clear() = 0;
+    // Shows the stored record `no` in the panel; false when it is no longer stored. May throw.
+    virtual bool loadRecord() = 0;
+    // A new entry's starting values, after the fields were emptied.
+    virtual void newEntry() {}
+
+    // Binds the list to the panel (the list's key and code columns) and the entry column's
+    // buttons to their handlers. Called once the widgets exist.
+    void bindList(ui::GridView* grid, int keyColumn, int codeColumn);
+    struct ListOutput {
+        std::function<TPrintStyle*()> style;  // none: nothing is printed
+        std::function<QString()> title;       // of the printed list
+        QString screenTitle;                  // of the screen export
+        reportright::Tell screenTell = reportright::Tell::Error;
+    };
+    void setListOutput(ListOutput output);
+    // The list's context menu: the layout items, 그룹 모두 펼치기 / 접기, and 등록, 수정, 삭제,
+    // 취소.
+    QMenu* listMenu(ui::GridView* grid, const QString& layoutName);
+    // Enter in `boxes` moves to the next box; in `last`, to 저장.
+    void enterMovesOn(const QList<QWidget*>& boxes, QWidget* last);
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+    void setMode(Mode m);
+    // Shows the record of a list row in the panel (the row became current).
+    void showRecord(int record);
+    // Empties the panel: no record, idle.
+    void clearPanel();
+    // The row the user clicked becomes current, the panel following it.
+    void chooseRow(int record);
+
+    // 등록: after the close guard's question an empty panel, the code box holding
+    // proposeCode's code (given the code of the current row, else of the list's last shown row
+    // when orLast), and the focus in `first`.
+    void startNew(QLineEdit* codeBox, bool orLast,
+                  const std::function<QString(const std::optional<QString>&)>& proposeCode,
+                  QWidget* first);
+    // 등록 whose code is the next one of `table` after the current row's code (else the list's
+    // last shown row's), filling gaps when `fill` is checked.
+    void startNew(QLineEdit* codeBox, const nextcode::CodeTable& table, const QCheckBox* fill,
+                  QWidget* first);
+    // The code of the list's current row (else of its last shown row when orLast).
+    std::optional<QString> focusedCode(bool orLast) const;
+    // 수정 of the shown record, the focus in `first`.
+    void startEdit(QWidget* first);
+
+    struct SaveFocus {
+        QWidget* missing;    // when a required field is empty
+        QWidget* duplicate;  // when the code is taken
+        QWidget* refused = nullptr;
+    };
+    // Runs the save of the new (isNew) or edited (isEdit) entry; true when saved. A refusal
+    // puts the focus where it points. With neither, the panel turns read-only and idle.
+    bool runSave(const SaveSteps& s, bool isNew, bool isEdit, const SaveFocus& focus);
+    // Writes the saved record into its row (a new row for a new record, made current).
+    int writeSavedRow(bool isNew, const std::function<void(int record)>& set);
+    // After a save: the saved record stays shown, its row current when the list shows it.
+    void showSaved();
+    // The delete's first steps: the user's right (said as an error or as information), the
+    // row moved to just before settled, a record shown. False when there is nothing to delete.
+    bool mayDelete(bool tellAsError);
+
+    MasterEntry entry_;
+    ListBinding* rows_ = nullptr;  // the list's current row is the panel's record
+    int selLine = -1;              // the panel's record's list row
+    QString shownName_;            // the stored name of the record the panel shows
+    ui::FormSnapshot typed_;       // the panel as 등록 or 수정 opened it
+    bool shown_ = false;
+
+  private:
+    ui::GridView* list_ = nullptr;
+    int keyColumn_ = 0, codeColumn_ = 0;
+    QWidget* lastBox_ = nullptr;
+    ListOutput output_;
+};
+
+}  // namespace masterentry
