@@ -21,6 +21,7 @@
 #include "common/period/DateText.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridModel.h"
@@ -49,13 +50,7 @@ TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent
     auto* outer = new QHBoxLayout(this);
     auto* v = new QVBoxLayout;
     auto* title = new QHBoxLayout;
-    auto* lab = new QLabel(QStringLiteral("재고조정"), this);
-    lab->setObjectName(QStringLiteral("lab_title"));
-    QFont tf(QStringLiteral("굴림"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    lab->setFont(tf);
-    title->addWidget(lab);
+    title->addWidget(titlestrip::titleLabel(QStringLiteral("재고조정"), this));
     title->addStretch(1);
     ac_print = button("ac_print", QStringLiteral("출력"));
     ac_excel = button("ac_excel", QStringLiteral("엑셀"));

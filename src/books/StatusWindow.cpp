@@ -11,8 +11,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
-#include <QToolButton>
 #include <QTreeView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "books/StatusRules.h"
@@ -23,6 +23,7 @@
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
 #include "common/period/PeriodShortcutPanel.h"
+#include "common/window/TitleStrip.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "shell/main/main.h"
@@ -32,15 +33,6 @@ namespace books {
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-QToolButton* stripButton(QWidget* parent, QAction* action, const char* name) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setDefaultAction(action);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(60);
-    return b;
-}
 
 QAction* action(QObject* parent, const char* name, const QString& caption) {
     auto* a = new QAction(caption, parent);
@@ -107,20 +99,15 @@ StatusWindow::StatusWindow(const QString& title, const QString& layoutName,
     strip->setFixedHeight(34);
     auto* titleRow = new QHBoxLayout(strip);
     titleRow->setContentsMargins(8, 3, 8, 3);
-    lab_title = new QLabel(title, strip);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf(QStringLiteral("굴림"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    lab_title->setFont(tf);
+    lab_title = titlestrip::titleLabel(title, strip);
     lab_title->setStyleSheet(
         QStringLiteral("QLabel { background: #e4e4e4; color: black; border-left: 4px solid #1c2f7a;"
                        " border-right: 4px solid #1c2f7a; padding: 2px 10px; }"));
     titleRow->addWidget(lab_title);
     titleRow->addStretch();
-    btn_prt = stripButton(strip, ac_print, "btn_prt");
-    btn_excel = stripButton(strip, ac_excel, "btn_excel");
-    btn_ext = stripButton(strip, ac_ext, "btn_ext");
+    btn_prt = titlestrip::actionButton(strip, ac_print, "btn_prt");
+    btn_excel = titlestrip::actionButton(strip, ac_excel, "btn_excel");
+    btn_ext = titlestrip::actionButton(strip, ac_ext, "btn_ext");
     titleRow->addWidget(btn_prt);
     titleRow->addWidget(btn_excel);
     titleRow->addWidget(btn_ext);
@@ -149,7 +136,7 @@ StatusWindow::StatusWindow(const QString& title, const QString& layoutName,
     startdate->installEventFilter(this);
     enddate->installEventFilter(this);
     filterBar_->addWidget(period);
-    btn_view = stripButton(bar, ac_view, "btn_view");
+    btn_view = titlestrip::actionButton(bar, ac_view, "btn_view");
     btn_view->setMinimumHeight(36);
     filterBar_->addWidget(btn_view);
     v->addWidget(bar);
