@@ -39,6 +39,27 @@ class Writer {
         requireSendable(field, v);
         add(name, generalText(v), field);
     }
+    // The opening tag and who issues: the business on a sale (N), the counterparty on a purchase.
+    void begin(bool sale) {
+        text = QStringLiteral("<TaxInvoice>") + kCrLf;
+        add("Pubtype", sale ? QStringLiteral("N") : QStringLiteral("R"));
+        text += kCrLf;
+    }
+    void docType(bool exempt, bool zeroRated) {
+        add("Doctype", exempt      ? QStringLiteral("0301")
+                       : zeroRated ? QStringLiteral("0102")
+                                   : QStringLiteral("0101"));
+        text += kCrLf;
+    }
+    // The import fields, which this program never fills, and the closing tag.
+    SmileEdiDocument finish(bool sale) {
+        add("Impo_num", QString());
+        add("Impo_cnt", QString());
+        add("Impo_Startdt", QString());
+        add("Impo_Enddt", QString());
+        text += QStringLiteral("</TaxInvoice>");
+        return {text::toAnsi(text), sale ? QByteArrayLiteral("N") : QByteArrayLiteral("R")};
+    }
     QString text;
 };
 
@@ -54,6 +75,22 @@ QString kindCode(RecipientKind k) {
             break;
     }
     return {};
+}
+
+// On a sale the business supplies: its own block, its SmileEDI user and its contact.
+void addOwnAsSupplier(Writer& w, const Party& own, const Contact& contact, const QString& compnum,
+                      const QString& userid) {
+    w.add("S_compname", own.name, QStringLiteral("공급자 상호"));
+    w.add("S_compnum", compnum, QStringLiteral("공급자 등록번호"));
+    w.add("S_code", own.subNumber.trimmed(), QStringLiteral("공급자 종사업장번호"));
+    w.add("S_type", own.condition, QStringLiteral("공급자 업태"));
+    w.add("S_classification", own.item, QStringLiteral("공급자 종목"));
+    w.add("S_ceo", own.ceo, QStringLiteral("공급자 성명"));
+    w.add("S_address", own.address, QStringLiteral("공급자 사업장"));
+    w.add("S_a_name", contact.name, QStringLiteral("공급자 담당자"));
+    w.add("S_a_id", userid, QStringLiteral("SmileEDI 아이디"));
+    w.add("S_a_email", contact.email, QStringLiteral("공급자 이메일"));
+    w.add("S_a_phone", contact.tel, QStringLiteral("공급자 연락처"));
 }
 
 // On a purchase the business itself receives: its own block, its SmileEDI user, and no contacts
@@ -91,15 +128,8 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
     const Party& cp = inv.counter;
 
     Writer w;
-    w.text = QStringLiteral("<TaxInvoice>") + kCrLf;
-    w.add("Pubtype", sale ? QStringLiteral("N") : QStringLiteral("R"));
-    w.text += kCrLf;
-    if (inv.exempt || inv.kindChosen) {
-        w.add("Doctype", inv.exempt      ? QStringLiteral("0301")
-                         : inv.zeroRated ? QStringLiteral("0102")
-                                         : QStringLiteral("0101"));
-        w.text += kCrLf;
-    }
+    w.begin(sale);
+    if (inv.exempt || inv.kindChosen) w.docType(inv.exempt, inv.zeroRated);
     w.add("AmendmentStatusCode", QString());
     w.add("Serialnum", inv.bun1.trimmed() + inv.bun2.trimmed(), QStringLiteral("일련번호"));
     w.add("Publicdate",
@@ -114,17 +144,7 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
         w.add(ceo, company ? cp.ceo : dot, QStringLiteral("공급받는자 성명"));
     };
     if (sale) {
-        w.add("S_compname", own.name, QStringLiteral("공급자 상호"));
-        w.add("S_compnum", compnum, QStringLiteral("공급자 등록번호"));
-        w.add("S_code", own.subNumber.trimmed(), QStringLiteral("공급자 종사업장번호"));
-        w.add("S_type", own.condition, QStringLiteral("공급자 업태"));
-        w.add("S_classification", own.item, QStringLiteral("공급자 종목"));
-        w.add("S_ceo", own.ceo, QStringLiteral("공급자 성명"));
-        w.add("S_address", own.address, QStringLiteral("공급자 사업장"));
-        w.add("S_a_name", inv.ownContact.name, QStringLiteral("공급자 담당자"));
-        w.add("S_a_id", userid, QStringLiteral("SmileEDI 아이디"));
-        w.add("S_a_email", inv.ownContact.email, QStringLiteral("공급자 이메일"));
-        w.add("S_a_phone", inv.ownContact.tel, QStringLiteral("공급자 연락처"));
+        addOwnAsSupplier(w, own, inv.ownContact, compnum, userid);
         w.add("R_compname", cp.name, QStringLiteral("공급받는자 상호"));
         w.add("R_compnum", digits, QStringLiteral("공급받는자 등록번호"));
         counterKind("R_type", "R_classification", "R_ceo");
@@ -182,12 +202,7 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
               field);
         w.add(name("Itemdesc").constData(), filled ? l.bigo : QString(), field);
     }
-    w.add("Impo_num", QString());
-    w.add("Impo_cnt", QString());
-    w.add("Impo_Startdt", QString());
-    w.add("Impo_Enddt", QString());
-    w.text += QStringLiteral("</TaxInvoice>");
-    return {text::toAnsi(w.text), sale ? QByteArrayLiteral("N") : QByteArrayLiteral("R")};
+    return w.finish(sale);
 }
 
 SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& compnum,
@@ -202,29 +217,14 @@ SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& c
     const Party& cp = inv.counter;
 
     Writer w;
-    w.text = QStringLiteral("<TaxInvoice>") + kCrLf;
-    w.add("Pubtype", sale ? QStringLiteral("N") : QStringLiteral("R"));
-    w.text += kCrLf;
-    w.add("Doctype", inv.exempt      ? QStringLiteral("0301")
-                     : inv.zeroRated ? QStringLiteral("0102")
-                                     : QStringLiteral("0101"));
-    w.text += kCrLf;
+    w.begin(sale);
+    w.docType(inv.exempt, inv.zeroRated);
     w.add("AmendmentStatusCode", QString());
     w.add("Serialnum", inv.bun1.trimmed() + inv.bun2.trimmed(), QStringLiteral("일련번호"));
     w.add("Publicdate", date);
     const QString company = QStringLiteral("01");
     if (sale) {
-        w.add("S_compname", own.name, QStringLiteral("공급자 상호"));
-        w.add("S_compnum", compnum, QStringLiteral("공급자 등록번호"));
-        w.add("S_code", own.subNumber.trimmed(), QStringLiteral("공급자 종사업장번호"));
-        w.add("S_type", own.condition, QStringLiteral("공급자 업태"));
-        w.add("S_classification", own.item, QStringLiteral("공급자 종목"));
-        w.add("S_ceo", own.ceo, QStringLiteral("공급자 성명"));
-        w.add("S_address", own.address, QStringLiteral("공급자 사업장"));
-        w.add("S_a_name", inv.ownContact.name, QStringLiteral("공급자 담당자"));
-        w.add("S_a_id", userid, QStringLiteral("SmileEDI 아이디"));
-        w.add("S_a_email", inv.ownContact.email, QStringLiteral("공급자 이메일"));
-        w.add("S_a_phone", inv.ownContact.tel, QStringLiteral("공급자 연락처"));
+        addOwnAsSupplier(w, own, inv.ownContact, compnum, userid);
         w.add("R_compname", cp.name, QStringLiteral("상호"));
         w.add("R_compnum", digits, QStringLiteral("등록번호"));
         w.add("BusinessTypeCode", company);
@@ -290,12 +290,7 @@ SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& c
         for (const char* base : {"Itemdate", "Itemname", "Itemnorm", "Itemqnt", "Itemcost",
                                  "Itemprice", "Itemtax", "Itemdesc"})
             w.add((QByteArray(base) + QByteArray::number(i)).constData(), QString());
-    w.add("Impo_num", QString());
-    w.add("Impo_cnt", QString());
-    w.add("Impo_Startdt", QString());
-    w.add("Impo_Enddt", QString());
-    w.text += QStringLiteral("</TaxInvoice>");
-    return {text::toAnsi(w.text), sale ? QByteArrayLiteral("N") : QByteArrayLiteral("R")};
+    return w.finish(sale);
 }
 
 }  // namespace einvoice
