@@ -1,7 +1,5 @@
 #include "books/InventoryManagement.h"
 
-#include <QAction>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -19,6 +17,7 @@
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
 #include "common/period/DateText.h"
+#include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/window/TitleStrip.h"
@@ -32,7 +31,6 @@
 TInventoryManagement_f* InventoryManagement_f = nullptr;
 
 namespace {
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kLayout = QStringLiteral("InventoryManagement");
 }  // namespace
 
@@ -59,6 +57,7 @@ TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent
     v->addLayout(title);
     auto* strip = new QHBoxLayout;
     period = new PeriodShortcutPanel(this);
+    dates_ = new ListPeriod(period, [this] { refreshList(); });
     btn_all = button("ac_all", QStringLiteral("모두"));
     btn_view = button("btn_view", QStringLiteral("조회"));
     strip->addWidget(period);
@@ -108,16 +107,7 @@ TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent
             close();
     });
     connect(btn_view, &QPushButton::clicked, this, &TInventoryManagement_f::refreshList);
-    connect(btn_all, &QPushButton::clicked, this, [this] {
-        allDates_ = true;
-        refreshList();
-    });
-    for (QDateEdit* d : {period->startdate, period->enddate})
-        connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
-    // A shortcut of the panel reads the list at once.
-    for (QAction* a : period->Action_Date->findChildren<QAction*>())
-        if (a != period->ac_btn_date)
-            connect(a, &QAction::triggered, this, &TInventoryManagement_f::refreshList);
+    connect(btn_all, &QPushButton::clicked, dates_, &ListPeriod::showAll);
     connect(ac_new, &QPushButton::clicked, this, &TInventoryManagement_f::ac_newExecute);
     connect(ac_del, &QPushButton::clicked, this, &TInventoryManagement_f::ac_delExecute);
     connect(ac_print, &QPushButton::clicked, this, &TInventoryManagement_f::ac_printExecute);
@@ -153,12 +143,11 @@ void TInventoryManagement_f::FormShow() {
 }
 
 QString TInventoryManagement_f::startText() const {
-    return allDates_ ? QStringLiteral("0000-01-01")
-                     : period->startdate->date().toString(kDateFormat);
+    return dates_->startText();
 }
 
 QString TInventoryManagement_f::endText() const {
-    return allDates_ ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+    return dates_->endText();
 }
 
 void TInventoryManagement_f::db_refresh() {

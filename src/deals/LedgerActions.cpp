@@ -24,9 +24,7 @@
 
 namespace deals {
 
-namespace {
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-}  // namespace
+namespace {}  // namespace
 
 void LedgerDealKinds::startNew(const NewDealAction& a) {
     click = QStringLiteral("button");
@@ -98,15 +96,6 @@ void printLedgerScreen(const ui::GridData& grid, const QString& title, const QSt
     printpreview::GridPrint(
         grid, landscapePrintStyle(), title, settingsrow::text(dbmdl_f, QStringLiteral("my_name")),
         {QStringLiteral("조회 기간 : ") + start + QStringLiteral(" ~ ") + end}, parent);
-}
-
-QString ledgerStart(const PeriodShortcutPanel* period, bool allDates) {
-    return allDates ? QStringLiteral("0000-01-01")
-                    : period->startdate->date().toString(kDateFormat);
-}
-
-QString ledgerEnd(const PeriodShortcutPanel* period, bool allDates) {
-    return allDates ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
 }
 
 LedgerPeriodStrip makePeriodStrip(QWidget* ledger) {
