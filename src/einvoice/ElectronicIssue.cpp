@@ -90,6 +90,26 @@ std::optional<ElectronicIssue::Claimed> ElectronicIssue::claim(const ElectronicI
     return c;
 }
 
+template <class Document>
+std::optional<ElectronicIssue::Claimed> ElectronicIssue::claimWithDocument(
+    ElectronicInvoice& inv, Document& doc,
+    const std::function<Document(const ElectronicInvoice&)>& write) {
+    try {
+        doc = write(inv);
+    } catch (const DocumentError& e) {
+        ui::information(e.message());
+        return std::nullopt;
+    }
+    std::optional<Claimed> claimed = claim(inv);
+    if (!claimed) return std::nullopt;
+    if (claimed->number != inv.bun2.trimmed() || claimed->volume != inv.bun1.trimmed()) {
+        inv.bun1 = claimed->volume;
+        inv.bun2 = claimed->number;
+        doc = write(inv);
+    }
+    return claimed;
+}
+
 void ElectronicIssue::giveBack(const Claimed& c) {
     try {
         dm_.retryingWrite([&] { InvoiceNumbering(dm_).giveBack(c.volume, c.number, c.previous); });
@@ -118,19 +138,9 @@ IssueOutcome ElectronicIssue::smileEdi(SmileEdiAgent& agent, const ElectronicInv
     const QString compnum = text::fromAnsi(issuer.compnum);
     const QString userid = text::fromAnsi(issuer.userid);
     SmileEdiDocument doc;
-    try {
-        doc = smileEdiDocument(inv, compnum, userid);
-    } catch (const DocumentError& e) {
-        ui::information(e.message());
-        return out;
-    }
-    const std::optional<Claimed> claimed = claim(inv);
+    const std::optional<Claimed> claimed = claimWithDocument<SmileEdiDocument>(
+        inv, doc, [&](const ElectronicInvoice& i) { return smileEdiDocument(i, compnum, userid); });
     if (!claimed) return out;
-    if (claimed->number != inv.bun2.trimmed() || claimed->volume != inv.bun1.trimmed()) {
-        inv.bun1 = claimed->volume;
-        inv.bun2 = claimed->number;
-        doc = smileEdiDocument(inv, compnum, userid);
-    }
     out.number = claimed->number;
     out.result = IssueOutcome::Result::NotIssued;
 
@@ -206,19 +216,9 @@ IssueOutcome ElectronicIssue::hiworks(HiworksBillApi& api, const ElectronicInvoi
     ElectronicInvoice inv = given;
     if (pause) pause(300);
     QByteArray doc;
-    try {
-        doc = hiworksDocument(inv);
-    } catch (const DocumentError& e) {
-        ui::information(e.message());
-        return out;
-    }
-    const std::optional<Claimed> claimed = claim(inv);
+    const std::optional<Claimed> claimed =
+        claimWithDocument<QByteArray>(inv, doc, &hiworksDocument);
     if (!claimed) return out;
-    if (claimed->number != inv.bun2.trimmed() || claimed->volume != inv.bun1.trimmed()) {
-        inv.bun1 = claimed->volume;
-        inv.bun2 = claimed->number;
-        doc = hiworksDocument(inv);
-    }
     out.number = claimed->number;
     out.result = IssueOutcome::Result::NotIssued;
     QString reply;
