@@ -1,5 +1,6 @@
 #include "einvoice/SmileEdiDocument.h"
 
+#include "einvoice/FormRules.h"
 #include "platform/text/CodePage.h"
 
 namespace einvoice {
@@ -9,13 +10,6 @@ namespace {
 const QString kOpen = QStringLiteral("<TaxInvoice.");
 const QString kClose = QStringLiteral("</TaxInvoice.");
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString digitsOf(const QString& s) {
-    QString d;
-    for (QChar c : s)
-        if (c >= u'0' && c <= u'9') d += c;
-    return d;
-}
 
 class Writer {
   public:
