@@ -13,6 +13,7 @@
 #include "common/grid/GridColumns.h"
 #include "common/grid/PrintPreview.h"
 #include "common/period/PeriodShortcutPanel.h"
+#include "common/period/PeriodStrip.h"
 #include "common/program/ProgramState.h"
 #include "deals/CustomerLedger.h"
 #include "deals/DetailGrids.h"
@@ -101,11 +102,9 @@ void printLedgerScreen(const ui::GridData& grid, const QString& title, const QSt
 LedgerPeriodStrip makePeriodStrip(QWidget* ledger) {
     LedgerPeriodStrip s;
     s.layout = new QHBoxLayout;
-    s.period = new PeriodShortcutPanel(ledger);
-    s.view = ui::button(ledger, "btn_view", QStringLiteral("조회"));
-    s.layout->addWidget(s.period);
-    s.layout->addWidget(s.view);
-    s.layout->addStretch(1);
+    const PeriodStrip strip = addPeriodStrip(ledger, s.layout);
+    s.period = strip.period;
+    s.view = strip.view;
     return s;
 }
 
