@@ -20,7 +20,6 @@
 #include "common/grid/GridColumns.h"
 #include "common/lookup/LookupRun.h"
 #include "common/period/PeriodShortcutPanel.h"
-#include "common/period/PeriodStrip.h"
 #include "common/program/ProgramState.h"
 #include "deals/DetailGrids.h"
 #include "platform/db/DbError.h"
@@ -129,11 +128,13 @@ TInvoiceSelect_f::TInvoiceSelect_f(QWidget* parent) : QDialog(parent) {
     cmb_gubun = new QComboBox(this);
     cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
     cmb_gubun->addItems({QStringLiteral("매출"), QStringLiteral("매입")});
+    period = new PeriodShortcutPanel(this);
+    btn_view = ui::button(this, "btn_view", QStringLiteral("조회"));
     filter->addWidget(cbx_check);
     filter->addWidget(cmb_gubun);
-    const PeriodStrip strip = addPeriodStrip(this, filter);
-    period = strip.period;
-    btn_view = strip.view;
+    filter->addWidget(period);
+    filter->addWidget(btn_view);
+    filter->addStretch(1);
     v->addLayout(filter);
 
     using namespace gridcolumns;
