@@ -71,37 +71,32 @@ QString kindCode(RecipientKind k) {
     return {};
 }
 
-// On a sale the business supplies: its own block, its SmileEDI user and its contact.
-void addOwnAsSupplier(Writer& w, const Party& own, const Contact& contact, const QString& compnum,
-                      const QString& userid) {
-    w.add("S_compname", own.name, QStringLiteral("공급자 상호"));
-    w.add("S_compnum", compnum, QStringLiteral("공급자 등록번호"));
-    w.add("S_code", own.subNumber.trimmed(), QStringLiteral("공급자 종사업장번호"));
-    w.add("S_type", own.condition, QStringLiteral("공급자 업태"));
-    w.add("S_classification", own.item, QStringLiteral("공급자 종목"));
-    w.add("S_ceo", own.ceo, QStringLiteral("공급자 성명"));
-    w.add("S_address", own.address, QStringLiteral("공급자 사업장"));
-    w.add("S_a_name", contact.name, QStringLiteral("공급자 담당자"));
-    w.add("S_a_id", userid, QStringLiteral("SmileEDI 아이디"));
-    w.add("S_a_email", contact.email, QStringLiteral("공급자 이메일"));
-    w.add("S_a_phone", contact.tel, QStringLiteral("공급자 연락처"));
+// The business's own block, as supplier on a sale (S_) or as recipient on a purchase (R_), with
+// its SmileEDI user and the contact sent for it.
+void addOwnParty(Writer& w, bool supplier, const Party& own, const QString& compnum,
+                 const QString& userid, const Contact& contact) {
+    const QByteArray prefix = supplier ? "S_" : "R_";
+    const QString who = supplier ? QStringLiteral("공급자 ") : QStringLiteral("공급받는자 ");
+    auto add = [&](const char* name, const QString& value, const QString& field) {
+        w.add((prefix + name).constData(), value, field);
+    };
+    add("compname", own.name, who + QStringLiteral("상호"));
+    add("compnum", compnum, who + QStringLiteral("등록번호"));
+    add("code", own.subNumber.trimmed(), who + QStringLiteral("종사업장번호"));
+    add("type", own.condition, who + QStringLiteral("업태"));
+    add("classification", own.item, who + QStringLiteral("종목"));
+    add("ceo", own.ceo, who + QStringLiteral("성명"));
+    add("address", own.address, who + QStringLiteral("사업장"));
+    add("a_name", contact.name, who + QStringLiteral("담당자"));
+    add("a_id", userid, QStringLiteral("SmileEDI 아이디"));
+    add("a_email", contact.email, who + QStringLiteral("이메일"));
+    add("a_phone", contact.tel, who + QStringLiteral("연락처"));
 }
 
-// On a purchase the business itself receives: its own block, its SmileEDI user, and no contacts
-// taken from the form.
+// On a purchase the business itself receives, with no contacts taken from the form.
 void addOwnAsRecipient(Writer& w, const Party& own, const QString& compnum, const QString& userid) {
     const QString manual = QStringLiteral("수기입력");
-    w.add("R_compname", own.name, QStringLiteral("공급받는자 상호"));
-    w.add("R_compnum", compnum, QStringLiteral("공급받는자 등록번호"));
-    w.add("R_code", own.subNumber.trimmed(), QStringLiteral("공급받는자 종사업장번호"));
-    w.add("R_type", own.condition, QStringLiteral("공급받는자 업태"));
-    w.add("R_classification", own.item, QStringLiteral("공급받는자 종목"));
-    w.add("R_ceo", own.ceo, QStringLiteral("공급받는자 성명"));
-    w.add("R_address", own.address, QStringLiteral("공급받는자 사업장"));
-    w.add("R_a_name", QString());
-    w.add("R_a_id", userid, QStringLiteral("SmileEDI 아이디"));
-    w.add("R_a_email", manual);
-    w.add("R_a_phone", QString());
+    addOwnParty(w, false, own, compnum, userid, Contact{QString(), manual, QString()});
     w.add("R_a_name2", QString());
     w.add("R_a_email2", manual);
     w.add("R_a_phone2", QString());
@@ -138,7 +133,7 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
         w.add(ceo, company ? cp.ceo : dot, QStringLiteral("공급받는자 성명"));
     };
     if (sale) {
-        addOwnAsSupplier(w, own, inv.ownContact, compnum, userid);
+        addOwnParty(w, true, own, compnum, userid, inv.ownContact);
         w.add("R_compname", cp.name, QStringLiteral("공급받는자 상호"));
         w.add("R_compnum", digits, QStringLiteral("공급받는자 등록번호"));
         counterKind("R_type", "R_classification", "R_ceo");
@@ -218,7 +213,7 @@ SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& c
     w.add("Publicdate", date);
     const QString company = QStringLiteral("01");
     if (sale) {
-        addOwnAsSupplier(w, own, inv.ownContact, compnum, userid);
+        addOwnParty(w, true, own, compnum, userid, inv.ownContact);
         w.add("R_compname", cp.name, QStringLiteral("상호"));
         w.add("R_compnum", digits, QStringLiteral("등록번호"));
         w.add("BusinessTypeCode", company);
