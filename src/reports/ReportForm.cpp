@@ -29,6 +29,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
 #include "common/progress/gauge.h"
+#include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/money/Decimal3.h"
@@ -47,15 +48,6 @@ const double kUncounted = std::numeric_limits<double>::quiet_NaN();
 
 QString setting(const char* column) {
     return dbmdl_f ? settingsrow::text(dbmdl_f, QString::fromLatin1(column)) : QString();
-}
-
-QToolButton* stripButton(QWidget* parent, QAction* action, const char* name) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setDefaultAction(action);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(60);
-    return b;
 }
 
 QAction* action(QObject* parent, const char* name, const QString& caption) {
@@ -147,9 +139,9 @@ void ReportForm::buildStrips() {
                        " border-right: 4px solid #1c2f7a; padding: 2px 10px; }"));
     titleRow->addWidget(lab_title);
     titleRow->addStretch();
-    btn_prt = stripButton(Panel1, ac_print, "btn_prt");
-    btn_excel = stripButton(Panel1, ac_excel, "btn_excel");
-    btn_ext = stripButton(Panel1, ac_ext, "btn_ext");
+    btn_prt = titlestrip::actionButton(Panel1, ac_print, "btn_prt");
+    btn_excel = titlestrip::actionButton(Panel1, ac_excel, "btn_excel");
+    btn_ext = titlestrip::actionButton(Panel1, ac_ext, "btn_ext");
     titleRow->addWidget(btn_prt);
     titleRow->addWidget(btn_excel);
     titleRow->addWidget(btn_ext);
@@ -191,7 +183,7 @@ void ReportForm::buildStrips() {
     startdate = cxGroupBox1->startdate;
     enddate = cxGroupBox1->enddate;
     params->addWidget(cxGroupBox1);
-    btn_view = stripButton(Panel2, ac_view, "btn_view");
+    btn_view = titlestrip::actionButton(Panel2, ac_view, "btn_view");
     btn_view->setMinimumHeight(36);
     params->addWidget(btn_view);
     connect(startdate, &QDateEdit::dateChanged, this, &ReportForm::clearRows);
