@@ -11,8 +11,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
-#include <QTreeView>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "books/StatusRules.h"
@@ -96,21 +96,12 @@ StatusWindow::StatusWindow(const QString& title, const QString& layoutName,
     v->setSpacing(0);
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("Panel1"));
-    strip->setFixedHeight(34);
-    auto* titleRow = new QHBoxLayout(strip);
-    titleRow->setContentsMargins(8, 3, 8, 3);
-    lab_title = titlestrip::titleLabel(title, strip);
-    lab_title->setStyleSheet(
-        QStringLiteral("QLabel { background: #e4e4e4; color: black; border-left: 4px solid #1c2f7a;"
-                       " border-right: 4px solid #1c2f7a; padding: 2px 10px; }"));
-    titleRow->addWidget(lab_title);
-    titleRow->addStretch();
-    btn_prt = titlestrip::actionButton(strip, ac_print, "btn_prt");
-    btn_excel = titlestrip::actionButton(strip, ac_excel, "btn_excel");
-    btn_ext = titlestrip::actionButton(strip, ac_ext, "btn_ext");
-    titleRow->addWidget(btn_prt);
-    titleRow->addWidget(btn_excel);
-    titleRow->addWidget(btn_ext);
+    const titlestrip::ReportStrip top =
+        titlestrip::fillReportStrip(strip, title, ac_print, ac_excel, ac_ext);
+    lab_title = top.title;
+    btn_prt = top.print;
+    btn_excel = top.excel;
+    btn_ext = top.close;
     v->addWidget(strip);
 
     auto* bar = new QWidget(this);

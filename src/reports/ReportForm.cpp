@@ -121,30 +121,16 @@ void ReportForm::buildStrips() {
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(34);
     Panel1->setAutoFillBackground(true);
     QPalette white = Panel1->palette();
     white.setColor(QPalette::Window, Qt::white);
     Panel1->setPalette(white);
-    auto* titleRow = new QHBoxLayout(Panel1);
-    titleRow->setContentsMargins(8, 3, 8, 3);
-    lab_title = new QLabel(design_.title, Panel1);
-    lab_title->setObjectName(QStringLiteral("lab_title"));
-    QFont tf(QStringLiteral("굴림"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    lab_title->setFont(tf);
-    lab_title->setStyleSheet(
-        QStringLiteral("QLabel { background: #e4e4e4; color: black; border-left: 4px solid #1c2f7a;"
-                       " border-right: 4px solid #1c2f7a; padding: 2px 10px; }"));
-    titleRow->addWidget(lab_title);
-    titleRow->addStretch();
-    btn_prt = titlestrip::actionButton(Panel1, ac_print, "btn_prt");
-    btn_excel = titlestrip::actionButton(Panel1, ac_excel, "btn_excel");
-    btn_ext = titlestrip::actionButton(Panel1, ac_ext, "btn_ext");
-    titleRow->addWidget(btn_prt);
-    titleRow->addWidget(btn_excel);
-    titleRow->addWidget(btn_ext);
+    const titlestrip::ReportStrip top =
+        titlestrip::fillReportStrip(Panel1, design_.title, ac_print, ac_excel, ac_ext);
+    lab_title = top.title;
+    btn_prt = top.print;
+    btn_excel = top.excel;
+    btn_ext = top.close;
     v->addWidget(Panel1);
 
     Panel2 = new QWidget(this);
