@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/period/Today.h"
 #include "common/progress/gauge.h"
+#include "common/window/CloseWindow.h"
 #include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
@@ -65,12 +65,7 @@ TDailyTrialBalance_f::TDailyTrialBalance_f(QWidget* parent) : QWidget(parent) {
     ac_ext->setObjectName(QStringLiteral("ac_ext"));
     connect(ac_view, &QAction::triggered, this, &TDailyTrialBalance_f::ac_viewExecute);
     connect(ac_print, &QAction::triggered, this, &TDailyTrialBalance_f::ac_printExecute);
-    connect(ac_ext, &QAction::triggered, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(ac_ext, &QAction::triggered, this, [this] { closeWindow(this); });
 
     auto* v = new QVBoxLayout(this);
     auto* title = new QHBoxLayout;

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/window/CloseWindow.h"
 #include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridData.h"
@@ -100,12 +100,7 @@ TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent
     side->addStretch(1);
     outer->addLayout(side);
 
-    connect(ac_ext, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(ac_ext, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(btn_view, &QPushButton::clicked, this, &TInventoryManagement_f::refreshList);
     connect(btn_all, &QPushButton::clicked, dates_, &ListPeriod::showAll);
     connect(ac_new, &QPushButton::clicked, this, &TInventoryManagement_f::ac_newExecute);

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -23,6 +22,7 @@
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
 #include "common/period/PeriodShortcutPanel.h"
+#include "common/window/CloseWindow.h"
 #include "common/window/TitleStrip.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
@@ -77,12 +77,7 @@ StatusWindow::StatusWindow(const QString& title, const QString& layoutName,
     connect(ac_view, &QAction::triggered, this, [this] { ac_viewExecute(); });
     connect(ac_print, &QAction::triggered, this, &StatusWindow::ac_printExecute);
     connect(ac_excel, &QAction::triggered, this, &StatusWindow::ac_excelExecute);
-    connect(ac_ext, &QAction::triggered, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(ac_ext, &QAction::triggered, this, [this] { closeWindow(this); });
     connect(ac_SettingSave, &QAction::triggered, this,
             [this] { gridlayout::SettingSave(cxGrid1, layoutName_); });
     connect(ac_SettingOriginal, &QAction::triggered, this,
