@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,7 +17,8 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/period/Today.h"
 #include "common/progress/gauge.h"
-#include "common/titlestrip/TitleStrip.h"
+#include "common/window/CloseWindow.h"
+#include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 
@@ -38,8 +38,6 @@ constexpr DealLine kDealLines[] = {
     {'A', 9, "매출"},  {'B', 11, "매입"}, {'D', 10, "반품입고"}, {'C', 12, "반품출고"},
     {'E', 13, "수금"}, {'F', 15, "지불"}, {'G', 14, "수금할인"}, {'H', 16, "지불할인"}};
 const char* const kTypeRows[4] = {"현금", "통장", "카드", "어음"};
-
-using titlestrip::stripButton;
 
 }  // namespace
 
@@ -67,25 +65,14 @@ TDailyTrialBalance_f::TDailyTrialBalance_f(QWidget* parent) : QWidget(parent) {
     ac_ext->setObjectName(QStringLiteral("ac_ext"));
     connect(ac_view, &QAction::triggered, this, &TDailyTrialBalance_f::ac_viewExecute);
     connect(ac_print, &QAction::triggered, this, &TDailyTrialBalance_f::ac_printExecute);
-    connect(ac_ext, &QAction::triggered, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(ac_ext, &QAction::triggered, this, [this] { closeWindow(this); });
 
     auto* v = new QVBoxLayout(this);
     auto* title = new QHBoxLayout;
-    auto* lab = new QLabel(QStringLiteral("업무일보"), this);
-    lab->setObjectName(QStringLiteral("lab_title"));
-    QFont tf(QStringLiteral("굴림"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    lab->setFont(tf);
-    title->addWidget(lab);
+    title->addWidget(titlestrip::titleLabel(QStringLiteral("업무일보"), this));
     title->addStretch(1);
-    title->addWidget(stripButton(this, ac_print, "btn_prt"));
-    title->addWidget(stripButton(this, ac_ext, "btn_ext"));
+    title->addWidget(titlestrip::actionButton(this, ac_print, "btn_prt"));
+    title->addWidget(titlestrip::actionButton(this, ac_ext, "btn_ext"));
     v->addLayout(title);
 
     auto* bar = new QHBoxLayout;
@@ -99,7 +86,7 @@ TDailyTrialBalance_f::TDailyTrialBalance_f(QWidget* parent) : QWidget(parent) {
     startdate = period->startdate;
     enddate = period->enddate;
     bar->addWidget(period);
-    bar->addWidget(stripButton(this, ac_view, "btn_view"));
+    bar->addWidget(titlestrip::actionButton(this, ac_view, "btn_view"));
     v->addLayout(bar);
 
     auto* scroll = new QScrollArea(this);

@@ -1,9 +1,7 @@
 #include "books/ExpenseManagement.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +23,7 @@
 #include "common/grid/PrintStyles.h"
 #include "common/lookup/SearchBox.h"
 #include "common/period/DateText.h"
+#include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
@@ -171,6 +170,7 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
 
     auto* strip = new QHBoxLayout;
     period = new PeriodShortcutPanel(this);
+    dates_ = new ListPeriod(period, [this] { ListBookRows(); });
     btn_alldate = button("btn_alldate", QStringLiteral("모두"));
     btn_view = button("btn_view", QStringLiteral("조회"));
     strip->addWidget(period);
@@ -264,18 +264,6 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
             ac_edtExecute();
         }
     });
-    // A date changed by hand or by a shortcut leaves the 모두 state.
-    for (QDateEdit* d : {period->startdate, period->enddate})
-        connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
-    // Each shortcut reads the rows of the period it has just set, even one that leaves both
-    // dates as they were.
-    for (QAction* a : period->Action_Date->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
-        if (a == period->ac_btn_date) continue;
-        connect(a, &QAction::triggered, this, [this] {
-            allDates_ = false;
-            ListBookRows();
-        });
-    }
     connect(boGrid1->treeView(), &QTreeView::clicked, this, [this](const QModelIndex&) {
         if (boGrid1->currentRecord() >= 0) chooseBook(boGrid1->currentRecord());
     });
@@ -371,17 +359,15 @@ void TExpenseManagement_f::chooseBook(int record) {
 }
 
 QString TExpenseManagement_f::startText() const {
-    return allDates_ ? QStringLiteral("0000-01-01")
-                     : period->startdate->date().toString(kDateFormat);
+    return dates_->startText();
 }
 
 QString TExpenseManagement_f::endText() const {
-    return allDates_ ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+    return dates_->endText();
 }
 
 void TExpenseManagement_f::btn_alldateClick() {
-    allDates_ = true;
-    ListBookRows();
+    dates_->showAll();
 }
 
 void TExpenseManagement_f::ListBookRows() {
@@ -432,22 +418,9 @@ void TExpenseManagement_f::selectRow(int record) {
 }
 
 void TExpenseManagement_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
-    if (SelectNO == 0 || bo2_SelLine < 0 || bo2_SelLine >= int(rows_.size())) {
-        ui::information(
-            QStringLiteral("삭제할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
-        return;
-    }
-    const books::CashRow& row = rows_[bo2_SelLine];
-    if (row.enable == u"N") {
-        ui::information(
-            row.link +
-            QStringLiteral("에서 작성된 거래 입니다.\n해당 장부에서 삭제 작업을 진행하십시오."));
-        return;
-    }
+    const books::CashRow* chosen = rowOfThisBook(QStringLiteral("삭제"));
+    if (!chosen) return;
+    const books::CashRow& row = *chosen;
     const books::DeleteScope scope = books::deleteScopeOf(row);
     if (scope == books::DeleteScope::None) return;
     books::CashBook book(dbmdl_f);
@@ -470,6 +443,10 @@ void TExpenseManagement_f::ac_delExecute() {
         ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
     }
     // The balances of every other row and the book's present balance change with it.
+    reloadAfterWrite();
+}
+
+void TExpenseManagement_f::reloadAfterWrite() {
     const int keep = bo_SelLine;
     FillCashBooks(
         books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
@@ -498,31 +475,18 @@ void TExpenseManagement_f::runEntry(bool existing) {
         gerae = books::directionLetter(dialog.direction());
         ui::runModal(&dialog);
     }
-    const int keep = bo_SelLine;
-    FillCashBooks(
-        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
-    if (keep >= 0 && keep < boGrid1->data().recordCount())
-        boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(keep, 0));
-    ListBookRows();
-    edt_find->clear();
-    edt_find->setFocus();
+    reloadAfterWrite();
 }
 
 void TExpenseManagement_f::ac_suipExecute() {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
-    if (bo_no == 0) {
-        ui::information(QStringLiteral("장부를 선택한 후 작업을 진행하시오."));
-        return;
-    }
-    gerae = QStringLiteral("I");
-    click = QStringLiteral("button");
-    runEntry(false);
+    startNewEntry(QStringLiteral("I"));
 }
 
 void TExpenseManagement_f::ac_jichulExecute() {
+    startNewEntry(QStringLiteral("J"));
+}
+
+void TExpenseManagement_f::startNewEntry(const QString& direction) {
     if (programState().permission_ins == u"N") {
         ui::information(QStringLiteral("입력 권한이 없습니다."));
         return;
@@ -531,29 +495,33 @@ void TExpenseManagement_f::ac_jichulExecute() {
         ui::information(QStringLiteral("장부를 선택한 후 작업을 진행하시오."));
         return;
     }
-    gerae = QStringLiteral("J");
+    gerae = direction;
     click = QStringLiteral("button");
     runEntry(false);
 }
 
-void TExpenseManagement_f::ac_edtExecute() {
+const books::CashRow* TExpenseManagement_f::rowOfThisBook(const QString& work) const {
     if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
+        ui::information(work + QStringLiteral(" 권한이 없습니다."));
+        return nullptr;
     }
     if (SelectNO == 0 || bo2_SelLine < 0 || bo2_SelLine >= int(rows_.size())) {
-        ui::information(
-            QStringLiteral("수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
-        return;
+        ui::information(work +
+                        QStringLiteral("할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
+        return nullptr;
     }
     const books::CashRow& row = rows_[bo2_SelLine];
     if (row.enable == u"N") {
-        ui::information(
-            row.link +
-            QStringLiteral("에서 작성된 거래 입니다.\n해당 장부에서 수정 작업을 진행하십시오."));
-        return;
+        ui::information(row.link + QStringLiteral("에서 작성된 거래 입니다.\n해당 장부에서 ") +
+                        work + QStringLiteral(" 작업을 진행하십시오."));
+        return nullptr;
     }
-    if (row.enable != u"Y") return;
+    return &row;
+}
+
+void TExpenseManagement_f::ac_edtExecute() {
+    const books::CashRow* row = rowOfThisBook(QStringLiteral("수정"));
+    if (!row || row->enable != u"Y") return;
     click = QStringLiteral("grid");
     runEntry(true);
 }

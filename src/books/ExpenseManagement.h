@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class ListPeriod;
 class PeriodShortcutPanel;
 
 namespace ui {
@@ -80,9 +81,16 @@ class TExpenseManagement_f : public QWidget {
   private:
     // Opens the entry dialog for a new entry or the selected row's, then re-reads the rows.
     void runEntry(bool existing);
+    // A new income ("I") or expense ("J") entry in the chosen book, where the user may write one.
+    void startNewEntry(const QString& direction);
+    // The selected row, where the user may do the work (수정, 삭제) and the row was written in
+    // this book; else says why not and gives none.
+    const books::CashRow* rowOfThisBook(const QString& work) const;
+    // Re-reads the books, keeping the chosen one, and its rows after a write changed balances.
+    void reloadAfterWrite();
     void FillCashBooks(const std::vector<books::BookRow>& rows);
     std::vector<books::CashRow> rows_;
-    bool allDates_ = false;
+    ListPeriod* dates_;
     masterentry::MasterEntry panel_;
     bool shown_ = false;
 };

@@ -15,6 +15,7 @@
 #include "common/data/dbmdl.h"
 #include "common/period/Today.h"
 #include "common/window/RefreshableList.h"
+#include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridModel.h"
@@ -41,12 +42,7 @@ TInventoryAdjustment_f::TInventoryAdjustment_f(RefreshableList* list, QWidget* p
     };
     auto* v = new QVBoxLayout(this);
     auto* title = new QHBoxLayout;
-    auto* lab = new QLabel(QStringLiteral("재고조정"), this);
-    QFont tf(QStringLiteral("굴림"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    lab->setFont(tf);
-    title->addWidget(lab);
+    title->addWidget(titlestrip::titleLabel(QStringLiteral("재고조정"), this));
     title->addStretch(1);
     ac_close = button("ac_close", QStringLiteral("취소닫기"));
     ac_ext = button("ac_ext", QStringLiteral("완료닫기"));

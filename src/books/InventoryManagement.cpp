@@ -1,10 +1,7 @@
 #include "books/InventoryManagement.h"
 
-#include <QAction>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -19,8 +16,11 @@
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
 #include "common/period/DateText.h"
+#include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/window/CloseWindow.h"
+#include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridModel.h"
@@ -31,7 +31,6 @@
 TInventoryManagement_f* InventoryManagement_f = nullptr;
 
 namespace {
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kLayout = QStringLiteral("InventoryManagement");
 }  // namespace
 
@@ -49,13 +48,7 @@ TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent
     auto* outer = new QHBoxLayout(this);
     auto* v = new QVBoxLayout;
     auto* title = new QHBoxLayout;
-    auto* lab = new QLabel(QStringLiteral("재고조정"), this);
-    lab->setObjectName(QStringLiteral("lab_title"));
-    QFont tf(QStringLiteral("굴림"));
-    tf.setPointSize(12);
-    tf.setBold(true);
-    lab->setFont(tf);
-    title->addWidget(lab);
+    title->addWidget(titlestrip::titleLabel(QStringLiteral("재고조정"), this));
     title->addStretch(1);
     ac_print = button("ac_print", QStringLiteral("출력"));
     ac_excel = button("ac_excel", QStringLiteral("엑셀"));
@@ -64,6 +57,7 @@ TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent
     v->addLayout(title);
     auto* strip = new QHBoxLayout;
     period = new PeriodShortcutPanel(this);
+    dates_ = new ListPeriod(period, [this] { refreshList(); });
     btn_all = button("ac_all", QStringLiteral("모두"));
     btn_view = button("btn_view", QStringLiteral("조회"));
     strip->addWidget(period);
@@ -106,23 +100,9 @@ TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent
     side->addStretch(1);
     outer->addLayout(side);
 
-    connect(ac_ext, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(ac_ext, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(btn_view, &QPushButton::clicked, this, &TInventoryManagement_f::refreshList);
-    connect(btn_all, &QPushButton::clicked, this, [this] {
-        allDates_ = true;
-        refreshList();
-    });
-    for (QDateEdit* d : {period->startdate, period->enddate})
-        connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
-    // A shortcut of the panel reads the list at once.
-    for (QAction* a : period->Action_Date->findChildren<QAction*>())
-        if (a != period->ac_btn_date)
-            connect(a, &QAction::triggered, this, &TInventoryManagement_f::refreshList);
+    connect(btn_all, &QPushButton::clicked, dates_, &ListPeriod::showAll);
     connect(ac_new, &QPushButton::clicked, this, &TInventoryManagement_f::ac_newExecute);
     connect(ac_del, &QPushButton::clicked, this, &TInventoryManagement_f::ac_delExecute);
     connect(ac_print, &QPushButton::clicked, this, &TInventoryManagement_f::ac_printExecute);
@@ -158,12 +138,11 @@ void TInventoryManagement_f::FormShow() {
 }
 
 QString TInventoryManagement_f::startText() const {
-    return allDates_ ? QStringLiteral("0000-01-01")
-                     : period->startdate->date().toString(kDateFormat);
+    return dates_->startText();
 }
 
 QString TInventoryManagement_f::endText() const {
-    return allDates_ ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
+    return dates_->endText();
 }
 
 void TInventoryManagement_f::db_refresh() {

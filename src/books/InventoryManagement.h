@@ -8,6 +8,7 @@
 #include "common/window/RefreshableList.h"
 
 class QPushButton;
+class ListPeriod;
 class PeriodShortcutPanel;
 
 namespace ui {
@@ -43,7 +44,7 @@ class TInventoryManagement_f : public QWidget, public RefreshableList {
 
   private:
     std::vector<books::AdjustmentRow> rows_;
-    bool allDates_ = false;
+    ListPeriod* dates_;
     bool shown_ = false;
 };
 

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -23,7 +22,8 @@
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
 #include "common/period/PeriodShortcutPanel.h"
-#include "common/titlestrip/TitleStrip.h"
+#include "common/window/CloseWindow.h"
+#include "common/window/TitleStrip.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "shell/main/main.h"
@@ -33,8 +33,6 @@ namespace books {
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-using titlestrip::stripButton;
 
 QAction* action(QObject* parent, const char* name, const QString& caption) {
     auto* a = new QAction(caption, parent);
@@ -79,12 +77,7 @@ StatusWindow::StatusWindow(const QString& title, const QString& layoutName,
     connect(ac_view, &QAction::triggered, this, [this] { ac_viewExecute(); });
     connect(ac_print, &QAction::triggered, this, &StatusWindow::ac_printExecute);
     connect(ac_excel, &QAction::triggered, this, &StatusWindow::ac_excelExecute);
-    connect(ac_ext, &QAction::triggered, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(ac_ext, &QAction::triggered, this, [this] { closeWindow(this); });
     connect(ac_SettingSave, &QAction::triggered, this,
             [this] { gridlayout::SettingSave(cxGrid1, layoutName_); });
     connect(ac_SettingOriginal, &QAction::triggered, this,
@@ -98,18 +91,12 @@ StatusWindow::StatusWindow(const QString& title, const QString& layoutName,
     v->setSpacing(0);
     auto* strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("Panel1"));
-    strip->setFixedHeight(34);
-    auto* titleRow = new QHBoxLayout(strip);
-    titleRow->setContentsMargins(8, 3, 8, 3);
-    lab_title = titlestrip::titleLabel(title, strip);
-    titleRow->addWidget(lab_title);
-    titleRow->addStretch();
-    btn_prt = stripButton(strip, ac_print, "btn_prt");
-    btn_excel = stripButton(strip, ac_excel, "btn_excel");
-    btn_ext = stripButton(strip, ac_ext, "btn_ext");
-    titleRow->addWidget(btn_prt);
-    titleRow->addWidget(btn_excel);
-    titleRow->addWidget(btn_ext);
+    const titlestrip::ReportStrip top =
+        titlestrip::fillReportStrip(strip, title, ac_print, ac_excel, ac_ext);
+    lab_title = top.title;
+    btn_prt = top.print;
+    btn_excel = top.excel;
+    btn_ext = top.close;
     v->addWidget(strip);
 
     auto* bar = new QWidget(this);
@@ -135,7 +122,7 @@ StatusWindow::StatusWindow(const QString& title, const QString& layoutName,
     startdate->installEventFilter(this);
     enddate->installEventFilter(this);
     filterBar_->addWidget(period);
-    btn_view = stripButton(bar, ac_view, "btn_view");
+    btn_view = titlestrip::actionButton(bar, ac_view, "btn_view");
     btn_view->setMinimumHeight(36);
     filterBar_->addWidget(btn_view);
     v->addWidget(bar);

@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
 #include "common/program/ProgramState.h"
+#include "deals/KindCaption.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/GridView.h"
@@ -26,14 +27,8 @@ BatchMoneyEntryForm::BatchMoneyEntryForm(QWidget* parent, bool discount)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    lab_gerae =
-        new QLabel(discount ? QStringLiteral("일괄 할인") : QStringLiteral("일괄 수금"), this);
-    lab_gerae->setObjectName(QStringLiteral("lab_gerae"));
-    lab_gerae->setMinimumWidth(140);
-    lab_gerae->setAlignment(Qt::AlignCenter);
-    lab_gerae->setStyleSheet(QStringLiteral(
-        "QLabel { background: #2F5597; color: white; font-weight: bold; font-size: 15px; "
-        "padding: 4px 16px; border-right: 8px solid #F4B183; }"));
+    lab_gerae = deals::kindCaption(
+        discount ? QStringLiteral("일괄 할인") : QStringLiteral("일괄 수금"), this);
     top->addWidget(lab_gerae);
     top->addStretch(1);
     auto button = [&](const char* name, const QString& caption) {

@@ -37,6 +37,7 @@
 #include "deals/Deal.h"
 #include "deals/DealFormParts.h"
 #include "deals/DealStore.h"
+#include "deals/KindCaption.h"
 #include "lookups/ProductChoice.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
@@ -89,13 +90,7 @@ TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
     auto* v = new QVBoxLayout(this);
     // Title bar: the kind caption on its coloured bar, then the actions.
     auto* top = new QHBoxLayout;
-    lab_gerae = new QLabel(this);
-    lab_gerae->setObjectName(QStringLiteral("lab_gerae"));
-    lab_gerae->setMinimumWidth(140);
-    lab_gerae->setAlignment(Qt::AlignCenter);
-    lab_gerae->setStyleSheet(QStringLiteral(
-        "QLabel { background: #2F5597; color: white; font-weight: bold; font-size: 15px; "
-        "padding: 4px 16px; border-right: 8px solid #F4B183; }"));
+    lab_gerae = deals::kindCaption(QString(), this);
     top->addWidget(lab_gerae);
     top->addStretch(1);
     btn_help = button("btn_help", QStringLiteral("도움말"));

@@ -36,6 +36,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/lookup/SearchBox.h"
 #include "common/period/DateText.h"
+#include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
@@ -173,7 +174,7 @@ void TDealManagement_f::FormShow() {
     else if (view == u"이번달")
         period->setPeriod(datetext::dateBeginOfMonth(now).date(),
                           datetext::dateEndOfMonth(now).date());
-    allDates_ = false;
+    dates_->usePanelDates();
     lab_language->setText(settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_language")) == u"영어"
                               ? QStringLiteral("Customer")
                               : QStringLiteral("거래처"));
@@ -376,11 +377,11 @@ void TDealManagement_f::ClearCustomerPanel() {
 }
 
 QString TDealManagement_f::startText() const {
-    return deals::ledgerStart(period, allDates_);
+    return dates_->startText();
 }
 
 QString TDealManagement_f::endText() const {
-    return deals::ledgerEnd(period, allDates_);
+    return dates_->endText();
 }
 
 void TDealManagement_f::WriteContentsToGrid() {

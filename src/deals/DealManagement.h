@@ -33,6 +33,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class ListPeriod;
 class PeriodShortcutPanel;
 
 namespace ui {
@@ -192,7 +193,7 @@ class TDealManagement_f : public QWidget,
     QString ledgerStart_, ledgerEnd_;            // the period ledger_ was read for
     std::optional<customerlookup::Row> loaded_;  // the chosen customer's row (sQuery1)
     int detailRows_ = 0;                         // rows the chosen header's detail holds
-    bool allDates_ = false;
+    ListPeriod* dates_ = nullptr;
     bool shown_ = false;
     lookup::TargetRegistration<EmployeeTarget> employeeTag_;
 };

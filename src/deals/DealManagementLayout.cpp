@@ -36,6 +36,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/lookup/SearchBox.h"
 #include "common/period/DateText.h"
+#include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
@@ -304,6 +305,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     const deals::LedgerPeriodStrip periodStrip = deals::makePeriodStrip(this);
     auto* strip = periodStrip.layout;
     period = periodStrip.period;
+    // Every shared shortcut refreshes the ledger after it set the dates.
+    dates_ = new ListPeriod(period, [this] { WriteContentsToGrid(); });
     btn_view = periodStrip.view;
 
     // The ledger and the band under it.
@@ -372,6 +375,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     auto recent = [this](QDateTime (*start)(const QDateTime&)) {
         const QDateTime now = QDateTime(workingDate(), QTime(0, 0));
         period->setPeriod(start(now).date(), now.date());
+        dates_->usePanelDates();
         if (period->panelShown()) period->ac_btn_date->trigger();  // closes the panel
         WriteContentsToGrid();
     };
@@ -380,15 +384,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     connect(btn_recent12, &QToolButton::clicked, this, [=] { recent(&datetext::Month12start); });
     connect(btn_alldate, &QToolButton::clicked, this, [this] {
         if (period->panelShown()) period->ac_btn_date->trigger();
-        allDates_ = true;
-        WriteContentsToGrid();
+        dates_->showAll();
     });
-    // Every shared shortcut refreshes the ledger after it set the dates.
-    for (QAction* a : period->Action_Date->findChildren<QAction*>())
-        if (a != period->ac_btn_date)
-            connect(a, &QAction::triggered, this, &TDealManagement_f::WriteContentsToGrid);
-    for (QDateEdit* d : {period->startdate, period->enddate})
-        connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
 
     connect(ac_ext, &QPushButton::clicked, this, &QWidget::close);
     connect(btn_find, &QPushButton::clicked, this, &TDealManagement_f::SearchCustomers);

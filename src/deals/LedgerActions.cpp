@@ -13,6 +13,7 @@
 #include "common/grid/GridColumns.h"
 #include "common/grid/PrintPreview.h"
 #include "common/period/PeriodShortcutPanel.h"
+#include "common/period/PeriodStrip.h"
 #include "common/program/ProgramState.h"
 #include "deals/CustomerLedger.h"
 #include "deals/DetailGrids.h"
@@ -24,9 +25,7 @@
 
 namespace deals {
 
-namespace {
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-}  // namespace
+namespace {}  // namespace
 
 void LedgerDealKinds::startNew(const NewDealAction& a) {
     click = QStringLiteral("button");
@@ -100,23 +99,12 @@ void printLedgerScreen(const ui::GridData& grid, const QString& title, const QSt
         {QStringLiteral("조회 기간 : ") + start + QStringLiteral(" ~ ") + end}, parent);
 }
 
-QString ledgerStart(const PeriodShortcutPanel* period, bool allDates) {
-    return allDates ? QStringLiteral("0000-01-01")
-                    : period->startdate->date().toString(kDateFormat);
-}
-
-QString ledgerEnd(const PeriodShortcutPanel* period, bool allDates) {
-    return allDates ? QStringLiteral("9999-12-31") : period->enddate->date().toString(kDateFormat);
-}
-
 LedgerPeriodStrip makePeriodStrip(QWidget* ledger) {
     LedgerPeriodStrip s;
     s.layout = new QHBoxLayout;
-    s.period = new PeriodShortcutPanel(ledger);
-    s.view = ui::button(ledger, "btn_view", QStringLiteral("조회"));
-    s.layout->addWidget(s.period);
-    s.layout->addWidget(s.view);
-    s.layout->addStretch(1);
+    const PeriodStrip strip = addPeriodStrip(ledger, s.layout);
+    s.period = strip.period;
+    s.view = strip.view;
     return s;
 }
 

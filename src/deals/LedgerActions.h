@@ -56,11 +56,6 @@ bool mayOutput(LedgerOutputAction action, const std::optional<QString>& cu_cl, i
 void printLedgerScreen(const ui::GridData& grid, const QString& title, const QString& start,
                        const QString& end, QWidget* parent);
 
-// The ends of the period a ledger reads: "0000-01-01".."9999-12-31" after 모두 until a date is
-// changed, else the panel's dates.
-QString ledgerStart(const PeriodShortcutPanel* period, bool allDates);
-QString ledgerEnd(const PeriodShortcutPanel* period, bool allDates);
-
 // The period bar: the shared panel with 조회 beside it, left-aligned.
 struct LedgerPeriodStrip {
     QHBoxLayout* layout = nullptr;

@@ -231,6 +231,16 @@ print::PrintedDocument named(print::PrintedDocument doc, const QString& formName
     return doc;
 }
 
+// Ends a print with the totals of the period read and gives it its form's name.
+print::PrintedDocument withPeriodTotals(print::PrintEngine& engine, const KindSums& sums,
+                                        const std::array<double, 5>& at, double totalWidth,
+                                        const QString& formName) {
+    engine.addBand(
+        totalsBand(QStringLiteral("조회 기간 계"), sums, engine.bodyWidth(), at, totalWidth)
+            .band());
+    return named(engine.finish(), formName);
+}
+
 QString periodLine(const QString& start, const QString& end) {
     return QStringLiteral("조회기간 : ") + start + QStringLiteral(" ~ ") + end;
 }
@@ -244,6 +254,8 @@ QString customerPeriodLine(const CustomerPrintTitle& t) {
 // The summary places of the landscape and the portrait customer prints.
 constexpr std::array<double, 5> kLandscapeTotals = {55.3, 93.4, 140.0, 186.5, 235.2};
 constexpr std::array<double, 5> kPortraitTotals = {2.4, 31.5, 71.2, 110.9, 150.6};
+// The period ledger's totals, in pixels of its 1047-pixel band.
+constexpr std::array<double, 5> kPeriodTotals = {px(8), px(260), px(450), px(640), px(830)};
 
 }  // namespace
 
@@ -311,6 +323,20 @@ std::vector<LedgerGridLine> ledgerGridLines(const std::vector<LedgerHeader>& sho
 
 // ---- customer ledger -------------------------------------------------------------------------
 
+namespace {
+
+// The top of every page of a customer's summary and lines prints: the title, the period and the
+// column captions.
+Band customerTop(double width, const CustomerPrintTitle& title, const std::vector<Col>& cols,
+                 const QStringList& captions) {
+    Band top =
+        pageTop(26.7, width, title.nick + QStringLiteral(" 거래장"), customerPeriodLine(title));
+    captionRow(top, cols, captions, 20.0, 6.0);
+    return top;
+}
+
+}  // namespace
+
 print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>& headers,
                                            const CustomerPrintTitle& title,
                                            const LedgerPrintSettings& s, const QPageLayout& page) {
@@ -374,9 +400,8 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
         engine.addBand(foot.band());
         addSum(totals, h.kind, h.salesum);
     }
-    engine.addBand(
-        totalsBand(QStringLiteral("조회 기간 계"), totals, width, kLandscapeTotals, 39.7).band());
-    return named(engine.finish(), QStringLiteral("TDealManagement1_p_f"));
+    return withPeriodTotals(engine, totals, kLandscapeTotals, 39.7,
+                            QStringLiteral("TDealManagement1_p_f"));
 }
 
 print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& lines,
@@ -387,11 +412,10 @@ print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& l
     const std::vector<Col> cols = {{1.1, 20.6},         {23.6, 14.0},        {39.4, 70.1},
                                    {111.4, 24.6, true}, {137.9, 24.6, true}, {164.3, 24.6, true}};
     const double line = 5.3;
-    Band top =
-        pageTop(26.7, width, title.nick + QStringLiteral(" 거래장"), customerPeriodLine(title));
-    const QStringList captions = {"거래일자", "구분", "적요 (메모)", "거래액", "결제액", "잔액"};
-    captionRow(top, cols, captions, 20.0, 6.0);
-    engine.setRepeatedBand(top.band());
+    engine.setRepeatedBand(
+        customerTop(width, title, cols,
+                    {"거래일자", "구분", "적요 (메모)", "거래액", "결제액", "잔액"})
+            .band());
 
     for (const LedgerGridLine& l : lines) {
         Band b(line);
@@ -406,9 +430,8 @@ print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& l
         b.cell(cols[5], 0, line, wonText(l.balance));
         engine.addBand(b.band());
     }
-    engine.addBand(
-        totalsBand(QStringLiteral("조회 기간 계"), period, width, kPortraitTotals, 37.0).band());
-    return named(engine.finish(), QStringLiteral("TDealManagement2_p_f"));
+    return withPeriodTotals(engine, period, kPortraitTotals, 37.0,
+                            QStringLiteral("TDealManagement2_p_f"));
 }
 
 print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>& headers,
@@ -421,12 +444,10 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
                                    {138.9, 16.7, true}, {157.4, 20.6, true}, {179.9, 20.6, true},
                                    {202.4, 20.6, true}, {224.9, 23.0, true}, {249.8, 25.9, true}};
     const double line = 5.3;
-    Band top =
-        pageTop(26.7, width, title.nick + QStringLiteral(" 거래장"), customerPeriodLine(title));
-    const QStringList captions = {"거래일자", "구분", "코드", "품명", "규격", "단위",
-                                  "수량",     "단가", "금액", "세액", "합계", "잔액"};
-    captionRow(top, cols, captions, 20.0, 6.0);
-    engine.setRepeatedBand(top.band());
+    engine.setRepeatedBand(customerTop(width, title, cols,
+                                       {"거래일자", "구분", "코드", "품명", "규격", "단위", "수량",
+                                        "단가", "금액", "세액", "합계", "잔액"})
+                               .band());
 
     for (const LedgerOutputHeader& oh : headers) {
         const LedgerHeader& h = oh.header;
@@ -451,9 +472,8 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
             engine.addBand(b.band());
         }
     }
-    engine.addBand(
-        totalsBand(QStringLiteral("조회 기간 계"), period, width, kLandscapeTotals, 39.7).band());
-    return named(engine.finish(), QStringLiteral("TDealManagement3_p_f"));
+    return withPeriodTotals(engine, period, kLandscapeTotals, 39.7,
+                            QStringLiteral("TDealManagement3_p_f"));
 }
 
 // ---- period ledger ---------------------------------------------------------------------------
@@ -578,10 +598,8 @@ print::PrintedDocument periodDetailPrint(const PeriodList& list,
         addSum(day, h.kind, h.salesum);
     }
     closeDay();
-    engine.addBand(totalsBand(QStringLiteral("조회 기간 계"), period, width,
-                              {px(8), px(260), px(450), px(640), px(830)}, px(210))
-                       .band());
-    return named(engine.finish(), QStringLiteral("TPeriodManagement1_p_f"));
+    return withPeriodTotals(engine, period, kPeriodTotals, px(210),
+                            QStringLiteral("TPeriodManagement1_p_f"));
 }
 
 print::PrintedDocument periodSummaryPrint(const PeriodList& list, const QString& start,
@@ -606,10 +624,8 @@ print::PrintedDocument periodSummaryPrint(const PeriodList& list, const QString&
     }
     KindSums sums{};
     std::copy(list.totals.sums.begin(), list.totals.sums.end(), sums.begin());
-    engine.addBand(totalsBand(QStringLiteral("조회 기간 계"), sums, width,
-                              {px(8), px(260), px(450), px(640), px(830)}, px(210))
-                       .band());
-    return named(engine.finish(), QStringLiteral("TPeriodManagement2_p_f"));
+    return withPeriodTotals(engine, sums, kPeriodTotals, px(210),
+                            QStringLiteral("TPeriodManagement2_p_f"));
 }
 
 }  // namespace deals

@@ -26,6 +26,7 @@
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
+#include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
@@ -169,16 +170,9 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
         ResetSelection();
         WriteContentsToGrid();
     };
-    connect(btn_alldate, &QToolButton::clicked, this, [this, viewAgain] {
-        allDates_ = true;
-        viewAgain();
-    });
-    for (QAction* a : period->Action_Date->findChildren<QAction*>())
-        if (a != period->ac_btn_date) connect(a, &QAction::triggered, this, viewAgain);
-    for (QDateEdit* d : {period->startdate, period->enddate}) {
-        connect(d, &QDateEdit::dateChanged, this, [this] { allDates_ = false; });
-        d->installEventFilter(this);
-    }
+    connect(btn_alldate, &QToolButton::clicked, this, [this] { dates_->showAll(); });
+    dates_ = new ListPeriod(period, viewAgain);
+    for (QDateEdit* d : {period->startdate, period->enddate}) d->installEventFilter(this);
 
     connect(ac_ext, &QPushButton::clicked, this, &QWidget::close);
     connect(btn_view, &QPushButton::clicked, this, [this] {
@@ -304,18 +298,18 @@ void TPeriodManagement_f::FormShow() {
           std::pair{hGrid1, QStringLiteral("PeriodManagementh")}})
         gridlayout::restoreAtShow(view, name, main_f ? main_f->EditedGrid : plain);
     period->setPeriod(workingDate(), workingDate());
-    allDates_ = false;
+    dates_->usePanelDates();
     detail.applyDecimals();
     ResetSelection();
     WriteContentsToGrid();
 }
 
 QString TPeriodManagement_f::startText() const {
-    return deals::ledgerStart(period, allDates_);
+    return dates_->startText();
 }
 
 QString TPeriodManagement_f::endText() const {
-    return deals::ledgerEnd(period, allDates_);
+    return dates_->endText();
 }
 
 void TPeriodManagement_f::buildPrintMenu(const deals::LedgerTitleBar& bar) {

@@ -25,6 +25,7 @@ class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class QToolButton;
+class ListPeriod;
 class PeriodShortcutPanel;
 
 namespace ui {
@@ -146,7 +147,7 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
     // entries look for the group's goods header; rows receives their grid rows.
     std::vector<deals::LedgerHeader> chosenGroup(std::vector<int>& rows) const;
     int detailRows_ = 0;
-    bool allDates_ = false;
+    ListPeriod* dates_ = nullptr;
     bool shown_ = false;
 };
 

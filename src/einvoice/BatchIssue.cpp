@@ -4,7 +4,9 @@
 
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceMark.h"
+#include "einvoice/FormRules.h"
 #include "einvoice/HiworksDocument.h"
+#include "einvoice/IssueTexts.h"
 #include "einvoice/SmileEdiDocument.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/DbError.h"
@@ -21,25 +23,8 @@ namespace {
 
 using invoices::InvoiceNumbering;
 
-QString word(const BatchInvoice& inv) {
-    return inv.exempt ? QStringLiteral("전자계산서") : QStringLiteral("전자세금계산서");
-}
-
 QString who(const BatchElectronicRow& row) {
     return row.inv.counter.name.trimmed();
-}
-
-QString exceptionText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->userText();
-    if (auto* u = dynamic_cast<const text::UnencodableText*>(&e)) return u->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
-QByteArray digitsOf(const QString& s) {
-    QByteArray d;
-    for (QChar c : s)
-        if (c >= u'0' && c <= u'9') d += char(c.unicode());
-    return d;
 }
 
 }  // namespace
@@ -93,7 +78,8 @@ BatchElectronicRun::RowResult BatchElectronicRun::send(BatchElectronicRow& row) 
         ui::information(who(row) + QStringLiteral(": 작성일자가 올바르지 않아 %1 발급하지 "
                                                   "않았습니다. 작성일자를 고친 뒤 다시 "
                                                   "발급하시오.")
-                                       .arg(text::withParticle(word(inv), text::Particle::Object)));
+                                       .arg(text::withParticle(invoiceWord(inv.exempt),
+                                                               text::Particle::Object)));
         return RowResult::Unchanged;
     }
     // What cannot be sent is refused before a number is taken for it.
@@ -127,7 +113,7 @@ BatchElectronicRun::RowResult BatchElectronicRun::send(BatchElectronicRow& row) 
             ui::error(
                 who(row) + QStringLiteral(": %1(%2-%3)는 발급되었으나 거래에 발행 표시를 기록하지 "
                                           "못했습니다. 거래의 계산서 발행 여부를 확인하시오.")
-                               .arg(word(inv), volume, number),
+                               .arg(invoiceWord(inv.exempt), volume, number),
                 failure);
         return r;
     }
@@ -141,7 +127,7 @@ BatchElectronicRun::RowResult BatchElectronicRun::smileEdi(BatchElectronicRow& r
     SmileEdiAgent& agent = this->agent ? *this->agent : einvoice::smileEdi();
     const SmileEdiDocument doc = smileEdiBatchDocument(row.inv, text::fromAnsi(issuer.compnum),
                                                        text::fromAnsi(issuer.userid));
-    const QByteArray counter = digitsOf(row.inv.counter.number);
+    const QByteArray counter = digitsOf(row.inv.counter.number).toLatin1();
     bool sent = false;
     RowResult result = RowResult::Unchanged;
     try {
@@ -196,7 +182,7 @@ BatchElectronicRun::RowResult BatchElectronicRun::hiworks(BatchElectronicRow& ro
     } catch (const std::exception& e) {
         // Whether the service registered it is not known: the number stays used.
         numberSpent = true;
-        ui::error(who(row) + QStringLiteral(": ") + word(row.inv) +
+        ui::error(who(row) + QStringLiteral(": ") + invoiceWord(row.inv.exempt) +
                       QStringLiteral(" 전송 중 오류가 생겼습니다. 하이웍스에서 발급 여부를 "
                                      "확인하시오.\n") +
                       exceptionText(e),

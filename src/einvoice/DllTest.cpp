@@ -262,7 +262,7 @@ void TDllTest_f::openPage(const QByteArray& page, bool signedIn) {
 }
 
 void TDllTest_f::frame(const QString& exceptionText,
-                       const std::function<void(SmileEdiAgent&)>& steps) {
+                       const std::function<void(SmileEdiAgent&)>& steps, bool initTax) {
     MemoLog->clear();
     SmileEdiAgent& a = einvoice::smileEdi();
     try {
@@ -274,7 +274,7 @@ void TDllTest_f::frame(const QString& exceptionText,
             ui::information(QStringLiteral("발행자정보 설정오류"));
             return;
         }
-        if (!a.SmInitTax(2)) {
+        if (initTax && !a.SmInitTax(2)) {
             ui::information(QStringLiteral("초기화실패:") + fromAnsi(a.SmGetMessage()));
             return;
         }
@@ -384,71 +384,62 @@ void TDllTest_f::keyed(KeyedCall call) {
 }
 
 void TDllTest_f::search() {
-    MemoLog->clear();
-    SmileEdiAgent& a = einvoice::smileEdi();
-    try {
-        struct Close {
-            SmileEdiAgent& a;
-            ~Close() { a.SmCloseTax(); }
-        } close{a};
-        if (!a.SmSetUserInfo(kChannel, kOwn, kUser, kUser)) {
-            ui::information(QStringLiteral("발행자정보 설정오류"));
-            return;
-        }
-        if (!a.SmGetTaxSearch("R", "20090901", "20090930", 0)) {
-            ui::information(fromAnsi(a.SmGetMessage()));
-            return;
-        }
-        // Each field's label; an empty field name writes a separator.
-        static const std::pair<const char*, const char*> fields[] = {
-            {"Serialnum", "일련번호:"},
-            {"Publicdate", "계산서날짜:"},
-            {"Price", "공급가액:"},
-            {"Tax", "세액:"},
-            {"Total", "합계:"},
-            {"Itemname", "품목명:"},
-            {"State", "상태코드:"},
-            {"Statedate", "상태변경시간:"},
-            {"", ""},
-            {"S_compnum", "공급자사업자번호:"},
-            {"S_compname", "공급자상호:"},
-            {"S_ceo", "공급자대표자:"},
-            {"S_type", "공급자업태:"},
-            {"S_classification", "공급자업종:"},
-            {"S_address", "공급자주소:"},
-            {"S_a_name", "공급자담당자:"},
-            {"S_a_email", "공급자이메일:"},
-            {"", ""},
-            {"R_compnum", "공급받는자 사업자번호:"},
-            {"R_compname", "공급받는자 상호:"},
-            {"R_ceo", "공급받는자 대표자:"},
-            {"R_type", "공급받는자 업태:"},
-            {"R_classification", "공급받는자 업종:"},
-            {"R_address", "공급받는자 주소:"},
-            {"R_a_name", "공급받는자 담당자:"},
-            {"R_a_email", "공급받는자 이메일:"},
-            {"", ""},
-            {"Nts_send_state", "국세청전송상태:"},
-            {"Nts_send_state_msg", "국세청전송상태내용:"},
-            {"Nts_send_dt", "국세청전송시간:"},
-            {"Nts_return_dt", "국세청결과시간:"},
-            {"", ""},
-            {"Nts_code", "거래처휴폐업상태:"},
-            {"Nts_close_dt", "폐업일자/과세유형전환일자:"},
-            {"Nts_update", "휴폐업조회 기준일:"},
-            {"", ""},
-            {"", ""},
-            {"", ""},
-            {"", ""},
-        };
-        const int n = a.SmGetTotCount();
-        for (int i = 1; i <= n; ++i) {
-            log(QStringLiteral("-- %1번째 --").arg(i));
-            for (const auto& [field, label] : fields)
-                log(*field ? QString::fromUtf8(label) + fromAnsi(a.SmGetTaxValueIdx(i, field))
-                           : kLine40);
-        }
-    } catch (const std::exception& e) {
-        ui::information(QStringLiteral("조회 Exception:") + exceptionMessage(e));
-    }
+    frame(
+        QStringLiteral("조회 Exception:"),
+        [this](SmileEdiAgent& a) {
+            if (!a.SmGetTaxSearch("R", "20090901", "20090930", 0)) {
+                ui::information(fromAnsi(a.SmGetMessage()));
+                return;
+            }
+            // Each field's label; an empty field name writes a separator.
+            static const std::pair<const char*, const char*> fields[] = {
+                {"Serialnum", "일련번호:"},
+                {"Publicdate", "계산서날짜:"},
+                {"Price", "공급가액:"},
+                {"Tax", "세액:"},
+                {"Total", "합계:"},
+                {"Itemname", "품목명:"},
+                {"State", "상태코드:"},
+                {"Statedate", "상태변경시간:"},
+                {"", ""},
+                {"S_compnum", "공급자사업자번호:"},
+                {"S_compname", "공급자상호:"},
+                {"S_ceo", "공급자대표자:"},
+                {"S_type", "공급자업태:"},
+                {"S_classification", "공급자업종:"},
+                {"S_address", "공급자주소:"},
+                {"S_a_name", "공급자담당자:"},
+                {"S_a_email", "공급자이메일:"},
+                {"", ""},
+                {"R_compnum", "공급받는자 사업자번호:"},
+                {"R_compname", "공급받는자 상호:"},
+                {"R_ceo", "공급받는자 대표자:"},
+                {"R_type", "공급받는자 업태:"},
+                {"R_classification", "공급받는자 업종:"},
+                {"R_address", "공급받는자 주소:"},
+                {"R_a_name", "공급받는자 담당자:"},
+                {"R_a_email", "공급받는자 이메일:"},
+                {"", ""},
+                {"Nts_send_state", "국세청전송상태:"},
+                {"Nts_send_state_msg", "국세청전송상태내용:"},
+                {"Nts_send_dt", "국세청전송시간:"},
+                {"Nts_return_dt", "국세청결과시간:"},
+                {"", ""},
+                {"Nts_code", "거래처휴폐업상태:"},
+                {"Nts_close_dt", "폐업일자/과세유형전환일자:"},
+                {"Nts_update", "휴폐업조회 기준일:"},
+                {"", ""},
+                {"", ""},
+                {"", ""},
+                {"", ""},
+            };
+            const int n = a.SmGetTotCount();
+            for (int i = 1; i <= n; ++i) {
+                log(QStringLiteral("-- %1번째 --").arg(i));
+                for (const auto& [field, label] : fields)
+                    log(*field ? QString::fromUtf8(label) + fromAnsi(a.SmGetTaxValueIdx(i, field))
+                               : kLine40);
+            }
+        },
+        false);
 }

@@ -45,10 +45,10 @@ class TDllTest_f : public QDialog {
     void states();
     void keyed(KeyedCall call);
     void search();
-    // SmSetUserInfo, SmInitTax(2), the steps, SmCloseTax in every case; an exception shown after
-    // `exceptionText`.
+    // SmSetUserInfo, SmInitTax(2) unless the steps need none, the steps, SmCloseTax in every
+    // case; an exception shown after `exceptionText`.
     void frame(const QString& exceptionText,
-               const std::function<void(einvoice::SmileEdiAgent&)>& steps);
+               const std::function<void(einvoice::SmileEdiAgent&)>& steps, bool initTax = true);
     void stateBlock(einvoice::SmileEdiAgent& a, const QByteArray& serial, bool full);
     void log(const QString& line);
     void openPage(const QByteArray& page, bool signedIn = true);

@@ -6,6 +6,7 @@
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceMark.h"
 #include "einvoice/HiworksDocument.h"
+#include "einvoice/IssueTexts.h"
 #include "einvoice/SmileEdiDocument.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/DbError.h"
@@ -21,21 +22,11 @@ namespace {
 
 using invoices::InvoiceNumbering;
 
-QString invoiceWord(const ElectronicInvoice& inv) {
-    return inv.exempt ? QStringLiteral("전자계산서") : QStringLiteral("전자세금계산서");
-}
-
 QString digitsOf(const QByteArray& s) {
     QString d;
     for (char c : s)
         if (c >= '0' && c <= '9') d += QLatin1Char(c);
     return d;
-}
-
-QString exceptionText(const std::exception& e) {
-    if (auto* d = dynamic_cast<const db::DbError*>(&e)) return d->userText();
-    if (auto* u = dynamic_cast<const text::UnencodableText*>(&e)) return u->message();
-    return QString::fromLocal8Bit(e.what());
 }
 
 }  // namespace
@@ -90,6 +81,26 @@ std::optional<ElectronicIssue::Claimed> ElectronicIssue::claim(const ElectronicI
     return c;
 }
 
+template <class Document>
+std::optional<ElectronicIssue::Claimed> ElectronicIssue::claimWithDocument(
+    ElectronicInvoice& inv, Document& doc,
+    const std::function<Document(const ElectronicInvoice&)>& write) {
+    try {
+        doc = write(inv);
+    } catch (const DocumentError& e) {
+        ui::information(e.message());
+        return std::nullopt;
+    }
+    std::optional<Claimed> claimed = claim(inv);
+    if (!claimed) return std::nullopt;
+    if (claimed->number != inv.bun2.trimmed() || claimed->volume != inv.bun1.trimmed()) {
+        inv.bun1 = claimed->volume;
+        inv.bun2 = claimed->number;
+        doc = write(inv);
+    }
+    return claimed;
+}
+
 void ElectronicIssue::giveBack(const Claimed& c) {
     try {
         dm_.retryingWrite([&] { InvoiceNumbering(dm_).giveBack(c.volume, c.number, c.previous); });
@@ -118,19 +129,9 @@ IssueOutcome ElectronicIssue::smileEdi(SmileEdiAgent& agent, const ElectronicInv
     const QString compnum = text::fromAnsi(issuer.compnum);
     const QString userid = text::fromAnsi(issuer.userid);
     SmileEdiDocument doc;
-    try {
-        doc = smileEdiDocument(inv, compnum, userid);
-    } catch (const DocumentError& e) {
-        ui::information(e.message());
-        return out;
-    }
-    const std::optional<Claimed> claimed = claim(inv);
+    const std::optional<Claimed> claimed = claimWithDocument<SmileEdiDocument>(
+        inv, doc, [&](const ElectronicInvoice& i) { return smileEdiDocument(i, compnum, userid); });
     if (!claimed) return out;
-    if (claimed->number != inv.bun2.trimmed() || claimed->volume != inv.bun1.trimmed()) {
-        inv.bun1 = claimed->volume;
-        inv.bun2 = claimed->number;
-        doc = smileEdiDocument(inv, compnum, userid);
-    }
     out.number = claimed->number;
     out.result = IssueOutcome::Result::NotIssued;
 
@@ -174,7 +175,7 @@ IssueOutcome ElectronicIssue::smileEdi(SmileEdiAgent& agent, const ElectronicInv
                                             .arg(stateMsg));
                     } else {
                         out.result = IssueOutcome::Result::Issued;
-                        success = invoiceWord(inv) +
+                        success = invoiceWord(inv.exempt) +
                                   QStringLiteral(" 전송에 성공하였습니다.\n성공 건수 : %1")
                                       .arg(agent.SmGetOkCount());
                     }
@@ -206,19 +207,9 @@ IssueOutcome ElectronicIssue::hiworks(HiworksBillApi& api, const ElectronicInvoi
     ElectronicInvoice inv = given;
     if (pause) pause(300);
     QByteArray doc;
-    try {
-        doc = hiworksDocument(inv);
-    } catch (const DocumentError& e) {
-        ui::information(e.message());
-        return out;
-    }
-    const std::optional<Claimed> claimed = claim(inv);
+    const std::optional<Claimed> claimed =
+        claimWithDocument<QByteArray>(inv, doc, &hiworksDocument);
     if (!claimed) return out;
-    if (claimed->number != inv.bun2.trimmed() || claimed->volume != inv.bun1.trimmed()) {
-        inv.bun1 = claimed->volume;
-        inv.bun2 = claimed->number;
-        doc = hiworksDocument(inv);
-    }
     out.number = claimed->number;
     out.result = IssueOutcome::Result::NotIssued;
     QString reply;
@@ -227,7 +218,7 @@ IssueOutcome ElectronicIssue::hiworks(HiworksBillApi& api, const ElectronicInvoi
                                                               account.userid, account.partnerNo));
     } catch (const std::exception& e) {
         // Whether the service registered it is not known: the number stays used.
-        ui::error(invoiceWord(inv) +
+        ui::error(invoiceWord(inv.exempt) +
                       QStringLiteral(" 전송 중 오류가 생겼습니다. 하이웍스에서 "
                                      "발급 여부를 확인하시오.\n") +
                       exceptionText(e),
@@ -235,13 +226,13 @@ IssueOutcome ElectronicIssue::hiworks(HiworksBillApi& api, const ElectronicInvoi
         return out;
     }
     if (!hiworksAccepted(reply)) {
-        ui::information(invoiceWord(inv) +
+        ui::information(invoiceWord(inv.exempt) +
                         QStringLiteral(" 전송에 실패하였습니다.\n\n실패 message : ") + reply);
         giveBack(*claimed);
         return out;
     }
     out.result = IssueOutcome::Result::Issued;
-    QString success = invoiceWord(inv) + QStringLiteral(" 전송에 성공하였습니다.");
+    QString success = invoiceWord(inv.exempt) + QStringLiteral(" 전송에 성공하였습니다.");
     if (claimed->number != given.bun2.trimmed())
         success += u'\n' + InvoiceNumbering::takenMessage(
                                given.bun1.trimmed() + u'-' + given.bun2.trimmed(),

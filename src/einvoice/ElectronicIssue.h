@@ -69,6 +69,13 @@ class ElectronicIssue {
     };
     // Checks the number and claims it; tells the user and gives nothing when it cannot.
     std::optional<Claimed> claim(const ElectronicInvoice& inv);
+    // Writes the invoice's document to check it, claims the number and writes the document again
+    // when the claim gave another (inv then holds it). Gives nothing when the document cannot be
+    // written or no number was claimed; the user is told.
+    template <class Document>
+    std::optional<Claimed> claimWithDocument(
+        ElectronicInvoice& inv, Document& doc,
+        const std::function<Document(const ElectronicInvoice&)>& write);
     void giveBack(const Claimed& c);
     // Marks the covered deals; false (the user told) when the write failed.
     bool markDeals(const QList<int>& taxList, const QString& successText);

@@ -2,14 +2,14 @@
 
 namespace einvoice {
 
-namespace {
-
 QString digitsOf(const QString& s) {
     QString d;
     for (QChar c : s)
         if (c >= u'0' && c <= u'9') d += c;
     return d;
 }
+
+namespace {
 
 money::Decimal3 decimalOf(double v) {
     return money::Decimal3::fromDouble(v);

@@ -24,6 +24,9 @@ struct GatheredLines {
 GatheredLines gatherLines(const QList<invoice::InvoiceLine>& source, bool exempt, bool fromDealForm,
                           const QString& month, const QString& day);
 
+// The digits of a text, in their order: a registration number as the services take it.
+QString digitsOf(const QString& s);
+
 // The digits of a registration number as "NNN-NN-NNNNN" (missing digits give nothing, extra
 // digits are dropped): how an opening shows the counterparty's number.
 QString dashedNumber(const QString& number);

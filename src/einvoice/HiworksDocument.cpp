@@ -37,9 +37,23 @@ class Writer {
         requireSendable(field, v);
         add(name, generalText(v), field);
     }
+    // An exempt invoice sends its tax fields empty.
+    void tax(const char* name, bool exempt, double v, const QString& field) {
+        if (exempt)
+            add(name, QString());
+        else
+            number(name, v, field);
+    }
     void open(const char* name) { text += u'<' + QString::fromLatin1(name) + u'>'; }
     void close(const char* name) {
         text += QStringLiteral("</") + QString::fromLatin1(name) + u'>';
+    }
+    // The second contact's phone and the memo, which this program never fills, and the end.
+    QByteArray finish() {
+        add("c_phone2", QString());
+        add("memo", QString());
+        close("HiworksBillData");
+        return text::toAnsi(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>") + text);
     }
     QString text;
 };
@@ -48,6 +62,33 @@ struct Side {
     Party party;
     QString who;  // 공급자 or 공급받는자, for messages
 };
+
+// Who supplies and who receives by the trade; the service's send type, S on a sale and R on a
+// purchase.
+QString arrangeSides(Trade trade, const Party& own, const Party& counter, Side& supplier,
+                     Side& recipient) {
+    if (trade == Trade::Sale) {
+        supplier.party = own;
+        recipient.party = counter;
+        return QStringLiteral("S");
+    }
+    if (trade == Trade::Purchase) {
+        supplier.party = counter;
+        recipient.party = own;
+        return QStringLiteral("R");
+    }
+    throw DocumentError(QStringLiteral("매출인지 매입인지 선택하시오."));
+}
+
+// The invoice's kind and its number in the month's book, for the single and the batch invoice.
+template <class Invoice>
+void kindAndNumber(Writer& w, const Invoice& inv, const QString& sendtype) {
+    w.add("kind", inv.exempt || inv.zeroRated ? QStringLiteral("B") : QStringLiteral("A"));
+    w.add("d_type", inv.exempt ? QStringLiteral("B") : QStringLiteral("A"));
+    w.add("sendtype", sendtype);
+    w.add("book_no", inv.bun1.trimmed(), QStringLiteral("일련번호"));
+    w.add("serial", inv.bun2.trimmed(), QStringLiteral("일련번호"));
+}
 
 void party(Writer& w, const Side& s, bool supplier, bool exempt) {
     const Party& p = s.party;
@@ -75,18 +116,7 @@ QByteArray hiworksDocument(const ElectronicInvoice& inv) {
     Party counter = inv.counter;
     if (inv.recipientKind != RecipientKind::Company) counter.ceo = counter.name;
     Side supplier{{}, supplierWho}, recipient{{}, recipientWho};
-    QString sendtype;
-    if (inv.trade == Trade::Sale) {
-        supplier.party = inv.own;
-        recipient.party = counter;
-        sendtype = QStringLiteral("S");
-    } else if (inv.trade == Trade::Purchase) {
-        supplier.party = counter;
-        recipient.party = inv.own;
-        sendtype = QStringLiteral("R");
-    } else {
-        throw DocumentError(QStringLiteral("매출인지 매입인지 선택하시오."));
-    }
+    const QString sendtype = arrangeSides(inv.trade, inv.own, counter, supplier, recipient);
 
     // The contacts always come from the counterparty's cells; an empty name sends the company.
     auto contact = [&](int i) {
@@ -120,26 +150,16 @@ QByteArray hiworksDocument(const ElectronicInvoice& inv) {
         w.number("count", l.su, field);
         w.number("oneprice", l.dan, field);
         w.number("price", l.won, field);
-        if (inv.exempt)
-            w.add("tax_row", QString());
-        else
-            w.number("tax_row", l.tax, field);
+        w.tax("tax_row", inv.exempt, l.tax, field);
         w.add("etc", l.bigo, field);
         w.number("sum", inv.exempt ? l.won : l.won + l.tax, field);
         w.close("service_account_array");
     }
-    w.add("kind", inv.exempt || inv.zeroRated ? QStringLiteral("B") : QStringLiteral("A"));
-    w.add("d_type", inv.exempt ? QStringLiteral("B") : QStringLiteral("A"));
-    w.add("sendtype", sendtype);
-    w.add("book_no", inv.bun1.trimmed(), QStringLiteral("일련번호"));
-    w.add("serial", inv.bun2.trimmed(), QStringLiteral("일련번호"));
+    kindAndNumber(w, inv, sendtype);
     w.add("issue_date",
           inv.date.isValid() ? inv.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     w.number("supplyprice", inv.supply, QStringLiteral("공급가액"));
-    if (inv.exempt)
-        w.add("tax", QString());
-    else
-        w.number("tax", inv.vat, QStringLiteral("세액"));
+    w.tax("tax", inv.exempt, inv.vat, QStringLiteral("세액"));
     w.add("remark", inv.memo.trimmed(), QStringLiteral("비고"));
     w.add("p_type", inv.receipt == Receipt::Received  ? QStringLiteral("R")
                     : inv.receipt == Receipt::Claimed ? QStringLiteral("C")
@@ -156,10 +176,7 @@ QByteArray hiworksDocument(const ElectronicInvoice& inv) {
     w.add("c_email2", second.email, QStringLiteral("담당자2 이메일"));
     w.add("c_name2", second.name, QStringLiteral("담당자2"));
     w.add("c_cell2", second.tel, QStringLiteral("담당자2 연락처"));
-    w.add("c_phone2", QString());
-    w.add("memo", QString());
-    w.close("HiworksBillData");
-    return text::toAnsi(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>") + w.text);
+    return w.finish();
 }
 
 bool hiworksAccepted(const QString& reply) {
@@ -169,18 +186,7 @@ bool hiworksAccepted(const QString& reply) {
 QByteArray hiworksBatchDocument(const BatchInvoice& inv) {
     if (!inv.date.isValid()) throw DocumentError(QStringLiteral("작성일자가 올바르지 않습니다."));
     Side supplier{{}, QStringLiteral("공급자")}, recipient{{}, QStringLiteral("공급받는자")};
-    QString sendtype;
-    if (inv.trade == Trade::Sale) {
-        supplier.party = inv.own;
-        recipient.party = inv.counter;
-        sendtype = QStringLiteral("S");
-    } else if (inv.trade == Trade::Purchase) {
-        supplier.party = inv.counter;
-        recipient.party = inv.own;
-        sendtype = QStringLiteral("R");
-    } else {
-        throw DocumentError(QStringLiteral("매출인지 매입인지 선택하시오."));
-    }
+    const QString sendtype = arrangeSides(inv.trade, inv.own, inv.counter, supplier, recipient);
     const QString date = inv.date.toString(QStringLiteral("yyyy-MM-dd"));
     const double price = inv.exempt ? inv.total : inv.supply;
     const QString priceField = inv.exempt ? QStringLiteral("합계") : QStringLiteral("공급가액");
@@ -197,24 +203,14 @@ QByteArray hiworksBatchDocument(const BatchInvoice& inv) {
     w.add("count", QString());
     w.add("oneprice", QString());
     w.number("price", price, priceField);
-    if (inv.exempt)
-        w.add("tax_row", QString());
-    else
-        w.number("tax_row", inv.vat, QStringLiteral("세액"));
+    w.tax("tax_row", inv.exempt, inv.vat, QStringLiteral("세액"));
     w.add("etc", QString());
     w.number("sum", inv.total, QStringLiteral("합계"));
     w.close("service_account_array");
-    w.add("kind", inv.exempt || inv.zeroRated ? QStringLiteral("B") : QStringLiteral("A"));
-    w.add("d_type", inv.exempt ? QStringLiteral("B") : QStringLiteral("A"));
-    w.add("sendtype", sendtype);
-    w.add("book_no", inv.bun1.trimmed(), QStringLiteral("일련번호"));
-    w.add("serial", inv.bun2.trimmed(), QStringLiteral("일련번호"));
+    kindAndNumber(w, inv, sendtype);
     w.add("issue_date", date);
     w.number("supplyprice", price, priceField);
-    if (inv.exempt)
-        w.add("tax", QString());
-    else
-        w.number("tax", inv.vat, QStringLiteral("세액"));
+    w.tax("tax", inv.exempt, inv.vat, QStringLiteral("세액"));
     w.add("remark", inv.memo.trimmed(), QStringLiteral("적요"));
     w.add("p_type", inv.receipt == QStringLiteral("영수")   ? QStringLiteral("R")
                     : inv.receipt == QStringLiteral("청구") ? QStringLiteral("C")
@@ -239,10 +235,7 @@ QByteArray hiworksBatchDocument(const BatchInvoice& inv) {
     w.add("c_email2", c2.email.trimmed(), QStringLiteral("메일2"));
     w.add("c_name2", c2.name.trimmed(), QStringLiteral("이름2"));
     w.add("c_cell2", c2.tel.trimmed(), QStringLiteral("전화번호2"));
-    w.add("c_phone2", QString());
-    w.add("memo", QString());
-    w.close("HiworksBillData");
-    return text::toAnsi(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>") + w.text);
+    return w.finish();
 }
 
 }  // namespace einvoice

@@ -1,5 +1,6 @@
 #include "einvoice/SmileEdiDocument.h"
 
+#include "einvoice/FormRules.h"
 #include "platform/text/CodePage.h"
 
 namespace einvoice {
@@ -9,13 +10,6 @@ namespace {
 const QString kOpen = QStringLiteral("<TaxInvoice.");
 const QString kClose = QStringLiteral("</TaxInvoice.");
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString digitsOf(const QString& s) {
-    QString d;
-    for (QChar c : s)
-        if (c >= u'0' && c <= u'9') d += c;
-    return d;
-}
 
 class Writer {
   public:
@@ -39,6 +33,27 @@ class Writer {
         requireSendable(field, v);
         add(name, generalText(v), field);
     }
+    // The opening tag and who issues: the business on a sale (N), the counterparty on a purchase.
+    void begin(bool sale) {
+        text = QStringLiteral("<TaxInvoice>") + kCrLf;
+        add("Pubtype", sale ? QStringLiteral("N") : QStringLiteral("R"));
+        text += kCrLf;
+    }
+    void docType(bool exempt, bool zeroRated) {
+        add("Doctype", exempt      ? QStringLiteral("0301")
+                       : zeroRated ? QStringLiteral("0102")
+                                   : QStringLiteral("0101"));
+        text += kCrLf;
+    }
+    // The import fields, which this program never fills, and the closing tag.
+    SmileEdiDocument finish(bool sale) {
+        add("Impo_num", QString());
+        add("Impo_cnt", QString());
+        add("Impo_Startdt", QString());
+        add("Impo_Enddt", QString());
+        text += QStringLiteral("</TaxInvoice>");
+        return {text::toAnsi(text), sale ? QByteArrayLiteral("N") : QByteArrayLiteral("R")};
+    }
     QString text;
 };
 
@@ -56,21 +71,32 @@ QString kindCode(RecipientKind k) {
     return {};
 }
 
-// On a purchase the business itself receives: its own block, its SmileEDI user, and no contacts
-// taken from the form.
+// The business's own block, as supplier on a sale (S_) or as recipient on a purchase (R_), with
+// its SmileEDI user and the contact sent for it.
+void addOwnParty(Writer& w, bool supplier, const Party& own, const QString& compnum,
+                 const QString& userid, const Contact& contact) {
+    const QByteArray prefix = supplier ? "S_" : "R_";
+    const QString who = supplier ? QStringLiteral("공급자 ") : QStringLiteral("공급받는자 ");
+    auto add = [&](const char* name, const QString& value, const QString& field) {
+        w.add((prefix + name).constData(), value, field);
+    };
+    add("compname", own.name, who + QStringLiteral("상호"));
+    add("compnum", compnum, who + QStringLiteral("등록번호"));
+    add("code", own.subNumber.trimmed(), who + QStringLiteral("종사업장번호"));
+    add("type", own.condition, who + QStringLiteral("업태"));
+    add("classification", own.item, who + QStringLiteral("종목"));
+    add("ceo", own.ceo, who + QStringLiteral("성명"));
+    add("address", own.address, who + QStringLiteral("사업장"));
+    add("a_name", contact.name, who + QStringLiteral("담당자"));
+    add("a_id", userid, QStringLiteral("SmileEDI 아이디"));
+    add("a_email", contact.email, who + QStringLiteral("이메일"));
+    add("a_phone", contact.tel, who + QStringLiteral("연락처"));
+}
+
+// On a purchase the business itself receives, with no contacts taken from the form.
 void addOwnAsRecipient(Writer& w, const Party& own, const QString& compnum, const QString& userid) {
     const QString manual = QStringLiteral("수기입력");
-    w.add("R_compname", own.name, QStringLiteral("공급받는자 상호"));
-    w.add("R_compnum", compnum, QStringLiteral("공급받는자 등록번호"));
-    w.add("R_code", own.subNumber.trimmed(), QStringLiteral("공급받는자 종사업장번호"));
-    w.add("R_type", own.condition, QStringLiteral("공급받는자 업태"));
-    w.add("R_classification", own.item, QStringLiteral("공급받는자 종목"));
-    w.add("R_ceo", own.ceo, QStringLiteral("공급받는자 성명"));
-    w.add("R_address", own.address, QStringLiteral("공급받는자 사업장"));
-    w.add("R_a_name", QString());
-    w.add("R_a_id", userid, QStringLiteral("SmileEDI 아이디"));
-    w.add("R_a_email", manual);
-    w.add("R_a_phone", QString());
+    addOwnParty(w, false, own, compnum, userid, Contact{QString(), manual, QString()});
     w.add("R_a_name2", QString());
     w.add("R_a_email2", manual);
     w.add("R_a_phone2", QString());
@@ -91,15 +117,8 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
     const Party& cp = inv.counter;
 
     Writer w;
-    w.text = QStringLiteral("<TaxInvoice>") + kCrLf;
-    w.add("Pubtype", sale ? QStringLiteral("N") : QStringLiteral("R"));
-    w.text += kCrLf;
-    if (inv.exempt || inv.kindChosen) {
-        w.add("Doctype", inv.exempt      ? QStringLiteral("0301")
-                         : inv.zeroRated ? QStringLiteral("0102")
-                                         : QStringLiteral("0101"));
-        w.text += kCrLf;
-    }
+    w.begin(sale);
+    if (inv.exempt || inv.kindChosen) w.docType(inv.exempt, inv.zeroRated);
     w.add("AmendmentStatusCode", QString());
     w.add("Serialnum", inv.bun1.trimmed() + inv.bun2.trimmed(), QStringLiteral("일련번호"));
     w.add("Publicdate",
@@ -114,17 +133,7 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
         w.add(ceo, company ? cp.ceo : dot, QStringLiteral("공급받는자 성명"));
     };
     if (sale) {
-        w.add("S_compname", own.name, QStringLiteral("공급자 상호"));
-        w.add("S_compnum", compnum, QStringLiteral("공급자 등록번호"));
-        w.add("S_code", own.subNumber.trimmed(), QStringLiteral("공급자 종사업장번호"));
-        w.add("S_type", own.condition, QStringLiteral("공급자 업태"));
-        w.add("S_classification", own.item, QStringLiteral("공급자 종목"));
-        w.add("S_ceo", own.ceo, QStringLiteral("공급자 성명"));
-        w.add("S_address", own.address, QStringLiteral("공급자 사업장"));
-        w.add("S_a_name", inv.ownContact.name, QStringLiteral("공급자 담당자"));
-        w.add("S_a_id", userid, QStringLiteral("SmileEDI 아이디"));
-        w.add("S_a_email", inv.ownContact.email, QStringLiteral("공급자 이메일"));
-        w.add("S_a_phone", inv.ownContact.tel, QStringLiteral("공급자 연락처"));
+        addOwnParty(w, true, own, compnum, userid, inv.ownContact);
         w.add("R_compname", cp.name, QStringLiteral("공급받는자 상호"));
         w.add("R_compnum", digits, QStringLiteral("공급받는자 등록번호"));
         counterKind("R_type", "R_classification", "R_ceo");
@@ -182,12 +191,7 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
               field);
         w.add(name("Itemdesc").constData(), filled ? l.bigo : QString(), field);
     }
-    w.add("Impo_num", QString());
-    w.add("Impo_cnt", QString());
-    w.add("Impo_Startdt", QString());
-    w.add("Impo_Enddt", QString());
-    w.text += QStringLiteral("</TaxInvoice>");
-    return {text::toAnsi(w.text), sale ? QByteArrayLiteral("N") : QByteArrayLiteral("R")};
+    return w.finish(sale);
 }
 
 SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& compnum,
@@ -202,29 +206,14 @@ SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& c
     const Party& cp = inv.counter;
 
     Writer w;
-    w.text = QStringLiteral("<TaxInvoice>") + kCrLf;
-    w.add("Pubtype", sale ? QStringLiteral("N") : QStringLiteral("R"));
-    w.text += kCrLf;
-    w.add("Doctype", inv.exempt      ? QStringLiteral("0301")
-                     : inv.zeroRated ? QStringLiteral("0102")
-                                     : QStringLiteral("0101"));
-    w.text += kCrLf;
+    w.begin(sale);
+    w.docType(inv.exempt, inv.zeroRated);
     w.add("AmendmentStatusCode", QString());
     w.add("Serialnum", inv.bun1.trimmed() + inv.bun2.trimmed(), QStringLiteral("일련번호"));
     w.add("Publicdate", date);
     const QString company = QStringLiteral("01");
     if (sale) {
-        w.add("S_compname", own.name, QStringLiteral("공급자 상호"));
-        w.add("S_compnum", compnum, QStringLiteral("공급자 등록번호"));
-        w.add("S_code", own.subNumber.trimmed(), QStringLiteral("공급자 종사업장번호"));
-        w.add("S_type", own.condition, QStringLiteral("공급자 업태"));
-        w.add("S_classification", own.item, QStringLiteral("공급자 종목"));
-        w.add("S_ceo", own.ceo, QStringLiteral("공급자 성명"));
-        w.add("S_address", own.address, QStringLiteral("공급자 사업장"));
-        w.add("S_a_name", inv.ownContact.name, QStringLiteral("공급자 담당자"));
-        w.add("S_a_id", userid, QStringLiteral("SmileEDI 아이디"));
-        w.add("S_a_email", inv.ownContact.email, QStringLiteral("공급자 이메일"));
-        w.add("S_a_phone", inv.ownContact.tel, QStringLiteral("공급자 연락처"));
+        addOwnParty(w, true, own, compnum, userid, inv.ownContact);
         w.add("R_compname", cp.name, QStringLiteral("상호"));
         w.add("R_compnum", digits, QStringLiteral("등록번호"));
         w.add("BusinessTypeCode", company);
@@ -290,12 +279,7 @@ SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& c
         for (const char* base : {"Itemdate", "Itemname", "Itemnorm", "Itemqnt", "Itemcost",
                                  "Itemprice", "Itemtax", "Itemdesc"})
             w.add((QByteArray(base) + QByteArray::number(i)).constData(), QString());
-    w.add("Impo_num", QString());
-    w.add("Impo_cnt", QString());
-    w.add("Impo_Startdt", QString());
-    w.add("Impo_Enddt", QString());
-    w.text += QStringLiteral("</TaxInvoice>");
-    return {text::toAnsi(w.text), sale ? QByteArrayLiteral("N") : QByteArrayLiteral("R")};
+    return w.finish(sale);
 }
 
 }  // namespace einvoice

@@ -15,7 +15,9 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/period/DateText.h"
+#include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
+#include "common/period/PeriodStrip.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
 #include "estimates/Estimate.h"
@@ -128,11 +130,9 @@ EstimateList::EstimateList(DocKind kind, QWidget* parent) : QWidget(parent), kin
     v->addLayout(title);
 
     auto* strip = new QHBoxLayout;
-    period = new PeriodShortcutPanel(this);
-    btn_view = ui::button(this, "btn_view", QStringLiteral("조회"));
-    strip->addWidget(period);
-    strip->addWidget(btn_view);
-    strip->addStretch(1);
+    const PeriodStrip periodStrip = addPeriodStrip(this, strip);
+    period = periodStrip.period;
+    btn_view = periodStrip.view;
     v->addLayout(strip);
 
     Grid1 = new ui::GridView(this);
@@ -170,9 +170,8 @@ EstimateList::EstimateList(DocKind kind, QWidget* parent) : QWidget(parent), kin
     const QDate today = workingDate();
     period->setPeriod(datetext::dateBeginOfQuarter(QDateTime(today, QTime())).date(),
                       QDate::currentDate());
-    for (QAction* a : period->Action_Date->findChildren<QAction*>())
-        if (a != period->ac_btn_date)
-            connect(a, &QAction::triggered, this, &EstimateList::db_refresh);
+    // Each shortcut reads the list again; the panel owns this binding.
+    new ListPeriod(period, [this] { db_refresh(); });
     connect(btn_view, &QPushButton::clicked, this, &EstimateList::db_refresh);
     connect(btn_ext, &QPushButton::clicked, this, &QWidget::close);
     connect(btn_ins, &QPushButton::clicked, this, &EstimateList::ac_newExecute);

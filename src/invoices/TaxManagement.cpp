@@ -21,7 +21,9 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/period/DateText.h"
+#include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
+#include "common/period/PeriodStrip.h"
 #include "common/program/ProgramState.h"
 #include "invoices/DigitCells.h"
 #include "invoices/InvoicePrinter.h"
@@ -112,11 +114,9 @@ InvoiceListWindow::InvoiceListWindow(const InvoiceListKind& kind, QWidget* paren
     strip->addWidget(lab_maechul);
     strip->addWidget(new QLabel(QStringLiteral("매입"), this));
     strip->addWidget(lab_maeip);
-    period = new PeriodShortcutPanel(this);
-    btn_view = ui::button(this, "btn_view", QStringLiteral("조회"));
-    strip->addWidget(period);
-    strip->addWidget(btn_view);
-    strip->addStretch(1);
+    const PeriodStrip periodStrip = addPeriodStrip(this, strip);
+    period = periodStrip.period;
+    btn_view = periodStrip.view;
     v->addLayout(strip);
 
     taGrid1 = new ui::GridView(this);
@@ -142,9 +142,8 @@ InvoiceListWindow::InvoiceListWindow(const InvoiceListKind& kind, QWidget* paren
 
     period->setPeriod(datetext::dateBeginOfQuarter(QDateTime(workingDate(), QTime())).date(),
                       QDate::currentDate());
-    for (QAction* a : period->Action_Date->findChildren<QAction*>())
-        if (a != period->ac_btn_date)
-            connect(a, &QAction::triggered, this, &InvoiceListWindow::FillInvoiceList);
+    // Each shortcut reads the list again; the panel owns this binding.
+    new ListPeriod(period, [this] { FillInvoiceList(); });
     connect(btn_view, &QPushButton::clicked, this, &InvoiceListWindow::FillInvoiceList);
     connect(btn_ext, &QPushButton::clicked, this, &QWidget::close);
     connect(btn_new, &QPushButton::clicked, this, &InvoiceListWindow::ac_newExecute);

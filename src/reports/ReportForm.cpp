@@ -29,7 +29,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
 #include "common/progress/gauge.h"
-#include "common/titlestrip/TitleStrip.h"
+#include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/money/Decimal3.h"
@@ -121,22 +121,16 @@ void ReportForm::buildStrips() {
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(34);
     Panel1->setAutoFillBackground(true);
     QPalette white = Panel1->palette();
     white.setColor(QPalette::Window, Qt::white);
     Panel1->setPalette(white);
-    auto* titleRow = new QHBoxLayout(Panel1);
-    titleRow->setContentsMargins(8, 3, 8, 3);
-    lab_title = titlestrip::titleLabel(design_.title, Panel1);
-    titleRow->addWidget(lab_title);
-    titleRow->addStretch();
-    btn_prt = titlestrip::stripButton(Panel1, ac_print, "btn_prt");
-    btn_excel = titlestrip::stripButton(Panel1, ac_excel, "btn_excel");
-    btn_ext = titlestrip::stripButton(Panel1, ac_ext, "btn_ext");
-    titleRow->addWidget(btn_prt);
-    titleRow->addWidget(btn_excel);
-    titleRow->addWidget(btn_ext);
+    const titlestrip::ReportStrip top =
+        titlestrip::fillReportStrip(Panel1, design_.title, ac_print, ac_excel, ac_ext);
+    lab_title = top.title;
+    btn_prt = top.print;
+    btn_excel = top.excel;
+    btn_ext = top.close;
     v->addWidget(Panel1);
 
     Panel2 = new QWidget(this);
@@ -175,7 +169,7 @@ void ReportForm::buildStrips() {
     startdate = cxGroupBox1->startdate;
     enddate = cxGroupBox1->enddate;
     params->addWidget(cxGroupBox1);
-    btn_view = titlestrip::stripButton(Panel2, ac_view, "btn_view");
+    btn_view = titlestrip::actionButton(Panel2, ac_view, "btn_view");
     btn_view->setMinimumHeight(36);
     params->addWidget(btn_view);
     connect(startdate, &QDateEdit::dateChanged, this, &ReportForm::clearRows);

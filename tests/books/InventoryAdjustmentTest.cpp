@@ -186,6 +186,9 @@ TEST_F(InventoryAdjustmentTest, ListDeletesTheFocusedRowAfterConfirmation) {
     // 모두 lists every adjustment ever stored.
     w.btn_all->click();
     EXPECT_EQ(d.recordCount(), 2);
+    // A shortcut ends 모두 even when the dates it sets are those already in the boxes.
+    w.period->action(period::Shortcut::NowMonth)->trigger();
+    EXPECT_EQ(d.recordCount(), 1);
     // With no row there is nothing to delete, and the user is told.
     w.period->setPeriod(QDate(2020, 1, 1), QDate(2020, 1, 31));
     w.btn_view->click();
