@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -113,6 +115,20 @@ TEST_F(CustomerFindTest, ThePickCarriesTheStoredGradeAndTheEmployee) {
     EXPECT_FALSE(caller.picks[1].employee);
     run("Order", "할인", [](TCustomerFind_f* f) { f->btn_choice->click(); });
     EXPECT_EQ(caller.picks.size(), 2u);
+}
+
+// A hurried double click on 선택 hands the caller one customer, not two.
+TEST_F(CustomerFindTest, ADoubleClickOnTheChoiceButtonPicksOnce) {
+    customerlookup::registerTarget("Deal", &caller);
+    run("Deal", "O'B", [](TCustomerFind_f* f) {
+        // The first press and release choose; the second press comes as a double click.
+        QTest::mouseClick(f->btn_choice, Qt::LeftButton);
+        QTest::mouseDClick(f->btn_choice, Qt::LeftButton);
+        QTest::mouseRelease(f->btn_choice, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    });
+    ASSERT_EQ(caller.picks.size(), 1u);
+    EXPECT_EQ(caller.picks[0].cu_code, "C1");
 }
 
 TEST_F(CustomerFindTest, OwnCustomersOnlyWithoutTheViewRight) {

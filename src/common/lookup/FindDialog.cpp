@@ -19,13 +19,18 @@ QPushButton* button(QWidget* dialog, const char* name, const QString& caption) {
 }
 
 void wire(QDialog* dialog, const Controls& c, const Actions& a) {
+    // A choice accepts the dialog; the second press of a double click that still reaches it
+    // would hand the caller its record again.
+    const auto choose = [dialog, choose = a.choose] {
+        if (dialog->result() != QDialog::Accepted) choose();
+    };
     QObject::connect(c.all, &QPushButton::clicked, dialog, a.listAll);
     QObject::connect(c.find, &QPushButton::clicked, dialog, a.search);
     QObject::connect(c.text, &QLineEdit::returnPressed, dialog, a.search);
-    QObject::connect(c.choose, &QPushButton::clicked, dialog, a.choose);
+    QObject::connect(c.choose, &QPushButton::clicked, dialog, choose);
     QObject::connect(c.close, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(c.grid->treeView(), &QTreeView::clicked, dialog, a.choose);
-    gridcolumns::onEnter(c.grid, a.choose);
+    QObject::connect(c.grid->treeView(), &QTreeView::clicked, dialog, choose);
+    gridcolumns::onEnter(c.grid, choose);
 }
 
 void showFirst(ui::GridView* grid) {
