@@ -4,7 +4,8 @@
 // over the last and the first year, the daily work report of one day in each, and the adjustment
 // entry's opening and a save of every product ticked.
 //
-// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb)
+// Environment: QUORVAN_BENCH_DB the data file (default build/bench-data/quorvan_bench.idb);
+// QUORVAN_BENCH_KEEP_COPY=1 keeps the working copy for the next run (see main).
 
 #include <benchmark/benchmark.h>
 
@@ -230,7 +231,10 @@ int main(int argc, char** argv) {
     const QString copy = QFileInfo(QStringLiteral(QUORVAN_BENCH_COPY_DIR)).absoluteFilePath() +
                          QStringLiteral("/stock_bench.idb");
     QDir().mkpath(QFileInfo(copy).absolutePath());
-    if (!benchdata::freshCopy(source, copy)) {
+    // QUORVAN_BENCH_KEEP_COPY=1 keeps the copy at the end and takes it again at the next start,
+    // walk states and all: a kept read can then be measured in a fresh process.
+    const bool keep = qEnvironmentVariableIntValue("QUORVAN_BENCH_KEEP_COPY") == 1;
+    if (!(keep && QFileInfo::exists(copy)) && !benchdata::freshCopy(source, copy)) {
         std::fprintf(stderr, "quorvan_stock_bench: cannot copy %s\n", qPrintable(source));
         return 1;
     }
@@ -240,8 +244,19 @@ int main(int argc, char** argv) {
         dm.connectMain(copy);
         addStockIndexes();
         db::Transaction& tr = *dm.List_Transaction1;
-        gStart = db::scalar<QString>(tr, "select min(ch_date) from maechul").value_or(QString());
-        gEnd = db::scalar<QString>(tr, "select max(ch_date) from maechul").value_or(QString());
+        // Both ends through the date index and the month sums: a whole scan of the lines here
+        // would fill the engine's page cache before the windows' own reads and their memory.
+        gStart = db::scalar<QString>(tr,
+                                     "select first 1 ch_date from maechul where ch_date is "
+                                     "not null order by ch_date")
+                     .value_or(QString());
+        const int lastMonth =
+            db::scalar<int>(tr, "select max(cm_month) from customer_month").value_or(0);
+        gEnd = db::scalar<QString>(tr, "select max(ch_date) from maechul where ch_date >= :m",
+                                   {{"m", QStringLiteral("%1-%2")
+                                              .arg(lastMonth / 100)
+                                              .arg(lastMonth % 100, 2, 10, QLatin1Char('0'))}})
+                   .value_or(QString());
         gFirst = QString::number(gStart.left(4).toInt() + (gStart.mid(5) == u"01-01" ? 0 : 1));
         gLast = QString::number(gEnd.left(4).toInt() - (gEnd.mid(5) == u"12-31" ? 0 : 1));
         programState().nowdate = QDateTime(QDate(gLast.toInt(), 12, 15), QTime(9, 0));
@@ -256,6 +271,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     dm.disconnectAll();
     dbmdl_f = nullptr;
-    QFile::remove(copy);
+    if (!keep) QFile::remove(copy);
     return 0;
 }
