@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <memory>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "deals/Deal.h"
 #include "deals/DealStore.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Rows.h"
 #include "platform/db/Script.h"
 
 namespace {
@@ -192,7 +194,71 @@ BENCHMARK(BM_SaveDealOf50LinesMonthSums)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(20);
+// A save dated in last year's June, which makes its products' kept walk states from that month
+// on stale: with the walk's triggers (0) and with them inactive (1), the save's floor. Before
+// each save the fifty products get a state for every month of the ten years, as a stock read
+// over all years leaves them, so that every save deletes the seven states of each.
+void BM_SaveBackdatedDealWalkStates(benchmark::State& state) {
+    const QString copy = copyPath("walk");
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    const bool off = state.range(0) != 0;
+    Tdbmdl_f dm;
+    dm.connectMain(copy);
+    const auto run = [&](const QString& sql) {
+        dm.write([&] { db::execRaw(*dm.Work_Transaction1, sql); });
+    };
+    if (off)
+        for (const char* t : {"tri_maechul_walk", "tri_product_edit_walk", "tri_product_walk"})
+            run(QStringLiteral("alter trigger %1 inactive").arg(QLatin1String(t)));
+    deals::DealDraft sale = bigSale(dm);
+    sale.date = QStringLiteral("%1-06-15").arg(QDate::currentDate().year() - 1);
+    // The months of the file, read once: the states are put back before every save.
+    QStringList months;
+    {
+        db::ReadQuery read(dm.Sale_Database1);
+        read.q.setSql(QStringLiteral(
+            "select distinct cm_month from customer_month where cm_month > 0 order by 1"));
+        read.q.open();
+        for (; !read.q.eof(); read.q.next()) months << read.q.field(0).asString();
+    }
+    QString inserts;
+    for (const QString& m : months)
+        inserts += QStringLiteral(
+                       "    insert into product_walk (pw_pr_no, pw_month, pw_qty, "
+                       "pw_cost, pw_value, pw_mc, pw_mi, pw_bc, pw_bi, pw_jj) values "
+                       "(:p, %1, 0, 0, 0, 0, 0, 0, 0, 0);\n")
+                       .arg(m);
+    const QString states = QStringLiteral(
+                               "execute block as declare variable p integer; begin\n"
+                               "  for select first 50 pr_no from product order by pr_no into :p "
+                               "do begin\n%1  end\nend")
+                               .arg(inserts);
+    deals::DealStore store(&dm);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run(QStringLiteral("delete from product_walk"));
+        run(states);
+        state.ResumeTiming();
+        deals::DealDraft d = sale;
+        if (!store.save(d).ok) state.SkipWithError("the deal was not saved");
+    }
+    state.counters["states"] =
+        scalar(dm, QStringLiteral("select count(*) from product_walk")).toDouble();
+    state.SetLabel(off ? "walk triggers off" : "walk triggers on");
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
 BENCHMARK(BM_SaveDealOf50LinesThroughServer)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(20);
+BENCHMARK(BM_SaveBackdatedDealWalkStates)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(20);
