@@ -1,6 +1,6 @@
 #pragma once
 // What the deal form and the estimate form share about goods lines: the grid's number columns,
-// a line's cells in the grid, the entry boxes a chosen product fills, and the product choice.
+// the entry boxes a chosen product fills, and the product choice.
 
 #include <QString>
 #include <functional>
