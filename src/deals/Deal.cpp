@@ -36,7 +36,7 @@
 #include "common/program/ProviderBranch.h"
 #include "deals/DealFormParts.h"
 #include "deals/DealStore.h"
-#include "lookups/ProductChoice.h"
+#include "deals/GoodsEntry.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/money/Rounding.h"
@@ -450,8 +450,8 @@ void TDeal_f::setNumberFormats() {
     ced_salesu->setDecimals(suDecimals_);
     ced_saledan->setDecimals(danDecimals_);
     ui::GridData& g = maGrid1->data();
-    numeric(g, gSu, suDecimals_);
-    numeric(g, gDan, danDecimals_);
+    numberColumn(g, gSu, suDecimals_);
+    numberColumn(g, gDan, danDecimals_);
     std::vector<ui::SummaryItem> footer;
     ui::SummaryItem count;
     count.column = gName;
@@ -602,13 +602,7 @@ QString TDeal_f::goodsTag() const {
 }
 
 void TDeal_f::openProductChoice(const QString& tag, int field, const QString& text) {
-    programState().frm = tag;
-    TProductChoice_f chooser(this);
-    chooser.cu_no = cu_no;
-    chooser.clas = clas;
-    chooser.cmbFindReg->setCurrentIndex(field);
-    chooser.edtFindReg->setText(text);
-    ui::runModal(&chooser);
+    deals::runProductChoice(this, tag, cu_no, clas, field, text);
 }
 
 void TDeal_f::openCustomerFind(const QString& text) {
@@ -679,16 +673,9 @@ void TDeal_f::applyGoodsLine(const GoodsLinePick& p) {
     cb_pummyung->setChecked(p.freeText);
     cb_pummyung->blockSignals(false);
     pr_no = p.pr_no;
-    edt_code->setText(p.code);
-    edt_pummyung->setText(p.pummyung);
-    edt_gukuk->setText(p.gukuk);
-    edt_danwi->setText(p.danwi);
-    if (p.vatIndex)
-        cmb_tax->setCurrentIndex(*p.vatIndex);
-    else
-        ApplyTaxType();
-    ced_salesu->setValue(p.quantity);
-    ced_saledan->setValue(p.price);
+    deals::showGoodsPick(
+        {edt_code, edt_pummyung, edt_gukuk, edt_danwi, cmb_tax, ced_salesu, ced_saledan}, p,
+        [this] { ApplyTaxType(); });
     ComputeLineAmounts();
     ced_salesu->setFocus();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "deals/DealDraft.h"
+#include "deals/GoodsEntry.h"
 #include "platform/ui/GridView.h"
 
 namespace dealform {
@@ -29,11 +30,6 @@ inline bool isReturn(const QString& kind) {
     return kind == u"C" || kind == u"D";
 }
 
-inline void numeric(ui::GridData& g, int c, int decimals) {
-    g.column(c).numeric = true;
-    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(c).format =
-        ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(decimals), decimals);
-}
+using deals::numberColumn;
 
 }  // namespace dealform

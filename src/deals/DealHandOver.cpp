@@ -78,8 +78,7 @@ void TDeal_f::ac_myungseExecute() {
             statement::StatementRequest r;
             r.header = no;
             r.caller = kTag;
-            r.preview =
-                statement::previewSetting(settingsrow::text(dbmdl_f, QStringLiteral("ga_preview")));
+            r.preview = statement::previewPreferred();
             r.customer = customerBlock();
             const statement::StatementResult res = statement::printStatement(r, this);
             if (res.status == statement::StatementResult::Status::Failed)

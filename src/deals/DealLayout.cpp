@@ -436,7 +436,7 @@ void TDeal_f::buildGoodsTab() {
     gridcolumns::hiddenText(g, "PRVAT");
     gridcolumns::hiddenKey(g, "PRNO");
     gridcolumns::hiddenKey(g, "EDNO");
-    for (int c : {gSu, gDan, gGum, gVat, gSum}) numeric(g, c, 0);
+    for (int c : {gSu, gDan, gGum, gVat, gSum}) numberColumn(g, c, 0);
     maGrid1->setShowFooter(true);
     v->addWidget(maGrid1, 1);
 }
@@ -490,7 +490,7 @@ void TDeal_f::buildSettlementTab() {
     gridcolumns::shown(g, "books", QStringLiteral("장부명"), 170);
     gridcolumns::shown(g, "sum", QStringLiteral("금액"), 120);
     gridcolumns::hiddenKey(g, "bono");
-    numeric(g, sSum, 0);
+    numberColumn(g, sSum, 0);
     v->addWidget(suGrid1, 1);
 }
 
@@ -535,7 +535,7 @@ void TDeal_f::buildDiscountTab() {
     gridcolumns::shown(g, "SUM", QStringLiteral("금액"), 80);
     gridcolumns::hiddenKey(g, "ID");
     gridcolumns::hiddenText(g, "GBCODEFIRST");
-    numeric(g, hSum, 0);
+    numberColumn(g, hSum, 0);
     v->addWidget(haGrid1, 1);
 }
 

@@ -29,6 +29,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -126,32 +127,29 @@ bool TDealManagement_f::eventFilter(QObject* o, QEvent* e) {
         focusSearch();
         return true;
     }
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (o == ced_safewon) {
-                if (btn_cu_sav->isEnabled()) btn_cu_sav->setFocus();
-            } else if (o == edt_damdang) {
-                if (edt_damdang->text().isEmpty())
-                    openEmployeeFind(true);
-                else
-                    edt_cpost->setFocus();
-            } else {
-                focusNextChild();
-            }
-            return true;
+    if (masterentry::isEnter(e)) {
+        if (o == ced_safewon) {
+            if (btn_cu_sav->isEnabled()) btn_cu_sav->setFocus();
+        } else if (o == edt_damdang) {
+            if (edt_damdang->text().isEmpty())
+                openEmployeeFind(true);
+            else
+                edt_cpost->setFocus();
+        } else {
+            focusNextChild();
         }
+        return true;
     }
     return QWidget::eventFilter(o, e);
 }
 
 void TDealManagement_f::FormShow() {
     setWindowTitle(QStringLiteral("거래처별 거래장"));
-    static const ui::CellStyle plain;
-    for (auto [view, name] :
-         {std::pair{cuGrid1, kLayoutCu}, std::pair{MaeGrid1, kLayoutMae},
-          std::pair{mGrid1, kLayoutM}, std::pair{sGrid1, kLayoutS}, std::pair{hGrid1, kLayoutH}})
-        gridlayout::restoreAtShow(view, name, main_f ? main_f->EditedGrid : plain);
+    deals::restoreLayouts({{cuGrid1, kLayoutCu},
+                           {MaeGrid1, kLayoutMae},
+                           {mGrid1, kLayoutM},
+                           {sGrid1, kLayoutS},
+                           {hGrid1, kLayoutH}});
     edt_find->clear();
     edt_find->setFocus();
     ClearCustomerPanel();

@@ -9,6 +9,7 @@
 #include "common/deal/DealKind.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "platform/ui/CellStyle.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "shell/main/main.h"
@@ -17,6 +18,17 @@ namespace deals {
 
 ui::NumberFormat wonFormat() {
     return main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral(",0;-,0"), 0);
+}
+
+ui::NumberFormat preferenceFormat(const char* setting) {
+    return main_f ? main_f->decimalsFormat(settingsrow::text(dbmdl_f, QString::fromLatin1(setting)))
+                  : wonFormat();
+}
+
+void restoreLayouts(std::initializer_list<std::pair<ui::GridView*, QString>> grids) {
+    static const ui::CellStyle plain;
+    for (const auto& [view, name] : grids)
+        gridlayout::restoreAtShow(view, name, main_f ? main_f->EditedGrid : plain);
 }
 
 int moneyColumn(ui::GridData& g, const char* name, const QString& caption, int width,
@@ -100,10 +112,8 @@ void DetailGrids::build(QWidget* owner, QStackedWidget* stack, const QString& pr
 
 void DetailGrids::applyDecimals() {
     if (!main_f) return;
-    mGrid1->data().column(mSu).format =
-        main_f->decimalsFormat(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
-    mGrid1->data().column(mDan).format =
-        main_f->decimalsFormat(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
+    mGrid1->data().column(mSu).format = preferenceFormat("ki_sosu_su");
+    mGrid1->data().column(mDan).format = preferenceFormat("ki_sosu_dan");
 }
 
 void DetailGrids::clear() {

@@ -4,6 +4,8 @@
 
 #include <QChar>
 #include <QString>
+#include <initializer_list>
+#include <utility>
 
 #include "deals/CustomerLedger.h"
 #include "platform/ui/NumberFormat.h"
@@ -44,9 +46,15 @@ const ui::CellStyle* sharedStyle(const QString& name);
 
 // The main window's whole-won format (",0;-,0" before there is a main window).
 ui::NumberFormat wonFormat();
+// The main window's format of a decimals preference (ki_sosu_su, ki_sosu_dan); the whole-won
+// format before there is a main window.
+ui::NumberFormat preferenceFormat(const char* setting);
 // A right-aligned number column in the format, empty where the value is null.
 int moneyColumn(ui::GridData& g, const char* name, const QString& caption, int width,
                 const ui::NumberFormat& format);
+// Each grid takes its saved layout of the name as the window is shown, its edited cells in the
+// main window's style.
+void restoreLayouts(std::initializer_list<std::pair<ui::GridView*, QString>> grids);
 // A grid named as its component.
 ui::GridView* gridView(QWidget* parent, const char* name);
 

@@ -8,6 +8,7 @@
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/deal/DealKind.h"
+#include "common/printband/Band.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/NumberFormat.h"
 
@@ -39,55 +40,20 @@ struct Col {
     bool right = false;
 };
 
-// Builds one band element by element.
-class Band {
+// A band of the ledger prints: texts left or right in the plain type, boxes ruled in their fill.
+class Band : public printband::Band {
   public:
-    explicit Band(double heightMm, print::PrintBand::Kind kind = print::PrintBand::Kind::Detail) {
-        band_.kind = kind;
-        band_.heightMm = heightMm;
-    }
+    using printband::Band::Band;
     void text(double x, double y, double w, double h, const QString& s, bool right = false,
               const QFont& font = plainFont()) {
-        if (s.isEmpty()) return;
-        print::PrintElement e;
-        e.rect = QRectF(x, y, w, h);
-        e.text = s;
-        e.font = font;
-        e.alignment = (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        band_.elements.push_back(e);
+        printband::Band::text(x, y, w, h, s, font, right ? Qt::AlignRight : Qt::AlignLeft);
     }
     void cell(const Col& c, double y, double h, const QString& s, const QFont& font = plainFont()) {
         text(c.x, y, c.w, h, s, c.right, font);
     }
-    void line(double x1, double y1, double x2, double y2, double pen = 0.2) {
-        print::PrintElement e;
-        e.kind = print::PrintElement::Kind::Line;
-        e.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2));
-        e.penMm = pen;
-        band_.elements.push_back(e);
-    }
     void box(double x, double y, double w, double h, QColor fill = QColor()) {
-        print::PrintElement e;
-        e.kind = print::PrintElement::Kind::Box;
-        e.rect = QRectF(x, y, w, h);
-        e.fill = fill;
-        e.color = fill.isValid() ? fill : QColor(Qt::black);
-        e.penMm = 0.2;
-        band_.elements.push_back(e);
+        printband::Band::box(x, y, w, h, fill, fill.isValid() ? fill : QColor(Qt::black));
     }
-    // Appends another band's elements below what this one holds, so that both stay on one page.
-    void append(const print::PrintBand& below) {
-        for (print::PrintElement e : below.elements) {
-            e.rect.translate(0, band_.heightMm);
-            band_.elements.push_back(e);
-        }
-        band_.heightMm += below.heightMm;
-    }
-    double height() const { return band_.heightMm; }
-    const print::PrintBand& band() const { return band_; }
-
-  private:
-    print::PrintBand band_;
 };
 
 // The boxes of a line of columns: one frame over all, a rule between neighbouring columns.

@@ -59,8 +59,7 @@ bool printChosenStatement(std::vector<LedgerHeader>& loaded, const LedgerSelecti
         statement::StatementRequest r;
         r.header = target;
         r.caller = caller;
-        r.preview =
-            statement::previewSetting(settingsrow::text(dbmdl_f, QStringLiteral("ga_preview")));
+        r.preview = statement::previewPreferred();
         r.mark = {target};
         res = statement::printStatement(r, parent);
     } catch (const std::exception& e) {

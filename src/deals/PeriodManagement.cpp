@@ -22,6 +22,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -279,24 +280,19 @@ void TPeriodManagement_f::closeEvent(QCloseEvent* e) {
 }
 
 bool TPeriodManagement_f::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
+    if (masterentry::isEnter(e)) {
+        focusNextChild();
+        return true;
     }
     return QWidget::eventFilter(o, e);
 }
 
 void TPeriodManagement_f::FormShow() {
     setWindowTitle(QStringLiteral("기간별 거래장"));
-    static const ui::CellStyle plain;
-    for (auto [view, name] :
-         {std::pair{ViGrid1, kLayoutVi}, std::pair{mGrid1, QStringLiteral("PeriodManagementm")},
-          std::pair{sGrid1, QStringLiteral("PeriodManagements")},
-          std::pair{hGrid1, QStringLiteral("PeriodManagementh")}})
-        gridlayout::restoreAtShow(view, name, main_f ? main_f->EditedGrid : plain);
+    deals::restoreLayouts({{ViGrid1, kLayoutVi},
+                           {mGrid1, QStringLiteral("PeriodManagementm")},
+                           {sGrid1, QStringLiteral("PeriodManagements")},
+                           {hGrid1, QStringLiteral("PeriodManagementh")}});
     period->setPeriod(workingDate(), workingDate());
     dates_->usePanelDates();
     detail.applyDecimals();

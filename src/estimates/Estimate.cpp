@@ -25,11 +25,11 @@
 #include "common/grid/GridLayout.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "deals/GoodsEntry.h"
 #include "estimates/EstimatePrinting.h"
 #include "estimates/EstimateStore.h"
 #include "estimates/KoreanAmount.h"
 #include "estimates/NumberColumns.h"
-#include "lookups/ProductChoice.h"
 #include "platform/db/Rows.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/DateBox.h"
@@ -813,13 +813,7 @@ void TEstimate_f::ac_closeExecute() {
 }
 
 void TEstimate_f::openProductChoice(int field, const QString& text) {
-    programState().frm = tag();
-    TProductChoice_f chooser(this);
-    chooser.cu_no = cu_no;
-    chooser.clas = clas;
-    chooser.cmbFindReg->setCurrentIndex(field);
-    chooser.edtFindReg->setText(text);
-    ui::runModal(&chooser);
+    deals::runProductChoice(this, tag(), cu_no, clas, field, text);
 }
 
 void TEstimate_f::applyCustomer(const CustomerPick& p) {
@@ -846,16 +840,9 @@ void TEstimate_f::applyEmployee(const EmployeePick& p) {
 void TEstimate_f::applyGoodsLine(const GoodsLinePick& p) {
     cb_pummyung->setChecked(p.freeText);
     pr_no = p.freeText ? 0 : p.pr_no;
-    edt_code->setText(p.code);
-    edt_pummyung->setText(p.pummyung);
-    edt_gukuk->setText(p.gukuk);
-    edt_danwi->setText(p.danwi);
-    if (p.vatIndex)
-        cmb_tax->setCurrentIndex(*p.vatIndex);
-    else
-        ApplyTaxType();
-    ced_salesu->setValue(p.quantity);
-    ced_saledan->setValue(p.price);
+    deals::showGoodsPick(
+        {edt_code, edt_pummyung, edt_gukuk, edt_danwi, cmb_tax, ced_salesu, ced_saledan}, p,
+        [this] { ApplyTaxType(); });
     ComputeLineAmounts();
     ced_salesu->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/PrintPreview.h"
+#include "common/printband/Band.h"
 #include "platform/ui/MessageBox.h"
 
 namespace estimates {
@@ -19,49 +20,7 @@ QFont batang(double px, bool bold = false) {
     return f;
 }
 
-class Band {
-  public:
-    Band(double h, print::PrintBand::Kind kind = print::PrintBand::Kind::Detail) {
-        b_.kind = kind;
-        b_.heightMm = h;
-    }
-    void text(double x, double y, double w, double h, const QString& s, const QFont& f,
-              Qt::Alignment a = Qt::AlignLeft) {
-        if (s.isEmpty()) return;
-        print::PrintElement e;
-        e.rect = QRectF(x, y, w, h);
-        e.text = s;
-        e.font = f;
-        e.alignment = a | Qt::AlignVCenter;
-        b_.elements.push_back(e);
-    }
-    void line(double x1, double y1, double x2, double y2, double pen = 0.2) {
-        print::PrintElement e;
-        e.kind = print::PrintElement::Kind::Line;
-        e.rect = QRectF(QPointF(x1, y1), QPointF(x2, y2));
-        e.penMm = pen;
-        b_.elements.push_back(e);
-    }
-    void box(double x, double y, double w, double h, QColor fill = QColor()) {
-        print::PrintElement e;
-        e.kind = print::PrintElement::Kind::Box;
-        e.rect = QRectF(x, y, w, h);
-        e.fill = fill;
-        e.penMm = 0.2;
-        b_.elements.push_back(e);
-    }
-    void picture(double x, double y, double w, double h, const QImage& img) {
-        print::PrintElement e;
-        e.kind = print::PrintElement::Kind::Picture;
-        e.rect = QRectF(x, y, w, h);
-        e.picture = img;
-        b_.elements.push_back(e);
-    }
-    const print::PrintBand& band() const { return b_; }
-
-  private:
-    print::PrintBand b_;
-};
+using printband::Band;
 
 struct Column {
     double x, w;

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "platform/ui/GridData.h"
+#include "deals/GoodsEntry.h"
 
 namespace estimates {
 
@@ -14,12 +14,6 @@ inline int decimalsOf(const QString& setting) {
     return ok && d >= 0 && d <= 3 ? d : 0;
 }
 
-// A right-aligned number column of the grid with that many decimals.
-inline void numberColumn(ui::GridData& g, int c, int decimals) {
-    g.column(c).numeric = true;
-    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(c).format =
-        ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(decimals), decimals);
-}
+using deals::numberColumn;
 
 }  // namespace estimates

@@ -117,15 +117,10 @@ TBatchInvioce_f::TBatchInvioce_f(QWidget* parent) : QDialog(parent) {
         lGukuk = shown(g, "cxGrid2TV1gukuk", QStringLiteral("규격"), 90);
         lDanwi = shown(g, "cxGrid2TV1danwi", QStringLiteral("단위"), 50);
         const ui::NumberFormat won = deals::wonFormat();
-        const auto decimals = [](const char* setting) {
-            return main_f ? main_f->decimalsFormat(
-                                settingsrow::text(dbmdl_f, QString::fromLatin1(setting)))
-                          : deals::wonFormat();
-        };
         lSu = deals::moneyColumn(g, "cxGrid2TV1su", QStringLiteral("수량"), 70,
-                                 decimals("ki_sosu_su"));
+                                 deals::preferenceFormat("ki_sosu_su"));
         lDan = deals::moneyColumn(g, "cxGrid2TV1dan", QStringLiteral("단가"), 80,
-                                  decimals("ki_sosu_dan"));
+                                  deals::preferenceFormat("ki_sosu_dan"));
         lGum = deals::moneyColumn(g, "cxGrid2TV1gum", QStringLiteral("금액"), 90, won);
         lVat = deals::moneyColumn(g, "cxGrid2TV1vat", QStringLiteral("세액"), 80, won);
         lSum = deals::moneyColumn(g, "cxGrid2TV1sum", QStringLiteral("합계"), 90, won);
@@ -158,9 +153,7 @@ TBatchInvioce_f::TBatchInvioce_f(QWidget* parent) : QDialog(parent) {
     // FormShow: the working date both ends, the mode from ga_preview, an empty list.
     const QDate today = workingDate();
     period->setPeriod(today, today);
-    cmb_preview->setCurrentIndex(
-        statement::previewSetting(settingsrow::text(dbmdl_f, QStringLiteral("ga_preview"))) ? 0
-                                                                                            : 1);
+    cmb_preview->setCurrentIndex(statement::previewPreferred() ? 0 : 1);
     connect(btn_view, &QPushButton::clicked, this, &TBatchInvioce_f::ac_inquierExecute);
     connect(btn_print, &QPushButton::clicked, this, &TBatchInvioce_f::ac_prtExecute);
     connect(btn_cnc, &QPushButton::clicked, this, &TBatchInvioce_f::ac_cncExecute);

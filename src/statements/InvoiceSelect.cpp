@@ -142,11 +142,6 @@ TInvoiceSelect_f::TInvoiceSelect_f(QWidget* parent) : QDialog(parent) {
     {
         ui::GridData& g = cxGrid1->data();
         const ui::NumberFormat won = deals::wonFormat();
-        const auto decimals = [&](const char* setting) {
-            return main_f ? main_f->decimalsFormat(
-                                settingsrow::text(dbmdl_f, QString::fromLatin1(setting)))
-                          : won;
-        };
         gChoice = shown(g, "cxGrid1TV1CHOICE", QStringLiteral("선택"), 40);
         g.column(gChoice).numeric = true;
         g.column(gChoice).editor = ui::CellEditor::Check;
@@ -157,9 +152,9 @@ TInvoiceSelect_f::TInvoiceSelect_f(QWidget* parent) : QDialog(parent) {
         gGukuk = shown(g, "cxGrid1TV1GUKUK", QStringLiteral("규격"), 80);
         gDanwi = shown(g, "cxGrid1TV1DANWI", QStringLiteral("단위"), 45);
         gSu = deals::moneyColumn(g, "cxGrid1TV1SU", QStringLiteral("수량"), 70,
-                                 decimals("ki_sosu_su"));
+                                 deals::preferenceFormat("ki_sosu_su"));
         gDan = deals::moneyColumn(g, "cxGrid1TV1DAN", QStringLiteral("단가"), 80,
-                                  decimals("ki_sosu_dan"));
+                                  deals::preferenceFormat("ki_sosu_dan"));
         gGum = deals::moneyColumn(g, "cxGrid1TV1GUM", QStringLiteral("금액"), 90, won);
         gVat = deals::moneyColumn(g, "cxGrid1TV1VAT", QStringLiteral("세액"), 80, won);
         gSum = deals::moneyColumn(g, "cxGrid1TV1SUM", QStringLiteral("합계"), 90, won);
@@ -384,8 +379,7 @@ void TInvoiceSelect_f::ac_prtExecute() {
         return;
     }
     invoiceList = statements::chosenHeaders(lines_);
-    const bool preview =
-        statement::previewSetting(settingsrow::text(dbmdl_f, QStringLiteral("ga_preview")));
+    const bool preview = statement::previewPreferred();
     const statement::StatementResult res =
         statements::issueSelection(dbmdl_f, doc, invoiceList, preview, this);
     using S = statement::StatementResult::Status;

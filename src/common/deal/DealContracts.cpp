@@ -1,33 +1,23 @@
 #include "common/deal/DealContracts.h"
 
-#include <optional>
-
+#include "common/deal/PendingRequest.h"
 #include "common/lookup/LookupRun.h"
 
 namespace deal {
 
-namespace {
-std::optional<DealRequest>& pending() {
-    static std::optional<DealRequest> r;
-    return r;
-}
-}  // namespace
-
 void setRequest(const DealRequest& request) {
-    pending() = request;
+    pendingRequest<DealRequest>() = request;
 }
 
 DealRequest takeRequest() {
-    DealRequest r = pending().value_or(DealRequest{});
-    pending().reset();
-    return r;
+    return takePendingRequest<DealRequest>();
 }
 
 bool runDealForm(const DealRequest& request, QWidget* parent) {
     setRequest(request);
     const bool ran = lookup::run(kDealForm, parent);
     // A request nobody took must not reach a later form.
-    pending().reset();
+    pendingRequest<DealRequest>().reset();
     return ran;
 }
 

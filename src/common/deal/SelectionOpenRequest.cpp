@@ -1,22 +1,15 @@
 #include "common/deal/SelectionOpenRequest.h"
 
+#include "common/deal/PendingRequest.h"
+
 namespace statement {
 
-namespace {
-std::optional<SelectionOpenRequest>& pending() {
-    static std::optional<SelectionOpenRequest> r;
-    return r;
-}
-}  // namespace
-
 void setSelectionRequest(const SelectionOpenRequest& request) {
-    pending() = request;
+    deal::pendingRequest<SelectionOpenRequest>() = request;
 }
 
 SelectionOpenRequest takeSelectionRequest() {
-    SelectionOpenRequest r = pending().value_or(SelectionOpenRequest{});
-    pending().reset();
-    return r;
+    return deal::takePendingRequest<SelectionOpenRequest>();
 }
 
 }  // namespace statement

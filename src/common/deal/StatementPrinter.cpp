@@ -1,5 +1,7 @@
 #include "common/deal/StatementPrinter.h"
 
+#include "common/data/SettingsRow.h"
+#include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
 
 namespace statement {
@@ -21,6 +23,10 @@ StatementPrinter* printer() {
 
 bool previewSetting(const QString& gaPreview) {
     return gaPreview != QStringLiteral("바로인쇄");
+}
+
+bool previewPreferred() {
+    return previewSetting(settingsrow::text(dbmdl_f, QStringLiteral("ga_preview")));
 }
 
 StatementResult printStatement(const StatementRequest& request, QWidget* parent) {

@@ -53,6 +53,8 @@ StatementPrinter* printer();
 
 // ga_preview "바로인쇄" prints at once; any other value previews.
 bool previewSetting(const QString& gaPreview);
+// The data file's ga_preview: whether a statement opens in the preview.
+bool previewPreferred();
 
 // Sets op_frm2 and prints through the registered printer. Without one, Failed with the message
 // that the statement window is not available yet.
