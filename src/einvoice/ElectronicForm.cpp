@@ -26,6 +26,7 @@
 #include "einvoice/ElectronicFormParts.h"
 #include "einvoice/ElectronicIssue.h"
 #include "einvoice/FormRules.h"
+#include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceModel.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/DbError.h"
@@ -434,9 +435,7 @@ void TElectronicInvoice_f::applyCustomer(const CustomerPick& pick) {
 }
 
 std::optional<price::Side> TElectronicInvoice_f::productSide() const {
-    if (cmb_gubun->currentIndex() == 0) return price::Side::Sale;
-    if (cmb_gubun->currentIndex() == 1) return price::Side::Purchase;
-    return std::nullopt;
+    return invoices::tradeSide(cmb_gubun);
 }
 
 bool TElectronicInvoice_f::pickPurchase() const {

@@ -27,6 +27,7 @@
 #include "einvoice/ElectronicFormParts.h"
 #include "einvoice/ElectronicIssue.h"
 #include "einvoice/FormRules.h"
+#include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceModel.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/DbError.h"
@@ -168,28 +169,13 @@ QWidget* TElectronicInvoice_f::buildHeader() {
                                         "주세요."));
         g->addWidget(cxLabel2, 1, 0, 1, 4);
     }
-    auto* gubun = new QGroupBox(QStringLiteral("구분"), w);
-    auto* gl = new QHBoxLayout(gubun);
-    cmb_gubun = new QComboBox(gubun);
-    cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
-    cmb_gubun->addItems({QStringLiteral("매출"), QStringLiteral("매입")});
-    cmb_gubun->setEditable(false);
-    gl->addWidget(cmb_gubun);
-    g->addWidget(gubun, 2, 0);
+    g->addWidget(invoices::tradeGroup(w, cmb_gubun), 2, 0);
     if (isTax()) {
-        auto* kind = new QGroupBox(QStringLiteral("종류"), w);
-        auto* kl = new QHBoxLayout(kind);
-        rdo_kind_a = new QRadioButton(QStringLiteral("일반"), kind);
-        rdo_kind_a->setObjectName(QStringLiteral("rdo_kind_a"));
-        rdo_kind_a->setChecked(true);
-        rdo_kind_b = new QRadioButton(QStringLiteral("영세율"), kind);
-        rdo_kind_b->setObjectName(QStringLiteral("rdo_kind_b"));
-        btn_kind_choice = ui::button(kind, "btn_kind_choice", QStringLiteral("선택"));
-        btn_kind_choice->setAutoDefault(false);
-        kl->addWidget(rdo_kind_a);
-        kl->addWidget(rdo_kind_b);
-        kl->addWidget(btn_kind_choice);
-        g->addWidget(kind, 2, 1);
+        const invoices::KindGroup kind = invoices::kindGroup(w);
+        rdo_kind_a = kind.general;
+        rdo_kind_b = kind.zeroRated;
+        btn_kind_choice = kind.choice;
+        g->addWidget(kind.box, 2, 1);
         connect(rdo_kind_a, &QRadioButton::clicked, this, &TElectronicInvoice_f::lockKind);
         connect(rdo_kind_b, &QRadioButton::clicked, this, &TElectronicInvoice_f::lockKind);
         connect(btn_kind_choice, &QPushButton::clicked, this,

@@ -24,6 +24,7 @@
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "invoices/InvoicePrinter.h"
 #include "platform/db/DbError.h"
@@ -394,9 +395,7 @@ void TTaxBase_f::applyCustomer(const CustomerPick& pick) {
 }
 
 std::optional<price::Side> TTaxBase_f::productSide() const {
-    if (cmb_gubun->currentIndex() == 0) return price::Side::Sale;
-    if (cmb_gubun->currentIndex() == 1) return price::Side::Purchase;
-    return std::nullopt;
+    return tradeSide(cmb_gubun);
 }
 
 bool TTaxBase_f::pickPurchase() const {

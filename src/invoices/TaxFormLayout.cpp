@@ -24,6 +24,7 @@
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "invoices/InvoicePrinter.h"
 #include "invoices/TaxForm.h"
@@ -152,31 +153,18 @@ QWidget* TTaxBase_f::buildHeader() {
     l2->addWidget(cbx_bun);
     h->addWidget(g2);
     if (model_.isTax()) {
-        auto* g3 = new QGroupBox(QStringLiteral("종류"), w);
-        auto* l3 = new QHBoxLayout(g3);
-        rdo_kind_a = new QRadioButton(QStringLiteral("일반"), g3);
-        rdo_kind_a->setObjectName(QStringLiteral("rdo_kind_a"));
-        rdo_kind_a->setChecked(true);
-        rdo_kind_b = new QRadioButton(QStringLiteral("영세율"), g3);
-        rdo_kind_b->setObjectName(QStringLiteral("rdo_kind_b"));
-        btn_kind_choice = ui::button(g3, "btn_kind_choice", QStringLiteral("선택"));
-        l3->addWidget(rdo_kind_a);
-        l3->addWidget(rdo_kind_b);
-        l3->addWidget(btn_kind_choice);
-        h->addWidget(g3);
+        const KindGroup kind = kindGroup(w);
+        rdo_kind_a = kind.general;
+        rdo_kind_b = kind.zeroRated;
+        btn_kind_choice = kind.choice;
+        h->addWidget(kind.box);
         connect(rdo_kind_a, &QRadioButton::clicked, this, [this] { lockKind(false); });
         connect(rdo_kind_b, &QRadioButton::clicked, this, [this] { lockKind(true); });
         connect(btn_kind_choice, &QPushButton::clicked, this, &TTaxBase_f::btn_kind_choiceClick);
     } else {
         btn_kind_choice = nullptr;
     }
-    auto* g4 = new QGroupBox(QStringLiteral("구분"), w);
-    auto* l4 = new QHBoxLayout(g4);
-    cmb_gubun = new QComboBox(g4);
-    cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
-    cmb_gubun->addItems({QStringLiteral("매출"), QStringLiteral("매입")});
-    l4->addWidget(cmb_gubun);
-    h->addWidget(g4);
+    h->addWidget(tradeGroup(w, cmb_gubun));
     auto* notice = new QLabel(
         QStringLiteral(
             "- 매입이나 반품출고는 세금계산서 발행이 되지 않고 발행내역 저장만 가능합니다."),
