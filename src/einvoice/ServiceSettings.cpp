@@ -38,12 +38,6 @@ Thiwork_ok_f* hiwork_ok_f = nullptr;
 
 namespace {
 
-QLineEdit* edit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
 QPushButton* link(QWidget* parent, const char* name, const QString& caption) {
     QPushButton* b = ui::button(parent, name, caption);
     b->setFlat(true);
@@ -121,8 +115,8 @@ Tsmileedi_setting_f::Tsmileedi_setting_f(QWidget* parent) : QDialog(parent) {
     top->addWidget(btn_ext);
     v->addLayout(top);
     auto* g = new QGridLayout;
-    smile_id = edit(this, "smile_id");
-    smile_pw = edit(this, "smile_pw");
+    smile_id = ui::lineEdit(this, "smile_id");
+    smile_pw = ui::lineEdit(this, "smile_pw");
     smile_pw->setEchoMode(QLineEdit::Password);
     btn_ViewCert = ui::button(this, "btn_ViewCert", QStringLiteral("인증서 관리"));
     btn_TAX_CONF = ui::button(this, "btn_TAX_CONF", QStringLiteral("국세청 전송 설정"));
@@ -248,9 +242,9 @@ Thiworks_setting_f::Thiworks_setting_f(QWidget* parent) : QDialog(parent) {
         new QCheckBox(QStringLiteral("Hiworks를 사용하여 전자세금계산서 발행 하도록 설정"), this);
     cbx_hiworks->setObjectName(QStringLiteral("cbx_hiworks"));
     g->addWidget(cbx_hiworks, 0, 0, 1, 4);
-    hiworks_domain = edit(this, "hiworks_domain");
-    hiworks_id = edit(this, "hiworks_id");
-    hiworks_no = edit(this, "hiworks_no");
+    hiworks_domain = ui::lineEdit(this, "hiworks_domain");
+    hiworks_id = ui::lineEdit(this, "hiworks_id");
+    hiworks_no = ui::lineEdit(this, "hiworks_no");
     g->addWidget(new QLabel(QStringLiteral("하이웍스 개설 오피스주소"), this), 1, 0);
     g->addWidget(hiworks_domain, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("사용자 ID"), this), 1, 2);
