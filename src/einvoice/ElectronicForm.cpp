@@ -128,12 +128,7 @@ QString TElectronicInvoice_f::tag(int n) const {
 }
 
 void TElectronicInvoice_f::readSettings() {
-    const int su = decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_su")));
-    const int dan = decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_dan")));
-    for (Line& l : lines) {
-        if (su >= 0) l.su->setDecimals(su);
-        if (dan >= 0) l.dan->setDecimals(dan);
-    }
+    invoices::applyLineDecimals(lines);
     const QString yc = settingOrEmpty(QStringLiteral("se_youngsu"));
     if (yc == QStringLiteral("영수")) rdo_y->setChecked(true);
     if (yc == QStringLiteral("청구")) rdo_c->setChecked(true);

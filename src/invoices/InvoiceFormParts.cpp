@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/data/SettingValue.h"
 #include "platform/ui/Widgets.h"
 
 namespace invoices {
@@ -40,6 +41,11 @@ std::optional<price::Side> tradeSide(const QComboBox* box) {
     if (box->currentIndex() == 0) return price::Side::Sale;
     if (box->currentIndex() == 1) return price::Side::Purchase;
     return std::nullopt;
+}
+
+LineDecimals lineDecimals() {
+    return {decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_su"))),
+            decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_dan")))};
 }
 
 }  // namespace invoices

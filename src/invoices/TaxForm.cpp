@@ -93,12 +93,7 @@ QString TTaxBase_f::tag(int n) const {
 // ---- opening
 
 void TTaxBase_f::readSettings() {
-    const int su = decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_su")));
-    const int dan = decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_dan")));
-    for (Line& l : lines) {
-        if (su >= 0) l.su->setDecimals(su);
-        if (dan >= 0) l.dan->setDecimals(dan);
-    }
+    applyLineDecimals(lines);
     const QString yc = settingOrEmpty(QStringLiteral("se_youngsu"));
     if (yc == QStringLiteral("영수")) cmb_yc->setCurrentIndex(0);
     if (yc == QStringLiteral("청구")) cmb_yc->setCurrentIndex(1);
