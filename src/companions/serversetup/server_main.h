@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "companions/CompanionWindow.h"
 #include "companions/serversetup/ServerSetup.h"
 
 class QLabel;
@@ -27,7 +28,7 @@ class Texplain_f : public QDialog {
     static QStringList helpLines();
 };
 
-class Tserver_main_f : public QWidget {
+class Tserver_main_f : public CompanionWindow {
     Q_OBJECT
   public:
     // system and settings: the real ones by default; tests give their own.
@@ -68,8 +69,7 @@ class Tserver_main_f : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool busy() const override { return running_; }
 
   private:
     std::unique_ptr<serversetup::System> own_;

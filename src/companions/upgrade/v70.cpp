@@ -71,7 +71,7 @@ QString v70ReleaseNotes() {
         "26. 데이터 초기화 기능 추가.");
 }
 
-Tv70_f::Tv70_f(QWidget* parent) : QWidget(parent) {
+Tv70_f::Tv70_f(QWidget* parent) : CompanionWindow(parent) {
     setObjectName(QStringLiteral("v70_f"));
     setWindowTitle(QStringLiteral("v70_f"));
     resize(517, 369);
@@ -189,23 +189,6 @@ void Tv70_f::BitBtn1Click() {
 
 void Tv70_f::BitBtn2Click() {
     close();
-}
-
-void Tv70_f::closeEvent(QCloseEvent* e) {
-    // The file is being copied and rebuilt: closing now would leave the copy half made.
-    if (running_) {
-        e->ignore();
-        return;
-    }
-    QWidget::closeEvent(e);
-}
-
-void Tv70_f::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && !running_) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void Tv70_f::repaintNow() {

@@ -3,8 +3,7 @@
 // step at hand below), 시작 and 종료. The data file is the one User.ini's data location names;
 // the upgrade itself is UpgradeRun's.
 
-#include <QWidget>
-
+#include "companions/CompanionWindow.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "companions/upgrade/UpgradeTarget.h"
 
@@ -13,7 +12,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-class Tv70_f : public QWidget, private upgrade::RunProgress {
+class Tv70_f : public CompanionWindow, private upgrade::RunProgress {
     Q_OBJECT
   public:
     explicit Tv70_f(QWidget* parent = nullptr);
@@ -41,8 +40,8 @@ class Tv70_f : public QWidget, private upgrade::RunProgress {
 
   protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    // The file is being copied and rebuilt: closing now would leave the copy half made.
+    bool busy() const override { return running_; }
 
   private:
     void overall(int done, int max) override;
