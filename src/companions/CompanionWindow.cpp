@@ -2,6 +2,18 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QShowEvent>
+
+void CompanionWindow::showFirstTime() {
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void CompanionWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    showFirstTime();
+}
 
 void CompanionWindow::closeEvent(QCloseEvent* event) {
     if (busy()) {

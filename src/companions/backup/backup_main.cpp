@@ -176,13 +176,6 @@ Tbackup_main_f::~Tbackup_main_f() {
     if (backup_main_f == this) backup_main_f = nullptr;
 }
 
-void Tbackup_main_f::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
-}
-
 void Tbackup_main_f::FormShow() {
     PageControl1->setCurrentWidget(TabSheet1);
     const QString sets = backupset::defaultFolder();

@@ -38,7 +38,7 @@ class Tbackup_main_f : public CompanionWindow {
     QPushButton* btn_backup;
     QPushButton* btn_stop;  // stops a running copy; shown only while one runs
 
-    void FormShow();
+    void FormShow() override;
     void JvDirectoryEdit1Change();
     void ListBackupFiles(const QString& folder);
     void btn_backupClick();
@@ -50,7 +50,6 @@ class Tbackup_main_f : public CompanionWindow {
     bool busy() const override { return busy_; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void stopWork() override { btn_stopClick(); }
 
   private:
@@ -59,7 +58,6 @@ class Tbackup_main_f : public CompanionWindow {
     // that takes input.
     backuptool::Outcome runCopy(int steps, const Work& work);
 
-    bool shown_ = false;
     bool busy_ = false;
     std::atomic<bool> stop_{false};
 };

@@ -288,13 +288,6 @@ Tserver_main_f::~Tserver_main_f() {
     if (server_main_f == this) server_main_f = nullptr;
 }
 
-void Tserver_main_f::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
-}
-
 void Tserver_main_f::FormShow() {
     QString name = backupset::computerName();
     while (name.endsWith(u' ')) name.chop(1);

@@ -49,7 +49,7 @@ class Tserver_main_f : public CompanionWindow {
     QLabel* lab_com_name;
     QLabel* Image1;
 
-    void FormShow();
+    void FormShow() override;
     void btn_downloadClick();
     void btn_helpClick();
     void btn_remortClick();
@@ -68,12 +68,10 @@ class Tserver_main_f : public CompanionWindow {
     void showSteps(const QList<serversetup::Step>& steps);
 
   protected:
-    void showEvent(QShowEvent* event) override;
     bool busy() const override { return running_; }
 
   private:
     std::unique_ptr<serversetup::System> own_;
-    bool shown_ = false;
     bool running_ = false;
 };
 

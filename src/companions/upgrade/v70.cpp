@@ -125,13 +125,6 @@ Tv70_f::~Tv70_f() {
     if (v70_f == this) v70_f = nullptr;
 }
 
-void Tv70_f::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
-}
-
 void Tv70_f::FormShow() {
     const os::IniFile ini(userini::iniPath());
     const userini::DataLocation loc = userini::readDataLocation(ini);
@@ -144,10 +137,7 @@ void Tv70_f::FormShow() {
 void Tv70_f::BitBtn1Click() {
     // One run at a time: a second click while it works, or after it succeeded, does nothing.
     if (running_ || !BitBtn1->isEnabled()) return;
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
+    showFirstTime();
     if (!target_.message.isEmpty()) {
         ui::error(target_.message);
         return;

@@ -19,7 +19,7 @@ class Tv70_f : public CompanionWindow, private upgrade::RunProgress {
     ~Tv70_f() override;
 
     // Reads the data location from User.ini (as shown) and finds the file it names.
-    void FormShow();
+    void FormShow() override;
 
     void BitBtn1Click();  // 시작
     void BitBtn2Click();  // 종료
@@ -39,7 +39,6 @@ class Tv70_f : public CompanionWindow, private upgrade::RunProgress {
     QString ITEM_protocol, ITEM_hostname, ITEM_datalocation;
 
   protected:
-    void showEvent(QShowEvent* e) override;
     // The file is being copied and rebuilt: closing now would leave the copy half made.
     bool busy() const override { return running_; }
 
@@ -49,7 +48,6 @@ class Tv70_f : public CompanionWindow, private upgrade::RunProgress {
     void repaintNow();
 
     upgrade::Target target_;
-    bool shown_ = false;
     bool running_ = false;
 };
 
