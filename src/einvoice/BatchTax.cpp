@@ -183,27 +183,21 @@ void TBatchTax_f::ac_prtExecute() {
     const provider::Texts texts = tax_ ? provider::taxTexts() : provider::exemptTexts();
     const QString chosen = setting("ki_connected");
     if (chosen == QLatin1String("SmileEDI")) {
-        if (setting("smile_id").isEmpty() || setting("smile_pw").isEmpty()) {
-            if (ui::informationYes(texts.smileMissing))
-                lookup::run(QStringLiteral("Tsmileedi_setting_f"), this);
-            return;
-        }
         // The notice leads to the service's page of the invoices sent.
-        if (runWith(einvoice::BatchService::SmileEdi).failure.isEmpty())
-            lookup::run(QStringLiteral("TSmileediOk_f"), this);
+        issueThrough(einvoice::BatchService::SmileEdi,
+                     !setting("smile_id").isEmpty() && !setting("smile_pw").isEmpty(),
+                     texts.smileMissing, QStringLiteral("Tsmileedi_setting_f"),
+                     QStringLiteral("TSmileediOk_f"));
         return;
     }
     if (chosen == QLatin1String("Hiworks")) {
-        if (setting("hiworks_domain").trimmed().isEmpty() ||
-            setting("hiworks_id").trimmed().isEmpty() ||
-            setting("hiworks_no").trimmed().isEmpty()) {
-            if (ui::informationYes(texts.hiworksMissing))
-                lookup::run(QStringLiteral("Thiworks_setting_f"), this);
-            return;
-        }
         // The notice tells the user to finish the dispatch on the Hiworks page.
-        if (runWith(einvoice::BatchService::Hiworks).failure.isEmpty())
-            lookup::run(QStringLiteral("Thiwork_ok_f"), this);
+        issueThrough(einvoice::BatchService::Hiworks,
+                     !setting("hiworks_domain").trimmed().isEmpty() &&
+                         !setting("hiworks_id").trimmed().isEmpty() &&
+                         !setting("hiworks_no").trimmed().isEmpty(),
+                     texts.hiworksMissing, QStringLiteral("Thiworks_setting_f"),
+                     QStringLiteral("Thiwork_ok_f"));
         return;
     }
     // No service chosen: said plainly rather than ending without a word; 취소 never shows.
@@ -211,6 +205,16 @@ void TBatchTax_f::ac_prtExecute() {
         programState().op_frm3 = QStringLiteral("edi");
         lookup::run(QStringLiteral("TSetting_f"), this);
     }
+}
+
+void TBatchTax_f::issueThrough(einvoice::BatchService service, bool settingsComplete,
+                               const QString& missing, const QString& settingsWindow,
+                               const QString& doneWindow) {
+    if (!settingsComplete) {
+        if (ui::informationYes(missing)) lookup::run(settingsWindow, this);
+        return;
+    }
+    if (runWith(service).failure.isEmpty()) lookup::run(doneWindow, this);
 }
 
 einvoice::BatchSendResult TBatchTax_f::runWith(einvoice::BatchService service) {

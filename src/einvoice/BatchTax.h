@@ -42,6 +42,10 @@ class TBatchTax_f : public invoices::BatchWindow {
 
   private:
     einvoice::BatchSendResult runWith(einvoice::BatchService service);
+    // Issues through the service when its settings are complete, then shows doneWindow's
+    // notice; otherwise offers settingsWindow after the missing text.
+    void issueThrough(einvoice::BatchService service, bool settingsComplete, const QString& missing,
+                      const QString& settingsWindow, const QString& doneWindow);
 
     std::vector<einvoice::BatchElectronicRow> rows_;
 };

@@ -26,6 +26,7 @@
 #include "einvoice/ElectronicFormParts.h"
 #include "einvoice/ElectronicIssue.h"
 #include "einvoice/FormRules.h"
+#include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceModel.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/DbError.h"
@@ -74,6 +75,20 @@ const FormVariant& hiworksExemptVariant() {
     return v;
 }
 
+namespace {
+// Empties a line's cells but its month, which follows the issue date.
+void clearBelowMonth(TElectronicInvoice_f::Line& l) {
+    l.day->clear();
+    l.product->clear();
+    l.gukuk->clear();
+    l.su->setValue(Decimal3());
+    l.dan->setValue(Decimal3());
+    l.won->setValue(Won());
+    if (l.tax) l.tax->setValue(Won());
+    l.bigo->clear();
+}
+}  // namespace
+
 // The product search's target of one item line.
 class ElectronicLineProduct : public ProductTarget {
   public:
@@ -113,12 +128,7 @@ QString TElectronicInvoice_f::tag(int n) const {
 }
 
 void TElectronicInvoice_f::readSettings() {
-    const int su = decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_su")));
-    const int dan = decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_dan")));
-    for (Line& l : lines) {
-        if (su >= 0) l.su->setDecimals(su);
-        if (dan >= 0) l.dan->setDecimals(dan);
-    }
+    invoices::applyLineDecimals(lines);
     const QString yc = settingOrEmpty(QStringLiteral("se_youngsu"));
     if (yc == QStringLiteral("영수")) rdo_y->setChecked(true);
     if (yc == QStringLiteral("청구")) rdo_c->setChecked(true);
@@ -375,14 +385,7 @@ void TElectronicInvoice_f::ClearRecipientAndItems() {
     }
     for (Line& l : lines) {
         l.month->clear();
-        l.day->clear();
-        l.product->clear();
-        l.gukuk->clear();
-        l.su->setValue(Decimal3());
-        l.dan->setValue(Decimal3());
-        l.won->setValue(Won());
-        if (l.tax) l.tax->setValue(Won());
-        l.bigo->clear();
+        clearBelowMonth(l);
     }
     memo_bigo->clear();
     ced_handgum->setValue(Won());
@@ -427,9 +430,7 @@ void TElectronicInvoice_f::applyCustomer(const CustomerPick& pick) {
 }
 
 std::optional<price::Side> TElectronicInvoice_f::productSide() const {
-    if (cmb_gubun->currentIndex() == 0) return price::Side::Sale;
-    if (cmb_gubun->currentIndex() == 1) return price::Side::Purchase;
-    return std::nullopt;
+    return invoices::tradeSide(cmb_gubun);
 }
 
 bool TElectronicInvoice_f::pickPurchase() const {
@@ -464,16 +465,7 @@ QString TElectronicInvoice_f::pickInvoiceDate() const {
 }
 
 void TElectronicInvoice_f::applyInvoiceLines(const invoices::InvoiceLinePick& pick) {
-    for (Line& l : lines) {
-        l.day->clear();
-        l.product->clear();
-        l.gukuk->clear();
-        l.su->setValue(Decimal3());
-        l.dan->setValue(Decimal3());
-        l.won->setValue(Won());
-        if (l.tax) l.tax->setValue(Won());
-        l.bigo->clear();
-    }
+    for (Line& l : lines) clearBelowMonth(l);
     for (int i = 0; i < pick.lines.size() && i < 4; ++i) {
         const invoices::TakenLine& t = pick.lines[i];
         Line& l = lines[size_t(i)];
@@ -696,36 +688,19 @@ void TElectronicInvoice_f::reject() {
 
 }  // namespace einvoice
 
-TSmileedi_f* Smileedi_f = nullptr;
-TSmileediE_f* SmileediE_f = nullptr;
-THiworks_f* Hiworks_f = nullptr;
-THiworksE_f* HiworksE_f = nullptr;
+// The global, constructor and destructor of one of the four forms: a class per service and kind,
+// so that the menus and the window list keep their class names; the global holds the form while
+// it exists.
+#define ELECTRONIC_FORM(T, global, variant)                                     \
+    T* global = nullptr;                                                        \
+    T::T(QWidget* parent) : TElectronicInvoice_f(einvoice::variant(), parent) { \
+        global = this;                                                          \
+    }                                                                           \
+    T::~T() {                                                                   \
+        if (global == this) global = nullptr;                                   \
+    }
 
-TSmileedi_f::TSmileedi_f(QWidget* parent)
-    : TElectronicInvoice_f(einvoice::smileTaxVariant(), parent) {
-    Smileedi_f = this;
-}
-TSmileedi_f::~TSmileedi_f() {
-    if (Smileedi_f == this) Smileedi_f = nullptr;
-}
-TSmileediE_f::TSmileediE_f(QWidget* parent)
-    : TElectronicInvoice_f(einvoice::smileExemptVariant(), parent) {
-    SmileediE_f = this;
-}
-TSmileediE_f::~TSmileediE_f() {
-    if (SmileediE_f == this) SmileediE_f = nullptr;
-}
-THiworks_f::THiworks_f(QWidget* parent)
-    : TElectronicInvoice_f(einvoice::hiworksTaxVariant(), parent) {
-    Hiworks_f = this;
-}
-THiworks_f::~THiworks_f() {
-    if (Hiworks_f == this) Hiworks_f = nullptr;
-}
-THiworksE_f::THiworksE_f(QWidget* parent)
-    : TElectronicInvoice_f(einvoice::hiworksExemptVariant(), parent) {
-    HiworksE_f = this;
-}
-THiworksE_f::~THiworksE_f() {
-    if (HiworksE_f == this) HiworksE_f = nullptr;
-}
+ELECTRONIC_FORM(TSmileedi_f, Smileedi_f, smileTaxVariant)
+ELECTRONIC_FORM(TSmileediE_f, SmileediE_f, smileExemptVariant)
+ELECTRONIC_FORM(THiworks_f, Hiworks_f, hiworksTaxVariant)
+ELECTRONIC_FORM(THiworksE_f, HiworksE_f, hiworksExemptVariant)

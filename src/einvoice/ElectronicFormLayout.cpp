@@ -27,6 +27,7 @@
 #include "einvoice/ElectronicFormParts.h"
 #include "einvoice/ElectronicIssue.h"
 #include "einvoice/FormRules.h"
+#include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceModel.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/DbError.h"
@@ -46,13 +47,6 @@ using money::Decimal3;
 using money::Won;
 
 namespace {
-
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
 
 // The form's amounts keep their fractions: an exempt or zero-rated line's supply is quantity x
 // price unrounded, and a typed supply or payment stays as typed.
@@ -168,28 +162,13 @@ QWidget* TElectronicInvoice_f::buildHeader() {
                                         "주세요."));
         g->addWidget(cxLabel2, 1, 0, 1, 4);
     }
-    auto* gubun = new QGroupBox(QStringLiteral("구분"), w);
-    auto* gl = new QHBoxLayout(gubun);
-    cmb_gubun = new QComboBox(gubun);
-    cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
-    cmb_gubun->addItems({QStringLiteral("매출"), QStringLiteral("매입")});
-    cmb_gubun->setEditable(false);
-    gl->addWidget(cmb_gubun);
-    g->addWidget(gubun, 2, 0);
+    g->addWidget(invoices::tradeGroup(w, cmb_gubun), 2, 0);
     if (isTax()) {
-        auto* kind = new QGroupBox(QStringLiteral("종류"), w);
-        auto* kl = new QHBoxLayout(kind);
-        rdo_kind_a = new QRadioButton(QStringLiteral("일반"), kind);
-        rdo_kind_a->setObjectName(QStringLiteral("rdo_kind_a"));
-        rdo_kind_a->setChecked(true);
-        rdo_kind_b = new QRadioButton(QStringLiteral("영세율"), kind);
-        rdo_kind_b->setObjectName(QStringLiteral("rdo_kind_b"));
-        btn_kind_choice = ui::button(kind, "btn_kind_choice", QStringLiteral("선택"));
-        btn_kind_choice->setAutoDefault(false);
-        kl->addWidget(rdo_kind_a);
-        kl->addWidget(rdo_kind_b);
-        kl->addWidget(btn_kind_choice);
-        g->addWidget(kind, 2, 1);
+        const invoices::KindGroup kind = invoices::kindGroup(w);
+        rdo_kind_a = kind.general;
+        rdo_kind_b = kind.zeroRated;
+        btn_kind_choice = kind.choice;
+        g->addWidget(kind.box, 2, 1);
         connect(rdo_kind_a, &QRadioButton::clicked, this, &TElectronicInvoice_f::lockKind);
         connect(rdo_kind_b, &QRadioButton::clicked, this, &TElectronicInvoice_f::lockKind);
         connect(btn_kind_choice, &QPushButton::clicked, this,
@@ -210,8 +189,8 @@ QWidget* TElectronicInvoice_f::buildHeader() {
     g->addWidget(who, 2, 2);
     auto* serial = new QGroupBox(QStringLiteral("일련번호"), w);
     auto* sl = new QHBoxLayout(serial);
-    edt_bun1 = edit(serial, QStringLiteral("edt_bun1"), 4);
-    edt_bun2 = edit(serial, QStringLiteral("edt_bun2"), 4);
+    edt_bun1 = ui::lineEdit(serial, QStringLiteral("edt_bun1"), 4);
+    edt_bun2 = ui::lineEdit(serial, QStringLiteral("edt_bun2"), 4);
     edt_bun1->setEnabled(false);
     edt_bun2->setEnabled(false);
     edt_bun1->setFixedWidth(44);
@@ -255,15 +234,15 @@ QWidget* TElectronicInvoice_f::buildParties() {
     pnl_S->setFrameShape(QFrame::Box);
     auto* gs = new QGridLayout(pnl_S);
     lab_Sconumber = label(pnl_S, QStringLiteral("lab_Sconumber"), QString());
-    edt_Ssconumber = edit(pnl_S, QStringLiteral("edt_Ssconumber"));
-    edt_Sconame = edit(pnl_S, QStringLiteral("edt_Sconame"));
-    edt_Sceo = edit(pnl_S, QStringLiteral("edt_Sceo"));
-    edt_Saddress = edit(pnl_S, QStringLiteral("edt_Saddress"));
-    edt_Scondition = edit(pnl_S, QStringLiteral("edt_Scondition"));
-    edt_Sitem = edit(pnl_S, QStringLiteral("edt_Sitem"));
-    edt_Spename = edit(pnl_S, QStringLiteral("edt_Spename"));
-    edt_Stel = edit(pnl_S, QStringLiteral("edt_Stel"));
-    edt_Semail = edit(pnl_S, QStringLiteral("edt_Semail"));
+    edt_Ssconumber = ui::lineEdit(pnl_S, QStringLiteral("edt_Ssconumber"));
+    edt_Sconame = ui::lineEdit(pnl_S, QStringLiteral("edt_Sconame"));
+    edt_Sceo = ui::lineEdit(pnl_S, QStringLiteral("edt_Sceo"));
+    edt_Saddress = ui::lineEdit(pnl_S, QStringLiteral("edt_Saddress"));
+    edt_Scondition = ui::lineEdit(pnl_S, QStringLiteral("edt_Scondition"));
+    edt_Sitem = ui::lineEdit(pnl_S, QStringLiteral("edt_Sitem"));
+    edt_Spename = ui::lineEdit(pnl_S, QStringLiteral("edt_Spename"));
+    edt_Stel = ui::lineEdit(pnl_S, QStringLiteral("edt_Stel"));
+    edt_Semail = ui::lineEdit(pnl_S, QStringLiteral("edt_Semail"));
     lab_STpename = label(pnl_S, QStringLiteral("lab_STpename"), QStringLiteral("담당자"));
     lab_STtel = label(pnl_S, QStringLiteral("lab_STtel"), QStringLiteral("연락처"));
     lab_STemail = label(pnl_S, QStringLiteral("lab_STemail"), QStringLiteral("이메일"));
@@ -302,23 +281,23 @@ QWidget* TElectronicInvoice_f::buildParties() {
     lab_RTpename = label(pnl_R, QStringLiteral("lab_RTpename"), QStringLiteral("담당자"));
     lab_RTtel = label(pnl_R, QStringLiteral("lab_RTtel"), QStringLiteral("연락처"));
     lab_RTemail = label(pnl_R, QStringLiteral("lab_RTemail"), QStringLiteral("이메일"));
-    edt_Rconumber = edit(pnl_R, QStringLiteral("edt_Rconumber"));
-    edt_Rsconumber = edit(pnl_R, QStringLiteral("edt_Rsconumber"));
-    ced_Rconame = edit(pnl_R, QStringLiteral("ced_Rconame"));
+    edt_Rconumber = ui::lineEdit(pnl_R, QStringLiteral("edt_Rconumber"));
+    edt_Rsconumber = ui::lineEdit(pnl_R, QStringLiteral("edt_Rsconumber"));
+    ced_Rconame = ui::lineEdit(pnl_R, QStringLiteral("ced_Rconame"));
     auto* find = new QPushButton(QStringLiteral("…"), pnl_R);
     find->setObjectName(QStringLiteral("btn_Rconame"));
     find->setFixedWidth(24);
     find->setAutoDefault(false);
-    edt_Rceo = edit(pnl_R, QStringLiteral("edt_Rceo"));
-    edt_Raddress = edit(pnl_R, QStringLiteral("edt_Raddress"));
-    edt_Rcondition = edit(pnl_R, QStringLiteral("edt_Rcondition"));
-    edt_Ritem = edit(pnl_R, QStringLiteral("edt_Ritem"));
-    edt_Rpename1 = edit(pnl_R, QStringLiteral("edt_Rpename1"));
-    edt_Rtel1 = edit(pnl_R, QStringLiteral("edt_Rtel1"));
-    edt_Remail1 = edit(pnl_R, QStringLiteral("edt_Remail1"));
-    edt_Rpename2 = edit(pnl_R, QStringLiteral("edt_Rpename2"));
-    edt_Rtel2 = edit(pnl_R, QStringLiteral("edt_Rtel2"));
-    edt_Remail2 = edit(pnl_R, QStringLiteral("edt_Remail2"), 70);
+    edt_Rceo = ui::lineEdit(pnl_R, QStringLiteral("edt_Rceo"));
+    edt_Raddress = ui::lineEdit(pnl_R, QStringLiteral("edt_Raddress"));
+    edt_Rcondition = ui::lineEdit(pnl_R, QStringLiteral("edt_Rcondition"));
+    edt_Ritem = ui::lineEdit(pnl_R, QStringLiteral("edt_Ritem"));
+    edt_Rpename1 = ui::lineEdit(pnl_R, QStringLiteral("edt_Rpename1"));
+    edt_Rtel1 = ui::lineEdit(pnl_R, QStringLiteral("edt_Rtel1"));
+    edt_Remail1 = ui::lineEdit(pnl_R, QStringLiteral("edt_Remail1"));
+    edt_Rpename2 = ui::lineEdit(pnl_R, QStringLiteral("edt_Rpename2"));
+    edt_Rtel2 = ui::lineEdit(pnl_R, QStringLiteral("edt_Rtel2"));
+    edt_Remail2 = ui::lineEdit(pnl_R, QStringLiteral("edt_Remail2"), 70);
     gr->addWidget(lab_RTconumber, 1, 0);
     gr->addWidget(edt_Rconumber, 1, 1);
     gr->addWidget(lab_RTsconumber, 1, 2);
@@ -383,7 +362,7 @@ QWidget* TElectronicInvoice_f::buildItems() {
     btn_all->setAutoDefault(false);
     head->addWidget(btn_all);
     head->addWidget(new QLabel(QStringLiteral("비고"), w));
-    memo_bigo = edit(w, QStringLiteral("memo_bigo"));
+    memo_bigo = ui::lineEdit(w, QStringLiteral("memo_bigo"));
     head->addWidget(memo_bigo, 1);
     g->addLayout(head, 0, 0, 1, 11);
     auto* totals = new QHBoxLayout;
@@ -429,20 +408,20 @@ QWidget* TElectronicInvoice_f::buildItems() {
     }
     for (int n = 1; n <= 4; ++n) {
         Line& l = lines[size_t(n - 1)];
-        l.month = edit(w, QStringLiteral("edt_date%11").arg(n), 2);
+        l.month = ui::lineEdit(w, QStringLiteral("edt_date%11").arg(n), 2);
         l.month->setEnabled(false);
-        l.day = edit(w, QStringLiteral("edt_date%12").arg(n), 2);
+        l.day = ui::lineEdit(w, QStringLiteral("edt_date%12").arg(n), 2);
         l.month->setFixedWidth(30);
         l.day->setFixedWidth(30);
-        l.product = edit(w, QStringLiteral("edt_jaepum%1").arg(n));
-        l.gukuk = edit(w, QStringLiteral("edt_gukuk%1").arg(n));
+        l.product = ui::lineEdit(w, QStringLiteral("edt_jaepum%1").arg(n));
+        l.gukuk = ui::lineEdit(w, QStringLiteral("edt_gukuk%1").arg(n));
         l.su = new ui::QuantityBox(0, w);
         l.su->setObjectName(QStringLiteral("edt_su%1").arg(n));
         l.dan = new ui::QuantityBox(0, w);
         l.dan->setObjectName(QStringLiteral("ced_dan%1").arg(n));
         l.won = money(w, QStringLiteral("ced_won%1").arg(n));
         l.tax = isTax() ? money(w, QStringLiteral("ced_tax%1").arg(n)) : nullptr;
-        l.bigo = edit(w, QStringLiteral("edt_bigo%1").arg(n));
+        l.bigo = ui::lineEdit(w, QStringLiteral("edt_bigo%1").arg(n));
         int c = 0;
         for (QWidget* x : std::initializer_list<QWidget*>{l.month, l.day, l.product, l.gukuk, l.su,
                                                           l.dan, l.won})

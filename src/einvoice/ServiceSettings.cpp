@@ -38,56 +38,12 @@ Thiwork_ok_f* hiwork_ok_f = nullptr;
 
 namespace {
 
-QLineEdit* edit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
 QPushButton* link(QWidget* parent, const char* name, const QString& caption) {
     QPushButton* b = ui::button(parent, name, caption);
     b->setFlat(true);
     b->setAutoDefault(false);
     b->setStyleSheet(QStringLiteral("color:blue; text-decoration:underline;"));
     return b;
-}
-
-// Writes the service choice and its values. The choice is the service when ticked and NULL (no
-// service) when not. True when saved.
-bool saveService(const QString& service, bool ticked,
-                 const QList<QPair<QString, QString>>& fields) {
-    settingsrow::Assignments values{
-        {QStringLiteral("ki_connected"), ticked ? QVariant(service) : QVariant()}};
-    const QStringList columns =
-        service == u"SmileEDI"
-            ? QStringList{QStringLiteral("smile_id"), QStringLiteral("smile_pw")}
-            : QStringList{QStringLiteral("hiworks_domain"), QStringLiteral("hiworks_id"),
-                          QStringLiteral("hiworks_no")};
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString bad = text::firstUnencodable(fields[i].second);
-        if (!bad.isEmpty()) {
-            ui::information(QStringLiteral("%1에 저장할 수 없는 문자(%2)가 있습니다. 고친 뒤 다시 "
-                                           "저장하시오.")
-                                .arg(fields[i].first, bad));
-            return false;
-        }
-        values << qMakePair(columns[i], QVariant(text::ansiCut(fields[i].second, 50)));
-    }
-    try {
-        settingsrow::update(dbmdl_f, values);
-    } catch (const db::AfterCommitError&) {
-        // Saved; the row is read again at the next action that needs it.
-    } catch (const std::exception& e) {
-        ui::information(QStringLiteral("예기치 않은 오류!!\n변경 내용을 저장하지 못했습니다.\n"
-                                       "입력하신 정보를 다시 한 번 확인후  저장하십시오."),
-                        db::details(e));
-        return false;
-    }
-    if (ui::confirm(QStringLiteral("저장 완료 하였습니다.\n변경된 내용을 적용하시려면 프로그램을 "
-                                   "종료후 다시 시작하여야 합니다.\n\n지금 프로그램을 종료 "
-                                   "하시겠습니까?")))
-        programend::endProgram();
-    return true;
 }
 
 QByteArray settingAnsi(const char* column) {
@@ -102,7 +58,7 @@ void openHiworksSettings(QWidget* parent) {
 
 // ---- SmileEDI
 
-Tsmileedi_setting_f::Tsmileedi_setting_f(QWidget* parent) : QDialog(parent) {
+Tsmileedi_setting_f::Tsmileedi_setting_f(QWidget* parent) : ServiceSettingsForm(parent) {
     smileedi_setting_f = this;
     setObjectName(QStringLiteral("smileedi_setting_f"));
     setWindowTitle(QStringLiteral("SmileEDI를 사용하여 전자세금계산서 발행 설정"));
@@ -121,8 +77,8 @@ Tsmileedi_setting_f::Tsmileedi_setting_f(QWidget* parent) : QDialog(parent) {
     top->addWidget(btn_ext);
     v->addLayout(top);
     auto* g = new QGridLayout;
-    smile_id = edit(this, "smile_id");
-    smile_pw = edit(this, "smile_pw");
+    smile_id = ui::lineEdit(this, "smile_id");
+    smile_pw = ui::lineEdit(this, "smile_pw");
     smile_pw->setEchoMode(QLineEdit::Password);
     btn_ViewCert = ui::button(this, "btn_ViewCert", QStringLiteral("인증서 관리"));
     btn_TAX_CONF = ui::button(this, "btn_TAX_CONF", QStringLiteral("국세청 전송 설정"));
@@ -202,33 +158,17 @@ Tsmileedi_setting_f::Tsmileedi_setting_f(QWidget* parent) : QDialog(parent) {
     cbx_smileedi->setChecked(settingOrEmpty(QStringLiteral("ki_connected")) == u"SmileEDI");
     smile_id->setText(settingOrEmpty(QStringLiteral("smile_id")));
     smile_pw->setText(settingOrEmpty(QStringLiteral("smile_pw")));
-    snapshot_.take({cbx_smileedi, smile_id, smile_pw});
+    keep(QStringLiteral("SmileEDI"), cbx_smileedi,
+         {{QStringLiteral("SmileEDI ID"), smile_id}, {QStringLiteral("SmileEDI PW"), smile_pw}});
 }
 
 Tsmileedi_setting_f::~Tsmileedi_setting_f() {
     if (smileedi_setting_f == this) smileedi_setting_f = nullptr;
 }
 
-void Tsmileedi_setting_f::ac_extExecute() {
-    ui::runCompletion(this, saving_, [this] {
-        if (!saveService(QStringLiteral("SmileEDI"), cbx_smileedi->isChecked(),
-                         {{QStringLiteral("SmileEDI ID"), smile_id->text()},
-                          {QStringLiteral("SmileEDI PW"), smile_pw->text()}}))
-            return false;
-        snapshot_.take({cbx_smileedi, smile_id, smile_pw});
-        if (programend::endRequested()) accept();
-        return true;
-    });
-}
-
-void Tsmileedi_setting_f::reject() {
-    if (!ui::mayDiscard(snapshot_.differs({cbx_smileedi, smile_id, smile_pw}))) return;
-    QDialog::reject();
-}
-
 // ---- Hiworks
 
-Thiworks_setting_f::Thiworks_setting_f(QWidget* parent) : QDialog(parent) {
+Thiworks_setting_f::Thiworks_setting_f(QWidget* parent) : ServiceSettingsForm(parent) {
     hiworks_setting_f = this;
     setObjectName(QStringLiteral("hiworks_setting_f"));
     setWindowTitle(QCoreApplication::applicationName().isEmpty()
@@ -248,9 +188,9 @@ Thiworks_setting_f::Thiworks_setting_f(QWidget* parent) : QDialog(parent) {
         new QCheckBox(QStringLiteral("Hiworks를 사용하여 전자세금계산서 발행 하도록 설정"), this);
     cbx_hiworks->setObjectName(QStringLiteral("cbx_hiworks"));
     g->addWidget(cbx_hiworks, 0, 0, 1, 4);
-    hiworks_domain = edit(this, "hiworks_domain");
-    hiworks_id = edit(this, "hiworks_id");
-    hiworks_no = edit(this, "hiworks_no");
+    hiworks_domain = ui::lineEdit(this, "hiworks_domain");
+    hiworks_id = ui::lineEdit(this, "hiworks_id");
+    hiworks_no = ui::lineEdit(this, "hiworks_no");
     g->addWidget(new QLabel(QStringLiteral("하이웍스 개설 오피스주소"), this), 1, 0);
     g->addWidget(hiworks_domain, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("사용자 ID"), this), 1, 2);
@@ -303,7 +243,10 @@ Thiworks_setting_f::Thiworks_setting_f(QWidget* parent) : QDialog(parent) {
     hiworks_domain->setText(settingOrEmpty(QStringLiteral("hiworks_domain")));
     hiworks_id->setText(settingOrEmpty(QStringLiteral("hiworks_id")));
     hiworks_no->setText(settingOrEmpty(QStringLiteral("hiworks_no")));
-    snapshot_.take({cbx_hiworks, hiworks_domain, hiworks_id, hiworks_no});
+    keep(QStringLiteral("Hiworks"), cbx_hiworks,
+         {{QStringLiteral("하이웍스 개설 오피스주소"), hiworks_domain},
+          {QStringLiteral("사용자 ID"), hiworks_id},
+          {QStringLiteral("연동 KEY"), hiworks_no}});
 }
 
 Thiworks_setting_f::~Thiworks_setting_f() {
@@ -325,25 +268,6 @@ void Thiworks_setting_f::FormShow() {
     if (!servicepage::showPicture(Image1, QStringLiteral("hiworks_help02.jpg"), Image1->size(),
                                   &why))
         Image1->setText(QStringLiteral("(설명 그림을 열 수 없습니다: %1)").arg(why));
-}
-
-void Thiworks_setting_f::ac_extExecute() {
-    ui::runCompletion(this, saving_, [this] {
-        if (!saveService(QStringLiteral("Hiworks"), cbx_hiworks->isChecked(),
-                         {{QStringLiteral("하이웍스 개설 오피스주소"), hiworks_domain->text()},
-                          {QStringLiteral("사용자 ID"), hiworks_id->text()},
-                          {QStringLiteral("연동 KEY"), hiworks_no->text()}}))
-            return false;
-        snapshot_.take({cbx_hiworks, hiworks_domain, hiworks_id, hiworks_no});
-        if (programend::endRequested()) accept();
-        return true;
-    });
-}
-
-void Thiworks_setting_f::reject() {
-    if (!ui::mayDiscard(snapshot_.differs({cbx_hiworks, hiworks_domain, hiworks_id, hiworks_no})))
-        return;
-    QDialog::reject();
 }
 
 // ---- the notice after a Hiworks issue

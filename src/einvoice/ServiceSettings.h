@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "platform/ui/CloseGuard.h"
+#include "einvoice/ServiceSettingsForm.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -19,7 +19,7 @@ namespace web {
 class Browser;
 }
 
-class Tsmileedi_setting_f : public QDialog {
+class Tsmileedi_setting_f : public ServiceSettingsForm {
     Q_OBJECT
   public:
     explicit Tsmileedi_setting_f(QWidget* parent = nullptr);
@@ -29,17 +29,9 @@ class Tsmileedi_setting_f : public QDialog {
     QLineEdit *smile_id, *smile_pw;
     QPushButton *btn_ViewCert, *btn_TAX_CONF, *lab_memb_chk, *lab_id_chk, *lab_EndCert;
     QPushButton *btn_smileedi_how, *btn_smileedi_join, *btn_close, *btn_ext;
-
-  protected:
-    void reject() override;
-
-  private:
-    void ac_extExecute();
-    ui::FormSnapshot snapshot_;
-    bool saving_ = false;
 };
 
-class Thiworks_setting_f : public QDialog {
+class Thiworks_setting_f : public ServiceSettingsForm {
     Q_OBJECT
   public:
     explicit Thiworks_setting_f(QWidget* parent = nullptr);
@@ -59,13 +51,9 @@ class Thiworks_setting_f : public QDialog {
     void FormShow();
 
   protected:
-    void reject() override;
     void showEvent(QShowEvent* event) override;
 
   private:
-    void ac_extExecute();
-    ui::FormSnapshot snapshot_;
-    bool saving_ = false;
     bool shown_ = false;
 };
 

@@ -24,6 +24,7 @@
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "invoices/InvoicePrinter.h"
 #include "platform/db/DbError.h"
@@ -92,12 +93,7 @@ QString TTaxBase_f::tag(int n) const {
 // ---- opening
 
 void TTaxBase_f::readSettings() {
-    const int su = decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_su")));
-    const int dan = decimalsSetting(settingOrEmpty(QStringLiteral("ki_sosu_dan")));
-    for (Line& l : lines) {
-        if (su >= 0) l.su->setDecimals(su);
-        if (dan >= 0) l.dan->setDecimals(dan);
-    }
+    applyLineDecimals(lines);
     const QString yc = settingOrEmpty(QStringLiteral("se_youngsu"));
     if (yc == QStringLiteral("영수")) cmb_yc->setCurrentIndex(0);
     if (yc == QStringLiteral("청구")) cmb_yc->setCurrentIndex(1);
@@ -394,9 +390,7 @@ void TTaxBase_f::applyCustomer(const CustomerPick& pick) {
 }
 
 std::optional<price::Side> TTaxBase_f::productSide() const {
-    if (cmb_gubun->currentIndex() == 0) return price::Side::Sale;
-    if (cmb_gubun->currentIndex() == 1) return price::Side::Purchase;
-    return std::nullopt;
+    return tradeSide(cmb_gubun);
 }
 
 bool TTaxBase_f::pickPurchase() const {

@@ -24,6 +24,7 @@
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "invoices/InvoicePrinter.h"
 #include "invoices/TaxForm.h"
@@ -42,15 +43,8 @@ namespace {
 const QString kPrinted = QStringLiteral("인쇄함");
 const QString kNotPrinted = QStringLiteral("인쇄안함");
 
-QLineEdit* edit(QWidget* parent, const QString& name, int maxLength = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
-
 QLineEdit* box(QWidget* parent, const QString& name) {
-    QLineEdit* e = edit(parent, name, 1);
+    QLineEdit* e = ui::lineEdit(parent, name, 1);
     e->setAlignment(Qt::AlignCenter);
     e->setFixedWidth(22);
     QFont f = e->font();
@@ -138,8 +132,8 @@ QWidget* TTaxBase_f::buildHeader() {
     h->addWidget(g1);
     auto* g2 = new QGroupBox(QStringLiteral("일련번호"), w);
     auto* l2 = new QHBoxLayout(g2);
-    edt_bun1 = edit(g2, QStringLiteral("edt_bun1"), 4);
-    edt_bun2 = edit(g2, QStringLiteral("edt_bun2"), 4);
+    edt_bun1 = ui::lineEdit(g2, QStringLiteral("edt_bun1"), 4);
+    edt_bun2 = ui::lineEdit(g2, QStringLiteral("edt_bun2"), 4);
     edt_bun1->setEnabled(false);
     edt_bun2->setEnabled(false);
     edt_bun1->setFixedWidth(48);
@@ -152,31 +146,18 @@ QWidget* TTaxBase_f::buildHeader() {
     l2->addWidget(cbx_bun);
     h->addWidget(g2);
     if (model_.isTax()) {
-        auto* g3 = new QGroupBox(QStringLiteral("종류"), w);
-        auto* l3 = new QHBoxLayout(g3);
-        rdo_kind_a = new QRadioButton(QStringLiteral("일반"), g3);
-        rdo_kind_a->setObjectName(QStringLiteral("rdo_kind_a"));
-        rdo_kind_a->setChecked(true);
-        rdo_kind_b = new QRadioButton(QStringLiteral("영세율"), g3);
-        rdo_kind_b->setObjectName(QStringLiteral("rdo_kind_b"));
-        btn_kind_choice = ui::button(g3, "btn_kind_choice", QStringLiteral("선택"));
-        l3->addWidget(rdo_kind_a);
-        l3->addWidget(rdo_kind_b);
-        l3->addWidget(btn_kind_choice);
-        h->addWidget(g3);
+        const KindGroup kind = kindGroup(w);
+        rdo_kind_a = kind.general;
+        rdo_kind_b = kind.zeroRated;
+        btn_kind_choice = kind.choice;
+        h->addWidget(kind.box);
         connect(rdo_kind_a, &QRadioButton::clicked, this, [this] { lockKind(false); });
         connect(rdo_kind_b, &QRadioButton::clicked, this, [this] { lockKind(true); });
         connect(btn_kind_choice, &QPushButton::clicked, this, &TTaxBase_f::btn_kind_choiceClick);
     } else {
         btn_kind_choice = nullptr;
     }
-    auto* g4 = new QGroupBox(QStringLiteral("구분"), w);
-    auto* l4 = new QHBoxLayout(g4);
-    cmb_gubun = new QComboBox(g4);
-    cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
-    cmb_gubun->addItems({QStringLiteral("매출"), QStringLiteral("매입")});
-    l4->addWidget(cmb_gubun);
-    h->addWidget(g4);
+    h->addWidget(tradeGroup(w, cmb_gubun));
     auto* notice = new QLabel(
         QStringLiteral(
             "- 매입이나 반품출고는 세금계산서 발행이 되지 않고 발행내역 저장만 가능합니다."),
@@ -229,12 +210,12 @@ QWidget* TTaxBase_f::buildParties() {
     saup->addStretch();
     go->addWidget(new QLabel(captions[0], pnl_out), 1, 0);
     go->addLayout(saup, 1, 1);
-    edt_name = edit(pnl_out, QStringLiteral("edt_name"), 40);
-    edt_captain = edit(pnl_out, QStringLiteral("edt_captain"), 30);
-    edt_add1 = edit(pnl_out, QStringLiteral("edt_add1"), 70);
-    edt_add2 = edit(pnl_out, QStringLiteral("edt_add2"), 70);
-    edt_uptae = edit(pnl_out, QStringLiteral("edt_uptae"), 40);
-    edt_jongmok = edit(pnl_out, QStringLiteral("edt_jongmok"), 40);
+    edt_name = ui::lineEdit(pnl_out, QStringLiteral("edt_name"), 40);
+    edt_captain = ui::lineEdit(pnl_out, QStringLiteral("edt_captain"), 30);
+    edt_add1 = ui::lineEdit(pnl_out, QStringLiteral("edt_add1"), 70);
+    edt_add2 = ui::lineEdit(pnl_out, QStringLiteral("edt_add2"), 70);
+    edt_uptae = ui::lineEdit(pnl_out, QStringLiteral("edt_uptae"), 40);
+    edt_jongmok = ui::lineEdit(pnl_out, QStringLiteral("edt_jongmok"), 40);
     QLineEdit* edits[] = {edt_name, edt_captain, edt_add1, edt_add2, edt_uptae, edt_jongmok};
     for (int i = 0; i < 6; ++i) {
         go->addWidget(new QLabel(captions[i + 1], pnl_out), i + 2, 0);
@@ -243,7 +224,7 @@ QWidget* TTaxBase_f::buildParties() {
     auto* side = new QGroupBox(QStringLiteral("공급받는자(거래처)"), w);
     auto* sl = new QVBoxLayout(side);
     auto* cu = new QHBoxLayout;
-    ced_cu = edit(side, QStringLiteral("ced_cu"));
+    ced_cu = ui::lineEdit(side, QStringLiteral("ced_cu"));
     btn_cu = new QToolButton(side);
     btn_cu->setObjectName(QStringLiteral("btn_cu"));
     btn_cu->setText(QStringLiteral("…"));
@@ -267,16 +248,16 @@ QWidget* TTaxBase_f::buildBody() {
     auto* g = new QGridLayout(w);
     // The date row with the blank count and the digit boxes.
     auto* dates = new QHBoxLayout;
-    edt_year = edit(w, QStringLiteral("edt_year"), 4);
-    edt_month = edit(w, QStringLiteral("edt_month"), 2);
-    edt_day = edit(w, QStringLiteral("edt_day"), 2);
+    edt_year = ui::lineEdit(w, QStringLiteral("edt_year"), 4);
+    edt_month = ui::lineEdit(w, QStringLiteral("edt_month"), 2);
+    edt_day = ui::lineEdit(w, QStringLiteral("edt_day"), 2);
     for (QLineEdit* e : {edt_year, edt_month, edt_day}) {
         e->setReadOnly(true);
         e->setFixedWidth(e == edt_year ? 44 : 26);
         dates->addWidget(e);
     }
     dates->addWidget(new QLabel(QStringLiteral("공란수"), w));
-    Edt_empty = edit(w, QStringLiteral("Edt_empty"));
+    Edt_empty = ui::lineEdit(w, QStringLiteral("Edt_empty"));
     Edt_empty->setFixedWidth(30);
     dates->addWidget(Edt_empty);
     dates->addSpacing(8);
@@ -309,19 +290,19 @@ QWidget* TTaxBase_f::buildBody() {
     for (int c = 0; c < heads.size(); ++c) g->addWidget(caption(heads[c], w), 1, c);
     for (int n = 1; n <= 4; ++n) {
         Line& l = lines[size_t(n - 1)];
-        l.month = edit(w, QStringLiteral("edt_date%11").arg(n), 2);
-        l.day = edit(w, QStringLiteral("edt_date%12").arg(n), 2);
+        l.month = ui::lineEdit(w, QStringLiteral("edt_date%11").arg(n), 2);
+        l.day = ui::lineEdit(w, QStringLiteral("edt_date%12").arg(n), 2);
         l.month->setFixedWidth(28);
         l.day->setFixedWidth(28);
-        l.product = edit(w, QStringLiteral("edt_jaepum%1").arg(n), 40);
-        l.gukuk = edit(w, QStringLiteral("edt_gukuk%1").arg(n), 30);
+        l.product = ui::lineEdit(w, QStringLiteral("edt_jaepum%1").arg(n), 40);
+        l.gukuk = ui::lineEdit(w, QStringLiteral("edt_gukuk%1").arg(n), 30);
         l.su = new ui::QuantityBox(0, w);
         l.su->setObjectName(QStringLiteral("edt_su%1").arg(n));
         l.dan = new ui::QuantityBox(0, w);
         l.dan->setObjectName(QStringLiteral("ced_dan%1").arg(n));
         l.won = money(w, QStringLiteral("ced_won%1").arg(n));
         l.tax = model_.isTax() ? money(w, QStringLiteral("ced_tax%1").arg(n)) : nullptr;
-        l.bigo = edit(w, QStringLiteral("edt_bigo%1").arg(n), model_.isTax() ? 20 : 0);
+        l.bigo = ui::lineEdit(w, QStringLiteral("edt_bigo%1").arg(n), model_.isTax() ? 20 : 0);
         int c = 0;
         for (QWidget* x : std::initializer_list<QWidget*>{l.month, l.day, l.product, l.gukuk, l.su,
                                                           l.dan, l.won})
@@ -384,7 +365,7 @@ QWidget* TTaxBase_f::buildBottom() {
     h->setContentsMargins(0, 0, 0, 0);
     auto* bulk = new QGroupBox(QStringLiteral("품목 일괄 처리"), w);
     auto* bl = new QHBoxLayout(bulk);
-    edt_jaepum = edit(bulk, QStringLiteral("edt_jaepum"), 40);
+    edt_jaepum = ui::lineEdit(bulk, QStringLiteral("edt_jaepum"), 40);
     auto* search = new QToolButton(bulk);
     search->setObjectName(QStringLiteral("btn_jaepum"));
     search->setText(QStringLiteral("…"));

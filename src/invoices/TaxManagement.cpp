@@ -24,6 +24,7 @@
 #include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/period/PeriodStrip.h"
+#include "common/program/EntryRight.h"
 #include "common/program/ProgramState.h"
 #include "invoices/DigitCells.h"
 #include "invoices/InvoicePrinter.h"
@@ -439,20 +440,14 @@ void InvoiceListWindow::openEntryForm(const QString& click) {
 void InvoiceListWindow::ac_newExecute() {
     Once once(busy_);
     if (!once.first()) return;
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!entryright::mayEnter()) return;
     openEntryForm(QStringLiteral("button"));
 }
 
 void InvoiceListWindow::ac_edtExecute() {
     Once once(busy_);
     if (!once.first()) return;
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!entryright::mayChange(QStringLiteral("수정"))) return;
     if (!requireChoice()) return;
     openEntryForm(QStringLiteral("grid"));
 }
@@ -460,10 +455,7 @@ void InvoiceListWindow::ac_edtExecute() {
 void InvoiceListWindow::ac_renewExecute() {
     Once once(busy_);
     if (!once.first()) return;
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!entryright::mayEnter()) return;
     if (!requireChoice()) return;
     openEntryForm(QStringLiteral("renew"));
 }
@@ -471,10 +463,7 @@ void InvoiceListWindow::ac_renewExecute() {
 void InvoiceListWindow::ac_delExecute() {
     Once once(busy_);
     if (!once.first()) return;
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
+    if (!entryright::mayChange(QStringLiteral("삭제"))) return;
     if (!requireChoice()) return;
     if (!ui::confirm(InvoiceList::deleteQuestion())) return;
     const InvoiceDeleteResult r = InvoiceList(*dbmdl_f, kind_.kind).remove(SelectNO);

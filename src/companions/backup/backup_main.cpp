@@ -62,7 +62,7 @@ QString folderOf(const QLineEdit* edit) {
 
 }  // namespace
 
-Tbackup_main_f::Tbackup_main_f(QWidget* parent) : QWidget(parent) {
+Tbackup_main_f::Tbackup_main_f(QWidget* parent) : CompanionWindow(parent) {
     setObjectName(QStringLiteral("backup_main_f"));
     backup_main_f = this;
     setWindowTitle(QStringLiteral("Quorvan 데이터 백업/복원 마법사"));
@@ -174,13 +174,6 @@ Tbackup_main_f::Tbackup_main_f(QWidget* parent) : QWidget(parent) {
 
 Tbackup_main_f::~Tbackup_main_f() {
     if (backup_main_f == this) backup_main_f = nullptr;
-}
-
-void Tbackup_main_f::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
 }
 
 void Tbackup_main_f::FormShow() {
@@ -315,24 +308,4 @@ void Tbackup_main_f::btn_stopClick() {
 
 void Tbackup_main_f::btn_extClick() {
     close();
-}
-
-void Tbackup_main_f::closeEvent(QCloseEvent* event) {
-    // A copy is stopped first; the window closes once it has cleaned up.
-    if (busy_) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void Tbackup_main_f::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        if (busy_)
-            btn_stopClick();
-        else
-            btn_extClick();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

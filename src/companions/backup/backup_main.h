@@ -3,10 +3,10 @@
 // data file is restored into) and the backup page (the folder the set is written into). Copies
 // run with the progress window up and can be stopped; nothing else takes input meanwhile.
 
-#include <QWidget>
 #include <atomic>
 #include <functional>
 
+#include "companions/CompanionWindow.h"
 #include "companions/backup/BackupRestore.h"
 
 class QLabel;
@@ -16,7 +16,7 @@ class QTabWidget;
 class QTableWidget;
 class TBackupFolder;
 
-class Tbackup_main_f : public QWidget {
+class Tbackup_main_f : public CompanionWindow {
     Q_OBJECT
   public:
     explicit Tbackup_main_f(QWidget* parent = nullptr);
@@ -38,7 +38,7 @@ class Tbackup_main_f : public QWidget {
     QPushButton* btn_backup;
     QPushButton* btn_stop;  // stops a running copy; shown only while one runs
 
-    void FormShow();
+    void FormShow() override;
     void JvDirectoryEdit1Change();
     void ListBackupFiles(const QString& folder);
     void btn_backupClick();
@@ -46,12 +46,11 @@ class Tbackup_main_f : public QWidget {
     void btn_extClick();
     void btn_stopClick();
 
-    bool busy() const { return busy_; }
+    // A copy is stopped first (Esc stops it); the window closes once it has cleaned up.
+    bool busy() const override { return busy_; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void stopWork() override { btn_stopClick(); }
 
   private:
     using Work = std::function<backuptool::Outcome(const backupset::Step&, const backupset::Stop&)>;
@@ -59,7 +58,6 @@ class Tbackup_main_f : public QWidget {
     // that takes input.
     backuptool::Outcome runCopy(int steps, const Work& work);
 
-    bool shown_ = false;
     bool busy_ = false;
     std::atomic<bool> stop_{false};
 };

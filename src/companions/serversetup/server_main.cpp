@@ -147,7 +147,7 @@ Texplain_f::Texplain_f(QWidget* parent) : QDialog(parent) {
     connect(cxButton1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-Tserver_main_f::Tserver_main_f(QWidget* parent) : QWidget(parent) {
+Tserver_main_f::Tserver_main_f(QWidget* parent) : CompanionWindow(parent) {
     setObjectName(QStringLiteral("server_main_f"));
     server_main_f = this;
     setWindowTitle(QStringLiteral("서버 구성 마법사 - 쿼르반"));
@@ -288,13 +288,6 @@ Tserver_main_f::~Tserver_main_f() {
     if (server_main_f == this) server_main_f = nullptr;
 }
 
-void Tserver_main_f::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
-}
-
 void Tserver_main_f::FormShow() {
     QString name = backupset::computerName();
     while (name.endsWith(u' ')) name.chop(1);
@@ -421,20 +414,4 @@ void Tserver_main_f::btn_remortClick() {
 
 void Tserver_main_f::btn_exitClick() {
     close();
-}
-
-void Tserver_main_f::closeEvent(QCloseEvent* event) {
-    if (running_) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void Tserver_main_f::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        btn_exitClick();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "companions/CompanionWindow.h"
 #include "companions/serversetup/ServerSetup.h"
 
 class QLabel;
@@ -27,7 +28,7 @@ class Texplain_f : public QDialog {
     static QStringList helpLines();
 };
 
-class Tserver_main_f : public QWidget {
+class Tserver_main_f : public CompanionWindow {
     Q_OBJECT
   public:
     // system and settings: the real ones by default; tests give their own.
@@ -48,7 +49,7 @@ class Tserver_main_f : public QWidget {
     QLabel* lab_com_name;
     QLabel* Image1;
 
-    void FormShow();
+    void FormShow() override;
     void btn_downloadClick();
     void btn_helpClick();
     void btn_remortClick();
@@ -67,13 +68,10 @@ class Tserver_main_f : public QWidget {
     void showSteps(const QList<serversetup::Step>& steps);
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool busy() const override { return running_; }
 
   private:
     std::unique_ptr<serversetup::System> own_;
-    bool shown_ = false;
     bool running_ = false;
 };
 

@@ -71,7 +71,7 @@ QString v70ReleaseNotes() {
         "26. 데이터 초기화 기능 추가.");
 }
 
-Tv70_f::Tv70_f(QWidget* parent) : QWidget(parent) {
+Tv70_f::Tv70_f(QWidget* parent) : CompanionWindow(parent) {
     setObjectName(QStringLiteral("v70_f"));
     setWindowTitle(QStringLiteral("v70_f"));
     resize(517, 369);
@@ -125,13 +125,6 @@ Tv70_f::~Tv70_f() {
     if (v70_f == this) v70_f = nullptr;
 }
 
-void Tv70_f::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (shown_) return;
-    shown_ = true;
-    FormShow();
-}
-
 void Tv70_f::FormShow() {
     const os::IniFile ini(userini::iniPath());
     const userini::DataLocation loc = userini::readDataLocation(ini);
@@ -144,10 +137,7 @@ void Tv70_f::FormShow() {
 void Tv70_f::BitBtn1Click() {
     // One run at a time: a second click while it works, or after it succeeded, does nothing.
     if (running_ || !BitBtn1->isEnabled()) return;
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
+    showFirstTime();
     if (!target_.message.isEmpty()) {
         ui::error(target_.message);
         return;
@@ -189,23 +179,6 @@ void Tv70_f::BitBtn1Click() {
 
 void Tv70_f::BitBtn2Click() {
     close();
-}
-
-void Tv70_f::closeEvent(QCloseEvent* e) {
-    // The file is being copied and rebuilt: closing now would leave the copy half made.
-    if (running_) {
-        e->ignore();
-        return;
-    }
-    QWidget::closeEvent(e);
-}
-
-void Tv70_f::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && !running_) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(e);
 }
 
 void Tv70_f::repaintNow() {

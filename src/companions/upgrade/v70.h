@@ -3,8 +3,7 @@
 // step at hand below), 시작 and 종료. The data file is the one User.ini's data location names;
 // the upgrade itself is UpgradeRun's.
 
-#include <QWidget>
-
+#include "companions/CompanionWindow.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "companions/upgrade/UpgradeTarget.h"
 
@@ -13,14 +12,14 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-class Tv70_f : public QWidget, private upgrade::RunProgress {
+class Tv70_f : public CompanionWindow, private upgrade::RunProgress {
     Q_OBJECT
   public:
     explicit Tv70_f(QWidget* parent = nullptr);
     ~Tv70_f() override;
 
     // Reads the data location from User.ini (as shown) and finds the file it names.
-    void FormShow();
+    void FormShow() override;
 
     void BitBtn1Click();  // 시작
     void BitBtn2Click();  // 종료
@@ -40,9 +39,8 @@ class Tv70_f : public QWidget, private upgrade::RunProgress {
     QString ITEM_protocol, ITEM_hostname, ITEM_datalocation;
 
   protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    // The file is being copied and rebuilt: closing now would leave the copy half made.
+    bool busy() const override { return running_; }
 
   private:
     void overall(int done, int max) override;
@@ -50,7 +48,6 @@ class Tv70_f : public QWidget, private upgrade::RunProgress {
     void repaintNow();
 
     upgrade::Target target_;
-    bool shown_ = false;
     bool running_ = false;
 };
 

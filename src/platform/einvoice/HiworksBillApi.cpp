@@ -126,19 +126,15 @@ void HiworksStandIn::HiworksBillAPI_WebSearch(const QByteArray& linkKey, const Q
 }
 
 namespace {
-HiworksStandIn& ownStandIn() {
-    static HiworksStandIn api;
-    return api;
-}
-HiworksBillApi* current = nullptr;
+using Slot = ServiceSlot<HiworksBillApi, HiworksStandIn>;
 }  // namespace
 
 HiworksBillApi& hiworksBill() {
-    return current ? *current : ownStandIn();
+    return Slot::get();
 }
 
 void setHiworksBill(HiworksBillApi* api) {
-    current = api;
+    Slot::set(api);
 }
 
 }  // namespace einvoice

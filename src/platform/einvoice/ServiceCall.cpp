@@ -23,8 +23,12 @@ int CallLog::intReply(const char* function) const {
 }
 
 QByteArray CallLog::textReply(const char* function) const {
+    return textReply(function, fallbackText);
+}
+
+QByteArray CallLog::textReply(const char* function, const QByteArray& fallback) const {
     const QString name = QString::fromLatin1(function);
-    return replies.contains(name) ? replies.value(name).toByteArray() : fallbackText;
+    return replies.contains(name) ? replies.value(name).toByteArray() : fallback;
 }
 
 }  // namespace einvoice

@@ -31,6 +31,25 @@ class CallLog {
     bool boolReply(const char* function) const;
     int intReply(const char* function) const;
     QByteArray textReply(const char* function) const;
+    // replies[function], else fallback.
+    QByteArray textReply(const char* function, const QByteArray& fallback) const;
+};
+
+// The library the program calls: the one put in place, else the program's own stand-in, made
+// at its first use.
+template <class Api, class StandIn>
+class ServiceSlot {
+  public:
+    static Api& get() {
+        if (current_) return *current_;
+        static StandIn own;
+        return own;
+    }
+    // nullptr: the program's own stand-in again.
+    static void set(Api* api) { current_ = api; }
+
+  private:
+    static inline Api* current_ = nullptr;
 };
 
 }  // namespace einvoice

@@ -249,16 +249,12 @@ int SmileEdiStandIn::SmGetTotCount() {
 QByteArray SmileEdiStandIn::SmTaxText(const char* function, const QByteArray& serial,
                                       const QByteArray& supplier, const QByteArray& recipient) {
     record(function, {serial, supplier, recipient});
-    const QString name = QString::fromLatin1(function);
-    if (replies.contains(name)) return replies.value(name).toByteArray();
-    return QByteArray(function) + ':' + serial;
+    return textReply(function, QByteArray(function) + ':' + serial);
 }
 
 QByteArray SmileEdiStandIn::SmTaxTextIdx(const char* function, int row) {
     record(function, {QByteArray::number(row)});
-    const QString name = QString::fromLatin1(function);
-    if (replies.contains(name)) return replies.value(name).toByteArray();
-    return QByteArray(function) + ':' + QByteArray::number(row);
+    return textReply(function, QByteArray(function) + ':' + QByteArray::number(row));
 }
 
 bool SmileEdiStandIn::SmGetTaxSearch(const QByteArray& direction, const QByteArray& first,
@@ -283,19 +279,15 @@ QByteArray SmileEdiStandIn::SmGetNtsSendMode(const QByteArray& channel, const QB
 }
 
 namespace {
-SmileEdiStandIn& ownStandIn() {
-    static SmileEdiStandIn agent;
-    return agent;
-}
-SmileEdiAgent* current = nullptr;
+using Slot = ServiceSlot<SmileEdiAgent, SmileEdiStandIn>;
 }  // namespace
 
 SmileEdiAgent& smileEdi() {
-    return current ? *current : ownStandIn();
+    return Slot::get();
 }
 
 void setSmileEdi(SmileEdiAgent* agent) {
-    current = agent;
+    Slot::set(agent);
 }
 
 }  // namespace einvoice

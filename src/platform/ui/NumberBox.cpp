@@ -44,11 +44,7 @@ void NumberBox::setFractionsMode(bool on) {
 void NumberBox::setFractionAmount(double v) {
     if (v == 0) v = 0;  // no "-0"
     bool changed = v != amount_;
-    if (beyond_) {
-        beyond_.reset();
-        holdReadOnly(wasReadOnly_);
-        changed = true;
-    }
+    if (leaveBeyondRange()) changed = true;
     amount_ = v;
     try {
         value_ = money::Decimal3::fromDouble(v);
@@ -66,11 +62,7 @@ void NumberBox::setDecimalValue(money::Decimal3 v) {
     }
     v = v.mulDiv(1, 1, decimals_);
     bool changed = v != value_;
-    if (beyond_) {
-        beyond_.reset();
-        holdReadOnly(wasReadOnly_);
-        changed = true;
-    }
+    if (leaveBeyondRange()) changed = true;
     value_ = v;
     showValue();
     if (changed) emit valueChanged();
@@ -84,6 +76,13 @@ void NumberBox::showStoredBeyondRange(double stored) {
     holdReadOnly(true);
     showValue();
     emit valueChanged();
+}
+
+bool NumberBox::leaveBeyondRange() {
+    if (!beyond_) return false;
+    beyond_.reset();
+    holdReadOnly(wasReadOnly_);
+    return true;
 }
 
 void NumberBox::holdReadOnly(bool readOnly) {

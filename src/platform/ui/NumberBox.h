@@ -72,6 +72,9 @@ class NumberBox : public QLineEdit {
 
   private:
     void holdReadOnly(bool readOnly);
+    // Ends the showing of a stored value beyond the range, giving back the read-only state the
+    // form asked for; true when there was one.
+    bool leaveBeyondRange();
     void showValue();
     int decimals_;
     money::Decimal3 value_;

@@ -22,6 +22,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return b;
 }
 
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength > 0) e->setMaxLength(maxLength);
+    return e;
+}
+
 RecordButtons recordButtons(QWidget* parent, QBoxLayout* row, const char* addName) {
     RecordButtons b;
     auto* side = new QVBoxLayout;

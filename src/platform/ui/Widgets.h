@@ -17,6 +17,8 @@ class QWidget;
 namespace ui {
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
+// A line edit named so that tests find it; maxLength 0 leaves its length free.
+QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength = 0);
 // A label named "lab_title", bold, 18 pixels high.
 QLabel* titleLabel(const QString& text, QWidget* parent);
 // The button column of a management window, added to `row`: 등록 (F2, named `addName`), 수정

@@ -546,37 +546,6 @@ void Tmain_f::runItem(const QString& name) {
     openWindow(target, QString::fromUtf8(e->caption));
 }
 
-void Tmain_f::MCustomerClick() {
-    runItem(QStringLiteral("MCustomer"));
-}
-void Tmain_f::MProductClick() {
-    runItem(QStringLiteral("MProduct"));
-}
-void Tmain_f::MDealManagementClick() {
-    runItem(QStringLiteral("MDealManagement"));
-}
-void Tmain_f::MPeriodManagementClick() {
-    runItem(QStringLiteral("MPeriodManagement"));
-}
-void Tmain_f::MExpenseManagementClick() {
-    runItem(QStringLiteral("MExpenseManagement"));
-}
-void Tmain_f::MTaxManagementClick() {
-    runItem(QStringLiteral("MTaxManagement"));
-}
-void Tmain_f::btnPresentBalanceClick() {
-    runItem(QStringLiteral("MPresentBalance"));
-}
-void Tmain_f::btnBooksBalanceClick() {
-    runItem(QStringLiteral("MBooksBalance"));
-}
-void Tmain_f::MPresentInventoryClick() {
-    runItem(QStringLiteral("MPresentInventory"));
-}
-void Tmain_f::MExitClick() {
-    runItem(QStringLiteral("MExit"));
-}
-
 void Tmain_f::N12Click() {
     issueElectronic(false, QStringLiteral("[SmileEDI] 세금계산서 건별발행"));
 }

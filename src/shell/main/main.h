@@ -129,19 +129,9 @@ class Tmain_f : public QMainWindow, public TProgramState {
     bool UserInfo_Check();
 
   public slots:
-    // Handlers of the toolbar buttons and of the items with an effect of their own.
-    void MCustomerClick();
-    void MProductClick();
-    void MDealManagementClick();
-    void MPeriodManagementClick();
-    void MExpenseManagementClick();
+    // Handlers of the items with an effect of their own.
     void N12Click();
     void SmileEDI1Click();
-    void MTaxManagementClick();
-    void btnPresentBalanceClick();
-    void btnBooksBalanceClick();
-    void MPresentInventoryClick();
-    void MExitClick();
     void N22Click();
     void MHiworks2Click();
     void MdmClick();

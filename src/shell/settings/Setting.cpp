@@ -32,6 +32,7 @@
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/CloseGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TSetting_f* Setting_f = nullptr;
@@ -56,16 +57,10 @@ QGroupBox* group(QWidget* parent, const QString& title) {
     return g;
 }
 
-QLineEdit* lineEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
 // The margin and size boxes: whole numbers, and empty allowed (an empty stamp size is what the
 // save checks for).
 QLineEdit* spinEdit(QWidget* parent, const char* name, int lowest) {
-    QLineEdit* e = lineEdit(parent, name);
+    QLineEdit* e = ui::lineEdit(parent, name);
     e->setValidator(new QIntValidator(lowest, 999, e));
     e->setMaximumWidth(70);
     return e;
@@ -82,6 +77,16 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption) {
     auto* c = new QCheckBox(u8(caption), parent);
     c->setObjectName(QLatin1String(name));
     return c;
+}
+
+// A group of the page holding one choice at its left.
+void choiceGroup(QWidget* page, QVBoxLayout* v, const QString& title, const char* name,
+                 std::initializer_list<const char*> items) {
+    QGroupBox* g = group(page, title);
+    auto* row = new QHBoxLayout(g);
+    row->addWidget(combo(g, name, items));
+    row->addStretch();
+    v->addWidget(g);
 }
 
 QPushButton* pushButton(QWidget* parent, const char* name, const char* caption) {
@@ -206,13 +211,13 @@ void TSetting_f::buildMy() {
         grid->addWidget(new QLabel(u8(caption)), r, c);
         grid->addWidget(w, r, c + 1, 1, span);
     };
-    row(f1, 0, 0, "상호", lineEdit(g1, "edt_name"), 3);
-    row(f1, 1, 0, "사업자번호", lineEdit(g1, "edt_saup"));
-    row(f1, 1, 2, "종사업장번호", lineEdit(g1, "edt_subcode"));
-    row(f1, 2, 0, "업태", lineEdit(g1, "edt_uptae"));
-    row(f1, 2, 2, "종목", lineEdit(g1, "edt_jongmok"));
-    row(f1, 3, 0, "대표자", lineEdit(g1, "edt_daepyo"));
-    edt_post = lineEdit(g1, "edt_post");
+    row(f1, 0, 0, "상호", ui::lineEdit(g1, "edt_name"), 3);
+    row(f1, 1, 0, "사업자번호", ui::lineEdit(g1, "edt_saup"));
+    row(f1, 1, 2, "종사업장번호", ui::lineEdit(g1, "edt_subcode"));
+    row(f1, 2, 0, "업태", ui::lineEdit(g1, "edt_uptae"));
+    row(f1, 2, 2, "종목", ui::lineEdit(g1, "edt_jongmok"));
+    row(f1, 3, 0, "대표자", ui::lineEdit(g1, "edt_daepyo"));
+    edt_post = ui::lineEdit(g1, "edt_post");
     edt_post->setMaximumWidth(90);
     QPushButton* find = pushButton(g1, "btn_find", "우편번호 찾기");
     connect(find, &QPushButton::clicked, this, &TSetting_f::btn_findClick);
@@ -222,8 +227,8 @@ void TSetting_f::buildMy() {
     postRow->addStretch();
     f1->addWidget(new QLabel(QStringLiteral("사업장주소")), 4, 0);
     f1->addLayout(postRow, 4, 1, 1, 3);
-    edt_add1 = lineEdit(g1, "edt_add1");
-    edt_add2 = lineEdit(g1, "edt_add2");
+    edt_add1 = ui::lineEdit(g1, "edt_add1");
+    edt_add2 = ui::lineEdit(g1, "edt_add2");
     f1->addWidget(edt_add1, 5, 1, 1, 3);
     f1->addWidget(edt_add2, 6, 1, 1, 3);
     v->addWidget(g1);
@@ -233,10 +238,10 @@ void TSetting_f::buildMy() {
 
     QGroupBox* g2 = group(TabSheet_my, QStringLiteral("2. 연락처"));
     auto* f2 = new QGridLayout(g2);
-    row(f2, 0, 0, "전화번호", lineEdit(g2, "edt_tel"));
-    row(f2, 0, 2, "FAX", lineEdit(g2, "edt_fax"));
-    row(f2, 1, 0, "공급자담당자", lineEdit(g2, "edt_damdang"));
-    row(f2, 1, 2, "E-mail", lineEdit(g2, "edt_email"));
+    row(f2, 0, 0, "전화번호", ui::lineEdit(g2, "edt_tel"));
+    row(f2, 0, 2, "FAX", ui::lineEdit(g2, "edt_fax"));
+    row(f2, 1, 0, "공급자담당자", ui::lineEdit(g2, "edt_damdang"));
+    row(f2, 1, 2, "E-mail", ui::lineEdit(g2, "edt_email"));
     v->addWidget(g2);
     v->addWidget(hint(TabSheet_my,
                       u8("전자세금계산서, 견적서 발행에 사용되므로 \r\n가급적 모든 항목을 빠짐없이 "
@@ -287,7 +292,7 @@ void TSetting_f::buildKi1() {
     QGroupBox* g = group(TabSheet_ki1, QStringLiteral("8. 백업 위치"));
     auto* v = new QVBoxLayout(g);
     auto* h = new QHBoxLayout;
-    edt_backup = lineEdit(g, "edt_backup");
+    edt_backup = ui::lineEdit(g, "edt_backup");
     QPushButton* dots = pushButton(g, "btn_backup", "...");
     dots->setMaximumWidth(32);
     connect(dots, &QPushButton::clicked, this, &TSetting_f::btn_backupClick);
@@ -309,14 +314,11 @@ void TSetting_f::buildKi2() {
     for (int i = 0; i < 6; ++i) {
         f9->addWidget(new QLabel(QStringLiteral("출고가_") + QChar(letters[i]), g9), i / 3,
                       (i % 3) * 2);
-        f9->addWidget(lineEdit(g9, names[i]), i / 3, (i % 3) * 2 + 1);
+        f9->addWidget(ui::lineEdit(g9, names[i]), i / 3, (i % 3) * 2 + 1);
     }
     v->addWidget(g9);
-    QGroupBox* g10 = group(TabSheet_ki2, QStringLiteral("10. 거래장 거래표시량"));
-    auto* f10 = new QHBoxLayout(g10);
-    f10->addWidget(combo(g10, "cmb_viewdate", {"모두", "올해", "최근6개월", "이번분기", "이번달"}));
-    f10->addStretch();
-    v->addWidget(g10);
+    choiceGroup(TabSheet_ki2, v, QStringLiteral("10. 거래장 거래표시량"), "cmb_viewdate",
+                {"모두", "올해", "최근6개월", "이번분기", "이번달"});
     QGroupBox* g11 = group(TabSheet_ki2, QStringLiteral("11. 출력물 여백"));
     auto* f11 = new QHBoxLayout(g11);
     f11->addWidget(new QLabel(QStringLiteral("상단"), g11));
@@ -398,17 +400,13 @@ void TSetting_f::buildMyung() {
     f3->addWidget(checkBox(g3, "cbx_sum", "공급가액을 합계액으로"));
     f3->addStretch();
     v->addWidget(g3);
-    QGroupBox* g4 = group(p, QStringLiteral("4. 인쇄 방법"));
-    auto* f4 = new QHBoxLayout(g4);
-    f4->addWidget(combo(g4, "cmb_preview", {"미리보기", "바로인쇄"}));
-    f4->addStretch();
-    v->addWidget(g4);
+    choiceGroup(p, v, QStringLiteral("4. 인쇄 방법"), "cmb_preview", {"미리보기", "바로인쇄"});
     margins(p, v, "5. 전용 용지 여백 조정", "spedt_top1", "spedt_left1",
             "1 변경 => 실제 인쇄는 1㎜");
     QGroupBox* g6 = group(p, QStringLiteral("6. Message"));
     auto* f6 = new QVBoxLayout(g6);
-    f6->addWidget(lineEdit(g6, "edt_gerae_message"));
-    f6->addWidget(lineEdit(g6, "edt_gerae_message2"));
+    f6->addWidget(ui::lineEdit(g6, "edt_gerae_message"));
+    f6->addWidget(ui::lineEdit(g6, "edt_gerae_message2"));
     v->addWidget(g6);
     v->addStretch();
 }
@@ -477,16 +475,9 @@ void TSetting_f::buildTax() {
     f2->addStretch();
     v->addWidget(g2);
     margins(p, v, "3. 전용 용지 여백 조정", "spedt_top2", "spedt_left2", nullptr);
-    QGroupBox* g4 = group(p, QStringLiteral("4. 인쇄 방법"));
-    auto* f4 = new QHBoxLayout(g4);
-    f4->addWidget(combo(g4, "cmb_taxpreview", {"미리보기", "바로인쇄"}));
-    f4->addStretch();
-    v->addWidget(g4);
-    QGroupBox* g5 = group(p, QStringLiteral("5. 거래 가져오기"));
-    auto* f5 = new QHBoxLayout(g5);
-    f5->addWidget(combo(g5, "cmb_etc", {"일괄 \".. 외\"로  ", "List를 그대로 "}));
-    f5->addStretch();
-    v->addWidget(g5);
+    choiceGroup(p, v, QStringLiteral("4. 인쇄 방법"), "cmb_taxpreview", {"미리보기", "바로인쇄"});
+    choiceGroup(p, v, QStringLiteral("5. 거래 가져오기"), "cmb_etc",
+                {"일괄 \".. 외\"로  ", "List를 그대로 "});
     QGroupBox* g6 = group(p, QStringLiteral("6. 영수/청구"));
     auto* f6 = new QVBoxLayout(g6);
     auto* h6 = new QHBoxLayout;
@@ -509,12 +500,12 @@ void TSetting_f::buildEst() {
     auto* v = new QVBoxLayout(TabSheet_est);
     QWidget* p = TabSheet_est;
     auto* f = new QFormLayout;
-    f->addRow(QStringLiteral("1. 결제조건"), lineEdit(p, "edt_condition"));
-    f->addRow(QStringLiteral("2. 유효기간"), lineEdit(p, "edt_enddate"));
-    f->addRow(QStringLiteral("3. Message"), lineEdit(p, "edt_msg1"));
-    f->addRow(QString(), lineEdit(p, "edt_msg2"));
-    f->addRow(QString(), lineEdit(p, "edt_msg3"));
-    f->addRow(QString(), lineEdit(p, "edt_msg4"));
+    f->addRow(QStringLiteral("1. 결제조건"), ui::lineEdit(p, "edt_condition"));
+    f->addRow(QStringLiteral("2. 유효기간"), ui::lineEdit(p, "edt_enddate"));
+    f->addRow(QStringLiteral("3. Message"), ui::lineEdit(p, "edt_msg1"));
+    f->addRow(QString(), ui::lineEdit(p, "edt_msg2"));
+    f->addRow(QString(), ui::lineEdit(p, "edt_msg3"));
+    f->addRow(QString(), ui::lineEdit(p, "edt_msg4"));
     v->addLayout(f);
     v->addWidget(hint(p, u8("[참고]\r\n\r\n견적/청구서 발행시 기본적으로 입력되는 조건입니다. \r\n"
                             "견적/청구서 발행시 항상 입력하는 내용을 여기에 등\r\n록해 놓으시면 "
