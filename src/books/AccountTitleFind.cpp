@@ -60,23 +60,15 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("금전출납 항목 찾기"));
     resize(460, 360);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    acFindAll = finddialog::button(this, "acFindAll", QStringLiteral("모두"));
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
+    const NewRecordBar bar =
+        addNewRecordBar(v, {QStringLiteral("항목으로"), QStringLiteral("코드로")});
+    cmb_find = bar.field;
+    acFindAll = bar.all;
+    acFiindPart = bar.find;
+    acChoice = bar.choose;
+    acNew = bar.add;
+    acExit = bar.close;
     ui::keepSearchFieldReadable(edt_find);
-    cmb_find = new QComboBox(this);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("항목으로"), QStringLiteral("코드로")});
-    acFiindPart = finddialog::button(this, "acFiindPart", QStringLiteral("찾기"));
-    acChoice = finddialog::button(this, "acChoice", QStringLiteral("선택"));
-    acNew = finddialog::button(this, "acNew", QStringLiteral("신규"));
-    acExit = finddialog::button(this, "acExit", QStringLiteral("닫기"));
-    bar->addWidget(acFindAll);
-    bar->addWidget(edt_find, 1);
-    bar->addWidget(cmb_find);
-    for (QPushButton* b : {acFiindPart, acChoice, acNew, acExit}) bar->addWidget(b);
-    v->addLayout(bar);
 
     afGrid1 = new ui::GridView(this);
     afGrid1->setObjectName(QStringLiteral("afGrid1"));

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "books/BookView.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -34,22 +35,14 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("장부 찾기"));
     resize(560, 380);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    acFindAll = finddialog::button(this, "acFindAll", QStringLiteral("모두"));
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    cmb_find = new QComboBox(this);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
-    acFiindPart = finddialog::button(this, "acFiindPart", QStringLiteral("찾기"));
-    acChoice = finddialog::button(this, "acChoice", QStringLiteral("선택"));
-    acNew = finddialog::button(this, "acNew", QStringLiteral("신규"));
-    acExit = finddialog::button(this, "acExit", QStringLiteral("닫기"));
-    bar->addWidget(acFindAll);
-    bar->addWidget(edt_find, 1);
-    bar->addWidget(cmb_find);
-    for (QPushButton* b : {acFiindPart, acChoice, acNew, acExit}) bar->addWidget(b);
-    v->addLayout(bar);
+    const NewRecordBar bar =
+        addNewRecordBar(v, {QStringLiteral("장부명으로"), QStringLiteral("코드로")});
+    cmb_find = bar.field;
+    acFindAll = bar.all;
+    acFiindPart = bar.find;
+    acChoice = bar.choose;
+    acNew = bar.add;
+    acExit = bar.close;
 
     bfGrid1 = new ui::GridView(this);
     bfGrid1->setObjectName(QStringLiteral("bfGrid1"));
@@ -88,13 +81,8 @@ void TBooksFind_f::fill(const std::vector<books::BookRow>& rows) {
     g.beginUpdate();
     g.setRecordCount(0);
     for (const books::BookRow& b : rows) {
-        const int r = g.appendRecord();
-        g.setNumber(r, colNo, b.no);
-        g.setText(r, colCode, b.code);
-        g.setText(r, colName, b.name);
-        g.setText(r, colType, b.typeName());
-        g.setNumber(r, colPrBalance, b.prbalance);
-        g.setText(r, colMemo, b.memo);
+        books::setBookRow(g, g.appendRecord(),
+                          {colNo, colCode, colName, colType, colPrBalance, colMemo}, b);
     }
     g.endUpdate();
     finddialog::showFirst(bfGrid1);

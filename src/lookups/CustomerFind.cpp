@@ -35,17 +35,12 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : FindWindow(parent) {
     resize(479, 469);
     auto* v = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    cmb_find = new QComboBox(this);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems(customerlookup::fieldWords());
-    btn_all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
-    btn_find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
-    btn_choice = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
-    btn_ext = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
-    bar->addWidget(edt_find, 1);
-    bar->addWidget(cmb_find);
+    cmb_find = addSearchText(bar, customerlookup::fieldWords());
+    const BarButtons b = barButtons();
+    btn_all = b.all;
+    btn_find = b.find;
+    btn_choice = b.choose;
+    btn_ext = b.close;
     // The search text keeps the room; the buttons take what their captions need.
     for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) {
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);

@@ -33,13 +33,12 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : FindWindow(parent) {
     setFixedSize(350, 364);
     auto* v = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    btn_all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
-    btn_find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
-    btn_choice = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
-    btn_ext = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
-    bar->addWidget(edt_find, 1);
+    addSearchText(bar);
+    const BarButtons b = barButtons();
+    btn_all = b.all;
+    btn_find = b.find;
+    btn_choice = b.choose;
+    btn_ext = b.close;
     for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
     v->addLayout(bar);
 

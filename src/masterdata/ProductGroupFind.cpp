@@ -39,10 +39,8 @@ TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : FindWindow(parent) {
     btn_choice = mk("btn_choice", QStringLiteral("선택"));
     btn_ext = mk("btn_ext", QStringLiteral("닫기"));
     btn_all = mk("btn_all", QStringLiteral("모두"));
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
+    addSearchText(top);
     ui::keepSearchFieldReadable(edt_find);
-    top->addWidget(edt_find, 1);
     btn_find = mk("btn_find", QStringLiteral("찾기"));
     v->addLayout(top);
     pfGrid1 = new ui::GridView(this);

@@ -1,9 +1,13 @@
 #include "common/lookup/FindWindow.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/grid/GridColumns.h"
+#include "common/lookup/FindDialog.h"
 #include "platform/ui/GridView.h"
 
 namespace lookup {
@@ -20,6 +24,41 @@ void FindWindow::showEvent(QShowEvent* e) {
         shown_ = true;
         FormShow();
     }
+}
+
+QComboBox* FindWindow::addSearchText(QBoxLayout* bar, const QStringList& fields) {
+    edt_find = new QLineEdit(this);
+    edt_find->setObjectName(QStringLiteral("edt_find"));
+    bar->addWidget(edt_find, 1);
+    if (fields.isEmpty()) return nullptr;
+    auto* field = new QComboBox(this);
+    field->setObjectName(QStringLiteral("cmb_find"));
+    field->addItems(fields);
+    bar->addWidget(field);
+    return field;
+}
+
+FindWindow::BarButtons FindWindow::barButtons() {
+    return {finddialog::button(this, "btn_all", QStringLiteral("모두")),
+            finddialog::button(this, "btn_find", QStringLiteral("찾기")),
+            finddialog::button(this, "btn_choice", QStringLiteral("선택")),
+            finddialog::button(this, "btn_ext", QStringLiteral("닫기"))};
+}
+
+FindWindow::NewRecordBar FindWindow::addNewRecordBar(QBoxLayout* column,
+                                                     const QStringList& fields) {
+    auto* bar = new QHBoxLayout;
+    NewRecordBar b;
+    b.all = finddialog::button(this, "acFindAll", QStringLiteral("모두"));
+    bar->addWidget(b.all);
+    b.field = addSearchText(bar, fields);
+    b.find = finddialog::button(this, "acFiindPart", QStringLiteral("찾기"));
+    b.choose = finddialog::button(this, "acChoice", QStringLiteral("선택"));
+    b.add = finddialog::button(this, "acNew", QStringLiteral("신규"));
+    b.close = finddialog::button(this, "acExit", QStringLiteral("닫기"));
+    for (QPushButton* p : {b.find, b.choose, b.add, b.close}) bar->addWidget(p);
+    column->addLayout(bar);
+    return b;
 }
 
 void FindWindow::addList(QBoxLayout* column, ui::GridView* grid, const QString& layoutName) {

@@ -4,11 +4,14 @@
 // bar with its row indicator and its layout menu.
 
 #include <QDialog>
+#include <QStringList>
 
 #include "common/lookup/LookupRun.h"
 
 class QBoxLayout;
+class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace ui {
 class GridView;
@@ -27,6 +30,22 @@ class FindWindow : public QDialog, public SearchTextInput {
   protected:
     explicit FindWindow(QWidget* parent);
     void showEvent(QShowEvent* e) override;
+    // The bar's search text (edt_find) and, given `fields`, the field it searches (cmb_find),
+    // added to `bar`. Returns the field, none without fields.
+    QComboBox* addSearchText(QBoxLayout* bar, const QStringList& fields = {});
+    // 모두 (btn_all), 찾기 (btn_find), 선택 (btn_choice) and 닫기 (btn_ext), made in that order.
+    struct BarButtons {
+        QPushButton *all, *find, *choose, *close;
+    };
+    BarButtons barButtons();
+    // The bar of a finder that may register a new record, added to `column`: 모두 (acFindAll),
+    // the search text with its `fields`, 찾기 (acFiindPart), 선택 (acChoice), 신규 (acNew) and 닫기
+    // (acExit).
+    struct NewRecordBar {
+        QComboBox* field;
+        QPushButton *all, *find, *choose, *add, *close;
+    };
+    NewRecordBar addNewRecordBar(QBoxLayout* column, const QStringList& fields);
     // Adds the list to `column`, taking the room left, with the layout menu saved under
     // layoutName.
     void addList(QBoxLayout* column, ui::GridView* grid, const QString& layoutName);
