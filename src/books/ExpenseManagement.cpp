@@ -13,9 +13,11 @@
 #include <limits>
 
 #include "books/BookStore.h"
+#include "books/BookView.h"
 #include "books/Expense.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -27,12 +29,14 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
+#include "common/rights/WorkRights.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TExpenseManagement_f* ExpenseManagement_f = nullptr;
@@ -55,20 +59,14 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     ExpenseManagement_f = this;
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("금전출납장 관리"));
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     auto* outer = new QHBoxLayout(this);
     auto* v = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     title->addWidget(new QLabel(QStringLiteral("금전출납장"), this));
     title->addStretch(1);
-    ac_print = button("ac_print", QStringLiteral("출력"));
-    ac_excel = button("ac_excel", QStringLiteral("엑셀"));
-    ac_ext = button("ac_ext", QStringLiteral("닫기"));
+    ac_print = ui::button(this, "ac_print", QStringLiteral("출력"));
+    ac_excel = ui::button(this, "ac_excel", QStringLiteral("엑셀"));
+    ac_ext = ui::button(this, "ac_ext", QStringLiteral("닫기"));
     for (QPushButton* b : {ac_print, ac_excel, ac_ext}) title->addWidget(b);
     v->addLayout(title);
 
@@ -99,10 +97,7 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
             QStringLiteral("font-weight: bold; font-size: 14pt; color: white; background: #334"));
         form->addRow(QStringLiteral("장부명"), edt_name);
         auto* codeRow = new QHBoxLayout;
-        edt_code = line("edt_code", 20);
-        chb_fill = new QCheckBox(QStringLiteral("채움"), this);
-        chb_fill->setObjectName(QStringLiteral("chb_fill"));
-        chb_fill->setChecked(true);
+        masterentry::codeFields(this, edt_code, chb_fill);
         codeRow->addWidget(edt_code, 1);
         codeRow->addWidget(chb_fill);
         form->addRow(QStringLiteral("코드"), codeRow);
@@ -119,10 +114,10 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         form->addRow(QStringLiteral("메모"), edt_memo);
         left->addLayout(form);
         auto* panelBar = new QHBoxLayout;
-        ac_bo_new = button("ac_bo_new", QStringLiteral("새"));
-        ac_bo_edt = button("ac_bo_edt", QStringLiteral("수정"));
-        ac_bo_sav = button("ac_bo_sav", QStringLiteral("저장"));
-        ac_bo_cnc = button("ac_bo_cnc", QStringLiteral("취소"));
+        ac_bo_new = ui::button(this, "ac_bo_new", QStringLiteral("새"));
+        ac_bo_edt = ui::button(this, "ac_bo_edt", QStringLiteral("수정"));
+        ac_bo_sav = ui::button(this, "ac_bo_sav", QStringLiteral("저장"));
+        ac_bo_cnc = ui::button(this, "ac_bo_cnc", QStringLiteral("취소"));
         for (QPushButton* b : {ac_bo_new, ac_bo_edt, ac_bo_sav, ac_bo_cnc}) panelBar->addWidget(b);
         left->addLayout(panelBar);
     }
@@ -136,8 +131,8 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     cmb_find = new QComboBox(this);
     cmb_find->setObjectName(QStringLiteral("cmb_find"));
     cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
-    btn_find = button("btn_find", QStringLiteral("찾기"));
-    btn_all = button("btn_all", QStringLiteral("전체"));
+    btn_find = ui::button(this, "btn_find", QStringLiteral("찾기"));
+    btn_all = ui::button(this, "btn_all", QStringLiteral("전체"));
     find->addWidget(edt_find, 1);
     find->addWidget(cmb_find);
     find->addWidget(btn_find);
@@ -171,8 +166,8 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     auto* strip = new QHBoxLayout;
     period = new PeriodShortcutPanel(this);
     dates_ = new ListPeriod(period, [this] { ListBookRows(); });
-    btn_alldate = button("btn_alldate", QStringLiteral("모두"));
-    btn_view = button("btn_view", QStringLiteral("조회"));
+    btn_alldate = ui::button(this, "btn_alldate", QStringLiteral("모두"));
+    btn_view = ui::button(this, "btn_view", QStringLiteral("조회"));
     strip->addWidget(period);
     strip->addWidget(btn_alldate);
     strip->addWidget(btn_view);
@@ -230,10 +225,10 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     outer->addLayout(v, 1);
 
     auto* side = new QVBoxLayout;
-    ac_suip = button("ac_suip", QStringLiteral("수입"));
-    ac_jichul = button("ac_jichul", QStringLiteral("지출"));
-    ac_edt = button("ac_edt", QStringLiteral("수정"));
-    ac_del = button("ac_del", QStringLiteral("삭제"));
+    ac_suip = ui::button(this, "ac_suip", QStringLiteral("수입"));
+    ac_jichul = ui::button(this, "ac_jichul", QStringLiteral("지출"));
+    ac_edt = ui::button(this, "ac_edt", QStringLiteral("수정"));
+    ac_del = ui::button(this, "ac_del", QStringLiteral("삭제"));
     for (QPushButton* b : {ac_suip, ac_jichul, ac_edt, ac_del}) side->addWidget(b);
     side->addStretch(1);
     outer->addLayout(side);
@@ -307,13 +302,8 @@ void TExpenseManagement_f::FillCashBooks(const std::vector<books::BookRow>& rows
     g.beginUpdate();
     g.setRecordCount(0);
     for (const books::BookRow& b : rows) {
-        const int r = g.appendRecord();
-        g.setNumber(r, c1No, b.no);
-        g.setText(r, c1Code, b.code);
-        g.setText(r, c1Name, b.name);
-        g.setText(r, c1Type, b.typeName());
-        g.setNumber(r, c1PrBalance, b.prbalance);
-        g.setText(r, c1Memo, b.memo);
+        books::setBookRow(g, g.appendRecord(), {c1No, c1Code, c1Name, c1Type, c1PrBalance, c1Memo},
+                          b);
     }
     g.endUpdate();
 }
@@ -487,10 +477,7 @@ void TExpenseManagement_f::ac_jichulExecute() {
 }
 
 void TExpenseManagement_f::startNewEntry(const QString& direction) {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayInsert()) return;
     if (bo_no == 0) {
         ui::information(QStringLiteral("장부를 선택한 후 작업을 진행하시오."));
         return;
@@ -501,10 +488,7 @@ void TExpenseManagement_f::startNewEntry(const QString& direction) {
 }
 
 const books::CashRow* TExpenseManagement_f::rowOfThisBook(const QString& work) const {
-    if (programState().permission_edit == u"N") {
-        ui::information(work + QStringLiteral(" 권한이 없습니다."));
-        return nullptr;
-    }
+    if (!workrights::mayEdit(work)) return nullptr;
     if (SelectNO == 0 || bo2_SelLine < 0 || bo2_SelLine >= int(rows_.size())) {
         ui::information(work +
                         QStringLiteral("할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
@@ -546,12 +530,7 @@ void TExpenseManagement_f::ac_excelExecute() {
 void TExpenseManagement_f::ShowBookFields() {
     const auto b = books::BookStore(dbmdl_f).read(bo_no);
     if (!b) return;
-    edt_code->setText(b->code);
-    edt_name->setText(b->name);
-    const int t = books::typeNames().indexOf(b->typeName());
-    if (t >= 0) cmb_type->setCurrentIndex(t);
-    ced_bgbalance->setStoredValue(b->bgbalance);
-    edt_memo->setText(b->memo);
+    books::showBook({edt_code, edt_name, cmb_type, ced_bgbalance, edt_memo}, *b);
 }
 
 void TExpenseManagement_f::ClearBookPanel() {
@@ -571,10 +550,7 @@ void TExpenseManagement_f::ClearBookPanel() {
 }
 
 void TExpenseManagement_f::ac_bo_newExecute() {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayInsert()) return;
     InputCheck = QStringLiteral("ins");
     panel_.setMode(masterentry::Mode::New);
     std::optional<QString> start;
@@ -593,10 +569,7 @@ void TExpenseManagement_f::ac_bo_newExecute() {
 }
 
 void TExpenseManagement_f::ac_bo_edtExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     InputCheck = QStringLiteral("edt");
     panel_.setMode(masterentry::Mode::Editing);
     ac_bo_sav->setEnabled(true);

@@ -31,6 +31,7 @@
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
+#include "common/rights/WorkRights.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/CustomerDeleteMSG.h"
 #include "masterdata/CustomerExport.h"
@@ -53,7 +54,6 @@
 Tcustomer_f* customer_f = nullptr;
 
 using customerlookup::Row;
-using masterentry::Mode;
 
 namespace {
 
@@ -114,19 +114,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     resize(1006, 641);
 
     auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("거래처관리"), this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPixelSize(18);
-    title->setFont(tf);
-    top->addWidget(title);
-    top->addStretch();
     btn_manage = button(this, "btn_manage", QStringLiteral("관리"));
-    ac_print = button(this, "ac_print", QStringLiteral("출력"));
-    ac_excelscreen = button(this, "ac_excelscreen", QStringLiteral("엑셀"));
-    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {btn_manage, ac_print, ac_excelscreen, ac_ext}) top->addWidget(b);
     auto* manageMenu = new QMenu(btn_manage);
     manageMenu
         ->addAction(QStringLiteral("일괄 거래처 수정"), this,
@@ -136,15 +124,17 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
                     })
         ->setObjectName(QStringLiteral("ac_blocname"));
     btn_manage->setMenu(manageMenu);
-    const masterentry::ExcelMenu excel =
-        masterentry::excelMenu(ac_excelscreen, QStringLiteral("가져오기 "));
-    connect(excel.screen, &QAction::triggered, this, &Tcustomer_f::ac_excelscreenExecute);
-    connect(excel.forImport, &QAction::triggered, this, [this] { ac_excelexportExecute(); });
-    connect(excel.import, &QAction::triggered, this, [this] {
+    const ListButtons list = listButtons("ac_excelscreen", QStringLiteral("가져오기 "));
+    ac_print = list.print;
+    ac_excelscreen = list.excel;
+    ac_ext = list.close;
+    connect(list.menu.forImport, &QAction::triggered, this, [this] { ac_excelexportExecute(); });
+    connect(list.menu.import, &QAction::triggered, this, [this] {
         openModal(QStringLiteral("Tcustomer_import_f"), QStringLiteral("가져오기"), this);
         List_Query();
     });
-    root->addLayout(top);
+    masterentry::titleStrip(this, root, QStringLiteral("거래처관리"),
+                            {btn_manage, ac_print, ac_excelscreen, ac_ext});
 
     // Search bar.
     masterentry::searchStrip(
@@ -243,10 +233,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     panel->setObjectName(QStringLiteral("pnl_edit"));
     auto* form = new QGridLayout(panel);
     form->setVerticalSpacing(3);
-    edt_code = edit(panel, "edt_code", 20);
-    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
-    chb_fill->setObjectName(QStringLiteral("chb_fill"));
-    chb_fill->setChecked(true);
+    masterentry::codeFields(panel, edt_code, chb_fill);
     edt_nick = edit(panel, "edt_nick", 40);
     edt_name = edit(panel, "edt_name", 40);
     // The names are cut to their columns on leaving the field, with a word to the user.
@@ -365,10 +352,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     body->addLayout(side);
     root->addLayout(body, 1);
 
-    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/customer.html")); });
-    connect(ac_print, &QPushButton::clicked, this, &Tcustomer_f::ac_printExecute);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { Find_Query(); }, [this] { List_Query(); });
     for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
@@ -579,8 +564,8 @@ masterdata::CustomerEntry Tcustomer_f::entryFromPanel() const {
 }
 
 void Tcustomer_f::ac_savExecute() {
-    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
-    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    const bool isNew = savesNew();
+    const bool isEdit = savesEdit();
     masterdata::CustomerSaveInput in;
     in.entry = entryFromPanel();
     in.isNew = isNew;
@@ -675,26 +660,15 @@ void Tcustomer_f::ac_delExecute() {
 
 void Tcustomer_f::btn_inoutClick() {
     if (!loaded_) return;
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
+    if (!workrights::mayEdit()) return;
+    if (!moveInOut(loaded_->cu_inout,
+                   QStringLiteral("거래중 입니다.\n거래정리처로 분류 시키겠습니까?"),
+                   QStringLiteral("거래정리처 입니다.\n거래중으로 분류 시키겠습니까?"),
+                   [&](const QString& to) {
+                       store_.setInout(loaded_->cu_no, to);
+                       loaded_->cu_inout = to;
+                   }))
         return;
-    }
-    QString to;
-    if (loaded_->cu_inout == u"I") {
-        if (!ui::confirm(QStringLiteral("거래중 입니다.\n거래정리처로 분류 시키겠습니까?"))) return;
-        to = QStringLiteral("O");
-    } else if (loaded_->cu_inout == u"O") {
-        if (!ui::confirm(QStringLiteral("거래정리처 입니다.\n거래중으로 분류 시키겠습니까?")))
-            return;
-        to = QStringLiteral("I");
-    } else {
-        return;
-    }
-    try {
-        dbmdl_f->write([&] { store_.setInout(loaded_->cu_no, to); });
-        loaded_->cu_inout = to;
-    } catch (const std::exception&) {
-    }
     List_Query();
 }
 

@@ -29,6 +29,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/MasterExport.h"
 #include "masterdata/ProductDeleteMSG.h"
@@ -119,10 +120,6 @@ TProduct_f::TProduct_f(QWidget* parent)
     resize(1180, 700);
 
     auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    lab_title = ui::titleLabel(QStringLiteral("품목관리"), this);
-    top->addWidget(lab_title);
-    top->addStretch();
     btn_manage = button(this, "btn_manage", QStringLiteral("관리"));
     auto* manage = new QMenu(btn_manage);
     manage
@@ -131,17 +128,16 @@ TProduct_f::TProduct_f(QWidget* parent)
         ->setObjectName(QStringLiteral("ac_blocname"));
     manage->addAction(QStringLiteral("품목 병합"), this, &TProduct_f::ac_ProductMergeExecute);
     btn_manage->setMenu(manage);
-    ac_print = button(this, "ac_print", QStringLiteral("출력"));
-    btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
-    connect(excel.screen, &QAction::triggered, this, &TProduct_f::ac_excelscreenExecute);
-    connect(excel.forImport, &QAction::triggered, this, &TProduct_f::ac_excelexportExecute);
-    connect(excel.import, &QAction::triggered, this, [this] {
+    const ListButtons list = listButtons();
+    ac_print = list.print;
+    btn_excel = list.excel;
+    ac_ext = list.close;
+    connect(list.menu.forImport, &QAction::triggered, this, &TProduct_f::ac_excelexportExecute);
+    connect(list.menu.import, &QAction::triggered, this, [this] {
         if (runByName(QStringLiteral("Tproduct_import_f"), this)) List_All();
     });
-    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {btn_manage, ac_print, btn_excel, ac_ext}) top->addWidget(b);
-    root->addLayout(top);
+    lab_title = masterentry::titleStrip(this, root, QStringLiteral("품목관리"),
+                                        {btn_manage, ac_print, btn_excel, ac_ext});
 
     // Search strip.
     masterentry::searchStrip(
@@ -206,10 +202,7 @@ TProduct_f::TProduct_f(QWidget* parent)
         ++r;
         return l;
     };
-    edt_code = edit(panel, "edt_code", 20);
-    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
-    chb_fill->setObjectName(QStringLiteral("chb_fill"));
-    chb_fill->setChecked(true);
+    masterentry::codeFields(panel, edt_code, chb_fill);
     addRow(QStringLiteral("*코드"), edt_code, chb_fill);
     edt_pummyung = edit(panel, "edt_pummyung", 40);
     ui::limitBytes(edt_pummyung, masterdata::kProductNameBytes, QStringLiteral("품명"));
@@ -299,10 +292,8 @@ TProduct_f::TProduct_f(QWidget* parent)
 
     // Handlers.
     connect(ac_dannew, &QPushButton::clicked, this, &TProduct_f::ac_dannewExecute);
-    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/product.html")); });
-    connect(ac_print, &QPushButton::clicked, this, &TProduct_f::ac_printExecute);
     connect(btn_manage, &QPushButton::clicked, this,
             [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); });
     masterentry::wireSearch(
@@ -590,8 +581,8 @@ void TProduct_f::ac_savExecute() {
     }
     ProductRow row = panelRow();
     const QString storedCode = text::ansiCut(row.code, masterdata::kProductCodeBytes);
-    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
-    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    const bool isNew = savesNew();
+    const bool isEdit = savesEdit();
 
     masterentry::SaveSteps s =
         masterentry::codeSaveSteps(!row.code.isEmpty() && !row.name.isEmpty(),
@@ -613,9 +604,7 @@ void TProduct_f::ac_savExecute() {
     if (isNew) no = newNo;
     if (const std::optional<ProductRow> now = store_.read(no)) {
         if (isNew) prGrid1->treeView()->setFocus();
-        writeSavedRow(isNew, [&](int r) { setRow(r, *now); });
-        code = now->code;
-        shownName_ = now->name;
+        keepSaved(isNew, now->code, now->name, [&](int r) { setRow(r, *now); });
     }
     showSaved();
 }
@@ -646,10 +635,7 @@ void TProduct_f::ac_delExecute() {
 
 void TProduct_f::btn_inoutClick() {
     if (no == 0) return;  // no product loaded yet
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     std::optional<ProductRow> p;
     try {
         p = store_.read(no);
@@ -657,34 +643,16 @@ void TProduct_f::btn_inoutClick() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!p) return;
-    QString to;
-    if (p->inout == u"I") {
-        if (!ui::confirm(
-                QStringLiteral("판매 픔목 입니다.\n판매 중단 품목으로 분류 시키겠습니까?")))
-            return;
-        to = QStringLiteral("O");
-    } else if (p->inout == u"O") {
-        if (!ui::confirm(
-                QStringLiteral("판매 중단 품목 입니다.\n판매 품목으로 복귀 시키겠습니까?")))
-            return;
-        to = QStringLiteral("I");
-    } else {
+    if (!p || !moveInOut(p->inout,
+                         QStringLiteral("판매 픔목 입니다.\n판매 중단 품목으로 분류 시키겠습니까?"),
+                         QStringLiteral("판매 중단 품목 입니다.\n판매 품목으로 복귀 시키겠습니까?"),
+                         [&](const QString& to) { store_.setInout(no, to); }))
         return;
-    }
-    try {
-        dbmdl_f->write([&] { store_.setInout(no, to); });
-    } catch (const std::exception&) {
-        return;
-    }
     List_All();
 }
 
 void TProduct_f::ac_ProductMergeExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     TProductMerge_f dialog(this);
     ui::runModal(&dialog);
 }
