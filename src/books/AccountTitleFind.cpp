@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "books/WonColumn.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -60,14 +61,8 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("금전출납 항목 찾기"));
     resize(460, 360);
     auto* v = new QVBoxLayout(this);
-    const NewRecordBar bar =
-        addNewRecordBar(v, {QStringLiteral("항목으로"), QStringLiteral("코드로")});
-    cmb_find = bar.field;
-    acFindAll = bar.all;
-    acFiindPart = bar.find;
-    acChoice = bar.choose;
-    acNew = bar.add;
-    acExit = bar.close;
+    addNewRecordBar(v, {QStringLiteral("항목으로"), QStringLiteral("코드로")},
+                    {cmb_find, acFindAll, acFiindPart, acChoice, acNew, acExit});
     ui::keepSearchFieldReadable(edt_find);
 
     afGrid1 = new ui::GridView(this);
@@ -77,11 +72,7 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : FindWindow(parent) {
     colNo = hiddenKey(g, "afGrid1TV1no");
     colCode = shown(g, "afGrid1TV1code", QStringLiteral("코드"), 70);
     colGwamok = shown(g, "afGrid1TV1gwamok", QStringLiteral("항목"), 160);
-    colWon = shown(g, "afGrid1TV1WON", QStringLiteral("기초금액"), 100);
-    g.column(colWon).numeric = true;
-    g.column(colWon).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(colWon).format =
-        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    colWon = books::wonColumn(g, "afGrid1TV1WON", QStringLiteral("기초금액"));
     addList(v, afGrid1, kLayoutName);
 
     connect(acNew, &QPushButton::clicked, this, &TAccountTitleFind_f::acNewExecute);
@@ -156,13 +147,7 @@ void TAccountTitleFind_f::ChooseCashItem() {
 }
 
 void TAccountTitleFind_f::acNewExecute() {
-    const int saved = lookup::runNewRecord(accounttitlelookup::kEntryWindow,
-                                           QStringLiteral("금전출납 항목 관리"), this);
-    // Listed again even without a new item: the register may have changed the items.
-    edt_find->clear();
-    ListCashItems();
-    const int rec = saved == 0 ? -1 : afGrid1->data().findRecord(colNo, saved);
-    if (rec < 0) return;
-    afGrid1->focusRecord(rec);
-    ChooseCashItem();
+    chooseNewRecord(
+        accounttitlelookup::kEntryWindow, QStringLiteral("금전출납 항목 관리"), afGrid1, colNo,
+        [this] { ListCashItems(); }, [this] { ChooseCashItem(); });
 }

@@ -17,6 +17,7 @@
 #include "books/BookView.h"
 #include "books/BooksImport.h"
 #include "books/GroupSumDelegate.h"
+#include "books/WonColumn.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
@@ -75,11 +76,7 @@ TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     colCode = shown(g, "boGrid1TV1CODE", QStringLiteral("코드"), 150);
     colName = shown(g, "boGrid1TV1NAME", QStringLiteral("장부명"), 150);
     colType = shown(g, "boGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
-    colPrBalance = shown(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 110);
-    g.column(colPrBalance).numeric = true;
-    g.column(colPrBalance).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(colPrBalance).format =
-        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    colPrBalance = books::wonColumn(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 110);
     colMemo = shown(g, "boGrid1TV1MEMO", QStringLiteral("메모"), 150);
     ui::SummaryItem count;
     count.column = colName;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "books/BookView.h"
+#include "books/WonColumn.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -35,14 +36,8 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("장부 찾기"));
     resize(560, 380);
     auto* v = new QVBoxLayout(this);
-    const NewRecordBar bar =
-        addNewRecordBar(v, {QStringLiteral("장부명으로"), QStringLiteral("코드로")});
-    cmb_find = bar.field;
-    acFindAll = bar.all;
-    acFiindPart = bar.find;
-    acChoice = bar.choose;
-    acNew = bar.add;
-    acExit = bar.close;
+    addNewRecordBar(v, {QStringLiteral("장부명으로"), QStringLiteral("코드로")},
+                    {cmb_find, acFindAll, acFiindPart, acChoice, acNew, acExit});
 
     bfGrid1 = new ui::GridView(this);
     bfGrid1->setObjectName(QStringLiteral("bfGrid1"));
@@ -52,11 +47,7 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : FindWindow(parent) {
     colCode = shown(g, "bfGrid1TV1CODE", QStringLiteral("코드"), 70);
     colName = shown(g, "bfGrid1TV1NAME", QStringLiteral("장부명"), 140);
     colType = shown(g, "bfGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
-    colPrBalance = shown(g, "bfGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 100);
-    g.column(colPrBalance).numeric = true;
-    g.column(colPrBalance).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(colPrBalance).format =
-        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    colPrBalance = books::wonColumn(g, "bfGrid1TV1PRBALANCE", QStringLiteral("현잔액"));
     colMemo = shown(g, "bfGrid1TV1MEMO", QStringLiteral("메모"), 140);
     addList(v, bfGrid1, kLayoutName);
 
@@ -129,13 +120,7 @@ void TBooksFind_f::acChoiceExecute() {
 }
 
 void TBooksFind_f::acNewExecute() {
-    const int saved =
-        lookup::runNewRecord(booklookup::kEntryWindow, QStringLiteral("장부 관리"), this);
-    // Listed again even without a new book: the register may have changed the books.
-    edt_find->clear();
-    FindAll();
-    const int rec = saved == 0 ? -1 : bfGrid1->data().findRecord(colNo, saved);
-    if (rec < 0) return;
-    bfGrid1->focusRecord(rec);
-    acChoiceExecute();
+    chooseNewRecord(
+        booklookup::kEntryWindow, QStringLiteral("장부 관리"), bfGrid1, colNo,
+        [this] { FindAll(); }, [this] { acChoiceExecute(); });
 }

@@ -36,11 +36,7 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : FindWindow(parent) {
     auto* v = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     cmb_find = addSearchText(bar, customerlookup::fieldWords());
-    const BarButtons b = barButtons();
-    btn_all = b.all;
-    btn_find = b.find;
-    btn_choice = b.choose;
-    btn_ext = b.close;
+    makeBarButtons({btn_all, btn_find, btn_choice, btn_ext});
     // The search text keeps the room; the buttons take what their captions need.
     for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) {
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);

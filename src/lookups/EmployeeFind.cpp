@@ -34,11 +34,7 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : FindWindow(parent) {
     auto* v = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     addSearchText(bar);
-    const BarButtons b = barButtons();
-    btn_all = b.all;
-    btn_find = b.find;
-    btn_choice = b.choose;
-    btn_ext = b.close;
+    makeBarButtons({btn_all, btn_find, btn_choice, btn_ext});
     for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
     v->addLayout(bar);
 

@@ -38,17 +38,16 @@ QComboBox* FindWindow::addSearchText(QBoxLayout* bar, const QStringList& fields)
     return field;
 }
 
-FindWindow::BarButtons FindWindow::barButtons() {
-    return {finddialog::button(this, "btn_all", QStringLiteral("모두")),
-            finddialog::button(this, "btn_find", QStringLiteral("찾기")),
-            finddialog::button(this, "btn_choice", QStringLiteral("선택")),
-            finddialog::button(this, "btn_ext", QStringLiteral("닫기"))};
+void FindWindow::makeBarButtons(const BarButtons& into) {
+    into.all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
+    into.find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
+    into.choose = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
+    into.close = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
 }
 
-FindWindow::NewRecordBar FindWindow::addNewRecordBar(QBoxLayout* column,
-                                                     const QStringList& fields) {
+void FindWindow::addNewRecordBar(QBoxLayout* column, const QStringList& fields,
+                                 const NewRecordBar& b) {
     auto* bar = new QHBoxLayout;
-    NewRecordBar b;
     b.all = finddialog::button(this, "acFindAll", QStringLiteral("모두"));
     bar->addWidget(b.all);
     b.field = addSearchText(bar, fields);
@@ -58,7 +57,19 @@ FindWindow::NewRecordBar FindWindow::addNewRecordBar(QBoxLayout* column,
     b.close = finddialog::button(this, "acExit", QStringLiteral("닫기"));
     for (QPushButton* p : {b.find, b.choose, b.add, b.close}) bar->addWidget(p);
     column->addLayout(bar);
-    return b;
+}
+
+void FindWindow::chooseNewRecord(const QString& entryWindow, const QString& caption,
+                                 ui::GridView* grid, int keyColumn,
+                                 const std::function<void()>& listAll,
+                                 const std::function<void()>& choose) {
+    const int saved = runNewRecord(entryWindow, caption, this);
+    edt_find->clear();
+    listAll();
+    const int rec = saved == 0 ? -1 : grid->data().findRecord(keyColumn, saved);
+    if (rec < 0) return;
+    grid->focusRecord(rec);
+    choose();
 }
 
 void FindWindow::addList(QBoxLayout* column, ui::GridView* grid, const QString& layoutName) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 #include "common/lookup/LookupRun.h"
 
@@ -33,19 +34,32 @@ class FindWindow : public QDialog, public SearchTextInput {
     // The bar's search text (edt_find) and, given `fields`, the field it searches (cmb_find),
     // added to `bar`. Returns the field, none without fields.
     QComboBox* addSearchText(QBoxLayout* bar, const QStringList& fields = {});
-    // 모두 (btn_all), 찾기 (btn_find), 선택 (btn_choice) and 닫기 (btn_ext), made in that order.
+    // 모두 (btn_all), 찾기 (btn_find), 선택 (btn_choice) and 닫기 (btn_ext), made in that order
+    // into the window's own pointers.
     struct BarButtons {
-        QPushButton *all, *find, *choose, *close;
+        QPushButton*& all;
+        QPushButton*& find;
+        QPushButton*& choose;
+        QPushButton*& close;
     };
-    BarButtons barButtons();
+    void makeBarButtons(const BarButtons& into);
     // The bar of a finder that may register a new record, added to `column`: 모두 (acFindAll),
     // the search text with its `fields`, 찾기 (acFiindPart), 선택 (acChoice), 신규 (acNew) and 닫기
     // (acExit).
-    struct NewRecordBar {
-        QComboBox* field;
-        QPushButton *all, *find, *choose, *add, *close;
+    struct NewRecordBar {  // the window's own pointers the bar sets
+        QComboBox*& field;
+        QPushButton*& all;
+        QPushButton*& find;
+        QPushButton*& choose;
+        QPushButton*& add;
+        QPushButton*& close;
     };
-    NewRecordBar addNewRecordBar(QBoxLayout* column, const QStringList& fields);
+    void addNewRecordBar(QBoxLayout* column, const QStringList& fields, const NewRecordBar& into);
+    // 신규: the register (entryWindow, told under `caption`) for one new record; the list is read
+    // again whatever it saved (listAll), and a record it saved is chosen (choose) from its row.
+    void chooseNewRecord(const QString& entryWindow, const QString& caption, ui::GridView* grid,
+                         int keyColumn, const std::function<void()>& listAll,
+                         const std::function<void()>& choose);
     // Adds the list to `column`, taking the room left, with the layout menu saved under
     // layoutName.
     void addList(QBoxLayout* column, ui::GridView* grid, const QString& layoutName);
