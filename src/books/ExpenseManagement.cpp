@@ -15,6 +15,7 @@
 #include "books/BookStore.h"
 #include "books/BookView.h"
 #include "books/Expense.h"
+#include "books/WonColumn.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
@@ -44,31 +45,16 @@ TExpenseManagement_f* ExpenseManagement_f = nullptr;
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-int moneyColumn(ui::GridData& g, const char* name, const QString& caption, int width = 100) {
-    const int c = gridcolumns::shown(g, name, caption, width);
-    g.column(c).numeric = true;
-    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(c).format =
-        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
-    return c;
-}
+using books::wonColumn;
 }  // namespace
 
-TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), panel_(dbmdl_f) {
-    setObjectName(QStringLiteral("ExpenseManagement_f"));
+TExpenseManagement_f::TExpenseManagement_f(QWidget* parent)
+    : PeriodListWindow("ExpenseManagement_f", QStringLiteral("금전출납장 관리"), parent),
+      panel_(dbmdl_f) {
     ExpenseManagement_f = this;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("금전출납장 관리"));
     auto* outer = new QHBoxLayout(this);
     auto* v = new QVBoxLayout;
-    auto* title = new QHBoxLayout;
-    title->addWidget(new QLabel(QStringLiteral("금전출납장"), this));
-    title->addStretch(1);
-    ac_print = ui::button(this, "ac_print", QStringLiteral("출력"));
-    ac_excel = ui::button(this, "ac_excel", QStringLiteral("엑셀"));
-    ac_ext = ui::button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ac_print, ac_excel, ac_ext}) title->addWidget(b);
-    v->addLayout(title);
+    addTitleStrip(v, new QLabel(QStringLiteral("금전출납장"), this));
 
     auto* upper = new QHBoxLayout;
     sumGrid1 = new ui::GridView(this);
@@ -76,10 +62,10 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     {
         ui::GridData& g = sumGrid1->data();
         cSumCaption = gridcolumns::shown(g, "sumGrid1TV1caption", QString(), 40);
-        cSumDay = moneyColumn(g, "sumGrid1TV1day", QStringLiteral("금일 계"), 88);
-        cSumMonth = moneyColumn(g, "sumGrid1TV1month", QStringLiteral("금월 계"), 88);
-        cSumYear = moneyColumn(g, "sumGrid1TV1year", QStringLiteral("금년 계"), 88);
-        cSumPeriod = moneyColumn(g, "sumGrid1TV1period", QStringLiteral("기간 계"), 88);
+        cSumDay = wonColumn(g, "sumGrid1TV1day", QStringLiteral("금일 계"), 88);
+        cSumMonth = wonColumn(g, "sumGrid1TV1month", QStringLiteral("금월 계"), 88);
+        cSumYear = wonColumn(g, "sumGrid1TV1year", QStringLiteral("금년 계"), 88);
+        cSumPeriod = wonColumn(g, "sumGrid1TV1period", QStringLiteral("기간 계"), 88);
         sumGrid1->setShowGroupByBox(false);
         sumGrid1->applyArrangement();
     }
@@ -147,7 +133,7 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         c1Code = shown(g, "boGrid1TV1CODE", QStringLiteral("코드"), 60);
         c1Name = shown(g, "boGrid1TV1NAME", QStringLiteral("장부명"), 120);
         c1Type = shown(g, "boGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
-        c1PrBalance = moneyColumn(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"));
+        c1PrBalance = wonColumn(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"));
         c1Memo = shown(g, "boGrid1TV1MEMO", QStringLiteral("메모"), 100);
         g.cellStyle = [this](int row, int column) -> const ui::CellStyle* {
             if (!main_f || column != c1PrBalance) return nullptr;
@@ -163,16 +149,7 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     upper->addLayout(right, 3);
     v->addLayout(upper, 2);
 
-    auto* strip = new QHBoxLayout;
-    period = new PeriodShortcutPanel(this);
-    dates_ = new ListPeriod(period, [this] { ListBookRows(); });
-    btn_alldate = ui::button(this, "btn_alldate", QStringLiteral("모두"));
-    btn_view = ui::button(this, "btn_view", QStringLiteral("조회"));
-    strip->addWidget(period);
-    strip->addWidget(btn_alldate);
-    strip->addWidget(btn_view);
-    strip->addStretch(1);
-    v->addLayout(strip);
+    btn_alldate = addPeriodBar(v, "btn_alldate", [this] { ListBookRows(); });
 
     boGrid2 = new ui::GridView(this);
     boGrid2->setObjectName(QStringLiteral("boGrid2"));
@@ -184,9 +161,9 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         c2Acount = shown(g, "boGrid2TV1acount", QStringLiteral("항목"), 100);
         c2Memo = shown(g, "boGrid2TV1memo", QStringLiteral("적요"), 160);
         c2Link = shown(g, "boGrid2TV1link", QStringLiteral("관련장부"), 110);
-        c2Income = moneyColumn(g, "boGrid2TV1income", QStringLiteral("수입"));
-        c2Expense = moneyColumn(g, "boGrid2TV1expense", QStringLiteral("지출"));
-        c2Balance = moneyColumn(g, "boGrid2TV1balance", QStringLiteral("잔액"));
+        c2Income = wonColumn(g, "boGrid2TV1income", QStringLiteral("수입"));
+        c2Expense = wonColumn(g, "boGrid2TV1expense", QStringLiteral("지출"));
+        c2Balance = wonColumn(g, "boGrid2TV1balance", QStringLiteral("잔액"));
         // ",0.;-,0.": a row that moves no money one way shows nothing there, not 0.
         for (int c : {c2Income, c2Expense}) g.column(c).format->emptyText.clear();
         c2Kind = hiddenText(g, "boGrid2TV1gbcodefirst");
@@ -271,14 +248,6 @@ TExpenseManagement_f::~TExpenseManagement_f() {
     if (ExpenseManagement_f == this) ExpenseManagement_f = nullptr;
 }
 
-void TExpenseManagement_f::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TExpenseManagement_f::FormShow() {
     edt_find->clear();
     cmb_find->setCurrentIndex(0);
@@ -346,14 +315,6 @@ void TExpenseManagement_f::chooseBook(int record) {
     ShowBookFields();
     ac_bo_sav->setEnabled(false);
     ListBookRows();
-}
-
-QString TExpenseManagement_f::startText() const {
-    return dates_->startText();
-}
-
-QString TExpenseManagement_f::endText() const {
-    return dates_->endText();
 }
 
 void TExpenseManagement_f::btn_alldateClick() {

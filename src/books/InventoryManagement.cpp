@@ -36,31 +36,13 @@ namespace {
 const QString kLayout = QStringLiteral("InventoryManagement");
 }  // namespace
 
-TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("InventoryManagement_f"));
+TInventoryManagement_f::TInventoryManagement_f(QWidget* parent)
+    : PeriodListWindow("InventoryManagement_f", QStringLiteral("재고조정"), parent) {
     InventoryManagement_f = this;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("재고조정"));
     auto* outer = new QHBoxLayout(this);
     auto* v = new QVBoxLayout;
-    auto* title = new QHBoxLayout;
-    title->addWidget(titlestrip::titleLabel(QStringLiteral("재고조정"), this));
-    title->addStretch(1);
-    ac_print = ui::button(this, "ac_print", QStringLiteral("출력"));
-    ac_excel = ui::button(this, "ac_excel", QStringLiteral("엑셀"));
-    ac_ext = ui::button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ac_print, ac_excel, ac_ext}) title->addWidget(b);
-    v->addLayout(title);
-    auto* strip = new QHBoxLayout;
-    period = new PeriodShortcutPanel(this);
-    dates_ = new ListPeriod(period, [this] { refreshList(); });
-    btn_all = ui::button(this, "ac_all", QStringLiteral("모두"));
-    btn_view = ui::button(this, "btn_view", QStringLiteral("조회"));
-    strip->addWidget(period);
-    strip->addWidget(btn_all);
-    strip->addWidget(btn_view);
-    strip->addStretch(1);
-    v->addLayout(strip);
+    addTitleStrip(v, titlestrip::titleLabel(QStringLiteral("재고조정"), this));
+    btn_all = addPeriodBar(v, "ac_all", [this] { refreshList(); });
     cxGrid1 = new ui::GridView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     {
@@ -113,14 +95,6 @@ TInventoryManagement_f::~TInventoryManagement_f() {
     if (InventoryManagement_f == this) InventoryManagement_f = nullptr;
 }
 
-void TInventoryManagement_f::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TInventoryManagement_f::FormShow() {
     const QDateTime now = programState().nowdate;
     period->setPeriod(datetext::dateBeginOfMonth(now).date(), datetext::dateEndOfMonth(now).date());
@@ -131,14 +105,6 @@ void TInventoryManagement_f::FormShow() {
     static const ui::CellStyle plain{QStringLiteral("EditedGrid"), Qt::white};
     gridlayout::restoreAtShow(cxGrid1, kLayout, main_f ? main_f->EditedGrid : plain);
     refreshList();
-}
-
-QString TInventoryManagement_f::startText() const {
-    return dates_->startText();
-}
-
-QString TInventoryManagement_f::endText() const {
-    return dates_->endText();
 }
 
 void TInventoryManagement_f::db_refresh() {
