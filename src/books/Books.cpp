@@ -44,7 +44,7 @@ namespace {
 const QString kLayoutName = QStringLiteral("Books");
 }
 
-TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
+TBooks_f::TBooks_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("Books_f"));
     Books_f = this;
     setWindowTitle(QStringLiteral("장부 관리"));
@@ -111,9 +111,7 @@ TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     codeRow->addWidget(edt_code, 1);
     codeRow->addWidget(chb_fill);
     form->addRow(QStringLiteral("*코드"), codeRow);
-    edt_name = new QLineEdit(panel);
-    edt_name->setObjectName(QStringLiteral("edt_name"));
-    edt_name->setMaxLength(40);
+    edt_name = masterentry::lineEdit(panel, "edt_name", 40);
     form->addRow(QStringLiteral("*장부명"), edt_name);
     ced_bgbalance = new ui::MoneyBox(panel);
     ced_bgbalance->setObjectName(QStringLiteral("ced_bgbalance"));
@@ -127,9 +125,7 @@ TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     cmb_type->setEditable(true);
     cmb_type->addItems(books::typeNames());
     form->addRow(QStringLiteral("장부구분"), cmb_type);
-    edt_memo = new QLineEdit(panel);
-    edt_memo->setObjectName(QStringLiteral("edt_memo"));
-    edt_memo->setMaxLength(100);
+    edt_memo = masterentry::lineEdit(panel, "edt_memo", 100);
     form->addRow(QStringLiteral("메모"), edt_memo);
     side->addLayout(form, 1);
     auto* bar = new QVBoxLayout;
@@ -164,13 +160,6 @@ void TBooks_f::FormShow() {
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 1 : 0);
     clearPanel();
     btn_allClick();
-    if (startNew_) ac_newExecute();
-}
-
-void TBooks_f::startNewRecord() {
-    startNew_ = true;
-    savedNew_ = 0;
-    if (shown_) ac_newExecute();
 }
 
 void TBooks_f::setRow(int r, const books::BookRow& b) {
@@ -291,10 +280,7 @@ void TBooks_f::ac_savExecute() {
         no = key;
     }
     showSaved();
-    if (startNew_ && isNew) {
-        savedNew_ = newNo;
-        accept();  // back to the picker, which picks the book
-    }
+    handBackNew(isNew, newNo);  // back to the picker, which picks the book
 }
 
 void TBooks_f::ac_delExecute() {

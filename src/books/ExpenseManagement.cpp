@@ -72,13 +72,7 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent)
     auto* left = new QVBoxLayout;
     {
         auto* form = new QFormLayout;
-        auto line = [&](const char* name, int max) {
-            auto* e = new QLineEdit(this);
-            e->setObjectName(QString::fromLatin1(name));
-            e->setMaxLength(max);
-            return e;
-        };
-        edt_name = line("edt_name", 40);
+        edt_name = masterentry::lineEdit(this, "edt_name", 40);
         edt_name->setStyleSheet(
             QStringLiteral("font-weight: bold; font-size: 14pt; color: white; background: #334"));
         form->addRow(QStringLiteral("장부명"), edt_name);
@@ -96,7 +90,7 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent)
         ced_bgbalance = new ui::MoneyBox(this);
         ced_bgbalance->setObjectName(QStringLiteral("ced_bgbalance"));
         form->addRow(QStringLiteral("기초액"), ced_bgbalance);
-        edt_memo = line("edt_memo", 100);
+        edt_memo = masterentry::lineEdit(this, "edt_memo", 100);
         form->addRow(QStringLiteral("메모"), edt_memo);
         left->addLayout(form);
         auto* panelBar = new QHBoxLayout;

@@ -43,7 +43,7 @@ using ui::button;
 
 }  // namespace
 
-TAccountTitle_f::TAccountTitle_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
+TAccountTitle_f::TAccountTitle_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("AccountTitle_f"));
     AccountTitle_f = this;
     setWindowTitle(QStringLiteral("금전출납 항목 관리"));
@@ -91,9 +91,7 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent) : MasterWindow(parent), store_
     auto* panel = new QWidget(this);
     auto* form = new QGridLayout(panel);
     masterentry::codeFields(panel, edt_code, chb_fill);
-    edt_gwamok = new QLineEdit(panel);
-    edt_gwamok->setObjectName(QStringLiteral("edt_gwamok"));
-    edt_gwamok->setMaxLength(20);
+    edt_gwamok = masterentry::lineEdit(panel, "edt_gwamok", 20);
     ced_won = new ui::MoneyBox(panel);
     ced_won->setObjectName(QStringLiteral("ced_won"));
     form->addWidget(new QLabel(QStringLiteral("* 코드"), panel), 0, 0);
@@ -133,13 +131,6 @@ void TAccountTitle_f::FormShow() {
     cmb_find->setCurrentIndex(0);
     clearPanel();
     List_All();
-    if (startNew_) ac_newExecute();
-}
-
-void TAccountTitle_f::startNewRecord() {
-    startNew_ = true;
-    savedNew_ = 0;
-    if (shown_) ac_newExecute();
 }
 
 void TAccountTitle_f::setEditors(bool on) {
@@ -238,10 +229,7 @@ void TAccountTitle_f::ac_savExecute() {
     if (const auto now = store_.read(no))
         keepSaved(isNew, now->code, now->gwamok, [&](int r) { setRow(r, *now); });
     showSaved();
-    if (startNew_ && isNew) {
-        savedNew_ = no;
-        accept();  // back to the picker, which picks the item
-    }
+    handBackNew(isNew, newNo);  // back to the picker, which picks the item
 }
 
 void TAccountTitle_f::ac_delExecute() {
@@ -260,13 +248,7 @@ void TAccountTitle_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!masterentry::confirmDelete(shownName_, QStringLiteral("항목을"))) return;
-    try {
-        store_.remove(no);
-    } catch (const std::exception&) {
-        return;
-    }
-    removeShownRow();
+    deleteShown(QStringLiteral("항목을"), [this] { store_.remove(no); });
 }
 
 void TAccountTitle_f::ac_excelexportExecute() {

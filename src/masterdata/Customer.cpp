@@ -70,13 +70,6 @@ QToolButton* tool(QWidget* parent, const char* name, const QString& text, const 
     return b;
 }
 
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 // What the menu says of a window that is not built yet.
 void notYet(const QString& caption) {
     ui::information(QStringLiteral("[%1] 창은 아직 사용할 수 없습니다.").arg(caption));
@@ -234,33 +227,33 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     auto* form = new QGridLayout(panel);
     form->setVerticalSpacing(3);
     masterentry::codeFields(panel, edt_code, chb_fill);
-    edt_nick = edit(panel, "edt_nick", 40);
-    edt_name = edit(panel, "edt_name", 40);
+    edt_nick = masterentry::lineEdit(panel, "edt_nick", 40);
+    edt_name = masterentry::lineEdit(panel, "edt_name", 40);
     // The names are cut to their columns on leaving the field, with a word to the user.
     ui::limitBytes(edt_nick, 40, QStringLiteral("거래처명"));
     ui::limitBytes(edt_name, 40, QStringLiteral("상호"));
-    edt_daepyo = edit(panel, "edt_daepyo", 30);
-    med_saupcode = edit(panel, "med_saupcode", 40);
-    edt_subcode = edit(panel, "edt_subcode", 20);
-    edt_cpost = edit(panel, "edt_cpost", 7);
-    edt_cadd1 = edit(panel, "edt_cadd1", 70);
-    edt_cadd2 = edit(panel, "edt_cadd2", 70);
-    edt_uptae = edit(panel, "edt_uptae", 40);
-    edt_jongmok = edit(panel, "edt_jongmok", 40);
-    edt_tel1 = edit(panel, "edt_tel1", 30);
-    edt_tel2 = edit(panel, "edt_tel2", 30);
-    edt_fax = edit(panel, "edt_fax", 30);
-    edt_cudamdang = edit(panel, "edt_cudamdang", 30);
-    edt_handphon = edit(panel, "edt_handphon", 30);
-    edt_email = edit(panel, "edt_email", 70);
-    edt_cudamdang2 = edit(panel, "edt_cudamdang2", 30);
-    edt_handphon2 = edit(panel, "edt_handphon2", 30);
-    edt_email2 = edit(panel, "edt_email2", 70);
-    edt_damdang = edit(panel, "edt_damdang", 30);
+    edt_daepyo = masterentry::lineEdit(panel, "edt_daepyo", 30);
+    med_saupcode = masterentry::lineEdit(panel, "med_saupcode", 40);
+    edt_subcode = masterentry::lineEdit(panel, "edt_subcode", 20);
+    edt_cpost = masterentry::lineEdit(panel, "edt_cpost", 7);
+    edt_cadd1 = masterentry::lineEdit(panel, "edt_cadd1", 70);
+    edt_cadd2 = masterentry::lineEdit(panel, "edt_cadd2", 70);
+    edt_uptae = masterentry::lineEdit(panel, "edt_uptae", 40);
+    edt_jongmok = masterentry::lineEdit(panel, "edt_jongmok", 40);
+    edt_tel1 = masterentry::lineEdit(panel, "edt_tel1", 30);
+    edt_tel2 = masterentry::lineEdit(panel, "edt_tel2", 30);
+    edt_fax = masterentry::lineEdit(panel, "edt_fax", 30);
+    edt_cudamdang = masterentry::lineEdit(panel, "edt_cudamdang", 30);
+    edt_handphon = masterentry::lineEdit(panel, "edt_handphon", 30);
+    edt_email = masterentry::lineEdit(panel, "edt_email", 70);
+    edt_cudamdang2 = masterentry::lineEdit(panel, "edt_cudamdang2", 30);
+    edt_handphon2 = masterentry::lineEdit(panel, "edt_handphon2", 30);
+    edt_email2 = masterentry::lineEdit(panel, "edt_email2", 70);
+    edt_damdang = masterentry::lineEdit(panel, "edt_damdang", 30);
     edt_damdang->setReadOnly(true);
-    edt_books = edit(panel, "edt_books", 30);
+    edt_books = masterentry::lineEdit(panel, "edt_books", 30);
     edt_books->setReadOnly(true);
-    edt_memo = edit(panel, "edt_memo", 100);
+    edt_memo = masterentry::lineEdit(panel, "edt_memo", 100);
     cmb_gubun = new QComboBox(panel);
     cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
     cmb_gubun->addItems(codewords::partnerWords());

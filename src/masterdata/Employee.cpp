@@ -47,22 +47,11 @@ using masterdata::EmployeeRow;
 
 namespace {
 
+using masterentry::radio;
+
 const QString kLayoutName = QStringLiteral("Employee1");
 
 using ui::button;
-
-QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
 
 }  // namespace
 
@@ -130,11 +119,11 @@ TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f
     auto* pv = new QVBoxLayout(panel);
     auto* form = new QGridLayout;
     masterentry::codeFields(panel, edt_code, chb_fill);
-    edt_name = edit(panel, "edt_name", 30);
+    edt_name = masterentry::lineEdit(panel, "edt_name", 30);
     ui::limitBytes(edt_name, masterdata::kNameBytes, QStringLiteral("사원명"));
-    edt_tel = edit(panel, "edt_tel", 30);
-    edt_hand = edit(panel, "edt_hand", 30);
-    edt_email = edit(panel, "edt_email", 40);
+    edt_tel = masterentry::lineEdit(panel, "edt_tel", 30);
+    edt_hand = masterentry::lineEdit(panel, "edt_hand", 30);
+    edt_email = masterentry::lineEdit(panel, "edt_email", 40);
     form->addWidget(new QLabel(QStringLiteral("*아이디"), panel), 0, 0);
     form->addWidget(edt_code, 0, 1);
     form->addWidget(chb_fill, 0, 2);
@@ -438,14 +427,9 @@ void TEmployee_f::ac_delExecute() {
         }
         return;
     }
-    if (!masterentry::confirmDelete(shownName_, QStringLiteral("사원을"))) return;
-    try {
-        // His customers go to nobody.
-        dbmdl_f->write([&] { store_.deleteAlone(no); });
-    } catch (const std::exception&) {
-        return;
-    }
-    removeShownRow();
+    // His customers go to nobody.
+    deleteShown(QStringLiteral("사원을"),
+                [this] { dbmdl_f->write([this] { store_.deleteAlone(no); }); });
 }
 
 void TEmployee_f::btn_inoutClick() {

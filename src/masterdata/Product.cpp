@@ -60,13 +60,6 @@ const QString kGroupTag = QStringLiteral("product");
 
 using ui::button;
 
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 ui::QuantityBox* numberBox(QWidget* parent, const char* name) {
     auto* b = new ui::QuantityBox(0, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -204,18 +197,18 @@ TProduct_f::TProduct_f(QWidget* parent)
     };
     masterentry::codeFields(panel, edt_code, chb_fill);
     addRow(QStringLiteral("*코드"), edt_code, chb_fill);
-    edt_pummyung = edit(panel, "edt_pummyung", 40);
+    edt_pummyung = masterentry::lineEdit(panel, "edt_pummyung", 40);
     ui::limitBytes(edt_pummyung, masterdata::kProductNameBytes, QStringLiteral("품명"));
     addRow(QStringLiteral("*품명"), edt_pummyung);
-    edt_gukuk = edit(panel, "edt_gukuk", 30);
+    edt_gukuk = masterentry::lineEdit(panel, "edt_gukuk", 30);
     addRow(QStringLiteral("규격"), edt_gukuk);
-    edt_danwi = edit(panel, "edt_danwi", 30);
+    edt_danwi = masterentry::lineEdit(panel, "edt_danwi", 30);
     addRow(QStringLiteral("단위"), edt_danwi);
     auto* groupBox = new QWidget(panel);
     auto* gh = new QHBoxLayout(groupBox);
     gh->setContentsMargins(0, 0, 0, 0);
     gh->setSpacing(2);
-    edt_bunryu = edit(groupBox, "edt_bunryu", 20);
+    edt_bunryu = masterentry::lineEdit(groupBox, "edt_bunryu", 20);
     ac_BunryuFind = button(groupBox, "ac_BunryuFind", QStringLiteral("…"));
     ac_BunryuClear = button(groupBox, "ac_BunryuClear", QStringLiteral("X"));
     ac_BunryuNew = button(groupBox, "ac_BunryuNew", QStringLiteral("+"));
@@ -245,7 +238,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     addRow(QStringLiteral("기초재고단가"), edt_baseprice);
     edt_safesu = numberBox(panel, "edt_safesu");
     addRow(QStringLiteral("적정재고량"), edt_safesu);
-    edt_memo = edit(panel, "edt_memo", 100);
+    edt_memo = masterentry::lineEdit(panel, "edt_memo", 100);
     addRow(QStringLiteral("메모"), edt_memo);
     form->setRowStretch(r, 1);
     split->addWidget(prGrid1);
@@ -623,14 +616,9 @@ void TProduct_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!masterentry::confirmDelete(shownName_, QStringLiteral("품목을"))) return;
-    try {
-        // Adjustments, estimate and order lines must not keep a number no product has.
-        masterdata::ProductMerge(dbmdl_f).deleteAlone(no);
-    } catch (const std::exception&) {
-        return;
-    }
-    removeShownRow();
+    // Adjustments, estimate and order lines must not keep a number no product has.
+    deleteShown(QStringLiteral("품목을"),
+                [this] { masterdata::ProductMerge(dbmdl_f).deleteAlone(no); });
 }
 
 void TProduct_f::btn_inoutClick() {

@@ -79,9 +79,7 @@ TProductGroup_f::TProductGroup_f(QWidget* parent) : MasterWindow(parent), store_
     auto* panel = new QWidget(this);
     auto* form = new QGridLayout(panel);
     masterentry::codeFields(panel, edt_code, chb_fill);
-    edt_name = new QLineEdit(panel);
-    edt_name->setObjectName(QStringLiteral("edt_name"));
-    edt_name->setMaxLength(20);
+    edt_name = masterentry::lineEdit(panel, "edt_name", 20);
     form->addWidget(new QLabel(QStringLiteral("*코드"), panel), 0, 0);
     form->addWidget(edt_code, 0, 1);
     form->addWidget(chb_fill, 0, 2);
@@ -200,13 +198,7 @@ void TProductGroup_f::ac_savExecute() {
 
 void TProductGroup_f::ac_delExecute() {
     if (!mayDelete(false)) return;
-    if (!masterentry::confirmDelete(shownName_, QStringLiteral("분류를"))) return;
-    try {
-        store_.deleteGroup(no);
-    } catch (const std::exception&) {
-        return;
-    }
-    removeShownRow();
+    deleteShown(QStringLiteral("분류를"), [this] { store_.deleteGroup(no); });
 }
 
 void TProductGroup_f::ac_excelexportExecute() {

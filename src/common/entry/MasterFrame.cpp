@@ -51,10 +51,15 @@ QLabel* titleStrip(QWidget* window, QBoxLayout* root, const QString& title,
     return label;
 }
 
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
 void codeFields(QWidget* panel, QLineEdit*& code, QCheckBox*& fill) {
-    code = new QLineEdit(panel);
-    code->setObjectName(QStringLiteral("edt_code"));
-    code->setMaxLength(20);
+    code = lineEdit(panel, "edt_code", 20);
     fill = new QCheckBox(QStringLiteral("채움"), panel);
     fill->setObjectName(QStringLiteral("chb_fill"));
     fill->setChecked(true);
@@ -79,13 +84,13 @@ QGroupBox* findGroup(QWidget* window, const QStringList& fields, const SearchStr
     return gFind;
 }
 
+}  // namespace
+
 QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(QString::fromLatin1(name));
     return r;
 }
-
-}  // namespace
 
 void searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
                  const SearchStrip& into) {

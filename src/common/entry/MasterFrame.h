@@ -45,6 +45,12 @@ void exportScreen(const ui::GridData& grid, const QString& title,
 QLabel* titleStrip(QWidget* window, QBoxLayout* root, const QString& title,
                    const QList<QPushButton*>& buttons);
 
+// A box of an entry panel, named `name`, taking at most maxLength characters.
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength);
+
+// A radio button named `name`.
+QRadioButton* radio(QWidget* parent, const char* name, const QString& caption);
+
 // The code box of an entry panel (edt_code, twenty characters) and its 채움 (chb_fill, checked),
 // which has the proposed code fill the first gap in the codes.
 void codeFields(QWidget* panel, QLineEdit*& code, QCheckBox*& fill);

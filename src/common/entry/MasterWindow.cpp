@@ -259,6 +259,17 @@ bool MasterWindow::moveInOut(const QString& state, const QString& toOut, const Q
     return true;
 }
 
+void MasterWindow::deleteShown(const QString& nounWithParticle,
+                               const std::function<void()>& remove) {
+    if (!confirmDelete(shownName_, nounWithParticle)) return;
+    try {
+        remove();
+    } catch (const std::exception&) {
+        return;
+    }
+    removeShownRow();
+}
+
 void MasterWindow::removeShownRow() {
     removeRow(list_->data(), recordOfNo(no));
     clearPanel();

@@ -152,6 +152,9 @@ class MasterWindow : public QDialog {
                    const std::function<void(int record)>& set);
     // After a save: the saved record stays shown, its row current when the list shows it.
     void showSaved();
+    // The delete's last steps: the question naming the shown record (nounWithParticle: "품목을"),
+    // `remove`, and the record's row taken away. A remove that fails has said why; the row stays.
+    void deleteShown(const QString& nounWithParticle, const std::function<void()>& remove);
     // The delete's first steps: the user's right (said as an error or as information), the
     // row moved to just before settled, a record shown. False when there is nothing to delete.
     bool mayDelete(bool tellAsError);
