@@ -100,18 +100,12 @@ void TAccountTitleFind_f::FormShow() {
 }
 
 void TAccountTitleFind_f::FillCashItems(const std::vector<AccountTitlePick>& rows) {
-    ui::GridData& g = afGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const AccountTitlePick& p : rows) {
-        const int r = g.appendRecord();
+    fillList(afGrid1, rows, [this](ui::GridData& g, int r, const AccountTitlePick& p) {
         g.setNumber(r, colNo, p.ac_no);
         g.setText(r, colCode, p.ac_code);
         g.setText(r, colGwamok, p.ac_gwamok);
         g.setNumber(r, colWon, p.ac_won);
-    }
-    g.endUpdate();
-    finddialog::showFirst(afGrid1);
+    });
 }
 
 void TAccountTitleFind_f::ListCashItems() {

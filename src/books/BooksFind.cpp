@@ -68,15 +68,9 @@ void TBooksFind_f::FormShow() {
 }
 
 void TBooksFind_f::fill(const std::vector<books::BookRow>& rows) {
-    ui::GridData& g = bfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const books::BookRow& b : rows) {
-        books::setBookRow(g, g.appendRecord(),
-                          {colNo, colCode, colName, colType, colPrBalance, colMemo}, b);
-    }
-    g.endUpdate();
-    finddialog::showFirst(bfGrid1);
+    fillList(bfGrid1, rows, [this](ui::GridData& g, int r, const books::BookRow& b) {
+        books::setBookRow(g, r, {colNo, colCode, colName, colType, colPrBalance, colMemo}, b);
+    });
 }
 
 void TBooksFind_f::FindAll() {

@@ -133,11 +133,7 @@ customerlookup::Query TCustomerFind_f::query(bool search) const {
 void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
     rows_ = rows;
     const QStringList grades = customerlookup::gradeCaptions(dbmdl_f);
-    ui::GridData& g = cfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const customerlookup::Row& c : rows) {
-        const int r = g.appendRecord();
+    fillList(cfGrid1, rows, [&](ui::GridData& g, int r, const customerlookup::Row& c) {
         g.setNumber(r, colNo, c.cu_no);
         g.setText(r, colCode, c.cu_code);
         g.setText(r, colNick, c.cu_nick);
@@ -165,9 +161,7 @@ void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
         g.setText(r, colHandphon2, c.cu_handphon2);
         g.setText(r, colEmail2, c.cu_email2);
         g.setNumber(r, colDano, c.cu_da_no);
-    }
-    g.endUpdate();
-    finddialog::showFirst(cfGrid1);
+    });
 }
 
 void TCustomerFind_f::ListActiveCustomers() {

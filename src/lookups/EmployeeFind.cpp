@@ -65,20 +65,14 @@ void TEmployeeFind_f::FormShow() {
 }
 
 void TEmployeeFind_f::fill(const std::vector<masterdata::EmployeeRow>& rows) {
-    ui::GridData& g = pfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const masterdata::EmployeeRow& e : rows) {
-        const int r = g.appendRecord();
+    fillList(pfGrid1, rows, [this](ui::GridData& g, int r, const masterdata::EmployeeRow& e) {
         g.setNumber(r, colNo, e.no);
         g.setText(r, colCode, e.code);
         g.setText(r, colName, e.name);
         g.setText(r, colHand, e.hand);
         g.setText(r, colEmail, e.email);
         g.setText(r, colType, e.typeWord());
-    }
-    g.endUpdate();
-    finddialog::showFirst(pfGrid1);
+    });
 }
 
 void TEmployeeFind_f::ListActiveEmployees() {

@@ -122,11 +122,7 @@ QString TProductFind_f::orderBy() const {
 
 void TProductFind_f::fill(std::vector<masterdata::ProductRow> rows) {
     rows_ = std::move(rows);
-    ui::GridData& g = pfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const auto& p : rows_) {
-        const int r = g.appendRecord();
+    fillList(pfGrid1, rows_, [this](ui::GridData& g, int r, const masterdata::ProductRow& p) {
         g.setNumber(r, colNo, p.no);
         g.setText(r, colCode, p.code);
         g.setText(r, colName, p.name);
@@ -139,11 +135,7 @@ void TProductFind_f::fill(std::vector<masterdata::ProductRow> rows) {
         for (int i = 0; i < 6; ++i) g.setNumber(r, colOut[i], p.stored(outs[i], p.prices.out[i]));
         g.setNumber(r, colIn, p.stored("pr_inprice", p.prices.in));
         g.setText(r, colTax, codewords::vatWord(p.tex));
-    }
-    g.endUpdate();
-    QTreeView* tv = pfGrid1->treeView();
-    if (!rows_.empty()) tv->setCurrentIndex(pfGrid1->model()->index(0, 0));
-    tv->setFocus();
+    });
 }
 
 void TProductFind_f::ListActiveProducts() {

@@ -74,19 +74,11 @@ void TProductGroupFind_f::FormShow() {
 }
 
 void TProductGroupFind_f::fill(const std::vector<masterdata::ProductGroupRow>& rows) {
-    ui::GridData& g = pfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const auto& r : rows) {
-        const int rec = g.appendRecord();
+    fillList(pfGrid1, rows, [this](ui::GridData& g, int rec, const masterdata::ProductGroupRow& r) {
         g.setNumber(rec, colNo, r.no);
         g.setText(rec, colCode, r.code);
         g.setText(rec, colName, r.name);
-    }
-    g.endUpdate();
-    QTreeView* tv = pfGrid1->treeView();
-    if (pfGrid1->model()->rowCount() > 0) tv->setCurrentIndex(pfGrid1->model()->index(0, 0));
-    tv->setFocus();
+    });
 }
 
 void TProductGroupFind_f::btn_findClick() {

@@ -6,17 +6,16 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
+#include "common/lookup/FindDialog.h"
 #include "common/lookup/LookupRun.h"
+#include "platform/ui/GridView.h"
 
 class QBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-
-namespace ui {
-class GridView;
-}
 
 namespace lookup {
 
@@ -60,6 +59,17 @@ class FindWindow : public QDialog, public SearchTextInput {
     void chooseNewRecord(const QString& entryWindow, const QString& caption, ui::GridView* grid,
                          int keyColumn, const std::function<void()>& listAll,
                          const std::function<void()>& choose);
+    // Fills the list again, a row per record written by setRow(g, record, row), and shows its
+    // first row current.
+    template <class Row, class SetRow>
+    static void fillList(ui::GridView* grid, const std::vector<Row>& rows, SetRow setRow) {
+        ui::GridData& g = grid->data();
+        g.beginUpdate();
+        g.setRecordCount(0);
+        for (const Row& r : rows) setRow(g, g.appendRecord(), r);
+        g.endUpdate();
+        finddialog::showFirst(grid);
+    }
     // Adds the list to `column`, taking the room left, with the layout menu saved under
     // layoutName.
     void addList(QBoxLayout* column, ui::GridView* grid, const QString& layoutName);
