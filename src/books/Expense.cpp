@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
@@ -50,16 +51,12 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
         return e;
     };
     auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
     lab_gerae = new QLabel(this);
     lab_gerae->setObjectName(QStringLiteral("lab_gerae"));
-    top->addWidget(lab_gerae);
-    top->addStretch(1);
     ac_close = ui::button(this, "ac_close", QStringLiteral("취소닫기"));
     ac_continue = ui::button(this, "ac_continue", QStringLiteral("완료연속"));
     ac_ext = ui::button(this, "ac_ext", QStringLiteral("완료닫기"));
-    for (QPushButton* b : {ac_close, ac_continue, ac_ext}) top->addWidget(b);
-    v->addLayout(top);
+    masterentry::addStrip(v, lab_gerae, {ac_close, ac_continue, ac_ext});
 
     auto* form = new QFormLayout;
     dte_date = new ui::DateBox(this);

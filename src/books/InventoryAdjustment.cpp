@@ -13,6 +13,7 @@
 #include "books/StatusRules.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/period/Today.h"
 #include "common/window/RefreshableList.h"
 #include "common/window/TitleStrip.h"
@@ -36,14 +37,10 @@ TInventoryAdjustment_f::TInventoryAdjustment_f(RefreshableList* list, QWidget* p
     InventoryAdjustment_f = this;
     setFixedSize(946, 507);
     auto* v = new QVBoxLayout(this);
-    auto* title = new QHBoxLayout;
-    title->addWidget(titlestrip::titleLabel(QStringLiteral("재고조정"), this));
-    title->addStretch(1);
+    QLabel* title = titlestrip::titleLabel(QStringLiteral("재고조정"), this);
     ac_close = ui::button(this, "ac_close", QStringLiteral("취소닫기"));
     ac_ext = ui::button(this, "ac_ext", QStringLiteral("완료닫기"));
-    title->addWidget(ac_close);
-    title->addWidget(ac_ext);
-    v->addLayout(title);
+    masterentry::addStrip(v, title, {ac_close, ac_ext});
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("조정일자"), this));

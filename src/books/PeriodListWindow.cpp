@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "common/entry/MasterFrame.h"
 #include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "platform/ui/Widgets.h"
@@ -17,14 +18,10 @@ PeriodListWindow::PeriodListWindow(const char* name, const QString& title, QWidg
 }
 
 void PeriodListWindow::addTitleStrip(QBoxLayout* column, QWidget* title) {
-    auto* strip = new QHBoxLayout;
-    strip->addWidget(title);
-    strip->addStretch(1);
     ac_print = ui::button(this, "ac_print", QStringLiteral("출력"));
     ac_excel = ui::button(this, "ac_excel", QStringLiteral("엑셀"));
     ac_ext = ui::button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ac_print, ac_excel, ac_ext}) strip->addWidget(b);
-    column->addLayout(strip);
+    masterentry::addStrip(column, title, {ac_print, ac_excel, ac_ext});
 }
 
 QPushButton* PeriodListWindow::addPeriodBar(QBoxLayout* column, const char* allName,

@@ -40,14 +40,18 @@ void exportScreen(const ui::GridData& grid, const QString& title, reportright::T
     gridexport::GridExcelExport(grid, title);
 }
 
+void addStrip(QBoxLayout* root, QWidget* left, const QList<QPushButton*>& buttons) {
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(left);
+    strip->addStretch(1);
+    for (QPushButton* b : buttons) strip->addWidget(b);
+    root->addLayout(strip);
+}
+
 QLabel* titleStrip(QWidget* window, QBoxLayout* root, const QString& title,
                    const QList<QPushButton*>& buttons) {
-    auto* top = new QHBoxLayout;
     QLabel* label = ui::titleLabel(title, window);
-    top->addWidget(label);
-    top->addStretch();
-    for (QPushButton* b : buttons) top->addWidget(b);
-    root->addLayout(top);
+    addStrip(root, label, buttons);
     return label;
 }
 

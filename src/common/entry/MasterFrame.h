@@ -40,6 +40,8 @@ void printList(const ui::GridData& grid, TPrintStyle* style, const QString& titl
 void exportScreen(const ui::GridData& grid, const QString& title,
                   reportright::Tell how = reportright::Tell::Error);
 
+// A strip added to `root`: `left` at the left and `buttons` at the right.
+void addStrip(QBoxLayout* root, QWidget* left, const QList<QPushButton*>& buttons);
 // The strip atop the window, added to `root`: its title in bold (lab_title) at the left and
 // `buttons` at the right. Returns the title.
 QLabel* titleStrip(QWidget* window, QBoxLayout* root, const QString& title,
