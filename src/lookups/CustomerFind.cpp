@@ -34,15 +34,11 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("거래처 찾기"));
     resize(479, 469);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    cmb_find = addSearchText(bar, customerlookup::fieldWords());
-    makeBarButtons({btn_all, btn_find, btn_choice, btn_ext});
+    cmb_find =
+        addLookupBar(v, customerlookup::fieldWords(), {btn_all, btn_find, btn_choice, btn_ext});
     // The search text keeps the room; the buttons take what their captions need.
-    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) {
+    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext})
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
-        bar->addWidget(b);
-    }
-    v->addLayout(bar);
 
     cfGrid1 = new ui::GridView(this);
     cfGrid1->setObjectName(QStringLiteral("cfGrid1"));

@@ -32,11 +32,7 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("담당 사원 찾기"));
     setFixedSize(350, 364);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    addSearchText(bar);
-    makeBarButtons({btn_all, btn_find, btn_choice, btn_ext});
-    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
-    v->addLayout(bar);
+    addLookupBar(v, {}, {btn_all, btn_find, btn_choice, btn_ext});
 
     pfGrid1 = new ui::GridView(this);
     pfGrid1->setObjectName(QStringLiteral("pfGrid1"));

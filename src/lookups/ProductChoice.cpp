@@ -44,6 +44,17 @@ int column(ui::GridData& g, const char* name, const QString& caption, int width,
     return g.addColumn(c);
 }
 
+// A pane's list, added to `column` below the pane's search strip: rows with their indicator, no
+// group box nor footer, and the layout menu of its file.
+void addPaneList(QWidget* dialog, QBoxLayout* column, ui::GridView* grid, const QString& layout) {
+    grid->setShowIndicator(true);
+    grid->setShowGroupByBox(false);
+    grid->setShowFooter(false);
+    grid->applyArrangement();
+    gridcolumns::layoutMenu(dialog, grid, layout);
+    column->addWidget(grid, 1);
+}
+
 // The stored column of the sale price of a customer grade, as price::gradePrice chooses it.
 const char* gradeColumn(const QString& grade) {
     static const char* const outs[] = {"pr_outprice",   "pr_outprice_b", "pr_outprice_c",
@@ -121,12 +132,7 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
         if (traded_.contains(int(d.number(row, colNo)))) return &main_f->IOStyle_O;
         return nullptr;
     };
-    pcGrid1->setShowIndicator(true);
-    pcGrid1->setShowGroupByBox(false);
-    pcGrid1->setShowFooter(false);
-    pcGrid1->applyArrangement();
-    gridcolumns::layoutMenu(this, pcGrid1, QStringLiteral("ProductChoice1"));
-    v->addWidget(pcGrid1, 1);
+    addPaneList(this, v, pcGrid1, QStringLiteral("ProductChoice1"));
 
     pnlHistory1 = new QWidget(this);
     pnlHistory1->setObjectName(QStringLiteral("pnlHistory1"));
@@ -178,12 +184,7 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
             return &main_f->ZeroNo;
         return nullptr;
     };
-    pcGrid2->setShowIndicator(true);
-    pcGrid2->setShowGroupByBox(false);
-    pcGrid2->setShowFooter(false);
-    pcGrid2->applyArrangement();
-    gridcolumns::layoutMenu(this, pcGrid2, QStringLiteral("ProductChoice2"));
-    v->addWidget(pcGrid2, 1);
+    addPaneList(this, v, pcGrid2, QStringLiteral("ProductChoice2"));
 
     connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnProduct, &QPushButton::clicked, this, [this] {

@@ -46,11 +46,8 @@ TProductFind_f::TProductFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("품목 찾기"));
     resize(478, 493);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    cmb_find = addSearchText(bar, {QStringLiteral("품목"), QStringLiteral("코드")});
-    makeBarButtons({btn_all, btn_find, btn_choice, btn_ext});
-    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
-    v->addLayout(bar);
+    cmb_find = addLookupBar(v, {QStringLiteral("품목"), QStringLiteral("코드")},
+                            {btn_all, btn_find, btn_choice, btn_ext});
 
     pfGrid1 = new ui::GridView(this);
     pfGrid1->setObjectName(QStringLiteral("pfGrid1"));

@@ -38,11 +38,17 @@ QComboBox* FindWindow::addSearchText(QBoxLayout* bar, const QStringList& fields)
     return field;
 }
 
-void FindWindow::makeBarButtons(const BarButtons& into) {
+QComboBox* FindWindow::addLookupBar(QBoxLayout* column, const QStringList& fields,
+                                    const BarButtons& into) {
+    auto* bar = new QHBoxLayout;
+    QComboBox* field = addSearchText(bar, fields);
     into.all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
     into.find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
     into.choose = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
     into.close = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
+    for (QPushButton* b : {into.all, into.find, into.choose, into.close}) bar->addWidget(b);
+    column->addLayout(bar);
+    return field;
 }
 
 void FindWindow::addNewRecordBar(QBoxLayout* column, const QStringList& fields,

@@ -33,15 +33,16 @@ class FindWindow : public QDialog, public SearchTextInput {
     // The bar's search text (edt_find) and, given `fields`, the field it searches (cmb_find),
     // added to `bar`. Returns the field, none without fields.
     QComboBox* addSearchText(QBoxLayout* bar, const QStringList& fields = {});
-    // 모두 (btn_all), 찾기 (btn_find), 선택 (btn_choice) and 닫기 (btn_ext), made in that order
-    // into the window's own pointers.
+    // The bar of a lookup, added to `column`: the search text with its `fields`, then 모두
+    // (btn_all), 찾기 (btn_find), 선택 (btn_choice) and 닫기 (btn_ext), made into the window's own
+    // pointers. Returns the field, none without fields.
     struct BarButtons {
         QPushButton*& all;
         QPushButton*& find;
         QPushButton*& choose;
         QPushButton*& close;
     };
-    void makeBarButtons(const BarButtons& into);
+    QComboBox* addLookupBar(QBoxLayout* column, const QStringList& fields, const BarButtons& into);
     // The bar of a finder that may register a new record, added to `column`: 모두 (acFindAll),
     // the search text with its `fields`, 찾기 (acFiindPart), 선택 (acChoice), 신규 (acNew) and 닫기
     // (acExit).
