@@ -12,6 +12,24 @@
 
 namespace lookup {
 
+namespace {
+
+struct BarButton {
+    QPushButton*& into;
+    const char* name;
+    QString caption;
+};
+
+// Makes the buttons, named for the tests and shortcuts, at the end of `bar` in the order given.
+void addButtons(QWidget* dialog, QBoxLayout* bar, std::initializer_list<BarButton> buttons) {
+    for (const BarButton& b : buttons) {
+        b.into = finddialog::button(dialog, b.name, b.caption);
+        bar->addWidget(b.into);
+    }
+}
+
+}  // namespace
+
 FindWindow::FindWindow(QWidget* parent) : QDialog(parent) {}
 
 void FindWindow::setSearchText(const QString& text) {
@@ -42,11 +60,11 @@ QComboBox* FindWindow::addLookupBar(QBoxLayout* column, const QStringList& field
                                     const BarButtons& into) {
     auto* bar = new QHBoxLayout;
     QComboBox* field = addSearchText(bar, fields);
-    into.all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
-    into.find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
-    into.choose = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
-    into.close = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {into.all, into.find, into.choose, into.close}) bar->addWidget(b);
+    addButtons(this, bar,
+               {{into.all, "btn_all", QStringLiteral("모두")},
+                {into.find, "btn_find", QStringLiteral("찾기")},
+                {into.choose, "btn_choice", QStringLiteral("선택")},
+                {into.close, "btn_ext", QStringLiteral("닫기")}});
     column->addLayout(bar);
     return field;
 }
@@ -54,14 +72,13 @@ QComboBox* FindWindow::addLookupBar(QBoxLayout* column, const QStringList& field
 void FindWindow::addNewRecordBar(QBoxLayout* column, const QStringList& fields,
                                  const NewRecordBar& b) {
     auto* bar = new QHBoxLayout;
-    b.all = finddialog::button(this, "acFindAll", QStringLiteral("모두"));
-    bar->addWidget(b.all);
+    addButtons(this, bar, {{b.all, "acFindAll", QStringLiteral("모두")}});
     b.field = addSearchText(bar, fields);
-    b.find = finddialog::button(this, "acFiindPart", QStringLiteral("찾기"));
-    b.choose = finddialog::button(this, "acChoice", QStringLiteral("선택"));
-    b.add = finddialog::button(this, "acNew", QStringLiteral("신규"));
-    b.close = finddialog::button(this, "acExit", QStringLiteral("닫기"));
-    for (QPushButton* p : {b.find, b.choose, b.add, b.close}) bar->addWidget(p);
+    addButtons(this, bar,
+               {{b.find, "acFiindPart", QStringLiteral("찾기")},
+                {b.choose, "acChoice", QStringLiteral("선택")},
+                {b.add, "acNew", QStringLiteral("신규")},
+                {b.close, "acExit", QStringLiteral("닫기")}});
     column->addLayout(bar);
 }
 
