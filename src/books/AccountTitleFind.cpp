@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "books/WonColumn.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -60,23 +61,9 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("금전출납 항목 찾기"));
     resize(460, 360);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    acFindAll = finddialog::button(this, "acFindAll", QStringLiteral("모두"));
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
+    addNewRecordBar(v, {QStringLiteral("항목으로"), QStringLiteral("코드로")},
+                    {cmb_find, acFindAll, acFiindPart, acChoice, acNew, acExit});
     ui::keepSearchFieldReadable(edt_find);
-    cmb_find = new QComboBox(this);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("항목으로"), QStringLiteral("코드로")});
-    acFiindPart = finddialog::button(this, "acFiindPart", QStringLiteral("찾기"));
-    acChoice = finddialog::button(this, "acChoice", QStringLiteral("선택"));
-    acNew = finddialog::button(this, "acNew", QStringLiteral("신규"));
-    acExit = finddialog::button(this, "acExit", QStringLiteral("닫기"));
-    bar->addWidget(acFindAll);
-    bar->addWidget(edt_find, 1);
-    bar->addWidget(cmb_find);
-    for (QPushButton* b : {acFiindPart, acChoice, acNew, acExit}) bar->addWidget(b);
-    v->addLayout(bar);
 
     afGrid1 = new ui::GridView(this);
     afGrid1->setObjectName(QStringLiteral("afGrid1"));
@@ -85,11 +72,7 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : FindWindow(parent) {
     colNo = hiddenKey(g, "afGrid1TV1no");
     colCode = shown(g, "afGrid1TV1code", QStringLiteral("코드"), 70);
     colGwamok = shown(g, "afGrid1TV1gwamok", QStringLiteral("항목"), 160);
-    colWon = shown(g, "afGrid1TV1WON", QStringLiteral("기초금액"), 100);
-    g.column(colWon).numeric = true;
-    g.column(colWon).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(colWon).format =
-        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    colWon = books::wonColumn(g, "afGrid1TV1WON", QStringLiteral("기초금액"));
     addList(v, afGrid1, kLayoutName);
 
     connect(acNew, &QPushButton::clicked, this, &TAccountTitleFind_f::acNewExecute);
@@ -117,18 +100,12 @@ void TAccountTitleFind_f::FormShow() {
 }
 
 void TAccountTitleFind_f::FillCashItems(const std::vector<AccountTitlePick>& rows) {
-    ui::GridData& g = afGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const AccountTitlePick& p : rows) {
-        const int r = g.appendRecord();
+    fillList(afGrid1, rows, [this](ui::GridData& g, int r, const AccountTitlePick& p) {
         g.setNumber(r, colNo, p.ac_no);
         g.setText(r, colCode, p.ac_code);
         g.setText(r, colGwamok, p.ac_gwamok);
         g.setNumber(r, colWon, p.ac_won);
-    }
-    g.endUpdate();
-    finddialog::showFirst(afGrid1);
+    });
 }
 
 void TAccountTitleFind_f::ListCashItems() {
@@ -164,13 +141,7 @@ void TAccountTitleFind_f::ChooseCashItem() {
 }
 
 void TAccountTitleFind_f::acNewExecute() {
-    const int saved = lookup::runNewRecord(accounttitlelookup::kEntryWindow,
-                                           QStringLiteral("금전출납 항목 관리"), this);
-    // Listed again even without a new item: the register may have changed the items.
-    edt_find->clear();
-    ListCashItems();
-    const int rec = saved == 0 ? -1 : afGrid1->data().findRecord(colNo, saved);
-    if (rec < 0) return;
-    afGrid1->focusRecord(rec);
-    ChooseCashItem();
+    chooseNewRecord(
+        accounttitlelookup::kEntryWindow, QStringLiteral("금전출납 항목 관리"), afGrid1, colNo,
+        [this] { ListCashItems(); }, [this] { ChooseCashItem(); });
 }

@@ -14,8 +14,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "books/BookView.h"
 #include "books/BooksImport.h"
 #include "books/GroupSumDelegate.h"
+#include "books/WonColumn.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
@@ -32,61 +34,36 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TBooks_f* Books_f = nullptr;
 TBooksDeleteMSG_f* BooksDeleteMSG_f = nullptr;
 
-using masterentry::Mode;
-
 namespace {
 const QString kLayoutName = QStringLiteral("Books");
 }
 
-TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
+TBooks_f::TBooks_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("Books_f"));
     Books_f = this;
     setWindowTitle(QStringLiteral("장부 관리"));
     resize(900, 520);
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     auto* v = new QVBoxLayout(this);
-    auto* title = new QHBoxLayout;
-    title->addWidget(new QLabel(QStringLiteral("장부관리"), this));
-    title->addStretch(1);
-    ac_print = button("ac_print", QStringLiteral("출력"));
-    btn_excel = button("btn_excel", QStringLiteral("엑셀"));
-    auto* excel = new QMenu(btn_excel);
-    QMenu* exportMenu = excel->addMenu(QStringLiteral("내보내기"));
-    ac_excelscreen = exportMenu->addAction(QStringLiteral("화면"));
+    const ListButtons list = listButtons();
+    ac_print = list.print;
+    btn_excel = list.excel;
+    ac_ext = list.close;
+    ac_excelscreen = list.menu.screen;
     ac_excelscreen->setObjectName(QStringLiteral("ac_excelscreen"));
-    ac_excelexport = exportMenu->addAction(QStringLiteral("가져오기용"));
+    ac_excelexport = list.menu.forImport;
     ac_excelexport->setObjectName(QStringLiteral("ac_excelexport"));
-    ac_excelimport = excel->addAction(QStringLiteral("가져오기"));
+    ac_excelimport = list.menu.import;
     ac_excelimport->setObjectName(QStringLiteral("ac_excelimport"));
-    btn_excel->setMenu(excel);
-    ac_ext = button("ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ac_print, btn_excel, ac_ext}) title->addWidget(b);
-    v->addLayout(title);
+    masterentry::titleStrip(this, v, QStringLiteral("장부관리"), {ac_print, btn_excel, ac_ext});
 
-    auto* find = new QHBoxLayout;
-    find->addWidget(new QLabel(QStringLiteral("찾기"), this));
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    cmb_find = new QComboBox(this);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
-    btn_find = button("btn_find", QStringLiteral("찾기"));
-    btn_all = button("btn_all", QStringLiteral("모두"));
-    find->addWidget(edt_find, 1);
-    find->addWidget(cmb_find);
-    find->addWidget(btn_find);
-    find->addWidget(btn_all);
-    v->addLayout(find);
+    masterentry::searchStrip(this, v, {QStringLiteral("장부명으로"), QStringLiteral("코드로")},
+                             {edt_find, cmb_find, btn_find, btn_all});
 
     auto* split = new QSplitter(this);
     boGrid1 = new ui::GridView(split);
@@ -99,11 +76,7 @@ TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     colCode = shown(g, "boGrid1TV1CODE", QStringLiteral("코드"), 150);
     colName = shown(g, "boGrid1TV1NAME", QStringLiteral("장부명"), 150);
     colType = shown(g, "boGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
-    colPrBalance = shown(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 110);
-    g.column(colPrBalance).numeric = true;
-    g.column(colPrBalance).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(colPrBalance).format =
-        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    colPrBalance = books::wonColumn(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 110);
     colMemo = shown(g, "boGrid1TV1MEMO", QStringLiteral("메모"), 150);
     ui::SummaryItem count;
     count.column = colName;
@@ -134,18 +107,11 @@ TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     auto* side = new QHBoxLayout(panel);
     auto* form = new QFormLayout;
     auto* codeRow = new QHBoxLayout;
-    edt_code = new QLineEdit(panel);
-    edt_code->setObjectName(QStringLiteral("edt_code"));
-    edt_code->setMaxLength(20);
-    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
-    chb_fill->setObjectName(QStringLiteral("chb_fill"));
-    chb_fill->setChecked(true);
+    masterentry::codeFields(panel, edt_code, chb_fill);
     codeRow->addWidget(edt_code, 1);
     codeRow->addWidget(chb_fill);
     form->addRow(QStringLiteral("*코드"), codeRow);
-    edt_name = new QLineEdit(panel);
-    edt_name->setObjectName(QStringLiteral("edt_name"));
-    edt_name->setMaxLength(40);
+    edt_name = masterentry::lineEdit(panel, "edt_name", 40);
     form->addRow(QStringLiteral("*장부명"), edt_name);
     ced_bgbalance = new ui::MoneyBox(panel);
     ced_bgbalance->setObjectName(QStringLiteral("ced_bgbalance"));
@@ -159,24 +125,11 @@ TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     cmb_type->setEditable(true);
     cmb_type->addItems(books::typeNames());
     form->addRow(QStringLiteral("장부구분"), cmb_type);
-    edt_memo = new QLineEdit(panel);
-    edt_memo->setObjectName(QStringLiteral("edt_memo"));
-    edt_memo->setMaxLength(100);
+    edt_memo = masterentry::lineEdit(panel, "edt_memo", 100);
     form->addRow(QStringLiteral("메모"), edt_memo);
     side->addLayout(form, 1);
     auto* bar = new QVBoxLayout;
-    ac_new = button("ac_new", QStringLiteral("등록"));
-    ac_edt = button("ac_edt", QStringLiteral("수정"));
-    ac_del = button("ac_del", QStringLiteral("삭제"));
-    ac_sav = button("ac_sav", QStringLiteral("저장"));
-    ac_cnc = button("ac_cnc", QStringLiteral("취소"));
-    ac_new->setShortcut(Qt::Key_F2);
-    ac_edt->setShortcut(Qt::Key_F3);
-    ac_del->setShortcut(Qt::Key_F4);
-    ac_sav->setShortcut(Qt::Key_F5);
-    ac_cnc->setShortcut(Qt::Key_F6);
-    for (QPushButton* b : {ac_new, ac_edt, ac_del, ac_sav, ac_cnc}) bar->addWidget(b);
-    bar->addStretch(1);
+    masterentry::entryButtons(this, bar, ac_new, ac_edt, ac_del, ac_sav, ac_cnc);
     side->addLayout(bar);
     split->addWidget(boGrid1);
     split->addWidget(panel);
@@ -184,11 +137,8 @@ TBooks_f::TBooks_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     split->setStretchFactor(1, 2);
     v->addWidget(split, 1);
 
-    connect(ac_print, &QPushButton::clicked, this, &TBooks_f::ac_printExecute);
-    connect(ac_excelscreen, &QAction::triggered, this, &TBooks_f::ac_excelscreenExecute);
     connect(ac_excelexport, &QAction::triggered, this, &TBooks_f::ac_excelexportExecute);
     connect(ac_excelimport, &QAction::triggered, this, &TBooks_f::ac_excelimportExecute);
-    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { btn_findClick(); }, [this] { btn_allClick(); });
     bindList(boGrid1, colNo, colCode);
@@ -210,23 +160,11 @@ void TBooks_f::FormShow() {
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 1 : 0);
     clearPanel();
     btn_allClick();
-    if (startNew_) ac_newExecute();
-}
-
-void TBooks_f::startNewRecord() {
-    startNew_ = true;
-    savedNew_ = 0;
-    if (shown_) ac_newExecute();
 }
 
 void TBooks_f::setRow(int r, const books::BookRow& b) {
-    ui::GridData& g = boGrid1->data();
-    g.setNumber(r, colNo, b.no);
-    g.setText(r, colCode, b.code);
-    g.setText(r, colName, b.name);
-    g.setText(r, colType, b.typeName());
-    g.setNumber(r, colPrBalance, b.prbalance);
-    g.setText(r, colMemo, b.memo);
+    books::setBookRow(boGrid1->data(), r, {colNo, colCode, colName, colType, colPrBalance, colMemo},
+                      b);
 }
 
 void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
@@ -257,12 +195,7 @@ bool TBooks_f::loadRecord() {
     const std::optional<books::BookRow> b = store_.read(no);
     if (!b) return false;
     shownName_ = b->name;
-    edt_code->setText(b->code);
-    edt_name->setText(b->name);
-    const int t = books::typeNames().indexOf(b->typeName());
-    if (t >= 0) cmb_type->setCurrentIndex(t);
-    ced_bgbalance->setStoredValue(b->bgbalance);
-    edt_memo->setText(b->memo);
+    books::showBook({edt_code, edt_name, cmb_type, ced_bgbalance, edt_memo}, *b);
     return true;
 }
 
@@ -306,8 +239,8 @@ void TBooks_f::ac_savExecute() {
     row.bgbalance = ced_bgbalance->value().toDouble();
     const std::optional<QString> type = books::typeCode(cmb_type->currentText());
     row.type = type.value_or(QString());
-    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
-    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    const bool isNew = savesNew();
+    const bool isEdit = savesEdit();
     const QString storedCode = text::ansiCut(row.code, books::kCodeBytes);
 
     masterentry::SaveSteps s = masterentry::codeSaveSteps(
@@ -347,10 +280,7 @@ void TBooks_f::ac_savExecute() {
         no = key;
     }
     showSaved();
-    if (startNew_ && isNew) {
-        savedNew_ = newNo;
-        accept();  // back to the picker, which picks the book
-    }
+    handBackNew(isNew, newNo);  // back to the picker, which picks the book
 }
 
 void TBooks_f::ac_delExecute() {

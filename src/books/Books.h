@@ -5,9 +5,8 @@
 #include <QDialog>
 
 #include "books/BookStore.h"
-#include "common/entry/MasterWindow.h"
+#include "common/entry/NewRecordWindow.h"
 #include "common/lookup/BookTarget.h"
-#include "common/lookup/LookupRun.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,7 +22,7 @@ class MoneyBox;
 
 class QAction;
 
-class TBooks_f : public masterentry::MasterWindow, public lookup::NewRecordEntry {
+class TBooks_f : public masterentry::NewRecordWindow {
     Q_OBJECT
   public:
     explicit TBooks_f(QWidget* parent = nullptr);
@@ -55,9 +54,6 @@ class TBooks_f : public masterentry::MasterWindow, public lookup::NewRecordEntry
     void ac_excelexportExecute();
     void ac_excelimportExecute();
 
-    void startNewRecord() override;
-    int savedNewRecord() const override { return savedNew_; }
-
   protected:
     QList<QWidget*> panelControls() const override;
     void setEditors(bool on) override;
@@ -70,8 +66,6 @@ class TBooks_f : public masterentry::MasterWindow, public lookup::NewRecordEntry
 
     books::BookStore store_;
     std::vector<books::BookRow> listed_;  // the last 찾기 or 모두, in list order
-    bool startNew_ = false;  // opened by a picker's 신규: 등록 at show, closed after the save
-    int savedNew_ = 0;
 };
 
 extern TBooks_f* Books_f;

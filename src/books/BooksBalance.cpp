@@ -51,14 +51,6 @@ TBooksBalance_f::~TBooksBalance_f() {
     if (BooksBalance_f == this) BooksBalance_f = nullptr;
 }
 
-void TBooksBalance_f::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TBooksBalance_f::FormShow() {
     setWindowTitle(lab_title->text());
     cmb_jango->setCurrentIndex(0);
@@ -78,15 +70,7 @@ void TBooksBalance_f::ac_viewExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    // The gauge paints as it moves, so it moves before the grid's update, never inside it.
-    std::vector<const books::BookBalance*> kept;
-    {
-        TGaugeScope gauge(std::max(1, int(all.size())));
-        for (const books::BookBalance& b : all) {
-            if (books::passesSignFilter(item, b.present)) kept.push_back(&b);
-            gauge.step();
-        }
-    }
+    const std::vector<const books::BookBalance*> kept = passingSign(all, item);
     ui::GridData& d = grid();
     d.beginUpdate();
     d.setRecordCount(0);

@@ -13,15 +13,11 @@ class TBooksBalance_f : public books::StatusWindow {
     double PresentBalance = 0, LastBalance = 0;
     int cType, cCode, cName, cLast, cIn, cOut, cPresent;
 
-    void FormShow();
+    void FormShow() override;
     void ac_viewExecute() override;
 
   protected:
     QStringList titleLines() const override;
-    void showEvent(QShowEvent* e) override;
-
-  private:
-    bool shown_ = false;
 };
 
 extern TBooksBalance_f* BooksBalance_f;

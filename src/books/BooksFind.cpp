@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "books/BookView.h"
+#include "books/WonColumn.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -34,22 +36,8 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("장부 찾기"));
     resize(560, 380);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    acFindAll = finddialog::button(this, "acFindAll", QStringLiteral("모두"));
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    cmb_find = new QComboBox(this);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
-    acFiindPart = finddialog::button(this, "acFiindPart", QStringLiteral("찾기"));
-    acChoice = finddialog::button(this, "acChoice", QStringLiteral("선택"));
-    acNew = finddialog::button(this, "acNew", QStringLiteral("신규"));
-    acExit = finddialog::button(this, "acExit", QStringLiteral("닫기"));
-    bar->addWidget(acFindAll);
-    bar->addWidget(edt_find, 1);
-    bar->addWidget(cmb_find);
-    for (QPushButton* b : {acFiindPart, acChoice, acNew, acExit}) bar->addWidget(b);
-    v->addLayout(bar);
+    addNewRecordBar(v, {QStringLiteral("장부명으로"), QStringLiteral("코드로")},
+                    {cmb_find, acFindAll, acFiindPart, acChoice, acNew, acExit});
 
     bfGrid1 = new ui::GridView(this);
     bfGrid1->setObjectName(QStringLiteral("bfGrid1"));
@@ -59,11 +47,7 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : FindWindow(parent) {
     colCode = shown(g, "bfGrid1TV1CODE", QStringLiteral("코드"), 70);
     colName = shown(g, "bfGrid1TV1NAME", QStringLiteral("장부명"), 140);
     colType = shown(g, "bfGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
-    colPrBalance = shown(g, "bfGrid1TV1PRBALANCE", QStringLiteral("현잔액"), 100);
-    g.column(colPrBalance).numeric = true;
-    g.column(colPrBalance).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(colPrBalance).format =
-        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
+    colPrBalance = books::wonColumn(g, "bfGrid1TV1PRBALANCE", QStringLiteral("현잔액"));
     colMemo = shown(g, "bfGrid1TV1MEMO", QStringLiteral("메모"), 140);
     addList(v, bfGrid1, kLayoutName);
 
@@ -84,20 +68,9 @@ void TBooksFind_f::FormShow() {
 }
 
 void TBooksFind_f::fill(const std::vector<books::BookRow>& rows) {
-    ui::GridData& g = bfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const books::BookRow& b : rows) {
-        const int r = g.appendRecord();
-        g.setNumber(r, colNo, b.no);
-        g.setText(r, colCode, b.code);
-        g.setText(r, colName, b.name);
-        g.setText(r, colType, b.typeName());
-        g.setNumber(r, colPrBalance, b.prbalance);
-        g.setText(r, colMemo, b.memo);
-    }
-    g.endUpdate();
-    finddialog::showFirst(bfGrid1);
+    fillList(bfGrid1, rows, [this](ui::GridData& g, int r, const books::BookRow& b) {
+        books::setBookRow(g, r, {colNo, colCode, colName, colType, colPrBalance, colMemo}, b);
+    });
 }
 
 void TBooksFind_f::FindAll() {
@@ -141,13 +114,7 @@ void TBooksFind_f::acChoiceExecute() {
 }
 
 void TBooksFind_f::acNewExecute() {
-    const int saved =
-        lookup::runNewRecord(booklookup::kEntryWindow, QStringLiteral("장부 관리"), this);
-    // Listed again even without a new book: the register may have changed the books.
-    edt_find->clear();
-    FindAll();
-    const int rec = saved == 0 ? -1 : bfGrid1->data().findRecord(colNo, saved);
-    if (rec < 0) return;
-    bfGrid1->focusRecord(rec);
-    acChoiceExecute();
+    chooseNewRecord(
+        booklookup::kEntryWindow, QStringLiteral("장부 관리"), bfGrid1, colNo,
+        [this] { FindAll(); }, [this] { acChoiceExecute(); });
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Widgets.h"
 
 TExpense_f* Expense_f = nullptr;
 
@@ -42,12 +44,6 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
     Expense_f = this;
     setWindowTitle(QStringLiteral("입출금 작성"));
     resize(720, 520);
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     auto line = [&](const char* name, bool readOnly = false) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
@@ -55,16 +51,12 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
         return e;
     };
     auto* v = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
     lab_gerae = new QLabel(this);
     lab_gerae->setObjectName(QStringLiteral("lab_gerae"));
-    top->addWidget(lab_gerae);
-    top->addStretch(1);
-    ac_close = button("ac_close", QStringLiteral("취소닫기"));
-    ac_continue = button("ac_continue", QStringLiteral("완료연속"));
-    ac_ext = button("ac_ext", QStringLiteral("완료닫기"));
-    for (QPushButton* b : {ac_close, ac_continue, ac_ext}) top->addWidget(b);
-    v->addLayout(top);
+    ac_close = ui::button(this, "ac_close", QStringLiteral("취소닫기"));
+    ac_continue = ui::button(this, "ac_continue", QStringLiteral("완료연속"));
+    ac_ext = ui::button(this, "ac_ext", QStringLiteral("완료닫기"));
+    masterentry::addStrip(v, lab_gerae, {ac_close, ac_continue, ac_ext});
 
     auto* form = new QFormLayout;
     dte_date = new ui::DateBox(this);
@@ -83,7 +75,7 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
     edt_prbalance = line("edt_prbalance", true);
     edt_memo = line("edt_memo", true);
     auto* bookRow = new QHBoxLayout;
-    auto* bookButton = button("btn_book", QStringLiteral("..."));
+    auto* bookButton = ui::button(this, "btn_book", QStringLiteral("..."));
     bookRow->addWidget(edt_name, 2);
     bookRow->addWidget(bookButton);
     bookRow->addWidget(edt_code, 1);
@@ -99,7 +91,7 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("코드"), edt_bocode);
     auto* accountRow = new QHBoxLayout;
     edt_account = line("edt_account");
-    auto* accountButton = button("btn_account", QStringLiteral("..."));
+    auto* accountButton = ui::button(this, "btn_account", QStringLiteral("..."));
     accountRow->addWidget(edt_account, 1);
     accountRow->addWidget(accountButton);
     form->addRow(QStringLiteral("*항목"), accountRow);
@@ -110,11 +102,11 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("적요"), edt_jukyo);
     v->addLayout(form);
     auto* lineBar = new QHBoxLayout;
-    ac_add = button("ac_add", QStringLiteral("추가"));
-    ac_edt = button("ac_edt", QStringLiteral("수정"));
-    ac_del = button("ac_del", QStringLiteral("삭제"));
-    ac_sav = button("ac_sav", QStringLiteral("저장"));
-    ac_cns = button("ac_cns", QStringLiteral("취소"));
+    ac_add = ui::button(this, "ac_add", QStringLiteral("추가"));
+    ac_edt = ui::button(this, "ac_edt", QStringLiteral("수정"));
+    ac_del = ui::button(this, "ac_del", QStringLiteral("삭제"));
+    ac_sav = ui::button(this, "ac_sav", QStringLiteral("저장"));
+    ac_cns = ui::button(this, "ac_cns", QStringLiteral("취소"));
     for (QPushButton* b : {ac_add, ac_edt, ac_del, ac_sav, ac_cns}) lineBar->addWidget(b);
     lineBar->addStretch(1);
     v->addLayout(lineBar);

@@ -13,9 +13,12 @@
 #include <limits>
 
 #include "books/BookStore.h"
+#include "books/BookView.h"
 #include "books/Expense.h"
+#include "books/WonColumn.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -27,12 +30,14 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
+#include "common/rights/WorkRights.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TExpenseManagement_f* ExpenseManagement_f = nullptr;
@@ -40,37 +45,16 @@ TExpenseManagement_f* ExpenseManagement_f = nullptr;
 namespace {
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-int moneyColumn(ui::GridData& g, const char* name, const QString& caption, int width = 100) {
-    const int c = gridcolumns::shown(g, name, caption, width);
-    g.column(c).numeric = true;
-    g.column(c).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.column(c).format =
-        main_f ? main_f->format_0 : ui::NumberFormat::fixed(QStringLiteral("format_0"), 0);
-    return c;
-}
+using books::wonColumn;
 }  // namespace
 
-TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), panel_(dbmdl_f) {
-    setObjectName(QStringLiteral("ExpenseManagement_f"));
+TExpenseManagement_f::TExpenseManagement_f(QWidget* parent)
+    : PeriodListWindow("ExpenseManagement_f", QStringLiteral("금전출납장 관리"), parent),
+      panel_(dbmdl_f) {
     ExpenseManagement_f = this;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("금전출납장 관리"));
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     auto* outer = new QHBoxLayout(this);
     auto* v = new QVBoxLayout;
-    auto* title = new QHBoxLayout;
-    title->addWidget(new QLabel(QStringLiteral("금전출납장"), this));
-    title->addStretch(1);
-    ac_print = button("ac_print", QStringLiteral("출력"));
-    ac_excel = button("ac_excel", QStringLiteral("엑셀"));
-    ac_ext = button("ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ac_print, ac_excel, ac_ext}) title->addWidget(b);
-    v->addLayout(title);
+    addTitleStrip(v, new QLabel(QStringLiteral("금전출납장"), this));
 
     auto* upper = new QHBoxLayout;
     sumGrid1 = new ui::GridView(this);
@@ -78,31 +62,22 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     {
         ui::GridData& g = sumGrid1->data();
         cSumCaption = gridcolumns::shown(g, "sumGrid1TV1caption", QString(), 40);
-        cSumDay = moneyColumn(g, "sumGrid1TV1day", QStringLiteral("금일 계"), 88);
-        cSumMonth = moneyColumn(g, "sumGrid1TV1month", QStringLiteral("금월 계"), 88);
-        cSumYear = moneyColumn(g, "sumGrid1TV1year", QStringLiteral("금년 계"), 88);
-        cSumPeriod = moneyColumn(g, "sumGrid1TV1period", QStringLiteral("기간 계"), 88);
+        cSumDay = wonColumn(g, "sumGrid1TV1day", QStringLiteral("금일 계"), 88);
+        cSumMonth = wonColumn(g, "sumGrid1TV1month", QStringLiteral("금월 계"), 88);
+        cSumYear = wonColumn(g, "sumGrid1TV1year", QStringLiteral("금년 계"), 88);
+        cSumPeriod = wonColumn(g, "sumGrid1TV1period", QStringLiteral("기간 계"), 88);
         sumGrid1->setShowGroupByBox(false);
         sumGrid1->applyArrangement();
     }
     auto* left = new QVBoxLayout;
     {
         auto* form = new QFormLayout;
-        auto line = [&](const char* name, int max) {
-            auto* e = new QLineEdit(this);
-            e->setObjectName(QString::fromLatin1(name));
-            e->setMaxLength(max);
-            return e;
-        };
-        edt_name = line("edt_name", 40);
+        edt_name = masterentry::lineEdit(this, "edt_name", 40);
         edt_name->setStyleSheet(
             QStringLiteral("font-weight: bold; font-size: 14pt; color: white; background: #334"));
         form->addRow(QStringLiteral("장부명"), edt_name);
         auto* codeRow = new QHBoxLayout;
-        edt_code = line("edt_code", 20);
-        chb_fill = new QCheckBox(QStringLiteral("채움"), this);
-        chb_fill->setObjectName(QStringLiteral("chb_fill"));
-        chb_fill->setChecked(true);
+        masterentry::codeFields(this, edt_code, chb_fill);
         codeRow->addWidget(edt_code, 1);
         codeRow->addWidget(chb_fill);
         form->addRow(QStringLiteral("코드"), codeRow);
@@ -115,14 +90,14 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         ced_bgbalance = new ui::MoneyBox(this);
         ced_bgbalance->setObjectName(QStringLiteral("ced_bgbalance"));
         form->addRow(QStringLiteral("기초액"), ced_bgbalance);
-        edt_memo = line("edt_memo", 100);
+        edt_memo = masterentry::lineEdit(this, "edt_memo", 100);
         form->addRow(QStringLiteral("메모"), edt_memo);
         left->addLayout(form);
         auto* panelBar = new QHBoxLayout;
-        ac_bo_new = button("ac_bo_new", QStringLiteral("새"));
-        ac_bo_edt = button("ac_bo_edt", QStringLiteral("수정"));
-        ac_bo_sav = button("ac_bo_sav", QStringLiteral("저장"));
-        ac_bo_cnc = button("ac_bo_cnc", QStringLiteral("취소"));
+        ac_bo_new = ui::button(this, "ac_bo_new", QStringLiteral("새"));
+        ac_bo_edt = ui::button(this, "ac_bo_edt", QStringLiteral("수정"));
+        ac_bo_sav = ui::button(this, "ac_bo_sav", QStringLiteral("저장"));
+        ac_bo_cnc = ui::button(this, "ac_bo_cnc", QStringLiteral("취소"));
         for (QPushButton* b : {ac_bo_new, ac_bo_edt, ac_bo_sav, ac_bo_cnc}) panelBar->addWidget(b);
         left->addLayout(panelBar);
     }
@@ -136,8 +111,8 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     cmb_find = new QComboBox(this);
     cmb_find->setObjectName(QStringLiteral("cmb_find"));
     cmb_find->addItems({QStringLiteral("장부명으로"), QStringLiteral("코드로")});
-    btn_find = button("btn_find", QStringLiteral("찾기"));
-    btn_all = button("btn_all", QStringLiteral("전체"));
+    btn_find = ui::button(this, "btn_find", QStringLiteral("찾기"));
+    btn_all = ui::button(this, "btn_all", QStringLiteral("전체"));
     find->addWidget(edt_find, 1);
     find->addWidget(cmb_find);
     find->addWidget(btn_find);
@@ -152,7 +127,7 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         c1Code = shown(g, "boGrid1TV1CODE", QStringLiteral("코드"), 60);
         c1Name = shown(g, "boGrid1TV1NAME", QStringLiteral("장부명"), 120);
         c1Type = shown(g, "boGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
-        c1PrBalance = moneyColumn(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"));
+        c1PrBalance = wonColumn(g, "boGrid1TV1PRBALANCE", QStringLiteral("현잔액"));
         c1Memo = shown(g, "boGrid1TV1MEMO", QStringLiteral("메모"), 100);
         g.cellStyle = [this](int row, int column) -> const ui::CellStyle* {
             if (!main_f || column != c1PrBalance) return nullptr;
@@ -168,16 +143,7 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     upper->addLayout(right, 3);
     v->addLayout(upper, 2);
 
-    auto* strip = new QHBoxLayout;
-    period = new PeriodShortcutPanel(this);
-    dates_ = new ListPeriod(period, [this] { ListBookRows(); });
-    btn_alldate = button("btn_alldate", QStringLiteral("모두"));
-    btn_view = button("btn_view", QStringLiteral("조회"));
-    strip->addWidget(period);
-    strip->addWidget(btn_alldate);
-    strip->addWidget(btn_view);
-    strip->addStretch(1);
-    v->addLayout(strip);
+    btn_alldate = addPeriodBar(v, "btn_alldate", [this] { ListBookRows(); });
 
     boGrid2 = new ui::GridView(this);
     boGrid2->setObjectName(QStringLiteral("boGrid2"));
@@ -189,9 +155,9 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
         c2Acount = shown(g, "boGrid2TV1acount", QStringLiteral("항목"), 100);
         c2Memo = shown(g, "boGrid2TV1memo", QStringLiteral("적요"), 160);
         c2Link = shown(g, "boGrid2TV1link", QStringLiteral("관련장부"), 110);
-        c2Income = moneyColumn(g, "boGrid2TV1income", QStringLiteral("수입"));
-        c2Expense = moneyColumn(g, "boGrid2TV1expense", QStringLiteral("지출"));
-        c2Balance = moneyColumn(g, "boGrid2TV1balance", QStringLiteral("잔액"));
+        c2Income = wonColumn(g, "boGrid2TV1income", QStringLiteral("수입"));
+        c2Expense = wonColumn(g, "boGrid2TV1expense", QStringLiteral("지출"));
+        c2Balance = wonColumn(g, "boGrid2TV1balance", QStringLiteral("잔액"));
         // ",0.;-,0.": a row that moves no money one way shows nothing there, not 0.
         for (int c : {c2Income, c2Expense}) g.column(c).format->emptyText.clear();
         c2Kind = hiddenText(g, "boGrid2TV1gbcodefirst");
@@ -230,10 +196,10 @@ TExpenseManagement_f::TExpenseManagement_f(QWidget* parent) : QWidget(parent), p
     outer->addLayout(v, 1);
 
     auto* side = new QVBoxLayout;
-    ac_suip = button("ac_suip", QStringLiteral("수입"));
-    ac_jichul = button("ac_jichul", QStringLiteral("지출"));
-    ac_edt = button("ac_edt", QStringLiteral("수정"));
-    ac_del = button("ac_del", QStringLiteral("삭제"));
+    ac_suip = ui::button(this, "ac_suip", QStringLiteral("수입"));
+    ac_jichul = ui::button(this, "ac_jichul", QStringLiteral("지출"));
+    ac_edt = ui::button(this, "ac_edt", QStringLiteral("수정"));
+    ac_del = ui::button(this, "ac_del", QStringLiteral("삭제"));
     for (QPushButton* b : {ac_suip, ac_jichul, ac_edt, ac_del}) side->addWidget(b);
     side->addStretch(1);
     outer->addLayout(side);
@@ -276,14 +242,6 @@ TExpenseManagement_f::~TExpenseManagement_f() {
     if (ExpenseManagement_f == this) ExpenseManagement_f = nullptr;
 }
 
-void TExpenseManagement_f::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TExpenseManagement_f::FormShow() {
     edt_find->clear();
     cmb_find->setCurrentIndex(0);
@@ -307,13 +265,8 @@ void TExpenseManagement_f::FillCashBooks(const std::vector<books::BookRow>& rows
     g.beginUpdate();
     g.setRecordCount(0);
     for (const books::BookRow& b : rows) {
-        const int r = g.appendRecord();
-        g.setNumber(r, c1No, b.no);
-        g.setText(r, c1Code, b.code);
-        g.setText(r, c1Name, b.name);
-        g.setText(r, c1Type, b.typeName());
-        g.setNumber(r, c1PrBalance, b.prbalance);
-        g.setText(r, c1Memo, b.memo);
+        books::setBookRow(g, g.appendRecord(), {c1No, c1Code, c1Name, c1Type, c1PrBalance, c1Memo},
+                          b);
     }
     g.endUpdate();
 }
@@ -356,14 +309,6 @@ void TExpenseManagement_f::chooseBook(int record) {
     ShowBookFields();
     ac_bo_sav->setEnabled(false);
     ListBookRows();
-}
-
-QString TExpenseManagement_f::startText() const {
-    return dates_->startText();
-}
-
-QString TExpenseManagement_f::endText() const {
-    return dates_->endText();
 }
 
 void TExpenseManagement_f::btn_alldateClick() {
@@ -487,10 +432,7 @@ void TExpenseManagement_f::ac_jichulExecute() {
 }
 
 void TExpenseManagement_f::startNewEntry(const QString& direction) {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayInsert()) return;
     if (bo_no == 0) {
         ui::information(QStringLiteral("장부를 선택한 후 작업을 진행하시오."));
         return;
@@ -501,10 +443,7 @@ void TExpenseManagement_f::startNewEntry(const QString& direction) {
 }
 
 const books::CashRow* TExpenseManagement_f::rowOfThisBook(const QString& work) const {
-    if (programState().permission_edit == u"N") {
-        ui::information(work + QStringLiteral(" 권한이 없습니다."));
-        return nullptr;
-    }
+    if (!workrights::mayEdit(work)) return nullptr;
     if (SelectNO == 0 || bo2_SelLine < 0 || bo2_SelLine >= int(rows_.size())) {
         ui::information(work +
                         QStringLiteral("할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
@@ -546,12 +485,7 @@ void TExpenseManagement_f::ac_excelExecute() {
 void TExpenseManagement_f::ShowBookFields() {
     const auto b = books::BookStore(dbmdl_f).read(bo_no);
     if (!b) return;
-    edt_code->setText(b->code);
-    edt_name->setText(b->name);
-    const int t = books::typeNames().indexOf(b->typeName());
-    if (t >= 0) cmb_type->setCurrentIndex(t);
-    ced_bgbalance->setStoredValue(b->bgbalance);
-    edt_memo->setText(b->memo);
+    books::showBook({edt_code, edt_name, cmb_type, ced_bgbalance, edt_memo}, *b);
 }
 
 void TExpenseManagement_f::ClearBookPanel() {
@@ -571,10 +505,7 @@ void TExpenseManagement_f::ClearBookPanel() {
 }
 
 void TExpenseManagement_f::ac_bo_newExecute() {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayInsert()) return;
     InputCheck = QStringLiteral("ins");
     panel_.setMode(masterentry::Mode::New);
     std::optional<QString> start;
@@ -593,10 +524,7 @@ void TExpenseManagement_f::ac_bo_newExecute() {
 }
 
 void TExpenseManagement_f::ac_bo_edtExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     InputCheck = QStringLiteral("edt");
     panel_.setMode(masterentry::Mode::Editing);
     ac_bo_sav->setEnabled(true);

@@ -3,35 +3,31 @@
 // a period with the running balance and the income and expense totals of the day, month, year
 // and period; deletes of rows written in this book.
 
-#include <QWidget>
-
 #include "books/BookStore.h"
 #include "books/CashBookRows.h"
+#include "books/PeriodListWindow.h"
 #include "common/entry/MasterEntry.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class ListPeriod;
-class PeriodShortcutPanel;
 
 namespace ui {
 class GridView;
 class MoneyBox;
 }  // namespace ui
 
-class TExpenseManagement_f : public QWidget {
+class TExpenseManagement_f : public books::PeriodListWindow {
     Q_OBJECT
   public:
     explicit TExpenseManagement_f(QWidget* parent = nullptr);
     ~TExpenseManagement_f() override;
 
-    QPushButton *ac_print, *ac_excel, *ac_ext, *ac_suip, *ac_jichul, *ac_edt, *ac_del;
+    QPushButton *ac_suip, *ac_jichul, *ac_edt, *ac_del;
     QLineEdit* edt_find;
     QComboBox* cmb_find;
-    QPushButton *btn_find, *btn_all, *btn_view, *btn_alldate;
-    PeriodShortcutPanel* period;
+    QPushButton *btn_find, *btn_all, *btn_alldate;
     ui::GridView *boGrid1, *boGrid2, *sumGrid1;
     // The quick book panel.
     QLineEdit *edt_name, *edt_code, *edt_memo;
@@ -53,7 +49,7 @@ class TExpenseManagement_f : public QWidget {
         c2Skey, c2Enable;
     int cSumCaption, cSumDay, cSumMonth, cSumYear, cSumPeriod;
 
-    void FormShow();
+    void FormShow() override;
     void ListCashBooks();
     void SearchCashBooks();
     void chooseBook(int record);
@@ -65,18 +61,12 @@ class TExpenseManagement_f : public QWidget {
     void ac_printExecute();
     void ac_excelExecute();
     void selectRow(int record);
-    // The period as date texts: "0000-01-01".."9999-12-31" after 모두 until a date is changed.
-    QString startText() const;
-    QString endText() const;
     void btn_alldateClick();
     void ShowBookFields();
     void ClearBookPanel();
     void ac_bo_newExecute();
     void ac_bo_edtExecute();
     void ac_bo_savExecute();
-
-  protected:
-    void showEvent(QShowEvent* e) override;
 
   private:
     // Opens the entry dialog for a new entry or the selected row's, then re-reads the rows.
@@ -90,9 +80,7 @@ class TExpenseManagement_f : public QWidget {
     void reloadAfterWrite();
     void FillCashBooks(const std::vector<books::BookRow>& rows);
     std::vector<books::CashRow> rows_;
-    ListPeriod* dates_;
     masterentry::MasterEntry panel_;
-    bool shown_ = false;
 };
 
 extern TExpenseManagement_f* ExpenseManagement_f;

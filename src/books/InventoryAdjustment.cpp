@@ -13,6 +13,7 @@
 #include "books/StatusRules.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/period/Today.h"
 #include "common/window/RefreshableList.h"
 #include "common/window/TitleStrip.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TInventoryAdjustment_f* InventoryAdjustment_f = nullptr;
@@ -34,21 +36,11 @@ TInventoryAdjustment_f::TInventoryAdjustment_f(RefreshableList* list, QWidget* p
     setObjectName(QStringLiteral("InventoryAdjustment_f"));
     InventoryAdjustment_f = this;
     setFixedSize(946, 507);
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     auto* v = new QVBoxLayout(this);
-    auto* title = new QHBoxLayout;
-    title->addWidget(titlestrip::titleLabel(QStringLiteral("재고조정"), this));
-    title->addStretch(1);
-    ac_close = button("ac_close", QStringLiteral("취소닫기"));
-    ac_ext = button("ac_ext", QStringLiteral("완료닫기"));
-    title->addWidget(ac_close);
-    title->addWidget(ac_ext);
-    v->addLayout(title);
+    QLabel* title = titlestrip::titleLabel(QStringLiteral("재고조정"), this);
+    ac_close = ui::button(this, "ac_close", QStringLiteral("취소닫기"));
+    ac_ext = ui::button(this, "ac_ext", QStringLiteral("완료닫기"));
+    masterentry::addStrip(v, title, {ac_close, ac_ext});
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("조정일자"), this));
@@ -61,8 +53,8 @@ TInventoryAdjustment_f::TInventoryAdjustment_f(RefreshableList* list, QWidget* p
     auto* mg = new QHBoxLayout(memoGroup);
     edt_memo = new QLineEdit(memoGroup);
     edt_memo->setObjectName(QStringLiteral("edt_memo"));
-    btn_selectall = button("btn_selectall", QStringLiteral("모두적용"));
-    btn_selectno = button("btn_selectno", QStringLiteral("모두지움"));
+    btn_selectall = ui::button(this, "btn_selectall", QStringLiteral("모두적용"));
+    btn_selectno = ui::button(this, "btn_selectno", QStringLiteral("모두지움"));
     mg->addWidget(edt_memo, 1);
     mg->addWidget(btn_selectall);
     mg->addWidget(btn_selectno);

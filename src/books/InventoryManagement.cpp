@@ -19,6 +19,7 @@
 #include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "common/window/CloseWindow.h"
 #include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TInventoryManagement_f* InventoryManagement_f = nullptr;
@@ -34,37 +36,13 @@ namespace {
 const QString kLayout = QStringLiteral("InventoryManagement");
 }  // namespace
 
-TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("InventoryManagement_f"));
+TInventoryManagement_f::TInventoryManagement_f(QWidget* parent)
+    : PeriodListWindow("InventoryManagement_f", QStringLiteral("재고조정"), parent) {
     InventoryManagement_f = this;
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("재고조정"));
-    auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     auto* outer = new QHBoxLayout(this);
     auto* v = new QVBoxLayout;
-    auto* title = new QHBoxLayout;
-    title->addWidget(titlestrip::titleLabel(QStringLiteral("재고조정"), this));
-    title->addStretch(1);
-    ac_print = button("ac_print", QStringLiteral("출력"));
-    ac_excel = button("ac_excel", QStringLiteral("엑셀"));
-    ac_ext = button("ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ac_print, ac_excel, ac_ext}) title->addWidget(b);
-    v->addLayout(title);
-    auto* strip = new QHBoxLayout;
-    period = new PeriodShortcutPanel(this);
-    dates_ = new ListPeriod(period, [this] { refreshList(); });
-    btn_all = button("ac_all", QStringLiteral("모두"));
-    btn_view = button("btn_view", QStringLiteral("조회"));
-    strip->addWidget(period);
-    strip->addWidget(btn_all);
-    strip->addWidget(btn_view);
-    strip->addStretch(1);
-    v->addLayout(strip);
+    addTitleStrip(v, titlestrip::titleLabel(QStringLiteral("재고조정"), this));
+    btn_all = addPeriodBar(v, "ac_all", [this] { refreshList(); });
     cxGrid1 = new ui::GridView(this);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     {
@@ -91,9 +69,9 @@ TInventoryManagement_f::TInventoryManagement_f(QWidget* parent) : QWidget(parent
     v->addWidget(cxGrid1, 1);
     outer->addLayout(v, 1);
     auto* side = new QVBoxLayout;
-    ac_new = button("ac_new", QStringLiteral("등록"));
+    ac_new = ui::button(this, "ac_new", QStringLiteral("등록"));
     ac_new->setShortcut(QKeySequence(Qt::Key_F2));
-    ac_del = button("ac_del", QStringLiteral("삭제"));
+    ac_del = ui::button(this, "ac_del", QStringLiteral("삭제"));
     ac_del->setShortcut(QKeySequence(Qt::Key_F4));
     side->addWidget(ac_new);
     side->addWidget(ac_del);
@@ -117,14 +95,6 @@ TInventoryManagement_f::~TInventoryManagement_f() {
     if (InventoryManagement_f == this) InventoryManagement_f = nullptr;
 }
 
-void TInventoryManagement_f::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TInventoryManagement_f::FormShow() {
     const QDateTime now = programState().nowdate;
     period->setPeriod(datetext::dateBeginOfMonth(now).date(), datetext::dateEndOfMonth(now).date());
@@ -135,14 +105,6 @@ void TInventoryManagement_f::FormShow() {
     static const ui::CellStyle plain{QStringLiteral("EditedGrid"), Qt::white};
     gridlayout::restoreAtShow(cxGrid1, kLayout, main_f ? main_f->EditedGrid : plain);
     refreshList();
-}
-
-QString TInventoryManagement_f::startText() const {
-    return dates_->startText();
-}
-
-QString TInventoryManagement_f::endText() const {
-    return dates_->endText();
 }
 
 void TInventoryManagement_f::db_refresh() {
@@ -181,19 +143,13 @@ void TInventoryManagement_f::refreshList() {
 }
 
 void TInventoryManagement_f::ac_newExecute() {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayInsert()) return;
     TInventoryAdjustment_f dialog(this, this);
     ui::runModal(&dialog);
 }
 
 void TInventoryManagement_f::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit(QStringLiteral("삭제"))) return;
     // The row deleted is the one the user sees focused, never one clicked earlier.
     const int r = cxGrid1->currentRecord();
     if (r < 0) {

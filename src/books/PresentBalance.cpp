@@ -49,7 +49,7 @@ TPresentBalance_f::TPresentBalance_f(QWidget* parent)
     nv->addWidget(lab_notice);
     group_customer = addRangeGroup("group_customer", QStringLiteral("거래처"), "startcustomer",
                                    "endcustomer", startcustomer, endcustomer,
-                                   [this](bool start) { findCustomer(start, QString()); });
+                                   {QStringLiteral("TCustomerFind_f"), kStartTag, kEndTag});
     // The notes, 잔액 여부, 거래처, 기간 and 조회 from the left.
     filterBar()->insertWidget(0, notes);
     filterBar()->insertWidget(3, group_customer);
@@ -93,35 +93,13 @@ TPresentBalance_f::~TPresentBalance_f() {
     if (PresentBalance_f == this) PresentBalance_f = nullptr;
 }
 
-void TPresentBalance_f::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TPresentBalance_f::FormShow() {
     setWindowTitle(lab_title->text());
     cmb_jango->setCurrentIndex(0);
-    StartCode.clear();
-    EndCode.clear();
-    startcustomer->clear();
-    endcustomer->clear();
-    try {
-        const db::Rows all = db::rows(*dbmdl_f->List_Transaction1,
-                                      QStringLiteral("select cu_code, cu_nick from customer\n"
-                                                     "where cu_inout = 'I'\n"
-                                                     "order by cu_code"));
-        if (!all.empty()) {
-            StartCode = all[0].text("cu_code");
-            startcustomer->setText(all[0].text("cu_nick"));
-            EndCode = all[all.size() - 1].text("cu_code");
-            endcustomer->setText(all[all.size() - 1].text("cu_nick"));
-        }
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-    }
+    showWholeRange(QStringLiteral("select cu_code, cu_nick from customer\n"
+                                  "where cu_inout = 'I'\n"
+                                  "order by cu_code"),
+                   "cu_code", "cu_nick");
     startdate->setDate(datetext::dateBeginOfMonth(programState().nowdate).date());
     enddate->setDate(programState().nowdate.date());
     clearRows();
@@ -129,30 +107,7 @@ void TPresentBalance_f::FormShow() {
 }
 
 void TPresentBalance_f::RangeEnd::applyCustomer(const CustomerPick& pick) {
-    if (start_) {
-        w_->StartCode = pick.cu_code;
-        w_->startcustomer->setText(pick.cu_nick);
-    }
-    w_->EndCode = pick.cu_code;
-    w_->endcustomer->setText(pick.cu_nick);
-    w_->clearRows();
-}
-
-void TPresentBalance_f::findCustomer(bool start, const QString& text) {
-    programState().frm = start ? kStartTag : kEndTag;
-    lookup::run(QStringLiteral("TCustomerFind_f"), this, text);
-}
-
-bool TPresentBalance_f::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == startcustomer || watched == endcustomer) && event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            auto* box = static_cast<QLineEdit*>(watched);
-            findCustomer(box == startcustomer, box->text());
-            return true;
-        }
-    }
-    return StatusWindow::eventFilter(watched, event);
+    w_->setRangeEnd(start_, pick.cu_code, pick.cu_nick);
 }
 
 void TPresentBalance_f::ac_viewExecute() {
@@ -165,15 +120,7 @@ void TPresentBalance_f::ac_viewExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    // The gauge paints as it moves, so it moves before the grid's update, never inside it.
-    std::vector<const books::CustomerBalance*> kept;
-    {
-        TGaugeScope gauge(std::max(1, int(all.size())));
-        for (const books::CustomerBalance& c : all) {
-            if (books::passesSignFilter(item, c.present)) kept.push_back(&c);
-            gauge.step();
-        }
-    }
+    const std::vector<const books::CustomerBalance*> kept = passingSign(all, item);
     ui::GridData& d = grid();
     d.beginUpdate();
     d.setRecordCount(0);

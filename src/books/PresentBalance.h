@@ -17,14 +17,13 @@ class TPresentBalance_f : public books::StatusWindow {
     QGroupBox* group_customer;
     QLineEdit *startcustomer, *endcustomer;
     QLabel* lab_notice;
-    QString StartCode, EndCode;
     double PresentBalance = 0, LastBalance = 0, LessBalance = 0;
     QAction* ac_GroupPerson;
 
     int cCode, cNick, cDaCode, cDaName, cLast, cMi, cBc, cJb, cJh, cMc, cBi, cSg, cSh, cPresent,
         cSafe, cLess, cPerson;
 
-    void FormShow();
+    void FormShow() override;
     void ac_viewExecute() override;
 
     class RangeEnd : public CustomerTarget {
@@ -39,14 +38,10 @@ class TPresentBalance_f : public books::StatusWindow {
 
   protected:
     QStringList titleLines() const override;
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void findCustomer(bool start, const QString& text);
     RangeEnd startEnd_{this, true}, endEnd_{this, false};
     lookup::TargetRegistration<CustomerTarget> startTag_, endTag_;
-    bool shown_ = false;
 };
 
 extern TPresentBalance_f* PresentBalance_f;

@@ -52,7 +52,7 @@ TPresentInventory_f::TPresentInventory_f(QWidget* parent)
     gc->addWidget(cmb_cost);
     group_product = addRangeGroup("group_product", QStringLiteral("품목"), "startproduct",
                                   "endproduct", startproduct, endproduct,
-                                  [this](bool start) { findProduct(start, QString()); });
+                                  {QStringLiteral("TProductFind_f"), kStartTag, kEndTag});
     filterBar()->insertWidget(1, group_cost);
     filterBar()->insertWidget(3, group_product);
     connect(cmb_cost, &QComboBox::currentIndexChanged, this, &TPresentInventory_f::clearRows);
@@ -112,36 +112,14 @@ TPresentInventory_f::~TPresentInventory_f() {
     if (PresentInventory_f == this) PresentInventory_f = nullptr;
 }
 
-void TPresentInventory_f::showEvent(QShowEvent* e) {
-    QWidget::showEvent(e);
-    if (!shown_) {
-        shown_ = true;
-        FormShow();
-    }
-}
-
 void TPresentInventory_f::FormShow() {
     setWindowTitle(lab_title->text());
     cmb_cost->setCurrentIndex(0);
     cmb_jango->setCurrentIndex(0);
-    StartCode.clear();
-    EndCode.clear();
-    startproduct->clear();
-    endproduct->clear();
-    try {
-        const db::Rows all = db::rows(*dbmdl_f->List_Transaction1,
-                                      QStringLiteral("select pr_code, pr_pummyung from product\n"
-                                                     "where pr_inout = 'I'\n"
-                                                     "order by pr_code"));
-        if (!all.empty()) {
-            StartCode = all[0].text("pr_code");
-            startproduct->setText(all[0].text("pr_pummyung"));
-            EndCode = all[all.size() - 1].text("pr_code");
-            endproduct->setText(all[all.size() - 1].text("pr_pummyung"));
-        }
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
-    }
+    showWholeRange(QStringLiteral("select pr_code, pr_pummyung from product\n"
+                                  "where pr_inout = 'I'\n"
+                                  "order by pr_code"),
+                   "pr_code", "pr_pummyung");
     startdate->setDate(datetext::dateBeginOfMonth(programState().nowdate).date());
     enddate->setDate(period::now().date());
     clearRows();
@@ -149,33 +127,15 @@ void TPresentInventory_f::FormShow() {
 }
 
 void TPresentInventory_f::RangeEnd::applyProduct(const ProductPick& pick) {
-    if (start_) {
-        w_->StartCode = pick.pr_code;
-        w_->startproduct->setText(pick.pr_pummyung);
-    }
-    w_->EndCode = pick.pr_code;
-    w_->endproduct->setText(pick.pr_pummyung);
-    w_->clearRows();
-}
-
-void TPresentInventory_f::findProduct(bool start, const QString& text) {
-    programState().frm = start ? kStartTag : kEndTag;
-    lookup::run(QStringLiteral("TProductFind_f"), this, text);
+    w_->setRangeEnd(start_, pick.pr_code, pick.pr_pummyung);
 }
 
 bool TPresentInventory_f::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
+    if (watched == cmb_cost && event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (watched == startproduct || watched == endproduct) {
-                auto* box = static_cast<QLineEdit*>(watched);
-                findProduct(box == startproduct, box->text());
-                return true;
-            }
-            if (watched == cmb_cost) {
-                focusNextChild();
-                return true;
-            }
+            focusNextChild();
+            return true;
         }
     }
     return StatusWindow::eventFilter(watched, event);

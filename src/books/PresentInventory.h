@@ -18,14 +18,13 @@ class TPresentInventory_f : public books::StatusWindow {
     QGroupBox *group_cost, *group_product;
     QComboBox* cmb_cost;  // 등록단가, 이동평균법
     QLineEdit *startproduct, *endproduct;
-    QString StartCode, EndCode;
     double b_qty = 0, b_cost = 0;
     QAction* ac_GroupProductGroup;
 
     int cPbCode, cPbName, cCode, cPummyung, cGukuk, cDanwi, cLast, cMi, cMc, cBi, cBc, cJj,
         cPresent, cPresentMoney, cSafe, cLess, cLessMoney, cProductGroup, cPbNo, cPrNo;
 
-    void FormShow();
+    void FormShow() override;
     void ac_viewExecute() override;
 
     // The two ends of the range take a chosen product from the product picker.
@@ -41,14 +40,11 @@ class TPresentInventory_f : public books::StatusWindow {
 
   protected:
     QStringList titleLines() const override;
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void findProduct(bool start, const QString& text);
     RangeEnd startEnd_{this, true}, endEnd_{this, false};
     lookup::TargetRegistration<ProductTarget> startTag_, endTag_;
-    bool shown_ = false;
 };
 
 extern TPresentInventory_f* PresentInventory_f;

@@ -21,11 +21,16 @@
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
 #include "common/grid/PrintStyles.h"
+#include "common/lookup/LookupRun.h"
 #include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
 #include "common/window/CloseWindow.h"
 #include "common/window/TitleStrip.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/main/main.h"
 
 namespace books {
@@ -179,7 +184,8 @@ int StatusWindow::addColumn(const char* name, const QString& caption, int band, 
 QGroupBox* StatusWindow::addRangeGroup(const char* name, const QString& caption,
                                        const char* startName, const char* endName,
                                        QLineEdit*& start, QLineEdit*& end,
-                                       std::function<void(bool start)> find) {
+                                       const RangeFinder& finder) {
+    finder_ = finder;
     auto* group = new QGroupBox(caption, this);
     group->setObjectName(QString::fromLatin1(name));
     auto* h = new QHBoxLayout(group);
@@ -191,16 +197,51 @@ QGroupBox* StatusWindow::addRangeGroup(const char* name, const QString& caption,
         QAction* ellipsis = e->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                          QLineEdit::TrailingPosition);
         ellipsis->setText(QStringLiteral("..."));
-        connect(ellipsis, &QAction::triggered, this, [find, isStart] { find(isStart); });
+        connect(ellipsis, &QAction::triggered, this,
+                [this, isStart] { findRangeEnd(isStart, QString()); });
         e->installEventFilter(this);
         return e;
     };
-    start = box(startName, true);
-    end = box(endName, false);
+    start = rangeStart_ = box(startName, true);
+    end = rangeEnd_ = box(endName, false);
     h->addWidget(start);
     h->addWidget(new QLabel(QStringLiteral("부터"), group));
     h->addWidget(end);
     return group;
+}
+
+void StatusWindow::findRangeEnd(bool start, const QString& text) {
+    programState().frm = start ? finder_.startTag : finder_.endTag;
+    lookup::run(finder_.className, this, text);
+}
+
+void StatusWindow::showWholeRange(const QString& sql, const char* codeField,
+                                  const char* nameField) {
+    StartCode.clear();
+    EndCode.clear();
+    rangeStart_->clear();
+    rangeEnd_->clear();
+    try {
+        const db::Rows all = db::rows(*dbmdl_f->List_Transaction1, sql);
+        if (!all.empty()) {
+            StartCode = all[0].text(codeField);
+            rangeStart_->setText(all[0].text(nameField));
+            EndCode = all[all.size() - 1].text(codeField);
+            rangeEnd_->setText(all[all.size() - 1].text(nameField));
+        }
+    } catch (const db::DbError& e) {
+        ui::error(e.userText(), e.details());
+    }
+}
+
+void StatusWindow::setRangeEnd(bool start, const QString& code, const QString& name) {
+    if (start) {
+        StartCode = code;
+        rangeStart_->setText(name);
+    }
+    EndCode = code;
+    rangeEnd_->setText(name);
+    clearRows();
 }
 
 QAction* StatusWindow::addGroupAction(const char* name, const QString& word, int column) {
@@ -294,14 +335,29 @@ void StatusWindow::groupOnly(int column) {
     cxGrid1->applyArrangement();
 }
 
+void StatusWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
 bool StatusWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the filter or the period moves on, as Tab does.
-    if ((watched == cmb_jango || watched == startdate || watched == enddate) &&
-        event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
+            // Enter in a range box opens its finder on the text typed.
+            if (watched && (watched == rangeStart_ || watched == rangeEnd_)) {
+                auto* box = static_cast<QLineEdit*>(watched);
+                findRangeEnd(box == rangeStart_, box->text());
+                return true;
+            }
+            // Enter in the filter or the period moves on, as Tab does.
+            if (watched == cmb_jango || watched == startdate || watched == enddate) {
+                focusNextChild();
+                return true;
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

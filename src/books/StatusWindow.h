@@ -10,7 +10,12 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <vector>
+
+#include "books/StatusRules.h"
+#include "common/progress/gauge.h"
 
 class QAction;
 class QComboBox;
@@ -50,12 +55,16 @@ class StatusWindow : public QWidget {
     QDateEdit *startdate, *enddate;
     ui::GridView* cxGrid1;
     QMenu* Popup_grid1;
+    // The codes of the range group's ends, whose names its boxes show.
+    QString StartCode, EndCode;
 
     ui::GridData& grid();
     // The period as the date texts "yyyy-mm-dd".
     QString startText() const;
     QString endText() const;
     void clearRows();
+    // Run once, when the window is first shown.
+    virtual void FormShow() = 0;
 
   protected:
     // Where a window puts its own groups, left of the period.
@@ -65,11 +74,22 @@ class StatusWindow : public QWidget {
                   StatusColumnKind kind);
     // A "그룹 : word" action that groups by the hidden column alone.
     QAction* addGroupAction(const char* name, const QString& word, int column);
-    // The group of a code range: two boxes "부터" with a "..." in each, which calls find with
-    // true for the start box and false for the end box. The window filters their keys.
+    // The finder a range end is picked with, and the caller tags of the start and the end box
+    // that its pick comes back under.
+    struct RangeFinder {
+        QString className, startTag, endTag;
+    };
+    // The group of a code range: two boxes "부터". The "..." in a box opens the finder for that
+    // end; Enter in it opens the finder searching the box's text.
     QGroupBox* addRangeGroup(const char* name, const QString& caption, const char* startName,
                              const char* endName, QLineEdit*& start, QLineEdit*& end,
-                             std::function<void(bool start)> find);
+                             const RangeFinder& finder);
+    // The range over every row of `sql` (code and name fields, in code order): its first and
+    // last row, none when there are no rows.
+    void showWholeRange(const QString& sql, const char* codeField, const char* nameField);
+    // A picked record as the end of the range, and as its start too when `start`; the rows shown
+    // no longer match and go.
+    void setRangeEnd(bool start, const QString& code, const QString& name);
     // After the columns: formats by the quantity places, the footer count on countColumn, the
     // sums of quantity and money columns in the footer and in the group rows linked to
     // summaryLinks; the grid options; the layout file.
@@ -77,11 +97,25 @@ class StatusWindow : public QWidget {
     // The print title lines; the page header is the title.
     virtual QStringList titleLines() const = 0;
     virtual void ac_viewExecute() = 0;
+    // The rows whose present balance passes the sign filter's `item`, the gauge moving over all
+    // of them. It paints as it moves, so it moves before the grid's update, never inside it.
+    template <class Row>
+    static std::vector<const Row*> passingSign(const std::vector<Row>& all, int item) {
+        std::vector<const Row*> kept;
+        TGaugeScope gauge(std::max(1, int(all.size())));
+        for (const Row& r : all) {
+            if (passesSignFilter(item, r.present)) kept.push_back(&r);
+            gauge.step();
+        }
+        return kept;
+    }
     static const ui::CellStyle* redOrBlack(double v);
     static const ui::CellStyle* zeroNo();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
+    void findRangeEnd(bool start, const QString& text);
     void ac_printExecute();
     void ac_excelExecute();
     void groupOnly(int column);
@@ -89,6 +123,9 @@ class StatusWindow : public QWidget {
     QHBoxLayout* filterBar_ = nullptr;
     std::vector<StatusColumnKind> kinds_;
     std::vector<QAction*> groupActions_;
+    QLineEdit *rangeStart_ = nullptr, *rangeEnd_ = nullptr;
+    RangeFinder finder_;
+    bool shown_ = false;
 };
 
 }  // namespace books

@@ -34,24 +34,11 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("거래처 찾기"));
     resize(479, 469);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    cmb_find = new QComboBox(this);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems(customerlookup::fieldWords());
-    btn_all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
-    btn_find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
-    btn_choice = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
-    btn_ext = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
-    bar->addWidget(edt_find, 1);
-    bar->addWidget(cmb_find);
+    cmb_find =
+        addLookupBar(v, customerlookup::fieldWords(), {btn_all, btn_find, btn_choice, btn_ext});
     // The search text keeps the room; the buttons take what their captions need.
-    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) {
+    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext})
         b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
-        bar->addWidget(b);
-    }
-    v->addLayout(bar);
 
     cfGrid1 = new ui::GridView(this);
     cfGrid1->setObjectName(QStringLiteral("cfGrid1"));
@@ -142,11 +129,7 @@ customerlookup::Query TCustomerFind_f::query(bool search) const {
 void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
     rows_ = rows;
     const QStringList grades = customerlookup::gradeCaptions(dbmdl_f);
-    ui::GridData& g = cfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const customerlookup::Row& c : rows) {
-        const int r = g.appendRecord();
+    fillList(cfGrid1, rows, [&](ui::GridData& g, int r, const customerlookup::Row& c) {
         g.setNumber(r, colNo, c.cu_no);
         g.setText(r, colCode, c.cu_code);
         g.setText(r, colNick, c.cu_nick);
@@ -174,9 +157,7 @@ void TCustomerFind_f::fill(const std::vector<customerlookup::Row>& rows) {
         g.setText(r, colHandphon2, c.cu_handphon2);
         g.setText(r, colEmail2, c.cu_email2);
         g.setNumber(r, colDano, c.cu_da_no);
-    }
-    g.endUpdate();
-    finddialog::showFirst(cfGrid1);
+    });
 }
 
 void TCustomerFind_f::ListActiveCustomers() {

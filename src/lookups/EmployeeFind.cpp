@@ -32,16 +32,7 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("담당 사원 찾기"));
     setFixedSize(350, 364);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    btn_all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
-    btn_find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
-    btn_choice = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
-    btn_ext = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
-    bar->addWidget(edt_find, 1);
-    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
-    v->addLayout(bar);
+    addLookupBar(v, {}, {btn_all, btn_find, btn_choice, btn_ext});
 
     pfGrid1 = new ui::GridView(this);
     pfGrid1->setObjectName(QStringLiteral("pfGrid1"));
@@ -70,20 +61,14 @@ void TEmployeeFind_f::FormShow() {
 }
 
 void TEmployeeFind_f::fill(const std::vector<masterdata::EmployeeRow>& rows) {
-    ui::GridData& g = pfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const masterdata::EmployeeRow& e : rows) {
-        const int r = g.appendRecord();
+    fillList(pfGrid1, rows, [this](ui::GridData& g, int r, const masterdata::EmployeeRow& e) {
         g.setNumber(r, colNo, e.no);
         g.setText(r, colCode, e.code);
         g.setText(r, colName, e.name);
         g.setText(r, colHand, e.hand);
         g.setText(r, colEmail, e.email);
         g.setText(r, colType, e.typeWord());
-    }
-    g.endUpdate();
-    finddialog::showFirst(pfGrid1);
+    });
 }
 
 void TEmployeeFind_f::ListActiveEmployees() {

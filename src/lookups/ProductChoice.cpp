@@ -24,6 +24,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
 TProductChoice_f* ProductChoice_f = nullptr;
@@ -41,6 +42,17 @@ int column(ui::GridData& g, const char* name, const QString& caption, int width,
     if (numeric) c.alignment = Qt::AlignRight | Qt::AlignVCenter;  // figures line up by their units
     c.customisable = visible;
     return g.addColumn(c);
+}
+
+// A pane's list, added to `column` below the pane's search strip: rows with their indicator, no
+// group box nor footer, and the layout menu of its file.
+void addPaneList(QWidget* dialog, QBoxLayout* column, ui::GridView* grid, const QString& layout) {
+    grid->setShowIndicator(true);
+    grid->setShowGroupByBox(false);
+    grid->setShowFooter(false);
+    grid->applyArrangement();
+    gridcolumns::layoutMenu(dialog, grid, layout);
+    column->addWidget(grid, 1);
 }
 
 // The stored column of the sale price of a customer grade, as price::gradePrice chooses it.
@@ -64,12 +76,6 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("품목 선택"));
     resize(751, 380);
     auto* v = new QVBoxLayout(this);
-    auto button = [&](QWidget* parent, const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("적용 단가"), this));
     cmbType = new QComboBox(this);
@@ -78,8 +84,8 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
         {QStringLiteral("등록단가"), QStringLiteral("이전단가"), QStringLiteral("검색단가")});
     top->addWidget(cmbType);
     top->addStretch();
-    btnProduct = button(this, "btnProduct", QStringLiteral("품목관리"));
-    btn_ext = button(this, "btn_ext", QStringLiteral("닫기"));
+    btnProduct = ui::button(this, "btnProduct", QStringLiteral("품목관리"));
+    btn_ext = ui::button(this, "btn_ext", QStringLiteral("닫기"));
     top->addWidget(btnProduct);
     top->addWidget(btn_ext);
     v->addLayout(top);
@@ -95,8 +101,8 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
     cmbFindReg = new QComboBox(pnlReg1);
     cmbFindReg->setObjectName(QStringLiteral("cmbFindReg"));
     cmbFindReg->addItems({QStringLiteral("코드"), QStringLiteral("품목")});
-    btnFindReg = button(pnlReg1, "btnFindReg", QStringLiteral("찾기"));
-    btnFindRegAll = button(pnlReg1, "btnFindRegAll", QStringLiteral("전체"));
+    btnFindReg = ui::button(pnlReg1, "btnFindReg", QStringLiteral("찾기"));
+    btnFindRegAll = ui::button(pnlReg1, "btnFindRegAll", QStringLiteral("전체"));
     hr->addWidget(chbReg);
     hr->addWidget(new QLabel(QStringLiteral("검색 :"), pnlReg1));
     hr->addWidget(edtFindReg, 1);
@@ -126,12 +132,7 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
         if (traded_.contains(int(d.number(row, colNo)))) return &main_f->IOStyle_O;
         return nullptr;
     };
-    pcGrid1->setShowIndicator(true);
-    pcGrid1->setShowGroupByBox(false);
-    pcGrid1->setShowFooter(false);
-    pcGrid1->applyArrangement();
-    gridcolumns::layoutMenu(this, pcGrid1, QStringLiteral("ProductChoice1"));
-    v->addWidget(pcGrid1, 1);
+    addPaneList(this, v, pcGrid1, QStringLiteral("ProductChoice1"));
 
     pnlHistory1 = new QWidget(this);
     pnlHistory1->setObjectName(QStringLiteral("pnlHistory1"));
@@ -147,7 +148,7 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
     cmbCustomer = new QComboBox(pnlHistory1);
     cmbCustomer->setObjectName(QStringLiteral("cmbCustomer"));
     cmbCustomer->addItems({QStringLiteral("현 거래처"), QStringLiteral("전체 거래처")});
-    btnFindHistory = button(pnlHistory1, "btnFindHistory", QStringLiteral("찾기"));
+    btnFindHistory = ui::button(pnlHistory1, "btnFindHistory", QStringLiteral("찾기"));
     hh->addWidget(chbHistory);
     hh->addWidget(new QLabel(QStringLiteral("검색 :"), pnlHistory1));
     hh->addWidget(edtFindHistory, 1);
@@ -183,12 +184,7 @@ TProductChoice_f::TProductChoice_f(QWidget* parent) : QDialog(parent) {
             return &main_f->ZeroNo;
         return nullptr;
     };
-    pcGrid2->setShowIndicator(true);
-    pcGrid2->setShowGroupByBox(false);
-    pcGrid2->setShowFooter(false);
-    pcGrid2->applyArrangement();
-    gridcolumns::layoutMenu(this, pcGrid2, QStringLiteral("ProductChoice2"));
-    v->addWidget(pcGrid2, 1);
+    addPaneList(this, v, pcGrid2, QStringLiteral("ProductChoice2"));
 
     connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnProduct, &QPushButton::clicked, this, [this] {
@@ -469,9 +465,10 @@ void TProductChoice_f::fillRegistered(std::vector<masterdata::ProductRow> rows) 
         g.setText(r, colGukuk, p.gukuk);
         g.setText(r, colDanwi, p.danwi);
         g.setNumber(r, colIn, p.stored("pr_inprice", p.prices.in));
-        g.setNumber(r, colOut, p.priceBeyondRange()
-                                   ? p.stored(gradeColumn(clas), price::gradePrice(p.prices, clas))
-                                   : price::gradePrice(p.prices, clas).toDouble());
+        g.setNumber(r, colOut,
+                    p.priceBeyondRange()
+                        ? p.stored(gradeColumn(clas), price::gradePrice(p.prices, clas))
+                        : price::gradePrice(p.prices, clas).toDouble());
         g.setText(r, colVat, codewords::vatWord(p.tex));
         g.setNumber(r, colNow, p.stored("pr_nowsu", p.nowsu));
         g.setNumber(r, colSafe, p.stored("pr_safesu", p.safesu));

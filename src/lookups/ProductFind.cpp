@@ -46,20 +46,8 @@ TProductFind_f::TProductFind_f(QWidget* parent) : FindWindow(parent) {
     setWindowTitle(QStringLiteral("품목 찾기"));
     resize(478, 493);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
-    cmb_find = new QComboBox(this);
-    cmb_find->setObjectName(QStringLiteral("cmb_find"));
-    cmb_find->addItems({QStringLiteral("품목"), QStringLiteral("코드")});
-    btn_all = finddialog::button(this, "btn_all", QStringLiteral("모두"));
-    btn_find = finddialog::button(this, "btn_find", QStringLiteral("찾기"));
-    btn_choice = finddialog::button(this, "btn_choice", QStringLiteral("선택"));
-    btn_ext = finddialog::button(this, "btn_ext", QStringLiteral("닫기"));
-    bar->addWidget(edt_find, 1);
-    bar->addWidget(cmb_find);
-    for (QPushButton* b : {btn_all, btn_find, btn_choice, btn_ext}) bar->addWidget(b);
-    v->addLayout(bar);
+    cmb_find = addLookupBar(v, {QStringLiteral("품목"), QStringLiteral("코드")},
+                            {btn_all, btn_find, btn_choice, btn_ext});
 
     pfGrid1 = new ui::GridView(this);
     pfGrid1->setObjectName(QStringLiteral("pfGrid1"));
@@ -131,11 +119,7 @@ QString TProductFind_f::orderBy() const {
 
 void TProductFind_f::fill(std::vector<masterdata::ProductRow> rows) {
     rows_ = std::move(rows);
-    ui::GridData& g = pfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const auto& p : rows_) {
-        const int r = g.appendRecord();
+    fillList(pfGrid1, rows_, [this](ui::GridData& g, int r, const masterdata::ProductRow& p) {
         g.setNumber(r, colNo, p.no);
         g.setText(r, colCode, p.code);
         g.setText(r, colName, p.name);
@@ -148,11 +132,7 @@ void TProductFind_f::fill(std::vector<masterdata::ProductRow> rows) {
         for (int i = 0; i < 6; ++i) g.setNumber(r, colOut[i], p.stored(outs[i], p.prices.out[i]));
         g.setNumber(r, colIn, p.stored("pr_inprice", p.prices.in));
         g.setText(r, colTax, codewords::vatWord(p.tex));
-    }
-    g.endUpdate();
-    QTreeView* tv = pfGrid1->treeView();
-    if (!rows_.empty()) tv->setCurrentIndex(pfGrid1->model()->index(0, 0));
-    tv->setFocus();
+    });
 }
 
 void TProductFind_f::ListActiveProducts() {

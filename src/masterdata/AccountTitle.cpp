@@ -34,7 +34,6 @@
 TAccountTitle_f* AccountTitle_f = nullptr;
 
 using masterdata::AccountTitleRow;
-using masterentry::Mode;
 
 namespace {
 
@@ -44,27 +43,23 @@ using ui::button;
 
 }  // namespace
 
-TAccountTitle_f::TAccountTitle_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
+TAccountTitle_f::TAccountTitle_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("AccountTitle_f"));
     AccountTitle_f = this;
     setWindowTitle(QStringLiteral("금전출납 항목 관리"));
     resize(760, 540);
     auto* root = new QVBoxLayout(this);
 
-    auto* top = new QHBoxLayout;
-    lab_title = ui::titleLabel(QStringLiteral("금전출납 항목 관리"), this);
-    top->addWidget(lab_title);
-    top->addStretch();
-    ac_print = button(this, "ac_print", QStringLiteral("출력"));
-    btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
-    excel.menu->setObjectName(QStringLiteral("Popup_excel"));
-    connect(excel.screen, &QAction::triggered, this, &TAccountTitle_f::ac_excelscreenExecute);
-    connect(excel.forImport, &QAction::triggered, this, &TAccountTitle_f::ac_excelexportExecute);
-    connect(excel.import, &QAction::triggered, this, &TAccountTitle_f::ac_excelimportExecute);
-    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
-    root->addLayout(top);
+    const ListButtons list = listButtons();
+    ac_print = list.print;
+    btn_excel = list.excel;
+    ac_ext = list.close;
+    list.menu.menu->setObjectName(QStringLiteral("Popup_excel"));
+    connect(list.menu.forImport, &QAction::triggered, this,
+            &TAccountTitle_f::ac_excelexportExecute);
+    connect(list.menu.import, &QAction::triggered, this, &TAccountTitle_f::ac_excelimportExecute);
+    lab_title = masterentry::titleStrip(this, root, QStringLiteral("금전출납 항목 관리"),
+                                        {ac_print, btn_excel, ac_ext});
 
     masterentry::searchStrip(this, root, {QStringLiteral("항목으로"), QStringLiteral("코드로")},
                              {edt_find, cmb_find, btn_find, btn_all});
@@ -95,15 +90,8 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent) : MasterWindow(parent), store_
 
     auto* panel = new QWidget(this);
     auto* form = new QGridLayout(panel);
-    edt_code = new QLineEdit(panel);
-    edt_code->setObjectName(QStringLiteral("edt_code"));
-    edt_code->setMaxLength(20);
-    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
-    chb_fill->setObjectName(QStringLiteral("chb_fill"));
-    chb_fill->setChecked(true);
-    edt_gwamok = new QLineEdit(panel);
-    edt_gwamok->setObjectName(QStringLiteral("edt_gwamok"));
-    edt_gwamok->setMaxLength(20);
+    masterentry::codeFields(panel, edt_code, chb_fill);
+    edt_gwamok = masterentry::lineEdit(panel, "edt_gwamok", 20);
     ced_won = new ui::MoneyBox(panel);
     ced_won->setObjectName(QStringLiteral("ced_won"));
     form->addWidget(new QLabel(QStringLiteral("* 코드"), panel), 0, 0);
@@ -121,11 +109,9 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent) : MasterWindow(parent), store_
     body->addLayout(side);
     root->addLayout(body, 1);
 
-    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this, [] {
         os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/accounttitle.html"));
     });
-    connect(ac_print, &QPushButton::clicked, this, &TAccountTitle_f::ac_printExecute);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     bindList(acGrid1, colNo, colCode);
@@ -145,13 +131,6 @@ void TAccountTitle_f::FormShow() {
     cmb_find->setCurrentIndex(0);
     clearPanel();
     List_All();
-    if (startNew_) ac_newExecute();
-}
-
-void TAccountTitle_f::startNewRecord() {
-    startNew_ = true;
-    savedNew_ = 0;
-    if (shown_) ac_newExecute();
 }
 
 void TAccountTitle_f::setEditors(bool on) {
@@ -233,8 +212,8 @@ void TAccountTitle_f::ac_edtExecute() {
 
 void TAccountTitle_f::ac_savExecute() {
     AccountTitleRow row{no, edt_code->text(), edt_gwamok->text(), ced_won->storedValue()};
-    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
-    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    const bool isNew = savesNew();
+    const bool isEdit = savesEdit();
     masterentry::SaveSteps s = masterentry::codeSaveSteps(
         !row.code.isEmpty() && !row.gwamok.isEmpty(), {row.code, row.gwamok});
     int newNo = 0;
@@ -247,16 +226,10 @@ void TAccountTitle_f::ac_savExecute() {
     }
     if (!runSave(s, isNew, isEdit, {edt_gwamok, edt_code})) return;
     if (isNew) no = newNo;
-    if (const auto now = store_.read(no)) {
-        writeSavedRow(isNew, [&](int r) { setRow(r, *now); });
-        code = now->code;
-        shownName_ = now->gwamok;
-    }
+    if (const auto now = store_.read(no))
+        keepSaved(isNew, now->code, now->gwamok, [&](int r) { setRow(r, *now); });
     showSaved();
-    if (startNew_ && isNew) {
-        savedNew_ = no;
-        accept();  // back to the picker, which picks the item
-    }
+    handBackNew(isNew, newNo);  // back to the picker, which picks the item
 }
 
 void TAccountTitle_f::ac_delExecute() {
@@ -275,13 +248,7 @@ void TAccountTitle_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!masterentry::confirmDelete(shownName_, QStringLiteral("항목을"))) return;
-    try {
-        store_.remove(no);
-    } catch (const std::exception&) {
-        return;
-    }
-    removeShownRow();
+    deleteShown(QStringLiteral("항목을"), [this] { store_.remove(no); });
 }
 
 void TAccountTitle_f::ac_excelexportExecute() {

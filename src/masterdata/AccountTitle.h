@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "common/entry/MasterWindow.h"
-#include "common/lookup/LookupRun.h"
+#include "common/entry/NewRecordWindow.h"
 #include "masterdata/AccountTitleStore.h"
 
 class QCheckBox;
@@ -20,7 +19,7 @@ class GridView;
 class MoneyBox;
 }  // namespace ui
 
-class TAccountTitle_f : public masterentry::MasterWindow, public lookup::NewRecordEntry {
+class TAccountTitle_f : public masterentry::NewRecordWindow {
     Q_OBJECT
   public:
     explicit TAccountTitle_f(QWidget* parent = nullptr);
@@ -50,8 +49,6 @@ class TAccountTitle_f : public masterentry::MasterWindow, public lookup::NewReco
     void ac_delExecute() override;
     void ac_excelexportExecute();
     void ac_excelimportExecute();
-    void startNewRecord() override;
-    int savedNewRecord() const override { return savedNew_; }
 
   protected:
     QList<QWidget*> panelControls() const override;
@@ -65,8 +62,6 @@ class TAccountTitle_f : public masterentry::MasterWindow, public lookup::NewReco
 
     masterdata::AccountTitleStore store_;
     std::vector<masterdata::AccountTitleRow> listed_;
-    bool startNew_ = false;  // opened by the picker's 신규: 등록 at show, closed after the save
-    int savedNew_ = 0;
 };
 
 extern TAccountTitle_f* AccountTitle_f;

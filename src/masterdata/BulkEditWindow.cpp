@@ -13,6 +13,7 @@
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
 #include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
@@ -156,10 +157,7 @@ void BulkEditWindow::focusRecordEvenIfFiltered(int record) {
 
 void BulkEditWindow::ac_extExecute() {
     // A bulk edit changes rows that exist: the edit right, asked before anything is written.
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     if (!grid_->commitEdit()) return;
     const std::vector<int> records = data().changedRows();
     if (const auto problem = check(records)) {

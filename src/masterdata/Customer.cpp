@@ -31,6 +31,7 @@
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
+#include "common/rights/WorkRights.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/CustomerDeleteMSG.h"
 #include "masterdata/CustomerExport.h"
@@ -53,7 +54,6 @@
 Tcustomer_f* customer_f = nullptr;
 
 using customerlookup::Row;
-using masterentry::Mode;
 
 namespace {
 
@@ -68,13 +68,6 @@ QToolButton* tool(QWidget* parent, const char* name, const QString& text, const 
     b->setText(text);
     b->setToolTip(tip);
     return b;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
 }
 
 // What the menu says of a window that is not built yet.
@@ -114,19 +107,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     resize(1006, 641);
 
     auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("거래처관리"), this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPixelSize(18);
-    title->setFont(tf);
-    top->addWidget(title);
-    top->addStretch();
     btn_manage = button(this, "btn_manage", QStringLiteral("관리"));
-    ac_print = button(this, "ac_print", QStringLiteral("출력"));
-    ac_excelscreen = button(this, "ac_excelscreen", QStringLiteral("엑셀"));
-    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {btn_manage, ac_print, ac_excelscreen, ac_ext}) top->addWidget(b);
     auto* manageMenu = new QMenu(btn_manage);
     manageMenu
         ->addAction(QStringLiteral("일괄 거래처 수정"), this,
@@ -136,15 +117,17 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
                     })
         ->setObjectName(QStringLiteral("ac_blocname"));
     btn_manage->setMenu(manageMenu);
-    const masterentry::ExcelMenu excel =
-        masterentry::excelMenu(ac_excelscreen, QStringLiteral("가져오기 "));
-    connect(excel.screen, &QAction::triggered, this, &Tcustomer_f::ac_excelscreenExecute);
-    connect(excel.forImport, &QAction::triggered, this, [this] { ac_excelexportExecute(); });
-    connect(excel.import, &QAction::triggered, this, [this] {
+    const ListButtons list = listButtons("ac_excelscreen", QStringLiteral("가져오기 "));
+    ac_print = list.print;
+    ac_excelscreen = list.excel;
+    ac_ext = list.close;
+    connect(list.menu.forImport, &QAction::triggered, this, [this] { ac_excelexportExecute(); });
+    connect(list.menu.import, &QAction::triggered, this, [this] {
         openModal(QStringLiteral("Tcustomer_import_f"), QStringLiteral("가져오기"), this);
         List_Query();
     });
-    root->addLayout(top);
+    masterentry::titleStrip(this, root, QStringLiteral("거래처관리"),
+                            {btn_manage, ac_print, ac_excelscreen, ac_ext});
 
     // Search bar.
     masterentry::searchStrip(
@@ -243,37 +226,34 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     panel->setObjectName(QStringLiteral("pnl_edit"));
     auto* form = new QGridLayout(panel);
     form->setVerticalSpacing(3);
-    edt_code = edit(panel, "edt_code", 20);
-    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
-    chb_fill->setObjectName(QStringLiteral("chb_fill"));
-    chb_fill->setChecked(true);
-    edt_nick = edit(panel, "edt_nick", 40);
-    edt_name = edit(panel, "edt_name", 40);
+    masterentry::codeFields(panel, edt_code, chb_fill);
+    edt_nick = masterentry::lineEdit(panel, "edt_nick", 40);
+    edt_name = masterentry::lineEdit(panel, "edt_name", 40);
     // The names are cut to their columns on leaving the field, with a word to the user.
     ui::limitBytes(edt_nick, 40, QStringLiteral("거래처명"));
     ui::limitBytes(edt_name, 40, QStringLiteral("상호"));
-    edt_daepyo = edit(panel, "edt_daepyo", 30);
-    med_saupcode = edit(panel, "med_saupcode", 40);
-    edt_subcode = edit(panel, "edt_subcode", 20);
-    edt_cpost = edit(panel, "edt_cpost", 7);
-    edt_cadd1 = edit(panel, "edt_cadd1", 70);
-    edt_cadd2 = edit(panel, "edt_cadd2", 70);
-    edt_uptae = edit(panel, "edt_uptae", 40);
-    edt_jongmok = edit(panel, "edt_jongmok", 40);
-    edt_tel1 = edit(panel, "edt_tel1", 30);
-    edt_tel2 = edit(panel, "edt_tel2", 30);
-    edt_fax = edit(panel, "edt_fax", 30);
-    edt_cudamdang = edit(panel, "edt_cudamdang", 30);
-    edt_handphon = edit(panel, "edt_handphon", 30);
-    edt_email = edit(panel, "edt_email", 70);
-    edt_cudamdang2 = edit(panel, "edt_cudamdang2", 30);
-    edt_handphon2 = edit(panel, "edt_handphon2", 30);
-    edt_email2 = edit(panel, "edt_email2", 70);
-    edt_damdang = edit(panel, "edt_damdang", 30);
+    edt_daepyo = masterentry::lineEdit(panel, "edt_daepyo", 30);
+    med_saupcode = masterentry::lineEdit(panel, "med_saupcode", 40);
+    edt_subcode = masterentry::lineEdit(panel, "edt_subcode", 20);
+    edt_cpost = masterentry::lineEdit(panel, "edt_cpost", 7);
+    edt_cadd1 = masterentry::lineEdit(panel, "edt_cadd1", 70);
+    edt_cadd2 = masterentry::lineEdit(panel, "edt_cadd2", 70);
+    edt_uptae = masterentry::lineEdit(panel, "edt_uptae", 40);
+    edt_jongmok = masterentry::lineEdit(panel, "edt_jongmok", 40);
+    edt_tel1 = masterentry::lineEdit(panel, "edt_tel1", 30);
+    edt_tel2 = masterentry::lineEdit(panel, "edt_tel2", 30);
+    edt_fax = masterentry::lineEdit(panel, "edt_fax", 30);
+    edt_cudamdang = masterentry::lineEdit(panel, "edt_cudamdang", 30);
+    edt_handphon = masterentry::lineEdit(panel, "edt_handphon", 30);
+    edt_email = masterentry::lineEdit(panel, "edt_email", 70);
+    edt_cudamdang2 = masterentry::lineEdit(panel, "edt_cudamdang2", 30);
+    edt_handphon2 = masterentry::lineEdit(panel, "edt_handphon2", 30);
+    edt_email2 = masterentry::lineEdit(panel, "edt_email2", 70);
+    edt_damdang = masterentry::lineEdit(panel, "edt_damdang", 30);
     edt_damdang->setReadOnly(true);
-    edt_books = edit(panel, "edt_books", 30);
+    edt_books = masterentry::lineEdit(panel, "edt_books", 30);
     edt_books->setReadOnly(true);
-    edt_memo = edit(panel, "edt_memo", 100);
+    edt_memo = masterentry::lineEdit(panel, "edt_memo", 100);
     cmb_gubun = new QComboBox(panel);
     cmb_gubun->setObjectName(QStringLiteral("cmb_gubun"));
     cmb_gubun->addItems(codewords::partnerWords());
@@ -365,10 +345,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     body->addLayout(side);
     root->addLayout(body, 1);
 
-    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/customer.html")); });
-    connect(ac_print, &QPushButton::clicked, this, &Tcustomer_f::ac_printExecute);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { Find_Query(); }, [this] { List_Query(); });
     for (QRadioButton* v : {rdo_in, rdo_out, rdo_inout})
@@ -579,8 +557,8 @@ masterdata::CustomerEntry Tcustomer_f::entryFromPanel() const {
 }
 
 void Tcustomer_f::ac_savExecute() {
-    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
-    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    const bool isNew = savesNew();
+    const bool isEdit = savesEdit();
     masterdata::CustomerSaveInput in;
     in.entry = entryFromPanel();
     in.isNew = isNew;
@@ -675,26 +653,15 @@ void Tcustomer_f::ac_delExecute() {
 
 void Tcustomer_f::btn_inoutClick() {
     if (!loaded_) return;
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
+    if (!workrights::mayEdit()) return;
+    if (!moveInOut(loaded_->cu_inout,
+                   QStringLiteral("거래중 입니다.\n거래정리처로 분류 시키겠습니까?"),
+                   QStringLiteral("거래정리처 입니다.\n거래중으로 분류 시키겠습니까?"),
+                   [&](const QString& to) {
+                       store_.setInout(loaded_->cu_no, to);
+                       loaded_->cu_inout = to;
+                   }))
         return;
-    }
-    QString to;
-    if (loaded_->cu_inout == u"I") {
-        if (!ui::confirm(QStringLiteral("거래중 입니다.\n거래정리처로 분류 시키겠습니까?"))) return;
-        to = QStringLiteral("O");
-    } else if (loaded_->cu_inout == u"O") {
-        if (!ui::confirm(QStringLiteral("거래정리처 입니다.\n거래중으로 분류 시키겠습니까?")))
-            return;
-        to = QStringLiteral("I");
-    } else {
-        return;
-    }
-    try {
-        dbmdl_f->write([&] { store_.setInout(loaded_->cu_no, to); });
-        loaded_->cu_inout = to;
-    } catch (const std::exception&) {
-    }
     List_Query();
 }
 

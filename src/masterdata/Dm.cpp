@@ -18,6 +18,7 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/entry/MasterFrame.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
 #include "masterdata/DmP.h"
@@ -27,13 +28,6 @@
 Tdm_f* dm_f = nullptr;
 
 namespace {
-
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
 
 using ui::button;
 
@@ -77,12 +71,12 @@ Tdm_f::Tdm_f(QWidget* parent) : QWidget(parent) {
     auto* groups = new QHBoxLayout;
     auto* gAddr = new QGroupBox(QStringLiteral("주소 불러오기/추가/수정"), this);
     auto* ga = new QGridLayout(gAddr);
-    edt_name = edit(gAddr, "edt_name", 40);
-    edt_daepyo = edit(gAddr, "edt_daepyo", 20);
-    edt_cudamdang = edit(gAddr, "edt_cudamdang", 20);
-    edt_cpost = edit(gAddr, "edt_cpost", 7);
-    edt_cadd1 = edit(gAddr, "edt_cadd1", 70);
-    edt_cadd2 = edit(gAddr, "edt_cadd2", 70);
+    edt_name = masterentry::lineEdit(gAddr, "edt_name", 40);
+    edt_daepyo = masterentry::lineEdit(gAddr, "edt_daepyo", 20);
+    edt_cudamdang = masterentry::lineEdit(gAddr, "edt_cudamdang", 20);
+    edt_cpost = masterentry::lineEdit(gAddr, "edt_cpost", 7);
+    edt_cadd1 = masterentry::lineEdit(gAddr, "edt_cadd1", 70);
+    edt_cadd2 = masterentry::lineEdit(gAddr, "edt_cadd2", 70);
     btn_cpostfind = button(gAddr, "btn_cpostfind", QStringLiteral("찾기"));
     btn_find = button(gAddr, "btn_find", QStringLiteral("불러오기"));
     ac_edt = button(gAddr, "ac_edt", QStringLiteral("수정"));
@@ -115,7 +109,7 @@ Tdm_f::Tdm_f(QWidget* parent) : QWidget(parent) {
     cmb_name->setEditable(true);
     cmb_name->addItems(labelsheet::addresseeModes());
     cmb_name->setCurrentIndex(0);
-    edt_name2 = edit(gPrint, "edt_name2", 20);
+    edt_name2 = masterentry::lineEdit(gPrint, "edt_name2", 20);
     edt_name2->setText(QStringLiteral("귀하"));
     btn_myprt = button(gPrint, "btn_myprt", QStringLiteral("자사우편출력"));
     ac_print = button(gPrint, "ac_print", QStringLiteral("우편출력"));

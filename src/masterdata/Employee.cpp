@@ -27,6 +27,7 @@
 #include "common/grid/PrintPreview.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "masterdata/EmployeeDeleteMSG.h"
 #include "masterdata/EmployeeMerge.h"
 #include "platform/db/DbError.h"
@@ -43,26 +44,14 @@ TEmployee_f* Employee_f = nullptr;
 
 using masterdata::EmployeeRights;
 using masterdata::EmployeeRow;
-using masterentry::Mode;
 
 namespace {
+
+using masterentry::radio;
 
 const QString kLayoutName = QStringLiteral("Employee1");
 
 using ui::button;
-
-QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
 
 }  // namespace
 
@@ -73,20 +62,12 @@ TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f
     resize(1000, 640);
 
     auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("사원관리"), this);
-    QFont tf = title->font();
-    tf.setBold(true);
-    tf.setPixelSize(18);
-    title->setFont(tf);
-    top->addWidget(title);
-    top->addStretch();
     ad_EmployeeMerge = button(this, "ad_EmployeeMerge", QStringLiteral("사원 병합"));
     ac_Prt = button(this, "ac_Prt", QStringLiteral("출력"));
     ac_ExcelScreen = button(this, "ac_ExcelScreen", QStringLiteral("엑셀"));
     ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ad_EmployeeMerge, ac_Prt, ac_ExcelScreen, ac_ext}) top->addWidget(b);
-    root->addLayout(top);
+    masterentry::titleStrip(this, root, QStringLiteral("사원관리"),
+                            {ad_EmployeeMerge, ac_Prt, ac_ExcelScreen, ac_ext});
 
     // Filter bar.
     masterentry::searchStrip(
@@ -137,15 +118,12 @@ TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f
     panel->setFixedWidth(330);
     auto* pv = new QVBoxLayout(panel);
     auto* form = new QGridLayout;
-    edt_code = edit(panel, "edt_code", 20);
-    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
-    chb_fill->setObjectName(QStringLiteral("chb_fill"));
-    chb_fill->setChecked(true);
-    edt_name = edit(panel, "edt_name", 30);
+    masterentry::codeFields(panel, edt_code, chb_fill);
+    edt_name = masterentry::lineEdit(panel, "edt_name", 30);
     ui::limitBytes(edt_name, masterdata::kNameBytes, QStringLiteral("사원명"));
-    edt_tel = edit(panel, "edt_tel", 30);
-    edt_hand = edit(panel, "edt_hand", 30);
-    edt_email = edit(panel, "edt_email", 40);
+    edt_tel = masterentry::lineEdit(panel, "edt_tel", 30);
+    edt_hand = masterentry::lineEdit(panel, "edt_hand", 30);
+    edt_email = masterentry::lineEdit(panel, "edt_email", 40);
     form->addWidget(new QLabel(QStringLiteral("*아이디"), panel), 0, 0);
     form->addWidget(edt_code, 0, 1);
     form->addWidget(chb_fill, 0, 2);
@@ -385,8 +363,8 @@ void TEmployee_f::ac_savExecute() {
     row.hand = edt_hand->text();
     row.email = edt_email->text();
     const QString storedCode = text::ansiCut(row.code, masterdata::kCodeBytes);
-    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
-    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    const bool isNew = savesNew();
+    const bool isEdit = savesEdit();
 
     masterentry::SaveSteps s =
         masterentry::codeSaveSteps(!row.code.isEmpty() && !row.name.isEmpty(),
@@ -425,9 +403,7 @@ void TEmployee_f::ac_savExecute() {
         daGrid1->treeView()->setFocus();
         writeSavedRow(true, [&](int r) { setRow(r, shown); });
     } else if (const std::optional<EmployeeRow> now = store_.read(no)) {
-        writeSavedRow(false, [&](int r) { setRow(r, *now); });
-        code = now->code;
-        shownName_ = now->name;
+        keepSaved(false, now->code, now->name, [&](int r) { setRow(r, *now); });
     }
     showSaved();
 }
@@ -451,38 +427,19 @@ void TEmployee_f::ac_delExecute() {
         }
         return;
     }
-    if (!masterentry::confirmDelete(shownName_, QStringLiteral("사원을"))) return;
-    try {
-        // His customers go to nobody.
-        dbmdl_f->write([&] { store_.deleteAlone(no); });
-    } catch (const std::exception&) {
-        return;
-    }
-    removeShownRow();
+    // His customers go to nobody.
+    deleteShown(QStringLiteral("사원을"),
+                [this] { dbmdl_f->write([this] { store_.deleteAlone(no); }); });
 }
 
 void TEmployee_f::btn_inoutClick() {
     if (no == 0) return;  // no employee shown yet
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     const std::optional<EmployeeRow> e = store_.read(no);
-    if (!e) return;
-    QString to;
-    if (e->inout == u"I") {
-        if (!ui::confirm(QStringLiteral("퇴사 처리 하시겠습니까?"))) return;
-        to = QStringLiteral("O");
-    } else if (e->inout == u"O") {
-        if (!ui::confirm(QStringLiteral("퇴사자 입니다.\n다시 복귀 시키겠습니까?"))) return;
-        to = QStringLiteral("I");
-    } else {
+    if (!e || !moveInOut(e->inout, QStringLiteral("퇴사 처리 하시겠습니까?"),
+                         QStringLiteral("퇴사자 입니다.\n다시 복귀 시키겠습니까?"),
+                         [&](const QString& to) { store_.setInout(no, to); }))
         return;
-    }
-    try {
-        dbmdl_f->write([&] { store_.setInout(no, to); });
-    } catch (const std::exception&) {
-    }
     btn_allClick();
 }
 

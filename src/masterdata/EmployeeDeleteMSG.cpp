@@ -4,6 +4,7 @@
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "masterdata/DeleteChoice.h"
 #include "masterdata/EmployeeMerge.h"
 #include "masterdata/EmployeeStore.h"
@@ -47,10 +48,7 @@ void TEmployeeDeleteMSG_f::ac_mergeExecute() {
 }
 
 void TEmployeeDeleteMSG_f::ac_personExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit(QStringLiteral("삭제"))) return;
     const masterdata::EmployeeStore store(dbmdl_f);
     if (store.lastAdministrator() == no) {
         ui::information(QStringLiteral(

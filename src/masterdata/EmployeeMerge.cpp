@@ -17,6 +17,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
+#include "common/rights/WorkRights.h"
 #include "masterdata/EmployeeStore.h"
 #include "platform/ui/MessageBox.h"
 
@@ -61,10 +62,7 @@ void TEmployeeMerge_f::ac_rightExecute() {
         ui::information(QStringLiteral("병합될 사원들을 선택한뒤 작업을 진행하시오."));
         return;
     }
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit(QStringLiteral("삭제"))) return;
     if (NoDelete == NoRemain) {
         ui::information(
             QStringLiteral("병합되어 삭제될 사원과 남겨질 사원이 같습니다. 서로 다른 "

@@ -18,6 +18,7 @@
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
+#include "common/rights/WorkRights.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/MasterExport.h"
 #include "platform/os/OpenFile.h"
@@ -336,10 +337,7 @@ std::vector<masterimport::Row> TMasterImport_f::gridRows() const {
 void TMasterImport_f::AcImportExecute() {
     // An import adds rows (and changes those whose codes it meets): the entry right, asked before
     // the grid is read or anything is written.
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayInsert()) return;
     if (!grid->commitEdit()) return;
     const std::vector<masterimport::Row> rows = gridRows();
     if (rows.empty()) {

@@ -29,6 +29,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "common/window/WindowRegistry.h"
 #include "masterdata/MasterExport.h"
 #include "masterdata/ProductDeleteMSG.h"
@@ -58,13 +59,6 @@ const QString kLayoutName = QStringLiteral("Product1");
 const QString kGroupTag = QStringLiteral("product");
 
 using ui::button;
-
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
 
 ui::QuantityBox* numberBox(QWidget* parent, const char* name) {
     auto* b = new ui::QuantityBox(0, parent);
@@ -119,10 +113,6 @@ TProduct_f::TProduct_f(QWidget* parent)
     resize(1180, 700);
 
     auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    lab_title = ui::titleLabel(QStringLiteral("품목관리"), this);
-    top->addWidget(lab_title);
-    top->addStretch();
     btn_manage = button(this, "btn_manage", QStringLiteral("관리"));
     auto* manage = new QMenu(btn_manage);
     manage
@@ -131,17 +121,16 @@ TProduct_f::TProduct_f(QWidget* parent)
         ->setObjectName(QStringLiteral("ac_blocname"));
     manage->addAction(QStringLiteral("품목 병합"), this, &TProduct_f::ac_ProductMergeExecute);
     btn_manage->setMenu(manage);
-    ac_print = button(this, "ac_print", QStringLiteral("출력"));
-    btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
-    connect(excel.screen, &QAction::triggered, this, &TProduct_f::ac_excelscreenExecute);
-    connect(excel.forImport, &QAction::triggered, this, &TProduct_f::ac_excelexportExecute);
-    connect(excel.import, &QAction::triggered, this, [this] {
+    const ListButtons list = listButtons();
+    ac_print = list.print;
+    btn_excel = list.excel;
+    ac_ext = list.close;
+    connect(list.menu.forImport, &QAction::triggered, this, &TProduct_f::ac_excelexportExecute);
+    connect(list.menu.import, &QAction::triggered, this, [this] {
         if (runByName(QStringLiteral("Tproduct_import_f"), this)) List_All();
     });
-    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {btn_manage, ac_print, btn_excel, ac_ext}) top->addWidget(b);
-    root->addLayout(top);
+    lab_title = masterentry::titleStrip(this, root, QStringLiteral("품목관리"),
+                                        {btn_manage, ac_print, btn_excel, ac_ext});
 
     // Search strip.
     masterentry::searchStrip(
@@ -206,23 +195,20 @@ TProduct_f::TProduct_f(QWidget* parent)
         ++r;
         return l;
     };
-    edt_code = edit(panel, "edt_code", 20);
-    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
-    chb_fill->setObjectName(QStringLiteral("chb_fill"));
-    chb_fill->setChecked(true);
+    masterentry::codeFields(panel, edt_code, chb_fill);
     addRow(QStringLiteral("*코드"), edt_code, chb_fill);
-    edt_pummyung = edit(panel, "edt_pummyung", 40);
+    edt_pummyung = masterentry::lineEdit(panel, "edt_pummyung", 40);
     ui::limitBytes(edt_pummyung, masterdata::kProductNameBytes, QStringLiteral("품명"));
     addRow(QStringLiteral("*품명"), edt_pummyung);
-    edt_gukuk = edit(panel, "edt_gukuk", 30);
+    edt_gukuk = masterentry::lineEdit(panel, "edt_gukuk", 30);
     addRow(QStringLiteral("규격"), edt_gukuk);
-    edt_danwi = edit(panel, "edt_danwi", 30);
+    edt_danwi = masterentry::lineEdit(panel, "edt_danwi", 30);
     addRow(QStringLiteral("단위"), edt_danwi);
     auto* groupBox = new QWidget(panel);
     auto* gh = new QHBoxLayout(groupBox);
     gh->setContentsMargins(0, 0, 0, 0);
     gh->setSpacing(2);
-    edt_bunryu = edit(groupBox, "edt_bunryu", 20);
+    edt_bunryu = masterentry::lineEdit(groupBox, "edt_bunryu", 20);
     ac_BunryuFind = button(groupBox, "ac_BunryuFind", QStringLiteral("…"));
     ac_BunryuClear = button(groupBox, "ac_BunryuClear", QStringLiteral("X"));
     ac_BunryuNew = button(groupBox, "ac_BunryuNew", QStringLiteral("+"));
@@ -252,7 +238,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     addRow(QStringLiteral("기초재고단가"), edt_baseprice);
     edt_safesu = numberBox(panel, "edt_safesu");
     addRow(QStringLiteral("적정재고량"), edt_safesu);
-    edt_memo = edit(panel, "edt_memo", 100);
+    edt_memo = masterentry::lineEdit(panel, "edt_memo", 100);
     addRow(QStringLiteral("메모"), edt_memo);
     form->setRowStretch(r, 1);
     split->addWidget(prGrid1);
@@ -299,10 +285,8 @@ TProduct_f::TProduct_f(QWidget* parent)
 
     // Handlers.
     connect(ac_dannew, &QPushButton::clicked, this, &TProduct_f::ac_dannewExecute);
-    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(ac_help, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.quorvan.co.kr/help/product.html")); });
-    connect(ac_print, &QPushButton::clicked, this, &TProduct_f::ac_printExecute);
     connect(btn_manage, &QPushButton::clicked, this,
             [this] { runByName(QStringLiteral("TProductNameEdit_f"), this); });
     masterentry::wireSearch(
@@ -590,8 +574,8 @@ void TProduct_f::ac_savExecute() {
     }
     ProductRow row = panelRow();
     const QString storedCode = text::ansiCut(row.code, masterdata::kProductCodeBytes);
-    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
-    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    const bool isNew = savesNew();
+    const bool isEdit = savesEdit();
 
     masterentry::SaveSteps s =
         masterentry::codeSaveSteps(!row.code.isEmpty() && !row.name.isEmpty(),
@@ -613,9 +597,7 @@ void TProduct_f::ac_savExecute() {
     if (isNew) no = newNo;
     if (const std::optional<ProductRow> now = store_.read(no)) {
         if (isNew) prGrid1->treeView()->setFocus();
-        writeSavedRow(isNew, [&](int r) { setRow(r, *now); });
-        code = now->code;
-        shownName_ = now->name;
+        keepSaved(isNew, now->code, now->name, [&](int r) { setRow(r, *now); });
     }
     showSaved();
 }
@@ -634,22 +616,14 @@ void TProduct_f::ac_delExecute() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!masterentry::confirmDelete(shownName_, QStringLiteral("품목을"))) return;
-    try {
-        // Adjustments, estimate and order lines must not keep a number no product has.
-        masterdata::ProductMerge(dbmdl_f).deleteAlone(no);
-    } catch (const std::exception&) {
-        return;
-    }
-    removeShownRow();
+    // Adjustments, estimate and order lines must not keep a number no product has.
+    deleteShown(QStringLiteral("품목을"),
+                [this] { masterdata::ProductMerge(dbmdl_f).deleteAlone(no); });
 }
 
 void TProduct_f::btn_inoutClick() {
     if (no == 0) return;  // no product loaded yet
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     std::optional<ProductRow> p;
     try {
         p = store_.read(no);
@@ -657,34 +631,16 @@ void TProduct_f::btn_inoutClick() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!p) return;
-    QString to;
-    if (p->inout == u"I") {
-        if (!ui::confirm(
-                QStringLiteral("판매 픔목 입니다.\n판매 중단 품목으로 분류 시키겠습니까?")))
-            return;
-        to = QStringLiteral("O");
-    } else if (p->inout == u"O") {
-        if (!ui::confirm(
-                QStringLiteral("판매 중단 품목 입니다.\n판매 품목으로 복귀 시키겠습니까?")))
-            return;
-        to = QStringLiteral("I");
-    } else {
+    if (!p || !moveInOut(p->inout,
+                         QStringLiteral("판매 픔목 입니다.\n판매 중단 품목으로 분류 시키겠습니까?"),
+                         QStringLiteral("판매 중단 품목 입니다.\n판매 품목으로 복귀 시키겠습니까?"),
+                         [&](const QString& to) { store_.setInout(no, to); }))
         return;
-    }
-    try {
-        dbmdl_f->write([&] { store_.setInout(no, to); });
-    } catch (const std::exception&) {
-        return;
-    }
     List_All();
 }
 
 void TProduct_f::ac_ProductMergeExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     TProductMerge_f dialog(this);
     ui::runModal(&dialog);
 }

@@ -33,7 +33,6 @@
 TProductGroup_f* ProductGroup_f = nullptr;
 
 using masterdata::ProductGroupRow;
-using masterentry::Mode;
 
 namespace {
 
@@ -47,22 +46,18 @@ TProductGroup_f::TProductGroup_f(QWidget* parent) : MasterWindow(parent), store_
     setWindowTitle(QStringLiteral("품목 분류 관리"));
     resize(720, 520);
     auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    lab_title = ui::titleLabel(QStringLiteral("품목 분류 관리"), this);
-    top->addWidget(lab_title);
-    top->addStretch();
-    ac_print = button(this, "ac_print", QStringLiteral("출력"));
-    btn_excel = button(this, "btn_excel", QStringLiteral("엑셀"));
-    const masterentry::ExcelMenu excel = masterentry::excelMenu(btn_excel);
-    connect(excel.screen, &QAction::triggered, this, &TProductGroup_f::ac_excelscreenExecute);
-    connect(excel.forImport, &QAction::triggered, this, &TProductGroup_f::ac_excelexportExecute);
-    connect(excel.import, &QAction::triggered, this, [this] {
+    const ListButtons list = listButtons();
+    ac_print = list.print;
+    btn_excel = list.excel;
+    ac_ext = list.close;
+    connect(list.menu.forImport, &QAction::triggered, this,
+            &TProductGroup_f::ac_excelexportExecute);
+    connect(list.menu.import, &QAction::triggered, this, [this] {
         runImportWindow(QStringLiteral("TProductGroupImport_f"), this);
         List_All();
     });
-    ac_ext = button(this, "ac_ext", QStringLiteral("닫기"));
-    for (QPushButton* b : {ac_print, btn_excel, ac_ext}) top->addWidget(b);
-    root->addLayout(top);
+    lab_title = masterentry::titleStrip(this, root, QStringLiteral("품목 분류 관리"),
+                                        {ac_print, btn_excel, ac_ext});
 
     masterentry::searchStrip(this, root, {QStringLiteral("분류명으로"), QStringLiteral("코드로")},
                              {edt_find, cmb_find, btn_find, btn_all});
@@ -83,15 +78,8 @@ TProductGroup_f::TProductGroup_f(QWidget* parent) : MasterWindow(parent), store_
 
     auto* panel = new QWidget(this);
     auto* form = new QGridLayout(panel);
-    edt_code = new QLineEdit(panel);
-    edt_code->setObjectName(QStringLiteral("edt_code"));
-    edt_code->setMaxLength(20);
-    chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
-    chb_fill->setObjectName(QStringLiteral("chb_fill"));
-    chb_fill->setChecked(true);
-    edt_name = new QLineEdit(panel);
-    edt_name->setObjectName(QStringLiteral("edt_name"));
-    edt_name->setMaxLength(20);
+    masterentry::codeFields(panel, edt_code, chb_fill);
+    edt_name = masterentry::lineEdit(panel, "edt_name", 20);
     form->addWidget(new QLabel(QStringLiteral("*코드"), panel), 0, 0);
     form->addWidget(edt_code, 0, 1);
     form->addWidget(chb_fill, 0, 2);
@@ -105,8 +93,6 @@ TProductGroup_f::TProductGroup_f(QWidget* parent) : MasterWindow(parent), store_
     body->addLayout(side);
     root->addLayout(body, 1);
 
-    connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ac_print, &QPushButton::clicked, this, &TProductGroup_f::ac_printExecute);
     masterentry::wireSearch(
         edt_find, btn_find, btn_all, this, [this] { List_Find(); }, [this] { List_All(); });
     bindList(pbGrid1, colNo, colCode);
@@ -191,8 +177,8 @@ void TProductGroup_f::ac_edtExecute() {
 void TProductGroup_f::ac_savExecute() {
     ProductGroupRow row{no, edt_code->text(), edt_name->text()};
     const QString storedCode = text::ansiCut(row.code, masterdata::kGroupCodeBytes);
-    const bool isNew = iporsu == u"i" && entry_.mode() == Mode::New;
-    const bool isEdit = iporsu == u"s" && entry_.mode() == Mode::Editing;
+    const bool isNew = savesNew();
+    const bool isEdit = savesEdit();
     masterentry::SaveSteps s = masterentry::codeSaveSteps(
         !row.code.isEmpty() && !row.name.isEmpty(), {row.code, row.name});
     int newNo = 0;
@@ -205,23 +191,14 @@ void TProductGroup_f::ac_savExecute() {
     }
     if (!runSave(s, isNew, isEdit, {edt_name, edt_code})) return;
     if (isNew) no = newNo;
-    if (const auto now = store_.read(no)) {
-        writeSavedRow(isNew, [&](int r) { setRow(r, *now); });
-        code = now->code;
-        shownName_ = now->name;
-    }
+    if (const auto now = store_.read(no))
+        keepSaved(isNew, now->code, now->name, [&](int r) { setRow(r, *now); });
     showSaved();
 }
 
 void TProductGroup_f::ac_delExecute() {
     if (!mayDelete(false)) return;
-    if (!masterentry::confirmDelete(shownName_, QStringLiteral("분류를"))) return;
-    try {
-        store_.deleteGroup(no);
-    } catch (const std::exception&) {
-        return;
-    }
-    removeShownRow();
+    deleteShown(QStringLiteral("분류를"), [this] { store_.deleteGroup(no); });
 }
 
 void TProductGroup_f::ac_excelexportExecute() {

@@ -39,10 +39,8 @@ TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : FindWindow(parent) {
     btn_choice = mk("btn_choice", QStringLiteral("선택"));
     btn_ext = mk("btn_ext", QStringLiteral("닫기"));
     btn_all = mk("btn_all", QStringLiteral("모두"));
-    edt_find = new QLineEdit(this);
-    edt_find->setObjectName(QStringLiteral("edt_find"));
+    addSearchText(top);
     ui::keepSearchFieldReadable(edt_find);
-    top->addWidget(edt_find, 1);
     btn_find = mk("btn_find", QStringLiteral("찾기"));
     v->addLayout(top);
     pfGrid1 = new ui::GridView(this);
@@ -76,19 +74,11 @@ void TProductGroupFind_f::FormShow() {
 }
 
 void TProductGroupFind_f::fill(const std::vector<masterdata::ProductGroupRow>& rows) {
-    ui::GridData& g = pfGrid1->data();
-    g.beginUpdate();
-    g.setRecordCount(0);
-    for (const auto& r : rows) {
-        const int rec = g.appendRecord();
+    fillList(pfGrid1, rows, [this](ui::GridData& g, int rec, const masterdata::ProductGroupRow& r) {
         g.setNumber(rec, colNo, r.no);
         g.setText(rec, colCode, r.code);
         g.setText(rec, colName, r.name);
-    }
-    g.endUpdate();
-    QTreeView* tv = pfGrid1->treeView();
-    if (pfGrid1->model()->rowCount() > 0) tv->setCurrentIndex(pfGrid1->model()->index(0, 0));
-    tv->setFocus();
+    });
 }
 
 void TProductGroupFind_f::btn_findClick() {

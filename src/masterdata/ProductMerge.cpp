@@ -17,6 +17,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
+#include "common/rights/WorkRights.h"
 #include "masterdata/ProductMergeStore.h"
 #include "platform/ui/MessageBox.h"
 
@@ -76,10 +77,7 @@ TProductMerge_f::~TProductMerge_f() {
 }
 
 void TProductMerge_f::ac_rightExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     if (NoDelete == 0 || NoRemain == 0) {
         ui::error(QStringLiteral("병합될 품목들을 선택한뒤 작업을 진행하시오."));
         return;

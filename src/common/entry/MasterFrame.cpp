@@ -1,9 +1,11 @@
 #include "common/entry/MasterFrame.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -38,6 +40,35 @@ void exportScreen(const ui::GridData& grid, const QString& title, reportright::T
     gridexport::GridExcelExport(grid, title);
 }
 
+void addStrip(QBoxLayout* root, QWidget* left, const QList<QPushButton*>& buttons) {
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(left);
+    strip->addStretch(1);
+    for (QPushButton* b : buttons) strip->addWidget(b);
+    root->addLayout(strip);
+}
+
+QLabel* titleStrip(QWidget* window, QBoxLayout* root, const QString& title,
+                   const QList<QPushButton*>& buttons) {
+    QLabel* label = ui::titleLabel(title, window);
+    addStrip(root, label, buttons);
+    return label;
+}
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+void codeFields(QWidget* panel, QLineEdit*& code, QCheckBox*& fill) {
+    code = lineEdit(panel, "edt_code", 20);
+    fill = new QCheckBox(QStringLiteral("채움"), panel);
+    fill->setObjectName(QStringLiteral("chb_fill"));
+    fill->setChecked(true);
+}
+
 namespace {
 
 QGroupBox* findGroup(QWidget* window, const QStringList& fields, const SearchStrip& s) {
@@ -57,13 +88,13 @@ QGroupBox* findGroup(QWidget* window, const QStringList& fields, const SearchStr
     return gFind;
 }
 
+}  // namespace
+
 QRadioButton* radio(QWidget* parent, const char* name, const QString& caption) {
     auto* r = new QRadioButton(caption, parent);
     r->setObjectName(QString::fromLatin1(name));
     return r;
 }
-
-}  // namespace
 
 void searchStrip(QWidget* window, QBoxLayout* root, const QStringList& fields,
                  const SearchStrip& into) {
@@ -102,22 +133,42 @@ ExcelMenu excelMenu(QPushButton* excel, const QString& importCaption) {
     return m;
 }
 
-void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
-                  QPushButton*& del, QPushButton*& save, QPushButton*& cancel, QPushButton*& help) {
+namespace {
+
+void addEntryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
+                     QPushButton*& del, QPushButton*& save, QPushButton*& cancel,
+                     QPushButton** help) {
     add = ui::button(window, "ac_new", QStringLiteral("등록"));
     edit = ui::button(window, "ac_edt", QStringLiteral("수정"));
     del = ui::button(window, "ac_del", QStringLiteral("삭제"));
     save = ui::button(window, "ac_sav", QStringLiteral("저장"));
     cancel = ui::button(window, "ac_cnc", QStringLiteral("취소"));
-    help = ui::button(window, "ac_help", QStringLiteral("도움말"));
-    const std::pair<QPushButton*, Qt::Key> keys[] = {{add, Qt::Key_F2},    {edit, Qt::Key_F3},
-                                                     {del, Qt::Key_F4},    {save, Qt::Key_F5},
-                                                     {cancel, Qt::Key_F6}, {help, Qt::Key_F1}};
+    std::vector<std::pair<QPushButton*, Qt::Key>> keys = {{add, Qt::Key_F2},
+                                                          {edit, Qt::Key_F3},
+                                                          {del, Qt::Key_F4},
+                                                          {save, Qt::Key_F5},
+                                                          {cancel, Qt::Key_F6}};
+    if (help) {
+        *help = ui::button(window, "ac_help", QStringLiteral("도움말"));
+        keys.push_back({*help, Qt::Key_F1});
+    }
     for (auto [b, k] : keys) {
         b->setShortcut(QKeySequence(k));
         column->addWidget(b);
     }
     column->addStretch();
+}
+
+}  // namespace
+
+void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
+                  QPushButton*& del, QPushButton*& save, QPushButton*& cancel, QPushButton*& help) {
+    addEntryButtons(window, column, add, edit, del, save, cancel, &help);
+}
+
+void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
+                  QPushButton*& del, QPushButton*& save, QPushButton*& cancel) {
+    addEntryButtons(window, column, add, edit, del, save, cancel, nullptr);
 }
 
 bool isEnter(const QEvent* e) {

@@ -18,8 +18,10 @@
 
 class QAction;
 class QBoxLayout;
+class QCheckBox;
 class QEvent;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -37,6 +39,23 @@ void printList(const ui::GridData& grid, TPrintStyle* style, const QString& titl
 // The list's screen export to a workbook after the report right.
 void exportScreen(const ui::GridData& grid, const QString& title,
                   reportright::Tell how = reportright::Tell::Error);
+
+// A strip added to `root`: `left` at the left and `buttons` at the right.
+void addStrip(QBoxLayout* root, QWidget* left, const QList<QPushButton*>& buttons);
+// The strip atop the window, added to `root`: its title in bold (lab_title) at the left and
+// `buttons` at the right. Returns the title.
+QLabel* titleStrip(QWidget* window, QBoxLayout* root, const QString& title,
+                   const QList<QPushButton*>& buttons);
+
+// A box of an entry panel, named `name`, taking at most maxLength characters.
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength);
+
+// A radio button named `name`.
+QRadioButton* radio(QWidget* parent, const char* name, const QString& caption);
+
+// The code box of an entry panel (edt_code, twenty characters) and its 채움 (chb_fill, checked),
+// which has the proposed code fill the first gap in the codes.
+void codeFields(QWidget* panel, QLineEdit*& code, QCheckBox*& fill);
 
 // The search strip above the list, added to `root`: the group "찾기" with the text (edt_find),
 // the field it searches (cmb_find, from `fields`), 찾기 (btn_find) and 모두 (btn_all). A list that
@@ -75,6 +94,9 @@ ExcelMenu excelMenu(QPushButton* excel, const QString& importCaption = QStringLi
 // 취소 (F6) and 도움말 (F1), named ac_new, ac_edt, ac_del, ac_sav, ac_cnc and ac_help.
 void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
                   QPushButton*& del, QPushButton*& save, QPushButton*& cancel, QPushButton*& help);
+// The same column without 도움말.
+void entryButtons(QWidget* window, QBoxLayout* column, QPushButton*& add, QPushButton*& edit,
+                  QPushButton*& del, QPushButton*& save, QPushButton*& cancel);
 
 // Enter (Return or the keypad's) pressed: in the panel it moves to the next box, from the last
 // to 저장, and presses no button.

@@ -1,5 +1,6 @@
 #include "common/entry/MasterWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 
 namespace masterentry {
 
@@ -211,6 +213,13 @@ int MasterWindow::writeSavedRow(bool isNew, const std::function<void(int record)
     return rec;
 }
 
+void MasterWindow::keepSaved(bool isNew, const QString& storedCode, const QString& storedName,
+                             const std::function<void(int record)>& set) {
+    writeSavedRow(isNew, set);
+    code = storedCode;
+    shownName_ = storedName;
+}
+
 void MasterWindow::showSaved() {
     setEditors(false);
     setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
@@ -231,6 +240,36 @@ bool MasterWindow::mayDelete(bool tellAsError) {
     return no != 0;
 }
 
+bool MasterWindow::moveInOut(const QString& state, const QString& toOut, const QString& toIn,
+                             const std::function<void(const QString& to)>& write) {
+    QString to;
+    if (state == u"I") {
+        if (!ui::confirm(toOut)) return false;
+        to = QStringLiteral("O");
+    } else if (state == u"O") {
+        if (!ui::confirm(toIn)) return false;
+        to = QStringLiteral("I");
+    } else {
+        return false;
+    }
+    try {
+        dbmdl_f->write([&] { write(to); });
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+void MasterWindow::deleteShown(const QString& nounWithParticle,
+                               const std::function<void()>& remove) {
+    if (!confirmDelete(shownName_, nounWithParticle)) return;
+    try {
+        remove();
+    } catch (const std::exception&) {
+        return;
+    }
+    removeShownRow();
+}
+
 void MasterWindow::removeShownRow() {
     removeRow(list_->data(), recordOfNo(no));
     clearPanel();
@@ -240,6 +279,19 @@ void MasterWindow::removeShownRow() {
 
 void MasterWindow::setListOutput(ListOutput output) {
     output_ = std::move(output);
+}
+
+MasterWindow::ListButtons MasterWindow::listButtons(const char* excelName,
+                                                    const QString& importCaption) {
+    ListButtons b;
+    b.print = ui::button(this, "ac_print", QStringLiteral("출력"));
+    b.excel = ui::button(this, excelName, QStringLiteral("엑셀"));
+    b.menu = excelMenu(b.excel, importCaption);
+    b.close = ui::button(this, "ac_ext", QStringLiteral("닫기"));
+    connect(b.print, &QPushButton::clicked, this, &MasterWindow::ac_printExecute);
+    connect(b.menu.screen, &QAction::triggered, this, &MasterWindow::ac_excelscreenExecute);
+    connect(b.close, &QPushButton::clicked, this, &QDialog::reject);
+    return b;
 }
 
 void MasterWindow::ac_printExecute() {

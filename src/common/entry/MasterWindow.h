@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/entry/MasterEntry.h"
+#include "common/entry/MasterFrame.h"
 #include "common/grid/PrintStyles.h"
 #include "common/program/ReportRight.h"
 #include "platform/print/PrintEngine.h"
@@ -92,6 +93,15 @@ class MasterWindow : public QDialog {
         reportright::Tell screenTell = reportright::Tell::Error;
     };
     void setListOutput(ListOutput output);
+    // The list's buttons atop the window: 출력 (ac_print), which prints the list, 엑셀
+    // (`excelName`), whose menu's 화면 exports the list as shown, and 닫기 (ac_ext), which closes
+    // through the close guard. The window connects the menu's other two items.
+    struct ListButtons {
+        QPushButton *print = nullptr, *excel = nullptr, *close = nullptr;
+        ExcelMenu menu;
+    };
+    ListButtons listButtons(const char* excelName = "btn_excel",
+                            const QString& importCaption = QStringLiteral("가져오기"));
     // The list's context menu: the layout items, 그룹 모두 펼치기 / 접기, and 등록, 수정, 삭제,
     // 취소.
     QMenu* listMenu(ui::GridView* grid, const QString& layoutName);
@@ -128,16 +138,33 @@ class MasterWindow : public QDialog {
         QWidget* duplicate;  // when the code is taken
         QWidget* refused = nullptr;
     };
+    // What 저장 saves: the entry 등록 opened, or the record 수정 opened.
+    bool savesNew() const { return iporsu == u"i" && entry_.mode() == Mode::New; }
+    bool savesEdit() const { return iporsu == u"s" && entry_.mode() == Mode::Editing; }
     // Runs the save of the new (isNew) or edited (isEdit) entry; true when saved. A refusal
     // puts the focus where it points. With neither, the panel turns read-only and idle.
     bool runSave(const SaveSteps& s, bool isNew, bool isEdit, const SaveFocus& focus);
     // Writes the saved record into its row (a new row for a new record, made current).
     int writeSavedRow(bool isNew, const std::function<void(int record)>& set);
+    // After a save: the record as stored written into its row (writeSavedRow), its code and name
+    // kept as the panel's.
+    void keepSaved(bool isNew, const QString& storedCode, const QString& storedName,
+                   const std::function<void(int record)>& set);
     // After a save: the saved record stays shown, its row current when the list shows it.
     void showSaved();
+    // The delete's last steps: the question naming the shown record (nounWithParticle: "품목을"),
+    // `remove`, and the record's row taken away. A remove that fails has said why; the row stays.
+    void deleteShown(const QString& nounWithParticle, const std::function<void()>& remove);
     // The delete's first steps: the user's right (said as an error or as information), the
     // row moved to just before settled, a record shown. False when there is nothing to delete.
     bool mayDelete(bool tellAsError);
+
+    // 관리's move of the shown record between in use ("I") and no longer in use ("O"): after the
+    // question for its present `state` (toOut or toIn), `write` stores the other state within
+    // one write. False when the user declined or the state is neither; true once the write ran
+    // (a failed one has said why).
+    bool moveInOut(const QString& state, const QString& toOut, const QString& toIn,
+                   const std::function<void(const QString& to)>& write);
 
     MasterEntry entry_;
     ListBinding* rows_ = nullptr;  // the list's current row is the panel's record
