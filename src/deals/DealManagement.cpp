@@ -41,6 +41,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
+#include "common/rights/WorkRights.h"
 #include "deals/DealManagementParts.h"
 #include "deals/DealStore.h"
 #include "deals/LedgerActions.h"
@@ -527,10 +528,7 @@ void TDealManagement_f::ac_delExecute() {
 }
 
 void TDealManagement_f::ac_cu_newExecute() {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayInsert()) return;
     cu_iporsu = QStringLiteral("i");
     ClearCustomerPanel();
     ClearSelection();
@@ -542,10 +540,7 @@ void TDealManagement_f::ac_cu_newExecute() {
 }
 
 void TDealManagement_f::ac_cu_edtExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     cu_iporsu = QStringLiteral("s");
     btn_cu_sav->setEnabled(true);
     typed_.take(panelControls());

@@ -15,6 +15,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/period/PeriodStrip.h"
 #include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "deals/CustomerLedger.h"
 #include "deals/DetailGrids.h"
 #include "platform/os/OpenUrl.h"
@@ -52,18 +53,12 @@ void openDealForm(QWidget* ledger, const QString& tag, const LedgerDealKinds& ki
 }
 
 bool mayEnterDeals() {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return false;
-    }
+    if (!workrights::mayInsert()) return false;
     return true;
 }
 
 bool mayEditChosenDeal(bool chosen) {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return false;
-    }
+    if (!workrights::mayEdit()) return false;
     if (!chosen) {
         ui::information(QStringLiteral(
             "거래 LIST에서 수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오."));
@@ -73,10 +68,7 @@ bool mayEditChosenDeal(bool chosen) {
 }
 
 bool mayDeleteDeal() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return false;
-    }
+    if (!workrights::mayEdit(QStringLiteral("삭제"))) return false;
     return ui::confirm(QStringLiteral("정말 삭제 하시겠습니까?"));
 }
 

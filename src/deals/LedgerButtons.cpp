@@ -10,6 +10,7 @@
 #include "common/deal/BatchOpener.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "deals/CustomerLedger.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Widgets.h"
@@ -75,10 +76,7 @@ std::vector<QPushButton*> addNewDealButtons(QWidget* owner, QVBoxLayout* column,
 
 bool runBatchEntry(QWidget* ledger, const QString& tag, QChar kind, QString& su_gerae,
                    QString& hal_gerae) {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return false;
-    }
+    if (!workrights::mayInsert()) return false;
     programState().op_frm = tag;
     const bool settlement = kind == u'E' || kind == u'F';
     (settlement ? su_gerae : hal_gerae) = QString(kind);

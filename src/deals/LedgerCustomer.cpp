@@ -1,7 +1,7 @@
 #include "deals/LedgerCustomer.h"
 
 #include "common/data/dbmdl.h"
-#include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/MessageBox.h"
 
@@ -16,14 +16,11 @@ LedgerCustomerResult saveLedgerCustomer(masterentry::MasterEntry& panel,
                                         const masterdata::CustomerStore& store,
                                         const LedgerCustomerSave& in) {
     LedgerCustomerResult r;
-    const TProgramState& st = programState();
-    if (st.permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
+    if (!workrights::mayInsert()) {
         r.outcome = masterentry::Outcome::NoRight;
         return r;
     }
-    if (st.permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
+    if (!workrights::mayEdit()) {
         r.outcome = masterentry::Outcome::NoRight;
         return r;
     }

@@ -12,6 +12,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ProviderBranch.h"
+#include "common/rights/WorkRights.h"
 #include "deals/LedgerStatements.h"
 #include "masterdata/MasterImportWindow.h"
 #include "platform/os/OpenUrl.h"
@@ -59,10 +60,7 @@ QMenu* addDropDown(const LedgerTitleBar& bar, const char* name) {
 }
 
 bool runLedgerImport(const QString& className, QWidget* ledger) {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return false;
-    }
+    if (!workrights::mayInsert()) return false;
     if (runImportWindow(className, ledger)) return true;
     ui::information(QStringLiteral("[엑셀 가져오기] 창은 아직 사용할 수 없습니다."));
     return false;

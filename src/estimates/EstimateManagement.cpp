@@ -20,6 +20,7 @@
 #include "common/period/PeriodStrip.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
+#include "common/rights/WorkRights.h"
 #include "estimates/Estimate.h"
 #include "estimates/EstimateStore.h"
 #include "estimates/NumberColumns.h"
@@ -487,18 +488,12 @@ void EstimateList::openForm(bool edit) {
 }
 
 void EstimateList::ac_newExecute() {
-    if (programState().permission_ins == u"N") {
-        ui::information(QStringLiteral("입력 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayInsert()) return;
     openForm(false);
 }
 
 void EstimateList::ac_edtExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("수정 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit()) return;
     if (cl != u"yes") {
         ui::information(word() + QStringLiteral(" LIST에서 수정할 ") +
                         text::withParticle(word(), text::Particle::Object) +
@@ -509,10 +504,7 @@ void EstimateList::ac_edtExecute() {
 }
 
 void EstimateList::ac_delExecute() {
-    if (programState().permission_edit == u"N") {
-        ui::information(QStringLiteral("삭제 권한이 없습니다."));
-        return;
-    }
+    if (!workrights::mayEdit(QStringLiteral("삭제"))) return;
     if (cl != u"yes") {
         ui::information(word() + QStringLiteral(" LIST에서 삭제할 ") +
                         text::withParticle(word(), text::Particle::Object) +

@@ -24,8 +24,8 @@
 #include "common/period/ListPeriod.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/period/PeriodStrip.h"
-#include "common/program/EntryRight.h"
 #include "common/program/ProgramState.h"
+#include "common/rights/WorkRights.h"
 #include "invoices/DigitCells.h"
 #include "invoices/InvoicePrinter.h"
 #include "platform/db/DbError.h"
@@ -440,14 +440,14 @@ void InvoiceListWindow::openEntryForm(const QString& click) {
 void InvoiceListWindow::ac_newExecute() {
     Once once(busy_);
     if (!once.first()) return;
-    if (!entryright::mayEnter()) return;
+    if (!workrights::mayInsert()) return;
     openEntryForm(QStringLiteral("button"));
 }
 
 void InvoiceListWindow::ac_edtExecute() {
     Once once(busy_);
     if (!once.first()) return;
-    if (!entryright::mayChange(QStringLiteral("수정"))) return;
+    if (!workrights::mayEdit(QStringLiteral("수정"))) return;
     if (!requireChoice()) return;
     openEntryForm(QStringLiteral("grid"));
 }
@@ -455,7 +455,7 @@ void InvoiceListWindow::ac_edtExecute() {
 void InvoiceListWindow::ac_renewExecute() {
     Once once(busy_);
     if (!once.first()) return;
-    if (!entryright::mayEnter()) return;
+    if (!workrights::mayInsert()) return;
     if (!requireChoice()) return;
     openEntryForm(QStringLiteral("renew"));
 }
@@ -463,7 +463,7 @@ void InvoiceListWindow::ac_renewExecute() {
 void InvoiceListWindow::ac_delExecute() {
     Once once(busy_);
     if (!once.first()) return;
-    if (!entryright::mayChange(QStringLiteral("삭제"))) return;
+    if (!workrights::mayEdit(QStringLiteral("삭제"))) return;
     if (!requireChoice()) return;
     if (!ui::confirm(InvoiceList::deleteQuestion())) return;
     const InvoiceDeleteResult r = InvoiceList(*dbmdl_f, kind_.kind).remove(SelectNO);
