@@ -69,13 +69,6 @@ namespace {
 
 using ui::button;
 
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
-
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -173,39 +166,39 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     form->setContentsMargins(4, 4, 4, 4);
     form->setVerticalSpacing(2);
     form->setHorizontalSpacing(4);
-    edt_nick = edit(panel, "edt_nick", 40);
-    med_saupcode = edit(panel, "med_saupcode", 0);
+    edt_nick = ui::lineEdit(panel, "edt_nick", 40);
+    med_saupcode = ui::lineEdit(panel, "med_saupcode", 0);
     med_saupcode->setInputMask(QStringLiteral("000-00-00000;_"));
-    edt_code = edit(panel, "edt_code", 20);
+    edt_code = ui::lineEdit(panel, "edt_code", 20);
     chb_fill = new QCheckBox(QStringLiteral("채움"), panel);
     chb_fill->setObjectName(QStringLiteral("chb_fill"));
     chb_fill->setChecked(true);
     chb_fill->setFocusPolicy(Qt::NoFocus);
-    edt_name = edit(panel, "edt_name", 40);
-    edt_daepyo = edit(panel, "edt_daepyo", 30);
-    edt_cpost = edit(panel, "edt_cpost", 7);
-    edt_cadd1 = edit(panel, "edt_cadd1", 70);
-    edt_cadd2 = edit(panel, "edt_cadd2", 70);
+    edt_name = ui::lineEdit(panel, "edt_name", 40);
+    edt_daepyo = ui::lineEdit(panel, "edt_daepyo", 30);
+    edt_cpost = ui::lineEdit(panel, "edt_cpost", 7);
+    edt_cadd1 = ui::lineEdit(panel, "edt_cadd1", 70);
+    edt_cadd2 = ui::lineEdit(panel, "edt_cadd2", 70);
     btn_cpostfind = new QToolButton(panel);
     btn_cpostfind->setObjectName(QStringLiteral("btn_cpostfind"));
     btn_cpostfind->setText(QStringLiteral("…"));
     btn_cpostfind->setToolTip(QStringLiteral("우편번호 찾기"));
-    edt_uptae = edit(panel, "edt_uptae", 40);
-    edt_jongmok = edit(panel, "edt_jongmok", 40);
-    edt_subcode = edit(panel, "edt_subcode", 4);
-    edt_tel1 = edit(panel, "edt_tel1", 30);
-    edt_tel2 = edit(panel, "edt_tel2", 30);
-    edt_fax = edit(panel, "edt_fax", 30);
-    edt_cudamdang = edit(panel, "edt_cudamdang", 30);
-    edt_handphon = edit(panel, "edt_handphon", 30);
-    edt_email = edit(panel, "edt_email", 70);
-    edt_memo = edit(panel, "edt_memo", 100);
-    edt_cudamdang2 = edit(panel, "edt_cudamdang2", 30);
-    edt_handphon2 = edit(panel, "edt_handphon2", 30);
-    edt_email2 = edit(panel, "edt_email2", 70);
+    edt_uptae = ui::lineEdit(panel, "edt_uptae", 40);
+    edt_jongmok = ui::lineEdit(panel, "edt_jongmok", 40);
+    edt_subcode = ui::lineEdit(panel, "edt_subcode", 4);
+    edt_tel1 = ui::lineEdit(panel, "edt_tel1", 30);
+    edt_tel2 = ui::lineEdit(panel, "edt_tel2", 30);
+    edt_fax = ui::lineEdit(panel, "edt_fax", 30);
+    edt_cudamdang = ui::lineEdit(panel, "edt_cudamdang", 30);
+    edt_handphon = ui::lineEdit(panel, "edt_handphon", 30);
+    edt_email = ui::lineEdit(panel, "edt_email", 70);
+    edt_memo = ui::lineEdit(panel, "edt_memo", 100);
+    edt_cudamdang2 = ui::lineEdit(panel, "edt_cudamdang2", 30);
+    edt_handphon2 = ui::lineEdit(panel, "edt_handphon2", 30);
+    edt_email2 = ui::lineEdit(panel, "edt_email2", 70);
     cmb_gubun = combo(panel, "cmb_gubun", codewords::partnerWords());
     cmb_clas = combo(panel, "cmb_clas", {});
-    edt_damdang = edit(panel, "edt_damdang", 30);
+    edt_damdang = ui::lineEdit(panel, "edt_damdang", 30);
     btn_damdang = new QToolButton(panel);
     btn_damdang->setObjectName(QStringLiteral("btn_damdang"));
     btn_damdang->setText(QStringLiteral("…"));
@@ -282,7 +275,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     auto* find = new QHBoxLayout;
     lab_language = new QLabel(QStringLiteral("거래처"), listSide);
     lab_language->setObjectName(QStringLiteral("lab_language"));
-    edt_find = edit(listSide, "edt_find", 0);
+    edt_find = ui::lineEdit(listSide, "edt_find", 0);
     cmb_find = combo(listSide, "cmb_find", deals::searchModeWords());
     btn_find = button(listSide, "btn_find", QStringLiteral("찾기"));
     btn_all = button(listSide, "btn_all", QStringLiteral("전체"));

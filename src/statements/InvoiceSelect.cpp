@@ -35,13 +35,8 @@ namespace {
 const QString kTag = QStringLiteral("InvoiceSelect");
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
-QLineEdit* edit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
 QLineEdit* moneyEdit(QWidget* parent, const char* name, bool editable) {
-    QLineEdit* e = edit(parent, name);
+    QLineEdit* e = ui::lineEdit(parent, name);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     e->setReadOnly(!editable);
     e->setText(QStringLiteral("0"));
@@ -80,17 +75,17 @@ TInvoiceSelect_f::TInvoiceSelect_f(QWidget* parent) : QDialog(parent) {
     upper->addWidget(dateBox);
     auto* cuBox = new QGroupBox(QStringLiteral("거래처"), this);
     auto* cuL = new QGridLayout(cuBox);
-    edt_cu = edit(cuBox, "edt_cu");
+    edt_cu = ui::lineEdit(cuBox, "edt_cu");
     btn_cu = ui::button(cuBox, "btn_cu", QStringLiteral("..."));
-    med_saupcode = edit(cuBox, "med_saupcode");
-    edt_name = edit(cuBox, "edt_name");
-    edt_daepyo = edit(cuBox, "edt_daepyo");
-    edt_add1 = edit(cuBox, "edt_add1");
-    edt_add2 = edit(cuBox, "edt_add2");
-    edt_uptae = edit(cuBox, "edt_uptae");
-    edt_jongmok = edit(cuBox, "edt_jongmok");
-    edt_tel1 = edit(cuBox, "edt_tel1");
-    edt_tel2 = edit(cuBox, "edt_tel2");
+    med_saupcode = ui::lineEdit(cuBox, "med_saupcode");
+    edt_name = ui::lineEdit(cuBox, "edt_name");
+    edt_daepyo = ui::lineEdit(cuBox, "edt_daepyo");
+    edt_add1 = ui::lineEdit(cuBox, "edt_add1");
+    edt_add2 = ui::lineEdit(cuBox, "edt_add2");
+    edt_uptae = ui::lineEdit(cuBox, "edt_uptae");
+    edt_jongmok = ui::lineEdit(cuBox, "edt_jongmok");
+    edt_tel1 = ui::lineEdit(cuBox, "edt_tel1");
+    edt_tel2 = ui::lineEdit(cuBox, "edt_tel2");
     edt_tel1->hide();
     edt_tel2->hide();
     const std::pair<QString, QWidget*> rowsL[] = {
@@ -108,7 +103,7 @@ TInvoiceSelect_f::TInvoiceSelect_f(QWidget* parent) : QDialog(parent) {
     upper->addWidget(cuBox, 1);
     auto* memoBox = new QGroupBox(QStringLiteral("메모"), this);
     auto* memoL = new QVBoxLayout(memoBox);
-    edt_memo = edit(memoBox, "edt_memo");
+    edt_memo = ui::lineEdit(memoBox, "edt_memo");
     memoL->addWidget(edt_memo);
     auto* note = new QLabel(
         QStringLiteral("[중요] \n선택 발행으로 거래명세서를 발행하면 현잔액은 최종잔액을 근거로한 "

@@ -56,10 +56,7 @@ QLabel* titleStrip(QWidget* window, QBoxLayout* root, const QString& title,
 }
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
+    return ui::lineEdit(parent, QString::fromLatin1(name), maxLength);
 }
 
 void codeFields(QWidget* panel, QLineEdit*& code, QCheckBox*& fill) {
