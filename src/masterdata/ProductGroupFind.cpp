@@ -11,6 +11,7 @@
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
 #include "common/grid/GridLayout.h"
+#include "common/lookup/FindDialog.h"
 #include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
@@ -30,9 +31,7 @@ TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : FindWindow(parent) {
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto mk = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
+        QPushButton* b = finddialog::button(this, name, caption);
         top->addWidget(b);
         return b;
     };
@@ -53,14 +52,9 @@ TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : FindWindow(parent) {
     gridcolumns::layoutMenu(this, pfGrid1, QStringLiteral("ProductGroupFind"));
     v->addWidget(pfGrid1, 1);
 
-    connect(btn_choice, &QPushButton::clicked, this, &TProductGroupFind_f::ChooseProductGroup);
-    connect(btn_ext, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btn_all, &QPushButton::clicked, this, &TProductGroupFind_f::btn_allClick);
-    connect(btn_find, &QPushButton::clicked, this, &TProductGroupFind_f::btn_findClick);
-    connect(edt_find, &QLineEdit::returnPressed, this, &TProductGroupFind_f::btn_findClick);
-    connect(pfGrid1->treeView(), &QTreeView::clicked, this,
-            [this](const QModelIndex&) { ChooseProductGroup(); });
-    gridcolumns::onEnter(pfGrid1, [this] { ChooseProductGroup(); });
+    finddialog::wire(this, {edt_find, pfGrid1, btn_all, btn_find, btn_choice, btn_ext},
+                     {[this] { btn_allClick(); }, [this] { btn_findClick(); },
+                      [this] { ChooseProductGroup(); }});
 }
 
 TProductGroupFind_f::~TProductGroupFind_f() {

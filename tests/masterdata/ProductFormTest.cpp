@@ -251,6 +251,27 @@ TEST_F(ProductFormTest, GroupFinderWritesOnlyForTheProductTag) {
     EXPECT_EQ(f.edt_bunryu->text(), QString());
 }
 
+TEST_F(ProductFormTest, ADoubleClickOnTheGroupFindersChoiceHandsTheGroupOnce) {
+    exec({"insert into pr_bunryu (pb_code, pb_name) values ('0001', '문구')"});
+    struct Taker : ProductGroupTarget {
+        int picks = 0;
+        void applyProductGroup(const ProductGroupPick&) override { ++picks; }
+    } taker;
+    productgrouplookup::registerTarget(QStringLiteral("GroupTaker"), &taker);
+    programState().frm = QStringLiteral("GroupTaker");
+    TProductGroupFind_f finder;
+    finder.show();
+    finder.btn_allClick();
+    // The first press and release choose; the second press comes as a double click.
+    QTest::mouseClick(finder.btn_choice, Qt::LeftButton);
+    QTest::mouseDClick(finder.btn_choice, Qt::LeftButton);
+    QTest::mouseRelease(finder.btn_choice, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    productgrouplookup::unregisterTarget(QStringLiteral("GroupTaker"), &taker);
+    programState().frm.clear();
+    EXPECT_EQ(taker.picks, 1);
+}
+
 TEST_F(ProductFormTest, GroupFormSavesRefusesDuplicatesAndKeepsSaveOffWhenIdle) {
     TProductGroup_f g;
     g.show();
