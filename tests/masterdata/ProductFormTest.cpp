@@ -189,6 +189,22 @@ TEST_F(ProductFormTest, OnSaleToggleAsksAndRelists) {
     EXPECT_EQ(f.recordOfNo(pen), -1);  // the view 판매 no longer lists it
 }
 
+TEST_F(ProductFormTest, AnOnSaleToggleTheFileRefusesIsSaid) {
+    const int pen = addProduct(dm, "000001", "볼펜");
+    exec({"create exception no_inout 'refused'",
+          "create trigger product_keep_inout for product before update as begin if "
+          "(new.pr_inout <> old.pr_inout) then exception no_inout; end"});
+    TProduct_f f;
+    f.show();
+    show(f, pen);
+    f.btn_inoutClick();  // the question is answered yes
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error)
+        << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.messages.last().details.contains(QStringLiteral("refused")));
+    EXPECT_EQ(row(pen, "pr_inout"), "I");
+}
+
 TEST_F(ProductFormTest, DeleteAskedPlainlyWithoutGoodsLinesAndThroughTheDialogWithThem) {
     const int plain = addProduct(dm, "000001", "볼펜");
     const int used = addProduct(dm, "000002", "연필");
@@ -289,6 +305,26 @@ TEST_F(ProductFormTest, GroupFormSavesRefusesDuplicatesAndKeepsSaveOffWhenIdle) 
     g.ac_savExecute();
     EXPECT_EQ(recorder.last(),
               QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."));
+    EXPECT_EQ(scalar("select count(*) from pr_bunryu"), "1");
+}
+
+TEST_F(ProductFormTest, AGroupDeleteTheFileRefusesIsSaidAndKeepsItsRow) {
+    exec({"insert into pr_bunryu (pb_code, pb_name) values ('0001', '문구')",
+          "create exception no_group_delete 'refused'",
+          "create trigger pr_bunryu_keep for pr_bunryu before delete as begin exception "
+          "no_group_delete; end"});
+    TProductGroup_f g;
+    g.show();
+    g.List_All();
+    g.pbGrid1CellClick(0);
+    ASSERT_GT(g.no, 0);
+    g.ac_delExecute();  // the question is answered yes
+    // Said in Korean; the engine's own text goes to the details only.
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
+    EXPECT_FALSE(recorder.last().contains(QStringLiteral("refused")));
+    EXPECT_TRUE(recorder.messages.last().details.contains(QStringLiteral("refused")));
+    EXPECT_EQ(g.pbGrid1->data().recordCount(), 1);
     EXPECT_EQ(scalar("select count(*) from pr_bunryu"), "1");
 }
 

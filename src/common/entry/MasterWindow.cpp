@@ -254,7 +254,8 @@ bool MasterWindow::moveInOut(const QString& state, const QString& toOut, const Q
     }
     try {
         dbmdl_f->write([&] { write(to); });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ui::error(db::userText(e), db::details(e));
     }
     return true;
 }
@@ -264,7 +265,8 @@ void MasterWindow::deleteShown(const QString& nounWithParticle,
     if (!confirmDelete(shownName_, nounWithParticle)) return;
     try {
         remove();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        ui::error(db::userText(e), db::details(e));
         return;
     }
     removeShownRow();
