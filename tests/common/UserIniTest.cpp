@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "common/program/UserIni.h"
 #include "platform/text/CodePage.h"
@@ -168,4 +169,67 @@ TEST(DataLocation, SavedChoiceIsReadAtTheNextStartAndServersAreOffered) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+// The settings file holds the database password ("DbPassword"): every writer leaves it readable
+// and writable by its owner only, a new file as well as one that was readable by everybody.
+TEST(UserIniFile, EveryWriterLeavesItReadableByItsOwnerOnly) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/User.ini");
+    const auto mode = [&path] { return QFile::permissions(path); };
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const auto everybody = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QString fixed = QString::fromLatin1(userini::kDefaultDatalocation);
+    struct Case {
+        const char* what;
+        bool exists;  // the file is there before, readable by everybody
+        std::function<void()> write;
+    };
+    const QList<Case> cases = {
+        {"a new installation's file", false,
+         [&] { userini::writeDefaults(path, QStringLiteral("7.0")); }},
+        {"written over by a new installation", true,
+         [&] { userini::writeDefaults(path, QStringLiteral("7.0")); }},
+        {"the data location saved", true,
+         [&] {
+             ASSERT_TRUE(userini::saveDataLocation(path, {"1", "", fixed}));
+         }},
+        {"the data location saved into a new file", false,
+         [&] {
+             ASSERT_TRUE(userini::saveDataLocation(path, {"1", "", fixed}));
+         }},
+        {"a value written back", true,
+         [&] {
+             os::IniFile ini(path);
+             ini.setValue("User", "DbPassword", "Abcdefgh12345678");
+             userini::saveOwnerOnly(ini);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        if (c.exists) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[User]\r\nDbPassword=Abcdefgh12345678\r\n");
+            f.close();
+            ASSERT_TRUE(QFile::setPermissions(path, everybody));
+        }
+        c.write();
+        EXPECT_EQ(mode(), ownerOnly);
+    }
+
+    // A file that could not be read is refused as before, neither written nor narrowed.
+    QFile::remove(path);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[Setting]\nName=홍길동\n").toUtf8());
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, everybody));
+    os::IniFile utf8(path);
+    utf8.setValue("Setting", "Name", "x");
+    EXPECT_THROW(userini::saveOwnerOnly(utf8), std::runtime_error);
+    EXPECT_EQ(mode(), everybody);
 }

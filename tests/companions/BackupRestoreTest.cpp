@@ -2,6 +2,9 @@
 // User.ini and put back over it, and every restore that must leave the data file as it was.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +160,45 @@ TEST_F(RestoreTest, BackupThenRestoreRoundTrip) {
     EXPECT_EQ(dataFolder().filter(QStringLiteral("quorvan")),
               (QStringList{QStringLiteral("quorvan_data.before-restore-20260309-101500.idb"),
                            QStringLiteral("quorvan_data.idb")}));
+}
+
+// A restore over a data file of another owner and group (a server running as its own user
+// reaches the file through them) leaves the new file with the owner, group and mode of the
+// file it replaced, so the server still opens it; the settings files, which hold the database
+// password, are readable by their owner only, in the set and where it is restored.
+TEST_F(RestoreTest, RestoredFileTakesTheReplacedFilesOwnerGroupAndMode) {
+    const QByteArray file = QFile::encodeName(dataFile());
+    const QByteArray ini = QFile::encodeName(userini::iniPath());
+    ASSERT_EQ(::chmod(ini.constData(), 0644), 0);
+    writeSet();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(sets() + QStringLiteral("/user.ini")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // The server's user and group, as the server setup leaves them: another than the restorer's.
+    const passwd* daemon = ::getpwnam("daemon");
+    ASSERT_NE(daemon, nullptr);
+    const uid_t uid = daemon->pw_uid;  // the entry is overwritten by the next look-up
+    const gid_t gid = daemon->pw_gid;
+    ASSERT_NE(gid, ::getegid());
+    ASSERT_EQ(::chown(file.constData(), uid, gid), 0);
+    ASSERT_EQ(::chmod(file.constData(), 0660), 0);
+    ASSERT_EQ(::chmod(ini.constData(), 0644), 0);
+
+    backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+    const backuptool::Outcome o = restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)));
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_FALSE(o.message.contains(QStringLiteral("주지 못했습니다"))) << o.message.toStdString();
+    ASSERT_EQ(::stat(file.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, uid);
+    EXPECT_EQ(st.st_gid, gid);
+    EXPECT_EQ(st.st_mode & 07777, 0660u);
+    EXPECT_EQ(sangho(dataFile()), QStringLiteral("백업한 상호"));
+    // The kept file is the old one, as it was.
+    ASSERT_EQ(::stat(QFile::encodeName(o.keptData).constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, gid);
+    ASSERT_EQ(::stat(ini.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 // Every refused or stopped restore leaves the data file, the settings file and the data folder

@@ -1,6 +1,13 @@
 #include "common/program/UserIni.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <functional>
 
 #include "platform/text/Particle.h"
 
@@ -68,6 +75,45 @@ QString checkDataLocation(const DataLocation& loc) {
     return {};
 }
 
+namespace {
+
+// Narrows path to its owner before write() writes it: the writer keeps the mode of the file it
+// replaces and makes its new file with that mode from the start, so there is no moment in which
+// the password can be read by another user. A file made here goes again when write() throws.
+void writeOwnerOnly(const QString& path, const std::function<void()>& write) {
+    const QByteArray name = QFile::encodeName(path);
+    bool made = false;
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        made = true;
+    } else if (errno == EEXIST) {
+        ::chmod(name.constData(), S_IRUSR | S_IWUSR);
+    }
+    try {
+        write();
+    } catch (...) {
+        if (made) QFile::remove(path);
+        throw;
+    }
+}
+
+}  // namespace
+
+void saveOwnerOnly(os::IniFile& ini) {
+    // A file that could not be read is refused by save() as it is, its mode untouched.
+    if (ini.state() == os::IniFile::State::NotCodePage ||
+        ini.state() == os::IniFile::State::Unreadable) {
+        ini.save();
+        return;
+    }
+    writeOwnerOnly(ini.path(), [&ini] { ini.save(); });
+}
+
+void saveOwnerOnly(os::IniFile& ini, const QString& path) {
+    writeOwnerOnly(path, [&] { ini.saveAs(path); });
+}
+
 void writeDefaults(const QString& path, const QString& version) {
     os::IniFile ini;
     ini.setValue(QStringLiteral("Setting"), QStringLiteral("Ver"), version);
@@ -81,7 +127,7 @@ void writeDefaults(const QString& path, const QString& version) {
     ini.setValue(QStringLiteral("Ftp_Server"), QStringLiteral("Ip"), QString());
     ini.setValue(QStringLiteral("Ftp_Server"), QStringLiteral("I_Open"), QString());
     ini.setValue(QStringLiteral("Ftp_Server"), QStringLiteral("I_Close"), QString());
-    ini.saveAs(path);
+    saveOwnerOnly(ini, path);
 }
 
 bool saveDataLocation(const QString& path, const DataLocation& loc) {
@@ -99,7 +145,7 @@ bool saveDataLocation(const QString& path, const DataLocation& loc) {
             servers.prepend(loc.hostname);
             ini.setValue(QStringLiteral("Setting"), QStringLiteral("Servers"), servers.join(u';'));
         }
-        ini.saveAs(path);
+        saveOwnerOnly(ini, path);
     } catch (const std::exception&) {
         return false;
     }

@@ -42,6 +42,14 @@ QString nativeDatabaseName(const DataLocation& loc);
 // A Korean message when the location cannot be used as it stands, else empty.
 QString checkDataLocation(const DataLocation& loc);
 
+// Settings files are written readable and writable by their owner only: they may hold the
+// database password ("DbPassword"). An existing file is narrowed before it is written, a missing
+// one made with that mode; a file made here is removed again when the write fails.
+// Writes ini back to its own file; refuses, as os::IniFile::save does, a file it could not read.
+void saveOwnerOnly(os::IniFile& ini);
+// Writes ini to path, as os::IniFile::saveAs does.
+void saveOwnerOnly(os::IniFile& ini, const QString& path);
+
 // Writes a new settings file with the values of a fresh installation.
 void writeDefaults(const QString& path, const QString& version);
 

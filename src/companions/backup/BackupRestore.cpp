@@ -1,5 +1,9 @@
 #include "companions/backup/BackupRestore.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -233,6 +237,66 @@ qint64 pieces(const QString& file) {
     return (QFileInfo(file).size() + os::kFilePiece - 1) / os::kFilePiece;
 }
 
+QString userName(uid_t uid) {
+    if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(uid);
+}
+
+QString groupName(gid_t gid) {
+    if (const group* g = ::getgrgid(gid)) return QString::fromLocal8Bit(g->gr_name);
+    return QString::number(gid);
+}
+
+// Gives file the owner, group and mode of model, the file it is about to replace: a server that
+// runs as its own user reaches the data file through its owner or group, and a restored file
+// of the restoring user's group would lock everyone out. Root gives all three; another user
+// gives what the system lets him (the group when he belongs to it, and the mode). Works on the
+// opened file, never through a link. Returns the Korean lines naming what could not be given,
+// empty when the file now has all three.
+QString takeAccessOf(const QString& file, const QString& model) {
+    struct stat want {};
+    if (::stat(QFile::encodeName(model).constData(), &want) != 0)
+        return QStringLiteral(
+            "복원한 데이터 파일에 이전 파일의 소유자, 그룹과 권한을 주지 "
+            "못했습니다.");
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat have {};
+    if (fd < 0 || ::fstat(fd, &have) != 0) {
+        if (fd >= 0) ::close(fd);
+        return QStringLiteral(
+            "복원한 데이터 파일에 이전 파일의 소유자, 그룹과 권한을 주지 "
+            "못했습니다.");
+    }
+    bool owner = have.st_uid == want.st_uid;
+    bool grouped = have.st_gid == want.st_gid;
+    if (!owner || !grouped) {
+        if (::fchown(fd, want.st_uid, want.st_gid) == 0)
+            owner = grouped = true;
+        else if (!grouped && ::fchown(fd, uid_t(-1), want.st_gid) == 0)
+            grouped = true;
+    }
+    // After the owner and the group: a change of either may clear the set-id bits.
+    const bool mode = ::fchmod(fd, want.st_mode & 07777) == 0;
+    ::close(fd);
+    QStringList lines;
+    if (!owner)
+        lines << QStringLiteral("복원한 데이터 파일에 이전 파일의 소유자(%1)를 주지 못했습니다.")
+                     .arg(userName(want.st_uid));
+    if (!grouped)
+        lines << QStringLiteral("복원한 데이터 파일에 이전 파일의 그룹(%1)을 주지 못했습니다.")
+                     .arg(groupName(want.st_gid));
+    if (!mode)
+        lines << QStringLiteral("복원한 데이터 파일에 이전 파일의 권한(%1)을 주지 못했습니다.")
+                     .arg(QString::number(want.st_mode & 07777, 8));
+    return lines.join(u'\n');
+}
+
+// The settings file holds the database password: readable by its owner only. The copy was made
+// with the mode of the set's file; it is narrowed before it takes its place.
+bool ownerOnly(const QString& file) {
+    return ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR) == 0;
+}
+
 }  // namespace
 
 Restore::Restore(const QString& bakPath, const QString& targetFolder, const QString& iniPath)
@@ -343,7 +407,11 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             return o;
         }
         if (!setIni.isEmpty()) {
-            if (QString m = copyChecked(setIni, tmpIni); !m.isEmpty()) {
+            QString m = copyChecked(setIni, tmpIni);
+            if (m.isEmpty() && !ownerOnly(tmpIni))
+                m = QStringLiteral("설정 파일 %1 읽기 권한을 바꾸지 못했습니다.")
+                        .arg(text::withParticle(tmpIni, text::Particle::Object));
+            if (!m.isEmpty()) {
                 o.message = m + QStringLiteral("\n현재 데이터는 그대로입니다.");
                 return o;
             }
@@ -366,6 +434,8 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         }
     }
     // Everything is copied and checked: now the files change places, the current ones kept.
+    QString accessNote;
+    if (hadData) accessNote = takeAccessOf(tmpData, dataFile);
     QString keptData;
     if (hadData) {
         keptData = keptName(dataFile, now);
@@ -416,6 +486,11 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                   : QStringLiteral("복원완료... 정상적으로 복원 되었습니다."));
     if (!keptData.isEmpty())
         lines << QStringLiteral("복원 전의 데이터는 %1에 보관했습니다.").arg(keptData);
+    if (!accessNote.isEmpty())
+        lines << accessNote
+              << QStringLiteral(
+                     "데이터 서버가 이 파일을 열지 못하면 관리자 권한으로 파일의 소유자, 그룹과 "
+                     "권한을 보관한 파일과 같게 맞추십시오.");
     if (!program.isEmpty())
         lines << QStringLiteral(
             "백업에 들어 있는 프로그램 파일(quorvan.exe)은 이 컴퓨터에서 쓰지 않으므로 "

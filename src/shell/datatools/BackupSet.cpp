@@ -143,7 +143,12 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
             }
             made.add(tmp);
             // The copy is read back and must hold exactly the bytes read from its source.
-            if (os::copyChecked(sources[i], tmp, piece) != os::CheckedCopy::Done) {
+            // The settings file holds the database password: the set's copy is readable by its
+            // owner only, whatever the mode of the file it was copied from.
+            const bool secret = sources[i] == src.iniFile;
+            if (os::copyChecked(sources[i], tmp, piece) != os::CheckedCopy::Done ||
+                (secret &&
+                 !QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
                 r.message =
                     QStringLiteral("%1 %2에 복사하지 못했습니다.")
                         .arg(text::withParticle(sources[i], text::Particle::Object), folder);

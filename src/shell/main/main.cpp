@@ -431,7 +431,7 @@ void Tmain_f::changeEvent(QEvent* event) {
     ini.setValue(QStringLiteral("Setting"), QStringLiteral("Maximized"),
                  maximized ? QStringLiteral("Y") : QStringLiteral("N"));
     try {
-        ini.save();
+        userini::saveOwnerOnly(ini);
     } catch (const std::exception&) {
         // Only the window's state is lost; the next start opens it at its size.
     }

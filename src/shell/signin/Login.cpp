@@ -463,7 +463,7 @@ void TLogin_f::btn_enterClick() {
     ini.setValue(QStringLiteral("Setting"), QStringLiteral("Name"),
                  keep ? edt_user->text() : QString());
     try {
-        ini.save();
+        userini::saveOwnerOnly(ini);
     } catch (const std::exception& e) {
         ui::error(db::userText(e), db::details(e));
     }
@@ -503,7 +503,7 @@ void TLogin_f::FirstRunPrompts() {
         ini.load(userini::iniPath());
         ini.setValue(QStringLiteral("Setting"), QStringLiteral("EDI"), QStringLiteral("Y"));
         try {
-            ini.save();
+            userini::saveOwnerOnly(ini);
         } catch (const std::exception& e) {
             ui::error(db::userText(e), db::details(e));
         }
