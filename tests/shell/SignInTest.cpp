@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QThread>
 #include <QToolButton>
 
@@ -678,6 +680,99 @@ TEST_F(SignInTest, FailedApprovalOrRefusalKeepsTheDialogAndTheRow) {
     EXPECT_EQ(recorder.last(), QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다."));
     EXPECT_EQ(f.result(), int(QDialog::Accepted));
     EXPECT_EQ(scalar(kimRow), QStringLiteral("AYYYY"));
+}
+
+// The row the grid highlights is the user 승인 approves, however it came to be highlighted: the
+// current row the grid takes with the focus when the dialog opens, or an arrow key.
+TEST_F(SignInTest, TheHighlightedWaitingUserIsTheOneApproved) {
+    addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("Y"));
+    TProgramState& st = programState();
+    st.log_da_no =
+        scalar(QStringLiteral("select da_no from damdang where da_code = 'boss'")).toInt();
+    st.PermissionType = QStringLiteral("A");
+    st.permission_edit = QStringLiteral("Y");
+    const QString waiting = QStringLiteral(
+        "select list(trim(da_code), ',') from (select da_code from damdang where da_permission = "
+        "'N' order by da_code)");
+    struct Case {
+        const char* what;
+        std::function<void(QTableWidget*)> move;
+        const char* approved;  // the user approved
+        const char* left;      // who still waits
+    };
+    const auto focusRow = [](QTableWidget* g) {
+        // What the grid does as it takes the focus: the first row current, nothing chosen.
+        g->selectionModel()->setCurrentIndex(g->model()->index(0, TUserConfirm_f::colCode),
+                                             QItemSelectionModel::NoUpdate);
+    };
+    const QList<Case> cases = {
+        {"focus on opening", focusRow, "kim", "lee"},
+        {"arrow key down",
+         [&](QTableWidget* g) {
+             focusRow(g);
+             QTest::keyClick(g, Qt::Key_Down);
+         },
+         "lee", "kim"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({QStringLiteral("delete from damdang where da_code <> 'boss'")});
+        for (const char* code : {"kim", "lee"})
+            addUser(QLatin1String(code), QStringLiteral("k"), QStringLiteral("U"),
+                    QStringLiteral("N"), QStringLiteral("N"));
+        TUserConfirm_f f;
+        f.show();
+        c.move(f.daGrid1TV1);
+        const QModelIndexList highlighted = f.daGrid1TV1->selectionModel()->selectedRows();
+        ASSERT_EQ(highlighted.size(), 1);
+        EXPECT_EQ(f.daGrid1TV1->item(highlighted[0].row(), TUserConfirm_f::colCode)->text(),
+                  QLatin1String(c.approved));
+        recorder.messages.clear();
+        f.ac_confirmation->click();
+        EXPECT_EQ(recorder.last(),
+                  QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다."));
+        EXPECT_EQ(scalar(waiting), QLatin1String(c.left));
+    }
+}
+
+// A data file the operating system refuses to open is said to be that, with what to check (its
+// owner and permissions), not the advice about viruses and the network; other failures keep it.
+TEST_F(SignInTest, ConnectionDialogSaysWhenTheSystemRefusesTheDataFile) {
+    struct Case {
+        const char* what;
+        QString detail;  // the engine's own words
+        QString cause;   // what the sign-in said in Korean
+        bool refused;
+    };
+    const QString missing = db::DbError::koreanSentence(db::DbError::Kind::MissingFile);
+    const QList<Case> cases = {
+        {"permission denied on this computer",
+         QStringLiteral("I/O error during \"open\" operation for file \"/srv/d.idb\"\n"
+                        "-Error while trying to open file\n-Permission denied"),
+         missing, true},
+        {"operation not permitted",
+         QStringLiteral("I/O error during \"open\" operation for file \"/srv/d.idb\"\n"
+                        "-Error while trying to open file\n-Operation not permitted"),
+         missing, true},
+        {"missing file",
+         QStringLiteral("I/O error during \"open\" operation for file \"/srv/d.idb\"\n"
+                        "-Error while trying to open file\n-No such file or directory"),
+         missing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tremote_f dlg(nullptr, c.detail, c.cause);
+        const QString memo = dlg.Memo1->toPlainText();
+        const bool saysRefused = memo.contains(
+            QStringLiteral("운영체제가 데이터 파일에 대한 접근을 거부하여 데이터 파일을 열 수 "
+                           "없습니다"));
+        EXPECT_EQ(saysRefused, c.refused) << memo.toStdString();
+        EXPECT_EQ(memo.contains(QStringLiteral("소유자와 권한을 확인하십시오")), c.refused);
+        EXPECT_EQ(memo.contains(QStringLiteral("바이러스")), !c.refused);
+        EXPECT_EQ(memo.contains(missing), !c.refused);
+        // The engine's own words stay, for whoever gives support.
+        EXPECT_TRUE(memo.contains(c.detail));
+    }
 }
 
 // A location that cannot be reached: the failure dialog, nothing written, and "확인" does not let

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -211,6 +212,11 @@ TUserConfirm_f::TUserConfirm_f(QWidget* parent) : QDialog(parent) {
         if (type_user->isChecked()) presetUser();
     });
     connect(daGrid1TV1, &QTableWidget::cellClicked, this, [this](int r, int) { selectRow(r); });
+    // The row the grid shows as current, however it got there (the focus the grid takes when
+    // the dialog opens, the arrow keys, a click), is the user the rights show and 승인 acts on:
+    // a highlighted row that 승인 did not know of answered "select a user".
+    connect(daGrid1TV1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { selectRow(current.row()); });
 
     no = 0;
     OpenPendingUsers();
@@ -255,7 +261,12 @@ void TUserConfirm_f::OpenPendingUsers() {
 void TUserConfirm_f::selectRow(int row) {
     da_SelLine = row;
     QTableWidgetItem* it = daGrid1TV1->item(row, colNo);
-    if (!it || it->text().isEmpty()) return;
+    if (!it || it->text().isEmpty()) {
+        // No row current (the list emptied): nothing for 승인 to act on either.
+        no = 0;
+        daGrid1TV1->clearSelection();
+        return;
+    }
     daGrid1TV1->selectRow(row);
     no = it->text().toInt();
     ShowUserRights();

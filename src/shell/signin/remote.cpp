@@ -50,6 +50,42 @@ QStringList Tremote_f::checklist() {
     };
 }
 
+bool Tremote_f::accessRefused(const QString& detail) {
+    // The engine passes on the system's own words for the failed open, on this computer or
+    // on the server's.
+    return detail.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
+           detail.contains(QLatin1String("Operation not permitted"), Qt::CaseInsensitive);
+}
+
+QString Tremote_f::accessCause() {
+    return QStringLiteral(
+        "운영체제가 데이터 파일에 대한 접근을 거부하여 데이터 파일을 열 수 없습니다. 데이터 "
+        "파일의 소유자와 권한을 확인하십시오.");
+}
+
+QStringList Tremote_f::accessChecklist() {
+    return {
+        QStringLiteral("데이터 파일과 그 위의 폴더들을 이 프로그램(또는 데이터 서버)이 읽고 쓸 수 "
+                       "있어야 합니다. 아래 내용을 점검하여 주십시오."),
+        QString(),
+        QStringLiteral(
+            "      ----------------------------  아      래   ----------------------------"),
+        QString(),
+        QStringLiteral(
+            "  1. 데이터 파일의 소유자와 그룹이 복원이나 복사 전과 같은지 확인하십시오."),
+        QStringLiteral("     (데이터 서버를 쓰면 서버의 그룹(firebird)이 파일을 읽고 쓸 수 있어야 "
+                       "합니다.)"),
+        QStringLiteral(
+            "  2. 데이터 파일의 권한이 소유자와 그룹에 읽기/쓰기를 주는지 확인하십시오."),
+        QStringLiteral("  3. 데이터 파일이 있는 폴더와 그 위의 폴더들을 지나갈 수 있는지 "
+                       "확인하십시오."),
+        QString(),
+        QStringLiteral("점검 후에도 같은 문제가 계속되면 쿼르반 고객센터(%1)에 문의하시거나 "
+                       "원격지원을 신청하십시오.")
+            .arg(makerpages::homeAddress()),
+    };
+}
+
 Tremote_f::Tremote_f(QWidget* parent, const QString& detail, const QString& cause)
     : QDialog(parent) {
     setObjectName(QStringLiteral("remote_f"));
@@ -69,14 +105,18 @@ Tremote_f::Tremote_f(QWidget* parent, const QString& detail, const QString& caus
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // What went wrong comes first, in Korean; the database's own words below it tell a wrong
     // path from a stopped server or a refused password to whoever gives support.
+    // A file the system refused to open is no virus's or network's doing: the memo says what
+    // it is and what to check instead.
+    const bool refused = accessRefused(detail);
+    const QString said = refused ? accessCause() : cause.trimmed();
     QStringList lines;
-    if (!cause.trimmed().isEmpty() || !detail.trimmed().isEmpty()) {
+    if (!said.isEmpty() || !detail.trimmed().isEmpty()) {
         lines << QStringLiteral("[오류 내용]");
-        if (!cause.trimmed().isEmpty()) lines << cause.trimmed();
+        if (!said.isEmpty()) lines << said;
         if (!detail.trimmed().isEmpty()) lines << detail.trimmed();
         lines << QString();
     }
-    lines << checklist();
+    lines << (refused ? accessChecklist() : checklist());
     Memo1->setPlainText(lines.join(u'\n'));
     v->addWidget(Memo1);
     auto* h = new QHBoxLayout;

@@ -1,7 +1,8 @@
 #pragma once
 // The connection-failure dialog of the sign-in: what to check when the data file could not be
 // reached, the remote-support page, and what went wrong: in a Korean sentence first, then in
-// Firebird's own words.
+// Firebird's own words. A data file the operating system refused to open gets its own cause
+// and checklist: its owner and permissions.
 
 #include <QDialog>
 
@@ -22,4 +23,11 @@ class Tremote_f : public QDialog {
 
     // The checklist as the memo shows it.
     static QStringList checklist();
+
+    // True when the database's message says that the operating system refused to open the data
+    // file (its owner or permissions), which no virus or network check would mend.
+    static bool accessRefused(const QString& detail);
+    // What the memo says instead then: the cause in Korean and what to check.
+    static QString accessCause();
+    static QStringList accessChecklist();
 };
