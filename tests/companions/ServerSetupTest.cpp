@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,8 @@
 #include "companions/serversetup/ServerConfig.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/serversetup/server_main.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
@@ -107,20 +110,24 @@ TEST(ServerConfig, DatabasesConfEdits) {
     }
 }
 
-// A system whose package check is given and whose "administrator" runs the script as this user.
+// A system whose package check is given and whose "administrator" runs the program as this user.
 class FakeSystem : public serversetup::System {
   public:
     bool installed = true;
     bool privileges = true;  // false: no pkexec, or the password refused
     int runs = 0;
+    QString program;
+    QStringList args;
     bool packageInstalled(const QString&) override { return installed; }
-    bool runPrivileged(const QString& script, const QStringList& args, QString* output) override {
+    bool runPrivileged(const QString& prog, const QStringList& a, QString* output) override {
         ++runs;
+        program = prog;
+        args = a;
         if (!privileges) return false;
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("sh"), QStringList{script} + args);
+        p.start(prog, a);
         if (!p.waitForFinished(120000)) return false;
         *output = QString::fromLocal8Bit(p.readAll());
         return true;
@@ -266,6 +273,41 @@ TEST_F(ServerWindowTest, RenamesThisComputerAndShowsWhereToChooseIt) {
     EXPECT_TRUE(sys.run.isEmpty());
 }
 
+// What runs as the administrator is the script built into the program, handed to the shell as
+// text: no file beside the program, which a user might change after it was shown, is run. The
+// command shown names the script by its digest.
+TEST(ServerSetupScript, TheScriptRunAsTheAdministratorIsTheOneBuiltIn) {
+    QFile source(QStringLiteral(QUORVAN_SOURCE_DIR "/src/companions/serversetup/setup-server.sh"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray text = source.readAll();
+    QTemporaryDir conf;
+    for (const char* f : {"/firebird.conf", "/databases.conf"}) {
+        QFile c(conf.path() + QLatin1String(f));
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+    }
+    serversetup::Settings s;
+    s.confDir = conf.path();
+    s.dataFile = conf.path() + QStringLiteral("/quorvan_data.idb");
+    EXPECT_EQ(s.script.toUtf8(), text);
+    FakeSystem sys;
+    sys.privileges = false;  // recorded, not run
+    QString shown;
+    serversetup::Setup(sys, s).run([&](const QString& command) {
+        shown = command;
+        return true;
+    });
+    ASSERT_EQ(sys.runs, 1);
+    EXPECT_EQ(sys.program, QStringLiteral("/bin/sh"));
+    ASSERT_GE(sys.args.size(), 3);
+    EXPECT_EQ(sys.args[0], QStringLiteral("-c"));
+    EXPECT_EQ(sys.args[1].toUtf8(), text);
+    EXPECT_EQ(sys.args[2], QStringLiteral("setup-server.sh"));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("pkexec /bin/sh -c ")));
+    EXPECT_TRUE(shown.contains(
+        QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex())))
+        << shown.toStdString();
+}
+
 TEST(ServerSetupReport, EveryStepReports) {
     QList<Step> steps = serversetup::plannedSteps();
     serversetup::readReport(QStringLiteral("noise\nSTEP script OK\nSTEP conf OK\nSTEP alias FAIL "
@@ -387,6 +429,57 @@ TEST_F(SetupScript, OnlyRegularDataFilesWithoutOtherNamesAreGivenToTheGroup) {
     }
 }
 
+// The steps run in order and the first that fails stops the script: the server is not restarted
+// on a configuration half made, and the failed step's own line says which it was.
+TEST_F(SetupScript, AFailedStepStopsTheScriptBeforeTheServerIsRestarted) {
+    const QString restarted = path("restarted");
+    write("restart.sh", "#!/bin/sh\ntouch '" + restarted.toUtf8() + "'\n");
+    QFile::setPermissions(path("restart.sh"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* failed;
+    };
+    const QList<Case> cases = {
+        {"the server's configuration cannot be replaced",
+         [&] {
+             QFile::remove(path("conf/firebird.conf"));
+             ASSERT_TRUE(QFile::link(path("outside/secret"), path("conf/firebird.conf")));
+         },
+         "conf"},
+        {"the alias cannot be registered",
+         [&] {
+             QFile::remove(path("conf/databases.conf"));
+             ASSERT_TRUE(QFile::link(path("outside/secret"), path("conf/databases.conf")));
+         },
+         "alias"},
+        {"the data file is missing", [&] { QFile::remove(path("shop/quorvan_data.idb")); },
+         "access"},
+    };
+    QStringList a = args();
+    a[a.indexOf(QStringLiteral("--restart")) + 1] = path("restart.sh");
+    const QStringList later = {"conf", "alias", "access", "firewall", "restart", "dbuser"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const auto [code, out] = run(a);
+        EXPECT_NE(code, 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("STEP %1 FAIL ").arg(QLatin1String(c.failed))))
+            << out.toStdString();
+        for (qsizetype i = later.indexOf(QLatin1String(c.failed)) + 1; i < later.size(); ++i)
+            EXPECT_FALSE(out.contains(QStringLiteral("STEP ") + later[i])) << out.toStdString();
+        EXPECT_FALSE(QFile::exists(restarted));
+        // Mended for the next case.
+        for (const char* f : {"conf/firebird.conf", "conf/databases.conf"})
+            if (QFileInfo(path(f)).isSymLink()) {
+                QFile::remove(path(f));
+                write(f, "# mended\n");
+            }
+        if (!QFile::exists(path("shop/quorvan_data.idb"))) write("shop/quorvan_data.idb", "data");
+    }
+}
+
 // Every argument is checked before anything changes: a value that would run shell text, a
 // relative path, a bad port, group or account name, an unknown or incomplete option. The script
 // stops with its refusal and the configuration stays as it was.
@@ -483,7 +576,6 @@ class ServerSetupRun : public testsupport::HomeTest {
         s.dataFile = data_;
         s.group = group_;
         s.port = port_;
-        s.script = QStringLiteral(QUORVAN_SOURCE_DIR "/src/companions/serversetup/setup-server.sh");
         s.checkHost = QStringLiteral("127.0.0.1/%1").arg(port_);
         // The private server is started again the way scripts/fbserver starts it: the old one
         // gone before the new one binds the port, and the new one answering before the check,
@@ -616,6 +708,80 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
         password);
 }
 
+// A server that already has an account of the shop's name keeps it with its password (the other
+// computers may sign in with it): the run makes no new password, writes none into the settings
+// file, and says so. The account gets what the program does with the file and no more: no
+// REFERENCES, no change of any counter's definition, no use of a counter the program does not
+// draw from (those an earlier setup gave are taken back); a counter is still drawn back to 0 as
+// the data's initialisation does.
+TEST_F(ServerSetupRun, AnExistingAccountIsKeptAndGetsOnlyTheNamedRights) {
+    const QString kept = QStringLiteral("Kept1234Kept1234Kept1234");
+    db::Database admin;
+    admin.databaseName = QStringLiteral("127.0.0.1/%1:%2").arg(port_).arg(data_);
+    admin.password = QStringLiteral("bluegrass");
+    admin.connect();
+    admin.executeImmediate(
+        QStringLiteral("create user QUORVAN password '%1' using plugin Srp").arg(kept));
+    admin.executeImmediate(QStringLiteral("create sequence GE_NOT_OURS"));
+    // What an earlier setup gave the account, taken back by this one.
+    admin.executeImmediate(QStringLiteral("grant references on customer to user QUORVAN"));
+    admin.executeImmediate(QStringLiteral("grant alter any sequence to user QUORVAN"));
+    admin.executeImmediate(QStringLiteral("grant usage on sequence GE_NOT_OURS to user QUORVAN"));
+    admin.close();
+
+    FakeSystem sys;
+    serversetup::Setup setup(sys, settings());
+    const QList<Step> steps = setup.run([](const QString&) { return true; });
+    const QString notes = [&] {
+        QString n;
+        for (const Step& st : steps) n += st.id + u':' + st.note + u'\n';
+        return n;
+    }();
+    ASSERT_EQ(steps[7].id, QStringLiteral("dbuser"));
+    EXPECT_EQ(steps[7].state, Step::State::Done) << notes.toStdString();
+    EXPECT_TRUE(steps[7].note.contains(QStringLiteral("이미 있어 그 암호를 바꾸지 않았습니다")))
+        << notes.toStdString();
+    EXPECT_TRUE(setup.accountKeptWithoutPassword());
+    EXPECT_EQ(setup.newPassword(), QString());
+    EXPECT_FALSE(os::IniFile(userini::iniPath())
+                     .contains(QStringLiteral("User"), QStringLiteral("DbPassword")));
+
+    // The account signs in with the password it had.
+    os::IniFile ini(userini::iniPath());
+    ini.setValue(QStringLiteral("User"), QStringLiteral("DbUser"), QStringLiteral("QUORVAN"));
+    ini.setValue(QStringLiteral("User"), QStringLiteral("DbPassword"), kept);
+    userini::saveOwnerOnly(ini, userini::iniPath());
+    Tdbmdl_f dm;
+    ASSERT_NO_THROW(dm.connectMain(QStringLiteral("127.0.0.1/%1:quorvan").arg(port_)));
+    EXPECT_EQ(dm.Sale_Database1->userName, QStringLiteral("QUORVAN"));
+    const auto draws = [&](const char* sql) {
+        try {
+            db::ReadQuery read(dm.Sale_Database1);
+            read.q.setSql(QLatin1String(sql));
+            read.q.open();
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+    EXPECT_TRUE(draws("select gen_id(ge_customer, 1) from rdb$database"));
+    EXPECT_TRUE(draws("select gen_id(ge_sugum_skey, 1) from rdb$database"));
+    EXPECT_TRUE(draws("select gen_id(ge_customer, -gen_id(ge_customer, 0)) from rdb$database"));
+    EXPECT_FALSE(draws("select gen_id(ge_not_ours, 1) from rdb$database"));
+    EXPECT_THROW(dm.Sale_Database1->executeImmediate(
+                     QStringLiteral("alter sequence ge_customer restart with 100")),
+                 db::DbError);
+    dm.disconnectAll();
+
+    admin.connect();
+    EXPECT_EQ(testsupport::firstRow(&admin, QStringLiteral("select count(*) from "
+                                                           "rdb$user_privileges where rdb$user = "
+                                                           "'QUORVAN' and rdb$privilege = 'R'"))
+                  .value(0),
+              QStringLiteral("0"));
+    admin.close();
+}
+
 // Without the server package, without the administrator's password, or refused by the user at the
 // command line shown: the step says so and nothing is changed.
 TEST_F(ServerSetupRun, RefusalsChangeNothing) {
@@ -684,6 +850,10 @@ TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
     // The command is shown, and asked about, before anything runs as the administrator.
     EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Confirmation);
     EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("pkexec ")));
+    // The server will listen on every address of this computer: said before it is agreed to.
+    EXPECT_TRUE(recorder.messages[0].text.contains(
+        QStringLiteral("모든 네트워크 주소에서 포트 %1의 접속을 받습니다").arg(w.settings.port)))
+        << recorder.messages[0].text.toStdString();
     EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("서버 구성을 마쳤습니다")))
         << recorder.last().toStdString();
     QStringList results;

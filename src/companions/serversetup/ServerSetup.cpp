@@ -1,6 +1,7 @@
 #include "companions/serversetup/ServerSetup.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +18,30 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/os/IniFile.h"
+#include "platform/text/Particle.h"
+
+// Outside any namespace, as the resource's initialiser requires.
+static void initScript() {
+    Q_INIT_RESOURCE(serversetup_pictures);
+}
 
 namespace serversetup {
 
 namespace {
 constexpr int kCheckPatienceMs = 15000;
+constexpr char kScriptName[] = "setup-server.sh";
+}  // namespace
+
+QString builtInScript() {
+    initScript();
+    QFile f(QStringLiteral(":/serversetup/setup-server.sh"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QString scriptDigest(const QString& script) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 QString installCommand() {
@@ -37,12 +57,12 @@ bool DebianSystem::packageInstalled(const QString& package) {
         .contains(QStringLiteral("ok installed"));
 }
 
-bool DebianSystem::runPrivileged(const QString& script, const QStringList& args, QString* output) {
+bool DebianSystem::runPrivileged(const QString& program, const QStringList& args, QString* output) {
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
     if (pkexec.isEmpty()) return false;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(pkexec, QStringList{script} + args);
+    p.start(pkexec, QStringList{program} + args);
     // The password dialog waits for the user; the service's restart takes seconds.
     if (!p.waitForFinished(10 * 60 * 1000)) {
         p.kill();
@@ -52,10 +72,6 @@ bool DebianSystem::runPrivileged(const QString& script, const QStringList& args,
     *output = QString::fromLocal8Bit(p.readAll());
     // pkexec's own codes: 126 the password was refused or the dialog dismissed, 127 not allowed.
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() != 126 && p.exitCode() != 127;
-}
-
-QString defaultScript() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/server/setup-server.sh");
 }
 
 QList<Step> plannedSteps() {
@@ -139,7 +155,11 @@ QString generatePassword() {
 
 QString commandLine(const Settings& s, const QString& firebirdConf, const QString& databasesConf,
                     const QString& passwordFile) {
-    QStringList parts{QStringLiteral("pkexec"), quoted(s.script)};
+    // The script's text itself is long: the command names it by its digest.
+    QStringList parts{QStringLiteral("pkexec"), QLatin1String(kShell), QStringLiteral("-c"),
+                      QStringLiteral("\"<%1, SHA-256 %2>\"")
+                          .arg(QLatin1String(kScriptName), scriptDigest(s.script)),
+                      QLatin1String(kScriptName)};
     for (const QString& a : scriptArgs(s, firebirdConf, databasesConf, passwordFile))
         parts << quoted(a);
     return parts.join(u' ');
@@ -198,6 +218,7 @@ QString Setup::prepare(const QString& folder, QString* firebirdConf, QString* da
 
 QList<Step> Setup::run(const std::function<bool(const QString& command)>& confirm) {
     newPassword_.clear();
+    keptWithout_ = false;
     QList<Step> steps = plannedSteps();
     Step* package = find(steps, QStringLiteral("package"));
     if (const QString m = checkPackage(); !m.isEmpty()) {
@@ -208,9 +229,9 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
     package->state = Step::State::Done;
 
     Step* script = find(steps, QStringLiteral("script"));
-    if (!QFileInfo(s_.script).isFile()) {
+    if (s_.script.isEmpty()) {
         script->state = Step::State::Failed;
-        script->note = QStringLiteral("설정 스크립트 %1 없습니다").arg(s_.script);
+        script->note = QStringLiteral("프로그램에 설정 스크립트가 없습니다");
         return steps;
     }
     QTemporaryDir work;
@@ -252,27 +273,50 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
         return steps;
     }
     QString output;
-    if (!sys_.runPrivileged(s_.script, scriptArgs(s_, fb, dbs, passwordFile), &output)) {
+    // The text shown by its digest is the text run: never a file that could change meanwhile.
+    if (!sys_.runPrivileged(
+            QLatin1String(kShell),
+            QStringList{QStringLiteral("-c"), s_.script, QLatin1String(kScriptName)} +
+                scriptArgs(s_, fb, dbs, passwordFile),
+            &output)) {
         script->state = Step::State::Failed;
         script->note =
             QStringLiteral("관리자 권한을 얻지 못했습니다 (pkexec가 없거나 암호가 거부됨)");
         return steps;
     }
     readReport(output, steps);
-    // A step the script never reached did not happen.
+    // A step the script never reached did not happen: the script stops at the first failure.
+    QString failed;
+    for (const Step& s : steps)
+        if (s.state == Step::State::Failed && failed.isEmpty()) failed = s.name;
     for (Step& s : steps)
         if (s.state == Step::State::Waiting && s.id != QLatin1String("check")) {
             s.state = Step::State::Failed;
-            s.note = QStringLiteral("실행되지 않았습니다");
+            s.note =
+                failed.isEmpty()
+                    ? QStringLiteral("실행되지 않았습니다")
+                    : QStringLiteral("앞 단계 '%1'에서 멈추어 실행하지 않았습니다").arg(failed);
         }
-    // The account the script made is the one the program signs in with from now on.
+    // An account the server already had keeps its own password: a password made by this run is
+    // not the account's, and is never written where the program would sign in with it.
+    static const QRegularExpression keptLine(QStringLiteral("^ACCOUNT KEPT\\s*$"),
+                                             QRegularExpression::MultilineOption);
     Step* dbuser = find(steps, QStringLiteral("dbuser"));
+    if (!password.isEmpty() && keptLine.match(output).hasMatch()) {
+        password.clear();
+        keptWithout_ = true;
+        dbuser->note = QStringLiteral(
+                           "데이터베이스 서버에 계정 %1 이미 있어 그 암호를 바꾸지 않았습니다. "
+                           "User.ini의 [User]에 DbUser와 그 계정의 DbPassword를 적으십시오")
+                           .arg(text::withParticle(s_.dbUser, text::Particle::Subject));
+    }
+    // The account the script made is the one the program signs in with from now on.
     if (dbuser->state == Step::State::Done && !password.isEmpty()) {
         try {
             os::IniFile ini(iniPathOf(s_));
             ini.setValue(QStringLiteral("User"), QStringLiteral("DbUser"), s_.dbUser);
             ini.setValue(QStringLiteral("User"), QStringLiteral("DbPassword"), password);
-            ini.save();
+            userini::saveOwnerOnly(ini);
             newPassword_ = password;
         } catch (const std::exception& e) {
             dbuser->state = Step::State::Failed;

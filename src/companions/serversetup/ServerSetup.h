@@ -2,8 +2,10 @@
 // Making this Linux computer the Firebird server of the shop's network, step by step, each step
 // reported done or failed. What needs the administrator (the server's configuration, the data
 // folder's group, the firewall, the service) runs in one script the user sees before it runs,
-// through pkexec; the rest (the package check, the final sign-in) runs as the user. The system
-// is reached through System, so that tests run the script on a private server without root.
+// through pkexec; the rest (the package check, the final sign-in) runs as the user. The script
+// is built into the program and handed to the shell as text: no file that a user could change
+// between the look and the run is ever run as the administrator. The system is reached through
+// System, so that tests run the script on a private server without root.
 
 #include <QList>
 #include <QString>
@@ -21,17 +23,25 @@ class System {
   public:
     virtual ~System() = default;
     virtual bool packageInstalled(const QString& package) = 0;
-    // Runs the script with its arguments as the administrator; output collects what it printed.
+    // Runs program with its arguments as the administrator; output collects what it printed.
     // False when it could not be run at all (no pkexec, the password refused).
-    virtual bool runPrivileged(const QString& script, const QStringList& args, QString* output) = 0;
+    virtual bool runPrivileged(const QString& program, const QStringList& args,
+                               QString* output) = 0;
 };
 
 // The real system: dpkg-query and pkexec.
 class DebianSystem : public System {
   public:
     bool packageInstalled(const QString& package) override;
-    bool runPrivileged(const QString& script, const QStringList& args, QString* output) override;
+    bool runPrivileged(const QString& program, const QStringList& args, QString* output) override;
 };
+
+// The privileged script built into the program (setup-server.sh of its sources), and the shell
+// it is run with, as "/bin/sh -c <script> setup-server.sh <arguments>".
+QString builtInScript();
+inline constexpr char kShell[] = "/bin/sh";
+// The script's SHA-256, in hex, as the command shown names it.
+QString scriptDigest(const QString& script);
 
 // Where the setup works.
 struct Settings {
@@ -42,7 +52,7 @@ struct Settings {
     // The program that restarts the server, run without arguments; empty: the service's own
     // restart ("systemctl restart firebird3.0").
     QString restart;
-    QString script;     // the privileged script's path
+    QString script = builtInScript();  // the privileged script's text
     QString checkHost;  // how the sign-in check reaches the server ("127.0.0.1/3050")
     // The shop's own database account, made by the script and written to the settings file
     // (User.ini, section "User", "DbUser" and "DbPassword"); the server administrator's password
@@ -51,9 +61,6 @@ struct Settings {
     QString adminPasswordFile = QStringLiteral("/etc/firebird/3.0/SYSDBA.password");
     QString iniPath;  // the settings file; userini::iniPath() when empty
 };
-
-// The script that comes with the program, beside it in "server".
-QString defaultScript();
 
 // One step as the window lists it.
 struct Step {
@@ -93,11 +100,16 @@ class Setup {
     // with it and it was written to the settings file: to be shown once. Empty when the
     // settings file already held the account's password, which the run kept.
     QString newPassword() const { return newPassword_; }
+    // True when the server already had an account of that name and this run made a password the
+    // account does not have: the script kept the account as it was and nothing was written to
+    // the settings file, which must be given the account's own password.
+    bool accountKeptWithoutPassword() const { return keptWithout_; }
 
   private:
     System& sys_;
     Settings s_;
     QString newPassword_;
+    bool keptWithout_ = false;
 };
 
 // A password for a database account: 24 letters and digits from the system's random source.

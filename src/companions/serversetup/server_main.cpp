@@ -38,11 +38,11 @@ static void initPictures() {
 namespace {
 
 // Nothing runs as the administrator that the user has not seen.
-bool confirmPrivileged(const QString& command) {
+bool confirmPrivileged(const QString& command, const QString& notice = QString()) {
     return ui::confirm(QStringLiteral("아래 명령을 관리자 권한으로 실행합니다. 다음 "
                                       "화면에서 관리자 암호를 물으면 입력하십시오.\n\n%1\n\n"
-                                      "실행하시겠습니까?")
-                           .arg(command));
+                                      "%2실행하시겠습니까?")
+                           .arg(command, notice.isEmpty() ? QString() : notice + u'\n' + u'\n'));
 }
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
@@ -274,7 +274,6 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : CompanionWindow(parent) {
 
     own_ = std::make_unique<serversetup::DebianSystem>();
     system = own_.get();
-    settings.script = serversetup::defaultScript();
     settings.checkHost = QStringLiteral("127.0.0.1/%1").arg(settings.port);
     const backuptool::Location loc =
         backuptool::localDataFile(userini::iniPath(), backupset::computerName());
@@ -330,7 +329,16 @@ void Tserver_main_f::btn_downloadClick() {
         ui::information(m);
     } else {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const QList<serversetup::Step> steps = setup.run(confirmPrivileged);
+        // The server's configuration is edited to listen on every address of this computer, not
+        // only on itself: the user hears it before he agrees.
+        const QString listening =
+            QStringLiteral(
+                "이 설정으로 데이터베이스 서버는 이 컴퓨터의 모든 네트워크 주소에서 포트 %1의 "
+                "접속을 받습니다. 가게 밖(인터넷)에서 이 컴퓨터에 닿을 수 있다면 공유기나 "
+                "방화벽에서 이 포트를 막으십시오.")
+                .arg(settings.port);
+        const QList<serversetup::Step> steps = setup.run(
+            [&listening](const QString& command) { return confirmPrivileged(command, listening); });
         QApplication::restoreOverrideCursor();
         showSteps(steps);
         const bool allDone =
@@ -353,6 +361,14 @@ void Tserver_main_f::btn_downloadClick() {
                         "두었으니, 다른 컴퓨터마다 User.ini의 [User]에 위의 두 줄을 "
                         "적으십시오.")
                         .arg(settings.dbUser, pw);
+        if (setup.accountKeptWithoutPassword())
+            text += QStringLiteral(
+                        "\n\n데이터베이스 서버에 가게의 사용자 %1 이미 있어 그 암호를 바꾸지 "
+                        "않았습니다. 새 암호는 User.ini에 적지 않았으니, 이 컴퓨터와 "
+                        "다른 컴퓨터의 User.ini [User]에 DbUser=%2와 그 계정의 DbPassword를 "
+                        "적으십시오.")
+                        .arg(text::withParticle(settings.dbUser, text::Particle::Subject),
+                             settings.dbUser);
         ui::information(text);
     }
     btn_download->setEnabled(true);

@@ -12,10 +12,14 @@
 # *.before-quorvan).
 # --restart: the program that restarts the server, run as it is, without arguments and without a
 # shell (by default "systemctl restart firebird3.0").
-# --db-user: the shop's database account, made (or given the password again) with the password
-# on the first line of --db-password-file, and granted what the program needs on the data file
-# and nothing more. The server's administrator signs in with the ISC_PASSWORD of
-# --admin-password-file (by default Debian's /etc/firebird/3.0/SYSDBA.password).
+# --db-user: the shop's database account, made with the password on the first line of
+# --db-password-file when the server has no account of that name, and granted what the program
+# needs on the data file and nothing more. An existing account keeps its password: the script
+# prints "ACCOUNT KEPT" and never resets it. The server's administrator signs in with the
+# ISC_PASSWORD of --admin-password-file (by default Debian's /etc/firebird/3.0/SYSDBA.password).
+#
+# The steps run in order and the first that fails stops the script: the server is never
+# restarted on a configuration half made.
 #
 # Runs as root: no argument is ever run as shell text, every value is checked before anything
 # changes, and only regular files that are no links are given to the server's group.
@@ -101,7 +105,7 @@ if [ -n "$db_user" ]; then
     refuse "데이터베이스 암호의 길이가 맞지 않습니다"
 fi
 
-ok() { echo "STEP $1 OK"; }
+ok() { echo "STEP $1 OK${2:+ $2}"; }
 fail() { echo "STEP $1 FAIL $2"; }
 skip() { echo "STEP $1 SKIP $2"; }
 
@@ -129,6 +133,14 @@ install_conf() {
 # can then put a link among the files while they are changed) and every data file in it that is
 # a regular file with no other name. A link named *.idb, which could name any file of the
 # system, is never followed.
+#
+# The changes are made on opened files, never by name: chgrp and chmod by name (as find -exec
+# runs them) follow a link that someone swaps in for the file between the look and the change,
+# and would hand the server's group whatever file the link names. Here perl (part of every
+# Debian system) opens the folder and then each file inside it without following a link
+# (O_NOFOLLOW; the files by their names within the folder it holds open), checks what it opened
+# (a folder; a regular file with one name), and changes the group and mode of that open file
+# (fchown, fchmod): what is changed is what was checked, whatever is put in its place meanwhile.
 grant_access() {
   folder=$(dirname -- "$data_file")
   if [ -L "$folder" ] || [ ! -d "$folder" ]; then
@@ -140,26 +152,79 @@ grant_access() {
   if [ "$(stat -c %h -- "$data_file")" != 1 ]; then
     fail access "데이터 파일에 다른 이름(링크)이 있습니다: $data_file"; return 1
   fi
-  if ! chgrp -h -- "$group" "$folder" || ! chmod g+rx,g-w,o-w -- "$folder"; then
-    fail access "$folder 폴더에 $group 그룹 권한을 줄 수 없습니다"; return 1
-  fi
-  if ! find "$folder" -maxdepth 1 -type f -links 1 -name '*.idb' \
-         -exec chgrp -h -- "$group" {} + ||
-     ! find "$folder" -maxdepth 1 -type f -links 1 -name '*.idb' -exec chmod g+rw -- {} +; then
-    fail access "$folder의 데이터 파일에 $group 그룹 권한을 줄 수 없습니다"; return 1
-  fi
+  perl -e '
+    use strict;
+    use Fcntl qw(O_RDONLY O_NOFOLLOW O_DIRECTORY O_NONBLOCK S_ISREG S_ISDIR);
+    my ($folder, $name, $group) = @ARGV;
+    my $gid = getgrnam($group);
+    exit 3 unless defined $gid;
+    sysopen(my $dir, $folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW) or exit 4;
+    exit 4 unless S_ISDIR((stat $dir)[2]);
+    chown(-1, $gid, $dir) or exit 5;
+    chmod(((stat $dir)[2] & 07777 | 0050) & ~0022, $dir) or exit 5;
+    # Every name below is looked up in the folder opened above, wherever its path leads now.
+    chdir($dir) or exit 4;
+    opendir(my $list, ".") or exit 4;
+    my ($done, $failed) = (0, 0);
+    for my $f (readdir $list) {
+      next unless $f =~ /\.idb\z/;
+      # A link is refused by the open itself; a second name shows in the count of names.
+      sysopen(my $fh, $f, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or next;
+      my @st = stat $fh;
+      next unless S_ISREG($st[2]) && $st[3] == 1;
+      # The mode is read again after the group changed, and set-id bits are never given.
+      if (chown(-1, $gid, $fh) && chmod(((stat $fh)[2] & 0777) | 0060, $fh)) {
+        $done = 1 if $f eq $name;
+      } else {
+        $failed = 1;
+      }
+    }
+    exit($failed ? 5 : $done ? 0 : 6);
+  ' -- "$folder" "$(basename -- "$data_file")" "$group"
+  case $? in
+    0) ;;
+    3) fail access "$group 그룹이 없습니다"; return 1 ;;
+    4) fail access "데이터 폴더를 열 수 없거나 링크입니다: $folder"; return 1 ;;
+    6) fail access "데이터 파일이 파일이 아니거나 다른 이름(링크)이 있습니다: $data_file"; return 1 ;;
+    *) fail access "$folder의 데이터 파일에 $group 그룹 권한을 줄 수 없습니다"; return 1 ;;
+  esac
   # The server's user must also pass every folder above the data folder.
   if [ "$(id -u)" = 0 ] && id firebird >/dev/null 2>&1 &&
      ! runuser -u firebird -- test -r "$data_file" -a -w "$data_file"; then
     fail access "서버가 $data_file 읽고 쓸 수 없습니다 (위 폴더들의 권한 확인)"
-  else
-    ok access
+    return 1
   fi
+  ok access
 }
 
-# The shop's account: made or given its password again, then granted what the program does with
-# the data file (read and write its tables, draw its numbers, run its procedures, restart its
-# counters when the data is initialised), and no right on the file's structure.
+# The counters the program draws numbers from (db/: a trigger of each table and the cash book's
+# own key), each granted by name; nothing else of the file's sequences.
+generators="GE_CUSTOMER GE_DAMDANG GE_PR_BUNRYU GE_PRODUCT GE_PRODUCT_EDIT GE_ACGUEJUNG GE_ACOUNT
+GE_BANK GE_MAECHUL_SUM GE_MAECHUL GE_SUGUM GE_TEX GE_TEXDETAIL GE_BIL GE_BILDETAIL GE_ESTIMATE
+GE_ES_DETAIL GE_BALJU GE_BA_DETAIL GE_BOOKS GE_SUGUM_SKEY"
+
+# Runs the SQL of its first argument as the server's administrator on the data file, its output
+# in $out. The server may take a moment after its restart; the password goes by the
+# environment, which no other user can read, never on a command line.
+admin_sql() {
+  tries=0
+  while :; do
+    if out=$(printf '%s\n' "$1" | ISC_USER=SYSDBA ISC_PASSWORD="$admin" \
+               "$isql" -q -b "127.0.0.1/$port:$alias_name" 2>&1); then
+      return 0
+    fi
+    tries=$((tries + 1))
+    [ $tries -ge 30 ] && return 1
+    sleep 0.5
+  done
+}
+
+# The shop's account: made when the server has none of that name (an existing one is kept with
+# its password, which the other computers may hold), then granted what the program does with
+# the data file: read and write its tables, draw numbers from its counters (USAGE; a counter is
+# restarted by drawing, as the data's initialisation does), run its procedures. No right on the
+# file's structure, no REFERENCES, and none on a counter the program does not use; those an
+# earlier setup gave are taken back.
 make_db_user() {
   if [ -z "$db_user" ]; then skip dbuser "요청하지 않았습니다"; return 0; fi
   if [ -L "$admin_password_file" ] || [ ! -f "$admin_password_file" ]; then
@@ -170,18 +235,46 @@ make_db_user() {
   if [ -z "$admin" ]; then fail dbuser "관리자 암호를 읽을 수 없습니다"; return 1; fi
   isql=$(command -v isql-fb || command -v isql) || { fail dbuser "isql-fb가 없습니다"; return 1; }
   # The values are checked above: letters and digits only.
-  sql="CREATE OR ALTER USER $db_user PASSWORD '$db_password' USING PLUGIN Srp;
-COMMIT;
+  if ! admin_sql "SET HEADING OFF;
+SELECT COUNT(*) FROM SEC\$USERS WHERE SEC\$USER_NAME = UPPER('$db_user') AND SEC\$PLUGIN = 'Srp';"; then
+    fail dbuser "서버에 접속하지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+    return 1
+  fi
+  create=""
+  case $(printf '%s' "$out" | tr -d ' \t\r\n') in
+    0) create="CREATE USER $db_user PASSWORD '$db_password' USING PLUGIN Srp;
+COMMIT;" ;;
+    [1-9]*) echo "ACCOUNT KEPT" ;;
+    *) fail dbuser "계정이 있는지 알 수 없습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+       return 1 ;;
+  esac
+  names=""
+  for g in $generators; do names="$names${names:+, }'$g'"; done
+  sql="$create
 SET TERM ^;
 EXECUTE BLOCK AS
   DECLARE n VARCHAR(63);
 BEGIN
   FOR SELECT TRIM(rdb\$relation_name) FROM rdb\$relations
       WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
-    EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE, REFERENCES ON \"' || n || '\" TO USER $db_user';
+  BEGIN
+    EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON \"' || n || '\" TO USER $db_user';
+    BEGIN
+      EXECUTE STATEMENT 'REVOKE REFERENCES ON \"' || n || '\" FROM USER $db_user';
+      WHEN ANY DO BEGIN END
+    END
+  END
   FOR SELECT TRIM(rdb\$generator_name) FROM rdb\$generators
       WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
-    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || n || '\" TO USER $db_user';
+  BEGIN
+    IF (n IN ($names)) THEN
+      EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || n || '\" TO USER $db_user';
+    ELSE
+    BEGIN
+      EXECUTE STATEMENT 'REVOKE USAGE ON SEQUENCE \"' || n || '\" FROM USER $db_user';
+      WHEN ANY DO BEGIN END
+    END
+  END
   FOR SELECT TRIM(rdb\$procedure_name) FROM rdb\$procedures
       WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL INTO :n DO
     EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || n || '\" TO USER $db_user';
@@ -189,35 +282,38 @@ BEGIN
       WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL
         AND COALESCE(rdb\$legacy_flag, 0) = 0 INTO :n DO
     EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || n || '\" TO USER $db_user';
+  BEGIN
+    EXECUTE STATEMENT 'REVOKE ALTER ANY SEQUENCE FROM USER $db_user';
+    WHEN ANY DO BEGIN END
+  END
 END^
 SET TERM ;^
-GRANT ALTER ANY SEQUENCE TO USER $db_user;
 COMMIT;
 "
-  # The server may take a moment after its restart; the password goes by the environment, which
-  # no other user can read, never on a command line.
-  tries=0
-  while :; do
-    if out=$(printf '%s\n' "$sql" | ISC_USER=SYSDBA ISC_PASSWORD="$admin" \
-               "$isql" -q -b "127.0.0.1/$port:$alias_name" 2>&1); then
-      ok dbuser; return 0
-    fi
-    tries=$((tries + 1))
-    if [ $tries -ge 30 ]; then
-      fail dbuser "계정을 만들지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
-      return 1
-    fi
-    sleep 0.5
-  done
+  if ! admin_sql "$sql"; then
+    fail dbuser "계정에 권한을 주지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+    return 1
+  fi
+  if [ -n "$create" ]; then
+    ok dbuser
+  else
+    ok dbuser "이미 있는 계정 $db_user의 암호는 바꾸지 않았습니다"
+  fi
 }
 
+# The steps in order; the first that fails stops the script, so that the server is never
+# restarted on a configuration half made (its own "STEP <name> FAIL" line says which).
 echo "STEP script OK"
-install_conf conf "$new_fb" "$conf_dir/firebird.conf"
-install_conf alias "$new_db" "$conf_dir/databases.conf"
-grant_access
+install_conf conf "$new_fb" "$conf_dir/firebird.conf" || exit 1
+install_conf alias "$new_db" "$conf_dir/databases.conf" || exit 1
+grant_access || exit 1
 
 if command -v ufw >/dev/null 2>&1 && ufw status 2>/dev/null | grep -q "Status: active"; then
-  if ufw allow "$port/tcp" >/dev/null; then ok firewall; else fail firewall "ufw가 포트를 열지 못했습니다"; fi
+  if ufw allow "$port/tcp" >/dev/null; then
+    ok firewall
+  else
+    fail firewall "ufw가 포트를 열지 못했습니다"; exit 1
+  fi
 else
   skip firewall "ufw를 쓰지 않습니다"
 fi
@@ -225,6 +321,6 @@ fi
 restart_server() {
   if [ -n "$restart" ]; then "$restart"; else systemctl restart firebird3.0; fi
 }
-if restart_server; then ok restart; else fail restart "서버를 다시 시작하지 못했습니다"; fi
+if restart_server; then ok restart; else fail restart "서버를 다시 시작하지 못했습니다"; exit 1; fi
 
-make_db_user
+make_db_user || exit 1

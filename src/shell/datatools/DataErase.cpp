@@ -149,8 +149,14 @@ void resetGenerators(Tdbmdl_f* dm, const QList<std::pair<const char*, const char
             if (read.q.isEmpty()) empty << QLatin1String(generator);
         }
     }
-    for (const QString& g : empty)
-        dm->Sale_Database1->executeImmediate(QStringLiteral("SET GENERATOR %1 TO 0").arg(g));
+    // Drawn back to 0 rather than set: drawing needs only the right to use the counter, which
+    // the shop's server account has; setting one is a change of the file's structure, which it
+    // has not.
+    for (const QString& g : empty) {
+        db::ReadQuery read(dm->Sale_Database1);
+        read.q.setSql(QStringLiteral("select gen_id(%1, -gen_id(%1, 0)) from rdb$database").arg(g));
+        read.q.open();
+    }
 }
 
 // The present values of one master table, by key: whole won (money::Won) or stock quantities
