@@ -9,6 +9,8 @@
 
 template <class Window>
 int runCompanion(int argc, char** argv) {
+    // Before any thread starts, the window system's among them (see AppSetup.h).
+    appsetup::blockTerminationSignals();
     QApplication app(argc, argv);
     appsetup::quitOnTerminationSignals(app);
     appsetup::configure(app);

@@ -9,6 +9,8 @@
 #include "shell/main/ProgramStart.h"
 
 int main(int argc, char** argv) {
+    // Before any thread starts, the window system's among them (see AppSetup.h).
+    appsetup::blockTerminationSignals();
     web::prepareProcess();
     QApplication app(argc, argv);
     appsetup::configure(app);

@@ -7,6 +7,8 @@
 #include "platform/ui/FileDialogs.h"
 
 int main(int argc, char** argv) {
+    // Before any thread starts, the window system's among them (see AppSetup.h).
+    appsetup::blockTerminationSignals();
     QApplication app(argc, argv);
     appsetup::configure(app);
     ui::installQtKorean(&app);

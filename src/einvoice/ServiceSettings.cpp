@@ -32,6 +32,11 @@
 #include "platform/web/WebBrowser.h"
 #include "shell/main/ServicePage.h"
 
+// Outside any namespace, as the resource's initialiser requires.
+static void initPictures() {
+    Q_INIT_RESOURCE(einvoice_pictures);
+}
+
 Tsmileedi_setting_f* smileedi_setting_f = nullptr;
 Thiworks_setting_f* hiworks_setting_f = nullptr;
 Thiwork_ok_f* hiwork_ok_f = nullptr;
@@ -52,6 +57,19 @@ QByteArray settingAnsi(const char* column) {
 
 void openHiworksSettings(QWidget* parent) {
     lookup::run(QStringLiteral("Thiworks_setting_f"), parent);
+}
+
+// The explanatory picture the build made for a form, at its own size, under the buttons.
+QLabel* formPicture(QWidget* form, const QString& file) {
+    static const bool ready = (initPictures(), true);
+    Q_UNUSED(ready);
+    auto* label = new QLabel(form);
+    label->setObjectName(QStringLiteral("Image1"));
+    label->setAlignment(Qt::AlignCenter);
+    const QPixmap picture(QStringLiteral(":/einvoice/") + file);
+    // Without its picture the form is whole; the picture only explains.
+    if (!picture.isNull()) label->setPixmap(picture);
+    return label;
 }
 
 }  // namespace
@@ -104,6 +122,8 @@ Tsmileedi_setting_f::Tsmileedi_setting_f(QWidget* parent) : ServiceSettingsForm(
     bottom->addWidget(btn_smileedi_join);
     bottom->addStretch();
     v->addLayout(bottom);
+    Image1 = formPicture(this, QStringLiteral("smileedi_setting.png"));
+    v->addWidget(Image1);
     v->addStretch();
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
@@ -284,6 +304,8 @@ Thiwork_ok_f::Thiwork_ok_f(QWidget* parent) : QDialog(parent) {
          QStringLiteral("하셔야 전자세금계산서 발급이 완전히 성공하게 됩니다.")});
     btn_urlOpen = b.urlOpen;
     btn_ext = b.ext;
+    Image1 = formPicture(this, QStringLiteral("hiwork_ok.png"));
+    layout()->addWidget(Image1);
     connect(btn_urlOpen, &QPushButton::clicked, this, &Thiwork_ok_f::ac_urlOpenExecute);
 }
 

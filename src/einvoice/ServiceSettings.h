@@ -29,6 +29,8 @@ class Tsmileedi_setting_f : public ServiceSettingsForm {
     QLineEdit *smile_id, *smile_pw;
     QPushButton *btn_ViewCert, *btn_TAX_CONF, *lab_memb_chk, *lab_id_chk, *lab_EndCert;
     QPushButton *btn_smileedi_how, *btn_smileedi_join, *btn_close, *btn_ext;
+    // Under the buttons: where the service is used once it is set up.
+    QLabel* Image1;
 };
 
 class Thiworks_setting_f : public ServiceSettingsForm {
@@ -64,6 +66,8 @@ class Thiwork_ok_f : public QDialog {
     ~Thiwork_ok_f() override;
 
     QPushButton *btn_urlOpen, *btn_ext;
+    // Under the buttons: the menu item that opens the management page again later.
+    QLabel* Image1;
 
   private:
     void ac_urlOpenExecute();

@@ -138,6 +138,42 @@ TEST_F(ServiceSettingsTest, TheHiworksFormShowsTheServicePageBesideItsGuide) {
     EXPECT_EQ(f.ScrollBox1->width(), 780);
 }
 
+// The SmileEDI settings form and the Hiworks notice carry the picture the build made for each,
+// whole and under their buttons.
+TEST_F(ServiceSettingsTest, TheSmileEdiFormAndTheHiworksNoticeShowTheirPicturesUnderTheButtons) {
+    Tsmileedi_setting_f settings;
+    Thiwork_ok_f notice;
+    struct Form {
+        QDialog* form;
+        QLabel* picture;
+        QList<QWidget*> above;
+    };
+    const Form forms[] = {
+        {&settings,
+         settings.Image1,
+         {settings.btn_smileedi_how, settings.btn_smileedi_join, settings.btn_ext}},
+        {&notice, notice.Image1, {notice.btn_urlOpen, notice.btn_ext}}};
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.form->objectName().toStdString());
+        f.form->show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(f.picture, nullptr);
+        const QPixmap picture = f.picture->pixmap();
+        ASSERT_FALSE(picture.isNull()) << "no picture";
+        EXPECT_GE(picture.width(), 300);
+        EXPECT_GE(picture.height(), 150);
+        const QRect at(f.picture->mapTo(f.form, QPoint(0, 0)), f.picture->size());
+        EXPECT_GE(at.width(), picture.width()) << "the picture is cut";
+        EXPECT_GE(at.height(), picture.height()) << "the picture is cut";
+        EXPECT_TRUE(f.form->rect().contains(at)) << "the picture runs out of the form";
+        for (QWidget* b : f.above)
+            EXPECT_GT(at.top(), b->mapTo(f.form, QPoint(0, b->height())).y())
+                << b->objectName().toStdString();
+        f.form->hide();
+    }
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
 TEST_F(ServiceSettingsTest, YesEndsTheProgramAndRefusedTextIsNotSaved) {
     Tsmileedi_setting_f f;
     f.show();

@@ -1,16 +1,36 @@
-// A desktop log-out or Ctrl+C sends SIGTERM or SIGINT to the program. It must end, with its data
-// file closed, whatever window is open; the sign-in dialog is the one a fresh start shows.
+// A desktop log-out, a shut-down or Ctrl+C sends SIGTERM, SIGHUP or SIGINT to the program. It
+// must end as 종료 ends it, whatever window is open: the "Logout" row written, the data file
+// closed, no question left waiting.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
 #include <QThread>
+#include <memory>
 
+#include "common/data/dbmdl.h"
 #include "support/TestData.h"
 
 namespace {
+
+const QString kProgram = QStringLiteral(QUORVAN_TEST_BINARY_DIR "/quorvan");
+
+// Sends the signal and waits for the end; a program that stays is killed and reported.
+void signalAndWait(QProcess& program, int sig) {
+    ::kill(pid_t(program.processId()), sig);
+    const bool ended = program.waitForFinished(120000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the signal left the program running";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
 
 class TerminationTest : public testsupport::HomeTest, public ::testing::WithParamInterface<int> {};
 
@@ -21,7 +41,7 @@ TEST_P(TerminationTest, SignalEndsTheProgramWhileTheSignInDialogIsOpen) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(QUORVAN_TEST_BINARY_DIR "/quorvan"), {});
+    program.start(kProgram, {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
     // The first start makes the data file, then shows the sign-in dialog and waits there.
@@ -29,17 +49,187 @@ TEST_P(TerminationTest, SignalEndsTheProgramWhileTheSignInDialogIsOpen) {
     ASSERT_TRUE(QFileInfo::exists(dataFile()));
     EXPECT_FALSE(program.waitForFinished(1500)) << "the program ended before the dialog";
 
-    ::kill(pid_t(program.processId()), GetParam());
-    const bool ended = program.waitForFinished(30000);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished();
-    }
-    ASSERT_TRUE(ended) << "the signal was ignored";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    signalAndWait(program, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGINT));
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// An X server of the test's own, on a display number nobody else uses, for the program to run
+// on as on a desktop: there the window system has a thread of its own, which offscreen has not.
+class OwnDisplay {
+  public:
+    ~OwnDisplay() {
+        if (server_.state() == QProcess::NotRunning) return;
+        server_.terminate();
+        if (!server_.waitForFinished(30000)) {
+            server_.kill();
+            server_.waitForFinished();
+        }
+    }
+
+    // The display's name (":N"), or empty with the reason in why.
+    QString start(QString* why) {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            *why = QStringLiteral("Xvfb is not installed (scripts/setup installs it)");
+            return {};
+        }
+        // -displayfd: the server takes the first free number and writes it once it accepts
+        // connections.
+        server_.start(
+            xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+        if (!server_.waitForStarted(30000)) {
+            *why = QStringLiteral("Xvfb did not start: ") + server_.errorString();
+            return {};
+        }
+        QByteArray out;
+        while (!out.contains('\n') && server_.state() == QProcess::Running &&
+               server_.waitForReadyRead(120000))
+            out += server_.readAllStandardOutput();
+        out += server_.readAllStandardOutput();
+        bool ok = false;
+        const int number = out.trimmed().toInt(&ok);
+        if (!ok) {
+            *why = QStringLiteral("Xvfb named no display: ") +
+                   QString::fromLocal8Bit(server_.readAllStandardError());
+            return {};
+        }
+        return QStringLiteral(":%1").arg(number);
+    }
+
+  private:
+    QProcess server_;
+};
+
+// Where the signal finds the program: at the first question after the sign-in (the session has
+// begun, the main window is not shown yet), or in the main window after the questions.
+enum class Stage { Question, MainWindow };
+
+struct DisplayCase {
+    Stage stage;
+    int signal;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << (c.stage == Stage::Question ? "question" : "main window") << " signal " << c.signal;
+}
+
+class DisplayTerminationTest : public testsupport::HomeTest,
+                               public ::testing::WithParamInterface<DisplayCase> {
+  protected:
+    // Runs xdotool on the display and gives its output; empty when it failed or took two minutes.
+    QString xdotool(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdotool"), args);
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return {};
+        }
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    }
+
+    // The program's visible windows whose title starts with the program's name: its message
+    // boxes and, once signed in, its main window.
+    QStringList programWindows() {
+        return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QStringLiteral("^Quorvan v")})
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    int width(const QString& window) {
+        const QString shell =
+            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        for (const QString& line : shell.split(u'\n'))
+            if (line.startsWith(QLatin1String("WIDTH="))) return line.mid(6).toInt();
+        return 0;
+    }
+
+    QString display_;
+};
+
+TEST_P(DisplayTerminationTest, SignalEndsTheSessionAsTheExitCommandDoes) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it): nothing can type "
+                        "into the program on the test's display";
+    OwnDisplay x;
+    QString why;
+    display_ = x.start(&why);
+    // Offscreen there is no keyboard to sign in with; the offscreen test above covers that
+    // platform up to the sign-in.
+    if (display_.isEmpty()) GTEST_SKIP() << "no X display of the test's own: " << why.toStdString();
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVAN_HOME"), home());
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(kProgram, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The first start makes the data file and asks for the identifier and password, which make
+    // the first user the administrator; 들어가기 takes the confirmation step.
+    const QString login = xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                                   QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                   QStringLiteral("^로그인$")})
+                              .section(u'\n', 0, 0);
+    ASSERT_FALSE(login.isEmpty()) << "no sign-in dialog on the display";
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
+    xdotool({QStringLiteral("type"), QStringLiteral("tester")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    xdotool({QStringLiteral("type"), QStringLiteral("secret7")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    xdotool({QStringLiteral("key"), QStringLiteral("space")});
+
+    // The administrator of a new data file is asked about the company's details: a message box,
+    // small beside the main window that follows the questions.
+    const int mainWidth = 900;
+    QSet<QString> answered;
+    bool reached = false;
+    for (int i = 0; i < 1200 && !reached && program.state() == QProcess::Running; ++i) {
+        for (const QString& w : programWindows()) {
+            if (width(w) >= mainWidth) {
+                reached = GetParam().stage == Stage::MainWindow;
+                continue;
+            }
+            if (GetParam().stage == Stage::Question) {
+                reached = true;
+                break;
+            }
+            if (answered.contains(w)) continue;
+            answered.insert(w);
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), w});
+            xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        }
+        if (!reached) QThread::msleep(100);
+    }
+    ASSERT_TRUE(reached) << "the sign-in did not get as far as the "
+                         << (GetParam().stage == Stage::Question ? "first question"
+                                                                 : "main window");
+
+    signalAndWait(program, GetParam().signal);
+
+    // The session's rows, as 종료 leaves them: its sign-in and its exit.
+    auto dm = std::make_unique<Tdbmdl_f>();
+    dm->connectMain(dataFile());
+    QStringList rows =
+        testsupport::allRows(dm->Sale_Database1, QStringLiteral("select trim(log_gubun) from log"));
+    dm->disconnectAll();
+    rows.sort();
+    EXPECT_EQ(rows, QStringList({QStringLiteral("Login"), QStringLiteral("Logout")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DisplayTerminationTest,
+                         ::testing::Values(DisplayCase{Stage::Question, SIGTERM},
+                                           DisplayCase{Stage::MainWindow, SIGTERM},
+                                           DisplayCase{Stage::MainWindow, SIGHUP}));
 
 }  // namespace

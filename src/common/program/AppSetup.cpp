@@ -1,13 +1,15 @@
 #include "common/program/AppSetup.h"
 
 #include <pthread.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QSocketNotifier>
 #include <csignal>
-#include <thread>
 
 #include "common/program/ProgramEnd.h"
 
@@ -17,26 +19,40 @@ QString version() {
     return QStringLiteral("7.0");
 }
 
+namespace {
+sigset_t terminationSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, sig);
+    return set;
+}
+}  // namespace
+
+void blockTerminationSignals() {
+    const sigset_t set = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 void quitOnTerminationSignals(QApplication& app) {
     static bool done = false;
     if (done) return;
     done = true;
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    // Threads started later, the engine's among them, inherit the blocked mask.
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread([set, &app] {
-        int sig = 0;
-        sigwait(&set, &sig);
-        // exit, not quit: quit is ignored until the main event loop runs, so a signal that came
-        // while the sign-in or another modal dialog was open left the program running. exit
-        // ends every running event loop, and the end is recorded so that nothing goes on to
-        // show the main window; the data file is closed on the way out.
-        QMetaObject::invokeMethod(
-            &app, [] { programend::endProgram(); }, Qt::QueuedConnection);
-    }).detach();
+    // A caller that did not block them first still gets them here, though not from the threads
+    // it started before.
+    blockTerminationSignals();
+    const sigset_t set = terminationSignals();
+    // Blocked everywhere, the signals wait in the process until this descriptor is read; the
+    // notifier reads it on the main thread, in whichever event loop runs, so the ending is the
+    // user's own 종료 and not a handler's work in the middle of another thread.
+    const int fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0) return;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd] {
+        signalfd_siginfo info;
+        bool any = false;
+        while (::read(fd, &info, sizeof info) == ssize_t(sizeof info)) any = true;
+        if (any) programend::endOnSignal();
+    });
 }
 
 void configure(QApplication& app) {

@@ -11,11 +11,15 @@ QString version();
 // Korean fonts and the program's display name; called once after the application object exists.
 void configure(QApplication& app);
 
-// Ends the program on SIGINT and SIGTERM, from the main window or from any modal dialog, so
-// that the program closes its data file and ends.
-// Call first thing in main(), before any database call: the signals are blocked in every thread
-// and taken by one thread of their own, because the embedded database engine does not survive
-// having its threads interrupted by them.
+// Blocks SIGTERM, SIGINT and SIGHUP in the calling thread; every thread started after it
+// inherits the block. Call it first thing in main(), before the application object exists:
+// that object starts the window system's thread, and a signal the kernel hands to a thread
+// that does not block it runs the database engine's own handler, which shuts the connection
+// down under the open window.
+void blockTerminationSignals();
+
+// Takes the blocked signals in the main loop (and in any modal dialog's loop): each one ends
+// the program as 종료 does (programend::endOnSignal). Call once the application object exists.
 void quitOnTerminationSignals(QApplication& app);
 
 }  // namespace appsetup

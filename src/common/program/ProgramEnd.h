@@ -7,6 +7,13 @@ namespace programend {
 
 void endProgram();
 bool endRequested();
+
+// The end the system asks for (SIGTERM at a log-out or shut-down, SIGINT, SIGHUP): every open
+// dialog and message box goes without a question, every event loop ends, and the start closes
+// the session as 종료 does once they have.
+void endOnSignal();
+bool endedBySignal();
+
 // A new start (and every test) begins without a request.
 void reset();
 

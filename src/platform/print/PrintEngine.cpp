@@ -3,10 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QHash>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
-#include <QRawFont>
 #include <QTemporaryFile>
 #include <QTextLayout>
 #include <filesystem>
@@ -208,22 +207,13 @@ bool hasBoldFace(const QString& family) {
     return QFontDatabase::styles(family).contains(QStringLiteral("Bold"));
 }
 
-// Whether the font draws a space with the glyph it also gives the control character U+0001
-// (NanumGothic does). A PDF names each glyph's text by the first character that maps to it, so
-// its spaces would be read, searched and copied as U+0001.
-bool spaceReadsAsControl(const QFont& f) {
-    static QHash<QString, bool> known;
-    const QString key = f.family() + (f.bold() ? QStringLiteral("/b") : QString());
-    const auto it = known.constFind(key);
-    if (it != known.constEnd()) return *it;
-    const QList<quint32> g = QRawFont::fromFont(f).glyphIndexesForString(QString(QChar(1)) + u' ');
-    const bool shared = g.size() == 2 && g[0] != 0 && g[0] == g[1];
-    known.insert(key, shared);
-    return shared;
-}
-
 // Draws a text as drawText(rect, flags) places it, but word by word: no space glyph goes to the
-// page, and a PDF reader finds the spaces in the gaps between the words.
+// page, and a PDF reader finds the spaces in the gaps between the words. A PDF names each glyph's
+// text by the first character that maps to it, and NanumGothic draws a space with the glyph of
+// the control character U+0001: its spaces were read, searched and copied as U+0001, or lost.
+// Any face can bring NanumGothic in, as the fallback for its Korean letters (a family that is
+// not installed, "굴림", falls back for them and for the spaces between them), so no face's
+// spaces are drawn.
 void drawWords(QPainter* p, const QRectF& r, int flags, const QString& text) {
     const QStringList lines = text.split(u'\n');
     std::vector<std::unique_ptr<QTextLayout>> layouts;
@@ -242,22 +232,29 @@ void drawWords(QPainter* p, const QRectF& r, int flags, const QString& text) {
         y = r.bottom() - height;
     else if (flags & Qt::AlignVCenter)
         y = r.top() + (r.height() - height) / 2;
+    // Each word is placed by its own width, as it is drawn alone: a line shaped whole can take a
+    // word's digits from another face than the word alone (after a Korean word they came from
+    // its fallback), and the wider drawing ran into the gap that stands for the space.
+    const QFontMetricsF metrics(p->font(), p->device());
+    const double space = metrics.horizontalAdvance(u' ');
     for (size_t k = 0; k < layouts.size(); ++k) {
-        const QString& l = lines[int(k)];
+        const QStringList words = lines[int(k)].split(u' ');
         const QTextLine line = layouts[k]->lineAt(0);
-        const double w = line.naturalTextWidth();
+        QList<double> widths;
+        double w = space * double(words.size() - 1);
+        for (const QString& word : words) {
+            widths << (word.isEmpty() ? 0.0 : metrics.horizontalAdvance(word));
+            w += widths.last();
+        }
         double x = r.left();
         if (flags & Qt::AlignRight)
             x = r.right() - w;
         else if (flags & Qt::AlignHCenter)
             x = r.left() + (r.width() - w) / 2;
         const double base = y + line.ascent();
-        for (int i = 0; i < l.size();) {
-            while (i < l.size() && l.at(i) == u' ') ++i;
-            int j = i;
-            while (j < l.size() && l.at(j) != u' ') ++j;
-            if (j > i) p->drawText(QPointF(x + line.cursorToX(i), base), l.mid(i, j - i));
-            i = j;
+        for (int i = 0; i < words.size(); ++i) {
+            if (!words[i].isEmpty()) p->drawText(QPointF(x, base), words[i]);
+            x += widths[i] + space;
         }
         y += line.height();
     }
@@ -322,7 +319,7 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                 p->setClipRect(dev_(op.rect));
                 const QString shown =
                     op.multiline ? op.text : QString(op.text).replace(u'\n', u' ');
-                if (shown.contains(u' ') && spaceReadsAsControl(f))
+                if (shown.contains(u' '))
                     drawWords(p, inner, int(op.alignment), shown);
                 else
                     p->drawText(inner,

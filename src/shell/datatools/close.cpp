@@ -140,6 +140,10 @@ Tclose_f::~Tclose_f() {
 }
 
 void Tclose_f::WriteLogoutLog() {
+    writeLogoutRow();
+}
+
+void Tclose_f::writeLogoutRow() {
     if (!dbmdl_f || !dbmdl_f->Sale_Database1->connected()) return;
     try {
         userlog::write(dbmdl_f, programState().log_da_no, QStringLiteral("Logout"));

@@ -27,6 +27,8 @@ class Tclose_f : public QDialog {
 
     // Writes the "Logout" row; never raises.
     void WriteLogoutLog();
+    // The same row without the dialog, for an end that did not pass through it (a signal).
+    static void writeLogoutRow();
     void btn_notbakClick();
     void btn_bakClick();
     void btn_cncClick();

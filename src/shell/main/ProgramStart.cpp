@@ -8,6 +8,7 @@
 #include "common/program/ProgramEnd.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WidgetsLook.h"
+#include "shell/datatools/close.h"
 #include "shell/main/main.h"
 #include "shell/signin/Login.h"
 
@@ -31,6 +32,9 @@ int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow
             ui::runModal(&login);
             const bool signedIn = login.sessionStarted() && login.result() == QDialog::Accepted;
             if (!signedIn || programend::endRequested()) {
+                // A session a signal ended in its last questions is ended as 종료 ends it.
+                if (login.sessionStarted() && programend::endedBySignal())
+                    Tclose_f::writeLogoutRow();
                 dbmdl_f->disconnectAll();
                 return 0;
             }
@@ -38,6 +42,9 @@ int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow
         w.showAsLastLeft();
         if (afterShow) afterShow(w);
         rc = app.exec();
+        // A log-out or shut-down of the desktop ends the session as 종료 does: its "Logout" row
+        // (which 종료 itself has written already, closing the data file) and the file closed.
+        if (programend::endedBySignal()) Tclose_f::writeLogoutRow();
     }
     dbmdl_f->disconnectAll();
     return rc;
