@@ -9,6 +9,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ProviderBranch.h"
+#include "einvoice/ServiceModule.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Particle.h"
@@ -214,6 +215,10 @@ void TBatchTax_f::issueThrough(einvoice::BatchService service, bool settingsComp
         if (ui::informationYes(missing)) lookup::run(settingsWindow, this);
         return;
     }
+    if (!einvoice::moduleReady(service == einvoice::BatchService::SmileEdi
+                                   ? QStringLiteral("SmileEDI")
+                                   : QStringLiteral("Hiworks")))
+        return;
     if (runWith(service).failure.isEmpty()) lookup::run(doneWindow, this);
 }
 

@@ -26,6 +26,7 @@
 #include "einvoice/ElectronicFormParts.h"
 #include "einvoice/ElectronicIssue.h"
 #include "einvoice/FormRules.h"
+#include "einvoice/ServiceModule.h"
 #include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceModel.h"
 #include "invoices/InvoiceNumbering.h"
@@ -606,6 +607,9 @@ bool TElectronicInvoice_f::send() {
         (problem.month && l.month->isEnabled() ? l.month : l.day)->setFocus();
         return false;
     }
+    if (!moduleReady(v_.service == Service::SmileEdi ? QStringLiteral("SmileEDI")
+                                                     : QStringLiteral("Hiworks")))
+        return false;
     ElectronicIssue issue(*dbmdl_f);
     IssueOutcome out;
     if (v_.service == Service::SmileEdi) {

@@ -22,6 +22,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/UserInfoCheck.h"
 #include "einvoice/NoticeLayout.h"
+#include "einvoice/ServiceModule.h"
 #include "platform/db/DbError.h"
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
@@ -175,6 +176,10 @@ Tsmileedi_setting_f::Tsmileedi_setting_f(QWidget* parent) : ServiceSettingsForm(
     connect(btn_smileedi_join, &QPushButton::clicked, this,
             [] { os::openUrl(QStringLiteral("https://www.smileedi.com")); });
 
+    // Choosing a service whose module this computer lacks is told at once, not at the first 발급.
+    connect(cbx_smileedi, &QCheckBox::clicked, this, [](bool on) {
+        if (on) einvoice::moduleReady(QStringLiteral("SmileEDI"));
+    });
     cbx_smileedi->setChecked(settingOrEmpty(QStringLiteral("ki_connected")) == u"SmileEDI");
     smile_id->setText(settingOrEmpty(QStringLiteral("smile_id")));
     smile_pw->setText(settingOrEmpty(QStringLiteral("smile_pw")));
@@ -259,6 +264,9 @@ Thiworks_setting_f::Thiworks_setting_f(QWidget* parent) : ServiceSettingsForm(pa
     connect(btn_ext, &QPushButton::clicked, this, &Thiworks_setting_f::ac_extExecute);
     connect(btn_ext2, &QPushButton::clicked, this, &Thiworks_setting_f::ac_extExecute);
 
+    connect(cbx_hiworks, &QCheckBox::clicked, this, [](bool on) {
+        if (on) einvoice::moduleReady(QStringLiteral("Hiworks"));
+    });
     cbx_hiworks->setChecked(settingOrEmpty(QStringLiteral("ki_connected")) == u"Hiworks");
     hiworks_domain->setText(settingOrEmpty(QStringLiteral("hiworks_domain")));
     hiworks_id->setText(settingOrEmpty(QStringLiteral("hiworks_id")));

@@ -417,6 +417,7 @@ void Tcustomer_f::FormShow() {
     edt_find->clear();
     cmb_find->setCurrentIndex(
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 4 : 0);
+    cmb_tax->setCurrentIndex(0);
     clearPanel();
     List_Query();
 }
@@ -518,9 +519,10 @@ void Tcustomer_f::Comp_Clear() {
     cmb_clas->addItems(customerlookup::gradeCaptions(dbmdl_f));
     cmb_clas->setCurrentIndex(0);
     cmb_gubun->setCurrentIndex(0);
-    // A new customer starts at 포함, as the window opens, never at the kind of the customer
-    // shown before; the boxes always hold an item, so a save never binds a missing letter.
-    cmb_tax->setCurrentIndex(0);
+    // 과세구분 keeps the choice last made or shown: a clerk entering a run of customers of one
+    // VAT kind chooses it once. It starts at 포함 only when the window is shown; the box always
+    // holds an item, so a save never binds a missing letter.
+    if (cmb_tax->currentIndex() < 0) cmb_tax->setCurrentIndex(0);
 }
 
 bool Tcustomer_f::loadRecord() {

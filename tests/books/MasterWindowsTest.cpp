@@ -397,7 +397,7 @@ TEST_F(MasterWindowsTest, NewRecordsStartEveryChoiceAtTheNewRecordsValue) {
         std::unique_ptr<QDialog> w(m.make());
         w->show();
         button(*w, "ac_new")->click();
-        const QStringList fresh = choices(*w);
+        QStringList fresh = choices(*w);
         if (fresh.isEmpty()) continue;  // a master with nothing to choose
         // A record stored with every choice moved off that value, then shown.
         child<QLineEdit>(*w, m.nameBox)->setText("가나상사");
@@ -409,7 +409,14 @@ TEST_F(MasterWindowsTest, NewRecordsStartEveryChoiceAtTheNewRecordsValue) {
         EXPECT_NE(choices(*w), fresh);
         // The next new record starts where the first did.
         button(*w, "ac_new")->click();
-        EXPECT_EQ(choices(*w), fresh);
+        QStringList next = choices(*w);
+        // The customer's 과세구분 alone keeps the kind last chosen or shown (CustomerTest).
+        if (QString::fromUtf8(m.window) == u"거래처") {
+            const auto vatKept = [](const QString& c) { return c.startsWith(u"cmb_tax="); };
+            next.removeIf(vatKept);
+            fresh.removeIf(vatKept);
+        }
+        EXPECT_EQ(next, fresh);
         w->close();
     }
 }

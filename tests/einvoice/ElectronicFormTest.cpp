@@ -24,8 +24,8 @@
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
 #include "deals/DealManagement.h"
-#include "deals/LedgerChoice.h"
 #include "deals/DealStore.h"
+#include "deals/LedgerChoice.h"
 #include "deals/PeriodManagement.h"
 #include "einvoice/ElectronicForm.h"
 #include "einvoice/ElectronicIssue.h"
@@ -570,6 +570,40 @@ TEST_F(ElectronicFormTest, AHurriedClerkLosesNothingAndSendsNothingTwice) {
     EXPECT_EQ(rows("select sc_bun2 from serial_count"), "0001");
     EXPECT_EQ(recorder.last(), "공급받는자가 입력되지 않았습니다. 거래처를 선택하시오.");
     f.hide();
+}
+
+// Without the service's module on this computer (the program's own stand-ins) 발급 says so,
+// naming the module, before a number is taken; nothing blames the settings.
+TEST_F(ElectronicFormTest, WithoutTheServicesModuleIssuingSaysSoAndTakesNoNumber) {
+    einvoice::setSmileEdi(nullptr);
+    einvoice::setHiworksBill(nullptr);
+    const struct {
+        const char* provider;
+        std::function<std::unique_ptr<TElectronicInvoice_f>()> make;
+    } cases[] = {
+        {"SmileEDI", [] { return std::make_unique<TSmileedi_f>(); }},
+        {"Hiworks", [] { return std::make_unique<THiworks_f>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        recorder.messages.clear();
+        invoice::setRequest(request("main", "", 0));
+        const std::unique_ptr<TElectronicInvoice_f> f = c.make();
+        f->show();
+        f->ced_Rconame->setText(QStringLiteral("가나"));
+        f->lines[0].day->setText("05");
+        f->lines[0].product->setText(QStringLiteral("볼펜"));
+        f->btn_send->click();
+        EXPECT_EQ(recorder.last(),
+                  QStringLiteral("이 컴퓨터에는 %1 연동 모듈이 설치되어 있지 않습니다.\n모듈을 "
+                                 "설치하기 전에는 %1로 전자세금계산서와 전자계산서를 발급할 수 "
+                                 "없습니다.")
+                      .arg(QString::fromLatin1(c.provider)));
+        EXPECT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(rows("select count(*) from serial_count"), "0");
+        EXPECT_EQ(f->ced_Rconame->text(), QStringLiteral("가나")) << "the typed invoice stays";
+        f->hide();
+    }
 }
 
 }  // namespace

@@ -219,4 +219,35 @@ TEST_F(ServiceSettingsTest, TheHiworksNoticeOpensTheManagementPageOnlyWithComple
     EXPECT_FALSE(notice.isVisible());
 }
 
+// Choosing a service whose module is not on this computer (the program's own stand-in) is told
+// at once, naming the module; the choice is still the user's. With the module nothing is said.
+TEST_F(ServiceSettingsTest, ChoosingAServiceWithoutItsModuleSaysSoOnce) {
+    settingsrow::update(dm, {{"ki_connected", QString()}});
+    const QString missing = QStringLiteral(
+        "이 컴퓨터에는 %1 연동 모듈이 설치되어 있지 않습니다.\n모듈을 설치하기 전에는 %1로 "
+        "전자세금계산서와 전자계산서를 발급할 수 없습니다.");
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed ? "installed" : "missing");
+        einvoice::setSmileEdi(installed ? &smile : nullptr);
+        einvoice::setHiworksBill(installed ? &hiworks : nullptr);
+        {
+            recorder.messages.clear();
+            Tsmileedi_setting_f f;
+            f.cbx_smileedi->click();
+            EXPECT_TRUE(f.cbx_smileedi->isChecked());
+            EXPECT_EQ(recorder.messages.size(), installed ? 0 : 1);
+            if (!installed) EXPECT_EQ(recorder.last(), missing.arg("SmileEDI"));
+            f.cbx_smileedi->click();  // cleared: nothing to say
+            EXPECT_EQ(recorder.messages.size(), installed ? 0 : 1);
+        }
+        {
+            recorder.messages.clear();
+            Thiworks_setting_f f;
+            f.cbx_hiworks->click();
+            EXPECT_EQ(recorder.messages.size(), installed ? 0 : 1);
+            if (!installed) EXPECT_EQ(recorder.last(), missing.arg("Hiworks"));
+        }
+    }
+}
+
 }  // namespace

@@ -118,6 +118,52 @@ TEST_F(CustomerTest, NewCustomerIsAppendedAndAFailedSaveKeepsThePanel) {
               "OAII");
 }
 
+// 과세구분 keeps the kind last chosen or shown for the next new customer, so a run of customers
+// of one kind is entered choosing it once; 거래처구분 and 출고등급 start again at 매출처 and the
+// first grade. Only a window being opened starts at 포함.
+TEST_F(CustomerTest, ANewCustomerKeepsTheVatKindLastChosen) {
+    Tcustomer_f f;
+    f.show();
+    EXPECT_EQ(f.cmb_tax->currentText(), "포함");
+    f.ac_newExecute();
+    f.edt_nick->setText("별도상회");
+    f.edt_name->setText("별도상회");
+    f.cmb_gubun->setCurrentIndex(2);
+    f.cmb_clas->setCurrentIndex(3);
+    f.cmb_tax->setCurrentIndex(1);
+    f.ac_savExecute();
+    ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+
+    f.ac_newExecute();
+    EXPECT_EQ(f.cmb_tax->currentText(), "별도");
+    EXPECT_EQ(f.cmb_gubun->currentIndex(), 0);
+    EXPECT_EQ(f.cmb_clas->currentIndex(), 0);
+    f.edt_nick->setText("둘째");
+    f.edt_name->setText("둘째");
+    f.ac_savExecute();
+    ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select cu_gubun || cu_class || cu_tax from customer where cu_nick = '둘째'"),
+              "OAO");
+
+    // A customer shown leaves its kind in the box, and 등록 and 취소 keep it.
+    f.cuGrid1CellClick(
+        f.recordOfNo(scalar("select cu_no from customer where cu_code = '000001'").toInt()));
+    EXPECT_EQ(f.cmb_tax->currentText(), "포함");
+    f.ac_newExecute();
+    EXPECT_EQ(f.cmb_tax->currentText(), "포함");
+    f.cmb_tax->setCurrentIndex(4);
+    f.ac_cncExecute();
+    f.ac_newExecute();
+    EXPECT_EQ(f.cmb_tax->currentText(), "없음");
+    f.ac_cncExecute();
+    f.close();
+
+    Tcustomer_f again;
+    again.show();
+    again.ac_newExecute();
+    EXPECT_EQ(again.cmb_tax->currentText(), "포함");
+}
+
 // A pasted name longer than its column is cut on leaving the field, and the user is told once,
 // by the field's name; what is saved is what the field then shows.
 TEST_F(CustomerTest, ANameCutToItsColumnIsSaidOnceOnLeaving) {

@@ -137,4 +137,8 @@ void setHiworksBill(HiworksBillApi* api) {
     Slot::set(api);
 }
 
+bool hiworksBillInstalled() {
+    return Slot::isSet();
+}
+
 }  // namespace einvoice

@@ -49,5 +49,7 @@ class HiworksStandIn : public HiworksBillApi, public CallLog {
 HiworksBillApi& hiworksBill();
 // Puts another library in place (nullptr: the program's own stand-in again).
 void setHiworksBill(HiworksBillApi* api);
+// False while the program talks to its own stand-in: the bill module is not on this computer.
+bool hiworksBillInstalled();
 
 }  // namespace einvoice

@@ -47,6 +47,9 @@ class ServiceSlot {
     }
     // nullptr: the program's own stand-in again.
     static void set(Api* api) { current_ = api; }
+    // True when a library was put in place: the program's own stand-in means the service's
+    // module is not installed on this computer.
+    static bool isSet() { return current_ != nullptr; }
 
   private:
     static inline Api* current_ = nullptr;

@@ -290,4 +290,8 @@ void setSmileEdi(SmileEdiAgent* agent) {
     Slot::set(agent);
 }
 
+bool smileEdiInstalled() {
+    return Slot::isSet();
+}
+
 }  // namespace einvoice

@@ -129,5 +129,7 @@ class SmileEdiStandIn : public SmileEdiAgent, public CallLog {
 SmileEdiAgent& smileEdi();
 // Puts another agent in place (nullptr: the program's own stand-in again).
 void setSmileEdi(SmileEdiAgent* agent);
+// False while the program talks to its own stand-in: the agent module is not on this computer.
+bool smileEdiInstalled();
 
 }  // namespace einvoice

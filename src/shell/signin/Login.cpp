@@ -363,7 +363,10 @@ void TLogin_f::StartSession() {
         st.e_userid = text::toAnsi(settingsrow::text(dm_, QStringLiteral("smile_id")));
         st.e_passwd = text::toAnsi(settingsrow::text(dm_, QStringLiteral("smile_pw")));
         st.Hiworks_Partner_no = QByteArrayLiteral("K5182");
-        if (settingsrow::text(dm_, QStringLiteral("ki_connected")) == QLatin1String("SmileEDI")) {
+        // Without the agent module on this computer there is nothing to update; that is said
+        // where the service is chosen and at 발급, never at every sign-in.
+        if (settingsrow::text(dm_, QStringLiteral("ki_connected")) == QLatin1String("SmileEDI") &&
+            einvoice::smileEdiInstalled()) {
             einvoice::SmileEdiAgent& agent = einvoice::smileEdi();
             if (!agent.SmAutoUpdateH(st.e_channel, st.e_compnum))
                 ui::error(text::fromAnsi(agent.SmGetMessage()));
