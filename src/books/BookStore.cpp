@@ -2,6 +2,7 @@
 
 #include "common/code/CodeKeys.h"
 #include "common/code/NextCode.h"
+#include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
@@ -183,6 +184,19 @@ void BookStore::remove(int no) const {
         db::exec(tr, QStringLiteral("update customer set cu_bo_no = 0 where cu_bo_no = :no"), p);
         db::exec(tr, QStringLiteral("delete from books where bo_no = :no"), p);
     });
+}
+
+const data::MasterTable& bookTable() {
+    static const data::MasterTable t{QStringLiteral("books"),
+                                     QStringLiteral("bo_no"),
+                                     QStringLiteral("장부"),
+                                     QStringLiteral("bo_name"),
+                                     {{QStringLiteral("bo_code"), QStringLiteral("코드")},
+                                      {QStringLiteral("bo_name"), QStringLiteral("장부명")},
+                                      {QStringLiteral("bo_type"), QStringLiteral("장부구분")},
+                                      {QStringLiteral("bo_bgbalance"), QStringLiteral("기초잔액")},
+                                      {QStringLiteral("bo_memo"), QStringLiteral("메모")}}};
+    return t;
 }
 
 }  // namespace books

@@ -12,6 +12,10 @@
 
 class Tdbmdl_f;
 
+namespace data {
+struct MasterTable;
+}
+
 namespace books {
 
 // Widths in code-page bytes.
@@ -34,6 +38,10 @@ struct BookRow {
 };
 
 enum class BookSearch { Name, Code };  // 장부명으로, 코드로
+
+// The book table as the book window writes it (the opening balance, never the present one,
+// which deals move), each column with its caption.
+const data::MasterTable& bookTable();
 
 class BookStore {
   public:

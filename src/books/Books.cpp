@@ -47,6 +47,7 @@ const QString kLayoutName = QStringLiteral("Books");
 TBooks_f::TBooks_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("Books_f"));
     Books_f = this;
+    setAsLoaded(books::bookTable());
     setWindowTitle(QStringLiteral("장부 관리"));
     resize(900, 520);
     auto* v = new QVBoxLayout(this);

@@ -329,7 +329,11 @@ void TDealManagement_f::ChooseCustomer(bool byEnter) {
 
 void TDealManagement_f::LoadCustomerPanel() {
     try {
-        loaded_ = store_.read(cu_no);
+        // The written columns as stored, read before the panel shows them: an edit is saved
+        // only while they stand so.
+        std::optional<Row> now;
+        if (panel_.load(cu_no)) now = store_.read(cu_no);
+        loaded_ = now;
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());
         return;
@@ -363,6 +367,7 @@ void TDealManagement_f::ClearCustomerPanel() {
     cu_no = 0;
     da_no = 0;
     loaded_.reset();
+    panel_.forget();
     for (QLineEdit* e : panelEdits()) e->clear();
     edt_damdang->clear();
     dte_date->setDate(workingDate());
@@ -702,6 +707,10 @@ void TDealManagement_f::ac_cu_savExecute() {
     in.iporsu = cu_iporsu;
     in.cu_no = cu_no;
     in.entry = entryFromPanel();
+    in.reload = [this] {
+        LoadCustomerPanel();
+        btn_cu_sav->setEnabled(false);
+    };
     const deals::LedgerCustomerResult r = deals::saveLedgerCustomer(panel_, store_, in);
     switch (r.outcome) {
         case masterentry::Outcome::Saved:

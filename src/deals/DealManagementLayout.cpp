@@ -82,6 +82,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     : QWidget(parent), book_(dbmdl_f), store_(dbmdl_f), panel_(dbmdl_f), employeeTag_(kTag, this) {
     setObjectName(QStringLiteral("DealManagement_f"));
     DealManagement_f = this;
+    panel_.setTable(&deals::ledgerCustomerTable());
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("거래처별 거래장"));
     deal::registerOpener(kTag, this);

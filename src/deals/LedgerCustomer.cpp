@@ -12,6 +12,17 @@ QString requiredMessage() {
         "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다.");
 }
 
+const data::MasterTable& ledgerCustomerTable() {
+    static const data::MasterTable t = [] {
+        const data::MasterTable& all = masterdata::customerTable();
+        QStringList written;
+        for (const data::MasterColumn& c : all.columns)
+            if (c.column != u"cu_bo_no") written << c.column;
+        return all.only(written);
+    }();
+    return t;
+}
+
 LedgerCustomerResult saveLedgerCustomer(masterentry::MasterEntry& panel,
                                         const masterdata::CustomerStore& store,
                                         const LedgerCustomerSave& in) {
@@ -33,6 +44,7 @@ LedgerCustomerResult saveLedgerCustomer(masterentry::MasterEntry& panel,
     s.requiredMessage = requiredMessage();
     s.texts = e.texts();
     s.duplicateMessage = masterdata::duplicateMessage();
+    s.reload = in.reload;
     int saved = 0;
     if (isNew) {
         // The code as it is stored, cut to its column.

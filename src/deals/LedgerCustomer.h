@@ -7,6 +7,7 @@
 // refused or failed save writes nothing and says why; the panel keeps what was typed.
 
 #include <QString>
+#include <functional>
 
 #include "common/entry/MasterEntry.h"
 #include "masterdata/CustomerStore.h"
@@ -18,6 +19,8 @@ struct LedgerCustomerSave {
     QString iporsu;
     int cu_no = 0;  // the shown customer, for "s"
     masterdata::CustomerEntry entry;
+    // Shows the customer as now stored, when the user asks for it after a refused edit.
+    std::function<void()> reload;
 };
 
 struct LedgerCustomerResult {
@@ -31,5 +34,9 @@ LedgerCustomerResult saveLedgerCustomer(masterentry::MasterEntry& panel,
                                         const LedgerCustomerSave& in);
 
 QString requiredMessage();
+
+// The customer table as the panel writes it: every column of the customer window but the
+// settlement book, which the panel keeps as stored.
+const data::MasterTable& ledgerCustomerTable();
 
 }  // namespace deals

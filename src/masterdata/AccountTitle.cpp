@@ -46,6 +46,7 @@ using ui::button;
 TAccountTitle_f::TAccountTitle_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("AccountTitle_f"));
     AccountTitle_f = this;
+    setAsLoaded(masterdata::accountTitleTable());
     setWindowTitle(QStringLiteral("금전출납 항목 관리"));
     resize(760, 540);
     auto* root = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include "common/code/CodeKeys.h"
 #include "common/code/NextCode.h"
+#include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
@@ -146,6 +147,17 @@ void AccountTitleStore::remove(int no) const {
         db::exec(*dm_->Work_Transaction1, QStringLiteral("delete from acount where ac_no = :no"),
                  {{QStringLiteral("no"), no}});
     });
+}
+
+const data::MasterTable& accountTitleTable() {
+    static const data::MasterTable t{QStringLiteral("acount"),
+                                     QStringLiteral("ac_no"),
+                                     QStringLiteral("항목"),
+                                     QStringLiteral("ac_gwamok"),
+                                     {{QStringLiteral("ac_code"), QStringLiteral("코드")},
+                                      {QStringLiteral("ac_gwamok"), QStringLiteral("항목")},
+                                      {QStringLiteral("ac_won"), QStringLiteral("기초금액")}}};
+    return t;
 }
 
 }  // namespace masterdata

@@ -11,6 +11,10 @@
 
 class Tdbmdl_f;
 
+namespace data {
+struct MasterTable;
+}
+
 namespace masterdata {
 
 inline constexpr int kItemCodeBytes = 20, kItemNameBytes = 20;
@@ -38,6 +42,9 @@ class AccountTitleError : public std::runtime_error {
   private:
     QString message_;
 };
+
+// The cash-book item table as its window writes it, each column with its caption.
+const data::MasterTable& accountTitleTable();
 
 class AccountTitleStore {
   public:

@@ -1,10 +1,12 @@
 #include "masterdata/BulkEdit.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
 #include "common/code/CodeWords.h"
 #include "common/data/dbmdl.h"
+#include "masterdata/CustomerStore.h"
 #include "masterdata/ProductStore.h"
 #include "platform/db/Query.h"
 #include "platform/text/CodePage.h"
@@ -104,7 +106,59 @@ void bindTexts(db::Query& q, const std::vector<TextCell>& cells) {
 
 }  // namespace
 
-std::vector<CustomerRow> loadCustomers(Tdbmdl_f* dm, const QString& orderBy) {
+const data::MasterTable& customerTable() {
+    static const data::MasterTable t = masterdata::customerTable().only(
+        {QStringLiteral("cu_name"),       QStringLiteral("cu_nick"),
+         QStringLiteral("cu_da_no"),      QStringLiteral("cu_bo_no"),
+         QStringLiteral("cu_daepyo"),     QStringLiteral("cu_saupcode"),
+         QStringLiteral("cu_subcode"),    QStringLiteral("cu_uptae"),
+         QStringLiteral("cu_jongmok"),    QStringLiteral("cu_cpost"),
+         QStringLiteral("cu_cadd1"),      QStringLiteral("cu_cadd2"),
+         QStringLiteral("cu_tel1"),       QStringLiteral("cu_tel2"),
+         QStringLiteral("cu_fax"),        QStringLiteral("cu_cudamdang"),
+         QStringLiteral("cu_handphon"),   QStringLiteral("cu_email"),
+         QStringLiteral("cu_cudamdang2"), QStringLiteral("cu_handphon2"),
+         QStringLiteral("cu_email2"),     QStringLiteral("cu_gubun"),
+         QStringLiteral("cu_class"),      QStringLiteral("cu_tax"),
+         QStringLiteral("cu_safewon"),    QStringLiteral("cu_memo")});
+    return t;
+}
+
+const data::MasterTable& productTable() {
+    static const data::MasterTable t = masterdata::productTable().only(
+        {QStringLiteral("pr_pummyung"), QStringLiteral("pr_gukuk"), QStringLiteral("pr_danwi"),
+         QStringLiteral("pr_inprice"), QStringLiteral("pr_outprice"),
+         QStringLiteral("pr_outprice_b"), QStringLiteral("pr_outprice_c"),
+         QStringLiteral("pr_outprice_d"), QStringLiteral("pr_outprice_e"),
+         QStringLiteral("pr_outprice_f"), QStringLiteral("pr_tex"), QStringLiteral("pr_safesu"),
+         QStringLiteral("pr_pb_no"), QStringLiteral("pr_memo")});
+    return t;
+}
+
+namespace {
+
+// Inside the save's write: every row claimed as loaded, in ascending key order (the order every
+// save takes its rows in), before anything is written.
+template <class Row, class Key>
+void claimRows(Tdbmdl_f* dm, const data::MasterTable& t, const std::vector<Row>& rows,
+               const AsLoaded& asLoaded, Key key) {
+    std::vector<int> keys;
+    keys.reserve(rows.size());
+    for (const Row& r : rows) keys.push_back(key(r));
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (int no : keys) {
+        const auto it = asLoaded.find(no);
+        data::claimAsLoaded(*dm, t, it == asLoaded.end() ? data::RowAsLoaded() : it->second);
+    }
+}
+
+}  // namespace
+
+std::vector<CustomerRow> loadCustomers(Tdbmdl_f* dm, const QString& orderBy, AsLoaded* asLoaded) {
+    if (asLoaded)
+        *asLoaded = data::readAllAsLoaded(*dm->List_Transaction1, customerTable(),
+                                          QStringLiteral("cu_inout = 'I'"));
     QString sql = QStringLiteral(
         "select c.cu_no, c.cu_code, c.cu_nick, c.cu_saupcode, c.cu_subcode, c.cu_name, "
         "c.cu_daepyo, c.cu_cpost, c.cu_cadd1, c.cu_cadd2, c.cu_uptae, c.cu_jongmok, "
@@ -161,7 +215,10 @@ std::vector<CustomerRow> loadCustomers(Tdbmdl_f* dm, const QString& orderBy) {
     return rows;
 }
 
-std::vector<ProductRow> loadProducts(Tdbmdl_f* dm, const QString& orderBy) {
+std::vector<ProductRow> loadProducts(Tdbmdl_f* dm, const QString& orderBy, AsLoaded* asLoaded) {
+    if (asLoaded)
+        *asLoaded = data::readAllAsLoaded(*dm->List_Transaction1, productTable(),
+                                          QStringLiteral("pr_inout = 'I'"));
     const QString sql =
         QStringLiteral(
             "select p.pr_no, p.pr_code, p.pr_pummyung, p.pr_gukuk, p.pr_danwi, p.pr_tex, "
@@ -219,9 +276,12 @@ std::optional<Problem> checkProducts(const std::vector<ProductRow>& rows) {
     return std::nullopt;
 }
 
-void saveCustomers(Tdbmdl_f* dm, const std::vector<CustomerRow>& rows) {
+void saveCustomers(Tdbmdl_f* dm, const std::vector<CustomerRow>& rows, const AsLoaded* asLoaded) {
     if (rows.empty()) return;
-    dm->write([&] {
+    dm->retryingWrite([&] {
+        if (asLoaded)
+            claimRows(dm, customerTable(), rows, *asLoaded,
+                      [](const CustomerRow& r) { return r.cu_no; });
         Statement q(
             dm, dm->Work_Transaction1,
             QStringLiteral("update customer set cu_name = :name, cu_nick = :nick, "
@@ -248,9 +308,12 @@ void saveCustomers(Tdbmdl_f* dm, const std::vector<CustomerRow>& rows) {
     });
 }
 
-void saveProducts(Tdbmdl_f* dm, const std::vector<ProductRow>& rows) {
+void saveProducts(Tdbmdl_f* dm, const std::vector<ProductRow>& rows, const AsLoaded* asLoaded) {
     if (rows.empty()) return;
-    dm->write([&] {
+    dm->retryingWrite([&] {
+        if (asLoaded)
+            claimRows(dm, productTable(), rows, *asLoaded,
+                      [](const ProductRow& r) { return r.pr_no; });
         Statement q(
             dm, dm->Work_Transaction1,
             QStringLiteral("update product set pr_pummyung = :pummyung, pr_gukuk = :gukuk, "

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
+
+#include "common/data/RowAsLoaded.h"
 
 class Tdbmdl_f;
 
@@ -48,10 +51,20 @@ struct ProductRow {
     QString pr_memo;
 };
 
+// The written columns of the loaded rows as stored, by key: a row is written only while they
+// stand so (see RowAsLoaded.h).
+using AsLoaded = std::map<int, data::RowAsLoaded>;
+// The tables as the grids write them (fewer columns than the master windows).
+const data::MasterTable& customerTable();
+const data::MasterTable& productTable();
+
 // The active rows with their linked employee and book (group), ordered by ki_orderby: "코드순" by
-// code, "제품순" by name (products: name and size), any other value as stored.
-std::vector<CustomerRow> loadCustomers(Tdbmdl_f* dm, const QString& orderBy);
-std::vector<ProductRow> loadProducts(Tdbmdl_f* dm, const QString& orderBy);
+// code, "제품순" by name (products: name and size), any other value as stored. asLoaded, when
+// given, receives the rows' written columns, read before the rows.
+std::vector<CustomerRow> loadCustomers(Tdbmdl_f* dm, const QString& orderBy,
+                                       AsLoaded* asLoaded = nullptr);
+std::vector<ProductRow> loadProducts(Tdbmdl_f* dm, const QString& orderBy,
+                                     AsLoaded* asLoaded = nullptr);
 
 // What stops the save: the row (index into the rows checked) and the notice for the user.
 struct Problem {
@@ -78,9 +91,14 @@ inline const QString kNoTax =
     QStringLiteral("과세구분을 선택하지 않은 데이터가 있습니다. 과세구분을 선택 하십시오.");
 
 // One write for all the rows: the update is prepared once and run per row, texts cut to their
-// column widths in code-page bytes. Throws on failure with everything rolled back.
-void saveCustomers(Tdbmdl_f* dm, const std::vector<CustomerRow>& rows);
-void saveProducts(Tdbmdl_f* dm, const std::vector<ProductRow>& rows);
+// column widths in code-page bytes. Throws on failure with everything rolled back. With
+// asLoaded, every row is first claimed as it was loaded, in ascending key order, and a row that
+// another user changed or deleted since throws data::StaleRecord, nothing written; a lock
+// conflict runs the whole write again.
+void saveCustomers(Tdbmdl_f* dm, const std::vector<CustomerRow>& rows,
+                   const AsLoaded* asLoaded = nullptr);
+void saveProducts(Tdbmdl_f* dm, const std::vector<ProductRow>& rows,
+                  const AsLoaded* asLoaded = nullptr);
 
 // The Korean sentence for a failed save: the edits stay in the window.
 QString saveFailedMessage(const QString& reason);

@@ -167,6 +167,14 @@ void BulkEditWindow::ac_extExecute() {
     }
     try {
         save(records);
+    } catch (const data::StaleRecord& stale) {
+        // Another user changed or deleted a ticked row since the grid was read: nothing is
+        // written, and the edits stay unless the user asks for the rows as now stored.
+        if (!stale.deleted() && ui::confirm(data::reloadQuestion(stale.message())))
+            fill();
+        else if (stale.deleted())
+            ui::information(stale.message());
+        return;
     } catch (const db::DbError& err) {
         ui::error(bulkedit::saveFailedMessage(err.userText()), err.details());
         return;

@@ -66,6 +66,10 @@ class BulkEditWindow : public QDialog {
     void showEvent(QShowEvent* e) override;
     virtual void fill() = 0;
 
+    // The written columns of the loaded rows as stored: a save writes a row only while they
+    // stand so.
+    bulkedit::AsLoaded asLoaded_;
+
   private:
     void focusRecordEvenIfFiltered(int record);
 

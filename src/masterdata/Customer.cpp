@@ -102,6 +102,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     : MasterWindow(parent), store_(dbmdl_f), employeeTag_(kTag, this), bookTag_(kTag, this) {
     setObjectName(QStringLiteral("customer_f"));
     customer_f = this;
+    setAsLoaded(masterdata::customerTable());
     postal::registerTarget(QStringLiteral("1"), this);
     setWindowTitle(QStringLiteral("거래처관리"));
     resize(1006, 641);

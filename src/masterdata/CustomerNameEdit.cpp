@@ -101,7 +101,7 @@ void TCustomerNameEdit_f::fill() {
     // The pick lists first: the rows' lookup cells are checked against them.
     dbmdl_f->fillPickList(dbmdl_f->PersonData1);
     dbmdl_f->fillPickList(dbmdl_f->BooksData1);
-    Grid_Fill(bulkedit::loadCustomers(dbmdl_f, orderbykey));
+    Grid_Fill(bulkedit::loadCustomers(dbmdl_f, orderbykey, &asLoaded_));
 }
 
 void TCustomerNameEdit_f::Grid_Fill(const std::vector<bulkedit::CustomerRow>& rows) {
@@ -200,5 +200,5 @@ std::optional<bulkedit::Problem> TCustomerNameEdit_f::check(const std::vector<in
 }
 
 void TCustomerNameEdit_f::save(const std::vector<int>& records) {
-    bulkedit::saveCustomers(dbmdl_f, rowsOf(records));
+    bulkedit::saveCustomers(dbmdl_f, rowsOf(records), &asLoaded_);
 }

@@ -212,6 +212,45 @@ void CustomerStore::reassignDeals(int no, int daNo) const {
              p);
 }
 
+const data::MasterTable& customerTable() {
+    static const data::MasterTable t{
+        QStringLiteral("customer"),
+        QStringLiteral("cu_no"),
+        QStringLiteral("거래처"),
+        QStringLiteral("cu_nick"),
+        {{QStringLiteral("cu_code"), QStringLiteral("거래처코드")},
+         {QStringLiteral("cu_nick"), QStringLiteral("거래처명")},
+         {QStringLiteral("cu_name"), QStringLiteral("상호")},
+         {QStringLiteral("cu_daepyo"), QStringLiteral("대표자명")},
+         {QStringLiteral("cu_saupcode"), QStringLiteral("사업자등록번호")},
+         {QStringLiteral("cu_subcode"), QStringLiteral("종사업장번호")},
+         {QStringLiteral("cu_cpost"), QStringLiteral("우편번호")},
+         {QStringLiteral("cu_cadd1"), QStringLiteral("사업장소재지")},
+         {QStringLiteral("cu_cadd2"), QStringLiteral("사업장소재지(상세)")},
+         {QStringLiteral("cu_uptae"), QStringLiteral("업태")},
+         {QStringLiteral("cu_jongmok"), QStringLiteral("종목")},
+         {QStringLiteral("cu_tel1"), QStringLiteral("전화1")},
+         {QStringLiteral("cu_tel2"), QStringLiteral("전화2")},
+         {QStringLiteral("cu_fax"), QStringLiteral("팩스")},
+         {QStringLiteral("cu_date"), QStringLiteral("거래시작일")},
+         {QStringLiteral("cu_cudamdang"), QStringLiteral("담당1")},
+         {QStringLiteral("cu_handphon"), QStringLiteral("휴대폰1")},
+         {QStringLiteral("cu_email"), QStringLiteral("e-mail1")},
+         {QStringLiteral("cu_cudamdang2"), QStringLiteral("담당2")},
+         {QStringLiteral("cu_handphon2"), QStringLiteral("휴대폰2")},
+         {QStringLiteral("cu_email2"), QStringLiteral("e-mail2")},
+         {QStringLiteral("cu_da_no"), QStringLiteral("관리/담당사원")},
+         {QStringLiteral("cu_bo_no"), QStringLiteral("주결제장부")},
+         {QStringLiteral("cu_gubun"), QStringLiteral("거래처구분")},
+         {QStringLiteral("cu_class"), QStringLiteral("출고등급")},
+         {QStringLiteral("cu_tax"), QStringLiteral("과세구분")},
+         // The opening balance, never the present one: deals move that all day.
+         {QStringLiteral("cu_won"), QStringLiteral("기초잔액")},
+         {QStringLiteral("cu_safewon"), QStringLiteral("적정잔액")},
+         {QStringLiteral("cu_memo"), QStringLiteral("메모")}}};
+    return t;
+}
+
 QString duplicateMessage() {
     return QStringLiteral("코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
 }

@@ -89,6 +89,10 @@ struct CustomerSaveInput {
     QString originalCode;  // its code when it was selected
     int daOldNo = 0;       // its employee as stored
 };
+// The customer table as the customer window writes it, each column with its caption, for the
+// comparison of an edit with the record as it was loaded.
+const data::MasterTable& customerTable();
+
 masterentry::SaveSteps customerSaveSteps(const CustomerStore& store, const CustomerSaveInput& in,
                                          int* newNo);
 QString duplicateMessage();

@@ -58,6 +58,7 @@ using ui::button;
 TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
     setObjectName(QStringLiteral("Employee_f"));
     Employee_f = this;
+    setAsLoaded(masterdata::employeeTable());
     setWindowTitle(QStringLiteral("사원관리"));
     resize(1000, 640);
 

@@ -2,6 +2,7 @@
 
 #include "common/code/CodeKeys.h"
 #include "common/code/CodeWords.h"
+#include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterEntry.h"
 #include "platform/db/Query.h"
@@ -289,6 +290,29 @@ void EmployeeStore::merge(int dno, int rno, const std::function<void()>& step) c
     customers.execSql();
     deleteRow(dno);
     if (step) step();
+}
+
+const data::MasterTable& employeeTable() {
+    static const data::MasterTable t{
+        QStringLiteral("damdang"),
+        QStringLiteral("da_no"),
+        QStringLiteral("사원"),
+        QStringLiteral("da_name"),
+        {{QStringLiteral("da_code"), QStringLiteral("아이디")},
+         {QStringLiteral("da_name"), QStringLiteral("사원명")},
+         {QStringLiteral("da_tel"), QStringLiteral("전화")},
+         {QStringLiteral("da_hand"), QStringLiteral("휴대폰")},
+         {QStringLiteral("da_email"), QStringLiteral("E-mail")},
+         {QStringLiteral("da_type"), QStringLiteral("프로그램권한")},
+         {QStringLiteral("da_ins"), QStringLiteral("데이터입력")},
+         {QStringLiteral("da_edit"), QStringLiteral("데이터수정/삭제")},
+         {QStringLiteral("da_report"), QStringLiteral("보고서출력")},
+         {QStringLiteral("da_deal"), QStringLiteral("거래장")},
+         {QStringLiteral("da_acount"), QStringLiteral("금전출납장")},
+         {QStringLiteral("da_estimate"), QStringLiteral("견적서")},
+         {QStringLiteral("da_management"), QStringLiteral("발주서")},
+         {QStringLiteral("da_view"), QStringLiteral("거래장보기")}}};
+    return t;
 }
 
 }  // namespace masterdata

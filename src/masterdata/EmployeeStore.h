@@ -11,6 +11,10 @@
 
 class Tdbmdl_f;
 
+namespace data {
+struct MasterTable;
+}
+
 namespace db {
 class Transaction;
 }
@@ -46,6 +50,9 @@ enum class EmployeeSearch { Name, Code };  // 사원명으로, 코드로
 // Column widths in code-page bytes.
 inline constexpr int kCodeBytes = 20, kNameBytes = 30, kTelBytes = 30, kHandBytes = 30,
                      kEmailBytes = 40;
+
+// The employee table as the employee window writes it, each column with its caption.
+const data::MasterTable& employeeTable();
 
 class EmployeeStore {
   public:

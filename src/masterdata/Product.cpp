@@ -109,6 +109,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     : MasterWindow(parent), store_(dbmdl_f), groupTarget_(kGroupTag, this) {
     setObjectName(QStringLiteral("Product_f"));
     Product_f = this;
+    setAsLoaded(masterdata::productTable());
     setWindowTitle(QStringLiteral("품목 관리"));
     resize(1180, 700);
 

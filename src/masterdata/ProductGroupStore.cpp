@@ -1,6 +1,7 @@
 #include "masterdata/ProductGroupStore.h"
 
 #include "common/code/CodeKeys.h"
+#include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
@@ -86,6 +87,16 @@ void ProductGroupStore::deleteGroup(int no) const {
         db::exec(*dm_->Work_Transaction1, QStringLiteral("delete from pr_bunryu where pb_no = :no"),
                  {{QStringLiteral("no"), no}});
     });
+}
+
+const data::MasterTable& productGroupTable() {
+    static const data::MasterTable t{QStringLiteral("pr_bunryu"),
+                                     QStringLiteral("pb_no"),
+                                     QStringLiteral("분류"),
+                                     QStringLiteral("pb_name"),
+                                     {{QStringLiteral("pb_code"), QStringLiteral("코드")},
+                                      {QStringLiteral("pb_name"), QStringLiteral("분류명")}}};
+    return t;
 }
 
 }  // namespace masterdata

@@ -9,6 +9,10 @@
 
 class Tdbmdl_f;
 
+namespace data {
+struct MasterTable;
+}
+
 namespace masterdata {
 
 struct ProductGroupRow {
@@ -19,6 +23,9 @@ struct ProductGroupRow {
 enum class ProductGroupSearch { Name, Code };  // 분류명으로, 코드로
 
 inline constexpr int kGroupCodeBytes = 20, kGroupNameBytes = 20;
+
+// The product group table as the group window writes it, each column with its caption.
+const data::MasterTable& productGroupTable();
 
 class ProductGroupStore {
   public:

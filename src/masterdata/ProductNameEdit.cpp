@@ -79,7 +79,7 @@ TProductNameEdit_f::~TProductNameEdit_f() {
 void TProductNameEdit_f::fill() {
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
     dbmdl_f->fillPickList(dbmdl_f->PrGroupData1);
-    Grid_Fill(bulkedit::loadProducts(dbmdl_f, orderbykey));
+    Grid_Fill(bulkedit::loadProducts(dbmdl_f, orderbykey, &asLoaded_));
 }
 
 void TProductNameEdit_f::Grid_Fill(const std::vector<bulkedit::ProductRow>& rows) {
@@ -140,5 +140,5 @@ std::optional<bulkedit::Problem> TProductNameEdit_f::check(const std::vector<int
 }
 
 void TProductNameEdit_f::save(const std::vector<int>& records) {
-    bulkedit::saveProducts(dbmdl_f, rowsOf(records));
+    bulkedit::saveProducts(dbmdl_f, rowsOf(records), &asLoaded_);
 }

@@ -181,6 +181,32 @@ void ProductStore::update(const ProductRow& row) const {
              p);
 }
 
+const data::MasterTable& productTable() {
+    static const data::MasterTable t{
+        QStringLiteral("product"),
+        QStringLiteral("pr_no"),
+        QStringLiteral("품목"),
+        QStringLiteral("pr_pummyung"),
+        {{QStringLiteral("pr_code"), QStringLiteral("코드")},
+         {QStringLiteral("pr_pummyung"), QStringLiteral("품명")},
+         {QStringLiteral("pr_gukuk"), QStringLiteral("규격")},
+         {QStringLiteral("pr_danwi"), QStringLiteral("단위")},
+         {QStringLiteral("pr_pb_no"), QStringLiteral("분류")},
+         {QStringLiteral("pr_inprice"), QStringLiteral("입고가")},
+         {QStringLiteral("pr_outprice"), QStringLiteral("출고가A")},
+         {QStringLiteral("pr_outprice_b"), QStringLiteral("출고가B")},
+         {QStringLiteral("pr_outprice_c"), QStringLiteral("출고가C")},
+         {QStringLiteral("pr_outprice_d"), QStringLiteral("출고가D")},
+         {QStringLiteral("pr_outprice_e"), QStringLiteral("출고가E")},
+         {QStringLiteral("pr_outprice_f"), QStringLiteral("출고가F")},
+         {QStringLiteral("pr_tex"), QStringLiteral("과세구분")},
+         {QStringLiteral("pr_su"), QStringLiteral("기초재고량")},
+         {QStringLiteral("pr_baseprice"), QStringLiteral("기초재고단가")},
+         {QStringLiteral("pr_safesu"), QStringLiteral("적정재고량")},
+         {QStringLiteral("pr_memo"), QStringLiteral("메모")}}};
+    return t;
+}
+
 void ProductStore::setInout(int no, const QString& inout) const {
     db::exec(*dm_->Work_Transaction1,
              QStringLiteral("update product set pr_inout = :prinout where pr_no = :prno"),
@@ -213,8 +239,9 @@ bool ProductRow::priceBeyondRange() const {
 }
 
 QString priceBeyondRangeMessage(const ProductRow& p) {
-    return QStringLiteral("'%1' 품목의 단가가 %2 범위를 넘어 거래에 쓸 수 없습니다.\n"
-                          "품목 관리에서 단가를 고친 뒤 다시 선택하십시오.")
+    return QStringLiteral(
+               "'%1' 품목의 단가가 %2 범위를 넘어 거래에 쓸 수 없습니다.\n"
+               "품목 관리에서 단가를 고친 뒤 다시 선택하십시오.")
         .arg(p.name, money::exactRangeText());
 }
 

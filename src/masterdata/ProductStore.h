@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/data/RowAsLoaded.h"
 #include "common/price/UnitPrice.h"
 #include "platform/money/Decimal3.h"
 
@@ -58,6 +59,10 @@ inline constexpr int kProductCodeBytes = 20, kProductNameBytes = 40, kProductGuk
 // The order line of ki_orderby for a product list: "코드순" by code, "제품순" by name and
 // size (규격), any other value as stored. alias: the table alias with its dot, or empty.
 QString productOrderLine(const QString& orderBy, const QString& alias);
+
+// The product table as the product window writes it (never the present stock, which deals
+// move), each column with its caption.
+const data::MasterTable& productTable();
 
 class ProductStore {
   public:

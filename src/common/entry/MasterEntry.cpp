@@ -4,6 +4,7 @@
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
@@ -111,18 +112,32 @@ Outcome MasterEntry::save(const SaveSteps& steps) {
     }
 
     bool duplicate = false;
+    // An edit claims its record as loaded; what it wrote is then the record as loaded for the
+    // next edit, read in the same transaction so that no later change of another user slips in.
+    const bool claim = mode_ == Mode::Editing && table_;
+    std::optional<data::RowAsLoaded> written;
     try {
         // A lock conflict with another user's save runs the whole save again: the check then
         // sees what the other user stored.
         dm_->retryingWrite([&] {
             duplicate = false;
+            if (claim) data::claimAsLoaded(*dm_, *table_, loaded_);
             if (steps.duplicate && steps.duplicate()) {
                 duplicate = true;
                 throw Refusal(steps.duplicateMessage);
             }
             if (steps.rules) steps.rules();
             if (steps.write) steps.write();
+            if (claim) written = data::readAsLoaded(*dm_->Work_Transaction1, *table_, loaded_.no);
         });
+    } catch (const data::StaleRecord& s) {
+        message_ = s.message();
+        if (!s.deleted() && steps.reload) {
+            if (ui::confirm(data::reloadQuestion(s.message()))) steps.reload();
+        } else {
+            ui::information(s.message());
+        }
+        return Outcome::Changed;
     } catch (const Refusal& r) {
         return refuse(duplicate ? Outcome::Duplicate : Outcome::Refused, r.message());
     } catch (const text::UnencodableText& e) {
@@ -137,8 +152,18 @@ Outcome MasterEntry::save(const SaveSteps& steps) {
         return refuse(Outcome::Failed, db::userText(QStringLiteral("저장하지 못했습니다."), e),
                       true, db::details(e));
     }
+    if (written) loaded_ = *written;
     mode_ = Mode::Idle;
     return Outcome::Saved;
+}
+
+bool MasterEntry::load(int no) {
+    loaded_ = data::RowAsLoaded();
+    if (!table_) return true;
+    std::optional<data::RowAsLoaded> now = data::readAsLoaded(*dm_->List_Transaction1, *table_, no);
+    if (!now) return false;
+    loaded_ = std::move(*now);
+    return true;
 }
 
 ListBinding::ListBinding(ui::GridView* grid, int keyColumn, const MasterEntry& entry, Panel panel,

@@ -2,17 +2,20 @@
 // The entry panel of a master list (employees, customers, products, product groups, cash-book
 // items): its modes, which of 등록 / 수정 / 저장 / 삭제 each mode offers, and the save. A save
 // runs in one order: required fields, the user's right, the text the code page must hold, then
-// in one write transaction the duplicate check, the window's own rules and the write, the three
-// run again whole when they meet another user's lock. A code the database's unique key refuses
-// is the duplicate message, as the check's would be. A refused or failed save writes nothing,
-// says why in Korean, and leaves the mode and every typed value as they were. The controller
-// knows no widget; the window applies the button states.
+// in one write transaction the claim of an edited record as it was loaded, the duplicate check,
+// the window's own rules and the write, all run again whole when they meet another user's lock;
+// a record another user changed or deleted meanwhile is refused, never run again. A code the
+// database's unique key refuses is the duplicate message, as the check's would be. A refused or
+// failed save writes nothing, says why in Korean, and leaves the mode and every typed value as they
+// were. The controller knows no widget; the window applies the button states.
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <stdexcept>
+
+#include "common/data/RowAsLoaded.h"
 
 class Tdbmdl_f;
 
@@ -71,6 +74,10 @@ struct SaveSteps {
     // In the write transaction after the duplicate check: may throw Refusal.
     std::function<void()> rules;
     std::function<void()> write;
+    // An edit refused because another user changed the record since it was loaded: the
+    // refusal offers to show the record as now stored, and this shows it (none: the refusal
+    // only tells).
+    std::function<void()> reload;
 };
 
 // Steps with the master windows' messages for a required field left empty and a code taken.
@@ -84,7 +91,8 @@ enum class Outcome {
     Unencodable,
     Duplicate,
     Refused,
-    Failed
+    Failed,
+    Changed  // another user changed or deleted the edited record since it was loaded
 };
 
 class MasterEntry {
@@ -95,6 +103,15 @@ class MasterEntry {
     void setMode(Mode m) { mode_ = m; }
     Buttons buttons() const { return masterentry::buttons(mode_); }
     bool entering() const { return mode_ == Mode::New || mode_ == Mode::Editing; }
+
+    // The master table whose rows the panel edits: an edit is then saved only while the
+    // columns it writes stand as they were loaded (see RowAsLoaded.h).
+    void setTable(const data::MasterTable* table) { table_ = table; }
+    // Reads record `no`'s written columns as stored, before the form shows it; false when it is
+    // not stored. True without reading when the panel has no table.
+    bool load(int no);
+    void forget() { loaded_ = data::RowAsLoaded(); }
+    const data::RowAsLoaded& loaded() const { return loaded_; }
 
     // Runs the save in the order above. On Saved the mode becomes Idle; on every other
     // outcome it stays. The message of a refusal has been shown when it returns.
@@ -108,6 +125,8 @@ class MasterEntry {
     Tdbmdl_f* dm_;
     Mode mode_ = Mode::Idle;
     QString message_;
+    const data::MasterTable* table_ = nullptr;
+    data::RowAsLoaded loaded_;
 };
 
 // Keeps a master window's list and its entry panel on one record: the list's current row,

@@ -108,9 +108,15 @@ void MasterWindow::showRecord(int record) {
     selLine = record;
     no = int(g.number(record, keyColumn_));
     code = g.text(record, codeColumn_);
+    showPanelRecord();
+}
+
+bool MasterWindow::showPanelRecord() {
     bool stored = false;
     try {
-        stored = loadRecord();
+        // The written columns are read as stored before the form shows them: a save compares
+        // them under the row's lock.
+        stored = entry_.load(no) && loadRecord();
     } catch (const std::exception& e) {
         ui::error(db::userText(e), db::details(e));
     }
@@ -118,15 +124,17 @@ void MasterWindow::showRecord(int record) {
     if (!stored) {
         clearPanel();
         rows_->leave();
-        return;
+        return false;
     }
     setEditors(false);
     setMode(Mode::Selected);
+    return true;
 }
 
 void MasterWindow::clearPanel() {
     selLine = -1;
     no = 0;
+    entry_.forget();
     code.clear();
     setEditors(false);
     Comp_Clear();
@@ -157,6 +165,7 @@ void MasterWindow::startNew(
     setEditors(true);
     Comp_Clear();
     no = 0;
+    entry_.forget();
     newEntry();
     setMode(Mode::New);
     rows_->leave();
@@ -195,7 +204,11 @@ bool MasterWindow::runSave(const SaveSteps& s, bool isNew, bool isEdit, const Sa
         ac_new->setFocus();
         return false;
     }
-    const Outcome o = entry_.save(s);
+    SaveSteps steps = s;
+    // A record another user changed since it was loaded: the refusal offers the record as
+    // stored, read into the panel in place of the typing.
+    if (isEdit && !steps.reload) steps.reload = [this] { reloadShown(); };
+    const Outcome o = entry_.save(steps);
     QWidget* to = o == Outcome::Missing     ? focus.missing
                   : o == Outcome::Duplicate ? focus.duplicate
                   : o == Outcome::Refused   ? focus.refused
@@ -220,7 +233,22 @@ void MasterWindow::keepSaved(bool isNew, const QString& storedCode, const QStrin
     shownName_ = storedName;
 }
 
+void MasterWindow::reloadShown() {
+    // A row hidden by a search stays hidden: the panel shows the record all the same.
+    const bool listed = recordOfNo(no) >= 0;
+    if (showPanelRecord() && listed) rows_->showPanelRow();
+}
+
 void MasterWindow::showSaved() {
+    // A new record: what it stores is what the next edit of it is compared with.
+    if (no != 0 && entry_.loaded().no != no) {
+        try {
+            entry_.load(no);
+        } catch (const std::exception&) {
+            // Not read: its next edit is refused until the record is shown again.
+            entry_.forget();
+        }
+    }
     setEditors(false);
     setMode(rows_->showPanelRow() ? Mode::Selected : Mode::Idle);
     ac_new->setFocus();

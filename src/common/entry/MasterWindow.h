@@ -113,6 +113,10 @@ class MasterWindow : public QDialog {
     void setMode(Mode m);
     // Shows the record of a list row in the panel (the row became current).
     void showRecord(int record);
+    // The panel's record read again as stored, read-only, the typing dropped.
+    void reloadShown();
+    // The master table the window writes: an edit is saved only as it was loaded.
+    void setAsLoaded(const data::MasterTable& table) { entry_.setTable(&table); }
     // Empties the panel: no record, idle.
     void clearPanel();
     // The row the user clicked becomes current, the panel following it.
@@ -174,6 +178,9 @@ class MasterWindow : public QDialog {
     bool shown_ = false;
 
   private:
+    // Shows the stored record `no` in the panel, read-only; empties the panel when it is gone.
+    bool showPanelRecord();
+
     ui::GridView* list_ = nullptr;
     int keyColumn_ = 0, codeColumn_ = 0;
     QWidget* lastBox_ = nullptr;
