@@ -668,6 +668,11 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
     EXPECT_EQ(ini.value(QStringLiteral("User"), QStringLiteral("DbUser")),
               QStringLiteral("QUORVAN"));
     EXPECT_EQ(ini.value(QStringLiteral("User"), QStringLiteral("DbPassword")), password);
+    // Readable by its owner only: it holds the password.
+    EXPECT_EQ(
+        QFile::permissions(userini::iniPath()) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                  QFileDevice::ReadOther | QFileDevice::WriteOther),
+        QFileDevice::Permissions());
 
     // The main program's data layer, by the name the other computers use, with that account:
     // it reads and writes through the tables' triggers and draws numbers, and it cannot change

@@ -69,6 +69,17 @@ class SignInTest : public DataTest {
 
     int count(const QString& sql) { return scalar(sql).toInt(); }
 
+    // Signed in as "boss", an administrator with every right, who may approve and refuse.
+    void signedInAsAdministrator() {
+        addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"),
+                QStringLiteral("Y"));
+        TProgramState& st = programState();
+        st.log_da_no =
+            scalar(QStringLiteral("select da_no from damdang where da_code = 'boss'")).toInt();
+        st.PermissionType = QStringLiteral("A");
+        st.permission_edit = QStringLiteral("Y");
+    }
+
     // Types identifier and password and presses the sign-in button.
     void signIn(TLogin_f& login, const QString& id, const QString& pw) {
         login.edt_user->setText(id);
@@ -633,13 +644,7 @@ TEST_F(SignInTest, ApprovalWithoutSelectionWritesNothing) {
 TEST_F(SignInTest, FailedApprovalOrRefusalKeepsTheDialogAndTheRow) {
     addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"), QStringLiteral("N"),
             QStringLiteral("N"));
-    // Signed in as an administrator with every right, who may approve and refuse.
-    addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("Y"));
-    TProgramState& st = programState();
-    st.log_da_no =
-        scalar(QStringLiteral("select da_no from damdang where da_code = 'boss'")).toInt();
-    st.PermissionType = QStringLiteral("A");
-    st.permission_edit = QStringLiteral("Y");
+    signedInAsAdministrator();
     exec({QStringLiteral("create exception e_refused 'refused'"),
           QStringLiteral("create trigger damdang_refused for damdang before update or delete "
                          "as begin exception e_refused; end")});
@@ -685,12 +690,7 @@ TEST_F(SignInTest, FailedApprovalOrRefusalKeepsTheDialogAndTheRow) {
 // The row the grid highlights is the user 승인 approves, however it came to be highlighted: the
 // current row the grid takes with the focus when the dialog opens, or an arrow key.
 TEST_F(SignInTest, TheHighlightedWaitingUserIsTheOneApproved) {
-    addUser(QStringLiteral("boss"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("Y"));
-    TProgramState& st = programState();
-    st.log_da_no =
-        scalar(QStringLiteral("select da_no from damdang where da_code = 'boss'")).toInt();
-    st.PermissionType = QStringLiteral("A");
-    st.permission_edit = QStringLiteral("Y");
+    signedInAsAdministrator();
     const QString waiting = QStringLiteral(
         "select list(trim(da_code), ',') from (select da_code from damdang where da_permission = "
         "'N' order by da_code)");

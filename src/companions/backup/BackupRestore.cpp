@@ -254,18 +254,15 @@ QString groupName(gid_t gid) {
 // opened file, never through a link. Returns the Korean lines naming what could not be given,
 // empty when the file now has all three.
 QString takeAccessOf(const QString& file, const QString& model) {
+    const QString nothing =
+        QStringLiteral("복원한 데이터 파일에 이전 파일의 소유자, 그룹과 권한을 주지 못했습니다.");
     struct stat want {};
-    if (::stat(QFile::encodeName(model).constData(), &want) != 0)
-        return QStringLiteral(
-            "복원한 데이터 파일에 이전 파일의 소유자, 그룹과 권한을 주지 "
-            "못했습니다.");
+    if (::stat(QFile::encodeName(model).constData(), &want) != 0) return nothing;
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat have {};
     if (fd < 0 || ::fstat(fd, &have) != 0) {
         if (fd >= 0) ::close(fd);
-        return QStringLiteral(
-            "복원한 데이터 파일에 이전 파일의 소유자, 그룹과 권한을 주지 "
-            "못했습니다.");
+        return nothing;
     }
     bool owner = have.st_uid == want.st_uid;
     bool grouped = have.st_gid == want.st_gid;

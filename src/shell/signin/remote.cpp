@@ -50,20 +50,24 @@ QStringList Tremote_f::checklist() {
     };
 }
 
-bool Tremote_f::accessRefused(const QString& detail) {
-    // The engine passes on the system's own words for the failed open, on this computer or
-    // on the server's.
+namespace {
+
+// True when the database's message says that the operating system refused to open the data
+// file (its owner or permissions), which no virus or network check would mend. The engine
+// passes on the system's own words for the failed open, on this computer or on the server's.
+bool accessRefused(const QString& detail) {
     return detail.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
            detail.contains(QLatin1String("Operation not permitted"), Qt::CaseInsensitive);
 }
 
-QString Tremote_f::accessCause() {
+// What the memo says instead then: the cause in Korean and what to check.
+QString accessCause() {
     return QStringLiteral(
         "운영체제가 데이터 파일에 대한 접근을 거부하여 데이터 파일을 열 수 없습니다. 데이터 "
         "파일의 소유자와 권한을 확인하십시오.");
 }
 
-QStringList Tremote_f::accessChecklist() {
+QStringList accessChecklist() {
     return {
         QStringLiteral("데이터 파일과 그 위의 폴더들을 이 프로그램(또는 데이터 서버)이 읽고 쓸 수 "
                        "있어야 합니다. 아래 내용을 점검하여 주십시오."),
@@ -85,6 +89,8 @@ QStringList Tremote_f::accessChecklist() {
             .arg(makerpages::homeAddress()),
     };
 }
+
+}  // namespace
 
 Tremote_f::Tremote_f(QWidget* parent, const QString& detail, const QString& cause)
     : QDialog(parent) {

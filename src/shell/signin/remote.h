@@ -23,11 +23,4 @@ class Tremote_f : public QDialog {
 
     // The checklist as the memo shows it.
     static QStringList checklist();
-
-    // True when the database's message says that the operating system refused to open the data
-    // file (its owner or permissions), which no virus or network check would mend.
-    static bool accessRefused(const QString& detail);
-    // What the memo says instead then: the cause in Korean and what to check.
-    static QString accessCause();
-    static QStringList accessChecklist();
 };
