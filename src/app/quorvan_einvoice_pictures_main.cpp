@@ -10,34 +10,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
-#include "common/program/AppSetup.h"
+#include "app/PictureProgram.h"
 #include "shell/main/main.h"
 
 namespace {
 
-const QColor kMark(0xe0, 0x2a, 0x2a);
 const QColor kInk(0x22, 0x2b, 0x38);
-
-// A red frame round r with its number in a dot at its right end, inside the frame.
-void mark(QPainter& p, const QRect& r, int number) {
-    p.setPen(QPen(kMark, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(-2, -2, 2, 2), 4, 4);
-    const QRect dot(r.right() + 6, r.center().y() - 10, 20, 20);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kMark);
-    p.drawEllipse(dot);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(13);
-    p.setFont(f);
-    p.drawText(dot, Qt::AlignCenter, QString::number(number));
-}
 
 struct Picture {
     const char* file;
@@ -89,15 +70,15 @@ QImage draw(Tmain_f& w, const Picture& pic) {
         p.drawRect(QRect(o.at, o.menu->size()).adjusted(0, 0, -1, -1));
     }
     int number = 1;
-    mark(p, title, number++);
-    mark(p, taxItem.adjusted(2, 1, -24, -1), number++);
-    mark(p, serviceItem.adjusted(2, 1, -24, -1), number++);
+    markPlace(p, title, number++, true);
+    markPlace(p, taxItem.adjusted(2, 1, -24, -1), number++, true);
+    markPlace(p, serviceItem.adjusted(2, 1, -24, -1), number++, true);
     for (const QStringList& frame : pic.items) {
         QRect r;
         for (QAction* a : service->actions())
             if (frame.contains(a->objectName()))
                 r |= service->actionGeometry(a).translated(opened[2].at);
-        if (!r.isNull()) mark(p, r.adjusted(2, 1, -24, -1), number++);
+        if (!r.isNull()) markPlace(p, r.adjusted(2, 1, -24, -1), number++, true);
     }
     for (const Opened& o : opened) o.menu->hide();
 
@@ -118,17 +99,9 @@ QImage draw(Tmain_f& w, const Picture& pic) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The main window reads the settings file of an installation folder: an empty one of its own.
-    QTemporaryDir home;
-    qputenv("QUORVAN_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    appsetup::configure(app);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    PictureProgram program(argc, argv);
+    const QString folder = program.target("folder");
+    if (folder.isEmpty()) return 2;
     QDir().mkpath(folder);
 
     Tmain_f w;

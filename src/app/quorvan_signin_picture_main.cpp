@@ -10,46 +10,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <cstdio>
 
-#include "common/program/AppSetup.h"
+#include "app/PictureProgram.h"
 #include "shell/signin/Login.h"
 
-namespace {
-
-const QColor kMark(0xe0, 0x2a, 0x2a);
-
-// A red frame round r with its number in a dot beside it, at the right or the left.
-void mark(QPainter& p, const QRect& r, int number, bool right) {
-    p.setPen(QPen(kMark, 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(-3, -3, 3, 3), 4, 4);
-    const QRect dot(right ? r.right() + 6 : r.left() - 6 - 22, r.center().y() - 11, 22, 22);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kMark);
-    p.drawEllipse(dot);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(14);
-    p.setFont(f);
-    p.drawText(dot, Qt::AlignCenter, QString::number(number));
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The dialog reads the settings file of an installation folder: an empty one of its own.
-    QTemporaryDir home;
-    qputenv("QUORVAN_HOME", home.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    appsetup::configure(app);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <picture.png>\n", argv[0]);
-        return 2;
-    }
+    PictureProgram program(argc, argv);
+    const QString target = program.target("picture.png");
+    if (target.isEmpty()) return 2;
 
     const QString server = QStringLiteral("SERVER-PC");
     TLogin_f dialog;
@@ -80,10 +49,10 @@ int main(int argc, char** argv) {
     p.setPen(QColor(0x80, 0x80, 0x80));
     p.drawRect(QRect(listAt, list.size()).adjusted(0, 0, -1, -1));
     auto inDialog = [&](QWidget* w) { return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size()); };
-    mark(p, inDialog(dialog.rdo_client), 1, true);
-    mark(p, QRect(listAt, list.size()), 2, false);
-    mark(p, entry.adjusted(2, 2, -2, -2), 3, true);
-    mark(p, inDialog(dialog.btn_datasav), 4, false);
+    markPlace(p, inDialog(dialog.rdo_client), 1, true);
+    markPlace(p, QRect(listAt, list.size()), 2, false);
+    markPlace(p, entry.adjusted(2, 2, -2, -2), 3, true);
+    markPlace(p, inDialog(dialog.btn_datasav), 4, false);
     p.end();
 
     // The part of the dialog the marks are in, widened to the picture's proportions with more of
@@ -98,8 +67,8 @@ int main(int argc, char** argv) {
     if (crop.top() < 0) crop.moveTop(0);
     const QImage picture =
         image.copy(crop).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!picture.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+    if (!picture.save(target, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
         return 1;
     }
     return 0;
