@@ -18,6 +18,7 @@
 #include "common/window/RefreshableList.h"
 #include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
@@ -44,7 +45,7 @@ TInventoryAdjustment_f::TInventoryAdjustment_f(RefreshableList* list, QWidget* p
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("조정일자"), this));
-    dte_date = new QDateEdit(this);
+    dte_date = new ui::DateEdit(this);
     dte_date->setObjectName(QStringLiteral("dte_date"));
     dte_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dte_date->setCalendarPopup(true);

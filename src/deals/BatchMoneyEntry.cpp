@@ -4,6 +4,7 @@
 
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "common/window/DealsChanged.h"
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
@@ -226,6 +227,7 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
             last = 0;
             db::Transaction& tr = *dm_->Work_Transaction1;
             dm_->lockBalanceRows(moved);
+            dealnotice::dealsChanged(*dm_);
             // Two statements for the whole batch, each prepared once.
             db::Query head, money;
             for (db::Query* q : {&head, &money}) {

@@ -40,6 +40,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
+#include "common/window/DealsChanged.h"
 #include "deals/DealManagement.h"
 #include "deals/DealManagementParts.h"
 #include "deals/DealStore.h"
@@ -88,6 +89,13 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     deal::registerOpener(kTag, this);
     deal::registerBatchOpener(kTag, this);
     postal::registerTarget(kPostalTag, this);
+    // A deal stored by any window (an estimate handed over, an import, an invoice marking its
+    // deals) moves the balances listed here and, for the customer shown, his ledger.
+    new dealnotice::Listener(this, [this] {
+        if (!shown_) return;
+        refreshBalances();
+        if (cu_no != 0) WriteContentsToGrid();
+    });
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);

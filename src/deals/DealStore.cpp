@@ -7,6 +7,7 @@
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
 #include "common/deal/InvoiceMark.h"
+#include "common/window/DealsChanged.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
@@ -241,6 +242,7 @@ SaveResult DealStore::save(DealDraft& draft) {
             for (int no : {w.MaSelectNO, w.SuSelectNO, w.HaSelectNO})
                 if (no != 0) numbers.push_back(no);
             w.loaded = stamps(numbers);
+            dealnotice::dealsChanged(*dm_);
         });
     } catch (const StaleDeal&) {
         r.stale = true;
@@ -545,6 +547,7 @@ DeleteOutcome DealStore::deleteHeader(int cs_no) {
                                         "from maechul_sum where cs_no = :no"),
                          no);
         if (!header) return;
+        dealnotice::dealsChanged(dm);
         const QString key = header->text("cs_maech").trimmed();
         qint64 members = 0;
         if (!key.isEmpty())

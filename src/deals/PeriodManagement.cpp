@@ -31,6 +31,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
+#include "common/window/DealsChanged.h"
 #include "deals/DealStore.h"
 #include "deals/LedgerActions.h"
 #include "deals/LedgerButtons.h"
@@ -78,6 +79,11 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     setWindowTitle(QStringLiteral("기간별 거래장"));
     deal::registerOpener(kTag, this);
     deal::registerBatchOpener(kTag, this);
+    // A deal stored by any window (an estimate handed over, an import, an invoice marking its
+    // deals) belongs in the period's list.
+    new dealnotice::Listener(this, [this] {
+        if (shown_) WriteContentsToGrid();
+    });
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);

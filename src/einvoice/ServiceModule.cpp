@@ -15,7 +15,7 @@ bool moduleInstalled(const QString& provider) {
 QString moduleMissingMessage(const QString& provider) {
     return QStringLiteral(
                "이 컴퓨터에는 %1 연동 모듈이 설치되어 있지 않습니다.\n"
-               "모듈을 설치하기 전에는 %1로 전자세금계산서와 전자계산서를 "
+               "모듈을 설치하기 전에는 %1 연동으로 전자세금계산서와 전자계산서를 "
                "발급할 수 없습니다.")
         .arg(provider);
 }

@@ -10,6 +10,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
@@ -65,7 +66,7 @@ DailySummaryReport::DailySummaryReport(const ReportDesign& design, QWidget* pare
     group_date->setObjectName(QStringLiteral("group_date"));
     auto* g = new QHBoxLayout(group_date);
     g->setContentsMargins(6, 4, 6, 4);
-    dte_date = new QDateEdit(group_date);
+    dte_date = new ui::DateEdit(group_date);
     dte_date->setObjectName(QStringLiteral("dte_date"));
     dte_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dte_date->setCalendarPopup(true);

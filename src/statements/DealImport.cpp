@@ -8,6 +8,7 @@
 #include "common/code/CodeWords.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "common/window/DealsChanged.h"
 #include "masterdata/MasterExport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -405,6 +406,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
             report = Report{};
             current = -1;
             db::Transaction& tr = *dm->Work_Transaction1;
+            dealnotice::dealsChanged(*dm);
             const auto customers = masterimport::codeMap(
                 dm, QStringLiteral("customer"), QStringLiteral("cu_no"), QStringLiteral("cu_code"));
             const auto employees = masterimport::codeMap(

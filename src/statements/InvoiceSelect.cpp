@@ -23,6 +23,7 @@
 #include "common/program/ProgramState.h"
 #include "deals/DetailGrids.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Widgets.h"
@@ -63,7 +64,7 @@ TInvoiceSelect_f::TInvoiceSelect_f(QWidget* parent) : QDialog(parent) {
     auto* upper = new QHBoxLayout;
     auto* dateBox = new QGroupBox(QStringLiteral("작성일자"), this);
     auto* dateL = new QVBoxLayout(dateBox);
-    dte_date = new QDateEdit(dateBox);
+    dte_date = new ui::DateEdit(dateBox);
     dte_date->setObjectName(QStringLiteral("dte_date"));
     dte_date->setDisplayFormat(kDate);
     dte_date->setCalendarPopup(true);

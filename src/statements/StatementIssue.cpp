@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
+#include "common/window/DealsChanged.h"
 #include "platform/db/Rows.h"
 
 namespace statements {
@@ -15,6 +16,7 @@ void markIssued(Tdbmdl_f* dm, std::vector<int> headers) {
     headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
     if (headers.empty()) return;
     dm->retryingWrite([&] {
+        dealnotice::dealsChanged(*dm);
         for (int no : headers)
             db::exec(
                 *dm->Work_Transaction1,

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFrame>
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -174,6 +176,56 @@ TEST_F(PeriodPanelTest, EveryShortcutHasItsButtonAndAction) {
     EXPECT_EQ(panel->startdate->date(), QDate(2026, 1, 1));
     EXPECT_EQ(panel->enddate->date(), QDate(2026, 1, 31));
     EXPECT_EQ(panel->startdate->text(), QStringLiteral("2026-01-01"));
+}
+
+// The period panel's dates are typed as every date box is: the eight digits wherever the cursor
+// stood, the dashed form, and a date that cannot be read is said with the old date kept.
+class PeriodDateTypingTest : public testsupport::HomeTest {
+  protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        auto* layout = new QVBoxLayout(&host);
+        panel = new PeriodShortcutPanel(&host);
+        layout->addWidget(panel);
+        other = new QLineEdit(&host);
+        layout->addWidget(other);
+        host.show();
+        QApplication::setActiveWindow(&host);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+    QWidget host;
+    PeriodShortcutPanel* panel = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+TEST_F(PeriodDateTypingTest, TypedDatesAreTakenOrSaidAndTheOldDateKept) {
+    const struct {
+        const char* keys;
+        Qt::FocusReason reason;  // a click leaves the cursor; Tab selects the year
+        QDate expected;
+        bool said;
+    } cases[] = {
+        {"20261101", Qt::MouseFocusReason, d(2026, 11, 1), false},
+        {"20261101", Qt::TabFocusReason, d(2026, 11, 1), false},
+        {"2026-11-01", Qt::TabFocusReason, d(2026, 11, 1), false},
+        {"2026-11-01", Qt::MouseFocusReason, d(2026, 11, 1), false},
+        {"2026-02-30", Qt::TabFocusReason, d(2024, 5, 2), true},
+        {"20261301", Qt::MouseFocusReason, d(2024, 5, 2), true},
+    };
+    for (QDateEdit* box : {panel->startdate, panel->enddate})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + c.keys);
+            panel->setPeriod(d(2024, 5, 2), d(2024, 5, 2));
+            recorder.messages.clear();
+            other->setFocus();
+            box->setFocus(c.reason);
+            QTest::keyClicks(box, QString::fromLatin1(c.keys));
+            other->setFocus();
+            EXPECT_EQ(box->date(), c.expected);
+            EXPECT_EQ(box->text(), c.expected.toString(QStringLiteral("yyyy-MM-dd")));
+            EXPECT_EQ(!recorder.messages.isEmpty(), c.said) << recorder.last().toStdString();
+            if (c.said) EXPECT_TRUE(recorder.last().contains(QStringLiteral("2026")));
+        }
 }
 
 }  // namespace

@@ -594,11 +594,12 @@ TEST_F(ElectronicFormTest, WithoutTheServicesModuleIssuingSaysSoAndTakesNoNumber
         f->lines[0].day->setText("05");
         f->lines[0].product->setText(QStringLiteral("볼펜"));
         f->btn_send->click();
-        EXPECT_EQ(recorder.last(),
-                  QStringLiteral("이 컴퓨터에는 %1 연동 모듈이 설치되어 있지 않습니다.\n모듈을 "
-                                 "설치하기 전에는 %1로 전자세금계산서와 전자계산서를 발급할 수 "
-                                 "없습니다.")
-                      .arg(QString::fromLatin1(c.provider)));
+        EXPECT_EQ(
+            recorder.last(),
+            QStringLiteral("이 컴퓨터에는 %1 연동 모듈이 설치되어 있지 않습니다.\n모듈을 "
+                           "설치하기 전에는 %1 연동으로 전자세금계산서와 전자계산서를 발급할 수 "
+                           "없습니다.")
+                .arg(QString::fromLatin1(c.provider)));
         EXPECT_EQ(recorder.messages.size(), 1);
         EXPECT_EQ(rows("select count(*) from serial_count"), "0");
         EXPECT_EQ(f->ced_Rconame->text(), QStringLiteral("가나")) << "the typed invoice stays";

@@ -224,7 +224,7 @@ TEST_F(ServiceSettingsTest, TheHiworksNoticeOpensTheManagementPageOnlyWithComple
 TEST_F(ServiceSettingsTest, ChoosingAServiceWithoutItsModuleSaysSoOnce) {
     settingsrow::update(dm, {{"ki_connected", QString()}});
     const QString missing = QStringLiteral(
-        "이 컴퓨터에는 %1 연동 모듈이 설치되어 있지 않습니다.\n모듈을 설치하기 전에는 %1로 "
+        "이 컴퓨터에는 %1 연동 모듈이 설치되어 있지 않습니다.\n모듈을 설치하기 전에는 %1 연동으로 "
         "전자세금계산서와 전자계산서를 발급할 수 없습니다.");
     for (bool installed : {false, true}) {
         SCOPED_TRACE(installed ? "installed" : "missing");

@@ -13,6 +13,8 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "deals/Deal.h"
+#include "deals/DealManagement.h"
+#include "deals/PeriodManagement.h"
 #include "deals/WindowList.h"
 #include "estimates/Estimate.h"
 #include "estimates/EstimateManagement.h"
@@ -250,6 +252,42 @@ TEST_F(EstimateListTest, TickedLinesBecomeASaleAndTheDocumentFollows) {
     EXPECT_EQ(scalar("select es_state from estimate"), "Y");
     EXPECT_EQ(count("select count(*) from maechul"), 3);
     EXPECT_EQ(heads.text(rowOf(*w, no), heads.columnByName("esGrid1TV1state")), "매출");
+}
+
+// A sale handed over from an estimate moves the balance an open 거래처별 거래장 lists and the
+// ledger of the customer it shows, and the open 기간별 거래장 lists the deal, without 전체 or 조회.
+TEST_F(EstimateListTest, OpenLedgersShowTheDealAnEstimateBecame) {
+    const int no = store(DocKind::Estimate, 2, QStringLiteral("가나상사"), c1);
+    TDealManagement_f ledger;
+    ledger.setAttribute(Qt::WA_DeleteOnClose, false);
+    ledger.show();
+    TPeriodManagement_f periods;
+    periods.setAttribute(Qt::WA_DeleteOnClose, false);
+    periods.show();
+    const ui::GridData& listed = ledger.cuGrid1->data();
+    const int row = listed.findRecord(ledger.cuCuno, c1);
+    ASSERT_GE(row, 0);
+    ledger.cuGrid1->focusRecord(row);
+    ledger.ChooseCustomer();
+    ASSERT_EQ(listed.number(row, ledger.cuNowwon), 0);
+    const int ledgerRows = ledger.MaeGrid1->data().recordCount();
+    const int periodRows = periods.ViGrid1->data().recordCount();
+
+    auto w = open(DocKind::Estimate);
+    w->chooseRow(rowOf(*w, no));
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* f = qobject_cast<TDeal_f*>(d)) EXPECT_TRUE(f->ac_extExecute());
+        return 0;
+    };
+    w->ac_maeExecute();
+    const double stored =
+        scalar(QStringLiteral("select cu_nowwon from customer where cu_no = %1").arg(c1))
+            .toDouble();
+    ASSERT_NE(stored, 0);
+    EXPECT_EQ(listed.number(listed.findRecord(ledger.cuCuno, c1), ledger.cuNowwon), stored);
+    EXPECT_EQ(ledger.LastJan, stored);
+    EXPECT_EQ(ledger.MaeGrid1->data().recordCount(), ledgerRows + 1);
+    EXPECT_EQ(periods.ViGrid1->data().recordCount(), periodRows + 1);
 }
 
 // 수정 opens the entry form on the chosen document, and the list reads again after it closes.

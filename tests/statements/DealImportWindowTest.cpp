@@ -22,6 +22,7 @@
 #include "platform/ui/GridNavigator.h"
 #include "platform/ui/GridView.h"
 #include "shell/main/main.h"
+#include "statements/DealImport.h"
 #include "statements/DealImportWindow.h"
 
 namespace {
@@ -482,6 +483,30 @@ TEST_F(DealImportWindowTest, TheLedgersOpenEachImportWithTheEntryRightAndThePeri
     w.findChild<QAction*>(QStringLiteral("ac_ExcelDiscountImport"))->trigger();
     EXPECT_EQ(recorder.last(), "입력 권한이 없습니다.");
     EXPECT_EQ(opened.size(), 3);
+}
+
+// An import stored while the ledgers are open shows at once in both: the balance 거래처별 거래장
+// lists for the customer, and the deal in 기간별 거래장's list, without 전체 or 조회.
+TEST_F(DealImportWindowTest, OpenLedgersShowWhatAnImportStored) {
+    TDealManagement_f ledger;
+    ledger.show();
+    TPeriodManagement_f periods;
+    periods.show();
+    const ui::GridData& listed = ledger.cuGrid1->data();
+    ASSERT_GE(listed.findRecord(ledger.cuCuno, c1), 0);
+    const double before = listed.number(listed.findRecord(ledger.cuCuno, c1), ledger.cuNowwon);
+    const int periodRows = periods.ViGrid1->data().recordCount();
+    const std::vector<dealimport::Row> rows = {
+        {QStringLiteral("1"), QStringLiteral("2024-05-01"), QStringLiteral("수금"),
+         QStringLiteral("C1"), QStringLiteral("거래처"), QString(), QString(), QStringLiteral("B1"),
+         QStringLiteral("현금"), 10000.0, QString()}};
+    dealimport::run(dm, dealimport::settlementProfile(), rows);
+    const double stored =
+        scalar(QStringLiteral("select cu_nowwon from customer where cu_no = %1").arg(c1))
+            .toDouble();
+    ASSERT_NE(stored, before);
+    EXPECT_EQ(listed.number(listed.findRecord(ledger.cuCuno, c1), ledger.cuNowwon), stored);
+    EXPECT_EQ(periods.ViGrid1->data().recordCount(), periodRows + 1);
 }
 
 }  // namespace

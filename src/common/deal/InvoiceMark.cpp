@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
+#include "common/window/DealsChanged.h"
 #include "platform/db/Rows.h"
 
 namespace deal {
@@ -21,6 +22,8 @@ void markInvoiced(Tdbmdl_f& dm, QList<int> headers) {
     headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
     db::Transaction& tr = *dm.Work_Transaction1;
     const data::DocumentTables& t = headerTables();
+    // The ledgers show each deal's 계산서 mark.
+    if (!headers.isEmpty()) dealnotice::dealsChanged(dm);
     if (data::HandBack::listening()) {
         for (int no : headers) {
             const std::optional<QString> before = data::lockAndStamp(dm, t, no);

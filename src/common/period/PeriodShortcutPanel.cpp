@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "common/program/ProgramState.h"
+#include "platform/ui/DateEdit.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ QIcon stepIcon(bool plus) {
 }
 
 QDateEdit* dateEdit(QWidget* parent, const char* name) {
-    auto* e = new QDateEdit(parent);
+    auto* e = new ui::DateEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     e->setCalendarPopup(true);

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "platform/text/Quoted.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
 
 namespace ui {
@@ -64,7 +64,7 @@ bool DateBox::commitText() {
     const QString typed = edit_->text().trimmed();
     if (typed.isEmpty()) {
         if (required_) {
-            information(QStringLiteral("날짜를 입력하십시오."));
+            information(missingDateMessage());
             showValue();
             return false;
         }
@@ -73,9 +73,7 @@ bool DateBox::commitText() {
     }
     const std::optional<QDate> d = parseDate(typed);
     if (!d) {
-        information(QStringLiteral("날짜가 올바르지 않습니다. 날짜를 yyyy-mm-dd 형식으로 "
-                                   "입력하십시오.\n입력한 값: %1")
-                        .arg(text::quoted(typed)));
+        information(unreadableDateMessage(typed));
         showValue();
         return false;
     }

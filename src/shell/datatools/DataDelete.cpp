@@ -13,6 +13,7 @@
 #include "common/data/IndexStatistics.h"
 #include "common/data/dbmdl.h"
 #include "common/progress/gauge.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/DataErase.h"
 #include "shell/datatools/EraseDialogParts.h"
@@ -37,7 +38,7 @@ TDataDelete_f::TDataDelete_f(QWidget* parent) : QDialog(parent) {
 
     auto* day = new QGroupBox(QStringLiteral("2. 날짜 선택"), this);
     auto* dh = new QHBoxLayout(day);
-    dte_date = new QDateEdit(QDate::currentDate(), day);
+    dte_date = new ui::DateEdit(QDate::currentDate(), day);
     dte_date->setObjectName(QStringLiteral("dte_date"));
     dte_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dte_date->setCalendarPopup(true);

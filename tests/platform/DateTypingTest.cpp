@@ -1,0 +1,153 @@
+// What a clerk types into the date boxes, key by key, then leaving the box or pressing Enter:
+// the eight digits and the dashed form give the date; a date the box cannot read is said in
+// Korean and the box keeps its old date.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+#include "platform/ui/DateBox.h"
+#include "platform/ui/DateEdit.h"
+#include "support/TestData.h"
+
+namespace {
+
+const QDate kOld(2024, 5, 2);
+
+struct Typed {
+    const char* keys;   // nullptr: the box emptied
+    const char* shown;  // what the box shows after
+    const char* said;   // "" nothing, else the start of what the user is told
+};
+
+// One kind of box in a window with a field the focus leaves to.
+struct Box {
+    QWidget* widget;                 // what takes the keys
+    std::function<QString()> shown;  // the text the box shows
+    std::function<QString()> value;  // its date, "" for none
+    std::function<void()> selectAll;
+};
+
+class DateTypingTest : public testsupport::HomeTest {
+  protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        window = std::make_unique<QWidget>();
+        layout = new QVBoxLayout(window.get());
+    }
+    void place(QWidget* box) {
+        layout->addWidget(box);
+        other = new QLineEdit(window.get());
+        layout->addWidget(other);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    // Types into the box as Tab gives it the focus, and leaves it by Enter or for the other
+    // field.
+    void type(const Box& b, const Typed& t, bool byEnter) {
+        other->setFocus();
+        b.widget->setFocus(Qt::TabFocusReason);
+        if (t.keys) {
+            QTest::keyClicks(b.widget, QString::fromUtf8(t.keys));
+        } else {
+            b.selectAll();
+            QTest::keyClick(b.widget, Qt::Key_Backspace);
+        }
+        if (byEnter)
+            QTest::keyClick(b.widget, Qt::Key_Return);
+        else
+            other->setFocus();
+        QApplication::processEvents();
+    }
+    void expectAfter(const Box& b, const Typed& t) {
+        EXPECT_EQ(b.shown(), QString::fromUtf8(t.shown));
+        EXPECT_EQ(b.value(), QString::fromUtf8(t.shown));
+        const QString said = QString::fromUtf8(t.said);
+        if (said.isEmpty())
+            EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        else
+            EXPECT_TRUE(recorder.last().startsWith(said)) << recorder.last().toStdString();
+    }
+
+    std::unique_ptr<QWidget> window;
+    QVBoxLayout* layout = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+// Both kinds of date box read the same texts alike.
+const Typed kReadAlike[] = {
+    {"20261101", "2026-11-01", ""},
+    {"2026-11-01", "2026-11-01", ""},
+    {"2026.11.01", "2026-11-01", ""},
+    {"2026-02-30", "2024-05-02", "날짜가 올바르지 않습니다"},
+    {"20261301", "2024-05-02", "날짜가 올바르지 않습니다"},
+};
+
+TEST_F(DateTypingTest, TheDateEditorTakesTheEightDigitsAndTheDashedForm) {
+    auto* edit = new ui::DateEdit(window.get());
+    place(edit);
+    const Box b{edit, [edit] { return edit->findChild<QLineEdit*>()->text(); },
+                [edit] { return edit->date().toString(QStringLiteral("yyyy-MM-dd")); },
+                [edit] { edit->findChild<QLineEdit*>()->selectAll(); }};
+    std::vector<Typed> cases(std::begin(kReadAlike), std::end(kReadAlike));
+    // A box that always holds a date keeps it when emptied.
+    cases.push_back({nullptr, "2024-05-02", "날짜를 입력하십시오."});
+    for (const Typed& t : cases)
+        for (bool byEnter : {false, true}) {
+            SCOPED_TRACE(std::string(t.keys ? t.keys : "(emptied)") +
+                         (byEnter ? " + Enter" : " + leaving"));
+            edit->setDate(kOld);
+            recorder.messages.clear();
+            int changes = 0;
+            const auto c =
+                QObject::connect(edit, &QDateEdit::dateChanged, [&changes] { ++changes; });
+            type(b, t, byEnter);
+            QObject::disconnect(c);
+            expectAfter(b, t);
+            EXPECT_EQ(changes > 0, QString::fromUtf8(t.shown) != u"2024-05-02");
+        }
+
+    // Typing over the year the box selects when it takes the focus, and a part selected.
+    edit->setDate(kOld);
+    other->setFocus();
+    edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("2026"));
+    other->setFocus();
+    EXPECT_EQ(edit->date(), QDate(2026, 5, 2));
+    edit->setFocus();
+    edit->findChild<QLineEdit*>()->setSelection(8, 2);
+    QTest::keyClicks(edit, QStringLiteral("15"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->date(), QDate(2026, 5, 15));
+    // The arrows still step the part the cursor stands in.
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(edit->date(), QDate(2026, 5, 16));
+}
+
+TEST_F(DateTypingTest, TheOptionalDateBoxReadsTheSameAndMayBeEmptied) {
+    auto* box = new ui::DateBox(window.get());
+    place(box);
+    const Box b{box->lineEdit(), [box] { return box->lineEdit()->text(); },
+                [box] { return box->text(); }, [box] { box->lineEdit()->selectAll(); }};
+    std::vector<Typed> cases(std::begin(kReadAlike), std::end(kReadAlike));
+    cases.push_back({"2026", "2024-05-02", "날짜가 올바르지 않습니다"});
+    // Empty is a value of its own here.
+    cases.push_back({nullptr, "", ""});
+    for (const Typed& t : cases)
+        for (bool byEnter : {false, true}) {
+            SCOPED_TRACE(std::string(t.keys ? t.keys : "(emptied)") +
+                         (byEnter ? " + Enter" : " + leaving"));
+            box->setDate(kOld);
+            recorder.messages.clear();
+            type(b, t, byEnter);
+            expectAfter(b, t);
+        }
+}
+
+}  // namespace
