@@ -15,7 +15,8 @@ namespace {
 
 TEST(PdfText, SpacesAreReadAsSpacesInEveryFace) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty())
+        << "pdftotext is missing: scripts/setup installs poppler-utils";
     print::PrintedDocument doc;
     doc.page = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                            QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
@@ -48,7 +49,7 @@ TEST(PdfText, SpacesAreReadAsSpacesInEveryFace) {
     print::writePdf(doc, pdf);
     QProcess p;
     p.start(pdftotext, {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(120000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_FALSE(text.contains(QChar(1))) << text.toStdString();
     EXPECT_EQ(text.count(line), 4) << text.toStdString();
