@@ -22,7 +22,7 @@ TEST_P(TerminationTest, SignalEndsTheProgramWhileTheSignInDialogIsOpen) {
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(QUORVAN_TEST_BINARY_DIR "/quorvan"), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(60000));
 
     // The first start makes the data file, then shows the sign-in dialog and waits there.
     for (int i = 0; i < 600 && !QFileInfo::exists(dataFile()); ++i) QThread::msleep(100);
@@ -30,7 +30,8 @@ TEST_P(TerminationTest, SignalEndsTheProgramWhileTheSignInDialogIsOpen) {
     EXPECT_FALSE(program.waitForFinished(1500)) << "the program ended before the dialog";
 
     ::kill(pid_t(program.processId()), GetParam());
-    const bool ended = program.waitForFinished(30000);
+    // Long enough for a busy machine; a program that ignores the signal never ends.
+    const bool ended = program.waitForFinished(120000);
     if (!ended) {
         program.kill();
         program.waitForFinished();
