@@ -33,7 +33,8 @@ class BookShots : public testsupport::DataTest {};
 
 TEST_F(BookShots, RegisterAndCashBookWithATransferAndASettlement) {
     const QString dir = qEnvironmentVariable("QUORVAN_BOOK_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_BOOK_SHOTS names a folder";
     // The shared styles and number formats come from the main window.
     const auto main = std::make_unique<Tmain_f>();
     BookStore store(dm);
@@ -118,7 +119,8 @@ TEST_F(BookShots, RegisterAndCashBookWithATransferAndASettlement) {
 // and the entry with the new item chosen.
 TEST_F(BookShots, TheItemPickerMakesTheFirstItem) {
     const QString dir = qEnvironmentVariable("QUORVAN_BOOK_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_BOOK_SHOTS names a folder";
     const auto main = std::make_unique<Tmain_f>();
     books::registerWindows();
     masterdata::registerWindows();

@@ -28,7 +28,8 @@ class FirstDayShots : public testsupport::DataTest {};
 
 TEST_F(FirstDayShots, CustomerWindowAfterArrowKeysAndTheProfilesCloseQuestion) {
     const QString dir = qEnvironmentVariable("QUORVAN_FIRSTDAY_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_FIRSTDAY_SHOTS names a folder";
     const auto main = std::make_unique<Tmain_f>();
     const char* customers[][3] = {{"서울농산", "I"}, {"대박마트", "O"}, {"O'Neil 상사", "N"},
                                   {"한빛유통", "I"}, {"가람식품", "Z"}, {"새봄상회", "E"}};
@@ -64,15 +65,20 @@ TEST_F(FirstDayShots, CustomerWindowAfterArrowKeysAndTheProfilesCloseQuestion) {
             s.grab().save(dir + QStringLiteral("/profile-typed-%1.png").arg(tag));
             // The real question box, shot whole screen with the profile behind it, then No.
             ui::ScopedHandler real(nullptr);
-            QTimer::singleShot(400, [&] {
+            // Looked for until it is up, however late a busy machine shows it.
+            QTimer answer;
+            answer.setInterval(50);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
                 QWidget* box = QApplication::activeModalWidget();
                 if (!box) return;
+                answer.stop();
                 const QPixmap screen = box->screen()->grabWindow(0);
                 screen.save(dir + QStringLiteral("/profile-question-%1.png").arg(tag));
                 box->grab().save(dir + QStringLiteral("/profile-question-box-%1.png").arg(tag));
                 for (QPushButton* b : box->findChildren<QPushButton*>())
                     if (b->text() == QStringLiteral("아니오")) b->click();
             });
+            answer.start();
             s.reject();
             EXPECT_TRUE(s.isVisible());
         }

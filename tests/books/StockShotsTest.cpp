@@ -29,7 +29,8 @@ class StockShots : public testsupport::DataTest {};
 
 TEST_F(StockShots, StatusWindowsAndTheDailyReport) {
     const QString dir = qEnvironmentVariable("QUORVAN_STOCK_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_STOCK_SHOTS names a folder";
     const qint64 drinks = group(dm, "01", "음료");
     const qint64 snacks = group(dm, "02", "과자");
     const qint64 p1 = product(dm, "1001", 120, 800, 850, drinks, 50);

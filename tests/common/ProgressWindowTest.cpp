@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -114,6 +115,10 @@ TEST(ProgressScope, LongWorkRunsOffTheWindowThreadWhileTheWindowsStayAlive) {
                 std::this_thread::sleep_for(20ms);
                 progress.step();
             }
+            // The window's thread ticks while the work runs: waited for, not timed, as a busy
+            // machine may give that thread its turn only late.
+            for (QDeadlineTimer patience(60000); !timerTicksDuringWork && !patience.hasExpired();)
+                std::this_thread::sleep_for(5ms);
             // A close request while the data is held is not carried out.
             QMetaObject::invokeMethod(
                 &mainWindow, [&] { mainWindow.close(); }, Qt::QueuedConnection);
@@ -182,7 +187,9 @@ TEST(ProgressScope, OnlyTheStopButtonTakesClicksWhileTheWorkRuns) {
             [&] {
                 click(start);
                 click(stop);
-                for (int i = 0; i < 500 && !stopped; ++i) std::this_thread::sleep_for(10ms);
+                // However long the window's thread takes to deliver the click on a busy machine.
+                for (QDeadlineTimer patience(60000); !stopped && !patience.hasExpired();)
+                    std::this_thread::sleep_for(10ms);
                 sawStop = stopped;
             },
             stop);

@@ -3,6 +3,8 @@
 // which the data layer signs in over TCP by the alias.
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -543,14 +545,35 @@ TEST_F(SetupScript, ArgumentsThatCouldRunAnythingElseAreRefusedBeforeAnyChange) 
     }
 }
 
+// A port for a private server that no other program holds now, below the kernel's range of
+// outgoing ports (32768 up): a port in that range can be taken by a client socket, or answer a
+// connect to itself, while the server restarts. Tried from a place of this process's own, so
+// that test programs running side by side start apart.
+int freeServerPort() {
+    const int first = int(QCoreApplication::applicationPid() % 7000);
+    for (int n = 0; n < 7000; ++n) {
+        const int port = 25000 + (first + n) % 7000;
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(port));
+        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        ::close(fd);
+        if (free) return port;
+    }
+    return 0;
+}
+
 class ServerSetupRun : public testsupport::HomeTest {
   protected:
     void SetUp() override {
         HomeTest::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        // Below the kernel's range of outgoing ports (32768 up): a port in that range can be
-        // taken by a client socket, or answer a connect to itself, while the server restarts.
-        port_ = 25000 + int(QCoreApplication::applicationPid() % 7000);
+        port_ = freeServerPort();
+        ASSERT_GT(port_, 0);
         const QString fbserver = QStringLiteral(QUORVAN_SOURCE_DIR "/scripts/fbserver");
         ASSERT_EQ(QProcess::execute(fbserver,
                                     {QStringLiteral("start"), dir_.path(), QString::number(port_)}),

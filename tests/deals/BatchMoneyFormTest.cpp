@@ -131,7 +131,8 @@ TEST_F(BatchFormTest, CancelWritesNothing) {
 // a folder: a payment with a ticked row and an open date cell, and a discount.
 TEST_F(BatchFormTest, Shots) {
     const QString dir = qEnvironmentVariable("QUORVAN_BATCH_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_BATCH_SHOTS names a folder";
     ledger.su = QStringLiteral("F");
     run(deal::kPaymentForm, [&](deals::BatchMoneyEntryForm& f) {
         f.resize(1000, 400);

@@ -25,7 +25,8 @@ class DealShots : public dealtest::DealTest {};
 
 TEST_F(DealShots, SaleReturnAndPurchase) {
     const QString dir = qEnvironmentVariable("QUORVAN_DEAL_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_DEAL_SHOTS names a folder";
     programState().op_frm = QStringLiteral("DealManagement");
     programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
     auto shot = [&](TDeal_f& f, const QString& name) {

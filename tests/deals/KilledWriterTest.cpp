@@ -1,13 +1,29 @@
 // A writer killed in the middle of its saves, then the data file validated as a careful shop
-// would. Every committed deal is whole, the balances are right, and what the validation may find
-// is the engine's own unfinished work: a kill leaves at most records of the one transaction that
-// never committed, which no reader sees. Their index entries may be missing where the engine had
-// written the data page and not yet the index page when it died (it writes a record before the
-// entries that point to it, and the transaction's commit mark last); the validation may name them,
-// and a pointer page whose bit for a swept data page was not yet written. The sweep removes such
-// records with their transaction and sets the bits, so that the validation after it is clean. A
-// record of a committed deal without its index entry, a fault of the write order, would stay after
-// the sweep. (The writer is this test program run again on the killed-writer test alone.)
+// would. Every committed deal is whole and the balances are right. What the engine's validation
+// may still report is its own unfinished work, none of which holds data a reader can see:
+//
+//  - Orphan back versions ("Relation has N orphan backversions"). A back version is an older
+//    version of a record, reached only through the back pointer of the version after it. The
+//    engine writes a back version before the version that points to it, and when it collects
+//    old versions it clears the pointer before it frees the version; a process killed between
+//    the two writes leaves a version that no chain reaches. Reads, backups and the sweep all walk
+//    the chains from the newest version, so nothing reads it: it is wasted space. Firebird's
+//    validation reports it as a warning, not an error; its notes say that a backup and restore
+//    reclaims the space, and the sweep does not look for it, so it may stay after the sweep.
+//  - Index entries missing for records of the killed transaction ("Index n is corrupt {missing
+//    entries for record r}"). The engine writes a record before the index entries that point to
+//    it, and a transaction's commit mark last, so a kill may leave a record of a transaction that
+//    never committed without its entries. No reader sees such a record, and the sweep removes it
+//    with its transaction. Each record the validation names is looked up by its database key in a
+//    committed read: a committed record without its entry would be a fault of the write order.
+//  - Pointer-page bits out of step with their data page ("Pointer page ... bits ... are not
+//    consistent with data page ..."). A pointer page keeps beside each data page a few hints
+//    (full, swept, ...); they hold no record, and the sweep writes them again.
+//
+// Anything else fails the test: any other error or warning, an error on a committed record, a
+// broken page or chain, a line the validation does not print on a sound file, a validation that
+// did not finish, and a wrong count or sum. After the sweep only the orphan back versions may be
+// left. (The writer is this test program run again on the killed-writer test alone.)
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,8 +31,10 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <cstdio>
+#include <functional>
 
 #include "common/data/dbmdl.h"
 #include "deals/DealFixture.h"
@@ -25,13 +43,169 @@
 
 namespace {
 
+// When the validation is read: right after the kill, or after the sweep that follows.
+enum class After { Kill, Sweep };
+
+// Whether a committed read finds the record of that number in the table of that id and name.
+using CommittedRecord =
+    std::function<bool(int relationId, const QString& table, qint64 recordNumber)>;
+
+// The lines of the engine's validation output (fbsvcmgr action_validate) that the leftovers of a
+// killed writer, described at the head of this file, do not explain; none when the file is sound.
+QStringList unexplainedFindings(const QString& output, After after,
+                                const CommittedRecord& committed) {
+    // Each line starts with the time of day; a relation's findings follow its name.
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d+ "));
+    static const QRegularExpression relation(QStringLiteral("^Relation (\\d+) \\((\\S+)\\)$"));
+    static const QRegularExpression relationOk(QStringLiteral("^Relation \\d+ \\(\\S+\\) is ok$"));
+    static const QRegularExpression relationErrors(
+        QStringLiteral("^Relation \\d+ \\(\\S+\\) : (\\d+) ERRORS found$"));
+    static const QRegularExpression progress(
+        QStringLiteral("^(process pointer page +\\d+ of +\\d+|Index \\d+ \\(\\S+\\))$"));
+    static const QRegularExpression orphanVersions(
+        QStringLiteral("^Warning: Relation has \\d+ orphan backversions \\{\\d+ in use\\}$"));
+    static const QRegularExpression missingEntry(
+        QStringLiteral("^Error: Index \\d+ is corrupt \\{missing entries for record (\\d+)\\}$"));
+    static const QRegularExpression pointerBits(QStringLiteral(
+        "^Warning: Pointer page \\d+ \\{sequence \\d+\\} bits \\{0x[0-9A-F]+ [^}]*\\} are not "
+        "consistent with data page \\d+ \\{sequence \\d+\\} state \\{0x[0-9A-F]+ [^}]*\\}$"));
+
+    QStringList unexplained;
+    bool started = false, finished = false;
+    int relationId = -1;
+    QString table;
+    int errorsListed = 0;
+    for (QString line : output.split(u'\n')) {
+        line.remove(time);
+        line = line.trimmed();
+        if (line.isEmpty()) continue;
+        if (line == QLatin1String("Validation started")) {
+            started = true;
+            continue;
+        }
+        if (line == QLatin1String("Validation finished")) {
+            finished = started;
+            continue;
+        }
+        if (const auto m = relation.match(line); m.hasMatch()) {
+            relationId = m.captured(1).toInt();
+            table = m.captured(2);
+            errorsListed = 0;
+            continue;
+        }
+        if (relationOk.match(line).hasMatch() || progress.match(line).hasMatch()) continue;
+        if (const auto m = relationErrors.match(line); m.hasMatch()) {
+            // The count must be that of the errors listed, each judged on its own line.
+            if (m.captured(1).toInt() != errorsListed) unexplained << line;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("Error: "))) ++errorsListed;
+        if (orphanVersions.match(line).hasMatch()) continue;
+        if (after == After::Kill) {
+            if (pointerBits.match(line).hasMatch()) continue;
+            const auto m = missingEntry.match(line);
+            if (m.hasMatch() && !committed(relationId, table, m.captured(1).toLongLong())) continue;
+        }
+        unexplained << (table.isEmpty() ? line : table + QStringLiteral(": ") + line);
+    }
+    if (!finished) unexplained << QStringLiteral("the validation did not finish");
+    return unexplained;
+}
+
+// Outputs of the validation, accepted or refused, with a table whose record 5 is committed.
+TEST(KilledWriterLeftovers, OnlyWhatHoldsNoDataIsAccepted) {
+    const auto committed = [](int relationId, const QString& table, qint64 record) {
+        return relationId == 131 && table == QLatin1String("MAECHUL_SUM") && record == 5;
+    };
+    // A sound file's output, as the engine prints it, with one line put in before its last line.
+    const auto output = [](const QStringList& lines) {
+        QString s = QStringLiteral(
+            "11:23:10.71 Validation started \n \n"
+            "11:23:10.71 Relation 131 (MAECHUL_SUM) \n"
+            "11:23:10.71   process pointer page    0 of    1 \n"
+            "11:23:10.72 Index 1 (RDB$PRIMARY12) \n"
+            "11:23:10.72 Index 2 (MAECHUL_SUM_DATE) \n");
+        for (const QString& l : lines) s += QStringLiteral("11:23:10.72 ") + l + u'\n';
+        return s + QStringLiteral(
+                       "11:23:10.72 Relation 131 (MAECHUL_SUM) is ok \n \n"
+                       "11:23:10.72 Validation finished \n");
+    };
+    const QString orphans =
+        QStringLiteral("Warning: Relation has 1 orphan backversions {0 in use} ");
+    const QString missing17 =
+        QStringLiteral("Error: Index 2 is corrupt {missing entries for record 17}");
+    const QString missing5 =
+        QStringLiteral("Error: Index 2 is corrupt {missing entries for record 5}");
+    const QString bits = QStringLiteral(
+        "Warning: Pointer page 180 {sequence 0} bits {0x03 full, swept} are not consistent with "
+        "data page 181 {sequence 0} state {0x01 full}");
+    const QString oneError =
+        QStringLiteral("11:23:10.72 Relation 131 (MAECHUL_SUM) : 1 ERRORS found \n");
+    const auto withErrors = [&](const QStringList& lines, const QString& summary) {
+        QString s = output(lines);
+        return s.replace(QStringLiteral("11:23:10.72 Relation 131 (MAECHUL_SUM) is ok \n"),
+                         summary);
+    };
+    const struct {
+        const char* what;
+        After after;
+        QString output;
+        bool accepted;
+    } cases[] = {
+        {"a sound file", After::Kill, output({}), true},
+        {"orphan back versions", After::Kill, output({orphans}), true},
+        {"orphan back versions after the sweep", After::Sweep, output({orphans}), true},
+        {"an entry missing for a record no one sees", After::Kill,
+         withErrors({missing17}, oneError), true},
+        {"pointer-page bits", After::Kill, output({bits}), true},
+        {"all three at once", After::Kill, withErrors({orphans, bits, missing17}, oneError), true},
+        {"an entry missing for a committed record", After::Kill, withErrors({missing5}, oneError),
+         false},
+        {"an entry still missing after the sweep", After::Sweep, withErrors({missing17}, oneError),
+         false},
+        {"pointer-page bits after the sweep", After::Sweep, output({bits}), false},
+        {"a broken chain", After::Kill,
+         withErrors({QStringLiteral("Error: Chain for record 5 is broken")}, oneError), false},
+        {"a record of the wrong length", After::Kill,
+         withErrors({QStringLiteral("Error: Record 17 is wrong length")}, oneError), false},
+        {"a confused data page", After::Kill,
+         withErrors({QStringLiteral("Error: Data page 181 {sequence 0} is confused")}, oneError),
+         false},
+        {"a corrupt index page", After::Kill,
+         withErrors({QStringLiteral("Error: Index 2 is corrupt on page 190 level 0 at offset 52. "
+                                    "File: ./src/jrd/validation.cpp, line: 2360")},
+                    oneError),
+         false},
+        {"an orphan index page", After::Kill,
+         output({QStringLiteral("Warning: Index 2 has orphan child page at page 191")}), false},
+        {"a blob that looks inconsistent", After::Kill,
+         output({QStringLiteral("Warning: Blob 40 appears inconsistent")}), false},
+        {"more errors counted than listed", After::Kill,
+         withErrors({missing17},
+                    QStringLiteral("11:23:10.72 Relation 131 (MAECHUL_SUM) : 2 ERRORS found \n")),
+         false},
+        {"a line a sound file never shows", After::Kill,
+         output({QStringLiteral("Acquire lock for relation (MAECHUL_SUM) failed")}), false},
+        {"a validation cut short", After::Kill,
+         output({}).remove(QStringLiteral("11:23:10.72 Validation finished \n")), false},
+        {"the engine's refusal instead of a validation", After::Kill,
+         QStringLiteral("lock time-out on wait transaction\n-object /tmp/q.idb is in use\n"),
+         false},
+    };
+    for (const auto& c : cases) {
+        const QStringList unexplained = unexplainedFindings(c.output, c.after, committed);
+        EXPECT_EQ(unexplained.isEmpty(), c.accepted)
+            << c.what << ": " << unexplained.join(u'\n').toStdString();
+    }
+}
+
 const char* const kWriterFile = "QUORVAN_KILLED_WRITER_FILE";
 
 // Saves sales of two lines and a collection into the file of the environment, one after the other
 // until it is killed, and says after each commit how many it saved.
 TEST(KilledWriter, DISABLED_SavesUntilKilled) {
     const QString file = qEnvironmentVariable(kWriterFile);
-    if (file.isEmpty()) GTEST_SKIP();
+    if (file.isEmpty()) GTEST_SKIP() << "the writer that the killed-writer test starts and kills";
     Tdbmdl_f dm;
     dm.connectMain(file);
     auto number = [&](const char* sql) {
@@ -80,23 +254,32 @@ class KilledWriterTest : public dealtest::DealTest {
         EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
         return QString::fromLocal8Bit(p.readAll());
     }
-    // The lines of the engine's validation of the deal tables that report a fault.
-    QStringList faults() {
-        const QString out =
-            tool(QStringLiteral("fbsvcmgr"),
-                 {QStringLiteral("service_mgr"), QStringLiteral("-user"), Tdbmdl_f::adminUser(),
-                  QStringLiteral("-password"), Tdbmdl_f::adminPassword(),
-                  QStringLiteral("action_validate"), QStringLiteral("dbname"), dataFile(),
-                  QStringLiteral("val_tab_incl"),
-                  QStringLiteral("(MAECHUL%|SUGUM|CUSTOMER|PRODUCT|BOOKS)")});
-        EXPECT_TRUE(out.contains(QStringLiteral("Validation finished"))) << out.toStdString();
-        QStringList bad;
-        for (const QString& l : out.split(u'\n'))
-            if (l.contains(QStringLiteral("corrupt"), Qt::CaseInsensitive) ||
-                l.contains(QStringLiteral("error"), Qt::CaseInsensitive) ||
-                l.contains(QStringLiteral("warning"), Qt::CaseInsensitive))
-                bad << l.trimmed();
-        return bad;
+    // The engine's validation of the deal tables, as it prints it; with nobody attached.
+    QString validation() {
+        return tool(QStringLiteral("fbsvcmgr"),
+                    {QStringLiteral("service_mgr"), QStringLiteral("-user"), Tdbmdl_f::adminUser(),
+                     QStringLiteral("-password"), Tdbmdl_f::adminPassword(),
+                     QStringLiteral("action_validate"), QStringLiteral("dbname"), dataFile(),
+                     QStringLiteral("val_tab_incl"),
+                     QStringLiteral("(MAECHUL%|SUGUM|CUSTOMER|PRODUCT|BOOKS)")});
+    }
+    // Whether a committed read finds the record: by its database key, which holds the table's
+    // id in its first two bytes and the record's number plus one in its last five (the engine
+    // numbers its keys from one), little end first.
+    bool committedRecord(int relationId, const QString& table, qint64 number) {
+        const quint64 key = quint64(number) + 1;
+        QByteArray bytes(8, '\0');
+        bytes[0] = char(relationId & 0xff);
+        bytes[1] = char((relationId >> 8) & 0xff);
+        bytes[3] = char((key >> 32) & 0xff);
+        for (int i = 0; i < 4; ++i) bytes[4 + i] = char((key >> (8 * i)) & 0xff);
+        return count(QStringLiteral("select count(*) from \"%1\" where rdb$db_key = x'%2'")
+                         .arg(table, QString::fromLatin1(bytes.toHex()))) == 1;
+    }
+    QStringList unexplained(const QString& output, After after) {
+        return unexplainedFindings(output, after, [this](int id, const QString& t, qint64 n) {
+            return committedRecord(id, t, n);
+        });
     }
     // Starts the writer, waits for `saves` commits and a moment into its next save, and kills it.
     // Says how many commits the writer reported before it died: on a busy machine that can be
@@ -109,7 +292,7 @@ class KilledWriterTest : public dealtest::DealTest {
         w.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=KilledWriter.DISABLED_SavesUntilKilled"),
                  QStringLiteral("--gtest_also_run_disabled_tests")});
-        EXPECT_TRUE(w.waitForStarted(10000));
+        EXPECT_TRUE(w.waitForStarted(60000));
         QString out;
         while (!out.contains(QStringLiteral("saved %1\n").arg(saves))) {
             if (!w.waitForReadyRead(60000)) {
@@ -127,7 +310,13 @@ class KilledWriterTest : public dealtest::DealTest {
     }
 };
 
-TEST_F(KilledWriterTest, AKillLeavesWholeDealsAndNothingTheSweepDoesNotClear) {
+TEST_F(KilledWriterTest, AKillLeavesWholeDealsAndOnlyWhatHoldsNoData) {
+    // A record is looked up under the number the validation gives it: the one employee of the
+    // fixture is the first row of its table, record 0.
+    const int damdang = count(QStringLiteral(
+        "select rdb$relation_id from rdb$relations where rdb$relation_name = 'DAMDANG'"));
+    EXPECT_TRUE(committedRecord(damdang, QStringLiteral("DAMDANG"), 0));
+    EXPECT_FALSE(committedRecord(damdang, QStringLiteral("DAMDANG"), 1));
     dm->disconnectAll();
     int before = 0;
     for (int run = 0; run < 3; ++run) {
@@ -135,17 +324,10 @@ TEST_F(KilledWriterTest, AKillLeavesWholeDealsAndNothingTheSweepDoesNotClear) {
         // A moment anywhere in the next save, its commit included.
         const int reported = killWriterAfter(2, QRandomGenerator::global()->bounded(40000));
         ASSERT_GE(reported, 2);
-        // Nothing but what the engine left of its own work when it died, if anything: index
-        // entries missing for records of the killed transaction, and a pointer page whose
-        // "swept" bit for a data page was not yet written.
-        for (const QString& f : faults())
-            EXPECT_TRUE(f.contains(QStringLiteral("missing entries")) ||
-                        f.contains(QStringLiteral("are not consistent with data page")) ||
-                        f.contains(QStringLiteral("ERRORS found")) ||
-                        f.contains(QStringLiteral("WARNINGS")))
-                << f.toStdString();
+        const QString output = validation();
 
         dm->connectMain(dataFile());
+        EXPECT_EQ(unexplained(output, After::Kill), QStringList()) << output.toStdString();
         const auto n = [&](const char* sql) { return count(QString::fromLatin1(sql)); };
         const int deals = n("select count(*) from maechul_sum where cs_gbcode_first = 'A'");
         // Every reported save committed, and the one it was killed in whole or not at all.
@@ -166,12 +348,14 @@ TEST_F(KilledWriterTest, AKillLeavesWholeDealsAndNothingTheSweepDoesNotClear) {
                   5000 + 500 * deals);
         dm->disconnectAll();
     }
-    // The sweep takes whatever the killed transactions left; then the validation is clean.
+    // The sweep takes the records of the killed transactions and writes the pointer pages'
+    // hints again; only the orphan back versions it does not look for may stay.
     tool(QStringLiteral("gfix"),
          {QStringLiteral("-sweep"), QStringLiteral("-user"), Tdbmdl_f::adminUser(),
           QStringLiteral("-password"), Tdbmdl_f::adminPassword(), dataFile()});
-    EXPECT_EQ(faults(), QStringList());
+    const QString output = validation();
     dm->connectMain(dataFile());
+    EXPECT_EQ(unexplained(output, After::Sweep), QStringList()) << output.toStdString();
 }
 
 }  // namespace

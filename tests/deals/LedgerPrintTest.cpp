@@ -577,7 +577,8 @@ namespace {
 // as a picture. Written only when QUORVAN_LEDGER_PRINT_SHOTS names a folder.
 TEST(LedgerPrintShots, EveryPrintAsPdfAndFirstPage) {
     const QString dir = qEnvironmentVariable("QUORVAN_LEDGER_PRINT_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_LEDGER_PRINT_SHOTS names a folder";
     const LedgerPrintSettings s = settings("1", "0");
     std::vector<LedgerOutputHeader> month = customerMonth();
     for (int i = 0; i < 12; ++i) {
@@ -728,8 +729,9 @@ QByteArray pdfContent(const QByteArray& pdf) {
 // bold on top of it is written as the same text drawn a second time a little to the side, which
 // PDF viewers show smeared.
 TEST(LedgerPrintPdf, BoldTextIsDrawnOnceInTheBoldFace) {
-    if (!QFontDatabase::styles(QStringLiteral("NanumMyeongjo")).contains(QStringLiteral("Bold")))
-        GTEST_SKIP() << "no NanumMyeongjo Bold";
+    ASSERT_TRUE(
+        QFontDatabase::styles(QStringLiteral("NanumMyeongjo")).contains(QStringLiteral("Bold")))
+        << "NanumMyeongjo Bold is missing: scripts/setup installs fonts-nanum";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ledger.pdf"));
     print::writePdf(customerDetailPrint(customerMonth(), customerTitle(), settings(),

@@ -20,7 +20,8 @@ class LedgerShots : public ledgertest::LedgerData {};
 
 TEST_F(LedgerShots, ChosenCustomerWithTotalsAndAGoodsDetail) {
     const QString dir = qEnvironmentVariable("QUORVAN_LEDGER_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_LEDGER_SHOTS names a folder";
     exec({"update myinfo set ki_viewdate = '올해', ki_sosu_su = '1'"});
     settingsrow::reopen(dm);
     const int da = employee("E01", "김영업");

@@ -24,7 +24,8 @@ class MainShots : public ledgertest::LedgerData {};
 
 TEST_F(MainShots, MainWindowWithALedgerTabAndTheCustomerWindow) {
     const QString dir = qEnvironmentVariable("QUORVAN_MAIN_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_MAIN_SHOTS names a folder";
     std::unique_ptr<QObject> look(ui::installLook(*qApp));
     customer("C0001", "가나다상사", "O", 1500000);
     customer("C0002", "라마바유통", "I", -200000);

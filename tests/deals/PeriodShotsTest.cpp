@@ -22,7 +22,8 @@ class PeriodShots : public ledgertest::LedgerData {};
 
 TEST_F(PeriodShots, MonthOfSeveralCustomersWithAGoodsDetail) {
     const QString dir = qEnvironmentVariable("QUORVAN_LEDGER_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_LEDGER_SHOTS names a folder";
     exec({"update myinfo set ki_sosu_su = '1'"});
     settingsrow::reopen(dm);
     const int da = employee("E01", "김영업");

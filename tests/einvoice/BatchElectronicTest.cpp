@@ -778,7 +778,8 @@ TEST_F(BatchWindowTest, EachClassNameOpensItsRealWindow) {
 // both windows with an issued, a refused and a left-out row.
 TEST_F(BatchWindowTest, Shots) {
     const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_INVOICE_SHOTS names a folder";
     useSmileEdi();
     const int ga = customer("C1", "가나상사(주)");
     const int na = customer("C2", "다라문구");

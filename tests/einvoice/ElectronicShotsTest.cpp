@@ -21,7 +21,8 @@ class ElectronicShots : public dealtest::DealTest {};
 
 TEST_F(ElectronicShots, FourFormsFromADealAndBothSettingsForms) {
     const QString dir = qEnvironmentVariable("QUORVAN_EINVOICE_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_EINVOICE_SHOTS names a folder";
     programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
     settingsrow::update(dm, {{"my_saup", "214-86-12345"},
                              {"my_name", QStringLiteral("쿼르반상사")},

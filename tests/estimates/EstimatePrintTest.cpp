@@ -142,7 +142,8 @@ TEST(EstimatePrintTest, PurchaseOrderPrintsItsOwnTitleWithoutTermsOrKind) {
 
 TEST(EstimatePrintTest, LookAtIt) {
     const QString dir = qEnvironmentVariable("QUORVAN_ESTIMATE_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_ESTIMATE_SHOTS names a folder";
     const EstimatePrintSettings s = settings();
     const auto doc = estimatePrint(estimatePrintModel(document(40), s, estimatePage(s)));
     EXPECT_TRUE(print::renderPageImage(doc, 0, 100).save(dir + "/estimate-print-page1.png"));

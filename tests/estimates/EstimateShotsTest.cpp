@@ -23,7 +23,8 @@ class EstimateShots : public estimatetest::EstimateTest {};
 
 TEST_F(EstimateShots, EntryFormAndBothLists) {
     const QString dir = qEnvironmentVariable("QUORVAN_ESTIMATE_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_ESTIMATE_SHOTS names a folder";
     programState().nowdate = QDateTime(QDate(2024, 5, 2), QTime(9, 0));
     auto shot = [&](QWidget& w, const QString& name, QSize size) {
         w.resize(size);

@@ -572,7 +572,8 @@ TEST_F(BatchRunTest, TheExemptWindowShowsOnlyTheTotal) {
 // the window with an issued, a waiting and a left-out row.
 TEST_F(BatchRunTest, Shots) {
     const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_INVOICE_SHOTS names a folder";
     const int ga = customer("C1", "가나상사(주)");
     const int na = customer("C2", "다라문구");
     const int da = customer("C3", "마바사 유통");

@@ -22,7 +22,8 @@ class InvoiceListShots : public dealtest::DealTest {};
 
 TEST_F(InvoiceListShots, TaxListAndPicker) {
     const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_INVOICE_SHOTS names a folder";
     programState().nowdate = QDateTime(QDate(2024, 3, 20), QTime(9, 0));
     auto shot = [&](QWidget& w, const QString& name, QSize size) {
         w.resize(size);

@@ -311,7 +311,8 @@ TEST(InvoicePrintLayout, TheMemoPrintsItsLinesInsideItsBox) {
 // QUORVAN_INVOICE_SHOTS names a folder.
 TEST(InvoicePrintLayout, Shots) {
     const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_INVOICE_SHOTS names a folder";
     for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
         for (const auto& [pass, paper, tag] :
              {std::tuple{print::Pass::Preview, "나용지", "preview"},

@@ -29,7 +29,8 @@ invoice::InvoiceLine invoiceLine(const char* vat, const QString& name, double su
 
 TEST_F(InvoiceShots, FourLineSaleAndZeroRated) {
     const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_INVOICE_SHOTS names a folder";
     programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
     settingsrow::update(dm,
                         {{QStringLiteral("my_saup"), QStringLiteral("214-86-12345")},

@@ -309,7 +309,8 @@ TEST_F(TaxPrintFormTest, AFailingPrinterIsToldInKorean) {
 // folder.
 TEST_F(TaxPrintFormTest, Shots) {
     const QString dir = qEnvironmentVariable("QUORVAN_INVOICE_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_INVOICE_SHOTS names a folder";
     setting("se_taxpreview", "미리보기");
     setting("se_texpaper", "나용지");
     printFromPreview = false;

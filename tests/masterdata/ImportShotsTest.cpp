@@ -22,7 +22,8 @@ class ImportShots : public testsupport::DataTest {};
 
 TEST_F(ImportShots, ProductImportAfterLoadingAnExportedSheet) {
     const QString dir = qEnvironmentVariable("QUORVAN_IMPORT_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_IMPORT_SHOTS names a folder";
     exec({"insert into pr_bunryu (pb_code, pb_name) values ('G01', '필기구')"});
     const char* names[] = {"모나미 볼펜 153", "연필 HB", "지우개 (대)", "똠양꿍 소스", "A4 복사지"};
     for (int i = 0; i < 5; ++i)

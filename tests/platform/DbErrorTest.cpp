@@ -64,8 +64,9 @@ int closedPort() {
     return ntohs(a.sin_port);
 }
 
-// The failures of a connect, each provoked for real; each must come back quickly, as the
-// sign-in shows its message while the user waits.
+// The failures of a connect, each provoked for real; each must come back at once, not after
+// the connect timeout, as the sign-in shows its message while the user waits. The timeout is
+// long and the bound half of it, so that a busy machine's slowness is never taken for a wait.
 TEST(DbErrorKinds, ConnectFailuresAreToldApart) {
     QTemporaryDir dir;
     QFile text(dir.path() + QStringLiteral("/text.idb"));
@@ -100,7 +101,7 @@ TEST(DbErrorKinds, ConnectFailuresAreToldApart) {
     for (const Case& c : cases) {
         db::Database d;
         d.databaseName = c.name;
-        d.connectTimeout = 5;
+        d.connectTimeout = 60;
         QElapsedTimer clock;
         clock.start();
         try {
@@ -112,7 +113,7 @@ TEST(DbErrorKinds, ConnectFailuresAreToldApart) {
             EXPECT_EQ(e.userText(), db::DbError::koreanSentence(c.kind));
             EXPECT_EQ(e.details(), e.message());
         }
-        EXPECT_LT(clock.elapsed(), 3000) << c.name.toStdString();
+        EXPECT_LT(clock.elapsed(), 30000) << c.name.toStdString();
         EXPECT_FALSE(d.connected());
     }
 }

@@ -137,8 +137,9 @@ TEST(Look, AMenuEntryShowsTheIconAndKeysOfItsWindowsButton) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_F2);
-    // A shortcut presses the button visibly: its click comes a moment later.
-    QTest::qWaitFor([&] { return clicks > 0; }, 2000);
+    // A shortcut presses the button visibly: its click comes a moment later, however late a
+    // busy machine runs the timer.
+    QTest::qWaitFor([&] { return clicks > 0; }, 60000);
     EXPECT_EQ(clicks, 1);
 }
 

@@ -415,7 +415,8 @@ namespace {
 // QUORVAN_REPORT_SHOTS names a folder.
 TEST_F(CostReportWindows, Shots) {
     const QString dir = qEnvironmentVariable("QUORVAN_REPORT_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_REPORT_SHOTS names a folder";
     main->resize(1400, 800);
     const auto shoot = [&](reports::ReportForm* w, const QString& name) {
         QApplication::processEvents();

@@ -36,7 +36,8 @@ class DealReportShots : public DealReportTest {
 };
 
 TEST_F(DealReportShots, OneWindowOfEachReportAndAPrintPage) {
-    if (qEnvironmentVariableIsEmpty("QUORVAN_REPORT_SHOTS")) GTEST_SKIP();
+    if (qEnvironmentVariableIsEmpty("QUORVAN_REPORT_SHOTS"))
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_REPORT_SHOTS names a folder";
     setSetting("ki_sosu_dan", QStringLiteral("0"));
     addLine({"2026-12-01", "A", "C2", "P1", 1, 1100});
     addLine({"2026-12-01", "D", "C2", "P1", -1, 900});

@@ -48,7 +48,8 @@ class JournalShots : public JournalTest {
 };
 
 TEST_F(JournalShots, EachKindOfWindowAPrintPageAndAnExportedLayout) {
-    if (qEnvironmentVariableIsEmpty("QUORVAN_REPORT_SHOTS")) GTEST_SKIP();
+    if (qEnvironmentVariableIsEmpty("QUORVAN_REPORT_SHOTS"))
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_REPORT_SHOTS names a folder";
     exec({"update maechul set ch_vat = 'O'"});
     const QDate first(2026, 12, 1), last(2026, 12, 31);
     addHeader({"2026-12-02", "A", "C1", "가나상사", "E1", 11000, "월말 정산분"});

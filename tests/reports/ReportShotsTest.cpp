@@ -33,7 +33,8 @@ class ReportShots : public ReportTest {
 };
 
 TEST_F(ReportShots, TellingWindowByDayAndAllLinesWithTheirPrints) {
-    if (qEnvironmentVariableIsEmpty("QUORVAN_REPORT_SHOTS")) GTEST_SKIP();
+    if (qEnvironmentVariableIsEmpty("QUORVAN_REPORT_SHOTS"))
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_REPORT_SHOTS names a folder";
     auto* w = open<TReportProduct18_f>("MReportProduct18");
     focusCard(w, productNo("P1"));
     w->btn_view->click();

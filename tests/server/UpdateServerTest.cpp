@@ -19,6 +19,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "common/data/dbmdl.h"
@@ -55,6 +56,10 @@ class HttpServer {
     int chunks = 1;
     int chunkDelayMs = 0;
     int requests = 0;
+    // When set, how much of the body the client shows it has: each chunk then waits until the
+    // chunks before it are shown, so that the client sees them apart however a busy machine
+    // orders the threads that carry them.
+    std::function<qint64()> shown;
 
   private:
     void serve(QTcpSocket* s) {
@@ -84,6 +89,10 @@ class HttpServer {
     void sendChunk(QPointer<QTcpSocket> s, const QByteArray& body, int i) {
         if (!s) return;
         const qsizetype size = (body.size() + chunks - 1) / chunks;
+        if (shown && shown() < qint64(i) * size) {
+            QTimer::singleShot(chunkDelayMs, s, [this, s, body, i] { sendChunk(s, body, i); });
+            return;
+        }
         s->write(body.mid(i * size, size));
         if ((i + 1) * size >= body.size()) {
             s->disconnectFromHost();
@@ -309,6 +318,7 @@ TEST_F(UpdateServerTest, StartDownloadsWithProgressAndStartsTheMatchingInstaller
     checkAndDrive([&](Tupdate_f* w) {
         auto* bar = w->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
         QObject::connect(bar, &QProgressBar::valueChanged, [&values](int v) { values << v; });
+        http.shown = [&values] { return values.isEmpty() ? 0 : values.last(); };
         button(w, "btn_start")->click();
         maximum = bar->maximum();
         result = w->result();
@@ -341,6 +351,7 @@ TEST_F(UpdateServerTest, StopHalfwayKeepsNoPartFileAndTheWizardOpen) {
     checkAndDrive([&](Tupdate_f* w) {
         auto* bar = w->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
         QPushButton* stop = button(w, "btn_stop");
+        http.shown = [bar = QPointer<QProgressBar>(bar)] { return bar ? bar->value() : 0; };
         // The user presses "중지" once the first part has arrived.
         QObject::connect(bar, &QProgressBar::valueChanged, stop, [&, stop, bar](int v) {
             if (v <= 0 || valueAtStop >= 0) return;

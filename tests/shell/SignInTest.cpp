@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -891,7 +892,9 @@ TEST_F(SignInTest, UpdateCheckWaitsUntilTheDialogIsShown) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(dm->UD_Database1->databaseName.isEmpty()) << "asked before the dialog showed";
     login.show();
-    for (int i = 0; i < 500 && dm->UD_Database1->databaseName.isEmpty(); ++i) {
+    // Asked once the dialog is up; on a busy machine that may take a while.
+    for (QDeadlineTimer patience(60000);
+         dm->UD_Database1->databaseName.isEmpty() && !patience.hasExpired();) {
         QCoreApplication::processEvents();
         QThread::msleep(10);
     }

@@ -42,7 +42,7 @@ TEST_P(TerminationTest, SignalEndsTheProgramWhileTheSignInDialogIsOpen) {
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(kProgram, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(60000));
 
     // The first start makes the data file, then shows the sign-in dialog and waits there.
     for (int i = 0; i < 600 && !QFileInfo::exists(dataFile()); ++i) QThread::msleep(100);
@@ -173,7 +173,7 @@ TEST_P(DisplayTerminationTest, SignalEndsTheSessionAsTheExitCommandDoes) {
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(kProgram, {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(program.waitForStarted(60000));
 
     // The first start makes the data file and asks for the identifier and password, which make
     // the first user the administrator; 들어가기 takes the confirmation step.

@@ -21,7 +21,8 @@ class DealImportShots : public dealtest::DealTest {};
 
 TEST_F(DealImportShots, DealImportAfterAReadAndAfterAFailedImport) {
     const QString dir = qEnvironmentVariable("QUORVAN_IMPORT_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_IMPORT_SHOTS names a folder";
     Tmain_f main;
     std::vector<SheetRow> rows = {goodsHeading()};
     const char* names[] = {"모나미 볼펜 153", "연필 HB",    "지우개 (대)", "똠양꿍 소스",

@@ -32,7 +32,9 @@ class LedgerStatementShots : public stmttest::StatementTest {};
 
 TEST_F(LedgerStatementShots, BatchSelectionMenusAndASelectionStatement) {
     const QString dir = qEnvironmentVariable("QUORVAN_LEDGER_STATEMENT_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP()
+            << "pictures to look at, made when QUORVAN_LEDGER_STATEMENT_SHOTS names a folder";
     programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
     setting("ga_preview", "바로인쇄");
     const int other = customer("C2", "다라 상회", 0);

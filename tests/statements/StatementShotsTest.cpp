@@ -17,7 +17,8 @@ using stmttest::StatementTest;
 
 TEST_F(StatementTest, ShotsOfSaleAndPurchaseStatements) {
     const QString dir = qEnvironmentVariable("QUORVAN_STATEMENT_SHOTS");
-    if (dir.isEmpty()) GTEST_SKIP();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "pictures to look at, made when QUORVAN_STATEMENT_SHOTS names a folder";
     setting("ga_top1", "5");
     setting("ga_left1", "8");
     header("2024-03-01", "A", 50000);
