@@ -554,6 +554,19 @@ TEST_F(LedgerWindowTest, ThePanelsSaveOfACustomerAnotherUserChangedIsRefusedByTh
     EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
     EXPECT_EQ(scalar("select cu_tel1 || '/' || cu_handphon from customer where cu_code = 'C002'"),
               "02-777/010-1234");
+
+    // A customer just registered on the panel is edited there as it was saved.
+    w.ac_cu_new->click();
+    w.edt_code->setText("N001");
+    w.edt_nick->setText("새거래처");
+    w.edt_name->setText("새상호");
+    w.btn_cu_sav->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    w.ac_cu_edt->click();
+    w.edt_tel1->setText("02-123");
+    w.btn_cu_sav->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select cu_tel1 from customer where cu_code = 'N001'"), "02-123");
 }
 
 TEST_F(LedgerWindowTest, PeriodShortcutsOfTheLedgerRefreshAndLayoutsComeBackFromTheirOneFolder) {
