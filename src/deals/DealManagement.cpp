@@ -728,6 +728,12 @@ void TDealManagement_f::ac_cu_savExecute() {
     }
     if (cu_iporsu == u"i") {
         cu_no = r.cu_no;
+        // The panel holds the new customer as saved: an edit of it is compared with that.
+        try {
+            panel_.load(cu_no);
+        } catch (const db::DbError&) {
+            panel_.forget();  // not read: an edit is refused until he is chosen again
+        }
         LoadCustomerList();
         const int rec = cuGrid1->data().findRecord(cuCuno, cu_no);
         cuGrid1->treeView()->setFocus();

@@ -576,6 +576,7 @@ void Tcustomer_f::ac_savExecute() {
         no = newNo;
         // The new row goes at the end of the list, whatever the list's filter and order.
         const masterdata::CustomerEntry cut = in.entry.cut();
+        code = cut.code;  // its code as stored: an edit that keeps it is no duplicate of itself
         Row shown;
         shown.cu_no = newNo;
         shown.cu_code = cut.code;

@@ -519,6 +519,56 @@ TEST_F(LedgerWindowTest, PanelProposesTheNextCodeAndSavesANewCustomerOrSaysWhyNo
     EXPECT_EQ(w.cuGrid1->data().text(rec, w.cuHandphone), "010-1234");
 }
 
+// The panel saves a chosen customer only as it showed him: another user's change since is named
+// in the refusal, the typing stays, and Yes shows him as stored. A deal that moves his balance
+// refuses nothing.
+TEST_F(LedgerWindowTest, ThePanelsSaveOfACustomerAnotherUserChangedIsRefusedByTheField) {
+    TDealManagement_f w;
+    w.show();
+    choose(w, "C002");
+    w.ac_cu_edt->click();
+    w.edt_handphon->setText("010-1234");
+    exec({"update customer set cu_tel1 = '02-777' where cu_code = 'C002'"});
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::No};
+    w.btn_cu_sav->click();
+    EXPECT_TRUE(recorder.last().startsWith(
+        QStringLiteral("다른 사용자가 거래처 '매입처나'의 전화1을 바꾸었습니다.")))
+        << recorder.last().toStdString();
+    EXPECT_TRUE(w.btn_cu_sav->isEnabled());
+    EXPECT_EQ(w.edt_handphon->text(), "010-1234");
+    EXPECT_EQ(scalar("select cu_tel1 || '/' || coalesce(cu_handphon, '') from customer where "
+                     "cu_code = 'C002'"),
+              "02-777/");
+
+    recorder.answers = {ui::Answer::Yes};
+    w.btn_cu_sav->click();
+    EXPECT_FALSE(w.btn_cu_sav->isEnabled());
+    EXPECT_EQ(w.edt_tel1->text(), "02-777");
+    EXPECT_EQ(w.edt_handphon->text(), "");
+    header(buyer, "2011-01-15", "B", 500);
+    w.ac_cu_edt->click();
+    w.edt_handphon->setText("010-1234");
+    recorder.messages.clear();
+    w.btn_cu_sav->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select cu_tel1 || '/' || cu_handphon from customer where cu_code = 'C002'"),
+              "02-777/010-1234");
+
+    // A customer just registered on the panel is edited there as it was saved.
+    w.ac_cu_new->click();
+    w.edt_code->setText("N001");
+    w.edt_nick->setText("새거래처");
+    w.edt_name->setText("새상호");
+    w.btn_cu_sav->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    w.ac_cu_edt->click();
+    w.edt_tel1->setText("02-123");
+    w.btn_cu_sav->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select cu_tel1 from customer where cu_code = 'N001'"), "02-123");
+}
+
 TEST_F(LedgerWindowTest, PeriodShortcutsOfTheLedgerRefreshAndLayoutsComeBackFromTheirOneFolder) {
     header(sales, "1999-12-31", "A", 100);
     header(sales, "2010-12-15", "A", 200);

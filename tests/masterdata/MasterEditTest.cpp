@@ -102,6 +102,29 @@ TEST_F(MasterEditTest, TheCustomerWindowRefusesAFieldAnotherUserChangedAndKeepsT
     EXPECT_EQ(scalar("select cu_fax || '/' || coalesce(cu_memo, '') from customer"), "031/");
 }
 
+// A record just registered is edited as it was saved, and compared from then on.
+TEST_F(MasterEditTest, ACustomerJustRegisteredIsEditedAsSaved) {
+    Tcustomer_f f;
+    f.show();
+    control<QPushButton>(f, "ac_new")->click();
+    control<QLineEdit>(f, "edt_nick")->setText(QStringLiteral("새거래처"));
+    control<QLineEdit>(f, "edt_name")->setText(QStringLiteral("새상호"));
+    control<QPushButton>(f, "ac_sav")->click();
+    ASSERT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    control<QPushButton>(f, "ac_edt")->click();
+    control<QLineEdit>(f, "edt_tel1")->setText(QStringLiteral("02-123"));
+    control<QPushButton>(f, "ac_sav")->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_EQ(scalar("select cu_tel1 from customer where cu_nick = '새거래처'"), "02-123");
+    exec({"update customer set cu_tel2 = '031' where cu_nick = '새거래처'"});
+    control<QPushButton>(f, "ac_edt")->click();
+    control<QLineEdit>(f, "edt_tel1")->setText(QStringLiteral("02-456"));
+    recorder.answers = {ui::Answer::No};
+    control<QPushButton>(f, "ac_sav")->click();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("'새거래처'의 전화2를 바꾸었습니다")))
+        << recorder.last().toStdString();
+}
+
 TEST_F(MasterEditTest, ACustomerDeletedMeanwhileIsSaidAndNothingComesBack) {
     Tcustomer_f f;
     f.show();

@@ -416,16 +416,18 @@ TEST_F(MasterEditServerTest, TwentyRoundsOfTwoUsersLoseNoEditAndADealNeverRefuse
                      const Panel& p1, const Panel& p2) {
         ++rounds;
         const int saved = int(s1.outcome == Outcome::Saved) + int(s2.outcome == Outcome::Saved);
+        // Both told "saved" about one record loaded alike, or one told so and not stored.
+        bool lost = saved == 2;
         for (const auto& [s, stored, p] :
              {std::tuple{s1, s1Stored, &p1}, std::tuple{s2, s2Stored, &p2}}) {
-            if (s.outcome == Outcome::Saved && !stored) ++silentLosses;
+            if (s.outcome == Outcome::Saved && !stored) lost = true;
             if (s.outcome == Outcome::Changed) {
                 if (s.message.startsWith(QStringLiteral("다른 사용자가 "))) ++refusedInKorean;
                 if (p->entry.mode() == masterentry::Mode::Editing) ++keptTyping;
             }
             if (s.outcome != Outcome::Saved && s.outcome != Outcome::Changed) ++otherOutcomes;
         }
-        if (saved == 2) ++silentLosses;  // both told "saved" about one record loaded alike
+        if (lost) ++silentLosses;
     };
 
     for (bool atOnce : {false, true})
@@ -500,9 +502,9 @@ TEST_F(MasterEditServerTest, TwentyRoundsOfTwoUsersLoseNoEditAndADealNeverRefuse
 
     std::cout << "[ figures ] " << rounds << " rounds of two users (20 each of customer and "
               << "product x different/same field x one after the other/at once): " << silentLosses
-              << " edits lost silently, " << refusedInKorean << " saves refused in Korean, "
-              << keptTyping << " with the typing kept; " << dealRounds
-              << " saves racing a deal: " << refusedAfterDeal << " refused\n";
+              << " rounds with an edit lost silently, " << refusedInKorean
+              << " saves refused in Korean, " << keptTyping << " with the typing kept; "
+              << dealRounds << " saves racing a deal: " << refusedAfterDeal << " refused\n";
     EXPECT_EQ(rounds, 8 * kRounds);
     EXPECT_EQ(silentLosses, 0);
     EXPECT_EQ(otherOutcomes, 0);
