@@ -63,7 +63,6 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : FindWindow(parent) {
     auto* v = new QVBoxLayout(this);
     addNewRecordBar(v, {QStringLiteral("항목으로"), QStringLiteral("코드로")},
                     {cmb_find, acFindAll, acFiindPart, acChoice, acNew, acExit});
-    ui::keepSearchFieldReadable(edt_find);
 
     afGrid1 = new ui::GridView(this);
     afGrid1->setObjectName(QStringLiteral("afGrid1"));

@@ -169,6 +169,7 @@ void TBooks_f::setRow(int r, const books::BookRow& b) {
 }
 
 void TBooks_f::fill(const std::vector<books::BookRow>& rows) {
+    if (!masterentry::mayReplaceList(rows_, rows, &books::BookRow::no)) return;
     listed_ = rows;
     selLine = masterentry::refill(boGrid1, rows_, rows,
                                   [this](int rec, const books::BookRow& b) { setRow(rec, b); });

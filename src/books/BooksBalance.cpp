@@ -32,7 +32,7 @@ TBooksBalance_f::TBooksBalance_f(QWidget* parent)
     const int bPresent = addBand(QStringLiteral("현잔액"));
     using K = StatusColumnKind;
     cType = addColumn("cxGrid1TV1type", QStringLiteral("구분"), bBook, 120, K::Text);
-    cCode = addColumn("cxGrid1TV1code", QStringLiteral("코드"), bBook, 60, K::Text);
+    cCode = addColumn("cxGrid1TV1code", QStringLiteral("코드"), bBook, 60, K::Code);
     cName = addColumn("cxGrid1TV1name", QStringLiteral("장부명"), bBook, 150, K::Text);
     cLast = addColumn("cxGrid1TV1lastbalance", QStringLiteral("금액"), bLast, 84, K::Money);
     cIn = addColumn("cxGrid1TV1si", QStringLiteral("입금"), bPeriod, 74, K::Money);

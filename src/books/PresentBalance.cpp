@@ -63,9 +63,9 @@ TPresentBalance_f::TPresentBalance_f(QWidget* parent)
     const int bSafe = addBand(QStringLiteral("적정잔액"));
     const int bLess = addBand(QStringLiteral("과부족금액"));
     using K = StatusColumnKind;
-    cCode = addColumn("cxGrid1TV1code", QStringLiteral("코드"), bCustomer, 60, K::Text);
+    cCode = addColumn("cxGrid1TV1code", QStringLiteral("코드"), bCustomer, 60, K::Code);
     cNick = addColumn("cxGrid1TV1nick", QStringLiteral("거래처명"), bCustomer, 150, K::Text);
-    cDaCode = addColumn("cxGrid1TV1dacode", QStringLiteral("코드"), bPerson, 60, K::Text);
+    cDaCode = addColumn("cxGrid1TV1dacode", QStringLiteral("코드"), bPerson, 60, K::Code);
     cDaName = addColumn("cxGrid1TV1daname", QStringLiteral("사원명"), bPerson, 100, K::Text);
     cLast = addColumn("cxGrid1TV1lastbalance", QStringLiteral("금액"), bLast, 84, K::Money);
     cMi = addColumn("cxGrid1TV1mi", QStringLiteral("매입"), bBuy, 74, K::Money);

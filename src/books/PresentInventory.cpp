@@ -65,9 +65,9 @@ TPresentInventory_f::TPresentInventory_f(QWidget* parent)
     const int bSafe = addBand(QStringLiteral("적정재고"));
     const int bLess = addBand(QStringLiteral("과부족재고"));
     using K = StatusColumnKind;
-    cPbCode = addColumn("cxGrid1TV1pb_code", QStringLiteral("코드"), bGroup, 50, K::Text);
+    cPbCode = addColumn("cxGrid1TV1pb_code", QStringLiteral("코드"), bGroup, 50, K::Code);
     cPbName = addColumn("cxGrid1TV1pb_name", QStringLiteral("분류명"), bGroup, 115, K::Text);
-    cCode = addColumn("cxGrid1TV1code", QStringLiteral("코드"), bProduct, 50, K::Text);
+    cCode = addColumn("cxGrid1TV1code", QStringLiteral("코드"), bProduct, 50, K::Code);
     cPummyung = addColumn("cxGrid1TV1pummyung", QStringLiteral("품명"), bProduct, 120, K::Text);
     cGukuk = addColumn("cxGrid1TV1gukuk", QStringLiteral("규격"), bProduct, 120, K::Text);
     cDanwi = addColumn("cxGrid1TV1danwi", QStringLiteral("단위"), bProduct, 40, K::Text);

@@ -17,6 +17,7 @@
 #include "books/StatusRules.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/grid/FitColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
@@ -172,7 +173,7 @@ int StatusWindow::addColumn(const char* name, const QString& caption, int band, 
     c.caption = caption;
     c.band = band;
     c.width = width;
-    c.numeric = kind != StatusColumnKind::Text;
+    c.numeric = kind != StatusColumnKind::Text && kind != StatusColumnKind::Code;
     c.visible = band >= 0;
     c.customisable = band >= 0;
     if (kind == StatusColumnKind::Quantity || kind == StatusColumnKind::Money)
@@ -294,6 +295,10 @@ void StatusWindow::finishGrid(int countColumn, const std::vector<int>& summaryLi
     d.setFooterSummaries(footer);
     d.setGroupSummaryLinks(summaryLinks);
     d.setGroupSummaries(group);
+    std::vector<int> codes;
+    for (int c = 0; c < int(kinds_.size()); ++c)
+        if (kinds_[c] == StatusColumnKind::Code) codes.push_back(c);
+    gridcolumns::fitToTexts(cxGrid1, codes);
 
     cxGrid1->treeView()->setSelectionBehavior(QAbstractItemView::SelectRows);
     cxGrid1->setContextMenu(Popup_grid1);

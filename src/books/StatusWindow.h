@@ -36,7 +36,8 @@ struct CellStyle;
 
 namespace books {
 
-enum class StatusColumnKind { Text, Quantity, Money, Key };
+// Code: a text column that widens to show its codes whole.
+enum class StatusColumnKind { Text, Code, Quantity, Money, Key };
 
 class StatusWindow : public QWidget {
     Q_OBJECT

@@ -205,7 +205,9 @@ void TDealManagement_f::fillCustomers(const std::vector<deals::ListedCustomer>& 
     g.setRecordCount(0);
     for (const deals::ListedCustomer& c : rows) setCustomerRow(g.appendRecord(), c);
     g.endUpdate();
-    if (!g.shownRows().empty()) cuGrid1->focusRecord(g.shownRows().front());
+    // No row stands out for a customer the panel does not show: before one is chosen, none is
+    // marked; after, his row (below).
+    cuGrid1->treeView()->selectionModel()->clear();
     // The customer of the panel and the ledger stays the focused row; when the list no longer
     // holds him, the panel and his ledger are cleared, so that 매출 and the other commands never
     // act on a customer other than the one the list shows.

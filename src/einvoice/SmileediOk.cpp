@@ -14,7 +14,7 @@ TSmileediOk_f* SmileediOk_f = nullptr;
 TSmileediOk_f::TSmileediOk_f(QWidget* parent) : QDialog(parent) {
     SmileediOk_f = this;
     setObjectName(QStringLiteral("SmileediOk_f"));
-    setWindowTitle(QStringLiteral("SmileediOk_f"));
+    setWindowTitle(QStringLiteral("전자세금계산서 전송 확인"));
     const einvoice::NoticeButtons b = einvoice::buildNotice(
         this,
         QStringLiteral("아래 전자세금계산서 관리를 클릭하여 전송된 전자세금계산서 확인하십시오."),

@@ -159,6 +159,7 @@ void TAccountTitle_f::setRow(int rec, const AccountTitleRow& r) {
 }
 
 void TAccountTitle_f::fill(const std::vector<AccountTitleRow>& rows) {
+    if (!masterentry::mayReplaceList(rows_, rows, &AccountTitleRow::no)) return;
     listed_ = rows;
     selLine = masterentry::refill(acGrid1, rows_, rows,
                                   [this](int rec, const auto& r) { setRow(rec, r); });

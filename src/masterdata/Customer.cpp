@@ -485,6 +485,7 @@ void Tcustomer_f::setRow(int rec, const Row& c) {
 }
 
 void Tcustomer_f::fill(const std::vector<Row>& rows) {
+    if (!masterentry::mayReplaceList(rows_, rows, &Row::cu_no)) return;
     lastRows_ = rows;
     grades_ = customerlookup::gradeCaptions(dbmdl_f);
     selLine = masterentry::refill(cuGrid1, rows_, rows,

@@ -262,6 +262,7 @@ void TEmployee_f::setRow(int rec, const EmployeeRow& e) {
 }
 
 void TEmployee_f::fill(const std::vector<EmployeeRow>& rows) {
+    if (!masterentry::mayReplaceList(rows_, rows, &EmployeeRow::no)) return;
     selLine = masterentry::refill(daGrid1, rows_, rows,
                                   [this](int rec, const EmployeeRow& r) { setRow(rec, r); });
 }

@@ -430,6 +430,7 @@ void TProduct_f::setRow(int rec, const ProductRow& p) {
 }
 
 void TProduct_f::fill(const std::vector<ProductRow>& rows) {
+    if (!masterentry::mayReplaceList(rows_, rows, &ProductRow::no)) return;
     listed_ = rows;
     // A new product starts with the VAT kind of the last product listed (a kind outside the
     // code set leaves the one before).

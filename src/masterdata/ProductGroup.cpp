@@ -124,6 +124,7 @@ void TProductGroup_f::setRow(int rec, const ProductGroupRow& r) {
 }
 
 void TProductGroup_f::fill(const std::vector<ProductGroupRow>& rows) {
+    if (!masterentry::mayReplaceList(rows_, rows, &ProductGroupRow::no)) return;
     listed_ = rows;
     selLine = masterentry::refill(pbGrid1, rows_, rows,
                                   [this](int rec, const ProductGroupRow& r) { setRow(rec, r); });

@@ -39,7 +39,6 @@ TProductGroupFind_f::TProductGroupFind_f(QWidget* parent) : FindWindow(parent) {
     btn_ext = mk("btn_ext", QStringLiteral("닫기"));
     btn_all = mk("btn_all", QStringLiteral("모두"));
     addSearchText(top);
-    ui::keepSearchFieldReadable(edt_find);
     btn_find = mk("btn_find", QStringLiteral("찾기"));
     v->addLayout(top);
     pfGrid1 = new ui::GridView(this);

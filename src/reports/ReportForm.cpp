@@ -20,6 +20,7 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/grid/FitColumns.h"
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
 #include "common/grid/PrintPreview.h"
@@ -202,6 +203,11 @@ void ReportForm::buildGrid() {
             col.alignment = Qt::AlignRight | Qt::AlignVCenter;
         d.addColumn(col);
     }
+    // The code columns widen to their longest code rather than cut it to "0000…".
+    std::vector<int> codes;
+    for (int c = 0; c < d.columnCount(); ++c)
+        if (d.column(c).band >= 0 && d.column(c).caption == u"코드") codes.push_back(c);
+    gridcolumns::fitToTexts(cxGrid1, codes);
     zeroKeyOf_.assign(design_.columns.size(), -1);
     unsetKeys_.assign(design_.columns.size(), false);
     for (const ZeroNoRule& r : design_.zeroNo) {

@@ -103,10 +103,9 @@ void addCopy(std::vector<Element>& out, int copy, const QColor& colour, const QS
     // Heading.
     k.box(259, y.titleBox, 458, y.titleBox + 36, 2);
     k.caption(QStringLiteral("거 래 명 세 서"), 268, y.titleText, 181, 16, kCenter, 27);
-    // The copy's name on one line between the two rows the heading gives it: split over them,
-    // its bracket opened on one line and closed on the next.
-    k.caption(QStringLiteral("(") + who + QStringLiteral(" 보관용)"), 464,
-              (y.copyName1 + y.copyName2) / 2, 250);
+    // The copy's name on one line, on the upper of the two rows the heading gives it: between
+    // them it would run into 담당자 below.
+    k.caption(QStringLiteral("(") + who + QStringLiteral(" 보관용)"), 464, y.copyName1, 250);
     k.caption(QStringLiteral("작성일 :"), 6, y.date, 56);
     k.field(Role::Data, Field::Date, 63, y.date, 95);
     k.line(0, y.underline, 160, y.underline);

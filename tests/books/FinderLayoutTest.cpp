@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "books/AccountTitleFind.h"
+#include "books/BooksFind.h"
 #include "masterdata/ProductGroupFind.h"
 #include "support/TestData.h"
 
@@ -24,6 +25,7 @@ TEST_F(FinderLayoutTest, TheSearchFieldHoldsTenSyllablesAndEveryButtonItsCaption
     const Case cases[] = {
         {"제품 대분류 찾기", [] { return new TProductGroupFind_f; }},
         {"금전출납 항목 찾기", [] { return new TAccountTitleFind_f; }},
+        {"장부 찾기", [] { return new TBooksFind_f; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -334,8 +334,8 @@ TEST_F(MasterWindowsTest, TheCurrentRowIsThePanelsRecordHoweverItMoves) {
         shown("가나상사");
         EXPECT_EQ(stored(m, "다라상사2"), 0);
 
-        // A search that hides the record being edited asks; No keeps the edit with no row
-        // current, and the edit is saved to its own record.
+        // A search that hides the record being edited asks before the list changes; No keeps
+        // the list as it was, the edit and its row, and the edit is saved to its own record.
         clickRow(*w, "다라상사");
         button(*w, "ac_edt")->click();
         name->setText("다라상사3");
@@ -345,7 +345,8 @@ TEST_F(MasterWindowsTest, TheCurrentRowIsThePanelsRecordHoweverItMoves) {
         search(*w, "마바");
         EXPECT_EQ(recorder.last(), question);
         EXPECT_EQ(name->text(), "다라상사3");
-        EXPECT_EQ(grid(*w)->currentRecord(), -1);
+        EXPECT_NE(recordOf(*w, "가나상사"), -1);
+        EXPECT_TRUE(isCurrent(*w, "다라상사"));
         button(*w, "ac_sav")->click();
         QCoreApplication::processEvents();
         EXPECT_EQ(stored(m, "다라상사3"), 1);

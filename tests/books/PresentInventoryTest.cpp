@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeView>
 
 #include "books/PresentInventory.h"
 #include "books/StatusFixture.h"
@@ -166,6 +169,31 @@ TEST_F(PresentInventoryTest, GroupsByProductGroupWithSums) {
     EXPECT_DOUBLE_EQ(d.footerValue(presentSum), 7.4);
     w.ac_GroupEmpty->trigger();
     EXPECT_TRUE(d.groups().empty());
+}
+
+// The code columns are as wide as the codes listed: a six-digit code, or a long one, reads whole
+// rather than as "0000…".
+TEST_F(PresentInventoryTest, TheCodeColumnsShowTheirCodesWhole) {
+    const qint64 g = group(dm, "000123", "가공식품");
+    product(dm, "000001", 1, 0, 0, g);
+    product(dm, "ABC-2024-000777", 1, 0, 0, g);
+    TPresentInventory_f w;
+    w.resize(1300, 600);
+    w.show();
+    QApplication::processEvents();
+    search(w, 0, 0);
+    QApplication::processEvents();
+    const QTreeView* view = w.cxGrid1->treeView();
+    const ui::GridData& d = w.grid();
+    for (const int column : {w.cPbCode, w.cCode}) {
+        SCOPED_TRACE(d.column(column).name.toStdString());
+        int widest = 0;
+        for (int r = 0; r < d.recordCount(); ++r)
+            widest = std::max(widest, view->fontMetrics().horizontalAdvance(d.text(r, column)));
+        EXPECT_GT(widest, 0);
+        // The cell's own margins, a few pixels each side, come on top of the text.
+        EXPECT_GE(view->header()->sectionSize(column), widest + 10);
+    }
 }
 
 }  // namespace

@@ -381,6 +381,33 @@ TEST_F(UpgradeRunTest, TheFirstBackupIsNeverWrittenOverAndAnUpgradedFileIsToldAn
     EXPECT_EQ(readFile(QStringLiteral("backup/BackupVer6.bak")), QByteArray("the first one"));
 }
 
+// Each run's part of upgrade.log is its heading, its counts and its closing message once: a file
+// that lacks nothing, and a location that is refused before anything is opened.
+TEST_F(UpgradeRunTest, EachRunClosesItsPartOfTheLogOnce) {
+    ASSERT_TRUE(QFile::remove(dataFile()));
+    ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), dataFile()));
+    QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
+    const upgrade::RunResult told = runUpgrade();
+    ASSERT_EQ(told.outcome, Outcome::AlreadyUpgraded) << told.message.toStdString();
+
+    upgrade::Target elsewhere;
+    elsewhere.message = QStringLiteral("데이터 파일이 다른 컴퓨터(OFFICE)에 있습니다.");
+    upgrade::RunSettings settings;
+    settings.now = QDateTime(QDate(2026, 12, 13), QTime(11, 0));
+    const upgrade::RunResult refused = upgrade::UpgradeRun(elsewhere, settings).run();
+
+    const QStringList runs = QString::fromUtf8(readFile(QStringLiteral("upgrade.log")))
+                                 .split(QStringLiteral("---- "), Qt::SkipEmptyParts);
+    ASSERT_EQ(runs.size(), 2);
+    const QString closing[] = {told.message, refused.message};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(runs[i].toStdString());
+        const QStringList lines = runs[i].split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.count(closing[i]), 1);
+        EXPECT_EQ(lines.last(), closing[i]);
+    }
+}
+
 TEST_F(UpgradeRunTest, ASevenPointZeroFileMadeBeforeTheLaterStepsGetsThemAndCanKeepItsCashBook) {
     // A 7.0 file of an earlier build: the older schema, the 7.0 lists, the balances and a new
     // file's rows, without the later steps.

@@ -51,7 +51,7 @@ class V70WindowTest : public testsupport::HomeTest {
 
 TEST_F(V70WindowTest, StartUpgradesOnceWithBothGaugesFullAndAnUpgradedFileIsToldSo) {
     auto w = open();
-    EXPECT_EQ(w->windowTitle(), QStringLiteral("v70_f"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("쿼르반 v7.0 업그레이드 마법사"));
     EXPECT_EQ(w->Panel1->text(), QStringLiteral("쿼르반 v7.0 업그레이드 마법사"));
     EXPECT_TRUE(w->Memo1->toPlainText().contains(
         QStringLiteral("18. 현금, 통장, 카드, 어음을 장부로 통합.")));

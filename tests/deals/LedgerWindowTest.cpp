@@ -412,6 +412,31 @@ TEST_F(LedgerWindowTest, AllCustomersListedAgainFocusThePanelsCustomerAndTheDeal
     EXPECT_EQ(requests[0].cu_no, mixed);
 }
 
+// The list marks no customer the panel does not show: opened, or listed again before one is
+// chosen, no row is current or marked; once one is chosen, his row is.
+TEST_F(LedgerWindowTest, TheMarkedRowIsThePanelsCustomerOrNone) {
+    TDealManagement_f w;
+    w.show();
+    QApplication::processEvents();
+    const QItemSelectionModel* marks = w.cuGrid1->treeView()->selectionModel();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(w.cuGrid1->data().recordCount(), 3);
+        EXPECT_EQ(w.cu_no, 0);
+        EXPECT_EQ(w.edt_nick->text(), QString());
+        EXPECT_EQ(w.cuGrid1->currentRecord(), -1);
+        EXPECT_FALSE(marks->hasSelection());
+        w.btn_all->click();
+        QApplication::processEvents();
+    }
+    choose(w, "C002");
+    w.btn_all->click();
+    QApplication::processEvents();
+    ASSERT_GE(w.cuGrid1->currentRecord(), 0);
+    EXPECT_EQ(w.cuGrid1->data().text(w.cuGrid1->currentRecord(), w.cuCode), "C002");
+    EXPECT_EQ(w.edt_nick->text(), "매입처나");
+}
+
 TEST_F(LedgerWindowTest, ACustomerBeingEnteredOnThePanelIsNotClosedAwayUnasked) {
     const QString question = ui::unsavedCloseQuestion();
     const struct {

@@ -557,7 +557,7 @@ TEST_F(BatchWindowTest, IssuesThroughTheChosenServiceAndStopsOnCancel) {
                                    "전송 즉시 국세청 신고 완료됩니다.",
                                    "아래 [전자세금계산서 관리] 버튼을 클릭하여 신고 완료된 "
                                    "전자세금계산서를 확인하십시오."}));
-            EXPECT_EQ(ok->windowTitle(), "SmileediOk_f");
+            EXPECT_EQ(ok->windowTitle(), "전자세금계산서 전송 확인");
             EXPECT_EQ(ok->btn_urlOpen->text(), "전자세금계산서 관리");
             ok->btn_urlOpen->click();
             ok->btn_ext->click();

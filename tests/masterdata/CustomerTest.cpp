@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -162,6 +163,43 @@ TEST_F(CustomerTest, ANewCustomerKeepsTheVatKindLastChosen) {
     again.show();
     again.ac_newExecute();
     EXPECT_EQ(again.cmb_tax->currentText(), "포함");
+}
+
+// A search while a record is being edited asks before the typed record goes, and asks before the
+// list changes: No keeps the list, its row and the typing as they were; Yes shows the search's
+// rows over an empty panel, asked once.
+TEST_F(CustomerTest, ASearchAsksBeforeItReplacesTheListOfAnEditedRecord) {
+    exec({"update customer set cu_inout = 'I'"});
+    const int first = scalar("select cu_no from customer where cu_code = '000001'").toInt();
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        SCOPED_TRACE(int(answer));
+        Tcustomer_f f;
+        f.show();
+        ASSERT_EQ(codes(f), QStringList({"000001", "000002"}));
+        f.cuGrid1CellClick(f.recordOfNo(first));
+        f.ac_edtExecute();
+        f.edt_memo->setText(QStringLiteral("고치는 중"));
+        f.cmb_find->setCurrentIndex(4);  // by code
+        f.edt_find->setText(QStringLiteral("000002"));
+        recorder.messages.clear();
+        recorder.answers = {answer};
+        f.btn_find->click();
+        QApplication::processEvents();
+        EXPECT_EQ(recorder.messages.size(), 1);
+        if (answer == ui::Answer::No) {
+            EXPECT_EQ(codes(f), QStringList({"000001", "000002"}));
+            EXPECT_EQ(f.cuGrid1->currentRecord(), f.recordOfNo(first));
+            EXPECT_EQ(f.mode(), Mode::Editing);
+            EXPECT_EQ(f.no, first);
+            EXPECT_EQ(f.edt_memo->text(), QStringLiteral("고치는 중"));
+        } else {
+            EXPECT_EQ(codes(f), QStringList({"000002"}));
+            EXPECT_EQ(f.no, 0);
+            EXPECT_EQ(f.edt_memo->text(), QString());
+            EXPECT_EQ(f.cuGrid1->currentRecord(), -1);
+        }
+        EXPECT_EQ(scalar("select coalesce(max(cu_memo), '') from customer"), QString());
+    }
 }
 
 // A pasted name longer than its column is cut on leaving the field, and the user is told once,

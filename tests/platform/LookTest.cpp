@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
@@ -141,6 +142,37 @@ TEST(Look, AMenuEntryShowsTheIconAndKeysOfItsWindowsButton) {
     // busy machine runs the timer.
     QTest::qWaitFor([&] { return clicks > 0; }, 60000);
     EXPECT_EQ(clicks, 1);
+}
+
+// A drop-down menu opened at the screen's edge stays on the screen, though the look gives its
+// entries their keys and icons as it opens and so makes it wider and taller than it was placed.
+TEST(Look, AMenuThatGrowsAsItOpensStaysOnTheScreen) {
+    ASSERT_TRUE(ui::loadIconTheme());
+    std::unique_ptr<QObject> look(ui::installLook(*qApp));
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* pay = new QPushButton(QStringLiteral("수금"), &w);
+    pay->setShortcut(QKeySequence(Qt::Key_F6));
+    layout->addWidget(pay);
+    w.show();
+    const QRect screen = w.screen()->availableGeometry();
+    const QPoint corners[] = {QPoint(screen.right() - 10, screen.top() + 100),
+                              QPoint(screen.right() - 10, screen.bottom() - 10),
+                              QPoint(screen.left() + 100, screen.bottom() - 5)};
+    for (const QPoint at : corners) {
+        SCOPED_TRACE(testing::Message() << at.x() << ", " << at.y());
+        // A menu of its own each time: the look grows a menu only the first time it opens.
+        QToolButton* arrow = ui::dropDownArrow(&w, "ac_sugum_menu");
+        arrow->menu()->addAction(QStringLiteral("수금"));
+        ui::menuAction(arrow->menu(), "ac_sugumbloc", QStringLiteral("일괄 수금할인"));
+        arrow->menu()->popup(at);
+        const QRect placed = arrow->menu()->geometry();
+        arrow->menu()->hide();
+        EXPECT_EQ(arrow->menu()->actions().front()->shortcut(), QKeySequence(Qt::Key_F6));
+        EXPECT_TRUE(screen.contains(placed))
+            << placed.x() << ", " << placed.y() << " " << placed.width() << " x " << placed.height()
+            << " on " << screen.width() << " x " << screen.height();
+    }
 }
 
 TEST(Look, ReadOnlyFieldsLookApartAndTabPassesThem) {

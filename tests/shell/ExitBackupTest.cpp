@@ -35,25 +35,10 @@ namespace {
 using testsupport::DataTest;
 using testsupport::HomeTest;
 
-TEST(BackupSetNames, FixedDateAndComputerCheck) {
+TEST(BackupSetNames, FixedDate) {
     EXPECT_EQ(backupset::names(QDate(2026, 3, 5)),
               (QStringList{QStringLiteral("26-03-05.bak"), QStringLiteral("user.ini")}));
     EXPECT_EQ(backupset::names(QDate(2031, 12, 31)).first(), QStringLiteral("31-12-31.bak"));
-    struct Case {
-        QString host, computer;
-        bool other;
-    };
-    const QList<Case> cases = {
-        {QString(), QStringLiteral("SERVER1"), false},
-        {QStringLiteral("\\\\SERVER1"), QStringLiteral("SERVER1"), false},
-        {QStringLiteral("\\\\SERVER1"), QStringLiteral("SERVER1  "), false},
-        {QStringLiteral("\\\\SERVER1"), QStringLiteral("PC2"), true},
-        {QStringLiteral("SERVER1"), QStringLiteral("SERVER1"), true},
-        {QStringLiteral("\\\\server1"), QStringLiteral("SERVER1"), true},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(backupset::dataOnOtherComputer(c.host, c.computer), c.other)
-            << c.host.toStdString() << " on " << c.computer.toStdString();
 }
 
 TEST(UserLogStamp, DateAndTimeFromOneReading) {
@@ -184,6 +169,21 @@ TEST_F(ExitTest, EmptyBackupSettingAndOtherComputer) {
     w.ITEM_hostname = QStringLiteral("\\\\") + backupset::computerName();
     Tback_f::openFromMenu(&w);
     EXPECT_EQ(dialogs, 1);
+
+    // A server on this computer, however its host is written, is this computer as the backup
+    // program and the upgrade see it: the exit dialog offers the backup.
+    for (const QString& host :
+         {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1/3050"),
+          QStringLiteral("localhost"), backupset::computerName() + QStringLiteral("/3050")}) {
+        SCOPED_TRACE(host.toStdString());
+        w.ITEM_hostname = host;
+        Tclose_f dlg(&w);
+        EXPECT_FALSE(dlg.pnl_backup->isHidden());
+        EXPECT_TRUE(dlg.pnl_client->isHidden());
+        EXPECT_FALSE(dlg.btn_bak->isHidden());
+        Tback_f::openFromMenu(&w);
+    }
+    EXPECT_EQ(dialogs, 5);
 }
 
 class BackupCopyTest : public HomeTest {};

@@ -199,7 +199,7 @@ TEST_F(ServicePageTest, RemoteSupportWindowIsFilledByThePage) {
     w.show();
     EXPECT_EQ(w.size(), QSize(1018, 639));
     EXPECT_LE((w.frameGeometry().center() - main.frameGeometry().center()).manhattanLength(), 2);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("RemortControl_f"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("원격 지원 연결"));
     EXPECT_EQ(w.WebBrowser1->geometry(), w.rect());
     EXPECT_EQ(w.WebBrowser1->page(), makerpages::remoteSupport());
     EXPECT_TRUE(urls.isEmpty());

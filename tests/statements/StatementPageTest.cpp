@@ -260,4 +260,58 @@ TEST(StatementPage, PurchaseStatementsOfTwoCopiesLeaveTheMessagesOut) {
     }
 }
 
+// Where a text's ink lies on the page, as the engine paints it: laid out in its box less the
+// engine's 0.8 mm inset, at outline metrics, and cut at its box.
+QRectF inkRect(const DrawOp& op) {
+    QImage device(10, 10, QImage::Format_RGB32);
+    device.setDotsPerMeterX(int(96 / 0.0254 + 0.5));
+    device.setDotsPerMeterY(int(96 / 0.0254 + 0.5));
+    QFont f = op.font;
+    if (f.pixelSize() > 0) f.setPointSizeF(f.pixelSize() * 0.75);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF fm(f, &device);
+    const QRectF tight = fm.tightBoundingRect(op.text);
+    const double advance = fm.horizontalAdvance(op.text);
+    const QRectF inner = op.rect.adjusted(0.8, 0, -0.8, 0);
+    double x = inner.left() / kPx;
+    if (op.alignment & Qt::AlignRight)
+        x = inner.right() / kPx - advance;
+    else if (op.alignment & Qt::AlignHCenter)
+        x = inner.center().x() / kPx - advance / 2;
+    double top = inner.top() / kPx;
+    if (op.alignment & Qt::AlignBottom)
+        top = inner.bottom() / kPx - fm.height();
+    else if (op.alignment & Qt::AlignVCenter)
+        top = inner.center().y() / kPx - fm.height() / 2;
+    const QRectF ink((x + tight.left()) * kPx, (top + fm.ascent() + tight.top()) * kPx,
+                     tight.width() * kPx, tight.height() * kPx);
+    return ink.intersected(op.rect);
+}
+
+// No printed text runs into another: the copy names beside the heading, the person in charge,
+// the blocks and the rows each keep to their own place on every form.
+TEST(StatementPage, NoTextRunsIntoAnother) {
+    const StatementLayout* layouts[] = {&statements::twoCopyLayout(), &statements::oneCopyLayout(),
+                                        &statements::selectionLayout(false),
+                                        &statements::selectionLayout(true)};
+    for (const StatementLayout* l : layouts) {
+        SCOPED_TRACE(l->formName.toStdString());
+        StatementDocument d = doc(3);
+        d.daName = QStringLiteral("김담당");
+        const print::PrintedPage p = compose(*l, d).pages.at(0);
+        std::vector<std::pair<const DrawOp*, QRectF>> texts;
+        for (const DrawOp& op : p.ops)
+            if (op.kind == DrawOp::Kind::Text && !op.text.trimmed().isEmpty())
+                texts.emplace_back(&op, inkRect(op));
+        ASSERT_GT(texts.size(), 40u);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const QRectF both = texts[i].second.intersected(texts[j].second);
+                EXPECT_TRUE(both.isEmpty()) << texts[i].first->text.toStdString() << " and "
+                                            << texts[j].first->text.toStdString() << " overlap by "
+                                            << both.width() << " x " << both.height() << " mm";
+            }
+    }
+}
+
 }  // namespace

@@ -275,6 +275,16 @@ bool ListBinding::showPanelRow() {
     return true;
 }
 
+bool ListBinding::mayReplace(const std::function<bool(int key)>& listed) {
+    const int key = panel_.key();
+    if (key == 0 || entry_.mode() != Mode::Editing || listed(key)) return true;
+    settling_ = true;
+    const bool drop = ui::mayDiscard(panel_.unsaved());
+    settling_ = false;
+    if (drop) panel_.clear();
+    return drop;
+}
+
 int ListBinding::listRead() {
     const int own = panelRow();
     if (own >= 0) {

@@ -160,6 +160,11 @@ class ListBinding : public QObject {
     // record the list no longer shows leaves the panel, an edit of it only when the user says
     // so; a new entry stays. Returns the panel's record's row (-1 when not listed).
     int listRead();
+    // Before the window replaces its list: when typed work on the panel's record is open and the
+    // new rows leave that record out (`listed` tells, by key), asks the close guard's question
+    // while the old list still stands. No: false, and the window keeps its list. Yes: the panel
+    // is emptied, so that the new list asks nothing more.
+    bool mayReplace(const std::function<bool(int key)>& listed);
     // No row current: the panel is being emptied, or holds a new entry.
     void leave();
     // Makes the panel's record's row current without asking (after a save added or rewrote

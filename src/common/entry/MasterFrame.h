@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -110,6 +111,17 @@ void wireSearch(QLineEdit* box, QPushButton* find, QPushButton* all, QObject* co
 // starts editing it (edit).
 ListBinding* bindList(ui::GridView* grid, int keyColumn, const MasterEntry& entry,
                       ListBinding::Panel panel, QWidget* window, const std::function<void()>& edit);
+
+// Whether the window may replace its list with `rows`, whose key member is `key`
+// (ListBinding::mayReplace): asked before anything of the list or the window's copy of it
+// changes, so that No leaves both as they were.
+template <class Row, class Key>
+bool mayReplaceList(ListBinding* binding, const std::vector<Row>& rows, Key Row::*key) {
+    return binding->mayReplace([&](int k) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const Row& r) { return int(r.*key) == k; });
+    });
+}
 
 // Fills the list again, a row per record written by setRow(record, row), and keeps the panel's
 // record current where listed (ListBinding::listRead). Returns the panel's record's row.

@@ -9,6 +9,7 @@
 #include "common/grid/GridColumns.h"
 #include "common/lookup/FindDialog.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/Widgets.h"
 
 namespace lookup {
 
@@ -47,6 +48,8 @@ void FindWindow::showEvent(QShowEvent* e) {
 QComboBox* FindWindow::addSearchText(QBoxLayout* bar, const QStringList& fields) {
     edt_find = new QLineEdit(this);
     edt_find->setObjectName(QStringLiteral("edt_find"));
+    // However many buttons share its row, the field keeps room for what is typed into it.
+    ui::keepSearchFieldReadable(edt_find);
     bar->addWidget(edt_find, 1);
     if (fields.isEmpty()) return nullptr;
     auto* field = new QComboBox(this);

@@ -37,4 +37,10 @@ const Registration* find(const QString& className) {
     return it == table().constEnd() ? nullptr : &it.value();
 }
 
+QStringList classNames() {
+    QStringList names = table().keys();
+    names.sort();
+    return names;
+}
+
 }  // namespace windows

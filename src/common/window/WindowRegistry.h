@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <type_traits>
@@ -28,6 +29,8 @@ struct Registration {
 void add(const QString& className, Registration r);
 void remove(const QString& className);
 const Registration* find(const QString& className);
+// Every registered class name, sorted.
+QStringList classNames();
 
 // A window's global never outlives the window: its constructor sets it and its destructor empties
 // it when it still names that window, however the window was made. The registry sets and empties

@@ -16,6 +16,7 @@
 
 #include "common/data/DataAccount.h"
 #include "common/data/IndexStatistics.h"
+#include "common/program/ThisComputer.h"
 #include "common/program/UserIni.h"
 #include "platform/db/DataFileLock.h"
 #include "platform/db/Database.h"
@@ -27,22 +28,6 @@
 #include "platform/ui/NumberFormat.h"
 
 namespace backuptool {
-
-namespace {
-
-// A host of the data location that still names this computer: none, "\\" and its name, its
-// name, or the loopback address, with or without a port.
-bool onThisComputer(const QString& host, const QString& computerName) {
-    QString h = host.trimmed();
-    if (h.isEmpty() || !backupset::dataOnOtherComputer(h, computerName)) return true;
-    while (h.startsWith(u'\\')) h.remove(0, 1);
-    if (const int slash = h.indexOf(u'/'); slash >= 0) h.truncate(slash);
-    return h.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
-           h == QStringLiteral("127.0.0.1") ||
-           h.compare(computerName.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
 
 QList<SetRow> listSets(const QString& folder) {
     QList<SetRow> rows;
@@ -69,7 +54,7 @@ Location localDataFile(const QString& iniPath, const QString& computerName) {
     const os::IniFile ini(iniPath);
     if (const QString problem = userini::loadProblem(ini); !problem.isEmpty()) return {{}, problem};
     const userini::DataLocation loc = userini::readDataLocation(ini);
-    if (!onThisComputer(loc.hostname, computerName))
+    if (!thiscomputer::isHost(loc.hostname, computerName))
         return {{},
                 QStringLiteral("데이터가 다른 컴퓨터(%1)에 있습니다.\n데이터가 있는 컴퓨터에서 "
                                "백업/복원하십시오.")

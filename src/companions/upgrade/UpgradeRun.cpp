@@ -188,7 +188,6 @@ RunResult UpgradeRun::run() {
         QList<SchemaStep> toRun = later;
         if (upgraded) {
             toRun = lackingSteps(database, later);
-            log << QString::fromUtf8(kAlreadyUpgradedText);
             if (toRun.isEmpty()) {
                 // Nothing to do: the copy, which only answered the question, goes, and the
                 // file is neither replaced nor kept again.
@@ -199,6 +198,8 @@ RunResult UpgradeRun::run() {
                 writeLog();
                 return r;
             }
+            // Said here only when steps follow: alone, it is the run's closing message.
+            log << QString::fromUtf8(kAlreadyUpgradedText);
             for (const SchemaStep& s : toRun) r.added << s.name;
             log << QStringLiteral("빠진 단계: %1").arg(r.added.join(QStringLiteral(", ")));
             max = 1 + int(toRun.size()) + kFinishingSteps;

@@ -2,30 +2,12 @@
 
 #include <QFileInfo>
 
+#include "common/program/ThisComputer.h"
 #include "platform/db/Database.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/os/IniFile.h"
-#include "shell/datatools/BackupSet.h"
 
 namespace upgrade {
-
-namespace {
-
-// A host of a server on this computer: its name as the network share names it, or as a TCP host
-// (with a port, "name/3050"), or the loopback address.
-bool hostIsThisComputer(const QString& hostname, const QString& computerName) {
-    const QString host = hostname.trimmed();
-    if (!backupset::dataOnOtherComputer(host, computerName)) return true;
-    QString name = host;
-    while (name.startsWith(u'\\')) name.remove(0, 1);
-    name = name.section(u'/', 0, 0);
-    for (const char* loopback : {"localhost", "127.0.0.1", "::1"})
-        if (name.compare(QLatin1String(loopback), Qt::CaseInsensitive) == 0) return true;
-    return !computerName.trimmed().isEmpty() &&
-           name.compare(computerName.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
 
 Target locate(const userini::DataLocation& loc, const QString& computerName) {
     Target t;
@@ -33,7 +15,7 @@ Target locate(const userini::DataLocation& loc, const QString& computerName) {
         t.message = p;
         return t;
     }
-    if (!loc.hostname.trimmed().isEmpty() && !hostIsThisComputer(loc.hostname, computerName)) {
+    if (!thiscomputer::isHost(loc.hostname, computerName)) {
         t.message = QStringLiteral(
                         "데이터 파일이 다른 컴퓨터(%1)에 있습니다.\n"
                         "업그레이드는 데이터 파일이 있는 컴퓨터에서 실행하십시오.")

@@ -73,7 +73,7 @@ QString v70ReleaseNotes() {
 
 Tv70_f::Tv70_f(QWidget* parent) : CompanionWindow(parent) {
     setObjectName(QStringLiteral("v70_f"));
-    setWindowTitle(QStringLiteral("v70_f"));
+    setWindowTitle(QStringLiteral("쿼르반 v7.0 업그레이드 마법사"));
     resize(517, 369);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 8);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QResource>
+#include <QScreen>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QToolTip>
@@ -131,6 +132,23 @@ void giveMenuItsLook(QMenu* menu) {
     }
 }
 
+// A menu grows as it opens when the look gives its entries their keys and icons, after it was
+// placed at its size before: it is moved back inside its screen, as it would have been placed at
+// its full size. Every menu opens through here, whatever popped it up.
+void keepMenuOnScreen(QMenu* menu) {
+    if (!menu->isWindow()) return;
+    const QScreen* screen = menu->screen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    QRect g = menu->geometry();
+    g.setSize(g.size().expandedTo(menu->sizeHint()));
+    if (g.right() > room.right()) g.moveRight(room.right());
+    if (g.left() < room.left()) g.moveLeft(room.left());
+    if (g.bottom() > room.bottom()) g.moveBottom(room.bottom());
+    if (g.top() < room.top()) g.moveTop(room.top());
+    if (g != menu->geometry()) menu->setGeometry(g);
+}
+
 // Watches the application's widgets: the look is given when a widget is first polished, the
 // read-only look again whenever a field changes its read-only state, and a button's tooltip
 // with its shortcut at the moment it is asked for (the shortcut may be set after the button).
@@ -151,7 +169,10 @@ class LookFilter : public QObject {
                 if (isTextField(w)) applyReadOnlyLook(w);
                 break;
             case QEvent::Show:
-                if (auto* m = qobject_cast<QMenu*>(w)) giveMenuItsLook(m);
+                if (auto* m = qobject_cast<QMenu*>(w)) {
+                    giveMenuItsLook(m);
+                    keepMenuOnScreen(m);
+                }
                 break;
             case QEvent::ToolTip:
                 if (auto* b = qobject_cast<QAbstractButton*>(w); b && !keysOf(b).isEmpty()) {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ThisComputer.h"
 #include "common/program/UserIni.h"
 #include "common/progress/gauge.h"
 #include "platform/db/DataFileLock.h"
@@ -52,15 +52,8 @@ QStringList setFiles(const QString& folder, const QDate& day) {
     return files;
 }
 
-bool dataOnOtherComputer(const QString& itemHostname, const QString& computerName) {
-    if (itemHostname.isEmpty()) return false;
-    QString name = computerName;
-    while (name.endsWith(u' ')) name.chop(1);
-    return itemHostname != QStringLiteral("\\\\") + name;
-}
-
 QString computerName() {
-    return QSysInfo::machineHostName();
+    return thiscomputer::name();
 }
 
 QString defaultFolder() {

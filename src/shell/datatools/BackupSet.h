@@ -33,10 +33,7 @@ QStringList setFiles(const QString& folder, const QDate& day);
 // The file of folder named name without regard to case; empty when there is none.
 QString fileNamed(const QString& folder, const QString& name);
 
-// True when the data lies on another computer: a host that is set and is not "\\" followed by
-// this computer's name.
-bool dataOnOtherComputer(const QString& itemHostname, const QString& computerName);
-// This computer's name; empty when the system cannot give it.
+// This computer's name (thiscomputer::name); empty when the system cannot give it.
 QString computerName();
 
 // The folder of the set: ki_backup when set, else the installation's "backup" folder.

@@ -10,6 +10,7 @@
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ThisComputer.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupFolder.h"
 #include "shell/datatools/BackupSet.h"
@@ -62,7 +63,7 @@ void Tback_f::ac_backExecute() {
 void Tback_f::openFromMenu(QWidget* owner) {
     const QString computer = backupset::computerName();
     if (computer.isEmpty()) return;
-    if (backupset::dataOnOtherComputer(programState().ITEM_hostname, computer)) {
+    if (!thiscomputer::isHost(programState().ITEM_hostname, computer)) {
         ui::information(
             QStringLiteral("현재 로그인한 고객님의 아이디를 확인한 결과 고객님이 작업한 데이터는 "
                            "이 컴퓨터가 아닌 서버로 "

@@ -16,6 +16,7 @@
 #include "common/program/MakerPages.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
+#include "common/program/ThisComputer.h"
 #include "platform/db/DbError.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/MessageBox.h"
@@ -108,7 +109,7 @@ Tclose_f::Tclose_f(QWidget* parent) : QDialog(parent) {
         pnl_client->hide();
         return;
     }
-    if (backupset::dataOnOtherComputer(programState().ITEM_hostname, computer)) {
+    if (!thiscomputer::isHost(programState().ITEM_hostname, computer)) {
         pnl_backup->hide();
         pnl_client->show();
         btn_bak->hide();

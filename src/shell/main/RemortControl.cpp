@@ -10,7 +10,7 @@ TRemortControl_f* RemortControl_f = nullptr;
 TRemortControl_f::TRemortControl_f(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("RemortControl_f"));
     RemortControl_f = this;
-    setWindowTitle(QStringLiteral("RemortControl_f"));
+    setWindowTitle(QStringLiteral("원격 지원 연결"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(1018, 639);
     auto* layout = new QVBoxLayout(this);
