@@ -4,6 +4,7 @@
 
 #include "common/code/CodeKeys.h"
 #include "common/data/dbmdl.h"
+#include "common/window/DealsChanged.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
@@ -173,6 +174,7 @@ void CustomerStore::deleteWithHistory(int no) const {
     db::exec(work(dm_), QStringLiteral("delete from maechul_sum where cs_cu_no = :no"), p);
     db::exec(work(dm_), QStringLiteral("delete from estimate where es_cu_no = :no"), p);
     db::exec(work(dm_), QStringLiteral("delete from balju where ba_cu_no = :no"), p);
+    dealnotice::dealsChanged(*dm_);
 }
 
 void CustomerStore::deleteKeepHistory(int no) const {
@@ -188,6 +190,7 @@ void CustomerStore::deleteKeepHistory(int no) const {
     db::exec(work(dm_), QStringLiteral("update balju set ba_cu_no = :cu_no where ba_cu_no = :no"),
              p);
     deleteRow(no);
+    dealnotice::dealsChanged(*dm_);
 }
 
 void CustomerStore::reassignDeals(int no, int daNo) const {

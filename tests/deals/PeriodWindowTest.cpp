@@ -22,6 +22,7 @@
 #include "common/window/WindowRegistry.h"
 #include "deals/PeriodLedger.h"
 #include "deals/PeriodManagement.h"
+#include "masterdata/CustomerStore.h"
 #include "platform/ui/GridView.h"
 
 namespace {
@@ -538,6 +539,23 @@ TEST_F(PeriodPagingTest, TheChosenHeaderBeyondTheFirstPageAndANewHeaderSurviveAR
     EXPECT_EQ(g.number(50, w.viNo), newest);
     EXPECT_EQ(w.SelectNO, chosen);
     EXPECT_EQ(w.ViGrid1->currentRecord(), w.vi_SelLine);
+}
+
+}  // namespace
+
+namespace {
+
+// A customer deleted from the customer window takes his deals with him, or hands them to no
+// customer: the open period ledger reads again rather than go on listing what is gone.
+TEST_F(PeriodWindowTest, ACustomersDeleteIsShownInTheOpenLedger) {
+    named(c1, "2011-02-01", "A", 3000);
+    named(c2, "2011-02-01", "A", 2000);
+    TPeriodManagement_f w;
+    w.show();
+    ASSERT_EQ(column(w.ViGrid1, w.viNick), (QStringList{"가나상사", "다라상회"}));
+    masterdata::CustomerStore store(dm);
+    dm->write([&] { store.deleteWithHistory(c1); });
+    EXPECT_EQ(column(w.ViGrid1, w.viNick), (QStringList{"다라상회"}));
 }
 
 }  // namespace

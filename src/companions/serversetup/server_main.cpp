@@ -365,8 +365,8 @@ void Tserver_main_f::btn_downloadClick() {
             text += QStringLiteral(
                         "\n\n데이터베이스 서버에 가게의 사용자 %1 이미 있어 그 암호를 바꾸지 "
                         "않았습니다. 새 암호는 User.ini에 적지 않았으니, 이 컴퓨터와 "
-                        "다른 컴퓨터의 User.ini [User]에 DbUser=%2와 그 계정의 DbPassword를 "
-                        "적으십시오.")
+                        "다른 컴퓨터의 User.ini [User]에 DbUser=%2 줄과 그 계정의 DbPassword "
+                        "줄을 적으십시오.")
                         .arg(text::withParticle(settings.dbUser, text::Particle::Subject),
                              settings.dbUser);
         ui::information(text);

@@ -15,6 +15,7 @@
 #include "common/data/UserLog.h"
 #include "common/data/dbmdl.h"
 #include "common/stock/StockCosting.h"
+#include "common/window/DealsChanged.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Rows.h"
@@ -400,6 +401,8 @@ void initialize(Tdbmdl_f* dm, const InitGroups& groups, int daNo, const Step& st
     try {
         dm->write([&] {
             WriteQuery run(dm);
+            // Open ledgers read again once the emptied tables have committed.
+            dealnotice::dealsChanged(*dm);
             userlog::insertRow(dm, daNo, QStringLiteral("Initialize"), now);
             for (const InitGroup& g : initGroups()) {
                 if (groups.*g.checked) {
@@ -453,6 +456,7 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
     bool yearSums = false;
     dm->write([&] {
         WriteQuery run(dm);
+        dealnotice::dealsChanged(*dm);
         yearSums = datafile::holdsTable(*dm->Work_Transaction1, "PRODUCT_YEAR");
         // The first date of the lines before the deletes, where the shares of the sweep below
         // start: read afterwards, it would itself go through every deleted row on its own.
