@@ -99,6 +99,10 @@ void onFreshCopies(benchmark::State& state, const QString& source, const char* s
     }
 }
 
+QString withoutOrder(const QString& sql) {
+    return sql.section(QStringLiteral("\norder by"), 0, 0);
+}
+
 int run(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
