@@ -186,38 +186,6 @@ void BM_LoadThreePartDeal(benchmark::State& state) {
     openThreePartDeal(state, false);
 }
 
-// Registered when this suite is the one run, not when the program starts.
-void registerBenchmarks() {
-    benchmark::RegisterBenchmark("BM_SaveDealOf50Lines", &BM_SaveDealOf50Lines)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(20);
-    benchmark::RegisterBenchmark("BM_SaveDealOf50LinesMonthSums", &BM_SaveDealOf50LinesMonthSums)
-        ->Arg(0)
-        ->Arg(1)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(20);
-    benchmark::RegisterBenchmark("BM_SaveDealOf50LinesThroughServer",
-                                 &BM_SaveDealOf50LinesThroughServer)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(20);
-    benchmark::RegisterBenchmark("BM_SaveBackdatedDealWalkStates", &BM_SaveBackdatedDealWalkStates)
-        ->Arg(0)
-        ->Arg(1)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(20);
-    benchmark::RegisterBenchmark("BM_OpenThreePartDeal", &BM_OpenThreePartDeal)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(20);
-    benchmark::RegisterBenchmark("BM_LoadThreePartDeal", &BM_LoadThreePartDeal)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(20);
-}
 }  // namespace
 
 // A save dated in last year's June, which makes its products' kept walk states from that month
@@ -277,6 +245,43 @@ void BM_SaveBackdatedDealWalkStates(benchmark::State& state) {
     dm.disconnectAll();
     QFile::remove(copy);
 }
+
+namespace {
+
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_SaveDealOf50Lines", &BM_SaveDealOf50Lines)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_SaveDealOf50LinesMonthSums", &BM_SaveDealOf50LinesMonthSums)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_SaveDealOf50LinesThroughServer",
+                                 &BM_SaveDealOf50LinesThroughServer)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_SaveBackdatedDealWalkStates", &BM_SaveBackdatedDealWalkStates)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_OpenThreePartDeal", &BM_OpenThreePartDeal)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_LoadThreePartDeal", &BM_LoadThreePartDeal)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+}
+
+}  // namespace
 
 int suites::dealBench(int argc, char** argv) {
     registerBenchmarks();
