@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cstdio>
 
 #include "common/code/CodeKeys.h"
@@ -97,6 +98,16 @@ void onFreshCopies(benchmark::State& state, const QString& source, const char* s
         QFile::remove(copy);
         state.ResumeTiming();
     }
+}
+
+QString withoutOrder(const QString& sql) {
+    // A plan line that walks an index in the statement's order goes with the order line: the
+    // engine refuses such a plan without an order to follow, and left to itself reads the lines
+    // its own way.
+    QStringList kept;
+    for (const QString& line : sql.section(QStringLiteral("\norder by"), 0, 0).split(u'\n'))
+        if (!line.startsWith(QStringLiteral("plan "))) kept << line;
+    return kept.join(u'\n');
 }
 
 int run(int argc, char** argv) {

@@ -32,6 +32,9 @@ bool freshCopy(const QString& source, const QString& copy);
 void onFreshCopies(benchmark::State& state, const QString& source, const char* suffix,
                    const std::function<void(Tdbmdl_f&)>& work);
 
+// A report's statement without its order line, for timing what of a report's time is the sort.
+QString withoutOrder(const QString& sql);
+
 // Runs the data-file step `script` ("13-stock-indexes.sql") on the connected file when it lacks
 // `index`, which the step makes: a file generated today has every step, an older one gets it
 // as the upgrade would give it. The read transaction restarts, so that it sees the step. False

@@ -21,11 +21,12 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/db/DataFileLock.h"
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/IndexStatistics.h"
 #include "common/progress/gauge.h"
 #include "companions/backup/BackupRestore.h"
+#include "platform/db/DataFileLock.h"
 #include "platform/db/Database.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/os/FileHash.h"
@@ -237,16 +238,37 @@ void BM_BackupWithProgressWindow(benchmark::State& state) {
         benchmark::Counter(megabytes(p.data), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_PlainCp)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_CopySet)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_Restore)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_Phases)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_BackupWithProgressWindow)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
-
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_PlainCp", &BM_PlainCp)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_Backup", &BM_Backup)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_CopySet", &BM_CopySet)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_Restore", &BM_Restore)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_Phases", &BM_Phases)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_BackupWithProgressWindow", &BM_BackupWithProgressWindow)
+        ->Unit(benchmark::kSecond)
+        ->UseRealTime()
+        ->Iterations(1);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::backupBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("backup bench", QUORVAN_BENCH_DEFAULT_DB);

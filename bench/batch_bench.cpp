@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "deals/BatchMoneyEntry.h"
 #include "deals/Payment.h"
@@ -71,18 +72,23 @@ void BM_OpenPaymentForm(benchmark::State& state) {
     dbmdl_f = nullptr;
 }
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_OpenPaymentForm", &BM_OpenPaymentForm)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_SaveBatchOfCollections", &BM_SaveBatchOfCollections)
+        ->Arg(50)
+        ->Arg(500)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(3);
+}
 }  // namespace
 
-BENCHMARK(BM_OpenPaymentForm)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-
-BENCHMARK(BM_SaveBatchOfCollections)
-    ->Arg(50)
-    ->Arg(500)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(3);
-
-int main(int argc, char** argv) {
+int suites::batchBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("quorvan_batch_bench", QUORVAN_BENCH_DEFAULT_DB);

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "books/CashBookRows.h"
 #include "books/ExpenseManagement.h"
 #include "common/balance/BalanceRules.h"
@@ -176,7 +177,7 @@ void registerAll() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::booksBench(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

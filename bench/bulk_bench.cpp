@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "masterdata/CustomerNameEdit.h"
@@ -85,12 +86,10 @@ struct Exposed : Window {
 void BM_OpenCustomerBulkEdit(benchmark::State& state) {
     openBulkEdit<Exposed<TCustomerNameEdit_f>>(state);
 }
-BENCHMARK(BM_OpenCustomerBulkEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenProductBulkEdit(benchmark::State& state) {
     openBulkEdit<Exposed<TProductNameEdit_f>>(state);
 }
-BENCHMARK(BM_OpenProductBulkEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // "완료닫기" with every row ticked, on a copy of the file; the window is opened before the clock.
 template <class Window>
@@ -125,20 +124,10 @@ void saveAllTicked(benchmark::State& state) {
 void BM_SaveCustomersAllTicked(benchmark::State& state) {
     saveAllTicked<TCustomerNameEdit_f>(state);
 }
-BENCHMARK(BM_SaveCustomersAllTicked)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
 
 void BM_SaveProductsAllTicked(benchmark::State& state) {
     saveAllTicked<TProductNameEdit_f>(state);
 }
-BENCHMARK(BM_SaveProductsAllTicked)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
 
 // Each extraction with inputs over the last year of the file and its busiest product.
 void BM_Extraction(benchmark::State& state) {
@@ -171,7 +160,6 @@ void BM_Extraction(benchmark::State& state) {
     dm.disconnectAll();
     dbmdl_f = nullptr;
 }
-BENCHMARK(BM_Extraction)->DenseRange(1, 9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every customer to the label list, then 우편출력 to the first page drawn.
 void BM_LabelPreviewAllCustomers(benchmark::State& state) {
@@ -192,7 +180,6 @@ void BM_LabelPreviewAllCustomers(benchmark::State& state) {
     dm.disconnectAll();
     dbmdl_f = nullptr;
 }
-BENCHMARK(BM_LabelPreviewAllCustomers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int shots(const QString& dir) {
     QDir().mkpath(dir);
@@ -238,9 +225,36 @@ int shots(const QString& dir) {
     return 0;
 }
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_OpenCustomerBulkEdit", &BM_OpenCustomerBulkEdit)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_OpenProductBulkEdit", &BM_OpenProductBulkEdit)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SaveCustomersAllTicked", &BM_SaveCustomersAllTicked)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("BM_SaveProductsAllTicked", &BM_SaveProductsAllTicked)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("BM_Extraction", &BM_Extraction)
+        ->DenseRange(1, 9)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_LabelPreviewAllCustomers", &BM_LabelPreviewAllCustomers)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::bulkBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("bulk bench", QUORVAN_BENCH_DEFAULT_DB);

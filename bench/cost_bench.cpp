@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
@@ -196,7 +197,7 @@ void registerAll() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::costBench(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/lookup/CustomerQuery.h"
@@ -69,7 +70,6 @@ void BM_OpenCustomerWindow(benchmark::State& state) {
     dm.disconnectAll();
     dbmdl_f = nullptr;
 }
-BENCHMARK(BM_OpenCustomerWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SearchInCustomerWindow(benchmark::State& state) {
     Tdbmdl_f dm;
@@ -89,7 +89,6 @@ void BM_SearchInCustomerWindow(benchmark::State& state) {
     dm.disconnectAll();
     dbmdl_f = nullptr;
 }
-BENCHMARK(BM_SearchInCustomerWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The customer search opened as a caller's button opens it: with an empty text.
 void BM_CustomerSearchEmptyText(benchmark::State& state) {
@@ -106,7 +105,6 @@ void BM_CustomerSearchEmptyText(benchmark::State& state) {
     dm.disconnectAll();
     dbmdl_f = nullptr;
 }
-BENCHMARK(BM_CustomerSearchEmptyText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool freshCopy(const QString& copy, Tdbmdl_f& dm) {
     if (!benchdata::freshCopy(gSource, copy)) return false;
@@ -149,13 +147,6 @@ void BM_BusiestCustomer(benchmark::State& state) {
     }
     state.counters["deals"] = deals;
 }
-BENCHMARK(BM_BusiestCustomer)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
 
 int shots(const QString& dir) {
     QDir().mkpath(dir);
@@ -189,9 +180,29 @@ int shots(const QString& dir) {
     return 0;
 }
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_OpenCustomerWindow", &BM_OpenCustomerWindow)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SearchInCustomerWindow", &BM_SearchInCustomerWindow)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_CustomerSearchEmptyText", &BM_CustomerSearchEmptyText)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_BusiestCustomer", &BM_BusiestCustomer)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::customerBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("customer bench", QUORVAN_BENCH_DEFAULT_DB);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/DataFile.h"
 #include "common/data/MonthSums.h"
 #include "common/data/dbmdl.h"
@@ -187,13 +188,6 @@ void BM_LoadThreePartDeal(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveDealOf50Lines)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
-BENCHMARK(BM_SaveDealOf50LinesMonthSums)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
 // A save dated in last year's June, which makes its products' kept walk states from that month
 // on stale: with the walk's triggers (0) and with them inactive (1), the save's floor. Before
 // each save the fifty products get a state for every month of the ten years, as a stock read
@@ -252,20 +246,45 @@ void BM_SaveBackdatedDealWalkStates(benchmark::State& state) {
     QFile::remove(copy);
 }
 
-BENCHMARK(BM_SaveDealOf50LinesThroughServer)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-BENCHMARK(BM_SaveBackdatedDealWalkStates)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-BENCHMARK(BM_OpenThreePartDeal)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
-BENCHMARK(BM_LoadThreePartDeal)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
+namespace {
 
-int main(int argc, char** argv) {
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_SaveDealOf50Lines", &BM_SaveDealOf50Lines)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_SaveDealOf50LinesMonthSums", &BM_SaveDealOf50LinesMonthSums)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_SaveDealOf50LinesThroughServer",
+                                 &BM_SaveDealOf50LinesThroughServer)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_SaveBackdatedDealWalkStates", &BM_SaveBackdatedDealWalkStates)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_OpenThreePartDeal", &BM_OpenThreePartDeal)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_LoadThreePartDeal", &BM_LoadThreePartDeal)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+}
+
+}  // namespace
+
+int suites::dealBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("quorvan_deal_bench", QUORVAN_BENCH_DEFAULT_DB);

@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/sheet/CellSheet.h"
@@ -133,37 +134,47 @@ void BM_ReadDealLines(benchmark::State& state) {
     static const QString sheet = goodsSheet(fileCodes());
     read(state, dealimport::goodsProfile(), sheet);
 }
-BENCHMARK(BM_ReadDealLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_WriteDealLines(benchmark::State& state) {
     static const QString sheet = goodsSheet(fileCodes());
     write(state, dealimport::goodsProfile(), sheet, ".dimport");
 }
-BENCHMARK(BM_WriteDealLines)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5);
 
 void BM_ReadSettlements(benchmark::State& state) {
     static const QString sheet = settlementSheet(fileCodes());
     read(state, dealimport::settlementProfile(), sheet);
 }
-BENCHMARK(BM_ReadSettlements)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_WriteSettlements(benchmark::State& state) {
     static const QString sheet = settlementSheet(fileCodes());
     write(state, dealimport::settlementProfile(), sheet, ".simport");
 }
-BENCHMARK(BM_WriteSettlements)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5);
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_ReadDealLines", &BM_ReadDealLines)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_WriteDealLines", &BM_WriteDealLines)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_ReadSettlements", &BM_ReadSettlements)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_WriteSettlements", &BM_WriteSettlements)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::dealImportBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("deal import bench", QUORVAN_BENCH_DEFAULT_DB);

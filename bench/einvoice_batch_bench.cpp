@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "einvoice/BatchIssue.h"
 #include "invoices/BatchSelection.h"
@@ -132,20 +133,24 @@ void BM_ElectronicBatchOf2000RowsWithoutCommit(benchmark::State& state) {
     batch(state, false);
 }
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_ElectronicBatchOf2000Rows", &BM_ElectronicBatchOf2000Rows)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("BM_ElectronicBatchOf2000RowsWithoutCommit",
+                                 &BM_ElectronicBatchOf2000RowsWithoutCommit)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3);
+}
 }  // namespace
 
-BENCHMARK(BM_ElectronicBatchOf2000Rows)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_ElectronicBatchOf2000RowsWithoutCommit)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
-
-int main(int argc, char** argv) {
+int suites::einvoiceBatchBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("quorvan_einvoice_batch_bench", QUORVAN_BENCH_DEFAULT_DB);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceOpenRequest.h"
 #include "common/program/ProgramState.h"
@@ -188,25 +189,34 @@ void BM_IssueThroughHiworksStandInWithoutCommit(benchmark::State& state) {
     issue(state, false);
 }
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_BuildSmileEdiDocument", &BM_BuildSmileEdiDocument)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_BuildHiworksDocument", &BM_BuildHiworksDocument)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_OpenSmileTaxFormFromADealOf50Lines",
+                                 &BM_OpenSmileTaxFormFromADealOf50Lines)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_IssueThroughHiworksStandIn", &BM_IssueThroughHiworksStandIn)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_IssueThroughHiworksStandInWithoutCommit",
+                                 &BM_IssueThroughHiworksStandInWithoutCommit)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+}
 }  // namespace
 
-BENCHMARK(BM_BuildSmileEdiDocument)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_BuildHiworksDocument)->Unit(benchmark::kMicrosecond)->Repetitions(5);
-BENCHMARK(BM_OpenSmileTaxFormFromADealOf50Lines)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-BENCHMARK(BM_IssueThroughHiworksStandIn)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-BENCHMARK(BM_IssueThroughHiworksStandInWithoutCommit)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-
-int main(int argc, char** argv) {
+int suites::einvoiceBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("quorvan_einvoice_bench", QUORVAN_BENCH_DEFAULT_DB);

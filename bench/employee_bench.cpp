@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/code/NextCode.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
@@ -96,12 +97,6 @@ void BM_MergeBusiestEmployee(benchmark::State& state) {
     state.counters["headers"] = headers;
     state.counters["lines"] = lines;
 }
-BENCHMARK(BM_MergeBusiestEmployee)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(false);
 
 // The proposal the product window makes after its last code, with and without 채움.
 void BM_NextProductCode(benchmark::State& state) {
@@ -121,11 +116,25 @@ void BM_NextProductCode(benchmark::State& state) {
     state.SetLabel(proposal.toStdString());
     dm.disconnectAll();
 }
-BENCHMARK(BM_NextProductCode)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_MergeBusiestEmployee", &BM_MergeBusiestEmployee)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(false);
+    benchmark::RegisterBenchmark("BM_NextProductCode", &BM_NextProductCode)
+        ->Arg(1)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::employeeBench(int argc, char** argv) {
+    registerBenchmarks();
     QCoreApplication app(argc, argv);
     gSource = benchdata::sourceFile("employee bench", QUORVAN_BENCH_DEFAULT_DB);
     if (gSource.isEmpty()) return 1;

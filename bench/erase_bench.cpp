@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/ReadQuery.h"
@@ -121,11 +122,18 @@ void BM_DeleteFirstFiveYears(benchmark::State& state) {
 }
 
 // One run deletes half of a 540 MB file: a single run is the figure.
-BENCHMARK(BM_DeleteFirstFiveYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_DeleteFirstFiveYears", &BM_DeleteFirstFiveYears)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::eraseBench(int argc, char** argv) {
+    registerBenchmarks();
     QCoreApplication app(argc, argv);
     gSource = benchdata::sourceFile("erase bench", QUORVAN_BENCH_DEFAULT_DB);
     if (gSource.isEmpty()) return 1;

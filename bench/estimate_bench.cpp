@@ -13,6 +13,7 @@
 
 #include "BenchData.h"
 #include "DataGenerator.h"
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "estimates/EstimateManagement.h"
@@ -97,10 +98,6 @@ void BM_ListOneYearWithFirstDetail(benchmark::State& state) {
     }
     state.counters["documents"] = w.Grid1->data().recordCount();
 }
-BENCHMARK(BM_ListOneYearWithFirstDetail)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5);
 
 void BM_DocumentLines(benchmark::State& state) {
     Prepared& p = prepared();
@@ -123,7 +120,6 @@ void BM_DocumentLines(benchmark::State& state) {
     for (auto _ : state) w.chooseRow(row);
     state.counters["lines"] = w.Grid2->data().recordCount();
 }
-BENCHMARK(BM_DocumentLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_Save100Lines(benchmark::State& state) {
     Prepared& p = prepared();
@@ -135,7 +131,6 @@ void BM_Save100Lines(benchmark::State& state) {
             return state.SkipWithError("save failed");
     }
 }
-BENCHMARK(BM_Save100Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The same save inside an outer action, timed up to its commit and with it: the share of the
 // commit (its wait for the disk) in the save.
@@ -158,7 +153,6 @@ void BM_Save100LinesCommitShare(benchmark::State& state) {
     state.counters["commit_ms"] =
         benchmark::Counter(total - work, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Save100LinesCommitShare)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // A stored 100-line estimate with one line changed: written anew under a new number.
 void BM_Resave100LinesOneChanged(benchmark::State& state) {
@@ -175,10 +169,6 @@ void BM_Resave100LinesOneChanged(benchmark::State& state) {
             return state.SkipWithError("not written anew");
     }
 }
-BENCHMARK(BM_Resave100LinesOneChanged)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5);
 
 // What the preview does before it shows: the model, the pages laid out, the first one painted.
 void BM_Preview100LinesFirstPage(benchmark::State& state) {
@@ -192,10 +182,6 @@ void BM_Preview100LinesFirstPage(benchmark::State& state) {
         benchmark::DoNotOptimize(print::renderPageImage(doc, 0, 96));
     }
 }
-BENCHMARK(BM_Preview100LinesFirstPage)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5);
 
 struct Yes : ui::Handler {
     ui::Answer message(ui::MessageKind, const QString&, const QString&) override {
@@ -204,9 +190,37 @@ struct Yes : ui::Handler {
     int modal(QDialog*) override { return 0; }
 };
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_ListOneYearWithFirstDetail", &BM_ListOneYearWithFirstDetail)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_DocumentLines", &BM_DocumentLines)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_Save100Lines", &BM_Save100Lines)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_Save100LinesCommitShare", &BM_Save100LinesCommitShare)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_Resave100LinesOneChanged", &BM_Resave100LinesOneChanged)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_Preview100LinesFirstPage", &BM_Preview100LinesFirstPage)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::estimateBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Yes yes;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include "Suites.h"
 #include "platform/sheet/GridExport.h"
 #include "platform/ui/GridData.h"
 
@@ -53,7 +54,6 @@ void BM_GridLoadMillionAndFooter(benchmark::State& state) {
         benchmark::DoNotOptimize(d.footerValue(0));
     }
 }
-BENCHMARK(BM_GridLoadMillionAndFooter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_GridExport100k(benchmark::State& state) {
     ui::GridData d;
@@ -62,11 +62,20 @@ void BM_GridExport100k(benchmark::State& state) {
     QTemporaryDir dir;
     for (auto _ : state) sheet::exportGrid(d, dir.path() + QStringLiteral("/out.xlsx"));
 }
-BENCHMARK(BM_GridExport100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_GridLoadMillionAndFooter", &BM_GridLoadMillionAndFooter)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("BM_GridExport100k", &BM_GridExport100k)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::gridBench(int argc, char** argv) {
+    registerBenchmarks();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

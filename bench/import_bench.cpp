@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "books/BooksImport.h"
 #include "common/data/dbmdl.h"
 #include "masterdata/MasterExport.h"
@@ -88,21 +89,11 @@ void BM_ImportProducts(benchmark::State& state) {
     static const QString sheet = productSheet();
     importOnCopy(state, masterimport::productProfile(), sheet, ".pimport");
 }
-BENCHMARK(BM_ImportProducts)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5);
 
 void BM_ImportBooks(benchmark::State& state) {
     static const QString sheet = bookSheet();
     importOnCopy(state, books::bookProfile(), sheet, ".bimport");
 }
-BENCHMARK(BM_ImportBooks)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5);
 
 void BM_ExportProducts(benchmark::State& state) {
     Tdbmdl_f dm;
@@ -117,11 +108,28 @@ void BM_ExportProducts(benchmark::State& state) {
     QFile::remove(path);
     dm.disconnectAll();
 }
-BENCHMARK(BM_ExportProducts)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_ImportProducts", &BM_ImportProducts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_ImportBooks", &BM_ImportBooks)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_ExportProducts", &BM_ExportProducts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::importBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("import bench", QUORVAN_BENCH_DEFAULT_DB);

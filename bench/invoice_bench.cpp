@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceOpenRequest.h"
 #include "common/program/ProgramState.h"
@@ -233,9 +234,9 @@ void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
     print::setPrinterSink([&](const print::PrintedDocument& d) { pages += d.pages.size(); });
     std::size_t n = 0;
     for (auto _ : state) {
-        std::vector<invoices::BatchIssueRow> rows = invoices::batchRows(
-            invoices::BatchSelection(dm).customers(f, QStringLiteral("코드순")), f.end.left(8) +
-            QStringLiteral("28"), QStringLiteral("청구"));
+        std::vector<invoices::BatchIssueRow> rows =
+            invoices::batchRows(invoices::BatchSelection(dm).customers(f, QStringLiteral("코드순")),
+                                f.end.left(8) + QStringLiteral("28"), QStringLiteral("청구"));
         n = rows.size();
         invoices::BatchRunResult r;
         const auto run = [&] {
@@ -261,8 +262,9 @@ void BM_BatchPaperRunBusiestMonth(benchmark::State& state) {
     }
     state.counters["rows"] = double(n);
     state.counters["pages"] = double(pages);
-    state.counters["per_row_ms"] = benchmark::Counter(
-        double(n) * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_row_ms"] =
+        benchmark::Counter(double(n) * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
     invoices::setInvoicePrinter(before);
     print::setPrinterSink({});
     dm.disconnectAll();
@@ -332,56 +334,65 @@ void BM_PaintOneStatutoryPageAt300Dpi(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(print::renderPageImage(doc, 0, 300).width());
 }
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_LayOutOneStatutoryPage", &BM_LayOutOneStatutoryPage)
+        ->ArgName("tax")
+        ->Arg(1)
+        ->Arg(0)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_LayOutStoredInvoicePage", &BM_LayOutStoredInvoicePage)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_PaintOneStatutoryPageAt300Dpi",
+                                 &BM_PaintOneStatutoryPageAt300Dpi)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_BatchPaperListingBusiestMonth",
+                                 &BM_BatchPaperListingBusiestMonth)
+        ->ArgName("server")
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_BatchPaperRunBusiestMonth", &BM_BatchPaperRunBusiestMonth)
+        ->ArgNames({"server", "commits"})
+        ->Args({0, 1})
+        ->Args({0, 0})
+        ->Args({1, 0})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_OpenTaxFormFromADealOf50Lines",
+                                 &BM_OpenTaxFormFromADealOf50Lines)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_SaveInvoiceOf4LinesAnd20Marks",
+                                 &BM_SaveInvoiceOf4LinesAnd20Marks)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_SaveInvoiceOf4LinesAnd20MarksWithoutCommit",
+                                 &BM_SaveInvoiceOf4LinesAnd20MarksWithoutCommit)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_SaveInvoiceOf4LinesAnd20MarksThroughServer",
+                                 &BM_SaveInvoiceOf4LinesAnd20MarksThroughServer)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+}
 }  // namespace
 
-BENCHMARK(BM_LayOutOneStatutoryPage)
-    ->ArgName("tax")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-BENCHMARK(BM_LayOutStoredInvoicePage)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-BENCHMARK(BM_PaintOneStatutoryPageAt300Dpi)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(5);
-BENCHMARK(BM_BatchPaperListingBusiestMonth)
-    ->ArgName("server")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
-BENCHMARK(BM_BatchPaperRunBusiestMonth)
-    ->ArgNames({"server", "commits"})
-    ->Args({0, 1})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
-BENCHMARK(BM_OpenTaxFormFromADealOf50Lines)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-BENCHMARK(BM_SaveInvoiceOf4LinesAnd20Marks)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-BENCHMARK(BM_SaveInvoiceOf4LinesAnd20MarksWithoutCommit)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-BENCHMARK(BM_SaveInvoiceOf4LinesAnd20MarksThroughServer)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-
-int main(int argc, char** argv) {
+int suites::invoiceBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("quorvan_invoice_bench", QUORVAN_BENCH_DEFAULT_DB);

@@ -15,6 +15,7 @@
 
 #include "BenchData.h"
 #include "DataGenerator.h"
+#include "Suites.h"
 #include "common/data/IndexStatistics.h"
 #include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
@@ -164,23 +165,29 @@ void BM_PickerOverACustomersMonth(benchmark::State& state) {
     state.counters["lines"] = w.cxGrid1->data().recordCount();
 }
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_TaxInvoiceListOfAYear", &BM_TaxInvoiceListOfAYear)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_TaxInvoiceListOfAYearRead", &BM_TaxInvoiceListOfAYearRead)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("BM_LinesOfTheChosenInvoice", &BM_LinesOfTheChosenInvoice)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(50);
+    benchmark::RegisterBenchmark("BM_PickerOverACustomersMonth", &BM_PickerOverACustomersMonth)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(20);
+}
 }  // namespace
 
-BENCHMARK(BM_TaxInvoiceListOfAYear)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(5);
-BENCHMARK(BM_TaxInvoiceListOfAYearRead)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(5);
-BENCHMARK(BM_LinesOfTheChosenInvoice)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(50);
-BENCHMARK(BM_PickerOverACustomersMonth)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->Iterations(20);
-
-int main(int argc, char** argv) {
+int suites::invoiceListBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("quorvan_invoice_list_bench", QUORVAN_BENCH_DEFAULT_DB);

@@ -19,6 +19,7 @@
 
 #include "BenchData.h"
 #include "DataGenerator.h"
+#include "Suites.h"
 #include "common/data/IndexStatistics.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
@@ -87,7 +88,7 @@ bool prepareCopy(const QString& source, const QString& copy) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::invoiceReportBench(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
@@ -119,10 +120,11 @@ void BM_SalesStatementOnly(benchmark::State& state) {
     const reports::ReportQuery rq =
         reports::journalQuery(reports::journalKind(QStringLiteral("TReportCommon1_f")),
                               gYear + QStringLiteral("-01-01"), gYear + QStringLiteral("-12-31"));
+    const QString sql = state.range(0) ? benchdata::withoutOrder(rq.sql) : rq.sql;
     db::Query* q = gDm->Calc_Query1;
     for (auto _ : state) {
         q->close();
-        q->setSql(state.range(0) ? rq.sql.section(QStringLiteral("\norder by"), 0, 0) : rq.sql);
+        q->setSql(sql);
         for (const db::Param& p : rq.binds) q->bind(p.name, p.value);
         q->open();
     }
@@ -208,7 +210,7 @@ void registerAll() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::journalBench(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -24,6 +24,7 @@
 #include <QTreeView>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
@@ -111,7 +112,6 @@ void BM_LedgerAllYears(benchmark::State& state) {
     for (auto _ : state) o.w->WriteContentsToGrid();
     state.counters["headers"] = double(o.w->MaeGrid1->data().recordCount());
 }
-BENCHMARK(BM_LedgerAllYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_LedgerLastMonth(benchmark::State& state) {
     Opened o;
@@ -124,14 +124,12 @@ void BM_LedgerLastMonth(benchmark::State& state) {
     for (auto _ : state) o.w->WriteContentsToGrid();
     state.counters["headers"] = double(o.w->MaeGrid1->data().recordCount());
 }
-BENCHMARK(BM_LedgerLastMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_CustomerList(benchmark::State& state) {
     Opened o;
     for (auto _ : state) o.w->btn_all->click();
     state.counters["rows"] = double(o.w->cuGrid1->data().recordCount());
 }
-BENCHMARK(BM_CustomerList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_CustomerListQuery(benchmark::State& state) {
     Opened o;
@@ -142,7 +140,6 @@ void BM_CustomerListQuery(benchmark::State& state) {
                 .size();
     state.counters["rows"] = double(n);
 }
-BENCHMARK(BM_CustomerListQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_CustomerSearchQuery(benchmark::State& state) {
     Opened o;
@@ -154,7 +151,6 @@ void BM_CustomerSearchQuery(benchmark::State& state) {
                 .size();
     state.counters["rows"] = double(n);
 }
-BENCHMARK(BM_CustomerSearchQuery)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_CustomerSearch(benchmark::State& state) {
     Opened o;
@@ -165,7 +161,6 @@ void BM_CustomerSearch(benchmark::State& state) {
     for (auto _ : state) o.w->btn_find->click();
     state.counters["rows"] = double(o.w->cuGrid1->data().recordCount());
 }
-BENCHMARK(BM_CustomerSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_HeaderDetail(benchmark::State& state) {
     Opened o;
@@ -180,7 +175,6 @@ void BM_HeaderDetail(benchmark::State& state) {
     for (auto _ : state) o.w->ChooseHeader(line);
     state.counters["lines"] = double(o.w->mGrid1->data().recordCount());
 }
-BENCHMARK(BM_HeaderDetail)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The 상세 workbook of the busiest customer over every year, as 엑셀 writes it: the rows of all
 // headers of the period read and the workbook written.
@@ -202,7 +196,6 @@ void BM_LedgerDetailWorkbook(benchmark::State& state) {
     QFile::remove(path);
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_LedgerDetailWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The 상세 print of the busiest customer over every year as the preview lays it out: the rows
 // read, then every page laid out.
@@ -223,7 +216,6 @@ void BM_LedgerDetailPrint(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_LedgerDetailPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The period ledger of every customer over the file's last month and over every year ("모두"),
 // list, totals and grid, as "조회" runs it: over every year the first page and the totals.
@@ -239,7 +231,6 @@ void BM_PeriodLastMonth(benchmark::State& state) {
     for (auto _ : state) w.btn_view->click();
     state.counters["headers"] = double(w.ViGrid1->data().recordCount());
 }
-BENCHMARK(BM_PeriodLastMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_PeriodAllYears(benchmark::State& state) {
     Opened o;
@@ -263,7 +254,6 @@ void BM_PeriodAllYears(benchmark::State& state) {
     getrusage(RUSAGE_SELF, &u);
     state.counters["peak_mb"] = double(u.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BM_PeriodAllYears)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 // "모두" and then the list scrolled to its end, a page at a time as the scroll bar reaches the
 // bottom. peak_mb is the process's peak resident size so far: run alone for the figure of this
@@ -287,10 +277,6 @@ void BM_PeriodAllYearsScrolledToTheEnd(benchmark::State& state) {
     const struct mallinfo2 heap = mallinfo2();
     state.counters["heap_mb"] = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_PeriodAllYearsScrolledToTheEnd)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(3);
 
 // The period ledger's list of the file's last month, as 조회 loads it.
 struct LastMonth {
@@ -370,20 +356,81 @@ void BM_PeriodDetailPrint(benchmark::State& state) {
 void BM_PeriodDetailPrintThroughServer(benchmark::State& state) {
     onIndexedCopy(state, true, periodDetailPrint);
 }
-BENCHMARK(BM_PeriodDetailWorkbook)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_PeriodDetailWorkbookThroughServer)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5);
-BENCHMARK(BM_PeriodDetailPrint)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_PeriodDetailPrintThroughServer)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5);
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_LedgerAllYears", &BM_LedgerAllYears)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_LedgerLastMonth", &BM_LedgerLastMonth)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_CustomerList", &BM_CustomerList)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_CustomerListQuery", &BM_CustomerListQuery)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_CustomerSearchQuery", &BM_CustomerSearchQuery)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_CustomerSearch", &BM_CustomerSearch)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_HeaderDetail", &BM_HeaderDetail)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_LedgerDetailWorkbook", &BM_LedgerDetailWorkbook)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_LedgerDetailPrint", &BM_LedgerDetailPrint)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_PeriodLastMonth", &BM_PeriodLastMonth)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_PeriodAllYears", &BM_PeriodAllYears)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("BM_PeriodAllYearsScrolledToTheEnd",
+                                 &BM_PeriodAllYearsScrolledToTheEnd)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("BM_PeriodDetailWorkbook", &BM_PeriodDetailWorkbook)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_PeriodDetailWorkbookThroughServer",
+                                 &BM_PeriodDetailWorkbookThroughServer)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_PeriodDetailPrint", &BM_PeriodDetailPrint)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_PeriodDetailPrintThroughServer",
+                                 &BM_PeriodDetailPrintThroughServer)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::ledgerBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Yes yes;

@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/StatementPrinter.h"
 #include "common/program/ProgramState.h"
@@ -91,7 +92,6 @@ void BM_BatchListBusiestMonth(benchmark::State& state) {
                 .size();
     state.counters["headers"] = double(n);
 }
-BENCHMARK(BM_BatchListBusiestMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every header of the busiest month printed at once to the sink and marked, one by one.
 void BM_BatchIssueBusiestMonth(benchmark::State& state) {
@@ -115,7 +115,6 @@ void BM_BatchIssueBusiestMonth(benchmark::State& state) {
     print::setPrinterSink({});
     statement::setPrinter(nullptr);
 }
-BENCHMARK(BM_BatchIssueBusiestMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The marks of that month alone, one committed write per header as the loop writes them.
 void BM_BatchMarksBusiestMonth(benchmark::State& state) {
@@ -130,7 +129,6 @@ void BM_BatchMarksBusiestMonth(benchmark::State& state) {
         double(rows.size()) * 1e-3,
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_BatchMarksBusiestMonth)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The selection window's reads: the customer and his lines and settlements of the month.
 void BM_SelectionBusiestCustomerMonth(benchmark::State& state) {
@@ -145,7 +143,6 @@ void BM_SelectionBusiestCustomerMonth(benchmark::State& state) {
     }
     state.counters["rows"] = double(n);
 }
-BENCHMARK(BM_SelectionBusiestCustomerMonth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // "건별" on the collection of a three-header group: the target, the statement's document and
 // the mark, without laying out the sheets.
@@ -163,7 +160,6 @@ void BM_SingleStatementThreeHeaderGroup(benchmark::State& state) {
         statements::markIssued(&p.dm, {target});
     }
 }
-BENCHMARK(BM_SingleStatementThreeHeaderGroup)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same group's parts apart: the statement's document, and the mark with its commit.
 void BM_SingleStatementDocumentOnly(benchmark::State& state) {
@@ -176,7 +172,6 @@ void BM_SingleStatementDocumentOnly(benchmark::State& state) {
     r.caller = QStringLiteral("DealManagement");
     for (auto _ : state) benchmark::DoNotOptimize(statements::readStatement(&p.dm, r));
 }
-BENCHMARK(BM_SingleStatementDocumentOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StatementSettingsOnly(benchmark::State& state) {
     Prepared& p = prepared();
@@ -186,14 +181,12 @@ void BM_StatementSettingsOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(d);
     }
 }
-BENCHMARK(BM_StatementSettingsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SingleStatementMarkOnly(benchmark::State& state) {
     Prepared& p = prepared();
     if (p.group.size() != 3) return state.SkipWithError("no three-header group");
     for (auto _ : state) statements::markIssued(&p.dm, {p.group.front().cs_no});
 }
-BENCHMARK(BM_SingleStatementMarkOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Yes : ui::Handler {
     ui::Answer message(ui::MessageKind, const QString&, const QString&) override {
@@ -202,9 +195,41 @@ struct Yes : ui::Handler {
     int modal(QDialog*) override { return 0; }
 };
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_BatchListBusiestMonth", &BM_BatchListBusiestMonth)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_BatchIssueBusiestMonth", &BM_BatchIssueBusiestMonth)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_BatchMarksBusiestMonth", &BM_BatchMarksBusiestMonth)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_SelectionBusiestCustomerMonth",
+                                 &BM_SelectionBusiestCustomerMonth)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SingleStatementThreeHeaderGroup",
+                                 &BM_SingleStatementThreeHeaderGroup)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SingleStatementDocumentOnly", &BM_SingleStatementDocumentOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_StatementSettingsOnly", &BM_StatementSettingsOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SingleStatementMarkOnly", &BM_SingleStatementMarkOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::ledgerStatementBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Yes yes;

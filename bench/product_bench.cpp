@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/price/UnitPrice.h"
@@ -107,7 +108,6 @@ void BM_ProductList(benchmark::State& state) {
         n = store.list(masterdata::ProductView::In, QStringLiteral("코드순")).size();
     state.counters["rows"] = double(n);
 }
-BENCHMARK(BM_ProductList)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_ProductSearch(benchmark::State& state) {
     Opened o;
@@ -120,7 +120,6 @@ void BM_ProductSearch(benchmark::State& state) {
                 .size();
     state.counters["rows"] = double(n);
 }
-BENCHMARK(BM_ProductSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The windows as the user opens them: built, shown (which lists), and closed.
 template <class Window>
@@ -142,17 +141,14 @@ void openWindow(benchmark::State& state, const QString& tag) {
 void BM_OpenProductForm(benchmark::State& state) {
     openWindow<TProduct_f>(state, QString());
 }
-BENCHMARK(BM_OpenProductForm)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_OpenProductSearch(benchmark::State& state) {
     openWindow<TProductFind_f>(state, QStringLiteral("ProductMergeD"));
 }
-BENCHMARK(BM_OpenProductSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_OpenProductChoice(benchmark::State& state) {
     openWindow<TProductChoice_f>(state, QStringLiteral("DealSale"));
 }
-BENCHMARK(BM_OpenProductChoice)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_PreviousPrice(benchmark::State& state) {
     Opened o;
@@ -166,7 +162,6 @@ void BM_PreviousPrice(benchmark::State& state) {
                          .arg(pr))
             .toDouble();
 }
-BENCHMARK(BM_PreviousPrice)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The chooser's history: the twenty latest lines of the busiest product (검색단가, all
 // customers), and of the busiest customer (the history search with an empty text).
@@ -183,12 +178,6 @@ void BM_ChooserHistory(benchmark::State& state) {
     }
     state.SetLabel(byProduct ? "product" : "customer");
 }
-BENCHMARK(BM_ChooserHistory)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5);
 
 void BM_MergeTwoProducts(benchmark::State& state) {
     const QString copy = gSource + QStringLiteral(".pmerge");
@@ -211,11 +200,6 @@ void BM_MergeTwoProducts(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MergeTwoProducts)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
 
 void BM_DeleteAlone(benchmark::State& state) {
     const QString copy = gSource + QStringLiteral(".pdelete");
@@ -236,15 +220,54 @@ void BM_DeleteAlone(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DeleteAlone)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_ProductList", &BM_ProductList)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_ProductSearch", &BM_ProductSearch)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_OpenProductForm", &BM_OpenProductForm)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_OpenProductSearch", &BM_OpenProductSearch)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_OpenProductChoice", &BM_OpenProductChoice)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_PreviousPrice", &BM_PreviousPrice)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_ChooserHistory", &BM_ChooserHistory)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_MergeTwoProducts", &BM_MergeTwoProducts)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("BM_DeleteAlone", &BM_DeleteAlone)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::productBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     gSource = benchdata::sourceFile("product bench", QUORVAN_BENCH_DEFAULT_DB);

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "Suites.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -350,8 +351,6 @@ void BM_LedgerYear(benchmark::State& state) {
 }
 
 // One run holds every round of the three reads.
-BENCHMARK(BM_MillionLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_LedgerYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The customer with the most deal headers in 2024: the heaviest ledger a user opens.
 qint64 busiestCustomer() {
@@ -372,9 +371,20 @@ void warmUp() {
     bareRead(s);
 }
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_MillionLines", &BM_MillionLines)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_LedgerYear", &BM_LedgerYear)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::queryBench(int argc, char** argv) {
+    registerBenchmarks();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

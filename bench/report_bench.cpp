@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
@@ -221,7 +222,7 @@ void registerAll() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::reportBench(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "common/balance/BalanceRules.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -103,7 +104,6 @@ void BM_Statement200Lines(benchmark::State& state) {
         if (doc.pageCount() != 14) state.SkipWithError("not 14 pages");
     }
 }
-BENCHMARK(BM_Statement200Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_BalanceBeforeOldestDeal(benchmark::State& state) {
     Prepared& p = prepared();
@@ -112,7 +112,6 @@ void BM_BalanceBeforeOldestDeal(benchmark::State& state) {
         benchmark::DoNotOptimize(
             balance::customerBalanceBeforeHeader(*p.dm.List_Transaction1, p.busiest, p.oldest));
 }
-BENCHMARK(BM_BalanceBeforeOldestDeal)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_BalanceBeforeMiddleDeal(benchmark::State& state) {
     Prepared& p = prepared();
@@ -121,7 +120,6 @@ void BM_BalanceBeforeMiddleDeal(benchmark::State& state) {
         benchmark::DoNotOptimize(
             balance::customerBalanceBeforeHeader(*p.dm.List_Transaction1, p.busiest, p.middle));
 }
-BENCHMARK(BM_BalanceBeforeMiddleDeal)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // Every header from the deal's date on, fetched and walked.
 void BM_BalanceBeforeOldestDealByRows(benchmark::State& state) {
@@ -150,10 +148,6 @@ void BM_BalanceBeforeOldestDealByRows(benchmark::State& state) {
         benchmark::DoNotOptimize(moved);
     }
 }
-BENCHMARK(BM_BalanceBeforeOldestDealByRows)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5);
 
 // Answers every question with Yes and runs no dialog.
 struct Yes : ui::Handler {
@@ -163,9 +157,30 @@ struct Yes : ui::Handler {
     int modal(QDialog*) override { return 0; }
 };
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_Statement200Lines", &BM_Statement200Lines)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_BalanceBeforeOldestDeal", &BM_BalanceBeforeOldestDeal)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_BalanceBeforeMiddleDeal", &BM_BalanceBeforeMiddleDeal)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("BM_BalanceBeforeOldestDealByRows",
+                                 &BM_BalanceBeforeOldestDealByRows)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::statementBench(int argc, char** argv) {
+    registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Yes yes;

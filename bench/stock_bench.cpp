@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "BenchData.h"
+#include "Suites.h"
 #include "books/BooksBalance.h"
 #include "books/DailyTrialBalance.h"
 #include "books/InventoryAdjustment.h"
@@ -221,7 +222,7 @@ void registerAll() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::stockBench(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

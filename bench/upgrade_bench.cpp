@@ -16,6 +16,7 @@
 
 #include "BenchData.h"
 #include "OlderData.h"
+#include "Suites.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "platform/db/DbError.h"
 
@@ -102,11 +103,18 @@ void BM_UpgradeOlderTenYearFile(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UpgradeOlderTenYearFile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// Registered when this suite is the one run, not when the program starts.
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("BM_UpgradeOlderTenYearFile", &BM_UpgradeOlderTenYearFile)
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1)
+        ->UseRealTime();
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int suites::upgradeBench(int argc, char** argv) {
+    registerBenchmarks();
     QCoreApplication app(argc, argv);
     return benchdata::run(argc, argv);
 }
