@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -504,6 +505,7 @@ void TDealManagement_f::NewDeal(int action) {
     const QString question = deals::newDealQuestion(a, loaded_ ? loaded_->cu_gubun : QString());
     if (!question.isEmpty() && !ui::confirm(question)) return;
     dealKinds.startNew(a);
+    const QScopedValueRollback<bool> own(ownAction_, true);
     deals::openDealForm(this, kTag, dealKinds, cu_no, SelectNO);
     refreshBalances();
     focusSearch();
@@ -512,6 +514,7 @@ void TDealManagement_f::NewDeal(int action) {
 void TDealManagement_f::ac_edtExecute() {
     if (!deals::mayEditChosenDeal(headerChosen())) return;
     click = QStringLiteral("grid");
+    const QScopedValueRollback<bool> own(ownAction_, true);
     deals::openDealForm(this, kTag, dealKinds, cu_no, SelectNO);
     refreshBalances();
     focusSearch();
@@ -520,6 +523,7 @@ void TDealManagement_f::ac_edtExecute() {
 void TDealManagement_f::ac_delExecute() {
     if (!deals::mayDeleteDeal()) return;
     const int no = selection.chosen() ? SelectNO : 0;
+    const QScopedValueRollback<bool> own(ownAction_, true);
     try {
         if (no != 0) deals::DealStore(dbmdl_f).deleteHeader(no);
         // The deleted header is no choice any more: an edit or a statement must not name it.

@@ -195,6 +195,9 @@ class TDealManagement_f : public QWidget,
     int detailRows_ = 0;                         // rows the chosen header's detail holds
     ListPeriod* dates_ = nullptr;
     bool shown_ = false;
+    // A deal this window itself enters, edits or deletes: it reads its grids once afterwards,
+    // not again on the notice that deals were stored.
+    bool ownAction_ = false;
     lookup::TargetRegistration<EmployeeTarget> employeeTag_;
 };
 

@@ -92,7 +92,7 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     // A deal stored by any window (an estimate handed over, an import, an invoice marking its
     // deals) moves the balances listed here and, for the customer shown, his ledger.
     new dealnotice::Listener(this, [this] {
-        if (!shown_) return;
+        if (!shown_ || ownAction_) return;
         refreshBalances();
         if (cu_no != 0) WriteContentsToGrid();
     });
