@@ -273,12 +273,6 @@ QString takeAccessOf(const QString& file, const QString& model) {
     return lines.join(u'\n');
 }
 
-// The settings file holds the database password: readable by its owner only. The copy was made
-// with the mode of the set's file; it is narrowed before it takes its place.
-bool ownerOnly(const QString& file) {
-    return ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR) == 0;
-}
-
 }  // namespace
 
 Restore::Restore(const QString& bakPath, const QString& targetFolder, const QString& iniPath)
@@ -390,7 +384,10 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         }
         if (!setIni.isEmpty()) {
             QString m = copyChecked(setIni, tmpIni);
-            if (m.isEmpty() && !ownerOnly(tmpIni))
+            // The settings file holds the database password: the copy, made with the mode of the
+            // set's file, is narrowed to its owner before it takes its place.
+            if (m.isEmpty() &&
+                !QFile::setPermissions(tmpIni, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
                 m = QStringLiteral("설정 파일 %1 읽기 권한을 바꾸지 못했습니다.")
                         .arg(text::withParticle(tmpIni, text::Particle::Object));
             if (!m.isEmpty()) {
