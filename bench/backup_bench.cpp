@@ -31,6 +31,7 @@
 #include "platform/db/ReadQuery.h"
 #include "platform/os/FileHash.h"
 
+namespace backup_bench {
 namespace {
 
 QString gSource;
@@ -266,8 +267,10 @@ void registerBenchmarks() {
         ->Iterations(1);
 }
 }  // namespace
+}  // namespace backup_bench
 
 int suites::backupBench(int argc, char** argv) {
+    using namespace backup_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -19,6 +19,7 @@
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 
+namespace batch_bench {
 namespace {
 
 QString gSource;
@@ -86,8 +87,10 @@ void registerBenchmarks() {
         ->Iterations(3);
 }
 }  // namespace
+}  // namespace batch_bench
 
 int suites::batchBench(int argc, char** argv) {
+    using namespace batch_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

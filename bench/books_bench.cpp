@@ -30,6 +30,7 @@
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 
+namespace books_bench {
 namespace {
 
 Tdbmdl_f* gDm = nullptr;
@@ -176,8 +177,10 @@ void registerAll() {
 }
 
 }  // namespace
+}  // namespace books_bench
 
 int suites::booksBench(int argc, char** argv) {
+    using namespace books_bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -35,6 +35,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 
+namespace bulk_bench {
 namespace {
 
 QString gSource;
@@ -252,8 +253,10 @@ void registerBenchmarks() {
         ->UseRealTime();
 }
 }  // namespace
+}  // namespace bulk_bench
 
 int suites::bulkBench(int argc, char** argv) {
+    using namespace bulk_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

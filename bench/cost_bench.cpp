@@ -28,6 +28,7 @@
 #include "reports/CostReport.h"
 #include "reports/CostReportRules.h"
 
+namespace cost_bench {
 namespace {
 
 Tdbmdl_f* gDm = nullptr;
@@ -196,8 +197,10 @@ void registerAll() {
 }
 
 }  // namespace
+}  // namespace cost_bench
 
 int suites::costBench(int argc, char** argv) {
+    using namespace cost_bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -36,6 +36,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 
+namespace customer_bench {
 namespace {
 
 QString gSource;
@@ -200,8 +201,10 @@ void registerBenchmarks() {
         ->Repetitions(3);
 }
 }  // namespace
+}  // namespace customer_bench
 
 int suites::customerBench(int argc, char** argv) {
+    using namespace customer_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

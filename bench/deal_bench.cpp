@@ -30,6 +30,7 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Script.h"
 
+namespace deal_bench {
 namespace {
 
 QString gSource;
@@ -282,8 +283,10 @@ void registerBenchmarks() {
 }
 
 }  // namespace
+}  // namespace deal_bench
 
 int suites::dealBench(int argc, char** argv) {
+    using namespace deal_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

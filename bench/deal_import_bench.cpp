@@ -22,6 +22,7 @@
 #include "platform/sheet/SheetReader.h"
 #include "statements/DealImport.h"
 
+namespace deal_import_bench {
 namespace {
 
 QString gSource;
@@ -172,8 +173,10 @@ void registerBenchmarks() {
         ->Repetitions(5);
 }
 }  // namespace
+}  // namespace deal_import_bench
 
 int suites::dealImportBench(int argc, char** argv) {
+    using namespace deal_import_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -21,6 +21,7 @@
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/ui/MessageBox.h"
 
+namespace einvoice_batch_bench {
 namespace {
 
 QString gSource;
@@ -148,8 +149,10 @@ void registerBenchmarks() {
         ->Repetitions(3);
 }
 }  // namespace
+}  // namespace einvoice_batch_bench
 
 int suites::einvoiceBatchBench(int argc, char** argv) {
+    using namespace einvoice_batch_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

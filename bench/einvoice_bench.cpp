@@ -27,6 +27,7 @@
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/ui/MessageBox.h"
 
+namespace einvoice_bench {
 namespace {
 
 QString gSource;
@@ -214,8 +215,10 @@ void registerBenchmarks() {
         ->Iterations(20);
 }
 }  // namespace
+}  // namespace einvoice_bench
 
 int suites::einvoiceBench(int argc, char** argv) {
+    using namespace einvoice_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -26,6 +26,7 @@
 #include "platform/db/ReadQuery.h"
 #include "platform/db/Script.h"
 
+namespace employee_bench {
 namespace {
 
 QString gSource;
@@ -132,8 +133,10 @@ void registerBenchmarks() {
         ->UseRealTime();
 }
 }  // namespace
+}  // namespace employee_bench
 
 int suites::employeeBench(int argc, char** argv) {
+    using namespace employee_bench;
     registerBenchmarks();
     QCoreApplication app(argc, argv);
     gSource = benchdata::sourceFile("employee bench", QUORVAN_BENCH_DEFAULT_DB);

@@ -22,6 +22,7 @@
 #include "platform/db/Script.h"
 #include "shell/datatools/DataErase.h"
 
+namespace erase_bench {
 namespace {
 
 QString gSource;
@@ -131,8 +132,10 @@ void registerBenchmarks() {
         ->Iterations(1);
 }
 }  // namespace
+}  // namespace erase_bench
 
 int suites::eraseBench(int argc, char** argv) {
+    using namespace erase_bench;
     registerBenchmarks();
     QCoreApplication app(argc, argv);
     gSource = benchdata::sourceFile("erase bench", QUORVAN_BENCH_DEFAULT_DB);

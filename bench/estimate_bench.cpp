@@ -23,6 +23,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 
+namespace estimate_bench {
 namespace {
 
 QString gSource;
@@ -218,8 +219,10 @@ void registerBenchmarks() {
         ->Repetitions(5);
 }
 }  // namespace
+}  // namespace estimate_bench
 
 int suites::estimateBench(int argc, char** argv) {
+    using namespace estimate_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -10,6 +10,7 @@
 #include "platform/sheet/GridExport.h"
 #include "platform/ui/GridData.h"
 
+namespace grid_bench {
 namespace {
 
 void design(ui::GridData& d) {
@@ -73,8 +74,10 @@ void registerBenchmarks() {
         ->Iterations(3);
 }
 }  // namespace
+}  // namespace grid_bench
 
 int suites::gridBench(int argc, char** argv) {
+    using namespace grid_bench;
     registerBenchmarks();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

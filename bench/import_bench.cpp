@@ -26,6 +26,7 @@
 #include "platform/sheet/CellSheet.h"
 #include "platform/sheet/SheetReader.h"
 
+namespace import_bench {
 namespace {
 
 QString gSource;
@@ -127,8 +128,10 @@ void registerBenchmarks() {
         ->Repetitions(5);
 }
 }  // namespace
+}  // namespace import_bench
 
 int suites::importBench(int argc, char** argv) {
+    using namespace import_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

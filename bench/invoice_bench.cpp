@@ -32,6 +32,7 @@
 #include "platform/db/ReadQuery.h"
 #include "platform/print/PrintOut.h"
 
+namespace invoice_bench {
 namespace {
 
 QString gSource;
@@ -390,8 +391,10 @@ void registerBenchmarks() {
         ->Iterations(20);
 }
 }  // namespace
+}  // namespace invoice_bench
 
 int suites::invoiceBench(int argc, char** argv) {
+    using namespace invoice_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -25,6 +25,7 @@
 #include "platform/db/Rows.h"
 #include "platform/ui/GridView.h"
 
+namespace invoice_list_bench {
 namespace {
 
 QString gSource;
@@ -185,8 +186,10 @@ void registerBenchmarks() {
         ->Iterations(20);
 }
 }  // namespace
+}  // namespace invoice_list_bench
 
 int suites::invoiceListBench(int argc, char** argv) {
+    using namespace invoice_list_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

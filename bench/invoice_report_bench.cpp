@@ -29,6 +29,7 @@
 #include "platform/ui/GridData.h"
 #include "reports/InvoiceReport.h"
 
+namespace invoice_report_bench {
 namespace {
 
 QString gYear;
@@ -87,8 +88,10 @@ bool prepareCopy(const QString& source, const QString& copy) {
 }
 
 }  // namespace
+}  // namespace invoice_report_bench
 
 int suites::invoiceReportBench(int argc, char** argv) {
+    using namespace invoice_report_bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

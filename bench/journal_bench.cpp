@@ -33,6 +33,7 @@
 #include "reports/InvoiceReport.h"
 #include "reports/JournalReport.h"
 
+namespace journal_bench {
 namespace {
 
 Tdbmdl_f* gDm = nullptr;
@@ -209,8 +210,10 @@ void registerAll() {
 }
 
 }  // namespace
+}  // namespace journal_bench
 
 int suites::journalBench(int argc, char** argv) {
+    using namespace journal_bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -42,6 +42,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 
+namespace ledger_bench {
 namespace {
 
 QString gSource;
@@ -428,8 +429,10 @@ void registerBenchmarks() {
         ->Repetitions(5);
 }
 }  // namespace
+}  // namespace ledger_bench
 
 int suites::ledgerBench(int argc, char** argv) {
+    using namespace ledger_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

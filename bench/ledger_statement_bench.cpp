@@ -26,6 +26,7 @@
 #include "statements/StatementIssue.h"
 #include "statements/myungse.h"
 
+namespace ledger_statement_bench {
 namespace {
 
 QString gSource;
@@ -227,8 +228,10 @@ void registerBenchmarks() {
         ->UseRealTime();
 }
 }  // namespace
+}  // namespace ledger_statement_bench
 
 int suites::ledgerStatementBench(int argc, char** argv) {
+    using namespace ledger_statement_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

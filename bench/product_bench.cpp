@@ -31,6 +31,7 @@
 #include "platform/db/Script.h"
 #include "platform/ui/GridView.h"
 
+namespace product_bench {
 namespace {
 
 QString gSource;
@@ -265,8 +266,10 @@ void registerBenchmarks() {
         ->Repetitions(3);
 }
 }  // namespace
+}  // namespace product_bench
 
 int suites::productBench(int argc, char** argv) {
+    using namespace product_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

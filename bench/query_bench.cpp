@@ -37,6 +37,7 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
+namespace query_bench {
 namespace {
 
 using namespace Firebird;
@@ -382,8 +383,10 @@ void registerBenchmarks() {
         ->UseRealTime();
 }
 }  // namespace
+}  // namespace query_bench
 
 int suites::queryBench(int argc, char** argv) {
+    using namespace query_bench;
     registerBenchmarks();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

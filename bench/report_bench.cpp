@@ -36,6 +36,7 @@
 #include "reports/MonthlyTotalsReport.h"
 #include "reports/PriceChangeReport.h"
 
+namespace report_bench {
 namespace {
 
 Tdbmdl_f* gDm = nullptr;
@@ -221,8 +222,10 @@ void registerAll() {
 }
 
 }  // namespace
+}  // namespace report_bench
 
 int suites::reportBench(int argc, char** argv) {
+    using namespace report_bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -20,6 +20,7 @@
 #include "statements/StatementDocument.h"
 #include "statements/StatementPage.h"
 
+namespace statement_bench {
 namespace {
 
 QString gSource;
@@ -178,8 +179,10 @@ void registerBenchmarks() {
         ->Repetitions(5);
 }
 }  // namespace
+}  // namespace statement_bench
 
 int suites::statementBench(int argc, char** argv) {
+    using namespace statement_bench;
     registerBenchmarks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

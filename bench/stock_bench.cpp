@@ -34,6 +34,7 @@
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 
+namespace stock_bench {
 namespace {
 
 Tdbmdl_f* gDm = nullptr;
@@ -221,8 +222,10 @@ void registerAll() {
 }
 
 }  // namespace
+}  // namespace stock_bench
 
 int suites::stockBench(int argc, char** argv) {
+    using namespace stock_bench;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -20,6 +20,7 @@
 #include "companions/upgrade/UpgradeRun.h"
 #include "platform/db/DbError.h"
 
+namespace upgrade_bench {
 namespace {
 
 // The processor time of the whole process, the engine's threads included: on a machine that
@@ -112,8 +113,10 @@ void registerBenchmarks() {
         ->UseRealTime();
 }
 }  // namespace
+}  // namespace upgrade_bench
 
 int suites::upgradeBench(int argc, char** argv) {
+    using namespace upgrade_bench;
     registerBenchmarks();
     QCoreApplication app(argc, argv);
     return benchdata::run(argc, argv);

@@ -24,7 +24,7 @@
 TAccountTitleFind_f* AccountTitleFind_f = nullptr;
 
 namespace {
-const QString kLayoutName = QStringLiteral("AccountTitleFind");
+const QString kAccountTitleFindLayout = QStringLiteral("AccountTitleFind");
 }
 
 namespace books {
@@ -72,7 +72,7 @@ TAccountTitleFind_f::TAccountTitleFind_f(QWidget* parent) : FindWindow(parent) {
     colCode = shown(g, "afGrid1TV1code", QStringLiteral("코드"), 70);
     colGwamok = shown(g, "afGrid1TV1gwamok", QStringLiteral("항목"), 160);
     colWon = books::wonColumn(g, "afGrid1TV1WON", QStringLiteral("기초금액"));
-    addList(v, afGrid1, kLayoutName);
+    addList(v, afGrid1, kAccountTitleFindLayout);
 
     connect(acNew, &QPushButton::clicked, this, &TAccountTitleFind_f::acNewExecute);
     finddialog::wire(
@@ -85,7 +85,7 @@ TAccountTitleFind_f::~TAccountTitleFind_f() {
 }
 
 void TAccountTitleFind_f::FormShow() {
-    if (main_f) gridlayout::restoreAtShow(afGrid1, kLayoutName, main_f->EditedGrid);
+    if (main_f) gridlayout::restoreAtShow(afGrid1, kAccountTitleFindLayout, main_f->EditedGrid);
     cmb_find->setCurrentIndex(0);
     // The caller hands over what its item box holds, often a word typed before any item was
     // chosen. A picker that opened empty over existing items would look as if there were none:

@@ -41,7 +41,7 @@ TBooks_f* Books_f = nullptr;
 TBooksDeleteMSG_f* BooksDeleteMSG_f = nullptr;
 
 namespace {
-const QString kLayoutName = QStringLiteral("Books");
+const QString kBooksLayout = QStringLiteral("Books");
 }
 
 TBooks_f::TBooks_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
@@ -102,7 +102,7 @@ TBooks_f::TBooks_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
     // A group's sum below zero in red, as the footer shows the total.
     boGrid1->treeView()->setItemDelegateForColumn(colPrBalance,
                                                   new books::GroupSumDelegate(boGrid1, this));
-    listMenu(boGrid1, kLayoutName);
+    listMenu(boGrid1, kBooksLayout);
 
     auto* panel = new QWidget(split);
     auto* side = new QHBoxLayout(panel);
@@ -154,7 +154,7 @@ TBooks_f::~TBooks_f() {
 }
 
 void TBooks_f::FormShow() {
-    if (main_f) gridlayout::restoreAtShow(boGrid1, kLayoutName, main_f->EditedGrid);
+    if (main_f) gridlayout::restoreAtShow(boGrid1, kBooksLayout, main_f->EditedGrid);
     iporsu = QStringLiteral("i");
     edt_find->clear();
     cmb_find->setCurrentIndex(

@@ -27,7 +27,7 @@
 TBooksFind_f* BooksFind_f = nullptr;
 
 namespace {
-const QString kLayoutName = QStringLiteral("BooksFind");
+const QString kBooksFindLayout = QStringLiteral("BooksFind");
 }
 
 TBooksFind_f::TBooksFind_f(QWidget* parent) : FindWindow(parent) {
@@ -49,7 +49,7 @@ TBooksFind_f::TBooksFind_f(QWidget* parent) : FindWindow(parent) {
     colType = shown(g, "bfGrid1TV1TYPE", QStringLiteral("장부구분"), 70);
     colPrBalance = books::wonColumn(g, "bfGrid1TV1PRBALANCE", QStringLiteral("현잔액"));
     colMemo = shown(g, "bfGrid1TV1MEMO", QStringLiteral("메모"), 140);
-    addList(v, bfGrid1, kLayoutName);
+    addList(v, bfGrid1, kBooksFindLayout);
 
     connect(acNew, &QPushButton::clicked, this, &TBooksFind_f::acNewExecute);
     finddialog::wire(
@@ -62,7 +62,7 @@ TBooksFind_f::~TBooksFind_f() {
 }
 
 void TBooksFind_f::FormShow() {
-    if (main_f) gridlayout::restoreAtShow(bfGrid1, kLayoutName, main_f->EditedGrid);
+    if (main_f) gridlayout::restoreAtShow(bfGrid1, kBooksFindLayout, main_f->EditedGrid);
     cmb_find->setCurrentIndex(0);
     FindPart();
 }

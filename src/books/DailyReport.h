@@ -62,6 +62,8 @@ struct DailyFigures {
 // sales and notes receivable; payments and expenses on cash, bank, credit card and notes payable.
 inline constexpr std::array<char, 4> kInTypes = {'1', '2', '3', '5'};
 inline constexpr std::array<char, 4> kOutTypes = {'1', '2', '4', '6'};
+// The captions of those rows, in UTF-8.
+inline constexpr const char* kTypeRows[4] = {"현금", "통장", "카드", "어음"};
 
 // Runs the nine stages; `step` after each. A database error ends it with the stages done so far
 // in `figures`.

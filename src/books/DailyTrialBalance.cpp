@@ -26,7 +26,7 @@ TDailyTrialBalance_f* DailyTrialBalance_f = nullptr;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kDailyDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // The deal kinds in the order of their lines and the numbers of their fields.
 struct DealLine {
@@ -37,7 +37,6 @@ struct DealLine {
 constexpr DealLine kDealLines[] = {
     {'A', 9, "매출"},  {'B', 11, "매입"}, {'D', 10, "반품입고"}, {'C', 12, "반품출고"},
     {'E', 13, "수금"}, {'F', 15, "지불"}, {'G', 14, "수금할인"}, {'H', 16, "지불할인"}};
-const char* const kTypeRows[4] = {"현금", "통장", "카드", "어음"};
 
 }  // namespace
 
@@ -184,7 +183,7 @@ TDailyTrialBalance_f::TDailyTrialBalance_f(QWidget* parent) : QWidget(parent) {
                             i == 2 || i == 5 ? 1 : 2, Qt::AlignCenter);
         for (int row = 0; row < 4; ++row) {
             const int r = row + 1;
-            grid->addWidget(label(g, QString::fromUtf8(kTypeRows[row])), r, 0);
+            grid->addWidget(label(g, QString::fromUtf8(books::kTypeRows[row])), r, 0);
             const int e = 19 + row, i = 27 + row, f = 23 + row, j = 31 + row;
             grid->addWidget(makeField(g, QStringLiteral("edt_c%1").arg(e)), r, 1);
             grid->addWidget(makeField(g, QStringLiteral("ced_%1").arg(e)), r, 2);
@@ -270,8 +269,8 @@ void TDailyTrialBalance_f::setMoney(const QString& name, double v) {
 }
 
 void TDailyTrialBalance_f::ac_viewExecute() {
-    const QString start = startdate->date().toString(kDateFormat);
-    const QString end = enddate->date().toString(kDateFormat);
+    const QString start = startdate->date().toString(kDailyDateFormat);
+    const QString end = enddate->date().toString(kDailyDateFormat);
     {
         TGaugeScope gauge(9);
         try {
@@ -341,7 +340,7 @@ void TDailyTrialBalance_f::ac_printExecute() {
     // The print takes the figures as the fields show them; it queries nothing.
     QStringList names;
     for (QLabel* l : bookNames_) names << l->text();
-    const TDailyTrialBalance_p_f form(figures_, names, startdate->date().toString(kDateFormat),
-                                      enddate->date().toString(kDateFormat));
+    const TDailyTrialBalance_p_f form(figures_, names, startdate->date().toString(kDailyDateFormat),
+                                      enddate->date().toString(kDailyDateFormat));
     form.preview(this);
 }

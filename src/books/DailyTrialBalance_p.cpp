@@ -6,8 +6,6 @@
 
 namespace {
 
-const char* const kTypeRows[4] = {"현금", "통장", "카드", "어음"};
-
 class Page {
   public:
     explicit Page(print::PrintBand& band) : band_(band) {
@@ -167,7 +165,7 @@ print::PrintedDocument TDailyTrialBalance_p_f::document(const QPageLayout& page)
         p.text(rx + 10 + i * 22, ry, 22, QString::fromUtf8(heads[i]), true, false, 5, 7);
     ry += 5;
     for (int row = 0; row < 4; ++row) {
-        p.text(rx, ry, 10, QString::fromUtf8(kTypeRows[row]));
+        p.text(rx, ry, 10, QString::fromUtf8(books::kTypeRows[row]));
         const books::CountAmount* cells[4] = {&f_.collection[row], &f_.incomeByType[row],
                                               &f_.payment[row], &f_.expenseByType[row]};
         const double cols[4] = {0, 1, 3, 4};

@@ -43,7 +43,7 @@
 TExpenseManagement_f* ExpenseManagement_f = nullptr;
 
 namespace {
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kExpenseDateFormat = QStringLiteral("yyyy-MM-dd");
 
 using books::wonColumn;
 }  // namespace
@@ -344,7 +344,7 @@ void TExpenseManagement_f::ListBookRows() {
 
     const QDateTime now =
         programState().nowdate.isValid() ? programState().nowdate : QDateTime::currentDateTime();
-    const books::CashTotals t = books::totalsOf(rows_, now.date().toString(kDateFormat));
+    const books::CashTotals t = books::totalsOf(rows_, now.date().toString(kExpenseDateFormat));
     ui::GridData& s = sumGrid1->data();
     s.beginUpdate();
     s.setRecordCount(0);

@@ -26,8 +26,8 @@
 TPresentBalance_f* PresentBalance_f = nullptr;
 
 namespace {
-const QString kStartTag = QStringLiteral("PresentBalanceStart");
-const QString kEndTag = QStringLiteral("PresentBalanceEnd");
+const QString kBalanceStartTag = QStringLiteral("PresentBalanceStart");
+const QString kBalanceEndTag = QStringLiteral("PresentBalanceEnd");
 }  // namespace
 
 using books::StatusColumnKind;
@@ -35,8 +35,8 @@ using books::StatusColumnKind;
 TPresentBalance_f::TPresentBalance_f(QWidget* parent)
     : books::StatusWindow(QStringLiteral("거래처별 잔액"), QStringLiteral("PresentBalance"),
                           QStringLiteral("잔액 여부"), books::balanceFilterItems(), parent),
-      startTag_(kStartTag, &startEnd_),
-      endTag_(kEndTag, &endEnd_) {
+      startTag_(kBalanceStartTag, &startEnd_),
+      endTag_(kBalanceEndTag, &endEnd_) {
     setObjectName(QStringLiteral("PresentBalance_f"));
     PresentBalance_f = this;
 
@@ -47,9 +47,9 @@ TPresentBalance_f::TPresentBalance_f(QWidget* parent)
     lab_notice = new QLabel(QStringLiteral("적정잔액 대비 과부족한 잔액 입니다."), notes);
     lab_notice->setObjectName(QStringLiteral("lab_notice"));
     nv->addWidget(lab_notice);
-    group_customer = addRangeGroup("group_customer", QStringLiteral("거래처"), "startcustomer",
-                                   "endcustomer", startcustomer, endcustomer,
-                                   {QStringLiteral("TCustomerFind_f"), kStartTag, kEndTag});
+    group_customer = addRangeGroup(
+        "group_customer", QStringLiteral("거래처"), "startcustomer", "endcustomer", startcustomer,
+        endcustomer, {QStringLiteral("TCustomerFind_f"), kBalanceStartTag, kBalanceEndTag});
     // The notes, 잔액 여부, 거래처, 기간 and 조회 from the left.
     filterBar()->insertWidget(0, notes);
     filterBar()->insertWidget(3, group_customer);

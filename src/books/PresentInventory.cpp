@@ -26,8 +26,8 @@
 TPresentInventory_f* PresentInventory_f = nullptr;
 
 namespace {
-const QString kStartTag = QStringLiteral("PresentInventoryStart");
-const QString kEndTag = QStringLiteral("PresentInventoryEnd");
+const QString kInventoryStartTag = QStringLiteral("PresentInventoryStart");
+const QString kInventoryEndTag = QStringLiteral("PresentInventoryEnd");
 }  // namespace
 
 using books::StatusColumnKind;
@@ -35,8 +35,8 @@ using books::StatusColumnKind;
 TPresentInventory_f::TPresentInventory_f(QWidget* parent)
     : books::StatusWindow(QStringLiteral("품목별 재고"), QStringLiteral("PresentInventory"),
                           QStringLiteral("재고 여부"), books::stockFilterItems(), parent),
-      startTag_(kStartTag, &startEnd_),
-      endTag_(kEndTag, &endEnd_) {
+      startTag_(kInventoryStartTag, &startEnd_),
+      endTag_(kInventoryEndTag, &endEnd_) {
     setObjectName(QStringLiteral("PresentInventory_f"));
     PresentInventory_f = this;
 
@@ -50,9 +50,9 @@ TPresentInventory_f::TPresentInventory_f(QWidget* parent)
     cmb_cost->addItems({QStringLiteral("등록단가"), QStringLiteral("이동평균법")});
     cmb_cost->installEventFilter(this);
     gc->addWidget(cmb_cost);
-    group_product = addRangeGroup("group_product", QStringLiteral("품목"), "startproduct",
-                                  "endproduct", startproduct, endproduct,
-                                  {QStringLiteral("TProductFind_f"), kStartTag, kEndTag});
+    group_product = addRangeGroup(
+        "group_product", QStringLiteral("품목"), "startproduct", "endproduct", startproduct,
+        endproduct, {QStringLiteral("TProductFind_f"), kInventoryStartTag, kInventoryEndTag});
     filterBar()->insertWidget(1, group_cost);
     filterBar()->insertWidget(3, group_product);
     connect(cmb_cost, &QComboBox::currentIndexChanged, this, &TPresentInventory_f::clearRows);

@@ -20,7 +20,7 @@ const QStringList& detailCaptions() {
     return c;
 }
 
-const QStringList& summaryCaptions() {
+const QStringList& ledgerSummaryCaptions() {
     static const QStringList c = {"거래일자", "구분", "적요", "거래액", "결제액", "잔액", "메모"};
     return c;
 }
@@ -62,9 +62,10 @@ void writeLedgerWorkbook(const QString& path, LedgerWorkbookKind kind,
         w.titleRows(QStringLiteral("거래장"), title.start, title.end);
         w.note(at(4), A,
                QStringLiteral("거래처 : [") + title.cu_code + QStringLiteral("]") + title.cu_nick);
-        const QStringList& captions = kind == LedgerWorkbookKind::Detail    ? detailCaptions()
-                                      : kind == LedgerWorkbookKind::Summary ? summaryCaptions()
-                                                                            : linesCaptions();
+        const QStringList& captions = kind == LedgerWorkbookKind::Detail ? detailCaptions()
+                                      : kind == LedgerWorkbookKind::Summary
+                                          ? ledgerSummaryCaptions()
+                                          : linesCaptions();
         w.captions(at(5), captions);
 
         int row = 5;

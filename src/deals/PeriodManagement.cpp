@@ -56,7 +56,7 @@ namespace {
 
 const QString kTag = QStringLiteral("PeriodManagement");
 const QString kLayoutVi = QStringLiteral("PeriodManagementvi");
-const double kEmpty = std::numeric_limits<double>::quiet_NaN();
+const double kEmptyCell = std::numeric_limits<double>::quiet_NaN();
 // The pages grow to this many times pageRows. A page's fetched rows and headers are held beside
 // the grid until it has taken them, at the grid's largest at the end of ten years: 8,000
 // headers a page keep that to a few megabytes, and ten years still take under a hundred reads.
@@ -472,10 +472,12 @@ void TPeriodManagement_f::fillTotals(bool counted) {
     s.setRecordCount(0);
     int r = s.appendRecord();
     s.setText(r, sumBlank, deals::periodTotalsLabels()[0]);
-    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, counted ? totals_.counts[i] : kEmpty);
+    for (int i = 0; i < 8; ++i)
+        s.setNumber(r, sumFirst + i, counted ? totals_.counts[i] : kEmptyCell);
     r = s.appendRecord();
     s.setText(r, sumBlank, deals::periodTotalsLabels()[1]);
-    for (int i = 0; i < 8; ++i) s.setNumber(r, sumFirst + i, counted ? totals_.sums[i] : kEmpty);
+    for (int i = 0; i < 8; ++i)
+        s.setNumber(r, sumFirst + i, counted ? totals_.sums[i] : kEmptyCell);
     s.endUpdate();
 }
 
@@ -521,8 +523,8 @@ void TPeriodManagement_f::fillRows(const deals::PeriodList& from, bool replace) 
         g.setText(r, viDacode, p.dacode);
         g.setText(r, viDaname, p.daname);
         g.setText(r, viJukyo, h.detail);
-        g.setNumber(r, viIpchul, k && goods ? h.salesum : kEmpty);
-        g.setNumber(r, viSuji, k && !goods ? h.salesum : kEmpty);
+        g.setNumber(r, viIpchul, k && goods ? h.salesum : kEmptyCell);
+        g.setNumber(r, viSuji, k && !goods ? h.salesum : kEmptyCell);
         g.setText(r, viMemo, h.memo);
         g.setNumber(r, viNo, h.cs_no);
         g.setText(r, viGbcode, kindText(h.kind));

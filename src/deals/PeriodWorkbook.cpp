@@ -13,7 +13,7 @@ namespace {
 
 using namespace wbcol;
 
-const QStringList& summaryCaptions() {
+const QStringList& periodSummaryCaptions() {
     static const QStringList c = {"거래일자", "구분", "코드",   "거래처명", "코드",
                                   "사원명",   "적요", "거래액", "결제액",   "메모"};
     return c;
@@ -58,8 +58,8 @@ void writePeriodWorkbook(const QString& path, LedgerWorkbookKind kind, const QSt
         w.titleRows(kind == LedgerWorkbookKind::Summary ? QStringLiteral("거래장")
                                                         : QStringLiteral("기간별 거래장"),
                     start, end);
-        w.captions(at(4),
-                   kind == LedgerWorkbookKind::Summary ? summaryCaptions() : rowCaptions(kind));
+        w.captions(at(4), kind == LedgerWorkbookKind::Summary ? periodSummaryCaptions()
+                                                              : rowCaptions(kind));
         int row = 4;
         for (size_t i = 0; i < n; ++i) {
             const LedgerHeader& h = list.headers[i];

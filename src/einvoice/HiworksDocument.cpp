@@ -18,7 +18,7 @@ QString escaped(const QString& value) {
     return v;
 }
 
-class Writer {
+class HiworksWriter {
   public:
     void add(const char* name, const QString& value, const QString& field = QString()) {
         const QString label = field.isEmpty() ? QString::fromLatin1(name) : field;
@@ -82,7 +82,7 @@ QString arrangeSides(Trade trade, const Party& own, const Party& counter, Side& 
 
 // The invoice's kind and its number in the month's book, for the single and the batch invoice.
 template <class Invoice>
-void kindAndNumber(Writer& w, const Invoice& inv, const QString& sendtype) {
+void kindAndNumber(HiworksWriter& w, const Invoice& inv, const QString& sendtype) {
     w.add("kind", inv.exempt || inv.zeroRated ? QStringLiteral("B") : QStringLiteral("A"));
     w.add("d_type", inv.exempt ? QStringLiteral("B") : QStringLiteral("A"));
     w.add("sendtype", sendtype);
@@ -90,7 +90,7 @@ void kindAndNumber(Writer& w, const Invoice& inv, const QString& sendtype) {
     w.add("serial", inv.bun2.trimmed(), QStringLiteral("일련번호"));
 }
 
-void party(Writer& w, const Side& s, bool supplier, bool exempt) {
+void party(HiworksWriter& w, const Side& s, bool supplier, bool exempt) {
     const Party& p = s.party;
     auto n = [&](const char* base) { return QByteArray(supplier ? "s_" : "r_") + base; };
     w.open("service_info_array");
@@ -134,7 +134,7 @@ QByteArray hiworksDocument(const ElectronicInvoice& inv) {
         first = contact(0);
     }
 
-    Writer w;
+    HiworksWriter w;
     w.open("HiworksBillData");
     party(w, supplier, true, inv.exempt);
     party(w, recipient, false, inv.exempt);
@@ -191,7 +191,7 @@ QByteArray hiworksBatchDocument(const BatchInvoice& inv) {
     const double price = inv.exempt ? inv.total : inv.supply;
     const QString priceField = inv.exempt ? QStringLiteral("합계") : QStringLiteral("공급가액");
 
-    Writer w;
+    HiworksWriter w;
     w.open("HiworksBillData");
     party(w, supplier, true, false);
     party(w, recipient, false, false);

@@ -11,7 +11,7 @@ const QString kOpen = QStringLiteral("<TaxInvoice.");
 const QString kClose = QStringLiteral("</TaxInvoice.");
 const QString kCrLf = QStringLiteral("\r\n");
 
-class Writer {
+class SmileEdiWriter {
   public:
     void add(const char* name, const QString& value, const QString& field = QString()) {
         const QString label = field.isEmpty() ? QString::fromLatin1(name) : field;
@@ -73,7 +73,7 @@ QString kindCode(RecipientKind k) {
 
 // The business's own block, as supplier on a sale (S_) or as recipient on a purchase (R_), with
 // its SmileEDI user and the contact sent for it.
-void addOwnParty(Writer& w, bool supplier, const Party& own, const QString& compnum,
+void addOwnParty(SmileEdiWriter& w, bool supplier, const Party& own, const QString& compnum,
                  const QString& userid, const Contact& contact) {
     const QByteArray prefix = supplier ? "S_" : "R_";
     const QString who = supplier ? QStringLiteral("공급자 ") : QStringLiteral("공급받는자 ");
@@ -94,7 +94,8 @@ void addOwnParty(Writer& w, bool supplier, const Party& own, const QString& comp
 }
 
 // On a purchase the business itself receives, with no contacts taken from the form.
-void addOwnAsRecipient(Writer& w, const Party& own, const QString& compnum, const QString& userid) {
+void addOwnAsRecipient(SmileEdiWriter& w, const Party& own, const QString& compnum,
+                       const QString& userid) {
     const QString manual = QStringLiteral("수기입력");
     addOwnParty(w, false, own, compnum, userid, Contact{QString(), manual, QString()});
     w.add("R_a_name2", QString());
@@ -116,7 +117,7 @@ SmileEdiDocument smileEdiDocument(const ElectronicInvoice& inv, const QString& c
     const Party& own = inv.own;
     const Party& cp = inv.counter;
 
-    Writer w;
+    SmileEdiWriter w;
     w.begin(sale);
     if (inv.exempt || inv.kindChosen) w.docType(inv.exempt, inv.zeroRated);
     w.add("AmendmentStatusCode", QString());
@@ -205,7 +206,7 @@ SmileEdiDocument smileEdiBatchDocument(const BatchInvoice& inv, const QString& c
     const Party& own = inv.own;
     const Party& cp = inv.counter;
 
-    Writer w;
+    SmileEdiWriter w;
     w.begin(sale);
     w.docType(inv.exempt, inv.zeroRated);
     w.add("AmendmentStatusCode", QString());

@@ -8,8 +8,6 @@ namespace {
 
 const QColor kRed(200, 0, 0);
 const QColor kNavy(0, 0, 128);
-// What print::renderPage leaves free on each side of a text's rectangle.
-constexpr double kTextPaddingMm = 0.8;
 
 // The supplier's copy between these rows; the recipient's copy between 153.7 and 264.9. Its
 // elements are mapped from the supplier's copy by the stretch between the two frames, which
@@ -234,7 +232,7 @@ void addCopy(InvoiceFormDrawing& out, InvoiceKind kind, int copy) {
            Qt::AlignRight | Qt::AlignVCenter);
 }
 
-InvoiceFormDrawing build(InvoiceKind kind) {
+InvoiceFormDrawing buildDrawing(InvoiceKind kind) {
     InvoiceFormDrawing d;
     addCopy(d, kind, 2);
     addCopy(d, kind, 1);
@@ -245,8 +243,8 @@ InvoiceFormDrawing build(InvoiceKind kind) {
 }  // namespace
 
 const InvoiceFormDrawing& invoiceFormDrawing(InvoiceKind kind) {
-    static const InvoiceFormDrawing tax = build(InvoiceKind::Tax);
-    static const InvoiceFormDrawing exempt = build(InvoiceKind::Exempt);
+    static const InvoiceFormDrawing tax = buildDrawing(InvoiceKind::Tax);
+    static const InvoiceFormDrawing exempt = buildDrawing(InvoiceKind::Exempt);
     return kind == InvoiceKind::Tax ? tax : exempt;
 }
 
@@ -288,7 +286,7 @@ print::PrintedPage composeInvoicePage(const InvoicePrintModel& source, const QPa
             const CellGeometry cell{t.box, t.pt, t.bold, t.align};
             print::DrawOp op;
             op.kind = print::DrawOp::Kind::Text;
-            op.rect = onPage(t.box.adjusted(-kTextPaddingMm, 0, kTextPaddingMm, 0));
+            op.rect = onPage(t.box.adjusted(-print::kTextPaddingMm, 0, print::kTextPaddingMm, 0));
             op.text = t.text;
             op.font = fittedCellFont(cell, widest);
             op.alignment = t.align;

@@ -9,11 +9,9 @@ namespace invoices {
 
 namespace {
 
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentre = Qt::AlignCenter;
-// What print::renderPage leaves free on each side of a text's rectangle.
-constexpr double kTextPaddingMm = 0.8;
+constexpr Qt::Alignment kAlignLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kAlignRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kAlignCentre = Qt::AlignCenter;
 
 // The tops of the four item lines in each copy.
 constexpr double kLineTop[2][4] = {{82.5, 90.0, 97.4, 104.8}, {226.7, 233.9, 241.0, 248.7}};
@@ -22,25 +20,25 @@ QString named(const QString& pattern, int copy) {
     return QString(pattern).replace(QStringLiteral("{c}"), QString::number(copy));
 }
 
-QHash<QString, CellGeometry> build(InvoiceKind kind) {
+QHash<QString, CellGeometry> buildCells(InvoiceKind kind) {
     const bool tax = kind == InvoiceKind::Tax;
     QHash<QString, CellGeometry> g;
     for (int c : {2, 1}) {
         const int i = c == 2 ? 0 : 1;  // 0 the supplier's copy above
         auto put = [&](const QString& name, double x, double y, double w, double h, double pt = 9,
-                       bool bold = false, Qt::Alignment align = kLeft) {
+                       bool bold = false, Qt::Alignment align = kAlignLeft) {
             g.insert(name, CellGeometry{QRectF(x, y, w, h), pt, bold, align});
         };
         // One cell of both copies: y above and below.
         auto cell = [&](const char* pattern, double x, double y2, double y1, double w, double h,
-                        double pt = 9, bool bold = false, Qt::Alignment align = kLeft) {
+                        double pt = 9, bool bold = false, Qt::Alignment align = kAlignLeft) {
             put(named(QString::fromLatin1(pattern), c), x, i == 0 ? y2 : y1, w, h, pt, bold, align);
         };
         const double serialX[] = {120.4, 126.7, 138.6, 145.0, 150.8, 157.2};
         for (int k = 0; k < 6; ++k)
             put(QStringLiteral("QRLabelBun%1_%2").arg(c).arg(k + 1), serialX[k],
                 i == 0 ? 20.9 : 164.6, 1.9, 3.4);
-        cell("QRLabelNo{c}", 30.7, 27.3, 170.9, 52.1, 5.6, 14.25, true, kCentre);
+        cell("QRLabelNo{c}", 30.7, 27.3, 170.9, 52.1, 5.6, 14.25, true, kAlignCentre);
         cell("QRLabelCompany{c}_1", 30.2, 34.4, 178.3, 25.9, 6.6);
         cell("QRLabelBoss{c}1", 63.0, 36.2, 179.9, 20.4, 3.4);
         cell("QRLabelAddr{c}1", 30.2, 42.3, 185.7, 53.2, 3.4);
@@ -61,22 +59,22 @@ QHash<QString, CellGeometry> build(InvoiceKind kind) {
 
         const double amountRow = i == 0 ? 68.8 : 212.7;
         put(named(QStringLiteral("QRLabelDate{c}_Year"), c), 10.8, amountRow, 4.5, 3.7, 9.75, true,
-            kCentre);
+            kAlignCentre);
         put(named(QStringLiteral("QRLabelDate{c}_Month"), c), 17.5, amountRow, 5.6, 3.7, 9.75, true,
-            kCentre);
+            kAlignCentre);
         put(named(QStringLiteral("QRLabelDate{c}_Day"), c), 23.8, amountRow, 5.6, 3.7, 9.75, true,
-            kCentre);
+            kAlignCentre);
         put(named(QStringLiteral("QRLabelEmpty{c}"), c), 31.5, amountRow, 5.3, 3.7, 9.75, true,
-            kCentre);
+            kAlignCentre);
         const double priceX[] = {39.4, 44.2, 49.5, 54.2, 59.0, 64.0, 69.3, 74.1, 79.1, 84.1};
         for (int k = 0; k < 10; ++k)
             put(QStringLiteral("QRLabelPrice%1_%2").arg(c).arg(k), priceX[k], amountRow, 3.4, 3.7,
-                9.75, true, kCentre);
+                9.75, true, kAlignCentre);
         if (tax) {
             const double taxX[] = {89.2, 93.9, 99.0, 103.7, 108.7, 113.5, 118.5, 123.3, 128.3};
             for (int k = 0; k < 9; ++k)
                 put(QStringLiteral("QRLabelTax%1_%2").arg(c).arg(k), taxX[k], amountRow, 3.4, 3.7,
-                    9.75, true, kCentre);
+                    9.75, true, kAlignCentre);
             put(c == 2 ? QStringLiteral("QRMemo1") : QStringLiteral("QRMemo2"), 133.3,
                 i == 0 ? 62.2 : 206.1, 25.7, 13.0);
         } else {
@@ -90,34 +88,35 @@ QHash<QString, CellGeometry> build(InvoiceKind kind) {
                             Qt::Alignment align) {
                 put(named(QString::fromLatin1(pattern), c).arg(n), x, top, w, h, 9, false, align);
             };
-            line("QRLabelMonth{c}_%1", 10.3, y, 4.0, 3.4, kCentre);
-            line("QRLabelDay{c}_%1", 15.1, y, 4.0, 3.4, kCentre);
-            line("QRLabelGood{c}_%1", 20.4, y - 1.1, 34.1, 6.3, kLeft);
-            line("QRLabelType{c}_%1", 56.1, y - 1.1, 11.4, 6.3, kLeft);
-            line("QRLabelCount{c}_%1", 69.1, y, 10.6, 4.0, kRight);
+            line("QRLabelMonth{c}_%1", 10.3, y, 4.0, 3.4, kAlignCentre);
+            line("QRLabelDay{c}_%1", 15.1, y, 4.0, 3.4, kAlignCentre);
+            line("QRLabelGood{c}_%1", 20.4, y - 1.1, 34.1, 6.3, kAlignLeft);
+            line("QRLabelType{c}_%1", 56.1, y - 1.1, 11.4, 6.3, kAlignLeft);
+            line("QRLabelCount{c}_%1", 69.1, y, 10.6, 4.0, kAlignRight);
             const QString memo = QStringLiteral("QRLabelMemo%1").arg(c == 2 ? 6 + n : 2 + n);
             if (tax) {
-                line("QRLabelOne_Price{c}_%1", 81.8, y, 16.9, 4.0, kRight);
-                line("QRLabelAmount{c}_%1", 100.5, y, 27.5, 4.0, kRight);
+                line("QRLabelOne_Price{c}_%1", 81.8, y, 16.9, 4.0, kAlignRight);
+                line("QRLabelAmount{c}_%1", 100.5, y, 27.5, 4.0, kAlignRight);
                 put(QStringLiteral("QRLabelTax%1_%2").arg(c == 2 ? 4 : 3).arg(n), 129.9, y, 18.8,
-                    4.0, 9, false, kRight);
+                    4.0, 9, false, kAlignRight);
                 put(memo, 150.5, y - 1.1, 9.3, 6.3);
             } else {
-                line("QRLabelOne_Price{c}_%1", 80.7, y, 18.3, 4.0, kRight);
-                line("QRLabelAmount{c}_%1", 102.4, y, 24.9, 4.0, kRight);
+                line("QRLabelOne_Price{c}_%1", 80.7, y, 18.3, 4.0, kAlignRight);
+                line("QRLabelAmount{c}_%1", 102.4, y, 24.9, 4.0, kAlignRight);
                 put(memo, 129.4, y - 1.1, 30.2, 6.3);
             }
         }
         const double totalsY = i == 0 ? 115.9 : 259.8;
-        put(named(QStringLiteral("QRLabel_hap{c}"), c), 11.4, totalsY, 29.1, 3.4, 9, false, kRight);
+        put(named(QStringLiteral("QRLabel_hap{c}"), c), 11.4, totalsY, 29.1, 3.4, 9, false,
+            kAlignRight);
         const char* payments[] = {"QRLabel_money{c}", "QRLabel_moneycheck{c}", "QRLabel_bill{c}",
                                   "QRLabel_uncollect{c}"};
         const double paymentX[] = {42.9, 63.8, 84.7, 105.3};
         for (int k = 0; k < 4; ++k)
             put(named(QString::fromLatin1(payments[k]), c), paymentX[k], totalsY, 18.8, 3.4, 9,
-                false, kRight);
+                false, kAlignRight);
         put(named(QStringLiteral("QRLabelBelowEmpty{c}"), c), 71.7, i == 0 ? 104.5 : 248.7, 22.0,
-            4.8, 9.75, true, kLeft);
+            4.8, 9.75, true, kAlignLeft);
     }
     return g;
 }
@@ -129,8 +128,8 @@ QSizeF invoiceDrawingSize(InvoiceKind kind) {
 }
 
 const QHash<QString, CellGeometry>& invoiceCellGeometry(InvoiceKind kind) {
-    static const QHash<QString, CellGeometry> taxCells = build(InvoiceKind::Tax);
-    static const QHash<QString, CellGeometry> exemptCells = build(InvoiceKind::Exempt);
+    static const QHash<QString, CellGeometry> taxCells = buildCells(InvoiceKind::Tax);
+    static const QHash<QString, CellGeometry> exemptCells = buildCells(InvoiceKind::Exempt);
     return kind == InvoiceKind::Tax ? taxCells : exemptCells;
 }
 
@@ -250,7 +249,7 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
         op.kind = print::DrawOp::Kind::Text;
         // The page's painter keeps a text kTextPaddingMm off both sides of its rectangle: the
         // rectangle reaches that far beyond the cell, so the text stands in the cell itself.
-        op.rect = onPage(g.box.adjusted(-kTextPaddingMm, 0, kTextPaddingMm, 0));
+        op.rect = onPage(g.box.adjusted(-print::kTextPaddingMm, 0, print::kTextPaddingMm, 0));
         op.text = cell.text;
         op.font = fittedCellFont(g, cell.text);
         op.alignment = g.align;

@@ -25,7 +25,7 @@
 TCustomerFind_f* CustomerFind_f = nullptr;
 
 namespace {
-const QString kLayoutName = QStringLiteral("CustomerFind");
+const QString kCustomerFindLayout = QStringLiteral("CustomerFind");
 }
 
 TCustomerFind_f::TCustomerFind_f(QWidget* parent) : FindWindow(parent) {
@@ -93,7 +93,7 @@ TCustomerFind_f::TCustomerFind_f(QWidget* parent) : FindWindow(parent) {
         if (kind == u"매출처") return &main_f->GridStyle_O;
         return nullptr;
     };
-    addList(v, cfGrid1, kLayoutName);
+    addList(v, cfGrid1, kCustomerFindLayout);
 
     finddialog::wire(this, {edt_find, cfGrid1, btn_all, btn_find, btn_choice, btn_ext},
                      {[this] { ListActiveCustomers(); }, [this] { SearchCustomers(); },
@@ -106,7 +106,7 @@ TCustomerFind_f::~TCustomerFind_f() {
 
 void TCustomerFind_f::FormShow() {
     static const ui::CellStyle plain;
-    gridlayout::restoreAtShow(cfGrid1, kLayoutName, main_f ? main_f->EditedGrid : plain);
+    gridlayout::restoreAtShow(cfGrid1, kCustomerFindLayout, main_f ? main_f->EditedGrid : plain);
     cmb_find->setCurrentIndex(
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 4 : 0);
     SearchCustomers();

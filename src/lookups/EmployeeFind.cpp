@@ -23,7 +23,7 @@
 TEmployeeFind_f* EmployeeFind_f = nullptr;
 
 namespace {
-const QString kLayoutName = QStringLiteral("EmployeeFind");
+const QString kEmployeeFindLayout = QStringLiteral("EmployeeFind");
 }
 
 TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : FindWindow(parent) {
@@ -44,7 +44,7 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : FindWindow(parent) {
     colHand = shown(g, "pfGrid1TV1hand", QStringLiteral("휴대폰"), 90);
     colEmail = shown(g, "pfGrid1TV1email", QStringLiteral("e-mail"), 150);
     colType = shown(g, "pfGrid1TV1type", QStringLiteral("프로그램권한"), 80);
-    addList(v, pfGrid1, kLayoutName);
+    addList(v, pfGrid1, kEmployeeFindLayout);
 
     finddialog::wire(this, {edt_find, pfGrid1, btn_all, btn_find, btn_choice, btn_ext},
                      {[this] { ListActiveEmployees(); }, [this] { SearchEmployees(); },
@@ -56,7 +56,7 @@ TEmployeeFind_f::~TEmployeeFind_f() {
 }
 
 void TEmployeeFind_f::FormShow() {
-    if (main_f) gridlayout::restoreAtShow(pfGrid1, kLayoutName, main_f->EditedGrid);
+    if (main_f) gridlayout::restoreAtShow(pfGrid1, kEmployeeFindLayout, main_f->EditedGrid);
     SearchEmployees();
 }
 

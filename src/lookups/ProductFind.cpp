@@ -27,7 +27,7 @@ TProductFind_f* ProductFind_f = nullptr;
 
 namespace {
 
-const QString kLayoutName = QStringLiteral("ProductFind");
+const QString kProductFindLayout = QStringLiteral("ProductFind");
 
 int numberColumn(ui::GridData& g, const char* name, const QString& caption, int width) {
     ui::GridColumn c;
@@ -67,7 +67,7 @@ TProductFind_f::TProductFind_f(QWidget* parent) : FindWindow(parent) {
             numberColumn(g, outNames[i], QStringLiteral("출고가%1").arg(QChar(u'A' + i)), 90);
     colIn = numberColumn(g, "pfGrid1TV1INPRICE", QStringLiteral("입고가"), 90);
     colTax = shown(g, "pfGrid1TV1TAX", QStringLiteral("과세구분"), 80);
-    addList(v, pfGrid1, kLayoutName);
+    addList(v, pfGrid1, kProductFindLayout);
 
     finddialog::wire(this, {edt_find, pfGrid1, btn_all, btn_find, btn_choice, btn_ext},
                      {[this] { ListActiveProducts(); }, [this] { SearchProducts(); },
@@ -80,7 +80,7 @@ TProductFind_f::~TProductFind_f() {
 
 void TProductFind_f::FormShow() {
     setWindowTitle(QStringLiteral("품목 찾기"));
-    if (main_f) gridlayout::restoreAtShow(pfGrid1, kLayoutName, main_f->EditedGrid);
+    if (main_f) gridlayout::restoreAtShow(pfGrid1, kProductFindLayout, main_f->EditedGrid);
     cmb_find->setCurrentIndex(
         settingsrow::text(dbmdl_f, QStringLiteral("ki_pr_where")) == u"코드" ? 1 : 0);
     ui::GridData& g = pfGrid1->data();

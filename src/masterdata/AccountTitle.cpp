@@ -37,7 +37,7 @@ using masterdata::AccountTitleRow;
 
 namespace {
 
-const QString kLayoutName = QStringLiteral("AccountTitle");
+const QString kAccountTitleLayout = QStringLiteral("AccountTitle");
 
 using ui::button;
 
@@ -86,7 +86,7 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent) : NewRecordWindow(parent), sto
     acGrid1->setShowGroupByBox(false);
     acGrid1->setShowFooter(true);
     acGrid1->applyArrangement();
-    gridcolumns::layoutMenu(this, acGrid1, kLayoutName);
+    gridcolumns::layoutMenu(this, acGrid1, kAccountTitleLayout);
     body->addWidget(acGrid1, 1);
 
     auto* panel = new QWidget(this);

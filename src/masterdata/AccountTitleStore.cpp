@@ -12,19 +12,20 @@ namespace masterdata {
 
 namespace {
 
-const QString kSelect = QStringLiteral("select ac_no, ac_code, ac_gwamok, ac_won from acount");
+const QString kAccountTitleSelect =
+    QStringLiteral("select ac_no, ac_code, ac_gwamok, ac_won from acount");
 
-QString orderLine(const QString& orderBy) {
+QString accountTitleOrder(const QString& orderBy) {
     if (orderBy == u"코드순") return QStringLiteral(" order by ac_code");
     if (orderBy == u"제품순") return QStringLiteral(" order by ac_gwamok");
     return QString();
 }
 
-AccountTitleRow rowOf(const db::Row& r) {
+AccountTitleRow accountTitleOf(const db::Row& r) {
     return {int(r.integer("ac_no")), r.text("ac_code"), r.text("ac_gwamok"), r.number("ac_won")};
 }
 
-db::Params entryParams(const AccountTitleRow& row) {
+db::Params accountTitleParams(const AccountTitleRow& row) {
     text::requireEncodable(row.code);
     text::requireEncodable(row.gwamok);
     return {{QStringLiteral("code"), text::ansiCut(row.code, kItemCodeBytes)},
@@ -53,7 +54,7 @@ AccountTitleError::AccountTitleError(const QString& message)
 std::vector<AccountTitleRow> AccountTitleStore::list(const QString& orderBy,
                                                      const std::optional<QString>& find,
                                                      AccountTitleSearch field) const {
-    QString sql = kSelect;
+    QString sql = kAccountTitleSelect;
     db::Params params;
     if (find) {
         sql += field == AccountTitleSearch::Name
@@ -62,16 +63,18 @@ std::vector<AccountTitleRow> AccountTitleStore::list(const QString& orderBy,
         params.append({QStringLiteral("find"), *find});
     }
     std::vector<AccountTitleRow> out;
-    for (const db::Row& r : db::rows(*dm_->List_Transaction1, sql + orderLine(orderBy), params))
-        out.push_back(rowOf(r));
+    for (const db::Row& r :
+         db::rows(*dm_->List_Transaction1, sql + accountTitleOrder(orderBy), params))
+        out.push_back(accountTitleOf(r));
     return out;
 }
 
 std::optional<AccountTitleRow> AccountTitleStore::read(int no) const {
-    auto r = db::firstRow(*dm_->List_Transaction1, kSelect + QStringLiteral(" where ac_no = :no"),
+    auto r = db::firstRow(*dm_->List_Transaction1,
+                          kAccountTitleSelect + QStringLiteral(" where ac_no = :no"),
                           {{QStringLiteral("no"), no}});
     if (!r) return std::nullopt;
-    return rowOf(*r);
+    return accountTitleOf(*r);
 }
 
 bool AccountTitleStore::isUsed(int no) const {
@@ -114,7 +117,7 @@ int AccountTitleStore::insert(const AccountTitleRow& row) const {
     codekeys::retryingCodeWrite(
         *dm_,
         [&] {
-            const db::Params p = entryParams(row);
+            const db::Params p = accountTitleParams(row);
             refuseDuplicate(*this, row.code, 0);
             no = int(db::insertReturning(
                          *dm_->Work_Transaction1,
@@ -131,7 +134,7 @@ void AccountTitleStore::update(const AccountTitleRow& row) const {
     codekeys::retryingCodeWrite(
         *dm_,
         [&] {
-            db::Params p = entryParams(row);
+            db::Params p = accountTitleParams(row);
             refuseDuplicate(*this, row.code, row.no);
             p.append({QStringLiteral("no"), row.no});
             db::exec(*dm_->Work_Transaction1,

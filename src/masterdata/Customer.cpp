@@ -57,8 +57,8 @@ using customerlookup::Row;
 
 namespace {
 
-const QString kLayoutName = QStringLiteral("Customer1");
-const QString kTag = QStringLiteral("customer");
+const QString kCustomerLayout = QStringLiteral("Customer1");
+const QString kCustomerTag = QStringLiteral("customer");
 
 using ui::button;
 
@@ -99,7 +99,10 @@ CustomerLook customerLook(bool balanceColumn, double balance, const QString& ino
 }
 
 Tcustomer_f::Tcustomer_f(QWidget* parent)
-    : MasterWindow(parent), store_(dbmdl_f), employeeTag_(kTag, this), bookTag_(kTag, this) {
+    : MasterWindow(parent),
+      store_(dbmdl_f),
+      employeeTag_(kCustomerTag, this),
+      bookTag_(kCustomerTag, this) {
     setObjectName(QStringLiteral("customer_f"));
     customer_f = this;
     setAsLoaded(masterdata::customerTable());
@@ -220,7 +223,7 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     cuGrid1->setShowFooter(true);
     cuGrid1->applyArrangement();
 
-    listMenu(cuGrid1, kLayoutName);
+    listMenu(cuGrid1, kCustomerLayout);
 
     // The entry panel.
     auto* panel = new QWidget(split);
@@ -411,7 +414,7 @@ bool Tcustomer_f::eventFilter(QObject* o, QEvent* e) {
 
 void Tcustomer_f::FormShow() {
     static const ui::CellStyle plain;
-    gridlayout::restoreAtShow(cuGrid1, kLayoutName, main_f ? main_f->EditedGrid : plain);
+    gridlayout::restoreAtShow(cuGrid1, kCustomerLayout, main_f ? main_f->EditedGrid : plain);
     iporsu = QStringLiteral("i");
     rdo_in->setChecked(true);
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));
@@ -693,14 +696,14 @@ void Tcustomer_f::ac_excelexportExecute(const QString& given) {
 
 void Tcustomer_f::openEmployeeFind(bool withText) {
     if (edt_damdang->isReadOnly() && !edt_damdang->isEnabled()) return;
-    programState().frm = kTag;
+    programState().frm = kCustomerTag;
     if (!lookup::run(QStringLiteral("TEmployeeFind_f"), this,
                      withText ? edt_damdang->text() : QString()))
         notYet(QStringLiteral("사원 찾기"));
 }
 
 void Tcustomer_f::openBooksFind(bool withText) {
-    programState().frm = kTag;
+    programState().frm = kCustomerTag;
     if (!lookup::run(booklookup::kWindow, this, withText ? edt_books->text() : QString()))
         notYet(QStringLiteral("장부 찾기"));
 }

@@ -10,7 +10,7 @@
 TCustomerNameEdit_f* CustomerNameEdit_f = nullptr;
 
 namespace {
-const QString P = QStringLiteral("cuGrid1TV1");
+const QString kCustomerGridView = QStringLiteral("cuGrid1TV1");
 }
 
 TCustomerNameEdit_f::TCustomerNameEdit_f(QWidget* parent)
@@ -23,61 +23,81 @@ TCustomerNameEdit_f::TCustomerNameEdit_f(QWidget* parent)
     setGrid(cuGrid1);
 
     const int fixed = band("cuGrid1TV1Band0", QString());
-    colChoice = flagColumn(P);
-    colNo = keyColumn(P + QStringLiteral("CUNO"));
-    colCode =
-        textColumn(P + QStringLiteral("CODE"), QStringLiteral("거래처코드"), fixed, 80, false);
+    colChoice = flagColumn(kCustomerGridView);
+    colNo = keyColumn(kCustomerGridView + QStringLiteral("CUNO"));
+    colCode = textColumn(kCustomerGridView + QStringLiteral("CODE"), QStringLiteral("거래처코드"),
+                         fixed, 80, false);
     const int nick = band("cuGrid1TV1Band1", QString());
-    colNick = textColumn(P + QStringLiteral("NICK"), QStringLiteral("거래처명"), nick, 140);
+    colNick = textColumn(kCustomerGridView + QStringLiteral("NICK"), QStringLiteral("거래처명"),
+                         nick, 140);
     const int person = band("cuGrid1TV1Band2", QStringLiteral("담당사원"));
-    colDaNo = keyColumn(P + QStringLiteral("DANO"));
-    colDaCode = textColumn(P + QStringLiteral("DACODE"), QStringLiteral("코드"), person, 70);
-    colDaName = textColumn(P + QStringLiteral("DANAME"), QStringLiteral("사원명"), person, 90);
+    colDaNo = keyColumn(kCustomerGridView + QStringLiteral("DANO"));
+    colDaCode = textColumn(kCustomerGridView + QStringLiteral("DACODE"), QStringLiteral("코드"),
+                           person, 70);
+    colDaName = textColumn(kCustomerGridView + QStringLiteral("DANAME"), QStringLiteral("사원명"),
+                           person, 90);
     const int book = band("cuGrid1TV1Band3", QStringLiteral("주결제 장부"));
-    colBoNo = keyColumn(P + QStringLiteral("BONO"));
-    colBoCode = textColumn(P + QStringLiteral("BOCODE"), QStringLiteral("코드"), book, 70);
-    colBoName = textColumn(P + QStringLiteral("BONAME"), QStringLiteral("장부명"), book, 100);
+    colBoNo = keyColumn(kCustomerGridView + QStringLiteral("BONO"));
+    colBoCode =
+        textColumn(kCustomerGridView + QStringLiteral("BOCODE"), QStringLiteral("코드"), book, 70);
+    colBoName = textColumn(kCustomerGridView + QStringLiteral("BONAME"), QStringLiteral("장부명"),
+                           book, 100);
     const int biz = band("cuGrid1TV1Band4", QStringLiteral("사업자 등록증 정보"));
-    colSaupcode =
-        textColumn(P + QStringLiteral("SAUPCODE"), QStringLiteral("사업자번호"), biz, 100);
-    colSubcode = textColumn(P + QStringLiteral("SUBCODE"), QStringLiteral("종사업장번호"), biz, 80);
-    colName = textColumn(P + QStringLiteral("NAME"), QStringLiteral("상호"), biz, 140);
-    colDaepyo = textColumn(P + QStringLiteral("DAEPYO"), QStringLiteral("대표자명"), biz, 80);
-    colCpost = textColumn(P + QStringLiteral("CPOST"), QStringLiteral("우편번호"), biz, 70);
-    colCadd1 = textColumn(P + QStringLiteral("CADD1"), QStringLiteral("주소1"), biz, 200);
-    colCadd2 = textColumn(P + QStringLiteral("CADD2"), QStringLiteral("주소2"), biz, 150);
-    colUptae = textColumn(P + QStringLiteral("UPTAE"), QStringLiteral("업태"), biz, 90);
-    colJongmok = textColumn(P + QStringLiteral("JONGMOK"), QStringLiteral("종목"), biz, 90);
+    colSaupcode = textColumn(kCustomerGridView + QStringLiteral("SAUPCODE"),
+                             QStringLiteral("사업자번호"), biz, 100);
+    colSubcode = textColumn(kCustomerGridView + QStringLiteral("SUBCODE"),
+                            QStringLiteral("종사업장번호"), biz, 80);
+    colName =
+        textColumn(kCustomerGridView + QStringLiteral("NAME"), QStringLiteral("상호"), biz, 140);
+    colDaepyo = textColumn(kCustomerGridView + QStringLiteral("DAEPYO"), QStringLiteral("대표자명"),
+                           biz, 80);
+    colCpost = textColumn(kCustomerGridView + QStringLiteral("CPOST"), QStringLiteral("우편번호"),
+                          biz, 70);
+    colCadd1 =
+        textColumn(kCustomerGridView + QStringLiteral("CADD1"), QStringLiteral("주소1"), biz, 200);
+    colCadd2 =
+        textColumn(kCustomerGridView + QStringLiteral("CADD2"), QStringLiteral("주소2"), biz, 150);
+    colUptae =
+        textColumn(kCustomerGridView + QStringLiteral("UPTAE"), QStringLiteral("업태"), biz, 90);
+    colJongmok =
+        textColumn(kCustomerGridView + QStringLiteral("JONGMOK"), QStringLiteral("종목"), biz, 90);
     const int contact = band("cuGrid1TV1Band5", QStringLiteral("연락처"));
-    colCudamdang =
-        textColumn(P + QStringLiteral("CUDAMDANG"), QStringLiteral("담당1"), contact, 70);
-    colHandphon =
-        textColumn(P + QStringLiteral("HANDPHON"), QStringLiteral("휴대폰1"), contact, 100);
-    colEmail = textColumn(P + QStringLiteral("EMAIL"), QStringLiteral("e-mail1"), contact, 120);
-    colCudamdang2 =
-        textColumn(P + QStringLiteral("CUDAMDANG2"), QStringLiteral("담당2"), contact, 70);
-    colHandphon2 =
-        textColumn(P + QStringLiteral("HANDPHON2"), QStringLiteral("휴대폰2"), contact, 100);
-    colEmail2 = textColumn(P + QStringLiteral("EMAIL2"), QStringLiteral("e-mail2"), contact, 120);
-    colTel1 = textColumn(P + QStringLiteral("TEL1"), QStringLiteral("전화1"), contact, 100);
-    colTel2 = textColumn(P + QStringLiteral("TEL2"), QStringLiteral("전화2"), contact, 100);
-    colFax = textColumn(P + QStringLiteral("FAX"), QStringLiteral("FAX"), contact, 100);
+    colCudamdang = textColumn(kCustomerGridView + QStringLiteral("CUDAMDANG"),
+                              QStringLiteral("담당1"), contact, 70);
+    colHandphon = textColumn(kCustomerGridView + QStringLiteral("HANDPHON"),
+                             QStringLiteral("휴대폰1"), contact, 100);
+    colEmail = textColumn(kCustomerGridView + QStringLiteral("EMAIL"), QStringLiteral("e-mail1"),
+                          contact, 120);
+    colCudamdang2 = textColumn(kCustomerGridView + QStringLiteral("CUDAMDANG2"),
+                               QStringLiteral("담당2"), contact, 70);
+    colHandphon2 = textColumn(kCustomerGridView + QStringLiteral("HANDPHON2"),
+                              QStringLiteral("휴대폰2"), contact, 100);
+    colEmail2 = textColumn(kCustomerGridView + QStringLiteral("EMAIL2"), QStringLiteral("e-mail2"),
+                           contact, 120);
+    colTel1 = textColumn(kCustomerGridView + QStringLiteral("TEL1"), QStringLiteral("전화1"),
+                         contact, 100);
+    colTel2 = textColumn(kCustomerGridView + QStringLiteral("TEL2"), QStringLiteral("전화2"),
+                         contact, 100);
+    colFax =
+        textColumn(kCustomerGridView + QStringLiteral("FAX"), QStringLiteral("FAX"), contact, 100);
     const int rest = band("cuGrid1TV1Band6", QString());
     colGubun =
-        listColumn(P + QStringLiteral("GUBUN"), QStringLiteral("구분"), rest, 70,
+        listColumn(kCustomerGridView + QStringLiteral("GUBUN"), QStringLiteral("구분"), rest, 70,
                    {QStringLiteral("매출처"), QStringLiteral("매입처"), QStringLiteral("혼합처")},
                    {QStringLiteral("O"), QStringLiteral("I"), QStringLiteral("M")});
-    colClass = listColumn(P + QStringLiteral("CLASS"), QStringLiteral("출고등급"), rest, 80,
-                          customerlookup::gradeCaptions(dbmdl_f),
+    colClass = listColumn(kCustomerGridView + QStringLiteral("CLASS"), QStringLiteral("출고등급"),
+                          rest, 80, customerlookup::gradeCaptions(dbmdl_f),
                           {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                            QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F")});
     QStringList vatLetters;
     for (int i = 0; i < 5; ++i) vatLetters << codewords::vatLetter(i);
-    colTax = listColumn(P + QStringLiteral("TAX"), QStringLiteral("과세구분"), rest, 70,
-                        codewords::vatWords(), vatLetters);
-    colSafewon = numberColumn(P + QStringLiteral("SAFEWON"), QStringLiteral("적정잔액"), rest, 90,
-                              bulkedit::decimalsFormat(QStringLiteral("0")));
-    colMemo = textColumn(P + QStringLiteral("MEMO"), QStringLiteral("메모"), rest, 150);
+    colTax = listColumn(kCustomerGridView + QStringLiteral("TAX"), QStringLiteral("과세구분"), rest,
+                        70, codewords::vatWords(), vatLetters);
+    colSafewon =
+        numberColumn(kCustomerGridView + QStringLiteral("SAFEWON"), QStringLiteral("적정잔액"),
+                     rest, 90, bulkedit::decimalsFormat(QStringLiteral("0")));
+    colMemo =
+        textColumn(kCustomerGridView + QStringLiteral("MEMO"), QStringLiteral("메모"), rest, 150);
 
     ui::GridData& g = data();
     g.addLookup({dbmdl_f->PersonData1, QStringLiteral("m_dano"), QStringLiteral("m_dacode"),

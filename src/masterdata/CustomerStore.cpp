@@ -19,7 +19,7 @@ db::Transaction& work(Tdbmdl_f* dm) {
     return *dm->Work_Transaction1;
 }
 
-db::Params entryParams(const CustomerEntry& raw) {
+db::Params customerParams(const CustomerEntry& raw) {
     const CustomerEntry e = raw.cut();
     auto p = [](const char* n, const QVariant& v) { return db::Param{QString::fromLatin1(n), v}; };
     return {p("code", e.code),
@@ -105,7 +105,7 @@ bool CustomerStore::codeTaken(const QString& code) const {
 }
 
 int CustomerStore::insert(const CustomerEntry& e) const {
-    db::Params p = entryParams(e);
+    db::Params p = customerParams(e);
     p.append({QStringLiteral("nowwon"), e.won});
     p.append({QStringLiteral("inout"), QStringLiteral("I")});
     const db::Row r = db::insertReturning(
@@ -126,7 +126,7 @@ int CustomerStore::insert(const CustomerEntry& e) const {
 }
 
 void CustomerStore::update(int no, const CustomerEntry& e) const {
-    db::Params p = entryParams(e);
+    db::Params p = customerParams(e);
     p.append({QStringLiteral("no"), no});
     db::exec(work(dm_),
              QStringLiteral(

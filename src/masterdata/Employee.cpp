@@ -49,7 +49,7 @@ namespace {
 
 using masterentry::radio;
 
-const QString kLayoutName = QStringLiteral("Employee1");
+const QString kEmployeeLayout = QStringLiteral("Employee1");
 
 using ui::button;
 
@@ -111,7 +111,7 @@ TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f
     daGrid1->applyArrangement();
     body->addWidget(daGrid1, 1);
 
-    listMenu(daGrid1, kLayoutName);
+    listMenu(daGrid1, kEmployeeLayout);
 
     // The entry panel.
     auto* panel = new QWidget(this);
@@ -232,7 +232,7 @@ TEmployee_f::~TEmployee_f() {
 }
 
 void TEmployee_f::FormShow() {
-    if (main_f) gridlayout::restoreAtShow(daGrid1, kLayoutName, main_f->EditedGrid);
+    if (main_f) gridlayout::restoreAtShow(daGrid1, kEmployeeLayout, main_f->EditedGrid);
     iporsu = QStringLiteral("i");
     rdo_in->setChecked(true);
     orderbykey = settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"));

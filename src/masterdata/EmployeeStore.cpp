@@ -18,18 +18,18 @@ using codewords::rightGranted;
 using codewords::rightLetter;
 using codewords::trimmedChar;
 
-const QString kSelect = QStringLiteral(
+const QString kEmployeeSelect = QStringLiteral(
     "select da_code, da_name, da_tel, da_hand, da_type, da_email, da_no, da_inout, da_belong, "
     "da_deal, da_acount, da_estimate, da_management, da_report, da_edit, da_ins, da_view "
     "from damdang");
 
-QString orderLine(const QString& orderBy) {
+QString employeeOrder(const QString& orderBy) {
     if (orderBy == u"코드순") return QStringLiteral(" order by da_code");
     if (orderBy == u"제품순") return QStringLiteral(" order by da_name");
     return QString();
 }
 
-EmployeeRow rowOf(const db::Query& q) {
+EmployeeRow employeeOf(const db::Query& q) {
     auto s = [&](const char* c) { return q.fieldByName(QString::fromLatin1(c)).asString(); };
     EmployeeRow r;
     r.no = q.fieldByName(QStringLiteral("da_no")).asInteger();
@@ -54,11 +54,11 @@ EmployeeRow rowOf(const db::Query& q) {
     return r;
 }
 
-std::vector<EmployeeRow> rowsOf(db::Query& q) {
+std::vector<EmployeeRow> employeesOf(db::Query& q) {
     q.open();
     std::vector<EmployeeRow> rows;
     rows.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) rows.push_back(rowOf(q));
+    for (q.first(); !q.eof(); q.next()) rows.push_back(employeeOf(q));
     return rows;
 }
 
@@ -119,26 +119,27 @@ std::vector<EmployeeRow> EmployeeStore::list(EmployeeView view, const QString& o
     if (find)
         where << (field == EmployeeSearch::Name ? QStringLiteral("(da_name containing :find)")
                                                 : QStringLiteral("(da_code containing :find)"));
-    QString sql = kSelect;
+    QString sql = kEmployeeSelect;
     if (!where.isEmpty()) sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
-    Statement q(dm_, dm_->List_Transaction1, sql + orderLine(orderBy));
+    Statement q(dm_, dm_->List_Transaction1, sql + employeeOrder(orderBy));
     if (find) q.bind(QStringLiteral("find"), *find);
-    return rowsOf(q);
+    return employeesOf(q);
 }
 
 std::vector<EmployeeRow> EmployeeStore::active(const QString& orderBy,
                                                const std::optional<QString>& find) const {
-    QString sql = kSelect + QStringLiteral(" where da_inout = 'I'");
+    QString sql = kEmployeeSelect + QStringLiteral(" where da_inout = 'I'");
     if (find) sql += QStringLiteral(" and (da_name containing :find)");
-    Statement q(dm_, dm_->List_Transaction1, sql + orderLine(orderBy));
+    Statement q(dm_, dm_->List_Transaction1, sql + employeeOrder(orderBy));
     if (find) q.bind(QStringLiteral("find"), *find);
-    return rowsOf(q);
+    return employeesOf(q);
 }
 
 std::optional<EmployeeRow> EmployeeStore::read(int no) const {
-    Statement q(dm_, dm_->List_Transaction1, kSelect + QStringLiteral(" where da_no = :dano"));
+    Statement q(dm_, dm_->List_Transaction1,
+                kEmployeeSelect + QStringLiteral(" where da_no = :dano"));
     q.bind(QStringLiteral("dano"), no);
-    auto rows = rowsOf(q);
+    auto rows = employeesOf(q);
     if (rows.empty()) return std::nullopt;
     return rows.front();
 }

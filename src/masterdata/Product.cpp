@@ -55,7 +55,7 @@ using masterentry::Mode;
 
 namespace {
 
-const QString kLayoutName = QStringLiteral("Product1");
+const QString kProductLayout = QStringLiteral("Product1");
 const QString kGroupTag = QStringLiteral("product");
 
 using ui::button;
@@ -176,7 +176,7 @@ TProduct_f::TProduct_f(QWidget* parent)
     prGrid1->setShowFooter(true);
     prGrid1->applyArrangement();
 
-    listMenu(prGrid1, kLayoutName);
+    listMenu(prGrid1, kProductLayout);
 
     // The detail panel.
     auto* panel = new QWidget(split);
@@ -344,7 +344,7 @@ QList<QLineEdit*> TProduct_f::textBoxes() const {
 
 void TProduct_f::FormShow() {
     setWindowTitle(QStringLiteral("품목 관리"));
-    if (main_f) gridlayout::restoreAtShow(prGrid1, kLayoutName, main_f->EditedGrid);
+    if (main_f) gridlayout::restoreAtShow(prGrid1, kProductLayout, main_f->EditedGrid);
     iporsu = QStringLiteral("i");
     rdo_in->setChecked(true);
     ui::GridData& g = prGrid1->data();

@@ -10,19 +10,19 @@ namespace masterdata {
 
 namespace {
 
-const QString kSelect = QStringLiteral("select pb_no, pb_code, pb_name from pr_bunryu");
+const QString kGroupSelect = QStringLiteral("select pb_no, pb_code, pb_name from pr_bunryu");
 
-QString orderLine(const QString& orderBy) {
+QString groupOrder(const QString& orderBy) {
     if (orderBy == u"코드순") return QStringLiteral(" order by pb_code");
     if (orderBy == u"제품순") return QStringLiteral(" order by pb_name");
     return QString();
 }
 
-ProductGroupRow rowOf(const db::Row& r) {
+ProductGroupRow groupOf(const db::Row& r) {
     return {int(r.integer("pb_no")), r.text("pb_code"), r.text("pb_name")};
 }
 
-db::Params entryParams(const ProductGroupRow& r) {
+db::Params groupParams(const ProductGroupRow& r) {
     return {{QStringLiteral("code"), text::ansiCut(r.code, kGroupCodeBytes)},
             {QStringLiteral("name"), text::ansiCut(r.name, kGroupNameBytes)}};
 }
@@ -32,7 +32,7 @@ db::Params entryParams(const ProductGroupRow& r) {
 std::vector<ProductGroupRow> ProductGroupStore::list(const QString& orderBy,
                                                      const std::optional<QString>& find,
                                                      ProductGroupSearch field) const {
-    QString sql = kSelect;
+    QString sql = kGroupSelect;
     db::Params params;
     if (find) {
         sql += field == ProductGroupSearch::Name
@@ -41,16 +41,17 @@ std::vector<ProductGroupRow> ProductGroupStore::list(const QString& orderBy,
         params.append({QStringLiteral("find"), *find});
     }
     std::vector<ProductGroupRow> out;
-    for (const db::Row& r : db::rows(*dm_->List_Transaction1, sql + orderLine(orderBy), params))
-        out.push_back(rowOf(r));
+    for (const db::Row& r : db::rows(*dm_->List_Transaction1, sql + groupOrder(orderBy), params))
+        out.push_back(groupOf(r));
     return out;
 }
 
 std::optional<ProductGroupRow> ProductGroupStore::read(int no) const {
-    auto r = db::firstRow(*dm_->List_Transaction1, kSelect + QStringLiteral(" where pb_no = :pbno"),
-                          {{QStringLiteral("pbno"), no}});
+    auto r =
+        db::firstRow(*dm_->List_Transaction1, kGroupSelect + QStringLiteral(" where pb_no = :pbno"),
+                     {{QStringLiteral("pbno"), no}});
     if (!r) return std::nullopt;
-    return rowOf(*r);
+    return groupOf(*r);
 }
 
 bool ProductGroupStore::codeTaken(const QString& code) const {
@@ -66,12 +67,12 @@ int ProductGroupStore::insert(const ProductGroupRow& row) const {
     return int(db::insertReturning(*dm_->Work_Transaction1,
                                    QStringLiteral("insert into pr_bunryu (pb_code, pb_name) "
                                                   "values (:code, :name) returning pb_no"),
-                                   entryParams(row))
+                                   groupParams(row))
                    .integer("pb_no"));
 }
 
 void ProductGroupStore::update(const ProductGroupRow& row) const {
-    db::Params p = entryParams(row);
+    db::Params p = groupParams(row);
     p.append({QStringLiteral("no"), row.no});
     db::exec(*dm_->Work_Transaction1,
              QStringLiteral("update pr_bunryu set pb_code = :code, pb_name = :name "

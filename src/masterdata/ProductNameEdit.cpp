@@ -12,7 +12,7 @@
 TProductNameEdit_f* ProductNameEdit_f = nullptr;
 
 namespace {
-const QString P = QStringLiteral("prGrid1TV1");
+const QString kProductGridView = QStringLiteral("prGrid1TV1");
 }
 
 TProductNameEdit_f::TProductNameEdit_f(QWidget* parent)
@@ -29,36 +29,43 @@ TProductNameEdit_f::TProductNameEdit_f(QWidget* parent)
         bulkedit::decimalsFormat(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
 
     const int fixed = band("prGrid1TV1Band0", QString());
-    colChoice = flagColumn(P);
-    colNo = keyColumn(P + QStringLiteral("NO"));
-    colCode = textColumn(P + QStringLiteral("CODE"), QStringLiteral("코드"), fixed, 80, false);
+    colChoice = flagColumn(kProductGridView);
+    colNo = keyColumn(kProductGridView + QStringLiteral("NO"));
+    colCode = textColumn(kProductGridView + QStringLiteral("CODE"), QStringLiteral("코드"), fixed,
+                         80, false);
     const int item = band("prGrid1TV1Band1", QStringLiteral("품목"));
-    colPummyung = textColumn(P + QStringLiteral("PUMMYUNG"), QStringLiteral("품명"), item, 160);
-    colGukuk = textColumn(P + QStringLiteral("GUKUK"), QStringLiteral("규격"), item, 90);
-    colDanwi = textColumn(P + QStringLiteral("DANWI"), QStringLiteral("단위"), item, 50);
+    colPummyung = textColumn(kProductGridView + QStringLiteral("PUMMYUNG"), QStringLiteral("품명"),
+                             item, 160);
+    colGukuk =
+        textColumn(kProductGridView + QStringLiteral("GUKUK"), QStringLiteral("규격"), item, 90);
+    colDanwi =
+        textColumn(kProductGridView + QStringLiteral("DANWI"), QStringLiteral("단위"), item, 50);
     const int group = band("prGrid1TV1Band2", QStringLiteral("품목분류"));
-    colPbNo = keyColumn(P + QStringLiteral("PBNO"));
-    colPbCode = textColumn(P + QStringLiteral("PBCODE"), QStringLiteral("코드"), group, 70);
-    colPbName = textColumn(P + QStringLiteral("PBNAME"), QStringLiteral("분류"), group, 100);
+    colPbNo = keyColumn(kProductGridView + QStringLiteral("PBNO"));
+    colPbCode =
+        textColumn(kProductGridView + QStringLiteral("PBCODE"), QStringLiteral("코드"), group, 70);
+    colPbName =
+        textColumn(kProductGridView + QStringLiteral("PBNAME"), QStringLiteral("분류"), group, 100);
     const int prices = band("prGrid1TV1Band3", QStringLiteral("단가"));
     QStringList vatLetters;
     for (int i = 0; i < 5; ++i) vatLetters << codewords::vatLetter(i);
     // A list of the five words only: a word typed outside it is refused, not stored as "I".
-    colTax = listColumn(P + QStringLiteral("TAX"), QStringLiteral("과세구분"), prices, 70,
-                        codewords::vatWords(), vatLetters);
-    colInprice =
-        numberColumn(P + QStringLiteral("INPRICE"), QStringLiteral("입고가"), prices, 90, price);
+    colTax = listColumn(kProductGridView + QStringLiteral("TAX"), QStringLiteral("과세구분"),
+                        prices, 70, codewords::vatWords(), vatLetters);
+    colInprice = numberColumn(kProductGridView + QStringLiteral("INPRICE"),
+                              QStringLiteral("입고가"), prices, 90, price);
     const QStringList grades = customerlookup::gradeCaptions(dbmdl_f);
     static const char* const names[6] = {"OUTPRICEA", "OUTPRICEB", "OUTPRICEC",
                                          "OUTPRICED", "OUTPRICEE", "OUTPRICEF"};
     for (int i = 0; i < 6; ++i)
-        colOutprice[i] =
-            numberColumn(P + QString::fromLatin1(names[i]), grades.value(i), prices, 90, price);
+        colOutprice[i] = numberColumn(kProductGridView + QString::fromLatin1(names[i]),
+                                      grades.value(i), prices, 90, price);
     const int safe = band("prGrid1TV1Band4", QString());
-    colSafesu =
-        numberColumn(P + QStringLiteral("SAFESU"), QStringLiteral("적정재고"), safe, 80, quantity);
+    colSafesu = numberColumn(kProductGridView + QStringLiteral("SAFESU"),
+                             QStringLiteral("적정재고"), safe, 80, quantity);
     const int memo = band("prGrid1TV1Band5", QString());
-    colMemo = textColumn(P + QStringLiteral("MEMO"), QStringLiteral("메모"), memo, 150);
+    colMemo =
+        textColumn(kProductGridView + QStringLiteral("MEMO"), QStringLiteral("메모"), memo, 150);
 
     data().addLookup({dbmdl_f->PrGroupData1, QStringLiteral("m_pbno"), QStringLiteral("m_pbcode"),
                       QStringLiteral("m_pbname"), colPbNo, colPbCode, colPbName});

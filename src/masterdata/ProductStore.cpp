@@ -11,7 +11,7 @@ namespace masterdata {
 
 namespace {
 
-const QString kSelect = QStringLiteral(
+const QString kProductSelect = QStringLiteral(
     "select p.pr_no, p.pr_code, p.pr_pummyung, p.pr_gukuk, p.pr_danwi, "
     "p.pr_inprice, p.pr_outprice, p.pr_outprice_b, p.pr_outprice_c, p.pr_outprice_d, "
     "p.pr_outprice_e, p.pr_outprice_f, "
@@ -23,7 +23,7 @@ money::Decimal3 decimalOf(const db::Row& r, const char* column, ProductRow& p) {
     return storedDecimal(r, column, p);
 }
 
-ProductRow rowOf(const db::Row& r) {
+ProductRow productOf(const db::Row& r) {
     ProductRow p;
     p.no = int(r.integer("pr_no"));
     p.code = r.text("pr_code");
@@ -47,10 +47,10 @@ ProductRow rowOf(const db::Row& r) {
     return p;
 }
 
-std::vector<ProductRow> rowsOf(const db::Rows& rows) {
+std::vector<ProductRow> productsOf(const db::Rows& rows) {
     std::vector<ProductRow> out;
     out.reserve(rows.size());
-    for (const db::Row& r : rows) out.push_back(rowOf(r));
+    for (const db::Row& r : rows) out.push_back(productOf(r));
     return out;
 }
 
@@ -59,7 +59,7 @@ QVariant number(money::Decimal3 d) {
 }
 
 // The parameters both the insert and the update bind.
-db::Params entryParams(const ProductRow& r) {
+db::Params productParams(const ProductRow& r) {
     using text::ansiCut;
     return {{QStringLiteral("code"), ansiCut(r.code, kProductCodeBytes)},
             {QStringLiteral("pummyung"), ansiCut(r.name, kProductNameBytes)},
@@ -113,18 +113,18 @@ std::vector<ProductRow> ProductStore::list(ProductView view, const QString& orde
                 "((p.pr_code containing :find) or (pb.pb_code containing :find))");
         params.append({QStringLiteral("find"), *find});
     }
-    QString sql = kSelect;
+    QString sql = kProductSelect;
     if (!where.isEmpty()) sql += QStringLiteral(" where ") + where.join(QStringLiteral(" and "));
     sql += productOrderLine(orderBy, QStringLiteral("p."));
-    return rowsOf(db::rows(*dm_->List_Transaction1, sql, params));
+    return productsOf(db::rows(*dm_->List_Transaction1, sql, params));
 }
 
 std::optional<ProductRow> ProductStore::read(int no) const {
-    auto r =
-        db::firstRow(*dm_->List_Transaction1, kSelect + QStringLiteral(" where p.pr_no = :prno"),
-                     {{QStringLiteral("prno"), no}});
+    auto r = db::firstRow(*dm_->List_Transaction1,
+                          kProductSelect + QStringLiteral(" where p.pr_no = :prno"),
+                          {{QStringLiteral("prno"), no}});
     if (!r) return std::nullopt;
-    return rowOf(*r);
+    return productOf(*r);
 }
 
 bool ProductStore::hasGoodsLines(int no) const {
@@ -145,7 +145,7 @@ bool ProductStore::codeTaken(const QString& code) const {
 }
 
 int ProductStore::insert(const ProductRow& row) const {
-    db::Params p = entryParams(row);
+    db::Params p = productParams(row);
     p.append({QStringLiteral("nowsu"), number(row.su)});
     p.append({QStringLiteral("prtex"), vatLetterOf(row.tex)});
     p.append({QStringLiteral("prinout"), QStringLiteral("I")});
@@ -166,7 +166,7 @@ int ProductStore::insert(const ProductRow& row) const {
 }
 
 void ProductStore::update(const ProductRow& row) const {
-    db::Params p = entryParams(row);
+    db::Params p = productParams(row);
     p.append({QStringLiteral("tex"), vatLetterOf(row.tex)});
     p.append({QStringLiteral("no"), row.no});
     db::exec(*dm_->Work_Transaction1,

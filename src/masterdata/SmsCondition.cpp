@@ -25,11 +25,11 @@
 Tsms_condition_f* sms_condition_f = nullptr;
 
 namespace {
-const QString kTag = QStringLiteral("sms_condition");
+const QString kSmsConditionTag = QStringLiteral("sms_condition");
 }
 
 Tsms_condition_f::Tsms_condition_f(QWidget* parent)
-    : QDialog(parent), customerTag_(kTag, this), productTag_(kTag, this) {
+    : QDialog(parent), customerTag_(kSmsConditionTag, this), productTag_(kSmsConditionTag, this) {
     sms_condition_f = this;
     setObjectName(QStringLiteral("sms_condition_f"));
     setWindowTitle(QApplication::applicationDisplayName());
@@ -192,7 +192,7 @@ bool Tsms_condition_f::eventFilter(QObject* o, QEvent* e) {
 }
 
 void Tsms_condition_f::openSearch(const QString& className) {
-    programState().frm = kTag;
+    programState().frm = kSmsConditionTag;
     if (!lookup::run(className, this)) ui::information(QStringLiteral("찾기 창을 열 수 없습니다."));
 }
 

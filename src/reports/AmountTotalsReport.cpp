@@ -28,7 +28,7 @@ ColumnSpec amount(const Measure& m, int band) {
 }
 
 // The date band with 요일, and the hidden 년 월 of the grouping.
-Cols dateColumns(const char* field) {
+Cols amountDateColumns(const char* field) {
     Cols c = dateParts(field, "cxGrid1TV1date", "날짜", 80);
     const QStringList f = {QString::fromLatin1(field)};
     append(c,
@@ -42,7 +42,7 @@ AmountTotalsKind byDate(const char* className, const char* title, const char* la
     ReportDesign d = dayBookDesign(title, layout);
     const char* field = money ? "su_date" : "cs_date";
     d.bands = {QStringLiteral("날짜"), QStringLiteral("거래금액")};
-    d.columns = dateColumns(field);
+    d.columns = amountDateColumns(field);
     if (money) {
         d.bands << QStringLiteral("금전출납금액");
         for (int i = 0; i < 4; ++i) d.columns.push_back(amount(kMoneyMeasures[i], i < 2 ? 1 : 2));
@@ -79,7 +79,7 @@ AmountTotalsKind byPartner(const char* className, const char* title, const char*
             employee ? QStringLiteral("cs_dacode") : QStringLiteral("cs_cucode")};
 }
 
-const std::vector<AmountTotalsKind>& kinds() {
+const std::vector<AmountTotalsKind>& amountTotalsKinds() {
     static const std::vector<AmountTotalsKind> all = {
         byDate("TReportCommon7_f", "일자별 거래금액 집계", "ReportCommon7", false),
         byPartner("TReportCommon8_f", "거래처별 거래금액 집계", "ReportCommon8", false),
@@ -92,7 +92,7 @@ const std::vector<AmountTotalsKind>& kinds() {
 }  // namespace
 
 const AmountTotalsKind& amountTotalsKind(const QString& className) {
-    return kindOfClass(kinds(), className);
+    return kindOfClass(amountTotalsKinds(), className);
 }
 
 ReportQuery amountTotalsQuery(const AmountTotalsKind& kind, const QString& start,

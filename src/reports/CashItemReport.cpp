@@ -149,7 +149,7 @@ CashItemKind itemTotals() {
             CashSource::ItemTotals};
 }
 
-const std::vector<CashItemKind>& kinds() {
+const std::vector<CashItemKind>& cashItemKinds() {
     static const std::vector<CashItemKind> all = {lines(), itemLines(), employeeLines(),
                                                   itemTotals()};
     return all;
@@ -158,7 +158,7 @@ const std::vector<CashItemKind>& kinds() {
 }  // namespace
 
 const CashItemKind& cashItemKind(const QString& className) {
-    return kindOfClass(kinds(), className,
+    return kindOfClass(cashItemKinds(), className,
                        [](const CashItemKind& k) { return k.journal.className; });
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 using namespace columns;
 
-ReportDesign design(const CostReportKind& rules, const char* layout) {
+ReportDesign costDesign(const CostReportKind& rules, const char* layout) {
     ReportDesign d;
     d.title = rules.title;
     d.layoutName = QString::fromLatin1(layout);
@@ -38,7 +38,7 @@ ReportDesign design(const CostReportKind& rules, const char* layout) {
 }
 
 CostWindowKind product7() {
-    ReportDesign d = design(stockMovementReport(), "ReportProduct7");
+    ReportDesign d = costDesign(stockMovementReport(), "ReportProduct7");
     d.subject = Subject::Product;
     d.bands = {QString(),
                QStringLiteral("거래처"),
@@ -70,7 +70,7 @@ CostWindowKind product7() {
 }
 
 CostWindowKind product8() {
-    ReportDesign d = design(expectedOrderReport(), "ReportProduct8");
+    ReportDesign d = costDesign(expectedOrderReport(), "ReportProduct8");
     d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목"),     QStringLiteral("현재고"),
                QStringLiteral("적정재고"), QStringLiteral("부족재고"), QStringLiteral("매출"),
                QStringLiteral("예상발주")};
@@ -97,7 +97,7 @@ CostWindowKind product8() {
 }
 
 CostWindowKind common6() {
-    ReportDesign d = design(salesProfitReport(), "ReportCommon6");
+    ReportDesign d = costDesign(salesProfitReport(), "ReportCommon6");
     d.bands = {QString(),
                QStringLiteral("거래처"),
                QStringLiteral("담당사원"),
@@ -143,7 +143,7 @@ CostWindowKind common6() {
     return {&salesProfitReport(), d};
 }
 
-const std::vector<std::pair<const char*, CostWindowKind>>& kinds() {
+const std::vector<std::pair<const char*, CostWindowKind>>& costKinds() {
     static const std::vector<std::pair<const char*, CostWindowKind>> all = {
         {"TReportProduct7_f", product7()},
         {"TReportProduct8_f", product8()},
@@ -204,7 +204,7 @@ std::array<double, kProfitNumberCount> profitNumbers(const SalesLine& l,
 }  // namespace
 
 const CostWindowKind& costWindowKind(const QString& className) {
-    return kindOfClass(kinds(), className, [](const auto& k) { return k.first; }).second;
+    return kindOfClass(costKinds(), className, [](const auto& k) { return k.first; }).second;
 }
 
 StockCostReport::StockCostReport(const CostWindowKind& kind, QWidget* parent)

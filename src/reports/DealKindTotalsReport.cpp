@@ -13,7 +13,7 @@ namespace {
 
 using namespace columns;
 
-ReportDesign design(const char* title, const char* layout, Subject subject) {
+ReportDesign dealKindDesign(const char* title, const char* layout, Subject subject) {
     ReportDesign d = titledDesign(title, layout, subject);
     d.filterCaption = QStringLiteral("구분");
     d.filterItems = kindItems();
@@ -35,10 +35,11 @@ const QString kSums = QStringLiteral(
     "sum(%1ch_salesum)totalsum");
 
 // The customer's and the employee's rows: one per product as it is now, under its present group.
-DealKindTotalsKind productRows(bool employee) {
+DealKindTotalsKind dealKindProductRows(bool employee) {
     ReportDesign d =
-        employee ? design("사원 품목별 거래 구분 집계", "ReportEmployee1", Subject::Employee)
-                 : design("거래처 품목별 거래 구분 집계", "ReportCustomer3", Subject::Customer);
+        employee
+            ? dealKindDesign("사원 품목별 거래 구분 집계", "ReportEmployee1", Subject::Employee)
+            : dealKindDesign("거래처 품목별 거래 구분 집계", "ReportCustomer3", Subject::Customer);
     d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
     d.columns = groupCells(0);
     append(d.columns, productCells(1, 40, ""));
@@ -76,12 +77,12 @@ DealKindTotalsKind productRows(bool employee) {
 }
 
 // One product's lines of the kind per customer, employee or date, as the lines copied them.
-DealKindTotalsKind productBy(const char* className) {
+DealKindTotalsKind dealKindProductBy(const char* className) {
     const QString cls = QString::fromLatin1(className);
     ReportDesign d;
     QString select, groupBy;
     if (cls == u"TReportProduct14_f") {
-        d = design("품목 거래처별 거래 구분 집계", "ReportProduct14", Subject::Product);
+        d = dealKindDesign("품목 거래처별 거래 구분 집계", "ReportProduct14", Subject::Product);
         d.bands = {QStringLiteral("거래처")};
         d.columns = customerCells(0, 60, 120);
         d.countColumn = QStringLiteral("cxGrid1TV1cunick");
@@ -89,7 +90,7 @@ DealKindTotalsKind productBy(const char* className) {
         select = QStringLiteral("select ch_cu_no, ch_cucode, ch_cunick,");
         groupBy = QStringLiteral("group by ch_cu_no, ch_cucode, ch_cunick");
     } else if (cls == u"TReportProduct15_f") {
-        d = design("품목 사원별 거래 구분 집계", "ReportProduct15", Subject::Product);
+        d = dealKindDesign("품목 사원별 거래 구분 집계", "ReportProduct15", Subject::Product);
         d.bands = {QStringLiteral("담당사원")};
         d.columns = employeeCells(0, 60, 120);
         d.countColumn = QStringLiteral("cxGrid1TV1daname");
@@ -97,7 +98,7 @@ DealKindTotalsKind productBy(const char* className) {
         select = QStringLiteral("select ch_da_no, ch_dacode, ch_daname,");
         groupBy = QStringLiteral("group by ch_da_no, ch_dacode, ch_daname");
     } else {
-        d = design("품목 일자별 거래 구분 집계", "ReportProduct19", Subject::Product);
+        d = dealKindDesign("품목 일자별 거래 구분 집계", "ReportProduct19", Subject::Product);
         d.bands = {QStringLiteral("날짜")};
         d.columns = {
             text("cxGrid1TV1date", "거래날짜", 0, 80, "ch_date"),
@@ -123,17 +124,18 @@ DealKindTotalsKind productBy(const char* className) {
             QStringLiteral("품목")};
 }
 
-const std::vector<DealKindTotalsKind>& kinds() {
+const std::vector<DealKindTotalsKind>& dealKindTotalsKinds() {
     static const std::vector<DealKindTotalsKind> all = {
-        productRows(false), productRows(true), productBy("TReportProduct14_f"),
-        productBy("TReportProduct15_f"), productBy("TReportProduct19_f")};
+        dealKindProductRows(false), dealKindProductRows(true),
+        dealKindProductBy("TReportProduct14_f"), dealKindProductBy("TReportProduct15_f"),
+        dealKindProductBy("TReportProduct19_f")};
     return all;
 }
 
 }  // namespace
 
 const DealKindTotalsKind& dealKindTotalsKind(const QString& className) {
-    return kindOfClass(kinds(), className);
+    return kindOfClass(dealKindTotalsKinds(), className);
 }
 
 ReportQuery dealKindTotalsQuery(const DealKindTotalsKind& kind, int item, qint64 subject,

@@ -143,7 +143,7 @@ DealLineKind product18() {
 }
 
 // The product windows by customer and by employee: the same lines without the weekday.
-DealLineKind productBy(bool employeeFirst) {
+DealLineKind dealLineProductBy(bool employeeFirst) {
     ReportDesign d =
         employeeFirst
             ? subjectDesign("품목 사원별 입출고 내역", "ReportEmployee5", Subject::Product)
@@ -324,17 +324,17 @@ DealLineKind product3() {
     return k;
 }
 
-const std::vector<DealLineKind>& kinds() {
-    static const std::vector<DealLineKind> all = {product18(),          productBy(false),
-                                                  productBy(true),      linesByProduct(false),
-                                                  linesByProduct(true), product3()};
+const std::vector<DealLineKind>& dealLineKinds() {
+    static const std::vector<DealLineKind> all = {
+        product18(),           dealLineProductBy(false), dealLineProductBy(true),
+        linesByProduct(false), linesByProduct(true),     product3()};
     return all;
 }
 
 }  // namespace
 
 const DealLineKind& dealLineKind(const QString& className) {
-    return kindOfClass(kinds(), className);
+    return kindOfClass(dealLineKinds(), className);
 }
 
 ReportQuery dealLineQuery(const DealLineKind& kind, Side side, qint64 subject, const QString& start,

@@ -70,7 +70,7 @@ QString copiedOrderBy(const CopiedOrder& order) {
 
 // The customer's, the employee's and every product's rows: one per product as its lines copied
 // it, under the product's present group.
-DealTotalsKind productRows(const char* className) {
+DealTotalsKind dealTotalsProductRows(const char* className) {
     const QString cls = QString::fromLatin1(className);
     const bool all = cls == u"TReportProduct6_f";
     const bool employee = cls == u"TReportEmployee2_f";
@@ -166,7 +166,7 @@ DealTotalsKind product16() {
 }
 
 // One product's lines per customer, employee or date, as the lines copied them.
-DealTotalsKind productBy(const char* className) {
+DealTotalsKind dealTotalsProductBy(const char* className) {
     const QString cls = QString::fromLatin1(className);
     ReportDesign d;
     QString select, groupBy, byCode, byName, fixed;
@@ -223,19 +223,19 @@ DealTotalsKind productBy(const char* className) {
             QStringLiteral("품목")};
 }
 
-const std::vector<DealTotalsKind>& kinds() {
+const std::vector<DealTotalsKind>& dealTotalsKinds() {
     static const std::vector<DealTotalsKind> all = {
-        productRows("TReportCustomer1_f"), productRows("TReportEmployee2_f"),
-        productRows("TReportProduct6_f"),  product16(),
-        productBy("TReportProduct1_f"),    productBy("TReportEmployee4_f"),
-        productBy("TReportProduct20_f")};
+        dealTotalsProductRows("TReportCustomer1_f"), dealTotalsProductRows("TReportEmployee2_f"),
+        dealTotalsProductRows("TReportProduct6_f"),  product16(),
+        dealTotalsProductBy("TReportProduct1_f"),    dealTotalsProductBy("TReportEmployee4_f"),
+        dealTotalsProductBy("TReportProduct20_f")};
     return all;
 }
 
 }  // namespace
 
 const DealTotalsKind& dealTotalsKind(const QString& className) {
-    return kindOfClass(kinds(), className);
+    return kindOfClass(dealTotalsKinds(), className);
 }
 
 namespace {

@@ -64,7 +64,7 @@ InvoiceKind make(const char* className, const char* title, const char* layout, b
     return {className, d, exempt, summary};
 }
 
-const std::vector<InvoiceKind>& kinds() {
+const std::vector<InvoiceKind>& invoiceKinds() {
     static const std::vector<InvoiceKind> all = {
         make("TReportTax1_f", "세금계산서 발행 현황", "ReportTax1", false, false),
         make("TReportTax2_f", "세금계산서 합계표", "ReportTax2", false, true),
@@ -81,7 +81,7 @@ QStringList invoiceSides() {
 }
 
 const InvoiceKind& invoiceKind(const QString& className) {
-    return kindOfClass(kinds(), className);
+    return kindOfClass(invoiceKinds(), className);
 }
 
 ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start,

@@ -42,7 +42,7 @@ QString bookWordOf(const QString& code) {
 constexpr int kJournalPage = 500;
 
 // The date band's four columns from one date field.
-Cols dateColumns(const char* field) {
+Cols journalDateColumns(const char* field) {
     return dateParts(field, "cxGrid1TV1DATE", "날짜", 80);
 }
 
@@ -52,7 +52,7 @@ JournalKind goods(const char* className, const char* title, const char* layout, 
     ReportDesign d = dayBookDesign(title, layout);
     d.bands = {QStringLiteral("날짜"),     QStringLiteral("거래처"), QStringLiteral("담당사원"),
                QStringLiteral("품목분류"), QStringLiteral("품목"),   QString()};
-    d.columns = dateColumns("ch_date");
+    d.columns = journalDateColumns("ch_date");
     append(d.columns, {text("cxGrid1TV1CUCODE", "코드", 1, 50, "ch_cucode"),
                        text("cxGrid1TV1CUNICK", "거래처명", 1, 140, "ch_cunick"),
                        text("cxGrid1TV1DACODE", "코드", 2, 50, "ch_dacode"),
@@ -120,7 +120,7 @@ JournalKind money(const char* className, const char* title, const char* layout, 
     const bool settlement = kind == 'E' || kind == 'F';
     ReportDesign d = dayBookDesign(title, layout);
     d.bands = {QStringLiteral("날짜"), QStringLiteral("거래처"), QStringLiteral("담당사원")};
-    d.columns = dateColumns("su_date");
+    d.columns = journalDateColumns("su_date");
     append(d.columns, {text("cxGrid1TV1CUCODE", "코드", 1, 50, "su_cucode"),
                        text("cxGrid1TV1CUNICK", "거래처명", 1, 140, "su_cunick"),
                        text("cxGrid1TV1DACODE", "코드", 2, 50, "su_dacode"),
@@ -174,7 +174,7 @@ JournalKind money(const char* className, const char* title, const char* layout, 
             kind == 'E'};
 }
 
-const std::vector<JournalKind>& kinds() {
+const std::vector<JournalKind>& journalKinds() {
     static const std::vector<JournalKind> all = {
         goods("TReportCommon1_f", "매출 내역", "ReportCommon1", 'A', "ac_excel"),
         goods("TReportCommon2_f", "매입 내역", "ReportCommon2", 'B', "ac_excel"),
@@ -191,7 +191,7 @@ const std::vector<JournalKind>& kinds() {
 }  // namespace
 
 const JournalKind& journalKind(const QString& className) {
-    return kindOfClass(kinds(), className);
+    return kindOfClass(journalKinds(), className);
 }
 
 ReportQuery journalQuery(const JournalKind& kind, const QString& start, const QString& end,

@@ -28,7 +28,7 @@ void appendLatest(ReportDesign& d, int dateWidth) {
             col("cxGrid1TV1sum", "합계", band, 100, ColumnSort::Amount, {"ch_salesum"})});
 }
 
-ReportDesign design(const char* title, const char* layout, Subject subject) {
+ReportDesign latestPriceDesign(const char* title, const char* layout, Subject subject) {
     ReportDesign d = titledDesign(title, layout, subject);
     d.filterCaption = QStringLiteral("구분");
     // The footer and group rows count the rows and give the average, highest and lowest price.
@@ -38,7 +38,8 @@ ReportDesign design(const char* title, const char* layout, Subject subject) {
 }
 
 LatestPriceKind product9() {
-    ReportDesign d = design("품목 거래처별 최근 단가", "ReportProduct9", Subject::Product);
+    ReportDesign d =
+        latestPriceDesign("품목 거래처별 최근 단가", "ReportProduct9", Subject::Product);
     d.filterItems = {QStringLiteral("매출"), QStringLiteral("매입")};
     d.notSelectedInformation = QStringLiteral(
         "조회할 제품이 선택되어있지 않습니다. 먼저 제품을 찾아 선택한뒤 조회하시오.");
@@ -56,7 +57,8 @@ LatestPriceKind product9() {
 }
 
 LatestPriceKind product10() {
-    ReportDesign d = design("거래처 품목별 최근 단가", "ReportProduct10", Subject::Customer);
+    ReportDesign d =
+        latestPriceDesign("거래처 품목별 최근 단가", "ReportProduct10", Subject::Customer);
     d.filterItems = {sideText(Side::Out), sideText(Side::In)};
     d.notSelectedInformation = QStringLiteral(
         "조회할 거래처가 선택되어있지 않습니다. 먼저 거래처를 찾아 선택한뒤 조회하시오.");
@@ -73,7 +75,7 @@ LatestPriceKind product10() {
     return {"TReportProduct10_f", d, QStringLiteral("cu_no"), QStringLiteral("거래처")};
 }
 
-const std::vector<LatestPriceKind>& kinds() {
+const std::vector<LatestPriceKind>& latestPriceKinds() {
     static const std::vector<LatestPriceKind> all = {product9(), product10()};
     return all;
 }
@@ -81,7 +83,7 @@ const std::vector<LatestPriceKind>& kinds() {
 }  // namespace
 
 const LatestPriceKind& latestPriceKind(const QString& className) {
-    return kindOfClass(kinds(), className);
+    return kindOfClass(latestPriceKinds(), className);
 }
 
 // The partner's latest date is grouped by "number + 0": grouped by the bare number, Firebird

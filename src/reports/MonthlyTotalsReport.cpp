@@ -53,7 +53,7 @@ void appendMonths(ReportDesign& d) {
     d.columns.push_back(col("cxGrid1TV1percent", "거래비율", months + 1, 80, ColumnSort::Key, {}));
 }
 
-ReportDesign design(const char* title, const char* layout, const QString& letters) {
+ReportDesign monthlyDesign(const char* title, const char* layout, const QString& letters) {
     ReportDesign d = titledDesign(title, layout);
     d.filterCaption = QStringLiteral("구분");
     d.filterName = QStringLiteral("cmb_jong");
@@ -64,7 +64,7 @@ ReportDesign design(const char* title, const char* layout, const QString& letter
 
 MonthlyTotalsKind customer2() {
     const QString letters = QStringLiteral("ADBCEGFH");
-    ReportDesign d = design("월별 거래처 거래 집계", "ReportCustomer2", letters);
+    ReportDesign d = monthlyDesign("월별 거래처 거래 집계", "ReportCustomer2", letters);
     d.bands = {QStringLiteral("거래처"), QStringLiteral("담당사원")};
     d.columns = {text("cxGrid1TV1code", "코드", 0, 50, "cs_cucode"),
                  text("cxGrid1TV1nick", "거래처명", 0, 150, "cs_cunick"),
@@ -117,7 +117,7 @@ MonthlyTotalsKind customer2() {
 
 MonthlyTotalsKind product13() {
     const QString letters = QStringLiteral("ADBC");
-    ReportDesign d = design("월별 품목 거래 집계", "ReportProduct13", letters);
+    ReportDesign d = monthlyDesign("월별 품목 거래 집계", "ReportProduct13", letters);
     d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
     d.columns = groupCells(0);
     append(d.columns, productCells(1, 40, "ch_", "cxGrid1TV1code"));
@@ -175,7 +175,7 @@ MonthlyTotalsKind product13() {
                        ":sub_date)\ngroup by 1, 2, 3, 4, 5, 6")};
 }
 
-const std::vector<MonthlyTotalsKind>& kinds() {
+const std::vector<MonthlyTotalsKind>& monthlyTotalsKinds() {
     static const std::vector<MonthlyTotalsKind> all = {customer2(), product13()};
     return all;
 }
@@ -240,7 +240,7 @@ bool readsSums(const MonthlyTotalsKind& kind, const QString& year) {
 }  // namespace
 
 const MonthlyTotalsKind& monthlyTotalsKind(const QString& className) {
-    return kindOfClass(kinds(), className);
+    return kindOfClass(monthlyTotalsKinds(), className);
 }
 
 ReportQuery monthlyTotalsQuery(const MonthlyTotalsKind& kind, QChar letter, const QString& year,
@@ -504,7 +504,7 @@ void MonthlyTotalsReport::view() {
     for (const db::Row& r : look) lookRow.insert(r.field(0).asInt64(), r.index());
     const int lookKey = all.columnIndex(kind_->lookup.keyField);
 
-    const auto& cols = design().columns;
+    const auto& cols = monthlyDesign().columns;
     const int firstMonth = column(QStringLiteral("cxGrid1TV1cnt01"));
     const int sumCol = column(QStringLiteral("cxGrid1TV1sum"));
     const int shareCol = column(QStringLiteral("cxGrid1TV1percent"));

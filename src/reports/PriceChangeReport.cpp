@@ -18,7 +18,7 @@ const char* const kNoProduct =
 const char* const kNoCustomer =
     "조회할 거래처가 선택되어있지 않습니다. 먼저 거래처를 찾아 선택한뒤 조회하시오.";
 
-ReportDesign design(const char* title, const char* layout, Subject subject) {
+ReportDesign priceChangeDesign(const char* title, const char* layout, Subject subject) {
     ReportDesign d = titledDesign(title, layout, subject);
     d.filterCaption = QStringLiteral("구분");
     d.filterItems = {sideText(Side::Out), sideText(Side::In)};
@@ -51,8 +51,9 @@ const QString kLines = QStringLiteral(
 // One product's lines with their customer and employee: chained per customer, or all in one.
 PriceChangeKind productLines(bool oneChain) {
     ReportDesign d =
-        oneChain ? design("품목 단가 변동 내역", "ReportProduct17", Subject::Product)
-                 : design("품목 거래처별 단가 변동 내역", "ReportProduct4", Subject::Product);
+        oneChain
+            ? priceChangeDesign("품목 단가 변동 내역", "ReportProduct17", Subject::Product)
+            : priceChangeDesign("품목 거래처별 단가 변동 내역", "ReportProduct4", Subject::Product);
     d.bands = {QStringLiteral("거래처"), QStringLiteral("담당사원")};
     d.columns = customerCells(0, 50, 120);
     append(d.columns, employeeCells(1, 50, 100));
@@ -76,7 +77,8 @@ PriceChangeKind productLines(bool oneChain) {
 
 // One customer's lines by product, chained per product, with the product's present group.
 PriceChangeKind product5() {
-    ReportDesign d = design("거래처 품목별 단가 변동 내역", "ReportProduct5", Subject::Customer);
+    ReportDesign d =
+        priceChangeDesign("거래처 품목별 단가 변동 내역", "ReportProduct5", Subject::Customer);
     d.finderItems = {QStringLiteral("거래처명"), QStringLiteral("이름"), QStringLiteral("전화번호"),
                      QStringLiteral("주소"), QStringLiteral("코드")};
     d.bands = {QStringLiteral("품목분류"), QStringLiteral("품목")};
@@ -102,7 +104,7 @@ PriceChangeKind product5() {
             QStringLiteral("거래처")};
 }
 
-const std::vector<PriceChangeKind>& kinds() {
+const std::vector<PriceChangeKind>& priceChangeKinds() {
     static const std::vector<PriceChangeKind> all = {productLines(false), product5(),
                                                      productLines(true)};
     return all;
@@ -111,7 +113,7 @@ const std::vector<PriceChangeKind>& kinds() {
 }  // namespace
 
 const PriceChangeKind& priceChangeKind(const QString& className) {
-    return kindOfClass(kinds(), className);
+    return kindOfClass(priceChangeKinds(), className);
 }
 
 ReportQuery priceChangeQuery(const PriceChangeKind& kind, Side side, qint64 subject,

@@ -38,6 +38,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/DealReportRules.h"
+#include "reports/EnterKey.h"
 #include "shell/main/main.h"
 
 namespace reports {
@@ -55,12 +56,6 @@ QAction* action(QObject* parent, const char* name, const QString& caption) {
     auto* a = new QAction(caption, parent);
     a->setObjectName(QString::fromLatin1(name));
     return a;
-}
-
-bool isEnter(QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
 }
 
 }  // namespace

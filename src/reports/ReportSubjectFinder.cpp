@@ -17,6 +17,7 @@
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/EnterKey.h"
 #include "reports/ReportTexts.h"
 
 namespace reports {
@@ -121,12 +122,6 @@ class CardDelegate : public QStyledItemDelegate {
   private:
     const SubjectCards* cards_;
 };
-
-bool isEnter(QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 }  // namespace
 

@@ -34,7 +34,7 @@ TInvoiceSelect_f* InvoiceSelect_f = nullptr;
 
 namespace {
 const QString kTag = QStringLiteral("InvoiceSelect");
-const QString kDate = QStringLiteral("yyyy-MM-dd");
+const QString kSelectDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QLineEdit* moneyEdit(QWidget* parent, const char* name, bool editable) {
     QLineEdit* e = ui::lineEdit(parent, name);
@@ -66,7 +66,7 @@ TInvoiceSelect_f::TInvoiceSelect_f(QWidget* parent) : QDialog(parent) {
     auto* dateL = new QVBoxLayout(dateBox);
     dte_date = new ui::DateEdit(dateBox);
     dte_date->setObjectName(QStringLiteral("dte_date"));
-    dte_date->setDisplayFormat(kDate);
+    dte_date->setDisplayFormat(kSelectDateFormat);
     dte_date->setCalendarPopup(true);
     cmb_date_prt = new QComboBox(dateBox);
     cmb_date_prt->setObjectName(QStringLiteral("cmb_date_prt"));
@@ -212,7 +212,8 @@ TInvoiceSelect_f::TInvoiceSelect_f(QWidget* parent) : QDialog(parent) {
     opener = request.opener;
     const statements::SelectionStart start = statements::selectionStart(request, today);
     cu_no = start.cu_no;
-    period->setPeriod(QDate::fromString(start.start, kDate), QDate::fromString(start.end, kDate));
+    period->setPeriod(QDate::fromString(start.start, kSelectDateFormat),
+                      QDate::fromString(start.end, kSelectDateFormat));
     cmb_gubun->setCurrentIndex(start.side == statements::Side::Purchase ? 1 : 0);
     gb_mae->setTitle(start.goodsCaption);
     gb_su->setTitle(start.moneyCaption);
@@ -319,8 +320,8 @@ void TInvoiceSelect_f::ac_viewExecute() {
     std::vector<statements::SelectionLine> lines;
     try {
         lines = statements::SelectionStatement(dbmdl_f).load(
-            cu_no, period->startdate->date().toString(kDate),
-            period->enddate->date().toString(kDate), side());
+            cu_no, period->startdate->date().toString(kSelectDateFormat),
+            period->enddate->date().toString(kSelectDateFormat), side());
     } catch (const std::exception& e) {
         ui::error(db::userText(QStringLiteral("거래 목록을 읽지 못했습니다."), e), db::details(e));
         return;
@@ -369,7 +370,7 @@ void TInvoiceSelect_f::ac_prtExecute() {
     try {
         doc = statements::selectionDocument(lines_, side(), cmb_date_prt->currentIndex() == 0,
                                             shownCustomer(), t, balance_, edt_memo->text(),
-                                            dte_date->date().toString(kDate));
+                                            dte_date->date().toString(kSelectDateFormat));
     } catch (const statements::StatementError& e) {
         ui::error(e.message());
         return;

@@ -19,7 +19,7 @@ using period::Shortcut;
 
 namespace {
 
-QDate d(int y, int m, int day) {
+QDate ymd(int y, int m, int day) {
     return QDate(y, m, day);
 }
 
@@ -29,71 +29,83 @@ TEST(PeriodShortcuts, EachShortcutFromStartEndAndToday) {
         QDate today, start, end;
         Range expected;
     };
-    const QDate today = d(2026, 3, 18);  // a Wednesday
+    const QDate today = ymd(2026, 3, 18);  // a Wednesday
     const Case cases[] = {
-        {Shortcut::NowDate, today, d(2020, 1, 1), d(2020, 1, 5), {today, today}},
-        {Shortcut::NowWeek, today, d(2020, 1, 1), d(2020, 1, 5), {d(2026, 3, 15), d(2026, 3, 21)}},
+        {Shortcut::NowDate, today, ymd(2020, 1, 1), ymd(2020, 1, 5), {today, today}},
         {Shortcut::NowWeek,
-         d(2026, 1, 1),
+         today,
+         ymd(2020, 1, 1),
+         ymd(2020, 1, 5),
+         {ymd(2026, 3, 15), ymd(2026, 3, 21)}},
+        {Shortcut::NowWeek,
+         ymd(2026, 1, 1),
          {},
          {},
-         {d(2025, 12, 28), d(2026, 1, 3)}},  // across a year end
-        {Shortcut::NowMonth, d(2024, 2, 10), {}, {}, {d(2024, 2, 1), d(2024, 2, 29)}},
-        {Shortcut::NowYear, today, {}, {}, {d(2026, 1, 1), d(2026, 12, 31)}},
+         {ymd(2025, 12, 28), ymd(2026, 1, 3)}},  // across a year end
+        {Shortcut::NowMonth, ymd(2024, 2, 10), {}, {}, {ymd(2024, 2, 1), ymd(2024, 2, 29)}},
+        {Shortcut::NowYear, today, {}, {}, {ymd(2026, 1, 1), ymd(2026, 12, 31)}},
         // day steps move each date on its own
         {Shortcut::MinusDay,
          today,
-         d(2026, 3, 1),
-         d(2026, 3, 31),
-         {d(2026, 2, 28), d(2026, 3, 30)}},
+         ymd(2026, 3, 1),
+         ymd(2026, 3, 31),
+         {ymd(2026, 2, 28), ymd(2026, 3, 30)}},
         {Shortcut::MinusDay,
          today,
-         d(2024, 3, 1),
-         d(2024, 3, 31),
-         {d(2024, 2, 29), d(2024, 3, 30)}},
-        {Shortcut::PlusDay, today, d(2026, 3, 1), d(2026, 3, 31), {d(2026, 3, 2), d(2026, 4, 1)}},
+         ymd(2024, 3, 1),
+         ymd(2024, 3, 31),
+         {ymd(2024, 2, 29), ymd(2024, 3, 30)}},
         {Shortcut::PlusDay,
          today,
-         d(2026, 12, 31),
-         d(2026, 12, 31),
-         {d(2027, 1, 1), d(2027, 1, 1)}},
+         ymd(2026, 3, 1),
+         ymd(2026, 3, 31),
+         {ymd(2026, 3, 2), ymd(2026, 4, 1)}},
+        {Shortcut::PlusDay,
+         today,
+         ymd(2026, 12, 31),
+         ymd(2026, 12, 31),
+         {ymd(2027, 1, 1), ymd(2027, 1, 1)}},
         // weeks: Sunday to Saturday of the week before or after the end date's
         {Shortcut::MinusWeek,
          today,
-         d(2026, 1, 1),
-         d(2026, 3, 18),
-         {d(2026, 3, 8), d(2026, 3, 14)}},
+         ymd(2026, 1, 1),
+         ymd(2026, 3, 18),
+         {ymd(2026, 3, 8), ymd(2026, 3, 14)}},
         {Shortcut::PlusWeek,
          today,
-         d(2026, 1, 1),
-         d(2026, 3, 18),
-         {d(2026, 3, 22), d(2026, 3, 28)}},
-        {Shortcut::MinusWeek, today, {}, d(2026, 1, 2), {d(2025, 12, 21), d(2025, 12, 27)}},
+         ymd(2026, 1, 1),
+         ymd(2026, 3, 18),
+         {ymd(2026, 3, 22), ymd(2026, 3, 28)}},
+        {Shortcut::MinusWeek, today, {}, ymd(2026, 1, 2), {ymd(2025, 12, 21), ymd(2025, 12, 27)}},
         // months from the end date's month
         {Shortcut::MinusMonth,
          today,
-         d(2026, 2, 1),
-         d(2026, 2, 10),
-         {d(2026, 1, 1), d(2026, 1, 31)}},
+         ymd(2026, 2, 1),
+         ymd(2026, 2, 10),
+         {ymd(2026, 1, 1), ymd(2026, 1, 31)}},
         {Shortcut::PlusMonth,
          today,
-         d(2026, 2, 1),
-         d(2026, 2, 10),
-         {d(2026, 3, 1), d(2026, 3, 31)}},
-        {Shortcut::PlusMonth, today, {}, d(2026, 1, 31), {d(2026, 2, 1), d(2026, 2, 28)}},
-        {Shortcut::PlusMonth, today, {}, d(2024, 1, 31), {d(2024, 2, 1), d(2024, 2, 29)}},
-        {Shortcut::MinusMonth, today, {}, d(2026, 1, 15), {d(2025, 12, 1), d(2025, 12, 31)}},
-        {Shortcut::PlusMonth, today, {}, d(2026, 12, 31), {d(2027, 1, 1), d(2027, 1, 31)}},
-        {Shortcut::MinusMonth, today, {}, d(2024, 3, 31), {d(2024, 2, 1), d(2024, 2, 29)}},
-        {Shortcut::MinusYear, today, {}, d(2026, 5, 5), {d(2025, 1, 1), d(2025, 12, 31)}},
-        {Shortcut::PlusYear, today, {}, d(2026, 5, 5), {d(2027, 1, 1), d(2027, 12, 31)}},
+         ymd(2026, 2, 1),
+         ymd(2026, 2, 10),
+         {ymd(2026, 3, 1), ymd(2026, 3, 31)}},
+        {Shortcut::PlusMonth, today, {}, ymd(2026, 1, 31), {ymd(2026, 2, 1), ymd(2026, 2, 28)}},
+        {Shortcut::PlusMonth, today, {}, ymd(2024, 1, 31), {ymd(2024, 2, 1), ymd(2024, 2, 29)}},
+        {Shortcut::MinusMonth, today, {}, ymd(2026, 1, 15), {ymd(2025, 12, 1), ymd(2025, 12, 31)}},
+        {Shortcut::PlusMonth, today, {}, ymd(2026, 12, 31), {ymd(2027, 1, 1), ymd(2027, 1, 31)}},
+        {Shortcut::MinusMonth, today, {}, ymd(2024, 3, 31), {ymd(2024, 2, 1), ymd(2024, 2, 29)}},
+        {Shortcut::MinusYear, today, {}, ymd(2026, 5, 5), {ymd(2025, 1, 1), ymd(2025, 12, 31)}},
+        {Shortcut::PlusYear, today, {}, ymd(2026, 5, 5), {ymd(2027, 1, 1), ymd(2027, 12, 31)}},
         // quarters and halves of the end date's year, whatever the start
-        {Shortcut::Quarter1, today, d(2019, 7, 7), d(2026, 3, 15), {d(2026, 1, 1), d(2026, 3, 31)}},
-        {Shortcut::Quarter2, today, {}, d(2025, 12, 31), {d(2025, 4, 1), d(2025, 6, 30)}},
-        {Shortcut::Quarter3, today, {}, d(2026, 3, 15), {d(2026, 7, 1), d(2026, 9, 30)}},
-        {Shortcut::Quarter4, today, {}, d(2026, 3, 15), {d(2026, 10, 1), d(2026, 12, 31)}},
-        {Shortcut::Half1, today, {}, d(2024, 8, 1), {d(2024, 1, 1), d(2024, 6, 30)}},
-        {Shortcut::Half2, today, {}, d(2024, 2, 29), {d(2024, 7, 1), d(2024, 12, 31)}},
+        {Shortcut::Quarter1,
+         today,
+         ymd(2019, 7, 7),
+         ymd(2026, 3, 15),
+         {ymd(2026, 1, 1), ymd(2026, 3, 31)}},
+        {Shortcut::Quarter2, today, {}, ymd(2025, 12, 31), {ymd(2025, 4, 1), ymd(2025, 6, 30)}},
+        {Shortcut::Quarter3, today, {}, ymd(2026, 3, 15), {ymd(2026, 7, 1), ymd(2026, 9, 30)}},
+        {Shortcut::Quarter4, today, {}, ymd(2026, 3, 15), {ymd(2026, 10, 1), ymd(2026, 12, 31)}},
+        {Shortcut::Half1, today, {}, ymd(2024, 8, 1), {ymd(2024, 1, 1), ymd(2024, 6, 30)}},
+        {Shortcut::Half2, today, {}, ymd(2024, 2, 29), {ymd(2024, 7, 1), ymd(2024, 12, 31)}},
     };
     for (const Case& c : cases) {
         const Range r = period::apply(c.s, c.today, c.start, c.end);
@@ -205,17 +217,17 @@ TEST_F(PeriodDateTypingTest, TypedDatesAreTakenOrSaidAndTheOldDateKept) {
         QDate expected;
         bool said;
     } cases[] = {
-        {"20261101", Qt::MouseFocusReason, d(2026, 11, 1), false},
-        {"20261101", Qt::TabFocusReason, d(2026, 11, 1), false},
-        {"2026-11-01", Qt::TabFocusReason, d(2026, 11, 1), false},
-        {"2026-11-01", Qt::MouseFocusReason, d(2026, 11, 1), false},
-        {"2026-02-30", Qt::TabFocusReason, d(2024, 5, 2), true},
-        {"20261301", Qt::MouseFocusReason, d(2024, 5, 2), true},
+        {"20261101", Qt::MouseFocusReason, ymd(2026, 11, 1), false},
+        {"20261101", Qt::TabFocusReason, ymd(2026, 11, 1), false},
+        {"2026-11-01", Qt::TabFocusReason, ymd(2026, 11, 1), false},
+        {"2026-11-01", Qt::MouseFocusReason, ymd(2026, 11, 1), false},
+        {"2026-02-30", Qt::TabFocusReason, ymd(2024, 5, 2), true},
+        {"20261301", Qt::MouseFocusReason, ymd(2024, 5, 2), true},
     };
     for (QDateEdit* box : {panel->startdate, panel->enddate})
         for (const auto& c : cases) {
             SCOPED_TRACE(box->objectName().toStdString() + " " + c.keys);
-            panel->setPeriod(d(2024, 5, 2), d(2024, 5, 2));
+            panel->setPeriod(ymd(2024, 5, 2), ymd(2024, 5, 2));
             recorder.messages.clear();
             other->setFocus();
             box->setFocus(c.reason);

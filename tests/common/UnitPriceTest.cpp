@@ -12,22 +12,23 @@ using price::Mode;
 using price::Side;
 using namespace testsupport;
 
-Decimal3 d(double v) {
+Decimal3 decimal3(double v) {
     return Decimal3::fromDouble(v);
 }
 
 TEST(UnitPriceRule, GradeLetterPicksItsPriceAndEveryOtherValueGradeA) {
     price::ProductPrices p;
-    p.in = d(500);
-    for (int i = 0; i < 6; ++i) p.out[i] = d(1000 + 100 * i);
+    p.in = decimal3(500);
+    for (int i = 0; i < 6; ++i) p.out[i] = decimal3(1000 + 100 * i);
     const struct {
         const char* grade;
         double price;
     } cases[] = {{"A", 1000}, {"B", 1100}, {"C", 1200},  {"D", 1300},  {"E", 1400}, {"F", 1500},
                  {"", 1000},  {"G", 1000}, {"F ", 1500}, {"BC", 1000}, {"a", 1000}};
     for (const auto& c : cases) {
-        EXPECT_EQ(price::gradePrice(p, QString::fromUtf8(c.grade)), d(c.price)) << c.grade;
-        EXPECT_EQ(price::registeredPrice(p, Side::Purchase, QString::fromUtf8(c.grade)), d(500));
+        EXPECT_EQ(price::gradePrice(p, QString::fromUtf8(c.grade)), decimal3(c.price)) << c.grade;
+        EXPECT_EQ(price::registeredPrice(p, Side::Purchase, QString::fromUtf8(c.grade)),
+                  decimal3(500));
     }
 }
 
@@ -53,8 +54,8 @@ class UnitPriceTest : public DataTest {
         gradeC = addCustomer(dm, "C001", "C", "O");
         gradeG = addCustomer(dm, "C002", "G");
         product = addProduct(dm, "P001", "볼펜");
-        prices.in = d(500);
-        for (int i = 0; i < 6; ++i) prices.out[i] = d(1000 + 100 * i);
+        prices.in = decimal3(500);
+        for (int i = 0; i < 6; ++i) prices.out[i] = decimal3(1000 + 100 * i);
         addGoodsLine(dm, "2026-01-05", gradeC, product, "A", 3, 1200, "I");
         // Two sales on one date: the later line (higher number) is the previous price.
         addGoodsLine(dm, "2026-02-01", gradeC, product, "A", 2, 1100, "O");
@@ -91,20 +92,21 @@ TEST_F(UnitPriceTest, ProposedPriceByModeSideAndCustomer) {
         {Side::Purchase, gradeC, Mode::Search, 500, "purchase price"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(s.proposedPrice(prices, product, c.side, c.cu, c.mode), d(c.price)) << c.why;
+        EXPECT_EQ(s.proposedPrice(prices, product, c.side, c.cu, c.mode), decimal3(c.price))
+            << c.why;
 }
 
 TEST_F(UnitPriceTest, PreviousLineIsOneRowNewestFirstOfTheSide) {
     price::PriceService s(dm);
     const auto sale = s.previousLine(gradeC, product, Side::Sale);
     ASSERT_TRUE(sale);
-    EXPECT_EQ(sale->quantity, d(4));
-    EXPECT_EQ(sale->price, d(1050));
+    EXPECT_EQ(sale->quantity, decimal3(4));
+    EXPECT_EQ(sale->price, decimal3(1050));
     EXPECT_EQ(sale->vatKind, "N");
     EXPECT_EQ(sale->date, "2026-02-01");
     const auto buy = s.previousLine(gradeC, product, Side::Purchase);
     ASSERT_TRUE(buy);
-    EXPECT_EQ(buy->price, d(700));
+    EXPECT_EQ(buy->price, decimal3(700));
     EXPECT_FALSE(s.previousLine(gradeG, product, Side::Sale));
     EXPECT_EQ(s.customerGrade(gradeC), "C");
     EXPECT_EQ(s.customerVat(gradeC), "O");
@@ -119,9 +121,9 @@ TEST_F(UnitPriceTest, HistoryNeverShowsReturnsAndKeepsFreeTextLines) {
     EXPECT_EQ(all[0].prNo, 0);
     EXPECT_EQ(all[0].name, QStringLiteral("자유 품목"));
     EXPECT_EQ(all[0].vatKind, "E");
-    EXPECT_EQ(all[1].price, d(1050));  // same date: higher line number first
-    EXPECT_EQ(all[2].price, d(1100));
-    for (const auto& h : all) EXPECT_NE(h.price, d(777));
+    EXPECT_EQ(all[1].price, decimal3(1050));  // same date: higher line number first
+    EXPECT_EQ(all[2].price, decimal3(1100));
+    for (const auto& h : all) EXPECT_NE(h.price, decimal3(777));
     EXPECT_EQ(s.history(QStringLiteral("자유"), Side::Sale, gradeC).size(), 1u);
     EXPECT_TRUE(s.history(QString(), Side::Sale, gradeG).empty());
     EXPECT_EQ(s.productHistory(product, Side::Purchase, std::nullopt).size(), 1u);
@@ -135,7 +137,7 @@ TEST_F(UnitPriceTest, HistoryIsBoundedAndSearchTextIsTakenAsTyped) {
     price::PriceService s(dm);
     const auto lines = s.productHistory(other, Side::Sale, gradeG);
     ASSERT_EQ(int(lines.size()), price::PriceService::kHistoryLines);
-    EXPECT_EQ(lines.front().price, d(25));
+    EXPECT_EQ(lines.front().price, decimal3(25));
     for (const char* text : {"it's", "50%", "%_o"})
         EXPECT_EQ(int(s.history(QString::fromUtf8(text), Side::Sale, std::nullopt).size()), 20)
             << text;

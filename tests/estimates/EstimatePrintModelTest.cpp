@@ -17,7 +17,7 @@ using estimates::estimatePage;
 using estimates::estimatePrintModel;
 using estimates::EstimatePrintSettings;
 
-EstimateDraft document(int lines, DocKind kind = DocKind::Estimate) {
+EstimateDraft modelDraft(int lines, DocKind kind = DocKind::Estimate) {
     EstimateDraft d;
     d.kind = kind;
     d.header.kbGubun = QStringLiteral("견적서");
@@ -63,7 +63,7 @@ TEST(EstimatePrintModelTest, RowsFillEveryPageToItsFoot) {
         SCOPED_TRACE(testing::Message() << c.top << " / " << c.lines);
         EstimatePrintSettings s;
         s.top = QString::fromLatin1(c.top);
-        const auto m = estimatePrintModel(document(c.lines), s, estimatePage(s));
+        const auto m = estimatePrintModel(modelDraft(c.lines), s, estimatePage(s));
         EXPECT_EQ(m.firstRows, c.firstRows);
         EXPECT_EQ(m.nextRows, c.nextRows);
         ASSERT_EQ(m.pages.size(), c.linesPerPage.size());
@@ -100,7 +100,7 @@ TEST(EstimatePrintModelTest, TitleSentenceAndAmountFollowTheKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        EstimateDraft d = document(2, c.kind);
+        EstimateDraft d = modelDraft(2, c.kind);
         d.header.kbGubun = QString::fromUtf8(c.word);
         const auto m = estimatePrintModel(d, {}, estimatePage({}));
         EXPECT_EQ(m.title, QString::fromUtf8(c.title));
@@ -124,7 +124,7 @@ TEST(EstimatePrintModelTest, PersonLineAndNumberFormats) {
         {"", "", "", ""},
     };
     for (const Case& c : cases) {
-        EstimateDraft d = document(1);
+        EstimateDraft d = modelDraft(1);
         d.header.damdang = QString::fromUtf8(c.name);
         d.header.handphon = QString::fromUtf8(c.hand);
         d.header.mail = QString::fromUtf8(c.mail);
@@ -133,7 +133,7 @@ TEST(EstimatePrintModelTest, PersonLineAndNumberFormats) {
     EstimatePrintSettings s;
     s.sosuSu = QStringLiteral("2");
     s.sosuDan = QStringLiteral("x");
-    const auto row = estimatePrintModel(document(1), s, estimatePage(s)).pages[0][0];
+    const auto row = estimatePrintModel(modelDraft(1), s, estimatePage(s)).pages[0][0];
     EXPECT_EQ(row.su, QStringLiteral("1.50"));
     EXPECT_EQ(row.dan, QStringLiteral("1,000"));
     EXPECT_EQ(row.gum, QStringLiteral("1,500"));
@@ -169,7 +169,7 @@ TEST(EstimatePrintModelTest, StampOnlyWhenUsedAndReadable) {
         s.stamp = c.picture;
         s.stampWidth = QString::fromLatin1(c.w);
         s.stampHeight = QString::fromLatin1(c.h);
-        const auto m = estimatePrintModel(document(1), s, estimatePage(s));
+        const auto m = estimatePrintModel(modelDraft(1), s, estimatePage(s));
         EXPECT_EQ(!m.stamp.isNull(), c.printed);
         EXPECT_EQ(m.stampUnreadable, c.unreadable);
         if (c.printed) {

@@ -51,7 +51,7 @@ EstimatePrintSettings settings() {
     return s;
 }
 
-EstimateDraft document(int lines, DocKind kind = DocKind::Estimate) {
+EstimateDraft printDraft(int lines, DocKind kind = DocKind::Estimate) {
     EstimateDraft d;
     d.kind = kind;
     estimates::EstimateHeader& h = d.header;
@@ -86,7 +86,7 @@ TEST(EstimatePrintTest, PagesDrawTitleOnceAndTableHeaderAndFooterOnEveryPage) {
     };
     for (const Case c : {Case{0, 1}, Case{18, 1}, Case{19, 2}, Case{40, 2}, Case{51, 3}}) {
         SCOPED_TRACE(c.lines);
-        const EstimateDraft d = document(c.lines);
+        const EstimateDraft d = printDraft(c.lines);
         const auto doc = estimatePrint(estimatePrintModel(d, s, estimatePage(s)));
         ASSERT_EQ(doc.pageCount(), c.pages);
         EXPECT_EQ(doc.formName, "TEstimate_p_f");
@@ -120,7 +120,7 @@ TEST(EstimatePrintTest, PagesDrawTitleOnceAndTableHeaderAndFooterOnEveryPage) {
         EXPECT_EQ(number, c.lines);
     }
     // The amount line states the total: 40 lines, the same on screen and on paper.
-    const EstimateDraft d = document(40);
+    const EstimateDraft d = printDraft(40);
     const auto doc = estimatePrint(estimatePrintModel(d, s, estimatePage(s)));
     EXPECT_NE(doc.pages[0].findText(estimates::amountCaption(d.total())), nullptr);
     EXPECT_NE(doc.pages[1].findText(QStringLiteral("품목40")), nullptr);
@@ -130,7 +130,7 @@ TEST(EstimatePrintTest, PagesDrawTitleOnceAndTableHeaderAndFooterOnEveryPage) {
 TEST(EstimatePrintTest, PurchaseOrderPrintsItsOwnTitleWithoutTermsOrKind) {
     const EstimatePrintSettings s = settings();
     const auto doc =
-        estimatePrint(estimatePrintModel(document(3, DocKind::Order), s, estimatePage(s)));
+        estimatePrint(estimatePrintModel(printDraft(3, DocKind::Order), s, estimatePage(s)));
     EXPECT_EQ(doc.formName, "TOrder_p_f");
     const QStringList texts = doc.pages[0].texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("발 주 서")));
@@ -145,7 +145,7 @@ TEST(EstimatePrintTest, LookAtIt) {
     if (dir.isEmpty())
         GTEST_SKIP() << "pictures to look at, made when QUORVAN_ESTIMATE_SHOTS names a folder";
     const EstimatePrintSettings s = settings();
-    const auto doc = estimatePrint(estimatePrintModel(document(40), s, estimatePage(s)));
+    const auto doc = estimatePrint(estimatePrintModel(printDraft(40), s, estimatePage(s)));
     EXPECT_TRUE(print::renderPageImage(doc, 0, 100).save(dir + "/estimate-print-page1.png"));
     EXPECT_TRUE(print::renderPageImage(doc, 1, 100).save(dir + "/estimate-print-page2.png"));
 }

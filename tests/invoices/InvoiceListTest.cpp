@@ -34,11 +34,11 @@ struct Kind {
     const char* lines;
     const char* prefix;
 };
-const Kind kKinds[] = {{InvoiceKind::Tax, "tex", "texdetail", "te_"},
-                       {InvoiceKind::Exempt, "bil", "bildetail", "bi_"}};
+const Kind kListKinds[] = {{InvoiceKind::Tax, "tex", "texdetail", "te_"},
+                           {InvoiceKind::Exempt, "bil", "bildetail", "bi_"}};
 
 TEST_F(InvoiceListTest, ThePeriodWithItsTotalsByGubun) {
-    for (const Kind& k : kKinds) {
+    for (const Kind& k : kListKinds) {
         SCOPED_TRACE(k.header);
         const qint64 total1 = k.kind == InvoiceKind::Tax ? 11000 : 10000;
         const int march = save(k.kind, "2024-03-05", false, 10000);
@@ -71,7 +71,7 @@ TEST_F(InvoiceListTest, ThePeriodWithItsTotalsByGubun) {
 }
 
 TEST_F(InvoiceListTest, LinesInTheOrderWrittenAndDeleteTakesThem) {
-    for (const Kind& k : kKinds) {
+    for (const Kind& k : kListKinds) {
         SCOPED_TRACE(k.header);
         const int key = save(k.kind, "2024-03-05", false, 500,
                              {QStringLiteral("다"), QStringLiteral("가"), QStringLiteral("나")});

@@ -90,7 +90,7 @@ class InvoiceListWindowTest : public testsupport::DataTest {
     invoices::InvoicePrinter* previous_ = nullptr;
 };
 
-const InvoiceKind kKinds[] = {InvoiceKind::Tax, InvoiceKind::Exempt};
+const InvoiceKind kWindowKinds[] = {InvoiceKind::Tax, InvoiceKind::Exempt};
 
 // Both lists open from the menu as tabbed windows, the picker as a dialog; F1 opens the lists'
 // one help page.
@@ -107,7 +107,7 @@ TEST_F(InvoiceListWindowTest, TheListsAreRegisteredAndShareTheirHelpPage) {
         opened << u;
         return true;
     });
-    for (const InvoiceKind kind : kKinds) open(kind)->btn_help->click();
+    for (const InvoiceKind kind : kWindowKinds) open(kind)->btn_help->click();
     os::setUrlOpener(before);
     ASSERT_EQ(opened.size(), 2);
     for (const QUrl& u : opened) {
@@ -142,7 +142,7 @@ TEST_F(InvoiceListWindowTest, TheMenuOpensEachListOnce) {
 // Each grid stores and forgets its layout in its own file, the exempt list's apart from the tax
 // list's.
 TEST_F(InvoiceListWindowTest, EachGridKeepsItsLayoutFile) {
-    for (const InvoiceKind kind : kKinds) {
+    for (const InvoiceKind kind : kWindowKinds) {
         auto w = open(kind);
         const QString unit = kind == InvoiceKind::Tax ? "TaxManagement" : "TaxEManagement";
         for (const char* popup : {"Popup_grid1", "Popup_grid2"}) {
@@ -163,7 +163,7 @@ TEST_F(InvoiceListWindowTest, EachGridKeepsItsLayoutFile) {
 // The header grid and the totals by 구분, the columns of each list, and the lines of the row
 // that has the focus.
 TEST_F(InvoiceListWindowTest, ThePeriodWithTotalsAndTheFocusedInvoicesLines) {
-    for (const InvoiceKind kind : kKinds) {
+    for (const InvoiceKind kind : kWindowKinds) {
         const bool tax = kind == InvoiceKind::Tax;
         SCOPED_TRACE(tax ? "tax" : "exempt");
         const int sale = store(kind, "2024-03-02", false, 10000,
@@ -227,7 +227,7 @@ TEST_F(InvoiceListWindowTest, AFilterWithQuotesFindsTheLiteralName) {
 // A filter that hides the chosen invoice leaves nothing chosen: F4 never deletes, and F3 never
 // opens, an invoice the clerk no longer sees. A filter that keeps it shown keeps it chosen.
 TEST_F(InvoiceListWindowTest, AFilterThatHidesTheChoiceLeavesNothingToDelete) {
-    for (const InvoiceKind kind : kKinds) {
+    for (const InvoiceKind kind : kWindowKinds) {
         const bool tax = kind == InvoiceKind::Tax;
         SCOPED_TRACE(tax ? "tax" : "exempt");
         const QString header = tax ? "tex" : "bil";
@@ -264,7 +264,7 @@ TEST_F(InvoiceListWindowTest, AFilterThatHidesTheChoiceLeavesNothingToDelete) {
 // totals; then nothing is chosen, so a second F4 deletes nothing more. No, and an invoice
 // another user deleted meanwhile, change nothing.
 TEST_F(InvoiceListWindowTest, DeleteTakesTheChosenInvoiceOnceWithItsLines) {
-    for (const InvoiceKind kind : kKinds) {
+    for (const InvoiceKind kind : kWindowKinds) {
         const bool tax = kind == InvoiceKind::Tax;
         SCOPED_TRACE(tax ? "tax" : "exempt");
         const QString header = tax ? "tex" : "bil", lines = tax ? "texdetail" : "bildetail";

@@ -19,12 +19,12 @@ using invoices::VatHandling;
 using money::Decimal3;
 using money::Won;
 
-Decimal3 dec(const char* text) {
+Decimal3 decimalOf(const char* text) {
     return *Decimal3::parse(QString::fromLatin1(text));
 }
 
 // The boxes from the left, "_" for an empty one.
-QString boxes(const QStringList& cells) {
+QString boxText(const QStringList& cells) {
     QString s;
     for (int k = cells.size() - 1; k >= 0; --k)
         s += cells[k].isEmpty() ? QStringLiteral("_") : cells[k];
@@ -87,8 +87,8 @@ TEST(InvoiceModel, LineAmountsFromQuantityAndPrice) {
         InvoiceModel m(c.kind);
         m.vatHandling = c.handling;
         m.zeroRated = c.zeroRated;
-        m.lines[1].su = dec(c.su);
-        m.lines[1].dan = dec(c.dan);
+        m.lines[1].su = decimalOf(c.su);
+        m.lines[1].dan = decimalOf(c.dan);
         m.lines[1].supply = Won(c.typedSupply);
         m.calcLine(1);
         m.applyAmount();
@@ -108,14 +108,14 @@ TEST(InvoiceModel, TotalsAndBoxesFollowTheLines) {
     EXPECT_EQ(m.handgum.value(), 1234500);
     EXPECT_EQ(m.handvat.value(), 123450);
     EXPECT_EQ(m.handsum.value(), 1357950);
-    EXPECT_EQ(boxes(m.cells.supply), "___1234500");
+    EXPECT_EQ(boxText(m.cells.supply), "___1234500");
     EXPECT_EQ(m.cells.blankCount, "3");
-    EXPECT_EQ(boxes(m.cells.vat), "___123450");
+    EXPECT_EQ(boxText(m.cells.vat), "___123450");
     EXPECT_TRUE(m.cellsWarning.isEmpty());
     // Too long for the boxes: no figure of the earlier total is left, and the user is told.
     m.lines[0].supply = Won(10000000000);
     m.applyAmount();
-    EXPECT_EQ(boxes(m.cells.supply), "__________");
+    EXPECT_EQ(boxText(m.cells.supply), "__________");
     EXPECT_EQ(m.cells.blankCount, "");
     EXPECT_FALSE(m.cellsWarning.isEmpty());
     m.name = QStringLiteral("가나");
@@ -192,8 +192,8 @@ TEST(InvoiceModel, OpeningModes) {
     stored.supply = 1000;
     stored.vat = 100;
     stored.yc = QStringLiteral("c");
-    stored.lines = {invoices::InvoiceLineDraft{"02", "10", "볼펜", "", "", dec("1"), dec("1000"),
-                                               Won(1000), Won(100)}};
+    stored.lines = {invoices::InvoiceLineDraft{"02", "10", "볼펜", "", "", decimalOf("1"),
+                                               decimalOf("1000"), Won(1000), Won(100)}};
     struct Case {
         const char* what;
         QString frm, click, goodsKind;
@@ -443,7 +443,7 @@ TEST(InvoiceModel, BringModesForOneThreeAndFiveLines) {
         EXPECT_EQ(products, c.products);
         EXPECT_EQ(m.lines[0].supply.value(), c.firstSupply);
         const bool summary = c.products[0].contains(QStringLiteral(" 외"));
-        EXPECT_EQ(m.lines[0].su, summary ? Decimal3() : dec("1"));
+        EXPECT_EQ(m.lines[0].su, summary ? Decimal3() : decimalOf("1"));
         EXPECT_EQ(m.lines[0].gukuk, QStringLiteral("규격"));
     }
 }
@@ -527,8 +527,8 @@ TEST(InvoiceModel, DraftAndContinuingWithTheNextInvoice) {
     m.saupBoxes = InvoiceModel::saupBoxesOf(QStringLiteral("123-45-67890"));
     m.taxList = {55};
     m.vatHandling = VatHandling::Included;
-    m.lines[0].su = dec("3");
-    m.lines[0].dan = dec("333.5");
+    m.lines[0].su = decimalOf("3");
+    m.lines[0].dan = decimalOf("333.5");
     m.calcLine(0);
     m.applyAmount();
     m.uncollect = Won(1001);
@@ -562,7 +562,7 @@ TEST(InvoiceModel, ChoosingTheKindStartsAFreshInvoice) {
     EXPECT_TRUE(m.zeroRated);
     EXPECT_EQ(m.bun2, "0051");
     EXPECT_EQ(m.lines[0].product, QString());
-    EXPECT_EQ(boxes(m.cells.supply), "__________");
+    EXPECT_EQ(boxText(m.cells.supply), "__________");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ using money::Won;
 
 namespace {
 
-Decimal3 dec(const char* text) {
+Decimal3 moneyOf(const char* text) {
     const std::optional<Decimal3> d = Decimal3::parse(QString::fromLatin1(text));
     if (!d) throw std::invalid_argument(text);
     return *d;
@@ -37,7 +37,7 @@ TEST(InvoiceMoney, TaxLinesRoundHalfAwayFromZeroUnderEachVatHandling) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.q) + " x " + c.p + " " + c.kind);
-        const money::LineAmounts a = money::lineAmounts(dec(c.q), dec(c.p), QChar(c.kind));
+        const money::LineAmounts a = money::lineAmounts(moneyOf(c.q), moneyOf(c.p), QChar(c.kind));
         EXPECT_EQ(a.supply.value(), c.supply);
         EXPECT_EQ(a.vat.value(), c.vat);
         EXPECT_EQ(a.total.value(), c.total);
@@ -57,7 +57,7 @@ TEST(InvoiceMoney, ExemptLinesRoundHalfToEven) {
         {"0", "1000", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(money::exemptLineAmount(dec(c.q), dec(c.p)).value(), c.amount)
+        EXPECT_EQ(money::exemptLineAmount(moneyOf(c.q), moneyOf(c.p)).value(), c.amount)
             << c.q << " x " << c.p;
 }
 

@@ -27,8 +27,8 @@ PrintSupplier supplier() {
             QStringLiteral("문구")};
 }
 
-InvoiceLineDraft line(const QString& product, double su = 0, double dan = 0, qint64 supply = 0,
-                      qint64 vat = 0, const QString& bigo = QString()) {
+InvoiceLineDraft printLine(const QString& product, double su = 0, double dan = 0, qint64 supply = 0,
+                           qint64 vat = 0, const QString& bigo = QString()) {
     InvoiceLineDraft l;
     l.wol = QStringLiteral("03");
     l.il = QStringLiteral("07");
@@ -62,8 +62,8 @@ InvoiceDraft stored(InvoiceKind kind, double supply, double vat, int lines = 1) 
     d.vat = vat;
     d.money = supply + vat;
     for (int n = 0; n < lines; ++n)
-        d.lines << line(QStringLiteral("품목%1").arg(n + 1), 2, 500, 1000, 100,
-                        QStringLiteral("메모"));
+        d.lines << printLine(QStringLiteral("품목%1").arg(n + 1), 2, 500, 1000, 100,
+                             QStringLiteral("메모"));
     return d;
 }
 
@@ -85,7 +85,7 @@ BatchPrintRow batchRow(double supply, double vat) {
 }
 
 // The boxes of a family from the left, "_" for an empty one, with the twin copy checked alike.
-QString boxes(const InvoicePrintModel& m, const QString& family, int first, int last) {
+QString printedBoxes(const InvoicePrintModel& m, const QString& family, int first, int last) {
     QString s;
     for (int k = first; k <= last; ++k) {
         const QString above = m.text(QStringLiteral("%1%2_%3").arg(family).arg(2).arg(k));
@@ -154,11 +154,11 @@ TEST(InvoicePrintModel, DigitBoxesOfTheListsAndTheBatchIssue) {
         const InvoicePrintModel batch =
             InvoicePrintModel::fromBatchRow(c.kind, batchRow(c.supply, c.vat), {}, supplier());
         for (const InvoicePrintModel* m : {&list, &batch}) {
-            EXPECT_EQ(boxes(*m, QStringLiteral("QRLabelPrice"), 0, 9), c.price);
+            EXPECT_EQ(printedBoxes(*m, QStringLiteral("QRLabelPrice"), 0, 9), c.price);
             EXPECT_EQ(m->text(QStringLiteral("QRLabelEmpty2")), c.blank);
             EXPECT_EQ(m->text(QStringLiteral("QRLabelEmpty1")), c.blank);
             if (c.kind == InvoiceKind::Tax)
-                EXPECT_EQ(boxes(*m, QStringLiteral("QRLabelTax"), 0, 8), c.tax);
+                EXPECT_EQ(printedBoxes(*m, QStringLiteral("QRLabelTax"), 0, 8), c.tax);
         }
     }
 }
@@ -183,8 +183,8 @@ TEST(InvoicePrintModel, HeaderCellsFromEachSource) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(boxes(c.m, QStringLiteral("QRLabelBun"), 1, 6), c.serial);
-        EXPECT_EQ(boxes(c.m, QStringLiteral("QRLabelNum"), 1, 10), c.saup);
+        EXPECT_EQ(printedBoxes(c.m, QStringLiteral("QRLabelBun"), 1, 6), c.serial);
+        EXPECT_EQ(printedBoxes(c.m, QStringLiteral("QRLabelNum"), 1, 10), c.saup);
         EXPECT_EQ(c.m.text(QStringLiteral("QRLabelDate1_Year")), c.year);
         EXPECT_EQ(c.m.text(QStringLiteral("QRLabelDate2_Month")), c.month);
         EXPECT_EQ(c.m.text(QStringLiteral("QRLabelDate1_Day")), c.day);
@@ -203,8 +203,8 @@ TEST(InvoicePrintModel, HeaderCellsFromEachSource) {
 TEST(InvoicePrintModel, ItemLinesAndTheMarkAfterTheLast) {
     InvoicePrintRequest one;
     one.invoice = stored(InvoiceKind::Tax, 0, 0, 0);
-    one.invoice.lines = {line("종이", 1.5, 1200, 1800, 180, "비고1"), line(""),
-                         line("펜", 0, 0, 0, 0), line("")};
+    one.invoice.lines = {printLine("종이", 1.5, 1200, 1800, 180, "비고1"), printLine(""),
+                         printLine("펜", 0, 0, 0, 0), printLine("")};
     InvoicePrintRequest four = one;
     four.invoice.lines[3].product = QStringLiteral("넷째");
     InvoicePrintRequest none = one;
@@ -238,7 +238,7 @@ TEST(InvoicePrintModel, ItemLinesAndTheMarkAfterTheLast) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.m.belowEmpty, c.mark);
-        EXPECT_EQ(boxes(c.m, QStringLiteral("QRLabelGood"), 1, 1),
+        EXPECT_EQ(printedBoxes(c.m, QStringLiteral("QRLabelGood"), 1, 1),
                   c.good1.isEmpty() ? QStringLiteral("_") : c.good1);
         EXPECT_EQ(c.m.text(QStringLiteral("QRLabelCount1_1")), c.count1);
         EXPECT_EQ(c.m.text(QStringLiteral("QRLabelOne_Price2_1")), c.dan1);
@@ -318,7 +318,7 @@ TEST(InvoicePrintModel, SettingsBlankNumberDatesAndMemo) {
           InvoicePrintModel::fromStored(stored(InvoiceKind::Tax, 1000, 100, 4), none, supplier()),
           InvoicePrintModel::fromBatchRow(InvoiceKind::Tax, batchRow(1000, 100), none,
                                           supplier())}) {
-        EXPECT_EQ(boxes(m, QStringLiteral("QRLabelBun"), 1, 6), QStringLiteral("______"));
+        EXPECT_EQ(printedBoxes(m, QStringLiteral("QRLabelBun"), 1, 6), QStringLiteral("______"));
         for (const char* cell :
              {"Date2_Year", "Date1_Month", "Date2_Day", "Month2_1", "Day1_1", "Month1_4", "Day2_4"})
             EXPECT_EQ(m.text(QStringLiteral("QRLabel") + QLatin1String(cell)), QString()) << cell;

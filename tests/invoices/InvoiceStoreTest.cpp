@@ -18,7 +18,8 @@ using invoices::InvoiceStore;
 using money::Decimal3;
 using money::Won;
 
-InvoiceLineDraft line(const QString& product, double su, double dan, qint64 supply, qint64 vat) {
+InvoiceLineDraft storedLine(const QString& product, double su, double dan, qint64 supply,
+                            qint64 vat) {
     InvoiceLineDraft l;
     l.wol = QStringLiteral("03");
     l.il = QStringLiteral("05");
@@ -63,8 +64,8 @@ class InvoiceStoreTest : public testsupport::DataTest {
         d.supply = 10000.5;
         d.vat = 1000.5;
         d.uncollect = 11000;
-        d.lines = {line(QStringLiteral("볼펜"), 2, 5000.25, 10001, 1000), InvoiceLineDraft{},
-                   line(QStringLiteral("연필"), 1, 0, 0, 0)};
+        d.lines = {storedLine(QStringLiteral("볼펜"), 2, 5000.25, 10001, 1000), InvoiceLineDraft{},
+                   storedLine(QStringLiteral("연필"), 1, 0, 0, 0)};
         d.deals = {deals[1].toInt(), deals[0].toInt(), deals[1].toInt()};
         return d;
     }
@@ -105,7 +106,7 @@ TEST_F(InvoiceStoreTest, TextsAreCutToTheirColumnsWholeOnInsertAndOnEdit) {
     d.add1 = QString(71, QChar(u'x'));
     d.jongmok = QString(41, QChar(u'y'));
     d.bigo = QString(101, QChar(u'메'));
-    d.lines = {line(QString(21, QChar(u'품')), 1, 1, 1, 0)};
+    d.lines = {storedLine(QString(21, QChar(u'품')), 1, 1, 1, 0)};
     d.lines[0].gukuk = QString(16, QChar(u'규'));
     d.lines[0].bigo = QString(11, QChar(u'비'));
     const QStringList expectedHeader{QString(20, QChar(u'가')) + u'|' + QStringLiteral("a") +
@@ -144,7 +145,7 @@ TEST_F(InvoiceStoreTest, AnEditReplacesItsLinesAndKeepsNumberKindAndCounter) {
     d.yc.clear();
     d.supply = 300;
     d.vat = 30;
-    d.lines = {line(QStringLiteral("지우개"), 3, 100, 300, 30)};
+    d.lines = {storedLine(QStringLiteral("지우개"), 3, 100, 300, 30)};
     d.deals.clear();
     const invoices::SaveResult e = InvoiceStore(*dm).save(d);
     ASSERT_TRUE(e.ok) << e.message.toStdString();
@@ -189,7 +190,7 @@ TEST_F(InvoiceStoreTest, AnExemptTotalRoundsHalfToEvenOnInsertAndOnEdit) {
     d.kind = InvoiceKind::Exempt;
     d.supply = 1234.5;
     d.vat = 99;  // an exempt invoice has no VAT
-    d.lines = {line(QStringLiteral("쌀"), 1, 1234, 1234, 0)};
+    d.lines = {storedLine(QStringLiteral("쌀"), 1, 1234, 1234, 0)};
     const invoices::SaveResult r = InvoiceStore(*dm).save(d);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(rows("select bi_salesum, bi_gubun, bi_method from bil"), QStringList{"1234|매출|P"});

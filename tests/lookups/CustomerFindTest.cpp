@@ -18,7 +18,7 @@
 
 namespace {
 
-struct FakeCaller : CustomerTarget {
+struct FakeCustomerCaller : CustomerTarget {
     std::vector<CustomerPick> picks;
     void applyCustomer(const CustomerPick& p) override { picks.push_back(p); }
 };
@@ -73,7 +73,7 @@ class CustomerFindTest : public testsupport::DataTest {
                      g.text(r, f->colClass);
         return l;
     }
-    FakeCaller caller;
+    FakeCustomerCaller caller;
     int kim = 0;
 };
 

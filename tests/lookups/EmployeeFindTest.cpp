@@ -17,7 +17,7 @@
 
 namespace {
 
-struct FakeCaller : EmployeeTarget {
+struct FakeEmployeeCaller : EmployeeTarget {
     std::vector<EmployeePick> picks;
     void applyEmployee(const EmployeePick& p) override { picks.push_back(p); }
 };
@@ -61,7 +61,7 @@ class EmployeeFindTest : public testsupport::DataTest {
         for (int r : g.shownRows()) l << g.text(r, f->colName) + ":" + g.text(r, f->colType);
         return l;
     }
-    FakeCaller caller;
+    FakeEmployeeCaller caller;
 };
 
 TEST_F(EmployeeFindTest, ListsThoseInServiceAndSearchesNamesBound) {

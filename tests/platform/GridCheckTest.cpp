@@ -11,9 +11,9 @@
 
 namespace {
 
-enum Col { Flag, Name, Kind, Done };
+enum CheckCol { CheckFlag, CheckName, CheckKind, CheckDone };
 
-void design(ui::GridData& d, bool withFlag = true) {
+void designCheckGrid(ui::GridData& d, bool withFlag = true) {
     ui::GridColumn flag{QStringLiteral("flag"), QString(), true};
     flag.editor = ui::CellEditor::Check;
     flag.width = 20;
@@ -29,58 +29,58 @@ void design(ui::GridData& d, bool withFlag = true) {
     ui::GridColumn done{QStringLiteral("done"), QStringLiteral("완료"), true};
     done.editor = ui::CellEditor::Check;
     d.addColumn(done);
-    if (withFlag) d.setFlagColumn(Flag);
+    if (withFlag) d.setFlagColumn(CheckFlag);
     d.beginUpdate();
     for (int i = 0; i < 3; ++i) {
         const int r = d.appendRecord();
-        d.setNumber(r, Flag, 0);
-        d.setText(r, Name, QStringLiteral("행%1").arg(i));
-        d.setText(r, Kind, QStringLiteral("A"));
-        d.setNumber(r, Done, 0);
+        d.setNumber(r, CheckFlag, 0);
+        d.setText(r, CheckName, QStringLiteral("행%1").arg(i));
+        d.setText(r, CheckKind, QStringLiteral("A"));
+        d.setNumber(r, CheckDone, 0);
     }
     d.endUpdate();
 }
 
 TEST(GridCheck, TheFlagColumnFollowsEditsAndTicksByHand) {
     ui::GridData d;
-    design(d);
-    EXPECT_TRUE(d.editCell(1, Name, QStringLiteral("새이름")).changed);
-    EXPECT_EQ(d.number(1, Flag), 1);  // an edit ticks its row
+    designCheckGrid(d);
+    EXPECT_TRUE(d.editCell(1, CheckName, QStringLiteral("새이름")).changed);
+    EXPECT_EQ(d.number(1, CheckFlag), 1);  // an edit ticks its row
     EXPECT_EQ(d.changedRows(), std::vector<int>{1});
 
-    EXPECT_TRUE(d.editCell(2, Flag, true).changed);  // ticked by hand, nothing else edited
+    EXPECT_TRUE(d.editCell(2, CheckFlag, true).changed);  // ticked by hand, nothing else edited
     EXPECT_EQ(d.changedRows(), (std::vector<int>{1, 2}));
 
-    EXPECT_TRUE(d.editCell(1, Flag, false).changed);  // unticked: out of the save, edits kept
+    EXPECT_TRUE(d.editCell(1, CheckFlag, false).changed);  // unticked: out of the save, edits kept
     EXPECT_EQ(d.changedRows(), std::vector<int>{2});
-    EXPECT_EQ(d.text(1, Name), "새이름");
-    EXPECT_EQ(d.number(1, Flag), 0);
-    EXPECT_FALSE(d.editCell(1, Flag, QStringLiteral("0")).changed);
+    EXPECT_EQ(d.text(1, CheckName), "새이름");
+    EXPECT_EQ(d.number(1, CheckFlag), 0);
+    EXPECT_FALSE(d.editCell(1, CheckFlag, QStringLiteral("0")).changed);
 
     // Another tick-box column is an ordinary cell: ticking it flags its row.
-    EXPECT_TRUE(d.editCell(0, Done, true).changed);
-    EXPECT_EQ(d.number(0, Done), 1);
-    EXPECT_EQ(d.number(0, Flag), 1);
+    EXPECT_TRUE(d.editCell(0, CheckDone, true).changed);
+    EXPECT_EQ(d.number(0, CheckDone), 1);
+    EXPECT_EQ(d.number(0, CheckFlag), 1);
 
     d.clearChangedRows();
     EXPECT_TRUE(d.changedRows().empty());
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(d.number(r, Flag), 0) << r;
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(d.number(r, CheckFlag), 0) << r;
 }
 
 TEST(GridCheck, AListItemIsKeptByItsValueNotItsCaption) {
     ui::GridData d;
-    design(d);
+    designCheckGrid(d);
     // Choosing the second of two equal captions by its value keeps that value.
-    EXPECT_TRUE(d.editCell(0, Kind, QStringLiteral("B")).changed);
-    EXPECT_EQ(d.text(0, Kind), "B");
-    EXPECT_EQ(d.displayText(0, Kind), "갑");
-    EXPECT_FALSE(d.editCell(0, Kind, QStringLiteral("을")).accepted);
-    EXPECT_EQ(d.text(0, Kind), "B");
+    EXPECT_TRUE(d.editCell(0, CheckKind, QStringLiteral("B")).changed);
+    EXPECT_EQ(d.text(0, CheckKind), "B");
+    EXPECT_EQ(d.displayText(0, CheckKind), "갑");
+    EXPECT_FALSE(d.editCell(0, CheckKind, QStringLiteral("을")).accepted);
+    EXPECT_EQ(d.text(0, CheckKind), "B");
 }
 
 TEST(GridCheck, TheViewTicksWithSpaceAndPaintsFlaggedRows) {
     ui::GridView view;
-    design(view.data());
+    designCheckGrid(view.data());
     ui::CellStyle checked{QStringLiteral("GridStyleChecked"), QColor(224, 235, 248)};
     view.data().changedRowStyle = &checked;
     view.applyArrangement();
@@ -88,7 +88,7 @@ TEST(GridCheck, TheViewTicksWithSpaceAndPaintsFlaggedRows) {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QTreeView* tv = view.treeView();
-    const QModelIndex box = view.model()->indexOfRecord(1, Flag);
+    const QModelIndex box = view.model()->indexOfRecord(1, CheckFlag);
     EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_FALSE(box.data(Qt::DisplayRole).isValid());
     EXPECT_FALSE(view.model()->flags(box) & Qt::ItemIsEditable);  // no editor opens on it
@@ -98,9 +98,9 @@ TEST(GridCheck, TheViewTicksWithSpaceAndPaintsFlaggedRows) {
     QTest::keyClick(tv, Qt::Key_Space);
     EXPECT_EQ(box.data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_EQ(view.data().changedRows(), std::vector<int>{1});
-    const QModelIndex name = box.siblingAtColumn(Name);
+    const QModelIndex name = box.siblingAtColumn(CheckName);
     EXPECT_EQ(name.data(Qt::BackgroundRole).value<QBrush>().color(), checked.background);
-    EXPECT_FALSE(view.model()->indexOfRecord(0, Name).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(view.model()->indexOfRecord(0, CheckName).data(Qt::BackgroundRole).isValid());
 
     // A click on the box takes the tick back.
     const QRect cell = tv->visualRect(box);

@@ -17,10 +17,10 @@ namespace {
 
 // A batch-like grid: a fixed band with the row's number and its editable code and name, then a
 // band of wide amounts that do not fit beside them, so that the grid scrolls sideways.
-enum Col { No, Code, Name, First };
+enum FrozenCol { FrozenNo, FrozenCode, FrozenName, FrozenFirst };
 constexpr int kAmounts = 8;
 
-void design(ui::GridData& d, bool fixed = true) {
+void designFrozenGrid(ui::GridData& d, bool fixed = true) {
     d.addBand(
         {.name = QStringLiteral("bandKey"), .caption = QStringLiteral("거래처"), .fixed = fixed});
     d.addBand({.name = QStringLiteral("bandAmount"), .caption = QStringLiteral("금액")});
@@ -40,8 +40,8 @@ void design(ui::GridData& d, bool fixed = true) {
     add(QStringLiteral("name"), 0, 120, ui::CellEditor::Text, false);
     for (int i = 0; i < kAmounts; ++i)
         add(QStringLiteral("amount%1").arg(i), 1, 150, ui::CellEditor::Money, true);
-    d.setFooterSummaries({{Code, ui::SummaryKind::Count, {}, false},
-                          {First + kAmounts - 1, ui::SummaryKind::Sum, {}, false}});
+    d.setFooterSummaries({{FrozenCode, ui::SummaryKind::Count, {}, false},
+                          {FrozenFirst + kAmounts - 1, ui::SummaryKind::Sum, {}, false}});
 }
 
 void fill(ui::GridData& d, int n) {
@@ -49,10 +49,10 @@ void fill(ui::GridData& d, int n) {
     d.setRecordCount(0);
     for (int i = 0; i < n; ++i) {
         const int r = d.appendRecord();
-        d.setNumber(r, No, i + 1);
-        d.setText(r, Code, QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')));
-        d.setText(r, Name, QStringLiteral("거래처 %1").arg(i));
-        for (int a = 0; a < kAmounts; ++a) d.setNumber(r, First + a, (i % 3) * 1000 + a);
+        d.setNumber(r, FrozenNo, i + 1);
+        d.setText(r, FrozenCode, QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')));
+        d.setText(r, FrozenName, QStringLiteral("거래처 %1").arg(i));
+        for (int a = 0; a < kAmounts; ++a) d.setNumber(r, FrozenFirst + a, (i % 3) * 1000 + a);
     }
     d.endUpdate();
 }
@@ -60,7 +60,7 @@ void fill(ui::GridData& d, int n) {
 class GridFrozen : public ::testing::Test {
   protected:
     void SetUp() override {
-        design(view.data());
+        designFrozenGrid(view.data());
         fill(view.data(), 200);
         view.applyArrangement();
         view.resize(700, 400);
@@ -87,8 +87,8 @@ class GridFrozen : public ::testing::Test {
     }
 
     int frozenWidth() const {
-        return main->header()->sectionSize(No) + main->header()->sectionSize(Code) +
-               main->header()->sectionSize(Name);
+        return main->header()->sectionSize(FrozenNo) + main->header()->sectionSize(FrozenCode) +
+               main->header()->sectionSize(FrozenName);
     }
 
     void scrollRight() {
@@ -131,7 +131,7 @@ class GridFrozen : public ::testing::Test {
 TEST_F(GridFrozen, TheFixedColumnsStayInSightWhileTheOthersScrollUnderThem) {
     ASSERT_GT(main->horizontalScrollBar()->maximum(), 0);
     const QPoint codeAt = frozen->viewport()->mapTo(
-        &view, frozen->visualRect(view.model()->indexOfRecord(0, Code)).center());
+        &view, frozen->visualRect(view.model()->indexOfRecord(0, FrozenCode)).center());
     const auto before = leftPart();
     ASSERT_GT(before.second.height(), 5);
     scrollRight();
@@ -144,15 +144,15 @@ TEST_F(GridFrozen, TheFixedColumnsStayInSightWhileTheOthersScrollUnderThem) {
     EXPECT_EQ(frozen->width(), frozenWidth());
     // The code is where it was and a click there reaches the frozen tree.
     EXPECT_EQ(frozen->viewport()->mapTo(
-                  &view, frozen->visualRect(view.model()->indexOfRecord(0, Code)).center()),
+                  &view, frozen->visualRect(view.model()->indexOfRecord(0, FrozenCode)).center()),
               codeAt);
-    for (int c : {No, Code, Name}) {
+    for (int c : {FrozenNo, FrozenCode, FrozenName}) {
         EXPECT_EQ(widgetOverCell(0, c), frozen->viewport()) << c;
         EXPECT_FALSE(frozen->isColumnHidden(c)) << c;
     }
-    for (int a = 0; a < kAmounts; ++a) EXPECT_TRUE(frozen->isColumnHidden(First + a)) << a;
+    for (int a = 0; a < kAmounts; ++a) EXPECT_TRUE(frozen->isColumnHidden(FrozenFirst + a)) << a;
     // The main tree's own copies of the fixed columns have scrolled away under them.
-    EXPECT_LT(main->header()->sectionViewportPosition(Name), 0);
+    EXPECT_LT(main->header()->sectionViewportPosition(FrozenName), 0);
     // Both headers carry the filter row; a filter typed over a fixed column filters the rows.
     view.setShowFilterRow(true);
     QApplication::processEvents();
@@ -175,29 +175,35 @@ TEST(GridFrozenColumns, AreTheLeadingShownColumnsOfFixedBands) {
         std::function<void(ui::GridData&)> arrange;
         std::vector<int> expected;
     } cases[] = {
-        {"as designed", true, [](ui::GridData&) {}, {No, Code, Name}},
+        {"as designed", true, [](ui::GridData&) {}, {FrozenNo, FrozenCode, FrozenName}},
         {"no fixed band", false, [](ui::GridData&) {}, {}},
         {"a hidden fixed column",
          true,
-         [](ui::GridData& d) { d.setColumnVisible(Code, false); },
-         {No, Name}},
-        {"a grouped fixed column", true, [](ui::GridData& d) { d.groupBy(No); }, {Code, Name}},
+         [](ui::GridData& d) { d.setColumnVisible(FrozenCode, false); },
+         {FrozenNo, FrozenName}},
+        {"a grouped fixed column",
+         true,
+         [](ui::GridData& d) { d.groupBy(FrozenNo); },
+         {FrozenCode, FrozenName}},
         {"an amount moved between them",
          true,
-         [](ui::GridData& d) { d.moveColumn(First, 1); },
-         {No}},
-        {"an amount moved in front", true, [](ui::GridData& d) { d.moveColumn(First, 0); }, {}},
+         [](ui::GridData& d) { d.moveColumn(FrozenFirst, 1); },
+         {FrozenNo}},
+        {"an amount moved in front",
+         true,
+         [](ui::GridData& d) { d.moveColumn(FrozenFirst, 0); },
+         {}},
         {"the fixed band hidden", true, [](ui::GridData& d) { d.setBandVisible(0, false); }, {}},
     };
     for (const Case& c : cases) {
         ui::GridData d;
-        design(d, c.fixed);
+        designFrozenGrid(d, c.fixed);
         c.arrange(d);
         EXPECT_EQ(d.frozenColumns(), c.expected) << c.what;
     }
     // A grid with no fixed band makes no second tree at all.
     ui::GridView plain;
-    design(plain.data(), false);
+    designFrozenGrid(plain.data(), false);
     plain.applyArrangement();
     EXPECT_EQ(plain.findChild<QTreeView*>(QStringLiteral("frozenRows")), nullptr);
 }
@@ -209,10 +215,10 @@ TEST_F(GridFrozen, AClickOrAnEditInAFixedCellReachesItsOwnRecord) {
     QApplication::processEvents();
     const int record = recordAt(frozen, 5, frozen->viewport()->height() / 2);
     ASSERT_GT(record, 20);
-    const QRect r = frozen->visualRect(view.model()->indexOfRecord(record, Code));
+    const QRect r = frozen->visualRect(view.model()->indexOfRecord(record, FrozenCode));
     QTest::mouseClick(frozen->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     EXPECT_EQ(view.currentRecord(), record);
-    EXPECT_EQ(main->currentIndex().column(), Code);
+    EXPECT_EQ(main->currentIndex().column(), FrozenCode);
     EXPECT_TRUE(main->hasFocus());
     const int hScroll = main->horizontalScrollBar()->value();
 
@@ -222,36 +228,36 @@ TEST_F(GridFrozen, AClickOrAnEditInAFixedCellReachesItsOwnRecord) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(frozen->viewport()->isAncestorOf(editor));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(d.text(record, Code), QStringLiteral("X9"));
+    EXPECT_EQ(d.text(record, FrozenCode), QStringLiteral("X9"));
     EXPECT_EQ(d.changedRows(), std::vector<int>{record});
     EXPECT_EQ(view.currentRecord(), record + 1);
 
     // A double click opens the name of the row clicked.
-    const QRect n = frozen->visualRect(view.model()->indexOfRecord(record + 2, Name));
+    const QRect n = frozen->visualRect(view.model()->indexOfRecord(record + 2, FrozenName));
     QTest::mouseClick(frozen->viewport(), Qt::LeftButton, Qt::NoModifier, n.center());
     QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, Qt::NoModifier, n.center());
     editor = openEditor();
     ASSERT_NE(editor, nullptr);
     type(QStringLiteral("새 이름"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(d.text(record + 2, Name), QStringLiteral("거래처 %1").arg(record + 2));
+    EXPECT_EQ(d.text(record + 2, FrozenName), QStringLiteral("거래처 %1").arg(record + 2));
     EXPECT_EQ(openEditor(), nullptr);
     EXPECT_TRUE(messages.messages.isEmpty());
     // Moving about the fixed cells leaves the sideways scrolling alone; the first amount, reached
     // by the arrow key, comes out from under them.
     EXPECT_EQ(main->horizontalScrollBar()->value(), hScroll);
     QTest::keyClick(main, Qt::Key_Right);
-    ASSERT_EQ(main->currentIndex().column(), First);
-    EXPECT_GE(main->header()->sectionViewportPosition(First), frozenWidth());
+    ASSERT_EQ(main->currentIndex().column(), FrozenFirst);
+    EXPECT_GE(main->header()->sectionViewportPosition(FrozenFirst), frozenWidth());
     QTest::keyClick(main, Qt::Key_Left);
-    EXPECT_EQ(main->currentIndex().column(), Name);
-    EXPECT_GE(main->header()->sectionViewportPosition(First), frozenWidth());
+    EXPECT_EQ(main->currentIndex().column(), FrozenName);
+    EXPECT_GE(main->header()->sectionViewportPosition(FrozenFirst), frozenWidth());
 }
 
 TEST_F(GridFrozen, RowsStayAlignedAsTheyScrollDownOrAreGrouped) {
     auto aligned = [&](const char* what) {
         QApplication::processEvents();
-        const int amountX = main->header()->sectionViewportPosition(First + kAmounts - 1) + 5;
+        const int amountX = main->header()->sectionViewportPosition(FrozenFirst + kAmounts - 1) + 5;
         EXPECT_EQ(frozen->verticalScrollBar()->value(), main->verticalScrollBar()->value()) << what;
         for (int y = 2; y < frozen->viewport()->height(); y += 17) {
             const QModelIndex left = frozen->indexAt(QPoint(5, y));
@@ -271,7 +277,7 @@ TEST_F(GridFrozen, RowsStayAlignedAsTheyScrollDownOrAreGrouped) {
     aligned("wheel over the fixed columns");
 
     // Grouped by an amount, a group opened from the fixed columns opens in both.
-    view.groupBy(First);
+    view.groupBy(FrozenFirst);
     view.collapseAll();
     main->verticalScrollBar()->setValue(0);
     aligned("grouped");
@@ -289,7 +295,7 @@ TEST_F(GridFrozen, RowsStayAlignedAsTheyScrollDownOrAreGrouped) {
 TEST(GridHeaderClick, SortsByTheClickedColumn) {
     for (const bool fixed : {false, true}) {
         ui::GridView view;
-        design(view.data(), fixed);
+        designFrozenGrid(view.data(), fixed);
         fill(view.data(), 5);
         view.applyArrangement();
         view.resize(500, 300);
@@ -303,10 +309,10 @@ TEST(GridHeaderClick, SortsByTheClickedColumn) {
             header = frozen->header();
         }
         ASSERT_TRUE(header->sectionsClickable()) << fixed;
-        const QPoint at(header->sectionViewportPosition(Name) + 10, header->height() - 6);
+        const QPoint at(header->sectionViewportPosition(FrozenName) + 10, header->height() - 6);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
         ASSERT_EQ(view.data().sort().size(), 1u) << fixed;
-        EXPECT_EQ(view.data().sort().front().column, int(Name));
+        EXPECT_EQ(view.data().sort().front().column, int(FrozenName));
         EXPECT_EQ(view.data().sort().front().order, Qt::AscendingOrder);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
         EXPECT_EQ(view.data().sort().front().order, Qt::DescendingOrder) << fixed;

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Recorder : ui::Handler {
+struct MessageRecorder : ui::Handler {
     QStringList texts;
     QStringList details;
     QList<ui::MessageKind> kinds;
@@ -26,7 +26,7 @@ struct Recorder : ui::Handler {
 };
 
 TEST(MessageBox, TheInstalledHandlerAnswersEveryBoxAndFillsEveryDialog) {
-    Recorder r;
+    MessageRecorder r;
     {
         ui::ScopedHandler h(&r);
         ui::information(QStringLiteral("입력 권한이 없습니다."));
@@ -50,7 +50,7 @@ TEST(MessageBox, TheInstalledHandlerAnswersEveryBoxAndFillsEveryDialog) {
 }
 
 TEST(MessageBox, AnErrorKeepsItsDetailsApartFromItsText) {
-    Recorder r;
+    MessageRecorder r;
     {
         ui::ScopedHandler h(&r);
         ui::error(QStringLiteral("저장하지 못했습니다."),

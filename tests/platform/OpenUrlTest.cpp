@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Recorder : ui::Handler {
+struct UrlRecorder : ui::Handler {
     QStringList texts;
     ui::Answer message(ui::MessageKind, const QString& text, const QString&) override {
         texts << text;
@@ -33,7 +33,7 @@ TEST(OpenUrl, APageNoBrowserTakesIsReportedWithItsAddress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toString().toStdString());
-        Recorder r;
+        UrlRecorder r;
         ui::ScopedHandler h(&r);
         QList<QUrl> asked;
         const os::UrlOpener previous = os::setUrlOpener([&](const QUrl& u) {

@@ -11,7 +11,7 @@
 #include "support/XlsxParts.h"
 
 using sheet::SheetCell;
-using Kind = sheet::SheetCell::Kind;
+using CellKind = sheet::SheetCell::Kind;
 using testsupport::XlsCell;
 
 namespace {
@@ -53,16 +53,16 @@ TEST_F(SheetReaderTest, XlsxAndXlsGiveTheSameCells) {
         const sheet::SheetTable t = sheet::readSheet(p);
         ASSERT_EQ(t.rowCount(), 4);
         EXPECT_EQ(t.cell(0, 1).text, QStringLiteral("품명"));
-        EXPECT_EQ(t.cell(1, 0).kind, Kind::Text);
+        EXPECT_EQ(t.cell(1, 0).kind, CellKind::Text);
         EXPECT_EQ(sheet::cellText(t.cell(1, 0)), QStringLiteral("00012"));  // zeros kept
         EXPECT_EQ(t.cell(1, 1).text, QStringLiteral("  똠양꿍 "));          // nothing trimmed here
-        EXPECT_EQ(t.cell(1, 2).kind, Kind::Number);
+        EXPECT_EQ(t.cell(1, 2).kind, CellKind::Number);
         EXPECT_DOUBLE_EQ(t.cell(1, 2).number, 1500);
-        EXPECT_EQ(t.cell(2, 0).kind, Kind::Empty);
+        EXPECT_EQ(t.cell(2, 0).kind, CellKind::Empty);
         EXPECT_EQ(sheet::cellText(t.cell(3, 0)), QStringLiteral("1"));  // a code stored as number
-        EXPECT_EQ(t.cell(3, 1).kind, Kind::Empty);
+        EXPECT_EQ(t.cell(3, 1).kind, CellKind::Empty);
         EXPECT_EQ(sheet::cellText(t.cell(3, 2)), QStringLiteral("2.5"));
-        EXPECT_EQ(t.cell(9, 9).kind, Kind::Empty);  // beyond the sheet
+        EXPECT_EQ(t.cell(9, 9).kind, CellKind::Empty);  // beyond the sheet
     }
 }
 
@@ -73,9 +73,9 @@ TEST_F(SheetReaderTest, XlsFormulaAndTrueFalseCellsAreUnreadableNotBlank) {
                               {"A2", XlsCell::boolean(true)},
                               {"A3", XlsCell()}});
     const sheet::SheetTable t = sheet::readSheet(p);
-    EXPECT_EQ(t.cell(1, 1).kind, Kind::Unreadable);
-    EXPECT_EQ(t.cell(2, 1).kind, Kind::Unreadable);
-    EXPECT_EQ(t.cell(3, 1).kind, Kind::Empty);
+    EXPECT_EQ(t.cell(1, 1).kind, CellKind::Unreadable);
+    EXPECT_EQ(t.cell(2, 1).kind, CellKind::Unreadable);
+    EXPECT_EQ(t.cell(3, 1).kind, CellKind::Empty);
     EXPECT_EQ(sheet::cellText(t.cell(1, 1)), QString());
 }
 
@@ -306,7 +306,7 @@ TEST_F(SheetReaderTest, DamagedAndHostileWorkbooksAreRefusedOrTheirCellsUnreadab
             const sheet::SheetTable t = sheet::readSheet(p);
             EXPECT_EQ(c.refusedRow, -1) << "read";
             if (c.row >= 0) {
-                EXPECT_EQ(t.cell(c.row, c.column).kind, Kind::Unreadable);
+                EXPECT_EQ(t.cell(c.row, c.column).kind, CellKind::Unreadable);
                 EXPECT_EQ(sheet::cellText(t.cell(c.row, c.column)), QString());
             }
         } catch (const sheet::SheetError& e) {

@@ -70,9 +70,6 @@ class CostReportWindows : public ReportTest {
     }
 };
 
-const QString kNoProduct =
-    QStringLiteral("조회할 품목이 선택되어있지 않습니다. 먼저 품목을 찾아 선택하시오.");
-
 // The walk takes the sale of 11-30 and shows the period alone; a purchase written after the sales
 // of its day comes first; an adjustment shows its dashes; each basis values every row its way.
 TEST_F(CostReportWindows, StockMovementShowsTheStockAfterEachMovementOnBothBases) {

@@ -12,8 +12,6 @@ using namespace reporttest;
 
 namespace {
 
-const QDate kFirst(2026, 12, 1), kLast(2026, 12, 31);
-
 class InvoiceReportTest : public JournalTest {
   protected:
     void SetUp() override {

@@ -4,11 +4,15 @@
 // payments, discounts of known and unknown kinds, a cash-book income under an item, a transfer,
 // and headers of sales, returns and money, one customer's copies renamed within the month.
 
+#include <QDate>
 #include <QString>
 
 #include "reports/DealReportFixture.h"
 
 namespace reporttest {
+
+// The month the fixture's money and headers fall in.
+inline const QDate kFirst(2026, 12, 1), kLast(2026, 12, 31);
 
 class JournalTest : public DealReportTest {
   protected:

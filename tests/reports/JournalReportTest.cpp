@@ -22,8 +22,6 @@ using reports::ReportForm;
 
 namespace {
 
-const QDate kFirst(2026, 12, 1), kLast(2026, 12, 31);
-
 class JournalReportTest : public JournalTest {
   protected:
     void addDecemberMoney() {

@@ -24,6 +24,10 @@
 
 namespace reporttest {
 
+// What a product report says when it is searched with no product chosen.
+inline const QString kNoProduct =
+    QStringLiteral("조회할 품목이 선택되어있지 않습니다. 먼저 품목을 찾아 선택하시오.");
+
 class ReportTest : public testsupport::DataTest {
   protected:
     void SetUp() override;

@@ -23,8 +23,6 @@ using reports::ReportForm;
 
 namespace {
 
-const QString kNoProduct =
-    QStringLiteral("조회할 품목이 선택되어있지 않습니다. 먼저 품목을 찾아 선택하시오.");
 const QString kNoRight = QStringLiteral("출력 권한이 없습니다.");
 
 class ReportFormTest : public ReportTest {

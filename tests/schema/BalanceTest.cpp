@@ -22,7 +22,8 @@ struct Step {
 };
 
 // A deal header of kind k for customer code cu with total amount, and what belongs to it.
-QString header(const char* k, const char* cu, double amount, const char* date = "2026-03-05") {
+QString balanceHeader(const char* k, const char* cu, double amount,
+                      const char* date = "2026-03-05") {
     return QStringLiteral(
                "insert into maechul_sum (cs_date, cs_cu_no, cs_salesum, cs_gbcode_first, cs_maech) "
                "values ('%1', (select cu_no from customer where cu_code = '%2'), %3, '%4', '%1')")
@@ -30,7 +31,7 @@ QString header(const char* k, const char* cu, double amount, const char* date = 
         .arg(amount, 0, 'f', 2)
         .arg(QString::fromLatin1(k));
 }
-QString line(const char* k, const char* pr, double qty) {
+QString balanceLine(const char* k, const char* pr, double qty) {
     return QStringLiteral(
                "insert into maechul (ch_date, ch_pr_no, ch_salesu, ch_gbcode_first, "
                "ch_gbcode_last, ch_dno) "
@@ -41,7 +42,7 @@ QString line(const char* k, const char* pr, double qty) {
         .arg(qty, 0, 'f', 3)
         .arg(QString::fromLatin1(k));
 }
-QString money(const char* k, const char* book, double amount) {
+QString balanceMoney(const char* k, const char* book, double amount) {
     return QStringLiteral(
                "insert into sugum (su_date, su_won, su_gbcode_first, su_gbcode_last, su_dno, "
                "su_bo_no) "
@@ -92,26 +93,26 @@ TEST_F(BalanceTest, PresentValuesFollowEveryInsertUpdateAndDelete) {
     const Step steps[] = {
         {"opening values", {}, {100000, 0, 10, 0, 5000, 0}},
         {"sale of two lines",
-         {header("A", "C1", 50000), line("A", "P1", 3), line("A", "P2", 2)},
+         {balanceHeader("A", "C1", 50000), balanceLine("A", "P1", 3), balanceLine("A", "P2", 2)},
          {150000, 0, 7, -2, 5000, 0}},
         {"purchase",
-         {header("B", "C2", 30000), line("B", "P2", 5)},
+         {balanceHeader("B", "C2", 30000), balanceLine("B", "P2", 5)},
          {150000, -30000, 7, 3, 5000, 0}},
         {"return in, stored negative",
-         {header("D", "C1", -10000), line("D", "P1", -1)},
+         {balanceHeader("D", "C1", -10000), balanceLine("D", "P1", -1)},
          {140000, -30000, 8, 3, 5000, 0}},
         {"return out, stored negative",
-         {header("C", "C2", -5000), line("C", "P2", -1)},
+         {balanceHeader("C", "C2", -5000), balanceLine("C", "P2", -1)},
          {140000, -25000, 8, 2, 5000, 0}},
         {"collection into cash",
-         {header("E", "C1", 30000), money("E", "B1", 30000)},
+         {balanceHeader("E", "C1", 30000), balanceMoney("E", "B1", 30000)},
          {110000, -25000, 8, 2, 35000, 0}},
         {"payment from cash",
-         {header("F", "C2", 20000), money("F", "B1", 20000)},
+         {balanceHeader("F", "C2", 20000), balanceMoney("F", "B1", 20000)},
          {110000, -5000, 8, 2, 15000, 0}},
         {"discounts move no money",
-         {header("G", "C1", 1000), money("G", "B1", 1000), header("H", "C2", 500),
-          money("H", "B1", 500)},
+         {balanceHeader("G", "C1", 1000), balanceMoney("G", "B1", 1000),
+          balanceHeader("H", "C2", 500), balanceMoney("H", "B1", 500)},
          {109000, -4500, 8, 2, 15000, 0}},
         {"stock adjustments",
          {"insert into product_edit (pe_date, pe_pr_no, pe_su) values ('2026-03-06', "
@@ -189,8 +190,8 @@ TEST_F(BalanceTest, NewRowsStartAtTheirOpeningValueWhateverTheProgramSends) {
 
 TEST_F(BalanceTest, AFailedWriteLeavesEveryValueAsItWas) {
     const Expect before = values();
-    EXPECT_ANY_THROW(
-        exec({header("A", "C1", 50000), line("A", "P1", 3), "insert into nowhere values (1)"}));
+    EXPECT_ANY_THROW(exec({balanceHeader("A", "C1", 50000), balanceLine("A", "P1", 3),
+                           "insert into nowhere values (1)"}));
     const Expect after = values();
     EXPECT_EQ(after.c1, before.c1);
     EXPECT_EQ(after.p1, before.p1);
@@ -281,10 +282,12 @@ TEST_F(BalanceTest, ValuesAtADateAndBeforeAPeriod) {
             .arg(QString::fromLatin1(kind), book);
     };
     exec({// the worked example of a customer: opening 100,000
-          header("A", "C1", 50000, "2013-03-05"), header("D", "C1", -10000, "2013-03-10"),
-          header("E", "C1", 30000, "2013-03-20"), header("G", "C1", 1000, "2013-03-21"),
+          balanceHeader("A", "C1", 50000, "2013-03-05"),
+          balanceHeader("D", "C1", -10000, "2013-03-10"),
+          balanceHeader("E", "C1", 30000, "2013-03-20"),
+          balanceHeader("G", "C1", 1000, "2013-03-21"),
           // stock of P1 (opening 10): a purchase, a return in, an adjustment
-          header("B", "C2", 0, "2013-03-05"),
+          balanceHeader("B", "C2", 0, "2013-03-05"),
           "insert into maechul (ch_date, ch_pr_no, ch_salesu, ch_gbcode_first, ch_gbcode_last, "
           "ch_dno) values "
           "('2013-03-05', (select pr_no from product where pr_code = 'P1'), 4, 'B', '1', 1)",

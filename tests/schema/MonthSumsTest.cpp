@@ -96,8 +96,8 @@ QString bo(const char* code) {
 }
 
 // A deal header with its memo as a handle for later steps; date NULL when empty.
-QString header(const char* memo, const char* kind, const QString& cuNo, const char* date,
-               const char* amount) {
+QString sumsHeader(const char* memo, const char* kind, const QString& cuNo, const char* date,
+                   const char* amount) {
     return QStringLiteral(
                "insert into maechul_sum (cs_date, cs_cu_no, cs_salesum, cs_gbcode_first, cs_memo) "
                "values (%1, %2, %3, %4, '%5')")
@@ -107,8 +107,8 @@ QString header(const char* memo, const char* kind, const QString& cuNo, const ch
              QString::fromLatin1(memo));
 }
 // A goods line of the header with the given memo.
-QString line(const char* memo, const char* kind, const QString& prNo, const char* date,
-             const char* qty, const char* gum, const char* vat) {
+QString sumsLine(const char* memo, const char* kind, const QString& prNo, const char* date,
+                 const char* qty, const char* gum, const char* vat) {
     return QStringLiteral(
                "insert into maechul (ch_dno, ch_date, ch_pr_no, ch_gbcode_first, ch_gbcode_last, "
                "ch_salesu, ch_salegum, ch_salevat, ch_salesum, ch_maech) values ((select cs_no "
@@ -118,8 +118,8 @@ QString line(const char* memo, const char* kind, const QString& prNo, const char
              QString::fromLatin1(qty), QString::fromLatin1(gum), QString::fromLatin1(vat));
 }
 // A money row of the header with the given memo (or of no header when memo is empty).
-QString money(const char* memo, const char* kind, const QString& boNo, const char* date,
-              const char* won) {
+QString sumsMoney(const char* memo, const char* kind, const QString& boNo, const char* date,
+                  const char* won) {
     return QStringLiteral(
                "insert into sugum (su_dno, su_date, su_bo_no, su_gbcode_first, su_gbcode_last, "
                "su_won, su_jukyo) values ((select cs_no from maechul_sum where cs_memo = '%1'), "
@@ -210,34 +210,34 @@ class MonthSumsTest : public DataTest {
     // with rows that move nothing (no date, no master, no kind, an unknown kind).
     QStringList trade() {
         return {
-            header("s1", "A", cu("C1"), "2025-01-31", "50000"),
-            line("s1", "A", pr("P1"), "2025-01-31", "1.5", "40000", "4000"),
-            line("s1", "A", pr("P2"), "2025-01-31", "0.125", "5455", "545"),
-            header("p1", "B", cu("C2"), "2025-02-01", "33000"),
-            line("p1", "B", pr("P2"), "2025-02-01", "12.001", "30000", "3000"),
-            header("r1", "C", cu("C2"), "2025-12-31", "-1100"),
-            line("r1", "C", pr("P2"), "2025-12-31", "-1", "-1000", "-100"),
-            header("r2", "D", cu("C1"), "2026-01-01", "-2200"),
-            line("r2", "D", pr("P1"), "2026-01-01", "-0.5", "-2000", "-200"),
-            header("e1", "E", cu("C1"), "2025-01-31", "20000"),
-            money("e1", "E", bo("B1"), "2025-01-31", "20000"),
-            header("f1", "F", cu("C2"), "2025-02-28", "15000"),
-            money("f1", "F", bo("B2"), "2025-02-28", "15000"),
-            header("g1", "G", cu("C1"), "2025-03-01", "300"),
-            money("g1", "G", bo("B1"), "2025-03-01", "300"),
-            header("h1", "H", cu("C2"), "2025-03-01", "400"),
-            money("h1", "H", bo("B1"), "2025-03-01", "400"),
-            money("", "I", bo("B1"), "2025-06-30", "7000"),
-            money("", "J", bo("B1"), "2025-07-01", "2500"),
-            money("", "L", bo("B1"), "2025-12-31", "1000"),
-            money("", "K", bo("B2"), "2026-01-01", "1000"),
+            sumsHeader("s1", "A", cu("C1"), "2025-01-31", "50000"),
+            sumsLine("s1", "A", pr("P1"), "2025-01-31", "1.5", "40000", "4000"),
+            sumsLine("s1", "A", pr("P2"), "2025-01-31", "0.125", "5455", "545"),
+            sumsHeader("p1", "B", cu("C2"), "2025-02-01", "33000"),
+            sumsLine("p1", "B", pr("P2"), "2025-02-01", "12.001", "30000", "3000"),
+            sumsHeader("r1", "C", cu("C2"), "2025-12-31", "-1100"),
+            sumsLine("r1", "C", pr("P2"), "2025-12-31", "-1", "-1000", "-100"),
+            sumsHeader("r2", "D", cu("C1"), "2026-01-01", "-2200"),
+            sumsLine("r2", "D", pr("P1"), "2026-01-01", "-0.5", "-2000", "-200"),
+            sumsHeader("e1", "E", cu("C1"), "2025-01-31", "20000"),
+            sumsMoney("e1", "E", bo("B1"), "2025-01-31", "20000"),
+            sumsHeader("f1", "F", cu("C2"), "2025-02-28", "15000"),
+            sumsMoney("f1", "F", bo("B2"), "2025-02-28", "15000"),
+            sumsHeader("g1", "G", cu("C1"), "2025-03-01", "300"),
+            sumsMoney("g1", "G", bo("B1"), "2025-03-01", "300"),
+            sumsHeader("h1", "H", cu("C2"), "2025-03-01", "400"),
+            sumsMoney("h1", "H", bo("B1"), "2025-03-01", "400"),
+            sumsMoney("", "I", bo("B1"), "2025-06-30", "7000"),
+            sumsMoney("", "J", bo("B1"), "2025-07-01", "2500"),
+            sumsMoney("", "L", bo("B1"), "2025-12-31", "1000"),
+            sumsMoney("", "K", bo("B2"), "2026-01-01", "1000"),
             adjustment("a1", pr("P1"), "2025-05-31", "2.25"),
             adjustment("a2", pr("P2"), "", "-1"),
-            header("n1", "A", cu("C1"), "", "900"),
-            header("n2", "A", "null", "2025-04-01", "800"),
-            header("n3", "", cu("C2"), "2025-04-01", "700"),
-            header("n4", "X", cu("C2"), "2025-04-01", "600"),
-            header("n5", "A", "0", "2025-04-01", "500"),
+            sumsHeader("n1", "A", cu("C1"), "", "900"),
+            sumsHeader("n2", "A", "null", "2025-04-01", "800"),
+            sumsHeader("n3", "", cu("C2"), "2025-04-01", "700"),
+            sumsHeader("n4", "X", cu("C2"), "2025-04-01", "600"),
+            sumsHeader("n5", "A", "0", "2025-04-01", "500"),
         };
     }
 };
@@ -269,7 +269,7 @@ TEST_F(MonthSumsTest, SumsFollowEveryInsertUpdateAndDeleteOfEveryKind) {
               pr("P1"),
           "update maechul set ch_pr_code = null, ch_pr_pummyung = null where ch_maech = 'r2'"}},
         {"a renamed line beside one of the old name in its month",
-         {line("s1", "A", pr("P1"), "2025-01-15", "1", "1000", "100"),
+         {sumsLine("s1", "A", pr("P1"), "2025-01-15", "1", "1000", "100"),
           "update maechul set ch_pr_code = 'P1', ch_pr_pummyung = '볼펜', ch_pr_gukuk = '', "
           "ch_pr_danwi = 'EA' where ch_date = '2025-01-15'"}},
         {"kinds changed",
@@ -363,14 +363,14 @@ TEST_F(MonthSumsTest, RefillPutsDamagedSumsRightAndFollowsAWriterThatSwitchedThe
         db::Transaction& tr = *dm->Work_Transaction1;
         datafile::switchMonthSumsOff(tr);
         const qint64 before = db::scalar<qint64>(tr, total).value_or(-1);
-        db::exec(tr, header("q1", "A", cu("C1"), "2025-01-15", "4000"));
+        db::exec(tr, sumsHeader("q1", "A", cu("C1"), "2025-01-15", "4000"));
         db::exec(tr, QStringLiteral("delete from sugum where su_gbcode_first = 'E'"));
         EXPECT_EQ(db::scalar<qint64>(tr, total).value_or(-1), before);
         datafile::refillMonthSums(tr);
         EXPECT_NE(db::scalar<qint64>(tr, total).value_or(-1), before);
     });
     expectSumsMatchRows(QStringLiteral("a writer that refilled"));
-    exec({header("q2", "A", cu("C1"), "2025-01-16", "1000")});
+    exec({sumsHeader("q2", "A", cu("C1"), "2025-01-16", "1000")});
     expectSumsMatchRows(QStringLiteral("the next writer"));
 }
 
@@ -395,15 +395,15 @@ TEST_F(MonthSumsTest, ARefillGivesEveryTextThatIsNoDateToOneSumOfMonthZero) {
         "b.bo_no = m.bm_bo_no order by 1, 2, 3");
     for (const auto& c : cases) {
         exec({"delete from sugum", "delete from maechul", "delete from maechul_sum"});
-        QStringList rows = {header("d", "A", cu("C1"), "2025-01-05", "1000"),
-                            line("d", "A", pr("P1"), "2025-01-05", "1", "900", "100"),
-                            money("d", "E", bo("B1"), "2025-01-05", "1000")};
+        QStringList rows = {sumsHeader("d", "A", cu("C1"), "2025-01-05", "1000"),
+                            sumsLine("d", "A", pr("P1"), "2025-01-05", "1", "900", "100"),
+                            sumsMoney("d", "E", bo("B1"), "2025-01-05", "1000")};
         qint64 amount = 0;
         for (int i = 0; i < c.undated.size(); ++i) {
             const QByteArray memo = "u" + QByteArray::number(i);
-            rows << header(memo.constData(), "A", cu("C1"), c.undated[i], "1")
-                 << line(memo.constData(), "A", pr("P1"), c.undated[i], "1", "1", "0")
-                 << money(memo.constData(), "E", bo("B1"), c.undated[i], "1");
+            rows << sumsHeader(memo.constData(), "A", cu("C1"), c.undated[i], "1")
+                 << sumsLine(memo.constData(), "A", pr("P1"), c.undated[i], "1", "1", "0")
+                 << sumsMoney(memo.constData(), "E", bo("B1"), c.undated[i], "1");
             ++amount;
         }
         exec(rows);
@@ -519,19 +519,19 @@ TEST_F(MonthSumsTest, ARefillOfTheMonthsUpToOneKeepsEveryMonthExactAndLaterSumsU
                  "update maechul_sum set cs_salesum = 950 where cs_memo = 'n1'",
                  "update product_edit set pe_su = -2 where pe_memo = 'a2'",
                  // new rows on both sides of the edge
-                 header("q1", "A", cu("C1"), "2025-02-10", "4000"),
-                 money("", "J", bo("B2"), "2025-03-01", "1500"),
+                 sumsHeader("q1", "A", cu("C1"), "2025-02-10", "4000"),
+                 sumsMoney("", "J", bo("B2"), "2025-03-01", "1500"),
                  // and one moved out of them
                  "update maechul_sum set cs_date = '2025-04-10' where cs_memo = 'q1'",
              })
             db::exec(tr, sql);
         datafile::refillMonthSumsUntil(tr, 202502, {true, true, true});
         // Fully on again for the rest of the transaction.
-        db::exec(tr, header("q2", "B", cu("C2"), "2025-01-05", "600"));
+        db::exec(tr, sumsHeader("q2", "B", cu("C2"), "2025-01-05", "600"));
     });
     expectSumsMatchRows(QStringLiteral("a refill of the months up to 2025-02"));
     EXPECT_EQ(scalar(later), untouched);
-    exec({header("q3", "A", cu("C1"), "2025-02-11", "2500")});
+    exec({sumsHeader("q3", "A", cu("C1"), "2025-02-11", "2500")});
     expectSumsMatchRows(QStringLiteral("the next writer"));
 }
 
@@ -550,7 +550,7 @@ TEST_F(MonthSumsTest, AFileMadeBeforeTheSumsGetsThemFilledWhenOpened) {
     dm->List_Transaction1->startTransaction();
     ASSERT_TRUE(datafile::ensureMonthSums(dm));
     expectSumsMatchRows(QStringLiteral("sums made when opened"));
-    exec({header("q3", "A", cu("C1"), "2025-02-03", "2500")});
+    exec({sumsHeader("q3", "A", cu("C1"), "2025-02-03", "2500")});
     expectSumsMatchRows(QStringLiteral("a write after"));
     EXPECT_TRUE(datafile::ensureMonthSums(dm));
     expectSumsMatchRows(QStringLiteral("opened again"));
@@ -562,9 +562,9 @@ TEST_F(MonthSumsTest, ValuesAtDatesAcrossMonthEdgesEqualAPlainSumOfTheRows) {
     const QDate today = QDate::currentDate();
     const QByteArray now = today.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
     QStringList rows = trade();
-    rows << header("t1", "B", cu("C1"), now.constData(), "8000")
-         << line("t1", "B", pr("P1"), now.constData(), "3.333", "7273", "727")
-         << money("", "I", bo("B1"), now.constData(), "6000")
+    rows << sumsHeader("t1", "B", cu("C1"), now.constData(), "8000")
+         << sumsLine("t1", "B", pr("P1"), now.constData(), "3.333", "7273", "727")
+         << sumsMoney("", "I", bo("B1"), now.constData(), "6000")
          << adjustment("t2", pr("P2"), now.constData(), "-0.25");
     exec(rows);
 

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kBatches = 60;
-constexpr int kCustomers = 4;
+constexpr int kBatchCustomers = 4;
 
 class BatchServerTest : public TwoUsersOnServer {
   protected:
@@ -29,7 +29,7 @@ class BatchServerTest : public TwoUsersOnServer {
             db::exec(*a.Work_Transaction1,
                      QStringLiteral("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, "
                                     "bo_prbalance) values ('B1', '현금', '1', 0, 0)"));
-            for (int i = 0; i < kCustomers; ++i)
+            for (int i = 0; i < kBatchCustomers; ++i)
                 db::exec(*a.Work_Transaction1,
                          QStringLiteral("insert into customer (cu_code, cu_nick, cu_name, "
                                         "cu_gubun, cu_class, cu_won, cu_nowwon, cu_inout, "
@@ -71,13 +71,13 @@ TEST_F(BatchServerTest, TwoUsersSavingBatchesAtOnceKeepEveryRowOnItsOwnHeader) {
     const int saved = first.get() + second.get();
     EXPECT_EQ(saved, 2 * kBatches);
 
-    EXPECT_EQ(number("select count(*) from maechul_sum"), saved * kCustomers);
-    EXPECT_EQ(number("select count(*) from sugum"), saved * kCustomers);
+    EXPECT_EQ(number("select count(*) from maechul_sum"), saved * kBatchCustomers);
+    EXPECT_EQ(number("select count(*) from sugum"), saved * kBatchCustomers);
     // One row per header, of the header's customer, amount and kind.
     EXPECT_EQ(number("select count(*) from sugum u join maechul_sum s on s.cs_no = u.su_dno "
                      "where s.cs_cu_no = u.su_cu_no and s.cs_salesum = u.su_won and "
                      "s.cs_gbcode_first = 'E' and u.su_gbcode_first = 'E'"),
-              saved * kCustomers);
+              saved * kBatchCustomers);
     EXPECT_EQ(number("select count(*) from (select su_dno from sugum group by su_dno having "
                      "count(*) > 1)"),
               0);

@@ -23,7 +23,7 @@ namespace {
 constexpr int kRounds = 40;
 
 // Answers every message box of both users' threads.
-class QuietHandler : public ui::Handler {
+class YesHandler : public ui::Handler {
   public:
     ui::Answer message(ui::MessageKind, const QString&, const QString&) override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -100,7 +100,7 @@ class CodeServerTest : public TwoUsersOnServer {
 };
 
 TEST_F(CodeServerTest, TwoUsersRegisteringOneCodeAtOnceStoreOneRowAndTheLoserIsTold) {
-    QuietHandler quiet;
+    YesHandler quiet;
     ui::ScopedHandler handler(&quiet);
     for (const bool keyed : {true, false}) {
         SCOPED_TRACE(keyed ? "with the unique key" : "without the unique key");
@@ -138,7 +138,7 @@ TEST_F(CodeServerTest, TwoUsersRegisteringOneCodeAtOnceStoreOneRowAndTheLoserIsT
 // import's second row: the code is stored once, and whoever comes second is refused with nothing
 // of his work stored.
 TEST_F(CodeServerTest, AnImportAndAWindowStoringOneCodeAtOnceStoreItOnce) {
-    QuietHandler quiet;
+    YesHandler quiet;
     ui::ScopedHandler handler(&quiet);
     for (const bool keyed : {true, false}) {
         SCOPED_TRACE(keyed ? "with the unique key" : "without the unique key");

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kDeals = 1000;
-constexpr int kCustomers = 4;
+constexpr int kDealCustomers = 4;
 
 class DealServerTest : public TwoUsersOnServer {
   protected:
@@ -25,7 +25,7 @@ class DealServerTest : public TwoUsersOnServer {
         TwoUsersOnServer::SetUp();
         if (HasFatalFailure()) return;
         a.write([&] {
-            for (int i = 0; i < kCustomers; ++i)
+            for (int i = 0; i < kDealCustomers; ++i)
                 db::exec(
                     *a.Work_Transaction1,
                     QStringLiteral("insert into customer (cu_code, cu_nick, cu_name, cu_gubun, "
@@ -50,8 +50,8 @@ class DealServerTest : public TwoUsersOnServer {
         deals::DealDraft d;
         const QString tag = who + QString::number(i);
         d.date = QStringLiteral("2024-05-%1").arg(1 + i % 28, 2, 10, QChar(u'0'));
-        d.cu_no = customers[i % kCustomers];
-        d.cucode = QStringLiteral("C%1").arg(i % kCustomers);
+        d.cu_no = customers[i % kDealCustomers];
+        d.cucode = QStringLiteral("C%1").arg(i % kDealCustomers);
         d.maMemo = d.suMemo = d.haMemo = tag;
         for (int k = 0; k < 2; ++k) {
             deals::GoodsLine l;
@@ -110,10 +110,10 @@ TEST_F(DealServerTest, TwoUsersSavingForTheSameCustomersAtOnceLoseNothing) {
                      "having count(distinct cs_memo) > 1)"),
               0);
     // Balances: the opening balance plus the signed movements of the customer's headers.
-    for (int i = 0; i < kCustomers; ++i) {
+    for (int i = 0; i < kDealCustomers; ++i) {
         qint64 expected = 1000 * (i + 1);
         for (int user = 0; user < 2; ++user)
-            for (int k = i; k < kDeals; k += kCustomers)
+            for (int k = i; k < kDeals; k += kDealCustomers)
                 expected += 3000 - (500 + k) - (k % 2 == 0 ? 7 : 0);
         EXPECT_EQ(number(QStringLiteral("select cast(cu_nowwon as bigint) from customer where "
                                         "cu_no = %1")

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <future>
 
+#include "RefusingService.h"
 #include "TwoUsers.h"
 #include "einvoice/ElectronicIssue.h"
 #include "invoices/InvoiceNumbering.h"
@@ -18,31 +19,6 @@
 namespace {
 
 constexpr int kPerUser = 150;
-
-// Takes the messages of both users' threads.
-class QuietHandler : public ui::Handler {
-  public:
-    ui::Answer message(ui::MessageKind, const QString& text, const QString&) override {
-        QMutexLocker lock(&mutex);
-        texts << text;
-        return ui::Answer::Ok;
-    }
-    int modal(QDialog*) override { return 0; }
-    QMutex mutex;
-    QStringList texts;
-};
-
-// Refuses every third invoice it is handed.
-class EveryThirdRefused : public einvoice::HiworksStandIn {
-  public:
-    QByteArray HiworksBillAPI_LaunchOutV2(const QByteArray& document, const QByteArray& domain,
-                                          const QByteArray& linkKey, const QByteArray& userid,
-                                          const QByteArray& partnerNo) override {
-        HiworksStandIn::HiworksBillAPI_LaunchOutV2(document, domain, linkKey, userid, partnerNo);
-        return ++n % 3 == 0 ? QByteArray("9999 refused") : QByteArray("0000");
-    }
-    int n = 0;
-};
 
 QStringList issuedNumbers(Tdbmdl_f& dm) {
     EveryThirdRefused api;
@@ -79,8 +55,9 @@ TEST_F(ElectronicIssueServerTest, TwoUsersIssuingAtOnceNeverIssueOneNumberTwice)
     // would repeat an issued number).
     const QString highest = *std::max_element(all.begin(), all.end());
     const QString counter =
-        db::scalar<QString>(*a.List_Transaction1,
-                            QStringLiteral("select sc_bun2 from serial_count where sc_bun1 = '2406'"))
+        db::scalar<QString>(
+            *a.List_Transaction1,
+            QStringLiteral("select sc_bun2 from serial_count where sc_bun1 = '2406'"))
             .value_or(QString());
     EXPECT_GE(counter, highest);
     EXPECT_LE(counter.toInt(), 2 * kPerUser);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kPerUser = 500;
+constexpr int kNumbersPerUser = 500;
 
 struct Outcome {
     int saved = 0, renumbered = 0;
@@ -27,7 +27,7 @@ class InvoiceNumberServerTest : public TwoUsersOnServer {
         Outcome o;
         invoices::InvoiceNumbering numbering(dm);
         invoices::InvoiceStore store(dm);
-        for (int i = 0; i < kPerUser; ++i) {
+        for (int i = 0; i < kNumbersPerUser; ++i) {
             invoices::InvoiceDraft d;
             d.kind = i % 3 == 0 ? invoices::InvoiceKind::Exempt : invoices::InvoiceKind::Tax;
             d.date = QStringLiteral("2024-06-%1").arg(1 + i % 28, 2, 10, QChar(u'0'));
@@ -63,15 +63,15 @@ TEST_F(InvoiceNumberServerTest, TwoUsersSavingAMonthsInvoicesAtOnceGetEveryNumbe
     auto second = std::async(std::launch::async, [this] { return run(b, QStringLiteral("B")); });
     const Outcome oa = first.get();
     const Outcome ob = second.get();
-    EXPECT_EQ(oa.saved, kPerUser) << oa.firstRefusal.toStdString();
-    EXPECT_EQ(ob.saved, kPerUser) << ob.firstRefusal.toStdString();
+    EXPECT_EQ(oa.saved, kNumbersPerUser) << oa.firstRefusal.toStdString();
+    EXPECT_EQ(ob.saved, kNumbersPerUser) << ob.firstRefusal.toStdString();
 
     const db::Rows numbers =
         db::rows(*a.List_Transaction1,
                  QStringLiteral("select n from (select te_bun2 n from tex where te_bun1 = '2406' "
                                 "union all select bi_bun2 from bil where bi_bun1 = '2406') "
                                 "order by n"));
-    ASSERT_EQ(numbers.size(), 2 * kPerUser);
+    ASSERT_EQ(numbers.size(), 2 * kNumbersPerUser);
     for (int i = 0; i < numbers.size(); ++i)
         ASSERT_EQ(numbers[i].text("n"), QString::number(i + 1).rightJustified(4, u'0'));
     EXPECT_EQ(db::scalar<QString>(*a.List_Transaction1,
@@ -88,7 +88,7 @@ TEST_F(InvoiceNumberServerTest, TwoUsersSavingAMonthsInvoicesAtOnceGetEveryNumbe
               number("select count(*) from bil") * 2);
     EXPECT_EQ(number("select count(*) from bildetail"), number("select count(*) from bil") * 2);
     // The users met: some of the numbers shown had been taken by the other.
-    std::printf("renumbered: %d + %d of %d\n", oa.renumbered, ob.renumbered, 2 * kPerUser);
+    std::printf("renumbered: %d + %d of %d\n", oa.renumbered, ob.renumbered, 2 * kNumbersPerUser);
 }
 
 }  // namespace

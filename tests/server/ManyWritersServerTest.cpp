@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kWriters = 4;
-constexpr int kCustomers = 20;
+constexpr int kWriterCustomers = 20;
 constexpr int kProducts = 10;
 constexpr int kBooks = 3;
 
@@ -75,7 +75,7 @@ class ManyWritersServerTest : public TwoUsersOnServer {
                                                            "pr_no")))
             products.push_back(int(r.integer("pr_no")));
         a.write([&] {
-            for (int i = 0; i < kCustomers; ++i)
+            for (int i = 0; i < kWriterCustomers; ++i)
                 db::exec(*a.Work_Transaction1,
                          QStringLiteral("insert into customer (cu_code, cu_nick, cu_name, "
                                         "cu_gubun, cu_class, cu_won, cu_nowwon, cu_inout, "
@@ -104,7 +104,7 @@ class ManyWritersServerTest : public TwoUsersOnServer {
     // collection into one book, on every third deal a discount.
     deals::DealDraft draft(int w, int i) const {
         deals::DealDraft d;
-        const int c = (w * 7 + i * 3) % kCustomers;
+        const int c = (w * 7 + i * 3) % kWriterCustomers;
         d.date = QStringLiteral("2024-06-%1").arg(1 + i % 28, 2, 10, QChar(u'0'));
         d.cu_no = customers[size_t(c)];
         d.cucode = QStringLiteral("C%1").arg(c, 2, 10, QChar(u'0'));
@@ -161,7 +161,7 @@ class ManyWritersServerTest : public TwoUsersOnServer {
                 deals::BatchMoneyEntry e(&dm, u'E', grid);
                 e.load(QStringLiteral("코드순"), QStringLiteral("2024-06-15"));
                 std::vector<int> rows;
-                for (int k = 0; k < 4; ++k) rows.push_back((w * 5 + i + k * 5) % kCustomers);
+                for (int k = 0; k < 4; ++k) rows.push_back((w * 5 + i + k * 5) % kWriterCustomers);
                 for (int r : rows) grid.editCell(r, e.cSum, QString::number(10 + r));
                 deals::BatchMoneyEntry::Result res;
                 if (!timed([&] { return (res = e.save()).saved; })) {

@@ -18,7 +18,7 @@ using print::DrawOp;
 using statements::StatementDocument;
 using statements::StatementLayout;
 
-constexpr double kPx = 25.4 / 96.0;
+constexpr double kPxMm = 25.4 / 96.0;
 
 StatementDocument doc(int lines, double top = 0, double left = 0) {
     StatementDocument d;
@@ -55,8 +55,8 @@ std::vector<const DrawOp*> textOps(const print::PrintedPage& p, const QString& t
 QStringList rowTexts(const print::PrintedPage& p, double fromPx, double toPx) {
     std::vector<const DrawOp*> ops;
     for (const DrawOp& op : p.ops)
-        if (op.kind == DrawOp::Kind::Text && op.rect.top() >= fromPx * kPx &&
-            op.rect.top() < toPx * kPx)
+        if (op.kind == DrawOp::Kind::Text && op.rect.top() >= fromPx * kPxMm &&
+            op.rect.top() < toPx * kPxMm)
             ops.push_back(&op);
     std::stable_sort(ops.begin(), ops.end(), [](const DrawOp* a, const DrawOp* b) {
         if (std::abs(a->rect.top() - b->rect.top()) > 1) return a->rect.top() < b->rect.top();
@@ -87,8 +87,8 @@ TEST(StatementPage, EveryStatementPageIsOneSheet) {
                     }
                     // The footer with the page number ends on this sheet, not on a sheet of its
                     // own: the whole form is laid out from the top margin down.
-                    EXPECT_GE(bottom, top + (l->heightPx - 50) * kPx);
-                    EXPECT_LE(bottom, top + l->heightPx * kPx);
+                    EXPECT_GE(bottom, top + (l->heightPx - 50) * kPxMm);
+                    EXPECT_LE(bottom, top + l->heightPx * kPxMm);
                     EXPECT_LE(bottom, 297.0);
                     EXPECT_LE(right, 210.0);
                     ASSERT_FALSE(textOps(p, "/").empty());
@@ -104,7 +104,7 @@ TEST(StatementPage, TheReceiversCopyShowsTheRowsAndSumsOfTheSuppliersCopy) {
     ASSERT_EQ(out.pageCount(), 2);
     constexpr int F = 401;
     // The form's settings give no margin: its rows stand below the least one.
-    const double m = print::kLeastMarginMm / kPx;
+    const double m = print::kLeastMarginMm / kPxMm;
     for (const print::PrintedPage& p : out.pages) {
         const QStringList supplier = rowTexts(p, m + 161, m + F + 20);
         const QStringList receiver = rowTexts(p, m + F + 301, m + F + 560);
@@ -155,8 +155,8 @@ TEST(StatementPage, BothBlocksSitWhereThePaperHasThemSwappedOnThePurchaseSide) {
             return ops.empty() ? QPointF(-1, -1) : ops.front()->rect.topLeft();
         };
         auto expect = [&](QPointF got, double xPx, double yPx) {
-            EXPECT_NEAR(got.x(), 4 + xPx * kPx, 0.1);
-            EXPECT_NEAR(got.y(), 10 + yPx * kPx, 0.1);
+            EXPECT_NEAR(got.x(), 4 + xPx * kPxMm, 0.1);
+            EXPECT_NEAR(got.y(), 10 + yPx * kPxMm, 0.1);
         };
         expect(at("123-45-67890"), c.bizRegX, c.bizRegY);
         expect(at("222-33-44444"), c.cuRegX, c.bizRegY);
@@ -192,7 +192,7 @@ TEST(StatementPage, TwentyBytesOfNameFitTenPointBoldAndMoreGoSmall) {
             const DrawOp& op = *ops.front();
             EXPECT_EQ(op.font.pointSizeF(), c.small ? 7 : 10);
             EXPECT_EQ(op.font.bold(), !c.small);
-            const double mm = QFontMetricsF(op.font, &device).horizontalAdvance(op.text) * kPx;
+            const double mm = QFontMetricsF(op.font, &device).horizontalAdvance(op.text) * kPxMm;
             EXPECT_LE(mm, op.rect.width() - 1.6) << c.name.toStdString();
         }
     }
@@ -273,18 +273,18 @@ QRectF inkRect(const DrawOp& op) {
     const QRectF tight = fm.tightBoundingRect(op.text);
     const double advance = fm.horizontalAdvance(op.text);
     const QRectF inner = op.rect.adjusted(0.8, 0, -0.8, 0);
-    double x = inner.left() / kPx;
+    double x = inner.left() / kPxMm;
     if (op.alignment & Qt::AlignRight)
-        x = inner.right() / kPx - advance;
+        x = inner.right() / kPxMm - advance;
     else if (op.alignment & Qt::AlignHCenter)
-        x = inner.center().x() / kPx - advance / 2;
-    double top = inner.top() / kPx;
+        x = inner.center().x() / kPxMm - advance / 2;
+    double top = inner.top() / kPxMm;
     if (op.alignment & Qt::AlignBottom)
-        top = inner.bottom() / kPx - fm.height();
+        top = inner.bottom() / kPxMm - fm.height();
     else if (op.alignment & Qt::AlignVCenter)
-        top = inner.center().y() / kPx - fm.height() / 2;
-    const QRectF ink((x + tight.left()) * kPx, (top + fm.ascent() + tight.top()) * kPx,
-                     tight.width() * kPx, tight.height() * kPx);
+        top = inner.center().y() / kPxMm - fm.height() / 2;
+    const QRectF ink((x + tight.left()) * kPxMm, (top + fm.ascent() + tight.top()) * kPxMm,
+                     tight.width() * kPxMm, tight.height() * kPxMm);
     return ink.intersected(op.rect);
 }
 

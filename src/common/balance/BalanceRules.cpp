@@ -189,7 +189,7 @@ struct MonthOf {
     QString first, after;
 };
 
-std::optional<MonthOf> monthOf(const QString& date) {
+std::optional<MonthOf> monthOfText(const QString& date) {
     if (date.size() != 10 || !QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
         return std::nullopt;
     MonthOf m;
@@ -224,7 +224,7 @@ bool openingIsNearer(db::Transaction& tr, Value value, int month) {
 // date) is in both and on neither side of any date, so it counts with the opening.
 Values valuesAtPoint(db::Transaction& tr, Value value, const QString& date, bool inclusive,
                      const QList<qint64>& masters) {
-    const std::optional<MonthOf> m = monthOf(date);
+    const std::optional<MonthOf> m = monthOfText(date);
     const QString after = inclusive ? QStringLiteral(">") : QStringLiteral(">=");
     if (!m) {
         Values out = masterValues(tr, value, false, masters);
@@ -305,7 +305,7 @@ double valueBefore(db::Transaction& tr, Value value, qint64 master, const QStrin
 
 Values movedAfter(db::Transaction& tr, Value value, const QString& date,
                   const QList<qint64>& masters) {
-    const std::optional<MonthOf> m = monthOf(date);
+    const std::optional<MonthOf> m = monthOfText(date);
     if (!m)
         return moved(tr, value, QStringLiteral("$date > :d"), {{QStringLiteral("d"), date}},
                      masters);

@@ -14,7 +14,7 @@ std::optional<QDate> dateOf(const QString& text) {
     return d;
 }
 
-int monthOf(const QDate& d) {
+int monthNumberOf(const QDate& d) {
     return monthNumber(d.year(), d.month());
 }
 
@@ -52,7 +52,7 @@ std::optional<MonthSpan> monthSpan(const QString& start, const QString& end) {
     const std::optional<QDate> s = dateOf(start), e = dateOf(end);
     if (!s || !e) return std::nullopt;
     MonthSpan span;
-    span.endMonth = monthOf(*e);
+    span.endMonth = monthNumberOf(*e);
     if (*s > *e) {
         // No period; the rest of the end date's month lies after it.
         if (*e != lastDay(*e)) span.rowMonths.push_back(wholeMonth(*e));
@@ -60,11 +60,12 @@ std::optional<MonthSpan> monthSpan(const QString& start, const QString& end) {
     }
     const bool startWhole = s->day() == 1 && *e >= lastDay(*s);
     const bool endWhole = *e == lastDay(*e) && *s <= firstDay(*e);
-    span.firstWhole = startWhole ? monthOf(*s) : nextMonth(monthOf(*s));
-    span.lastWhole = endWhole ? monthOf(*e) : previousMonth(monthOf(*e));
+    span.firstWhole = startWhole ? monthNumberOf(*s) : nextMonth(monthNumberOf(*s));
+    span.lastWhole = endWhole ? monthNumberOf(*e) : previousMonth(monthNumberOf(*e));
     if (!startWhole) span.rowMonths.push_back(wholeMonth(*s));
     // A part of the end date's month: the period's days in it and the days after the end.
-    if (!endWhole && monthOf(*e) != monthOf(*s)) span.rowMonths.push_back(wholeMonth(*e));
+    if (!endWhole && monthNumberOf(*e) != monthNumberOf(*s))
+        span.rowMonths.push_back(wholeMonth(*e));
     return span;
 }
 

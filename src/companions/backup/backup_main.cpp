@@ -22,17 +22,11 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupFolder.h"
 #include "shell/datatools/BackupSet.h"
+#include "shell/dialog/DialogParts.h"
 
 Tbackup_main_f* backup_main_f = nullptr;
 
 namespace {
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // A folder edit with its browse button.
 QWidget* folderRow(QLineEdit*& edit, QPushButton*& browse, const char* editName,
@@ -42,7 +36,7 @@ QWidget* folderRow(QLineEdit*& edit, QPushButton*& browse, const char* editName,
     h->setContentsMargins(0, 0, 0, 0);
     edit = new QLineEdit(row);
     edit->setObjectName(QLatin1String(editName));
-    browse = button(QStringLiteral("..."), browseName, row);
+    browse = dialogparts::button(row, browseName, QStringLiteral("..."));
     browse->setFixedWidth(32);
     h->addWidget(edit);
     h->addWidget(browse);
@@ -88,7 +82,7 @@ Tbackup_main_f::Tbackup_main_f(QWidget* parent) : CompanionWindow(parent) {
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setStyleSheet(
         QStringLiteral("background: #808080; color: white; font-weight: bold; padding: 2px;"));
-    btn_ext = button(QStringLiteral("종료"), "btn_ext", Panel1);
+    btn_ext = dialogparts::button(Panel1, "btn_ext", QStringLiteral("종료"));
     ph->addWidget(Label7, 1);
     ph->addWidget(btn_ext);
     v->addWidget(Panel1);
@@ -123,7 +117,7 @@ Tbackup_main_f::Tbackup_main_f(QWidget* parent) : CompanionWindow(parent) {
     auto* g3h = new QHBoxLayout(g3);
     g3h->addWidget(folderRow(JvDirectoryEdit2, btn_browse2, "JvDirectoryEdit2", "btn_browse2", g3),
                    1);
-    btn_restore = button(QStringLiteral("복원시작"), "btn_restore", g3);
+    btn_restore = dialogparts::button(g3, "btn_restore", QStringLiteral("복원시작"));
     g3h->addWidget(btn_restore);
     rv->addWidget(g3);
     PageControl1->addTab(TabSheet1, QStringLiteral("   복원   "));
@@ -145,7 +139,7 @@ Tbackup_main_f::Tbackup_main_f(QWidget* parent) : CompanionWindow(parent) {
     bv->addStretch(1);
     auto* bh = new QHBoxLayout;
     bh->addStretch(1);
-    btn_backup = button(QStringLiteral("백업시작"), "btn_backup", TabSheet2);
+    btn_backup = dialogparts::button(TabSheet2, "btn_backup", QStringLiteral("백업시작"));
     bh->addWidget(btn_backup);
     bv->addLayout(bh);
     PageControl1->addTab(TabSheet2, QStringLiteral("   백업   "));
@@ -154,7 +148,7 @@ Tbackup_main_f::Tbackup_main_f(QWidget* parent) : CompanionWindow(parent) {
     // start a copy: the second click of a double click must not land on it.
     auto* sh = new QHBoxLayout;
     sh->setContentsMargins(6, 0, 6, 0);
-    btn_stop = button(QStringLiteral("중지"), "btn_stop", this);
+    btn_stop = dialogparts::button(this, "btn_stop", QStringLiteral("중지"));
     QSizePolicy keep = btn_stop->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     btn_stop->setSizePolicy(keep);

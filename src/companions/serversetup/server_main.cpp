@@ -27,6 +27,7 @@
 #include "platform/text/Particle.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/datatools/BackupSet.h"
+#include "shell/dialog/DialogParts.h"
 
 Tserver_main_f* server_main_f = nullptr;
 
@@ -43,13 +44,6 @@ bool confirmPrivileged(const QString& command, const QString& notice = QString()
                                       "화면에서 관리자 암호를 물으면 입력하십시오.\n\n%1\n\n"
                                       "%2실행하시겠습니까?")
                            .arg(command, notice.isEmpty() ? QString() : notice + u'\n' + u'\n'));
-}
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The three groups share the window's fixed height with the sign-in picture.
@@ -141,7 +135,7 @@ Texplain_f::Texplain_f(QWidget* parent) : QDialog(parent) {
     v->addWidget(Memo1);
     auto* h = new QHBoxLayout;
     h->addStretch(1);
-    cxButton1 = button(QStringLiteral("닫기"), "cxButton1", this);
+    cxButton1 = dialogparts::button(this, "cxButton1", QStringLiteral("닫기"));
     h->addWidget(cxButton1);
     v->addLayout(h);
     connect(cxButton1, &QPushButton::clicked, this, &QDialog::accept);
@@ -171,9 +165,9 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : CompanionWindow(parent) {
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setStyleSheet(
         QStringLiteral("background: #808080; color: white; font-weight: bold; padding: 2px;"));
-    btn_help = button(QStringLiteral("Help"), "btn_help", panel);
-    btn_remort = button(QStringLiteral("원격지원"), "btn_remort", panel);
-    btn_exit = button(QStringLiteral("종료"), "btn_exit", panel);
+    btn_help = dialogparts::button(panel, "btn_help", QStringLiteral("Help"));
+    btn_remort = dialogparts::button(panel, "btn_remort", QStringLiteral("원격지원"));
+    btn_exit = dialogparts::button(panel, "btn_exit", QStringLiteral("종료"));
     ph->addWidget(Label7, 1);
     ph->addWidget(btn_help);
     ph->addWidget(btn_remort);
@@ -200,7 +194,7 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : CompanionWindow(parent) {
         "cxLabel2", g1);
     g1v->addWidget(cxLabel2);
     auto* g1h = new QHBoxLayout;
-    btn_download = button(QStringLiteral("시작"), "btn_download", g1);
+    btn_download = dialogparts::button(g1, "btn_download", QStringLiteral("시작"));
     cxProgressBar1 = new QProgressBar(g1);
     cxProgressBar1->setObjectName(QStringLiteral("cxProgressBar1"));
     cxProgressBar1->setFixedWidth(400);
@@ -244,7 +238,7 @@ Tserver_main_f::Tserver_main_f(QWidget* parent) : CompanionWindow(parent) {
     edt_com_name->setFont(f);
     g2h->addWidget(edt_com_name, 1);
     btn_OpenComputerName =
-        button(QStringLiteral("이 컴퓨터 이름 바꾸기"), "btn_OpenComputerName", g2);
+        dialogparts::button(g2, "btn_OpenComputerName", QStringLiteral("이 컴퓨터 이름 바꾸기"));
     g2h->addWidget(btn_OpenComputerName);
     g2v->addLayout(g2h);
     inner->addWidget(g2);

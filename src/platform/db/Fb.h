@@ -45,6 +45,12 @@ std::vector<long> gdsCodes(const intptr_t* statusVector);
 // The DbError for a Firebird exception, with Firebird's formatted message.
 DbError toError(const Firebird::FbException& e);
 
+// Whether a column or parameter type holds text (CHAR or VARCHAR), ignoring the null flag bit
+// already taken off by the caller.
+inline bool isText(unsigned type) {
+    return type == SQL_VARYING || type == SQL_TEXT;
+}
+
 // Runs f, turning Firebird's exceptions into DbError.
 template <class F>
 decltype(auto) guarded(F&& f) {

@@ -16,10 +16,6 @@ namespace {
 
 constexpr unsigned kUtf8 = 4;
 
-bool isText(unsigned t) {
-    return t == SQL_VARYING || t == SQL_TEXT;
-}
-
 ISC_QUAD writeBlob(IAttachment* att, ITransaction* tr, const QByteArray& data) {
     fb::Status st;
     ISC_QUAD id;
@@ -84,7 +80,8 @@ void ParamBinder::build(const QStringList& markers, std::vector<unsigned char>& 
                     p.charset = kUtf8;
                     // Keep the declared width where it is enough, so that a statement run row
                     // after row keeps one message layout.
-                    const unsigned declared = isText(declared_[i].type) ? declared_[i].length : 0;
+                    const unsigned declared =
+                        fb::isText(declared_[i].type) ? declared_[i].length : 0;
                     unsigned need = unsigned(utf8[i].size());
                     if (need > declared) {
                         unsigned b = 32;
@@ -138,7 +135,7 @@ void ParamBinder::build(const QStringList& markers, std::vector<unsigned char>& 
                 b->setLength(&st, i, sig[i].length);
                 b->setScale(&st, i, sig[i].scale);
                 b->setSubType(&st, i, sig[i].subType);
-                if (isText(sig[i].type)) b->setCharSet(&st, i, sig[i].charset);
+                if (fb::isText(sig[i].type)) b->setCharSet(&st, i, sig[i].charset);
             }
             IMessageMetadata* m = b->getMetadata(&st);
             b->release();

@@ -22,10 +22,6 @@ namespace {
 constexpr uint32_t kNullCell = ~uint32_t(0);
 constexpr uint16_t kNullCell16 = uint16_t(~0u);
 
-bool isText(unsigned t) {
-    return t == SQL_VARYING || t == SQL_TEXT;
-}
-
 qint64 asInt64Raw(const char* p, unsigned type) {
     switch (type) {
         case SQL_SHORT: {
@@ -388,7 +384,7 @@ QByteArray Field::asBytes() const {
         std::memcpy(&idx, p, 4);
         return rows_->blobs_[idx];
     }
-    if (isText(c.type)) {
+    if (fb::isText(c.type)) {
         uint16_t len;
         std::memcpy(&len, p, 2);
         return QByteArray(p + 2, len);

@@ -126,19 +126,19 @@ void HiworksStandIn::HiworksBillAPI_WebSearch(const QByteArray& linkKey, const Q
 }
 
 namespace {
-using Slot = ServiceSlot<HiworksBillApi, HiworksStandIn>;
+using HiworksSlot = ServiceSlot<HiworksBillApi, HiworksStandIn>;
 }  // namespace
 
 HiworksBillApi& hiworksBill() {
-    return Slot::get();
+    return HiworksSlot::get();
 }
 
 void setHiworksBill(HiworksBillApi* api) {
-    Slot::set(api);
+    HiworksSlot::set(api);
 }
 
 bool hiworksBillInstalled() {
-    return Slot::isSet();
+    return HiworksSlot::isSet();
 }
 
 }  // namespace einvoice

@@ -279,19 +279,19 @@ QByteArray SmileEdiStandIn::SmGetNtsSendMode(const QByteArray& channel, const QB
 }
 
 namespace {
-using Slot = ServiceSlot<SmileEdiAgent, SmileEdiStandIn>;
+using SmileEdiSlot = ServiceSlot<SmileEdiAgent, SmileEdiStandIn>;
 }  // namespace
 
 SmileEdiAgent& smileEdi() {
-    return Slot::get();
+    return SmileEdiSlot::get();
 }
 
 void setSmileEdi(SmileEdiAgent* agent) {
-    Slot::set(agent);
+    SmileEdiSlot::set(agent);
 }
 
 bool smileEdiInstalled() {
-    return Slot::isSet();
+    return SmileEdiSlot::isSet();
 }
 
 }  // namespace einvoice

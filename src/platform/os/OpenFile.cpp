@@ -7,23 +7,23 @@
 namespace os {
 
 namespace {
-std::function<bool(const QString&)>& opener() {
+std::function<bool(const QString&)>& fileOpener() {
     static std::function<bool(const QString&)> f;
     return f;
 }
 }  // namespace
 
 bool openFile(const QString& path) {
-    if (opener()) return opener()(path);
+    if (fileOpener()) return fileOpener()(path);
     return openUrl(QUrl::fromLocalFile(path));
 }
 
-ScopedFileOpener::ScopedFileOpener(std::function<bool(const QString&)> f) : prev_(opener()) {
-    opener() = std::move(f);
+ScopedFileOpener::ScopedFileOpener(std::function<bool(const QString&)> f) : prev_(fileOpener()) {
+    fileOpener() = std::move(f);
 }
 
 ScopedFileOpener::~ScopedFileOpener() {
-    opener() = std::move(prev_);
+    fileOpener() = std::move(prev_);
 }
 
 }  // namespace os

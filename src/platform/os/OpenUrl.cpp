@@ -7,7 +7,7 @@
 namespace os {
 
 namespace {
-UrlOpener& opener() {
+UrlOpener& urlOpener() {
     static UrlOpener o;
     return o;
 }
@@ -21,15 +21,15 @@ QString noBrowserMessage(const QUrl& url) {
 }  // namespace
 
 bool openUrl(const QUrl& url) {
-    const bool opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    const bool opened = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
     // A local file is opened by the program of its kind, and its caller says what went wrong.
     if (!opened && !url.isLocalFile()) ui::information(noBrowserMessage(url));
     return opened;
 }
 
 UrlOpener setUrlOpener(UrlOpener o) {
-    UrlOpener prev = std::move(opener());
-    opener() = std::move(o);
+    UrlOpener prev = std::move(urlOpener());
+    urlOpener() = std::move(o);
     return prev;
 }
 

@@ -314,7 +314,7 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                     f.setWeight(QFont::DemiBold);
                 p->setFont(f);
                 p->setPen(op.color.isValid() ? op.color : QColor(Qt::black));
-                const QRectF inner = dev_(op.rect.adjusted(0.8, 0, -0.8, 0));
+                const QRectF inner = dev_(op.rect.adjusted(kTextPaddingMm, 0, -kTextPaddingMm, 0));
                 p->save();
                 p->setClipRect(dev_(op.rect));
                 const QString shown =

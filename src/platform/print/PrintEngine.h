@@ -95,6 +95,9 @@ QPageLayout relaidPage(const QPageLayout& had, const QPageLayout& now);
 // The text of a header or footer field at a page.
 QString expandPageFields(const QString& text, int page, int pages, const QDateTime& printed);
 
+// What renderPage leaves free on each side of a text's rectangle, in millimetres.
+inline constexpr double kTextPaddingMm = 0.8;
+
 // Paints a page; the painter's device decides the resolution.
 void renderPage(const PrintedPage& page, QPainter* painter);
 QImage renderPageImage(const PrintedDocument& doc, int page, int dpi = 150);

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/os/OpenFile.h"
+#include "platform/sheet/XlsxReader.h"
 #include "platform/text/Particle.h"
 
 namespace sheet {
@@ -25,8 +26,6 @@ namespace {
                                  .arg(text::withParticle(path, text::Particle::Object), why)
                                  .toStdString());
 }
-
-constexpr int kMaxRows = 1048576;
 
 }  // namespace
 
@@ -76,7 +75,7 @@ void writeWorkbook(const QString& path, const std::function<void(lxw_workbook*)>
 }
 
 void writeCells(const QString& path, const QString& sheetName, const std::vector<CellRow>& rows) {
-    if (int(rows.size()) > kMaxRows)
+    if (int(rows.size()) > sheet::kMaxRows)
         fail(path, QStringLiteral("행이 너무 많습니다 (%1행).").arg(rows.size()));
     writeSheet(path, sheetName, [&](Workbook& w) {
         for (size_t r = 0; r < rows.size(); ++r) {

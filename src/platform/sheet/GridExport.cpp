@@ -7,14 +7,12 @@
 #include <stdexcept>
 
 #include "platform/sheet/CellSheet.h"
+#include "platform/sheet/XlsxReader.h"
 #include "platform/ui/GridData.h"
 
 namespace sheet {
 
 namespace {
-
-// The largest number of rows a sheet holds.
-constexpr int kMaxRows = 1048576;
 
 // The spreadsheet's number format for a display format of the grid.
 QString excelFormat(const ui::NumberFormat& f) {

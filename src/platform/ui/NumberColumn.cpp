@@ -7,7 +7,7 @@ namespace ui {
 namespace {
 // Grows the room by a quarter rather than doubling it (see TextColumn.cpp).
 template <typename T>
-void resizeRows(std::vector<T>& v, int n, T empty) {
+void resizeNumbers(std::vector<T>& v, int n, T empty) {
     const size_t want = size_t(std::max(0, n));
     if (want > v.capacity()) v.reserve(std::max(want, v.capacity() + v.capacity() / 4));
     v.resize(want, empty);
@@ -24,9 +24,9 @@ void NumberColumn::resize(int n) {
         return;
     }
     if (whole_)
-        resizeRows(wholes_, count_, kEmpty);
+        resizeNumbers(wholes_, count_, kEmpty);
     else
-        resizeRows(doubles_, count_, std::numeric_limits<double>::quiet_NaN());
+        resizeNumbers(doubles_, count_, std::numeric_limits<double>::quiet_NaN());
 }
 
 void NumberColumn::erase(int row) {

@@ -14,7 +14,7 @@ const int kLookupAtLeast = 4096;
 // page at a time grows to hundreds of thousands of rows, and a doubled vector would leave up
 // to half of its room unused.
 template <typename T>
-void resizeRows(std::vector<T>& v, int n) {
+void resizeCodes(std::vector<T>& v, int n) {
     const size_t want = size_t(n);
     if (want > v.capacity()) v.reserve(std::max(want, v.capacity() + v.capacity() / 4));
     v.resize(want, T(0));
@@ -47,13 +47,13 @@ void TextColumn::resize(int n) {
     count_ = n;
     switch (width_) {
         case 1:
-            resizeRows(narrow_, n);
+            resizeCodes(narrow_, n);
             break;
         case 2:
-            resizeRows(middle_, n);
+            resizeCodes(middle_, n);
             break;
         default:
-            resizeRows(wide_, n);
+            resizeCodes(wide_, n);
     }
 }
 

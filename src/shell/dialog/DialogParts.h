@@ -2,9 +2,10 @@
 // The parts the shell's small dialogs are built of: the heading above their contents and the
 // push buttons of their button rows.
 
+#include <QString>
+
 class QLabel;
 class QPushButton;
-class QString;
 class QWidget;
 
 namespace dialogparts {
@@ -14,5 +15,12 @@ QLabel* heading(const QString& text, QWidget* parent);
 
 // A push button with its component name that Enter does not press.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
+
+// The widget w with its component name, for a form built one expression a widget.
+template <typename T>
+T* named(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
 
 }  // namespace dialogparts

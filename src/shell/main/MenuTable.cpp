@@ -30,7 +30,7 @@ Entry site(const char* name, const char* parent, const char* caption, const char
     return Entry{.name = name, .parent = parent, .caption = caption, .sitePage = page};
 }
 
-QList<Entry> makeEntries() {
+QList<Entry> makeMenuEntries() {
     return {
         menu("MTopSetting", "", "기초관리"),
         modal("MEmployee", "MTopSetting", "사원 관리", "TEmployee_f"),
@@ -207,7 +207,7 @@ QList<Entry> makeEntries() {
 }  // namespace
 
 const QList<Entry>& entries() {
-    static const QList<Entry> all = makeEntries();
+    static const QList<Entry> all = makeMenuEntries();
     return all;
 }
 

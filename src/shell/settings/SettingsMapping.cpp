@@ -62,7 +62,7 @@ Entry radio(const char* column, const char* param, const char* group, QStringLis
     return e;
 }
 
-QList<Entry> makeEntries() {
+QList<Entry> makeSettingEntries() {
     const QStringList decimals = words({"0", "1", "2", "3"});
     const QStringList price = words({"등록단가", "이전단가", "검색단가"});
     const QStringList language = words({"한국어", "영어"});
@@ -168,7 +168,7 @@ QList<Entry> makeEntries() {
 }  // namespace
 
 const QList<Entry>& entries() {
-    static const QList<Entry> all = makeEntries();
+    static const QList<Entry> all = makeSettingEntries();
     return all;
 }
 

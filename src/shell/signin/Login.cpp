@@ -31,6 +31,7 @@
 #include "platform/text/CodePage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Widgets.h"
+#include "shell/dialog/DialogParts.h"
 #include "shell/main/MenuTable.h"
 #include "shell/main/main.h"
 #include "shell/signin/AskApproval.h"
@@ -71,11 +72,7 @@ QLabel* label(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
 
-template <class T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using dialogparts::named;
 
 const QString kRequestText = QStringLiteral(
     "\n프로그램 종료후 다시 실행하십시오.\n만약 같은 문제가 계속 발생한다면 쿼르반 홈페이지에 "

@@ -21,6 +21,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenFile.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/dialog/DialogParts.h"
 
 Tupdate_f* update_f = nullptr;
 
@@ -77,11 +78,7 @@ const char* kUpdateDatabase = ":c:\\QuorvanUpdate\\SmartUpdateUrl.gdb";
 // An update server that does not answer must not hold up the sign-in.
 constexpr int kConnectTimeoutSeconds = 5;
 
-template <class T>
-T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+using dialogparts::named;
 
 }  // namespace
 
