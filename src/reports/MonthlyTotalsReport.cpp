@@ -504,7 +504,7 @@ void MonthlyTotalsReport::view() {
     for (const db::Row& r : look) lookRow.insert(r.field(0).asInt64(), r.index());
     const int lookKey = all.columnIndex(kind_->lookup.keyField);
 
-    const auto& cols = monthlyDesign().columns;
+    const auto& cols = design().columns;
     const int firstMonth = column(QStringLiteral("cxGrid1TV1cnt01"));
     const int sumCol = column(QStringLiteral("cxGrid1TV1sum"));
     const int shareCol = column(QStringLiteral("cxGrid1TV1percent"));

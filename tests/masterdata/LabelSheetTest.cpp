@@ -24,7 +24,7 @@ TEST(LabelSheet, RowsPerColumnComeFromThePageAndTheMargins) {
         {-1, 6, 0, 0},
     };
     for (const auto& c : cases) {
-        const auto s = sheet({c.top, c.left});
+        const auto s = labelsheet::sheet({c.top, c.left});
         if (c.rows == 0) {
             EXPECT_FALSE(s) << c.top << " " << c.left;
             continue;
@@ -40,7 +40,7 @@ TEST(LabelSheet, RowsPerColumnComeFromThePageAndTheMargins) {
 
 TEST(LabelSheet, PositionsFillTheFirstColumnThenTheSecondThenTheNextPage) {
     const Margins m{15, 6};
-    const Sheet s = *sheet(m);
+    const Sheet s = *labelsheet::sheet(m);
     const struct {
         int position, page;
         double x, y;
@@ -57,7 +57,7 @@ TEST(LabelSheet, PositionsFillTheFirstColumnThenTheSecondThenTheNextPage) {
     }
     // With a wider left margin the second column still ends inside the right margin.
     const Margins wide{15, 30};
-    const Placement last = place(*sheet(wide), wide, 15);
+    const Placement last = place(*labelsheet::sheet(wide), wide, 15);
     EXPECT_NEAR(last.rect.right(), kPageWidth - kRightMargin, 1e-9);
     EXPECT_LE(nameBox().rect.right(), kLabelWidth);
 }
@@ -99,11 +99,11 @@ TEST(LabelSheet, TheSequenceStartsAtTheStartPositionAndOwnLabelsHaveNoHonorific)
     EXPECT_TRUE(own[0].isEmpty());
     for (int i = 1; i < 4; ++i) EXPECT_EQ(own[i].name, "우리상사");
 
-    const Sheet s = *sheet({15, 6});
+    const Sheet s = *labelsheet::sheet({15, 6});
     EXPECT_EQ(clampStart(0, s), 1);
     EXPECT_EQ(clampStart(16, s), 16);
     EXPECT_EQ(clampStart(20, s), 16);
-    EXPECT_EQ(clampStart(16, *sheet({100, 6})), 10);  // 5 rows of 2
+    EXPECT_EQ(clampStart(16, *labelsheet::sheet({100, 6})), 10);  // 5 rows of 2
 }
 
 }  // namespace

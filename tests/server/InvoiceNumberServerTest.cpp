@@ -16,15 +16,15 @@ namespace {
 
 constexpr int kNumbersPerUser = 500;
 
-struct Outcome {
+struct NumberOutcome {
     int saved = 0, renumbered = 0;
     QString firstRefusal;
 };
 
 class InvoiceNumberServerTest : public TwoUsersOnServer {
   protected:
-    static Outcome run(Tdbmdl_f& dm, const QString& user) {
-        Outcome o;
+    static NumberOutcome run(Tdbmdl_f& dm, const QString& user) {
+        NumberOutcome o;
         invoices::InvoiceNumbering numbering(dm);
         invoices::InvoiceStore store(dm);
         for (int i = 0; i < kNumbersPerUser; ++i) {
@@ -61,8 +61,8 @@ class InvoiceNumberServerTest : public TwoUsersOnServer {
 TEST_F(InvoiceNumberServerTest, TwoUsersSavingAMonthsInvoicesAtOnceGetEveryNumberOnce) {
     auto first = std::async(std::launch::async, [this] { return run(a, QStringLiteral("A")); });
     auto second = std::async(std::launch::async, [this] { return run(b, QStringLiteral("B")); });
-    const Outcome oa = first.get();
-    const Outcome ob = second.get();
+    const NumberOutcome oa = first.get();
+    const NumberOutcome ob = second.get();
     EXPECT_EQ(oa.saved, kNumbersPerUser) << oa.firstRefusal.toStdString();
     EXPECT_EQ(ob.saved, kNumbersPerUser) << ob.firstRefusal.toStdString();
 
