@@ -45,8 +45,7 @@ std::vector<long> gdsCodes(const intptr_t* statusVector);
 // The DbError for a Firebird exception, with Firebird's formatted message.
 DbError toError(const Firebird::FbException& e);
 
-// Whether a column or parameter type holds text (CHAR or VARCHAR), ignoring the null flag bit
-// already taken off by the caller.
+// Whether a column or parameter type, its null flag taken off, holds text (CHAR or VARCHAR).
 inline bool isText(unsigned type) {
     return type == SQL_VARYING || type == SQL_TEXT;
 }

@@ -16,7 +16,7 @@ QLabel* heading(const QString& text, QWidget* parent);
 // A push button with its component name that Enter does not press.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 
-// The widget w with its component name, for a form built one expression a widget.
+// The widget w with its component name, for forms that build each widget in one expression.
 template <typename T>
 T* named(T* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
