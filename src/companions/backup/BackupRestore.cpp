@@ -1,11 +1,8 @@
 #include "companions/backup/BackupRestore.h"
 
-#include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -22,6 +19,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/os/FileAccess.h"
 #include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
 #include "platform/text/Particle.h"
@@ -222,57 +220,6 @@ qint64 pieces(const QString& file) {
     return (QFileInfo(file).size() + os::kFilePiece - 1) / os::kFilePiece;
 }
 
-QString userName(uid_t uid) {
-    if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
-    return QString::number(uid);
-}
-
-QString groupName(gid_t gid) {
-    if (const group* g = ::getgrgid(gid)) return QString::fromLocal8Bit(g->gr_name);
-    return QString::number(gid);
-}
-
-// Gives file the owner, group and mode of model, the file it is about to replace: a server that
-// runs as its own user reaches the data file through its owner or group, and a restored file
-// of the restoring user's group would lock everyone out. Root gives all three; another user
-// gives what the system lets him (the group when he belongs to it, and the mode). Works on the
-// opened file, never through a link. Returns the Korean lines naming what could not be given,
-// empty when the file now has all three.
-QString takeAccessOf(const QString& file, const QString& model) {
-    const QString nothing =
-        QStringLiteral("복원한 데이터 파일에 이전 파일의 소유자, 그룹과 권한을 주지 못했습니다.");
-    struct stat want {};
-    if (::stat(QFile::encodeName(model).constData(), &want) != 0) return nothing;
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat have {};
-    if (fd < 0 || ::fstat(fd, &have) != 0) {
-        if (fd >= 0) ::close(fd);
-        return nothing;
-    }
-    bool owner = have.st_uid == want.st_uid;
-    bool grouped = have.st_gid == want.st_gid;
-    if (!owner || !grouped) {
-        if (::fchown(fd, want.st_uid, want.st_gid) == 0)
-            owner = grouped = true;
-        else if (!grouped && ::fchown(fd, uid_t(-1), want.st_gid) == 0)
-            grouped = true;
-    }
-    // After the owner and the group: a change of either may clear the set-id bits.
-    const bool mode = ::fchmod(fd, want.st_mode & 07777) == 0;
-    ::close(fd);
-    QStringList lines;
-    if (!owner)
-        lines << QStringLiteral("복원한 데이터 파일에 이전 파일의 소유자(%1)를 주지 못했습니다.")
-                     .arg(userName(want.st_uid));
-    if (!grouped)
-        lines << QStringLiteral("복원한 데이터 파일에 이전 파일의 그룹(%1)을 주지 못했습니다.")
-                     .arg(groupName(want.st_gid));
-    if (!mode)
-        lines << QStringLiteral("복원한 데이터 파일에 이전 파일의 권한(%1)을 주지 못했습니다.")
-                     .arg(QString::number(want.st_mode & 07777, 8));
-    return lines.join(u'\n');
-}
-
 }  // namespace
 
 Restore::Restore(const QString& bakPath, const QString& targetFolder, const QString& iniPath)
@@ -412,9 +359,20 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             return o;
         }
     }
+    // The new file takes the owner, group and mode of the file it replaces before the files change
+    // places: a server running as its own user opens the data file through them, and a file of
+    // the restoring user's group would lock every other computer out. Where not all three can be
+    // given, nothing changes.
+    if (hadData) {
+        const os::FileAccess access = os::giveAccessOf(tmpData, dataFile);
+        if (!access.done) {
+            o.message = os::accessRefusal(access, QStringLiteral("복원한 데이터 파일"),
+                                          QCoreApplication::applicationFilePath()) +
+                        QStringLiteral("\n복원하지 않았습니다. 현재 데이터는 그대로입니다.");
+            return o;
+        }
+    }
     // Everything is copied and checked: now the files change places, the current ones kept.
-    QString accessNote;
-    if (hadData) accessNote = takeAccessOf(tmpData, dataFile);
     QString keptData;
     if (hadData) {
         keptData = keptName(dataFile, now);
@@ -465,11 +423,6 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                   : QStringLiteral("복원완료... 정상적으로 복원 되었습니다."));
     if (!keptData.isEmpty())
         lines << QStringLiteral("복원 전의 데이터는 %1에 보관했습니다.").arg(keptData);
-    if (!accessNote.isEmpty())
-        lines << accessNote
-              << QStringLiteral(
-                     "데이터 서버가 이 파일을 열지 못하면 관리자 권한으로 파일의 소유자, 그룹과 "
-                     "권한을 보관한 파일과 같게 맞추십시오.");
     if (!program.isEmpty())
         lines << QStringLiteral(
             "백업에 들어 있는 프로그램 파일(quorvan.exe)은 이 컴퓨터에서 쓰지 않으므로 "

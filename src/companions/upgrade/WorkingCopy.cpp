@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/os/FileAccess.h"
 #include "platform/os/FileHash.h"
 #include "platform/text/Particle.h"
 
@@ -101,6 +103,15 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
                    "디스크의 빈 공간과 쓰기 권한을 확인하십시오.")
             .arg(QFileInfo(copy_).absolutePath());
     }
+    // The copy is opened by whoever opens the original (a server running as its own user
+    // reaches it through its owner, group and mode), and later takes its place: it gets all
+    // three, or the upgrade stops here.
+    if (const os::FileAccess access = os::giveAccessOf(copy_, original_); !access.done) {
+        discard();
+        return os::accessRefusal(access, QStringLiteral("업그레이드할 안전 복사본"),
+                                 QCoreApplication::applicationFilePath()) +
+               QStringLiteral("\n업그레이드하지 않았습니다. 데이터 파일은 그대로입니다.");
+    }
     // The copy tells what the file is, without touching the original.
     try {
         db::Database d;
@@ -116,6 +127,13 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
                 "데이터 파일이 이전 데이터베이스 서버의 형식이라 열 수 없습니다.\n"
                 "먼저 이전 서버에서 백업과 복원으로 데이터 파일을 변환한 뒤 다시 "
                 "시작하십시오.");
+        // The server's own user could not open the copy: the folders above it, not the file.
+        if (e.details().contains(QLatin1String("Permission denied")))
+            return QStringLiteral(
+                       "데이터 서버가 안전 복사본 %1 열 권한이 없어 업그레이드하지 "
+                       "않았습니다.\n데이터 파일이 있는 폴더와 그 위 폴더들을 서버의 사용자가 "
+                       "지나갈 수 있는지 확인하십시오.\n데이터 파일은 그대로입니다.")
+                .arg(text::withParticle(copy_, text::Particle::Object));
         if (e.kind() == db::DbError::Kind::NotADatabase)
             return QStringLiteral("%1 데이터 파일이 아닙니다.\n업그레이드하지 않았습니다.")
                 .arg(text::withParticle(original_, text::Particle::Topic));

@@ -1,0 +1,101 @@
+#include "platform/os/FileAccess.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QStringList>
+
+#include "platform/text/Particle.h"
+
+namespace os {
+
+QString userName(uid_t uid) {
+    if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(uid);
+}
+
+QString groupName(gid_t gid) {
+    if (const group* g = ::getgrgid(gid)) return QString::fromLocal8Bit(g->gr_name);
+    return QString::number(gid);
+}
+
+FileAccess giveAccessOf(const QString& file, const QString& model) {
+    FileAccess a;
+    struct stat want {};
+    const int mfd = ::open(QFile::encodeName(model).constData(),
+                           O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const bool haveModel = mfd >= 0 && ::fstat(mfd, &want) == 0;
+    if (mfd >= 0) ::close(mfd);
+    if (!haveModel) {
+        a.missing = true;
+        return a;
+    }
+    a.uid = want.st_uid;
+    a.gid = want.st_gid;
+    a.mode = want.st_mode & 07777;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat have {};
+    if (fd < 0 || ::fstat(fd, &have) != 0) {
+        if (fd >= 0) ::close(fd);
+        a.missing = true;
+        return a;
+    }
+    bool owner = have.st_uid == want.st_uid;
+    bool grouped = have.st_gid == want.st_gid;
+    if (!owner || !grouped) {
+        if (::fchown(fd, want.st_uid, want.st_gid) == 0)
+            owner = grouped = true;
+        else if (!grouped && ::fchown(fd, uid_t(-1), want.st_gid) == 0)
+            grouped = true;
+    }
+    // After the owner and the group: a change of either may clear the set-id bits.
+    bool mode = ::fchmod(fd, want.st_mode & 07777) == 0;
+    if (mode) {
+        struct stat now {};
+        mode = ::fstat(fd, &now) == 0 && (now.st_mode & 07777) == (want.st_mode & 07777);
+    }
+    ::close(fd);
+    a.owner = !owner;
+    a.group = !grouped;
+    a.modeBits = !mode;
+    a.done = owner && grouped && mode;
+    return a;
+}
+
+QString accessRefusal(const FileAccess& a, const QString& fileWhat, const QString& program) {
+    if (a.done) return {};
+    if (a.missing)
+        return QStringLiteral("%1의 소유자, 그룹과 권한을 확인하거나 바꿀 수 없습니다.")
+            .arg(fileWhat);
+    const QString me = userName(::geteuid());
+    QStringList lines;
+    if (a.owner) {
+        lines << QStringLiteral(
+                     "현재 데이터 파일의 소유자(%1)를 %2에 줄 수 없습니다: 다른 사용자의 "
+                     "소유로는 관리자(root)만 바꿀 수 있습니다.")
+                     .arg(userName(a.uid), fileWhat)
+              << QStringLiteral("관리자 권한으로 다시 실행하십시오:") +
+                     QStringLiteral("\n    sudo %1").arg(program);
+        return lines.join(u'\n');
+    }
+    if (a.group) {
+        const QString group = groupName(a.gid);
+        lines << QStringLiteral(
+                     "현재 데이터 파일의 그룹(%1)을 %2에 줄 수 없습니다: 사용자 %3 %4 "
+                     "그룹에 속하지 않습니다.")
+                     .arg(group, fileWhat, text::withParticle(me, text::Particle::Subject), group)
+              << QStringLiteral(
+                     "관리자가 다음 명령을 실행한 뒤, 이 사용자가 다시 로그인하여 시도하십시오:")
+              << QStringLiteral("    sudo usermod -a -G %1 %2").arg(group, me);
+    }
+    if (a.modeBits)
+        lines << QStringLiteral("현재 데이터 파일의 권한(%1)을 %2에 줄 수 없습니다.")
+                     .arg(QString::number(a.mode, 8).rightJustified(4, u'0'), fileWhat);
+    return lines.join(u'\n');
+}
+
+}  // namespace os
