@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -120,11 +122,15 @@ class FakeSystem : public serversetup::System {
     int runs = 0;
     QString program;
     QStringList args;
+    QFileDevice::Permissions workMode;
     bool packageInstalled(const QString&) override { return installed; }
     bool runPrivileged(const QString& prog, const QStringList& a, QString* output) override {
         ++runs;
         program = prog;
         args = a;
+        // The folder the program prepared the script's files in, as the script finds it.
+        if (const qsizetype i = a.indexOf(QStringLiteral("--firebird-conf")); i >= 0)
+            workMode = QFileInfo(QFileInfo(a[i + 1]).absolutePath()).permissions();
         if (!privileges) return false;
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
@@ -378,9 +384,9 @@ class SetupScript : public ::testing::Test {
 };
 
 // Links planted among the data files, by name or by a second name of another file, are never
-// followed: the file they name keeps its permissions. The data files that are files of their
-// own get the group's read and write, and the folder the group's read and pass but not its
-// write, so that no link can be put there while the script works.
+// followed: the file they name keeps its permissions. The data files of the data file's owner
+// that are files of their own get the group's read and write; another user's data file beside
+// them and the folder itself are left as they are.
 TEST_F(SetupScript, OnlyRegularDataFilesWithoutOtherNamesAreGivenToTheGroup) {
     const QString secret = path("outside/secret");
     QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner);
@@ -391,11 +397,20 @@ TEST_F(SetupScript, OnlyRegularDataFilesWithoutOtherNamesAreGivenToTheGroup) {
                      QFile::encodeName(path("shop/hard.idb")).constData()),
               0);
     write("shop/old.idb", "older data");
-    for (const char* f : {"shop/quorvan_data.idb", "shop/old.idb"})
+    write("shop/theirs.idb", "another user's");
+    for (const char* f : {"shop/quorvan_data.idb", "shop/old.idb", "shop/theirs.idb"})
         QFile::setPermissions(path(f), QFile::ReadOwner | QFile::WriteOwner);
+    // As root (the script's own case) the file beside the data file is another user's.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        ASSERT_EQ(::chown(QFile::encodeName(path("shop/theirs.idb")).constData(), nobody->pw_uid,
+                          gid_t(-1)),
+                  0);
+    }
     QFile::setPermissions(path("shop"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
-                                            QFile::WriteOther);
+                                            QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup);
 
     const auto [code, out] = run(args());
     EXPECT_EQ(code, 0) << out.toStdString();
@@ -409,7 +424,10 @@ TEST_F(SetupScript, OnlyRegularDataFilesWithoutOtherNamesAreGivenToTheGroup) {
     EXPECT_EQ(mode(secret), QFileDevice::Permissions());
     EXPECT_EQ(mode(path("outside/hard")), QFileDevice::Permissions());
     EXPECT_TRUE(QFileInfo(path("shop/shadow.idb")).isSymLink());
-    EXPECT_EQ(mode(path("shop")), QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    EXPECT_EQ(mode(path("shop/theirs.idb")),
+              root ? QFileDevice::Permissions() : QFileDevice::Permissions(rw));
+    EXPECT_EQ(mode(path("shop")),
+              QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
     QFile conf(path("conf/firebird.conf"));
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_EQ(conf.readAll(), QByteArray("RemoteServicePort = 3050\n"));
@@ -431,8 +449,97 @@ TEST_F(SetupScript, OnlyRegularDataFilesWithoutOtherNamesAreGivenToTheGroup) {
     }
 }
 
+// A data folder that others may change (written by all, or sticky, as /tmp is), or whose owner is
+// neither root nor the data file's owner, and a data file reached through a link in any folder
+// of its path, are refused: no file's mode or group changes, not the folder's, and the
+// configuration files the run had replaced are put back as they were.
+TEST_F(SetupScript, ASharedFolderOrAPathThroughALinkIsRefusedWithNothingChanged) {
+    QDir().mkpath(path("outside/real"));
+    write("outside/real/quorvan_data.idb", "data behind a link");
+    ASSERT_TRUE(QFile::link(path("outside"), path("via")));
+    ASSERT_TRUE(QFile::link(path("outside/real"), path("linked")));
+    write("shop/theirs.idb", "another user's");
+    const bool root = ::geteuid() == 0;
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const uid_t nobodyUid = nobody->pw_uid;
+    const auto modeOf = [](const QString& f) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(f).constData(), &st) == 0
+                   ? QStringLiteral("%1 %2:%3")
+                         .arg(QString::number(st.st_mode & 07777, 8))
+                         .arg(st.st_uid)
+                         .arg(st.st_gid)
+                   : QStringLiteral("missing");
+    };
+    const auto folderMode = [&](mode_t m) {
+        return [this, m] { ASSERT_EQ(::chmod(QFile::encodeName(path("shop")).constData(), m), 0); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        QString dataFile;
+        const char* says;
+    };
+    QList<Case> cases = {
+        {"sticky folder that everyone writes, as /tmp", folderMode(01777),
+         path("shop/quorvan_data.idb"), "다른 사용자도 쓸 수 있어"},
+        {"folder that everyone writes", folderMode(0757), path("shop/quorvan_data.idb"),
+         "다른 사용자도 쓸 수 있어"},
+        {"sticky folder", folderMode(01755), path("shop/quorvan_data.idb"),
+         "다른 사용자도 쓸 수 있어"},
+        {"link in a middle folder", folderMode(0755),
+         dir_.path() + QStringLiteral("/via/real/quorvan_data.idb"), "링크"},
+        {"the data folder is a link", folderMode(0755),
+         dir_.path() + QStringLiteral("/linked/quorvan_data.idb"), "링크"},
+    };
+    if (root)
+        cases.append(
+            {"folder of another user",
+             [&] {
+                 ASSERT_EQ(::chmod(QFile::encodeName(path("shop")).constData(), 0755), 0);
+                 ASSERT_EQ(
+                     ::chown(QFile::encodeName(path("shop")).constData(), nobodyUid, gid_t(-1)), 0);
+             },
+             path("shop/quorvan_data.idb"), "소유자가 root도 데이터 파일의 소유자도"});
+    const QStringList watched = {
+        path("shop"),         path("shop/quorvan_data.idb"),         path("shop/theirs.idb"),
+        path("outside/real"), path("outside/real/quorvan_data.idb"), path("conf")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        QStringList before;
+        for (const QString& f : watched) before << modeOf(f);
+        QStringList a = args();
+        a[a.indexOf(QStringLiteral("--data-file")) + 1] = c.dataFile;
+        const auto [code, out] = run(a);
+        EXPECT_NE(code, 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("STEP access FAIL"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QString::fromUtf8(c.says))) << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("STEP restart"))) << out.toStdString();
+        QStringList after;
+        for (const QString& f : watched) after << modeOf(f);
+        EXPECT_EQ(after, before);
+        // The configuration as it was: the same files, with the same text.
+        QFile conf(path("conf/firebird.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+        EXPECT_EQ(conf.readAll(), QByteArray("ServerMode = Super\n"));
+        QFile dbs(path("conf/databases.conf"));
+        ASSERT_TRUE(dbs.open(QIODevice::ReadOnly));
+        EXPECT_EQ(dbs.readAll(), QByteArray("# aliases\n"));
+        QStringList confAfter = QDir(path("conf")).entryList(QDir::Files | QDir::Hidden);
+        // The first run keeps the package's own files once, as every run has.
+        confAfter.removeAll(QStringLiteral("firebird.conf.before-quorvan"));
+        confAfter.removeAll(QStringLiteral("databases.conf.before-quorvan"));
+        EXPECT_EQ(confAfter,
+                  (QStringList{QStringLiteral("databases.conf"), QStringLiteral("firebird.conf")}));
+        if (root) ASSERT_EQ(::chown(QFile::encodeName(path("shop")).constData(), 0, gid_t(-1)), 0);
+    }
+}
+
 // The steps run in order and the first that fails stops the script: the server is not restarted
-// on a configuration half made, and the failed step's own line says which it was.
+// on a configuration half made, the configuration files the run replaced are put back, and the
+// failed step's own line says which it was.
 TEST_F(SetupScript, AFailedStepStopsTheScriptBeforeTheServerIsRestarted) {
     const QString restarted = path("restarted");
     write("restart.sh", "#!/bin/sh\ntouch '" + restarted.toUtf8() + "'\n");
@@ -465,8 +572,18 @@ TEST_F(SetupScript, AFailedStepStopsTheScriptBeforeTheServerIsRestarted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.spoil();
+        const auto text = [&](const char* f) {
+            QFile file(path(f));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+        };
+        const QByteArray fbBefore = text("conf/firebird.conf"),
+                         dbsBefore = text("conf/databases.conf");
         const auto [code, out] = run(a);
         EXPECT_NE(code, 0) << out.toStdString();
+        // What the run replaced before it stopped is put back.
+        EXPECT_EQ(text("conf/firebird.conf"), fbBefore);
+        EXPECT_EQ(text("conf/databases.conf"), dbsBefore);
+        EXPECT_FALSE(QFile::exists(path("conf/firebird.conf.quorvan-undo")));
         EXPECT_TRUE(out.contains(QStringLiteral("STEP %1 FAIL ").arg(QLatin1String(c.failed))))
             << out.toStdString();
         for (qsizetype i = later.indexOf(QLatin1String(c.failed)) + 1; i < later.size(); ++i)
@@ -691,6 +808,11 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
     EXPECT_EQ(ini.value(QStringLiteral("User"), QStringLiteral("DbUser")),
               QStringLiteral("QUORVAN"));
     EXPECT_EQ(ini.value(QStringLiteral("User"), QStringLiteral("DbPassword")), password);
+    // The folder the program wrote the script's files in (the account's password among them)
+    // stays its owner's alone.
+    EXPECT_EQ(
+        sys.workMode & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // Readable by its owner only: it holds the password.
     EXPECT_EQ(
         QFile::permissions(userini::iniPath()) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |

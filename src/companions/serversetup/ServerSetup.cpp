@@ -263,10 +263,8 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
         }
         if (!made) password.clear();  // kept: nothing new to show
     }
-    // Root reads the prepared files from the user's temporary folder.
-    QFile::setPermissions(work.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                           QFileDevice::ExeOther);
+    // The work folder stays its owner's alone (root reads it all the same): it holds the
+    // account's password.
     if (!confirm(commandLine(s_, fb, dbs, passwordFile))) {
         script->state = Step::State::Failed;
         script->note = QStringLiteral("사용자가 취소했습니다");

@@ -6,6 +6,7 @@
 #   setup-server.sh --conf-dir DIR --firebird-conf FILE --databases-conf FILE
 #                   --data-file FILE [--group NAME] [--port N] [--restart PROGRAM]
 #                   [--db-user NAME --db-password-file FILE [--admin-password-file FILE]]
+#   setup-server.sh --print-grants NAME
 #
 # FILE of --firebird-conf and --databases-conf: the edited configuration texts the program
 # prepared; they replace DIR/firebird.conf and DIR/databases.conf (the old ones are kept once as
@@ -18,11 +19,16 @@
 # prints "ACCOUNT KEPT" and never resets it. The server's administrator signs in with the
 # ISC_PASSWORD of --admin-password-file (by default Debian's /etc/firebird/3.0/SYSDBA.password).
 #
+# --print-grants: prints the statement that gives the account NAME its rights on a data file,
+# as this script gives them, and changes nothing (QuorvanUpgrade runs it for the objects it adds).
+#
 # The steps run in order and the first that fails stops the script: the server is never
-# restarted on a configuration half made.
+# restarted on a configuration half made, and the configuration files this run replaced are put
+# back as they were.
 #
 # Runs as root: no argument is ever run as shell text, every value is checked before anything
-# changes, and only regular files that are no links are given to the server's group.
+# changes, no path is followed through a link, and only the data file and its owner's other data
+# files beside it (regular files that are no links) are given to the server's group.
 set -u
 PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export PATH
@@ -38,8 +44,79 @@ db_user=""
 db_password_file=""
 admin_password_file=/etc/firebird/3.0/SYSDBA.password
 alias_name=quorvan
+print_grants=""
 
 refuse() { echo "STEP script FAIL $1"; exit 2; }
+
+# The counters the program draws numbers from (db/: a trigger of each table and the cash book's
+# own key), each granted by name; nothing else of the file's sequences.
+generators="GE_CUSTOMER GE_DAMDANG GE_PR_BUNRYU GE_PRODUCT GE_PRODUCT_EDIT GE_ACGUEJUNG GE_ACOUNT
+GE_BANK GE_MAECHUL_SUM GE_MAECHUL GE_SUGUM GE_TEX GE_TEXDETAIL GE_BIL GE_BILDETAIL GE_ESTIMATE
+GE_ES_DETAIL GE_BALJU GE_BA_DETAIL GE_BOOKS GE_SUGUM_SKEY"
+
+# The rights of the shop's account $1 (checked: letters, digits and _), as one statement: read
+# and write the file's tables, draw numbers from the program's counters (USAGE; a counter is
+# restarted by drawing, as the data's initialisation does), run its procedures and functions. No
+# right on the file's structure, no REFERENCES, and none on a counter the program does not use;
+# those an earlier setup gave are taken back. Granted by whoever may grant them all: the server's
+# administrator here, QuorvanUpgrade on the objects its steps add (it asks this script for the
+# statement with --print-grants).
+grant_sql() {
+  names=""
+  for g in $generators; do names="$names${names:+, }'$g'"; done
+  account="$1"
+  printf '%s\n' "EXECUTE BLOCK AS
+  DECLARE n VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(rdb\$relation_name) FROM rdb\$relations
+      WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
+  BEGIN
+    EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON \"' || n || '\" TO USER $account';
+    BEGIN
+      EXECUTE STATEMENT 'REVOKE REFERENCES ON \"' || n || '\" FROM USER $account';
+      WHEN ANY DO BEGIN END
+    END
+  END
+  FOR SELECT TRIM(rdb\$generator_name) FROM rdb\$generators
+      WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
+  BEGIN
+    IF (n IN ($names)) THEN
+      EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || n || '\" TO USER $account';
+    ELSE
+    BEGIN
+      EXECUTE STATEMENT 'REVOKE USAGE ON SEQUENCE \"' || n || '\" FROM USER $account';
+      WHEN ANY DO BEGIN END
+    END
+  END
+  FOR SELECT TRIM(rdb\$procedure_name) FROM rdb\$procedures
+      WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL INTO :n DO
+    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || n || '\" TO USER $account';
+  FOR SELECT TRIM(rdb\$function_name) FROM rdb\$functions
+      WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL
+        AND COALESCE(rdb\$legacy_flag, 0) = 0 INTO :n DO
+    EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || n || '\" TO USER $account';
+  BEGIN
+    EXECUTE STATEMENT 'REVOKE ALTER ANY SEQUENCE FROM USER $account';
+    WHEN ANY DO BEGIN END
+  END
+END"
+}
+
+# The shop's account name: letters, digits and _, starting with a letter, never the
+# administrator's.
+check_account() {
+  case "$1" in
+    [A-Za-z]*) ;;
+    *) refuse "데이터베이스 사용자 이름이 올바르지 않습니다: $1" ;;
+  esac
+  case "$1" in
+    *[!A-Za-z0-9_]*) refuse "데이터베이스 사용자 이름이 올바르지 않습니다: $1" ;;
+  esac
+  [ ${#1} -le 31 ] || refuse "데이터베이스 사용자 이름이 너무 깁니다"
+  case "$1" in
+    [Ss][Yy][Ss][Dd][Bb][Aa]) refuse "관리자 계정은 가게의 계정으로 쓸 수 없습니다" ;;
+  esac
+}
 
 while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || refuse "인자 $1의 값이 없습니다"
@@ -54,10 +131,18 @@ while [ $# -gt 0 ]; do
     --db-user) db_user="$2" ;;
     --db-password-file) db_password_file="$2" ;;
     --admin-password-file) admin_password_file="$2" ;;
+    --print-grants) print_grants="$2" ;;
     *) refuse "알 수 없는 인자 $1" ;;
   esac
   shift 2
 done
+
+# Only prints the statement that grants the account its rights, changing nothing.
+if [ -n "$print_grants" ]; then
+  check_account "$print_grants"
+  grant_sql "$print_grants"
+  exit 0
+fi
 
 # Every value is checked before anything changes.
 case "$port" in
@@ -84,17 +169,7 @@ if [ -n "$restart" ]; then
 fi
 db_password=""
 if [ -n "$db_user" ]; then
-  case "$db_user" in
-    [A-Za-z]*) ;;
-    *) refuse "데이터베이스 사용자 이름이 올바르지 않습니다: $db_user" ;;
-  esac
-  case "$db_user" in
-    *[!A-Za-z0-9_]*) refuse "데이터베이스 사용자 이름이 올바르지 않습니다: $db_user" ;;
-  esac
-  [ ${#db_user} -le 31 ] || refuse "데이터베이스 사용자 이름이 너무 깁니다"
-  case "$db_user" in
-    [Ss][Yy][Ss][Dd][Bb][Aa]) refuse "관리자 계정은 가게의 계정으로 쓸 수 없습니다" ;;
-  esac
+  check_account "$db_user"
   [ -n "$db_password_file" ] && [ -f "$db_password_file" ] && [ ! -L "$db_password_file" ] ||
     refuse "데이터베이스 암호 파일이 없습니다"
   db_password=$(head -n 1 -- "$db_password_file")
@@ -117,6 +192,12 @@ install_conf() {
   if [ -f "$target" ] && [ ! -f "$target.before-quorvan" ]; then
     cp -p -- "$target" "$target.before-quorvan" || { fail "$step" "$target 보관하지 못했습니다"; return 1; }
   fi
+  # This run's own copy of the file it replaces, put back if a later step fails.
+  rm -f -- "$target.quorvan-undo"
+  if [ -f "$target" ]; then
+    cp -p -- "$target" "$target.quorvan-undo" || { fail "$step" "$target 보관하지 못했습니다"; return 1; }
+  fi
+  replaced="$replaced$step "
   # Written beside the target and renamed, so the server never reads half a file.
   rm -f -- "$target.quorvan-new"
   if cat -- "$new" > "$target.quorvan-new" && chmod 644 -- "$target.quorvan-new" &&
@@ -129,41 +210,74 @@ install_conf() {
   fi
 }
 
-# Gives the server's group the data folder (to read and pass, not to write: no one of the group
-# can then put a link among the files while they are changed) and every data file in it that is
-# a regular file with no other name. A link named *.idb, which could name any file of the
-# system, is never followed.
+# The configuration file a step replaced, as it was before this run (none where it had none).
+conf_target() {
+  case "$1" in
+    conf) echo "$conf_dir/firebird.conf" ;;
+    alias) echo "$conf_dir/databases.conf" ;;
+  esac
+}
+
+# A run that stops part-way puts back the configuration files it replaced, so that the server
+# (restarted later, or by anyone) never runs on a configuration half made.
+stop_part_way() {
+  for step in $replaced; do
+    target=$(conf_target "$step")
+    if [ -f "$target.quorvan-undo" ]; then
+      mv -f -- "$target.quorvan-undo" "$target"
+    else
+      rm -f -- "$target"
+    fi
+  done
+  exit 1
+}
+
+# The run went through: this run's copies are no longer needed.
+forget_undo() {
+  for step in $replaced; do rm -f -- "$(conf_target "$step").quorvan-undo"; done
+}
+
+# Gives the server's group the data file, and the other data files of its owner beside it (the
+# program makes them there: the postal files, the files a restore keeps), to read and write.
+# Nothing else is changed: not the data folder, never a file of another user.
 #
-# The changes are made on opened files, never by name: chgrp and chmod by name (as find -exec
-# runs them) follow a link that someone swaps in for the file between the look and the change,
-# and would hand the server's group whatever file the link names. Here perl (part of every
-# Debian system) opens the folder and then each file inside it without following a link
-# (O_NOFOLLOW; the files by their names within the folder it holds open), checks what it opened
-# (a folder; a regular file with one name), and changes the group and mode of that open file
-# (fchown, fchmod): what is changed is what was checked, whatever is put in its place meanwhile.
+# The data folder must be one that only its owner can change: a folder that others may write,
+# or a sticky one (as /tmp), holds other users' files, and whoever may put a name there could
+# put a link in the place of a data file while the script works. Its owner is root or the data
+# file's owner.
+#
+# Every name is looked up without following a link, from / down to the data file: perl (part of
+# every Debian system) opens each folder of the path inside the one before it (O_NOFOLLOW), so a
+# link anywhere in the path is refused, not only as its last part. The group and mode are then
+# changed on the opened files (fchown, fchmod), never by name: what is changed is what was
+# checked, whatever is put in its place meanwhile.
 grant_access() {
   folder=$(dirname -- "$data_file")
-  if [ -L "$folder" ] || [ ! -d "$folder" ]; then
-    fail access "데이터 폴더가 없거나 링크입니다: $folder"; return 1
-  fi
-  if [ -L "$data_file" ] || [ ! -f "$data_file" ]; then
-    fail access "데이터 파일이 없습니다: $data_file"; return 1
-  fi
-  if [ "$(stat -c %h -- "$data_file")" != 1 ]; then
-    fail access "데이터 파일에 다른 이름(링크)이 있습니다: $data_file"; return 1
-  fi
   perl -e '
     use strict;
     use Fcntl qw(O_RDONLY O_NOFOLLOW O_DIRECTORY O_NONBLOCK S_ISREG S_ISDIR);
-    my ($folder, $name, $group) = @ARGV;
+    my ($path, $group) = @ARGV;
     my $gid = getgrnam($group);
     exit 3 unless defined $gid;
-    sysopen(my $dir, $folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW) or exit 4;
-    exit 4 unless S_ISDIR((stat $dir)[2]);
-    chown(-1, $gid, $dir) or exit 5;
-    chmod(((stat $dir)[2] & 07777 | 0050) & ~0022, $dir) or exit 5;
-    # Every name below is looked up in the folder opened above, wherever its path leads now.
+    my @parts = split m{/}, $path;
+    shift @parts;
+    my $name = pop @parts;
+    exit 4 if grep { $_ eq "" || $_ eq "." || $_ eq ".." } @parts, $name;
+    sysopen(my $dir, "/", O_RDONLY | O_DIRECTORY) or exit 4;
     chdir($dir) or exit 4;
+    for my $part (@parts) {
+      sysopen(my $next, $part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW) or exit 4;
+      chdir($next) or exit 4;
+      $dir = $next;
+    }
+    my @dst = stat $dir;
+    exit 4 unless S_ISDIR($dst[2]);
+    exit 7 if $dst[2] & 01002;
+    sysopen(my $data, $name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or exit 6;
+    my @fst = stat $data;
+    exit 6 unless S_ISREG($fst[2]) && $fst[3] == 1;
+    my $owner = $fst[4];
+    exit 8 unless $dst[4] == 0 || $dst[4] == $owner;
     opendir(my $list, ".") or exit 4;
     my ($done, $failed) = (0, 0);
     for my $f (readdir $list) {
@@ -171,7 +285,7 @@ grant_access() {
       # A link is refused by the open itself; a second name shows in the count of names.
       sysopen(my $fh, $f, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or next;
       my @st = stat $fh;
-      next unless S_ISREG($st[2]) && $st[3] == 1;
+      next unless S_ISREG($st[2]) && $st[3] == 1 && $st[4] == $owner;
       # The mode is read again after the group changed, and set-id bits are never given.
       if (chown(-1, $gid, $fh) && chmod(((stat $fh)[2] & 0777) | 0060, $fh)) {
         $done = 1 if $f eq $name;
@@ -180,12 +294,14 @@ grant_access() {
       }
     }
     exit($failed ? 5 : $done ? 0 : 6);
-  ' -- "$folder" "$(basename -- "$data_file")" "$group"
+  ' -- "$data_file" "$group"
   case $? in
     0) ;;
     3) fail access "$group 그룹이 없습니다"; return 1 ;;
-    4) fail access "데이터 폴더를 열 수 없거나 링크입니다: $folder"; return 1 ;;
-    6) fail access "데이터 파일이 파일이 아니거나 다른 이름(링크)이 있습니다: $data_file"; return 1 ;;
+    4) fail access "데이터 파일의 경로에 링크나 없는 폴더가 있어 바꾸지 않았습니다: $data_file"; return 1 ;;
+    6) fail access "데이터 파일이 없거나, 파일이 아니거나, 다른 이름(링크)이 있습니다: $data_file"; return 1 ;;
+    7) fail access "데이터 폴더를 다른 사용자도 쓸 수 있어(공용 폴더) 바꾸지 않았습니다. 데이터 파일을 그 사용자의 폴더로 옮기십시오: $folder"; return 1 ;;
+    8) fail access "데이터 폴더의 소유자가 root도 데이터 파일의 소유자도 아니라 바꾸지 않았습니다: $folder"; return 1 ;;
     *) fail access "$folder의 데이터 파일에 $group 그룹 권한을 줄 수 없습니다"; return 1 ;;
   esac
   # The server's user must also pass every folder above the data folder.
@@ -196,12 +312,6 @@ grant_access() {
   fi
   ok access
 }
-
-# The counters the program draws numbers from (db/: a trigger of each table and the cash book's
-# own key), each granted by name; nothing else of the file's sequences.
-generators="GE_CUSTOMER GE_DAMDANG GE_PR_BUNRYU GE_PRODUCT GE_PRODUCT_EDIT GE_ACGUEJUNG GE_ACOUNT
-GE_BANK GE_MAECHUL_SUM GE_MAECHUL GE_SUGUM GE_TEX GE_TEXDETAIL GE_BIL GE_BILDETAIL GE_ESTIMATE
-GE_ES_DETAIL GE_BALJU GE_BA_DETAIL GE_BOOKS GE_SUGUM_SKEY"
 
 # Runs the SQL of its first argument as the server's administrator on the data file, its output
 # in $out. The server may take a moment after its restart; the password goes by the
@@ -248,45 +358,9 @@ COMMIT;" ;;
     *) fail dbuser "계정이 있는지 알 수 없습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
        return 1 ;;
   esac
-  names=""
-  for g in $generators; do names="$names${names:+, }'$g'"; done
   sql="$create
 SET TERM ^;
-EXECUTE BLOCK AS
-  DECLARE n VARCHAR(63);
-BEGIN
-  FOR SELECT TRIM(rdb\$relation_name) FROM rdb\$relations
-      WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
-  BEGIN
-    EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON \"' || n || '\" TO USER $db_user';
-    BEGIN
-      EXECUTE STATEMENT 'REVOKE REFERENCES ON \"' || n || '\" FROM USER $db_user';
-      WHEN ANY DO BEGIN END
-    END
-  END
-  FOR SELECT TRIM(rdb\$generator_name) FROM rdb\$generators
-      WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
-  BEGIN
-    IF (n IN ($names)) THEN
-      EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || n || '\" TO USER $db_user';
-    ELSE
-    BEGIN
-      EXECUTE STATEMENT 'REVOKE USAGE ON SEQUENCE \"' || n || '\" FROM USER $db_user';
-      WHEN ANY DO BEGIN END
-    END
-  END
-  FOR SELECT TRIM(rdb\$procedure_name) FROM rdb\$procedures
-      WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL INTO :n DO
-    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || n || '\" TO USER $db_user';
-  FOR SELECT TRIM(rdb\$function_name) FROM rdb\$functions
-      WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL
-        AND COALESCE(rdb\$legacy_flag, 0) = 0 INTO :n DO
-    EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || n || '\" TO USER $db_user';
-  BEGIN
-    EXECUTE STATEMENT 'REVOKE ALTER ANY SEQUENCE FROM USER $db_user';
-    WHEN ANY DO BEGIN END
-  END
-END^
+$(grant_sql "$db_user")^
 SET TERM ;^
 COMMIT;
 "
@@ -304,15 +378,16 @@ COMMIT;
 # The steps in order; the first that fails stops the script, so that the server is never
 # restarted on a configuration half made (its own "STEP <name> FAIL" line says which).
 echo "STEP script OK"
-install_conf conf "$new_fb" "$conf_dir/firebird.conf" || exit 1
-install_conf alias "$new_db" "$conf_dir/databases.conf" || exit 1
-grant_access || exit 1
+replaced=""
+install_conf conf "$new_fb" "$conf_dir/firebird.conf" || stop_part_way
+install_conf alias "$new_db" "$conf_dir/databases.conf" || stop_part_way
+grant_access || stop_part_way
 
 if command -v ufw >/dev/null 2>&1 && ufw status 2>/dev/null | grep -q "Status: active"; then
   if ufw allow "$port/tcp" >/dev/null; then
     ok firewall
   else
-    fail firewall "ufw가 포트를 열지 못했습니다"; exit 1
+    fail firewall "ufw가 포트를 열지 못했습니다"; stop_part_way
   fi
 else
   skip firewall "ufw를 쓰지 않습니다"
@@ -321,6 +396,7 @@ fi
 restart_server() {
   if [ -n "$restart" ]; then "$restart"; else systemctl restart firebird3.0; fi
 }
-if restart_server; then ok restart; else fail restart "서버를 다시 시작하지 못했습니다"; exit 1; fi
+if restart_server; then ok restart; else fail restart "서버를 다시 시작하지 못했습니다"; stop_part_way; fi
+forget_undo
 
 make_db_user || exit 1
