@@ -47,7 +47,7 @@ class WorkingCopyTest : public ::testing::Test {
 TEST_F(WorkingCopyTest, ACopyNotPutInPlaceIsDeletedAndTheOriginalStaysAsItWas) {
     const QByteArray before = os::fileSha256(file);
     {
-        upgrade::WorkingCopy copy(file, file);
+        upgrade::WorkingCopy copy(file);
         ASSERT_EQ(copy.make(), QString());
         EXPECT_EQ(os::fileSha256(file), before);
         db::Database meanwhile;
@@ -65,7 +65,7 @@ TEST_F(WorkingCopyTest, TheCopyIsRefusedWhileAnotherConnectionIsAttachedOrTheFil
     db::Database other;
     connectTo(other, file);
     {
-        upgrade::WorkingCopy copy(file, file);
+        upgrade::WorkingCopy copy(file);
         EXPECT_TRUE(copy.make().contains(QStringLiteral("다른 사용자")));
         EXPECT_FALSE(QFile::exists(copy.path()));
     }
@@ -85,7 +85,7 @@ TEST_F(WorkingCopyTest, TheCopyIsRefusedWhileAnotherConnectionIsAttachedOrTheFil
         {dir_.path() + QStringLiteral("/data/missing.idb"), "찾을 수 없습니다"},
     };
     for (const auto& r : refused) {
-        upgrade::WorkingCopy copy(r.path, r.path);
+        upgrade::WorkingCopy copy(r.path);
         const QString message = copy.make();
         EXPECT_TRUE(message.contains(QString::fromUtf8(r.says))) << message.toStdString();
         EXPECT_FALSE(QFile::exists(copy.path()));
@@ -98,7 +98,7 @@ TEST_F(WorkingCopyTest, TheUpgradedCopyTakesThePlaceAndTheFirstBackupIsNeverWrit
     QByteArray firstBackup;
     for (int run = 0; run < 2; ++run) {
         const QByteArray original = os::fileSha256(file);
-        upgrade::WorkingCopy copy(file, file);
+        upgrade::WorkingCopy copy(file);
         ASSERT_EQ(copy.make(), QString());
         db::Database d;
         connectTo(d, copy.databaseName());

@@ -44,6 +44,24 @@ QString scriptDigest(const QString& script) {
         QCryptographicHash::hash(script.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+QString grantStatement(const QString& account, QString* error) {
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QLatin1String(kShell),
+            {QStringLiteral("-c"), builtInScript(), QLatin1String(kScriptName),
+             QStringLiteral("--print-grants"), account});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        // The script's refusal is its one line "STEP script FAIL <why>".
+        const QString said = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        if (error)
+            *error = said.startsWith(QStringLiteral("STEP script FAIL "))
+                         ? said.mid(17)
+                         : QStringLiteral("권한 문장을 만드는 스크립트를 실행하지 못했습니다.");
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
 QString installCommand() {
     return QStringLiteral("sudo apt-get install %1").arg(QLatin1String(kServerPackage));
 }

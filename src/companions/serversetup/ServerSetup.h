@@ -112,6 +112,12 @@ class Setup {
     bool keptWithout_ = false;
 };
 
+// The statement that gives the shop's account its rights on a data file (its tables, the
+// program's counters, its procedures and functions), as the built-in script gives them: the
+// script prints it (--print-grants) without changing anything. Empty, with the reason in
+// *error, where the account's name is not one the script takes or the script cannot be run.
+QString grantStatement(const QString& account, QString* error);
+
 // A password for a database account: 24 letters and digits from the system's random source.
 QString generatePassword();
 

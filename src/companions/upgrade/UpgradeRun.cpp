@@ -12,6 +12,7 @@
 #include "common/data/IndexStatistics.h"
 #include "common/data/MonthSums.h"
 #include "common/program/UserIni.h"
+#include "companions/serversetup/ServerSetup.h"
 #include "companions/upgrade/Migration.h"
 #include "companions/upgrade/SchemaSteps.h"
 #include "companions/upgrade/WorkingCopy.h"
@@ -22,13 +23,14 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/os/FileHash.h"
+#include "platform/os/IniFile.h"
 
 namespace upgrade {
 
 namespace {
 
 constexpr char kMonthSumsStep[] = "19-month-sums.sql";
-constexpr int kFinishingSteps = 5;  // recount, month sums, statistics, check, replace
+constexpr int kFinishingSteps = 6;  // recount, month sums, statistics, grants, check, replace
 
 void connectTo(db::Database& d, const QString& name) {
     d.databaseName = name;
@@ -99,6 +101,18 @@ bool forcedWritesOf(db::Database& database) {
     return on != 0;
 }
 
+// The shop's own database account that User.ini names, where it is another than the one the
+// upgrade signs in with (the file's administrator); else empty.
+QString shopAccount(const QString& signedInAs) {
+    const QString user = os::IniFile(userini::iniPath())
+                             .value(QStringLiteral("User"), QStringLiteral("DbUser"))
+                             .trimmed();
+    if (user.compare(signedInAs, Qt::CaseInsensitive) == 0 ||
+        user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0)
+        return {};
+    return user;
+}
+
 // Runs body in a transaction of its own on database with the default parameters.
 template <class F>
 void inTransaction(db::Database& database, F&& body) {
@@ -121,7 +135,8 @@ QStringList UpgradeRun::stepNames() {
         for (const MigrationStep& s : b.steps) names << s.name;
     for (const SchemaStep& s : stepsAfterMigration(schemaSteps())) names << s.name;
     names << QStringLiteral("recount") << QStringLiteral("monthsums")
-          << QStringLiteral("statistics") << QStringLiteral("check") << QStringLiteral("replace");
+          << QStringLiteral("statistics") << QStringLiteral("grants") << QStringLiteral("check")
+          << QStringLiteral("replace");
     return names;
 }
 
@@ -160,7 +175,7 @@ RunResult UpgradeRun::run() {
     const StepGauge gauge = [&](int d, int m) { progress_->step(d, m); };
 
     // Declared before the connection, so that the connection is closed before the copy goes.
-    WorkingCopy copy(target_.file, target_.databaseName);
+    WorkingCopy copy(target_.file);
     db::Database database;
     try {
         const QList<SchemaStep> steps = schemaSteps();
@@ -181,8 +196,7 @@ RunResult UpgradeRun::run() {
         log << QStringLiteral("안전 복사본: %1").arg(copy.path());
 
         // The whole file's pages in the cache where it fits: the blocks rewrite every deal row.
-        if (!dataaccount::hasHost(copy.databaseName()))
-            database.pageBuffers = db::fittedPageBuffers(copy.path());
+        database.pageBuffers = db::fittedPageBuffers(copy.path());
         connectTo(database, copy.databaseName());
         const bool upgraded = isUpgraded(database);
         QList<SchemaStep> toRun = later;
@@ -280,6 +294,22 @@ RunResult UpgradeRun::run() {
 
         begin(QStringLiteral("statistics"), QStringLiteral("색인 통계"));
         log << QStringLiteral("색인 통계: %1개").arg(datafile::recomputeIndexStatistics(database));
+        advance();
+
+        begin(QStringLiteral("grants"), QStringLiteral("가게 계정의 권한"));
+        // The shop's own account (User.ini's, with which a server admits the program) gets on
+        // what the steps added what the server setup gives it on the rest: else the saves that
+        // write the new tables are refused until the setup is run again.
+        if (const QString account = shopAccount(database.userName); !account.isEmpty()) {
+            QString why;
+            const QString grant = serversetup::grantStatement(account, &why);
+            if (grant.isEmpty())
+                throw db::DbError(
+                    QStringLiteral("가게의 데이터베이스 계정 %1에 권한을 줄 수 없습니다: %2")
+                        .arg(account, why));
+            inTransaction(database, [&](db::Transaction& tr) { db::exec(tr, grant); });
+            log << QStringLiteral("가게 계정 %1의 권한").arg(account);
+        }
         advance();
 
         begin(QStringLiteral("check"), QStringLiteral("업그레이드한 파일 확인"));

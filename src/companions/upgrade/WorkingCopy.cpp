@@ -29,12 +29,6 @@ bool olderStructure(const db::DbError& e) {
     return std::find(c.begin(), c.end(), long(isc_wrong_ods)) != c.end();
 }
 
-// The part of a connection name before the path ("host:" or "host/port:"), empty for a path.
-QString hostPrefix(const QString& databaseName, const QString& path) {
-    return databaseName.endsWith(path) ? databaseName.left(databaseName.size() - path.size())
-                                       : QString();
-}
-
 // A rename that replaces the target, as one step of the file system.
 bool replaceFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -55,18 +49,14 @@ int otherAttachments(const QString& databaseName) {
     return read.q.field(0).asInteger();
 }
 
-WorkingCopy::WorkingCopy(const QString& original, const QString& databaseName)
-    : original_(QFileInfo(original).absoluteFilePath()), databaseName_(databaseName) {
+WorkingCopy::WorkingCopy(const QString& original)
+    : original_(QFileInfo(original).absoluteFilePath()) {
     const QFileInfo fi(original_);
     copy_ = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".upgrade");
 }
 
 WorkingCopy::~WorkingCopy() {
     discard();
-}
-
-QString WorkingCopy::databaseName() const {
-    return hostPrefix(databaseName_, original_) + copy_;
 }
 
 QString WorkingCopy::make(const std::function<void()>& afterPiece) {
@@ -127,13 +117,6 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
                 "데이터 파일이 이전 데이터베이스 서버의 형식이라 열 수 없습니다.\n"
                 "먼저 이전 서버에서 백업과 복원으로 데이터 파일을 변환한 뒤 다시 "
                 "시작하십시오.");
-        // The server's own user could not open the copy: the folders above it, not the file.
-        if (e.details().contains(QLatin1String("Permission denied")))
-            return QStringLiteral(
-                       "데이터 서버가 안전 복사본 %1 열 권한이 없어 업그레이드하지 "
-                       "않았습니다.\n데이터 파일이 있는 폴더와 그 위 폴더들을 서버의 사용자가 "
-                       "지나갈 수 있는지 확인하십시오.\n데이터 파일은 그대로입니다.")
-                .arg(text::withParticle(copy_, text::Particle::Object));
         if (e.kind() == db::DbError::Kind::NotADatabase)
             return QStringLiteral("%1 데이터 파일이 아닙니다.\n업그레이드하지 않았습니다.")
                 .arg(text::withParticle(original_, text::Particle::Topic));

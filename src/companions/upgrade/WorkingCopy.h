@@ -18,9 +18,8 @@ inline constexpr char kFirstBackupName[] = "BackupVer6.bak";
 
 class WorkingCopy {
   public:
-    // original: the data file's path on this computer; databaseName: how it is attached (the
-    // path itself, or a server's name for it, "host:path").
-    WorkingCopy(const QString& original, const QString& databaseName);
+    // original: the data file's path on this computer.
+    explicit WorkingCopy(const QString& original);
     // A copy that was not put in place is deleted.
     ~WorkingCopy();
     WorkingCopy(const WorkingCopy&) = delete;
@@ -33,9 +32,12 @@ class WorkingCopy {
     // in details()).
     QString make(const std::function<void()>& afterPiece = {});
 
-    // The copy's path, and its name for a connection (the original's host, if any, kept).
+    // The copy's path, and its name for a connection: the copy itself, opened by this
+    // computer's engine whatever serves the original. The upgrade changes the file's structure,
+    // which only the file's administrator may: the shop's own account, with which a server
+    // admits this program, may not, and the server's administrator's password is root's.
     QString path() const { return copy_; }
-    QString databaseName() const;
+    QString databaseName() const { return copy_; }
 
     // Puts the copy in place of the original, the original kept in backupFolder as
     // "BackupVer6.bak" where that is absent, else under a name of the moment ("BackupVer6-
@@ -55,7 +57,7 @@ class WorkingCopy {
   private:
     void unlock();
 
-    QString original_, databaseName_, copy_, keptAs_, details_;
+    QString original_, copy_, keptAs_, details_;
     bool made_ = false;
     // The engine's lock on the original, held from the copy until it is replaced.
     std::optional<db::DataFileLock> lock_;
