@@ -307,7 +307,8 @@ RunResult UpgradeRun::run() {
                 throw db::DbError(
                     QStringLiteral("가게의 데이터베이스 계정 %1에 권한을 줄 수 없습니다: %2")
                         .arg(account, why));
-            inTransaction(database, [&](db::Transaction& tr) { db::exec(tr, grant); });
+            // One statement in a transaction of its own, as the script's own block is sent.
+            database.executeImmediate(grant);
             log << QStringLiteral("가게 계정 %1의 권한").arg(account);
         }
         advance();
