@@ -1,0 +1,298 @@
+// The restore and the upgrade as a clerk of the shop runs them: not as root, on a data file that a
+// Firebird server running as a user of its own serves, the file the clerk's and of the server's
+// group, 0660, as the server setup leaves it. A clerk who is not in the server's group cannot give
+// a new file that group: he is refused with nothing changed, and told what the administrator
+// runs. In the group, he restores and upgrades, and the server opens the file afterwards. Root's
+// upgrade gives its working copy the file's owner, group and mode too.
+//
+// The test makes its two system users when they are missing (the CI machine runs the tests as
+// root), starts a private server as the one, and runs the companions' code as the other in a
+// program of its own (companion_as_user).
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "companions/OlderFile.h"
+#include "companions/backup/BackupRestore.h"
+#include "companions/upgrade/UpgradeRun.h"
+#include "companions/upgrade/UpgradeTarget.h"
+#include "platform/db/Database.h"
+#include "platform/os/FileHash.h"
+#include "support/TestData.h"
+
+namespace {
+
+constexpr char kServerUser[] = "quorvan-fbsrv";
+constexpr char kClerk[] = "quorvan-clerk";
+
+// A system user with a group of its name, made where missing; another test program may make it
+// at the same moment.
+void ensureUser(const char* name) {
+    if (::getpwnam(name)) return;
+    QProcess::execute(QStringLiteral("useradd"),
+                      {QStringLiteral("--system"), QStringLiteral("--user-group"),
+                       QStringLiteral("--no-create-home"), QStringLiteral("--home-dir"),
+                       QStringLiteral("/nonexistent"), QStringLiteral("--shell"),
+                       QStringLiteral("/usr/sbin/nologin"), QLatin1String(name)});
+}
+
+struct Ids {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+Ids idsOf(const char* name) {
+    const passwd* p = ::getpwnam(name);
+    return p ? Ids{p->pw_uid, p->pw_gid} : Ids{};
+}
+
+// What tells a file apart and what gives access to it.
+struct FileState {
+    ino_t inode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    unsigned mode = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return {};
+    return {st.st_ino, st.st_uid, st.st_gid, unsigned(st.st_mode & 07777)};
+}
+
+void PrintTo(const FileState& s, std::ostream* os) {
+    *os << "inode " << s.inode << ", " << s.uid << ':' << s.gid << ' ' << std::oct << s.mode;
+}
+
+// What the program run as the clerk said.
+struct Said {
+    int code = -1;
+    QString text;
+};
+
+class OwnUserServerTest : public testsupport::HomeTest {
+  protected:
+    // band: which of the ports kept for these tests, so that the tests run side by side, each
+    // with its server.
+    explicit OwnUserServerTest(int band) : band_(band) {}
+    void SetUp() override {
+        HomeTest::SetUp();
+        ASSERT_EQ(::geteuid(), 0u) << "the test makes system users and runs as them: run as root";
+        ensureUser(kClerk);
+        clerk = idsOf(kClerk);
+        ASSERT_NE(clerk.uid, 0u);
+        ASSERT_TRUE(base.isValid());
+        // Every user passes the test's folder, as every user passes a home's parent.
+        ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        serverDir = base.path() + QStringLiteral("/server");
+        port = QUORVAN_TEST_FBSERVER_OWN_USER_PORT + 4096 * band_;
+        ASSERT_EQ(QProcess::execute(QStringLiteral(QUORVAN_SOURCE_DIR "/scripts/fbserver"),
+                                    {QStringLiteral("start"), serverDir, QString::number(port),
+                                     QStringLiteral("--user"), QLatin1String(kServerUser)}),
+                  0);
+        started = true;
+        server = idsOf(kServerUser);
+        ASSERT_NE(server.uid, 0u);
+
+        shop = base.path() + QStringLiteral("/shop");
+        clerkHome = base.path() + QStringLiteral("/home");
+        for (const QString& d : {shop, clerkHome, base.path() + QStringLiteral("/sets")}) {
+            QDir().mkpath(d);
+            ASSERT_EQ(::chown(QFile::encodeName(d).constData(), clerk.uid, clerk.gid), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(clerkHome).constData(), 0700), 0);
+        dataFile = shop + u'/' + QLatin1String(backuptool::kDataFileName);
+        // The new data file the upgrade compares with, readable by the clerk.
+        newFile = base.path() + QStringLiteral("/new.idb");
+        ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), newFile));
+        ASSERT_EQ(::chmod(QFile::encodeName(newFile).constData(), 0644), 0);
+    }
+    void TearDown() override {
+        if (started)
+            QProcess::execute(QStringLiteral(QUORVAN_SOURCE_DIR "/scripts/fbserver"),
+                              {QStringLiteral("stop"), serverDir});
+        HomeTest::TearDown();
+    }
+
+    // Gives file to the clerk and the server's group, 0660: as the server setup leaves it.
+    void asTheSetupLeavesIt(const QString& file) {
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), clerk.uid, server.gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0660), 0);
+    }
+
+    // Runs companion_as_user as the clerk, in the server's group or not.
+    Said asClerk(bool inServerGroup, const QStringList& args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORVAN_HOME"), clerkHome);
+        env.insert(QStringLiteral("HOME"), clerkHome);
+        // The embedded engine's lock folder of this process is root's.
+        env.remove(QStringLiteral("FIREBIRD_LOCK"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(clerkHome);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("setpriv"),
+                QStringList{QStringLiteral("--reuid=%1").arg(clerk.uid),
+                            QStringLiteral("--regid=%1").arg(clerk.gid),
+                            inServerGroup ? QStringLiteral("--groups=%1").arg(server.gid)
+                                          : QStringLiteral("--clear-groups"),
+                            QStringLiteral("--"), QStringLiteral(QUORVAN_TEST_COMPANION_AS_USER)} +
+                    args);
+        if (!p.waitForFinished(600000)) return {-1, QStringLiteral("timed out")};
+        return {p.exitCode(), QString::fromUtf8(p.readAll())};
+    }
+
+    // The server's answer to a statement on the data file, or the engine's text.
+    QString served(const QString& sql) {
+        try {
+            db::Database d;
+            d.databaseName = QStringLiteral("127.0.0.1/%1:").arg(port) + dataFile;
+            d.userName = QStringLiteral("SYSDBA");
+            d.password = QStringLiteral("bluegrass");
+            d.connect();
+            const QString out = testsupport::firstRow(&d, sql).join(u'|');
+            d.close();
+            return out;
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
+
+    QStringList shopFiles() const {
+        return QDir(shop).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir base;
+    QString serverDir, shop, clerkHome, dataFile, newFile;
+    int port = 0;
+    bool started = false;
+    Ids clerk, server;
+
+  private:
+    int band_;
+};
+
+class ClerkRestoreTest : public OwnUserServerTest {
+  protected:
+    ClerkRestoreTest() : OwnUserServerTest(0) {}
+};
+
+class ClerkUpgradeTest : public OwnUserServerTest {
+  protected:
+    ClerkUpgradeTest() : OwnUserServerTest(1) {}
+};
+
+TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
+    ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), dataFile));
+    asTheSetupLeavesIt(dataFile);
+    ASSERT_EQ(served(QStringLiteral("select count(*) from myinfo")), QStringLiteral("1"));
+    // The set holds a file the shop can tell apart.
+    const QString bak = base.path() + QStringLiteral("/sets/26-03-05.bak");
+    ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), bak));
+    {
+        db::Database d;
+        d.databaseName = bak;
+        d.userName = QStringLiteral("SYSDBA");
+        d.connect();
+        d.executeImmediate(QStringLiteral("update myinfo set my_name = '백업한 상호'"));
+        d.close();
+    }
+    asTheSetupLeavesIt(bak);
+    const QStringList args = {QStringLiteral("restore"), bak, shop,
+                              clerkHome + QStringLiteral("/User.ini")};
+
+    // Not in the server's group: refused, every file as it was, and the administrator's command
+    // named.
+    const FileState before = stateOf(dataFile);
+    const QByteArray bytes = os::fileSha256(dataFile).toHex();
+    const Said refused = asClerk(false, args);
+    EXPECT_EQ(refused.code, 1) << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.startsWith(QStringLiteral("refused\n"))) << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("sudo usermod -a -G %1 %2")
+                                          .arg(QLatin1String(kServerUser), QLatin1String(kClerk))))
+        << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("복원하지 않았습니다")))
+        << refused.text.toStdString();
+    EXPECT_FALSE(refused.text.contains(QStringLiteral("정상적으로"))) << refused.text.toStdString();
+    EXPECT_EQ(stateOf(dataFile), before);
+    EXPECT_EQ(os::fileSha256(dataFile).toHex(), bytes);
+    EXPECT_EQ(shopFiles(), QStringList{QLatin1String(backuptool::kDataFileName)});
+    EXPECT_NE(served(QStringLiteral("select my_name from myinfo")), QStringLiteral("백업한 상호"));
+
+    // In the group: restored, with the replaced file's owner, group and mode, and the server
+    // opens it.
+    const Said done = asClerk(true, args);
+    ASSERT_EQ(done.code, 0) << done.text.toStdString();
+    const FileState after = stateOf(dataFile);
+    EXPECT_NE(after.inode, before.inode);
+    EXPECT_EQ(after.uid, clerk.uid);
+    EXPECT_EQ(after.gid, server.gid);
+    EXPECT_EQ(after.mode, 0660u);
+    EXPECT_EQ(served(QStringLiteral("select my_name from myinfo")), QStringLiteral("백업한 상호"));
+}
+
+TEST_F(ClerkUpgradeTest, ByAClerkOrByRootLeavesAFileTheServerOpens) {
+    const QString host = QStringLiteral("127.0.0.1/%1").arg(port);
+    const QStringList args = {QStringLiteral("upgrade"), dataFile, host, newFile};
+    oldfile::make(dataFile);
+    asTheSetupLeavesIt(dataFile);
+
+    // Not in the server's group: the working copy cannot take the file's group; nothing
+    // changes, and the message says so rather than blame the data file.
+    const FileState before = stateOf(dataFile);
+    const QByteArray bytes = os::fileSha256(dataFile).toHex();
+    const Said refused = asClerk(false, args);
+    EXPECT_EQ(refused.code, 1) << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("sudo usermod -a -G %1 %2")
+                                          .arg(QLatin1String(kServerUser), QLatin1String(kClerk))))
+        << refused.text.toStdString();
+    EXPECT_FALSE(refused.text.contains(QStringLiteral("찾을 수 없거나")))
+        << refused.text.toStdString();
+    EXPECT_EQ(stateOf(dataFile), before);
+    EXPECT_EQ(os::fileSha256(dataFile).toHex(), bytes);
+    EXPECT_EQ(shopFiles(), QStringList{QLatin1String(backuptool::kDataFileName)});
+
+    // In the group: upgraded, and the server opens the upgraded file.
+    const Said done = asClerk(true, args);
+    ASSERT_EQ(done.code, 0) << done.text.toStdString();
+    FileState after = stateOf(dataFile);
+    EXPECT_NE(after.inode, before.inode);
+    EXPECT_EQ(after.uid, clerk.uid);
+    EXPECT_EQ(after.gid, server.gid);
+    EXPECT_EQ(after.mode, 0660u);
+    EXPECT_EQ(served(QStringLiteral("select count(*), sum(bo_prbalance) from books")),
+              QStringLiteral("10|159100"));
+
+    // Root, as the administrator may run it: the working copy, made by root, takes the clerk's
+    // file's owner, group and mode all the same.
+    QFile::remove(dataFile);
+    oldfile::make(dataFile);
+    asTheSetupLeavesIt(dataFile);
+    const upgrade::Target t =
+        upgrade::locate({QStringLiteral("1"), host, dataFile}, QStringLiteral("SHOP"));
+    ASSERT_EQ(t.message, QString());
+    upgrade::RunSettings s;
+    s.newFile = newFile;
+    const upgrade::RunResult r = upgrade::UpgradeRun(t, s).run();
+    ASSERT_EQ(r.outcome, upgrade::RunResult::Outcome::Upgraded)
+        << r.message.toStdString() << r.details.toStdString();
+    after = stateOf(dataFile);
+    EXPECT_EQ(after.uid, clerk.uid);
+    EXPECT_EQ(after.gid, server.gid);
+    EXPECT_EQ(after.mode, 0660u);
+    EXPECT_EQ(served(QStringLiteral("select count(*), sum(bo_prbalance) from books")),
+              QStringLiteral("10|159100"));
+}
+
+}  // namespace
