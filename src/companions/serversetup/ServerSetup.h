@@ -1,7 +1,7 @@
 #pragma once
 // Making this Linux computer the Firebird server of the shop's network, step by step, each step
 // reported done or failed. What needs the administrator (the server's configuration, the data
-// folder's group, the firewall, the service) runs in one script the user sees before it runs,
+// file's group, the firewall, the service) runs in one script the user sees before it runs,
 // through pkexec; the rest (the package check, the final sign-in) runs as the user. The script
 // is built into the program and handed to the shell as text: no file that a user could change
 // between the look and the run is ever run as the administrator. The system is reached through
