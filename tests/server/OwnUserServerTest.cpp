@@ -112,6 +112,11 @@ class OwnUserServerTest : public testsupport::HomeTest {
         }
         ASSERT_EQ(::chmod(QFile::encodeName(clerkHome).constData(), 0700), 0);
         dataFile = shop + u'/' + QLatin1String(backuptool::kDataFileName);
+        // The program the clerk runs, where he can run it: the build folder may lie in a folder
+        // only root passes.
+        helper = base.path() + QStringLiteral("/companion_as_user");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVAN_TEST_COMPANION_AS_USER), helper));
+        ASSERT_EQ(::chmod(QFile::encodeName(helper).constData(), 0755), 0);
         // The new data file the upgrade compares with, readable by the clerk.
         newFile = base.path() + QStringLiteral("/new.idb");
         ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), newFile));
@@ -147,7 +152,7 @@ class OwnUserServerTest : public testsupport::HomeTest {
                             QStringLiteral("--regid=%1").arg(clerk.gid),
                             inServerGroup ? QStringLiteral("--groups=%1").arg(server.gid)
                                           : QStringLiteral("--clear-groups"),
-                            QStringLiteral("--"), QStringLiteral(QUORVAN_TEST_COMPANION_AS_USER)} +
+                            QStringLiteral("--"), helper} +
                     args);
         if (!p.waitForFinished(600000)) return {-1, QStringLiteral("timed out")};
         return {p.exitCode(), QString::fromUtf8(p.readAll())};
@@ -174,7 +179,7 @@ class OwnUserServerTest : public testsupport::HomeTest {
     }
 
     QTemporaryDir base;
-    QString serverDir, shop, clerkHome, dataFile, newFile;
+    QString serverDir, shop, clerkHome, dataFile, newFile, helper;
     int port = 0;
     bool started = false;
     Ids clerk, server;
@@ -240,6 +245,21 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
     EXPECT_EQ(after.gid, server.gid);
     EXPECT_EQ(after.mode, 0660u);
     EXPECT_EQ(served(QStringLiteral("select my_name from myinfo")), QStringLiteral("백업한 상호"));
+
+    // A data file of the server's own user: no one but root gives a new file that owner, so the
+    // clerk, even in the group, is refused and told to run it as the administrator.
+    ASSERT_EQ(::chown(QFile::encodeName(dataFile).constData(), server.uid, server.gid), 0);
+    const FileState serversOwn = stateOf(dataFile);
+    const QStringList filesBefore = shopFiles();
+    const Said notOwner = asClerk(true, args);
+    EXPECT_EQ(notOwner.code, 1) << notOwner.text.toStdString();
+    EXPECT_TRUE(
+        notOwner.text.contains(QStringLiteral("소유자(%1)").arg(QLatin1String(kServerUser))))
+        << notOwner.text.toStdString();
+    EXPECT_TRUE(notOwner.text.contains(QStringLiteral("관리자 권한으로 다시 실행하십시오")))
+        << notOwner.text.toStdString();
+    EXPECT_EQ(stateOf(dataFile), serversOwn);
+    EXPECT_EQ(shopFiles(), filesBefore);
 }
 
 TEST_F(ClerkUpgradeTest, ByAClerkOrByRootLeavesAFileTheServerOpens) {

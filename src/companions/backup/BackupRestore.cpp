@@ -220,6 +220,14 @@ qint64 pieces(const QString& file) {
     return (QFileInfo(file).size() + os::kFilePiece - 1) / os::kFilePiece;
 }
 
+// The refusal where the restored file cannot take the owner, group and mode of the one it
+// replaces.
+QString restoreAccessRefusal(const os::FileAccess& access) {
+    return os::accessRefusal(access, QStringLiteral("복원한 데이터 파일"),
+                             QCoreApplication::applicationFilePath()) +
+           QStringLiteral("\n복원하지 않았습니다. 현재 데이터는 그대로입니다.");
+}
+
 }  // namespace
 
 Restore::Restore(const QString& bakPath, const QString& targetFolder, const QString& iniPath)
@@ -264,6 +272,11 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         const db::DataFileLock lock(dataFile);
         if (QString refusal = lockRefusal(lock, dataFile, work); !refusal.isEmpty()) {
             o.message = refusal;
+            return o;
+        }
+        // Told before the copy, which takes minutes on a large file, and given after it.
+        if (const os::FileAccess access = os::accessGivable(dataFile); !access.done) {
+            o.message = restoreAccessRefusal(access);
             return o;
         }
     }
@@ -364,11 +377,8 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     // the restoring user's group would lock every other computer out. Where not all three can be
     // given, nothing changes.
     if (hadData) {
-        const os::FileAccess access = os::giveAccessOf(tmpData, dataFile);
-        if (!access.done) {
-            o.message = os::accessRefusal(access, QStringLiteral("복원한 데이터 파일"),
-                                          QCoreApplication::applicationFilePath()) +
-                        QStringLiteral("\n복원하지 않았습니다. 현재 데이터는 그대로입니다.");
+        if (const os::FileAccess access = os::giveAccessOf(tmpData, dataFile); !access.done) {
+            o.message = restoreAccessRefusal(access);
             return o;
         }
     }

@@ -68,8 +68,8 @@ class UpgradeRun {
     RunResult run();
 
     // Names of the steps, as beforeStep receives them: "copy", "schema70", the migration's
-    // steps, the later db/ files by name, "recount", "monthsums", "statistics", "check" and
-    // "replace".
+    // steps, the later db/ files by name, "recount", "monthsums", "statistics", "grants" (the
+    // shop's account of User.ini given its rights), "check" and "replace".
     static QStringList stepNames();
 
   private:

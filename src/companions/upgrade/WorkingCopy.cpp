@@ -34,6 +34,13 @@ bool replaceFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// The refusal where the copy cannot take the original's owner, group and mode.
+QString accessRefusal(const os::FileAccess& access) {
+    return os::accessRefusal(access, QStringLiteral("업그레이드할 안전 복사본"),
+                             QCoreApplication::applicationFilePath()) +
+           QStringLiteral("\n업그레이드하지 않았습니다. 데이터 파일은 그대로입니다.");
+}
+
 }  // namespace
 
 int otherAttachments(const QString& databaseName) {
@@ -81,6 +88,11 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
             "다른 사용자가 데이터에 접속해 있어 업그레이드할 수 없습니다.\n"
             "모든 컴퓨터의 프로그램을 종료한 뒤 다시 시작하십시오.");
     }
+    // Told before the copy, which takes minutes on a large file, and given after it.
+    if (const os::FileAccess access = os::accessGivable(original_); !access.done) {
+        unlock();
+        return accessRefusal(access);
+    }
     // A copy an interrupted run left behind is not this one.
     QFile::remove(copy_);
     made_ = true;
@@ -98,9 +110,7 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
     // three, or the upgrade stops here.
     if (const os::FileAccess access = os::giveAccessOf(copy_, original_); !access.done) {
         discard();
-        return os::accessRefusal(access, QStringLiteral("업그레이드할 안전 복사본"),
-                                 QCoreApplication::applicationFilePath()) +
-               QStringLiteral("\n업그레이드하지 않았습니다. 데이터 파일은 그대로입니다.");
+        return accessRefusal(access);
     }
     // The copy tells what the file is, without touching the original.
     try {

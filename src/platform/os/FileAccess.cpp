@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
 #include "platform/text/Particle.h"
 
@@ -63,6 +65,38 @@ FileAccess giveAccessOf(const QString& file, const QString& model) {
     a.group = !grouped;
     a.modeBits = !mode;
     a.done = owner && grouped && mode;
+    return a;
+}
+
+FileAccess accessGivable(const QString& model) {
+    FileAccess a;
+    struct stat want {};
+    const int fd = ::open(QFile::encodeName(model).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const bool haveModel = fd >= 0 && ::fstat(fd, &want) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!haveModel) {
+        a.missing = true;
+        return a;
+    }
+    a.uid = want.st_uid;
+    a.gid = want.st_gid;
+    a.mode = want.st_mode & 07777;
+    if (::geteuid() == 0) {
+        a.done = true;
+        return a;
+    }
+    // Another user gives his own file any mode, and a group only of his own.
+    a.owner = want.st_uid != ::geteuid();
+    bool member = want.st_gid == ::getegid();
+    if (!member) {
+        const int n = ::getgroups(0, nullptr);
+        std::vector<gid_t> groups(std::max(n, 0));
+        if (n > 0 && ::getgroups(n, groups.data()) == n)
+            member = std::find(groups.begin(), groups.end(), want.st_gid) != groups.end();
+    }
+    a.group = !member;
+    a.done = !a.owner && !a.group;
     return a;
 }
 

@@ -26,6 +26,10 @@ struct FileAccess {
 // Gives file the owner, group and mode of model. Works on the opened file, never through a link.
 FileAccess giveAccessOf(const QString& file, const QString& model);
 
+// What giveAccessOf would give a file of this process's own in model's place, told before any
+// such file is made (a restore's copy takes minutes on a large file): nothing is changed.
+FileAccess accessGivable(const QString& model);
+
 // The Korean lines for an access not done: what could not be given to what (fileWhat, e.g.
 // "복원한 데이터 파일"), why, and the command an administrator runs so that the next try gives it.
 // program: the program to run as the administrator where another owner is needed.
