@@ -597,6 +597,31 @@ TEST_F(SetupScript, AFailedStepStopsTheScriptBeforeTheServerIsRestarted) {
             }
         if (!QFile::exists(path("shop/quorvan_data.idb"))) write("shop/quorvan_data.idb", "data");
     }
+
+    // A failure after the restart (the shop's account cannot be made): the configuration is put
+    // back and the server started again on it.
+    const QString log = path("restarts");
+    write("count.sh", "#!/bin/sh\necho restarted >> '" + log.toUtf8() + "'\n");
+    QFile::setPermissions(path("count.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    write("pw-good", "Abcdefgh12345678Abcdefgh\n");
+    write("conf/firebird.conf", "ServerMode = Super\n");
+    write("conf/databases.conf", "# aliases\n");
+    QStringList b = args();
+    b[b.indexOf(QStringLiteral("--restart")) + 1] = path("count.sh");
+    b << QStringLiteral("--db-user") << QStringLiteral("QUORVAN")
+      << QStringLiteral("--db-password-file") << path("pw-good")
+      << QStringLiteral("--admin-password-file") << path("no-such-file");
+    const auto [code, out] = run(b);
+    EXPECT_NE(code, 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("STEP restart OK"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("STEP dbuser FAIL"))) << out.toStdString();
+    QFile fb(path("conf/firebird.conf")), dbs(path("conf/databases.conf")), restarts(log);
+    ASSERT_TRUE(fb.open(QIODevice::ReadOnly) && dbs.open(QIODevice::ReadOnly) &&
+                restarts.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fb.readAll(), QByteArray("ServerMode = Super\n"));
+    EXPECT_EQ(dbs.readAll(), QByteArray("# aliases\n"));
+    EXPECT_EQ(restarts.readAll(), QByteArray("restarted\nrestarted\n"));
+    EXPECT_FALSE(QFile::exists(path("conf/firebird.conf.quorvan-undo")));
 }
 
 // Every argument is checked before anything changes: a value that would run shell text, a

@@ -24,7 +24,7 @@
 #
 # The steps run in order and the first that fails stops the script: the server is never
 # restarted on a configuration half made, and the configuration files this run replaced are put
-# back as they were.
+# back as they were (where the server was already restarted on them, it is restarted again).
 #
 # Runs as root: no argument is ever run as shell text, every value is checked before anything
 # changes, no path is followed through a link, and only the data file and its owner's other data
@@ -221,6 +221,11 @@ conf_target() {
 # A run that stops part-way puts back the configuration files it replaced, so that the server
 # (restarted later, or by anyone) never runs on a configuration half made.
 stop_part_way() {
+  put_back_conf
+  exit 1
+}
+
+put_back_conf() {
   for step in $replaced; do
     target=$(conf_target "$step")
     if [ -f "$target.quorvan-undo" ]; then
@@ -229,7 +234,6 @@ stop_part_way() {
       rm -f -- "$target"
     fi
   done
-  exit 1
 }
 
 # The run went through: this run's copies are no longer needed.
@@ -397,6 +401,12 @@ restart_server() {
   if [ -n "$restart" ]; then "$restart"; else systemctl restart firebird3.0; fi
 }
 if restart_server; then ok restart; else fail restart "서버를 다시 시작하지 못했습니다"; stop_part_way; fi
-forget_undo
 
-make_db_user || exit 1
+# The server already runs on the new configuration: without the account it is put back, and the
+# server started again on the configuration it had.
+if ! make_db_user; then
+  put_back_conf
+  restart_server >/dev/null 2>&1 || true
+  exit 1
+fi
+forget_undo
