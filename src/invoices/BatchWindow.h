@@ -99,10 +99,10 @@ class BatchWindow : public QDialog, public BatchGridColumns {
     // Takes what the user typed into row r of taGrid1.
     virtual void readRow(int r) = 0;
 
-    bool tax_;                    // a tax window: supply and VAT besides the total
+    bool tax_;              // a tax window: supply and VAT besides the total
     bool discountZeros_ = false;  // a discount line shows 0 in its empty amount cells
-    BatchFilter listed_;          // the filter of the last 조회
-    bool running_ = false;        // a run goes on: only 취소 is live
+    BatchFilter listed_;    // the filter of the last 조회
+    bool running_ = false;  // a run goes on: only 취소 is live
 
   private:
     BatchFilter filter() const;

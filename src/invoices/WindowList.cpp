@@ -4,8 +4,8 @@
 #include "invoices/BatchTaxPaper.h"
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
-#include "invoices/TaxManagement.h"
 #include "invoices/Tax_p.h"
+#include "invoices/TaxManagement.h"
 #include "invoices/mcfind.h"
 
 namespace invoices {
