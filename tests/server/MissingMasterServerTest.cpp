@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "TwoUsers.h"
@@ -18,6 +19,7 @@
 #include "books/CashEntry.h"
 #include "common/data/NamedRows.h"
 #include "common/entry/MasterEntry.h"
+#include "deals/BatchMoneyEntry.h"
 #include "deals/DealStore.h"
 #include "estimates/EstimateStore.h"
 #include "invoices/InvoiceStore.h"
@@ -26,6 +28,7 @@
 #include "masterdata/EmployeeStore.h"
 #include "masterdata/ProductMergeStore.h"
 #include "platform/db/Rows.h"
+#include "platform/ui/GridData.h"
 
 namespace {
 
@@ -140,6 +143,30 @@ class MissingMasterServerTest : public TwoUsersOnServer {
             const QString before = typed(d);
             const deals::SaveResult r = deals::DealStore(&a).save(d);
             return Answer{r.ok, r.message, before == typed(d) ? QString() : typed(d)};
+        };
+    }
+    // A collection for the customer in the batch entry, posted to the book.
+    Typed batch(const Named& n) {
+        auto grid = std::make_shared<ui::GridData>();
+        auto e = std::make_shared<deals::BatchMoneyEntry>(&a, u'E', *grid);
+        e->load(QStringLiteral("코드순"), QStringLiteral("2026-03-05"));
+        int row = -1;
+        for (int r = 0; r < grid->recordCount(); ++r)
+            if (int(grid->number(r, e->cCuno)) == n.cu) row = r;
+        EXPECT_GE(row, 0);
+        grid->setNumber(row, e->cBono, n.bo);
+        grid->setText(row, e->cBoname,
+                      name(QStringLiteral("select bo_name from books where bo_no = %1"), n.bo));
+        grid->editCell(row, e->cSum, QStringLiteral("1000"));
+        return [grid, e, row] {
+            auto typed = [&] {
+                return QStringLiteral("%1/%2/%3")
+                    .arg(grid->text(row, e->cCunick), grid->text(row, e->cBoname))
+                    .arg(e->isTicked(row));
+            };
+            const QString before = typed();
+            const deals::BatchMoneyEntry::Result r = e->save();
+            return Answer{r.saved, r.message, before == typed() ? QString() : typed()};
         };
     }
     Typed invoice(const Named& n) {
@@ -285,6 +312,9 @@ TEST_F(MissingMasterServerTest, ADocumentNamingARecordAnotherUserDeletedIsRefuse
         {"deal / product", &MissingMasterServerTest::deal, Master::Product, "품목 '라온사과'가"},
         {"deal / book", &MissingMasterServerTest::deal, Master::Book, "장부 '라온통장'이"},
         {"deal / employee", &MissingMasterServerTest::deal, Master::Employee, "사원 '라온사원'이"},
+        {"batch entry / customer", &MissingMasterServerTest::batch, Master::Customer,
+         "거래처 '라온식품'이"},
+        {"batch entry / book", &MissingMasterServerTest::batch, Master::Book, "장부 '라온통장'이"},
         {"invoice / customer", &MissingMasterServerTest::invoice, Master::Customer,
          "거래처 '라온식품'이"},
         {"estimate / customer", &MissingMasterServerTest::estimate, Master::Customer,
