@@ -354,9 +354,10 @@ TEST_F(MissingMasterServerTest, ADocumentNamingARecordAnotherUserDeletedIsRefuse
     EXPECT_EQ(orphans(), 0);
 }
 
-// a saves a deal while b deletes its customer or product at the same moment, many times over,
-// through each delete a master window offers. Whichever comes first, no line or header names a
-// record nobody has, and stock stands as the lines that remain say.
+// a saves a deal (or a cash-book entry) while b deletes its customer, product, book (or item) at
+// the same moment, many times over, through each delete a master window offers. Whichever comes
+// first, no line, row or header names a record nobody has, and stock stands as the lines that
+// remain say.
 TEST_F(MissingMasterServerTest, ASaveAndADeleteOfItsRecordAtOnceLeaveNoDocumentPointingAtNothing) {
     struct Case {
         const char* name;
@@ -377,6 +378,8 @@ TEST_F(MissingMasterServerTest, ASaveAndADeleteOfItsRecordAtOnceLeaveNoDocumentP
         {"product only, lines kept", Master::Product,
          [this](const Named& n) { remove(Master::Product, n); }},
         {"book only, rows kept", Master::Book, [this](const Named& n) { remove(Master::Book, n); }},
+        {"cash-book item, refused while rows name it", Master::CashItem,
+         [this](const Named& n) { remove(Master::CashItem, n); }},
     };
     int saved = 0, refused = 0;
     for (const Case& c : cases) {
@@ -387,7 +390,9 @@ TEST_F(MissingMasterServerTest, ASaveAndADeleteOfItsRecordAtOnceLeaveNoDocumentP
             if (c.deleted == Master::Customer) names.cu = gone.cu;
             if (c.deleted == Master::Product) names.pr = gone.pr;
             if (c.deleted == Master::Book) names.bo = gone.bo;
-            const Typed typed = deal(names);
+            if (c.deleted == Master::CashItem) names.ac = gone.ac;
+            // A cash-book entry names the item; a deal, the others.
+            const Typed typed = c.deleted == Master::CashItem ? cashRow(names) : deal(names);
             auto save = std::async(std::launch::async, typed);
             auto del = std::async(std::launch::async, [&] {
                 try {
