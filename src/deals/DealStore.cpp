@@ -293,9 +293,8 @@ std::vector<DealDraft::LoadedHeader> DealStore::stamps(const std::vector<int>& n
 
 // The start of every save's action: the rows whose balances the save moves are locked in the
 // one order of every save (the deal's customer, products and books, new and old, and its
-// employee), a deal that names one no longer stored is refused; then each
-// header the deal was loaded from is claimed: it must still be there with the stamp it was
-// loaded with.
+// employee), and a deal that names one no longer stored is refused. Then each header the deal
+// was loaded from is claimed: it must still be there with the stamp it was loaded with.
 void DealStore::lockAndCheck(const DealDraft& d) {
     db::Transaction& tr = *dm_->Work_Transaction1;
     // The records the deal names must still be stored; a save of memos and marks only writes

@@ -8,9 +8,9 @@
 // their keys and may hold rows that name a number nobody has, and "no record" is stored as 0,
 // which a key would refuse; keys could be added only after an upgrade rewrote every such row.
 // The lock does the same work on every file as it stands: a delete of the record either runs
-// first (the save then finds no row), or meets the save's lock and fails as a lock conflict
-// (its retrying write runs it again, and it then sees the saved document). A delete therefore
-// takes the record's lock before it looks for the documents that name it (lockForDelete).
+// first (the save then finds no row), or meets the save's lock and fails as a lock conflict,
+// writing nothing (run again, it sees the saved document). A delete therefore takes the
+// record's lock before it looks for or lets go of the documents that name it (lockForDelete).
 
 #include <QString>
 #include <map>
