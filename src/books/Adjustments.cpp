@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Query.h"
 #include "platform/db/Rows.h"
@@ -30,6 +31,35 @@ std::vector<AdjustmentProduct> adjustmentProducts(db::Transaction& tr, const QSt
     return out;
 }
 
+namespace {
+
+void insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named, const QString& date,
+                       const std::vector<AdjustmentEntry>& rows) {
+    data::lockNamedRows(dm, named);
+    db::Query q;
+    q.database = dm.Work_Transaction1->database();
+    q.transaction = dm.Work_Transaction1;
+    q.setSql(QStringLiteral(
+        "insert into product_edit\n"
+        "(pe_date, pe_pr_no, pe_pr_code, pe_pr_pummyung, pe_pr_gukuk, pe_pr_danwi, pe_su, "
+        "pe_memo)\n"
+        "values\n"
+        "(:date, :pr_no, :code, :pummyung, :gukuk, :danwi, :su, :memo)"));
+    for (const AdjustmentEntry& e : rows) {
+        q.bind(QStringLiteral("date"), date);
+        q.bind(QStringLiteral("pr_no"), e.pr_no);
+        q.bind(QStringLiteral("code"), text::ansiCut(e.pr_code, kAdjCodeBytes));
+        q.bind(QStringLiteral("pummyung"), text::ansiCut(e.pr_pummyung, kAdjNameBytes));
+        q.bind(QStringLiteral("gukuk"), text::ansiCut(e.pr_gukuk, kAdjGukukBytes));
+        q.bind(QStringLiteral("danwi"), text::ansiCut(e.pr_danwi, kAdjDanwiBytes));
+        q.bind(QStringLiteral("su"), e.su);
+        q.bind(QStringLiteral("memo"), text::ansiCut(e.memo, kAdjMemoBytes));
+        q.execSql();
+    }
+}
+
+}  // namespace
+
 void saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<AdjustmentEntry>& rows) {
     const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid() || d.toString(QStringLiteral("yyyy-MM-dd")) != date)
@@ -41,28 +71,16 @@ void saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<Adjust
                     QStringLiteral("[%1] 품목의 적요에 저장할 수 없는 문자 %2 있습니다.")
                         .arg(e.pr_pummyung,
                              text::withParticle(u'\'' + c + u'\'', text::Particle::Subject)));
-    dm->write([&] {
-        db::Query q;
-        q.database = dm->Work_Transaction1->database();
-        q.transaction = dm->Work_Transaction1;
-        q.setSql(QStringLiteral(
-            "insert into product_edit\n"
-            "(pe_date, pe_pr_no, pe_pr_code, pe_pr_pummyung, pe_pr_gukuk, pe_pr_danwi, pe_su, "
-            "pe_memo)\n"
-            "values\n"
-            "(:date, :pr_no, :code, :pummyung, :gukuk, :danwi, :su, :memo)"));
-        for (const AdjustmentEntry& e : rows) {
-            q.bind(QStringLiteral("date"), date);
-            q.bind(QStringLiteral("pr_no"), e.pr_no);
-            q.bind(QStringLiteral("code"), text::ansiCut(e.pr_code, kAdjCodeBytes));
-            q.bind(QStringLiteral("pummyung"), text::ansiCut(e.pr_pummyung, kAdjNameBytes));
-            q.bind(QStringLiteral("gukuk"), text::ansiCut(e.pr_gukuk, kAdjGukukBytes));
-            q.bind(QStringLiteral("danwi"), text::ansiCut(e.pr_danwi, kAdjDanwiBytes));
-            q.bind(QStringLiteral("su"), e.su);
-            q.bind(QStringLiteral("memo"), text::ansiCut(e.memo, kAdjMemoBytes));
-            q.execSql();
-        }
-    });
+    // The products adjusted, locked in the order of every save that moves stock: one another
+    // user deleted refuses the whole entry, which stays on screen.
+    data::NamedRows named;
+    for (const AdjustmentEntry& e : rows)
+        named.add(data::Master::Product, int(e.pr_no), e.pr_pummyung);
+    try {
+        dm->retryingWrite([&] { insertAdjustments(*dm, named, date, rows); });
+    } catch (const data::MissingMaster& e) {
+        throw AdjustmentRefused(e.message());
+    }
 }
 
 std::vector<AdjustmentRow> adjustmentRows(db::Transaction& tr, const QString& start,

@@ -2,6 +2,7 @@
 
 #include "common/code/CodeKeys.h"
 #include "common/code/NextCode.h"
+#include "common/data/NamedRows.h"
 #include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -177,6 +178,9 @@ void BookStore::remove(int no) const {
     dm_->write([&] {
         db::Transaction& tr = *dm_->Work_Transaction1;
         const db::Params p{{QStringLiteral("no"), no}};
+        // The book's lock first: a save that names the book has committed (its rows are
+        // taken off below) or waits behind this delete and then finds the book gone.
+        data::lockForDelete(*dm_, data::Master::Book, no);
         // The update trigger takes each row's amount off this book and puts it on none.
         db::exec(tr, QStringLiteral("update sugum set su_bo_no = 0 where su_bo_no = :no"), p);
         db::exec(tr, QStringLiteral("update sugum set su_lbo_no = 0 where su_lbo_no = :no"), p);

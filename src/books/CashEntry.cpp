@@ -1,6 +1,7 @@
 #include "books/CashEntry.h"
 
 #include "books/BookStore.h"
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
@@ -94,9 +95,18 @@ int CashEntryStore::store(int oldKey, Direction d, const QString& date, const Wo
             const QString bad = text::firstUnencodable(*s);
             if (!bad.isEmpty()) throw text::UnencodableText(bad);
         }
+    // The books and items the entry names, locked in the order of every save: one another
+    // user deleted refuses the entry, which stays on screen.
+    data::NamedRows named;
+    if (!lines.empty()) named.add(data::Master::Book, book.no, book.name);
+    for (const EntryLine& l : lines)
+        named.add(l.kind == LineKind::Item ? data::Master::CashItem : data::Master::Book, l.acbono,
+                  l.kind == LineKind::Item ? l.account : l.link);
     int key = 0;
-    dm_->write([&] {
+    dm_->retryingWrite([&] {
+        key = 0;
         db::Transaction& tr = *dm_->Work_Transaction1;
+        data::lockNamedRows(*dm_, named);
         if (oldKey != 0)
             db::exec(tr, QStringLiteral("delete from sugum where su_skey = :suskey"),
                      {{QStringLiteral("suskey"), oldKey}});

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
 #include "common/window/DealsChanged.h"
@@ -213,11 +214,14 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
     const QString kind(kind_);
     const deal::Kind* k = deal::kind(kind_);
     const int gmcode = k ? k->gmcode : 0;
-    // The customers and books the rows move, locked first in the order of every save.
-    Tdbmdl_f::BalanceRows moved;
+    // The customers, books and employees the rows name, locked first in the order of every
+    // save; a batch that names one another user deleted is refused as a whole.
+    data::NamedRows named;
     for (int r : ticked) {
-        moved.customers.insert(intOf(grid_, r, cCuno));
-        if (!discount_) moved.books.insert(intOf(grid_, r, cBono));
+        named.add(data::Master::Customer, intOf(grid_, r, cCuno), grid_.text(r, cCunick));
+        named.add(data::Master::Employee, intOf(grid_, r, cDano), grid_.text(r, cDaname));
+        if (!discount_)
+            named.add(data::Master::Book, intOf(grid_, r, cBono), grid_.text(r, cBoname));
     }
     int last = 0;
     try {
@@ -226,7 +230,7 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
         dm_->retryingWrite([&] {
             last = 0;
             db::Transaction& tr = *dm_->Work_Transaction1;
-            dm_->lockBalanceRows(moved);
+            data::lockNamedRows(*dm_, named);
             dealnotice::dealsChanged(*dm_);
             // Two statements for the whole batch, each prepared once.
             db::Query head, money;

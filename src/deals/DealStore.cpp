@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/data/AsLoaded.h"
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
 #include "common/deal/InvoiceMark.h"
@@ -248,6 +249,9 @@ SaveResult DealStore::save(DealDraft& draft) {
         r.stale = true;
         r.message = failure(staleMessage());
         return r;
+    } catch (const data::MissingMaster& e) {
+        r.message = failure(e.message());
+        return r;
     } catch (const db::DbError& e) {
         r.message = failure(e.userText());
         r.details = e.details();
@@ -288,22 +292,29 @@ std::vector<DealDraft::LoadedHeader> DealStore::stamps(const std::vector<int>& n
 }
 
 // The start of every save's action: the rows whose balances the save moves are locked in the
-// one order of every save (the deal's customer, products and books, new and old); then each
-// header the deal was loaded from is claimed: it must still be there with the stamp it was
-// loaded with.
+// one order of every save (the deal's customer, products and books, new and old, and its
+// employee), and a deal that names one no longer stored is refused. Then each header the deal
+// was loaded from is claimed: it must still be there with the stamp it was loaded with.
 void DealStore::lockAndCheck(const DealDraft& d) {
     db::Transaction& tr = *dm_->Work_Transaction1;
+    // The records the deal names must still be stored; a save of memos and marks only writes
+    // none of them.
+    data::NamedRows named;
+    if (!d.flagOnly()) {
+        named.add(data::Master::Customer, d.cu_no, d.cunick);
+        named.add(data::Master::Employee, d.da_no, d.daname);
+        for (const GoodsLine& l : d.goods) named.add(data::Master::Product, l.prno, l.pummyung);
+        for (const SettlementRow& s : d.settlements) named.add(data::Master::Book, s.bono, s.books);
+    }
     Tdbmdl_f::BalanceRows rows;
     rows.customers.insert(d.cu_no);
-    for (const GoodsLine& l : d.goods) rows.products.insert(l.prno);
-    for (const SettlementRow& s : d.settlements) rows.books.insert(s.bono);
     const bool editing = d.InputState == u"edt";
     if (editing) {
         std::vector<int> headers;
         for (const DealDraft::LoadedHeader& h : d.loaded) headers.push_back(h.no);
         addMovedBy(tr, headers, rows);
     }
-    dm_->lockBalanceRows(rows);
+    data::lockNamedRows(*dm_, named, rows);
     if (!editing) return;
     if (d.loaded.empty()) throw StaleDeal();
     for (const DealDraft::LoadedHeader& h : d.loaded)

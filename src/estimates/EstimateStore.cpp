@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "common/data/AsLoaded.h"
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "deals/DealStore.h"
 #include "platform/db/Query.h"
@@ -232,6 +233,16 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
             w = draft;
             db::Transaction& tr = *dm_->Work_Transaction1;
             const db::Params no{{QStringLiteral("no"), w.no}};
+            // The customer, employee and products the document names first, in the order of
+            // every save: one another user deleted refuses the save.
+            if (r.action != A::Delete) {
+                data::NamedRows named;
+                named.add(data::Master::Customer, w.header.cu_no, w.header.susin);
+                named.add(data::Master::Employee, w.header.da_no, w.header.damdang);
+                for (const EstimateLine& l : w.lines)
+                    named.add(data::Master::Product, l.prno, l.pummyung);
+                data::lockNamedRows(*dm_, named);
+            }
             // A stored document is written only as it was loaded or last stored here.
             if (r.action != A::Insert) data::claimAsLoaded(*dm_, tables(), w.no, w.stamp);
             switch (r.action) {
@@ -320,6 +331,9 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
     } catch (const data::StaleDocument&) {
         r.stale = true;
         r.message = failure + data::staleMessage(documentWord());
+        return r;
+    } catch (const data::MissingMaster& e) {
+        r.message = failure + e.message();
         return r;
     } catch (const db::DbError& e) {
         r.message = failure + e.userText();

@@ -64,6 +64,7 @@ InvoiceDraft BatchRun::draftOf(const BatchIssueRow& row) const {
     d.uptae = c.type;
     d.jongmok = c.classification;
     d.bigo = c.remark;
+    d.customer = row.cuNo;
     const bool tax = kind_ == InvoiceKind::Tax;
     d.supply = tax ? c.supply : c.total;
     d.vat = tax ? c.vat : 0;

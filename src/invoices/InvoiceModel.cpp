@@ -451,6 +451,7 @@ InvoiceDraft InvoiceModel::draft() const {
                                     l.gukuk, l.bigo,   l.su,
                                     l.dan,   l.supply, isTax() ? l.vat : Won()};
     d.deals = taxList;
+    d.customer = cu_no;
     return d;
 }
 

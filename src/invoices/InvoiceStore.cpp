@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/data/AsLoaded.h"
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceMark.h"
 #include "common/money/LineAmounts.h"
@@ -149,9 +150,12 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
         dm_.retryingWrite([&] {
             SaveResult a;
             db::Transaction& tr = *dm_.Work_Transaction1;
-            // The deal headers first, by number, then the invoice edited, and the month's
-            // counter last: the order of every save, so that two saves never wait for each
-            // other's rows.
+            // The customer first, then the deal headers, by number, then the invoice edited,
+            // and the month's counter last: the order of every save, so that two saves never
+            // wait for each other's rows. A customer deleted meanwhile refuses the invoice.
+            data::NamedRows named;
+            named.add(data::Master::Customer, draft.customer, draft.name);
+            data::lockNamedRows(dm_, named);
             deal::markInvoiced(dm_, deals);
             if (!isNew) data::claimAsLoaded(dm_, tablesOf(draft.kind), draft.editNo, draft.stamp);
             db::Params p = head;
@@ -218,6 +222,8 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
         r.stale = true;
         return refuse(data::staleMessage(documentWord(draft.kind)));
     } catch (const NumberingError& e) {
+        return refuse(e.message());
+    } catch (const data::MissingMaster& e) {
         return refuse(e.message());
     } catch (const db::DbError& e) {
         r = SaveResult{};

@@ -45,6 +45,9 @@ struct InvoiceDraft {
     double money = 0, moneyCheck = 0, bill = 0, uncollect = 0;
     QList<InvoiceLineDraft> lines;  // at most four; empty lines are skipped
     QList<int> deals;               // cs_no of the deals the invoice covers
+    // The customer the counterpart was taken from (cu_no); 0 when it was typed by hand. The
+    // invoice is not saved for a customer another user has deleted meanwhile.
+    int customer = 0;
 };
 
 struct SaveResult {

@@ -242,8 +242,7 @@ void TAccountTitle_f::ac_delExecute() {
     }
     try {
         if (store_.isUsed(no)) {
-            ui::information(
-                QStringLiteral("선택한 항목으로 입력된 금전출납 내역이 있어 삭제할 수 없습니다."));
+            ui::information(masterdata::usedItemMessage());
             return;
         }
     } catch (const db::DbError& e) {

@@ -2,6 +2,7 @@
 
 #include "common/code/CodeKeys.h"
 #include "common/code/NextCode.h"
+#include "common/data/NamedRows.h"
 #include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -46,6 +47,10 @@ QString baseItemImportNotice(const QString& code) {
            QStringLiteral(" 기본 항목입니다. 0001 ~ 0004번이 아닌 코드로 입력하십시오.") + u'\r' +
            QStringLiteral("금전출납 항목 코드가 ") + code +
            QStringLiteral(" 인 데이터는 작업을 건너 뛰겠습니다.");
+}
+
+QString usedItemMessage() {
+    return QStringLiteral("선택한 항목으로 입력된 금전출납 내역이 있어 삭제할 수 없습니다.");
 }
 
 AccountTitleError::AccountTitleError(const QString& message)
@@ -147,6 +152,14 @@ void AccountTitleStore::update(const AccountTitleRow& row) const {
 
 void AccountTitleStore::remove(int no) const {
     dm_->write([&] {
+        // Under the item's lock, so that a cash-book entry saved meanwhile is seen here, or waits
+        // and then finds the item gone.
+        data::lockForDelete(*dm_, data::Master::CashItem, no);
+        if (db::firstRow(*dm_->Work_Transaction1,
+                         QStringLiteral("select first 1 su_gmcode from sugum where su_gmcode = "
+                                        ":gmcode"),
+                         {{QStringLiteral("gmcode"), no}}))
+            throw AccountTitleError(usedItemMessage());
         db::exec(*dm_->Work_Transaction1, QStringLiteral("delete from acount where ac_no = :no"),
                  {{QStringLiteral("no"), no}});
     });

@@ -33,6 +33,9 @@ bool isBaseItem(int no, const QString& code);
 // The notice of an imported row that names a base item; the row is skipped.
 QString baseItemImportNotice(const QString& code);
 
+// Why an item that money rows name is not deleted.
+QString usedItemMessage();
+
 // A refusal of a save with its message.
 class AccountTitleError : public std::runtime_error {
   public:
@@ -67,6 +70,8 @@ class AccountTitleStore {
     // (text::UnencodableText), a code another item has too (AccountTitleError).
     int insert(const AccountTitleRow& row) const;  // returns ac_no
     void update(const AccountTitleRow& row) const;
+    // A delete is refused (AccountTitleError, usedItemMessage()) when a money row names the item,
+    // counted under the item's lock inside the delete.
     void remove(int no) const;
 
   private:

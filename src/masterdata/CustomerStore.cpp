@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "common/code/CodeKeys.h"
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/window/DealsChanged.h"
 #include "platform/db/Rows.h"
@@ -154,6 +155,9 @@ CustomerLinks CustomerStore::links(int no) const {
             db::scalar<qint64>(work(dm_), QString::fromLatin1(sql), {{QStringLiteral("no"), no}})
                 .value_or(0));
     };
+    // Counted under the customer's lock: a save that names him has committed and is counted,
+    // or waits behind the delete and then finds him gone.
+    data::lockForDelete(*dm_, data::Master::Customer, no);
     CustomerLinks l;
     l.deals = count("select count(*) from maechul_sum where cs_cu_no = :no");
     l.estimates = count("select count(*) from estimate where es_cu_no = :no");
@@ -179,6 +183,8 @@ void CustomerStore::deleteWithHistory(int no) const {
 
 void CustomerStore::deleteKeepHistory(int no) const {
     const db::Params p{{QStringLiteral("cu_no"), 0}, {QStringLiteral("no"), no}};
+    // The customer's lock before his deals are let go: a deal saved meanwhile is let go too.
+    data::lockForDelete(*dm_, data::Master::Customer, no);
     db::exec(work(dm_),
              QStringLiteral("update maechul_sum set cs_cu_no = :cu_no where cs_cu_no = :no"), p);
     db::exec(work(dm_), QStringLiteral("update maechul set ch_cu_no = :cu_no where ch_cu_no = :no"),

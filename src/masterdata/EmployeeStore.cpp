@@ -1,7 +1,10 @@
 #include "masterdata/EmployeeStore.h"
 
+#include <algorithm>
+
 #include "common/code/CodeKeys.h"
 #include "common/code/CodeWords.h"
+#include "common/data/NamedRows.h"
 #include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterEntry.h"
@@ -238,6 +241,8 @@ void EmployeeStore::deleteAlone(int no) const {
         "update balju set ba_da_no = :da_no where ba_da_no = :no",
         "update customer set cu_da_no = :da_no where cu_da_no = :no",
     };
+    // The employee's lock before his documents are let go: one saved meanwhile is let go too.
+    data::lockForDelete(*dm_, data::Master::Employee, no);
     for (const char* sql : updates) {
         Statement q(dm_, dm_->Work_Transaction1, QString::fromLatin1(sql));
         q.bind(QStringLiteral("da_no"), 0);
@@ -252,6 +257,10 @@ void EmployeeStore::merge(int dno, int rno, const std::function<void()>& step) c
         throw masterentry::Refusal(
             QStringLiteral("병합되어 삭제될 사원과 남겨질 사원이 같습니다. 서로 다른 사원을 "
                            "선택하시오."));
+    // Both employees' locks, by number, before the documents move: one saved meanwhile for
+    // either is moved too, or waits and then finds its employee gone.
+    data::lockForDelete(*dm_, data::Master::Employee, std::min(dno, rno));
+    data::lockForDelete(*dm_, data::Master::Employee, std::max(dno, rno));
     // The copies take the kept employee's code and name as stored, not as a box shows them.
     Statement kept(dm_, dm_->Work_Transaction1,
                    QStringLiteral("select da_code, da_name from damdang where da_no = :rno"));

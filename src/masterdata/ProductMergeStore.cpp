@@ -1,5 +1,8 @@
 #include "masterdata/ProductMergeStore.h"
 
+#include <algorithm>
+
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterEntry.h"
 #include "masterdata/ProductStore.h"
@@ -16,6 +19,8 @@ void ProductMerge::deleteAlone(int no) const {
         "update ba_detail set bad_pr_no = :pr_no where bad_pr_no = :no",
     };
     dm_->write([&] {
+        // The product's lock before its lines are let go: a line saved meanwhile is let go too.
+        data::lockForDelete(*dm_, data::Master::Product, no);
         for (const char* sql : updates)
             db::exec(*dm_->Work_Transaction1, QString::fromLatin1(sql),
                      {{QStringLiteral("pr_no"), 0}, {QStringLiteral("no"), no}});
@@ -36,6 +41,10 @@ void ProductMerge::merge(int dno, int rno, const std::function<void()>& step) co
         "update ba_detail set bad_pr_no = :rno, bad_prcode = :code where bad_pr_no = :dno",
     };
     dm_->write([&] {
+        // Both products' locks, by number, before the lines move: a line saved meanwhile for
+        // either is moved too, or waits and then finds its product gone.
+        data::lockForDelete(*dm_, data::Master::Product, std::min(dno, rno));
+        data::lockForDelete(*dm_, data::Master::Product, std::max(dno, rno));
         // The moved lines take the kept product's code as stored, never a typed one.
         const auto code =
             db::scalar<QString>(*dm_->Work_Transaction1,

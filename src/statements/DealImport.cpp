@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/code/CodeWords.h"
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
 #include "common/window/DealsChanged.h"
@@ -423,7 +424,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
             // Every record checked before anything is written.
             std::vector<Deal> deals;
             deals.reserve(all.size());
-            Tdbmdl_f::BalanceRows moved;
+            data::NamedRows named;
             for (const Run& run : all) {
                 Deal d;
                 d.run = run;
@@ -456,7 +457,8 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                     d.daNo = keyOf(employees, daCode);
                     if (d.daNo == 0) ++report.unknownEmployees;
                 }
-                moved.customers.insert(d.cuNo);
+                named.add(data::Master::Customer, d.cuNo, d.cuNick);
+                named.add(data::Master::Employee, d.daNo, d.daName);
                 for (int i = run.first; i < run.first + run.count; ++i) {
                     current = i;
                     const Row& r = rows[i];
@@ -479,7 +481,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                             rec.prNo = keyOf(products, rec.prCode);
                             if (rec.prNo == 0) ++report.typedProducts;
                         }
-                        moved.products.insert(rec.prNo);
+                        named.add(data::Master::Product, rec.prNo, rec.prName);
                     } else {
                         rec.date = checkedDate(textAt(r, cDate));
                         if (number(r, p.amountColumn) <= 0)
@@ -495,7 +497,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                                 rec.boNo = keyOf(books, code);
                                 if (rec.boNo == 0) ++report.unknownBooks;
                             }
-                            moved.books.insert(rec.boNo);
+                            named.add(data::Master::Book, rec.boNo, rec.boName);
                         } else {
                             rec.discountCode = deal::discountCode(textAt(r, dType));
                             if (rec.discountCode.isEmpty())
@@ -520,8 +522,9 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                 deals.push_back(std::move(d));
             }
 
-            // Written: the balance rows locked first, in the order of every save.
-            dm->lockBalanceRows(moved);
+            // Written: the records the deals name locked first, in the order of every save; one
+            // another user deleted since the codes were read refuses the whole import.
+            data::lockNamedRows(*dm, named);
             db::Query head, line;
             for (db::Query* q : {&head, &line}) {
                 q->database = dm->Sale_Database1;

@@ -509,6 +509,32 @@ TEST_F(DealFormTest, ADealChangedByAnotherUserMeanwhileIsNotSavedOverAndTheFormK
     }
 }
 
+// The customer is deleted by another user while a sale to him is typed: 저장 is refused naming
+// him, the form stays open with the line as typed, and nothing is written, no stock moved.
+TEST_F(DealFormTest, ASaleForACustomerDeletedMeanwhileIsRefusedAndTheFormKeepsItsLines) {
+    auto f = open("button", "A", c2);
+    ASSERT_TRUE(f->opened());
+    addLine(*f, "볼펜", "3", "1000");
+    ASSERT_EQ(f->deal.goods.size(), 1u);
+    exec({QStringLiteral("delete from customer where cu_no = %1").arg(c2)});
+    const QString before = scalar(
+        "select (select count(*) from maechul_sum) || '/' || (select count(*) from maechul) || "
+        "'/' || (select list(cast(pr_nowsu as integer)) from product) from rdb$database");
+    recorder.messages.clear();
+    EXPECT_FALSE(f->ac_extExecute());
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_TRUE(recorder.last().startsWith(
+        "거래를 저장하지 못했습니다.\n\n거래처 '다라물산'이 다른 사용자에 의해 삭제되었습니다."))
+        << recorder.last().toStdString();
+    EXPECT_EQ(f->deal.goods.size(), 1u);
+    EXPECT_EQ(f->maGrid1->data().recordCount(), 1);
+    EXPECT_EQ(f->edt_customer->text(), "다라물산");
+    EXPECT_EQ(scalar("select (select count(*) from maechul_sum) || '/' || (select count(*) from "
+                     "maechul) || '/' || (select list(cast(pr_nowsu as integer)) from product) "
+                     "from rdb$database"),
+              before);
+}
+
 TEST_F(DealFormTest, ADealDeletedMeanwhileIsNotOpened) {
     deals::DealDraft d = sale(1, 0, 0);
     ASSERT_TRUE(deals::DealStore(dm).save(d).ok);

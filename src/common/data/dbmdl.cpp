@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/data/DataAccount.h"
+#include "common/data/NamedRows.h"
 #include "platform/db/PageCache.h"
 
 Tdbmdl_f* dbmdl_f = nullptr;
@@ -162,25 +163,7 @@ void Tdbmdl_f::pauseBeforeRetry(int attempt) {
 }
 
 void Tdbmdl_f::lockBalanceRows(const BalanceRows& rows) {
-    // A select with lock takes the row as an update would, without running the triggers of an
-    // update; one statement per table, prepared once, one row at a time in ascending order.
-    const std::pair<const std::set<int>*, const char*> tables[] = {
-        {&rows.customers, "select cu_no from customer where cu_no = :no with lock"},
-        {&rows.products, "select pr_no from product where pr_no = :no with lock"},
-        {&rows.books, "select bo_no from books where bo_no = :no with lock"},
-    };
-    for (const auto& [numbers, sql] : tables) {
-        db::Query q;
-        q.database = Sale_Database1;
-        q.transaction = Work_Transaction1;
-        q.setSql(QString::fromLatin1(sql));
-        for (int no : *numbers) {
-            if (no <= 0) continue;
-            q.bind(QStringLiteral("no"), no);
-            q.open();
-            q.close();
-        }
-    }
+    data::lockNamedRows(*this, data::NamedRows(), rows);
 }
 
 db::DbError Tdbmdl_f::lockRefusal(const db::DbError& last) {

@@ -126,7 +126,9 @@ class Tdbmdl_f : public QObject {
     struct BalanceRows {
         std::set<int> customers, products, books;
     };
-    // Locks the rows, inside a write().
+    // Locks the rows, inside a write(). A save that names master records locks them with these
+    // through data::lockNamedRows (employees and cash-book items after the books), which also
+    // refuses a record deleted meanwhile.
     void lockBalanceRows(const BalanceRows& rows);
 
     // Runs step after the outermost write() has committed; a failure of it is thrown from that
