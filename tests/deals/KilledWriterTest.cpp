@@ -22,8 +22,12 @@
 //
 // Anything else fails the test: any other error or warning, an error on a committed record, a
 // broken page or chain, a line the validation does not print on a sound file, a validation that
-// did not finish, and a wrong count or sum. After the sweep only the orphan back versions may be
+// did not finish, a walk that stopped inside a table or never reached one of the tables it was
+// asked for, and a wrong count or sum. After the sweep only the orphan back versions may be
 // left. (The writer is this test program run again on the killed-writer test alone.)
+//
+// The moments of the kills come from a seed the test prints; QUORVAN_KILLED_WRITER_SEED=<seed>
+// runs the test again with the same moments.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -35,6 +39,7 @@
 #include <QThread>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "common/data/dbmdl.h"
 #include "deals/DealFixture.h"
@@ -50,16 +55,23 @@ enum class After { Kill, Sweep };
 using CommittedRecord =
     std::function<bool(int relationId, const QString& table, qint64 recordNumber)>;
 
+// The tables the validation walks: those a save of a deal writes.
+const QStringList kValidatedTables = {QStringLiteral("MAECHUL_SUM"), QStringLiteral("MAECHUL"),
+                                      QStringLiteral("SUGUM"),       QStringLiteral("CUSTOMER"),
+                                      QStringLiteral("PRODUCT"),     QStringLiteral("BOOKS")};
+
 // The lines of the engine's validation output (fbsvcmgr action_validate) that the leftovers of a
-// killed writer, described at the head of this file, do not explain; none when the file is sound.
+// killed writer, described at the head of this file, do not explain; none when the file is sound
+// and every one of `tables` was walked to its end.
 QStringList unexplainedFindings(const QString& output, After after,
-                                const CommittedRecord& committed) {
+                                const CommittedRecord& committed, const QStringList& tables) {
     // Each line starts with the time of day; a relation's findings follow its name.
     static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d+ "));
     static const QRegularExpression relation(QStringLiteral("^Relation (\\d+) \\((\\S+)\\)$"));
-    static const QRegularExpression relationOk(QStringLiteral("^Relation \\d+ \\(\\S+\\) is ok$"));
+    static const QRegularExpression relationOk(
+        QStringLiteral("^Relation (\\d+) \\((\\S+)\\) is ok$"));
     static const QRegularExpression relationErrors(
-        QStringLiteral("^Relation \\d+ \\(\\S+\\) : (\\d+) ERRORS found$"));
+        QStringLiteral("^Relation (\\d+) \\((\\S+)\\) : (\\d+) ERRORS found$"));
     static const QRegularExpression progress(
         QStringLiteral("^(process pointer page +\\d+ of +\\d+|Index \\d+ \\(\\S+\\))$"));
     static const QRegularExpression orphanVersions(
@@ -72,9 +84,19 @@ QStringList unexplainedFindings(const QString& output, After after,
 
     QStringList unexplained;
     bool started = false, finished = false;
+    // The relation being walked: its header seen, its summary line not yet. The engine prints
+    // "Validation finished" also when its walk was aborted, so only a summary line after each
+    // header shows that the relation was walked to its end.
     int relationId = -1;
     QString table;
+    bool open = false;
+    QStringList walked;
     int errorsListed = 0;
+    const auto stopped = [&] {
+        if (open)
+            unexplained << table + QStringLiteral(": the walk stopped before the table's summary");
+        open = false;
+    };
     for (QString line : output.split(u'\n')) {
         line.remove(time);
         line = line.trimmed();
@@ -84,21 +106,34 @@ QStringList unexplainedFindings(const QString& output, After after,
             continue;
         }
         if (line == QLatin1String("Validation finished")) {
+            stopped();
             finished = started;
             continue;
         }
         if (const auto m = relation.match(line); m.hasMatch()) {
+            stopped();
             relationId = m.captured(1).toInt();
             table = m.captured(2);
+            open = true;
             errorsListed = 0;
             continue;
         }
-        if (relationOk.match(line).hasMatch() || progress.match(line).hasMatch()) continue;
-        if (const auto m = relationErrors.match(line); m.hasMatch()) {
+        const auto ok = relationOk.match(line);
+        const auto errors = relationErrors.match(line);
+        if (ok.hasMatch() || errors.hasMatch()) {
+            const auto& m = ok.hasMatch() ? ok : errors;
+            if (!open || m.captured(1).toInt() != relationId || m.captured(2) != table) {
+                unexplained << line;
+                continue;
+            }
+            open = false;
+            walked << table;
             // The count must be that of the errors listed, each judged on its own line.
-            if (m.captured(1).toInt() != errorsListed) unexplained << line;
+            if (errors.hasMatch() && errors.captured(3).toInt() != errorsListed)
+                unexplained << line;
             continue;
         }
+        if (progress.match(line).hasMatch()) continue;
         if (line.startsWith(QLatin1String("Error: "))) ++errorsListed;
         if (orphanVersions.match(line).hasMatch()) continue;
         if (after == After::Kill) {
@@ -108,7 +143,10 @@ QStringList unexplainedFindings(const QString& output, After after,
         }
         unexplained << (table.isEmpty() ? line : table + QStringLiteral(": ") + line);
     }
+    stopped();
     if (!finished) unexplained << QStringLiteral("the validation did not finish");
+    for (const QString& t : tables)
+        if (!walked.contains(t)) unexplained << t + QStringLiteral(": not walked");
     return unexplained;
 }
 
@@ -146,11 +184,29 @@ TEST(KilledWriterLeftovers, OnlyWhatHoldsNoDataIsAccepted) {
         return s.replace(QStringLiteral("11:23:10.72 Relation 131 (MAECHUL_SUM) is ok \n"),
                          summary);
     };
+    const QString finished = QStringLiteral("11:23:10.72 Validation finished \n");
+    // The output with a second table walked after the first.
+    const auto withSugum = [&](QString s) {
+        return s.replace(finished,
+                         QStringLiteral("11:23:10.73 Relation 132 (SUGUM) \n"
+                                        "11:23:10.73   process pointer page    0 of    1 \n"
+                                        "11:23:10.73 Index 1 (RDB$PRIMARY20) \n"
+                                        "11:23:10.73 Relation 132 (SUGUM) is ok \n \n") +
+                             finished);
+    };
+    // The output of a walk aborted inside the first table: the engine prints no summary line
+    // for it, and still says it finished.
+    const auto aborted = [&](QString s) {
+        return s.remove(QStringLiteral("11:23:10.72 Relation 131 (MAECHUL_SUM) is ok \n \n"));
+    };
+    const QStringList both = {QStringLiteral("MAECHUL_SUM"), QStringLiteral("SUGUM")};
     const struct {
         const char* what;
         After after;
         QString output;
         bool accepted;
+        // The tables the validation was asked for.
+        QStringList tables = {QStringLiteral("MAECHUL_SUM")};
     } cases[] = {
         {"a sound file", After::Kill, output({}), true},
         {"orphan back versions", After::Kill, output({orphans}), true},
@@ -191,15 +247,29 @@ TEST(KilledWriterLeftovers, OnlyWhatHoldsNoDataIsAccepted) {
         {"the engine's refusal instead of a validation", After::Kill,
          QStringLiteral("lock time-out on wait transaction\n-object /tmp/q.idb is in use\n"),
          false},
+        {"two tables, each walked to its end", After::Kill, withSugum(output({})), true, both},
+        {"a walk aborted inside a table", After::Kill, aborted(output({})), false},
+        {"a walk aborted inside a table, the next table whole", After::Kill,
+         aborted(withSugum(output({}))), false, both},
+        {"a walk aborted after leftovers it would accept", After::Kill,
+         aborted(output({orphans, bits})), false},
+        {"a summary line for a table not being walked", After::Kill,
+         output({}).replace(QStringLiteral("Relation 131 (MAECHUL_SUM) is ok"),
+                            QStringLiteral("Relation 132 (SUGUM) is ok")),
+         false},
+        {"a validation that walked no table", After::Kill,
+         QStringLiteral("11:23:10.71 Validation started \n \n") + finished, false},
+        {"a table asked for and not walked", After::Kill, output({}), false, both},
     };
     for (const auto& c : cases) {
-        const QStringList unexplained = unexplainedFindings(c.output, c.after, committed);
+        const QStringList unexplained = unexplainedFindings(c.output, c.after, committed, c.tables);
         EXPECT_EQ(unexplained.isEmpty(), c.accepted)
             << c.what << ": " << unexplained.join(u'\n').toStdString();
     }
 }
 
 const char* const kWriterFile = "QUORVAN_KILLED_WRITER_FILE";
+const char* const kKillSeed = "QUORVAN_KILLED_WRITER_SEED";
 
 // Saves sales of two lines and a collection into the file of the environment, one after the other
 // until it is killed, and says after each commit how many it saved.
@@ -261,7 +331,7 @@ class KilledWriterTest : public dealtest::DealTest {
                      QStringLiteral("-password"), Tdbmdl_f::adminPassword(),
                      QStringLiteral("action_validate"), QStringLiteral("dbname"), dataFile(),
                      QStringLiteral("val_tab_incl"),
-                     QStringLiteral("(MAECHUL%|SUGUM|CUSTOMER|PRODUCT|BOOKS)")});
+                     QLatin1Char('(') + kValidatedTables.join(u'|') + QLatin1Char(')')});
     }
     // Whether a committed read finds the record: by its database key, which holds the table's
     // id in its first two bytes and the record's number plus one in its last five (the engine
@@ -277,9 +347,10 @@ class KilledWriterTest : public dealtest::DealTest {
                          .arg(table, QString::fromLatin1(bytes.toHex()))) == 1;
     }
     QStringList unexplained(const QString& output, After after) {
-        return unexplainedFindings(output, after, [this](int id, const QString& t, qint64 n) {
-            return committedRecord(id, t, n);
-        });
+        return unexplainedFindings(
+            output, after,
+            [this](int id, const QString& t, qint64 n) { return committedRecord(id, t, n); },
+            kValidatedTables);
     }
     // Starts the writer, waits for `saves` commits and a moment into its next save, and kills it.
     // Says how many commits the writer reported before it died: on a busy machine that can be
@@ -318,11 +389,27 @@ TEST_F(KilledWriterTest, AKillLeavesWholeDealsAndOnlyWhatHoldsNoData) {
     EXPECT_TRUE(committedRecord(damdang, QStringLiteral("DAMDANG"), 0));
     EXPECT_FALSE(committedRecord(damdang, QStringLiteral("DAMDANG"), 1));
     dm->disconnectAll();
+    // The moments of the kills come from a seed, printed so that a failure can be run again with
+    // the same moments (where the kill lands in the save still depends on the machine's pace).
+    quint32 seed = QRandomGenerator::global()->generate();
+    if (qEnvironmentVariableIsSet(kKillSeed)) {
+        bool ok = false;
+        seed = qEnvironmentVariable(kKillSeed).toUInt(&ok);
+        ASSERT_TRUE(ok) << kKillSeed
+                        << " is not a number: " << qEnvironmentVariable(kKillSeed).toStdString();
+    }
+    std::printf("kill seed %u (%s=%u runs these kills again)\n", seed, kKillSeed, seed);
+    std::fflush(stdout);
+    RecordProperty("kill_seed", std::to_string(seed));
+    SCOPED_TRACE(std::string(kKillSeed) + "=" + std::to_string(seed));
+    QRandomGenerator moments(seed);
     int before = 0;
     for (int run = 0; run < 3; ++run) {
-        SCOPED_TRACE(run);
         // A moment anywhere in the next save, its commit included.
-        const int reported = killWriterAfter(2, QRandomGenerator::global()->bounded(40000));
+        const int microseconds = moments.bounded(40000);
+        SCOPED_TRACE("run " + std::to_string(run) + ": killed " + std::to_string(microseconds) +
+                     " µs after the writer's second save");
+        const int reported = killWriterAfter(2, microseconds);
         ASSERT_GE(reported, 2);
         const QString output = validation();
 

@@ -154,15 +154,16 @@ class DisplayTerminationTest : public testsupport::HomeTest,
 };
 
 TEST_P(DisplayTerminationTest, SignalEndsTheSessionAsTheExitCommandDoes) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/setup installs it): nothing can type "
-                        "into the program on the test's display";
+    // Offscreen there is no keyboard to sign in with, so the test needs a display of its own and
+    // xdotool to type on it; scripts/setup installs both, and without them the test fails rather
+    // than pass unseen.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        << "xdotool is not installed (scripts/setup installs it): nothing can type into the "
+           "program on the test's display";
     OwnDisplay x;
     QString why;
     display_ = x.start(&why);
-    // Offscreen there is no keyboard to sign in with; the offscreen test above covers that
-    // platform up to the sign-in.
-    if (display_.isEmpty()) GTEST_SKIP() << "no X display of the test's own: " << why.toStdString();
+    ASSERT_FALSE(display_.isEmpty()) << "no X display of the test's own: " << why.toStdString();
 
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
