@@ -55,10 +55,10 @@ using ui::button;
 
 }  // namespace
 
-TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
+TEmployee_f::TEmployee_f(QWidget* parent)
+    : MasterWindow(parent, masterdata::employeeTable()), store_(dbmdl_f) {
     setObjectName(QStringLiteral("Employee_f"));
     Employee_f = this;
-    setAsLoaded(masterdata::employeeTable());
     setWindowTitle(QStringLiteral("사원관리"));
     resize(1000, 640);
 
@@ -420,18 +420,16 @@ void TEmployee_f::ac_delExecute() {
     if (store_.isNamedOnRows(no)) {
         TEmployeeDeleteMSG_f dialog(this);
         dialog.no = no;
+        dialog.remove = remover();
         ui::runModal(&dialog);
-        if (dialog.deleted) {
-            removeShownRow();
-        } else if (dialog.merged) {
+        if (!dialog.deleted && dialog.merged) {
             btn_allClick();
             if (!store_.read(no)) removeShownRow();  // merged away
         }
         return;
     }
     // His customers go to nobody.
-    deleteShown(QStringLiteral("사원을"),
-                [this] { dbmdl_f->write([this] { store_.deleteAlone(no); }); });
+    deleteShown(QStringLiteral("사원을"), [this] { store_.deleteAlone(no); });
 }
 
 void TEmployee_f::btn_inoutClick() {

@@ -47,6 +47,16 @@ TEST(MasterEntry, AReadListKeepsThePanelsRecordOrClearsThePanelButNeverTypedWork
               QStringLiteral("'서울농산' 거래처를 삭제하시겠습니까?"));
 }
 
+// The product group table as a panel writes it.
+const data::MasterTable& groups() {
+    static const data::MasterTable t{QStringLiteral("pr_bunryu"),
+                                     QStringLiteral("pb_no"),
+                                     QStringLiteral("분류"),
+                                     QStringLiteral("pb_name"),
+                                     {{QStringLiteral("pb_name"), QStringLiteral("분류명")}}};
+    return t;
+}
+
 class MasterEntrySave : public testsupport::DataTest {
   protected:
     void TearDown() override {
@@ -101,13 +111,13 @@ TEST_F(MasterEntrySave, EachRefusalWritesNothingAndKeepsTheMode) {
          [](auto& s) { s.texts << QStringLiteral("사원😀"); }, Outcome::Unencodable, ""},
         {"duplicate", Mode::New, [this](auto& s) { s = steps(true); }, Outcome::Duplicate,
          "코드 중복입니다."},
-        {"window rule", Mode::Editing, [this](auto& s) { s = steps(false, true); },
-         Outcome::Refused, "안 됩니다."},
+        {"window rule", Mode::New, [this](auto& s) { s = steps(false, true); }, Outcome::Refused,
+         "안 됩니다."},
         {"failed write", Mode::New, [this](auto& s) { s = steps(false, false, true); },
          Outcome::Failed, ""},
     };
     for (const Case& c : cases) {
-        masterentry::MasterEntry entry(dm);
+        masterentry::MasterEntry entry(dm, groups());
         entry.setMode(c.mode);
         masterentry::SaveSteps s = steps();
         c.change(s);
@@ -123,7 +133,7 @@ TEST_F(MasterEntrySave, EachRefusalWritesNothingAndKeepsTheMode) {
 }
 
 TEST_F(MasterEntrySave, ASaveWritesOnceAndGoesIdle) {
-    masterentry::MasterEntry entry(dm);
+    masterentry::MasterEntry entry(dm, groups());
     entry.setMode(Mode::New);
     EXPECT_EQ(entry.save(steps()), Outcome::Saved);
     EXPECT_EQ(entry.mode(), Mode::Idle);
