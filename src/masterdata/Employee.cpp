@@ -326,7 +326,8 @@ void TEmployee_f::setRightsPanel(const EmployeeRights& g) {
 bool TEmployee_f::loadRecord() {
     const std::optional<EmployeeRow> e = store_.read(no);
     if (!e) return false;
-    shownName_ = e->name;
+    // An employee stored without a name is named by his 아이디 in the delete question.
+    shownName_ = e->name.trimmed().isEmpty() ? e->code : e->name;
     edt_code->setText(e->code);
     edt_name->setText(e->name);
     edt_tel->setText(e->tel);
@@ -401,7 +402,7 @@ void TEmployee_f::ac_savExecute() {
         shown.no = newNo;
         shown.inout = QStringLiteral("I");
         shown.belong = QStringLiteral("P");
-        shownName_ = shown.name;
+        shownName_ = shown.name.trimmed().isEmpty() ? shown.code : shown.name;
         daGrid1->treeView()->setFocus();
         writeSavedRow(true, [&](int r) { setRow(r, shown); });
     } else if (const std::optional<EmployeeRow> now = store_.read(no)) {

@@ -7,7 +7,8 @@
 // a record another user changed or deleted meanwhile is refused, never run again. A code the
 // database's unique key refuses is the duplicate message, as the check's would be. A refused or
 // failed save writes nothing, says why in Korean, and leaves the mode and every typed value as they
-// were. The controller knows no widget; the window applies the button states.
+// were. A delete claims the record as loaded the same way before it deletes. The controller knows
+// no widget; the window applies the button states.
 
 #include <QObject>
 #include <QString>
