@@ -44,10 +44,9 @@ namespace {
 const QString kBooksLayout = QStringLiteral("Books");
 }
 
-TBooks_f::TBooks_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
+TBooks_f::TBooks_f(QWidget* parent) : NewRecordWindow(parent, books::bookTable()), store_(dbmdl_f) {
     setObjectName(QStringLiteral("Books_f"));
     Books_f = this;
-    setAsLoaded(books::bookTable());
     setWindowTitle(QStringLiteral("장부 관리"));
     resize(900, 520);
     auto* v = new QVBoxLayout(this);
@@ -287,19 +286,21 @@ void TBooks_f::ac_savExecute() {
 
 void TBooks_f::ac_delExecute() {
     if (!mayDelete(false)) return;
-    if (store_.hasMoneyRows(no)) {
-        TBooksDeleteMSG_f dialog(this);
-        ui::runModal(&dialog);
-        return;
-    }
-    if (!masterentry::confirmDelete(shownName_, QStringLiteral("장부를"))) return;
+    bool named = false;
     try {
-        store_.remove(no);
+        named = store_.hasMoneyRows(no);
     } catch (const std::exception& e) {
         ui::error(db::userText(QStringLiteral("장부를 삭제하지 못했습니다."), e), db::details(e));
         return;
     }
-    removeShownRow();
+    if (named) {
+        TBooksDeleteMSG_f dialog(this);
+        dialog.no = no;
+        dialog.remove = remover();
+        ui::runModal(&dialog);
+        return;
+    }
+    deleteShown(QStringLiteral("장부를"), [this] { store_.remove(no); });
 }
 
 void TBooks_f::ac_excelexportExecute() {
@@ -346,14 +347,7 @@ TBooksDeleteMSG_f::~TBooksDeleteMSG_f() {
 }
 
 void TBooksDeleteMSG_f::ac_customerExecute() {
-    if (Books_f) {
-        try {
-            books::BookStore(dbmdl_f).remove(Books_f->no);
-            Books_f->removeShownRow();
-        } catch (const std::exception& e) {
-            ui::error(db::userText(QStringLiteral("장부를 삭제하지 못했습니다."), e),
-                      db::details(e));
-        }
-    }
+    // A refused or failed delete is rolled back, has said why, and the book stays.
+    deleted = remove && remove([this] { books::BookStore(dbmdl_f).remove(no); });
     accept();
 }

@@ -3,6 +3,7 @@
 // when money rows name the book, print and the screen export.
 
 #include <QDialog>
+#include <functional>
 
 #include "books/BookStore.h"
 #include "common/entry/NewRecordWindow.h"
@@ -78,6 +79,11 @@ class TBooksDeleteMSG_f : public QDialog {
     explicit TBooksDeleteMSG_f(QWidget* parent = nullptr);
     ~TBooksDeleteMSG_f() override;
     QPushButton *ac_customer, *ac_cnc;
+    int no = 0;            // the book to delete
+    bool deleted = false;  // the book is gone (deleted here, or by another user)
+    // Runs the delete through the window's compare with the book as loaded
+    // (MasterWindow::removeShown): true once the book is gone.
+    std::function<bool(const std::function<void()>& write)> remove;
     void ac_customerExecute();
 };
 

@@ -50,7 +50,7 @@ using books::wonColumn;
 
 TExpenseManagement_f::TExpenseManagement_f(QWidget* parent)
     : PeriodListWindow("ExpenseManagement_f", QStringLiteral("금전출납장 관리"), parent),
-      panel_(dbmdl_f) {
+      panel_(dbmdl_f, books::bookTable()) {
     ExpenseManagement_f = this;
     auto* outer = new QHBoxLayout(this);
     auto* v = new QVBoxLayout;
@@ -483,13 +483,25 @@ void TExpenseManagement_f::ac_excelExecute() {
 }
 
 void TExpenseManagement_f::ShowBookFields() {
-    const auto b = books::BookStore(dbmdl_f).read(bo_no);
+    std::optional<books::BookRow> b;
+    try {
+        // The written columns as stored, read before the fields show them: a save of the panel
+        // compares them under the book's lock, so that another user's change is never put back.
+        if (panel_.load(bo_no)) b = books::BookStore(dbmdl_f).read(bo_no);
+    } catch (const std::exception& e) {
+        panel_.forget();
+        ui::error(db::userText(QStringLiteral("장부를 읽지 못했습니다."), e), db::details(e));
+        return;
+    }
     if (!b) return;
     books::showBook({edt_code, edt_name, cmb_type, ced_bgbalance, edt_memo}, *b);
+    panel_.setMode(masterentry::Mode::Selected);
 }
 
 void TExpenseManagement_f::ClearBookPanel() {
     bo_no = 0;
+    panel_.forget();
+    panel_.setMode(masterentry::Mode::Idle);
     bo_code.clear();
     edt_code->clear();
     edt_name->clear();
@@ -566,6 +578,12 @@ void TExpenseManagement_f::ac_bo_savExecute() {
     } else {
         if (storedCode != bo_code) s.duplicate = [&] { return store.codeTaken(storedCode, bo_no); };
         s.write = [&] { store.update(row); };
+        // Another user changed the book meanwhile: the user may see it as now stored.
+        s.reload = [this] {
+            ShowBookFields();
+            InputCheck.clear();
+            ac_bo_sav->setEnabled(false);
+        };
     }
     const masterentry::Outcome o = panel_.save(s);
     if (o == masterentry::Outcome::Duplicate) {
@@ -583,5 +601,8 @@ void TExpenseManagement_f::ac_bo_savExecute() {
             bo_code = g.text(r, c1Code);
             boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(r, 0));
         }
+    // The book as stored is what its next edit is compared with.
+    bo_no = key;
+    ShowBookFields();
     ac_bo_new->setFocus();
 }

@@ -80,10 +80,13 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items) {
 }  // namespace
 
 TDealManagement_f::TDealManagement_f(QWidget* parent)
-    : QWidget(parent), book_(dbmdl_f), store_(dbmdl_f), panel_(dbmdl_f), employeeTag_(kTag, this) {
+    : QWidget(parent),
+      book_(dbmdl_f),
+      store_(dbmdl_f),
+      panel_(dbmdl_f, deals::ledgerCustomerTable()),
+      employeeTag_(kTag, this) {
     setObjectName(QStringLiteral("DealManagement_f"));
     DealManagement_f = this;
-    panel_.setTable(&deals::ledgerCustomerTable());
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("거래처별 거래장"));
     deal::registerOpener(kTag, this);

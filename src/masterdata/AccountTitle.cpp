@@ -43,10 +43,10 @@ using ui::button;
 
 }  // namespace
 
-TAccountTitle_f::TAccountTitle_f(QWidget* parent) : NewRecordWindow(parent), store_(dbmdl_f) {
+TAccountTitle_f::TAccountTitle_f(QWidget* parent)
+    : NewRecordWindow(parent, masterdata::accountTitleTable()), store_(dbmdl_f) {
     setObjectName(QStringLiteral("AccountTitle_f"));
     AccountTitle_f = this;
-    setAsLoaded(masterdata::accountTitleTable());
     setWindowTitle(QStringLiteral("금전출납 항목 관리"));
     resize(760, 540);
     auto* root = new QVBoxLayout(this);

@@ -91,6 +91,11 @@ int BulkEditWindow::keyColumn(const QString& name) {
     return data().addColumn(c);
 }
 
+int BulkEditWindow::rowKeyColumn(const QString& name) {
+    rowKey_ = keyColumn(name);
+    return rowKey_;
+}
+
 int BulkEditWindow::textColumn(const QString& name, const QString& caption, int band, int width,
                                bool editable) {
     ui::GridColumn c{name, caption};
@@ -155,6 +160,21 @@ void BulkEditWindow::focusRecordEvenIfFiltered(int record) {
     grid_->treeView()->setFocus();
 }
 
+void BulkEditWindow::dropDeletedRow(const data::StaleRecord& stale) {
+    const int record = rowKey_ >= 0 ? data().findRecord(rowKey_, stale.no()) : -1;
+    if (record < 0) {
+        ui::information(stale.message());
+        return;
+    }
+    // Left ticked, the row would refuse every later save of the others.
+    data().clearRowChanged(record);
+    asLoaded_.erase(stale.no());
+    data().refresh();
+    ui::information(stale.message() +
+                    QStringLiteral("\n그 행은 저장하지 않도록 선택을 풀었습니다. 다른 행의 고친 "
+                                   "내용은 그대로 있으니 다시 저장하십시오."));
+}
+
 void BulkEditWindow::ac_extExecute() {
     // A bulk edit changes rows that exist: the edit right, asked before anything is written.
     if (!workrights::mayEdit()) return;
@@ -170,10 +190,10 @@ void BulkEditWindow::ac_extExecute() {
     } catch (const data::StaleRecord& stale) {
         // Another user changed or deleted a ticked row since the grid was read: nothing is
         // written, and the edits stay unless the user asks for the rows as now stored.
-        if (!stale.deleted() && ui::confirm(data::reloadQuestion(stale.message())))
+        if (stale.deleted())
+            dropDeletedRow(stale);
+        else if (ui::confirm(data::reloadQuestion(stale.message())))
             fill();
-        else if (stale.deleted())
-            ui::information(stale.message());
         return;
     } catch (const db::DbError& err) {
         ui::error(bulkedit::saveFailedMessage(err.userText()), err.details());

@@ -48,6 +48,8 @@ class BulkEditWindow : public QDialog {
     int band(const char* name, const QString& caption);
     int flagColumn(const QString& prefix);
     int keyColumn(const QString& name);
+    // The key column of the rows' own records (a customer's cu_no).
+    int rowKeyColumn(const QString& name);
     int textColumn(const QString& name, const QString& caption, int band, int width,
                    bool editable = true);
     int listColumn(const QString& name, const QString& caption, int band, int width,
@@ -73,8 +75,13 @@ class BulkEditWindow : public QDialog {
   private:
     void focusRecordEvenIfFiltered(int record);
 
+    // A ticked row another user deleted since the grid was read: its tick goes, so that the
+    // other rows can be saved; the user is told.
+    void dropDeletedRow(const data::StaleRecord& stale);
+
     QString layoutName_;
     ui::GridView* grid_ = nullptr;
+    int rowKey_ = -1;
     ui::CellStyle checkedStyle_;
     bool shown_ = false;
 };

@@ -99,13 +99,12 @@ CustomerLook customerLook(bool balanceColumn, double balance, const QString& ino
 }
 
 Tcustomer_f::Tcustomer_f(QWidget* parent)
-    : MasterWindow(parent),
+    : MasterWindow(parent, masterdata::customerTable()),
       store_(dbmdl_f),
       employeeTag_(kCustomerTag, this),
       bookTag_(kCustomerTag, this) {
     setObjectName(QStringLiteral("customer_f"));
     customer_f = this;
-    setAsLoaded(masterdata::customerTable());
     postal::registerTarget(QStringLiteral("1"), this);
     setWindowTitle(QStringLiteral("거래처관리"));
     resize(1006, 641);
@@ -640,23 +639,21 @@ void Tcustomer_f::ac_delExecute() {
     if (links.any()) {
         TCustomerDeleteMSG_f dialog(this);
         dialog.no = no;
+        dialog.remove = remover();
         ui::runModal(&dialog);
-        if (dialog.deleted) removeShownRow();
         return;
     }
     if (!masterentry::confirmDelete(loaded_ ? loaded_->cu_nick : edt_nick->text(),
                                     QStringLiteral("거래처를")))
         return;
-    try {
-        dbmdl_f->write([&] {
-            // Whatever another user entered since the count goes the way of the choice dialog.
-            if (store_.links(no).any()) throw masterentry::Refusal(QString());
-            store_.deleteRow(no);
-        });
-    } catch (const std::exception&) {
-        return;
-    }
-    removeShownRow();
+    removeShown([&] {
+        // Whatever another user entered since the count goes the way of the choice dialog.
+        if (store_.links(no).any())
+            throw masterentry::Refusal(QStringLiteral(
+                "그 사이 다른 사용자가 이 거래처의 거래를 입력하였습니다.\n삭제하지 않았습니다. "
+                "다시 삭제하시면 거래 내역을 어떻게 할지 묻습니다."));
+        store_.deleteRow(no);
+    });
 }
 
 void Tcustomer_f::btn_inoutClick() {

@@ -38,21 +38,13 @@ TCustomerDeleteMSG_f::~TCustomerDeleteMSG_f() {
 
 void TCustomerDeleteMSG_f::btn_allClick() {
     const masterdata::CustomerStore store(dbmdl_f);
-    try {
-        dbmdl_f->write([&] { store.deleteWithHistory(no); });
-        deleted = true;
-    } catch (const std::exception&) {
-        // rolled back as a whole; the customer stays
-    }
+    // A refused or failed choice is rolled back as a whole, has said why, and the customer stays.
+    deleted = remove && remove([&] { store.deleteWithHistory(no); });
     accept();
 }
 
 void TCustomerDeleteMSG_f::btn_customerClick() {
     const masterdata::CustomerStore store(dbmdl_f);
-    try {
-        dbmdl_f->write([&] { store.deleteKeepHistory(no); });
-        deleted = true;
-    } catch (const std::exception&) {
-    }
+    deleted = remove && remove([&] { store.deleteKeepHistory(no); });
     accept();
 }

@@ -24,7 +24,7 @@ TCustomerNameEdit_f::TCustomerNameEdit_f(QWidget* parent)
 
     const int fixed = band("cuGrid1TV1Band0", QString());
     colChoice = flagColumn(kCustomerGridView);
-    colNo = keyColumn(kCustomerGridView + QStringLiteral("CUNO"));
+    colNo = rowKeyColumn(kCustomerGridView + QStringLiteral("CUNO"));
     colCode = textColumn(kCustomerGridView + QStringLiteral("CODE"), QStringLiteral("거래처코드"),
                          fixed, 80, false);
     const int nick = band("cuGrid1TV1Band1", QString());

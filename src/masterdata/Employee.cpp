@@ -55,10 +55,10 @@ using ui::button;
 
 }  // namespace
 
-TEmployee_f::TEmployee_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
+TEmployee_f::TEmployee_f(QWidget* parent)
+    : MasterWindow(parent, masterdata::employeeTable()), store_(dbmdl_f) {
     setObjectName(QStringLiteral("Employee_f"));
     Employee_f = this;
-    setAsLoaded(masterdata::employeeTable());
     setWindowTitle(QStringLiteral("사원관리"));
     resize(1000, 640);
 
@@ -326,7 +326,8 @@ void TEmployee_f::setRightsPanel(const EmployeeRights& g) {
 bool TEmployee_f::loadRecord() {
     const std::optional<EmployeeRow> e = store_.read(no);
     if (!e) return false;
-    shownName_ = e->name;
+    // An employee stored without a name is named by his 아이디 in the delete question.
+    shownName_ = e->name.trimmed().isEmpty() ? e->code : e->name;
     edt_code->setText(e->code);
     edt_name->setText(e->name);
     edt_tel->setText(e->tel);
@@ -401,7 +402,7 @@ void TEmployee_f::ac_savExecute() {
         shown.no = newNo;
         shown.inout = QStringLiteral("I");
         shown.belong = QStringLiteral("P");
-        shownName_ = shown.name;
+        shownName_ = shown.name.trimmed().isEmpty() ? shown.code : shown.name;
         daGrid1->treeView()->setFocus();
         writeSavedRow(true, [&](int r) { setRow(r, shown); });
     } else if (const std::optional<EmployeeRow> now = store_.read(no)) {
@@ -420,18 +421,16 @@ void TEmployee_f::ac_delExecute() {
     if (store_.isNamedOnRows(no)) {
         TEmployeeDeleteMSG_f dialog(this);
         dialog.no = no;
+        dialog.remove = remover();
         ui::runModal(&dialog);
-        if (dialog.deleted) {
-            removeShownRow();
-        } else if (dialog.merged) {
+        if (!dialog.deleted && dialog.merged) {
             btn_allClick();
             if (!store_.read(no)) removeShownRow();  // merged away
         }
         return;
     }
     // His customers go to nobody.
-    deleteShown(QStringLiteral("사원을"),
-                [this] { dbmdl_f->write([this] { store_.deleteAlone(no); }); });
+    deleteShown(QStringLiteral("사원을"), [this] { store_.deleteAlone(no); });
 }
 
 void TEmployee_f::btn_inoutClick() {

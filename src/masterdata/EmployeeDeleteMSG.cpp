@@ -55,11 +55,7 @@ void TEmployeeDeleteMSG_f::ac_personExecute() {
             "선택한 사원은 최고관리자 권한을 가진 유일한 사용자로 삭제할 수 없습니다."));
         return;
     }
-    try {
-        dbmdl_f->write([&] { store.deleteAlone(no); });
-        deleted = true;
-    } catch (const std::exception&) {
-        // rolled back; the employee stays
-    }
+    // A refused or failed delete is rolled back, has said why, and the employee stays.
+    deleted = remove && remove([&] { store.deleteAlone(no); });
     accept();
 }

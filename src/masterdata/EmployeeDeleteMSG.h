@@ -4,6 +4,7 @@
 // left without an employee).
 
 #include <QDialog>
+#include <functional>
 
 class QPushButton;
 
@@ -15,8 +16,11 @@ class TEmployeeDeleteMSG_f : public QDialog {
 
     QPushButton *ac_merge, *ac_person, *ac_cnc;
     int no = 0;            // the employee to delete
-    bool deleted = false;  // the delete alone was committed
-    bool merged = false;   // the merge dialog was shown
+    bool deleted = false;  // the employee is gone (deleted alone, or by another user)
+    // Runs the delete through the window's compare with the record as loaded
+    // (MasterWindow::removeShown): true once the record is gone.
+    std::function<bool(const std::function<void()>& write)> remove;
+    bool merged = false;  // the merge dialog was shown
 
     void ac_mergeExecute();
     void ac_personExecute();

@@ -321,7 +321,9 @@ const data::MasterTable& employeeTable() {
          {QStringLiteral("da_acount"), QStringLiteral("금전출납장")},
          {QStringLiteral("da_estimate"), QStringLiteral("견적서")},
          {QStringLiteral("da_management"), QStringLiteral("발주서")},
-         {QStringLiteral("da_view"), QStringLiteral("거래장보기")}}};
+         {QStringLiteral("da_view"), QStringLiteral("거래장보기")}},
+        // An employee may be stored without a name: his 아이디 names him then.
+        QStringLiteral("da_code")};
     return t;
 }
 

@@ -106,10 +106,11 @@ bool runByName(const QString& className, QWidget* parent) {
 }  // namespace
 
 TProduct_f::TProduct_f(QWidget* parent)
-    : MasterWindow(parent), store_(dbmdl_f), groupTarget_(kGroupTag, this) {
+    : MasterWindow(parent, masterdata::productTable()),
+      store_(dbmdl_f),
+      groupTarget_(kGroupTag, this) {
     setObjectName(QStringLiteral("Product_f"));
     Product_f = this;
-    setAsLoaded(masterdata::productTable());
     setWindowTitle(QStringLiteral("품목 관리"));
     resize(1180, 700);
 
@@ -610,8 +611,8 @@ void TProduct_f::ac_delExecute() {
         if (store_.hasGoodsLines(no)) {
             TProductDeleteMSG_f dialog(this);
             dialog.no = no;
+            dialog.remove = remover();
             ui::runModal(&dialog);
-            if (dialog.deleted) removeShownRow();
             return;
         }
     } catch (const db::DbError& e) {

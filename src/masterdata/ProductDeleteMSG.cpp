@@ -46,11 +46,7 @@ void TProductDeleteMSG_f::ac_mergeExecute() {
 }
 
 void TProductDeleteMSG_f::ac_productExecute() {
-    try {
-        masterdata::ProductMerge(dbmdl_f).deleteAlone(no);
-        deleted = true;
-    } catch (const std::exception&) {
-        // rolled back; the product and its rows stay as they were
-    }
+    // A refused or failed delete is rolled back, has said why, and the product and its rows stay.
+    deleted = remove && remove([&] { masterdata::ProductMerge(dbmdl_f).deleteAlone(no); });
     accept();
 }

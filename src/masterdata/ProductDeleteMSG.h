@@ -3,6 +3,7 @@
 // go to another product) or the delete alone (its rows are left without a product).
 
 #include <QDialog>
+#include <functional>
 
 class QPushButton;
 
@@ -14,7 +15,10 @@ class TProductDeleteMSG_f : public QDialog {
 
     QPushButton *ac_merge, *ac_product, *ac_cnc;
     int no = 0;            // the product to delete
-    bool deleted = false;  // the delete alone was committed
+    bool deleted = false;  // the product is gone (deleted alone, or by another user)
+    // Runs the delete through the window's compare with the record as loaded
+    // (MasterWindow::removeShown): true once the record is gone.
+    std::function<bool(const std::function<void()>& write)> remove;
 
     void ac_mergeExecute();
     void ac_productExecute();

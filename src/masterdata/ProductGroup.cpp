@@ -40,10 +40,10 @@ using ui::button;
 
 }  // namespace
 
-TProductGroup_f::TProductGroup_f(QWidget* parent) : MasterWindow(parent), store_(dbmdl_f) {
+TProductGroup_f::TProductGroup_f(QWidget* parent)
+    : MasterWindow(parent, masterdata::productGroupTable()), store_(dbmdl_f) {
     setObjectName(QStringLiteral("ProductGroup_f"));
     ProductGroup_f = this;
-    setAsLoaded(masterdata::productGroupTable());
     setWindowTitle(QStringLiteral("품목 분류 관리"));
     resize(720, 520);
     auto* root = new QVBoxLayout(this);

@@ -30,7 +30,7 @@ TProductNameEdit_f::TProductNameEdit_f(QWidget* parent)
 
     const int fixed = band("prGrid1TV1Band0", QString());
     colChoice = flagColumn(kProductGridView);
-    colNo = keyColumn(kProductGridView + QStringLiteral("NO"));
+    colNo = rowKeyColumn(kProductGridView + QStringLiteral("NO"));
     colCode = textColumn(kProductGridView + QStringLiteral("CODE"), QStringLiteral("코드"), fixed,
                          80, false);
     const int item = band("prGrid1TV1Band1", QStringLiteral("품목"));

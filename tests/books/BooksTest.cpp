@@ -206,6 +206,44 @@ TEST_F(BooksTest, DeleteAsksFirstWhenMoneyRowsNameTheBook) {
     EXPECT_EQ(dialogs, 1);
 }
 
+// Another user changed the shown book before 삭제, with money rows naming it and without: the
+// delete is refused by the field's name, deletes nothing and moves no row off the book, and the
+// panel shows the book as now stored.
+TEST_F(BooksTest, ADeleteOfABookAnotherUserChangedDeletesNothing) {
+    for (bool named : {false, true}) {
+        SCOPED_TRACE(named ? "through the dialog" : "plain");
+        exec({"delete from sugum", "delete from books"});
+        TBooks_f f;
+        f.show();
+        enter(f, "현금", "0");
+        if (named)
+            exec(
+                {"insert into sugum (su_date, su_won, su_gbcode_first, su_bo_no) values "
+                 "('2026-01-02', 10, 'I', (select bo_no from books))"});
+        f.boGrid1CellClick(0);
+        exec({"update books set bo_name = '금고'"});
+        recorder.answers = {ui::Answer::Yes};
+        int dialogs = 0;
+        recorder.onModal = [&](QDialog* d) {
+            auto* m = qobject_cast<TBooksDeleteMSG_f*>(d);
+            if (!m) return 0;
+            ++dialogs;
+            m->ac_customer->click();
+            return 1;
+        };
+        f.ac_del->click();
+        EXPECT_EQ(dialogs, named ? 1 : 0);
+        EXPECT_TRUE(recorder.last().startsWith(QStringLiteral(
+            "다른 사용자가 장부 '현금'의 장부명을 바꾸었습니다.\n삭제하지 않았습니다.")))
+            << recorder.last().toStdString();
+        EXPECT_EQ(scalar("select count(*) from books"), "1");
+        if (named)
+            EXPECT_EQ(scalar("select su_bo_no from sugum"), scalar("select bo_no from books"));
+        EXPECT_EQ(f.edt_name->text(), "금고");
+        EXPECT_EQ(f.mode(), masterentry::Mode::Selected);
+    }
+}
+
 TEST_F(BooksTest, GroupedByTypeEachGroupCountsAndSumsItsBooksAndShowsABelowZeroSumInRed) {
     TBooks_f f;
     f.show();

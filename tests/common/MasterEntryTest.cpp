@@ -47,6 +47,16 @@ TEST(MasterEntry, AReadListKeepsThePanelsRecordOrClearsThePanelButNeverTypedWork
               QStringLiteral("'서울농산' 거래처를 삭제하시겠습니까?"));
 }
 
+// The product group table as a panel writes it.
+const data::MasterTable& groups() {
+    static const data::MasterTable t{QStringLiteral("pr_bunryu"),
+                                     QStringLiteral("pb_no"),
+                                     QStringLiteral("분류"),
+                                     QStringLiteral("pb_name"),
+                                     {{QStringLiteral("pb_name"), QStringLiteral("분류명")}}};
+    return t;
+}
+
 class MasterEntrySave : public testsupport::DataTest {
   protected:
     void TearDown() override {
@@ -101,13 +111,13 @@ TEST_F(MasterEntrySave, EachRefusalWritesNothingAndKeepsTheMode) {
          [](auto& s) { s.texts << QStringLiteral("사원😀"); }, Outcome::Unencodable, ""},
         {"duplicate", Mode::New, [this](auto& s) { s = steps(true); }, Outcome::Duplicate,
          "코드 중복입니다."},
-        {"window rule", Mode::Editing, [this](auto& s) { s = steps(false, true); },
-         Outcome::Refused, "안 됩니다."},
+        {"window rule", Mode::New, [this](auto& s) { s = steps(false, true); }, Outcome::Refused,
+         "안 됩니다."},
         {"failed write", Mode::New, [this](auto& s) { s = steps(false, false, true); },
          Outcome::Failed, ""},
     };
     for (const Case& c : cases) {
-        masterentry::MasterEntry entry(dm);
+        masterentry::MasterEntry entry(dm, groups());
         entry.setMode(c.mode);
         masterentry::SaveSteps s = steps();
         c.change(s);
@@ -123,7 +133,7 @@ TEST_F(MasterEntrySave, EachRefusalWritesNothingAndKeepsTheMode) {
 }
 
 TEST_F(MasterEntrySave, ASaveWritesOnceAndGoesIdle) {
-    masterentry::MasterEntry entry(dm);
+    masterentry::MasterEntry entry(dm, groups());
     entry.setMode(Mode::New);
     EXPECT_EQ(entry.save(steps()), Outcome::Saved);
     EXPECT_EQ(entry.mode(), Mode::Idle);
@@ -131,6 +141,52 @@ TEST_F(MasterEntrySave, ASaveWritesOnceAndGoesIdle) {
     // Outside new and edit nothing is saved.
     EXPECT_EQ(entry.save(steps()), Outcome::NotEntering);
     EXPECT_EQ(rows(), 1);
+}
+
+// A record whose read failed (nothing loaded) is refused as not read, never as deleted by
+// another user; a record another user deleted is said to be deleted. Neither writes.
+TEST_F(MasterEntrySave, ARecordNotReadIsNeverCalledDeletedByAnotherUser) {
+    const struct {
+        const char* what;
+        bool load;    // the record was read before the work
+        bool gone;    // another user deleted it before the work
+        bool remove;  // a delete, else a save
+        const char* said;
+    } cases[] = {
+        {"save, not read", false, false, false,
+         "이 분류를 불러오지 못해 저장하지 않았습니다.\n입력하신 내용은 화면에 그대로 있습니다."},
+        {"delete, not read", false, false, true, "이 분류를 불러오지 못해 삭제하지 않았습니다."},
+        {"save, deleted", true, true, false,
+         "다른 사용자가 분류 '과일'을 삭제하였습니다.\n입력하신 내용은 저장하지 않았습니다."},
+        {"delete, deleted", true, true, true,
+         "다른 사용자가 분류 '과일'을 삭제하였습니다.\n목록에서 지웠습니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({"delete from pr_bunryu",
+              "insert into pr_bunryu (pb_code, pb_name) values ('G0', '과일')"});
+        const int no = scalar(QStringLiteral("select pb_no from pr_bunryu")).toInt();
+        masterentry::MasterEntry entry(dm, groups());
+        if (c.load) ASSERT_TRUE(entry.load(no));
+        if (c.gone) exec({"delete from pr_bunryu"});
+        recorder.messages.clear();
+        int writes = 0;
+        Outcome o;
+        if (c.remove) {
+            o = entry.remove([&] { ++writes; });
+            EXPECT_EQ(entry.goneMeanwhile(), c.gone);
+        } else {
+            entry.setMode(Mode::Editing);
+            masterentry::SaveSteps s;
+            s.write = [&] { ++writes; };
+            o = entry.save(s);
+            EXPECT_EQ(entry.mode(), Mode::Editing);
+        }
+        EXPECT_EQ(o, Outcome::Changed);
+        EXPECT_EQ(writes, 0);
+        EXPECT_EQ(entry.message(), QString::fromUtf8(c.said));
+        EXPECT_EQ(recorder.last(), QString::fromUtf8(c.said));
+    }
 }
 
 }  // namespace

@@ -294,7 +294,8 @@ TEST_F(LedgerTest, ChosenHeaderIsFoundAgainByItsNumberOrForgotten) {
 class LedgerCustomerTest : public ledgertest::LedgerData {
   protected:
     LedgerCustomerResult save(const QString& iporsu, int no, const masterdata::CustomerEntry& e) {
-        masterentry::MasterEntry panel(dm);
+        masterentry::MasterEntry panel(dm, ledgerCustomerTable());
+        if (iporsu == u"s") panel.load(no);
         return saveLedgerCustomer(panel, masterdata::CustomerStore(dm), {iporsu, no, e});
     }
     static masterdata::CustomerEntry entry(const QString& code, const QString& nick) {

@@ -103,7 +103,8 @@ class CustomerStoreTest : public testsupport::DataTest {
         return out;
     }
     Outcome save(const CustomerSaveInput& in, Mode mode, int* newNo) {
-        masterentry::MasterEntry entry(dm);
+        masterentry::MasterEntry entry(dm, masterdata::customerTable());
+        if (mode == Mode::Editing) entry.load(in.no);
         entry.setMode(mode);
         CustomerStore store(dm);
         return entry.save(masterdata::customerSaveSteps(store, in, newNo));
@@ -217,7 +218,7 @@ TEST_F(CustomerStoreTest, TextsAreCutOnWholeCharacters) {
 }
 
 TEST_F(CustomerStoreTest, FailedWriteRollsBackAndKeepsTheMode) {
-    masterentry::MasterEntry entry(dm);
+    masterentry::MasterEntry entry(dm, masterdata::customerTable());
     entry.setMode(Mode::New);
     CustomerStore store(dm);
     int no = 0;

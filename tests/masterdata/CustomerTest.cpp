@@ -285,6 +285,71 @@ TEST_F(CustomerTest, SwitchAndDeleteChoices) {
     EXPECT_EQ(recorder.last(), QStringLiteral("수정 권한이 없습니다."));
 }
 
+// Another user changed or deleted the shown customer before 삭제: the plain delete and each
+// choice of the dialog are refused like a save, naming the field, and delete nothing; the panel
+// shows the customer as now stored. A customer already deleted leaves the list.
+TEST_F(CustomerTest, ADeleteOfACustomerAnotherUserChangedDeletesNothing) {
+    const struct {
+        const char* name;
+        bool links;  // an estimate names him: the choice dialog opens
+        QPushButton* TCustomerDeleteMSG_f::*choice;
+        const char* otherUser;  // %1 his number
+        const char* said;
+        const char* customers;  // customers left
+    } cases[] = {
+        {"plain delete", false, nullptr,
+         "update customer set cu_daepyo = '이대표' where cu_no = %1",
+         "다른 사용자가 거래처 '가나상사'의 대표자명을 바꾸었습니다.\n삭제하지 않았습니다.", "2"},
+        {"거래처만", true, &TCustomerDeleteMSG_f::btn_customer,
+         "update customer set cu_daepyo = '이대표' where cu_no = %1",
+         "다른 사용자가 거래처 '가나상사'의 대표자명을 바꾸었습니다.\n삭제하지 않았습니다.", "2"},
+        {"모두", true, &TCustomerDeleteMSG_f::btn_all,
+         "update customer set cu_nick = '가나유통' where cu_no = %1",
+         "다른 사용자가 거래처 '가나상사'의 거래처명을 바꾸었습니다.\n삭제하지 않았습니다.", "2"},
+        {"already deleted", false, nullptr, "delete from customer where cu_no = %1",
+         "다른 사용자가 거래처 '가나상사'를 삭제하였습니다.\n목록에서 지웠습니다.", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec({"delete from estimate", "delete from customer where cu_code = '000001'",
+              "insert into customer (cu_code, cu_nick, cu_name, cu_daepyo, cu_gubun, cu_class, "
+              "cu_tax, cu_won, cu_nowwon, cu_inout) values ('000001', '가나상사', '가나', "
+              "'김대표', 'I', 'A', 'I', 0, 0, 'I')"});
+        const int no = scalar("select cu_no from customer where cu_code = '000001'").toInt();
+        if (c.links) exec({QStringLiteral("insert into estimate (es_cu_no) values (%1)").arg(no)});
+        Tcustomer_f f;
+        f.show();
+        f.cuGrid1CellClick(f.recordOfNo(no));
+        ASSERT_EQ(f.no, no);
+        exec({QString::fromUtf8(c.otherUser).arg(no)});
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::Yes};
+        recorder.onModal = [&](QDialog* d) {
+            auto* m = qobject_cast<TCustomerDeleteMSG_f*>(d);
+            if (!m) return 0;
+            (m->*c.choice)->click();
+            return 1;
+        };
+        f.ac_delExecute();
+        EXPECT_TRUE(recorder.last().startsWith(QString::fromUtf8(c.said)))
+            << recorder.last().toStdString();
+        EXPECT_EQ(scalar("select count(*) from customer"), c.customers);
+        if (QByteArray(c.customers) == "2") {
+            // Nothing of the delete: his history is his still, the panel shows him as stored.
+            if (c.links) EXPECT_EQ(scalar("select es_cu_no from estimate").toInt(), no);
+            EXPECT_EQ(f.no, no);
+            EXPECT_EQ(f.mode(), Mode::Selected);
+            EXPECT_EQ(f.edt_daepyo->text() + f.edt_nick->text(),
+                      scalar(QStringLiteral("select trim(cu_daepyo) || trim(cu_nick) from "
+                                            "customer where cu_no = %1")
+                                 .arg(no)));
+        } else {
+            EXPECT_EQ(f.recordOfNo(no), -1);
+            EXPECT_EQ(f.no, 0);
+        }
+    }
+}
+
 TEST_F(CustomerTest, ADamagedOrForeignLayoutFileIsLeftAloneAndTheDesignStays) {
     const QByteArray damaged("[Customer1]\nNOT A LAYOUT\x01\x02");
     for (const QByteArray& bytes : {damaged, readFileOfOtherGrid()}) {

@@ -191,4 +191,37 @@ TEST_F(MasterEditTest, TheCustomerBulkEditRefusesARowAnotherUserChangedAndKeepsT
     EXPECT_EQ(scalar("select cu_daepyo || '/' || cu_tel1 from customer"), "이대표/02-111");
 }
 
+// A ticked row whose customer another user deleted since the grid was read: told in Korean, its
+// tick goes, and the other ticked rows then save; nothing of the deleted one comes back.
+TEST_F(MasterEditTest, TheBulkEditSavesItsOtherRowsAfterATickedRowWasDeleted) {
+    exec(
+        {"insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_tax, cu_won, "
+         "cu_nowwon, cu_inout) values ('000002', '다라', '다라', 'O', 'A', 'I', 0, 0, 'I')"});
+    TCustomerNameEdit_f f;
+    int refreshed = 0;
+    f.refreshOpener = [&] { ++refreshed; };
+    f.show();
+    ui::GridData& g = f.cuGrid1->data();
+    ASSERT_EQ(g.recordCount(), 2);
+    int deleted = -1, other = -1;
+    for (int r = 0; r < g.recordCount(); ++r)
+        (g.text(r, f.colCode) == u"000001" ? deleted : other) = r;
+    EXPECT_TRUE(g.editCell(deleted, f.colTel1, QStringLiteral("02-999")).changed);
+    EXPECT_TRUE(g.editCell(other, f.colTel1, QStringLiteral("02-777")).changed);
+    exec({"delete from customer where cu_code = '000001'"});
+    control<QPushButton>(f, "ac_ext")->click();
+    EXPECT_TRUE(recorder.last().startsWith(
+        QStringLiteral("다른 사용자가 거래처 '김&이 유통'을 삭제하였습니다.")))
+        << recorder.last().toStdString();
+    EXPECT_FALSE(g.isRowChanged(deleted));
+    EXPECT_TRUE(g.isRowChanged(other));
+    EXPECT_EQ(scalar("select cu_tel1 from customer where cu_code = '000002'"), "");
+    EXPECT_EQ(refreshed, 0);
+
+    control<QPushButton>(f, "ac_ext")->click();
+    EXPECT_EQ(scalar("select cu_tel1 from customer where cu_code = '000002'"), "02-777");
+    EXPECT_EQ(scalar("select count(*) from customer"), "1");
+    EXPECT_EQ(refreshed, 1);
+}
+
 }  // namespace

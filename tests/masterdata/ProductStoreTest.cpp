@@ -145,7 +145,7 @@ TEST_F(ProductStoreTest, InsertKeepsStockAndVatAndTheUpdateLeavesPresentStockToT
 TEST_F(ProductStoreTest, UsedCodeIsRefusedAlsoWhenTheProductIsDiscontinued) {
     addProduct(dm, "P001", "중단품", 1000, 500, "O");
     ProductStore s(dm);
-    masterentry::MasterEntry entry(dm);
+    masterentry::MasterEntry entry(dm, masterdata::productTable());
     entry.setMode(masterentry::Mode::New);
     ProductRow r;
     r.code = QStringLiteral("P001");

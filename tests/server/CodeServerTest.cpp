@@ -73,7 +73,7 @@ class CodeServerTest : public TwoUsersOnServer {
         s.duplicateMessage = masterdata::duplicateMessage();
         s.duplicate = [&] { return store.codeTaken(code); };
         s.write = [&] { store.insert(row); };
-        masterentry::MasterEntry entry(&dm);
+        masterentry::MasterEntry entry(&dm, masterdata::productGroupTable());
         entry.setMode(masterentry::Mode::New);
         return entry.save(s);
     }
@@ -89,7 +89,7 @@ class CodeServerTest : public TwoUsersOnServer {
             in.entry.nick = in.entry.name = who + QString::number(r);
             int newNo = 0;
             const masterentry::SaveSteps steps = masterdata::customerSaveSteps(store, in, &newNo);
-            masterentry::MasterEntry entry(&dm);
+            masterentry::MasterEntry entry(&dm, masterdata::customerTable());
             entry.setMode(masterentry::Mode::New);
             together.arrive_and_wait();
             const masterentry::Outcome o = entry.save(steps);

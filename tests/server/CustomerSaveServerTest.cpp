@@ -73,7 +73,8 @@ TEST_F(CustomerSaveServerTest, AChangeRunAgainAfterAnotherUsersChangeAsksItsQues
     in.originalCode = QStringLiteral("C1");
     in.daOldNo = 0;
     int newNo = 0;
-    masterentry::MasterEntry entry(&b);
+    masterentry::MasterEntry entry(&b, masterdata::customerTable());
+    ASSERT_TRUE(entry.load(in.no));
     entry.setMode(masterentry::Mode::Editing);
     EXPECT_EQ(entry.save(masterdata::customerSaveSteps(store, in, &newNo)),
               masterentry::Outcome::Saved)

@@ -44,9 +44,7 @@ class Messages : public ui::Handler {
 
 // One user's entry panel on a master table: what it loaded and what the user typed over it.
 struct Panel {
-    Panel(Tdbmdl_f& dm, const data::MasterTable& table) : dm(dm), entry(&dm) {
-        entry.setTable(&table);
-    }
+    Panel(Tdbmdl_f& dm, const data::MasterTable& table) : dm(dm), entry(&dm, table) {}
     Tdbmdl_f& dm;
     masterentry::MasterEntry entry;
 };

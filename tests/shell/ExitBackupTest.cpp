@@ -341,6 +341,42 @@ TEST_F(BackupCopyTest, SetsWithAndWithoutTheProgramFile) {
     EXPECT_EQ(backupset::setFiles(bak, day.addDays(-1)).size(), 2);
 }
 
+// The set's user.ini holds the database password: readable by its owner only. Where the medium
+// keeps group and other bits all the same (FAT, exFAT, a network folder), the set is still
+// made and the backup says so in Korean.
+TEST_F(BackupCopyTest, ASetWhoseUserIniOthersMayReadIsMadeAndSaidSo) {
+    writeFile(QStringLiteral("src/data.idb"), QByteArray("data"));
+    writeFile(QStringLiteral("src/user.ini"), QByteArray("[User]\r\nDbPassword=secret\r\n"));
+    QFile::setPermissions(home() + QStringLiteral("/src/user.ini"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const backupset::Sources src{home() + QStringLiteral("/src/data.idb"),
+                                 home() + QStringLiteral("/src/user.ini")};
+    const QString bak = home() + QStringLiteral("/bak");
+    const QDate day(2026, 3, 5);
+    const struct {
+        const char* what;
+        backupset::ModeOf modeOf;  // none: the medium's own
+        bool warned;
+    } cases[] = {
+        {"a medium that keeps modes", {}, false},
+        {"a medium that ignores them", [](const QString&) { return 0755u; }, true},
+        {"one that leaves others only reading", [](const QString&) { return 0604u; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const backupset::Result r = backupset::copySet(src, bak, day, {}, {}, c.modeOf);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.warning.isEmpty(), !c.warned);
+        if (c.warned) EXPECT_EQ(r.warning, backupset::readableIniWarning());
+        EXPECT_EQ(QFile::permissions(bak + QStringLiteral("/user.ini")),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                      QFileDevice::WriteUser);
+    }
+    EXPECT_TRUE(backupset::readableIniWarning().contains(QStringLiteral("user.ini")));
+    EXPECT_TRUE(backupset::readableIniWarning().contains(QStringLiteral("비밀번호")));
+}
+
 // Both dialogs show the progress window for the copy, step it to its end, keep handling the
 // program's events between pieces, and take it away afterwards.
 TEST_F(ExitTest, BackupShowsItsProgressAndKeepsTheWindowsPainted) {

@@ -688,6 +688,62 @@ TEST_F(SignInTest, FailedApprovalOrRefusalKeepsTheDialogAndTheRow) {
     EXPECT_EQ(scalar(kimRow), QStringLiteral("AYYYY"));
 }
 
+// Another administrator settled the waiting user after this dialog listed him: 승인 and 거부
+// act only on a row still waiting as listed. Nothing is written over his approval, a row he
+// refused is not approved back, the administrator is told in Korean, and the list is read again.
+TEST_F(SignInTest, AnApprovalOrRefusalOfAUserAnotherAdministratorSettledWritesNothing) {
+    signedInAsAdministrator();
+    const QString kimRow = QStringLiteral(
+        "select coalesce(max(da_type || da_deal || da_report || da_edit || da_permission), "
+        "'gone') from damdang where da_code = 'kim'");
+    const struct {
+        const char* what;
+        const char* other;  // the other administrator's work
+        QPushButton* TUserConfirm_f::*button;
+        const char* said;
+        const char* kimAfter;
+    } cases[] = {
+        {"approve an approved user",
+         "update damdang set da_deal = 'N', da_permission = 'Y' where da_code = 'kim'",
+         &TUserConfirm_f::ac_confirmation,
+         "다른 사용자가 사용자 '이름kim'의 승인, 거래장을 바꾸었습니다.", "UNYYY"},
+        {"refuse an approved user", "update damdang set da_permission = 'Y' where da_code = 'kim'",
+         &TUserConfirm_f::ac_refusal, "다른 사용자가 사용자 '이름kim'의 승인을 바꾸었습니다.",
+         "UYYYY"},
+        {"approve a refused user", "delete from damdang where da_code = 'kim'",
+         &TUserConfirm_f::ac_confirmation, "다른 사용자가 사용자 '이름kim'을(를) 삭제하였습니다.",
+         "gone"},
+        {"approve a user whose rights changed",
+         "update damdang set da_report = 'N' where da_code = 'kim'",
+         &TUserConfirm_f::ac_confirmation,
+         "다른 사용자가 사용자 '이름kim'의 보고서출력을 바꾸었습니다.", "UYNYN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({QStringLiteral("delete from damdang where da_code <> 'boss'")});
+        addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"),
+                QStringLiteral("N"));
+        TUserConfirm_f f;
+        f.show();
+        f.selectRow(0);
+        ASSERT_NE(f.no, 0);
+        exec({QString::fromUtf8(c.other)});
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::Yes};  // the refusal's question
+        f.type_admin->click();
+        (f.*c.button)->click();
+        EXPECT_EQ(recorder.last(),
+                  QString::fromUtf8(c.said) +
+                      QStringLiteral("\n처리하지 않았습니다. 목록을 다시 읽었습니다."));
+        EXPECT_EQ(scalar(kimRow), QString::fromUtf8(c.kimAfter));
+        EXPECT_NE(f.result(), int(QDialog::Accepted));
+        // The list as the rows now wait: an approved or deleted user no longer, a changed one
+        // as changed, and nothing chosen.
+        EXPECT_EQ(f.daGrid1TV1->rowCount(), QByteArray(c.kimAfter).endsWith('N') ? 1 : 0);
+        EXPECT_EQ(f.no, 0);
+    }
+}
+
 // The row the grid highlights is the user 승인 approves, however it came to be highlighted: the
 // current row the grid takes with the focus when the dialog opens, or an arrow key.
 TEST_F(SignInTest, TheHighlightedWaitingUserIsTheOneApproved) {

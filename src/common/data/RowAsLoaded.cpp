@@ -13,6 +13,7 @@ namespace {
 
 QString selectList(const MasterTable& t) {
     QStringList cols{t.key, t.nameColumn};
+    if (!t.altNameColumn.isEmpty()) cols << t.altNameColumn;
     for (const MasterColumn& c : t.columns) cols << c.column;
     return cols.join(QStringLiteral(", "));
 }
@@ -48,6 +49,7 @@ RowAsLoaded fromRow(const db::Row& r, const MasterTable& t) {
     RowAsLoaded l;
     l.no = int(r.integer(t.key));
     l.name = r.text(t.nameColumn).trimmed();
+    if (l.name.isEmpty() && !t.altNameColumn.isEmpty()) l.name = r.text(t.altNameColumn).trimmed();
     l.values.reserve(t.columns.size());
     for (const MasterColumn& c : t.columns) l.values << canonical(r.value(c.column));
     return l;
@@ -55,6 +57,32 @@ RowAsLoaded fromRow(const db::Row& r, const MasterTable& t) {
 
 QString quoted(const MasterTable& t, const QString& name) {
     return t.noun + QStringLiteral(" '") + name + QStringLiteral("'");
+}
+
+// What a refused claim left undone, after the refusal's first line.
+QString changedTail(Work work) {
+    switch (work) {
+        case Work::Save:
+            break;
+        case Work::Delete:
+            return QStringLiteral(
+                "삭제하지 않았습니다. 바뀐 내용을 확인하신 후 다시 삭제하십시오.");
+        case Work::Approval:
+            return QStringLiteral("처리하지 않았습니다. 목록을 다시 읽었습니다.");
+    }
+    return QStringLiteral("입력하신 내용은 저장하지 않았고 화면에 그대로 있습니다.");
+}
+
+QString deletedTail(Work work) {
+    switch (work) {
+        case Work::Save:
+            break;
+        case Work::Delete:
+            return QStringLiteral("목록에서 지웠습니다.");
+        case Work::Approval:
+            return QStringLiteral("처리하지 않았습니다. 목록을 다시 읽었습니다.");
+    }
+    return QStringLiteral("입력하신 내용은 저장하지 않았습니다.");
 }
 
 }  // namespace
@@ -87,11 +115,13 @@ std::map<int, RowAsLoaded> readAllAsLoaded(db::Transaction& tr, const MasterTabl
     return all;
 }
 
-StaleRecord::StaleRecord(const QString& message, bool deleted)
-    : std::runtime_error(message.toStdString()), message_(message), deleted_(deleted) {}
+StaleRecord::StaleRecord(const QString& message, bool deleted, int no)
+    : std::runtime_error(message.toStdString()), message_(message), deleted_(deleted), no_(no) {}
 
-void claimAsLoaded(Tdbmdl_f& dm, const MasterTable& t, const RowAsLoaded& loaded) {
-    if (loaded.no == 0) throw StaleRecord(deletedMessage(t, loaded.name), true);
+void claimAsLoaded(Tdbmdl_f& dm, const MasterTable& t, const RowAsLoaded& loaded, Work work) {
+    // Nothing was read when the form was filled (a read that failed): what the record held then
+    // is unknown, and nobody is known to have deleted it.
+    if (loaded.no == 0) throw StaleRecord(notLoadedMessage(t, work), false);
     // A select with lock takes the row as an update would, without the triggers of an update.
     // In the write transaction (read committed) it returns the row as last committed, which the
     // lock now holds still until this save ends.
@@ -100,30 +130,42 @@ void claimAsLoaded(Tdbmdl_f& dm, const MasterTable& t, const RowAsLoaded& loaded
                      QStringLiteral("select %1 from %2 where %3 = :no with lock")
                          .arg(selectList(t), t.table, t.key),
                      {{QStringLiteral("no"), loaded.no}});
-    if (!r) throw StaleRecord(deletedMessage(t, loaded.name), true);
+    if (!r) throw StaleRecord(deletedMessage(t, loaded.name, work), true, loaded.no);
     const RowAsLoaded now = fromRow(*r, t);
     QStringList changed;
     for (int i = 0; i < t.columns.size() && i < loaded.values.size(); ++i)
         if (now.values[i] != loaded.values[i]) changed << t.columns[i].label;
-    if (!changed.isEmpty()) throw StaleRecord(changedMessage(t, loaded.name, changed), false);
+    if (!changed.isEmpty())
+        throw StaleRecord(changedMessage(t, loaded.name, changed, work), false, loaded.no);
 }
 
-QString changedMessage(const MasterTable& t, const QString& name, const QStringList& labels) {
+QString changedMessage(const MasterTable& t, const QString& name, const QStringList& labels,
+                       Work work) {
     const QString fields = labels.join(QStringLiteral(", "));
-    return QStringLiteral("다른 사용자가 ") + quoted(t, name) + QStringLiteral("의 ") + fields +
+    const QString who = name.isEmpty() ? QStringLiteral("이 ") + t.noun : quoted(t, name);
+    return QStringLiteral("다른 사용자가 ") + who + QStringLiteral("의 ") + fields +
            text::particle(labels.isEmpty() ? fields : labels.back(), text::Particle::Object) +
-           QStringLiteral(
-               " 바꾸었습니다.\n입력하신 내용은 저장하지 않았고 화면에 그대로 있습니다.");
+           QStringLiteral(" 바꾸었습니다.\n") + changedTail(work);
 }
 
-QString deletedMessage(const MasterTable& t, const QString& name) {
+QString deletedMessage(const MasterTable& t, const QString& name, Work work) {
     if (name.isEmpty())
         return QStringLiteral("다른 사용자가 이 ") +
                text::withParticle(t.noun, text::Particle::Object) +
-               QStringLiteral(" 삭제하였습니다.\n입력하신 내용은 저장하지 않았습니다.");
+               QStringLiteral(" 삭제하였습니다.\n") + deletedTail(work);
     return QStringLiteral("다른 사용자가 ") + quoted(t, name) +
            text::particle(t.noun + name, text::Particle::Object) +
-           QStringLiteral(" 삭제하였습니다.\n입력하신 내용은 저장하지 않았습니다.");
+           QStringLiteral(" 삭제하였습니다.\n") + deletedTail(work);
+}
+
+QString notLoadedMessage(const MasterTable& t, Work work) {
+    const QString undone = work == Work::Save     ? QStringLiteral("저장하지 않았습니다")
+                           : work == Work::Delete ? QStringLiteral("삭제하지 않았습니다")
+                                                  : QStringLiteral("처리하지 않았습니다");
+    return QStringLiteral("이 ") + text::withParticle(t.noun, text::Particle::Object) +
+           QStringLiteral(" 불러오지 못해 ") + undone + u'.' +
+           (work == Work::Save ? QStringLiteral("\n입력하신 내용은 화면에 그대로 있습니다.")
+                               : QString());
 }
 
 QString reloadQuestion(const QString& message) {

@@ -39,6 +39,9 @@ struct MasterColumn {
 struct MasterTable {
     QString table, key, noun, nameColumn;
     QList<MasterColumn> columns;
+    // The column that names a record whose name column is empty (an employee's 아이디); none:
+    // such a record is "this" record.
+    QString altNameColumn = QString();
     // The same table with only the given columns compared (a window that writes fewer).
     MasterTable only(const QStringList& columns) const;
 };
@@ -58,26 +61,37 @@ std::optional<RowAsLoaded> readAsLoaded(db::Transaction& tr, const MasterTable& 
 std::map<int, RowAsLoaded> readAllAsLoaded(db::Transaction& tr, const MasterTable& t,
                                            const QString& where = QString());
 
-// Thrown inside a save's action when the record is no longer as it was loaded.
+// Thrown inside a save's action when the record is no longer as it was loaded, or was never
+// loaded (a read that failed): deleted() only when another user deleted it.
 class StaleRecord : public std::runtime_error {
   public:
-    StaleRecord(const QString& message, bool deleted);
+    StaleRecord(const QString& message, bool deleted, int no = 0);
     const QString& message() const { return message_; }
     bool deleted() const { return deleted_; }
+    int no() const { return no_; }  // the record; 0 when none was loaded
 
   private:
     QString message_;
     bool deleted_;
+    int no_;
 };
 
+// What the claim was taken for: the end of a refusal says what was not done.
+enum class Work { Save, Delete, Approval };
+
 // Inside a write of dm: takes the lock of the loaded record and throws StaleRecord unless every
-// compared column still holds what was loaded.
-void claimAsLoaded(Tdbmdl_f& dm, const MasterTable& t, const RowAsLoaded& loaded);
+// compared column still holds what was loaded. A record never loaded (loaded.no 0) is refused
+// as not read, never as deleted by another user.
+void claimAsLoaded(Tdbmdl_f& dm, const MasterTable& t, const RowAsLoaded& loaded,
+                   Work work = Work::Save);
 
 // "다른 사용자가 거래처 '김&이 유통'의 대표자명을 바꾸었습니다. ..."
-QString changedMessage(const MasterTable& t, const QString& name, const QStringList& labels);
+QString changedMessage(const MasterTable& t, const QString& name, const QStringList& labels,
+                       Work work = Work::Save);
 // "다른 사용자가 거래처 '김&이 유통'을 삭제하였습니다. ..."
-QString deletedMessage(const MasterTable& t, const QString& name);
+QString deletedMessage(const MasterTable& t, const QString& name, Work work = Work::Save);
+// "이 거래처를 불러오지 못했습니다. ..."
+QString notLoadedMessage(const MasterTable& t, Work work = Work::Save);
 // The refusal of a changed record with the offer to show it as now stored.
 QString reloadQuestion(const QString& message);
 

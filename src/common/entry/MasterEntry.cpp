@@ -114,7 +114,7 @@ Outcome MasterEntry::save(const SaveSteps& steps) {
     bool duplicate = false;
     // An edit claims its record as loaded; what it wrote is then the record as loaded for the
     // next edit, read in the same transaction so that no later change of another user slips in.
-    const bool claim = mode_ == Mode::Editing && table_;
+    const bool claim = mode_ == Mode::Editing;
     std::optional<data::RowAsLoaded> written;
     try {
         // A lock conflict with another user's save runs the whole save again: the check then
@@ -157,9 +157,34 @@ Outcome MasterEntry::save(const SaveSteps& steps) {
     return Outcome::Saved;
 }
 
+Outcome MasterEntry::remove(const std::function<void()>& write) {
+    message_.clear();
+    gone_ = false;
+    try {
+        dm_->retryingWrite([&] {
+            data::claimAsLoaded(*dm_, *table_, loaded_, data::Work::Delete);
+            write();
+        });
+    } catch (const data::StaleRecord& s) {
+        gone_ = s.deleted();
+        if (gone_) forget();
+        return refuse(Outcome::Changed, s.message());
+    } catch (const Refusal& r) {
+        message_ = r.message();
+        if (!r.message().isEmpty()) ui::information(r.message());
+        return Outcome::Refused;
+    } catch (const db::DbError& e) {
+        return refuse(Outcome::Failed, QStringLiteral("삭제하지 못했습니다.\n%1").arg(e.userText()),
+                      true, e.details());
+    } catch (const std::exception& e) {
+        return refuse(Outcome::Failed, db::userText(QStringLiteral("삭제하지 못했습니다."), e),
+                      true, db::details(e));
+    }
+    return Outcome::Saved;
+}
+
 bool MasterEntry::load(int no) {
     loaded_ = data::RowAsLoaded();
-    if (!table_) return true;
     std::optional<data::RowAsLoaded> now = data::readAsLoaded(*dm_->List_Transaction1, *table_, no);
     if (!now) return false;
     loaded_ = std::move(*now);

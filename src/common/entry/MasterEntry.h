@@ -7,7 +7,8 @@
 // a record another user changed or deleted meanwhile is refused, never run again. A code the
 // database's unique key refuses is the duplicate message, as the check's would be. A refused or
 // failed save writes nothing, says why in Korean, and leaves the mode and every typed value as they
-// were. The controller knows no widget; the window applies the button states.
+// were. A delete claims the record as loaded the same way before it deletes. The controller knows
+// no widget; the window applies the button states.
 
 #include <QObject>
 #include <QString>
@@ -97,18 +98,19 @@ enum class Outcome {
 
 class MasterEntry {
   public:
-    explicit MasterEntry(Tdbmdl_f* dm) : dm_(dm) {}
+    // The master table whose rows the panel edits: an edit or a delete then runs only while the
+    // columns the panel writes stand as they were loaded (see RowAsLoaded.h). Every panel has
+    // one: a panel without it would put back another user's change unsaid.
+    MasterEntry(Tdbmdl_f* dm, const data::MasterTable& table) : dm_(dm), table_(&table) {}
 
     Mode mode() const { return mode_; }
     void setMode(Mode m) { mode_ = m; }
     Buttons buttons() const { return masterentry::buttons(mode_); }
     bool entering() const { return mode_ == Mode::New || mode_ == Mode::Editing; }
 
-    // The master table whose rows the panel edits: an edit is then saved only while the
-    // columns it writes stand as they were loaded (see RowAsLoaded.h).
-    void setTable(const data::MasterTable* table) { table_ = table; }
+    const data::MasterTable& table() const { return *table_; }
     // Reads record `no`'s written columns as stored, before the form shows it; false when it is
-    // not stored. True without reading when the panel has no table.
+    // not stored.
     bool load(int no);
     void forget() { loaded_ = data::RowAsLoaded(); }
     const data::RowAsLoaded& loaded() const { return loaded_; }
@@ -116,16 +118,25 @@ class MasterEntry {
     // Runs the save in the order above. On Saved the mode becomes Idle; on every other
     // outcome it stays. The message of a refusal has been shown when it returns.
     Outcome save(const SaveSteps& steps);
-    // What the last refused or failed save said.
+    // Deletes the loaded record: in one write (run again whole on another user's lock), the
+    // claim of the record as loaded, then `write`, which may throw Refusal. Saved when the
+    // write ran; Changed when another user changed the record (nothing deleted) or deleted it
+    // (`loaded()` is then forgotten); Refused or Failed otherwise. Every outcome but Saved has
+    // been told when it returns. The mode stays as it was.
+    Outcome remove(const std::function<void()>& write);
+    // What the last refused or failed save or delete said.
     const QString& message() const { return message_; }
+    // True when the last Changed outcome was another user's delete.
+    bool goneMeanwhile() const { return gone_; }
 
   private:
     Outcome refuse(Outcome o, const QString& message, bool error = false,
                    const QString& details = QString());
     Tdbmdl_f* dm_;
+    const data::MasterTable* table_;
     Mode mode_ = Mode::Idle;
     QString message_;
-    const data::MasterTable* table_ = nullptr;
+    bool gone_ = false;
     data::RowAsLoaded loaded_;
 };
 

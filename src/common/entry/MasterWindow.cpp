@@ -18,7 +18,8 @@
 
 namespace masterentry {
 
-MasterWindow::MasterWindow(QWidget* parent) : QDialog(parent), entry_(dbmdl_f) {}
+MasterWindow::MasterWindow(QWidget* parent, const data::MasterTable& table)
+    : QDialog(parent), entry_(dbmdl_f, table) {}
 
 bool MasterWindow::unsaved() const {
     return entry_.entering() && typed_.differs(panelControls());
@@ -291,13 +292,26 @@ bool MasterWindow::moveInOut(const QString& state, const QString& toOut, const Q
 void MasterWindow::deleteShown(const QString& nounWithParticle,
                                const std::function<void()>& remove) {
     if (!confirmDelete(shownName_, nounWithParticle)) return;
-    try {
-        remove();
-    } catch (const std::exception& e) {
-        ui::error(db::userText(e), db::details(e));
-        return;
+    removeShown(remove);
+}
+
+bool MasterWindow::removeShown(const std::function<void()>& write) {
+    if (no == 0) return false;
+    switch (entry_.remove(write)) {
+        case Outcome::Saved:
+            removeShownRow();
+            return true;
+        case Outcome::Changed:
+            if (entry_.goneMeanwhile()) {
+                removeShownRow();
+                return true;
+            }
+            // Changed, or never read: the record as now stored, for the user to judge again.
+            reloadShown();
+            return false;
+        default:
+            return false;
     }
-    removeShownRow();
 }
 
 void MasterWindow::removeShownRow() {

@@ -70,8 +70,20 @@ class MasterWindow : public QDialog {
     // The list as printed.
     print::PrintedDocument listDocument() const;
 
+    // Deletes the shown record through the compare a save runs (MasterEntry::remove): `write`
+    // deletes it. Done, its row goes and the panel empties; another user's change shows the
+    // record as now stored and deletes nothing; another user's delete takes the row away. Every
+    // refusal and failure has been told. True when the record is no longer stored. The
+    // delete-choice dialogs run their choice through it.
+    bool removeShown(const std::function<void()>& write);
+    using Remover = std::function<bool(const std::function<void()>& write)>;
+    Remover remover() {
+        return [this](const std::function<void()>& write) { return removeShown(write); };
+    }
+
   protected:
-    explicit MasterWindow(QWidget* parent);
+    // table: the master table the window writes; an edit or a delete runs only as it was loaded.
+    MasterWindow(QWidget* parent, const data::MasterTable& table);
 
     // The steps each window fills in.
     virtual QList<QWidget*> panelControls() const = 0;
@@ -115,8 +127,6 @@ class MasterWindow : public QDialog {
     void showRecord(int record);
     // The panel's record read again as stored, read-only, the typing dropped.
     void reloadShown();
-    // The master table the window writes: an edit is saved only as it was loaded.
-    void setAsLoaded(const data::MasterTable& table) { entry_.setTable(&table); }
     // Empties the panel: no record, idle.
     void clearPanel();
     // The row the user clicked becomes current, the panel following it.
@@ -157,7 +167,7 @@ class MasterWindow : public QDialog {
     // After a save: the saved record stays shown, its row current when the list shows it.
     void showSaved();
     // The delete's last steps: the question naming the shown record (nounWithParticle: "품목을"),
-    // `remove`, and the record's row taken away. A remove that fails has said why; the row stays.
+    // then removeShown(remove).
     void deleteShown(const QString& nounWithParticle, const std::function<void()>& remove);
     // The delete's first steps: the user's right (said as an error or as information), the
     // row moved to just before settled, a record shown. False when there is nothing to delete.

@@ -164,6 +164,7 @@ Outcome backup(const backupset::Sources& src, const QString& folder, const QDate
     o.message = r.ok ? QStringLiteral("백업완료... 정상적으로 백업되었습니다.\n%1")
                            .arg(QDir::toNativeSeparators(folder))
                      : r.message;
+    if (r.ok && !r.warning.isEmpty()) o.message += QStringLiteral("\n\n") + r.warning;
     return o;
 }
 

@@ -1,5 +1,7 @@
 #include "shell/datatools/BackupSet.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -110,8 +112,25 @@ class MadeFiles {
 
 }  // namespace
 
+QString readableIniWarning() {
+    return QStringLiteral(
+        "백업 위치가 파일 권한을 지키지 않는 저장 장치(FAT, exFAT, 네트워크 폴더 등)여서, 백업한 "
+        "설정 파일(user.ini)에 들어 있는 데이터베이스 비밀번호를 다른 사용자도 읽을 수 "
+        "있습니다.\n백업 위치를 다른 사람이 볼 수 없는 곳에 두십시오.");
+}
+
+namespace {
+
+unsigned storedMode(const QString& file) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) return 0777;
+    return unsigned(st.st_mode & 07777);
+}
+
+}  // namespace
+
 Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step,
-               const Stop& stop) {
+               const Stop& stop, const ModeOf& modeOf) {
     Result r;
     const QStringList targets = names(day);
     const QStringList sources = {src.dataFile, src.iniFile};
@@ -136,16 +155,19 @@ Result copySet(const Sources& src, const QString& folder, const QDate& day, cons
             }
             made.add(tmp);
             // The copy is read back and must hold exactly the bytes read from its source.
-            // The settings file holds the database password: the set's copy is readable by its
-            // owner only, whatever the mode of the file it was copied from.
-            const bool secret = sources[i] == src.iniFile;
-            if (os::copyChecked(sources[i], tmp, piece) != os::CheckedCopy::Done ||
-                (secret &&
-                 !QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
+            if (os::copyChecked(sources[i], tmp, piece) != os::CheckedCopy::Done) {
                 r.message =
                     QStringLiteral("%1 %2에 복사하지 못했습니다.")
                         .arg(text::withParticle(sources[i], text::Particle::Object), folder);
                 return r;
+            }
+            // The settings file holds the database password: the set's copy is readable by its
+            // owner only, whatever the mode of the file it was copied from. A medium that keeps
+            // no modes refuses or ignores the change: the set is still made, and the user told.
+            if (sources[i] == src.iniFile) {
+                QFile::setPermissions(tmp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                if ((modeOf ? modeOf(tmp) : storedMode(tmp)) & 077)
+                    r.warning = readableIniWarning();
             }
         }
     } catch (const Stopped&) {

@@ -53,7 +53,15 @@ struct Result {
     bool ok = false;
     bool cancelled = false;  // stopped by the user; nothing of it was left behind
     QString message;         // Korean, why it failed
+    // Korean, for a set that was made: what the user must know about it (a medium that keeps
+    // no file modes leaves the set's user.ini, which holds the password, readable to others).
+    QString warning;
 };
+
+// The mode bits a file holds on its medium; a test stands in for a medium that ignores modes.
+using ModeOf = std::function<unsigned(const QString& file)>;
+// The warning of a set whose user.ini others may read.
+QString readableIniWarning();
 
 // Called after each piece copied or checked, for the progress window.
 using Step = std::function<void()>;
@@ -68,8 +76,10 @@ int copySteps(const Sources& src);
 // made and checked; a program file an older set left in the folder goes with the set it
 // belonged to. A stop, or an exception thrown by step, removes the new files made so far and
 // leaves the folder as it was (the exception then goes on to the caller).
+// The set's user.ini is narrowed to its owner (0600); where the medium keeps group or other
+// bits all the same (FAT, exFAT, SMB), the set is made and Result::warning says so.
 Result copySet(const Sources& src, const QString& folder, const QDate& day, const Step& step = {},
-               const Stop& stop = {});
+               const Stop& stop = {}, const ModeOf& modeOf = {});
 
 // copySet of the running installation's files with the progress window over the main window;
 // the events other than the user's input are handled between pieces.

@@ -55,7 +55,8 @@ void Tback_f::ac_backExecute() {
         dbmdl_f ? backupset::backupConnected(dbmdl_f, folder->folder(), QDate::currentDate())
                 : backupset::copyCurrentSet(folder->folder(), QDate::currentDate());
     if (r.ok)
-        ui::information(QStringLiteral("백업완료... 정상적으로 백업 되었습니다."));
+        ui::information(QStringLiteral("백업완료... 정상적으로 백업 되었습니다.") +
+                        (r.warning.isEmpty() ? QString() : QStringLiteral("\n\n") + r.warning));
     else
         ui::information(QStringLiteral("백업실패...\n") + r.message);
 }

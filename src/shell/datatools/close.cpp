@@ -205,6 +205,8 @@ void Tclose_f::btn_bakClick() {
                     db::details(e));
             }
         }
+    } else if (!r.warning.isEmpty()) {
+        ui::information(QStringLiteral("백업완료... 정상적으로 백업 되었습니다.\n\n") + r.warning);
     }
     endProgram();
 }

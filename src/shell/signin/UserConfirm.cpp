@@ -77,8 +77,42 @@ QStringList beyond(const Rights& wanted, const Rights& granter) {
     return out;
 }
 
-void approve(Tdbmdl_f* dm, int daNo, const Rights& r) {
-    dm->write([&] {
+namespace {
+const QString kWaiting =
+    QStringLiteral("(da_inout = 'I') and (da_permission = 'N') and (da_belong = 'H')");
+}
+
+const data::MasterTable& waitingTable() {
+    static const data::MasterTable t{
+        QStringLiteral("damdang"),
+        QStringLiteral("da_no"),
+        QStringLiteral("사용자"),
+        QStringLiteral("da_name"),
+        {{QStringLiteral("da_permission"), QStringLiteral("승인")},
+         {QStringLiteral("da_inout"), QStringLiteral("재직")},
+         {QStringLiteral("da_belong"), QStringLiteral("소속")},
+         {QStringLiteral("da_code"), QStringLiteral("아이디")},
+         {QStringLiteral("da_name"), QStringLiteral("사원명")},
+         {QStringLiteral("da_type"), QStringLiteral("프로그램권한")},
+         {QStringLiteral("da_deal"), QStringLiteral("거래장")},
+         {QStringLiteral("da_acount"), QStringLiteral("금전출납장")},
+         {QStringLiteral("da_report"), QStringLiteral("보고서출력")},
+         {QStringLiteral("da_estimate"), QStringLiteral("견적서")},
+         {QStringLiteral("da_management"), QStringLiteral("발주서")},
+         {QStringLiteral("da_edit"), QStringLiteral("데이터수정/삭제")},
+         {QStringLiteral("da_ins"), QStringLiteral("데이터입력")},
+         {QStringLiteral("da_view"), QStringLiteral("거래장보기")}},
+        QStringLiteral("da_code")};
+    return t;
+}
+
+std::map<int, data::RowAsLoaded> readWaiting(Tdbmdl_f* dm) {
+    return data::readAllAsLoaded(*dm->List_Transaction1, waitingTable(), kWaiting);
+}
+
+void approve(Tdbmdl_f* dm, const data::RowAsLoaded& listed, const Rights& r) {
+    dm->retryingWrite([&] {
+        data::claimAsLoaded(*dm, waitingTable(), listed, data::Work::Approval);
         db::Query* q = dm->Edt_Query1;
         q->close();
         q->clearSql();
@@ -99,19 +133,20 @@ void approve(Tdbmdl_f* dm, int daNo, const Rights& r) {
         q->bind(QStringLiteral("dains"), r.ins);
         q->bind(QStringLiteral("daview"), r.view);
         q->bind(QStringLiteral("dapermission"), QStringLiteral("Y"));
-        q->bind(QStringLiteral("no"), daNo);
+        q->bind(QStringLiteral("no"), listed.no);
         q->execSql();
     });
 }
 
-void refuse(Tdbmdl_f* dm, int daNo) {
-    dm->write([&] {
+void refuse(Tdbmdl_f* dm, const data::RowAsLoaded& listed) {
+    dm->retryingWrite([&] {
+        data::claimAsLoaded(*dm, waitingTable(), listed, data::Work::Approval);
         db::Query* q = dm->Del_Query1;
         q->close();
         q->clearSql();
         q->addSql(QStringLiteral("delete from damdang"));
         q->addSql(QStringLiteral("where da_no = :no"));
-        q->bind(QStringLiteral("no"), daNo);
+        q->bind(QStringLiteral("no"), listed.no);
         q->execSql();
     });
 }
@@ -228,6 +263,11 @@ TUserConfirm_f::~TUserConfirm_f() {
 
 void TUserConfirm_f::OpenPendingUsers() {
     daGrid1TV1->setRowCount(0);
+    no = 0;
+    da_SelLine = -1;
+    // The rows as stored, read before the list shows them: an approval or a refusal acts only
+    // on a row that still stands so.
+    listed_ = useradmin::readWaiting(dbmdl_f);
     db::Query* q = dbmdl_f->Calc_Query2;
     q->close();
     q->clearSql();
@@ -376,18 +416,39 @@ void TUserConfirm_f::ac_confirmationExecute() {
             over.join(QStringLiteral(", ")));
         return;
     }
-    try {
-        useradmin::approve(dbmdl_f, no, wanted);
-    } catch (const std::exception& e) {
-        // Rolled back: the user still waits, and the administrator may try again from here.
-        ui::error(
-            db::userText(QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오."),
-                         e),
-            db::details(e));
+    const data::RowAsLoaded listed = listedRow();
+    if (!act([&] { useradmin::approve(dbmdl_f, listed, wanted); },
+             QStringLiteral("사용 승인을 저장하지 못했습니다. 다시 한번 승인하십시오.")))
         return;
-    }
     ui::information(QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다."));
     accept();
+}
+
+data::RowAsLoaded TUserConfirm_f::listedRow() const {
+    const auto it = listed_.find(no);
+    return it == listed_.end() ? data::RowAsLoaded() : it->second;
+}
+
+bool TUserConfirm_f::act(const std::function<void()>& write, const QString& failText) {
+    try {
+        write();
+    } catch (const data::StaleRecord& s) {
+        // Another administrator approved, refused or changed the row since the list was read:
+        // nothing written; the list shows the rows as they now wait.
+        ui::information(s.message());
+        try {
+            OpenPendingUsers();
+        } catch (const std::exception& e) {
+            ui::error(db::userText(QStringLiteral("승인 대기 목록을 읽지 못했습니다."), e),
+                      db::details(e));
+        }
+        return false;
+    } catch (const std::exception& e) {
+        // Rolled back: the user still waits, and the administrator may try again from here.
+        ui::error(db::userText(failText, e), db::details(e));
+        return false;
+    }
+    return true;
 }
 
 void TUserConfirm_f::ac_refusalExecute() {
@@ -398,16 +459,10 @@ void TUserConfirm_f::ac_refusalExecute() {
     // A refusal deletes the waiting user's row: the right to delete.
     if (!mayApprove(QStringLiteral("삭제 권한이 없습니다."))) return;
     if (ui::confirm(QStringLiteral("정말로 해당 사용자의 사용 요청을 거부 하시겠습니까?"))) {
-        try {
-            useradmin::refuse(dbmdl_f, no);
-        } catch (const std::exception& e) {
-            // Rolled back: the request stays, and the administrator may try again from here.
-            ui::error(
-                db::userText(
-                    QStringLiteral("사용 거부를 저장하지 못했습니다. 다시 한번 거부하십시오."), e),
-                db::details(e));
+        const data::RowAsLoaded listed = listedRow();
+        if (!act([&] { useradmin::refuse(dbmdl_f, listed); },
+                 QStringLiteral("사용 거부를 저장하지 못했습니다. 다시 한번 거부하십시오.")))
             return;
-        }
     }
     accept();
 }

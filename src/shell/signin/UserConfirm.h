@@ -1,12 +1,18 @@
 #pragma once
 // The approval of users awaiting it: an administrator gives one of them a user type and eight
-// rights, or refuses him (his row goes).
+// rights, or refuses him (his row goes). Either acts only on a row still waiting as the list
+// read it: another administrator's approval, refusal or change of it meanwhile is told in Korean
+// and the list read again, never overwritten.
 
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <optional>
+
+#include "common/data/RowAsLoaded.h"
 
 class QAction;
 class QPushButton;
@@ -29,10 +35,18 @@ std::optional<Rights> rightsOf(Tdbmdl_f* dm, int daNo);
 // ("최고 관리자", "거래장", ..., "거래장보기 모두"); empty when granter may give them all.
 QStringList beyond(const Rights& wanted, const Rights& granter);
 
-// Approves the user da_no with the rights; rolls back and rethrows on failure.
-void approve(Tdbmdl_f* dm, int daNo, const Rights& r);
-// Deletes the waiting user's row; rolls back and rethrows on failure.
-void refuse(Tdbmdl_f* dm, int daNo);
+// The waiting users' table as the approval writes it: the waiting state and what the list and
+// the rights show.
+const data::MasterTable& waitingTable();
+// The waiting users' rows as stored, by da_no, read before the list.
+std::map<int, data::RowAsLoaded> readWaiting(Tdbmdl_f* dm);
+
+// Approves the user of the listed row with the rights, in one write, only while the row stands
+// as listed (data::claimAsLoaded); throws data::StaleRecord otherwise, nothing written. Rolls
+// back and rethrows on failure.
+void approve(Tdbmdl_f* dm, const data::RowAsLoaded& listed, const Rights& r);
+// Deletes the waiting user's row, on the same terms.
+void refuse(Tdbmdl_f* dm, const data::RowAsLoaded& listed);
 
 }  // namespace useradmin
 
@@ -70,6 +84,12 @@ class TUserConfirm_f : public QDialog {
     useradmin::Rights chosenRights() const;
     // Refuses, in the user's words, an approval or a refusal the signed-in user may not make.
     bool mayApprove(const QString& noRightText);
+    // The listed row of user `no` as the list read it (no = 0 when not read).
+    data::RowAsLoaded listedRow() const;
+    // Runs the approval's or the refusal's write; false when it was refused or failed, which has
+    // been told (failed: failText), the list read again after another administrator's change.
+    bool act(const std::function<void()>& write, const QString& failText);
+    std::map<int, data::RowAsLoaded> listed_;
 };
 
 extern TUserConfirm_f* UserConfirm_f;
