@@ -13,6 +13,7 @@
 
 #include "platform/ui/DateBox.h"
 #include "platform/ui/DateEdit.h"
+#include "support/FocusTakingBoxes.h"
 #include "support/TestData.h"
 
 namespace {
@@ -160,6 +161,38 @@ TEST_F(DateTypingTest, TheOptionalDateBoxReadsTheSameAndMayBeEmptied) {
             type(b, t, leave);
             expectAfter(b, t, leave);
         }
+}
+
+// A real message box takes the focus from the box it speaks of: a date refused is still said
+// once, whichever way the typing ended, and the box shows its old date.
+TEST_F(DateTypingTest, ARefusedDateIsSaidOnceThoughTheMessageTakesTheFocus) {
+    auto* edit = new ui::DateEdit(window.get());
+    auto* box = new ui::DateBox(window.get());
+    layout->addWidget(edit);
+    place(box);
+    const Box boxes[] = {
+        {edit, [edit] { return edit->findChild<QLineEdit*>()->text(); },
+         [edit] { return edit->date().toString(QStringLiteral("yyyy-MM-dd")); },
+         [edit] { edit->findChild<QLineEdit*>()->selectAll(); }},
+        {box->lineEdit(), [box] { return box->lineEdit()->text(); }, [box] { return box->text(); },
+         [box] { box->lineEdit()->selectAll(); }},
+    };
+    testsupport::FocusTakingRecorder real;
+    const ui::ScopedHandler handler(&real);
+    for (const Box& b : boxes)
+        for (const char* keys : {"20260230", "2026-13-01"})
+            for (Leave leave : {Leave::Away, Leave::Enter, Leave::Tab}) {
+                SCOPED_TRACE(std::string(b.widget == edit ? "edit " : "box ") + keys +
+                             leaveName(leave));
+                edit->setDate(kOld);
+                box->setDate(kOld);
+                real.messages.clear();
+                type(b, {keys, "2024-05-02", ""}, leave);
+                ASSERT_EQ(real.messages.size(), 1);
+                EXPECT_TRUE(real.last().startsWith(QStringLiteral("날짜가 올바르지 않습니다")));
+                EXPECT_EQ(b.shown(), QStringLiteral("2024-05-02"));
+                EXPECT_EQ(b.value(), QStringLiteral("2024-05-02"));
+            }
 }
 
 }  // namespace
