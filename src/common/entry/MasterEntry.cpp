@@ -242,7 +242,7 @@ void ListBinding::settle() {
     // A new entry, or an edit of a record the list hides, has no row to follow.
     const bool keep = current < 0 && entry_.entering();
     if (moved && !keep) {
-        if (!ui::mayDiscard(panel_.unsaved())) {
+        if (!ui::mayDiscard(panel_.unsaved(), ui::Leaving::Move)) {
             if (const int own = panelRow(); own >= 0)
                 grid_->focusRecord(own);
             else
@@ -279,7 +279,7 @@ bool ListBinding::mayReplace(const std::function<bool(int key)>& listed) {
     const int key = panel_.key();
     if (key == 0 || entry_.mode() != Mode::Editing || listed(key)) return true;
     settling_ = true;
-    const bool drop = ui::mayDiscard(panel_.unsaved());
+    const bool drop = ui::mayDiscard(panel_.unsaved(), ui::Leaving::Search);
     settling_ = false;
     if (drop) panel_.clear();
     return drop;
@@ -297,7 +297,8 @@ int ListBinding::listRead() {
         // The record the panel holds is not listed: nothing may act on it unseen, but an edit
         // of it goes only when the user says so.
         settling_ = true;
-        const bool drop = !entry_.entering() || ui::mayDiscard(panel_.unsaved());
+        const bool drop =
+            !entry_.entering() || ui::mayDiscard(panel_.unsaved(), ui::Leaving::Search);
         settling_ = false;
         if (drop) panel_.clear();
     }
