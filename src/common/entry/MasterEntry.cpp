@@ -289,6 +289,10 @@ int ListBinding::listRead() {
     const int own = panelRow();
     if (own >= 0) {
         focus(own);
+        // A record shown read-only is shown again as the list now holds it: the bulk edit, an
+        // import or another user may have changed it, and the row and the panel never show
+        // two versions of one record. Typed work stays as typed.
+        if (!entry_.entering()) panel_.show(own);
         return own;
     }
     leave();
