@@ -60,6 +60,23 @@ int count(const print::PrintedPage& p, DrawOp::Kind kind) {
     return n;
 }
 
+// The first rule of a copy that runs through the inside of a box, or nullptr.
+const invoices::FormRule* crossingRule(const invoices::InvoiceFormDrawing& d, const QRectF& box,
+                                       int copy) {
+    for (const invoices::FormRule& r : d.rules) {
+        if (r.copy != copy) continue;
+        const QLineF l = r.mm;
+        const bool runs =
+            l.y1() == l.y2()
+                ? (l.y1() > box.top() && l.y1() < box.bottom() &&
+                   std::max(l.x1(), l.x2()) > box.left() && std::min(l.x1(), l.x2()) < box.right())
+                : (l.x1() > box.left() && l.x1() < box.right() &&
+                   std::max(l.y1(), l.y2()) > box.top() && std::min(l.y1(), l.y2()) < box.bottom());
+        if (runs) return &r;
+    }
+    return nullptr;
+}
+
 // The rules and texts of one copy, in the order they are drawn.
 template <class T>
 QList<T> ofCopy(const QList<T>& all, int copy) {
@@ -139,20 +156,7 @@ TEST(InvoicePrintDrawing, NoRuleRunsThroughADataCellOrAFixedText) {
         SCOPED_TRACE(nameOf(kind));
         const invoices::InvoiceFormDrawing& d = invoices::invoiceFormDrawing(kind);
         auto crossed = [&](const QRectF& box, int copy) {
-            const QRectF inner = box.adjusted(0.05, 0.05, -0.05, -0.05);
-            for (const invoices::FormRule& r : d.rules) {
-                if (r.copy != copy) continue;
-                const QLineF l = r.mm;
-                const bool runs = l.y1() == l.y2()
-                                      ? (l.y1() > inner.top() && l.y1() < inner.bottom() &&
-                                         std::max(l.x1(), l.x2()) > inner.left() &&
-                                         std::min(l.x1(), l.x2()) < inner.right())
-                                      : (l.x1() > inner.left() && l.x1() < inner.right() &&
-                                         std::max(l.y1(), l.y2()) > inner.top() &&
-                                         std::min(l.y1(), l.y2()) < inner.bottom());
-                if (runs) return true;
-            }
-            return false;
+            return crossingRule(d, box.adjusted(0.05, 0.05, -0.05, -0.05), copy) != nullptr;
         };
         const QRectF frame[] = {
             {}, QRectF(9.8, 153.7, 150.5, 111.2), QRectF(9.8, 10.1, 150.5, 110.9)};
@@ -204,21 +208,10 @@ TEST(InvoicePrintDrawing, TheBelowEmptyMarkCrossesNoRule) {
                 const double height = fm.height() * mm;
                 const QRectF ink(left, op.rect.center().y() - m.top() - height / 2, width, height);
                 const int copy = ink.top() < 137.3 ? 2 : 1;
-                for (const invoices::FormRule& r : d.rules) {
-                    if (r.copy != copy) continue;
-                    const QLineF l = r.mm;
-                    const bool runs = l.y1() == l.y2()
-                                          ? (l.y1() > ink.top() && l.y1() < ink.bottom() &&
-                                             std::max(l.x1(), l.x2()) > ink.left() &&
-                                             std::min(l.x1(), l.x2()) < ink.right())
-                                          : (l.x1() > ink.left() && l.x1() < ink.right() &&
-                                             std::max(l.y1(), l.y2()) > ink.top() &&
-                                             std::min(l.y1(), l.y2()) < ink.bottom());
-                    EXPECT_FALSE(runs)
-                        << "copy " << copy << " ink " << ink.left() << "," << ink.top() << " "
-                        << ink.width() << "x" << ink.height() << " rule " << l.x1() << "," << l.y1()
-                        << " - " << l.x2() << "," << l.y2();
-                }
+                if (const invoices::FormRule* r = crossingRule(d, ink, copy))
+                    ADD_FAILURE() << "copy " << copy << ": the mark from " << ink.left() << " to "
+                                  << ink.right() << " mm crosses the rule " << r->mm.x1() << ","
+                                  << r->mm.y1() << " - " << r->mm.x2() << "," << r->mm.y2();
             }
             EXPECT_EQ(marks, 2);
         }
