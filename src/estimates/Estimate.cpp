@@ -319,8 +319,9 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
     std::vector<ui::SummaryItem> sums;
     sums.push_back(
         {cName, ui::SummaryKind::Count, ui::NumberFormat::fixed(QStringLiteral("format_0"), 0)});
+    // The quantities of a purchase order are summed as an estimate's are: every line is bought.
     for (int c : {cSu, cDan, cGum, cVat, cSum})
-        if (est || c != cSu) sums.push_back({c, ui::SummaryKind::Sum, g.column(c).format});
+        sums.push_back({c, ui::SummaryKind::Sum, g.column(c).format});
     g.setFooterSummaries(sums);
     cxGrid1->setShowFooter(true);
     // A line typed freely shows its item cells in the ZeroNo style.

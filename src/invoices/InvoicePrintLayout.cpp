@@ -14,6 +14,10 @@ constexpr Qt::Alignment kAlignRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr Qt::Alignment kAlignCentre = Qt::AlignCenter;
 
 // The tops of the four item lines in each copy.
+// "- 이하여백 -" stands in the item column of the empty line, which is wide enough to hold it
+// between its rules; across the narrow quantity and price columns it would run over a rule.
+constexpr double kMarkX = 20.4;
+constexpr double kMarkWidth = 34.1;
 constexpr double kLineTop[2][4] = {{82.5, 90.0, 97.4, 104.8}, {226.7, 233.9, 241.0, 248.7}};
 
 QString named(const QString& pattern, int copy) {
@@ -115,8 +119,8 @@ QHash<QString, CellGeometry> buildCells(InvoiceKind kind) {
         for (int k = 0; k < 4; ++k)
             put(named(QString::fromLatin1(payments[k]), c), paymentX[k], totalsY, 18.8, 3.4, 9,
                 false, kAlignRight);
-        put(named(QStringLiteral("QRLabelBelowEmpty{c}"), c), 71.7, i == 0 ? 104.5 : 248.7, 22.0,
-            4.8, 9.75, true, kAlignLeft);
+        put(named(QStringLiteral("QRLabelBelowEmpty{c}"), c), kMarkX, i == 0 ? 104.5 : 248.7,
+            kMarkWidth, 4.8, 9.75, true, kAlignLeft);
     }
     return g;
 }
@@ -152,7 +156,7 @@ QRectF belowEmptyBox(InvoicePrintModel::BelowEmpty place, int copy) {
         case InvoicePrintModel::BelowEmpty::Hidden:
             return {};
     }
-    return QRectF(71.7, y, 22.0, 4.8);
+    return QRectF(kMarkX, y, kMarkWidth, 4.8);
 }
 
 QRectF receiptCircleBox(int copy) {

@@ -47,7 +47,7 @@ Cols journalDateColumns(const char* field) {
 }
 
 JournalKind goods(const char* className, const char* title, const char* layout, char kind,
-                  const char* importAction) {
+                  const char* importAction, ExcelBody body) {
     const bool sales = kind == 'A';
     ReportDesign d = dayBookDesign(title, layout);
     d.bands = {QStringLiteral("날짜"),     QStringLiteral("거래처"), QStringLiteral("담당사원"),
@@ -111,12 +111,13 @@ JournalKind goods(const char* className, const char* title, const char* layout, 
             QChar::fromLatin1(kind),
             Layout::Goods,
             QString::fromLatin1(importAction),
+            body,
             false,
             kind == 'A' || kind == 'B'};
 }
 
 JournalKind money(const char* className, const char* title, const char* layout, char kind,
-                  const char* importAction) {
+                  const char* importAction, ExcelBody body) {
     const bool settlement = kind == 'E' || kind == 'F';
     ReportDesign d = dayBookDesign(title, layout);
     d.bands = {QStringLiteral("날짜"), QStringLiteral("거래처"), QStringLiteral("담당사원")};
@@ -170,20 +171,27 @@ JournalKind money(const char* className, const char* title, const char* layout, 
             QChar::fromLatin1(kind),
             settlement ? Layout::Settlement : Layout::Discount,
             QString::fromLatin1(importAction),
+            body,
             kind == 'H',
             kind == 'E'};
 }
 
 const std::vector<JournalKind>& journalKinds() {
     static const std::vector<JournalKind> all = {
-        goods("TReportCommon1_f", "매출 내역", "ReportCommon1", 'A', "ac_excel"),
-        goods("TReportCommon2_f", "매입 내역", "ReportCommon2", 'B', "ac_excel"),
-        goods("TReportCommon10_f", "반품 입고 내역", "ReportCommon10", 'D', "ac_excel"),
-        goods("TReportCommon11_f", "반품 출고 내역", "ReportCommon11", 'C', "ac_excel"),
-        money("TReportCommon3_f", "수금 내역", "ReportCommon3", 'E', "ac_excelexport"),
-        money("TReportCommon4_f", "지불 내역", "ReportCommon4", 'F', "ac_excel"),
-        money("TReportCommon12_f", "수금 할인 내역", "ReportCommon12", 'G', "ac_excelexport"),
-        money("TReportCommon13_f", "지불 할인 내역", "ReportCommon13", 'H', "ac_excelexport"),
+        goods("TReportCommon1_f", "매출 내역", "ReportCommon1", 'A', "ac_excel", ExcelBody::Screen),
+        goods("TReportCommon2_f", "매입 내역", "ReportCommon2", 'B', "ac_excel", ExcelBody::Import),
+        // The body of 반품 입고 내역's button runs nothing; its arrow still opens the menu.
+        goods("TReportCommon10_f", "반품 입고 내역", "ReportCommon10", 'D', "ac_excel",
+              ExcelBody::Nothing),
+        goods("TReportCommon11_f", "반품 출고 내역", "ReportCommon11", 'C', "ac_excel",
+              ExcelBody::Import),
+        money("TReportCommon3_f", "수금 내역", "ReportCommon3", 'E', "ac_excelexport",
+              ExcelBody::Import),
+        money("TReportCommon4_f", "지불 내역", "ReportCommon4", 'F', "ac_excel", ExcelBody::Import),
+        money("TReportCommon12_f", "수금 할인 내역", "ReportCommon12", 'G', "ac_excelexport",
+              ExcelBody::Import),
+        money("TReportCommon13_f", "지불 할인 내역", "ReportCommon13", 'H', "ac_excelexport",
+              ExcelBody::Screen),
     };
     return all;
 }
@@ -257,10 +265,13 @@ JournalReport::JournalReport(const JournalKind& kind, QWidget* parent)
     Popup_excel->setObjectName(QStringLiteral("Popup_excel"));
     Popup_excel->addAction(ac_excelscreen);
     Popup_excel->addAction(ac_import);
-    // The body of the split button writes the import layout in all eight journals.
+    // The body of the split button runs the export its window names, or nothing.
     auto* body = new QAction(QStringLiteral("엑셀"), this);
     body->setObjectName(QStringLiteral("ac_excelbody"));
-    connect(body, &QAction::triggered, ac_import, &QAction::trigger);
+    if (kind.excelBody == ExcelBody::Screen)
+        connect(body, &QAction::triggered, ac_excelscreen, &QAction::trigger);
+    else if (kind.excelBody == ExcelBody::Import)
+        connect(body, &QAction::triggered, ac_import, &QAction::trigger);
     btn_excel->setDefaultAction(body);
     btn_excel->setMenu(Popup_excel);
     btn_excel->setPopupMode(QToolButton::MenuButtonPopup);

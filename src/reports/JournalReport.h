@@ -1,9 +1,9 @@
 #pragma once
 // The journals: one grid row per goods line (매출, 매입, 반품 입고, 반품 출고) or per money row
 // (수금, 지불, 수금 할인, 지불 할인) of one kind over a period, as stored. The eight windows are
-// one class and a table of eight rows. Their 엑셀 button is split: its body and the first item of
-// its menu write the rows of the period in the layout the deal imports read, the other item exports
-// the grid as shown.
+// one class and a table of eight rows. Their 엑셀 button is split: its arrow offers the grid as
+// shown and the rows of the period in the layout the deal imports read; a press on the button
+// itself runs the one its window names.
 
 #include <QChar>
 #include <QString>
@@ -15,12 +15,16 @@ class QMenu;
 
 namespace reports {
 
+// What a press on the body of the split 엑셀 button runs.
+enum class ExcelBody { Screen, Import, Nothing };
+
 struct JournalKind {
     const char* className;
     ReportDesign design;
     QChar kind;  // the one kind the window lists
     importlayout::Layout layout;
     QString importActionName;  // ac_excel or ac_excelexport
+    ExcelBody excelBody = ExcelBody::Import;
     bool expandAfterView = false;
     // The footer of a paged period is counted in runs of the period's days side by side: only
     // where a busy year holds tens of thousands of rows of the kind, as the other attachments

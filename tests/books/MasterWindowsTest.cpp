@@ -261,7 +261,7 @@ TEST_F(MasterWindowsTest, AnotherRowChosenWhileEditingAsksBeforeTheTypedWorkGoes
         recorder.messages.clear();
         recorder.answers = {ui::Answer::No};
         clickRow(*w, "대박마트");
-        EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+        EXPECT_EQ(recorder.last(), ui::unsavedQuestion(ui::Leaving::Move));
         EXPECT_EQ(name->text(), "서울농산2");
         EXPECT_EQ(grid(*w)->currentRecord(), recordOf(*w, "서울농산"));
         // The edit, kept, is saved to its own record.
@@ -283,7 +283,11 @@ TEST_F(MasterWindowsTest, AnotherRowChosenWhileEditingAsksBeforeTheTypedWorkGoes
 }
 
 TEST_F(MasterWindowsTest, TheCurrentRowIsThePanelsRecordHoweverItMoves) {
-    const QString question = ui::unsavedCloseQuestion();
+    // Asked as what the user does: moving to another row, or searching.
+    const QString moving = ui::unsavedQuestion(ui::Leaving::Move);
+    const QString searching = ui::unsavedQuestion(ui::Leaving::Search);
+    EXPECT_TRUE(moving.contains(QStringLiteral("이동하시겠습니까")));
+    EXPECT_TRUE(searching.contains(QStringLiteral("조회하시겠습니까")));
     for (const Master& m : kMasters) {
         SCOPED_TRACE(m.window);
         std::unique_ptr<QDialog> w(m.make());
@@ -326,7 +330,7 @@ TEST_F(MasterWindowsTest, TheCurrentRowIsThePanelsRecordHoweverItMoves) {
         recorder.messages.clear();
         recorder.answers = {ui::Answer::No};
         key(*w, Qt::Key_Down);
-        EXPECT_EQ(recorder.last(), question);
+        EXPECT_EQ(recorder.last(), moving);
         EXPECT_TRUE(isCurrent(*w, "다라상사"));
         EXPECT_EQ(name->text(), "다라상사2");
         recorder.answers = {ui::Answer::Yes};
@@ -343,7 +347,7 @@ TEST_F(MasterWindowsTest, TheCurrentRowIsThePanelsRecordHoweverItMoves) {
         recorder.messages.clear();
         recorder.answers = {ui::Answer::No};
         search(*w, "마바");
-        EXPECT_EQ(recorder.last(), question);
+        EXPECT_EQ(recorder.last(), searching);
         EXPECT_EQ(name->text(), "다라상사3");
         EXPECT_NE(recordOf(*w, "가나상사"), -1);
         EXPECT_TRUE(isCurrent(*w, "다라상사"));

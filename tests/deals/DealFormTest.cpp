@@ -25,6 +25,7 @@
 #include "platform/ui/DateBox.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
+#include "support/FocusTakingBoxes.h"
 
 namespace {
 
@@ -416,6 +417,32 @@ TEST_F(DealFormTest, CompletionChecksDateAndCustomerFirst) {
               "거래처가 선택되지 않았습니다.\n\n상단 거래처 입력란의 버튼을 클릭하여 거래처를 "
               "선택하시오.");
     EXPECT_EQ(headers(), 0);
+}
+
+// A deal date that is no date, ended with Enter, is said once, though the box that says it
+// takes the focus from the date as a real one does; the form keeps its date.
+TEST_F(DealFormTest, AWrongDealDateIsSaidOnce) {
+    auto f = open("button", "A", c1);
+    ASSERT_TRUE(f->opened());
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    testsupport::FocusTakingRecorder real;
+    const ui::ScopedHandler handler(&real);
+    for (const char* typed : {"20260230", "2026-02-30"}) {
+        SCOPED_TRACE(typed);
+        QLineEdit* date = f->dte_date->lineEdit();
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QString::fromLatin1(typed));
+        real.messages.clear();
+        QTest::keyClick(date, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(real.messages.size(), 1);
+        EXPECT_TRUE(real.last().startsWith(QStringLiteral("날짜가 올바르지 않습니다")));
+        EXPECT_EQ(f->dte_date->text(), QStringLiteral("2024-03-05"));
+        EXPECT_EQ(date->text(), QStringLiteral("2024-03-05"));
+    }
 }
 
 TEST_F(DealFormTest, EditingAGroupedDealFromItsCollectionLoadsEveryPart) {

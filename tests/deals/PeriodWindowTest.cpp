@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <cmath>
@@ -149,6 +151,30 @@ TEST_F(PeriodWindowTest, ListsTheWorkingDayShowsTheDetailOfAClickAndAllDatesOnRe
     w.btn_view->click();
     EXPECT_EQ(w.ViGrid1->data().recordCount(), 0);
     EXPECT_EQ(column(w.SumGrid1, w.sumFirst, true), (QStringList{"0", "0"}));
+}
+
+// A date typed into the period box and left with Tab is the period 조회 lists, in either form a
+// clerk types it.
+TEST_F(PeriodWindowTest, ADateTypedIntoThePeriodAndLeftWithTabIsThePeriodListed) {
+    named(c2, "2011-01-10", "D", -700);
+    named(c1, "2011-02-01", "A", 3000);
+    TPeriodManagement_f w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto typeThenTab = [&](QDateEdit* box, const char* keys) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(keys));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    typeThenTab(w.period->startdate, "20110110");
+    EXPECT_NE(QApplication::focusWidget(), w.period->startdate->findChild<QLineEdit*>());
+    typeThenTab(w.period->enddate, "2011-01-31");
+    EXPECT_EQ(w.period->startdate->date(), QDate(2011, 1, 10));
+    EXPECT_EQ(w.period->enddate->date(), QDate(2011, 1, 31));
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    w.btn_view->click();
+    EXPECT_EQ(column(w.ViGrid1, w.viGubun), (QStringList{"반입"}));
 }
 
 TEST_F(PeriodWindowTest, ASaveThatShiftsTheRowsKeepsTheChosenHeaderByItsNumber) {

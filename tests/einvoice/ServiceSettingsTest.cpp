@@ -250,4 +250,28 @@ TEST_F(ServiceSettingsTest, ChoosingAServiceWithoutItsModuleSaysSoOnce) {
     }
 }
 
+// 인증서 만료일 shows the module's date; without the module, the sentence that says it is not
+// installed stands where the date would be.
+TEST_F(ServiceSettingsTest, TheCertificateExpiryShowsTheDateOrThatTheModuleIsMissing) {
+    const struct {
+        bool installed;
+        const char* reply;  // nullptr: the module gives none
+        const char* shown;
+    } cases[] = {
+        {false, nullptr, "인증서 만료일 : SmileEDI 연동 모듈이 설치되어 있지 않습니다."},
+        {true, "2027-12-31", "인증서 만료일 : 2027-12-31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        smile.replies.clear();
+        if (c.reply) smile.replies[QStringLiteral("SmGetCertExpirationDate")] = QByteArray(c.reply);
+        einvoice::setSmileEdi(c.installed ? &smile : nullptr);
+        recorder.messages.clear();
+        Tsmileedi_setting_f f;
+        f.lab_EndCert->click();
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.last(), QString::fromUtf8(c.shown));
+    }
+}
+
 }  // namespace

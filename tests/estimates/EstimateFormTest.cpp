@@ -344,6 +344,24 @@ TEST_F(EstimateFormTest, TheOrderFormRecomputesWhenTheVatListClosesAndMovesOnAft
     }
 }
 
+// The sum row under the lines counts the items and sums quantity, unit price and the money
+// columns, in the order form as in the estimate form.
+TEST_F(EstimateFormTest, TheSumRowHoldsTheQuantityInBothForms) {
+    for (DocKind kind : {DocKind::Order, DocKind::Estimate}) {
+        SCOPED_TRACE(kind == DocKind::Order ? "order" : "estimate");
+        auto f = open(kind);
+        addLine(*f, QStringLiteral("볼펜"), "3", "1100", 0);
+        addLine(*f, QStringLiteral("공책"), "2", "500", 0);
+        const ui::GridData& g = f->cxGrid1->data();
+        QStringList sums;
+        for (int i = 0; i < int(g.footerSummaries().size()); ++i)
+            sums << g.column(g.footerSummaries()[size_t(i)].column).caption + u'=' +
+                        g.footerText(i);
+        EXPECT_EQ(sums, (QStringList{"품명=2", "수량=5", "단가=1,600", "금액=3,909", "세액=391",
+                                     "합계=4,300"}));
+    }
+}
+
 // 취소닫기 asks before dropping what was typed or a line saved; an untouched form closes at once.
 TEST_F(EstimateFormTest, CancelCloseAsksOnlyWhenSomethingIsUnsaved) {
     struct Case {

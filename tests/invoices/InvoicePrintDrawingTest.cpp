@@ -60,6 +60,23 @@ int count(const print::PrintedPage& p, DrawOp::Kind kind) {
     return n;
 }
 
+// The first rule of a copy that runs through the inside of a box, or nullptr.
+const invoices::FormRule* crossingRule(const invoices::InvoiceFormDrawing& d, const QRectF& box,
+                                       int copy) {
+    for (const invoices::FormRule& r : d.rules) {
+        if (r.copy != copy) continue;
+        const QLineF l = r.mm;
+        const bool runs =
+            l.y1() == l.y2()
+                ? (l.y1() > box.top() && l.y1() < box.bottom() &&
+                   std::max(l.x1(), l.x2()) > box.left() && std::min(l.x1(), l.x2()) < box.right())
+                : (l.x1() > box.left() && l.x1() < box.right() &&
+                   std::max(l.y1(), l.y2()) > box.top() && std::min(l.y1(), l.y2()) < box.bottom());
+        if (runs) return &r;
+    }
+    return nullptr;
+}
+
 // The rules and texts of one copy, in the order they are drawn.
 template <class T>
 QList<T> ofCopy(const QList<T>& all, int copy) {
@@ -139,33 +156,65 @@ TEST(InvoicePrintDrawing, NoRuleRunsThroughADataCellOrAFixedText) {
         SCOPED_TRACE(nameOf(kind));
         const invoices::InvoiceFormDrawing& d = invoices::invoiceFormDrawing(kind);
         auto crossed = [&](const QRectF& box, int copy) {
-            const QRectF inner = box.adjusted(0.05, 0.05, -0.05, -0.05);
-            for (const invoices::FormRule& r : d.rules) {
-                if (r.copy != copy) continue;
-                const QLineF l = r.mm;
-                const bool runs = l.y1() == l.y2()
-                                      ? (l.y1() > inner.top() && l.y1() < inner.bottom() &&
-                                         std::max(l.x1(), l.x2()) > inner.left() &&
-                                         std::min(l.x1(), l.x2()) < inner.right())
-                                      : (l.x1() > inner.left() && l.x1() < inner.right() &&
-                                         std::max(l.y1(), l.y2()) > inner.top() &&
-                                         std::min(l.y1(), l.y2()) < inner.bottom());
-                if (runs) return true;
-            }
-            return false;
+            return crossingRule(d, box.adjusted(0.05, 0.05, -0.05, -0.05), copy) != nullptr;
         };
         const QRectF frame[] = {
             {}, QRectF(9.8, 153.7, 150.5, 111.2), QRectF(9.8, 10.1, 150.5, 110.9)};
         for (auto it = invoices::invoiceCellGeometry(kind).begin();
              it != invoices::invoiceCellGeometry(kind).end(); ++it) {
-            // The mark "- 이하여백 -" is written across the columns of an empty line.
-            if (it.key().startsWith(QLatin1String("QRLabelBelowEmpty"))) continue;
             const int copy = it.value().box.y() < 137.3 ? 2 : 1;
             EXPECT_FALSE(crossed(it.value().box, copy)) << it.key().toStdString();
             EXPECT_TRUE(frame[copy].contains(it.value().box)) << it.key().toStdString();
         }
         for (const invoices::FormText& t : d.texts)
             EXPECT_FALSE(crossed(t.box, t.copy)) << t.text.toStdString();
+    }
+}
+
+// "- 이하여백 -" stands in the empty line below the last item, wherever the model puts it: the
+// text as drawn, measured in its font, crosses no rule of its copy, neither a column's nor a
+// line's.
+TEST(InvoicePrintDrawing, TheBelowEmptyMarkCrossesNoRule) {
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(47244);
+    device.setDotsPerMeterY(47244);
+    using BE = InvoicePrintModel::BelowEmpty;
+    const std::pair<BE, const char*> places[] = {{BE::AfterLine1, "after line 1"},
+                                                 {BE::AfterLine2, "after line 2"},
+                                                 {BE::AfterLine3, "after line 3"},
+                                                 {BE::Designed, "designed"}};
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        const invoices::InvoiceFormDrawing& d = invoices::invoiceFormDrawing(kind);
+        for (const auto& [place, placeName] : places) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + ", " + placeName);
+            InvoicePrintModel model = sample(kind);
+            model.belowEmpty = place;
+            const QPageLayout page = invoices::invoicePageLayout({0, 0});
+            const print::PrintedPage p =
+                invoices::composeInvoiceData(model, page, print::Pass::Preview, {}, {});
+            // The rules are in the drawing's millimetres, the page's ops beyond its margins.
+            const QMarginsF m = page.margins(QPageLayout::Millimeter);
+            int marks = 0;
+            for (const DrawOp& op : p.ops) {
+                if (op.kind != DrawOp::Kind::Text || op.text != u"- 이하여백 -") continue;
+                ++marks;
+                QFont f = op.font;
+                f.setHintingPreference(QFont::PreferNoHinting);
+                const QFontMetricsF fm(f, &device);
+                const double mm = 25.4 / 1200.0;
+                // Left-aligned inside the painter's padding, centred from top to bottom.
+                const double left = op.rect.left() - m.left() + print::kTextPaddingMm;
+                const double width = fm.horizontalAdvance(op.text) * mm;
+                const double height = fm.height() * mm;
+                const QRectF ink(left, op.rect.center().y() - m.top() - height / 2, width, height);
+                const int copy = ink.top() < 137.3 ? 2 : 1;
+                if (const invoices::FormRule* r = crossingRule(d, ink, copy))
+                    ADD_FAILURE() << "copy " << copy << ": the mark from " << ink.left() << " to "
+                                  << ink.right() << " mm crosses the rule " << r->mm.x1() << ","
+                                  << r->mm.y1() << " - " << r->mm.x2() << "," << r->mm.y2();
+            }
+            EXPECT_EQ(marks, 2);
+        }
     }
 }
 

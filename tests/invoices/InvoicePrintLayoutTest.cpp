@@ -107,7 +107,10 @@ TEST(InvoicePrintLayout, TheMarkFollowsTheLastLine) {
     for (const auto& c : cases) {
         EXPECT_NEAR(invoices::belowEmptyBox(c.place, 2).y(), c.above, 1e-6);
         EXPECT_NEAR(invoices::belowEmptyBox(c.place, 1).y(), c.below, 1e-6);
-        EXPECT_NEAR(invoices::belowEmptyBox(c.place, 1).x(), 71.7, 1e-6);
+        // In the item column, at the item's own x.
+        EXPECT_NEAR(invoices::belowEmptyBox(c.place, 1).x(),
+                    invoices::invoiceCellGeometry(InvoiceKind::Tax).value("QRLabelGood1_1").box.x(),
+                    1e-6);
     }
     EXPECT_TRUE(invoices::belowEmptyBox(BE::Hidden, 2).isEmpty());
 }

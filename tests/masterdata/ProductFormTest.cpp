@@ -8,6 +8,7 @@
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
+#include "masterdata/BulkEdit.h"
 #include "masterdata/Product.h"
 #include "masterdata/ProductDeleteMSG.h"
 #include "masterdata/ProductGroup.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 #include "support/TradeRows.h"
 
@@ -111,6 +113,61 @@ TEST_F(ProductFormTest, TheListShowsFiguresRightAligned) {
         figures += g.column(c).numeric;
     }
     EXPECT_GE(figures, 3);
+}
+
+// The list and the form show one product alike: after the list is read again (모두, a search),
+// a product shown read-only is shown as now stored, whatever changed it meanwhile (the bulk
+// edit, an import, another user). The list shows 적정재고량 in whole numbers, the form with the
+// quantity decimals.
+TEST_F(ProductFormTest, TheFormShowsTheProperStockAsTheListAfterTheListIsReadAgain) {
+    exec({"update myinfo set ki_sosu_su = '2', ki_sosu_dan = '0'"});
+    const int pen = addProduct(dm, "000001", "볼펜");
+    exec({QStringLiteral("update product set pr_su = 40, pr_nowsu = 40, pr_safesu = 2 "
+                         "where pr_no = %1")
+              .arg(pen)});
+    Tmain_f main;  // the number formats of the list
+    TProduct_f f;
+    f.show();
+    f.rdo_inout->click();
+    show(f, pen);
+    const ui::GridData& g = f.prGrid1->data();
+    EXPECT_EQ(g.displayText(f.recordOfNo(pen), f.colSafesu), "2");
+    EXPECT_EQ(f.edt_safesu->text(), "2.00");
+    const struct {
+        const char* how;
+        std::function<void()> readAgain;
+    } ways[] = {
+        {"모두", [&] { f.btn_all->click(); }},
+        {"찾기",
+         [&] {
+             f.edt_find->setText(QStringLiteral("볼펜"));
+             f.btn_find->click();
+         }},
+    };
+    double safe = 2;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        // Changed elsewhere, as the bulk edit writes it.
+        safe += 8;
+        std::vector<bulkedit::ProductRow> rows = bulkedit::loadProducts(dm, QString(), nullptr);
+        ASSERT_EQ(rows.size(), 1u);
+        rows[0].pr_safesu = safe;
+        bulkedit::saveProducts(dm, rows, nullptr);
+        way.readAgain();
+        const int rec = f.recordOfNo(pen);
+        ASSERT_GE(rec, 0);
+        EXPECT_EQ(f.prGrid1->currentRecord(), rec);
+        EXPECT_EQ(g.displayText(rec, f.colNowsu), "40.00");
+        EXPECT_EQ(g.displayText(rec, f.colSafesu), QString::number(safe));
+        EXPECT_EQ(f.edt_safesu->text(), QString::number(safe) + ".00");
+        EXPECT_EQ(f.mode(), Mode::Selected);
+        // Its next edit saves without a false refusal: the form holds it as stored.
+        f.ac_edtExecute();
+        f.edt_memo->setText(way.how);
+        f.ac_savExecute();
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        EXPECT_EQ(row(pen, "pr_safesu, pr_memo"), QString::number(safe) + "|" + way.how);
+    }
 }
 
 TEST_F(ProductFormTest, AMistypedNumberStopsTheSaveAndAnEmptyBoxReadsZero) {

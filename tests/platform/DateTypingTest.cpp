@@ -1,6 +1,6 @@
-// What a clerk types into the date boxes, key by key, then leaving the box or pressing Enter:
-// the eight digits and the dashed form give the date; a date the box cannot read is said in
-// Korean and the box keeps its old date.
+// What a clerk types into the date boxes, key by key, then leaving the box, pressing Enter or
+// Tab: the eight digits and the dashed form give the date; a date the box cannot read is said
+// once, in Korean, and the box keeps its old date.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "platform/ui/DateBox.h"
 #include "platform/ui/DateEdit.h"
+#include "support/FocusTakingBoxes.h"
 #include "support/TestData.h"
 
 namespace {
@@ -24,6 +25,13 @@ struct Typed {
     const char* shown;  // what the box shows after
     const char* said;   // "" nothing, else the start of what the user is told
 };
+
+// How the typing ends: the focus put elsewhere (a click), Enter, or Tab.
+enum class Leave { Away, Enter, Tab };
+
+const char* leaveName(Leave l) {
+    return l == Leave::Away ? " + leaving" : l == Leave::Enter ? " + Enter" : " + Tab";
+}
 
 // One kind of box in a window with a field the focus leaves to.
 struct Box {
@@ -48,9 +56,9 @@ class DateTypingTest : public testsupport::HomeTest {
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
-    // Types into the box as Tab gives it the focus, and leaves it by Enter or for the other
-    // field.
-    void type(const Box& b, const Typed& t, bool byEnter) {
+    // Types into the box as Tab gives it the focus, and leaves it by Enter, Tab or for the
+    // other field.
+    void type(const Box& b, const Typed& t, Leave leave) {
         other->setFocus();
         b.widget->setFocus(Qt::TabFocusReason);
         if (t.keys) {
@@ -59,20 +67,27 @@ class DateTypingTest : public testsupport::HomeTest {
             b.selectAll();
             QTest::keyClick(b.widget, Qt::Key_Backspace);
         }
-        if (byEnter)
+        if (leave == Leave::Enter)
             QTest::keyClick(b.widget, Qt::Key_Return);
+        else if (leave == Leave::Tab)
+            // The key goes where a keyboard sends it: to the widget holding the focus.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         else
             other->setFocus();
         QApplication::processEvents();
     }
-    void expectAfter(const Box& b, const Typed& t) {
+    void expectAfter(const Box& b, const Typed& t, Leave leave) {
         EXPECT_EQ(b.shown(), QString::fromUtf8(t.shown));
         EXPECT_EQ(b.value(), QString::fromUtf8(t.shown));
         const QString said = QString::fromUtf8(t.said);
-        if (said.isEmpty())
+        if (said.isEmpty()) {
             EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
-        else
+            // Tab takes the date and goes on to the next field.
+            if (leave == Leave::Tab) EXPECT_EQ(QApplication::focusWidget(), other);
+        } else {
+            ASSERT_EQ(recorder.messages.size(), 1) << recorder.last().toStdString();
             EXPECT_TRUE(recorder.last().startsWith(said)) << recorder.last().toStdString();
+        }
     }
 
     std::unique_ptr<QWidget> window;
@@ -99,17 +114,16 @@ TEST_F(DateTypingTest, TheDateEditorTakesTheEightDigitsAndTheDashedForm) {
     // A box that always holds a date keeps it when emptied.
     cases.push_back({nullptr, "2024-05-02", "날짜를 입력하십시오."});
     for (const Typed& t : cases)
-        for (bool byEnter : {false, true}) {
-            SCOPED_TRACE(std::string(t.keys ? t.keys : "(emptied)") +
-                         (byEnter ? " + Enter" : " + leaving"));
+        for (Leave leave : {Leave::Away, Leave::Enter, Leave::Tab}) {
+            SCOPED_TRACE(std::string(t.keys ? t.keys : "(emptied)") + leaveName(leave));
             edit->setDate(kOld);
             recorder.messages.clear();
             int changes = 0;
             const auto c =
                 QObject::connect(edit, &QDateEdit::dateChanged, [&changes] { ++changes; });
-            type(b, t, byEnter);
+            type(b, t, leave);
             QObject::disconnect(c);
-            expectAfter(b, t);
+            expectAfter(b, t, leave);
             EXPECT_EQ(changes > 0, QString::fromUtf8(t.shown) != u"2024-05-02");
         }
 
@@ -140,14 +154,45 @@ TEST_F(DateTypingTest, TheOptionalDateBoxReadsTheSameAndMayBeEmptied) {
     // Empty is a value of its own here.
     cases.push_back({nullptr, "", ""});
     for (const Typed& t : cases)
-        for (bool byEnter : {false, true}) {
-            SCOPED_TRACE(std::string(t.keys ? t.keys : "(emptied)") +
-                         (byEnter ? " + Enter" : " + leaving"));
+        for (Leave leave : {Leave::Away, Leave::Enter, Leave::Tab}) {
+            SCOPED_TRACE(std::string(t.keys ? t.keys : "(emptied)") + leaveName(leave));
             box->setDate(kOld);
             recorder.messages.clear();
-            type(b, t, byEnter);
-            expectAfter(b, t);
+            type(b, t, leave);
+            expectAfter(b, t, leave);
         }
+}
+
+// A real message box takes the focus from the box it speaks of: a date refused is still said
+// once, whichever way the typing ended, and the box shows its old date.
+TEST_F(DateTypingTest, ARefusedDateIsSaidOnceThoughTheMessageTakesTheFocus) {
+    auto* edit = new ui::DateEdit(window.get());
+    auto* box = new ui::DateBox(window.get());
+    layout->addWidget(edit);
+    place(box);
+    const Box boxes[] = {
+        {edit, [edit] { return edit->findChild<QLineEdit*>()->text(); },
+         [edit] { return edit->date().toString(QStringLiteral("yyyy-MM-dd")); },
+         [edit] { edit->findChild<QLineEdit*>()->selectAll(); }},
+        {box->lineEdit(), [box] { return box->lineEdit()->text(); }, [box] { return box->text(); },
+         [box] { box->lineEdit()->selectAll(); }},
+    };
+    testsupport::FocusTakingRecorder real;
+    const ui::ScopedHandler handler(&real);
+    for (const Box& b : boxes)
+        for (const char* keys : {"20260230", "2026-13-01"})
+            for (Leave leave : {Leave::Away, Leave::Enter, Leave::Tab}) {
+                SCOPED_TRACE(std::string(b.widget == edit ? "edit " : "box ") + keys +
+                             leaveName(leave));
+                edit->setDate(kOld);
+                box->setDate(kOld);
+                real.messages.clear();
+                type(b, {keys, "2024-05-02", ""}, leave);
+                ASSERT_EQ(real.messages.size(), 1);
+                EXPECT_TRUE(real.last().startsWith(QStringLiteral("날짜가 올바르지 않습니다")));
+                EXPECT_EQ(b.shown(), QStringLiteral("2024-05-02"));
+                EXPECT_EQ(b.value(), QStringLiteral("2024-05-02"));
+            }
 }
 
 }  // namespace

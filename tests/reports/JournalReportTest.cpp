@@ -205,7 +205,7 @@ TEST_F(JournalReportTest, DiscountJournalsShowTheKindWordAndNoBook) {
     for (int n : pay->grid().topGroups()) EXPECT_TRUE(pay->grid().groupNodes()[n].expanded);
 }
 
-TEST_F(JournalReportTest, TheExcelButtonWritesTheImportLayoutInEveryJournal) {
+TEST_F(JournalReportTest, TheImportItemWritesTheImportLayoutInEveryJournal) {
     addDecemberMoney();
     QTemporaryDir dir;
     int opened = 0;
@@ -250,7 +250,7 @@ TEST_F(JournalReportTest, TheExcelButtonWritesTheImportLayoutInEveryJournal) {
             return int(QDialog::Accepted);
         };
         // The grid plays no part: nothing was searched.
-        w->btn_excel->click();
+        w->ac_import->trigger();
         recorder.onModal = nullptr;
         EXPECT_EQ(proposed, QString::fromUtf8(c.proposed));
         sheet::XlsxReader reader;
@@ -262,6 +262,50 @@ TEST_F(JournalReportTest, TheExcelButtonWritesTheImportLayoutInEveryJournal) {
         closeAll();
     }
     EXPECT_EQ(opened, 8);
+}
+
+// A press on the body of the split button runs the export each window names: the grid as shown
+// in 매출 내역 and 지불 할인 내역, nothing in 반품 입고 내역, the import layout in the others.
+TEST_F(JournalReportTest, TheExcelButtonItselfRunsTheExportItsWindowNames) {
+    const struct {
+        const char* menu;
+        const char* proposed;  // the file name the save dialog proposes; none: no dialog
+    } cases[] = {
+        {"MReportCommon1", "매출 내역.xlsx"},
+        {"MReportCommon2", "매입내역.xlsx"},
+        {"MReportCommon10", nullptr},
+        {"MReportCommon11", "반출내역.xlsx"},
+        {"MReportCommon3", "수금내역.xlsx"},
+        {"MReportCommon4", "지불내역.xlsx"},
+        {"MReportCommon12", "수금할인내역.xlsx"},
+        {"MReportCommon13", "지불 할인 내역.xlsx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        auto* w = open<reports::JournalReport>(c.menu);
+        ASSERT_NE(w, nullptr);
+        QStringList proposed;
+        recorder.onModal = [&](QDialog* d) {
+            if (auto* fd = qobject_cast<QFileDialog*>(d))
+                proposed << QFileInfo(fd->selectedFiles().value(0)).fileName();
+            return int(QDialog::Rejected);
+        };
+        recorder.messages.clear();
+        w->btn_excel->click();
+        recorder.onModal = nullptr;
+        if (c.proposed) {
+            ASSERT_EQ(proposed.size(), 1);
+            // The grid export proposes the title with the sheet format's own suffix.
+            EXPECT_EQ(QFileInfo(proposed[0]).completeBaseName(),
+                      QFileInfo(QString::fromUtf8(c.proposed)).completeBaseName());
+        } else {
+            EXPECT_TRUE(proposed.isEmpty());
+        }
+        EXPECT_TRUE(recorder.messages.isEmpty());
+        // The arrow's menu keeps both exports in every window.
+        EXPECT_EQ(w->btn_excel->menu(), w->Popup_excel);
+        closeAll();
+    }
 }
 
 // A long period comes a page at a time in the list's order, under the footer of every line summed

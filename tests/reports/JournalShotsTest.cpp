@@ -113,7 +113,7 @@ TEST_F(JournalShots, EachKindOfWindowAPrintPageAndAnExportedLayout) {
     auto* again = open<TReportCommon1_f>("MReportCommon1");
     again->startdate->setDate(first);
     again->enddate->setDate(last);
-    again->btn_excel->click();
+    again->ac_import->trigger();
     recorder.onModal = nullptr;
     sheet::XlsxReader reader;
     ASSERT_TRUE(reader.open(path));

@@ -13,6 +13,7 @@
 #include <QListView>
 #include <QToolButton>
 
+#include "common/lookup/SearchBox.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "platform/print/PreviewDialog.h"
 #include "platform/text/CodePage.h"
@@ -99,7 +100,8 @@ TEST_F(ReportFormTest, TextTheCodePageCannotHoldIsRefusedAndTheCardsStay) {
     EXPECT_EQ(find(w, 0, QStringLiteral("콜라😀")), (QStringList{"P1", "P2", "P3"}));
     ASSERT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Error);
-    EXPECT_EQ(recorder.last(), text::UnencodableText(QStringLiteral("😀")).message());
+    // Told as a search, not as a save.
+    EXPECT_EQ(recorder.last(), lookup::unsearchableMessage(QStringLiteral("😀")));
     EXPECT_EQ(w->finder->focusedCard(), focused);
 }
 

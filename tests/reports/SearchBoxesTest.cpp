@@ -17,6 +17,7 @@
 #include "books/BooksFind.h"
 #include "books/ExpenseManagement.h"
 #include "common/lookup/GoodsLineTarget.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "deals/DealManagement.h"
 #include "lookups/CustomerFind.h"
@@ -173,7 +174,10 @@ TEST_F(SearchBoxesTest, EveryBoxTakesAnyTextAndAnswersInKorean) {
                     EXPECT_EQ(recorder.messages.size(), 1);
                     if (!recorder.messages.isEmpty()) {
                         EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Error);
-                        EXPECT_EQ(recorder.last(), text::UnencodableText(in.refused).message());
+                        EXPECT_EQ(recorder.last(), lookup::unsearchableMessage(in.refused));
+                        // The user is searching: told of the search, not of a save.
+                        EXPECT_TRUE(recorder.last().contains(QStringLiteral("다시 찾으십시오")));
+                        EXPECT_FALSE(recorder.last().contains(QStringLiteral("저장")));
                     }
                     if (grid) EXPECT_EQ(grid->data().recordCount(), rows);
                 } else {

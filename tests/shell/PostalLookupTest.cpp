@@ -10,6 +10,7 @@
 #include <QTreeView>
 
 #include "common/data/dbmdl.h"
+#include "common/lookup/SearchBox.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/Database.h"
 #include "platform/text/CodePage.h"
@@ -204,7 +205,7 @@ TEST_F(PostalLookupTest, AnyTypedTextIsAnsweredInKoreanOnEveryField) {
                     EXPECT_EQ((road ? dialog.NGrid : dialog.Grid)->data().recordCount(), 0);
                 } else {
                     ASSERT_EQ(recorder.messages.size(), 1);
-                    EXPECT_EQ(recorder.last(), text::UnencodableText(in.refused).message());
+                    EXPECT_EQ(recorder.last(), lookup::unsearchableMessage(in.refused));
                 }
             }
         }

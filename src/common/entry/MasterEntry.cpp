@@ -267,7 +267,7 @@ void ListBinding::settle() {
     // A new entry, or an edit of a record the list hides, has no row to follow.
     const bool keep = current < 0 && entry_.entering();
     if (moved && !keep) {
-        if (!ui::mayDiscard(panel_.unsaved())) {
+        if (!ui::mayDiscard(panel_.unsaved(), ui::Leaving::Move)) {
             if (const int own = panelRow(); own >= 0)
                 grid_->focusRecord(own);
             else
@@ -304,7 +304,7 @@ bool ListBinding::mayReplace(const std::function<bool(int key)>& listed) {
     const int key = panel_.key();
     if (key == 0 || entry_.mode() != Mode::Editing || listed(key)) return true;
     settling_ = true;
-    const bool drop = ui::mayDiscard(panel_.unsaved());
+    const bool drop = ui::mayDiscard(panel_.unsaved(), ui::Leaving::Search);
     settling_ = false;
     if (drop) panel_.clear();
     return drop;
@@ -314,6 +314,10 @@ int ListBinding::listRead() {
     const int own = panelRow();
     if (own >= 0) {
         focus(own);
+        // A record shown read-only is shown again as the list now holds it: the bulk edit, an
+        // import or another user may have changed it, and the row and the panel never show
+        // two versions of one record. Typed work stays as typed.
+        if (!entry_.entering()) panel_.show(own);
         return own;
     }
     leave();
@@ -322,7 +326,8 @@ int ListBinding::listRead() {
         // The record the panel holds is not listed: nothing may act on it unseen, but an edit
         // of it goes only when the user says so.
         settling_ = true;
-        const bool drop = !entry_.entering() || ui::mayDiscard(panel_.unsaved());
+        const bool drop =
+            !entry_.entering() || ui::mayDiscard(panel_.unsaved(), ui::Leaving::Search);
         settling_ = false;
         if (drop) panel_.clear();
     }

@@ -167,9 +167,10 @@ class ListBinding : public QObject {
     void choose(int record);
     // The panel follows the current row now, asking first when that drops typed work.
     void settle();
-    // After the window read its list again: the panel's record stays current when listed; a
-    // record the list no longer shows leaves the panel, an edit of it only when the user says
-    // so; a new entry stays. Returns the panel's record's row (-1 when not listed).
+    // After the window read its list again: the panel's record stays current when listed (and,
+    // shown read-only, is shown again as now stored); a record the list no longer shows leaves
+    // the panel, an edit of it only when the user says so; a new entry stays. Returns the
+    // panel's record's row (-1 when not listed).
     int listRead();
     // Before the window replaces its list: when typed work on the panel's record is open and the
     // new rows leave that record out (`listed` tells, by key), asks the close guard's question

@@ -15,8 +15,12 @@ QString searchText(const QString& typed, int columnBytes, QString* badChar) {
     return text::ansiCut(typed, columnBytes);
 }
 
+// Worded for a search: no stored text can hold the character, so nothing is looked for.
 QString unsearchableMessage(const QString& character) {
-    return text::UnencodableText(character).message();
+    return QStringLiteral(
+               "'%1' 글자는 한글 코드(CP949)에 없는 글자라 찾을 수 없습니다.\n"
+               "이 글자를 지우거나 다른 글자로 바꾼 뒤 다시 찾으십시오.")
+        .arg(character);
 }
 
 bool guarded(const std::function<void()>& run) {

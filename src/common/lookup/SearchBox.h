@@ -22,7 +22,7 @@ inline constexpr int kAddressBytes = 70;
 // cannot hold a character of it (*badChar then holds that character).
 QString searchText(const QString& typed, int columnBytes, QString* badChar = nullptr);
 
-// The message for a typed character the data file cannot hold: the code page's own.
+// The message for a typed character the data file cannot hold, worded for a search.
 QString unsearchableMessage(const QString& character);
 
 // Runs search with the text to bind; true when it ran without an error. On a refused text or

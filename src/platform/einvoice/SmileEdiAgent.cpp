@@ -204,7 +204,8 @@ bool SmileEdiStandIn::SmIsUser(const QByteArray& channel, const QByteArray& comp
 
 QByteArray SmileEdiStandIn::SmGetCertExpirationDate(const QByteArray& compnum) {
     record("SmGetCertExpirationDate", {compnum});
-    return replies.value(QStringLiteral("SmGetCertExpirationDate")).toByteArray();
+    // Without the module there is no certificate to read: the date's place says why.
+    return textReply("SmGetCertExpirationDate");
 }
 
 bool SmileEdiStandIn::SmAutoUpdate(const QByteArray& channel, const QByteArray& compnum) {

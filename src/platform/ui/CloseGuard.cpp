@@ -14,12 +14,25 @@
 
 namespace ui {
 
-QString unsavedCloseQuestion() {
-    return QStringLiteral("저장하지 않은 내용이 있습니다. 저장하지 않고 닫으시겠습니까?");
+QString unsavedQuestion(Leaving leaving) {
+    const QString unsaved = QStringLiteral("저장하지 않은 내용이 있습니다. ");
+    switch (leaving) {
+        case Leaving::Search:
+            return unsaved + QStringLiteral("저장하지 않고 조회하시겠습니까?");
+        case Leaving::Move:
+            return unsaved + QStringLiteral("저장하지 않고 다른 항목으로 이동하시겠습니까?");
+        case Leaving::Close:
+            break;
+    }
+    return unsaved + QStringLiteral("저장하지 않고 닫으시겠습니까?");
 }
 
-bool mayDiscard(bool unsaved) {
-    return !unsaved || confirm(unsavedCloseQuestion());
+QString unsavedCloseQuestion() {
+    return unsavedQuestion(Leaving::Close);
+}
+
+bool mayDiscard(bool unsaved, Leaving leaving) {
+    return !unsaved || confirm(unsavedQuestion(leaving));
 }
 
 namespace {

@@ -13,11 +13,16 @@ class QWidget;
 
 namespace ui {
 
-// The question asked before unsaved work is dropped.
+// What the user does that would drop unsaved work: close the window, search (or list again),
+// or move to another record of the list.
+enum class Leaving { Close, Search, Move };
+
+// The question asked before unsaved work is dropped, worded for what the user does.
+QString unsavedQuestion(Leaving leaving);
 QString unsavedCloseQuestion();
 
-// True when the window may close: nothing unsaved, or the user answered Yes to the question.
-bool mayDiscard(bool unsaved);
+// True when the work may go: nothing unsaved, or the user answered Yes to the question.
+bool mayDiscard(bool unsaved, Leaving leaving = Leaving::Close);
 
 // The values of an entry panel's editable controls (line edits, combos, check and radio
 // buttons, text edits, the boxes inside composite editors, every value of a grid), taken when

@@ -64,8 +64,7 @@ bool DateBox::commitText() {
     const QString typed = edit_->text().trimmed();
     if (typed.isEmpty()) {
         if (required_) {
-            information(missingDateMessage());
-            showValue();
+            refuse(missingDateMessage());
             return false;
         }
         setDate(std::nullopt);
@@ -73,13 +72,19 @@ bool DateBox::commitText() {
     }
     const std::optional<QDate> d = parseDate(typed);
     if (!d) {
-        information(unreadableDateMessage(typed));
-        showValue();
+        refuse(unreadableDateMessage(typed));
         return false;
     }
     setDate(d);
     showValue();  // the typed form shown as "yyyy-mm-dd"
     return true;
+}
+
+// The last value is shown again before the message: the message box takes the focus from the
+// field, which then holds nothing new to take, and so says nothing a second time.
+void DateBox::refuse(const QString& message) {
+    showValue();
+    information(message);
 }
 
 bool DateBox::eventFilter(QObject* watched, QEvent* event) {

@@ -47,6 +47,7 @@ class DateBox : public QWidget {
 
   private:
     void showValue();
+    void refuse(const QString& message);
     void dropDown();
 
     QLineEdit* edit_;

@@ -214,6 +214,15 @@ void DateEdit::focusOutEvent(QFocusEvent* event) {
     QDateEdit::focusOutEvent(event);
 }
 
+bool DateEdit::focusNextPrevChild(bool next) {
+    // Tab in a date edit moves between the date's parts, putting the old value back into the
+    // text as it goes: a date typed in is taken first, and Tab then leaves the box as it does
+    // every other field. A date it cannot read is said and the box keeps the focus.
+    if (!typing_) return QDateEdit::focusNextPrevChild(next);
+    if (!commitText()) return true;
+    return QAbstractSpinBox::focusNextPrevChild(next);
+}
+
 QValidator::State DateEdit::validate(QString& input, int& pos) const {
     // While the user types, the text is the user's until the box takes it.
     if (typing_) return QValidator::Intermediate;

@@ -2,7 +2,7 @@
 // The date box of the period panels and of the windows that always hold a date: a QDateEdit
 // shown as "yyyy-mm-dd" whose typing is that of a date mask. Digits fill the date from where the
 // cursor stands (the whole date when it is selected), passing over the dashes, so "20261101" and
-// "2026-11-01" both give 2026-11-01. The date is taken when the box is left or Enter is pressed;
+// "2026-11-01" both give 2026-11-01. The date is taken when the box is left, Enter or Tab pressed;
 // a date it cannot read (2026-02-30, 2026-13-01, an empty box) is said in Korean and the box
 // shows its old date again. The arrows and the calendar work as in every QDateEdit.
 
@@ -30,6 +30,7 @@ class DateEdit : public QDateEdit {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
     void stepBy(int steps) override;
