@@ -19,6 +19,7 @@
 #include "books/PresentBalance.h"
 #include "books/PresentInventory.h"
 #include "books/WindowList.h"
+#include "masterdata/Customer.h"
 #include "platform/print/PreviewDialog.h"
 #include "platform/print/PrintEngine.h"
 #include "reports/JournalFixture.h"
@@ -61,9 +62,18 @@ std::vector<std::vector<Word>> pdfWords(const print::PrintedDocument& doc) {
     return pages;
 }
 
+// A text of words (a name, an address), not a figure, a date or a code.
+bool isWords(const QString& s) {
+    for (const QChar c : s)
+        if (c.isSpace() || (c.unicode() > 0xFF && c.isLetter())) return true;
+    return false;
+}
+
 // Every text the document draws, as pdftotext finds it on the drawn page, lies within the cell
-// it was printed in. Returns the texts that do not, with where they are.
-QStringList cutTexts(const print::PrintedDocument& doc) {
+// it was printed in; in a print too crowded for its columns even in its least font (two thirds
+// of its 9 points), texts of words drawn in that font may be cut at their rules. Returns the
+// texts cut, with where they are.
+QStringList cutTexts(const print::PrintedDocument& doc, bool crowded = false) {
     QStringList cut;
     std::vector<std::vector<Word>> pages = pdfWords(doc);
     EXPECT_EQ(int(pages.size()), doc.pageCount());
@@ -104,6 +114,7 @@ QStringList cutTexts(const print::PrintedDocument& doc) {
                     break;
                 }
             }
+            if (crowded && isWords(op.text) && op.font.pointSizeF() <= 6 + 1e-6) continue;
             if (found.isNull())
                 cut << QStringLiteral("\"%1\" (not found)").arg(op.text);
             else if (found.left() < cell.left() - kSlack || found.right() > cell.right() + kSlack)
@@ -184,32 +195,50 @@ class GridPrintFitTest : public JournalTest {
 };
 
 TEST_F(GridPrintFitTest, EveryGridPrintDrawsItsFiguresAndCodesWhole) {
+    // A window of the menu searched over the month and printed by its 출력.
+    auto searched = [this](const char* item) {
+        return [this, item] {
+            QWidget* w = openItem(item);
+            EXPECT_NE(w, nullptr);
+            if (!w) return print::PrintedDocument();
+            searchMonth(w);
+            return printOf(w);
+        };
+    };
     struct Case {
-        const char* item;
-        const char* window;
+        const char* print;
+        std::function<print::PrintedDocument()> document;
         QStringList mustPrint;  // figures and codes of the fixture the print holds
+        bool crowded = false;   // more columns than its least font fits: words may be cut
     };
     const Case cases[] = {
-        {"MPresentBalance",
-         "거래처별 잔액",
+        {"거래처별 잔액",
+         searched("MPresentBalance"),
          {"K20261214000001", "한빛종합상사 본점 물류센터 제2창고 출고담당", "-2,355,287",
           "12,855,287", "10,500,000"}},
-        {"MReportCommon1", "매출 내역", {"K20261214000002", "P20261214000009", "11,627,000"}},
-        {"MReportCommon10", "반품 입고 내역", {}},
-        {"MPresentInventory", "품목별 재고", {"P20261214000009", "-1,057"}},
+        {"매출 내역",
+         searched("MReportCommon1"),
+         {"K20261214000002", "P20261214000009", "11,627,000", "11,646,030"}},
+        {"반품 입고 내역", searched("MReportCommon10"), {"-2,200"}},
+        {"품목별 재고", searched("MPresentInventory"), {"P20261214000009", "-1,057"}},
+        {"거래처 LIST",
+         [] {
+             Tcustomer_f f;
+             f.show();
+             return f.listDocument();
+         },
+         {"K20261214000001", "-2,355,287", "12,855,287", "10,500,000"},
+         true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.window);
-        QWidget* w = openItem(c.item);
-        ASSERT_NE(w, nullptr);
-        ASSERT_EQ(w->windowTitle(), QString::fromUtf8(c.window));
-        searchMonth(w);
-        const print::PrintedDocument doc = printOf(w);
+        SCOPED_TRACE(c.print);
+        const print::PrintedDocument doc = c.document();
         ASSERT_GT(doc.pageCount(), 0);
         QStringList printed;
         for (const print::PrintedPage& p : doc.pages) printed << p.texts();
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(c.print)));
         for (const QString& t : c.mustPrint) EXPECT_TRUE(printed.contains(t)) << t.toStdString();
-        EXPECT_EQ(cutTexts(doc), QStringList());
+        EXPECT_EQ(cutTexts(doc, c.crowded), QStringList());
         closeAll();
     }
 }

@@ -42,36 +42,49 @@ double sum(const std::vector<double>& v) {
     return t;
 }
 
-// The widest of many texts: each text's width estimated from its characters, and only those
-// near the widest estimate measured whole, so that a long grid is measured in one pass.
-class Widest {
+// The texts among many that may be the widest: each text's width estimated from its
+// characters, and only those near the widest estimate kept, to be measured whole. A long grid
+// is read once; the widths of a narrower font are measured on the texts kept.
+class WidestTexts {
   public:
-    Widest(TextMeasure& plain, TextMeasure& bold) : plain_(plain), bold_(bold) {}
+    struct Text {
+        QString text;
+        bool bold;
+        double estimate;
+    };
+    WidestTexts(TextMeasure& plain, TextMeasure& bold) : plain_(plain), bold_(bold) {}
     void add(const QString& s, bool bold) {
         if (s.isEmpty()) return;
         const double e = (bold ? bold_ : plain_).estimateMm(s);
         if (e < kNear * widest_) return;
         widest_ = std::max(widest_, e);
-        candidates_.push_back({s, bold, e});
+        kept_.push_back({s, bold, e});
     }
-    double width() const {
-        double w = 0;
-        for (const Candidate& k : candidates_)
-            if (k.estimate >= kNear * widest_)
-                w = std::max(w, (k.bold ? bold_ : plain_).widthMm(k.text));
-        return w;
+    std::vector<Text> kept() const {
+        std::vector<Text> out;
+        for (const Text& t : kept_)
+            if (t.estimate >= kNear * widest_) out.push_back(t);
+        // A column of figures has thousands of texts near the widest, whose characters sum to
+        // nearly one width: they differ by kerning alone, which the cell's air covers, so the
+        // widest estimates stand for them all.
+        std::sort(out.begin(), out.end(), [](const Text& a, const Text& b) {
+            return a.estimate != b.estimate ? a.estimate > b.estimate : a.text < b.text;
+        });
+        out.erase(std::unique(out.begin(), out.end(),
+                              [](const Text& a, const Text& b) {
+                                  return a.text == b.text && a.bold == b.bold;
+                              }),
+                  out.end());
+        if (out.size() > kMost) out.resize(kMost);
+        return out;
     }
 
   private:
     // Kerning and shaping move a text's width a few per cent from its characters' sum.
     static constexpr double kNear = 0.9;
-    struct Candidate {
-        QString text;
-        bool bold;
-        double estimate;
-    };
+    static constexpr size_t kMost = 100;
     TextMeasure &plain_, &bold_;
-    std::vector<Candidate> candidates_;
+    std::vector<Text> kept_;
     double widest_ = 0;
 };
 
@@ -119,14 +132,21 @@ class GridPrinter {
         std::vector<double> whole, least;
     };
 
-    Needs measure() const {
-        TextMeasure plain(font_), bold(bold_);
-        Needs n;
+    // The texts of each shown column that may be its widest, in the print's font.
+    struct ColumnTexts {
+        std::vector<WidestTexts::Text> values, summaries;
+        bool words = false;  // values of words, not figures or codes
+    };
+
+    void gather() {
+        QFont bold = o_.font;
+        bold.setBold(true);
+        TextMeasure plainMeasure(o_.font), boldMeasure(bold);
         const std::vector<int>& shown = d_.shownRows();
         const auto& footer = d_.footerSummaries();
         const auto& groupItems = d_.groupSummaries();
         for (int c : cols_) {
-            Widest values(plain, bold), summaries(plain, bold);
+            WidestTexts values(plainMeasure, boldMeasure), summaries(plainMeasure, boldMeasure);
             bool words = false;
             for (const int r : shown) {
                 const QString s = d_.displayText(r, c);
@@ -141,10 +161,26 @@ class GridPrinter {
             if (ui::GridData::itemsUnder(groupItems, c) == 1)
                 for (size_t g = 0; g < d_.groupNodes().size(); ++g)
                     summaries.add(d_.groupCellText(int(g), c), true);
+            texts_.push_back({values.kept(), summaries.kept(), words && !d_.column(c).numeric});
+        }
+    }
+
+    Needs measure() const {
+        TextMeasure plain(font_), bold(bold_);
+        auto widest = [&](const std::vector<WidestTexts::Text>& texts) {
+            double w = 0;
+            for (const WidestTexts::Text& t : texts)
+                w = std::max(w, (t.bold ? bold : plain).widthMm(t.text));
+            return w;
+        };
+        Needs n;
+        for (size_t i = 0; i < cols_.size(); ++i) {
+            const ColumnTexts& t = texts_[i];
             // The caption and the summaries (counts and sums) are whole in every column.
-            const double least = std::max(bold.widthMm(d_.column(c).caption), summaries.width());
-            n.whole.push_back(std::max(values.width(), least) + kCellPadMm);
-            n.least.push_back(words && !d_.column(c).numeric ? least + kCellPadMm : n.whole.back());
+            const double least =
+                std::max(bold.widthMm(d_.column(cols_[i]).caption), widest(t.summaries));
+            n.whole.push_back(std::max(widest(t.values), least) + kCellPadMm);
+            n.least.push_back(t.words ? least + kCellPadMm : n.whole.back());
         }
         // A band's caption spans its columns: what they lack for it is shared among them.
         for (size_t i = 0; i < cols_.size();) {
@@ -203,6 +239,7 @@ class GridPrinter {
         const double body = engine_.bodyWidth();
         double scale = 1;
         setScale(scale);
+        gather();
         Needs needs = measure();
         std::vector<double> w;
         for (int c : cols_) w.push_back(d_.arrangement().widths[c] * kMmPerPixel);
@@ -396,6 +433,7 @@ class GridPrinter {
     double rowH_ = 5;
     double width_ = 0;
     std::vector<int> cols_;
+    std::vector<ColumnTexts> texts_;
     std::vector<double> x_, w_;
 };
 
