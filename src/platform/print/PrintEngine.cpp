@@ -349,8 +349,9 @@ TextMeasure::TextMeasure(const QFont& font) {
 
 TextMeasure::~TextMeasure() = default;
 
-double TextMeasure::widthMm(const QString& text) const {
-    // As renderPage draws it: a text with spaces word by word, the spaces between.
+double TextMeasure::widthMm(const QString& given) const {
+    // As renderPage draws it: on one line, a text with spaces word by word, the spaces between.
+    const QString text = given.contains(u'\n') ? QString(given).replace(u'\n', u' ') : given;
     double w = 0;
     if (!text.contains(u' ')) {
         w = metrics_->horizontalAdvance(text);
