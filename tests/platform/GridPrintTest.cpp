@@ -157,4 +157,55 @@ TEST(GridPrintWidths, AColumnHoldsItsBoldTotalWhole) {
     EXPECT_DOUBLE_EQ(value->rect.width(), total->rect.width());  // one column, one width
 }
 
+// A group row's caption runs over the cells before its first summary, which grow to hold it
+// ("거래처 : K20261214000001 한빛종합상사 (2)" lost its count), and the rows of a closed group,
+// which are not printed, take no room.
+TEST(GridPrintWidths, GroupCaptionsAreWholeAndClosedGroupsTakeNoRoom) {
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        ui::GridData d;
+        auto column = [&](const char* caption, int width, bool numeric) {
+            ui::GridColumn c;
+            c.name = c.caption = QString::fromUtf8(caption);
+            c.width = width;
+            c.numeric = numeric;
+            if (numeric) c.format = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+            return d.addColumn(c);
+        };
+        const int customer = column("거래처", 60, false), code = column("코드", 30, false),
+                  memo = column("메모", 40, false), amount = column("금액", 60, true);
+        d.setGroupSummaries({{amount, ui::SummaryKind::Sum}});
+        const QString longMemo = QStringLiteral("아주 긴 메모가 달린 거래 한 줄입니다");
+        d.beginUpdate();
+        for (int r = 0; r < 2; ++r) {
+            d.appendRecord();
+            d.setText(r, customer, QStringLiteral("K20261214000001 한빛종합상사"));
+            d.setText(r, code, QStringLiteral("C%1").arg(r));
+            d.setText(r, memo, longMemo);
+            d.setNumber(r, amount, 12345678);
+        }
+        d.groupBy(customer);
+        d.endUpdate();
+        if (open) d.expandAll();
+        print::PageStyle style;
+        print::GridPrintOptions o;
+        o.font = QFont(QStringLiteral("NanumGothic"));
+        o.font.setPointSizeF(9);
+        const print::PrintedDocument doc = print::printGrid(d, style, o);
+        const print::PrintedPage& page = doc.pages.at(0);
+        const double room = 2 * print::kTextPaddingMm;
+        const QString caption = d.groupCaption(d.topGroups()[0]) + QStringLiteral(" (2)");
+        for (const QString& t : {caption, QStringLiteral("24,691,356")}) {
+            const print::DrawOp* cell = page.findText(t);
+            ASSERT_NE(cell, nullptr) << t.toStdString();
+            EXPECT_LE(printedMm(t, cell->font), cell->rect.width() - room) << t.toStdString();
+        }
+        const print::DrawOp* memoCaption = page.findText(QStringLiteral("메모"));
+        ASSERT_NE(memoCaption, nullptr);
+        EXPECT_EQ(page.findText(longMemo) != nullptr, open);
+        // Open, the memo's column holds its memo; closed, it does not grow for it.
+        EXPECT_EQ(memoCaption->rect.width() - room >= printedMm(longMemo, o.font), open);
+    }
+}
+
 }  // namespace

@@ -143,6 +143,9 @@ class GridPrintFitTest : public JournalTest {
              "insert into customer (cu_code, cu_name, cu_nick, cu_gubun, cu_class, cu_won, "
              "cu_nowwon, cu_safewon, cu_inout) values ('K20261214000002', '대한물산', "
              "'대한물산', '1', '1', 12855287, 12855287, 1000000, 'I')",
+             // Both in the care of 김철수, whose group row is captioned with his code and name.
+             "update customer set cu_da_no = (select da_no from damdang where da_code = 'E1') "
+             "where cu_code starting with 'K'",
              "insert into product (pr_code, pr_pummyung, pr_gukuk, pr_danwi) values "
              "('P20261214000009', '생수', '2L', '박스')",
              // Every product in stock, so that 품목별 재고 lists them.
@@ -216,6 +219,15 @@ TEST_F(GridPrintFitTest, EveryGridPrintDrawsItsFiguresAndCodesWhole) {
          searched("MPresentBalance"),
          {"K20261214000001", "한빛종합상사 본점 물류센터 제2창고 출고담당", "-2,355,287",
           "12,855,287", "10,500,000"}},
+        {"거래처별 잔액",  // grouped by 담당사원, every group open
+         [&] {
+             QWidget* w = openItem("MPresentBalance");
+             w->findChild<QAction*>(QStringLiteral("ac_GroupPerson"))->trigger();
+             searchMonth(w);
+             w->findChild<QAction*>(QStringLiteral("ac_GridExpand"))->trigger();
+             return printOf(w);
+         },
+         {"담당사원 : E1 김철수 (2)", "K20261214000001", "-2,355,287", "12,855,287", "10,500,000"}},
         {"매출 내역",
          searched("MReportCommon1"),
          {"K20261214000002", "P20261214000009", "11,627,000", "11,646,030"}},

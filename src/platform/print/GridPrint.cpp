@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/ui/GridData.h"
 
@@ -142,13 +143,28 @@ class GridPrinter {
         QFont bold = o_.font;
         bold.setBold(true);
         TextMeasure plainMeasure(o_.font), boldMeasure(bold);
+        // The records and group rows printed: those of open groups.
         const std::vector<int>& shown = d_.shownRows();
+        std::vector<int> records, groups;
+        std::function<void(int)> walk = [&](int node) {
+            groups.push_back(node);
+            const ui::GroupNode& n = d_.groupNodes()[node];
+            if (!n.expanded) return;
+            if (n.children.empty())
+                records.insert(records.end(), shown.begin() + n.first,
+                               shown.begin() + n.first + n.count);
+            for (int child : n.children) walk(child);
+        };
+        if (d_.groupNodes().empty())
+            records = shown;
+        else
+            for (int n : d_.topGroups()) walk(n);
         const auto& footer = d_.footerSummaries();
         const auto& groupItems = d_.groupSummaries();
         for (int c : cols_) {
             WidestTexts values(plainMeasure, boldMeasure), summaries(plainMeasure, boldMeasure);
             bool words = false;
-            for (const int r : shown) {
+            for (const int r : records) {
                 const QString s = d_.displayText(r, c);
                 bool isBold = false;
                 if (d_.cellStyle)
@@ -159,11 +175,28 @@ class GridPrinter {
             for (size_t k = 0; k < footer.size(); ++k)
                 if (footer[k].column == c) summaries.add(d_.footerText(int(k)), true);
             if (ui::GridData::itemsUnder(groupItems, c) == 1)
-                for (size_t g = 0; g < d_.groupNodes().size(); ++g)
-                    summaries.add(d_.groupCellText(int(g), c), true);
+                for (const int g : groups) summaries.add(d_.groupCellText(g, c), true);
             texts_.push_back({values.kept(), summaries.kept(), words && !d_.column(c).numeric});
         }
+        // A group row's caption runs over the columns before its first summary.
+        WidestTexts captions(plainMeasure, boldMeasure);
+        for (const int g : groups) {
+            captions.add(groupCaption(g), true);
+            groupIndent_ = std::max(groupIndent_, indentOf(g));
+        }
+        groupCaptions_ = captions.kept();
+        groupSpan_ = cols_.size();
+        for (const ui::SummaryItem& item : groupItems)
+            if (const int i = indexOf(item.column); i >= 1)
+                groupSpan_ = std::min(groupSpan_, size_t(i));
     }
+
+    QString groupCaption(int node) const {
+        return QStringLiteral("%1 (%2)")
+            .arg(d_.groupCaption(node))
+            .arg(d_.groupNodes()[node].count);
+    }
+    double indentOf(int node) const { return 4.0 * d_.groupNodes()[node].level; }
 
     Needs measure() const {
         TextMeasure plain(font_), bold(bold_);
@@ -197,6 +230,16 @@ class GridPrinter {
                 }
             }
             i = j;
+        }
+        if (!groupCaptions_.empty()) {
+            const double need = groupIndent_ + widest(groupCaptions_) + kCellPadMm;
+            for (std::vector<double>* v : {&n.whole, &n.least}) {
+                double span = 0;
+                for (size_t k = 0; k < groupSpan_; ++k) span += (*v)[k];
+                if (need > span)
+                    for (size_t k = 0; k < groupSpan_; ++k)
+                        (*v)[k] += (need - span) / double(groupSpan_);
+            }
         }
         return n;
     }
@@ -340,15 +383,14 @@ class GridPrinter {
         box.fill = QColor(242, 242, 242);
         box.color = QColor(160, 160, 160);
         b.elements.push_back(box);
-        const double indent = 4.0 * n.level;
+        const double indent = indentOf(node);
         double right = width_;
         const auto& items = d_.groupSummaries();
         for (const ui::SummaryItem& s : items)
             if (const int i = indexOf(s.column); i >= 0 && x_[i] > indent)
                 right = std::min(right, x_[i]);
         // The caption first: a cell of several items may run over its free end.
-        b.elements.push_back(text(QRectF(indent, 0, right - indent, rowH_),
-                                  QStringLiteral("%1 (%2)").arg(d_.groupCaption(node)).arg(n.count),
+        b.elements.push_back(text(QRectF(indent, 0, right - indent, rowH_), groupCaption(node),
                                   bold_, Qt::AlignLeft));
         for (size_t k = 0; k < items.size(); ++k) {
             const int i = indexOf(items[k].column);
@@ -434,6 +476,9 @@ class GridPrinter {
     double width_ = 0;
     std::vector<int> cols_;
     std::vector<ColumnTexts> texts_;
+    std::vector<WidestTexts::Text> groupCaptions_;
+    double groupIndent_ = 0;  // of the deepest group printed
+    size_t groupSpan_ = 0;    // the columns a group caption runs over
     std::vector<double> x_, w_;
 };
 
