@@ -2,7 +2,8 @@
 // figures cut at the left on paper ("−2,355,287" as "2,355,287", "1,163,298" as "ι63,298",
 // "2026-12" as "2026-1"): the PDF still held the whole text, only the drawn page was cut. So the
 // check reads the page as drawn: pdftotext places every word of the printed PDF, and each word
-// lies inside the rules of the cell it was printed in.
+// lies inside the rules of the cell it was printed in. A table of prints over a negative
+// balance, eight-digit totals and long codes, then every report window of the menu.
 
 #include <QAction>
 #include <QDateEdit>
@@ -23,6 +24,7 @@
 #include "platform/print/PreviewDialog.h"
 #include "platform/print/PrintEngine.h"
 #include "reports/JournalFixture.h"
+#include "shell/main/MenuTable.h"
 
 using namespace reporttest;
 
@@ -253,6 +255,32 @@ TEST_F(GridPrintFitTest, EveryGridPrintDrawsItsFiguresAndCodesWhole) {
         EXPECT_EQ(cutTexts(doc, c.crowded), QStringList());
         closeAll();
     }
+}
+
+// Every report and status window of the menu, searched over the month with its groups open.
+TEST_F(GridPrintFitTest, EveryReportWindowPrintsItsGridWhole) {
+    int printed = 0;
+    for (const menutable::Entry& e : menutable::entries()) {
+        const QString target = QString::fromLatin1(e.target ? e.target : "");
+        if (e.kind != menutable::Kind::Item || e.modal ||
+            !(target.startsWith(QStringLiteral("TReport")) ||
+              target == QStringLiteral("TPresentBalance_f") ||
+              target == QStringLiteral("TPresentInventory_f") ||
+              target == QStringLiteral("TBooksBalance_f")))
+            continue;
+        SCOPED_TRACE(e.caption);
+        QWidget* w = openItem(e.name);
+        ASSERT_NE(w, nullptr);
+        if (w->findChild<QDateEdit*>(QStringLiteral("startdate"))) searchMonth(w);
+        if (auto* expand = w->findChild<QAction*>(QStringLiteral("ac_GridExpand")))
+            expand->trigger();
+        const print::PrintedDocument doc = printOf(w);
+        ASSERT_GT(doc.pageCount(), 0);
+        EXPECT_EQ(cutTexts(doc), QStringList());
+        ++printed;
+        closeAll();
+    }
+    EXPECT_GE(printed, 50);
 }
 
 }  // namespace
