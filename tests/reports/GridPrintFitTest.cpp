@@ -153,6 +153,16 @@ class GridPrintFitTest : public JournalTest {
              // Every product in stock, so that 품목별 재고 lists them.
              "update product set pr_inout = 'I'"});
         const qint64 cu = customerNo("K20261214000002");
+        // A month of every kind for it, in eight digits: no column of 거래처별 잔액 is narrow.
+        QStringList months;
+        for (const char* kind : {"A", "B", "C", "D", "E", "F", "G", "H"})
+            months << QStringLiteral(
+                          "insert into maechul_sum (cs_date, cs_cu_no, "
+                          "cs_gbcode_first, cs_salesum) values ('2026-12-09', %1, "
+                          "'%2', 23552870)")
+                          .arg(cu)
+                          .arg(QLatin1String(kind));
+        exec(months);
         const QString pr =
             scalar(QStringLiteral("select pr_no from product where pr_code = 'P20261214000009'"));
         exec({QStringLiteral(
