@@ -109,8 +109,8 @@ class TextMeasure {
     explicit TextMeasure(const QFont& font);
     ~TextMeasure();
     double widthMm(const QString& text) const;
-    // The sum of the widths of the text's characters, each measured once: within a few per cent
-    // of widthMm (kerning and shaping aside), and cheap enough for every cell of a long grid.
+    // The sum of the widths of the text's characters, each measured once: widthMm but for
+    // kerning and shaping, and cheap enough for every cell of a long grid.
     double estimateMm(const QString& text);
 
   private:
