@@ -1,12 +1,13 @@
 // The print of a grid wider than its page: the room a wide column has beyond its values goes
-// first, so that narrow columns keep their dates and amounts whole; only a grid whose values
-// themselves are too wide is narrowed throughout.
+// first, so that narrow columns keep their dates and amounts whole; a grid whose values
+// themselves are too wide is printed in a narrower font.
 
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
 
 #include "platform/print/GridPrint.h"
+#include "platform/print/PrintEngine.h"
 #include "platform/ui/GridData.h"
 
 namespace {
@@ -15,8 +16,9 @@ struct Printed {
     double dateWidth, memoWidth, pageRight;
 };
 
-// A grid of a date, an amount and a memo column, the memo wide on the screen.
-Printed printWith(int memoPixels, const QString& memoText) {
+// A grid of a date, an amount and a memo column, the memo wide on the screen, printed on a
+// landscape A4 page.
+print::PrintedDocument printMemo(int memoPixels, const QString& memoText) {
     ui::GridData d;
     auto column = [&](const char* caption, int width) {
         ui::GridColumn c;
@@ -41,7 +43,11 @@ Printed printWith(int memoPixels, const QString& memoText) {
     print::GridPrintOptions o;
     o.font = QFont(QStringLiteral("NanumGothic"));
     o.font.setPointSizeF(9);
-    const print::PrintedDocument doc = print::printGrid(d, style, o);
+    return print::printGrid(d, style, o);
+}
+
+Printed printWith(int memoPixels, const QString& memoText) {
+    const print::PrintedDocument doc = printMemo(memoPixels, memoText);
     Printed p{0, 0, 0};
     const print::DrawOp* dateCell = doc.pages.at(0).findText(QStringLiteral("2011-01-10"));
     const print::DrawOp* memoCell = doc.pages.at(0).findText(memoText);
@@ -52,6 +58,20 @@ Printed printWith(int memoPixels, const QString& memoText) {
     p.memoWidth = memoCell->rect.width();
     p.pageRight = memoCell->rect.right();
     return p;
+}
+
+// A text's width as a printer draws it: its face at its size in points, outline metrics, at
+// 1,200 dots to the inch.
+double printedMm(const QString& text, const QFont& font) {
+    static const QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(int(1200 / 0.0254 + 0.5));
+        i.setDotsPerMeterY(int(1200 / 0.0254 + 0.5));
+        return i;
+    }();
+    QFont f = font;
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(f, &device).horizontalAdvance(text) * 25.4 / 1200;
 }
 
 double neededMm(const QString& text) {
@@ -68,12 +88,34 @@ TEST(GridPrintWidths, AWideColumnGivesUpItsRoomBeforeADateIsCut) {
     EXPECT_LT(p.memoWidth, 1200 * 25.4 / 96.0 * 0.9);
 }
 
-TEST(GridPrintWidths, ValuesWiderThanThePageNarrowEveryColumn) {
-    const QString longMemo(300, QChar(u'가'));
-    const Printed p = printWith(1200, longMemo);
-    EXPECT_NEAR(p.pageRight, 297 - 12.7, 0.01);
-    // Every column in proportion: 80 of 1,350 pixels.
-    EXPECT_NEAR(p.dateWidth, (297 - 2 * 12.7) * 80.0 / 1350.0, 0.01);
+// Values wider than the page narrow the print's font until they fit whole; at its least (two
+// thirds), a text of words is cut at its rules, while dates and figures stay whole.
+TEST(GridPrintWidths, ValuesWiderThanThePageNarrowTheFontAndCutOnlyWords) {
+    struct Case {
+        int memoLetters;
+        bool memoWhole;
+    };
+    for (const Case c : {Case{90, true}, Case{300, false}}) {
+        SCOPED_TRACE(c.memoLetters);
+        const QString memo(c.memoLetters, QChar(u'가'));
+        const print::PrintedDocument doc = printMemo(1200, memo);
+        ASSERT_EQ(doc.pageCount(), 1);
+        const print::PrintedPage& page = doc.pages[0];
+        const print::DrawOp* memoCell = page.findText(memo);
+        ASSERT_NE(memoCell, nullptr);
+        EXPECT_NEAR(memoCell->rect.right(), 297 - 12.7, 0.01) << "the grid fills the body";
+        const double pt = memoCell->font.pointSizeF();
+        EXPECT_LT(pt, 9);
+        EXPECT_GE(pt, 6 - 1e-9);
+        if (!c.memoWhole) EXPECT_NEAR(pt, 6, 1e-9);
+        const double room = 2 * print::kTextPaddingMm;
+        EXPECT_EQ(printedMm(memo, memoCell->font) <= memoCell->rect.width() - room, c.memoWhole);
+        for (const char* t : {"거래일자", "거래액", "2011-01-10", "12,345,678"}) {
+            const print::DrawOp* cell = page.findText(QString::fromUtf8(t));
+            ASSERT_NE(cell, nullptr) << t;
+            EXPECT_LE(printedMm(cell->text, cell->font), cell->rect.width() - room) << t;
+        }
+    }
 }
 
 // A total is printed in bold, wider than the regular values its column was sized for on the
@@ -113,6 +155,57 @@ TEST(GridPrintWidths, AColumnHoldsItsBoldTotalWhole) {
     const print::DrawOp* value = doc.pages.at(0).findText(QStringLiteral("90,000"));
     ASSERT_NE(value, nullptr);
     EXPECT_DOUBLE_EQ(value->rect.width(), total->rect.width());  // one column, one width
+}
+
+// A group row's caption runs over the cells before its first summary, which grow to hold it
+// ("거래처 : K20261214000001 한빛종합상사 (2)" lost its count), and the rows of a closed group,
+// which are not printed, take no room.
+TEST(GridPrintWidths, GroupCaptionsAreWholeAndClosedGroupsTakeNoRoom) {
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open);
+        ui::GridData d;
+        auto column = [&](const char* caption, int width, bool numeric) {
+            ui::GridColumn c;
+            c.name = c.caption = QString::fromUtf8(caption);
+            c.width = width;
+            c.numeric = numeric;
+            if (numeric) c.format = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+            return d.addColumn(c);
+        };
+        const int customer = column("거래처", 60, false), code = column("코드", 30, false),
+                  memo = column("메모", 40, false), amount = column("금액", 60, true);
+        d.setGroupSummaries({{amount, ui::SummaryKind::Sum}});
+        const QString longMemo = QStringLiteral("아주 긴 메모가 달린 거래 한 줄입니다");
+        d.beginUpdate();
+        for (int r = 0; r < 2; ++r) {
+            d.appendRecord();
+            d.setText(r, customer, QStringLiteral("K20261214000001 한빛종합상사"));
+            d.setText(r, code, QStringLiteral("C%1").arg(r));
+            d.setText(r, memo, longMemo);
+            d.setNumber(r, amount, 12345678);
+        }
+        d.groupBy(customer);
+        d.endUpdate();
+        if (open) d.expandAll();
+        print::PageStyle style;
+        print::GridPrintOptions o;
+        o.font = QFont(QStringLiteral("NanumGothic"));
+        o.font.setPointSizeF(9);
+        const print::PrintedDocument doc = print::printGrid(d, style, o);
+        const print::PrintedPage& page = doc.pages.at(0);
+        const double room = 2 * print::kTextPaddingMm;
+        const QString caption = d.groupCaption(d.topGroups()[0]) + QStringLiteral(" (2)");
+        for (const QString& t : {caption, QStringLiteral("24,691,356")}) {
+            const print::DrawOp* cell = page.findText(t);
+            ASSERT_NE(cell, nullptr) << t.toStdString();
+            EXPECT_LE(printedMm(t, cell->font), cell->rect.width() - room) << t.toStdString();
+        }
+        const print::DrawOp* memoCaption = page.findText(QStringLiteral("메모"));
+        ASSERT_NE(memoCaption, nullptr);
+        EXPECT_EQ(page.findText(longMemo) != nullptr, open);
+        // Open, the memo's column holds its memo; closed, it does not grow for it.
+        EXPECT_EQ(memoCaption->rect.width() - room >= printedMm(longMemo, o.font), open);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "platform/print/GridPrint.h"
 
-#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/ui/GridData.h"
 
@@ -12,19 +12,87 @@ namespace {
 
 // Screen pixels of the grid's column widths, taken at 96 to the inch.
 constexpr double kMmPerPixel = 25.4 / 96.0;
+// What a cell keeps beside its text: renderPage's padding on both sides, and a little air.
+constexpr double kCellPadMm = 2 * kTextPaddingMm + 0.4;
+// The smallest the print's font narrows to before texts of words give up their width.
+constexpr double kLeastScale = 2.0 / 3.0;
 
 double lineHeight(const QFont& f) {
     const double pt = f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
     return pt * 25.4 / 72.0 * 1.7;
 }
 
+QFont scaled(const QFont& f, double scale) {
+    QFont out = f;
+    const double pt = f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
+    out.setPointSizeF(pt * scale);
+    return out;
+}
+
+// A text of words (a name, a memo) may be cut at its cell's rule when nothing else fits; a figure,
+// a date or a code never is.
+bool isWords(const QString& s) {
+    for (const QChar c : s)
+        if (c.isSpace() || (c.unicode() > 0xFF && c.isLetter())) return true;
+    return false;
+}
+
+double sum(const std::vector<double>& v) {
+    double t = 0;
+    for (double x : v) t += x;
+    return t;
+}
+
+// The texts among many that may be the widest: each text's width estimated from its
+// characters, and only those near the widest estimate kept, to be measured whole. A long grid
+// is read once; the widths of a narrower font are measured on the texts kept.
+class WidestTexts {
+  public:
+    struct Text {
+        QString text;
+        bool bold;
+        double estimate;
+    };
+    WidestTexts(TextMeasure& plain, TextMeasure& bold) : plain_(plain), bold_(bold) {}
+    void add(const QString& s, bool bold) {
+        if (s.isEmpty()) return;
+        const double e = (bold ? bold_ : plain_).estimateMm(s);
+        if (e < kNear * widest_) return;
+        widest_ = std::max(widest_, e);
+        kept_.push_back({s, bold, e});
+    }
+    std::vector<Text> kept() const {
+        std::vector<Text> out;
+        for (const Text& t : kept_)
+            if (t.estimate >= kNear * widest_) out.push_back(t);
+        // A column of figures has thousands of texts near the widest, whose characters sum to
+        // nearly one width: they differ by kerning alone, which the cell's air covers, so the
+        // widest estimates stand for them all.
+        std::sort(out.begin(), out.end(), [](const Text& a, const Text& b) {
+            return a.estimate != b.estimate ? a.estimate > b.estimate : a.text < b.text;
+        });
+        out.erase(std::unique(out.begin(), out.end(),
+                              [](const Text& a, const Text& b) {
+                                  return a.text == b.text && a.bold == b.bold;
+                              }),
+                  out.end());
+        if (out.size() > kMost) out.resize(kMost);
+        return out;
+    }
+
+  private:
+    // Kerning and shaping move a text's width a few per cent from its characters' sum.
+    static constexpr double kNear = 0.9;
+    static constexpr size_t kMost = 100;
+    TextMeasure &plain_, &bold_;
+    std::vector<Text> kept_;
+    double widest_ = 0;
+};
+
 class GridPrinter {
   public:
     GridPrinter(const ui::GridData& d, const PageStyle& style, const GridPrintOptions& o)
         : d_(d), o_(o), engine_(style) {
-        bold_ = o.font;
-        bold_.setBold(true);
-        rowH_ = lineHeight(o.font);
         for (int c : d.visualOrder())
             if (d.isShown(c)) cols_.push_back(c);
         const std::vector<double> widths = fitWidths();
@@ -58,54 +126,199 @@ class GridPrinter {
     }
 
   private:
-    // The printed widths of the shown columns. A grid wider than the page gives up first the room
-    // its columns have beyond what their caption and values need (a wide memo column), and only
-    // then narrows every column in proportion, so that dates and amounts are not cut while
-    // blank room is printed.
-    std::vector<double> fitWidths() const {
-        const QFontMetricsF plain(o_.font), bold(bold_);
-        const double mmPerPoint = 25.4 / 72.0;
-        // Font metrics are in pixels of the screen; a point is 96/72 of them there.
-        const double mmPerMetric = mmPerPoint * 72.0 / 96.0;
-        // A total printed in bold is wider than the column the grid sized for its regular
-        // values: its column grows to hold it, or "350,000" loses its first digit.
-        std::vector<double> w, least(cols_.size(), 0.0);  // least: what the bold totals need
-        for (int c : cols_) w.push_back(d_.arrangement().widths[c] * kMmPerPixel);
-        auto widen = [&](int column, const QString& s) {
-            for (size_t i = 0; i < cols_.size(); ++i)
-                if (cols_[i] == column)
-                    least[i] = std::max(least[i], bold.horizontalAdvance(s) * mmPerMetric + 2.0);
-        };
-        const auto& footer = d_.footerSummaries();
-        for (size_t k = 0; k < footer.size(); ++k) widen(footer[k].column, d_.footerText(int(k)));
-        const size_t groups = std::min<size_t>(d_.groupNodes().size(), 2000);
-        for (size_t n = 0; n < groups; ++n)
-            for (const ui::SummaryItem& s : d_.groupSummaries())
-                if (ui::GridData::itemsUnder(d_.groupSummaries(), s.column) == 1)
-                    widen(s.column, d_.groupCellText(int(n), s.column));
-        double total = 0;
-        for (size_t i = 0; i < w.size(); ++i) total += w[i] = std::max(w[i], least[i]);
-        const double body = engine_.bodyWidth();
-        if (total <= body) return w;
+    // What each shown column needs in the print's fonts: `whole` holds every text it prints
+    // (caption, values, group and footer summaries) whole, `least` is what it keeps when its
+    // texts are words that may be cut (its caption), else its whole.
+    struct Needs {
+        std::vector<double> whole, least;
+    };
+
+    // The texts of each shown column that may be its widest, in the print's font.
+    struct ColumnTexts {
+        std::vector<WidestTexts::Text> values, summaries;
+        bool words = false;  // values of words, not figures or codes
+    };
+
+    void gather() {
+        QFont bold = o_.font;
+        bold.setBold(true);
+        TextMeasure plainMeasure(o_.font), boldMeasure(bold);
+        // The records and group rows printed: those of open groups.
         const std::vector<int>& shown = d_.shownRows();
-        const size_t sample = std::min<size_t>(shown.size(), 2000);
-        std::vector<double> need(cols_.size());
-        for (size_t i = 0; i < cols_.size(); ++i) {
-            double m = bold.horizontalAdvance(d_.column(cols_[i]).caption);
-            for (size_t r = 0; r < sample; ++r)
-                m = std::max(m, plain.horizontalAdvance(d_.displayText(shown[r], cols_[i])));
-            need[i] = std::min(w[i], std::max(m * mmPerMetric + 2.0, least[i]));
+        std::vector<int> records, groups;
+        std::function<void(int)> walk = [&](int node) {
+            groups.push_back(node);
+            const ui::GroupNode& n = d_.groupNodes()[node];
+            if (!n.expanded) return;
+            if (n.children.empty())
+                records.insert(records.end(), shown.begin() + n.first,
+                               shown.begin() + n.first + n.count);
+            for (int child : n.children) walk(child);
+        };
+        if (d_.groupNodes().empty())
+            records = shown;
+        else
+            for (int n : d_.topGroups()) walk(n);
+        const auto& footer = d_.footerSummaries();
+        const auto& groupItems = d_.groupSummaries();
+        for (int c : cols_) {
+            WidestTexts values(plainMeasure, boldMeasure), summaries(plainMeasure, boldMeasure);
+            bool words = false;
+            for (const int r : records) {
+                const QString s = d_.displayText(r, c);
+                bool isBold = false;
+                if (d_.cellStyle)
+                    if (const ui::CellStyle* st = d_.cellStyle(r, c)) isBold = st->bold;
+                words = words || isWords(s);
+                values.add(s, isBold);
+            }
+            for (size_t k = 0; k < footer.size(); ++k)
+                if (footer[k].column == c) summaries.add(d_.footerText(int(k)), true);
+            if (ui::GridData::itemsUnder(groupItems, c) == 1)
+                for (const int g : groups) summaries.add(d_.groupCellText(g, c), true);
+            texts_.push_back({values.kept(), summaries.kept(), words && !d_.column(c).numeric});
         }
-        double needTotal = 0;
-        for (double n : need) needTotal += n;
-        if (needTotal < body) {
+        // A group row's caption runs over the columns before its first summary.
+        WidestTexts captions(plainMeasure, boldMeasure);
+        for (const int g : groups) {
+            captions.add(groupCaption(g), true);
+            groupIndent_ = std::max(groupIndent_, indentOf(g));
+        }
+        groupCaptions_ = captions.kept();
+        groupSpan_ = cols_.size();
+        for (const ui::SummaryItem& item : groupItems)
+            if (const int i = indexOf(item.column); i >= 1)
+                groupSpan_ = std::min(groupSpan_, size_t(i));
+    }
+
+    QString groupCaption(int node) const {
+        return QStringLiteral("%1 (%2)")
+            .arg(d_.groupCaption(node))
+            .arg(d_.groupNodes()[node].count);
+    }
+    double indentOf(int node) const { return 4.0 * d_.groupNodes()[node].level; }
+
+    Needs measure() const {
+        TextMeasure plain(font_), bold(bold_);
+        auto widest = [&](const std::vector<WidestTexts::Text>& texts) {
+            double w = 0;
+            for (const WidestTexts::Text& t : texts)
+                w = std::max(w, (t.bold ? bold : plain).widthMm(t.text));
+            return w;
+        };
+        Needs n;
+        for (size_t i = 0; i < cols_.size(); ++i) {
+            const ColumnTexts& t = texts_[i];
+            // The caption and the summaries (counts and sums) are whole in every column.
+            const double least =
+                std::max(bold.widthMm(d_.column(cols_[i]).caption), widest(t.summaries));
+            n.whole.push_back(std::max(widest(t.values), least) + kCellPadMm);
+            n.least.push_back(t.words ? least + kCellPadMm : n.whole.back());
+        }
+        // A band's caption spans its columns: what they lack for it is shared among them.
+        for (size_t i = 0; i < cols_.size();) {
+            const int band = d_.column(cols_[i]).band;
+            size_t j = i + 1;
+            while (j < cols_.size() && d_.column(cols_[j]).band == band) ++j;
+            if (band >= 0) {
+                const double need = bold.widthMm(d_.band(band).caption) + kCellPadMm;
+                for (std::vector<double>* v : {&n.whole, &n.least}) {
+                    double span = 0;
+                    for (size_t k = i; k < j; ++k) span += (*v)[k];
+                    if (need > span)
+                        for (size_t k = i; k < j; ++k) (*v)[k] += (need - span) / double(j - i);
+                }
+            }
+            i = j;
+        }
+        if (!groupCaptions_.empty()) {
+            const double need = groupIndent_ + widest(groupCaptions_) + kCellPadMm;
+            for (std::vector<double>* v : {&n.whole, &n.least}) {
+                double span = 0;
+                for (size_t k = 0; k < groupSpan_; ++k) span += (*v)[k];
+                if (need > span)
+                    for (size_t k = 0; k < groupSpan_; ++k)
+                        (*v)[k] += (need - span) / double(groupSpan_);
+            }
+        }
+        return n;
+    }
+
+    void setScale(double scale) {
+        font_ = scaled(o_.font, scale);
+        bold_ = font_;
+        bold_.setBold(true);
+        rowH_ = lineHeight(font_);
+    }
+
+    // The largest font scale from `scale` down to `floor` at which the widths `pick` takes from
+    // the needs fit the body; `needs` ends measured at it. False when even `floor` is too wide.
+    bool narrowTo(double& scale, double floor, Needs& needs,
+                  const std::vector<double> Needs::*pick) {
+        const double body = engine_.bodyWidth();
+        const double pads = kCellPadMm * double(cols_.size());
+        for (int round = 0; round < 12; ++round) {
+            const double total = sum(needs.*pick);
+            if (total <= body + 1e-6) return true;
+            if (scale <= floor + 1e-9 || body <= pads) return false;
+            // The texts narrow with the font, their padding does not; the widths of a
+            // smaller size are not quite in proportion, so the next round checks.
+            double next = scale * std::max(0.0, body - pads) / std::max(1e-9, total - pads);
+            next = std::max(floor, std::min(next, scale * 0.995));
+            scale = next;
+            setScale(scale);
+            needs = measure();
+        }
+        return sum(needs.*pick) <= body + 1e-6;
+    }
+
+    // The printed widths of the shown columns, and the font they are printed in. Every column
+    // holds the texts it prints whole, in the print's own fonts at a printer's resolution: a
+    // column sized on the screen printed "-2,355,287" as "2,355,287". A grid wider than the page
+    // gives up first the room its columns have beyond their texts (a wide memo column); when
+    // the texts themselves are wider, the font narrows; at its least, texts of words (names,
+    // memos) are cut at their rules, figures and codes never: the font narrows on for them.
+    std::vector<double> fitWidths() {
+        const double body = engine_.bodyWidth();
+        double scale = 1;
+        setScale(scale);
+        gather();
+        Needs needs = measure();
+        std::vector<double> w;
+        for (int c : cols_) w.push_back(d_.arrangement().widths[c] * kMmPerPixel);
+        for (size_t i = 0; i < w.size(); ++i) w[i] = std::max(w[i], needs.whole[i]);
+        const double total = sum(w);
+        if (total <= body) return w;
+        const double needTotal = sum(needs.whole);
+        if (needTotal <= body) {
             // Take from each column's room beyond its need, in proportion to that room.
             const double shrink = (total - body) / (total - needTotal);
-            for (size_t i = 0; i < w.size(); ++i) w[i] -= (w[i] - need[i]) * shrink;
-        } else {
-            for (double& x : w) x *= body / total;
+            for (size_t i = 0; i < w.size(); ++i) w[i] -= (w[i] - needs.whole[i]) * shrink;
+            return w;
         }
-        return w;
+        if (narrowTo(scale, kLeastScale, needs, &Needs::whole)) return fill(needs.whole);
+        // Texts of words give up what they need beyond their captions, in proportion.
+        if (!narrowTo(scale, 0.05, needs, &Needs::least)) {
+            // Columns too many for the page even so: narrowed throughout, as a last resort.
+            std::vector<double> v = needs.least;
+            for (double& x : v) x *= body / sum(v);
+            return v;
+        }
+        const double least = sum(needs.least), whole = sum(needs.whole);
+        const double share = (body - least) / (whole - least);
+        std::vector<double> v(w.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = needs.least[i] + (needs.whole[i] - needs.least[i]) * std::min(1.0, share);
+        return v;
+    }
+
+    // Widths that fit the body, the room left over shared in proportion, so the grid keeps
+    // the page's width.
+    std::vector<double> fill(std::vector<double> v) const {
+        const double t = sum(v);
+        if (t > 0)
+            for (double& x : v) x *= engine_.bodyWidth() / t;
+        return v;
     }
 
     PrintElement text(const QRectF& r, const QString& s, const QFont& f, Qt::Alignment a) {
@@ -170,15 +383,14 @@ class GridPrinter {
         box.fill = QColor(242, 242, 242);
         box.color = QColor(160, 160, 160);
         b.elements.push_back(box);
-        const double indent = 4.0 * n.level;
+        const double indent = indentOf(node);
         double right = width_;
         const auto& items = d_.groupSummaries();
         for (const ui::SummaryItem& s : items)
             if (const int i = indexOf(s.column); i >= 0 && x_[i] > indent)
                 right = std::min(right, x_[i]);
         // The caption first: a cell of several items may run over its free end.
-        b.elements.push_back(text(QRectF(indent, 0, right - indent, rowH_),
-                                  QStringLiteral("%1 (%2)").arg(d_.groupCaption(node)).arg(n.count),
+        b.elements.push_back(text(QRectF(indent, 0, right - indent, rowH_), groupCaption(node),
                                   bold_, Qt::AlignLeft));
         for (size_t k = 0; k < items.size(); ++k) {
             const int i = indexOf(items[k].column);
@@ -217,7 +429,7 @@ class GridPrinter {
             b.heightMm = rowH_;
             for (int i = 0; i < int(cols_.size()); ++i) {
                 const int c = cols_[i];
-                PrintElement e = text(QRectF(x_[i], 0, w_[i], rowH_), d_.displayText(r, c), o_.font,
+                PrintElement e = text(QRectF(x_[i], 0, w_[i], rowH_), d_.displayText(r, c), font_,
                                       d_.column(c).alignment & Qt::AlignHorizontal_Mask);
                 e.frame = true;
                 if (d_.cellStyle) {
@@ -259,10 +471,14 @@ class GridPrinter {
     const ui::GridData& d_;
     const GridPrintOptions& o_;
     PrintEngine engine_;
-    QFont bold_;
+    QFont font_, bold_;  // the print's font, narrowed where the grid is wider than the page
     double rowH_ = 5;
     double width_ = 0;
     std::vector<int> cols_;
+    std::vector<ColumnTexts> texts_;
+    std::vector<WidestTexts::Text> groupCaptions_;
+    double groupIndent_ = 0;  // of the deepest group printed
+    size_t groupSpan_ = 0;    // the columns a group caption runs over
     std::vector<double> x_, w_;
 };
 

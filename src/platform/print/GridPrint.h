@@ -1,7 +1,8 @@
 #pragma once
 // The print of a grid as it is shown: the title lines, then the band and column captions at the
 // top of every page, the group rows with their summaries, the records of the open groups and the
-// footer summaries at the end. Columns wider than the page are narrowed in proportion.
+// footer summaries at the end. Each column holds the texts it prints whole, measured in the
+// print's own fonts; a grid whose texts are wider than the page is printed in a narrower font.
 
 #include <QFont>
 #include <QStringList>
@@ -17,7 +18,7 @@ namespace print {
 struct GridPrintOptions {
     QStringList titleLines;  // left-aligned above the grid on the first page
     QFont titleFont;
-    QFont font;  // cells, captions and summaries
+    QFont font;  // cells, captions and summaries; narrowed where the grid is wider than the page
 };
 
 PrintedDocument printGrid(const ui::GridData& data, const PageStyle& style,

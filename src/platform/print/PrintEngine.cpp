@@ -207,6 +207,20 @@ bool hasBoldFace(const QString& family) {
     return QFontDatabase::styles(family).contains(QStringLiteral("Bold"));
 }
 
+// The font a text is painted in: its size in points, which the painter sizes by its device's
+// resolution; outline metrics, not ones hinted to the screen's grid.
+QFont paintedFont(const QFont& font) {
+    QFont f = font;
+    f.setPointSizeF(f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF());
+    f.setHintingPreference(QFont::PreferNoHinting);
+    // A bold face that does not call itself heavy enough (NanumMyeongjo's says demi-bold) gets a
+    // synthetic bold on top, which a PDF holds as the text drawn a second time a little apart:
+    // PDF viewers show it smeared. Where the family has a bold face of its own, a demi-bold
+    // request picks that face and nothing more.
+    if (f.weight() >= QFont::Bold && hasBoldFace(f.family())) f.setWeight(QFont::DemiBold);
+    return f;
+}
+
 // Draws a text as drawText(rect, flags) places it, but word by word: no space glyph goes to the
 // page, and a PDF reader finds the spaces in the gaps between the words. A PDF names each glyph's
 // text by the first character that maps to it, and NanumGothic draws a space with the glyph of
@@ -300,19 +314,7 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                 p->drawEllipse(dev_(op.rect));
                 break;
             case DrawOp::Kind::Text: {
-                QFont f = op.font;
-                const double pt = f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
-                // The painter sizes points by its device's resolution.
-                f.setPointSizeF(pt);
-                // Outline metrics, not ones hinted to the screen's grid.
-                f.setHintingPreference(QFont::PreferNoHinting);
-                // A bold face that does not call itself heavy enough (NanumMyeongjo's says
-                // demi-bold) gets a synthetic bold on top, which a PDF holds as the text drawn a
-                // second time a little apart: PDF viewers show it smeared. Where the family has
-                // a bold face of its own, a demi-bold request picks that face and nothing more.
-                if (f.weight() >= QFont::Bold && hasBoldFace(f.family()))
-                    f.setWeight(QFont::DemiBold);
-                p->setFont(f);
+                p->setFont(paintedFont(op.font));
                 p->setPen(op.color.isValid() ? op.color : QColor(Qt::black));
                 const QRectF inner = dev_(op.rect.adjusted(kTextPaddingMm, 0, -kTextPaddingMm, 0));
                 p->save();
@@ -331,6 +333,47 @@ void renderPage(const PrintedPage& page, QPainter* p) {
         }
     }
     p->restore();
+}
+
+TextMeasure::TextMeasure(const QFont& font) {
+    // A printer's resolution: the widths a PDF or a printer draws, not the screen's.
+    static const QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(int(kMeasureDpi / 0.0254 + 0.5));
+        i.setDotsPerMeterY(int(kMeasureDpi / 0.0254 + 0.5));
+        return i;
+    }();
+    metrics_ = std::make_unique<QFontMetricsF>(paintedFont(font), &device);
+    space_ = metrics_->horizontalAdvance(u' ');
+}
+
+TextMeasure::~TextMeasure() = default;
+
+double TextMeasure::widthMm(const QString& given) const {
+    // As renderPage draws it: on one line, a text with spaces word by word, the spaces between.
+    const QString text = given.contains(u'\n') ? QString(given).replace(u'\n', u' ') : given;
+    double w = 0;
+    if (!text.contains(u' ')) {
+        w = metrics_->horizontalAdvance(text);
+    } else {
+        const QStringList words = text.split(u' ');
+        w = space_ * double(words.size() - 1);
+        for (const QString& word : words)
+            if (!word.isEmpty()) w += metrics_->horizontalAdvance(word);
+    }
+    return w * 25.4 / kMeasureDpi;
+}
+
+double TextMeasure::estimateMm(const QString& text) {
+    double w = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate()) return widthMm(text);
+        auto it = chars_.find(c.unicode());
+        if (it == chars_.end())
+            it = chars_.insert(c.unicode(), metrics_->horizontalAdvance(c) * 25.4 / kMeasureDpi);
+        w += *it;
+    }
+    return w;
 }
 
 QImage renderPageImage(const PrintedDocument& doc, int page, int dpi) {

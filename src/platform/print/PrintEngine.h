@@ -5,12 +5,15 @@
 // image.
 
 #include <QDateTime>
+#include <QHash>
 #include <QSizeF>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "platform/print/PrintForm.h"
 
+class QFontMetricsF;
 class QPainter;
 class QPrinter;
 
@@ -97,6 +100,25 @@ QString expandPageFields(const QString& text, int page, int pages, const QDateTi
 
 // What renderPage leaves free on each side of a text's rectangle, in millimetres.
 inline constexpr double kTextPaddingMm = 0.8;
+
+// The widths of texts as renderPage paints them in one font, in millimetres, measured at a
+// printer's resolution in the face, size and outline metrics the page is painted with: a cell
+// sized by these holds its text whole on paper, where the screen's hinted widths fell short.
+class TextMeasure {
+  public:
+    explicit TextMeasure(const QFont& font);
+    ~TextMeasure();
+    double widthMm(const QString& text) const;
+    // The sum of the widths of the text's characters, each measured once: widthMm but for
+    // kerning and shaping, and cheap enough for every cell of a long grid.
+    double estimateMm(const QString& text);
+
+  private:
+    static constexpr double kMeasureDpi = 1200;
+    std::unique_ptr<QFontMetricsF> metrics_;
+    double space_ = 0;
+    QHash<char16_t, double> chars_;
+};
 
 // Paints a page; the painter's device decides the resolution.
 void renderPage(const PrintedPage& page, QPainter* painter);
