@@ -11,6 +11,7 @@
 #include "common/data/IndexStatistics.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ThisComputer.h"
 #include "common/program/UserIni.h"
@@ -176,10 +177,14 @@ Result copyCurrentSet(const QString& folder, const QDate& day) {
     const Sources src = currentSources();
     TGaugeScope progress(copySteps(src));
     // The user's input waits: a second click could start a second copy of the same set.
-    return copySet(src, folder, day, [&progress] {
-        progress.step();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    return copySet(
+        src, folder, day,
+        [&progress] {
+            progress.step();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        // The end the system asks for stops the copy before its next piece.
+        [] { return programend::endedBySignal(); });
 }
 
 int otherAttachments(Tdbmdl_f* dm) {
