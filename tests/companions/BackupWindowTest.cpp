@@ -162,11 +162,7 @@ TEST_F(BackupWindowTest, TheEndTheSystemAsksForStopsTheCopy) {
     w.PageControl1->setCurrentWidget(w.TabSheet2);
     programend::endOnSignal();
     w.btn_backup->click();
-    // The main loop runs again for the tests that follow: QCoreApplication::exit() keeps every
-    // later loop from running until the application's own loop has run once.
-    programend::reset();
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
+    testsupport::forgetProgramEnd();
 
     EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("백업을 중지했습니다")))
         << recorder.last().toStdString();

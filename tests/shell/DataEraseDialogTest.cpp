@@ -129,14 +129,6 @@ TEST_F(EraseDialogTest, DeletionRefusesOrStopsWithoutWriting) {
     }
 }
 
-// The main loop runs again after an end asked for in a test: QCoreApplication::exit() keeps
-// every later loop from running until the application's own loop has run once.
-void forgetTheEnd() {
-    programend::reset();
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 // A log-out or shut-down during the work: the job stops at its next step, its transaction rolls
 // back whole, and the program can end. Nothing is deleted or initialised.
 TEST_F(EraseDialogTest, TheEndTheSystemAsksForStopsTheWorkWithoutWriting) {
@@ -160,7 +152,7 @@ TEST_F(EraseDialogTest, TheEndTheSystemAsksForStopsTheWorkWithoutWriting) {
         d.ac_start->click();
         EXPECT_EQ(recorder.last(), kInitFailed);
     }
-    forgetTheEnd();
+    testsupport::forgetProgramEnd();
     EXPECT_EQ(balances(), was);
     EXPECT_EQ(scalar("select count(*) from maechul_sum"), "4");
     EXPECT_EQ(scalar("select count(*) from balju"), "2");
