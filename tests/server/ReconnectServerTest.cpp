@@ -82,13 +82,18 @@ class ReconnectServerTest : public dealtest::DealTest {
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
-    std::unique_ptr<TDeal_f> openSale() {
+    // A new sale in the deal form, with one line typed and stored in its grid: the clerk's
+    // entry, not saved yet.
+    std::unique_ptr<TDeal_f> saleOf(const QString& name, const QString& su, const QString& dan) {
         deal::setRequest(dealtest::request("button", "A", c1));
-        return std::make_unique<TDeal_f>();
-    }
-    static void type(ui::NumberBox* box, const QString& text) {
-        box->setText(text);
-        box->commitText();
+        auto f = std::make_unique<TDeal_f>();
+        f->edt_pummyung->setText(name);
+        for (auto [box, text] : {std::pair{f->ced_salesu, su}, std::pair{f->ced_saledan, dan}}) {
+            box->setText(text);
+            box->commitText();
+        }
+        f->ac_sav_mae->click();
+        return f;
     }
 
     int headers() { return count(QStringLiteral("select count(*) from maechul_sum")); }
@@ -99,12 +104,8 @@ class ReconnectServerTest : public dealtest::DealTest {
 };
 
 TEST_F(ReconnectServerTest, ADealTypedWhileTheServerRestartsIsSavedOnceItIsBack) {
-    auto f = openSale();
+    auto f = saleOf(QStringLiteral("볼펜"), QStringLiteral("3"), QStringLiteral("1000"));
     ASSERT_TRUE(f->opened());
-    f->edt_pummyung->setText(QStringLiteral("볼펜"));
-    type(f->ced_salesu, QStringLiteral("3"));
-    type(f->ced_saledan, QStringLiteral("1000"));
-    f->ac_sav_mae->click();
     ASSERT_EQ(f->deal.goods.size(), 1u);
 
     // Away: the save is refused, says why in Korean, and keeps the form as typed.
@@ -143,12 +144,8 @@ TEST_F(ReconnectServerTest, ADealTypedWhileTheServerRestartsIsSavedOnceItIsBack)
 // Stopped and started between two of the clerk's actions: the save finds the old connection
 // gone before it has done anything on it, makes it again and goes through at once.
 TEST_F(ReconnectServerTest, TheFirstSaveAfterARestartMakesTheConnectionAgain) {
-    auto f = openSale();
+    auto f = saleOf(QStringLiteral("공책"), QStringLiteral("2"), QStringLiteral("500"));
     ASSERT_TRUE(f->opened());
-    f->edt_pummyung->setText(QStringLiteral("공책"));
-    type(f->ced_salesu, QStringLiteral("2"));
-    type(f->ced_saledan, QStringLiteral("500"));
-    f->ac_sav_mae->click();
     ASSERT_TRUE(server(QStringLiteral("stop")));
     ASSERT_TRUE(server(QStringLiteral("start")));
 
