@@ -11,7 +11,6 @@
 #include "common/data/IndexStatistics.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
-#include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ThisComputer.h"
 #include "common/program/UserIni.h"
@@ -177,14 +176,10 @@ Result copyCurrentSet(const QString& folder, const QDate& day) {
     const Sources src = currentSources();
     TGaugeScope progress(copySteps(src));
     // The user's input waits: a second click could start a second copy of the same set.
-    return copySet(
-        src, folder, day,
-        [&progress] {
-            progress.step();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        },
-        // The end the system asks for stops the copy before its next piece.
-        [] { return programend::endedBySignal(); });
+    return copySet(src, folder, day, [&progress] {
+        progress.step();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
 }
 
 int otherAttachments(Tdbmdl_f* dm) {
