@@ -79,17 +79,31 @@ extern "C" void noteSignal(int) {
     signalCaught = 1;
 }
 
-// Nor a thread: handlers that note the signal, unblocked in the main thread alone so that they
-// run there, and a timer of the main loop that acts on the note. Never blocked and unread.
-void takeWithHandlers(QApplication& app, const sigset_t& set) {
+// Puts the handler that notes the signal on each of the three where another has taken its place.
+// The database engine puts one of its own on SIGTERM and SIGINT at its first attachment, which
+// shuts every connection down before it hands the signal on: the session could not end as 종료
+// ends it.
+void noteSignalsHere() {
     struct sigaction action {};
     action.sa_handler = noteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != noteSignal)
+            sigaction(sig, &action, nullptr);
+    }
+}
+
+// Nor a thread: handlers that note the signal, unblocked in the main thread alone so that they
+// run there, and a timer of the main loop that acts on the note (and keeps the handlers ours).
+// Never blocked and unread.
+void takeWithHandlers(QApplication& app, const sigset_t& set) {
+    noteSignalsHere();
     auto* timer = new QTimer(&app);
     timer->setInterval(100);
     QObject::connect(timer, &QTimer::timeout, &app, [] {
+        noteSignalsHere();
         if (!signalCaught) return;
         signalCaught = 0;
         programend::endOnSignal();
