@@ -56,9 +56,10 @@ class ReconnectServerTest : public dealtest::DealTest {
         DealTest::TearDown();
     }
 
-    // A port nobody listens on now, below the range the kernel hands out to clients.
+    // A port nobody listens on now, below the range the kernel hands out to clients and above
+    // the ports the test runs of the build folders give their shared servers (20000 to 24095).
     static int freePort(int skip) {
-        for (int p = 21000 + int(QCoreApplication::applicationPid() % 5000) + 101 * skip; p < 32000;
+        for (int p = 24200 + int(QCoreApplication::applicationPid() % 6000) + 101 * skip; p < 32700;
              p += 7) {
             QTcpServer probe;
             if (probe.listen(QHostAddress::LocalHost, quint16(p))) return p;
