@@ -5,13 +5,16 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
+#include "common/program/ProgramEnd.h"
 #include "common/program/UserIni.h"
 #include "companions/backup/backup_main.h"
 #include "platform/db/Database.h"
@@ -149,6 +152,27 @@ TEST_F(BackupWindowTest, RefusedBackups) {
         EXPECT_FALSE(w.busy());
         EXPECT_TRUE(w.PageControl1->isEnabled());
     }
+}
+
+// A log-out or shut-down while a backup copies: the copy stops before its next piece, the
+// folder keeps no half set, and the window is free again for the program to end.
+TEST_F(BackupWindowTest, TheEndTheSystemAsksForStopsTheCopy) {
+    Tbackup_main_f w;
+    w.show();
+    w.PageControl1->setCurrentWidget(w.TabSheet2);
+    programend::endOnSignal();
+    w.btn_backup->click();
+    testsupport::forgetProgramEnd();
+
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("백업을 중지했습니다")))
+        << recorder.last().toStdString();
+    EXPECT_TRUE(QDir(home() + QStringLiteral("/backup"))
+                    .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    EXPECT_FALSE(w.busy());
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 7);
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
+#include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "shell/datatools/DataDelete.h"
@@ -124,6 +127,40 @@ TEST_F(EraseDialogTest, DeletionRefusesOrStopsWithoutWriting) {
         EXPECT_EQ(balances(), was);
         EXPECT_EQ(scalar("select count(*) from balju"), "2");
     }
+}
+
+// A log-out or shut-down during the work: the job stops at its next step, its transaction rolls
+// back whole, and the program can end. Nothing is deleted or initialised.
+TEST_F(EraseDialogTest, TheEndTheSystemAsksForStopsTheWorkWithoutWriting) {
+    const QString was = balances();
+    programend::endOnSignal();
+    {
+        TDataDelete_f d;
+        d.chb_deal->setChecked(true);
+        d.chb_order->setChecked(true);
+        d.dte_date->setDate(QDate(2025, 3, 1));
+        recorder.answers = {Answer::Yes};
+        d.ac_start->click();
+        EXPECT_TRUE(
+            recorder.last().contains(QStringLiteral("종료 요청을 받아 작업을 중지했습니다")))
+            << recorder.last().toStdString();
+    }
+    {
+        TDataInitialize_f d;
+        for (QCheckBox* c : d.findChildren<QCheckBox*>()) c->setChecked(true);
+        recorder.answers = {Answer::Yes, Answer::Yes};
+        d.ac_start->click();
+        EXPECT_EQ(recorder.last(), kInitFailed);
+    }
+    testsupport::forgetProgramEnd();
+    EXPECT_EQ(balances(), was);
+    EXPECT_EQ(scalar("select count(*) from maechul_sum"), "4");
+    EXPECT_EQ(scalar("select count(*) from balju"), "2");
+    EXPECT_EQ(scalar("select count(*) from customer"), "1");
+    // The loop runs again for the tests that follow.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] { loop.exit(7); });
+    EXPECT_EQ(loop.exec(), 7);
 }
 
 TEST_F(EraseDialogTest, OrdersAloneAreAChoiceAndEscapeDoesNotClose) {

@@ -870,9 +870,17 @@ TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
         EXPECT_TRUE(details[0].contains(QStringLiteral("[1인 사용자라면]")));
         EXPECT_FALSE(login.sessionStarted());
         EXPECT_FALSE(programend::endRequested());
+        // 확인 tries the location again: the same failure, told again, and the location
+        // panel stays for the next try.
         login.btn_enter->click();
+        ASSERT_EQ(details.size(), 2);
+        EXPECT_TRUE(details[1].startsWith(QStringLiteral("[오류 내용]\n") +
+                                          db::DbError::koreanSentence(kind) + u'\n'))
+            << details[1].toStdString();
+        EXPECT_FALSE(login.sessionStarted());
         EXPECT_NE(login.result(), int(QDialog::Accepted));
-        EXPECT_FALSE(login.pnl_login->isHidden());
+        EXPECT_FALSE(login.pnl_database->isHidden());
+        EXPECT_FALSE(programend::endRequested());
     }
     dm->connectMain(dataFile());
     EXPECT_EQ(count(QStringLiteral("select count(*) from damdang")), 0);
@@ -883,6 +891,36 @@ TEST_F(SignInTest, ConnectionFailureKeepsTheUserInTheDialog) {
     EXPECT_TRUE(login.sessionStarted());
     login.btn_enter->click();
     EXPECT_EQ(login.result(), int(QDialog::Accepted));
+}
+
+// The data could not be reached at the sign-in (a server not started yet); once it can, the
+// location panel's 확인 signs in on the same location without the identifier typed again.
+TEST_F(SignInTest, TheLocationPanelsConfirmTriesTheDataAgain) {
+    dm->disconnectAll();
+    const QString away = dataFile() + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(dataFile(), away));
+    int failures = 0;
+    recorder.onModal = [&](QDialog* d) {
+        if (qobject_cast<Tremote_f*>(d)) ++failures;
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    Tmain_f w;
+    TLogin_f login(&w);
+    signIn(login, QStringLiteral("boss"), QStringLiteral("pw"));
+    ASSERT_EQ(failures, 1);
+    EXPECT_FALSE(login.sessionStarted());
+    login.btn_enter->click();
+    EXPECT_EQ(failures, 2);
+    EXPECT_FALSE(login.sessionStarted());
+
+    ASSERT_TRUE(QFile::rename(away, dataFile()));
+    recorder.answers = {ui::Answer::No, ui::Answer::No};  // the first-run questions
+    login.btn_enter->click();
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(login.sessionStarted());
+    EXPECT_EQ(login.result(), int(QDialog::Accepted));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from log where log_gubun = 'Login'")), 1);
 }
 
 // The first administrator is asked for the business profile after the sign-in; the name saved in

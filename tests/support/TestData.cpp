@@ -4,13 +4,16 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "common/data/DataFile.h"
+#include "common/program/ProgramEnd.h"
 #include "platform/db/ReadQuery.h"
 
 namespace testsupport {
@@ -153,6 +156,12 @@ void DataTest::exec(const QStringList& statements) {
             dm->Ins_Query1->execSql();
         }
     });
+}
+
+void forgetProgramEnd() {
+    programend::reset();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 }  // namespace testsupport

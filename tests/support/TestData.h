@@ -88,4 +88,9 @@ class DataTest : public HomeTest {
     Tdbmdl_f* dm = nullptr;
 };
 
+// Undoes an end of the program that a test asked for (programend::endOnSignal, endProgram):
+// the request, and the refusal of every later event loop to run that QCoreApplication::exit()
+// leaves until the application's own loop has run once.
+void forgetProgramEnd();
+
 }  // namespace testsupport

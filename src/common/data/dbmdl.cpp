@@ -125,7 +125,13 @@ void Tdbmdl_f::disconnectAll() {
 
 void Tdbmdl_f::freshenWork() {
     if (!Work_Transaction1->inTransaction() || Work_Transaction1->used()) return;
-    Work_Transaction1->commit();
+    try {
+        Work_Transaction1->commit();
+    } catch (const db::DbError&) {
+        // An empty transaction whose connection turned out lost holds nothing of the action:
+        // the action goes on, on the attachment made again below.
+        if (!Sale_Database1->lost()) throw;
+    }
     Work_Transaction1->startTransaction();
 }
 

@@ -9,7 +9,11 @@
 #include <QFontDatabase>
 #include <QLocale>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <atomic>
 #include <csignal>
+#include <system_error>
+#include <thread>
 
 #include "common/program/ProgramEnd.h"
 
@@ -33,6 +37,83 @@ void blockTerminationSignals() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+namespace {
+
+// What a test asks for in place of the signal descriptor: "thread" or "handlers", as if the
+// descriptor, or the descriptor and the thread, could not be made.
+QByteArray forcedFallback() {
+    return qgetenv("QUORVAN_TEST_SIGNALS");
+}
+
+// Hands a taken signal to the main loop, where it ends the program as 종료 does.
+void endInTheMainLoop(QObject* app) {
+    QMetaObject::invokeMethod(
+        app, [] { programend::endOnSignal(); }, Qt::QueuedConnection);
+}
+
+// Without a descriptor: a thread of its own waits for the signals, which stay blocked in every
+// thread, and hands each one to the main loop. A handler would need them unblocked, and the
+// database engine puts its own handler before ours at the first attachment: it would shut the
+// connections down under the open windows before the program could end its session.
+bool takeOnAThread(QApplication& app, const sigset_t& set) {
+    static std::atomic<QObject*> target{nullptr};
+    target = &app;
+    QObject::connect(&app, &QObject::destroyed, [] { target = nullptr; });
+    try {
+        std::thread([set] {
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&set, &sig) != 0) continue;
+                if (QObject* app = target.load()) endInTheMainLoop(app);
+            }
+        }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+volatile sig_atomic_t signalCaught = 0;
+
+extern "C" void noteSignal(int) {
+    signalCaught = 1;
+}
+
+// Puts the handler that notes the signal on each of the three where another has taken its place.
+// The database engine puts one of its own on SIGTERM and SIGINT at its first attachment, which
+// shuts every connection down before it hands the signal on: the session could not end as 종료
+// ends it.
+void noteSignalsHere() {
+    struct sigaction action {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != noteSignal)
+            sigaction(sig, &action, nullptr);
+    }
+}
+
+// Nor a thread: handlers that note the signal, unblocked in the main thread alone so that they
+// run there, and a timer of the main loop that acts on the note (and keeps the handlers ours).
+// Never blocked and unread.
+void takeWithHandlers(QApplication& app, const sigset_t& set) {
+    noteSignalsHere();
+    auto* timer = new QTimer(&app);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, &app, [] {
+        noteSignalsHere();
+        if (!signalCaught) return;
+        signalCaught = 0;
+        programend::endOnSignal();
+    });
+    timer->start();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+}  // namespace
+
 void quitOnTerminationSignals(QApplication& app) {
     static bool done = false;
     if (done) return;
@@ -41,18 +122,23 @@ void quitOnTerminationSignals(QApplication& app) {
     // it started before.
     blockTerminationSignals();
     const sigset_t set = terminationSignals();
+    const QByteArray fallback = forcedFallback();
     // Blocked everywhere, the signals wait in the process until this descriptor is read; the
     // notifier reads it on the main thread, in whichever event loop runs, so the ending is the
     // user's own 종료 and not a handler's work in the middle of another thread.
-    const int fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (fd < 0) return;
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd] {
-        signalfd_siginfo info;
-        bool any = false;
-        while (::read(fd, &info, sizeof info) == ssize_t(sizeof info)) any = true;
-        if (any) programend::endOnSignal();
-    });
+    const int fd = fallback.isEmpty() ? ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC) : -1;
+    if (fd >= 0) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [fd] {
+            signalfd_siginfo info;
+            bool any = false;
+            while (::read(fd, &info, sizeof info) == ssize_t(sizeof info)) any = true;
+            if (any) programend::endOnSignal();
+        });
+        return;
+    }
+    if (fallback != "handlers" && takeOnAThread(app, set)) return;
+    takeWithHandlers(app, set);
 }
 
 void configure(QApplication& app) {

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <atomic>
 
 namespace programend {
 
 namespace {
 bool requested = false;
-bool bySignal = false;
+// Read by long jobs on their own threads, which stop at their next safe point once it is set.
+std::atomic<bool> bySignal{false};
 }  // namespace
 
 void endProgram() {

@@ -12,6 +12,8 @@ bool endRequested();
 // dialog and message box goes without a question, every event loop ends, and the start closes
 // the session as 종료 does once they have.
 void endOnSignal();
+// Safe to ask from any thread: a long job (a backup's copy, an erase) asks it at each of its
+// safe stopping points and stops there, so that the program can end as 종료 does.
 bool endedBySignal();
 
 // A new start (and every test) begins without a request.

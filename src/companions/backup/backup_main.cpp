@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/program/ProgramEnd.h"
 #include "common/program/UserIni.h"
 #include "common/progress/gauge.h"
 #include "platform/ui/MessageBox.h"
@@ -221,7 +222,11 @@ backuptool::Outcome Tbackup_main_f::runCopy(int steps, const Work& work) {
         try {
             progress.runInBackground(
                 [&] {
-                    o = work([&progress] { progress.step(); }, [this] { return stop_.load(); });
+                    o = work([&progress] { progress.step(); },
+                             [this] {
+                                 // The stop button, or the end the system asks for.
+                                 return stop_.load() || programend::endedBySignal();
+                             });
                 },
                 btn_stop);
         } catch (const std::exception& e) {

@@ -87,20 +87,30 @@ void Database::connect() {
             throw DbError(e.message(), codes, DbError::Kind::NotADatabase);
         throw;
     }
+    lost_ = false;
     ++generation_;
 }
 
 void Database::close() {
+    lost_ = false;
+    drop();
+}
+
+void Database::drop() {
     if (!att_) return;
+    // Taken first: a rollback below that fails on a broken connection tells noteFailure(),
+    // which finds nothing more to drop.
+    IAttachment* a = att_;
+    att_ = nullptr;
     for (Transaction* t : QList<Transaction*>(open_)) {
+        // An action still running on it must not go on in a transaction begun afresh.
+        t->abandoned();
         try {
             t->rollback();
         } catch (...) {
         }
     }
     open_.clear();
-    IAttachment* a = att_;
-    att_ = nullptr;
     try {
         fb::Status st;
         a->detach(&st);  // releases the interface on success
@@ -109,7 +119,20 @@ void Database::close() {
     }
 }
 
-IAttachment* Database::handle() const {
+bool Database::breaksConnection(const DbError& e) {
+    // A server that went away mid-call also answers as one that cannot be reached.
+    return e.kind() == DbError::Kind::ConnectionLost ||
+           e.kind() == DbError::Kind::ServerUnreachable;
+}
+
+void Database::noteFailure(const DbError& e) {
+    if (!att_ || !breaksConnection(e)) return;
+    lost_ = true;
+    drop();
+}
+
+IAttachment* Database::handle() {
+    if (!att_ && lost_) connect();
     if (!att_) throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
     return att_;
 }
@@ -130,6 +153,15 @@ void Database::create(const QString& name, const QString& user, const QString& p
 }
 
 void Database::executeImmediate(const QString& sql) {
+    try {
+        executeImmediateNow(sql);
+    } catch (const DbError& e) {
+        noteFailure(e);
+        throw;
+    }
+}
+
+void Database::executeImmediateNow(const QString& sql) {
     fb::guarded([&] {
         fb::Status st;
         ITransaction* tr = handle()->startTransaction(&st, 0, nullptr);

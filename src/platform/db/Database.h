@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/db/DbError.h"
+
 namespace Firebird {
 class IAttachment;
 }
@@ -34,12 +36,28 @@ class Database : public QObject {
     void connect();
     // Detaches. Open transactions are rolled back by the server.
     void close();
-    bool connected() const { return att_ != nullptr; }
+    // True from connect() to close(), also while the connection is lost: the next call that
+    // needs the attachment attaches again.
+    bool connected() const { return att_ != nullptr || lost_; }
+    // True while an attachment is held (not after a lost connection, until it is made again).
+    bool attached() const { return att_ != nullptr; }
+    // True after a lost connection, until the attachment is made again or closed.
+    bool lost() const { return lost_; }
+
+    // Told of every failure of a call on this database. One that says the connection is gone
+    // (the server stopped or restarted, the attachment ended) drops the attachment and every
+    // open transaction: the server has rolled their work back. Statements prepared on it are
+    // prepared again, since the generation moves on. The next call that needs the attachment
+    // (handle()) attaches again, with the same name, account and settings.
+    void noteFailure(const DbError& e);
+    // Whether an error of a call on a live attachment means the connection is gone.
+    static bool breaksConnection(const DbError& e);
 
     // Makes a new empty database file (character set KSC_5601, dialect 3) and leaves it closed.
     static void create(const QString& name, const QString& user, const QString& password);
 
-    Firebird::IAttachment* handle() const;
+    // The attachment; after a lost connection it is made again first (which can throw).
+    Firebird::IAttachment* handle();
     // Counts connects, so that statements prepared on an earlier connection are not reused.
     quint64 generation() const { return generation_; }
 
@@ -48,7 +66,11 @@ class Database : public QObject {
 
   private:
     friend class Transaction;
+    // Rolls back what is open and lets go of the attachment.
+    void drop();
+    void executeImmediateNow(const QString& sql);
     Firebird::IAttachment* att_ = nullptr;
+    bool lost_ = false;
     quint64 generation_ = 0;
     QList<Transaction*> open_;  // transactions to roll back before detaching
 };

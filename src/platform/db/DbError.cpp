@@ -82,8 +82,9 @@ QString DbError::koreanSentence(Kind kind) {
                 "네트워크를 확인하십시오.");
         case Kind::ConnectionLost:
             return QStringLiteral(
-                "데이터베이스와의 연결이 끊어졌습니다. 저장하지 못한 작업은 취소되었으니 "
-                "프로그램을 다시 시작한 뒤 확인하십시오.");
+                "데이터베이스와의 연결이 끊어졌습니다. 끝나지 않은 작업은 취소되었고, 입력한 "
+                "내용은 그대로 있습니다. 서버가 켜져 있는지 확인한 뒤 다시 시도하면 새로 "
+                "연결합니다.");
         case Kind::Other:
             break;
     }

@@ -10,6 +10,22 @@ namespace db {
 
 using namespace Firebird;
 
+namespace {
+
+// Runs one call of the query; a failure that says the connection is gone is told to the
+// database, which drops the attachment so that the next action attaches again.
+template <class F>
+void watched(Database* database, F&& call) {
+    try {
+        call();
+    } catch (const DbError& e) {
+        if (database) database->noteFailure(e);
+        throw;
+    }
+}
+
+}  // namespace
+
 Query::Query(QObject* parent) : QObject(parent) {}
 
 Query::~Query() {
@@ -79,8 +95,7 @@ void Query::bind(const QString& name, const QVariant& value) {
 
 void Query::unprepare() {
     endCursor();
-    const bool live =
-        database && database->connected() && stmtGeneration_ == database->generation();
+    const bool live = database && database->attached() && stmtGeneration_ == database->generation();
     params_.release();
     if (outMeta_) outMeta_->release();
     outMeta_ = nullptr;
@@ -166,76 +181,90 @@ void Query::prepareSelect() {
 }
 
 void Query::open() {
-    prepareSelect();
-    fb::guarded([&] {
-        fb::Status st;
-        std::vector<unsigned char> in;
-        bindInput(in);
-        fetchAll(in);
+    watched(database, [&] {
+        prepareSelect();
+        fb::guarded([&] {
+            fb::Status st;
+            std::vector<unsigned char> in;
+            bindInput(in);
+            fetchAll(in);
+        });
+        active_ = true;
+        cur_ = 0;
+        affected_ = recordCount();
     });
-    active_ = true;
-    cur_ = 0;
-    affected_ = recordCount();
 }
 
 void Query::execSql() {
-    close();
-    requireRunnable();
-    prepare();
-    fb::guarded([&] {
-        fb::Status st;
-        std::vector<unsigned char> in;
-        bindInput(in);
-        if (isSelect()) {
-            fetchAll(in);  // a select run for its effect: take its rows like open() would
-            affected_ = recordCount();
-        } else if (store_.columnCount() > 0) {
-            std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
-            transaction->markUsed();
-            stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(), outMeta_,
-                           out.data());
-            store_.append(out.data(), database->handle(), transaction->handle());
-            affected_ = qint64(stmt_->getAffectedRecords(&st));
-        } else {
-            transaction->markUsed();
-            stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(), nullptr,
-                           nullptr);
-            affected_ = qint64(stmt_->getAffectedRecords(&st));
-        }
+    watched(database, [&] {
+        close();
+        requireRunnable();
+        prepare();
+        fb::guarded([&] {
+            fb::Status st;
+            std::vector<unsigned char> in;
+            bindInput(in);
+            if (isSelect()) {
+                fetchAll(in);  // a select run for its effect: take its rows like open() would
+                affected_ = recordCount();
+            } else if (store_.columnCount() > 0) {
+                std::vector<unsigned char> out(outMeta_->getMessageLength(&st));
+                transaction->markUsed();
+                stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(), outMeta_,
+                               out.data());
+                store_.append(out.data(), database->handle(), transaction->handle());
+                affected_ = qint64(stmt_->getAffectedRecords(&st));
+            } else {
+                transaction->markUsed();
+                stmt_->execute(&st, transaction->handle(), params_.metadata(), in.data(), nullptr,
+                               nullptr);
+                affected_ = qint64(stmt_->getAffectedRecords(&st));
+            }
+        });
+        active_ = !store_.empty();
+        cur_ = 0;
     });
-    active_ = !store_.empty();
-    cur_ = 0;
 }
 
 void Query::openPartial(int rows) {
-    prepareSelect();
-    fb::guarded([&] {
-        fb::Status st;
-        std::vector<unsigned char> in;
-        bindInput(in);
-        cursorMessage_ = outMeta_->getMessageLength(&st);
-        transaction->markUsed();
-        cursor_ = stmt_->openCursor(&st, transaction->handle(), params_.metadata(), in.data(),
-                                    outMeta_, 0);
+    watched(database, [&] {
+        prepareSelect();
+        fb::guarded([&] {
+            fb::Status st;
+            std::vector<unsigned char> in;
+            bindInput(in);
+            cursorMessage_ = outMeta_->getMessageLength(&st);
+            transaction->markUsed();
+            cursor_ = stmt_->openCursor(&st, transaction->handle(), params_.metadata(), in.data(),
+                                        outMeta_, 0);
+        });
+        active_ = true;
+        cur_ = 0;
+        fetchMore(rows);
     });
-    active_ = true;
-    cur_ = 0;
-    fetchMore(rows);
 }
 
 void Query::fetchMore(int rows) {
-    if (!cursor_) return;
-    try {
-        fb::guarded([&] {
-            if (store_.fetchSome(cursor_, cursorMessage_, database->handle(), transaction->handle(),
-                                 rows))
-                cursor_ = nullptr;  // read through and closed
-        });
-    } catch (...) {
-        cursor_ = nullptr;  // released by the store
-        throw;
-    }
-    affected_ = recordCount();
+    watched(database, [&] {
+        if (!cursor_) return;
+        if (!database || !database->attached() || stmtGeneration_ != database->generation()) {
+            // The cursor went with a lost connection; a new attachment cannot go on with it.
+            endCursor();
+            throw DbError(DbError::koreanSentence(DbError::Kind::ConnectionLost),
+                          DbError::Kind::ConnectionLost);
+        }
+        try {
+            fb::guarded([&] {
+                if (store_.fetchSome(cursor_, cursorMessage_, database->handle(),
+                                     transaction->handle(), rows))
+                    cursor_ = nullptr;  // read through and closed
+            });
+        } catch (...) {
+            cursor_ = nullptr;  // released by the store
+            throw;
+        }
+        affected_ = recordCount();
+    });
 }
 
 void Query::endCursor() {

@@ -59,18 +59,24 @@ void Transaction::startTransaction() {
     if (!defaultDatabase)
         throw DbError(QStringLiteral("트랜잭션에 데이터베이스가 지정되지 않았습니다."));
     IAttachment* att = defaultDatabase->handle();
-    fb::guarded([&] {
-        fb::Status st;
-        if (params.isEmpty()) {
-            tr_ = att->startTransaction(&st, 0, nullptr);
-        } else {
-            QByteArray tpb;
-            tpb.append(char(isc_tpb_version3));
-            tpb.append(params);
-            tr_ = att->startTransaction(&st, unsigned(tpb.size()),
-                                        reinterpret_cast<const unsigned char*>(tpb.constData()));
-        }
-    });
+    try {
+        fb::guarded([&] {
+            fb::Status st;
+            if (params.isEmpty()) {
+                tr_ = att->startTransaction(&st, 0, nullptr);
+            } else {
+                QByteArray tpb;
+                tpb.append(char(isc_tpb_version3));
+                tpb.append(params);
+                tr_ =
+                    att->startTransaction(&st, unsigned(tpb.size()),
+                                          reinterpret_cast<const unsigned char*>(tpb.constData()));
+            }
+        });
+    } catch (const DbError& e) {
+        defaultDatabase->noteFailure(e);
+        throw;
+    }
     db_ = defaultDatabase;
     db_->open_.append(this);
     used_ = false;
@@ -78,15 +84,21 @@ void Transaction::startTransaction() {
 
 void Transaction::commit() {
     ITransaction* t = handle();
-    fb::guarded([&] {
-        fb::Status st;
-        t->commit(&st);  // releases the interface on success
-    });
+    try {
+        fb::guarded([&] {
+            fb::Status st;
+            t->commit(&st);  // releases the interface on success
+        });
+    } catch (const DbError& e) {
+        if (db_) db_->noteFailure(e);
+        throw;
+    }
     forget();
 }
 
 void Transaction::rollback() {
     ITransaction* t = handle();
+    QPointer<Database> d = db_;
     forget();
     try {
         fb::Status st;
@@ -94,16 +106,29 @@ void Transaction::rollback() {
     } catch (const FbException& e) {
         // The connection may be gone; the server drops the transaction with it.
         t->release();
-        throw fb::toError(e);
+        const DbError error = fb::toError(e);
+        if (d) d->noteFailure(error);
+        throw error;
     }
 }
 
 void Transaction::commitRetaining() {
     ITransaction* t = handle();
-    fb::guarded([&] {
-        fb::Status st;
-        t->commitRetaining(&st);
-    });
+    try {
+        fb::guarded([&] {
+            fb::Status st;
+            t->commitRetaining(&st);
+        });
+    } catch (const DbError& e) {
+        if (db_) db_->noteFailure(e);
+        throw;
+    }
+}
+
+void Transaction::abandoned() {
+    // The work of an action in progress went with the connection: the action is refused from
+    // here on (WriteScope), as after an inner failure.
+    if (writeDepth_ > 0) writeFailed_ = true;
 }
 
 void Transaction::forget() {

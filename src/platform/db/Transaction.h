@@ -79,7 +79,10 @@ class Transaction : public QObject {
 
   private:
     friend class WriteScope;
+    friend class Database;
     void forget();
+    // Its database lost the connection (or closed) under it.
+    void abandoned();
     Firebird::ITransaction* tr_ = nullptr;
     bool used_ = false;
     QPointer<Database> db_;  // the database it was started on

@@ -14,6 +14,7 @@
 #include "common/data/SideBySide.h"
 #include "common/data/UserLog.h"
 #include "common/data/dbmdl.h"
+#include "common/program/ProgramEnd.h"
 #include "common/stock/StockCosting.h"
 #include "common/window/DealsChanged.h"
 #include "platform/db/Query.h"
@@ -219,8 +220,14 @@ void exec(WriteQuery& run, const QString& sql, const QString& cutOff) {
     q.execSql();
 }
 
+// A step of the job done; where the system has asked the program to end (a log-out, a
+// shut-down), the job stops here: the action rolls back whole and the program can end.
 void tick(const Step& step) {
     if (step) step();
+    if (programend::endedBySignal())
+        throw Refused(
+            QStringLiteral("프로그램 종료 요청을 받아 작업을 중지했습니다. 바뀐 자료는 "
+                           "없습니다."));
 }
 
 // The tables whose rows a deletion of the groups removes, headers and their details.
@@ -567,6 +574,8 @@ void deleteHistory(Tdbmdl_f* dm, const DeleteGroups& groups, const QString& cutO
             db::setContext(*dm->Work_Transaction1, "QV_MONTH_SUMS_OFF", QVariant());
         }
     });
+    // The sweep below only tidies what is committed: an end asked for meanwhile goes first.
+    if (programend::endedBySignal()) return;
     QStringList tables = deletedTables(groups);
     // The products' yearly sums are made anew from the months as well; last, as an older file
     // has no such table.

@@ -448,13 +448,11 @@ void TLogin_f::StartSession() {
 
 void TLogin_f::btn_enterClick() {
     if (!sessionOk_) {
-        // Without a session there is nothing to enter: back to the identifier for another try.
-        ui::information(
-            QStringLiteral("데이터 파일과 연결되지 않아 로그인할 수 없습니다.\n데이터 위치를 "
-                           "확인한 뒤 다시 로그인 "
-                           "하십시오."));
-        showIdentifierStep();
-        return;
+        // The data could not be reached (a server not started yet, a network that was down):
+        // 확인 tries the same location again. A failure again is told as the first one was,
+        // and the panel stays for the next try.
+        StartSession();
+        if (!sessionOk_ || programend::endRequested()) return;
     }
     os::IniFile ini(userini::iniPath());
     const bool keep = cb_user->isChecked();

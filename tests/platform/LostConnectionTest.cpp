@@ -1,0 +1,166 @@
+// A connection that breaks under the program (the server stopped or restarted, the attachment
+// ended by an administrator) is made again by the next action, with the statements prepared
+// anew; an action it broke in the middle stores nothing, even if its code goes on.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Script.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/WriteScope.h"
+
+namespace {
+
+using Kind = db::DbError::Kind;
+
+class LostConnectionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = dir.path() + QStringLiteral("/l.fdb");
+        ASSERT_NO_THROW(db::Database::create(path, QStringLiteral("SYSDBA"), QStringLiteral("x")));
+        for (db::Database* d : {&clerk, &admin}) {
+            d->databaseName = path;
+            d->connect();
+        }
+        db::runScript(admin, QStringLiteral("create table deal (id integer not null primary key, "
+                                            "memo varchar(20));\n"
+                                            "insert into deal (id, memo) values (1, 'first');\n"));
+        read.defaultDatabase = &clerk;
+        read.params = db::Transaction::readCommittedParams();
+        work.defaultDatabase = &clerk;
+        work.statementsOnlyInWriteScope = true;
+        adminTr.defaultDatabase = &admin;
+    }
+
+    // Ends every attachment but the administrator's, as the server does to its clients when it
+    // stops; the clerk learns of it at his next call.
+    void endClerksAttachment() {
+        db::exec(adminTr, QStringLiteral("delete from mon$attachments where mon$attachment_id <> "
+                                         "current_connection"));
+        adminTr.commit();
+    }
+
+    int deals() {
+        db::Transaction t;
+        t.defaultDatabase = &admin;
+        return db::scalar<int>(t, QStringLiteral("select count(*) from deal")).value_or(-1);
+    }
+
+    static Kind kindOf(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const db::DbError& e) {
+            return e.kind();
+        }
+        return Kind::Other;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    db::Database clerk, admin;
+    db::Transaction read, work, adminTr;
+};
+
+// A query prepared before the break, on the session's read transaction: its first run after it
+// reports the lost connection, the next runs on a new attachment and reads the data.
+TEST_F(LostConnectionTest, TheNextActionAttachesAgainAndPreparesItsStatementsAnew) {
+    db::Query q;
+    q.database = &clerk;
+    q.transaction = &read;
+    q.setSql(QStringLiteral("select memo from deal where id = :id"));
+    q.bind(QStringLiteral("id"), 1);
+    q.open();
+    ASSERT_EQ(q.field(0).asString(), QStringLiteral("first"));
+    const quint64 before = clerk.generation();
+
+    endClerksAttachment();
+    q.bind(QStringLiteral("id"), 1);
+    EXPECT_EQ(kindOf([&] { q.open(); }), Kind::ConnectionLost);
+    EXPECT_TRUE(clerk.lost());
+    EXPECT_FALSE(clerk.attached());
+    EXPECT_TRUE(clerk.connected());  // the session goes on; it only waits for its next call
+    EXPECT_FALSE(read.inTransaction());
+
+    q.bind(QStringLiteral("id"), 1);
+    ASSERT_NO_THROW(q.open());
+    EXPECT_EQ(q.field(0).asString(), QStringLiteral("first"));
+    EXPECT_FALSE(clerk.lost());
+    EXPECT_GT(clerk.generation(), before);
+
+    // A write action after the break goes through on the new attachment.
+    endClerksAttachment();
+    EXPECT_EQ(kindOf([&] { db::scalar<int>(read, QStringLiteral("select 1 from rdb$database")); }),
+              Kind::ConnectionLost);
+    ASSERT_NO_THROW(db::write(work, [&] {
+        db::exec(work, QStringLiteral("insert into deal (id, memo) values (2, 'second')"));
+    }));
+    EXPECT_EQ(deals(), 2);
+}
+
+// The connection breaks after the action's first statement. Code that catches the failure and
+// goes on is refused: no statement of the action runs in a transaction begun afresh on the new
+// attachment, and nothing of it is committed.
+TEST_F(LostConnectionTest, AnActionTheBreakInterruptedStoresNothingOfItself) {
+    std::vector<Kind> seen;
+    EXPECT_THROW(
+        db::write(work,
+                  [&] {
+                      db::exec(work, QStringLiteral("insert into deal (id, memo) values (2, 'a')"));
+                      endClerksAttachment();
+                      for (const char* sql : {"insert into deal (id, memo) values (3, 'b')",
+                                              "insert into deal (id, memo) values (4, 'c')"}) {
+                          try {
+                              db::exec(work, QString::fromLatin1(sql));
+                          } catch (const db::DbError& e) {
+                              seen.push_back(e.kind());
+                          }
+                      }
+                  }),
+        db::DbError);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], Kind::ConnectionLost);
+    EXPECT_EQ(seen[1], Kind::Other);  // refused before it reached the server
+    EXPECT_EQ(deals(), 1);
+    EXPECT_FALSE(work.inTransaction());
+
+    // Redone from its inputs, the action stores once.
+    ASSERT_NO_THROW(db::write(work, [&] {
+        db::exec(work, QStringLiteral("insert into deal (id, memo) values (2, 'a')"));
+    }));
+    EXPECT_EQ(deals(), 2);
+}
+
+// While the data cannot be reached again (here the file is away, as a server still down), each
+// action says so and the connection stays lost; once it is back, the next action works.
+TEST_F(LostConnectionTest, AnAttachmentThatCannotBeMadeYetIsTriedAgainByTheNextAction) {
+    endClerksAttachment();
+    EXPECT_EQ(kindOf([&] { db::scalar<int>(read, QStringLiteral("select 1 from rdb$database")); }),
+              Kind::ConnectionLost);
+    admin.close();
+    const QString away = path + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(path, away));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(
+            kindOf([&] { db::scalar<int>(read, QStringLiteral("select count(*) from deal")); }),
+            Kind::MissingFile);
+        EXPECT_TRUE(clerk.lost());
+    }
+    ASSERT_TRUE(QFile::rename(away, path));
+    EXPECT_EQ(db::scalar<int>(read, QStringLiteral("select count(*) from deal")), 1);
+    EXPECT_FALSE(clerk.lost());
+
+    // A deliberate close ends the session: nothing attaches again by itself.
+    clerk.close();
+    EXPECT_FALSE(clerk.connected());
+    EXPECT_THROW(db::scalar<int>(read, QStringLiteral("select 1 from rdb$database")), db::DbError);
+    EXPECT_FALSE(clerk.attached());
+}
+
+}  // namespace

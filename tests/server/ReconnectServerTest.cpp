@@ -1,0 +1,161 @@
+// The Firebird server is stopped and started again while a clerk has a deal typed in the deal
+// form. The save while it is away is refused in Korean with nothing stored and the typing kept;
+// once it is back, the same form saves the same entry once, on a connection made again.
+//
+// The server of this test is one of its own (the run's shared server serves other tests at the
+// same time); the data file lies outside the server's folder, which a start makes anew.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QProcess>
+#include <QPushButton>
+#include <QTcpServer>
+#include <memory>
+
+#include "common/data/dbmdl.h"
+#include "common/deal/DealContracts.h"
+#include "common/program/ProgramState.h"
+#include "deals/Deal.h"
+#include "deals/DealFixture.h"
+#include "platform/ui/NumberBox.h"
+
+namespace {
+
+struct FakeOpener : deal::DealOpener {
+    int refreshed = 0;
+    void WriteContentsToGrid() override { ++refreshed; }
+};
+
+class ReconnectServerTest : public dealtest::DealTest {
+  protected:
+    void SetUp() override {
+        DealTest::SetUp();
+        if (HasFatalFailure()) return;
+        programState().op_frm = QStringLiteral("DealManagement");
+        programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
+        deal::registerOpener(QStringLiteral("DealManagement"), &opener);
+        // The file the fixture made goes to the server from here on.
+        dm->disconnectAll();
+        serverDir = home() + QStringLiteral("/fbserver");
+        // Another program may take the port between the probe and the start: then another.
+        bool started = false;
+        for (int from = 0; from < 3 && !started; ++from) {
+            port = freePort(from);
+            ASSERT_GT(port, 0);
+            started = server(QStringLiteral("start"));
+        }
+        ASSERT_TRUE(started);
+        ASSERT_NO_THROW(dm->connectMain(QStringLiteral("127.0.0.1/%1:").arg(port) + dataFile()));
+    }
+    void TearDown() override {
+        deal::unregisterOpener(QStringLiteral("DealManagement"), &opener);
+        if (dm) dm->disconnectAll();
+        server(QStringLiteral("stop"));
+        DealTest::TearDown();
+    }
+
+    // A port nobody listens on now, below the range the kernel hands out to clients and above
+    // the ports the test runs of the build folders give their shared servers (20000 to 24095).
+    static int freePort(int skip) {
+        for (int p = 24200 + int(QCoreApplication::applicationPid() % 6000) + 101 * skip; p < 32700;
+             p += 7) {
+            QTcpServer probe;
+            if (probe.listen(QHostAddress::LocalHost, quint16(p))) return p;
+        }
+        return 0;
+    }
+
+    // Runs scripts/fbserver start or stop on the test's server; each waits until the server
+    // answers on its port or has ended.
+    bool server(const QString& command) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList args{command, serverDir};
+        if (command == QLatin1String("start")) args << QString::number(port);
+        p.start(QStringLiteral(QUORVAN_TEST_FBSERVER_SCRIPT), args);
+        if (!p.waitForFinished(300000)) {
+            p.kill();
+            p.waitForFinished();
+            return false;
+        }
+        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    // A new sale in the deal form, with one line typed and stored in its grid: the clerk's
+    // entry, not saved yet.
+    std::unique_ptr<TDeal_f> saleOf(const QString& name, const QString& su, const QString& dan) {
+        deal::setRequest(dealtest::request("button", "A", c1));
+        auto f = std::make_unique<TDeal_f>();
+        f->edt_pummyung->setText(name);
+        for (auto [box, text] : {std::pair{f->ced_salesu, su}, std::pair{f->ced_saledan, dan}}) {
+            box->setText(text);
+            box->commitText();
+        }
+        f->ac_sav_mae->click();
+        return f;
+    }
+
+    int headers() { return count(QStringLiteral("select count(*) from maechul_sum")); }
+
+    QString serverDir;
+    int port = 0;
+    FakeOpener opener;
+};
+
+TEST_F(ReconnectServerTest, ADealTypedWhileTheServerRestartsIsSavedOnceItIsBack) {
+    auto f = saleOf(QStringLiteral("볼펜"), QStringLiteral("3"), QStringLiteral("1000"));
+    ASSERT_TRUE(f->opened());
+    ASSERT_EQ(f->deal.goods.size(), 1u);
+
+    // Away: the save is refused, says why in Korean, and keeps the form as typed.
+    ASSERT_TRUE(server(QStringLiteral("stop")));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        recorder.messages.clear();
+        EXPECT_FALSE(f->ac_extExecute());
+        EXPECT_NE(f->result(), QDialog::Accepted);
+        ASSERT_FALSE(recorder.messages.isEmpty());
+        const QString said = recorder.last();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("거래를 저장하지 못했습니다.\n\n")))
+            << said.toStdString();
+        EXPECT_TRUE(
+            said.contains(db::DbError::koreanSentence(db::DbError::Kind::ConnectionLost)) ||
+            said.contains(db::DbError::koreanSentence(db::DbError::Kind::ServerUnreachable)))
+            << said.toStdString();
+        EXPECT_EQ(f->deal.goods.size(), 1u);
+        EXPECT_EQ(f->deal.MaSelectNO, 0);
+        EXPECT_EQ(opener.refreshed, 0);
+    }
+
+    // Back: the same form saves the same entry, once.
+    ASSERT_TRUE(server(QStringLiteral("start")));
+    recorder.messages.clear();
+    ASSERT_TRUE(f->ac_extExecute()) << recorder.last().toStdString();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(opener.refreshed, 1);
+    EXPECT_EQ(headers(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maechul where ch_dno = ") +
+                    QString::number(f->deal.MaSelectNO)),
+              1);
+    EXPECT_EQ(scalar(QStringLiteral("select cs_detail from maechul_sum")), QStringLiteral("볼펜"));
+}
+
+// Stopped and started between two of the clerk's actions: the save finds the old connection
+// gone before it has done anything on it, makes it again and goes through at once.
+TEST_F(ReconnectServerTest, TheFirstSaveAfterARestartMakesTheConnectionAgain) {
+    auto f = saleOf(QStringLiteral("공책"), QStringLiteral("2"), QStringLiteral("500"));
+    ASSERT_TRUE(f->opened());
+    ASSERT_TRUE(server(QStringLiteral("stop")));
+    ASSERT_TRUE(server(QStringLiteral("start")));
+
+    recorder.messages.clear();
+    ASSERT_TRUE(f->ac_extExecute()) << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(headers(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maechul")), 1);
+    EXPECT_EQ(opener.refreshed, 1);
+}
+
+}  // namespace
