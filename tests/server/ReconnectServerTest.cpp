@@ -61,6 +61,10 @@ class ReconnectServerTest : public dealtest::DealTest {
     static int freePort(int skip) {
         for (int p = 24200 + int(QCoreApplication::applicationPid() % 6000) + 101 * skip; p < 32700;
              p += 7) {
+            // The restore and upgrade tests start their servers on these without a probe.
+            if (p == QUORVAN_TEST_FBSERVER_OWN_USER_PORT ||
+                p == QUORVAN_TEST_FBSERVER_OWN_USER_PORT + 4096)
+                continue;
             QTcpServer probe;
             if (probe.listen(QHostAddress::LocalHost, quint16(p))) return p;
         }
