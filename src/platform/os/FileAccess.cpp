@@ -25,20 +25,30 @@ QString groupName(gid_t gid) {
     return QString::number(gid);
 }
 
-FileAccess giveAccessOf(const QString& file, const QString& model) {
-    FileAccess a;
-    struct stat want {};
-    const int mfd = ::open(QFile::encodeName(model).constData(),
-                           O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    const bool haveModel = mfd >= 0 && ::fstat(mfd, &want) == 0;
-    if (mfd >= 0) ::close(mfd);
-    if (!haveModel) {
+namespace {
+
+// Reads what the model has, never through a link; false (and a.missing) where it cannot.
+bool readModel(const QString& model, struct stat& want, FileAccess& a) {
+    const int fd = ::open(QFile::encodeName(model).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const bool have = fd >= 0 && ::fstat(fd, &want) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!have) {
         a.missing = true;
-        return a;
+        return false;
     }
     a.uid = want.st_uid;
     a.gid = want.st_gid;
     a.mode = want.st_mode & 07777;
+    return true;
+}
+
+}  // namespace
+
+FileAccess giveAccessOf(const QString& file, const QString& model) {
+    FileAccess a;
+    struct stat want {};
+    if (!readModel(model, want, a)) return a;
     const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat have {};
     if (fd < 0 || ::fstat(fd, &have) != 0) {
@@ -71,17 +81,7 @@ FileAccess giveAccessOf(const QString& file, const QString& model) {
 FileAccess accessGivable(const QString& model) {
     FileAccess a;
     struct stat want {};
-    const int fd = ::open(QFile::encodeName(model).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    const bool haveModel = fd >= 0 && ::fstat(fd, &want) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!haveModel) {
-        a.missing = true;
-        return a;
-    }
-    a.uid = want.st_uid;
-    a.gid = want.st_gid;
-    a.mode = want.st_mode & 07777;
+    if (!readModel(model, want, a)) return a;
     if (::geteuid() == 0) {
         a.done = true;
         return a;
