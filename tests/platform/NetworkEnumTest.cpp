@@ -6,7 +6,9 @@
 #include <avahi-client/publish.h>
 #include <avahi-common/address.h>
 #include <avahi-common/simple-watch.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -15,11 +17,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <thread>
 
 #include "platform/net/NetworkEnum.h"
 
 namespace {
 
+const QString kSambaRoot = QStringLiteral(QUORVAN_SOURCE_DIR "/.cache/samba/root");
 const QString kAvahiDaemon =
     QStringLiteral(QUORVAN_SOURCE_DIR "/.cache/avahi/root/usr/sbin/avahi-daemon");
 
@@ -293,6 +297,177 @@ TEST(MachineNetwork, ASourceThatIsNotThereFailsItsOpenAndAScanPastItsBoundOpensN
     const net::NetResource dnssd{net::DisplayType::Network, net::Container,
                                  QStringLiteral("DNS-SD"), QStringLiteral("dnssd:")};
     EXPECT_EQ(spent->openEnum(&dnssd), 0u);
+}
+
+// A Samba of the test's own, its nmbd the browse master of a workgroup of its own, in a network
+// and a mount namespace of their own (a network of two linked interfaces, which nmbd needs for
+// its broadcasts): nothing is announced on this machine's network.
+class PrivateSamba {
+  public:
+    static constexpr const char* kWorkgroup = "QUORVANWG";
+    static constexpr const char* kServer = "QUORVAN-NAS";
+
+    bool start(QString* why) {
+        if (!dir_.isValid()) return false;
+        const QString d = dir_.path();
+        for (const char* sub : {"lock", "state", "cache", "private", "pid", "ncalrpc", "log"})
+            QDir(d).mkpath(QString::fromLatin1(sub));
+        // smbd reads the browse list as the guest it serves.
+        for (const QString& p : {d, d + QStringLiteral("/cache")})
+            QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                         QFile::ExeOther);
+        writeText(d + QStringLiteral("/smb.conf"),
+                  QStringLiteral(
+                      "[global]\nworkgroup = %2\nnetbios name = %3\nserver string = NAS\n"
+                      "interfaces = q0\nbind interfaces only = yes\nlocal master = yes\n"
+                      "preferred master = yes\ndomain master = yes\nos level = 255\n"
+                      "server min protocol = NT1\nserver role = standalone server\n"
+                      "map to guest = bad user\nrestrict anonymous = 0\ndisable spoolss = yes\n"
+                      "load printers = no\nprinting = bsd\nprintcap name = /dev/null\n"
+                      "multicast dns register = no\n"
+                      "lock directory = %1/lock\nstate directory = %1/state\n"
+                      "cache directory = %1/cache\nprivate dir = %1/private\n"
+                      "pid directory = %1/pid\nncalrpc dir = %1/ncalrpc\n"
+                      "passdb backend = tdbsam:%1/private/passdb.tdb\n")
+                      .arg(d, QString::fromLatin1(kWorkgroup), QString::fromLatin1(kServer))
+                      .toUtf8());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                   kSambaRoot + QStringLiteral("/usr/lib/x86_64-linux-gnu/samba"));
+        // Each in a process group of its own (no --no-process-group): smbd ends its whole group
+        // when it stops.
+        const QStringList daemonArgs{QStringLiteral("-F"), QStringLiteral("--debug-stdout"),
+                                     QStringLiteral("-d"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), d + QStringLiteral("/log"),
+                                     QStringLiteral("-s"), d + QStringLiteral("/smb.conf")};
+        nmbd_.setProcessEnvironment(env);
+        nmbd_.setProcessChannelMode(QProcess::MergedChannels);
+        const QString script = QStringLiteral(
+            "set -e; mount -t tmpfs none /run; mkdir -p /run/samba; ip link set lo up; "
+            "ip link add q0 type veth peer name q1; "
+            "ip addr add 192.0.2.1/24 brd 192.0.2.255 dev q0; ip link set q1 up; "
+            "ip link set q0 up; exec \"$@\"");
+        nmbd_.start(
+            QStringLiteral("unshare"),
+            QStringList{QStringLiteral("--mount"), QStringLiteral("--net"),
+                        QStringLiteral("--propagation"), QStringLiteral("private"),
+                        QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+                        kSambaRoot + QStringLiteral("/usr/sbin/nmbd")} +
+                daemonArgs);
+        if (!nmbd_.waitForStarted()) {
+            *why = QStringLiteral("unshare did not start");
+            return false;
+        }
+        // smbd, which serves the browse list nmbd gathers, joins nmbd's namespaces once nmbd's
+        // network is set up (its interface is up).
+        for (QDeadlineTimer patience(60000); !patience.hasExpired(); QThread::msleep(20)) {
+            if (nmbd_.state() != QProcess::Running) break;
+            QProcess ip;
+            ip.start(QStringLiteral("nsenter"),
+                     {QStringLiteral("--net=") + ns(QStringLiteral("net")), QStringLiteral("ip"),
+                      QStringLiteral("-o"), QStringLiteral("addr"), QStringLiteral("show"),
+                      QStringLiteral("dev"), QStringLiteral("q0")});
+            ip.waitForFinished(30000);
+            if (ip.readAll().contains("192.0.2.1/")) {
+                smbd_.setProcessEnvironment(env);
+                smbd_.setProcessChannelMode(QProcess::MergedChannels);
+                smbd_.start(QStringLiteral("nsenter"),
+                            QStringList{QStringLiteral("--net=") + ns(QStringLiteral("net")),
+                                        QStringLiteral("--mount=") + ns(QStringLiteral("mnt")),
+                                        kSambaRoot + QStringLiteral("/usr/sbin/smbd")} +
+                                daemonArgs);
+                return smbd_.waitForStarted();
+            }
+        }
+        *why = QStringLiteral("nmbd's network did not come up: ") + output();
+        return false;
+    }
+    // Waits (bounded) until nmbd has won its workgroup's election and answers as its browse
+    // master, which its log says, and has written the browse list that smbd serves.
+    bool becameMaster(QDeadlineTimer patience) {
+        const auto ready = [this] {
+            QFile list(dir_.path() + QStringLiteral("/cache/browse.dat"));
+            const QByteArray l = list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
+            return log_.contains("is now a local master browser") && l.contains(kWorkgroup) &&
+                   l.contains(kServer);
+        };
+        while (!ready() && !patience.hasExpired() && nmbd_.state() == QProcess::Running) {
+            nmbd_.waitForReadyRead(100);
+            log_ += nmbd_.readAll();
+        }
+        return ready();
+    }
+    QString ns(const QString& kind) const {
+        return QStringLiteral("/proc/%1/ns/%2").arg(nmbd_.processId()).arg(kind);
+    }
+    QString output() {
+        log_ += nmbd_.readAll();
+        return QString::fromLocal8Bit(log_ + smbd_.readAll()).right(4000);
+    }
+
+    ~PrivateSamba() {
+        for (QProcess* p : {&smbd_, &nmbd_}) {
+            if (p->state() == QProcess::NotRunning) continue;
+            p->terminate();
+            if (!p->waitForFinished(30000)) p->kill();
+            p->waitForFinished(30000);
+        }
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QProcess nmbd_;
+    QProcess smbd_;
+    QByteArray log_;
+};
+
+// Every resource of the tree, depth first, as "display type:remote name".
+void walk(net::NetworkEnum& e, const net::NetResource* under, QStringList* out) {
+    const net::EnumHandle h = e.openEnum(under);
+    if (!h) return;
+    for (const net::NetResource& r : readAll(e, h)) {
+        *out << QStringLiteral("%1:%2").arg(int(r.displayType)).arg(r.remoteName);
+        if (r.usage & net::Container) walk(e, &r, out);
+    }
+}
+
+TEST(MachineNetwork, FindsTheComputersOfTheSmbBrowseList) {
+    if (geteuid() != 0) GTEST_SKIP() << "the private Samba needs root for its namespaces";
+    ASSERT_TRUE(QFile::exists(kSambaRoot + QStringLiteral("/usr/sbin/nmbd")))
+        << "scripts/setup unpacks Samba";
+    PrivateSamba samba;
+    QString why;
+    ASSERT_TRUE(samba.start(&why)) << why.toStdString();
+    // nmbd serves the list once it has won its workgroup's election (some twenty seconds).
+    ASSERT_TRUE(samba.becameMaster(QDeadlineTimer(240000)))
+        << "nmbd did not become the browse master: " << samba.output().toStdString();
+    // The search runs in the daemons' network, on a thread of its own (a network namespace is a
+    // thread's).
+    const QStringList expected{
+        QStringLiteral("1:SMB"),
+        QStringLiteral("2:") + QString::fromLatin1(PrivateSamba::kWorkgroup),
+        QStringLiteral("3:\\\\") + QString::fromLatin1(PrivateSamba::kServer)};
+    QStringList found;
+    QString problem;
+    std::thread search([&] {
+        const int fd = ::open(QFile::encodeName(samba.ns(QStringLiteral("net"))).constData(),
+                              O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) {
+            problem = QStringLiteral("could not enter the daemons' network");
+            return;
+        }
+        ::close(fd);
+        for (QDeadlineTimer patience(120000); found != expected && !patience.hasExpired();) {
+            found.clear();
+            const std::unique_ptr<net::NetworkEnum> network =
+                net::machineNetwork({QStringLiteral("smb")}, std::chrono::seconds(60));
+            walk(*network, nullptr, &found);
+        }
+    });
+    search.join();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(found, expected) << samba.output().toStdString();
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ std::optional<QList<NetResource>> smbList(const QString& location, ScanClock::ti
     smbc_setOptionUseKerberos(c.ctx, false);
     smbc_setOptionFallbackAfterKerberos(c.ctx, false);
     smbc_setOptionNoAutoAnonymousLogin(c.ctx, false);
-    // The browse list (the workgroups, the computers in one) is served over SMB1 only.
-    smbc_setOptionProtocols(c.ctx, "NT1", nullptr);
+    // The browse list (the workgroups, the computers in one) is served over SMB1 only: a
+    // connection that settled on a later dialect lists nothing.
+    smbc_setOptionProtocols(c.ctx, "NT1", "NT1");
     if (!smbc_init_context(c.ctx)) {
         smbc_free_context(c.ctx, 0);
         c.ctx = nullptr;
@@ -58,7 +59,8 @@ std::optional<QList<NetResource>> smbList(const QString& location, ScanClock::ti
     while (ScanClock::now() < deadline) {
         const smbc_dirent* e = smbc_getFunctionReaddir(c.ctx)(c.ctx, dir);
         if (!e) break;
-        const QString name = QString::fromUtf8(e->name);
+        // name is declared as a one-character array: as an array Qt would read that one only.
+        const QString name = QString::fromUtf8(static_cast<const char*>(e->name));
         if (name.isEmpty()) continue;
         if (top && e->smbc_type == SMBC_WORKGROUP)
             out << NetResource{DisplayType::Domain, Container, name,
