@@ -36,8 +36,10 @@ std::optional<QList<NetResource>> smbList(const QString& location, ScanClock::ti
     c.ctx = smbc_new_context();
     if (!c.ctx) return std::nullopt;
     smbc_setDebug(c.ctx, 0);
-    // Every wait of one call ends within what is left of the scan.
-    smbc_setTimeout(c.ctx, int(std::min<milliseconds::rep>(left.count(), 30000)));
+    // One listing may wait on a few things in turn (the master's name, a connection on port
+    // 445, then on 139): each wait is held to a third of what is left of the scan, so that even
+    // a network that answers nothing ends the listing within it.
+    smbc_setTimeout(c.ctx, int(std::clamp<milliseconds::rep>(left.count() / 3, 1, 20000)));
     smbc_setFunctionAuthDataWithContext(c.ctx, smbBrowseGuest);
     smbc_setOptionUseKerberos(c.ctx, false);
     smbc_setOptionFallbackAfterKerberos(c.ctx, false);
