@@ -32,6 +32,16 @@ bool writeText(const QString& path, const QByteArray& text) {
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
+// Stops daemons started for a test: asked first, then made to.
+void stopDaemons(std::initializer_list<QProcess*> daemons) {
+    for (QProcess* p : daemons) {
+        if (p->state() == QProcess::NotRunning) continue;
+        p->terminate();
+        if (!p->waitForFinished(30000)) p->kill();
+        p->waitForFinished(30000);
+    }
+}
+
 // Sets an environment variable for a scope.
 class ScopedEnv {
   public:
@@ -187,14 +197,7 @@ class PrivateAvahi {
     QString output() { return QString::fromLocal8Bit(avahi_.readAll()); }
     QByteArray address() const { return "unix:path=" + QFile::encodeName(bus_); }
 
-    ~PrivateAvahi() {
-        for (QProcess* p : {&avahi_, &bus_daemon_}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->terminate();
-            if (!p->waitForFinished(30000)) p->kill();
-            p->waitForFinished(30000);
-        }
-    }
+    ~PrivateAvahi() { stopDaemons({&avahi_, &bus_daemon_}); }
 
   private:
     QTemporaryDir dir_;
@@ -406,14 +409,7 @@ class PrivateSamba {
         return QString::fromLocal8Bit(log_ + smbd_.readAll()).right(4000);
     }
 
-    ~PrivateSamba() {
-        for (QProcess* p : {&smbd_, &nmbd_}) {
-            if (p->state() == QProcess::NotRunning) continue;
-            p->terminate();
-            if (!p->waitForFinished(30000)) p->kill();
-            p->waitForFinished(30000);
-        }
-    }
+    ~PrivateSamba() { stopDaemons({&smbd_, &nmbd_}); }
 
   private:
     QTemporaryDir dir_;

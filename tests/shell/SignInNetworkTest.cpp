@@ -19,6 +19,7 @@
 #include "common/program/UserIni.h"
 #include "platform/os/IniFile.h"
 #include "shell/NetworkStandIn.h"
+#include "shell/SignInFixture.h"
 #include "shell/main/main.h"
 #include "shell/signin/Login.h"
 #include "support/TestData.h"
@@ -29,25 +30,15 @@ using testsupport::NetworkStandIn;
 using testsupport::standInGroup;
 using testsupport::standInServer;
 
-class SignInNetworkTest : public testsupport::DataTest {
+class SignInNetworkTest : public testsupport::SignInDataTest {
   public:
     void SetUp() override {
-        DataTest::SetUp();
-        userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
-        programend::reset();
-        recorder.answers.clear();
-        savedState_ = programState();
+        SignInDataTest::SetUp();
         network.tree = {
             {QString(), {standInGroup(QStringLiteral("WORKGROUP"))}},
             {QStringLiteral("WORKGROUP"),
              {standInServer(QStringLiteral("ALPHA")), standInServer(QStringLiteral("BETA"))}}};
     }
-    void TearDown() override {
-        programState() = savedState_;
-        programend::reset();
-        DataTest::TearDown();
-    }
-
     // Signed in (the first identifier becomes the administrator) and at the confirmation step,
     // on the screen, with the clock at start.
     void toConfirmation(TLogin_f& login) {
@@ -73,7 +64,6 @@ class SignInNetworkTest : public testsupport::DataTest {
     QDateTime now = start;
     NetworkStandIn network;
     testsupport::ScopedNetwork installed{&network};
-    TProgramState savedState_;
 };
 
 TEST_F(SignInNetworkTest, NetworkUseShowsTheNoticeAndSearchesOnceOnTheFirstTickOfTheSecondSecond) {
