@@ -617,19 +617,21 @@ void TLogin_f::ComFind_TimerTimer() {
         ComFind_Timer->stop();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QStringList found;
+        bool failed = false;
         QString failure;
         try {
             signin::ListNetworkServers(found);
         } catch (const std::exception& e) {
+            failed = true;
             failure = QString::fromUtf8(e.what());
         } catch (...) {
-            failure = QStringLiteral("unknown error");
+            failed = true;
         }
         // What was found before a failure is kept.
         cmb_comname->addItems(found);
         QApplication::restoreOverrideCursor();
         notice->hide();
-        if (!failure.isNull())
+        if (failed)
             ui::error(QStringLiteral("네트워크에서 컴퓨터를 찾는 중 오류가 발생했습니다."),
                       failure);
     }
