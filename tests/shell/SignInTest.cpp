@@ -25,6 +25,7 @@
 #include "platform/db/DbError.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/PasswordHash.h"
+#include "shell/SignInFixture.h"
 #include "shell/main/main.h"
 #include "shell/settings/Setting.h"
 #include "shell/signin/AskApproval.h"
@@ -35,24 +36,8 @@
 
 namespace {
 
-using testsupport::DataTest;
-
-class SignInTest : public DataTest {
+class SignInTest : public testsupport::SignInDataTest {
   public:
-    void SetUp() override {
-        DataTest::SetUp();
-        userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
-        programend::reset();
-        // No prompt after sign-in unless a test asks for it.
-        recorder.answers.clear();
-        savedState_ = programState();
-    }
-    void TearDown() override {
-        programState() = savedState_;
-        programend::reset();
-        DataTest::TearDown();
-    }
-
     // An older file that holds an identifier twice, and so has no unique key on the code.
     void withoutCodeKey() { exec({QStringLiteral("drop index DAMDANG_CODE_KEY")}); }
 
@@ -87,8 +72,6 @@ class SignInTest : public DataTest {
         login.edt_key->setText(pw);
         login.btn_ok->click();
     }
-
-    TProgramState savedState_;
 
     QString storedPassword(const QString& code) {
         return scalar(

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -35,6 +37,7 @@
 #include "shell/main/MenuTable.h"
 #include "shell/main/main.h"
 #include "shell/signin/AskApproval.h"
+#include "shell/signin/NetworkServers.h"
 #include "shell/signin/NewPassword.h"
 #include "shell/signin/UserConfirm.h"
 #include "shell/signin/remote.h"
@@ -64,9 +67,38 @@ QStringList usedServers() {
     return userini::usedServers(os::IniFile(userini::iniPath()));
 }
 
+QStringList scanNoticeLines() {
+    return {QString(),
+            QStringLiteral("잠시만 기다리십시오."),
+            QString(),
+            QString(),
+            QStringLiteral("네트워크에서 연결 가능한 컴퓨터들을 찾아옵니다."),
+            QStringLiteral("작업이 완료되면 리스트에서 연결할 데이터가 있는 컴퓨터 이름을 선택"),
+            QStringLiteral("하시고, [위치저장]버튼을 클릭하십시오."),
+            QString(),
+            QString(),
+            QStringLiteral("[참고]"),
+            QStringLiteral("이 작업은 최소 1~2분 가량 시간이 소요되며 작업이 완료되었을때 이 "),
+            QStringLiteral("화면은 사라집니다.")};
+}
+
 }  // namespace signin
 
 namespace {
+
+// A radio button that tells when the mouse was released over it, after it took the click: the
+// location choice acts on that and not on a change made with the keyboard.
+class LoginMouseRadio : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+    std::function<void()> mouseReleased;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QRadioButton::mouseReleaseEvent(e);
+        if (mouseReleased) mouseReleased();
+    }
+};
 
 QLabel* label(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
@@ -124,12 +156,16 @@ TLogin_f::TLogin_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
             label(QStringLiteral("고객님 아이디는 아래 선택된 위치의 데이터와 연결합니다."),
                   pnl_database),
             0, 0, 1, 3);
-        rdo_server = named(
-            new QRadioButton(QStringLiteral("단독 사용 [네트웍 연결하지 않음]"), pnl_database),
+        auto* server = named(
+            new LoginMouseRadio(QStringLiteral("단독 사용 [네트웍 연결하지 않음]"), pnl_database),
             "rdo_server");
-        rdo_client =
-            named(new QRadioButton(QStringLiteral("네트웍 사용 [서버 선택]"), pnl_database),
+        auto* client =
+            named(new LoginMouseRadio(QStringLiteral("네트웍 사용 [서버 선택]"), pnl_database),
                   "rdo_client");
+        server->mouseReleased = [this] { rdo_serverMouseUp(); };
+        client->mouseReleased = [this] { rdo_clientMouseUp(); };
+        rdo_server = server;
+        rdo_client = client;
         cmb_comname = named(new QComboBox(pnl_database), "cmb_comname");
         cmb_comname->setEditable(true);
         cmb_comname->setMinimumWidth(220);
@@ -154,6 +190,7 @@ TLogin_f::TLogin_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
     topLayout->addWidget(pnl_enter);
     topLayout->addStretch();
     root->addWidget(top);
+    panels_ = top;
 
     root->addWidget(label(QStringLiteral("- 공지사항"), this));
     cxGrid1TableView1 = named(new QTableWidget(0, 3, this), "cxGrid1TableView1");
@@ -170,6 +207,20 @@ TLogin_f::TLogin_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
     cxGrid1TableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     root->addWidget(cxGrid1TableView1, 1);
 
+    notice = named(new QPlainTextEdit(this), "notice");
+    notice->setReadOnly(true);
+    notice->setFrameShape(QFrame::NoFrame);
+    notice->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    notice->setStyleSheet(QStringLiteral("QPlainTextEdit { background: black; color: white; }"));
+    notice->setPlainText(signin::scanNoticeLines().join(u'\n'));
+    notice->hide();
+    edt_time = named(new QLineEdit(this), "edt_time");
+    edt_time->setGeometry(-400, -400, 80, 20);
+    ComFind_Timer = new QTimer(this);
+    ComFind_Timer->setObjectName(QStringLiteral("ComFind_Timer"));
+    ComFind_Timer->setInterval(1000);
+
     connect(btn_ok, &QPushButton::clicked, this, &TLogin_f::btn_okClick);
     connect(btn_enter, &QPushButton::clicked, this, &TLogin_f::btn_enterClick);
     connect(btn_ext, &QPushButton::clicked, this, &TLogin_f::btn_extClick);
@@ -178,18 +229,7 @@ TLogin_f::TLogin_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
         connect(b, &QPushButton::clicked, this, [] { os::openUrl(makerpages::remoteSupport()); });
     connect(edt_user, &QLineEdit::returnPressed, this, [this] { edt_key->setFocus(); });
     connect(edt_key, &QLineEdit::returnPressed, this, &TLogin_f::btn_okClick);
-    // Only a click chooses; the keyboard moves between the two without acting.
-    connect(rdo_server, &QRadioButton::clicked, this, [this] {
-        if (rdo_server->isChecked()) cmb_comname->hide();
-    });
-    connect(rdo_client, &QRadioButton::clicked, this, [this] {
-        if (!rdo_client->isChecked()) return;
-        cmb_comname->show();
-        cmb_comname->clear();
-        // No network scan here: the servers saved before, and whatever host the user types.
-        cmb_comname->addItems(signin::usedServers());
-        cmb_comname->setCurrentIndex(0);
-    });
+    connect(ComFind_Timer, &QTimer::timeout, this, &TLogin_f::ComFind_TimerTimer);
     connect(cxGrid1TableView1, &QTableWidget::cellClicked, this, [this](int row, int) {
         if (QTableWidgetItem* it = cxGrid1TableView1->item(row, 1)) os::openUrl(QUrl(it->text()));
     });
@@ -256,11 +296,12 @@ void TLogin_f::showConfirmationStep() {
     pnl_database->show();
     pnl_enter->show();
     const QString host = programState().ITEM_hostname;
+    // The servers used before stand first in the list, before the ones a search finds.
+    cmb_comname->clear();
+    cmb_comname->addItems(signin::usedServers());
     if (!host.isEmpty()) {
         rdo_client->setChecked(true);
         cmb_comname->show();
-        cmb_comname->clear();
-        cmb_comname->addItems(signin::usedServers());
         cmb_comname->setEditText(host);
     } else {
         rdo_server->setChecked(true);
@@ -545,4 +586,52 @@ void TLogin_f::btn_datasavClick() {
                        "부터는 위에서 설정한 위치의 데이터에 접속됩니다."));
     programend::endProgram();
     QDialog::reject();
+}
+
+void TLogin_f::rdo_serverMouseUp() {
+    if (rdo_server->isChecked()) cmb_comname->hide();
+}
+
+void TLogin_f::rdo_clientMouseUp() {
+    if (!rdo_client->isChecked()) return;
+    cmb_comname->show();
+    cmb_comname->clearEditText();
+    // Over the panels, down to the foot of the dialog so that every line shows.
+    const QRect area = panels_->geometry();
+    notice->setGeometry(area.x(), area.y(), area.width(),
+                        std::max(area.height(), height() - area.y() - area.x()));
+    notice->show();
+    notice->raise();
+    StartTime = now_();
+    edt_time->setText(QStringLiteral("00:00:00"));
+    ComFind_Timer->start();
+}
+
+void TLogin_f::ComFind_TimerTimer() {
+    const qint64 seconds = std::max<qint64>(0, StartTime.msecsTo(now_()) / 1000);
+    edt_time->setText(
+        QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("hh:mm:ss")));
+    if (edt_time->text() == QLatin1String("00:00:01")) {
+        ComFind_Timer->stop();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QStringList found;
+        bool failed = false;
+        QString failure;
+        try {
+            signin::ListNetworkServers(found);
+        } catch (const std::exception& e) {
+            failed = true;
+            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failed = true;
+        }
+        // What was found before a failure is kept.
+        cmb_comname->addItems(found);
+        QApplication::restoreOverrideCursor();
+        notice->hide();
+        if (failed)
+            ui::error(QStringLiteral("네트워크에서 컴퓨터를 찾는 중 오류가 발생했습니다."),
+                      failure);
+    }
+    cmb_comname->setCurrentIndex(0);
 }

@@ -4,8 +4,10 @@
 // menus). The main window is shown only when it closes signed in; quitting, a waiting user and a
 // duplicate identifier end the program from inside it.
 
+#include <QDateTime>
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 #include "shell/signin/SignInStore.h"
 
@@ -31,6 +33,9 @@ QList<Notice> notices();
 // The servers offered in the network choice: the ones saved before, most recent first.
 QStringList usedServers();
 
+// The lines of the notice shown while the network is searched for server computers.
+QStringList scanNoticeLines();
+
 }  // namespace signin
 
 class TLogin_f : public QDialog {
@@ -52,6 +57,14 @@ class TLogin_f : public QDialog {
     QRadioButton* rdo_client = nullptr;
     QComboBox* cmb_comname = nullptr;
     QPushButton* btn_datasav = nullptr;
+    // Over the panels while the network is searched.
+    QPlainTextEdit* notice = nullptr;
+    // Starts the search one second after network use was chosen, so that the notice is on the
+    // screen before the search holds the dialog.
+    QTimer* ComFind_Timer = nullptr;
+    // The time since network use was chosen ("hh:mm:ss"), outside the visible area.
+    QLineEdit* edt_time = nullptr;
+    QDateTime StartTime;
 
     QWidget* pnl_enter = nullptr;
     QPushButton* btn_enter = nullptr;
@@ -68,6 +81,12 @@ class TLogin_f : public QDialog {
     void btn_enterClick();
     void btn_extClick();
     void btn_datasavClick();
+    // Network and stand-alone use, chosen with the mouse (the keyboard does not choose).
+    void rdo_clientMouseUp();
+    void rdo_serverMouseUp();
+    void ComFind_TimerTimer();
+    // The clock the search's wait reads (the system's unless a test gives another).
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
     void FirstRunPrompts();
 
   protected:
@@ -86,6 +105,8 @@ class TLogin_f : public QDialog {
     void backToPassword(const QString& text);
 
     Tdbmdl_f* dm_;
+    QWidget* panels_ = nullptr;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     bool sessionOk_ = false;
     bool updateChecked_ = false;
 };

@@ -1,0 +1,125 @@
+#include <avahi-client/client.h>
+#include <avahi-client/lookup.h>
+#include <avahi-common/error.h>
+#include <avahi-common/simple-watch.h>
+
+#include <QByteArray>
+#include <QSet>
+#include <algorithm>
+
+#include "platform/net/NetSources.h"
+
+namespace net {
+
+QStringList dnssdComputerTypes() {
+    return {QStringLiteral("_workstation._tcp"), QStringLiteral("_smb._tcp"),
+            QStringLiteral("_device-info._tcp"), QStringLiteral("_ssh._tcp"),
+            QStringLiteral("_sftp-ssh._tcp")};
+}
+
+namespace {
+
+// One browse: the browsers of every type, the resolvers of the services they found, and the
+// hosts those named.
+struct DnsSdScan {
+    AvahiClient* client = nullptr;
+    int browsersDone = 0;
+    int resolving = 0;
+    bool failed = false;
+    QSet<QString> hosts;
+};
+
+void dnssdResolved(AvahiServiceResolver* r, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
+                   const char*, const char*, const char*, const char* hostName, const AvahiAddress*,
+                   uint16_t, AvahiStringList*, AvahiLookupResultFlags, void* data) {
+    auto* scan = static_cast<DnsSdScan*>(data);
+    if (event == AVAHI_RESOLVER_FOUND && hostName) {
+        QString host = QString::fromUtf8(hostName);
+        while (host.endsWith(u'.')) host.chop(1);
+        if (!host.isEmpty()) scan->hosts.insert(host);
+    }
+    --scan->resolving;
+    avahi_service_resolver_free(r);
+}
+
+void dnssdBrowsed(AvahiServiceBrowser*, AvahiIfIndex interface, AvahiProtocol protocol,
+                  AvahiBrowserEvent event, const char* name, const char* type, const char* domain,
+                  AvahiLookupResultFlags, void* data) {
+    auto* scan = static_cast<DnsSdScan*>(data);
+    switch (event) {
+        case AVAHI_BROWSER_NEW:
+            // Only the host's name is wanted: whatever its address, this computer reaches it by
+            // that name.
+            if (avahi_service_resolver_new(
+                    scan->client, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
+                    AvahiLookupFlags(AVAHI_LOOKUP_NO_TXT | AVAHI_LOOKUP_NO_ADDRESS), dnssdResolved,
+                    scan))
+                ++scan->resolving;
+            break;
+        case AVAHI_BROWSER_ALL_FOR_NOW:
+        case AVAHI_BROWSER_FAILURE:
+            ++scan->browsersDone;
+            break;
+        case AVAHI_BROWSER_REMOVE:
+        case AVAHI_BROWSER_CACHE_EXHAUSTED:
+            break;
+    }
+}
+
+void dnssdClientState(AvahiClient*, AvahiClientState state, void* data) {
+    if (state == AVAHI_CLIENT_FAILURE) static_cast<DnsSdScan*>(data)->failed = true;
+}
+
+struct DnsSdPoll {
+    AvahiSimplePoll* poll = avahi_simple_poll_new();
+    AvahiClient* client = nullptr;
+    ~DnsSdPoll() {
+        // Freeing the client frees its browsers and resolvers.
+        if (client) avahi_client_free(client);
+        if (poll) avahi_simple_poll_free(poll);
+    }
+};
+
+}  // namespace
+
+std::optional<QList<NetResource>> dnssdComputers(ScanClock::time_point deadline) {
+    using namespace std::chrono;
+    DnsSdPoll p;
+    if (!p.poll) return std::nullopt;
+    DnsSdScan scan;
+    int error = 0;
+    // Without a daemon on the system bus this fails at once: the source is not there.
+    p.client = avahi_client_new(avahi_simple_poll_get(p.poll), AvahiClientFlags(0),
+                                dnssdClientState, &scan, &error);
+    if (!p.client) return std::nullopt;
+    scan.client = p.client;
+    const QStringList types = dnssdComputerTypes();
+    int browsers = 0;
+    for (const QString& t : types) {
+        const QByteArray type = t.toUtf8();
+        if (avahi_service_browser_new(p.client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                      type.constData(), nullptr, AvahiLookupFlags(0), dnssdBrowsed,
+                                      &scan))
+            ++browsers;
+    }
+    if (browsers == 0) return std::nullopt;
+    // Until every browser has said all it knows for now and every service was resolved, or the
+    // scan's time is up; a resolver that gets no answer ends by itself after a few seconds.
+    while (!scan.failed && (scan.browsersDone < browsers || scan.resolving > 0)) {
+        const auto left = duration_cast<milliseconds>(deadline - ScanClock::now());
+        if (left.count() <= 0) break;
+        if (avahi_simple_poll_iterate(p.poll,
+                                      int(std::min<milliseconds::rep>(left.count(), 200))) != 0)
+            break;
+    }
+    if (scan.failed && scan.hosts.isEmpty()) return std::nullopt;
+    QStringList names(scan.hosts.begin(), scan.hosts.end());
+    std::sort(names.begin(), names.end());
+    QList<NetResource> out;
+    for (const QString& h : names)
+        out << NetResource{DisplayType::Server, Connectable, QStringLiteral("\\\\") + h,
+                           QStringLiteral("dnssd:") + h};
+    return out;
+}
+
+}  // namespace net

@@ -1,0 +1,30 @@
+#pragma once
+// The two sources of the machine's network enumeration. Each lists what stands under one of its
+// own locations before deadline, or gives nothing when the source cannot be reached; neither
+// announces, registers or stores anything.
+
+#include <QList>
+#include <chrono>
+#include <optional>
+
+#include "platform/net/NetworkEnum.h"
+
+namespace net {
+
+using ScanClock = std::chrono::steady_clock;
+
+// The SMB browse list through libsmbclient: "smb://" lists the workgroups and domains
+// (containers), "smb://WORKGROUP/" the computers in one (servers, \\NAME).
+std::optional<QList<NetResource>> smbList(const QString& location, ScanClock::time_point deadline);
+
+// The computers announcing a service of a computer on the local network (DNS-SD through the Avahi
+// daemon on the system bus), each once, as servers named by the host they announce
+// (\\name.local), in order of name.
+std::optional<QList<NetResource>> dnssdComputers(ScanClock::time_point deadline);
+
+// The service types that a computer (rather than a printer or a television) announces: Avahi's
+// and macOS's workstation, Samba's and Windows' file sharing and Samba's device information,
+// the secure shell of a Linux server.
+QStringList dnssdComputerTypes();
+
+}  // namespace net

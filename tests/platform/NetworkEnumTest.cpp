@@ -1,0 +1,469 @@
+// The machine's network enumeration against a real source: a private Avahi daemon, on a private
+// system bus and in a network of its own, announcing made-up computers (and a printer, which is
+// no computer). A source that is not there fails its open; a scan past its bound opens nothing.
+
+#include <avahi-client/client.h>
+#include <avahi-client/publish.h>
+#include <avahi-common/address.h>
+#include <avahi-common/simple-watch.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <thread>
+
+#include "platform/net/NetworkEnum.h"
+
+namespace {
+
+const QString kSambaRoot = QStringLiteral(QUORVAN_SOURCE_DIR "/.cache/samba/root");
+const QString kAvahiDaemon =
+    QStringLiteral(QUORVAN_SOURCE_DIR "/.cache/avahi/root/usr/sbin/avahi-daemon");
+
+bool writeText(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+// Stops daemons started for a test: asked first, then made to.
+void stopDaemons(std::initializer_list<QProcess*> daemons) {
+    for (QProcess* p : daemons) {
+        if (p->state() == QProcess::NotRunning) continue;
+        p->terminate();
+        if (!p->waitForFinished(30000)) p->kill();
+        p->waitForFinished(30000);
+    }
+}
+
+// Sets an environment variable for a scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// A client of the private daemon that announces computers for as long as it lives.
+class Announcer {
+  public:
+    struct Service {
+        const char* host;
+        const char* address;
+        const char* name;
+        const char* type;
+    };
+
+    ~Announcer() {
+        if (client_) avahi_client_free(client_);
+        if (poll_) avahi_simple_poll_free(poll_);
+    }
+
+    // Connects, waiting (bounded) for the daemon to come onto the bus.
+    bool connect(QString* why) {
+        for (QDeadlineTimer patience(60000); !patience.hasExpired(); QThread::msleep(20)) {
+            int error = 0;
+            client_ = avahi_client_new(avahi_simple_poll_get(poll_), AvahiClientFlags(0), nullptr,
+                                       nullptr, &error);
+            if (client_ && avahi_client_get_state(client_) == AVAHI_CLIENT_S_RUNNING) return true;
+            if (client_) {
+                avahi_client_free(client_);
+                client_ = nullptr;
+            }
+        }
+        *why = QStringLiteral("the private Avahi daemon did not come up");
+        return false;
+    }
+
+    // Publishes the services with their hosts' addresses and waits until they are announced.
+    bool announce(const QList<Service>& services, QString* why) {
+        group_ = avahi_entry_group_new(client_, &Announcer::groupState, this);
+        if (!group_) return false;
+        QStringList hosts;
+        for (const Service& s : services) {
+            if (!hosts.contains(QString::fromLatin1(s.host))) {
+                hosts << QString::fromLatin1(s.host);
+                AvahiAddress a;
+                avahi_address_parse(s.address, AVAHI_PROTO_INET, &a);
+                if (avahi_entry_group_add_address(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                                  AvahiPublishFlags(0), s.host, &a) < 0) {
+                    *why = QStringLiteral("the address of %1 was refused").arg(s.host);
+                    return false;
+                }
+            }
+            if (avahi_entry_group_add_service(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                              AvahiPublishFlags(0), s.name, s.type, nullptr, s.host,
+                                              9, nullptr) < 0) {
+                *why = QStringLiteral("the service %1 was refused").arg(s.name);
+                return false;
+            }
+        }
+        if (avahi_entry_group_commit(group_) < 0) return false;
+        for (QDeadlineTimer patience(60000); !patience.hasExpired();) {
+            avahi_simple_poll_iterate(poll_, 100);
+            if (state_ == AVAHI_ENTRY_GROUP_ESTABLISHED) return true;
+            if (state_ == AVAHI_ENTRY_GROUP_COLLISION || state_ == AVAHI_ENTRY_GROUP_FAILURE) break;
+        }
+        *why = QStringLiteral("the announcement was not established");
+        return false;
+    }
+
+  private:
+    static void groupState(AvahiEntryGroup*, AvahiEntryGroupState state, void* self) {
+        static_cast<Announcer*>(self)->state_ = state;
+    }
+    AvahiSimplePoll* poll_ = avahi_simple_poll_new();
+    AvahiClient* client_ = nullptr;
+    AvahiEntryGroup* group_ = nullptr;
+    AvahiEntryGroupState state_ = AVAHI_ENTRY_GROUP_UNCOMMITED;
+};
+
+// A system bus and an Avahi daemon of the test's own. The daemon runs in a network and a mount
+// namespace of its own: it announces nothing on this machine's network, and its runtime folder
+// and its user are private to it.
+class PrivateAvahi {
+  public:
+    bool start(QString* why) {
+        if (!dir_.isValid()) return false;
+        const QString d = dir_.path();
+        bus_ = d + QStringLiteral("/bus");
+        writeText(d + QStringLiteral("/bus.conf"),
+                  QStringLiteral(
+                      "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                      "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                      "<busconfig><type>system</type><listen>unix:path=%1</listen>"
+                      "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>"
+                      "<allow own=\"*\"/><allow send_destination=\"*\"/>"
+                      "<allow receive_sender=\"*\"/></policy></busconfig>\n")
+                      .arg(bus_)
+                      .toUtf8());
+        writeText(d + QStringLiteral("/avahi-daemon.conf"),
+                  "[server]\nhost-name=quorvan-test-daemon\nuse-ipv4=yes\nuse-ipv6=no\n"
+                  "enable-dbus=yes\nratelimit-burst=1000\n[wide-area]\nenable-wide-area=no\n"
+                  "[publish]\npublish-hinfo=no\npublish-workstation=no\n");
+        // The daemon looks up its user even when it keeps root's rights.
+        QFile passwd(QStringLiteral("/etc/passwd")), group(QStringLiteral("/etc/group"));
+        if (!passwd.open(QIODevice::ReadOnly) || !group.open(QIODevice::ReadOnly)) return false;
+        writeText(d + QStringLiteral("/passwd"),
+                  passwd.readAll() + "avahi:x:0:0:avahi:/nonexistent:/usr/sbin/nologin\n");
+        writeText(d + QStringLiteral("/group"), group.readAll() + "avahi:x:0:\n");
+
+        bus_daemon_.start(QStringLiteral("dbus-daemon"),
+                          {QStringLiteral("--nofork"),
+                           QStringLiteral("--config-file=") + d + QStringLiteral("/bus.conf")});
+        if (!bus_daemon_.waitForStarted()) {
+            *why = QStringLiteral("dbus-daemon did not start");
+            return false;
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address());
+        avahi_.setProcessEnvironment(env);
+        avahi_.setProcessChannelMode(QProcess::MergedChannels);
+        const QString script = QStringLiteral(
+                                   "set -e; mount -t tmpfs none /run; "
+                                   "mount --bind '%1/passwd' /etc/passwd; "
+                                   "mount --bind '%1/group' /etc/group; ip link set lo up; "
+                                   "exec '%2' -f '%1/avahi-daemon.conf' --no-drop-root "
+                                   "--no-chroot --no-rlimits --no-proc-title")
+                                   .arg(d, kAvahiDaemon);
+        avahi_.start(
+            QStringLiteral("unshare"),
+            {QStringLiteral("--mount"), QStringLiteral("--net"), QStringLiteral("--propagation"),
+             QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"), script});
+        if (!avahi_.waitForStarted()) {
+            *why = QStringLiteral("unshare did not start");
+            return false;
+        }
+        return true;
+    }
+    QString output() { return QString::fromLocal8Bit(avahi_.readAll()); }
+    QByteArray address() const { return "unix:path=" + QFile::encodeName(bus_); }
+
+    ~PrivateAvahi() { stopDaemons({&avahi_, &bus_daemon_}); }
+
+  private:
+    QTemporaryDir dir_;
+    QString bus_;
+    QProcess bus_daemon_;
+    QProcess avahi_;
+};
+
+// What the enumeration lists under its root, and under each container there.
+struct Listing {
+    QList<net::NetResource> top;
+    QList<QList<net::NetResource>> under;  // one per entry of top
+    QList<bool> opened;
+};
+
+QList<net::NetResource> readAll(net::NetworkEnum& e, net::EnumHandle h) {
+    QList<net::NetResource> all, batch;
+    while (e.enumResource(h, &batch) == net::EnumResult::Success) all << batch;
+    e.closeEnum(h);
+    return all;
+}
+
+Listing list(net::NetworkEnum& e) {
+    Listing out;
+    const net::EnumHandle root = e.openEnum(nullptr);
+    if (!root) return out;
+    out.top = readAll(e, root);
+    for (const net::NetResource& r : out.top) {
+        const net::EnumHandle h = e.openEnum(&r);
+        out.opened << (h != 0);
+        out.under << (h ? readAll(e, h) : QList<net::NetResource>());
+    }
+    return out;
+}
+
+TEST(MachineNetwork, FindsTheComputersADaemonAnnouncesAndNoOtherDevice) {
+    if (geteuid() != 0) GTEST_SKIP() << "the private Avahi daemon needs root for its namespaces";
+    ASSERT_TRUE(QFile::exists(kAvahiDaemon)) << "scripts/setup unpacks the Avahi daemon";
+    PrivateAvahi avahi;
+    QString why;
+    ASSERT_TRUE(avahi.start(&why)) << why.toStdString();
+    const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS", avahi.address());
+    Announcer announcer;
+    ASSERT_TRUE(announcer.connect(&why)) << why.toStdString() << avahi.output().toStdString();
+    ASSERT_TRUE(announcer.announce(
+        {{"quorvan-office.local", "192.0.2.10", "사무실 PC", "_workstation._tcp"},
+         {"quorvan-office.local", "192.0.2.10", "사무실 PC 공유", "_smb._tcp"},
+         {"quorvan-nas.local", "192.0.2.11", "NAS", "_smb._tcp"},
+         {"quorvan-printer.local", "192.0.2.12", "Printer", "_ipp._tcp"}},
+        &why))
+        << why.toStdString() << avahi.output().toStdString();
+
+    const std::unique_ptr<net::NetworkEnum> network =
+        net::machineNetwork({QStringLiteral("dnssd")});
+    const Listing l = list(*network);
+    ASSERT_EQ(l.top.size(), 1);
+    EXPECT_EQ(l.top[0].displayType, net::DisplayType::Network);
+    EXPECT_TRUE(l.top[0].usage & net::Container);
+    ASSERT_TRUE(l.opened[0]);
+    QStringList names;
+    for (const net::NetResource& r : l.under[0]) {
+        EXPECT_EQ(r.displayType, net::DisplayType::Server);
+        EXPECT_FALSE(r.usage & net::Container);
+        names << r.remoteName;
+    }
+    // Once each, by the host they announce, in order of name; the printer is left out.
+    EXPECT_EQ(names, (QStringList{QStringLiteral("\\\\quorvan-nas.local"),
+                                  QStringLiteral("\\\\quorvan-office.local")}))
+        << avahi.output().toStdString();
+}
+
+TEST(MachineNetwork, ASourceThatIsNotThereFailsItsOpenAndAScanPastItsBoundOpensNothing) {
+    QTemporaryDir dir;
+    const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS",
+                        "unix:path=" + QFile::encodeName(dir.path()) + "/no-bus");
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds bound;
+        QList<bool> opened;  // per source under the root
+    };
+    for (const Case& c : {Case{"no daemon on the bus: the root lists the source, which fails",
+                               std::chrono::seconds(60),
+                               {false}},
+                          Case{"a bound already spent: the root opens and reads nothing",
+                               std::chrono::milliseconds(0),
+                               {}}}) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<net::NetworkEnum> network =
+            net::machineNetwork({QStringLiteral("dnssd")}, c.bound);
+        const Listing l = list(*network);
+        EXPECT_EQ(l.opened, c.opened);
+        EXPECT_EQ(l.top.size(), c.opened.size());
+    }
+    // Nor does a container open once the bound is spent.
+    const std::unique_ptr<net::NetworkEnum> spent =
+        net::machineNetwork({QStringLiteral("dnssd")}, std::chrono::milliseconds(0));
+    const net::EnumHandle root = spent->openEnum(nullptr);
+    ASSERT_NE(root, 0u);
+    spent->closeEnum(root);
+    const net::NetResource dnssd{net::DisplayType::Network, net::Container,
+                                 QStringLiteral("DNS-SD"), QStringLiteral("dnssd:")};
+    EXPECT_EQ(spent->openEnum(&dnssd), 0u);
+}
+
+// A Samba of the test's own, its nmbd the browse master of a workgroup of its own, in a network
+// and a mount namespace of their own (a network of two linked interfaces, which nmbd needs for
+// its broadcasts): nothing is announced on this machine's network.
+class PrivateSamba {
+  public:
+    static constexpr const char* kWorkgroup = "QUORVANWG";
+    static constexpr const char* kServer = "QUORVAN-NAS";
+
+    bool start(QString* why) {
+        if (!dir_.isValid()) return false;
+        const QString d = dir_.path();
+        for (const char* sub : {"lock", "state", "cache", "private", "pid", "ncalrpc", "log"})
+            QDir(d).mkpath(QString::fromLatin1(sub));
+        // smbd reads the browse list as the guest it serves.
+        for (const QString& p : {d, d + QStringLiteral("/cache")})
+            QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                         QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                         QFile::ExeOther);
+        writeText(d + QStringLiteral("/smb.conf"),
+                  QStringLiteral(
+                      "[global]\nworkgroup = %2\nnetbios name = %3\nserver string = NAS\n"
+                      "interfaces = q0\nbind interfaces only = yes\nlocal master = yes\n"
+                      "preferred master = yes\ndomain master = yes\nos level = 255\n"
+                      "server min protocol = NT1\nserver role = standalone server\n"
+                      "map to guest = bad user\nrestrict anonymous = 0\ndisable spoolss = yes\n"
+                      "load printers = no\nprinting = bsd\nprintcap name = /dev/null\n"
+                      "multicast dns register = no\n"
+                      "lock directory = %1/lock\nstate directory = %1/state\n"
+                      "cache directory = %1/cache\nprivate dir = %1/private\n"
+                      "pid directory = %1/pid\nncalrpc dir = %1/ncalrpc\n"
+                      "passdb backend = tdbsam:%1/private/passdb.tdb\n")
+                      .arg(d, QString::fromLatin1(kWorkgroup), QString::fromLatin1(kServer))
+                      .toUtf8());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                   kSambaRoot + QStringLiteral("/usr/lib/x86_64-linux-gnu/samba"));
+        // Each in a process group of its own (no --no-process-group): smbd ends its whole group
+        // when it stops.
+        const QStringList daemonArgs{QStringLiteral("-F"), QStringLiteral("--debug-stdout"),
+                                     QStringLiteral("-d"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), d + QStringLiteral("/log"),
+                                     QStringLiteral("-s"), d + QStringLiteral("/smb.conf")};
+        nmbd_.setProcessEnvironment(env);
+        nmbd_.setProcessChannelMode(QProcess::MergedChannels);
+        const QString script = QStringLiteral(
+            "set -e; mount -t tmpfs none /run; mkdir -p /run/samba; ip link set lo up; "
+            "ip link add q0 type veth peer name q1; "
+            "ip addr add 192.0.2.1/24 brd 192.0.2.255 dev q0; ip link set q1 up; "
+            "ip link set q0 up; exec \"$@\"");
+        nmbd_.start(
+            QStringLiteral("unshare"),
+            QStringList{QStringLiteral("--mount"), QStringLiteral("--net"),
+                        QStringLiteral("--propagation"), QStringLiteral("private"),
+                        QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+                        kSambaRoot + QStringLiteral("/usr/sbin/nmbd")} +
+                daemonArgs);
+        if (!nmbd_.waitForStarted()) {
+            *why = QStringLiteral("unshare did not start");
+            return false;
+        }
+        // smbd, which serves the browse list nmbd gathers, joins nmbd's namespaces once nmbd's
+        // network is set up (its interface is up).
+        for (QDeadlineTimer patience(60000); !patience.hasExpired(); QThread::msleep(20)) {
+            if (nmbd_.state() != QProcess::Running) break;
+            QProcess ip;
+            ip.start(QStringLiteral("nsenter"),
+                     {QStringLiteral("--net=") + ns(QStringLiteral("net")), QStringLiteral("ip"),
+                      QStringLiteral("-o"), QStringLiteral("addr"), QStringLiteral("show"),
+                      QStringLiteral("dev"), QStringLiteral("q0")});
+            ip.waitForFinished(30000);
+            if (ip.readAll().contains("192.0.2.1/")) {
+                smbd_.setProcessEnvironment(env);
+                smbd_.setProcessChannelMode(QProcess::MergedChannels);
+                smbd_.start(QStringLiteral("nsenter"),
+                            QStringList{QStringLiteral("--net=") + ns(QStringLiteral("net")),
+                                        QStringLiteral("--mount=") + ns(QStringLiteral("mnt")),
+                                        kSambaRoot + QStringLiteral("/usr/sbin/smbd")} +
+                                daemonArgs);
+                return smbd_.waitForStarted();
+            }
+        }
+        *why = QStringLiteral("nmbd's network did not come up: ") + output();
+        return false;
+    }
+    // Waits (bounded) until nmbd has won its workgroup's election and answers as its browse
+    // master, which its log says, and has written the browse list that smbd serves.
+    bool becameMaster(QDeadlineTimer patience) {
+        const auto ready = [this] {
+            QFile list(dir_.path() + QStringLiteral("/cache/browse.dat"));
+            const QByteArray l = list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
+            return log_.contains("is now a local master browser") && l.contains(kWorkgroup) &&
+                   l.contains(kServer);
+        };
+        while (!ready() && !patience.hasExpired() && nmbd_.state() == QProcess::Running) {
+            nmbd_.waitForReadyRead(100);
+            log_ += nmbd_.readAll();
+        }
+        return ready();
+    }
+    QString ns(const QString& kind) const {
+        return QStringLiteral("/proc/%1/ns/%2").arg(nmbd_.processId()).arg(kind);
+    }
+    QString output() {
+        log_ += nmbd_.readAll();
+        return QString::fromLocal8Bit(log_ + smbd_.readAll()).right(4000);
+    }
+
+    ~PrivateSamba() { stopDaemons({&smbd_, &nmbd_}); }
+
+  private:
+    QTemporaryDir dir_;
+    QProcess nmbd_;
+    QProcess smbd_;
+    QByteArray log_;
+};
+
+// Every resource of the tree, depth first, as "display type:remote name".
+void walk(net::NetworkEnum& e, const net::NetResource* under, QStringList* out) {
+    const net::EnumHandle h = e.openEnum(under);
+    if (!h) return;
+    for (const net::NetResource& r : readAll(e, h)) {
+        *out << QStringLiteral("%1:%2").arg(int(r.displayType)).arg(r.remoteName);
+        if (r.usage & net::Container) walk(e, &r, out);
+    }
+}
+
+TEST(MachineNetwork, FindsTheComputersOfTheSmbBrowseList) {
+    if (geteuid() != 0) GTEST_SKIP() << "the private Samba needs root for its namespaces";
+    ASSERT_TRUE(QFile::exists(kSambaRoot + QStringLiteral("/usr/sbin/nmbd")))
+        << "scripts/setup unpacks Samba";
+    PrivateSamba samba;
+    QString why;
+    ASSERT_TRUE(samba.start(&why)) << why.toStdString();
+    // nmbd serves the list once it has won its workgroup's election (some twenty seconds).
+    ASSERT_TRUE(samba.becameMaster(QDeadlineTimer(240000)))
+        << "nmbd did not become the browse master: " << samba.output().toStdString();
+    // The search runs in the daemons' network, on a thread of its own (a network namespace is a
+    // thread's).
+    const QStringList expected{
+        QStringLiteral("1:SMB"),
+        QStringLiteral("2:") + QString::fromLatin1(PrivateSamba::kWorkgroup),
+        QStringLiteral("3:\\\\") + QString::fromLatin1(PrivateSamba::kServer)};
+    QStringList found;
+    QString problem;
+    std::thread search([&] {
+        const int fd = ::open(QFile::encodeName(samba.ns(QStringLiteral("net"))).constData(),
+                              O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) {
+            problem = QStringLiteral("could not enter the daemons' network");
+            return;
+        }
+        ::close(fd);
+        for (QDeadlineTimer patience(120000); found != expected && !patience.hasExpired();) {
+            found.clear();
+            const std::unique_ptr<net::NetworkEnum> network =
+                net::machineNetwork({QStringLiteral("smb")}, std::chrono::seconds(60));
+            walk(*network, nullptr, &found);
+        }
+    });
+    search.join();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(found, expected) << samba.output().toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The network choice of the sign-in's confirmation step: the notice, the one-second wait, the
+// search on the first tick of the second second, and the save of a server found, driven through
+// the dialog's own controls against a stand-in network.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "common/program/ProgramEnd.h"
+#include "common/program/ProgramState.h"
+#include "common/program/UserIni.h"
+#include "platform/os/IniFile.h"
+#include "shell/NetworkStandIn.h"
+#include "shell/SignInFixture.h"
+#include "shell/main/main.h"
+#include "shell/signin/Login.h"
+#include "support/TestData.h"
+
+namespace {
+
+using testsupport::NetworkStandIn;
+using testsupport::standInGroup;
+using testsupport::standInServer;
+
+class SignInNetworkTest : public testsupport::SignInDataTest {
+  public:
+    void SetUp() override {
+        SignInDataTest::SetUp();
+        network.tree = {
+            {QString(), {standInGroup(QStringLiteral("WORKGROUP"))}},
+            {QStringLiteral("WORKGROUP"),
+             {standInServer(QStringLiteral("ALPHA")), standInServer(QStringLiteral("BETA"))}}};
+    }
+    // Signed in (the first identifier becomes the administrator) and at the confirmation step,
+    // on the screen, with the clock at start.
+    void toConfirmation(TLogin_f& login) {
+        login.setClock([this] { return now; });
+        login.edt_user->setText(QStringLiteral("boss"));
+        login.edt_key->setText(QStringLiteral("pw"));
+        login.btn_ok->click();
+        ASSERT_TRUE(login.sessionStarted());
+        login.show();
+        login.layout()->activate();
+    }
+    void tickAt(TLogin_f& login, int msAfterStart) {
+        now = start.addMSecs(msAfterStart);
+        login.ComFind_TimerTimer();
+    }
+    static QStringList items(const QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    }
+
+    const QDateTime start{QDate(2024, 3, 1), QTime(9, 0, 0)};
+    QDateTime now = start;
+    NetworkStandIn network;
+    testsupport::ScopedNetwork installed{&network};
+};
+
+TEST_F(SignInNetworkTest, NetworkUseShowsTheNoticeAndSearchesOnceOnTheFirstTickOfTheSecondSecond) {
+    Tmain_f w;
+    TLogin_f login(&w);
+    toConfirmation(login);
+    ASSERT_TRUE(login.rdo_server->isChecked());
+    EXPECT_TRUE(login.cmb_comname->isHidden());
+    EXPECT_TRUE(login.notice->isHidden());
+    EXPECT_FALSE(login.ComFind_Timer->isActive());
+    EXPECT_FALSE(login.edt_time->geometry().intersects(login.rect())) << "edt_time is seen";
+
+    login.cmb_comname->setEditText(QStringLiteral("typed before"));
+    QTest::mouseClick(login.rdo_client, Qt::LeftButton);
+    ASSERT_TRUE(login.rdo_client->isChecked());
+    EXPECT_FALSE(login.cmb_comname->isHidden());
+    EXPECT_EQ(login.cmb_comname->currentText(), QString());
+    EXPECT_TRUE(login.notice->isVisible());
+    EXPECT_EQ(login.notice->toPlainText().split(u'\n'), signin::scanNoticeLines());
+    EXPECT_EQ(login.notice->toPlainText(),
+              QStringLiteral("\n잠시만 기다리십시오.\n\n\n네트워크에서 연결 가능한 컴퓨터들을 "
+                             "찾아옵니다.\n작업이 완료되면 리스트에서 연결할 데이터가 있는 컴퓨터 "
+                             "이름을 선택\n하시고, [위치저장]버튼을 클릭하십시오.\n\n\n[참고]\n이 "
+                             "작업은 최소 1~2분 가량 시간이 소요되며 작업이 완료되었을때 이 "
+                             "\n화면은 사라집니다."));
+    // Over the panels of the step, in front of them.
+    for (QWidget* panel : {login.pnl_database, login.pnl_enter}) {
+        const QRect r(panel->mapTo(&login, QPoint(0, 0)), panel->size());
+        EXPECT_TRUE(login.notice->geometry().contains(r)) << panel->objectName().toStdString();
+    }
+    EXPECT_EQ(login.children().last(), login.notice) << "the notice is not in front";
+    EXPECT_EQ(login.edt_time->text(), QStringLiteral("00:00:00"));
+    EXPECT_EQ(login.StartTime, start);
+    EXPECT_TRUE(login.ComFind_Timer->isActive());
+    EXPECT_EQ(login.ComFind_Timer->interval(), 1000);
+    EXPECT_EQ(network.opens, 0);
+
+    struct Tick {
+        int ms;
+        const char* shown;
+        int opens;  // of the whole walk (root and workgroup)
+        bool waiting;
+    };
+    for (const Tick& t : {Tick{999, "00:00:00", 0, true}, Tick{1000, "00:00:01", 2, false}}) {
+        SCOPED_TRACE(t.ms);
+        tickAt(login, t.ms);
+        EXPECT_EQ(login.edt_time->text(), QString::fromLatin1(t.shown));
+        EXPECT_EQ(network.opens, t.opens);
+        EXPECT_EQ(login.ComFind_Timer->isActive(), t.waiting);
+        EXPECT_EQ(login.notice->isVisible(), t.waiting);
+    }
+    EXPECT_EQ(network.cursors, (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stayed";
+    EXPECT_EQ(network.closes, network.opens);
+    EXPECT_EQ(items(login.cmb_comname),
+              (QStringList{QStringLiteral("\\\\ALPHA"), QStringLiteral("\\\\BETA")}));
+    EXPECT_EQ(login.cmb_comname->currentIndex(), 0);
+    EXPECT_EQ(login.cmb_comname->currentText(), QStringLiteral("\\\\ALPHA"));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    // Stand-alone use hides the box; network use again searches again and appends.
+    QTest::mouseClick(login.rdo_server, Qt::LeftButton);
+    EXPECT_TRUE(login.cmb_comname->isHidden());
+    now = start.addSecs(60);
+    QTest::mouseClick(login.rdo_client, Qt::LeftButton);
+    EXPECT_FALSE(login.cmb_comname->isHidden());
+    EXPECT_EQ(login.cmb_comname->currentText(), QString());
+    tickAt(login, 61000);
+    EXPECT_EQ(network.opens, 4);
+    EXPECT_EQ(items(login.cmb_comname),
+              (QStringList{QStringLiteral("\\\\ALPHA"), QStringLiteral("\\\\BETA"),
+                           QStringLiteral("\\\\ALPHA"), QStringLiteral("\\\\BETA")}));
+}
+
+TEST_F(SignInNetworkTest, ATickPastTheSecondSecondNeverSearchesAndSelectsTheFirstItem) {
+    // A server used before is the list's first item.
+    os::IniFile ini(userini::iniPath());
+    ini.setValue(QStringLiteral("Setting"), QStringLiteral("Servers"), QStringLiteral("\\\\OLD"));
+    ini.save();
+    Tmain_f w;
+    TLogin_f login(&w);
+    toConfirmation(login);
+    QTest::mouseClick(login.rdo_client, Qt::LeftButton);
+    EXPECT_EQ(login.cmb_comname->currentText(), QString());
+    for (int ms : {2300, 3000}) {
+        tickAt(login, ms);
+        EXPECT_EQ(login.cmb_comname->currentIndex(), 0);
+        EXPECT_EQ(login.cmb_comname->currentText(), QStringLiteral("\\\\OLD"));
+    }
+    EXPECT_EQ(login.edt_time->text(), QStringLiteral("00:00:03"));
+    EXPECT_EQ(network.opens, 0);
+    EXPECT_TRUE(login.ComFind_Timer->isActive());
+    EXPECT_TRUE(login.notice->isVisible());
+}
+
+TEST_F(SignInNetworkTest, TheKeyboardChangesTheChoiceWithoutActing) {
+    Tmain_f w;
+    TLogin_f login(&w);
+    toConfirmation(login);
+    QTest::keyClick(login.rdo_client, Qt::Key_Space);
+    ASSERT_TRUE(login.rdo_client->isChecked());
+    EXPECT_TRUE(login.cmb_comname->isHidden());
+    EXPECT_TRUE(login.notice->isHidden());
+    EXPECT_FALSE(login.ComFind_Timer->isActive());
+
+    QTest::mouseClick(login.rdo_client, Qt::LeftButton);
+    tickAt(login, 1000);
+    QTest::keyClick(login.rdo_server, Qt::Key_Space);
+    ASSERT_TRUE(login.rdo_server->isChecked());
+    EXPECT_FALSE(login.cmb_comname->isHidden());
+    EXPECT_EQ(network.opens, 2);
+}
+
+TEST_F(SignInNetworkTest, AServerFoundIsSavedAsTheNextStartsDataLocationAndTheSearchWritesNothing) {
+    Tmain_f w;
+    TLogin_f login(&w);
+    toConfirmation(login);
+    QTest::mouseClick(login.rdo_client, Qt::LeftButton);
+    const QByteArray before = readFile(QStringLiteral("User.ini"));
+    tickAt(login, 1500);
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), before) << "the search wrote the settings";
+    login.cmb_comname->setCurrentIndex(1);
+    login.btn_datasav->click();
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("데이터 접속 위치 변경에 성공")));
+    EXPECT_TRUE(programend::endRequested());
+    const userini::DataLocation loc = userini::readDataLocation(os::IniFile(userini::iniPath()));
+    EXPECT_EQ(loc.protocol, QStringLiteral("2"));
+    EXPECT_EQ(loc.hostname, QStringLiteral("\\\\BETA"));
+    EXPECT_EQ(loc.datalocation, QStringLiteral("c:\\Quorvan\\data\\quorvan_data.idb"));
+    EXPECT_EQ(userini::databaseName(loc),
+              QStringLiteral("\\\\BETA\\c:\\Quorvan\\data\\quorvan_data.idb"));
+}
+
+TEST_F(SignInNetworkTest, ASearchThatFailsSaysSoKeepsWhatItFoundAndGivesTheDialogBack) {
+    network.tree[QStringLiteral("WORKGROUP")] << standInServer(QStringLiteral("GAMMA"));
+    network.throwAt = QStringLiteral("WORKGROUP");
+    network.throwAfter = 1;
+    Tmain_f w;
+    TLogin_f login(&w);
+    toConfirmation(login);
+    QTest::mouseClick(login.rdo_client, Qt::LeftButton);
+    tickAt(login, 1000);
+    EXPECT_EQ(items(login.cmb_comname), QStringList{QStringLiteral("\\\\ALPHA")});
+    EXPECT_EQ(login.cmb_comname->currentText(), QStringLiteral("\\\\ALPHA"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(login.notice->isVisible());
+    EXPECT_FALSE(login.ComFind_Timer->isActive());
+    EXPECT_EQ(network.closes, network.opens);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(recorder.messages[0].text,
+              QStringLiteral("네트워크에서 컴퓨터를 찾는 중 오류가 발생했습니다."));
+    EXPECT_EQ(recorder.messages[0].details, QStringLiteral("the network stopped answering"));
+}
+
+}  // namespace
