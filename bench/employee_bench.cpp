@@ -20,6 +20,7 @@
 #include "Suites.h"
 #include "common/code/NextCode.h"
 #include "common/data/DataFile.h"
+#include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "masterdata/EmployeeStore.h"
 #include "platform/db/Database.h"
@@ -72,12 +73,21 @@ void BM_MergeBusiestEmployee(benchmark::State& state) {
             scalar(dm, QStringLiteral("select count(*) from maechul where ch_da_no = %1").arg(dno))
                 .toDouble();
         const masterdata::EmployeeStore store(&dm);
+        // Both employees as the merge window reads them.
+        const auto gone =
+            data::readAsLoaded(*dm.List_Transaction1, masterdata::employeeTable(), dno);
+        const auto kept = data::readAsLoaded(*dm.List_Transaction1,
+                                             masterdata::EmployeeStore::mergeKeptTable(), rno);
+        if (!gone || !kept) {
+            state.SkipWithError("the employees could not be read");
+            return;
+        }
         state.ResumeTiming();
 
         auto t0 = std::chrono::steady_clock::now();
         std::vector<double> steps;
         dm.write([&] {
-            store.merge(dno, rno, [&] {
+            store.merge(*gone, *kept, [&] {
                 const auto t = std::chrono::steady_clock::now();
                 steps.push_back(std::chrono::duration<double, std::milli>(t - t0).count());
                 t0 = t;

@@ -18,6 +18,7 @@
 #include "BenchData.h"
 #include "Suites.h"
 #include "common/data/DataFile.h"
+#include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/price/UnitPrice.h"
 #include "common/program/ProgramState.h"
@@ -193,8 +194,17 @@ void BM_MergeTwoProducts(benchmark::State& state) {
         const int rno = scalar(dm, "select max(pr_no) from product").toInt();
         topUp(dm, dno);
         topUp(dm, rno);
+        // Both products as the merge window reads them.
+        const auto gone =
+            data::readAsLoaded(*dm.List_Transaction1, masterdata::productTable(), dno);
+        const auto kept =
+            data::readAsLoaded(*dm.List_Transaction1, masterdata::ProductMerge::keptTable(), rno);
+        if (!gone || !kept) {
+            state.SkipWithError("the products could not be read");
+            return;
+        }
         state.ResumeTiming();
-        masterdata::ProductMerge(&dm).merge(dno, rno);
+        masterdata::ProductMerge(&dm).merge(*gone, *kept);
         state.PauseTiming();
         dm.disconnectAll();
         QFile::remove(copy);

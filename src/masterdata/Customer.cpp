@@ -659,7 +659,7 @@ void Tcustomer_f::ac_delExecute() {
 void Tcustomer_f::btn_inoutClick() {
     if (!loaded_) return;
     if (!workrights::mayEdit()) return;
-    if (!moveInOut(loaded_->cu_inout,
+    if (!moveInOut({QStringLiteral("cu_inout"), QStringLiteral("거래/정리")}, loaded_->cu_inout,
                    QStringLiteral("거래중 입니다.\n거래정리처로 분류 시키겠습니까?"),
                    QStringLiteral("거래정리처 입니다.\n거래중으로 분류 시키겠습니까?"),
                    [&](const QString& to) {

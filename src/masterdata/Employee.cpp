@@ -437,7 +437,8 @@ void TEmployee_f::btn_inoutClick() {
     if (no == 0) return;  // no employee shown yet
     if (!workrights::mayEdit()) return;
     const std::optional<EmployeeRow> e = store_.read(no);
-    if (!e || !moveInOut(e->inout, QStringLiteral("퇴사 처리 하시겠습니까?"),
+    if (!e || !moveInOut({QStringLiteral("da_inout"), QStringLiteral("입사/퇴사")}, e->inout,
+                         QStringLiteral("퇴사 처리 하시겠습니까?"),
                          QStringLiteral("퇴사자 입니다.\n다시 복귀 시키겠습니까?"),
                          [&](const QString& to) { store_.setInout(no, to); }))
         return;

@@ -24,23 +24,22 @@
 TEmployeeMerge_f* EmployeeMerge_f = nullptr;
 
 void TEmployeeMerge_f::Side::applyEmployee(const EmployeePick& pick) {
-    no = pick.da_no;
-    codeBox->setText(pick.da_code);
-    nameBox->setText(pick.da_name);
+    window.pick(side, pick.da_no, pick.da_name.trimmed().isEmpty() ? pick.da_code : pick.da_name);
 }
 
 TEmployeeMerge_f::TEmployeeMerge_f(QWidget* parent)
-    : MergeWindow(parent, QStringLiteral("사원 병합"), QStringLiteral("TEmployeeFind_f")) {
+    : MergeWindow(parent, QStringLiteral("사원 병합"), QStringLiteral("TEmployeeFind_f"),
+                  masterdata::employeeTable(), masterdata::EmployeeStore::mergeKeptTable()) {
     setObjectName(QStringLiteral("EmployeeMerge_f"));
     EmployeeMerge_f = this;
     addSides({QStringLiteral("[병합 후 삭제될 사원]"),
               QStringLiteral("EmployeeMergeD"),
-              {{edt_dcode, "edt_dcode", QStringLiteral("아이디"), 20},
-               {edt_dname, "edt_dname", QStringLiteral("사원명"), 40}}},
+              {{edt_dcode, "edt_dcode", QStringLiteral("아이디"), 20, "da_code"},
+               {edt_dname, "edt_dname", QStringLiteral("사원명"), 40, "da_name"}}},
              {QStringLiteral("[병합되어 남겨질 사원]"),
               QStringLiteral("EmployeeMergeR"),
-              {{edt_rcode, "edt_rcode", QStringLiteral("아이디"), 20},
-               {edt_rname, "edt_rname", QStringLiteral("사원명"), 40}}},
+              {{edt_rcode, "edt_rcode", QStringLiteral("아이디"), 20, "da_code"},
+               {edt_rname, "edt_rname", QStringLiteral("사원명"), 40, "da_name"}}},
              1);
     auto* tip = new QLabel(
         QStringLiteral("[Tip]\n중복 등록된 사원을 하나의 사원으로 병합하며, 이미 해당 사원으로 "
@@ -75,19 +74,26 @@ void TEmployeeMerge_f::ac_rightExecute() {
             "선택한 사원은 최고관리자 권한을 가진 유일한 사용자로 삭제할 수 없습니다."));
         return;
     }
-    const int dno = NoDelete, rno = NoRemain;
+    // Both employees as they are stored now when their numbers were set without a pick.
+    if (!loadSides()) return;
+    const data::RowAsLoaded gone = loadedDelete(), kept = loadedRemain();
     try {
         TGaugeScope progress(masterdata::EmployeeStore::kMergeSteps);
         progress.runInBackground([&] {
-            dbmdl_f->write([&] {
+            dbmdl_f->retryingWrite([&] {
                 // Checked again where it counts: another user may have changed the types since.
-                if (store.lastAdministrator(dbmdl_f->Work_Transaction1) == dno)
+                if (store.lastAdministrator(dbmdl_f->Work_Transaction1) == gone.no)
                     throw masterentry::Refusal(QStringLiteral(
                         "선택한 사원은 최고관리자 권한을 가진 유일한 사용자로 삭제할 수 "
                         "없습니다."));
-                store.merge(dno, rno, [&] { progress.step(); });
+                store.merge(gone, kept, [&] { progress.step(); });
             });
         });
+    } catch (const data::StaleRecord& s) {
+        // Another user changed or deleted a side: both are shown as now stored.
+        ui::information(s.message());
+        reloadSides();
+        return;
     } catch (const masterentry::Refusal& r) {
         ui::information(r.message());
         return;

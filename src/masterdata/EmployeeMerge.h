@@ -23,15 +23,13 @@ class TEmployeeMerge_f : public MergeWindow {
   private:
     // One side of the merge as the employee search's target.
     struct Side : EmployeeTarget {
-        Side(int& no, QLineEdit*& codeBox, QLineEdit*& nameBox)
-            : no(no), codeBox(codeBox), nameBox(nameBox) {}
+        Side(TEmployeeMerge_f& window, int side) : window(window), side(side) {}
         void applyEmployee(const EmployeePick& pick) override;
-        int& no;
-        QLineEdit*& codeBox;
-        QLineEdit*& nameBox;
+        TEmployeeMerge_f& window;
+        int side;  // 0: merged away, 1: remains
     };
-    Side deleteSide_{NoDelete, edt_dcode, edt_dname};
-    Side remainSide_{NoRemain, edt_rcode, edt_rname};
+    Side deleteSide_{*this, 0};
+    Side remainSide_{*this, 1};
     lookup::TargetRegistration<EmployeeTarget> regD_{QStringLiteral("EmployeeMergeD"),
                                                      &deleteSide_};
     lookup::TargetRegistration<EmployeeTarget> regR_{QStringLiteral("EmployeeMergeR"),

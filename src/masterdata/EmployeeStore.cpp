@@ -252,24 +252,44 @@ void EmployeeStore::deleteAlone(int no) const {
     deleteRow(no);
 }
 
-void EmployeeStore::merge(int dno, int rno, const std::function<void()>& step) const {
+const data::MasterTable& EmployeeStore::mergeKeptTable() {
+    static const data::MasterTable t =
+        employeeTable().only({QStringLiteral("da_code"), QStringLiteral("da_name")});
+    return t;
+}
+
+void EmployeeStore::merge(const data::RowAsLoaded& gone, const data::RowAsLoaded& kept,
+                          const std::function<void()>& step) const {
+    const int dno = gone.no, rno = kept.no;
     if (dno == rno)
         throw masterentry::Refusal(
             QStringLiteral("병합되어 삭제될 사원과 남겨질 사원이 같습니다. 서로 다른 사원을 "
                            "선택하시오."));
-    // Both employees' locks, by number, before the documents move: one saved meanwhile for
-    // either is moved too, or waits and then finds its employee gone.
-    data::lockForDelete(*dm_, data::Master::Employee, std::min(dno, rno));
-    data::lockForDelete(*dm_, data::Master::Employee, std::max(dno, rno));
+    // Both employees claimed as read, which takes their locks, by number, before the documents
+    // move: one saved meanwhile for either is moved too, or waits and then finds its employee
+    // gone; another user's change of either refuses the whole merge.
+    const auto claimGone = [&] {
+        data::claimAsLoaded(*dm_, employeeTable(), gone, data::Work::Merge);
+    };
+    const auto claimKept = [&] {
+        data::claimAsLoaded(*dm_, mergeKeptTable(), kept, data::Work::Merge);
+    };
+    if (dno < rno) {
+        claimGone();
+        claimKept();
+    } else {
+        claimKept();
+        claimGone();
+    }
     // The copies take the kept employee's code and name as stored, not as a box shows them.
-    Statement kept(dm_, dm_->Work_Transaction1,
-                   QStringLiteral("select da_code, da_name from damdang where da_no = :rno"));
-    kept.bind(QStringLiteral("rno"), rno);
-    kept.open();
-    if (kept.isEmpty())
+    Statement stored(dm_, dm_->Work_Transaction1,
+                     QStringLiteral("select da_code, da_name from damdang where da_no = :rno"));
+    stored.bind(QStringLiteral("rno"), rno);
+    stored.open();
+    if (stored.isEmpty())
         throw masterentry::Refusal(QStringLiteral("병합되어 남겨질 사원이 없습니다."));
-    const QString code = text::ansiCut(kept.field(0).asString(), kCodeBytes);
-    const QString name = text::ansiCut(kept.field(1).asString(), kNameBytes);
+    const QString code = text::ansiCut(stored.field(0).asString(), kCodeBytes);
+    const QString name = text::ansiCut(stored.field(1).asString(), kNameBytes);
 
     const char* const updates[] = {
         "update estimate set es_da_no = :rno, es_dacode = :code, es_damdang = :name "

@@ -13,7 +13,8 @@ class Tdbmdl_f;
 
 namespace data {
 struct MasterTable;
-}
+struct RowAsLoaded;
+}  // namespace data
 
 namespace db {
 class Transaction;
@@ -86,10 +87,18 @@ class EmployeeStore {
     // Deletes the employee and leaves every row that named him without an employee (0), the
     // text copies as they were; his customers go to nobody either.
     void deleteAlone(int no) const;
-    // Moves every row of dno to rno with rno's code and name as the database holds them, moves
-    // his customers too, and deletes dno. step() is called after each of the six steps.
-    void merge(int dno, int rno, const std::function<void()>& step = {}) const;
+    // Merges `gone` into `kept`, each as the merge window read it: first claims both
+    // (RowAsLoaded.h; `gone` by every written column, as its delete is, `kept` by
+    // mergeKeptTable()), which throws data::StaleRecord when another user changed or deleted
+    // either; then moves every row of gone to kept with kept's code and name as the database holds
+    // them, moves his customers too, and deletes gone. Run it inside dbmdl_f->retryingWrite().
+    // step() is called after each of the six steps.
+    void merge(const data::RowAsLoaded& gone, const data::RowAsLoaded& kept,
+               const std::function<void()>& step = {}) const;
     static constexpr int kMergeSteps = 6;
+    // The columns the kept employee is compared by: those the merge window shows, which the
+    // moved rows copy.
+    static const data::MasterTable& mergeKeptTable();
 
   private:
     Tdbmdl_f* dm_;

@@ -12,11 +12,17 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MessageBox.h"
 
-MergeWindow::MergeWindow(QWidget* parent, const QString& head, const QString& searchWindow)
+MergeWindow::MergeWindow(QWidget* parent, const QString& head, const QString& searchWindow,
+                         const data::MasterTable& merged, const data::MasterTable& remaining)
     : QDialog(parent), searchWindow_(searchWindow) {
+    sides_[0].table = &merged;
+    sides_[1].table = &remaining;
     setWindowTitle(QApplication::applicationName().isEmpty() ? QStringLiteral("Quorvan")
                                                              : QApplication::applicationName());
     column_ = new QVBoxLayout(this);
@@ -36,7 +42,7 @@ MergeWindow::MergeWindow(QWidget* parent, const QString& head, const QString& se
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QWidget* MergeWindow::side(const Side& s, int search) {
+QWidget* MergeWindow::side(const Side& s, int search, Picked& into) {
     auto* g = new QGroupBox(s.caption, this);
     auto* l = new QGridLayout(g);
     for (int i = 0; i < int(s.boxes.size()); ++i) {
@@ -46,7 +52,7 @@ QWidget* MergeWindow::side(const Side& s, int search) {
         b.into->setMaxLength(b.maxLength);
         l->addWidget(new QLabel(b.caption, g), i, 0);
         l->addWidget(b.into, i, 1);
-        boxes_.push_back(b.into);
+        into.boxes.emplace_back(b.into, QString::fromLatin1(b.column));
     }
     QLineEdit* box = s.boxes[search].into;
     QAction* ellipsis = box->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
@@ -61,12 +67,12 @@ QWidget* MergeWindow::side(const Side& s, int search) {
 
 void MergeWindow::addSides(const Side& merged, const Side& remaining, int search) {
     auto* mid = new QHBoxLayout;
-    mid->addWidget(side(merged, search));
+    mid->addWidget(side(merged, search, sides_[0]));
     ac_right = new QPushButton(QStringLiteral("병합"), this);
     ac_right->setObjectName(QStringLiteral("ac_right"));
     ac_right->setAutoDefault(false);
     mid->addWidget(ac_right);
-    mid->addWidget(side(remaining, search));
+    mid->addWidget(side(remaining, search, sides_[1]));
     column_->addLayout(mid);
     connect(ac_right, &QPushButton::clicked, this, [this] { ac_rightExecute(); });
 }
@@ -89,7 +95,69 @@ void MergeWindow::find(const QString& tag, const QString& text) {
 }
 
 void MergeWindow::Clear() {
-    NoDelete = 0;
-    NoRemain = 0;
-    for (QLineEdit* e : boxes_) e->clear();
+    empty(0);
+    empty(1);
+}
+
+void MergeWindow::empty(int side) {
+    number(side) = 0;
+    sides_[side].loaded = data::RowAsLoaded();
+    for (const auto& [box, column] : sides_[side].boxes) box->clear();
+}
+
+bool MergeWindow::read(int side, int no) {
+    Picked& p = sides_[side];
+    std::optional<data::RowAsLoaded> now =
+        data::readAsLoaded(*dbmdl_f->List_Transaction1, *p.table, no);
+    if (!now) return false;
+    number(side) = no;
+    p.loaded = std::move(*now);
+    // The boxes show what the merge compares, never an older list's copy.
+    for (const auto& [box, column] : p.boxes) {
+        for (int i = 0; i < p.table->columns.size(); ++i)
+            if (p.table->columns[i].column == column) box->setText(p.loaded.values.value(i));
+    }
+    return true;
+}
+
+void MergeWindow::pick(int side, int no, const QString& name) {
+    try {
+        if (read(side, no)) return;
+        empty(side);
+        ui::information(
+            data::deletedMessage(*sides_[side].table, name.trimmed(), data::Work::Merge));
+    } catch (const std::exception& e) {
+        empty(side);
+        ui::error(db::userText(e), db::details(e));
+    }
+}
+
+bool MergeWindow::loadSides() {
+    for (int side : {0, 1}) {
+        const int no = number(side);
+        if (no == 0 || sides_[side].loaded.no == no) continue;
+        try {
+            if (read(side, no)) continue;
+        } catch (const std::exception& e) {
+            ui::error(db::userText(e), db::details(e));
+            return false;
+        }
+        empty(side);
+        ui::information(data::deletedMessage(*sides_[side].table, QString(), data::Work::Merge));
+        return false;
+    }
+    return true;
+}
+
+void MergeWindow::reloadSides() {
+    for (int side : {0, 1}) {
+        const int no = number(side);
+        if (no == 0) continue;
+        try {
+            if (!read(side, no)) empty(side);
+        } catch (const std::exception&) {
+            // Not read: the side is picked again before the next merge.
+            empty(side);
+        }
+    }
 }

@@ -634,7 +634,7 @@ void TProduct_f::btn_inoutClick() {
         ui::error(e.userText(), e.details());
         return;
     }
-    if (!p || !moveInOut(p->inout,
+    if (!p || !moveInOut({QStringLiteral("pr_inout"), QStringLiteral("판매/중단")}, p->inout,
                          QStringLiteral("판매 픔목 입니다.\n판매 중단 품목으로 분류 시키겠습니까?"),
                          QStringLiteral("판매 중단 품목 입니다.\n판매 품목으로 복귀 시키겠습니까?"),
                          [&](const QString& to) { store_.setInout(no, to); }))

@@ -19,20 +19,19 @@
 #include "common/progress/gauge.h"
 #include "common/rights/WorkRights.h"
 #include "masterdata/ProductMergeStore.h"
+#include "masterdata/ProductStore.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 
 TProductMerge_f* ProductMerge_f = nullptr;
 
 void TProductMerge_f::Side::applyProduct(const ProductPick& pick) {
-    no = pick.pr_no;
-    boxes[0]->setText(pick.pr_code);
-    boxes[1]->setText(pick.pr_pummyung);
-    boxes[2]->setText(pick.pr_gukuk);
-    boxes[3]->setText(pick.pr_danwi);
+    window.pick(side, pick.pr_no, pick.pr_pummyung);
 }
 
 TProductMerge_f::TProductMerge_f(QWidget* parent)
-    : MergeWindow(parent, QStringLiteral("품목 병합"), QStringLiteral("TProductFind_f")) {
+    : MergeWindow(parent, QStringLiteral("품목 병합"), QStringLiteral("TProductFind_f"),
+                  masterdata::productTable(), masterdata::ProductMerge::keptTable()) {
     setObjectName(QStringLiteral("ProductMerge_f"));
     ProductMerge_f = this;
     ac_ext->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -40,10 +39,10 @@ TProductMerge_f::TProductMerge_f(QWidget* parent)
                    const char* const names[4]) {
         return MergeWindow::Side{caption,
                                  tag,
-                                 {{boxes[0], names[0], QStringLiteral("코드"), 20},
-                                  {boxes[1], names[1], QStringLiteral("품명"), 40},
-                                  {boxes[2], names[2], QStringLiteral("규격"), 30},
-                                  {boxes[3], names[3], QStringLiteral("단위"), 30}}};
+                                 {{boxes[0], names[0], QStringLiteral("코드"), 20, "pr_code"},
+                                  {boxes[1], names[1], QStringLiteral("품명"), 40, "pr_pummyung"},
+                                  {boxes[2], names[2], QStringLiteral("규격"), 30, "pr_gukuk"},
+                                  {boxes[3], names[3], QStringLiteral("단위"), 30, "pr_danwi"}}};
     };
     const char* const dNames[4] = {"edt_dcode", "edt_dpummyung", "edt_dgukuk", "edt_ddanwi"};
     const char* const rNames[4] = {"edt_rcode", "edt_rpummyung", "edt_rgukuk", "edt_rdanwi"};
@@ -87,17 +86,26 @@ void TProductMerge_f::ac_rightExecute() {
             "병합되어 삭제될 품목과 남겨질 품목이 같습니다. 서로 다른 품목을 선택하시오."));
         return;
     }
+    // The question is asked about both products as they are stored.
+    if (!loadSides()) return;
     if (!ui::confirm(QStringLiteral("선택한 품목으로 병합을 진행 하시겠습니까?"))) return;
-    const int dno = NoDelete, rno = NoRemain;
+    const data::RowAsLoaded gone = loadedDelete(), kept = loadedRemain();
     try {
         const masterdata::ProductMerge merge(dbmdl_f);
         TGaugeScope progress(masterdata::ProductMerge::kMergeSteps);
-        progress.runInBackground([&] { merge.merge(dno, rno, [&] { progress.step(); }); });
+        progress.runInBackground([&] { merge.merge(gone, kept, [&] { progress.step(); }); });
+    } catch (const data::StaleRecord& s) {
+        // Another user changed or deleted a side: both are shown as now stored.
+        ui::information(s.message());
+        reloadSides();
+        return;
     } catch (const masterentry::Refusal& r) {
         ui::error(r.message());
         return;
-    } catch (const std::exception&) {
-        return;  // rolled back; the dialog stays as it was
+    } catch (const std::exception& e) {
+        // Rolled back; the dialog stays as it was.
+        ui::error(db::userText(QStringLiteral("품목 병합에 실패 하였습니다."), e), db::details(e));
+        return;
     }
     Clear();
 }

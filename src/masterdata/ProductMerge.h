@@ -22,16 +22,17 @@ class TProductMerge_f : public MergeWindow {
     void findProduct(const QString& tag, const QString& text) { find(tag, text); }
 
   private:
+    // One side of the merge as the product search's target.
     struct Side : ProductTarget {
-        Side(int& no, QLineEdit** boxes) : no(no), boxes(boxes) {}
+        Side(TProductMerge_f& window, int side) : window(window), side(side) {}
         void applyProduct(const ProductPick& pick) override;
-        int& no;
-        QLineEdit** boxes;  // code, name, size (규격), unit
+        TProductMerge_f& window;
+        int side;  // 0: merged away, 1: remains
     };
     QLineEdit* dBoxes_[4] = {};
     QLineEdit* rBoxes_[4] = {};
-    Side deleteSide_{NoDelete, dBoxes_};
-    Side remainSide_{NoRemain, rBoxes_};
+    Side deleteSide_{*this, 0};
+    Side remainSide_{*this, 1};
     lookup::TargetRegistration<ProductTarget> regD_{QStringLiteral("ProductMergeD"), &deleteSide_};
     lookup::TargetRegistration<ProductTarget> regR_{QStringLiteral("ProductMergeR"), &remainSide_};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/data/NamedRows.h"
+#include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterEntry.h"
 #include "masterdata/ProductStore.h"
@@ -28,7 +29,16 @@ void ProductMerge::deleteAlone(int no) const {
     });
 }
 
-void ProductMerge::merge(int dno, int rno, const std::function<void()>& step) const {
+const data::MasterTable& ProductMerge::keptTable() {
+    static const data::MasterTable t =
+        productTable().only({QStringLiteral("pr_code"), QStringLiteral("pr_pummyung"),
+                             QStringLiteral("pr_gukuk"), QStringLiteral("pr_danwi")});
+    return t;
+}
+
+void ProductMerge::merge(const data::RowAsLoaded& gone, const data::RowAsLoaded& kept,
+                         const std::function<void()>& step) const {
+    const int dno = gone.no, rno = kept.no;
     if (dno == 0 || rno == 0)
         throw masterentry::Refusal(QStringLiteral("병합될 품목들을 선택한뒤 작업을 진행하시오."));
     if (dno == rno)
@@ -40,11 +50,23 @@ void ProductMerge::merge(int dno, int rno, const std::function<void()>& step) co
         "update es_detail set ed_pr_no = :rno, ed_prcode = :code where ed_pr_no = :dno",
         "update ba_detail set bad_pr_no = :rno, bad_prcode = :code where bad_pr_no = :dno",
     };
-    dm_->write([&] {
-        // Both products' locks, by number, before the lines move: a line saved meanwhile for
-        // either is moved too, or waits and then finds its product gone.
-        data::lockForDelete(*dm_, data::Master::Product, std::min(dno, rno));
-        data::lockForDelete(*dm_, data::Master::Product, std::max(dno, rno));
+    dm_->retryingWrite([&] {
+        // Both products claimed as read, which takes their locks, by number, before the lines
+        // move: a line saved meanwhile for either is moved too, or waits and then finds its
+        // product gone; another user's change of either refuses the whole merge.
+        const auto claimGone = [&] {
+            data::claimAsLoaded(*dm_, productTable(), gone, data::Work::Merge);
+        };
+        const auto claimKept = [&] {
+            data::claimAsLoaded(*dm_, keptTable(), kept, data::Work::Merge);
+        };
+        if (dno < rno) {
+            claimGone();
+            claimKept();
+        } else {
+            claimKept();
+            claimGone();
+        }
         // The moved lines take the kept product's code as stored, never a typed one.
         const auto code =
             db::scalar<QString>(*dm_->Work_Transaction1,

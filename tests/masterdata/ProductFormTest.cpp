@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/data/dbmdl.h"
+#include "common/lookup/ProductTarget.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/BulkEdit.h"
 #include "masterdata/Product.h"
@@ -408,6 +409,29 @@ TEST_F(ProductFormTest, MergeDialogRefusesBadSidesAndMergesChosenOnes) {
               QString::number(kept) + "NEW1");
     EXPECT_EQ(m.NoDelete, 0);
     EXPECT_EQ(m.edt_rcode->text(), QString());
+}
+
+// A side is picked as the product is stored, whatever the search list showed; a product deleted
+// since the search listed it is told and leaves the side empty.
+TEST_F(ProductFormTest, AMergeSideShowsTheProductAsStoredAndAGoneOneIsTold) {
+    const int p = addProduct(dm, "P1", "사과");
+    exec({QStringLiteral("update product set pr_gukuk = '10kg', pr_danwi = '상자' where pr_no = %1")
+              .arg(p)});
+    TProductMerge_f m;
+    productlookup::target("ProductMergeD")->applyProduct({p, "OLD", "옛 이름"});
+    EXPECT_EQ(m.NoDelete, p);
+    EXPECT_EQ(QStringList({m.edt_dcode->text(), m.edt_dpummyung->text(), m.edt_dgukuk->text(),
+                           m.edt_ddanwi->text()}),
+              QStringList({"P1", "사과", "10kg", "상자"}));
+    EXPECT_EQ(m.loadedDelete().no, p);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    productlookup::target("ProductMergeR")->applyProduct({p + 1000, "X9", "유령"});
+    EXPECT_EQ(recorder.last(),
+              QStringLiteral("다른 사용자가 품목 '유령'을 삭제하였습니다.\n병합하지 않았습니다."));
+    EXPECT_EQ(m.NoRemain, 0);
+    EXPECT_EQ(m.edt_rpummyung->text(), QString());
+    EXPECT_EQ(m.NoDelete, p);  // the other side stays
 }
 
 // A loaded product and the filled merge dialog; with QUORVAN_SCREENSHOTS set they are written

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterEntry.h"
 #include "masterdata/ProductGroupStore.h"
@@ -192,6 +193,19 @@ class ProductMergeTest : public ProductStoreTest {
             .arg(count(
                 QStringLiteral("select count(*) from ba_detail where bad_pr_no = %1").arg(prNo)));
     }
+    // Product `no` as the merge window reads it: the merged-away one by every written column,
+    // the kept one by what the window shows. A product not stored is only its number.
+    data::RowAsLoaded read(int no, bool isKept) {
+        const data::MasterTable& t =
+            isKept ? masterdata::ProductMerge::keptTable() : masterdata::productTable();
+        data::RowAsLoaded r;
+        r.no = no;
+        if (no != 0) r = data::readAsLoaded(*dm->List_Transaction1, t, no).value_or(r);
+        return r;
+    }
+    void merge(int dno, int rno, const std::function<void()>& step = {}) {
+        masterdata::ProductMerge(dm).merge(read(dno, false), read(rno, true), step);
+    }
     int cu = 0, gone = 0, kept = 0;
 };
 
@@ -207,7 +221,7 @@ TEST_F(ProductMergeTest, DeleteAloneLeavesEveryRowWithoutAProductAndKeepsTheCopi
 
 TEST_F(ProductMergeTest, MergeMovesAllFourKindsWithTheStoredCodeOfTheKeptProduct) {
     exec({QStringLiteral("update product set pr_su = 7 where pr_no = %1").arg(gone)});
-    masterdata::ProductMerge(dm).merge(gone, kept);
+    merge(gone, kept);
     EXPECT_EQ(naming(gone), "0/0/0/0");
     EXPECT_EQ(naming(kept), "4/1/1/1");
     EXPECT_EQ(count(QStringLiteral("select count(*) from maechul where ch_pr_code = 'NEW1' "
@@ -225,7 +239,6 @@ TEST_F(ProductMergeTest, MergeMovesAllFourKindsWithTheStoredCodeOfTheKeptProduct
 }
 
 TEST_F(ProductMergeTest, RefusedMergesWriteNothing) {
-    masterdata::ProductMerge m(dm);
     const struct {
         int dno, rno;
         const char* message;
@@ -233,26 +246,29 @@ TEST_F(ProductMergeTest, RefusedMergesWriteNothing) {
         {0, kept, "병합될 품목들을 선택한뒤 작업을 진행하시오."},
         {gone, 0, "병합될 품목들을 선택한뒤 작업을 진행하시오."},
         {gone, gone, "병합되어 삭제될 품목과 남겨질 품목이 같습니다. 서로 다른 품목을 선택하시오."},
-        {gone, 99999, "병합되어 남겨질 품목이 없습니다."},
+        // A kept product not stored is told as another user's delete.
+        {gone, 99999, "다른 사용자가 이 품목을 삭제하였습니다.\n병합하지 않았습니다."},
     };
     for (const auto& c : cases) {
         try {
-            m.merge(c.dno, c.rno);
+            merge(c.dno, c.rno);
             ADD_FAILURE() << c.message;
         } catch (const masterentry::Refusal& r) {
             EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
+        } catch (const data::StaleRecord& r) {
+            EXPECT_EQ(r.message(), QString::fromUtf8(c.message));
+            EXPECT_TRUE(r.deleted());
         }
         EXPECT_EQ(naming(gone), "4/1/1/1");
     }
 }
 
 TEST_F(ProductMergeTest, AFailureHalfWayRollsBackEveryStatement) {
-    masterdata::ProductMerge m(dm);
     int steps = 0;
-    EXPECT_THROW(m.merge(gone, kept,
-                         [&] {
-                             if (++steps == 3) throw std::runtime_error("disk full");
-                         }),
+    EXPECT_THROW(merge(gone, kept,
+                       [&] {
+                           if (++steps == 3) throw std::runtime_error("disk full");
+                       }),
                  std::runtime_error);
     EXPECT_EQ(naming(gone), "4/1/1/1");
     EXPECT_EQ(naming(kept), "0/0/0/0");

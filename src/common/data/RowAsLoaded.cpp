@@ -69,6 +69,12 @@ QString changedTail(Work work) {
                 "삭제하지 않았습니다. 바뀐 내용을 확인하신 후 다시 삭제하십시오.");
         case Work::Approval:
             return QStringLiteral("처리하지 않았습니다. 목록을 다시 읽었습니다.");
+        case Work::Merge:
+            return QStringLiteral(
+                "병합하지 않았습니다. 지금 저장된 내용을 다시 읽었으니 확인하신 후 다시 "
+                "병합하십시오.");
+        case Work::InOut:
+            return QStringLiteral("처리하지 않았습니다. 바뀐 내용을 확인하신 후 다시 하십시오.");
     }
     return QStringLiteral("입력하신 내용은 저장하지 않았고 화면에 그대로 있습니다.");
 }
@@ -81,6 +87,10 @@ QString deletedTail(Work work) {
             return QStringLiteral("목록에서 지웠습니다.");
         case Work::Approval:
             return QStringLiteral("처리하지 않았습니다. 목록을 다시 읽었습니다.");
+        case Work::Merge:
+            return QStringLiteral("병합하지 않았습니다.");
+        case Work::InOut:
+            return QStringLiteral("처리하지 않았습니다. 목록에서 지웠습니다.");
     }
     return QStringLiteral("입력하신 내용은 저장하지 않았습니다.");
 }
@@ -161,6 +171,7 @@ QString deletedMessage(const MasterTable& t, const QString& name, Work work) {
 QString notLoadedMessage(const MasterTable& t, Work work) {
     const QString undone = work == Work::Save     ? QStringLiteral("저장하지 않았습니다")
                            : work == Work::Delete ? QStringLiteral("삭제하지 않았습니다")
+                           : work == Work::Merge  ? QStringLiteral("병합하지 않았습니다")
                                                   : QStringLiteral("처리하지 않았습니다");
     return QStringLiteral("이 ") + text::withParticle(t.noun, text::Particle::Object) +
            QStringLiteral(" 불러오지 못해 ") + undone + u'.' +

@@ -76,8 +76,10 @@ class StaleRecord : public std::runtime_error {
     int no_;
 };
 
-// What the claim was taken for: the end of a refusal says what was not done.
-enum class Work { Save, Delete, Approval };
+// What the claim was taken for: the end of a refusal says what was not done. Merge: a merge
+// that folds one record into another and deletes it; InOut: a record's move between the in-use
+// and the no-longer-in-use lists.
+enum class Work { Save, Delete, Approval, Merge, InOut };
 
 // Inside a write of dm: takes the lock of the loaded record and throws StaleRecord unless every
 // compared column still holds what was loaded. A record never loaded (loaded.no 0) is refused

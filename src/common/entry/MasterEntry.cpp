@@ -158,11 +158,29 @@ Outcome MasterEntry::save(const SaveSteps& steps) {
 }
 
 Outcome MasterEntry::remove(const std::function<void()>& write) {
+    return claimed(*table_, loaded_, data::Work::Delete, write,
+                   QStringLiteral("삭제하지 못했습니다."));
+}
+
+Outcome MasterEntry::moveInOut(const data::MasterColumn& column, const QString& from,
+                               const std::function<void()>& write) {
+    // The in/out column is no part of what the panel's save writes, so it is compared only here:
+    // a record another user moved meanwhile is not moved back unseen.
+    data::MasterTable t = *table_;
+    t.columns << column;
+    data::RowAsLoaded asLoaded = loaded_;
+    if (asLoaded.no != 0) asLoaded.values << from;
+    return claimed(t, asLoaded, data::Work::InOut, write, QStringLiteral("처리하지 못했습니다."));
+}
+
+Outcome MasterEntry::claimed(const data::MasterTable& t, const data::RowAsLoaded& asLoaded,
+                             data::Work work, const std::function<void()>& write,
+                             const QString& failed) {
     message_.clear();
     gone_ = false;
     try {
         dm_->retryingWrite([&] {
-            data::claimAsLoaded(*dm_, *table_, loaded_, data::Work::Delete);
+            data::claimAsLoaded(*dm_, t, asLoaded, work);
             write();
         });
     } catch (const data::StaleRecord& s) {
@@ -174,11 +192,9 @@ Outcome MasterEntry::remove(const std::function<void()>& write) {
         if (!r.message().isEmpty()) ui::information(r.message());
         return Outcome::Refused;
     } catch (const db::DbError& e) {
-        return refuse(Outcome::Failed, QStringLiteral("삭제하지 못했습니다.\n%1").arg(e.userText()),
-                      true, e.details());
+        return refuse(Outcome::Failed, failed + u'\n' + e.userText(), true, e.details());
     } catch (const std::exception& e) {
-        return refuse(Outcome::Failed, db::userText(QStringLiteral("삭제하지 못했습니다."), e),
-                      true, db::details(e));
+        return refuse(Outcome::Failed, db::userText(failed, e), true, db::details(e));
     }
     return Outcome::Saved;
 }

@@ -124,6 +124,12 @@ class MasterEntry {
     // (`loaded()` is then forgotten); Refused or Failed otherwise. Every outcome but Saved has
     // been told when it returns. The mode stays as it was.
     Outcome remove(const std::function<void()>& write);
+    // Moves the loaded record between the in-use and the no-longer-in-use lists: in one write
+    // (run again whole on another user's lock), the claim of the record as loaded with its
+    // `column` still holding `from` (the state the user was asked about), then `write`. The
+    // outcomes are remove()'s; every one but Saved has been told when it returns.
+    Outcome moveInOut(const data::MasterColumn& column, const QString& from,
+                      const std::function<void()>& write);
     // What the last refused or failed save or delete said.
     const QString& message() const { return message_; }
     // True when the last Changed outcome was another user's delete.
@@ -132,6 +138,10 @@ class MasterEntry {
   private:
     Outcome refuse(Outcome o, const QString& message, bool error = false,
                    const QString& details = QString());
+    // remove() and moveInOut(): the claim of `asLoaded` under table t, then write. `failed`
+    // starts the message of a failure.
+    Outcome claimed(const data::MasterTable& t, const data::RowAsLoaded& asLoaded, data::Work work,
+                    const std::function<void()>& write, const QString& failed);
     Tdbmdl_f* dm_;
     const data::MasterTable* table_;
     Mode mode_ = Mode::Idle;

@@ -269,7 +269,8 @@ bool MasterWindow::mayDelete(bool tellAsError) {
     return no != 0;
 }
 
-bool MasterWindow::moveInOut(const QString& state, const QString& toOut, const QString& toIn,
+bool MasterWindow::moveInOut(const data::MasterColumn& column, const QString& state,
+                             const QString& toOut, const QString& toIn,
                              const std::function<void(const QString& to)>& write) {
     QString to;
     if (state == u"I") {
@@ -281,12 +282,18 @@ bool MasterWindow::moveInOut(const QString& state, const QString& toOut, const Q
     } else {
         return false;
     }
-    try {
-        dbmdl_f->write([&] { write(to); });
-    } catch (const std::exception& e) {
-        ui::error(db::userText(e), db::details(e));
+    switch (entry_.moveInOut(column, state, [&] { write(to); })) {
+        case Outcome::Saved:
+            return true;
+        case Outcome::Changed:
+            if (entry_.goneMeanwhile())
+                removeShownRow();
+            else if (!entry_.entering())
+                reloadShown();  // the record as now stored, for the user to judge again
+            return false;
+        default:
+            return false;
     }
-    return true;
 }
 
 void MasterWindow::deleteShown(const QString& nounWithParticle,

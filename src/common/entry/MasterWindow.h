@@ -175,10 +175,13 @@ class MasterWindow : public QDialog {
 
     // 관리's move of the shown record between in use ("I") and no longer in use ("O"): after the
     // question for its present `state` (toOut or toIn), `write` stores the other state within
-    // one write. False when the user declined or the state is neither; true once the write ran
-    // (a failed one has said why).
-    bool moveInOut(const QString& state, const QString& toOut, const QString& toIn,
-                   const std::function<void(const QString& to)>& write);
+    // one write that first claims the record as the panel loaded it, its in/out `column` holding
+    // `state` (MasterEntry::moveInOut). Another user's change is refused naming the field, and
+    // the record shown as now stored (typed work kept); another user's delete takes its row
+    // away. True once the write ran; false when the user declined, the state is neither, or the
+    // move was refused or failed (and said why).
+    bool moveInOut(const data::MasterColumn& column, const QString& state, const QString& toOut,
+                   const QString& toIn, const std::function<void(const QString& to)>& write);
 
     MasterEntry entry_;
     ListBinding* rows_ = nullptr;  // the list's current row is the panel's record
