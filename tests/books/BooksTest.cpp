@@ -237,8 +237,9 @@ TEST_F(BooksTest, ADeleteOfABookAnotherUserChangedDeletesNothing) {
             "다른 사용자가 장부 '현금'의 장부명을 바꾸었습니다.\n삭제하지 않았습니다.")))
             << recorder.last().toStdString();
         EXPECT_EQ(scalar("select count(*) from books"), "1");
-        if (named)
+        if (named) {
             EXPECT_EQ(scalar("select su_bo_no from sugum"), scalar("select bo_no from books"));
+        }
         EXPECT_EQ(f.edt_name->text(), "금고");
         EXPECT_EQ(f.mode(), masterentry::Mode::Selected);
     }
