@@ -75,11 +75,11 @@ bool takeOnAThread(QApplication& app, const sigset_t& set) {
 }
 
 // Nor a thread: the signals stay blocked in every thread as well, and a timer of the main loop
-// takes the waiting ones without waiting itself. Never blocked and unread, and no handler ever
-// runs: one would interrupt whatever system call the main thread was in and leave EINTR behind
-// in errno, and the database engine, opening its shared files (at a detach among others), goes
-// on retrying while errno says EINTR, for ever; nor can the engine's own handler, put in place
-// at its first attachment, run and shut every connection down before the session has ended as
+// takes those waiting, without waiting itself (a tick of 100 ms while the loop runs). No handler
+// ever runs: one would interrupt whatever system call the main thread was in and leave EINTR in
+// errno, and the database engine, opening its shared files (at a detach among others), retries
+// for as long as errno says EINTR, that is for ever. Nor can the engine's own handler, put in
+// place at its first attachment, shut every connection down before the session has ended as
 // 종료 ends it.
 void takeOnTheTimer(QApplication& app, const sigset_t& set) {
     auto* timer = new QTimer(&app);
