@@ -1,7 +1,7 @@
 // Where the signal descriptor cannot be made (a process out of descriptors, a kernel without
 // it), SIGTERM, SIGINT and SIGHUP must not stay blocked and unread: the program takes them on a
-// thread of its own, or, without one, with handlers, and ends as the descriptor would have it
-// end. The program is told to do without them by QUORVAN_TEST_SIGNALS.
+// thread of its own, or, without one, on a timer of its main loop, and ends as the descriptor
+// would have it end. The program is told to do without them by QUORVAN_TEST_SIGNALS.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -58,7 +58,7 @@ TEST_P(SignalFallbackTest, TheSignalEndsTheProgramWithoutTheDescriptor) {
 INSTANTIATE_TEST_SUITE_P(
     Fallbacks, SignalFallbackTest,
     ::testing::Values(FallbackCase{"thread", SIGTERM}, FallbackCase{"thread", SIGINT},
-                      FallbackCase{"thread", SIGHUP}, FallbackCase{"handlers", SIGTERM},
-                      FallbackCase{"handlers", SIGINT}, FallbackCase{"handlers", SIGHUP}));
+                      FallbackCase{"thread", SIGHUP}, FallbackCase{"timer", SIGTERM},
+                      FallbackCase{"timer", SIGINT}, FallbackCase{"timer", SIGHUP}));
 
 }  // namespace

@@ -110,9 +110,13 @@ enum class Stage { Question, MainWindow };
 struct DisplayCase {
     Stage stage;
     int signal;
+    // The way the program is told to take the signals in place of the signal descriptor
+    // (QUORVAN_TEST_SIGNALS: "thread" or "timer"), or null for the descriptor itself.
+    const char* fallback = nullptr;
 };
 
 void PrintTo(const DisplayCase& c, std::ostream* os) {
+    if (c.fallback) *os << c.fallback << ' ';
     *os << (c.stage == Stage::Question ? "question" : "main window") << " signal " << c.signal;
 }
 
@@ -171,6 +175,10 @@ TEST_P(DisplayTerminationTest, SignalEndsTheSessionAsTheExitCommandDoes) {
     env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QUORVAN_TEST_SIGNALS"));
+    if (GetParam().fallback)
+        env.insert(QStringLiteral("QUORVAN_TEST_SIGNALS"),
+                   QString::fromLatin1(GetParam().fallback));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(kProgram, {});
@@ -232,5 +240,26 @@ INSTANTIATE_TEST_SUITE_P(Desktop, DisplayTerminationTest,
                          ::testing::Values(DisplayCase{Stage::Question, SIGTERM},
                                            DisplayCase{Stage::MainWindow, SIGTERM},
                                            DisplayCase{Stage::MainWindow, SIGHUP}));
+
+// Without the signal descriptor the session must end the same way, from the first question as
+// from the main window. By then the database engine has put its own handler on SIGTERM and SIGINT
+// (at the first attachment): were the signal to reach it, it would shut the connection down and
+// the "Logout" row could not be written. And a signal that interrupts a system call of the main
+// thread leaves EINTR in errno, on which the engine, opening its shared files at the detach,
+// retries for ever: the program hangs (holding the engine's lock on its shared files, which
+// every other program using the engine then waits for).
+INSTANTIATE_TEST_SUITE_P(WithoutTheDescriptor, DisplayTerminationTest,
+                         ::testing::Values(DisplayCase{Stage::Question, SIGTERM, "thread"},
+                                           DisplayCase{Stage::Question, SIGINT, "thread"},
+                                           DisplayCase{Stage::Question, SIGHUP, "thread"},
+                                           DisplayCase{Stage::MainWindow, SIGTERM, "thread"},
+                                           DisplayCase{Stage::MainWindow, SIGINT, "thread"},
+                                           DisplayCase{Stage::MainWindow, SIGHUP, "thread"},
+                                           DisplayCase{Stage::Question, SIGTERM, "timer"},
+                                           DisplayCase{Stage::Question, SIGINT, "timer"},
+                                           DisplayCase{Stage::Question, SIGHUP, "timer"},
+                                           DisplayCase{Stage::MainWindow, SIGTERM, "timer"},
+                                           DisplayCase{Stage::MainWindow, SIGINT, "timer"},
+                                           DisplayCase{Stage::MainWindow, SIGHUP, "timer"}));
 
 }  // namespace

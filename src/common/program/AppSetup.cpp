@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <system_error>
 #include <thread>
 
@@ -39,7 +40,7 @@ void blockTerminationSignals() {
 
 namespace {
 
-// What a test asks for in place of the signal descriptor: "thread" or "handlers", as if the
+// What a test asks for in place of the signal descriptor: "thread" or "timer", as if the
 // descriptor, or the descriptor and the thread, could not be made.
 QByteArray forcedFallback() {
     return qgetenv("QUORVAN_TEST_SIGNALS");
@@ -73,43 +74,23 @@ bool takeOnAThread(QApplication& app, const sigset_t& set) {
     }
 }
 
-volatile sig_atomic_t signalCaught = 0;
-
-extern "C" void noteSignal(int) {
-    signalCaught = 1;
-}
-
-// Puts the handler that notes the signal on each of the three where another has taken its place.
-// The database engine puts one of its own on SIGTERM and SIGINT at its first attachment, which
-// shuts every connection down before it hands the signal on: the session could not end as 종료
-// ends it.
-void noteSignalsHere() {
-    struct sigaction action {};
-    action.sa_handler = noteSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        struct sigaction now {};
-        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != noteSignal)
-            sigaction(sig, &action, nullptr);
-    }
-}
-
-// Nor a thread: handlers that note the signal, unblocked in the main thread alone so that they
-// run there, and a timer of the main loop that acts on the note (and keeps the handlers ours).
-// Never blocked and unread.
-void takeWithHandlers(QApplication& app, const sigset_t& set) {
-    noteSignalsHere();
+// Nor a thread: the signals stay blocked in every thread as well, and a timer of the main loop
+// takes those waiting, without waiting itself (a tick of 100 ms while the loop runs). No handler
+// ever runs: one would interrupt whatever system call the main thread was in and leave EINTR in
+// errno, and the database engine, opening its shared files (at a detach among others), retries
+// for as long as errno says EINTR, that is for ever. Nor can the engine's own handler, put in
+// place at its first attachment, shut every connection down before the session has ended as
+// 종료 ends it.
+void takeOnTheTimer(QApplication& app, const sigset_t& set) {
     auto* timer = new QTimer(&app);
     timer->setInterval(100);
-    QObject::connect(timer, &QTimer::timeout, &app, [] {
-        noteSignalsHere();
-        if (!signalCaught) return;
-        signalCaught = 0;
-        programend::endOnSignal();
+    QObject::connect(timer, &QTimer::timeout, &app, [set] {
+        const timespec now{0, 0};
+        bool any = false;
+        while (::sigtimedwait(&set, nullptr, &now) > 0) any = true;
+        if (any) programend::endOnSignal();
     });
     timer->start();
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 }  // namespace
@@ -137,8 +118,8 @@ void quitOnTerminationSignals(QApplication& app) {
         });
         return;
     }
-    if (fallback != "handlers" && takeOnAThread(app, set)) return;
-    takeWithHandlers(app, set);
+    if (fallback != "timer" && takeOnAThread(app, set)) return;
+    takeOnTheTimer(app, set);
 }
 
 void configure(QApplication& app) {

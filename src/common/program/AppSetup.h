@@ -21,8 +21,8 @@ void blockTerminationSignals();
 // Takes the blocked signals in the main loop (and in any modal dialog's loop): each one ends
 // the program as 종료 does (programend::endOnSignal). Call once the application object exists.
 // They are read through a signal descriptor; where none can be made, a thread of the program
-// takes them and hands them to the main loop, and where no thread can start either, handlers
-// note them for a timer of the main loop: they never stay blocked and unread.
+// takes them and hands them to the main loop, and where no thread can start either, a timer of
+// the main loop takes them: they never stay blocked and unread, and never run a handler.
 void quitOnTerminationSignals(QApplication& app);
 
 }  // namespace appsetup
