@@ -50,7 +50,7 @@ class MissingMaster : public std::runtime_error {
 
 // "거래처 '라온식품'이 다른 사용자에 의해 삭제되었습니다. 입력하신 내용은 저장하지 않았고 ..."
 QString missingMessage(Master kind, const QString& name);
-// "거래처", "품목", "장부", "사원", "계정과목".
+// "거래처", "품목", "장부", "사원", "금전출납 항목".
 QString masterNoun(Master kind);
 
 // Inside a write of dm: takes the locks of the named rows together with the rows whose balances
