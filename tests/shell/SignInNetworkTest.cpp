@@ -138,7 +138,7 @@ TEST_F(SignInNetworkTest, NetworkUseShowsTheNoticeAndSearchesOnceOnTheFirstTickO
                            QStringLiteral("\\\\ALPHA"), QStringLiteral("\\\\BETA")}));
 }
 
-TEST_F(SignInNetworkTest, ATickPastTheSecondSecondNeverSearchesAndSelectsTheFirstItem) {
+TEST_F(SignInNetworkTest, AFirstTickHeldBackPastTheSecondSecondSearchesOnceAndSelectsTheFirstItem) {
     // A server used before is the list's first item.
     os::IniFile ini(userini::iniPath());
     ini.setValue(QStringLiteral("Setting"), QStringLiteral("Servers"), QStringLiteral("\\\\OLD"));
@@ -148,15 +148,17 @@ TEST_F(SignInNetworkTest, ATickPastTheSecondSecondNeverSearchesAndSelectsTheFirs
     toConfirmation(login);
     QTest::mouseClick(login.rdo_client, Qt::LeftButton);
     EXPECT_EQ(login.cmb_comname->currentText(), QString());
-    for (int ms : {2300, 3000}) {
-        tickAt(login, ms);
-        EXPECT_EQ(login.cmb_comname->currentIndex(), 0);
-        EXPECT_EQ(login.cmb_comname->currentText(), QStringLiteral("\\\\OLD"));
-    }
-    EXPECT_EQ(login.edt_time->text(), QStringLiteral("00:00:03"));
-    EXPECT_EQ(network.opens, 0);
-    EXPECT_TRUE(login.ComFind_Timer->isActive());
-    EXPECT_TRUE(login.notice->isVisible());
+    tickAt(login, 2300);
+    EXPECT_EQ(login.edt_time->text(), QStringLiteral("00:00:02"));
+    EXPECT_EQ(network.opens, 2);
+    EXPECT_EQ(network.closes, network.opens);
+    EXPECT_FALSE(login.ComFind_Timer->isActive());
+    EXPECT_FALSE(login.notice->isVisible()) << "the notice stayed over the panels";
+    EXPECT_EQ(items(login.cmb_comname),
+              (QStringList{QStringLiteral("\\\\OLD"), QStringLiteral("\\\\ALPHA"),
+                           QStringLiteral("\\\\BETA")}));
+    EXPECT_EQ(login.cmb_comname->currentIndex(), 0);
+    EXPECT_EQ(login.cmb_comname->currentText(), QStringLiteral("\\\\OLD"));
 }
 
 TEST_F(SignInNetworkTest, TheKeyboardChangesTheChoiceWithoutActing) {

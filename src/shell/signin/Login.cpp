@@ -611,7 +611,9 @@ void TLogin_f::ComFind_TimerTimer() {
     const qint64 seconds = std::max<qint64>(0, StartTime.msecsTo(now_()) / 1000);
     edt_time->setText(
         QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("hh:mm:ss")));
-    if (edt_time->text() == QLatin1String("00:00:01")) {
+    // The first tick lands in the first second; one the event loop held back past it must
+    // search too, or the notice would stay over the panels with the timer ticking for good.
+    if (seconds >= 1) {
         ComFind_Timer->stop();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QStringList found;
