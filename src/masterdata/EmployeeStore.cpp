@@ -268,19 +268,7 @@ void EmployeeStore::merge(const data::RowAsLoaded& gone, const data::RowAsLoaded
     // Both employees claimed as read, which takes their locks, by number, before the documents
     // move: one saved meanwhile for either is moved too, or waits and then finds its employee
     // gone; another user's change of either refuses the whole merge.
-    const auto claimGone = [&] {
-        data::claimAsLoaded(*dm_, employeeTable(), gone, data::Work::Merge);
-    };
-    const auto claimKept = [&] {
-        data::claimAsLoaded(*dm_, mergeKeptTable(), kept, data::Work::Merge);
-    };
-    if (dno < rno) {
-        claimGone();
-        claimKept();
-    } else {
-        claimKept();
-        claimGone();
-    }
+    data::claimMergeAsLoaded(*dm_, employeeTable(), gone, mergeKeptTable(), kept);
     // The copies take the kept employee's code and name as stored, not as a box shows them.
     Statement stored(dm_, dm_->Work_Transaction1,
                      QStringLiteral("select da_code, da_name from damdang where da_no = :rno"));

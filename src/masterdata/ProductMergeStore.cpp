@@ -54,19 +54,7 @@ void ProductMerge::merge(const data::RowAsLoaded& gone, const data::RowAsLoaded&
         // Both products claimed as read, which takes their locks, by number, before the lines
         // move: a line saved meanwhile for either is moved too, or waits and then finds its
         // product gone; another user's change of either refuses the whole merge.
-        const auto claimGone = [&] {
-            data::claimAsLoaded(*dm_, productTable(), gone, data::Work::Merge);
-        };
-        const auto claimKept = [&] {
-            data::claimAsLoaded(*dm_, keptTable(), kept, data::Work::Merge);
-        };
-        if (dno < rno) {
-            claimGone();
-            claimKept();
-        } else {
-            claimKept();
-            claimGone();
-        }
+        data::claimMergeAsLoaded(*dm_, productTable(), gone, keptTable(), kept);
         // The moved lines take the kept product's code as stored, never a typed one.
         const auto code =
             db::scalar<QString>(*dm_->Work_Transaction1,

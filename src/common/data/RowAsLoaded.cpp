@@ -185,4 +185,15 @@ QString reloadQuestion(const QString& message) {
                          "내용을 봅니다. 아니오: 입력하신 내용을 그대로 둡니다.)");
 }
 
+void claimMergeAsLoaded(Tdbmdl_f& dm, const MasterTable& goneTable, const RowAsLoaded& gone,
+                        const MasterTable& keptTable, const RowAsLoaded& kept) {
+    if (gone.no < kept.no) {
+        claimAsLoaded(dm, goneTable, gone, Work::Merge);
+        claimAsLoaded(dm, keptTable, kept, Work::Merge);
+    } else {
+        claimAsLoaded(dm, keptTable, kept, Work::Merge);
+        claimAsLoaded(dm, goneTable, gone, Work::Merge);
+    }
+}
+
 }  // namespace data

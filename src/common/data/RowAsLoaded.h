@@ -87,6 +87,11 @@ enum class Work { Save, Delete, Approval, Merge, InOut };
 void claimAsLoaded(Tdbmdl_f& dm, const MasterTable& t, const RowAsLoaded& loaded,
                    Work work = Work::Save);
 
+// A merge's two records, each claimed as above, the lower number first as every writer takes
+// its locks: the one merged away on goneTable's columns, the one kept on keptTable's.
+void claimMergeAsLoaded(Tdbmdl_f& dm, const MasterTable& goneTable, const RowAsLoaded& gone,
+                        const MasterTable& keptTable, const RowAsLoaded& kept);
+
 // "다른 사용자가 거래처 '김&이 유통'의 대표자명을 바꾸었습니다. ..."
 QString changedMessage(const MasterTable& t, const QString& name, const QStringList& labels,
                        Work work = Work::Save);

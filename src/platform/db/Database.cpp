@@ -153,12 +153,7 @@ void Database::create(const QString& name, const QString& user, const QString& p
 }
 
 void Database::executeImmediate(const QString& sql) {
-    try {
-        executeImmediateNow(sql);
-    } catch (const DbError& e) {
-        noteFailure(e);
-        throw;
-    }
+    watched(this, [&] { executeImmediateNow(sql); });
 }
 
 void Database::executeImmediateNow(const QString& sql) {

@@ -50,6 +50,17 @@ class Database : public QObject {
     // prepared again, since the generation moves on. The next call that needs the attachment
     // (handle()) attaches again, with the same name, account and settings.
     void noteFailure(const DbError& e);
+    // Runs one call on database (which may be null), telling it of a failure before passing
+    // the failure on.
+    template <class F>
+    static void watched(Database* database, F&& call) {
+        try {
+            call();
+        } catch (const DbError& e) {
+            if (database) database->noteFailure(e);
+            throw;
+        }
+    }
     // Whether an error of a call on a live attachment means the connection is gone.
     static bool breaksConnection(const DbError& e);
 

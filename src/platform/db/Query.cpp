@@ -10,22 +10,6 @@ namespace db {
 
 using namespace Firebird;
 
-namespace {
-
-// Runs one call of the query; a failure that says the connection is gone is told to the
-// database, which drops the attachment so that the next action attaches again.
-template <class F>
-void watched(Database* database, F&& call) {
-    try {
-        call();
-    } catch (const DbError& e) {
-        if (database) database->noteFailure(e);
-        throw;
-    }
-}
-
-}  // namespace
-
 Query::Query(QObject* parent) : QObject(parent) {}
 
 Query::~Query() {
@@ -181,7 +165,7 @@ void Query::prepareSelect() {
 }
 
 void Query::open() {
-    watched(database, [&] {
+    Database::watched(database, [&] {
         prepareSelect();
         fb::guarded([&] {
             fb::Status st;
@@ -196,7 +180,7 @@ void Query::open() {
 }
 
 void Query::execSql() {
-    watched(database, [&] {
+    Database::watched(database, [&] {
         close();
         requireRunnable();
         prepare();
@@ -227,7 +211,7 @@ void Query::execSql() {
 }
 
 void Query::openPartial(int rows) {
-    watched(database, [&] {
+    Database::watched(database, [&] {
         prepareSelect();
         fb::guarded([&] {
             fb::Status st;
@@ -245,7 +229,7 @@ void Query::openPartial(int rows) {
 }
 
 void Query::fetchMore(int rows) {
-    watched(database, [&] {
+    Database::watched(database, [&] {
         if (!cursor_) return;
         if (!database || !database->attached() || stmtGeneration_ != database->generation()) {
             // The cursor went with a lost connection; a new attachment cannot go on with it.

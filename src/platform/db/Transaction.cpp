@@ -59,7 +59,7 @@ void Transaction::startTransaction() {
     if (!defaultDatabase)
         throw DbError(QStringLiteral("트랜잭션에 데이터베이스가 지정되지 않았습니다."));
     IAttachment* att = defaultDatabase->handle();
-    try {
+    Database::watched(defaultDatabase, [&] {
         fb::guarded([&] {
             fb::Status st;
             if (params.isEmpty()) {
@@ -73,10 +73,7 @@ void Transaction::startTransaction() {
                                           reinterpret_cast<const unsigned char*>(tpb.constData()));
             }
         });
-    } catch (const DbError& e) {
-        defaultDatabase->noteFailure(e);
-        throw;
-    }
+    });
     db_ = defaultDatabase;
     db_->open_.append(this);
     used_ = false;
@@ -84,15 +81,12 @@ void Transaction::startTransaction() {
 
 void Transaction::commit() {
     ITransaction* t = handle();
-    try {
+    Database::watched(db_, [&] {
         fb::guarded([&] {
             fb::Status st;
             t->commit(&st);  // releases the interface on success
         });
-    } catch (const DbError& e) {
-        if (db_) db_->noteFailure(e);
-        throw;
-    }
+    });
     forget();
 }
 
@@ -114,15 +108,12 @@ void Transaction::rollback() {
 
 void Transaction::commitRetaining() {
     ITransaction* t = handle();
-    try {
+    Database::watched(db_, [&] {
         fb::guarded([&] {
             fb::Status st;
             t->commitRetaining(&st);
         });
-    } catch (const DbError& e) {
-        if (db_) db_->noteFailure(e);
-        throw;
-    }
+    });
 }
 
 void Transaction::abandoned() {
