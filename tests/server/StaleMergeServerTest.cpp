@@ -28,39 +28,14 @@
 
 namespace {
 
-class StaleMergeServerTest : public TwoUsersOnServer {
+class StaleMergeServerTest : public TwoUsersWithHome {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        oldHome_ = qgetenv("QUORVAN_HOME");
-        qputenv("QUORVAN_HOME", home_.path().toLocal8Bit());
-        TwoUsersOnServer::SetUp();
+        TwoUsersWithHome::SetUp();
         programState().permission_ins = QStringLiteral("Y");
         programState().permission_edit = QStringLiteral("Y");
     }
-    void TearDown() override {
-        dbmdl_f = nullptr;
-        TwoUsersOnServer::TearDown();
-        if (oldHome_.isEmpty())
-            qunsetenv("QUORVAN_HOME");
-        else
-            qputenv("QUORVAN_HOME", oldHome_);
-    }
 
-    // What the file holds now, read by user a.
-    QString now(const QString& sql, int no = 0) {
-        a.List_Transaction1->commit();
-        a.List_Transaction1->startTransaction();
-        return db::scalar<QString>(*a.List_Transaction1, sql, {{QStringLiteral("no"), no}})
-            .value_or(QStringLiteral("(없음)"))
-            .trimmed();
-    }
-    int insert(const QString& sql) {
-        int no = 0;
-        a.write(
-            [&] { no = int(db::insertReturning(*a.Work_Transaction1, sql).field(0).asInt64()); });
-        return no;
-    }
     void exec(const QString& sql, int no) {
         a.write([&] { db::exec(*a.Work_Transaction1, sql, {{QStringLiteral("no"), no}}); });
     }
@@ -73,11 +48,6 @@ class StaleMergeServerTest : public TwoUsersOnServer {
             if (m.text.startsWith(QStringLiteral("다른 사용자가 "))) return m.text;
         return QString();
     }
-
-    testsupport::MessageRecorder recorder;
-    ui::ScopedHandler handler{&recorder};
-    QTemporaryDir home_;
-    QByteArray oldHome_;
 };
 
 // B picks both sides of a merge; A then changes the record merged away, changes the remaining

@@ -32,45 +32,11 @@ namespace {
 
 using masterentry::Outcome;
 
-class StaleWriteServerTest : public TwoUsersOnServer {
+class StaleWriteServerTest : public TwoUsersWithHome {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(home_.isValid());
-        oldHome_ = qgetenv("QUORVAN_HOME");
-        qputenv("QUORVAN_HOME", home_.path().toLocal8Bit());
-        TwoUsersOnServer::SetUp();
-    }
-    void TearDown() override {
-        dbmdl_f = nullptr;
-        TwoUsersOnServer::TearDown();
-        if (oldHome_.isEmpty())
-            qunsetenv("QUORVAN_HOME");
-        else
-            qputenv("QUORVAN_HOME", oldHome_);
-    }
-
-    // What the file holds now, read by user a.
-    QString now(const QString& sql, int no) {
-        a.List_Transaction1->commit();
-        a.List_Transaction1->startTransaction();
-        return db::scalar<QString>(*a.List_Transaction1, sql, {{QStringLiteral("no"), no}})
-            .value_or(QStringLiteral("(없음)"))
-            .trimmed();
-    }
-    int insert(const QString& sql) {
-        int no = 0;
-        a.write(
-            [&] { no = int(db::insertReturning(*a.Work_Transaction1, sql).field(0).asInt64()); });
-        return no;
-    }
     void exec(Tdbmdl_f& dm, const QString& sql, int no) {
         dm.write([&] { db::exec(*dm.Work_Transaction1, sql, {{QStringLiteral("no"), no}}); });
     }
-
-    testsupport::MessageRecorder recorder;
-    ui::ScopedHandler handler{&recorder};
-    QTemporaryDir home_;
-    QByteArray oldHome_;
 };
 
 // Each master table: B shows the record, A changes it, B deletes. B's delete is refused by the
