@@ -1,6 +1,7 @@
 #include "books/ExpenseManagement.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -272,6 +273,7 @@ void TExpenseManagement_f::FillCashBooks(const std::vector<books::BookRow>& rows
 }
 
 void TExpenseManagement_f::ListCashBooks() {
+    if (!mayLeavePanel(ui::Leaving::Search)) return;
     if (!lookup::guarded([this] {
             FillCashBooks(books::BookStore(dbmdl_f).list(
                 settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
@@ -281,6 +283,7 @@ void TExpenseManagement_f::ListCashBooks() {
 }
 
 void TExpenseManagement_f::SearchCashBooks() {
+    if (!mayLeavePanel(ui::Leaving::Search)) return;
     const bool byCode = cmb_find->currentIndex() == 1;
     if (!lookup::search(edt_find->text(), byCode ? lookup::kCodeBytes : lookup::kNameBytes,
                         [&](const QString& t) {
@@ -292,9 +295,11 @@ void TExpenseManagement_f::SearchCashBooks() {
     if (boGrid1->data().recordCount() > 0) {
         chooseBook(0);
     } else {
+        // No book listed: the panel shows none either, nor the rows of the book it showed.
+        ClearBookPanel();
+        ac_bo_sav->setEnabled(false);
         bo_SelLine = -1;
-        bo_no = 0;
-        bo_code.clear();
+        ListBookRows();
         edt_find->setFocus();
         edt_find->selectAll();
     }
@@ -302,11 +307,22 @@ void TExpenseManagement_f::SearchCashBooks() {
 
 void TExpenseManagement_f::chooseBook(int record) {
     const ui::GridData& g = boGrid1->data();
+    if (int(g.number(record, c1No)) != bo_no && !mayLeavePanel(ui::Leaving::Move)) {
+        // No: the list's current row stays the book the panel holds.
+        if (bo_SelLine >= 0 && bo_SelLine < g.recordCount())
+            boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(bo_SelLine, 0));
+        else
+            boGrid1->treeView()->setCurrentIndex(QModelIndex());
+        return;
+    }
     bo_SelLine = record;
     bo_no = int(g.number(record, c1No));
     bo_code = g.text(record, c1Code);
     boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(record, 0));
     ShowBookFields();
+    // The panel shows the chosen book read-only: a 새 or 수정 begun before has ended.
+    InputCheck.clear();
+    typed_.clear();
     ac_bo_sav->setEnabled(false);
     ListBookRows();
 }
@@ -500,6 +516,7 @@ void TExpenseManagement_f::ShowBookFields() {
 
 void TExpenseManagement_f::ClearBookPanel() {
     bo_no = 0;
+    typed_.clear();
     panel_.forget();
     panel_.setMode(masterentry::Mode::Idle);
     bo_code.clear();
@@ -531,6 +548,7 @@ void TExpenseManagement_f::ac_bo_newExecute() {
     rows_.clear();
     boGrid2->data().setRecordCount(0);
     edt_code->setText(books::BookStore(dbmdl_f).nextCode(start, chb_fill->isChecked()));
+    typed_.take(panelControls());
     ac_bo_sav->setEnabled(true);
     edt_name->setFocus();
 }
@@ -539,6 +557,7 @@ void TExpenseManagement_f::ac_bo_edtExecute() {
     if (!workrights::mayEdit()) return;
     InputCheck = QStringLiteral("edt");
     panel_.setMode(masterentry::Mode::Editing);
+    typed_.take(panelControls());
     ac_bo_sav->setEnabled(true);
     edt_name->setFocus();
 }
@@ -582,6 +601,7 @@ void TExpenseManagement_f::ac_bo_savExecute() {
         s.reload = [this] {
             ShowBookFields();
             InputCheck.clear();
+            typed_.clear();
             ac_bo_sav->setEnabled(false);
         };
     }
@@ -591,6 +611,7 @@ void TExpenseManagement_f::ac_bo_savExecute() {
         return;
     }
     if (o != masterentry::Outcome::Saved) return;
+    typed_.clear();  // saved: nothing typed is left to lose
     const int key = isNew ? newNo : bo_no;
     FillCashBooks(store.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
     const ui::GridData& g = boGrid1->data();
@@ -605,4 +626,30 @@ void TExpenseManagement_f::ac_bo_savExecute() {
     bo_no = key;
     ShowBookFields();
     ac_bo_new->setFocus();
+}
+
+QList<QWidget*> TExpenseManagement_f::panelControls() const {
+    return {edt_name, edt_code, cmb_type, ced_bgbalance, edt_memo};
+}
+
+bool TExpenseManagement_f::unsaved() const {
+    return !InputCheck.isEmpty() && typed_.differs(panelControls());
+}
+
+bool TExpenseManagement_f::mayLeavePanel(ui::Leaving leaving) {
+    if (!unsaved()) return true;
+    if (!ui::mayDiscard(true, leaving)) return false;
+    InputCheck.clear();
+    typed_.clear();
+    panel_.setMode(panel_.loaded().no != 0 ? masterentry::Mode::Selected : masterentry::Mode::Idle);
+    ac_bo_sav->setEnabled(false);
+    return true;
+}
+
+void TExpenseManagement_f::closeEvent(QCloseEvent* e) {
+    if (!ui::mayDiscard(unsaved())) {
+        e->ignore();
+        return;
+    }
+    PeriodListWindow::closeEvent(e);
 }

@@ -7,6 +7,7 @@
 #include "books/CashBookRows.h"
 #include "books/PeriodListWindow.h"
 #include "common/entry/MasterEntry.h"
+#include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,7 +69,17 @@ class TExpenseManagement_f : public books::PeriodListWindow {
     void ac_bo_edtExecute();
     void ac_bo_savExecute();
 
+  protected:
+    // The title bar's X and 닫기 ask before typed work on the book panel is dropped.
+    void closeEvent(QCloseEvent* e) override;
+
   private:
+    // The book panel holds typed work: 새 or 수정 opened it and a box changed since.
+    bool unsaved() const;
+    QList<QWidget*> panelControls() const;
+    // Before the book list is read again or another book chosen: asks the close guard's
+    // question when that drops typed work; Yes leaves the panel idle.
+    bool mayLeavePanel(ui::Leaving leaving);
     // Opens the entry dialog for a new entry or the selected row's, then re-reads the rows.
     void runEntry(bool existing);
     // A new income ("I") or expense ("J") entry in the chosen book, where the user may write one.
@@ -81,6 +92,7 @@ class TExpenseManagement_f : public books::PeriodListWindow {
     void FillCashBooks(const std::vector<books::BookRow>& rows);
     std::vector<books::CashRow> rows_;
     masterentry::MasterEntry panel_;
+    ui::FormSnapshot typed_;  // the panel as 새 or 수정 opened it
 };
 
 extern TExpenseManagement_f* ExpenseManagement_f;

@@ -16,6 +16,7 @@
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/MessageBox.h"
 
 MergeWindow::MergeWindow(QWidget* parent, const QString& head, const QString& searchWindow,
@@ -62,6 +63,17 @@ QWidget* MergeWindow::side(const Side& s, int search, Picked& into) {
     connect(ellipsis, &QAction::triggered, this, [this, tag] { find(tag, QString()); });
     box->installEventFilter(this);
     searchBoxes_.push_back({box, tag});
+    // Typing over a picked side's search box starts a new search: the side no longer shows its
+    // record, so it no longer holds it either, and 병합 asks for a pick rather than merging a
+    // record the boxes do not show.
+    const int index = &into == &sides_[0] ? 0 : 1;
+    connect(box, &QLineEdit::textEdited, this, [this, index, box] {
+        if (number(index) == 0) return;
+        number(index) = 0;
+        sides_[index].loaded = data::RowAsLoaded();
+        for (const auto& [b, column] : sides_[index].boxes)
+            if (b != box) b->clear();
+    });
     return g;
 }
 
@@ -74,7 +86,14 @@ void MergeWindow::addSides(const Side& merged, const Side& remaining, int search
     mid->addWidget(ac_right);
     mid->addWidget(side(remaining, search, sides_[1]));
     column_->addLayout(mid);
-    connect(ac_right, &QPushButton::clicked, this, [this] { ac_rightExecute(); });
+    // A second click on 병합 queued while the merge runs (its progress window lets the screen
+    // paint) is dropped, never a second merge started inside the first.
+    connect(ac_right, &QPushButton::clicked, this, [this] {
+        ui::runCompletion(this, merging_, [this] {
+            ac_rightExecute();
+            return true;
+        });
+    });
 }
 
 bool MergeWindow::eventFilter(QObject* o, QEvent* e) {

@@ -1,7 +1,8 @@
 #pragma once
 // The frame of the merge dialogs (employees, products): the head with 닫기; the record merged away
 // on the left and the one that remains on the right, each picked through the window's search
-// (Enter in its search box, or the box's ... button); 병합 between them.
+// (Enter in its search box, or the box's ... button); 병합 between them. Typing over a picked
+// side's search box lets go of its record.
 //
 // A picked side is read as stored, and its boxes show what was read: 병합 compares each record,
 // under its lock and in the merge's own write, with the record as read here (RowAsLoaded.h), so
@@ -88,4 +89,5 @@ class MergeWindow : public QDialog {
     std::vector<SearchBox> searchBoxes_;
     Picked sides_[2];
     QString searchWindow_;
+    bool merging_ = false;
 };

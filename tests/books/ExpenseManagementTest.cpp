@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "books/BookStore.h"
 #include "books/CashEntry.h"
@@ -187,6 +190,86 @@ TEST_F(ExpenseManagementTest, QuickBookPanelSavesByTheRightOfItsMode) {
     w.ac_bo_sav->click();
     EXPECT_EQ(recorder.last(), "코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오.");
     EXPECT_EQ(scalar("select count(*) from books"), "3");
+}
+
+// Typed work on the book panel is never dropped unasked: the title bar's X, a search or 전체, and
+// a click on another book each ask first; No keeps the typed name and the list on its book, Yes
+// leaves the panel showing the list's current book (or none when the search lists none).
+TEST_F(ExpenseManagementTest, BookPanelAsksBeforeTypedWorkIsDropped) {
+    TExpenseManagement_f w;
+    w.show();
+    w.btn_all->click();
+    ASSERT_EQ(w.bo_no, A.no);
+    const QString close = "저장하지 않은 내용이 있습니다. 저장하지 않고 닫으시겠습니까?";
+    const QString search = "저장하지 않은 내용이 있습니다. 저장하지 않고 조회하시겠습니까?";
+    const QString move =
+        "저장하지 않은 내용이 있습니다. 저장하지 않고 다른 항목으로 이동하시겠습니까?";
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        QString question;
+    } ways[] = {
+        {"X",
+         [&] {
+             QCloseEvent e;
+             QApplication::sendEvent(&w, &e);
+             EXPECT_FALSE(e.isAccepted());
+         },
+         close},
+        {"search",
+         [&] {
+             w.edt_find->setText("국민");
+             w.btn_find->click();
+         },
+         search},
+        {"전체", [&] { w.btn_all->click(); }, search},
+        {"another book", [&] { w.chooseBook(1); }, move},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        w.chooseBook(0);
+        w.ac_bo_edt->click();
+        w.edt_name->setText("현금 시재");
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        way.leave();
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.last(), way.question);
+        EXPECT_EQ(w.edt_name->text(), "현금 시재");
+        EXPECT_EQ(w.bo_no, A.no);
+        EXPECT_EQ(w.boGrid1->currentRecord(), 0);
+        EXPECT_TRUE(w.isVisible());
+        w.ac_bo_sav->click();  // nothing was lost: the typed name saves
+        EXPECT_EQ(scalar("select trim(bo_name) from books where bo_code = '0001'"), "현금 시재");
+        exec({"update books set bo_name = '현금' where bo_code = '0001'"});
+        w.edt_find->clear();
+        w.btn_all->click();
+    }
+
+    // Yes to a search that lists no book: neither the panel nor the rows show the book left
+    w.ac_bo_edt->click();
+    w.edt_name->setText("현금 시재");
+    recorder.messages.clear();
+    w.edt_find->setText("없는장부");
+    w.btn_find->click();
+    EXPECT_EQ(recorder.last(), search);
+    EXPECT_EQ(w.boGrid1->data().recordCount(), 0);
+    EXPECT_EQ(w.bo_no, 0);
+    EXPECT_EQ(w.edt_name->text(), "");
+    EXPECT_EQ(w.boGrid2->data().recordCount(), 0);
+    // Yes to another book: the panel shows the list's current book, and closes unasked
+    w.btn_all->click();
+    w.ac_bo_edt->click();
+    w.edt_name->setText("현금 시재");
+    w.chooseBook(1);
+    EXPECT_EQ(w.edt_name->text(), "국민은행");
+    EXPECT_EQ(w.boGrid1->currentRecord(), 1);
+    recorder.messages.clear();
+    QCloseEvent e;
+    QApplication::sendEvent(&w, &e);
+    EXPECT_TRUE(e.isAccepted());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(scalar("select list(trim(bo_name), ',') from books"), "현금,국민은행");
 }
 
 TEST_F(ExpenseManagementTest, PrintAndExportAskTheReportRight) {

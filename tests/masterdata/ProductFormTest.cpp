@@ -2,14 +2,17 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include "common/data/dbmdl.h"
+#include "common/lookup/EmployeeTarget.h"
 #include "common/lookup/ProductTarget.h"
 #include "common/program/ProgramState.h"
 #include "masterdata/BulkEdit.h"
+#include "masterdata/EmployeeMerge.h"
 #include "masterdata/Product.h"
 #include "masterdata/ProductDeleteMSG.h"
 #include "masterdata/ProductGroup.h"
@@ -432,6 +435,80 @@ TEST_F(ProductFormTest, AMergeSideShowsTheProductAsStoredAndAGoneOneIsTold) {
     EXPECT_EQ(m.NoRemain, 0);
     EXPECT_EQ(m.edt_rpummyung->text(), QString());
     EXPECT_EQ(m.NoDelete, p);  // the other side stays
+}
+
+// Both merge dialogs: a hurried clerk types over a picked side's name box to search again and
+// clicks 병합 without picking; the side no longer shows its record, so nothing is merged and a
+// pick is asked for. Picked again, two clicks on 병합 before any event is handled merge once
+// (the second used to start a merge inside the first and crash on its progress window).
+TEST_F(ProductFormTest, MergeSidesTypedOverAreLetGoAndADoubleClickMergesOnce) {
+    const int gone = addProduct(dm, "OLD1", "옛 품목"), kept = addProduct(dm, "NEW1", "새 품목");
+    auto employee = [this](const char* code, const char* name) {
+        exec({QStringLiteral("insert into damdang (da_code, da_name, da_belong, da_type, da_inout, "
+                             "da_permission) values ('%1', '%2', 'P', 'U', 'I', 'Y')")
+                  .arg(code, name)});
+        return scalar(QStringLiteral("select da_no from damdang where da_code = '%1'").arg(code))
+            .toInt();
+    };
+    const int eGone = employee("e1", "갑"), eKept = employee("e2", "을");
+    const struct {
+        const char* what;
+        std::function<MergeWindow*()> make;
+        std::function<void(int side, int no)> pick;
+        QString nameBox, countSql, notPicked, done;
+        int gone, kept;
+    } windows[] = {
+        {"products", [] { return new TProductMerge_f; },
+         [](int side, int no) {
+             productlookup::target(side == 0 ? "ProductMergeD" : "ProductMergeR")
+                 ->applyProduct({no, "", ""});
+         },
+         "edt_dpummyung", "select count(*) from product",
+         "병합될 품목들을 선택한뒤 작업을 진행하시오.", "선택한 품목으로 병합을 진행 하시겠습니까?",
+         gone, kept},
+        {"employees", [] { return new TEmployeeMerge_f; },
+         [](int side, int no) {
+             employeelookup::target(side == 0 ? "EmployeeMergeD" : "EmployeeMergeR")
+                 ->applyEmployee({no, "", "", "", ""});
+         },
+         "edt_dname", "select count(*) from damdang", "병합될 사원들을 선택한뒤 작업을 진행하시오.",
+         "사원 병합을 완료 하였습니다.", eGone, eKept},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        std::unique_ptr<MergeWindow> m(w.make());
+        m->show();
+        w.pick(0, w.gone);
+        w.pick(1, w.kept);
+        auto* box = m->findChild<QLineEdit*>(w.nameBox);
+        ASSERT_TRUE(box);
+        const QString before = scalar(w.countSql);
+        box->setFocus();
+        QTest::keyClicks(box, "x");
+        EXPECT_EQ(m->NoDelete, 0);
+        recorder.messages.clear();
+        m->ac_right->click();
+        EXPECT_EQ(recorder.last(), w.notPicked);
+        EXPECT_EQ(scalar(w.countSql), before);
+
+        w.pick(0, w.gone);
+        recorder.messages.clear();
+        for (int i = 0; i < 2; ++i) {
+            const QPointF at = QRectF(m->ac_right->rect()).center();
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    m->ac_right,
+                    new QMouseEvent(t, at, m->ac_right->mapToGlobal(at), Qt::LeftButton,
+                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scalar(w.countSql).toInt(), before.toInt() - 1);
+        QStringList texts;
+        for (const auto& e : recorder.messages) texts << e.text;
+        // the second click, queued while the merge ran, is dropped rather than told
+        EXPECT_EQ(texts, QStringList{w.done});
+    }
 }
 
 // A loaded product and the filled merge dialog; with QUORVAN_SCREENSHOTS set they are written

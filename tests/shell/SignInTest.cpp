@@ -11,6 +11,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -724,6 +725,55 @@ TEST_F(SignInTest, AnApprovalOrRefusalOfAUserAnotherAdministratorSettledWritesNo
         // as changed, and nothing chosen.
         EXPECT_EQ(f.daGrid1TV1->rowCount(), QByteArray(c.kimAfter).endsWith('N') ? 1 : 0);
         EXPECT_EQ(f.no, 0);
+    }
+}
+
+// Two clicks on 승인 or 거부 before any event is handled: the user is approved or refused once,
+// and the second click is dropped rather than told as another administrator's change.
+TEST_F(SignInTest, ADoubleClickOnApproveOrRefuseActsOnce) {
+    signedInAsAdministrator();
+    const struct {
+        const char* what;
+        QPushButton* TUserConfirm_f::*button;
+        QStringList said;
+        const char* kimAfter;
+    } cases[] = {
+        {"approve",
+         &TUserConfirm_f::ac_confirmation,
+         {QStringLiteral("선택한 사용자에 대한 사용 승인을 완료 하였습니다.")},
+         "UY"},
+        {"refuse",
+         &TUserConfirm_f::ac_refusal,
+         {QStringLiteral("정말로 해당 사용자의 사용 요청을 거부 하시겠습니까?")},
+         "gone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec({QStringLiteral("delete from damdang where da_code <> 'boss'")});
+        addUser(QStringLiteral("kim"), QStringLiteral("k"), QStringLiteral("U"),
+                QStringLiteral("N"));
+        TUserConfirm_f f;
+        f.show();
+        f.selectRow(0);
+        ASSERT_NE(f.no, 0);
+        recorder.messages.clear();
+        QPushButton* b = f.*c.button;
+        const QPointF at = QRectF(b->rect()).center();
+        for (int i = 0; i < 2; ++i)
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    b,
+                    new QMouseEvent(t, at, b->mapToGlobal(at), Qt::LeftButton,
+                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
+        QCoreApplication::processEvents();
+        QStringList said;
+        for (const auto& m : recorder.messages) said << m.text;
+        EXPECT_EQ(said, c.said);
+        EXPECT_EQ(scalar("select coalesce(max(da_type || da_permission), 'gone') from damdang "
+                         "where da_code = 'kim'"),
+                  QString::fromUtf8(c.kimAfter));
+        EXPECT_EQ(f.result(), int(QDialog::Accepted));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "common/program/ProgramState.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/dialog/DialogParts.h"
 
@@ -237,8 +238,17 @@ TUserConfirm_f::TUserConfirm_f(QWidget* parent) : QDialog(parent) {
     v->addLayout(h);
     new QShortcut(QKeySequence(QStringLiteral("Alt+X")), this, this, &QDialog::reject);
 
-    connect(ac_confirmation, &QPushButton::clicked, this, &TUserConfirm_f::ac_confirmationExecute);
-    connect(ac_refusal, &QPushButton::clicked, this, &TUserConfirm_f::ac_refusalExecute);
+    // A second click queued while 승인 or 거부 runs is dropped: the row is approved or refused
+    // once, never told as another administrator's change.
+    for (auto [button, execute] :
+         {std::pair{ac_confirmation, &TUserConfirm_f::ac_confirmationExecute},
+          std::pair{ac_refusal, &TUserConfirm_f::ac_refusalExecute}})
+        connect(button, &QPushButton::clicked, this, [this, execute] {
+            ui::runCompletion(this, acting_, [this, execute] {
+                (this->*execute)();
+                return true;
+            });
+        });
     connect(ac_ext, &QPushButton::clicked, this, &QDialog::reject);
     connect(type_admin, &QRadioButton::clicked, this, [this] {
         if (type_admin->isChecked()) presetAdmin();

@@ -90,6 +90,7 @@ class TUserConfirm_f : public QDialog {
     // been told (failed: failText), the list read again after another administrator's change.
     bool act(const std::function<void()>& write, const QString& failText);
     std::map<int, data::RowAsLoaded> listed_;
+    bool acting_ = false;  // 승인 or 거부 running
 };
 
 extern TUserConfirm_f* UserConfirm_f;
