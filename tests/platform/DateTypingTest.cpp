@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -62,7 +63,19 @@ class DateTypingTest : public testsupport::HomeTest {
         other->setFocus();
         b.widget->setFocus(Qt::TabFocusReason);
         if (t.keys) {
-            QTest::keyClicks(b.widget, QString::fromUtf8(t.keys));
+            // A keyboard sends a character beyond the basic plane (an emoji) as one key.
+            for (const uint c : QString::fromUtf8(t.keys).toUcs4()) {
+                if (QChar::requiresSurrogates(c)) {
+                    const QString whole =
+                        QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, whole);
+                    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, whole);
+                    QApplication::sendEvent(b.widget, &press);
+                    QApplication::sendEvent(b.widget, &release);
+                } else {
+                    QTest::keyClicks(b.widget, QString(QChar(char16_t(c))));
+                }
+            }
         } else {
             b.selectAll();
             QTest::keyClick(b.widget, Qt::Key_Backspace);
@@ -102,6 +115,10 @@ const Typed kReadAlike[] = {
     {"2026.11.01", "2026-11-01", ""},
     {"2026-02-30", "2024-05-02", "날짜가 올바르지 않습니다"},
     {"20261301", "2024-05-02", "날짜가 올바르지 않습니다"},
+    // An emoji is no part of a date: after one, the date typed before it stands.
+    {"2026-11-01😀", "2026-11-01", ""},
+    {"😀", "2024-05-02", "날짜가 올바르지 않습니다"},
+    {"12345678901234567890123456789012345678901", "2024-05-02", "날짜가 올바르지 않습니다"},
 };
 
 TEST_F(DateTypingTest, TheDateEditorTakesTheEightDigitsAndTheDashedForm) {

@@ -13,6 +13,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
@@ -219,6 +222,38 @@ TEST_F(SignInNetworkTest, ASearchThatFailsSaysSoKeepsWhatItFoundAndGivesTheDialo
     EXPECT_EQ(recorder.messages[0].text,
               QStringLiteral("네트워크에서 컴퓨터를 찾는 중 오류가 발생했습니다."));
     EXPECT_EQ(recorder.messages[0].details, QStringLiteral("the network stopped answering"));
+}
+
+TEST_F(SignInNetworkTest, LeavingTheDialogWhileTheSearchWaitsCallsTheSearchOff) {
+    // Escape, the title bar's close and 종료, each with the notice up and the second not over.
+    const std::vector<std::pair<const char*, std::function<void(TLogin_f&)>>> ways = {
+        {"Escape", [](TLogin_f& l) { QTest::keyClick(&l, Qt::Key_Escape); }},
+        {"close", [](TLogin_f& l) { l.close(); }},
+        {"종료", [](TLogin_f& l) { l.btn_extClick(); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        programend::reset();
+        network.opens = 0;
+        Tmain_f w;
+        TLogin_f login(&w);
+        toConfirmation(login);
+        QTest::mouseClick(login.rdo_client, Qt::LeftButton);
+        ASSERT_TRUE(login.notice->isVisible());
+        leave(login);
+        EXPECT_FALSE(login.isVisible());
+        EXPECT_TRUE(programend::endRequested());
+        EXPECT_FALSE(login.ComFind_Timer->isActive()) << "the timer ticks on a closed dialog";
+        // A tick already on its way searches nothing and leaves the list as it was.
+        const QStringList before = items(login.cmb_comname);
+        tickAt(login, 1500);
+        EXPECT_EQ(network.opens, 0);
+        EXPECT_EQ(items(login.cmb_comname), before);
+        EXPECT_FALSE(login.ComFind_Timer->isActive());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(recorder.messages.isEmpty());
+    }
+    programend::reset();
 }
 
 }  // namespace

@@ -196,8 +196,11 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // A character outside the basic plane (an emoji) comes as two halves, neither printable on
+    // its own: it is read whole, or QDateTimeEdit would take it and drop the date typed so far.
     const QString text = event->text();
-    if (held == Qt::NoModifier && !text.isEmpty() && text.front().isPrint()) {
+    const QList<uint> chars = text.toUcs4();
+    if (held == Qt::NoModifier && !chars.isEmpty() && QChar::isPrint(chars.front())) {
         startTyping(true);
         type(text);
         event->accept();

@@ -559,6 +559,12 @@ void TLogin_f::reject() {
     btn_extClick();
 }
 
+void TLogin_f::done(int r) {
+    ComFind_Timer->stop();
+    notice->hide();
+    QDialog::done(r);
+}
+
 void TLogin_f::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) return;
     // Enter belongs to the edits' own handling, not to a default button.
@@ -608,6 +614,11 @@ void TLogin_f::rdo_clientMouseUp() {
 }
 
 void TLogin_f::ComFind_TimerTimer() {
+    // A tick that was already on its way when the dialog closed finds nobody to search for.
+    if (!isVisible()) {
+        ComFind_Timer->stop();
+        return;
+    }
     const qint64 seconds = std::max<qint64>(0, StartTime.msecsTo(now_()) / 1000);
     edt_time->setText(
         QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("hh:mm:ss")));

@@ -91,6 +91,8 @@ class TLogin_f : public QDialog {
 
   protected:
     void reject() override;
+    // However the dialog closes, a search still waiting for its second is called off.
+    void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
