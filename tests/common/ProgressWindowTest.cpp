@@ -172,11 +172,15 @@ TEST(ProgressScope, OnlyTheStopButtonTakesClicksWhileTheWorkRuns) {
     std::atomic<bool> stopped{false};
     QObject::connect(start, &QPushButton::clicked, [&] { ++starts; });
     QObject::connect(stop, &QPushButton::clicked, [&] { stopped = true; });
-    const auto click = [](QWidget* w) {
-        const QPointF at(5, 5);
+    // The clicks are posted from the work's thread, which may touch no widget: where they land
+    // on the screen is taken here, on the window's thread.
+    const QPointF at(5, 5);
+    const QPointF startAt = start->mapToGlobal(at), stopAt = stop->mapToGlobal(at);
+    const auto click = [&](QWidget* w) {
+        const QPointF global = w == start ? startAt : stopAt;
         for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
             QCoreApplication::postEvent(
-                w, new QMouseEvent(t, at, w->mapToGlobal(at), Qt::LeftButton,
+                w, new QMouseEvent(t, at, global, Qt::LeftButton,
                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                                    Qt::NoModifier));
     };
