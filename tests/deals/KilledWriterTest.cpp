@@ -39,6 +39,7 @@
 #include <QThread>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "common/data/dbmdl.h"
@@ -55,10 +56,13 @@ enum class After { Kill, Sweep };
 using CommittedRecord =
     std::function<bool(int relationId, const QString& table, qint64 recordNumber)>;
 
-// The tables the validation walks: those a save of a deal writes.
-const QStringList kValidatedTables = {QStringLiteral("MAECHUL_SUM"), QStringLiteral("MAECHUL"),
-                                      QStringLiteral("SUGUM"),       QStringLiteral("CUSTOMER"),
-                                      QStringLiteral("PRODUCT"),     QStringLiteral("BOOKS")};
+// The tables the validation walks: those a save of a deal writes, itself or through the
+// triggers that keep the monthly and yearly sums.
+const QStringList kValidatedTables = {
+    QStringLiteral("MAECHUL_SUM"),    QStringLiteral("MAECHUL"),       QStringLiteral("SUGUM"),
+    QStringLiteral("CUSTOMER"),       QStringLiteral("PRODUCT"),       QStringLiteral("BOOKS"),
+    QStringLiteral("CUSTOMER_MONTH"), QStringLiteral("PRODUCT_MONTH"), QStringLiteral("PRODUCT_YEAR"),
+    QStringLiteral("BOOK_MONTH")};
 
 // The lines of the engine's validation output (fbsvcmgr action_validate) that the leftovers of a
 // killed writer, described at the head of this file, do not explain; none when the file is sound
@@ -268,6 +272,28 @@ TEST(KilledWriterLeftovers, OnlyWhatHoldsNoDataIsAccepted) {
     }
 }
 
+// The writer's i-th save: a sale of two lines and a collection, on the fixture's C1, P1 and B1.
+deals::DealDraft writerDeal(int i, int cu, int pr, int bo) {
+    deals::DealDraft d;
+    d.date = QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QChar(u'0'));
+    d.cu_no = cu;
+    d.cucode = QStringLiteral("C1");
+    d.cunick = QStringLiteral("가나상사");
+    for (int k = 0; k < 2; ++k) {
+        deals::GoodsLine l;
+        l.prno = pr;
+        l.code = QStringLiteral("P1");
+        l.pummyung = QStringLiteral("볼펜");
+        l.su = dealtest::dec(1);
+        l.dan = dealtest::dec(1000);
+        l.gum = l.sum = dealtest::won(1000);
+        l.prvat = QStringLiteral("E");
+        d.goods.push_back(l);
+    }
+    d.settlements.push_back({bo, QStringLiteral("B1"), QStringLiteral("현금"), dealtest::won(500)});
+    return d;
+}
+
 const char* const kWriterFile = "QUORVAN_KILLED_WRITER_FILE";
 const char* const kKillSeed = "QUORVAN_KILLED_WRITER_SEED";
 
@@ -285,24 +311,7 @@ TEST(KilledWriter, DISABLED_SavesUntilKilled) {
     const int pr = number("select pr_no from product where pr_code = 'P1'");
     const int bo = number("select bo_no from books where bo_code = 'B1'");
     for (int i = 1;; ++i) {
-        deals::DealDraft d;
-        d.date = QStringLiteral("2024-03-%1").arg(1 + i % 28, 2, 10, QChar(u'0'));
-        d.cu_no = cu;
-        d.cucode = QStringLiteral("C1");
-        d.cunick = QStringLiteral("가나상사");
-        for (int k = 0; k < 2; ++k) {
-            deals::GoodsLine l;
-            l.prno = pr;
-            l.code = QStringLiteral("P1");
-            l.pummyung = QStringLiteral("볼펜");
-            l.su = dealtest::dec(1);
-            l.dan = dealtest::dec(1000);
-            l.gum = l.sum = dealtest::won(1000);
-            l.prvat = QStringLiteral("E");
-            d.goods.push_back(l);
-        }
-        d.settlements.push_back(
-            {bo, QStringLiteral("B1"), QStringLiteral("현금"), dealtest::won(500)});
+        deals::DealDraft d = writerDeal(i, cu, pr, bo);
         const deals::SaveResult r = deals::DealStore(&dm).save(d);
         if (!r.ok) {
             std::printf("refused %s\n", qPrintable(r.message + r.details));
@@ -443,6 +452,43 @@ TEST_F(KilledWriterTest, AKillLeavesWholeDealsAndOnlyWhatHoldsNoData) {
     const QString output = validation();
     dm->connectMain(dataFile());
     EXPECT_EQ(unexplained(output, After::Sweep), QStringList()) << output.toStdString();
+}
+
+// The validation must walk every table the writer's save changes, those its triggers write (the
+// monthly and yearly sums) included: a table left out would hide a broken record there. The
+// engine's own counts of inserted, updated and deleted records per table, before and after one
+// such save, name them.
+TEST_F(KilledWriterTest, TheValidationWalksEveryTableTheSaveChanges) {
+    const auto changes = [&] {
+        std::map<QString, qint64> n;
+        for (const QString& row : testsupport::allRows(
+                 dm->Sale_Database1,
+                 QStringLiteral(
+                     "select trim(t.mon$table_name), r.mon$record_inserts + r.mon$record_updates + "
+                     "r.mon$record_deletes from mon$table_stats t join mon$record_stats r on "
+                     "r.mon$stat_id = t.mon$record_stat_id where t.mon$stat_group = 0"))) {
+            const QStringList cells = row.split(u'|');
+            n[cells.value(0)] += cells.value(1).toLongLong();
+        }
+        return n;
+    };
+    const auto number = [&](const char* sql) { return count(QString::fromLatin1(sql)); };
+    const int cu = number("select cu_no from customer where cu_code = 'C1'");
+    const int pr = number("select pr_no from product where pr_code = 'P1'");
+    const int bo = number("select bo_no from books where bo_code = 'B1'");
+    const auto before = changes();
+    deals::DealDraft deal = writerDeal(1, cu, pr, bo);
+    const deals::SaveResult r = deals::DealStore(dm).save(deal);
+    ASSERT_TRUE(r.ok) << (r.message + r.details).toStdString();
+    const auto after = changes();
+    QStringList changed;
+    for (const auto& [table, n] : after)
+        if (!table.startsWith(QLatin1String("RDB$")) && !table.startsWith(QLatin1String("MON$")) &&
+            n > (before.count(table) ? before.at(table) : 0))
+            changed << table;
+    ASSERT_FALSE(changed.isEmpty());
+    for (const QString& table : changed)
+        EXPECT_TRUE(kValidatedTables.contains(table)) << table.toStdString() << " is not walked";
 }
 
 }  // namespace
