@@ -21,12 +21,15 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "common/program/UserIni.h"
 #include "companions/OlderFile.h"
 #include "companions/backup/BackupRestore.h"
+#include "companions/serversetup/ServerSetup.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "companions/upgrade/UpgradeTarget.h"
 #include "platform/db/Database.h"
 #include "platform/os/FileHash.h"
+#include "platform/os/IniFile.h"
 #include "support/TestData.h"
 
 namespace {
@@ -158,13 +161,15 @@ class OwnUserServerTest : public testsupport::HomeTest {
         return {p.exitCode(), QString::fromUtf8(p.readAll())};
     }
 
-    // The server's answer to a statement on the data file, or the engine's text.
-    QString served(const QString& sql) {
+    // The server's answer to a statement on the data file, or the engine's text; signed in as
+    // the administrator, or as the account given.
+    QString served(const QString& sql, const QString& user = QStringLiteral("SYSDBA"),
+                   const QString& password = QStringLiteral("bluegrass")) {
         try {
             db::Database d;
             d.databaseName = QStringLiteral("127.0.0.1/%1:").arg(port) + dataFile;
-            d.userName = QStringLiteral("SYSDBA");
-            d.password = QStringLiteral("bluegrass");
+            d.userName = user;
+            d.password = password;
             d.connect();
             const QString out = testsupport::firstRow(&d, sql).join(u'|');
             d.close();
@@ -214,8 +219,46 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
         d.close();
     }
     asTheSetupLeavesIt(bak);
-    const QStringList args = {QStringLiteral("restore"), bak, shop,
-                              clerkHome + QStringLiteral("/User.ini")};
+    // The set was made before the server setup: its settings file opens the data on this
+    // computer, and its file gives the shop's account no right.
+    const QString sets = base.path() + QStringLiteral("/sets");
+    userini::writeDefaults(sets + QStringLiteral("/user.ini"), QStringLiteral("7.0"));
+    ASSERT_EQ(::chown(QFile::encodeName(sets + QStringLiteral("/user.ini")).constData(), clerk.uid,
+                      clerk.gid),
+              0);
+    // As the server setup leaves the shop: its account, granted its rights on the served file,
+    // and the clerk's settings naming the server and the account.
+    const QString shopUser = QStringLiteral("SHOPCLERK"),
+                  shopPassword = QStringLiteral("Shop1234Shop1234");
+    {
+        db::Database admin;
+        admin.databaseName = QStringLiteral("127.0.0.1/%1:").arg(port) + dataFile;
+        admin.userName = QStringLiteral("SYSDBA");
+        admin.password = QStringLiteral("bluegrass");
+        admin.connect();
+        admin.executeImmediate(QStringLiteral("create user %1 password '%2' using plugin Srp")
+                                   .arg(shopUser, shopPassword));
+        QString why;
+        const QString grant = serversetup::grantStatement(shopUser, &why);
+        ASSERT_FALSE(grant.isEmpty()) << why.toStdString();
+        admin.executeImmediate(grant);
+        admin.close();
+    }
+    ASSERT_EQ(served(QStringLiteral("select count(*) from myinfo"), shopUser, shopPassword),
+              QStringLiteral("1"));
+    const QString clerkIni = clerkHome + QStringLiteral("/User.ini");
+    {
+        userini::writeDefaults(clerkIni, QStringLiteral("7.0"));
+        os::IniFile ini(clerkIni);
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
+                     QStringLiteral("127.0.0.1/%1").arg(port));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), dataFile);
+        ini.setValue(QStringLiteral("User"), QStringLiteral("DbUser"), shopUser);
+        ini.setValue(QStringLiteral("User"), QStringLiteral("DbPassword"), shopPassword);
+        userini::saveOwnerOnly(ini);
+        ASSERT_EQ(::chown(QFile::encodeName(clerkIni).constData(), clerk.uid, clerk.gid), 0);
+    }
+    const QStringList args = {QStringLiteral("restore"), bak, shop, clerkIni};
 
     // Not in the server's group: refused, every file as it was, and the administrator's command
     // named.
@@ -236,7 +279,8 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
     EXPECT_NE(served(QStringLiteral("select my_name from myinfo")), QStringLiteral("백업한 상호"));
 
     // In the group: restored, with the replaced file's owner, group and mode, and the server
-    // opens it.
+    // opens it, to the shop's account too, which the set's file did not know. The set's
+    // settings file would take this computer off its server: said, and not as "정상적으로".
     const Said done = asClerk(true, args);
     ASSERT_EQ(done.code, 0) << done.text.toStdString();
     const FileState after = stateOf(dataFile);
@@ -245,6 +289,12 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
     EXPECT_EQ(after.gid, server.gid);
     EXPECT_EQ(after.mode, 0660u);
     EXPECT_EQ(served(QStringLiteral("select my_name from myinfo")), QStringLiteral("백업한 상호"));
+    EXPECT_EQ(served(QStringLiteral("select my_name from myinfo"), shopUser, shopPassword),
+              QStringLiteral("백업한 상호"));
+    EXPECT_TRUE(done.text.contains(
+        QStringLiteral("이 컴퓨터가 쓰던 데이터 서버(127.0.0.1/%1:%2)").arg(port).arg(dataFile)))
+        << done.text.toStdString();
+    EXPECT_FALSE(done.text.contains(QStringLiteral("정상적으로"))) << done.text.toStdString();
 
     // A data file of the server's own user: no one but root gives a new file that owner, so the
     // clerk, even in the group, is refused and told to run it as the administrator.
@@ -256,10 +306,40 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
     EXPECT_TRUE(
         notOwner.text.contains(QStringLiteral("소유자(%1)").arg(QLatin1String(kServerUser))))
         << notOwner.text.toStdString();
-    EXPECT_TRUE(notOwner.text.contains(QStringLiteral("관리자 권한으로 다시 실행하십시오")))
-        << notOwner.text.toStdString();
     EXPECT_EQ(stateOf(dataFile), serversOwn);
     EXPECT_EQ(shopFiles(), filesBefore);
+
+    // The command it names, run as the administrator runs it: the program works on the clerk's
+    // settings (not root's), and the settings file it writes stays the clerk's.
+    const QStringList named = notOwner.text.split(u'\n').filter(QStringLiteral("sudo env "));
+    ASSERT_EQ(named.size(), 1) << notOwner.text.toStdString();
+    QStringList words = named[0].trimmed().split(u' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(words.takeFirst(), QStringLiteral("sudo"));
+    EXPECT_EQ(words, (QStringList{QStringLiteral("env"),
+                                  QStringLiteral("QUORVAN_HOME=") + clerkHome, helper}));
+    // The kept files of the restore before are the shop's to clear.
+    for (const QString& d : {shop, clerkHome})
+        for (const QString& f :
+             QDir(d).entryList({QStringLiteral("*before-restore*")}, QDir::Files))
+            QFile::remove(d + u'/' + f);
+    QProcess administrator;
+    administrator.setProcessChannelMode(QProcess::MergedChannels);
+    administrator.setStandardInputFile(QProcess::nullDevice());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QUORVAN_HOME"));
+    administrator.setProcessEnvironment(env);
+    administrator.start(words.takeFirst(),
+                        words + QStringList{QStringLiteral("restore"), bak, shop});
+    ASSERT_TRUE(administrator.waitForFinished(600000));
+    const QString said = QString::fromUtf8(administrator.readAll());
+    ASSERT_EQ(administrator.exitCode(), 0) << said.toStdString();
+    EXPECT_EQ(stateOf(dataFile).uid, server.uid);
+    EXPECT_EQ(stateOf(clerkIni).uid, clerk.uid);
+    EXPECT_EQ(stateOf(clerkIni).gid, clerk.gid);
+    EXPECT_EQ(stateOf(clerkIni).mode, 0600u);
+    EXPECT_EQ(
+        QDir(clerkHome).entryList({QStringLiteral("User.before-restore-*")}, QDir::Files).size(),
+        1);
 }
 
 TEST_F(ClerkUpgradeTest, ByAClerkOrByRootLeavesAFileTheServerOpens) {
