@@ -7,9 +7,6 @@
 
 namespace companions {
 
-namespace {
-
-// A word as the shell takes it back whole.
 QString shellWord(const QString& word) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./=:+-]+$"));
     if (plain.match(word).hasMatch()) return word;
@@ -17,8 +14,6 @@ QString shellWord(const QString& word) {
     q.replace(u'\'', QStringLiteral("'\\''"));
     return u'\'' + q + u'\'';
 }
-
-}  // namespace
 
 QString asAdministrator() {
     return QStringLiteral("env %1 %2")

@@ -10,4 +10,8 @@ namespace companions {
 
 QString asAdministrator();
 
+// A word as a command line shows it, for the shell to take back whole: as it is where it holds
+// only letters, digits and _ . / = : + -, else in single quotes.
+QString shellWord(const QString& word);
+
 }  // namespace companions

@@ -260,12 +260,14 @@ TEST(ServerSetupScript, TheScriptRunAsTheAdministratorIsTheOneBuiltIn) {
     EXPECT_EQ(sys.args[1].toUtf8(), text);
     EXPECT_EQ(sys.args[2], QStringLiteral("setup-server.sh"));
     // The script is handed values it checks, never a configuration text to install.
-    for (const QString& a : sys.args.mid(3))
-        if (a.startsWith(QStringLiteral("--")))
-            EXPECT_TRUE((QStringList{"--conf-dir", "--data-file", "--group", "--port", "--restart",
-                                     "--db-user", "--db-password-file", "--admin-password-file"})
-                            .contains(a))
-                << a.toStdString();
+    const QStringList options = {
+        "--conf-dir",         "--data-file",          "--group", "--port", "--restart", "--db-user",
+        "--db-password-file", "--admin-password-file"};
+    for (const QString& a : sys.args.mid(3)) {
+        if (a.startsWith(QStringLiteral("--"))) {
+            EXPECT_TRUE(options.contains(a)) << a.toStdString();
+        }
+    }
     EXPECT_TRUE(shown.startsWith(QStringLiteral("pkexec /bin/sh -c ")));
     EXPECT_TRUE(shown.contains(
         QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex())))

@@ -13,6 +13,7 @@
 
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
+#include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerConfig.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
@@ -120,14 +121,6 @@ Step* find(QList<Step>& steps, const QString& id) {
     return nullptr;
 }
 
-QString quoted(const QString& arg) {
-    if (!arg.isEmpty() && !arg.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9_./=:-]"))))
-        return arg;
-    QString q = arg;
-    q.replace(u'\'', QStringLiteral("'\\''"));
-    return u'\'' + q + u'\'';
-}
-
 // What the script is told: values it checks and writes itself, never a configuration text.
 QStringList scriptArgs(const Settings& s, const QString& passwordFile) {
     QStringList args{QStringLiteral("--conf-dir"),  s.confDir,
@@ -175,7 +168,7 @@ QString commandLine(const Settings& s, const QString& passwordFile) {
                       QStringLiteral("\"<%1, SHA-256 %2>\"")
                           .arg(QLatin1String(kScriptName), scriptDigest(s.script)),
                       QLatin1String(kScriptName)};
-    for (const QString& a : scriptArgs(s, passwordFile)) parts << quoted(a);
+    for (const QString& a : scriptArgs(s, passwordFile)) parts << companions::shellWord(a);
     return parts.join(u' ');
 }
 
