@@ -247,6 +247,7 @@ case "$conf_dir" in
   /*) ;;
   *) refuse "설정 폴더는 절대 경로여야 합니다: $conf_dir" ;;
 esac
+while [ "${conf_dir%/}" != "$conf_dir" ] && [ "$conf_dir" != / ]; do conf_dir=${conf_dir%/}; done
 case "$data_file" in
   /*.idb) ;;
   *) refuse "데이터 파일은 .idb로 끝나는 절대 경로여야 합니다: $data_file" ;;
