@@ -161,6 +161,28 @@ class OwnUserServerTest : public testsupport::HomeTest {
         return {p.exitCode(), QString::fromUtf8(p.readAll())};
     }
 
+    // Runs the one command "sudo env ..." that a refusal names, as the administrator runs it
+    // (the test runs as root), with args after it; that command must name this user's
+    // installation folder and the program he ran.
+    Said asTold(const QString& refusal, const QStringList& args) {
+        const QStringList named = refusal.split(u'\n').filter(QStringLiteral("sudo env "));
+        if (named.size() != 1) return {-1, QStringLiteral("no one command named: ") + refusal};
+        QStringList words = named[0].trimmed().split(u' ', Qt::SkipEmptyParts);
+        const QStringList expected = {QStringLiteral("sudo"), QStringLiteral("env"),
+                                      QStringLiteral("QUORVAN_HOME=") + clerkHome, helper};
+        if (words != expected) return {-1, QStringLiteral("another command: ") + named[0]};
+        words.removeFirst();
+        QProcess administrator;
+        administrator.setProcessChannelMode(QProcess::MergedChannels);
+        administrator.setStandardInputFile(QProcess::nullDevice());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUORVAN_HOME"));
+        administrator.setProcessEnvironment(env);
+        administrator.start(words.takeFirst(), words + args);
+        if (!administrator.waitForFinished(600000)) return {-1, QStringLiteral("timed out")};
+        return {administrator.exitCode(), QString::fromUtf8(administrator.readAll())};
+    }
+
     // The server's answer to a statement on the data file, or the engine's text; signed in as
     // the administrator, or as the account given.
     QString served(const QString& sql, const QString& user = QStringLiteral("SYSDBA"),
@@ -311,28 +333,13 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
 
     // The command it names, run as the administrator runs it: the program works on the clerk's
     // settings (not root's), and the settings file it writes stays the clerk's.
-    const QStringList named = notOwner.text.split(u'\n').filter(QStringLiteral("sudo env "));
-    ASSERT_EQ(named.size(), 1) << notOwner.text.toStdString();
-    QStringList words = named[0].trimmed().split(u' ', Qt::SkipEmptyParts);
-    ASSERT_EQ(words.takeFirst(), QStringLiteral("sudo"));
-    EXPECT_EQ(words, (QStringList{QStringLiteral("env"),
-                                  QStringLiteral("QUORVAN_HOME=") + clerkHome, helper}));
     // The kept files of the restore before are the shop's to clear.
     for (const QString& d : {shop, clerkHome})
         for (const QString& f :
              QDir(d).entryList({QStringLiteral("*before-restore*")}, QDir::Files))
             QFile::remove(d + u'/' + f);
-    QProcess administrator;
-    administrator.setProcessChannelMode(QProcess::MergedChannels);
-    administrator.setStandardInputFile(QProcess::nullDevice());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QUORVAN_HOME"));
-    administrator.setProcessEnvironment(env);
-    administrator.start(words.takeFirst(),
-                        words + QStringList{QStringLiteral("restore"), bak, shop});
-    ASSERT_TRUE(administrator.waitForFinished(600000));
-    const QString said = QString::fromUtf8(administrator.readAll());
-    ASSERT_EQ(administrator.exitCode(), 0) << said.toStdString();
+    const Said told = asTold(notOwner.text, {QStringLiteral("restore"), bak, shop});
+    ASSERT_EQ(told.code, 0) << told.text.toStdString();
     EXPECT_EQ(stateOf(dataFile).uid, server.uid);
     EXPECT_EQ(stateOf(clerkIni).uid, clerk.uid);
     EXPECT_EQ(stateOf(clerkIni).gid, clerk.gid);
@@ -391,6 +398,28 @@ TEST_F(ClerkUpgradeTest, ByAClerkOrByRootLeavesAFileTheServerOpens) {
     EXPECT_EQ(after.uid, clerk.uid);
     EXPECT_EQ(after.gid, server.gid);
     EXPECT_EQ(after.mode, 0660u);
+    EXPECT_EQ(served(QStringLiteral("select count(*), sum(bo_prbalance) from books")),
+              QStringLiteral("10|159100"));
+
+    // A data file of the server's own user: the clerk is refused and told what the administrator
+    // runs. Run as told, it upgrades with the clerk's installation folder, and the folder and the
+    // log it makes there are the clerk's.
+    QFile::remove(dataFile);
+    oldfile::make(dataFile);
+    asTheSetupLeavesIt(dataFile);
+    ASSERT_EQ(::chown(QFile::encodeName(dataFile).constData(), server.uid, server.gid), 0);
+    const Said notOwner = asClerk(true, args);
+    EXPECT_EQ(notOwner.code, 1) << notOwner.text.toStdString();
+    QDir(clerkHome + QStringLiteral("/backup")).removeRecursively();
+    QFile::remove(clerkHome + QStringLiteral("/upgrade.log"));
+    const Said told = asTold(notOwner.text, args);
+    ASSERT_EQ(told.code, 0) << told.text.toStdString();
+    EXPECT_EQ(stateOf(dataFile).uid, server.uid);
+    for (const char* made : {"/backup", "/upgrade.log"}) {
+        SCOPED_TRACE(made);
+        EXPECT_EQ(stateOf(clerkHome + QLatin1String(made)).uid, clerk.uid);
+        EXPECT_EQ(stateOf(clerkHome + QLatin1String(made)).gid, clerk.gid);
+    }
     EXPECT_EQ(served(QStringLiteral("select count(*), sum(bo_prbalance) from books")),
               QStringLiteral("10|159100"));
 }
