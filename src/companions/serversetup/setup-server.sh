@@ -379,6 +379,46 @@ COMMIT;
   fi
 }
 
+# --- announce: this computer on the shop's network (DNS-SD through the Avahi daemon) ---
+# Where the Avahi daemon is installed (its services folder $1 exists), writes the service file
+# quorvan.service there: this computer announces its Firebird server (_gds_db._tcp, Firebird's
+# registered service name) on port $2, so that the other computers' sign-in search lists it as
+# \\name.local. The daemon reads the folder itself and needs no restart. The file is this
+# script's own, written whole from the checked port (never through a link) and replaced on the
+# next run; nothing else removes it. Prints "STEP announce OK|SKIP|FAIL".
+announce_server() {
+  services="$1"; announce_port="$2"
+  case "$announce_port" in
+    ''|*[!0-9]*) echo "STEP announce FAIL 포트가 숫자가 아닙니다"; return 1 ;;
+  esac
+  if [ ! -d "$services" ] || [ -L "$services" ]; then
+    echo "STEP announce SKIP Avahi가 설치되어 있지 않습니다"; return 0
+  fi
+  target="$services/quorvan.service"
+  if [ -L "$target" ] || { [ -e "$target" ] && [ ! -f "$target" ]; }; then
+    echo "STEP announce FAIL $target 일반 파일이 아니라 바꾸지 않았습니다"; return 1
+  fi
+  rm -f -- "$target.quorvan-new"
+  if printf '%s\n' \
+      '<?xml version="1.0" standalone="no"?>' \
+      '<!DOCTYPE service-group SYSTEM "avahi-service.dtd">' \
+      '<!-- Written by QuorvanServerSetup: this computer serves the Quorvan data. -->' \
+      '<service-group>' \
+      '  <name replace-wildcards="yes">Quorvan %h</name>' \
+      '  <service>' \
+      '    <type>_gds_db._tcp</type>' \
+      "    <port>$announce_port</port>" \
+      '  </service>' \
+      '</service-group>' > "$target.quorvan-new" &&
+     chmod 644 -- "$target.quorvan-new" && mv -f -- "$target.quorvan-new" "$target"; then
+    echo "STEP announce OK"
+  else
+    rm -f -- "$target.quorvan-new"
+    echo "STEP announce FAIL $target 쓸 수 없습니다"; return 1
+  fi
+}
+# --- end announce ---
+
 # The steps in order; the first that fails stops the script, so that the server is never
 # restarted on a configuration half made (its own "STEP <name> FAIL" line says which).
 echo "STEP script OK"
@@ -410,3 +450,4 @@ if ! make_db_user; then
   exit 1
 fi
 forget_undo
+announce_server /etc/avahi/services "$port" || true

@@ -72,6 +72,9 @@ class TLogin_f : public QDialog {
 
     QTableWidget* cxGrid1TableView1 = nullptr;
 
+    // True while the network is searched: the dialog paints, and refuses all input.
+    bool searching() const { return searching_; }
+
     // True once the session started for the typed identifier and its password matched.
     bool sessionStarted() const { return sessionOk_; }
 
@@ -95,6 +98,7 @@ class TLogin_f : public QDialog {
     void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void showIdentifierStep();
@@ -105,12 +109,15 @@ class TLogin_f : public QDialog {
     void connectionFailed(const QString& detail, const QString& cause = QString());
     // Not signed in after all: disconnected, told why, and asked for the password again.
     void backToPassword(const QString& text);
+    void searchEnded(const QStringList& found, bool failed, const QString& failure);
 
     Tdbmdl_f* dm_;
     QWidget* panels_ = nullptr;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     bool sessionOk_ = false;
     bool updateChecked_ = false;
+    bool searching_ = false;
+    int searchRun_ = 0;
 };
 
 extern TLogin_f* Login_f;
