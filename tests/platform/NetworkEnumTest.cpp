@@ -148,6 +148,10 @@ class Announcer {
 // and its user are private to it.
 class PrivateAvahi {
   public:
+    PrivateAvahi() = default;
+    // A daemon whose services folder (/etc/avahi/services, for it alone) is services.
+    explicit PrivateAvahi(QString services) : services_(std::move(services)) {}
+
     bool start(QString* why) {
         if (!dir_.isValid()) return false;
         const QString d = dir_.path();
@@ -184,13 +188,24 @@ class PrivateAvahi {
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address());
         avahi_.setProcessEnvironment(env);
         avahi_.setProcessChannelMode(QProcess::MergedChannels);
+        // Its services folder: /etc seen through an overlay whose changes stay in a tmpfs of
+        // the daemon's namespace, with the test's folder bound onto /etc/avahi/services.
+        const QString services =
+            services_.isEmpty() ? QString()
+                                : QStringLiteral(
+                                      "mkdir '%1/ov'; mount -t tmpfs none '%1/ov'; "
+                                      "mkdir '%1/ov/u' '%1/ov/w'; mount -t overlay overlay -o "
+                                      "lowerdir=/etc,upperdir='%1/ov/u',workdir='%1/ov/w' /etc; "
+                                      "mkdir -p /etc/avahi/services; "
+                                      "mount --bind '%2' /etc/avahi/services; ")
+                                      .arg(d, services_);
         const QString script = QStringLiteral(
-                                   "set -e; mount -t tmpfs none /run; "
+                                   "set -e; mount -t tmpfs none /run; %3"
                                    "mount --bind '%1/passwd' /etc/passwd; "
                                    "mount --bind '%1/group' /etc/group; ip link set lo up; "
                                    "exec '%2' -f '%1/avahi-daemon.conf' --no-drop-root "
                                    "--no-chroot --no-rlimits --no-proc-title")
-                                   .arg(d, kAvahiDaemon);
+                                   .arg(d, kAvahiDaemon, services);
         avahi_.start(
             QStringLiteral("unshare"),
             {QStringLiteral("--mount"), QStringLiteral("--net"), QStringLiteral("--propagation"),
@@ -209,6 +224,7 @@ class PrivateAvahi {
     ~PrivateAvahi() { stopDaemons({&avahi_, &bus_daemon_}); }
 
   private:
+    QString services_;
     QTemporaryDir dir_;
     QString bus_;
     QProcess bus_daemon_;
@@ -287,6 +303,51 @@ TEST(MachineNetwork, FindsTheComputersADaemonAnnouncesAndNoOtherDevice) {
             QStringLiteral("\\\\quorvan-nas.local"), QStringLiteral("\\\\quorvan-office.local"),
             QStringLiteral("\\\\quorvan-server.local"), QStringLiteral("\\\\사무실서버.local")}))
         << avahi.output().toStdString();
+}
+
+TEST(MachineNetwork, FindsTheComputerTheServerSetupAnnounces) {
+    if (geteuid() != 0) GTEST_SKIP() << "the private Avahi daemon needs root for its namespaces";
+    ASSERT_TRUE(QFile::exists(kAvahiDaemon)) << "scripts/setup unpacks the Avahi daemon";
+    // The server setup script's own function that announces the server, run as the script runs
+    // it, on the daemon's services folder (the rest of the script sets up a Firebird server).
+    QFile script(QStringLiteral(QUORVAN_SOURCE_DIR "/src/companions/serversetup/setup-server.sh"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(script.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("# --- announce:"));
+    const qsizetype to = text.indexOf(QStringLiteral("# --- end announce ---"));
+    ASSERT_TRUE(from >= 0 && to > from) << "the script's announce block is gone";
+    QTemporaryDir services;
+    QProcess sh;
+    sh.setProcessChannelMode(QProcess::MergedChannels);
+    sh.start(QStringLiteral("sh"),
+             {QStringLiteral("-c"),
+              text.mid(from, to - from) + QStringLiteral("\nannounce_server \"$1\" \"$2\"\n"),
+              QStringLiteral("sh"), services.path(), QStringLiteral("3075")});
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(sh.readAll()).trimmed(), QStringLiteral("STEP announce OK"));
+    ASSERT_TRUE(QFile::exists(services.path() + QStringLiteral("/quorvan.service")));
+
+    PrivateAvahi avahi(services.path());
+    QString why;
+    ASSERT_TRUE(avahi.start(&why)) << why.toStdString();
+    const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS", avahi.address());
+    {
+        Announcer up;
+        ASSERT_TRUE(up.connect(&why)) << why.toStdString() << avahi.output().toStdString();
+    }
+    // This process searches as another computer's sign-in does; the daemon announces the
+    // service once its host name is settled, so the search is asked again until then.
+    const QString self = QStringLiteral("\\\\quorvan-test-daemon.local");
+    QStringList names;
+    for (QDeadlineTimer patience(120000); !names.contains(self) && !patience.hasExpired();) {
+        names.clear();
+        const std::unique_ptr<net::NetworkEnum> network =
+            net::machineNetwork({QStringLiteral("dnssd")}, std::chrono::seconds(30));
+        const Listing l = list(*network);
+        for (const QList<net::NetResource>& under : l.under)
+            for (const net::NetResource& r : under) names << r.remoteName;
+    }
+    EXPECT_EQ(names, QStringList{self}) << avahi.output().toStdString();
 }
 
 TEST(MachineNetwork, DnsSdNamesAreListedAsAnnouncedAndOnlyByANameThatReaches) {

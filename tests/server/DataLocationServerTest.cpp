@@ -87,7 +87,7 @@ class DataLocationServerTest : public testsupport::HomeTest {
     Tdbmdl_f dm;
 };
 
-TEST_F(DataLocationServerTest, TheSavedLocationOpensTheSameServedFileAtTheNextSignIn) {
+TEST_F(DataLocationServerTest, TheSavedLocationOpensTheSameServedFileAtTheNextSignInOrIsRefused) {
     const QString port = QStringLiteral(QUORVAN_TEST_FBSERVER).section(u'/', 1);
     struct Case {
         const char* what;
@@ -120,9 +120,11 @@ TEST_F(DataLocationServerTest, TheSavedLocationOpensTheSameServedFileAtTheNextSi
         ++expectedLogins;
         EXPECT_EQ(bossLogins(), expectedLogins);
     }
-}
 
-TEST_F(DataLocationServerTest, ALocationThatOpensNothingIsRefusedAndNothingIsWritten) {
+    // A location that opens nothing is refused, and User.ini is left as it was. (One test: the
+    // served file is the alias's one, which a second test at once would replace.)
+    programend::reset();
+    recorder.messages.clear();
     const QByteArray before = readFile(QStringLiteral("User.ini"));
     const QString nowhere = QStringLiteral("\\\\no-such-computer.invalid");
     ASSERT_TRUE(signInAndSave(&nowhere));

@@ -385,7 +385,8 @@ COMMIT;
 # registered service name) on port $2, so that the other computers' sign-in search lists it as
 # \\name.local. The daemon reads the folder itself and needs no restart. The file is this
 # script's own, written whole from the checked port (never through a link) and replaced on the
-# next run; nothing else removes it. Prints "STEP announce OK|SKIP|FAIL".
+# next run; nothing else removes it. Prints "STEP announce OK|SKIP|FAIL". Only the system's own
+# server is announced (a configuration folder of a test's own announces nothing).
 announce_server() {
   services="$1"; announce_port="$2"
   case "$announce_port" in
@@ -450,4 +451,4 @@ if ! make_db_user; then
   exit 1
 fi
 forget_undo
-announce_server /etc/avahi/services "$port" || true
+if [ "$conf_dir" = /etc/firebird/3.0 ]; then announce_server /etc/avahi/services "$port" || true; fi
