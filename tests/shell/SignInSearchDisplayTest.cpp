@@ -161,7 +161,9 @@ TEST_F(SignInSearchOnDisplay, InputDuringTheSearchActsNeitherThenNorAfterwards) 
     now = start.addMSecs(1000);
     login.ComFind_TimerTimer();
     ASSERT_TRUE(QTest::qWaitFor([&] { return network.held(); }, 120000));
-    ASSERT_TRUE(login.notice->isVisible());
+    // The dialog is back while the search runs (had the search held it, the input below would
+    // be handled only after the search, on what then stands under the click).
+    EXPECT_TRUE(login.notice->isVisible()) << "the search held the dialog until it ended";
     EXPECT_NE(QApplication::overrideCursor(), nullptr) << "no hourglass while the search runs";
 
     InputSeen seen;
