@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -291,6 +292,29 @@ TEST_F(SignInNetworkTest, LeavingTheDialogWhileTheSearchWaitsCallsTheSearchOff) 
         EXPECT_TRUE(recorder.messages.isEmpty());
     }
     programend::reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SignInNetworkTest, AnIdentifierWithALineBreakIsSignedInButNotRemembered) {
+    // Remembered as it stands, the identifier's second line would become a key of its own.
+    Tmain_f w;
+    TLogin_f login(&w);
+    login.setClock([this] { return now; });
+    login.edt_user->setText(QStringLiteral("boss\rNameCheck=Y"));
+    login.edt_key->setText(QStringLiteral("pw"));
+    login.cb_user->setChecked(true);
+    login.btn_ok->click();
+    ASSERT_TRUE(login.sessionStarted());
+    const QByteArray before = readFile(QStringLiteral("User.ini"));
+    recorder.answers = {ui::Answer::No, ui::Answer::No};  // the first-run questions
+    login.btn_enter->click();
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("제어 문자")))
+        << recorder.messages[0].text.toStdString();
 }
 
 }  // namespace

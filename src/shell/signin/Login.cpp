@@ -499,11 +499,13 @@ void TLogin_f::btn_enterClick() {
     }
     os::IniFile ini(userini::iniPath());
     const bool keep = cb_user->isChecked();
-    ini.setValue(QStringLiteral("Setting"), QStringLiteral("NameCheck"),
-                 keep ? QStringLiteral("Y") : QStringLiteral("N"));
-    ini.setValue(QStringLiteral("Setting"), QStringLiteral("Name"),
-                 keep ? edt_user->text() : QString());
     try {
+        // An identifier holding a line break is refused whole (said in Korean), never written
+        // as two lines.
+        ini.setValue(QStringLiteral("Setting"), QStringLiteral("NameCheck"),
+                     keep ? QStringLiteral("Y") : QStringLiteral("N"));
+        ini.setValue(QStringLiteral("Setting"), QStringLiteral("Name"),
+                     keep ? edt_user->text() : QString());
         userini::saveOwnerOnly(ini);
     } catch (const std::exception& e) {
         ui::error(db::userText(e), db::details(e));

@@ -4,6 +4,7 @@
 // menus). The main window is shown only when it closes signed in; quitting, a waiting user and a
 // duplicate identifier end the program from inside it.
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
@@ -124,4 +125,6 @@ extern TLogin_f* Login_f;
 
 inline TLogin_f::~TLogin_f() {
     if (Login_f == this) Login_f = nullptr;
+    // A search still running ends unseen; the hourglass goes with the dialog.
+    if (searching_) QApplication::restoreOverrideCursor();
 }
