@@ -365,11 +365,13 @@ TEST(MachineNetwork, DnsSdNamesAreListedAsAnnouncedAndOnlyByANameThatReaches) {
         {"my\\032office.local", QStringLiteral("my office.local"), false},
         {"a\\058b.local", QStringLiteral("a:b.local"), false},
         {"plain-host.local.", QStringLiteral("plain-host.local"), true},
+        // A dot inside a label reads like two labels: no name reaches it.
+        {"a\\.b.local", QStringLiteral("a.b.local"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.escaped);
         EXPECT_EQ(net::dnssdUnescape(QString::fromLatin1(c.escaped)), c.name);
-        EXPECT_EQ(net::dnssdReachableName(c.name), c.reaches);
+        EXPECT_EQ(net::dnssdReachableName(QString::fromLatin1(c.escaped)), c.reaches);
     }
     EXPECT_TRUE(net::dnssdComputerTypes().contains(QStringLiteral("_gds_db._tcp")));
 }

@@ -28,35 +28,48 @@ struct DnsSdScan {
     int browsersDone = 0;
     int resolving = 0;
     bool failed = false;
-    // Each host once, as it is named in the list, by what reaches it (see hostEntry).
+    // Each host once, by the name it is listed by: its own, or its address (see dnssdResolved).
     QMap<QString, QString> hosts;
 };
 
 }  // namespace
 
-QString dnssdUnescape(const QString& escaped) {
-    // Avahi hands a domain name out in its escaped text form: "\." for a dot and "\\" for a
-    // backslash inside a label, "\DDD" (decimal) for every other byte that is not a letter, a
-    // digit, "-" or "_" (so each byte of a Hangul name). The labels are UTF-8.
+namespace {
+// The labels of a domain name as avahi hands it out, in its escaped text form: "\." for a dot and
+// "\\" for a backslash inside a label, "\DDD" (decimal) for every other byte that is not a
+// letter, a digit, "-" or "_" (so each byte of a Hangul name). The labels are UTF-8. None when
+// the name is not well formed.
+std::optional<QStringList> dnssdLabels(const QString& escaped) {
     const QByteArray in = escaped.toUtf8();
     const char* p = in.constData();
     QStringList labels;
     while (*p) {
         char label[AVAHI_LABEL_MAX];
-        if (!avahi_unescape_label(&p, label, sizeof label)) return {};
+        if (!avahi_unescape_label(&p, label, sizeof label)) return std::nullopt;
         labels << QString::fromUtf8(label);
     }
-    return labels.join(u'.');
+    return labels;
+}
+}  // namespace
+
+QString dnssdUnescape(const QString& escaped) {
+    const std::optional<QStringList> labels = dnssdLabels(escaped);
+    return labels ? labels->join(u'.') : QString();
 }
 
-bool dnssdReachableName(const QString& host) {
+bool dnssdReachableName(const QString& escaped) {
     // The sign-in hands the host to the database client as "host:path" (or "host/port:path"),
-    // which a blank, a colon, a slash or a backslash would cut in the wrong place.
-    if (host.isEmpty()) return false;
-    for (const QChar c : host)
-        if (c.isSpace() || c == u':' || c == u'/' || c == u'\\' || c.unicode() < 0x20 ||
-            c.unicode() == 0x7F)
-            return false;
+    // which a blank, a colon, a slash or a backslash would cut in the wrong place; a dot inside a
+    // label would be taken for the end of the label.
+    const std::optional<QStringList> labels = dnssdLabels(escaped);
+    if (!labels || labels->isEmpty()) return false;
+    for (const QString& label : *labels) {
+        if (label.isEmpty() || label.contains(u'.')) return false;
+        for (const QChar c : label)
+            if (c.isSpace() || c == u':' || c == u'/' || c == u'\\' || c.unicode() < 0x20 ||
+                c.unicode() == 0x7F)
+                return false;
+    }
     return true;
 }
 
@@ -71,8 +84,9 @@ void dnssdResolved(AvahiServiceResolver* r, AvahiIfIndex, AvahiProtocol, AvahiRe
         // The host the service names (not the service's own name, which is a title): the
         // computer as it announces itself. A host name the sign-in could not pass on is named
         // by its address, which reaches it.
-        const QString host = dnssdUnescape(QString::fromUtf8(hostName));
-        if (dnssdReachableName(host)) {
+        const QString escaped = QString::fromUtf8(hostName);
+        const QString host = dnssdUnescape(escaped);
+        if (dnssdReachableName(escaped)) {
             scan->hosts.insert(host, host);
         } else if (address) {
             char text[AVAHI_ADDRESS_STR_MAX];

@@ -26,8 +26,9 @@ std::optional<QList<NetResource>> dnssdComputers(ScanClock::time_point deadline)
 // A domain name as avahi hands it out (escaped: "\\DDD", "\\.", "\\\\") made the name as the
 // computer announces it ("사무실서버.local", "o'brien-pc.local"); empty when it is not well formed.
 QString dnssdUnescape(const QString& escaped);
-// Whether the sign-in can pass a host on to the database client by that name.
-bool dnssdReachableName(const QString& host);
+// Whether the sign-in can pass the host (escaped as avahi hands it out) on to the database
+// client by its name as the computer announces it.
+bool dnssdReachableName(const QString& escaped);
 
 // The service types that a computer (rather than a printer or a television) announces: Avahi's
 // and macOS's workstation, Samba's and Windows' file sharing and Samba's device information,
