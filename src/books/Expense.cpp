@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -214,6 +215,11 @@ void TExpense_f::setRequest(const EntryRequest& r) {
     edt_week->setText(weekdayName(dte_date->date()));
     lab_gerae->setText(direction_ == Direction::Income ? QStringLiteral("수입")
                                                        : QStringLiteral("지출"));
+    // Money moves to another book only from an expense: an income does not offer 금전이동,
+    // which its save would refuse.
+    if (auto* items = qobject_cast<QStandardItemModel*>(cmb_gubun->model()))
+        if (QStandardItem* transfer = items->item(1))
+            transfer->setEnabled(direction_ != Direction::Income);
     typed_.take(enteredControls());
 }
 

@@ -191,6 +191,18 @@ void TInventoryAdjustment_f::FillAdjustmentGrid() {
     g.endUpdate();
     enteredQty_.assign(products_.size(), 0.0);
     if (g.recordCount() > 0) prGrid1->focusRecord(0);
+    filled_.take({prGrid1});
+}
+
+bool TInventoryAdjustment_f::unsaved() const {
+    return filled_.differs({prGrid1});
+}
+
+void TInventoryAdjustment_f::reject() {
+    // A quantity still being typed counts as entered.
+    prGrid1->commitEdit();
+    if (!ui::mayDiscard(unsaved())) return;
+    QDialog::reject();
 }
 
 bool TInventoryAdjustment_f::isTicked(int record) const {
@@ -208,10 +220,16 @@ void TInventoryAdjustment_f::quantityEdited(int record) {
     const double q = g.number(record, cEdtsu);
     if (q == enteredQty_[record]) return;
     enteredQty_[record] = q;
+    // The rows are shown anew after the update, which takes the cursor to the first row: it is
+    // put back on the cell just edited, so that Tab and Enter move on from there.
+    QTreeView* tree = prGrid1->treeView();
+    const int column = tree->currentIndex().isValid() ? tree->currentIndex().column() : cEdtsu;
     g.beginUpdate();
     g.setNumber(record, cResultsu, g.number(record, cNowsu) + q);
     g.setText(record, cChoice, kYes);
     g.endUpdate();
+    const QModelIndex back = prGrid1->model()->indexOfRecord(record, column);
+    if (back.isValid()) tree->setCurrentIndex(back);
 }
 
 void TInventoryAdjustment_f::btn_selectallClick() {

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "books/Adjustments.h"
+#include "platform/ui/CloseGuard.h"
 
 class QDateEdit;
 class QLineEdit;
@@ -37,6 +38,10 @@ class TInventoryAdjustment_f : public QDialog {
     // "완료닫기": saves the ticked records; on a refusal or a failure the dialog stays open with
     // its entries. True when saved.
     bool ac_extExecute();
+    // True while a quantity, a memo or a tick differs from the list as it was filled.
+    bool unsaved() const;
+    // Esc, the title bar's X and 취소닫기 ask before typed adjustments are dropped.
+    void reject() override;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -47,6 +52,7 @@ class TInventoryAdjustment_f : public QDialog {
     std::vector<books::AdjustmentProduct> products_;
     std::vector<double> enteredQty_;  // the quantity of each record when last seen
     bool shown_ = false;
+    ui::FormSnapshot filled_;
 };
 
 extern TInventoryAdjustment_f* InventoryAdjustment_f;

@@ -206,6 +206,11 @@ void TDealManagement_f::fillCustomers(const std::vector<deals::ListedCustomer>& 
     g.setRecordCount(0);
     for (const deals::ListedCustomer& c : rows) setCustomerRow(g.appendRecord(), c);
     g.endUpdate();
+    followPanelCustomer();
+}
+
+void TDealManagement_f::followPanelCustomer() {
+    const ui::GridData& g = cuGrid1->data();
     // No row stands out for a customer the panel does not show: before one is chosen, none is
     // marked; after, his row (below).
     cuGrid1->treeView()->selectionModel()->clear();
@@ -223,6 +228,14 @@ void TDealManagement_f::fillCustomers(const std::vector<deals::ListedCustomer>& 
             ClearCustomerPanel();
             ClearSelection();
         });
+}
+
+void TDealManagement_f::customerDeleted(int no) {
+    if (!shown_ || no == 0) return;
+    const int rec = cuGrid1->data().findRecord(cuCuno, no);
+    if (rec < 0) return;
+    masterentry::removeRow(cuGrid1->data(), rec);
+    followPanelCustomer();
 }
 
 void TDealManagement_f::refreshBalances() {

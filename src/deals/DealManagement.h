@@ -172,6 +172,11 @@ class TDealManagement_f : public QWidget,
   private:
     void buildGrids();
     void fillCustomers(const std::vector<deals::ListedCustomer>& rows);
+    // Keeps the focus on the panel's customer after the list changed, or clears the panel and
+    // his ledger when the list no longer holds him.
+    void followPanelCustomer();
+    // A customer deleted in another window leaves the list (and, shown, the panel and ledger).
+    void customerDeleted(int no);
     // After a deal form or a batch entry returns: the listed rows show the present balances,
     // and the panel's customer stays the focused row.
     void refreshBalances();

@@ -41,6 +41,7 @@
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "common/window/DealsChanged.h"
+#include "common/window/MasterDeleted.h"
 #include "deals/DealManagement.h"
 #include "deals/DealManagementParts.h"
 #include "deals/DealStore.h"
@@ -61,6 +62,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
+#include "platform/ui/TextLimit.h"
 #include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
@@ -98,6 +100,11 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
         if (!shown_ || ownAction_) return;
         refreshBalances();
         if (cu_no != 0) WriteContentsToGrid();
+    });
+    // A customer deleted in the customer window leaves this list too: chosen here, he would
+    // open deal forms for a record that is no longer stored.
+    new masternotice::Listener(this, [this](const QString& table, int no) {
+        if (table == u"customer") customerDeleted(no);
     });
 
     auto* outer = new QHBoxLayout(this);
@@ -187,6 +194,10 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     chb_fill->setChecked(true);
     chb_fill->setFocusPolicy(Qt::NoFocus);
     edt_name = ui::lineEdit(panel, "edt_name", 40);
+    // The names are cut to their columns on leaving the field, with a word to the user, as in
+    // the customer window: a pasted name is not cut silently at the save.
+    ui::limitBytes(edt_nick, 40, QStringLiteral("거래처명"));
+    ui::limitBytes(edt_name, 40, QStringLiteral("상호"));
     edt_daepyo = ui::lineEdit(panel, "edt_daepyo", 30);
     edt_cpost = ui::lineEdit(panel, "edt_cpost", 7);
     edt_cadd1 = ui::lineEdit(panel, "edt_cadd1", 70);

@@ -1,7 +1,6 @@
 #include "deals/WorkbookFile.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 #include "platform/db/DbError.h"
 #include "platform/os/OpenFile.h"
@@ -11,15 +10,8 @@
 namespace deals {
 
 QString chooseWorkbookFile(const QString& proposedName) {
-    QFileDialog dlg;
-    dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setNameFilter(QStringLiteral("Excel 통합 문서 (*.xlsx)"));
-    dlg.setDefaultSuffix(QStringLiteral("xlsx"));
-    ui::prepareSaveDialog(&dlg, proposedName + QStringLiteral(".xlsx"));
-    if (ui::runModal(&dlg) != QDialog::Accepted) return {};
-    const QString chosen = dlg.selectedFiles().value(0);
-    ui::rememberSaveFolder(chosen);
-    return chosen;
+    return ui::chooseSaveFile(nullptr, QString(), proposedName + QStringLiteral(".xlsx"),
+                              QStringLiteral("Excel 통합 문서 (*.xlsx)"), QStringLiteral("xlsx"));
 }
 
 void writeAndOpenWorkbook(const QString& path, const std::function<void()>& write) {

@@ -212,6 +212,8 @@ QString InvoiceModel::saupText(const QStringList& boxes) {
         for (int i = from; i < from + n && i < boxes.size(); ++i) s += boxes[i].trimmed();
         return s;
     };
+    // No number is no number: an empty counterpart's is stored empty, not as "--".
+    if (part(0, 10).isEmpty()) return {};
     return part(0, 3) + u'-' + part(3, 2) + u'-' + part(5, 5);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -42,6 +40,7 @@
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
@@ -674,11 +673,9 @@ void Tcustomer_f::ac_excelexportExecute(const QString& given) {
     if (!reportright::mayReport(reportright::Tell::Error)) return;
     QString path = given;
     if (path.isEmpty()) {
-        path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("가져오기용"),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) +
-                QStringLiteral("/거래처LIST.xlsx"),
-            QStringLiteral("*.xlsx"));
+        path = ui::chooseSaveFile(
+            this, QStringLiteral("가져오기용"), QStringLiteral("거래처LIST.xlsx"),
+            QStringLiteral("Excel 통합 문서 (*.xlsx)"), QStringLiteral("xlsx"));
         if (path.isEmpty()) return;
     }
     try {

@@ -22,7 +22,11 @@ CustomerEntry customerEntryFromPanel(const Panel& p) {
     e.nick = p.edt_nick->text();
     e.name = p.edt_name->text();
     e.daepyo = p.edt_daepyo->text();
-    e.saupcode = p.med_saupcode->text();
+    // The ledger's box types the number through a mask, which reads "--" when nothing was
+    // typed: no number is stored empty.
+    e.saupcode = QString(p.med_saupcode->text()).remove(u'-').trimmed().isEmpty()
+                     ? QString()
+                     : p.med_saupcode->text();
     e.subcode = p.edt_subcode->text();
     e.uptae = p.edt_uptae->text();
     e.jongmok = p.edt_jongmok->text();

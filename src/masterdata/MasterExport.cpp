@@ -1,7 +1,11 @@
 #include "masterdata/MasterExport.h"
 
+#include <xlsxwriter.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <stdexcept>
 
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
@@ -30,13 +34,34 @@ QStringList templateHeaders(const masterimport::Profile& profile) {
     return out;
 }
 
+bool isCodeColumn(const masterimport::Profile& profile, int column) {
+    if (column < 0 || column >= int(profile.columns.size())) return false;
+    for (const masterimport::Link& l : profile.links)
+        if (l.column == column) return true;
+    const masterimport::Column& c = profile.columns[size_t(column)];
+    return c.kind == masterimport::ValueKind::Text && c.caption.endsWith(QStringLiteral("코드"));
+}
+
 QString ensureTemplate(const masterimport::Profile& profile) {
     const QString path = exceldataFolder() + u'/' + profile.templateFile;
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(exceldataFolder());
-        sheet::CellRow header;
-        for (const QString& h : templateHeaders(profile)) header.push_back(h);
-        sheet::writeCells(path, profile.loadObject, {header});
+        const QStringList headers = templateHeaders(profile);
+        sheet::writeWorkbook(path, [&](lxw_workbook* wb) {
+            lxw_worksheet* ws = workbook_add_worksheet(wb, profile.loadObject.toUtf8().constData());
+            if (!ws) throw std::runtime_error("엑셀 시트를 만들지 못했습니다.");
+            // The code columns hold text: a code typed as 0002 stays 0002 rather than becoming
+            // the number 2 and then linking to nothing.
+            lxw_format* text = workbook_add_format(wb);
+            format_set_num_format(text, "@");
+            for (int c = 0; c < int(headers.size()); ++c) {
+                const double width = std::clamp(sheet::textWidth(headers[c]) + 2, 8, 60);
+                worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), width,
+                                     isCodeColumn(profile, c) ? text : nullptr);
+                worksheet_write_string(ws, 0, lxw_col_t(c), headers[c].toUtf8().constData(),
+                                       nullptr);
+            }
+        });
     }
     return path;
 }

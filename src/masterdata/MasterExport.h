@@ -17,8 +17,11 @@ namespace masterdata {
 
 // <installation>/exceldata, where the templates lie and the open-file dialog starts.
 QString exceldataFolder();
-// The template of a profile, written (header row only) when it does not exist yet.
+// The template of a profile, written (header row only) when it does not exist yet. Its code
+// columns are formatted as text, so that the codes typed into them keep their leading zeros.
 QString ensureTemplate(const masterimport::Profile& profile);
+// Whether a column of a profile holds a code: its own or one that links another table.
+bool isCodeColumn(const masterimport::Profile& profile, int column);
 // The header row of a template: the layout's captions, numeric ones with their rule.
 QStringList templateHeaders(const masterimport::Profile& profile);
 

@@ -253,6 +253,8 @@ QString ReportSubjectFinder::subjectText() const {
 }
 
 void ReportSubjectFinder::btn_allClick() {
+    // Every subject is listed: a search text left in the box would claim otherwise.
+    edt_find->clear();
     FillSubjectCards(-1);
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include "books/AccountTitleFind.h"
@@ -124,6 +125,14 @@ TEST_F(ExpenseTest, TransferRefusalsAndALineWithoutItemKeepTheDialogAndItsLines)
     w.show();
     w.btn_all->click();
     withEntry(w, w.ac_suip, [&](TExpense_f* e) {
+        // An income offers no 금전이동: it could not be saved. The keys and the list pass it by.
+        const auto* items = qobject_cast<QStandardItemModel*>(e->cmb_gubun->model());
+        ASSERT_NE(items, nullptr);
+        EXPECT_FALSE(items->item(1)->isEnabled());
+        e->cmb_gubun->setCurrentIndex(0);
+        QTest::keyClick(e->cmb_gubun, Qt::Key_Down);
+        EXPECT_EQ(e->cmb_gubun->currentIndex(), 0);
+        // Set all the same (no user can), the line is refused.
         transferLine(e, B, "국민은행", 10);
         EXPECT_EQ(recorder.last(),
                   "[수입]에서는 금전 이동이 되지 않습니다.\n금전출납장의 [지출]을 선택하여 작업을 "
@@ -132,6 +141,10 @@ TEST_F(ExpenseTest, TransferRefusalsAndALineWithoutItemKeepTheDialogAndItsLines)
         e->ac_close->click();
     });
     withEntry(w, w.ac_jichul, [&](TExpense_f* e) {
+        // An expense offers both.
+        e->cmb_gubun->setCurrentIndex(0);
+        QTest::keyClick(e->cmb_gubun, Qt::Key_Down);
+        EXPECT_EQ(e->cmb_gubun->currentIndex(), 1);
         transferLine(e, A, "현금", 10);
         EXPECT_EQ(
             recorder.last(),

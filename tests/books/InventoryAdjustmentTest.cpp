@@ -7,6 +7,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
 
 #include "books/Adjustments.h"
 #include "books/InventoryAdjustment.h"
@@ -15,7 +18,9 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/window/RefreshableList.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridData.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "support/TestData.h"
 
@@ -150,6 +155,80 @@ TEST_F(InventoryAdjustmentTest, RefusedAndFailedSavesKeepTheDialogAndWriteNothin
     EXPECT_TRUE(w.isTicked(record(w, "P1")));
     EXPECT_EQ(d.number(record(w, "P1"), w.cEdtsu), 4);
     EXPECT_EQ(list.refreshed, 0);
+}
+
+TEST_F(InventoryAdjustmentTest, TypedAdjustmentsAreClosedAwayOnlyWhenTheUserSaysSo) {
+    const struct {
+        const char* way;
+        std::function<void(TInventoryAdjustment_f&)> close;
+    } ways[] = {
+        {"Esc", [](TInventoryAdjustment_f& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"X", [](TInventoryAdjustment_f& w) { w.close(); }},
+        {"취소닫기", [](TInventoryAdjustment_f& w) { w.ac_close->click(); }},
+    };
+    const struct {
+        const char* work;
+        std::function<void(TInventoryAdjustment_f&)> enter;
+    } works[] = {
+        {"quantity",
+         [this](TInventoryAdjustment_f& w) {
+             w.prGrid1->data().editCell(record(w, "P2"), w.cEdtsu, "3");
+         }},
+        {"memo",
+         [this](TInventoryAdjustment_f& w) {
+             w.prGrid1->data().editCell(record(w, "P3"), w.cJukyo, "실사");
+         }},
+        {"tick", [this](TInventoryAdjustment_f& w) { w.setTicked(record(w, "P1"), true); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        {
+            // Nothing entered: closed at once, nothing asked.
+            TInventoryAdjustment_f w(nullptr);
+            w.show();
+            recorder.messages.clear();
+            way.close(w);
+            EXPECT_TRUE(recorder.messages.isEmpty());
+            EXPECT_FALSE(w.isVisible());
+        }
+        for (const auto& work : works) {
+            SCOPED_TRACE(work.work);
+            TInventoryAdjustment_f w(nullptr);
+            w.show();
+            work.enter(w);
+            recorder.messages.clear();
+            recorder.answers = {ui::Answer::No};
+            way.close(w);
+            EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+            EXPECT_TRUE(w.isVisible());
+            recorder.answers = {ui::Answer::Yes};
+            way.close(w);
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(w.result(), QDialog::Rejected);
+            EXPECT_EQ(stored("select count(*) from product_edit"), "0");
+        }
+    }
+}
+
+TEST_F(InventoryAdjustmentTest, TabAfterAQuantityMovesToTheNextCellOfItsRow) {
+    TInventoryAdjustment_f w(nullptr);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTreeView* tree = w.prGrid1->treeView();
+    const int r2 = record(w, "P2");
+    ASSERT_NE(r2, 0);
+    tree->setFocus();
+    tree->setCurrentIndex(w.prGrid1->model()->indexOfRecord(r2, w.cEdtsu));
+    const auto keyTarget = [&] { return w.focusWidget() ? w.focusWidget() : tree; };
+    for (QChar ch : QStringLiteral("-2"))
+        QTest::sendKeyEvent(QTest::Click, keyTarget(), Qt::Key(ch.unicode()), QString(ch),
+                            Qt::NoModifier);
+    QTest::keyClick(keyTarget(), Qt::Key_Tab);
+    EXPECT_EQ(w.prGrid1->data().number(r2, w.cEdtsu), -2);
+    EXPECT_TRUE(w.isTicked(r2));
+    EXPECT_EQ(w.prGrid1->currentRecord(), r2);
+    EXPECT_EQ(tree->currentIndex().column(), w.cJukyo);
 }
 
 TEST_F(InventoryAdjustmentTest, DateTextThatIsNoDateIsRefused) {

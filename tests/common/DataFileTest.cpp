@@ -79,6 +79,10 @@ TEST_F(StartTest, BadSettingsAndLocationsGiveAMessageAndOverwriteNothing) {
          text::toAnsi(
              QStringLiteral("[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\없는곳\\x.idb\r\n")),
          QByteArray(), "찾을 수 없습니다"},
+        {"names the installation's own data file, which is not there",
+         text::toAnsi(QStringLiteral(
+             "[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n")),
+         QByteArray(), "찾을 수 없습니다"},
         {"not a database",
          text::toAnsi(QStringLiteral(
              "[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n")),
@@ -96,6 +100,18 @@ TEST_F(StartTest, BadSettingsAndLocationsGiveAMessageAndOverwriteNothing) {
         EXPECT_EQ(readFile(QStringLiteral("User.ini")), c.ini) << c.what;
         EXPECT_EQ(readFile(QStringLiteral("data/quorvan_data.idb")), c.dataBytes) << c.what;
     }
+
+    // The program's own start leaves a missing data file to the sign-in's connection failure:
+    // it makes none, and a later sign-in reaches no empty file in the data's place.
+    QFile::remove(dataFile());
+    writeFile(QStringLiteral("User.ini"),
+              text::toAnsi(QStringLiteral(
+                  "[User]\r\nProtocol=1\r\nDatalocation=c:\\Quorvan\\data\\quorvan_data.idb\r\n")));
+    const auto r = datafile::prepareMainData(QStringLiteral("7.0"));
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_FALSE(r.createdIni);
+    EXPECT_FALSE(r.createdData);
+    EXPECT_FALSE(QFile::exists(dataFile()));
 }
 
 }  // namespace

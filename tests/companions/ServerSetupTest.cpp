@@ -2,6 +2,7 @@
 // privileged script run for real against a private Firebird server (no root needed), after
 // which the data layer signs in over TCP by the alias.
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <pwd.h>
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -29,7 +31,6 @@
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
 #include "companions/serversetup/ComputerName.h"
-#include "companions/serversetup/ServerConfig.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/serversetup/server_main.h"
 #include "platform/db/Database.h"
@@ -48,70 +49,18 @@ namespace {
 using serversetup::Step;
 using ServerWindowTest = testsupport::HomeTest;
 
-TEST(ServerConfig, FirebirdConfEdits) {
-    struct Case {
-        const char* what;
-        const char* before;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"as the package ships it",
-         "# RemoteServicePort\n#RemoteServicePort = 3050\n#RemoteBindAddress =\n"
-         "RemoteBindAddress = localhost\nServerMode = Super\n",
-         "# RemoteServicePort\n#RemoteServicePort = 3050\nRemoteServicePort = 3050\n"
-         "#RemoteBindAddress =\n#RemoteBindAddress = localhost\nServerMode = Super\n"},
-        {"set to another port, key in another case",
-         "remoteserviceport=3051\nRemoteBindAddress=127.0.0.1\n",
-         "RemoteServicePort = 3050\n#RemoteBindAddress=127.0.0.1\n"},
-        {"repeated keys", "RemoteServicePort = 1\nX = 1\nRemoteServicePort = 2\n",
-         "RemoteServicePort = 3050\nX = 1\n#RemoteServicePort = 2\n"},
-        {"no default line, no final line end", "ServerMode = Super",
-         "ServerMode = Super\nRemoteServicePort = 3050"},
-        {"empty", "", "RemoteServicePort = 3050\n"},
-        {"Windows line ends and unknown lines kept",
-         "Unknown thing = {a b}\r\n  # note\r\nRemoteBindAddress = 0.0.0.0\r\n",
-         "Unknown thing = {a b}\r\n  # note\r\n#RemoteBindAddress = 0.0.0.0\r\nRemoteServicePort = "
-         "3050\r\n"},
-        {"already done", "RemoteServicePort = 3050\n#RemoteBindAddress = localhost\n",
-         "RemoteServicePort = 3050\n#RemoteBindAddress = localhost\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString once = serversetup::editFirebirdConf(QString::fromUtf8(c.before));
-        EXPECT_EQ(once, QString::fromUtf8(c.after));
-        EXPECT_EQ(serversetup::editFirebirdConf(once), once);
-        EXPECT_EQ(serversetup::confValue(once, QStringLiteral("RemoteServicePort")),
-                  QStringLiteral("3050"));
-        EXPECT_EQ(serversetup::confValue(once, QStringLiteral("RemoteBindAddress")), QString());
+// The value a configuration text gives key (the last line in force, compared without regard to
+// case), empty when none does.
+QString confValue(const QString& text, const QString& key) {
+    const QRegularExpression sets(
+        QStringLiteral("^\\s*%1\\s*=").arg(QRegularExpression::escape(key)),
+        QRegularExpression::CaseInsensitiveOption);
+    QString value;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (sets.match(line).hasMatch()) value = line.mid(line.indexOf(u'=') + 1).trimmed();
     }
-}
-
-TEST(ServerConfig, DatabasesConfEdits) {
-    const QString file = QStringLiteral("/home/shop/Quorvan/data/quorvan_data.idb");
-    struct Case {
-        const char* what;
-        const char* before;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"as the package ships it",
-         "# aliases\nsecurity.db = $(dir_secDb)/security3.fdb\n{\n\tRemoteAccess = false\n}\n",
-         "# aliases\nsecurity.db = $(dir_secDb)/security3.fdb\n{\n\tRemoteAccess = false\n}\n"
-         "quorvan = /home/shop/Quorvan/data/quorvan_data.idb\n"},
-        {"an older alias and a look-alike",
-         "quorvan_old = /x.idb\nQuorvan=/old/place.idb\nquorvan = /older.idb\n",
-         "quorvan_old = /x.idb\nquorvan = /home/shop/Quorvan/data/quorvan_data.idb\n"
-         "#quorvan = /older.idb\n"},
-        {"commented alias stays a comment", "#quorvan = /x.idb\n",
-         "#quorvan = /x.idb\nquorvan = /home/shop/Quorvan/data/quorvan_data.idb\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString once = serversetup::editDatabasesConf(QString::fromUtf8(c.before),
-                                                            QStringLiteral("quorvan"), file);
-        EXPECT_EQ(once, QString::fromUtf8(c.after));
-        EXPECT_EQ(serversetup::editDatabasesConf(once, QStringLiteral("quorvan"), file), once);
-    }
+    return value;
 }
 
 // A system whose package check is given and whose "administrator" runs the program as this user.
@@ -129,7 +78,7 @@ class FakeSystem : public serversetup::System {
         program = prog;
         args = a;
         // The folder the program prepared the script's files in, as the script finds it.
-        if (const qsizetype i = a.indexOf(QStringLiteral("--firebird-conf")); i >= 0)
+        if (const qsizetype i = a.indexOf(QStringLiteral("--db-password-file")); i >= 0)
             workMode = QFileInfo(QFileInfo(a[i + 1]).absolutePath()).permissions();
         if (!privileges) return false;
         QProcess p;
@@ -310,6 +259,15 @@ TEST(ServerSetupScript, TheScriptRunAsTheAdministratorIsTheOneBuiltIn) {
     EXPECT_EQ(sys.args[0], QStringLiteral("-c"));
     EXPECT_EQ(sys.args[1].toUtf8(), text);
     EXPECT_EQ(sys.args[2], QStringLiteral("setup-server.sh"));
+    // The script is handed values it checks, never a configuration text to install.
+    const QStringList options = {
+        "--conf-dir",         "--data-file",          "--group", "--port", "--restart", "--db-user",
+        "--db-password-file", "--admin-password-file"};
+    for (const QString& a : sys.args.mid(3)) {
+        if (a.startsWith(QStringLiteral("--"))) {
+            EXPECT_TRUE(options.contains(a)) << a.toStdString();
+        }
+    }
     EXPECT_TRUE(shown.startsWith(QStringLiteral("pkexec /bin/sh -c ")));
     EXPECT_TRUE(shown.contains(
         QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex())))
@@ -326,6 +284,15 @@ TEST(ServerSetupReport, EveryStepReports) {
                                                "access=waiting firewall=skipped restart=waiting "
                                                "dbuser=waiting check=waiting"));
     EXPECT_EQ(steps[3].note, QStringLiteral("cannot write /etc/x"));
+
+    // How the script left the server after a failure, told in Korean.
+    EXPECT_TRUE(serversetup::serverAfterFailure(QStringLiteral("STEP restart FAIL x\nSERVER "
+                                                               "OLD-CONF\n"))
+                    .contains(QStringLiteral("원래 설정으로 다시 시작했습니다")));
+    EXPECT_TRUE(serversetup::serverAfterFailure(QStringLiteral("STEP restart FAIL x\nSERVER "
+                                                               "STOPPED\n"))
+                    .contains(QStringLiteral("sudo systemctl start firebird3.0")));
+    EXPECT_EQ(serversetup::serverAfterFailure(QStringLiteral("STEP restart OK\n")), QString());
 }
 
 // The privileged script itself, run as this user on a folder of its own (no server, no root):
@@ -337,8 +304,6 @@ class SetupScript : public ::testing::Test {
         for (const char* f : {"conf", "shop", "outside"}) QDir().mkpath(path(f));
         write("conf/firebird.conf", "ServerMode = Super\n");
         write("conf/databases.conf", "# aliases\n");
-        write("new-firebird.conf", "RemoteServicePort = 3050\n");
-        write("new-databases.conf", "quorvan = x\n");
         write("shop/quorvan_data.idb", "data");
         write("outside/secret", "not the server's");
         QProcess id;
@@ -353,12 +318,10 @@ class SetupScript : public ::testing::Test {
         f.write(bytes);
     }
     QStringList args() const {
-        return {QStringLiteral("--conf-dir"),       path("conf"),
-                QStringLiteral("--firebird-conf"),  path("new-firebird.conf"),
-                QStringLiteral("--databases-conf"), path("new-databases.conf"),
-                QStringLiteral("--data-file"),      path("shop/quorvan_data.idb"),
-                QStringLiteral("--group"),          group_,
-                QStringLiteral("--restart"),        QStringLiteral("/bin/true")};
+        return {QStringLiteral("--conf-dir"),  path("conf"),
+                QStringLiteral("--data-file"), path("shop/quorvan_data.idb"),
+                QStringLiteral("--group"),     group_,
+                QStringLiteral("--restart"),   QStringLiteral("/bin/true")};
     }
     // Runs the script with args; its exit code and what it printed.
     std::pair<int, QString> run(const QStringList& a) {
@@ -430,7 +393,7 @@ TEST_F(SetupScript, OnlyRegularDataFilesWithoutOtherNamesAreGivenToTheGroup) {
               QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
     QFile conf(path("conf/firebird.conf"));
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
-    EXPECT_EQ(conf.readAll(), QByteArray("RemoteServicePort = 3050\n"));
+    EXPECT_EQ(conf.readAll(), QByteArray("ServerMode = Super\nRemoteServicePort = 3050\n"));
 
     // A data file that is itself a link, or has a second name, is refused.
     for (const bool symbolic : {true, false}) {
@@ -493,6 +456,20 @@ TEST_F(SetupScript, ASharedFolderOrAPathThroughALinkIsRefusedWithNothingChanged)
         {"the data folder is a link", folderMode(0755),
          dir_.path() + QStringLiteral("/linked/quorvan_data.idb"), "링크"},
     };
+    if (root) {
+        // The file owner's own group may write his folder; another group may not.
+        const group* other = ::getgrnam("daemon");
+        ASSERT_NE(other, nullptr);
+        const gid_t otherGid = other->gr_gid;
+        cases.append(
+            {"folder another group may write",
+             [&, otherGid] {
+                 ASSERT_EQ(::chmod(QFile::encodeName(path("shop")).constData(), 0775), 0);
+                 ASSERT_EQ(
+                     ::chown(QFile::encodeName(path("shop")).constData(), uid_t(-1), otherGid), 0);
+             },
+             path("shop/quorvan_data.idb"), "그룹이 아닌 그룹(daemon)도 쓸 수 있어"});
+    }
     if (root)
         cases.append(
             {"folder of another user",
@@ -533,7 +510,7 @@ TEST_F(SetupScript, ASharedFolderOrAPathThroughALinkIsRefusedWithNothingChanged)
         confAfter.removeAll(QStringLiteral("databases.conf.before-quorvan"));
         EXPECT_EQ(confAfter,
                   (QStringList{QStringLiteral("databases.conf"), QStringLiteral("firebird.conf")}));
-        if (root) ASSERT_EQ(::chown(QFile::encodeName(path("shop")).constData(), 0, gid_t(-1)), 0);
+        if (root) ASSERT_EQ(::chown(QFile::encodeName(path("shop")).constData(), 0, 0), 0);
     }
 }
 
@@ -622,6 +599,185 @@ TEST_F(SetupScript, AFailedStepStopsTheScriptBeforeTheServerIsRestarted) {
     EXPECT_EQ(dbs.readAll(), QByteArray("# aliases\n"));
     EXPECT_EQ(restarts.readAll(), QByteArray("restarted\nrestarted\n"));
     EXPECT_FALSE(QFile::exists(path("conf/firebird.conf.quorvan-undo")));
+    EXPECT_EQ(code, 3) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nSERVER OLD-CONF"))) << out.toStdString();
+}
+
+// A restart that fails leaves no server stopped that it could start: the configuration this run
+// replaced is put back and the server started again on it, and the script says so (exit code 3,
+// "SERVER OLD-CONF"). Where the server does not start on the old configuration either, it says
+// that the server is stopped (exit code 4, "SERVER STOPPED").
+TEST_F(SetupScript, AFailedRestartStartsTheServerAgainOnTheConfigurationItHad) {
+    const QString log = path("restarts");
+    // Starts only on a configuration without the new port line, as a server would refuse a
+    // configuration it cannot use; "always" never starts.
+    for (const bool always : {false, true}) {
+        SCOPED_TRACE(always ? "never starts" : "starts on the old configuration");
+        QFile::remove(log);
+        write("restart.sh", "#!/bin/sh\nn=$(grep -c RemoteServicePort '" +
+                                path("conf/firebird.conf").toUtf8() + "')\necho $n >> '" +
+                                log.toUtf8() + "'\n" + (always ? "exit 1\n" : "[ \"$n\" = 0 ]\n"));
+        QFile::setPermissions(path("restart.sh"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QStringList a = args();
+        a[a.indexOf(QStringLiteral("--restart")) + 1] = path("restart.sh");
+        const auto [code, out] = run(a);
+        EXPECT_EQ(code, always ? 4 : 3) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("STEP restart FAIL"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(always ? QStringLiteral("\nSERVER STOPPED")
+                                        : QStringLiteral("\nSERVER OLD-CONF")))
+            << out.toStdString();
+        QFile fb(path("conf/firebird.conf")), dbs(path("conf/databases.conf")), restarts(log);
+        ASSERT_TRUE(fb.open(QIODevice::ReadOnly) && dbs.open(QIODevice::ReadOnly) &&
+                    restarts.open(QIODevice::ReadOnly));
+        EXPECT_EQ(fb.readAll(), QByteArray("ServerMode = Super\n"));
+        EXPECT_EQ(dbs.readAll(), QByteArray("# aliases\n"));
+        // Tried on the new configuration, then again on the old one.
+        EXPECT_EQ(restarts.readAll(), QByteArray("1\n0\n"));
+        EXPECT_FALSE(QFile::exists(path("conf/firebird.conf.quorvan-undo")));
+    }
+}
+
+// The script takes no configuration text from its caller: a file handed to it, a link to a file
+// only root may read, is refused before anything changes. It edits the server's own files in
+// place, setting only its own lines from its checked arguments (an alias of the same name that
+// named another file is replaced; every other line stays, as do the files' owner, group and
+// mode), and refuses to read a file or folder that another user could have written, and a data
+// file path that would write more than the one line.
+TEST_F(SetupScript, OnlyItsOwnLinesGoIntoTheServersOwnFiles) {
+    const QString secret = path("outside/secret");
+    QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(secret, path("handed.conf")));
+    const QByteArray fbBefore = "ServerMode = Super\nSecurityDatabase = /var/lib/security3.fdb\n";
+    const QByteArray dbsBefore =
+        "security.db = $(dir_secDb)/security3.fdb\n{\n\tRemoteAccess = false\n}\n"
+        "quorvan = $(dir_secDb)/security3.fdb\n";
+    write("conf/firebird.conf", fbBefore);
+    write("conf/databases.conf", dbsBefore);
+    QFile::setPermissions(path("conf/databases.conf"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const auto text = [&](const char* f) {
+        QFile file(path(f));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+    };
+    const auto unchanged = [&] {
+        EXPECT_EQ(text("conf/firebird.conf"), fbBefore);
+        EXPECT_EQ(text("conf/databases.conf"), dbsBefore);
+        EXPECT_FALSE(text("conf/firebird.conf").contains("not the server's"));
+    };
+
+    // A configuration file handed in, as the earlier command line did: refused as it stands.
+    for (const char* option : {"--firebird-conf", "--databases-conf"}) {
+        SCOPED_TRACE(option);
+        const auto [code, out] = run(args() << QLatin1String(option) << path("handed.conf"));
+        EXPECT_EQ(code, 2) << out.toStdString();
+        unchanged();
+    }
+    // A data file whose path would add lines of its own, or change what the line means.
+    for (const QString& file : {path("shop/x.idb\nSecurityDatabase = /tmp/mine.fdb\n#.idb"),
+                                path("shop/$(dir_secDb)/security3.idb"), path("shop/a#b.idb")}) {
+        SCOPED_TRACE(file.toStdString());
+        QStringList a = args();
+        a[a.indexOf(QStringLiteral("--data-file")) + 1] = file;
+        const auto [code, out] = run(a);
+        EXPECT_EQ(code, 2) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("쓸 수 없는 글자"))) << out.toStdString();
+        unchanged();
+    }
+    // A configuration folder or file that others may write is not read.
+    const auto setMode = [&](const char* f, QFileDevice::Permissions m) {
+        return [this, f, m] { ASSERT_TRUE(QFile::setPermissions(path(f), m)); };
+    };
+    const auto rwx = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const struct {
+        const char* what;
+        std::function<void()> spoil, mend;
+    } writable[] = {
+        {"folder others may write", setMode("conf", rwx | QFile::WriteOther), setMode("conf", rwx)},
+        {"folder its group may write", setMode("conf", rwx | QFile::WriteGroup),
+         setMode("conf", rwx)},
+        {"file others may write",
+         setMode("conf/firebird.conf",
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther),
+         setMode("conf/firebird.conf", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther)},
+    };
+    for (const auto& c : writable) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const auto [code, out] = run(args());
+        EXPECT_EQ(code, 1) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("STEP conf FAIL"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("관리자가 아닌 사용자도 바꿀 수 있는")))
+            << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("STEP restart"))) << out.toStdString();
+        c.mend();
+        unchanged();
+    }
+
+    // Done: only the port, the listening address and the alias change; the rest, and the files'
+    // modes, stay.
+    const auto [code, out] = run(args());
+    ASSERT_EQ(code, 0) << out.toStdString();
+    EXPECT_EQ(text("conf/firebird.conf"), fbBefore + "RemoteServicePort = 3050\n");
+    EXPECT_EQ(text("conf/databases.conf"),
+              "security.db = $(dir_secDb)/security3.fdb\n{\n\tRemoteAccess = false\n}\n"
+              "quorvan = " +
+                  path("shop/quorvan_data.idb").toUtf8() + "\n");
+    EXPECT_EQ(mode(path("conf/databases.conf")), QFileDevice::ReadGroup);
+}
+
+// The lines the script sets, on the texts a server may have: the rest of each text stays as it
+// was, comments and line ends included, and a text edited again is the same text.
+TEST_F(SetupScript, EditsOnlyItsOwnLines) {
+    const QByteArray file = path("shop/quorvan_data.idb").toUtf8();
+    const struct {
+        const char* what;
+        const char* conf;  // "conf/firebird.conf" or "conf/databases.conf"
+        QByteArray before, after;
+    } cases[] = {
+        {"as the package ships it", "conf/firebird.conf",
+         "# RemoteServicePort\n#RemoteServicePort = 3050\n#RemoteBindAddress =\n"
+         "RemoteBindAddress = localhost\nServerMode = Super\n",
+         "# RemoteServicePort\n#RemoteServicePort = 3050\nRemoteServicePort = 3050\n"
+         "#RemoteBindAddress =\n#RemoteBindAddress = localhost\nServerMode = Super\n"},
+        {"set to another port, key in another case", "conf/firebird.conf",
+         "remoteserviceport=3051\nRemoteBindAddress=127.0.0.1\n",
+         "RemoteServicePort = 3050\n#RemoteBindAddress=127.0.0.1\n"},
+        {"repeated keys", "conf/firebird.conf",
+         "RemoteServicePort = 1\nX = 1\nRemoteServicePort = 2\n",
+         "RemoteServicePort = 3050\nX = 1\n#RemoteServicePort = 2\n"},
+        {"no default line, no final line end", "conf/firebird.conf", "ServerMode = Super",
+         "ServerMode = Super\nRemoteServicePort = 3050"},
+        {"empty", "conf/firebird.conf", "", "RemoteServicePort = 3050\n"},
+        {"Windows line ends and unknown lines kept", "conf/firebird.conf",
+         "Unknown thing = {a b}\r\n  # note\r\nRemoteBindAddress = 0.0.0.0\r\n",
+         "Unknown thing = {a b}\r\n  # note\r\n#RemoteBindAddress = 0.0.0.0\r\n"
+         "RemoteServicePort = 3050\r\n"},
+        {"alias as the package ships it", "conf/databases.conf",
+         "# aliases\nsecurity.db = $(dir_secDb)/security3.fdb\n{\n\tRemoteAccess = false\n}\n",
+         "# aliases\nsecurity.db = $(dir_secDb)/security3.fdb\n{\n\tRemoteAccess = false\n}\n"
+         "quorvan = " +
+             file + "\n"},
+        {"an older alias and a look-alike", "conf/databases.conf",
+         "quorvan_old = /x.idb\nQuorvan=/old/place.idb\nquorvan = /older.idb\n",
+         "quorvan_old = /x.idb\nquorvan = " + file + "\n#quorvan = /older.idb\n"},
+        {"commented alias stays a comment", "conf/databases.conf", "#quorvan = /x.idb\n",
+         "#quorvan = /x.idb\nquorvan = " + file + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("conf/firebird.conf", "ServerMode = Super\n");
+        write("conf/databases.conf", "# aliases\n");
+        write(c.conf, c.before);
+        for (int round = 0; round < 2; ++round) {
+            const auto [code, out] = run(args());
+            ASSERT_EQ(code, 0) << out.toStdString();
+            QFile f(path(c.conf));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.after) << "round " << round;
+        }
+    }
 }
 
 // Every argument is checked before anything changes: a value that would run shell text, a
@@ -814,13 +970,11 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
     EXPECT_TRUE(shown.contains(QStringLiteral("--data-file ") + data_));
     const QString root = dir_.path() + QStringLiteral("/root");
     const QString fb = read(root + QStringLiteral("/firebird.conf"));
-    EXPECT_EQ(serversetup::confValue(fb, QStringLiteral("RemoteServicePort")),
-              QString::number(port_));
-    EXPECT_EQ(serversetup::confValue(fb, QStringLiteral("RemoteBindAddress")), QString());
-    EXPECT_EQ(serversetup::confValue(fb, QStringLiteral("SecurityDatabase")),
+    EXPECT_EQ(confValue(fb, QStringLiteral("RemoteServicePort")), QString::number(port_));
+    EXPECT_EQ(confValue(fb, QStringLiteral("RemoteBindAddress")), QString());
+    EXPECT_EQ(confValue(fb, QStringLiteral("SecurityDatabase")),
               root + QStringLiteral("/security3.fdb"));
-    EXPECT_EQ(serversetup::confValue(read(root + QStringLiteral("/databases.conf")),
-                                     QStringLiteral("quorvan")),
+    EXPECT_EQ(confValue(read(root + QStringLiteral("/databases.conf")), QStringLiteral("quorvan")),
               data_);
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/firebird.conf.before-quorvan")));
 

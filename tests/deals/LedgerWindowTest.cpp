@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
 #include "deals/DealManagement.h"
+#include "masterdata/Customer.h"
 #include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
@@ -306,6 +308,39 @@ TEST_F(LedgerWindowTest, NewDealActionsHandTheirModesAndAskForTheOtherSide) {
     EXPECT_TRUE(requests.empty());
 }
 
+TEST_F(LedgerWindowTest, ACustomerDeletedInTheCustomerWindowLeavesTheOpenLedger) {
+    TDealManagement_f w;
+    w.show();
+    choose(w, "C003");
+    ASSERT_EQ(w.cu_no, mixed);
+    EXPECT_EQ(column(w.cuGrid1, w.cuCode), QStringList({"C001", "C002", "C003"}));
+
+    Tcustomer_f c;
+    c.show();
+    const auto remove = [&](int no) {
+        c.cuGrid1CellClick(c.recordOfNo(no));
+        recorder.answers = {ui::Answer::Yes};
+        c.ac_delExecute();
+        ASSERT_EQ(scalar(QStringLiteral("select count(*) from customer where cu_no = %1").arg(no)),
+                  "0");
+    };
+    // Another customer than the one shown: only his row goes; the panel keeps its customer.
+    remove(buyer);
+    EXPECT_EQ(column(w.cuGrid1, w.cuCode), QStringList({"C001", "C003"}));
+    EXPECT_EQ(w.cu_no, mixed);
+    EXPECT_EQ(w.cuGrid1->currentRecord(), w.cuGrid1->data().findRecord(w.cuCuno, mixed));
+    // The customer shown: his row, the panel and his ledger go; a new sale asks for a customer
+    // rather than opening a form for nobody.
+    remove(mixed);
+    EXPECT_EQ(column(w.cuGrid1, w.cuCode), QStringList({"C001"}));
+    EXPECT_EQ(w.cu_no, 0);
+    EXPECT_EQ(w.edt_nick->text(), QString());
+    EXPECT_EQ(w.MaeGrid1->data().recordCount(), 0);
+    requests.clear();
+    w.ac_maechul->click();
+    EXPECT_TRUE(requests.empty());
+}
+
 TEST_F(LedgerWindowTest, DeleteDissolvesTheGroupClearsTheChoiceAndSaysWhenItFails) {
     // a header the database refuses to delete
     exec({"create exception e_ledger_test '지울 수 없는 거래'",
@@ -532,6 +567,10 @@ TEST_F(LedgerWindowTest, PanelProposesTheNextCodeAndSavesANewCustomerOrSaysWhyNo
     EXPECT_EQ(w.cu_cl, "no");
     EXPECT_FALSE(w.btn_cu_sav->isEnabled());
     EXPECT_DOUBLE_EQ(nowwon(no), 2500);
+    // No 사업자번호 typed in its masked box: stored empty, not as the mask's dashes.
+    EXPECT_EQ(scalar("select '[' || coalesce(cu_saupcode, '') || ']' from customer where cu_code "
+                     "= 'N001'"),
+              "[]");
 
     // 수정 of a chosen customer refreshes its list row
     choose(w, "C002");
@@ -542,6 +581,31 @@ TEST_F(LedgerWindowTest, PanelProposesTheNextCodeAndSavesANewCustomerOrSaysWhyNo
     const int rec = w.cuGrid1->data().findRecord(w.cuCuno, buyer);
     EXPECT_EQ(w.cuGrid1->data().text(rec, w.cuNick), "매입처나(주)");
     EXPECT_EQ(w.cuGrid1->data().text(rec, w.cuHandphone), "010-1234");
+    EXPECT_EQ(scalar(QStringLiteral("select '[' || coalesce(cu_saupcode, '') || ']' from customer "
+                                    "where cu_no = %1")
+                         .arg(buyer)),
+              "[]");
+}
+
+TEST_F(LedgerWindowTest, APastedNameLongerThanItsColumnIsSaidOnLeavingThePanelField) {
+    TDealManagement_f w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.ac_cu_new->click();
+    w.edt_code->setText("N002");
+    w.edt_nick->setFocus();
+    w.edt_nick->insert(QString(30, QChar(u'가')));  // as a paste puts it
+    recorder.messages.clear();
+    w.edt_name->setFocus();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.last(),
+              QStringLiteral("거래처명은 40바이트까지 저장됩니다. 넘는 부분은 잘렸습니다."));
+    EXPECT_EQ(w.edt_nick->text(), QString(20, QChar(u'가')));
+    w.edt_name->setText(QStringLiteral("상호"));
+    w.btn_cu_sav->click();
+    EXPECT_EQ(scalar("select cu_nick from customer where cu_code = 'N002'"),
+              QString(20, QChar(u'가')));
 }
 
 // The panel saves a chosen customer only as it showed him: another user's change since is named

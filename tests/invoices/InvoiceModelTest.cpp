@@ -214,7 +214,7 @@ TEST(InvoiceModel, OpeningModes) {
          false,
          {},
          "",
-         "--",
+         "",
          false},
         {"list, edit: as stored",
          "TaxManagement",
@@ -312,7 +312,7 @@ TEST(InvoiceModel, OpeningModes) {
          "가나상사",
          "123-45-67890",
          false},
-        {"unknown opener", "main", "", "", "", "-", true, false, {}, "", "--", false},
+        {"unknown opener", "main", "", "", "", "-", true, false, {}, "", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +18,7 @@
 #include "common/program/ProgramState.h"
 #include "masterdata/Customer.h"
 #include "masterdata/CustomerDeleteMSG.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/GridLayoutFile.h"
 #include "platform/ui/GridView.h"
 #include "shell/settings/post.h"
@@ -396,6 +400,39 @@ TEST_F(CustomerTest, TakesTheLookupsChoicesAndPrintsTheList) {
     f.ac_excelexportExecute(home() + "/x.xlsx");
     EXPECT_EQ(recorder.last(), QStringLiteral("출력 권한이 없습니다."));
     EXPECT_FALSE(QFile::exists(home() + "/x.xlsx"));
+}
+
+TEST_F(CustomerTest, TheExportForImportAsksInTheLastFolderUsedOrTheDocuments) {
+    Tcustomer_f f;
+    f.show();
+    QStringList opened;  // the folder each save dialog opened in
+    QString target;
+    recorder.onModal = [&](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        if (!fd) return int(QDialog::Rejected);
+        opened << fd->directory().absolutePath();
+        EXPECT_EQ(QFileInfo(fd->selectedFiles().value(0)).fileName(),
+                  QStringLiteral("거래처LIST.xlsx"));
+        if (target.isEmpty()) return int(QDialog::Rejected);
+        fd->selectFile(target);
+        return int(QDialog::Accepted);
+    };
+    recorder.answers = {ui::Answer::No};  // not opened afterwards
+    f.ac_excelexportExecute(QString());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_NE(opened[0], QDir::currentPath());
+    EXPECT_EQ(opened[0], QDir(ui::saveFolder()).absolutePath());
+
+    // A file saved elsewhere: the next dialog opens there.
+    QDir(home()).mkpath(QStringLiteral("out"));
+    target = home() + QStringLiteral("/out/거래처.xlsx");
+    f.ac_excelexportExecute(QString());
+    EXPECT_TRUE(QFile::exists(target));
+    target.clear();
+    recorder.answers = {ui::Answer::No};
+    f.ac_excelexportExecute(QString());
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[2], QDir(home() + QStringLiteral("/out")).absolutePath());
 }
 
 TEST(CustomerLookTest, ClosedOverKindAndBalanceBySign) {

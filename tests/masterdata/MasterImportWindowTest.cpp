@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
+#include <QXmlStreamReader>
+#include <set>
 
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramState.h"
@@ -326,6 +331,76 @@ TEST_F(MasterImportWindowTest, StepOneMakesTheTemplateInExceldataAndOpensIt) {
     EXPECT_EQ(t.rowCount(), 1);
     EXPECT_EQ(t.cell(0, 0).text, QStringLiteral("코드"));
     EXPECT_EQ(t.cell(0, 1).text, QStringLiteral("분류명"));
+}
+
+// One entry of a workbook's zip, empty when it is not there.
+QByteArray zipEntry(const QString& path, const char* entry) {
+    QByteArray xml;
+    if (unzFile z = unzOpen64(QFile::encodeName(path).constData())) {
+        if (unzLocateFile(z, entry, 0) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+            char buf[8192];
+            int n;
+            while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) xml.append(buf, n);
+            unzCloseCurrentFile(z);
+        }
+        unzClose(z);
+    }
+    return xml;
+}
+
+// The columns (from 0) of the first sheet whose column format shows its cells as text ("@").
+std::set<int> textColumns(const QString& path) {
+    // The styles: each cell format's number format, and the codes of the workbook's own formats.
+    QMap<int, QString> codes{{49, QStringLiteral("@")}};
+    QList<int> xfFormats;
+    QXmlStreamReader styles(zipEntry(path, "xl/styles.xml"));
+    bool inCellXfs = false;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        if (styles.isStartElement() && styles.name() == u"numFmt")
+            codes[styles.attributes().value("numFmtId").toInt()] =
+                styles.attributes().value("formatCode").toString();
+        if (styles.name() == u"cellXfs") inCellXfs = styles.isStartElement();
+        if (inCellXfs && styles.isStartElement() && styles.name() == u"xf")
+            xfFormats << styles.attributes().value("numFmtId").toInt();
+    }
+    std::set<int> out;
+    QXmlStreamReader sheet(zipEntry(path, "xl/worksheets/sheet1.xml"));
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!sheet.isStartElement() || sheet.name() != u"col") continue;
+        const auto a = sheet.attributes();
+        const int style = a.value("style").toInt();
+        if (style <= 0 || style >= xfFormats.size() || codes.value(xfFormats[style]) != u"@")
+            continue;
+        for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c) out.insert(c - 1);
+    }
+    return out;
+}
+
+TEST_F(MasterImportWindowTest, EveryTemplateKeepsItsCodeColumnsAsText) {
+    // A code typed as 0002 into a number column would be stored by the spreadsheet as 2 and then
+    // link to no record without a word.
+    const struct {
+        masterimport::Profile profile;
+        std::set<int> codes;
+    } templates[] = {
+        {masterimport::customerProfile(), {0, 26, 27}},  // 코드, 담당사원코드, 주결제장부코드
+        {masterimport::productProfile(), {0, 16}},  // 코드, 분류코드
+        {masterimport::productGroupProfile(), {0}},
+        {masterimport::accountTitleProfile(), {0}},
+    };
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.profile.templateFile.toStdString());
+        const QString path = masterdata::ensureTemplate(t.profile);
+        EXPECT_EQ(textColumns(path), t.codes);
+        // The heading is still the template's.
+        const sheet::SheetTable read = sheet::readSheet(path);
+        ASSERT_EQ(read.rowCount(), 1);
+        EXPECT_EQ(read.cell(0, 0).text, QStringLiteral("코드"));
+        EXPECT_EQ(read.cell(0, int(t.profile.columns.size()) - 1).text,
+                  masterdata::templateHeaders(t.profile).last());
+    }
 }
 
 // ---- export -> import leaves the rows as they were

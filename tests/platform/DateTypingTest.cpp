@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -159,6 +160,43 @@ TEST_F(DateTypingTest, TheDateEditorTakesTheEightDigitsAndTheDashedForm) {
     // The arrows still step the part the cursor stands in.
     QTest::keyClick(edit, Qt::Key_Up);
     EXPECT_EQ(edit->date(), QDate(2026, 5, 16));
+}
+
+TEST_F(DateTypingTest, BehindARefusalTheDateEditorShowsTheOldDateAndNoThirdOne) {
+    auto* edit = new ui::DateEdit(window.get());
+    place(edit);
+    QLineEdit* line = edit->findChild<QLineEdit*>();
+    const Box b{edit, [line] { return line->text(); },
+                [edit] { return edit->date().toString(QStringLiteral("yyyy-MM-dd")); },
+                [line] { line->selectAll(); }};
+    // What a message box does to the box behind it while it is shown: it takes the focus and
+    // the events run. The text the box shows then is recorded.
+    struct Watching : testsupport::MessageRecorder {
+        QStringList shown;
+        QLineEdit* line = nullptr;
+        QWidget* box = nullptr;
+        ui::Answer message(ui::MessageKind k, const QString& t, const QString& d) override {
+            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(box, &out);
+            QApplication::processEvents();
+            shown << line->text();
+            return MessageRecorder::message(k, t, d);
+        }
+    } watching;
+    watching.line = line;
+    watching.box = edit;
+    const ui::ScopedHandler scoped(&watching);
+    for (const char* typed : {"2026-02-30", "20261301", "2026-04-31"})
+        for (Leave leave : {Leave::Away, Leave::Enter, Leave::Tab}) {
+            SCOPED_TRACE(std::string(typed) + leaveName(leave));
+            edit->setDate(kOld);
+            watching.shown.clear();
+            type(b, {typed, "2024-05-02", "날짜가"}, leave);
+            ASSERT_EQ(watching.shown.size(), 1);
+            EXPECT_EQ(watching.shown[0], QStringLiteral("2024-05-02"));
+            EXPECT_EQ(line->text(), QStringLiteral("2024-05-02"));
+            EXPECT_EQ(edit->date(), kOld);
+        }
 }
 
 TEST_F(DateTypingTest, TheOptionalDateBoxReadsTheSameAndMayBeEmptied) {

@@ -9,16 +9,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <thread>
 
+#include "platform/net/NetSources.h"
 #include "platform/net/NetworkEnum.h"
 
 namespace {
@@ -43,6 +48,8 @@ void stopDaemons(std::initializer_list<QProcess*> daemons) {
 }
 
 // Sets an environment variable for a scope.
+// (libdbus reads the system bus's address once per process: each test that starts a bus of its
+// own runs in a process of its own, as ctest runs them.)
 class ScopedEnv {
   public:
     ScopedEnv(const char* name, const QByteArray& value)
@@ -141,6 +148,10 @@ class Announcer {
 // and its user are private to it.
 class PrivateAvahi {
   public:
+    PrivateAvahi() = default;
+    // A daemon whose services folder (/etc/avahi/services, for it alone) is services.
+    explicit PrivateAvahi(QString services) : services_(std::move(services)) {}
+
     bool start(QString* why) {
         if (!dir_.isValid()) return false;
         const QString d = dir_.path();
@@ -177,13 +188,24 @@ class PrivateAvahi {
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address());
         avahi_.setProcessEnvironment(env);
         avahi_.setProcessChannelMode(QProcess::MergedChannels);
+        // Its services folder: /etc seen through an overlay whose changes stay in a tmpfs of
+        // the daemon's namespace, with the test's folder bound onto /etc/avahi/services.
+        const QString services =
+            services_.isEmpty() ? QString()
+                                : QStringLiteral(
+                                      "mkdir '%1/ov'; mount -t tmpfs none '%1/ov'; "
+                                      "mkdir '%1/ov/u' '%1/ov/w'; mount -t overlay overlay -o "
+                                      "lowerdir=/etc,upperdir='%1/ov/u',workdir='%1/ov/w' /etc; "
+                                      "mkdir -p /etc/avahi/services; "
+                                      "mount --bind '%2' /etc/avahi/services; ")
+                                      .arg(d, services_);
         const QString script = QStringLiteral(
-                                   "set -e; mount -t tmpfs none /run; "
+                                   "set -e; mount -t tmpfs none /run; %3"
                                    "mount --bind '%1/passwd' /etc/passwd; "
                                    "mount --bind '%1/group' /etc/group; ip link set lo up; "
                                    "exec '%2' -f '%1/avahi-daemon.conf' --no-drop-root "
                                    "--no-chroot --no-rlimits --no-proc-title")
-                                   .arg(d, kAvahiDaemon);
+                                   .arg(d, kAvahiDaemon, services);
         avahi_.start(
             QStringLiteral("unshare"),
             {QStringLiteral("--mount"), QStringLiteral("--net"), QStringLiteral("--propagation"),
@@ -196,10 +218,13 @@ class PrivateAvahi {
     }
     QString output() { return QString::fromLocal8Bit(avahi_.readAll()); }
     QByteArray address() const { return "unix:path=" + QFile::encodeName(bus_); }
+    // The daemon itself (unshare and sh exec it).
+    pid_t daemonPid() const { return pid_t(avahi_.processId()); }
 
     ~PrivateAvahi() { stopDaemons({&avahi_, &bus_daemon_}); }
 
   private:
+    QString services_;
     QTemporaryDir dir_;
     QString bus_;
     QProcess bus_daemon_;
@@ -246,7 +271,14 @@ TEST(MachineNetwork, FindsTheComputersADaemonAnnouncesAndNoOtherDevice) {
         {{"quorvan-office.local", "192.0.2.10", "사무실 PC", "_workstation._tcp"},
          {"quorvan-office.local", "192.0.2.10", "사무실 PC 공유", "_smb._tcp"},
          {"quorvan-nas.local", "192.0.2.11", "NAS", "_smb._tcp"},
-         {"quorvan-printer.local", "192.0.2.12", "Printer", "_ipp._tcp"}},
+         {"quorvan-printer.local", "192.0.2.12", "Printer", "_ipp._tcp"},
+         // Names avahi hands out escaped: a Hangul host, an apostrophe, a blank (which the
+         // database client cannot be given: listed by its address).
+         {"사무실서버.local", "192.0.2.13", "사무실 서버", "_workstation._tcp"},
+         {"o'brien-pc.local", "192.0.2.14", "O'Brien", "_smb._tcp"},
+         {"my office.local", "192.0.2.15", "My office", "_ssh._tcp"},
+         // The Firebird server QuorvanServerSetup announces.
+         {"quorvan-server.local", "192.0.2.16", "Quorvan quorvan-server", "_gds_db._tcp"}},
         &why))
         << why.toStdString() << avahi.output().toStdString();
 
@@ -264,9 +296,84 @@ TEST(MachineNetwork, FindsTheComputersADaemonAnnouncesAndNoOtherDevice) {
         names << r.remoteName;
     }
     // Once each, by the host they announce, in order of name; the printer is left out.
-    EXPECT_EQ(names, (QStringList{QStringLiteral("\\\\quorvan-nas.local"),
-                                  QStringLiteral("\\\\quorvan-office.local")}))
+    EXPECT_EQ(
+        names,
+        (QStringList{
+            QStringLiteral("\\\\192.0.2.15"), QStringLiteral("\\\\o'brien-pc.local"),
+            QStringLiteral("\\\\quorvan-nas.local"), QStringLiteral("\\\\quorvan-office.local"),
+            QStringLiteral("\\\\quorvan-server.local"), QStringLiteral("\\\\사무실서버.local")}))
         << avahi.output().toStdString();
+}
+
+TEST(MachineNetwork, FindsTheComputerTheServerSetupAnnounces) {
+    if (geteuid() != 0) GTEST_SKIP() << "the private Avahi daemon needs root for its namespaces";
+    ASSERT_TRUE(QFile::exists(kAvahiDaemon)) << "scripts/setup unpacks the Avahi daemon";
+    // The server setup script's own function that announces the server, run as the script runs
+    // it, on the daemon's services folder (the rest of the script sets up a Firebird server).
+    QFile script(QStringLiteral(QUORVAN_SOURCE_DIR "/src/companions/serversetup/setup-server.sh"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(script.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("# --- announce:"));
+    const qsizetype to = text.indexOf(QStringLiteral("# --- end announce ---"));
+    ASSERT_TRUE(from >= 0 && to > from) << "the script's announce block is gone";
+    QTemporaryDir services;
+    QProcess sh;
+    sh.setProcessChannelMode(QProcess::MergedChannels);
+    sh.start(QStringLiteral("sh"),
+             {QStringLiteral("-c"),
+              text.mid(from, to - from) + QStringLiteral("\nannounce_server \"$1\" \"$2\"\n"),
+              QStringLiteral("sh"), services.path(), QStringLiteral("3075")});
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(sh.readAll()).trimmed(), QStringLiteral("STEP announce OK"));
+    ASSERT_TRUE(QFile::exists(services.path() + QStringLiteral("/quorvan.service")));
+
+    PrivateAvahi avahi(services.path());
+    QString why;
+    ASSERT_TRUE(avahi.start(&why)) << why.toStdString();
+    const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS", avahi.address());
+    {
+        Announcer up;
+        ASSERT_TRUE(up.connect(&why)) << why.toStdString() << avahi.output().toStdString();
+    }
+    // This process searches as another computer's sign-in does; the daemon announces the
+    // service once its host name is settled, so the search is asked again until then.
+    const QString self = QStringLiteral("\\\\quorvan-test-daemon.local");
+    QStringList names;
+    for (QDeadlineTimer patience(120000); !names.contains(self) && !patience.hasExpired();) {
+        names.clear();
+        const std::unique_ptr<net::NetworkEnum> network =
+            net::machineNetwork({QStringLiteral("dnssd")}, std::chrono::seconds(30));
+        const Listing l = list(*network);
+        for (const QList<net::NetResource>& under : l.under)
+            for (const net::NetResource& r : under) names << r.remoteName;
+    }
+    EXPECT_EQ(names, QStringList{self}) << avahi.output().toStdString();
+}
+
+TEST(MachineNetwork, DnsSdNamesAreListedAsAnnouncedAndOnlyByANameThatReaches) {
+    struct Case {
+        const char* escaped;
+        QString name;
+        bool reaches;
+    };
+    const QList<Case> cases{
+        {"\\236\\130\\172\\235\\172\\180\\236\\139\\164\\236\\132\\156\\235\\178\\132.local",
+         QStringLiteral("사무실서버.local"), true},
+        {"o\\039brien-pc.local", QStringLiteral("o'brien-pc.local"), true},
+        {"say\\034hi.local", QStringLiteral("say\"hi.local"), true},
+        {"back\\\\slash.local", QStringLiteral("back\\slash.local"), false},
+        {"my\\032office.local", QStringLiteral("my office.local"), false},
+        {"a\\058b.local", QStringLiteral("a:b.local"), false},
+        {"plain-host.local.", QStringLiteral("plain-host.local"), true},
+        // A dot inside a label reads like two labels: no name reaches it.
+        {"a\\.b.local", QStringLiteral("a.b.local"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        EXPECT_EQ(net::dnssdUnescape(QString::fromLatin1(c.escaped)), c.name);
+        EXPECT_EQ(net::dnssdReachableName(QString::fromLatin1(c.escaped)), c.reaches);
+    }
+    EXPECT_TRUE(net::dnssdComputerTypes().contains(QStringLiteral("_gds_db._tcp")));
 }
 
 TEST(MachineNetwork, ASourceThatIsNotThereFailsItsOpenAndAScanPastItsBoundOpensNothing) {
@@ -310,6 +417,12 @@ class PrivateSamba {
     static constexpr const char* kWorkgroup = "QUORVANWG";
     static constexpr const char* kServer = "QUORVAN-NAS";
 
+    // The computer's NetBIOS name, written in the Korean code page as a Korean Windows computer
+    // writes it.
+    explicit PrivateSamba(QString server = QString::fromLatin1(kServer))
+        : server_(std::move(server)) {}
+    const QString& server() const { return server_; }
+
     bool start(QString* why) {
         if (!dir_.isValid()) return false;
         const QString d = dir_.path();
@@ -323,6 +436,7 @@ class PrivateSamba {
         writeText(d + QStringLiteral("/smb.conf"),
                   QStringLiteral(
                       "[global]\nworkgroup = %2\nnetbios name = %3\nserver string = NAS\n"
+                      "dos charset = CP949\nunix charset = UTF-8\n"
                       "interfaces = q0\nbind interfaces only = yes\nlocal master = yes\n"
                       "preferred master = yes\ndomain master = yes\nos level = 255\n"
                       "server min protocol = NT1\nserver role = standalone server\n"
@@ -333,7 +447,7 @@ class PrivateSamba {
                       "cache directory = %1/cache\nprivate dir = %1/private\n"
                       "pid directory = %1/pid\nncalrpc dir = %1/ncalrpc\n"
                       "passdb backend = tdbsam:%1/private/passdb.tdb\n")
-                      .arg(d, QString::fromLatin1(kWorkgroup), QString::fromLatin1(kServer))
+                      .arg(d, QString::fromLatin1(kWorkgroup), server_)
                       .toUtf8());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LD_LIBRARY_PATH"),
@@ -393,7 +507,7 @@ class PrivateSamba {
             QFile list(dir_.path() + QStringLiteral("/cache/browse.dat"));
             const QByteArray l = list.open(QIODevice::ReadOnly) ? list.readAll() : QByteArray();
             return log_.contains("is now a local master browser") && l.contains(kWorkgroup) &&
-                   l.contains(kServer);
+                   l.contains(server_.toUtf8());
         };
         while (!ready() && !patience.hasExpired() && nmbd_.state() == QProcess::Running) {
             nmbd_.waitForReadyRead(100);
@@ -412,6 +526,7 @@ class PrivateSamba {
     ~PrivateSamba() { stopDaemons({&smbd_, &nmbd_}); }
 
   private:
+    QString server_;
     QTemporaryDir dir_;
     QProcess nmbd_;
     QProcess smbd_;
@@ -428,22 +543,79 @@ void walk(net::NetworkEnum& e, const net::NetResource* under, QStringList* out) 
     }
 }
 
-TEST(MachineNetwork, FindsTheComputersOfTheSmbBrowseList) {
+// What Samba's own folders (and the user's cache folder, where a user's libsmbclient keeps its
+// name cache) hold: every file below them with its size and time of change, and which of them
+// exist at all.
+QStringList sambaFolders() {
+    QStringList out;
+    QStringList roots{QStringLiteral("/run/samba"),
+                      QStringLiteral("/var/run/samba"),
+                      QStringLiteral("/var/cache/samba"),
+                      QStringLiteral("/var/lib/samba"),
+                      QStringLiteral("/var/lock/samba"),
+                      QDir::homePath() + QStringLiteral("/.smb"),
+                      QDir::homePath() + QStringLiteral("/.cache/samba")};
+    if (qEnvironmentVariableIsSet("XDG_CACHE_HOME"))
+        roots << qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/samba");
+    for (const QString& root : roots) {
+        out << root + (QFileInfo::exists(root) ? QStringLiteral(" exists") : QStringLiteral(" -"));
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo f(it.next());
+            out << QStringLiteral("%1 %2 %3")
+                       .arg(f.filePath())
+                       .arg(f.size())
+                       .arg(f.lastModified().toMSecsSinceEpoch());
+        }
+    }
+    return out;
+}
+
+TEST(MachineNetwork, FindsAKoreanComputerOfTheSmbBrowseListPastAHungDaemonAndWritesNothing) {
     if (geteuid() != 0) GTEST_SKIP() << "the private Samba needs root for its namespaces";
     ASSERT_TRUE(QFile::exists(kSambaRoot + QStringLiteral("/usr/sbin/nmbd")))
         << "scripts/setup unpacks Samba";
-    PrivateSamba samba;
+    ASSERT_TRUE(QFile::exists(kAvahiDaemon)) << "scripts/setup unpacks the Avahi daemon";
+    // libsmbclient, run as root, keeps its name cache in Samba's run folder where that folder
+    // exists (a machine with Samba installed): it exists for the test, which removes it again
+    // where it made it.
+    struct RunFolder {
+        QString path = QStringLiteral("/run/samba");
+        bool made = false;
+        RunFolder() { made = !QFileInfo::exists(path) && QDir().mkpath(path); }
+        ~RunFolder() {
+            if (made) QDir(path).removeRecursively();
+        }
+    } runFolder;
+    const QStringList foldersBefore = sambaFolders();
+    // A browse master whose name is Korean, in the code page a Korean Windows computer uses.
+    PrivateSamba samba(QStringLiteral("사무실PC"));
     QString why;
     ASSERT_TRUE(samba.start(&why)) << why.toStdString();
+    // An Avahi daemon that hangs: on the bus, and stopped, so that every call to it waits.
+    PrivateAvahi avahi;
+    ASSERT_TRUE(avahi.start(&why)) << why.toStdString();
+    const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS", avahi.address());
+    {
+        Announcer up;
+        ASSERT_TRUE(up.connect(&why)) << why.toStdString() << avahi.output().toStdString();
+    }
+    ASSERT_EQ(::kill(avahi.daemonPid(), SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{avahi.daemonPid()};
+
     // nmbd serves the list once it has won its workgroup's election (some twenty seconds).
     ASSERT_TRUE(samba.becameMaster(QDeadlineTimer(240000)))
         << "nmbd did not become the browse master: " << samba.output().toStdString();
     // The search runs in the daemons' network, on a thread of its own (a network namespace is a
-    // thread's).
-    const QStringList expected{
-        QStringLiteral("1:SMB"),
-        QStringLiteral("2:") + QString::fromLatin1(PrivateSamba::kWorkgroup),
-        QStringLiteral("3:\\\\") + QString::fromLatin1(PrivateSamba::kServer)};
+    // thread's). The hung source stands first: it is left at the bound, and the browse list,
+    // read meanwhile, is still listed.
+    const QStringList expected{QStringLiteral("1:DNS-SD"), QStringLiteral("1:SMB"),
+                               QStringLiteral("2:") + QString::fromLatin1(PrivateSamba::kWorkgroup),
+                               QStringLiteral("3:\\\\") + samba.server()};
     QStringList found;
     QString problem;
     std::thread search([&] {
@@ -454,16 +626,20 @@ TEST(MachineNetwork, FindsTheComputersOfTheSmbBrowseList) {
             return;
         }
         ::close(fd);
-        for (QDeadlineTimer patience(120000); found != expected && !patience.hasExpired();) {
+        for (QDeadlineTimer patience(240000); found != expected && !patience.hasExpired();) {
             found.clear();
-            const std::unique_ptr<net::NetworkEnum> network =
-                net::machineNetwork({QStringLiteral("smb")}, std::chrono::seconds(60));
+            // A bound shorter than the bus's own wait for a daemon that does not answer.
+            const std::unique_ptr<net::NetworkEnum> network = net::machineNetwork(
+                {QStringLiteral("dnssd"), QStringLiteral("smb")}, std::chrono::seconds(15));
             walk(*network, nullptr, &found);
         }
     });
     search.join();
     ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     EXPECT_EQ(found, expected) << samba.output().toStdString();
+    // Samba's name cache and locks went into the search's own temp folder, not Samba's folders
+    // nor the user's cache folder.
+    EXPECT_EQ(sambaFolders(), foldersBefore);
 }
 
 }  // namespace

@@ -105,6 +105,10 @@ TEST_F(LatestPriceReportTest, WithoutASubjectTheWindowsOwnInformation) {
               QStringLiteral(
                   "조회할 제품이 선택되어있지 않습니다. 먼저 제품을 찾아 선택한뒤 조회하시오."));
     EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Information);
+    // 모두 lists every product and leaves no search text that says otherwise.
+    w->finder->btn_all->click();
+    EXPECT_GT(w->finder->cardCount(), 0);
+    EXPECT_EQ(w->finder->edt_find->text(), QString());
 }
 
 // The report's statement against the plain meaning of a latest price: every line of the subject

@@ -21,12 +21,15 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "common/program/UserIni.h"
 #include "companions/OlderFile.h"
 #include "companions/backup/BackupRestore.h"
+#include "companions/serversetup/ServerSetup.h"
 #include "companions/upgrade/UpgradeRun.h"
 #include "companions/upgrade/UpgradeTarget.h"
 #include "platform/db/Database.h"
 #include "platform/os/FileHash.h"
+#include "platform/os/IniFile.h"
 #include "support/TestData.h"
 
 namespace {
@@ -158,13 +161,37 @@ class OwnUserServerTest : public testsupport::HomeTest {
         return {p.exitCode(), QString::fromUtf8(p.readAll())};
     }
 
-    // The server's answer to a statement on the data file, or the engine's text.
-    QString served(const QString& sql) {
+    // Runs the one command "sudo env ..." that a refusal names, as the administrator runs it
+    // (the test runs as root), with args after it; that command must name this user's
+    // installation folder and the program he ran.
+    Said asTold(const QString& refusal, const QStringList& args) {
+        const QStringList named = refusal.split(u'\n').filter(QStringLiteral("sudo env "));
+        if (named.size() != 1) return {-1, QStringLiteral("no one command named: ") + refusal};
+        QStringList words = named[0].trimmed().split(u' ', Qt::SkipEmptyParts);
+        const QStringList expected = {QStringLiteral("sudo"), QStringLiteral("env"),
+                                      QStringLiteral("QUORVAN_HOME=") + clerkHome, helper};
+        if (words != expected) return {-1, QStringLiteral("another command: ") + named[0]};
+        words.removeFirst();
+        QProcess administrator;
+        administrator.setProcessChannelMode(QProcess::MergedChannels);
+        administrator.setStandardInputFile(QProcess::nullDevice());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUORVAN_HOME"));
+        administrator.setProcessEnvironment(env);
+        administrator.start(words.takeFirst(), words + args);
+        if (!administrator.waitForFinished(600000)) return {-1, QStringLiteral("timed out")};
+        return {administrator.exitCode(), QString::fromUtf8(administrator.readAll())};
+    }
+
+    // The server's answer to a statement on the data file, or the engine's text; signed in as
+    // the administrator, or as the account given.
+    QString served(const QString& sql, const QString& user = QStringLiteral("SYSDBA"),
+                   const QString& password = QStringLiteral("bluegrass")) {
         try {
             db::Database d;
             d.databaseName = QStringLiteral("127.0.0.1/%1:").arg(port) + dataFile;
-            d.userName = QStringLiteral("SYSDBA");
-            d.password = QStringLiteral("bluegrass");
+            d.userName = user;
+            d.password = password;
             d.connect();
             const QString out = testsupport::firstRow(&d, sql).join(u'|');
             d.close();
@@ -214,8 +241,46 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
         d.close();
     }
     asTheSetupLeavesIt(bak);
-    const QStringList args = {QStringLiteral("restore"), bak, shop,
-                              clerkHome + QStringLiteral("/User.ini")};
+    // The set was made before the server setup: its settings file opens the data on this
+    // computer, and its file gives the shop's account no right.
+    const QString sets = base.path() + QStringLiteral("/sets");
+    userini::writeDefaults(sets + QStringLiteral("/user.ini"), QStringLiteral("7.0"));
+    ASSERT_EQ(::chown(QFile::encodeName(sets + QStringLiteral("/user.ini")).constData(), clerk.uid,
+                      clerk.gid),
+              0);
+    // As the server setup leaves the shop: its account, granted its rights on the served file,
+    // and the clerk's settings naming the server and the account.
+    const QString shopUser = QStringLiteral("SHOPCLERK"),
+                  shopPassword = QStringLiteral("Shop1234Shop1234");
+    {
+        db::Database admin;
+        admin.databaseName = QStringLiteral("127.0.0.1/%1:").arg(port) + dataFile;
+        admin.userName = QStringLiteral("SYSDBA");
+        admin.password = QStringLiteral("bluegrass");
+        admin.connect();
+        admin.executeImmediate(QStringLiteral("create user %1 password '%2' using plugin Srp")
+                                   .arg(shopUser, shopPassword));
+        QString why;
+        const QString grant = serversetup::grantStatement(shopUser, &why);
+        ASSERT_FALSE(grant.isEmpty()) << why.toStdString();
+        admin.executeImmediate(grant);
+        admin.close();
+    }
+    ASSERT_EQ(served(QStringLiteral("select count(*) from myinfo"), shopUser, shopPassword),
+              QStringLiteral("1"));
+    const QString clerkIni = clerkHome + QStringLiteral("/User.ini");
+    {
+        userini::writeDefaults(clerkIni, QStringLiteral("7.0"));
+        os::IniFile ini(clerkIni);
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
+                     QStringLiteral("127.0.0.1/%1").arg(port));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), dataFile);
+        ini.setValue(QStringLiteral("User"), QStringLiteral("DbUser"), shopUser);
+        ini.setValue(QStringLiteral("User"), QStringLiteral("DbPassword"), shopPassword);
+        userini::saveOwnerOnly(ini);
+        ASSERT_EQ(::chown(QFile::encodeName(clerkIni).constData(), clerk.uid, clerk.gid), 0);
+    }
+    const QStringList args = {QStringLiteral("restore"), bak, shop, clerkIni};
 
     // Not in the server's group: refused, every file as it was, and the administrator's command
     // named.
@@ -236,7 +301,8 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
     EXPECT_NE(served(QStringLiteral("select my_name from myinfo")), QStringLiteral("백업한 상호"));
 
     // In the group: restored, with the replaced file's owner, group and mode, and the server
-    // opens it.
+    // opens it, to the shop's account too, which the set's file did not know. The set's
+    // settings file would take this computer off its server: said, and not as "정상적으로".
     const Said done = asClerk(true, args);
     ASSERT_EQ(done.code, 0) << done.text.toStdString();
     const FileState after = stateOf(dataFile);
@@ -245,6 +311,12 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
     EXPECT_EQ(after.gid, server.gid);
     EXPECT_EQ(after.mode, 0660u);
     EXPECT_EQ(served(QStringLiteral("select my_name from myinfo")), QStringLiteral("백업한 상호"));
+    EXPECT_EQ(served(QStringLiteral("select my_name from myinfo"), shopUser, shopPassword),
+              QStringLiteral("백업한 상호"));
+    EXPECT_TRUE(done.text.contains(
+        QStringLiteral("이 컴퓨터가 쓰던 데이터 서버(127.0.0.1/%1:%2)").arg(port).arg(dataFile)))
+        << done.text.toStdString();
+    EXPECT_FALSE(done.text.contains(QStringLiteral("정상적으로"))) << done.text.toStdString();
 
     // A data file of the server's own user: no one but root gives a new file that owner, so the
     // clerk, even in the group, is refused and told to run it as the administrator.
@@ -256,10 +328,25 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
     EXPECT_TRUE(
         notOwner.text.contains(QStringLiteral("소유자(%1)").arg(QLatin1String(kServerUser))))
         << notOwner.text.toStdString();
-    EXPECT_TRUE(notOwner.text.contains(QStringLiteral("관리자 권한으로 다시 실행하십시오")))
-        << notOwner.text.toStdString();
     EXPECT_EQ(stateOf(dataFile), serversOwn);
     EXPECT_EQ(shopFiles(), filesBefore);
+
+    // The command it names, run as the administrator runs it: the program works on the clerk's
+    // settings (not root's), and the settings file it writes stays the clerk's.
+    // The kept files of the restore before are the shop's to clear.
+    for (const QString& d : {shop, clerkHome})
+        for (const QString& f :
+             QDir(d).entryList({QStringLiteral("*before-restore*")}, QDir::Files))
+            QFile::remove(d + u'/' + f);
+    const Said told = asTold(notOwner.text, {QStringLiteral("restore"), bak, shop});
+    ASSERT_EQ(told.code, 0) << told.text.toStdString();
+    EXPECT_EQ(stateOf(dataFile).uid, server.uid);
+    EXPECT_EQ(stateOf(clerkIni).uid, clerk.uid);
+    EXPECT_EQ(stateOf(clerkIni).gid, clerk.gid);
+    EXPECT_EQ(stateOf(clerkIni).mode, 0600u);
+    EXPECT_EQ(
+        QDir(clerkHome).entryList({QStringLiteral("User.before-restore-*")}, QDir::Files).size(),
+        1);
 }
 
 TEST_F(ClerkUpgradeTest, ByAClerkOrByRootLeavesAFileTheServerOpens) {
@@ -311,6 +398,28 @@ TEST_F(ClerkUpgradeTest, ByAClerkOrByRootLeavesAFileTheServerOpens) {
     EXPECT_EQ(after.uid, clerk.uid);
     EXPECT_EQ(after.gid, server.gid);
     EXPECT_EQ(after.mode, 0660u);
+    EXPECT_EQ(served(QStringLiteral("select count(*), sum(bo_prbalance) from books")),
+              QStringLiteral("10|159100"));
+
+    // A data file of the server's own user: the clerk is refused and told what the administrator
+    // runs. Run as told, it upgrades with the clerk's installation folder, and the folder and the
+    // log it makes there are the clerk's.
+    QFile::remove(dataFile);
+    oldfile::make(dataFile);
+    asTheSetupLeavesIt(dataFile);
+    ASSERT_EQ(::chown(QFile::encodeName(dataFile).constData(), server.uid, server.gid), 0);
+    const Said notOwner = asClerk(true, args);
+    EXPECT_EQ(notOwner.code, 1) << notOwner.text.toStdString();
+    QDir(clerkHome + QStringLiteral("/backup")).removeRecursively();
+    QFile::remove(clerkHome + QStringLiteral("/upgrade.log"));
+    const Said told = asTold(notOwner.text, args);
+    ASSERT_EQ(told.code, 0) << told.text.toStdString();
+    EXPECT_EQ(stateOf(dataFile).uid, server.uid);
+    for (const char* made : {"/backup", "/upgrade.log"}) {
+        SCOPED_TRACE(made);
+        EXPECT_EQ(stateOf(clerkHome + QLatin1String(made)).uid, clerk.uid);
+        EXPECT_EQ(stateOf(clerkHome + QLatin1String(made)).gid, clerk.gid);
+    }
     EXPECT_EQ(served(QStringLiteral("select count(*), sum(bo_prbalance) from books")),
               QStringLiteral("10|159100"));
 }

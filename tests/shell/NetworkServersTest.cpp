@@ -100,3 +100,55 @@ TEST(NetworkServers, AFailureInTheMiddleClosesEveryEnumerationAndKeepsWhatWasFou
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NetworkServers, TheNetworkLocationSavedReachesTheServedData) {
+    using userini::DataLocation;
+    struct Case {
+        const char* what;
+        QString chosen;
+        DataLocation current;
+        DataLocation saved;
+    };
+    const DataLocation standAlone{QStringLiteral("1"), QString(),
+                                  QStringLiteral("c:\\Quorvan\\data\\quorvan_data.idb")};
+    const DataLocation served{QStringLiteral("1"), QStringLiteral("127.0.0.1/3075"),
+                              QStringLiteral("quorvan")};
+    const QList<Case> cases{
+        {"the session's host unchanged: its location as it is", QStringLiteral("127.0.0.1/3075"),
+         served, served},
+        {"the same host written as a network name", QStringLiteral("\\\\127.0.0.1/3075"), served,
+         served},
+        {"another computer: the session's port and path",
+         QStringLiteral("\\\\SRV.local"),
+         served,
+         {QStringLiteral("2"), QStringLiteral("\\\\SRV.local/3075"), QStringLiteral("quorvan")}},
+        {"another computer with a port of its own",
+         QStringLiteral("\\\\SRV/3050"),
+         served,
+         {QStringLiteral("2"), QStringLiteral("\\\\SRV/3050"), QStringLiteral("quorvan")}},
+        {"from stand-alone: the alias the server setup gives the data",
+         QStringLiteral(" \\\\사무실PC "),
+         standAlone,
+         {QStringLiteral("2"), QStringLiteral("\\\\사무실PC"), QStringLiteral("quorvan")}},
+        {"a server reached by a path of its own keeps that path",
+         QStringLiteral("\\\\NEW"),
+         {QStringLiteral("2"), QStringLiteral("\\\\OLD"), QStringLiteral("/srv/data/q.idb")},
+         {QStringLiteral("2"), QStringLiteral("\\\\NEW"), QStringLiteral("/srv/data/q.idb")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DataLocation got = signin::networkLocation(c.chosen, c.current);
+        EXPECT_EQ(got.protocol, c.saved.protocol);
+        EXPECT_EQ(got.hostname, c.saved.hostname);
+        EXPECT_EQ(got.datalocation, c.saved.datalocation);
+    }
+    // The name the client opens: the host without the network name's backslashes, the port,
+    // the alias.
+    EXPECT_EQ(userini::nativeDatabaseName(
+                  signin::networkLocation(QStringLiteral("\\\\SRV.local"), served)),
+              QStringLiteral("SRV.local/3075:quorvan"));
+}
+
+}  // namespace

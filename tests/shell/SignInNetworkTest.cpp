@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -53,9 +54,13 @@ class SignInNetworkTest : public testsupport::SignInDataTest {
         login.show();
         login.layout()->activate();
     }
+    // A tick of the timer at the time given, and the search it started (on a thread of its
+    // own) to its end.
     void tickAt(TLogin_f& login, int msAfterStart) {
         now = start.addMSecs(msAfterStart);
         login.ComFind_TimerTimer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !login.searching(); }, 120000))
+            << "the search did not end";
     }
     static QStringList items(const QComboBox* c) {
         QStringList out;
@@ -182,7 +187,7 @@ TEST_F(SignInNetworkTest, TheKeyboardChangesTheChoiceWithoutActing) {
     EXPECT_EQ(network.opens, 2);
 }
 
-TEST_F(SignInNetworkTest, AServerFoundIsSavedAsTheNextStartsDataLocationAndTheSearchWritesNothing) {
+TEST_F(SignInNetworkTest, AServerFoundThatOpensNothingIsNotSavedAndTheSearchWritesNothing) {
     Tmain_f w;
     TLogin_f login(&w);
     toConfirmation(login);
@@ -190,16 +195,49 @@ TEST_F(SignInNetworkTest, AServerFoundIsSavedAsTheNextStartsDataLocationAndTheSe
     const QByteArray before = readFile(QStringLiteral("User.ini"));
     tickAt(login, 1500);
     EXPECT_EQ(readFile(QStringLiteral("User.ini")), before) << "the search wrote the settings";
+    // BETA is no computer: its data cannot be opened, and "변경에 성공" would be a lie.
     login.cmb_comname->setCurrentIndex(1);
     login.btn_datasav->click();
-    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("데이터 접속 위치 변경에 성공")));
-    EXPECT_TRUE(programend::endRequested());
-    const userini::DataLocation loc = userini::readDataLocation(os::IniFile(userini::iniPath()));
-    EXPECT_EQ(loc.protocol, QStringLiteral("2"));
-    EXPECT_EQ(loc.hostname, QStringLiteral("\\\\BETA"));
-    EXPECT_EQ(loc.datalocation, QStringLiteral("c:\\Quorvan\\data\\quorvan_data.idb"));
-    EXPECT_EQ(userini::databaseName(loc),
-              QStringLiteral("\\\\BETA\\c:\\Quorvan\\data\\quorvan_data.idb"));
+    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("데이터 접속 위치 변경에 실패")))
+        << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("\\\\BETA\\quorvan")))
+        << recorder.last().toStdString();
+    EXPECT_FALSE(programend::endRequested());
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+}
+
+TEST_F(SignInNetworkTest, ANameThatWouldBreakTheSettingsFileIsNeitherListedNorSaved) {
+    // Names a network could hand out: each line of User.ini is one key, and a value is read
+    // back trimmed and without enclosing quotes, so none of these would come back as it went.
+    network.tree[QStringLiteral("WORKGROUP")] = {standInServer(QStringLiteral("A\rDatalocation=")),
+                                                 standInServer(QStringLiteral("B\n[User]")),
+                                                 standInServer(QStringLiteral("C") + QChar(u'\0')),
+                                                 standInServer(QStringLiteral("TRAILING ")),
+                                                 standInServer(QStringLiteral("SEMI;COLON")),
+                                                 standInServer(QStringLiteral("사무실PC")),
+                                                 standInServer(QStringLiteral("o'brien-pc.local"))};
+    Tmain_f w;
+    TLogin_f login(&w);
+    toConfirmation(login);
+    QTest::mouseClick(login.rdo_client, Qt::LeftButton);
+    tickAt(login, 1000);
+    EXPECT_EQ(items(login.cmb_comname), (QStringList{QStringLiteral("\\\\사무실PC"),
+                                                     QStringLiteral("\\\\o'brien-pc.local")}));
+
+    // Typed into the box, a line break is refused in Korean and nothing is written.
+    const QByteArray before = readFile(QStringLiteral("User.ini"));
+    for (const QString& typed :
+         {QStringLiteral("\\\\A\rDatalocation="), QStringLiteral("\\\\A\nB")}) {
+        recorder.messages.clear();
+        login.cmb_comname->setEditText(typed);
+        login.btn_datasav->click();
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_TRUE(recorder.last().contains(QStringLiteral("제어 문자")))
+            << recorder.last().toStdString();
+        EXPECT_FALSE(programend::endRequested());
+        EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+    }
 }
 
 TEST_F(SignInNetworkTest, ASearchThatFailsSaysSoKeepsWhatItFoundAndGivesTheDialogBack) {
@@ -254,6 +292,29 @@ TEST_F(SignInNetworkTest, LeavingTheDialogWhileTheSearchWaitsCallsTheSearchOff) 
         EXPECT_TRUE(recorder.messages.isEmpty());
     }
     programend::reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SignInNetworkTest, AnIdentifierWithALineBreakIsSignedInButNotRemembered) {
+    // Remembered as it stands, the identifier's second line would become a key of its own.
+    Tmain_f w;
+    TLogin_f login(&w);
+    login.setClock([this] { return now; });
+    login.edt_user->setText(QStringLiteral("boss\rNameCheck=Y"));
+    login.edt_key->setText(QStringLiteral("pw"));
+    login.cb_user->setChecked(true);
+    login.btn_ok->click();
+    ASSERT_TRUE(login.sessionStarted());
+    const QByteArray before = readFile(QStringLiteral("User.ini"));
+    recorder.answers = {ui::Answer::No, ui::Answer::No};  // the first-run questions
+    login.btn_enter->click();
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("제어 문자")))
+        << recorder.messages[0].text.toStdString();
 }
 
 }  // namespace

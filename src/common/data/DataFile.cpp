@@ -216,10 +216,12 @@ StartResult prepare(const QString& version, bool strict, QString* nameOut) {
     *nameOut = name;
     const bool local = loc.hostname.trimmed().isEmpty();
     if (local && !QFileInfo::exists(name)) {
-        // Only the installation's own data file is made anew; a location that names another
-        // file is the user's and is reported, not created.
-        if (QFileInfo(name).absoluteFilePath() !=
-            QFileInfo(userini::defaultDataFile()).absoluteFilePath()) {
+        // Only a first start, which has just written User.ini, makes the installation's own data
+        // file. A settings file that names a file which is not there (another file of the user's,
+        // or the installation's own after a restore or a move) is reported: a new, empty file in
+        // its place would hide where the shop's data went, and the next save would go into it.
+        if (!r.createdIni || QFileInfo(name).absoluteFilePath() !=
+                                 QFileInfo(userini::defaultDataFile()).absoluteFilePath()) {
             r.message = QStringLiteral(
                             "데이터 파일을 찾을 수 없습니다.\n%1\n\n설정 파일(User.ini)의 [User] "
                             "Datalocation을 확인하십시오.")

@@ -40,7 +40,9 @@ struct StartResult {
 
 // Prepares the installation folder (a new User.ini and a new data file on the first start)
 // without connecting: the sign-in connects. Fails only where the settings file cannot be read
-// or the new data file cannot be made; a location that cannot be used is left to the sign-in.
+// or the new data file cannot be made; a location that cannot be used, or a data file that
+// User.ini names and that is not there, is left to the sign-in, which says so. Only a start
+// without a User.ini makes a data file.
 StartResult prepareMainData(const QString& version);
 
 // Prepares the installation folder (a new User.ini and a new data file on the first start)

@@ -11,6 +11,7 @@
 #include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
 #include "common/program/ProgramState.h"
+#include "common/window/MasterDeleted.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
@@ -304,13 +305,18 @@ void MasterWindow::deleteShown(const QString& nounWithParticle,
 
 bool MasterWindow::removeShown(const std::function<void()>& write) {
     if (no == 0) return false;
+    const int removed = no;
+    // The other open windows that list the record let it go too.
+    const auto tellOthers = [&] { masternotice::recordDeleted(entry_.table().table, removed); };
     switch (entry_.remove(write)) {
         case Outcome::Saved:
             removeShownRow();
+            tellOthers();
             return true;
         case Outcome::Changed:
             if (entry_.goneMeanwhile()) {
                 removeShownRow();
+                tellOthers();
                 return true;
             }
             // Changed, or never read: the record as now stored, for the user to judge again.

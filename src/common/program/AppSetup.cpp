@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "common/program/ProgramEnd.h"
+#include "platform/ui/WheelGuard.h"
 
 namespace appsetup {
 
@@ -135,6 +136,8 @@ void configure(QApplication& app) {
             break;
         }
     }
+    // A wheel turn over a box nobody edits scrolls the window instead of changing the record.
+    ui::installWheelGuard(&app);
 }
 
 }  // namespace appsetup

@@ -8,7 +8,8 @@ namespace appsetup {
 // The program's version, as a new User.ini records it.
 QString version();
 
-// Korean fonts and the program's display name; called once after the application object exists.
+// Korean fonts, the program's display name and the wheel guard of its boxes; called once after
+// the application object exists.
 void configure(QApplication& app);
 
 // Blocks SIGTERM, SIGINT and SIGHUP in the calling thread; every thread started after it

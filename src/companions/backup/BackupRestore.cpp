@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +14,8 @@
 #include "common/data/IndexStatistics.h"
 #include "common/program/ThisComputer.h"
 #include "common/program/UserIni.h"
+#include "companions/AdminCommand.h"
+#include "companions/serversetup/ServerSetup.h"
 #include "platform/db/DataFileLock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -225,8 +226,21 @@ qint64 pieces(const QString& file) {
 // replaces.
 QString restoreAccessRefusal(const os::FileAccess& access) {
     return os::accessRefusal(access, QStringLiteral("복원한 데이터 파일"),
-                             QCoreApplication::applicationFilePath()) +
+                             companions::asAdministrator()) +
            QStringLiteral("\n복원하지 않았습니다. 현재 데이터는 그대로입니다.");
+}
+
+// The shop's own database account the settings file names (the account the program signs in to
+// a server with), where it is another than the administrator's; else empty.
+QString shopAccount(const os::IniFile& ini) {
+    const QString user = ini.value(QStringLiteral("User"), QStringLiteral("DbUser")).trimmed();
+    if (user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0) return {};
+    return user;
+}
+
+// Where a settings file sends the program for its data, as the sign-in reads it.
+QString dataPlace(const userini::DataLocation& loc) {
+    return userini::nativeDatabaseName(loc).trimmed();
 }
 
 }  // namespace
@@ -291,6 +305,12 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     const QString setIni = backupset::fileNamed(bakInfo.absolutePath(), QStringLiteral("user.ini"));
     const QString program =
         backupset::fileNamed(bakInfo.absolutePath(), backupset::oldProgramName());
+    // The settings this computer runs on now: the shop's account, which a server admits to the
+    // data file only with the rights the server setup gave it on the file replaced, and the data
+    // location, which the set's settings file may move.
+    const os::IniFile current(ini_);
+    const QString account = shopAccount(current);
+    const userini::DataLocation currentPlace = userini::readDataLocation(current);
 
     const std::function<void()> piece = [&step, &stop] {
         if (step) step();
@@ -328,6 +348,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             return o;
         }
         // The copy must open as a main data file before it replaces one.
+        bool granting = false;
         try {
             db::Database d;
             d.databaseName = tmpData;
@@ -336,7 +357,28 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             read.q.addSql(QStringLiteral("select count(*) from myinfo"));
             read.q.open();
             read.q.close();
+            // A set made before the server setup gives the shop's account no right on the file:
+            // every sign-in through the server would be refused. The copy gets what the setup
+            // gives it (the statement of the setup's own script), before it takes the place of
+            // the file it replaces; where it cannot, nothing is swapped.
+            granting = !account.isEmpty();
+            if (granting) {
+                QString why;
+                const QString grant = serversetup::grantStatement(account, &why);
+                if (grant.isEmpty()) throw db::DbError(why);
+                d.executeImmediate(grant);
+            }
         } catch (const db::DbError& e) {
+            if (granting) {
+                o.details = e.details();
+                o.message = QStringLiteral(
+                                "가게의 데이터베이스 계정 %1의 권한을 복원한 데이터 파일에 줄 수 "
+                                "없어 복원하지 않았습니다. 현재 데이터는 그대로입니다.\n%2\n\n"
+                                "관리자가 서버 구성 마법사(QuorvanServerSetup)를 다시 실행하면 "
+                                "계정의 권한이 주어집니다.")
+                                .arg(account, e.userText());
+                return o;
+            }
             o.details = e.details();
             o.message =
                 QStringLiteral("%1 쿼르반 데이터 파일로 열 수 없어 복원하지 않았습니다.\n%2")
@@ -347,8 +389,11 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             QString m = copyChecked(setIni, tmpIni);
             // The settings file holds the database password: the copy, made with the mode of the
             // set's file, is narrowed to its owner before it takes its place.
+            // Run by the administrator for a clerk (sudo with the clerk's QUORVAN_HOME), the
+            // copy takes the owner of the folder it lies in: the clerk's settings stay his.
             if (m.isEmpty() &&
-                !QFile::setPermissions(tmpIni, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                (!QFile::setPermissions(tmpIni, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+                 !os::takeFolderOwner(tmpIni)))
                 m = QStringLiteral("설정 파일 %1 읽기 권한을 바꾸지 못했습니다.")
                         .arg(text::withParticle(tmpIni, text::Particle::Object));
             if (!m.isEmpty()) {
@@ -427,17 +472,46 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     o.ok = true;
     o.keptData = keptData;
     o.keptIni = keptIni;
+    // The set's settings file may send this computer elsewhere than the server it used: said,
+    // with where the settings it had are kept.
+    QString movedOff;
+    if (!setIni.isEmpty() && !currentPlace.hostname.trimmed().isEmpty()) {
+        const os::IniFile restored(ini_);
+        const userini::DataLocation place = userini::readDataLocation(restored);
+        if (dataPlace(place) != dataPlace(currentPlace) || shopAccount(restored) != account)
+            movedOff =
+                QStringLiteral(
+                    "백업의 설정 파일(user.ini)은 이 컴퓨터가 쓰던 데이터 서버(%1)가 아닌 %2의 "
+                    "데이터를%3 엽니다. 이대로는 이 컴퓨터가 서버의 데이터를 쓰지 않습니다.\n"
+                    "서버를 계속 쓰려면 복원 전의 설정 파일 %4의 [User] 줄(Protocol, Hostname, "
+                    "Datalocation, DbUser, DbPassword)을 User.ini에 옮겨 적으십시오.")
+                    .arg(dataPlace(currentPlace),
+                         dataPlace(place).isEmpty() ? QStringLiteral("(위치 없음)")
+                                                    : dataPlace(place),
+                         shopAccount(restored) != account
+                             ? QStringLiteral(" 가게의 계정이 아닌 다른 계정으로")
+                             : QString(),
+                         keptIni.isEmpty() ? ini_ : keptIni);
+    }
     QStringList lines;
     lines << (setIni.isEmpty()
                   ? QStringLiteral("복원완료... 데이터 파일을 복원했습니다.\n백업 위치에 설정 파일"
                                    "(user.ini)이 없어 설정은 그대로입니다.")
-                  : QStringLiteral("복원완료... 정상적으로 복원 되었습니다."));
+              : movedOff.isEmpty()
+                  ? QStringLiteral("복원완료... 정상적으로 복원 되었습니다.")
+                  : QStringLiteral("복원완료... 데이터 파일과 설정 파일을 복원했습니다."));
+    if (!account.isEmpty())
+        lines << QStringLiteral(
+                     "가게의 데이터베이스 계정 %1에 복원한 데이터 파일의 권한을 "
+                     "주었습니다.")
+                     .arg(account);
     if (!keptData.isEmpty())
         lines << QStringLiteral("복원 전의 데이터는 %1에 보관했습니다.").arg(keptData);
     if (!program.isEmpty())
         lines << QStringLiteral(
             "백업에 들어 있는 프로그램 파일(quorvan.exe)은 이 컴퓨터에서 쓰지 않으므로 "
             "복원하지 않았습니다.");
+    if (!movedOff.isEmpty()) lines << QString() << movedOff;
     o.message = lines.join(u'\n');
     return o;
 }

@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -14,9 +13,11 @@
 
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
+#include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerConfig.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/os/ChildProcess.h"
 #include "platform/os/IniFile.h"
 #include "platform/text/Particle.h"
 
@@ -45,7 +46,7 @@ QString scriptDigest(const QString& script) {
 }
 
 QString grantStatement(const QString& account, QString* error) {
-    QProcess p;
+    os::ChildProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
     p.start(QLatin1String(kShell),
             {QStringLiteral("-c"), builtInScript(), QLatin1String(kScriptName),
@@ -67,7 +68,7 @@ QString installCommand() {
 }
 
 bool DebianSystem::packageInstalled(const QString& package) {
-    QProcess p;
+    os::ChildProcess p;
     p.start(QStringLiteral("dpkg-query"),
             {QStringLiteral("-W"), QStringLiteral("-f=${Status}"), package});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return false;
@@ -78,7 +79,7 @@ bool DebianSystem::packageInstalled(const QString& package) {
 bool DebianSystem::runPrivileged(const QString& program, const QStringList& args, QString* output) {
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
     if (pkexec.isEmpty()) return false;
-    QProcess p;
+    os::ChildProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(pkexec, QStringList{program} + args);
     // The password dialog waits for the user; the service's restart takes seconds.
@@ -120,22 +121,12 @@ Step* find(QList<Step>& steps, const QString& id) {
     return nullptr;
 }
 
-QString quoted(const QString& arg) {
-    if (!arg.isEmpty() && !arg.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9_./=:-]"))))
-        return arg;
-    QString q = arg;
-    q.replace(u'\'', QStringLiteral("'\\''"));
-    return u'\'' + q + u'\'';
-}
-
-QStringList scriptArgs(const Settings& s, const QString& fb, const QString& dbs,
-                       const QString& passwordFile) {
-    QStringList args{QStringLiteral("--conf-dir"),       s.confDir,
-                     QStringLiteral("--firebird-conf"),  fb,
-                     QStringLiteral("--databases-conf"), dbs,
-                     QStringLiteral("--data-file"),      s.dataFile,
-                     QStringLiteral("--group"),          s.group,
-                     QStringLiteral("--port"),           QString::number(s.port)};
+// What the script is told: values it checks and writes itself, never a configuration text.
+QStringList scriptArgs(const Settings& s, const QString& passwordFile) {
+    QStringList args{QStringLiteral("--conf-dir"),  s.confDir,
+                     QStringLiteral("--data-file"), QFileInfo(s.dataFile).absoluteFilePath(),
+                     QStringLiteral("--group"),     s.group,
+                     QStringLiteral("--port"),      QString::number(s.port)};
     if (!s.restart.isEmpty()) args << QStringLiteral("--restart") << s.restart;
     if (!s.dbUser.isEmpty() && !passwordFile.isEmpty())
         args << QStringLiteral("--db-user") << s.dbUser << QStringLiteral("--db-password-file")
@@ -171,15 +162,13 @@ QString generatePassword() {
     return pw;
 }
 
-QString commandLine(const Settings& s, const QString& firebirdConf, const QString& databasesConf,
-                    const QString& passwordFile) {
+QString commandLine(const Settings& s, const QString& passwordFile) {
     // The script's text itself is long: the command names it by its digest.
     QStringList parts{QStringLiteral("pkexec"), QLatin1String(kShell), QStringLiteral("-c"),
                       QStringLiteral("\"<%1, SHA-256 %2>\"")
                           .arg(QLatin1String(kScriptName), scriptDigest(s.script)),
                       QLatin1String(kScriptName)};
-    for (const QString& a : scriptArgs(s, firebirdConf, databasesConf, passwordFile))
-        parts << quoted(a);
+    for (const QString& a : scriptArgs(s, passwordFile)) parts << companions::shellWord(a);
     return parts.join(u' ');
 }
 
@@ -199,6 +188,21 @@ void readReport(const QString& output, QList<Step>& steps) {
     }
 }
 
+QString serverAfterFailure(const QString& output) {
+    static const QRegularExpression line(QStringLiteral("^SERVER (OLD-CONF|STOPPED)\\s*$"),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(output);
+    if (!m.hasMatch()) return {};
+    if (m.captured(1) == QLatin1String("OLD-CONF"))
+        return QStringLiteral(
+            "바꾼 설정 파일을 원래대로 되돌리고, 데이터베이스 서버를 원래 설정으로 다시 "
+            "시작했습니다. 서버는 이전처럼 동작합니다.");
+    return QStringLiteral(
+        "바꾼 설정 파일을 원래대로 되돌렸지만, 데이터베이스 서버를 다시 시작하지 못해 서버가 "
+        "멈춰 있습니다. 관리자가 다음 명령으로 서버를 시작하십시오:\n    sudo systemctl start "
+        "firebird3.0\n서버가 시작되지 않으면 'journalctl -u firebird3.0'으로 까닭을 확인하십시오.");
+}
+
 QString Setup::checkPackage() {
     if (sys_.packageInstalled(QLatin1String(kServerPackage))) return {};
     return QStringLiteral(
@@ -207,36 +211,10 @@ QString Setup::checkPackage() {
         .arg(QLatin1String(kServerPackage), installCommand());
 }
 
-QString Setup::prepare(const QString& folder, QString* firebirdConf, QString* databasesConf) {
-    const auto read = [](const QString& path, QString* text) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return false;
-        *text = QString::fromUtf8(f.readAll());
-        return true;
-    };
-    const auto write = [](const QString& path, const QString& text) {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               f.write(text.toUtf8()) == text.toUtf8().size() && f.flush();
-    };
-    QString fb, dbs;
-    const QString fbPath = s_.confDir + QStringLiteral("/firebird.conf");
-    const QString dbPath = s_.confDir + QStringLiteral("/databases.conf");
-    if (!read(fbPath, &fb) || !read(dbPath, &dbs))
-        return QStringLiteral("데이터베이스 서버의 설정 파일을 읽을 수 없습니다.\n%1")
-            .arg(s_.confDir);
-    *firebirdConf = folder + QStringLiteral("/firebird.conf");
-    *databasesConf = folder + QStringLiteral("/databases.conf");
-    const QString dataFile = QFileInfo(s_.dataFile).absoluteFilePath();
-    if (!write(*firebirdConf, editFirebirdConf(fb, s_.port)) ||
-        !write(*databasesConf, editDatabasesConf(dbs, QLatin1String(kAlias), dataFile)))
-        return QStringLiteral("설정 파일을 %1에 만들 수 없습니다.").arg(folder);
-    return {};
-}
-
 QList<Step> Setup::run(const std::function<bool(const QString& command)>& confirm) {
     newPassword_.clear();
     keptWithout_ = false;
+    serverNote_.clear();
     QList<Step> steps = plannedSteps();
     Step* package = find(steps, QStringLiteral("package"));
     if (const QString m = checkPackage(); !m.isEmpty()) {
@@ -253,19 +231,17 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
         return steps;
     }
     QTemporaryDir work;
-    QString fb, dbs;
-    if (const QString m = work.isValid() ? prepare(work.path(), &fb, &dbs)
-                                         : QStringLiteral("임시 폴더를 만들 수 없습니다.");
-        !m.isEmpty()) {
-        find(steps, QStringLiteral("conf"))->state = Step::State::Failed;
-        find(steps, QStringLiteral("conf"))->note = m;
-        return steps;
-    }
     // The account's password goes to the script in a file only this user (and root) can read,
     // never on the command line that is shown and that every process can see.
     QString passwordFile;
     QString password;
     if (!s_.dbUser.isEmpty()) {
+        if (!work.isValid()) {
+            find(steps, QStringLiteral("dbuser"))->state = Step::State::Failed;
+            find(steps, QStringLiteral("dbuser"))->note =
+                QStringLiteral("임시 폴더를 만들 수 없습니다");
+            return steps;
+        }
         password = keptPassword(s_);
         const bool made = password.isEmpty();
         if (made) password = generatePassword();
@@ -283,7 +259,7 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
     }
     // The work folder stays its owner's alone (root reads it all the same): it holds the
     // account's password.
-    if (!confirm(commandLine(s_, fb, dbs, passwordFile))) {
+    if (!confirm(commandLine(s_, passwordFile))) {
         script->state = Step::State::Failed;
         script->note = QStringLiteral("사용자가 취소했습니다");
         return steps;
@@ -293,7 +269,7 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
     if (!sys_.runPrivileged(
             QLatin1String(kShell),
             QStringList{QStringLiteral("-c"), s_.script, QLatin1String(kScriptName)} +
-                scriptArgs(s_, fb, dbs, passwordFile),
+                scriptArgs(s_, passwordFile),
             &output)) {
         script->state = Step::State::Failed;
         script->note =
@@ -301,10 +277,15 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
         return steps;
     }
     readReport(output, steps);
+    serverNote_ = serverAfterFailure(output);
     // A step the script never reached did not happen: the script stops at the first failure.
     QString failed;
-    for (const Step& s : steps)
-        if (s.state == Step::State::Failed && failed.isEmpty()) failed = s.name;
+    for (Step& s : steps)
+        if (s.state == Step::State::Failed && failed.isEmpty()) {
+            failed = s.name;
+            // The failed step says how the server was left.
+            if (!serverNote_.isEmpty()) s.note += u' ' + serverNote_;
+        }
     for (Step& s : steps)
         if (s.state == Step::State::Waiting && s.id != QLatin1String("check")) {
             s.state = Step::State::Failed;

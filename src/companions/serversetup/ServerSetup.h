@@ -75,11 +75,15 @@ QList<Step> plannedSteps();
 
 // The command line the user is shown before it runs; passwordFile holds the password of the
 // shop's account (none where empty).
-QString commandLine(const Settings& s, const QString& firebirdConf, const QString& databasesConf,
-                    const QString& passwordFile = {});
+QString commandLine(const Settings& s, const QString& passwordFile = {});
 
 // Reads the script's "STEP <id> OK|FAIL|SKIP [note]" lines into steps.
 void readReport(const QString& output, QList<Step>& steps);
+
+// What the script said of the server after a failure at or after its restart, in Korean: that it
+// runs again on the configuration it had, or that it is stopped and how to start it. Empty where
+// the script said neither.
+QString serverAfterFailure(const QString& output);
 
 class Setup {
   public:
@@ -87,10 +91,6 @@ class Setup {
 
     // Empty when the server package is there, else the Korean message with the install command.
     QString checkPackage();
-
-    // The edited configuration texts, written into folder for the script; a Korean message
-    // when the current ones cannot be read.
-    QString prepare(const QString& folder, QString* firebirdConf, QString* databasesConf);
 
     // Runs every step. confirm is asked with the command line before anything runs as the
     // administrator; false stops before it. Returns the steps as they ended.
@@ -104,12 +104,15 @@ class Setup {
     // account does not have: the script kept the account as it was and nothing was written to
     // the settings file, which must be given the account's own password.
     bool accountKeptWithoutPassword() const { return keptWithout_; }
+    // serverAfterFailure() of the last run's script.
+    QString serverNote() const { return serverNote_; }
 
   private:
     System& sys_;
     Settings s_;
     QString newPassword_;
     bool keptWithout_ = false;
+    QString serverNote_;
 };
 
 // The statement that gives the shop's account its rights on a data file (its tables, the

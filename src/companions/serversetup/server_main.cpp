@@ -22,7 +22,6 @@
 #include "common/progress/gauge.h"
 #include "companions/backup/BackupRestore.h"
 #include "companions/serversetup/ComputerName.h"
-#include "companions/serversetup/ServerConfig.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/text/Particle.h"
 #include "platform/ui/MessageBox.h"
@@ -346,6 +345,8 @@ void Tserver_main_f::btn_downloadClick() {
                                : QStringLiteral(
                                      "서버 구성을 마치지 못했습니다. 실패한 단계를 "
                                      "확인한 뒤 다시 [시작]을 누르십시오.");
+        if (const QString server = setup.serverNote(); !server.isEmpty())
+            text += QStringLiteral("\n\n") + server;
         // Shown this once: the settings file keeps it for this computer only.
         if (const QString pw = setup.newPassword(); !pw.isEmpty())
             text += QStringLiteral(

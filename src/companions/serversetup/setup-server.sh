@@ -3,16 +3,21 @@
 # QuorvanServerSetup shows this command line and runs it through pkexec; every step prints one
 # line "STEP <name> OK|FAIL|SKIP [why]" for the program's step report.
 #
-#   setup-server.sh --conf-dir DIR --firebird-conf FILE --databases-conf FILE
-#                   --data-file FILE [--group NAME] [--port N] [--restart PROGRAM]
+#   setup-server.sh --conf-dir DIR --data-file FILE [--group NAME] [--port N] [--restart PROGRAM]
 #                   [--db-user NAME --db-password-file FILE [--admin-password-file FILE]]
 #   setup-server.sh --print-grants NAME
 #
-# FILE of --firebird-conf and --databases-conf: the edited configuration texts the program
-# prepared; they replace DIR/firebird.conf and DIR/databases.conf (the old ones are kept once as
-# *.before-quorvan).
+# The server's own configuration files, DIR/firebird.conf and DIR/databases.conf, are edited in
+# place: only the lines this script sets change (in firebird.conf RemoteServicePort = N and no
+# RemoteBindAddress in force, so that the server listens on every address; in databases.conf the
+# alias "quorvan" naming FILE), written by the script from its checked arguments; every other
+# line, comments included, stays as it was. The first file each run replaces is kept once as
+# *.before-quorvan. No configuration text is ever taken from the caller: the script reads only
+# files that no one but root (or the user running it) can have written, and refuses a file or
+# folder that another user could change, or a path through a link.
 # --restart: the program that restarts the server, run as it is, without arguments and without a
-# shell (by default "systemctl restart firebird3.0").
+# shell (by default "systemctl restart firebird3.0"); a program another user could change is
+# refused.
 # --db-user: the shop's database account, made with the password on the first line of
 # --db-password-file when the server has no account of that name, and granted what the program
 # needs on the data file and nothing more. An existing account keeps its password: the script
@@ -24,7 +29,12 @@
 #
 # The steps run in order and the first that fails stops the script: the server is never
 # restarted on a configuration half made, and the configuration files this run replaced are put
-# back as they were (where the server was already restarted on them, it is restarted again).
+# back as they were. Where the server was already restarted on them, or its restart failed, it is
+# restarted on the configuration it had, and the script says how that ended in one line:
+#   SERVER OLD-CONF   the server runs again on the configuration it had (exit code 3)
+#   SERVER STOPPED    the server could not be started again: it is stopped (exit code 4)
+# Other exit codes: 0 done, 1 a step failed before the restart (nothing changed), 2 an argument
+# refused (nothing changed).
 #
 # Runs as root: no argument is ever run as shell text, every value is checked before anything
 # changes, no path is followed through a link, and only the data file and its owner's other data
@@ -34,8 +44,6 @@ PATH=/usr/sbin:/usr/bin:/sbin:/bin
 export PATH
 
 conf_dir=/etc/firebird/3.0
-new_fb=""
-new_db=""
 data_file=""
 group=firebird
 port=3050
@@ -122,8 +130,6 @@ while [ $# -gt 0 ]; do
   [ $# -ge 2 ] || refuse "인자 $1의 값이 없습니다"
   case "$1" in
     --conf-dir) conf_dir="$2" ;;
-    --firebird-conf) new_fb="$2" ;;
-    --databases-conf) new_db="$2" ;;
     --data-file) data_file="$2" ;;
     --group) group="$2" ;;
     --port) port="$2" ;;
@@ -144,6 +150,91 @@ if [ -n "$print_grants" ]; then
   exit 0
 fi
 
+# Looks at a path as root would take it, without following a link in any of its folders
+# (perl, part of every Debian system, opens each folder inside the one before it, O_NOFOLLOW):
+# "check" exits 0 when no one but root or this script's own user can have written the file or
+# put another in its place; "conf" also reads it and writes beside it NAME.quorvan-new, the text
+# with only the lines this script sets changed, with the file's owner, group and mode.
+#   perl -e "$path_perl" -- check FILE
+#   perl -e "$path_perl" -- conf FILE port N        (firebird.conf)
+#   perl -e "$path_perl" -- conf FILE alias NAME PATH  (databases.conf)
+# Exit codes: 4 a link or a missing folder in the path, 6 no regular file of one name, 9 a file or
+# folder another user may change, 5 the new text could not be written.
+path_perl='
+  use strict;
+  use Fcntl qw(O_RDONLY O_WRONLY O_CREAT O_EXCL O_NOFOLLOW O_DIRECTORY O_NONBLOCK S_ISREG);
+  my ($what, $path, @set) = @ARGV;
+  my $trusted = sub { $_[0] == 0 || $_[0] == $> };
+  my @parts = split m{/}, $path, -1;
+  shift @parts;
+  my $name = pop @parts;
+  exit 4 if !defined $name || grep { $_ eq "" || $_ eq "." || $_ eq ".." } @parts, $name;
+  sysopen(my $dir, "/", O_RDONLY | O_DIRECTORY) or exit 4;
+  chdir($dir) or exit 4;
+  my @dst = stat $dir;
+  for my $part (@parts) {
+    sysopen(my $next, $part, O_RDONLY | O_DIRECTORY | O_NOFOLLOW) or exit 4;
+    my @nst = stat $next;
+    # A folder others may write lets them put another folder in its place, unless it is sticky
+    # (as /tmp) and the folder in it belongs to root or to this user.
+    exit 9 if ($dst[2] & 022) && !(($dst[2] & 01000) && $trusted->($nst[4]));
+    chdir($next) or exit 4;
+    ($dir, @dst) = ($next, @nst);
+  }
+  exit 9 unless $trusted->($dst[4]) && !($dst[2] & 022);
+  sysopen(my $fh, $name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK) or exit($!{ELOOP} ? 4 : 6);
+  my @fst = stat $fh;
+  exit 6 unless S_ISREG($fst[2]) && $fst[3] == 1;
+  exit 9 unless $trusted->($fst[4]) && !($fst[2] & 022);
+  exit 0 if $what eq "check";
+  my $text = do { local $/; <$fh> };
+  $text = "" unless defined $text;
+  my $end = $text =~ /\r\n/ ? "\r\n" : "\n";
+  my $final = $text eq "" || substr($text, -length $end) eq $end;
+  my @lines = split /\Q$end\E/, $text, -1;
+  pop @lines if $final && @lines;
+  # Sets key to value: the first line in force rewritten, later ones commented out, else a line
+  # added after the commented default ("#RemoteServicePort = 3050"), else at the end.
+  my $set = sub {
+    my ($key, $value) = @_;
+    my $done = 0;
+    for (@lines) {
+      next unless /^\s*\Q$key\E\s*=/i;
+      $_ = $done ? "#$_" : "$key = $value";
+      $done = 1;
+    }
+    return if $done;
+    for my $i (0 .. $#lines) {
+      if ($lines[$i] =~ /^\s*#\s*\Q$key\E\s*=/i) { splice @lines, $i + 1, 0, "$key = $value"; return; }
+    }
+    push @lines, "$key = $value";
+  };
+  if ($set[0] eq "port") {
+    for (@lines) { $_ = "#$_" if /^\s*RemoteBindAddress\s*=/i }
+    $set->("RemoteServicePort", $set[1]);
+  } else {
+    $set->($set[1], $set[2]);
+  }
+  my $out = join $end, @lines;
+  $out .= $end if $final && @lines;
+  my $new = "$name.quorvan-new";
+  unlink $new;
+  sysopen(my $nh, $new, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600) or exit 5;
+  (print {$nh} $out) && chown($fst[4], $fst[5], $nh) && chmod($fst[2] & 0755, $nh) && close($nh)
+    or do { unlink $new; exit 5 };
+  exit 0;
+'
+
+# What a refusal of path_perl says of path $2, for exit code $1.
+path_refusal() {
+  case $1 in
+    4) echo "경로에 링크나 없는 폴더가 있어 읽지 않았습니다: $2" ;;
+    6) echo "파일이 없거나, 파일이 아니거나, 다른 이름(링크)이 있습니다: $2" ;;
+    9) echo "관리자가 아닌 사용자도 바꿀 수 있는 파일이나 폴더라 읽지 않았습니다: $2" ;;
+    *) echo "$2 쓸 수 없습니다" ;;
+  esac
+}
+
 # Every value is checked before anything changes.
 case "$port" in
   ''|*[!0-9]*) refuse "포트가 숫자가 아닙니다: $port" ;;
@@ -156,9 +247,16 @@ case "$conf_dir" in
   /*) ;;
   *) refuse "설정 폴더는 절대 경로여야 합니다: $conf_dir" ;;
 esac
+while [ "${conf_dir%/}" != "$conf_dir" ] && [ "$conf_dir" != / ]; do conf_dir=${conf_dir%/}; done
 case "$data_file" in
   /*.idb) ;;
   *) refuse "데이터 파일은 .idb로 끝나는 절대 경로여야 합니다: $data_file" ;;
+esac
+# The path is written into the server's alias file as the value of one line: a line end would
+# start a line of the caller's own, and the configuration's own marks (comments, macros, blocks,
+# quotes) would make it another value than the file checked here.
+case "$data_file" in
+  *[[:cntrl:]#\"\$\{\}=\\]*) refuse "데이터 파일의 경로에 설정 파일에 쓸 수 없는 글자가 있습니다: $data_file" ;;
 esac
 if [ -n "$restart" ]; then
   case "$restart" in
@@ -166,6 +264,10 @@ if [ -n "$restart" ]; then
     *) refuse "--restart는 실행 파일의 절대 경로여야 합니다: $restart" ;;
   esac
   [ -f "$restart" ] && [ -x "$restart" ] || refuse "--restart의 실행 파일이 없습니다: $restart"
+  # Run as root: a program that another user could change is refused. Links are taken as the
+  # system makes them (/bin is /usr/bin): what is checked is the file they lead to.
+  perl -e "$path_perl" -- check "$(realpath -e -- "$restart")" ||
+    refuse "--restart의 실행 파일을 쓸 수 없습니다: $(path_refusal $? "$restart")"
 fi
 db_password=""
 if [ -n "$db_user" ]; then
@@ -184,24 +286,24 @@ ok() { echo "STEP $1 OK${2:+ $2}"; }
 fail() { echo "STEP $1 FAIL $2"; }
 skip() { echo "STEP $1 SKIP $2"; }
 
-# Replaces a configuration file, keeping the first one it replaces.
+# Edits a configuration file of the server in place, keeping the first one it replaces: $1 the
+# step, $2 the file, the rest what path_perl sets in it.
 install_conf() {
-  step="$1"; new="$2"; target="$3"
-  if [ -z "$new" ] || [ ! -r "$new" ]; then fail "$step" "설치할 설정 파일이 없습니다"; return 1; fi
-  if [ -L "$target" ]; then fail "$step" "$target 링크라 바꾸지 않았습니다"; return 1; fi
-  if [ -f "$target" ] && [ ! -f "$target.before-quorvan" ]; then
-    cp -p -- "$target" "$target.before-quorvan" || { fail "$step" "$target 보관하지 못했습니다"; return 1; }
+  step="$1"; target="$2"; shift 2
+  perl -e "$path_perl" -- conf "$target" "$@"
+  code=$?
+  if [ $code -ne 0 ]; then fail "$step" "$(path_refusal $code "$target")"; return 1; fi
+  if [ ! -f "$target.before-quorvan" ]; then
+    cp -p -- "$target" "$target.before-quorvan" ||
+      { rm -f -- "$target.quorvan-new"; fail "$step" "$target 보관하지 못했습니다"; return 1; }
   fi
   # This run's own copy of the file it replaces, put back if a later step fails.
   rm -f -- "$target.quorvan-undo"
-  if [ -f "$target" ]; then
-    cp -p -- "$target" "$target.quorvan-undo" || { fail "$step" "$target 보관하지 못했습니다"; return 1; }
-  fi
+  cp -p -- "$target" "$target.quorvan-undo" ||
+    { rm -f -- "$target.quorvan-new"; fail "$step" "$target 보관하지 못했습니다"; return 1; }
   replaced="$replaced$step "
   # Written beside the target and renamed, so the server never reads half a file.
-  rm -f -- "$target.quorvan-new"
-  if cat -- "$new" > "$target.quorvan-new" && chmod 644 -- "$target.quorvan-new" &&
-     mv -f -- "$target.quorvan-new" "$target"; then
+  if mv -f -- "$target.quorvan-new" "$target"; then
     ok "$step"
   else
     rm -f -- "$target.quorvan-new"
@@ -281,6 +383,9 @@ grant_access() {
     my @fst = stat $data;
     exit 6 unless S_ISREG($fst[2]) && $fst[3] == 1;
     my $owner = $fst[4];
+    # A folder its group may write is kept to the owner only where that group is his own.
+    my $own_group = (getpwuid $owner)[3];
+    exit 9 if ($dst[2] & 020) && !(defined $own_group && $dst[5] == $own_group);
     exit 8 unless $dst[4] == 0 || $dst[4] == $owner;
     opendir(my $list, ".") or exit 4;
     my ($done, $failed) = (0, 0);
@@ -305,6 +410,7 @@ grant_access() {
     4) fail access "데이터 파일의 경로에 링크나 없는 폴더가 있어 바꾸지 않았습니다: $data_file"; return 1 ;;
     6) fail access "데이터 파일이 없거나, 파일이 아니거나, 다른 이름(링크)이 있습니다: $data_file"; return 1 ;;
     7) fail access "데이터 폴더를 다른 사용자도 쓸 수 있어(공용 폴더) 바꾸지 않았습니다. 데이터 파일을 그 사용자의 폴더로 옮기십시오: $folder"; return 1 ;;
+    9) fail access "데이터 폴더를 데이터 파일 소유자의 그룹이 아닌 그룹($(stat -c %G -- "$folder" 2>/dev/null))도 쓸 수 있어 바꾸지 않았습니다. 데이터 파일을 그 사용자의 폴더로 옮기거나 폴더의 그룹 쓰기 권한을 거두십시오: $folder"; return 1 ;;
     8) fail access "데이터 폴더의 소유자가 root도 데이터 파일의 소유자도 아니라 바꾸지 않았습니다: $folder"; return 1 ;;
     *) fail access "$folder의 데이터 파일에 $group 그룹 권한을 줄 수 없습니다"; return 1 ;;
   esac
@@ -344,6 +450,8 @@ make_db_user() {
   if [ -L "$admin_password_file" ] || [ ! -f "$admin_password_file" ]; then
     fail dbuser "관리자 암호 파일이 없습니다: $admin_password_file"; return 1
   fi
+  perl -e "$path_perl" -- check "$(realpath -e -- "$admin_password_file")" ||
+    { fail dbuser "관리자 암호 파일: $(path_refusal $? "$admin_password_file")"; return 1; }
   admin=$(sed -n 's/^ *ISC_PASSWORD= *//p' -- "$admin_password_file" | head -n 1)
   admin=${admin#\"}; admin=${admin%\"}
   if [ -z "$admin" ]; then fail dbuser "관리자 암호를 읽을 수 없습니다"; return 1; fi
@@ -379,12 +487,53 @@ COMMIT;
   fi
 }
 
+# --- announce: this computer on the shop's network (DNS-SD through the Avahi daemon) ---
+# Where the Avahi daemon is installed (its services folder $1 exists), writes the service file
+# quorvan.service there: this computer announces its Firebird server (_gds_db._tcp, Firebird's
+# registered service name) on port $2, so that the other computers' sign-in search lists it as
+# \\name.local. The daemon reads the folder itself and needs no restart. The file is this
+# script's own, written whole from the checked port (never through a link) and replaced on the
+# next run; nothing else removes it. Prints "STEP announce OK|SKIP|FAIL". Only the system's own
+# server is announced (a configuration folder of a test's own announces nothing).
+announce_server() {
+  services="$1"; announce_port="$2"
+  case "$announce_port" in
+    ''|*[!0-9]*) echo "STEP announce FAIL 포트가 숫자가 아닙니다"; return 1 ;;
+  esac
+  if [ ! -d "$services" ] || [ -L "$services" ]; then
+    echo "STEP announce SKIP Avahi가 설치되어 있지 않습니다"; return 0
+  fi
+  target="$services/quorvan.service"
+  if [ -L "$target" ] || { [ -e "$target" ] && [ ! -f "$target" ]; }; then
+    echo "STEP announce FAIL $target 일반 파일이 아니라 바꾸지 않았습니다"; return 1
+  fi
+  rm -f -- "$target.quorvan-new"
+  if printf '%s\n' \
+      '<?xml version="1.0" standalone="no"?>' \
+      '<!DOCTYPE service-group SYSTEM "avahi-service.dtd">' \
+      '<!-- Written by QuorvanServerSetup: this computer serves the Quorvan data. -->' \
+      '<service-group>' \
+      '  <name replace-wildcards="yes">Quorvan %h</name>' \
+      '  <service>' \
+      '    <type>_gds_db._tcp</type>' \
+      "    <port>$announce_port</port>" \
+      '  </service>' \
+      '</service-group>' > "$target.quorvan-new" &&
+     chmod 644 -- "$target.quorvan-new" && mv -f -- "$target.quorvan-new" "$target"; then
+    echo "STEP announce OK"
+  else
+    rm -f -- "$target.quorvan-new"
+    echo "STEP announce FAIL $target 쓸 수 없습니다"; return 1
+  fi
+}
+# --- end announce ---
+
 # The steps in order; the first that fails stops the script, so that the server is never
 # restarted on a configuration half made (its own "STEP <name> FAIL" line says which).
 echo "STEP script OK"
 replaced=""
-install_conf conf "$new_fb" "$conf_dir/firebird.conf" || stop_part_way
-install_conf alias "$new_db" "$conf_dir/databases.conf" || stop_part_way
+install_conf conf "$conf_dir/firebird.conf" port "$port" || stop_part_way
+install_conf alias "$conf_dir/databases.conf" alias "$alias_name" "$data_file" || stop_part_way
 grant_access || stop_part_way
 
 if command -v ufw >/dev/null 2>&1 && ufw status 2>/dev/null | grep -q "Status: active"; then
@@ -400,13 +549,28 @@ fi
 restart_server() {
   if [ -n "$restart" ]; then "$restart"; else systemctl restart firebird3.0; fi
 }
-if restart_server; then ok restart; else fail restart "서버를 다시 시작하지 못했습니다"; stop_part_way; fi
+
+# After a failure at or after the restart: the configuration this run replaced is put back and the
+# server started again on it, and the last line says whether it runs.
+back_to_old_conf() {
+  put_back_conf
+  if restart_server >/dev/null 2>&1; then
+    echo "SERVER OLD-CONF"
+    exit 3
+  fi
+  echo "SERVER STOPPED"
+  exit 4
+}
+
+if restart_server; then
+  ok restart
+else
+  fail restart "서버를 새 설정으로 다시 시작하지 못했습니다"
+  back_to_old_conf
+fi
 
 # The server already runs on the new configuration: without the account it is put back, and the
 # server started again on the configuration it had.
-if ! make_db_user; then
-  put_back_conf
-  restart_server >/dev/null 2>&1 || true
-  exit 1
-fi
+make_db_user || back_to_old_conf
 forget_undo
+if [ "$conf_dir" = /etc/firebird/3.0 ]; then announce_server /etc/avahi/services "$port" || true; fi

@@ -22,6 +22,7 @@
 #include "platform/db/PageCache.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/FileAccess.h"
 #include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
 
@@ -147,8 +148,11 @@ RunResult UpgradeRun::run() {
     const auto writeLog = [&] {
         QDir().mkpath(QFileInfo(settings_.logFile).absolutePath());
         QFile f(settings_.logFile);
+        const bool had = f.exists();
         // The log is for whoever looks later; a log that cannot be written stops nothing.
         if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+        // Made by the administrator for a clerk: the clerk's, as the folder it lies in.
+        if (!had) os::takeFolderOwner(settings_.logFile);
         QTextStream out(&f);
         out << QStringLiteral("---- %1 %2\n")
                    .arg(now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), target_.file);

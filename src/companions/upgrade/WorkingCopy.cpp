@@ -2,7 +2,6 @@
 
 #include <firebird/Interface.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +9,7 @@
 #include <cstdio>
 
 #include "common/data/DataAccount.h"
+#include "companions/AdminCommand.h"
 #include "platform/db/DataFileLock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -37,7 +37,7 @@ bool replaceFile(const QString& from, const QString& to) {
 // The refusal where the copy cannot take the original's owner, group and mode.
 QString accessRefusal(const os::FileAccess& access) {
     return os::accessRefusal(access, QStringLiteral("업그레이드할 안전 복사본"),
-                             QCoreApplication::applicationFilePath()) +
+                             companions::asAdministrator()) +
            QStringLiteral("\n업그레이드하지 않았습니다. 데이터 파일은 그대로입니다.");
 }
 
@@ -144,9 +144,12 @@ QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& no
     keptAs_.clear();
     if (!made_ || !QFileInfo::exists(copy_))
         return QStringLiteral("업그레이드한 복사본이 없습니다.");
+    const bool hadFolder = QFileInfo(backupFolder).isDir();
     if (!QDir().mkpath(backupFolder))
         return QStringLiteral("백업 폴더 %1 만들 수 없습니다.")
             .arg(text::withParticle(backupFolder, text::Particle::Object));
+    // Made by the administrator for a clerk: the clerk's, as the folder it lies in.
+    if (!hadFolder) os::takeFolderOwner(backupFolder);
     QString kept = backupFolder + u'/' + QLatin1String(kFirstBackupName);
     // The first backup is the file as the older program left it: never written over.
     if (!olderFile || QFileInfo::exists(kept))
@@ -161,8 +164,9 @@ QString WorkingCopy::putInPlace(const QString& backupFolder, const QDateTime& no
     if (!moved) {
         const QString tmp = kept + QStringLiteral(".new");
         QByteArray read;
+        // The kept copy, as the original it keeps: its owner, group and mode.
         if (!os::copyWithSha256(original_, tmp, &read) || os::fileSha256(tmp) != read ||
-            !QFile::rename(tmp, kept)) {
+            !os::giveAccessOf(tmp, original_).done || !QFile::rename(tmp, kept)) {
             QFile::remove(tmp);
             return QStringLiteral(
                        "원래 데이터 파일을 %1에 보관하지 못했습니다.\n업그레이드한 "

@@ -1,10 +1,12 @@
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
+#include <avahi-common/address.h>
+#include <avahi-common/domain.h>
 #include <avahi-common/error.h>
 #include <avahi-common/simple-watch.h>
 
 #include <QByteArray>
-#include <QSet>
+#include <QMap>
 #include <algorithm>
 
 #include "platform/net/NetSources.h"
@@ -14,7 +16,7 @@ namespace net {
 QStringList dnssdComputerTypes() {
     return {QStringLiteral("_workstation._tcp"), QStringLiteral("_smb._tcp"),
             QStringLiteral("_device-info._tcp"), QStringLiteral("_ssh._tcp"),
-            QStringLiteral("_sftp-ssh._tcp")};
+            QStringLiteral("_sftp-ssh._tcp"),    QStringLiteral("_gds_db._tcp")};
 }
 
 namespace {
@@ -26,17 +28,71 @@ struct DnsSdScan {
     int browsersDone = 0;
     int resolving = 0;
     bool failed = false;
-    QSet<QString> hosts;
+    // Each host once, by the name it is listed by: its own, or its address (see dnssdResolved).
+    QMap<QString, QString> hosts;
 };
 
+}  // namespace
+
+namespace {
+// The labels of a domain name as avahi hands it out, in its escaped text form: "\." for a dot and
+// "\\" for a backslash inside a label, "\DDD" (decimal) for every other byte that is not a
+// letter, a digit, "-" or "_" (so each byte of a Hangul name). The labels are UTF-8. None when
+// the name is not well formed.
+std::optional<QStringList> dnssdLabels(const QString& escaped) {
+    const QByteArray in = escaped.toUtf8();
+    const char* p = in.constData();
+    QStringList labels;
+    while (*p) {
+        char label[AVAHI_LABEL_MAX];
+        if (!avahi_unescape_label(&p, label, sizeof label)) return std::nullopt;
+        labels << QString::fromUtf8(label);
+    }
+    return labels;
+}
+}  // namespace
+
+QString dnssdUnescape(const QString& escaped) {
+    const std::optional<QStringList> labels = dnssdLabels(escaped);
+    return labels ? labels->join(u'.') : QString();
+}
+
+bool dnssdReachableName(const QString& escaped) {
+    // The sign-in hands the host to the database client as "host:path" (or "host/port:path"),
+    // which a blank, a colon, a slash or a backslash would cut in the wrong place; a dot inside a
+    // label would be taken for the end of the label.
+    const std::optional<QStringList> labels = dnssdLabels(escaped);
+    if (!labels || labels->isEmpty()) return false;
+    for (const QString& label : *labels) {
+        if (label.isEmpty() || label.contains(u'.')) return false;
+        for (const QChar c : label)
+            if (c.isSpace() || c == u':' || c == u'/' || c == u'\\' || c.unicode() < 0x20 ||
+                c.unicode() == 0x7F)
+                return false;
+    }
+    return true;
+}
+
+namespace {
+
 void dnssdResolved(AvahiServiceResolver* r, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
-                   const char*, const char*, const char*, const char* hostName, const AvahiAddress*,
-                   uint16_t, AvahiStringList*, AvahiLookupResultFlags, void* data) {
+                   const char*, const char*, const char*, const char* hostName,
+                   const AvahiAddress* address, uint16_t, AvahiStringList*, AvahiLookupResultFlags,
+                   void* data) {
     auto* scan = static_cast<DnsSdScan*>(data);
     if (event == AVAHI_RESOLVER_FOUND && hostName) {
-        QString host = QString::fromUtf8(hostName);
-        while (host.endsWith(u'.')) host.chop(1);
-        if (!host.isEmpty()) scan->hosts.insert(host);
+        // The host the service names (not the service's own name, which is a title): the
+        // computer as it announces itself. A host name the sign-in could not pass on is named
+        // by its address, which reaches it.
+        const QString escaped = QString::fromUtf8(hostName);
+        const QString host = dnssdUnescape(escaped);
+        if (dnssdReachableName(escaped)) {
+            scan->hosts.insert(host, host);
+        } else if (address) {
+            char text[AVAHI_ADDRESS_STR_MAX];
+            if (avahi_address_snprint(text, sizeof text, address))
+                scan->hosts.insert(QString::fromLatin1(text), QString::fromLatin1(text));
+        }
     }
     --scan->resolving;
     avahi_service_resolver_free(r);
@@ -48,12 +104,10 @@ void dnssdBrowsed(AvahiServiceBrowser*, AvahiIfIndex interface, AvahiProtocol pr
     auto* scan = static_cast<DnsSdScan*>(data);
     switch (event) {
         case AVAHI_BROWSER_NEW:
-            // Only the host's name is wanted: whatever its address, this computer reaches it by
-            // that name.
+            // The host's name is wanted, and its address for a name that cannot be passed on.
             if (avahi_service_resolver_new(
                     scan->client, interface, protocol, name, type, domain, AVAHI_PROTO_UNSPEC,
-                    AvahiLookupFlags(AVAHI_LOOKUP_NO_TXT | AVAHI_LOOKUP_NO_ADDRESS), dnssdResolved,
-                    scan))
+                    AvahiLookupFlags(AVAHI_LOOKUP_NO_TXT), dnssdResolved, scan))
                 ++scan->resolving;
             break;
         case AVAHI_BROWSER_ALL_FOR_NOW:
@@ -113,10 +167,9 @@ std::optional<QList<NetResource>> dnssdComputers(ScanClock::time_point deadline)
             break;
     }
     if (scan.failed && scan.hosts.isEmpty()) return std::nullopt;
-    QStringList names(scan.hosts.begin(), scan.hosts.end());
-    std::sort(names.begin(), names.end());
+    // QMap: in order of name.
     QList<NetResource> out;
-    for (const QString& h : names)
+    for (const QString& h : scan.hosts.keys())
         out << NetResource{DisplayType::Server, Connectable, QStringLiteral("\\\\") + h,
                            QStringLiteral("dnssd:") + h};
     return out;

@@ -10,8 +10,9 @@
 // libsmbclient, and the computers that announce themselves on the local network by DNS-SD,
 // through the Avahi daemon. A source that is not there (no Avahi daemon, no browse master) fails
 // its open. The whole of one scan, from the open of the root on, is bounded in time: past the
-// bound every open fails and every read says there is no more. A scan only reads: it announces,
-// registers and stores nothing.
+// bound every open fails and every read says there is no more, and a source still busy at the
+// bound is left on a thread of its own (its open fails) while what the others listed stands. A scan
+// only reads: it announces, registers and stores nothing.
 
 #include <QList>
 #include <QString>
@@ -68,6 +69,9 @@ std::unique_ptr<NetworkEnum> machineNetwork(QStringList sources = {QStringLitera
 
 // The enumeration the program uses: the machine's unless another was installed.
 NetworkEnum& networkEnum();
+// The enumeration for one search on a thread of its own: the installed one (not owned), else a
+// machine's enumeration of the search's own.
+std::shared_ptr<NetworkEnum> searchNetwork();
 // Installs e (not owned) in place of the machine's; nullptr goes back to the machine's.
 void setNetworkEnum(NetworkEnum* e);
 

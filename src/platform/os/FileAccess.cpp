@@ -100,6 +100,25 @@ FileAccess accessGivable(const QString& model) {
     return a;
 }
 
+bool takeFolderOwner(const QString& path) {
+    if (::geteuid() != 0) return true;
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray folder = name;
+    while (folder.size() > 1 && folder.endsWith('/')) folder.chop(1);
+    const qsizetype slash = folder.lastIndexOf('/');
+    folder = slash > 0 ? folder.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    struct stat parent {};
+    if (::stat(folder.constData(), &parent) != 0) return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool done =
+        ::fstat(fd, &st) == 0 && ((st.st_uid == parent.st_uid && st.st_gid == parent.st_gid) ||
+                                  ::fchown(fd, parent.st_uid, parent.st_gid) == 0);
+    ::close(fd);
+    return done;
+}
+
 QString accessRefusal(const FileAccess& a, const QString& fileWhat, const QString& program) {
     if (a.done) return {};
     if (a.missing)
@@ -112,7 +131,8 @@ QString accessRefusal(const FileAccess& a, const QString& fileWhat, const QStrin
                      "현재 데이터 파일의 소유자(%1)를 %2에 줄 수 없습니다: 다른 사용자의 "
                      "소유로는 관리자(root)만 바꿀 수 있습니다.")
                      .arg(userName(a.uid), fileWhat)
-              << QStringLiteral("관리자 권한으로 다시 실행하십시오:") +
+              << QStringLiteral(
+                     "관리자 권한으로, 이 사용자의 설정(User.ini)으로 다시 실행하십시오:") +
                      QStringLiteral("\n    sudo %1").arg(program);
         return lines.join(u'\n');
     }

@@ -32,8 +32,15 @@ FileAccess accessGivable(const QString& model);
 
 // The Korean lines for an access not done: what could not be given to what (fileWhat, e.g.
 // "복원한 데이터 파일"), why, and the command an administrator runs so that the next try gives it.
-// program: the program to run as the administrator where another owner is needed.
+// program: what follows "sudo" to start this program as the administrator where another owner is
+// needed, for the user running it now (his installation folder with it: see takeFolderOwner).
 QString accessRefusal(const FileAccess& a, const QString& fileWhat, const QString& program);
+
+// Run as root for another user (the administrator starts a companion with that user's
+// installation folder), a file or folder this process made there takes the owner and group of
+// the folder it lies in, so that the user's files stay his. Never through a link; nothing to do
+// for any other user. False where the owner could not be given.
+bool takeFolderOwner(const QString& path);
 
 // The names of a user and of a group, their number where the system knows no name.
 QString userName(uid_t uid);

@@ -74,7 +74,39 @@ bool IniFile::contains(const QString& section, const QString& key) const {
     return s >= 0 && findKey(s, key) >= 0;
 }
 
+int IniFile::controlCharacter(const QString& value) {
+    for (const QChar c : value)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return c.unicode();
+    return -1;
+}
+
+bool IniFile::readsBack(const QString& value) {
+    if (controlCharacter(value) >= 0 || value != value.trimmed()) return false;
+    if (value.size() >= 2 && ((value.startsWith(u'"') && value.endsWith(u'"')) ||
+                              (value.startsWith(u'\'') && value.endsWith(u'\''))))
+        return false;
+    try {
+        text::requireEncodable(value);
+    } catch (const text::UnencodableText&) {
+        return false;
+    }
+    return true;
+}
+
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    for (const QString& part : {section, key, value}) {
+        const int c = controlCharacter(part);
+        if (c < 0) continue;
+        // One line per key: a line break in a value would end it there and make the rest a
+        // line of its own (another key, or a section) when the file is read again.
+        throw ValueRefused(
+            QStringLiteral("설정 값에 줄바꿈이나 제어 문자(코드 0x%1)가 들어 있어 설정 파일 %2 "
+                           "저장하지 않았습니다.")
+                .arg(QString::number(c, 16).rightJustified(2, u'0').toUpper())
+                .arg(text::withParticle(path_.isEmpty() ? QStringLiteral("User.ini") : path_,
+                                        text::Particle::Object))
+                .toStdString());
+    }
     text::requireEncodable(value);
     const QString line = key + u'=' + value;
     int s = findSection(section);

@@ -6,8 +6,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 namespace os {
+
+// A value the settings file cannot hold as one line; what() is the Korean message.
+class ValueRefused : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 class IniFile {
   public:
@@ -25,8 +32,16 @@ class IniFile {
     // The value of a key; a missing key reads as the default.
     QString value(const QString& section, const QString& key, const QString& def = QString()) const;
     bool contains(const QString& section, const QString& key) const;
-    // Sets a key, adding the key or the section where missing.
+    // Sets a key, adding the key or the section where missing. A value holding a control
+    // character (a line break, NUL, any other below a blank, DEL) would break the file's lines:
+    // it is refused with ValueRefused and nothing changes.
     void setValue(const QString& section, const QString& key, const QString& value);
+
+    // The code of the first control character in value (which a value may not hold), or -1.
+    static int controlCharacter(const QString& value);
+    // True when value can be set and value() gives it back as it is: no control character,
+    // every character in the code page, no blank at either end and no enclosing quotes.
+    static bool readsBack(const QString& value);
 
     // Writes the whole file at once (a new file replaces the old one only when complete).
     // Throws text::UnencodableText for a value the code page cannot hold and std::runtime_error

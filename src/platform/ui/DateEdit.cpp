@@ -130,19 +130,19 @@ bool DateEdit::commitText() {
     typing_ = false;
     const QString typed = lineEdit()->text();
     const QString bare = QString(typed).remove(u'-').trimmed();
-    if (bare.isEmpty()) {
-        information(missingDateMessage());
+    // A refused text gives way to the old date before the refusal is shown: left standing while
+    // the message box takes the focus, the box would read it by its own rules and show a third
+    // date behind the message ("2026-02-30" as 2026-12-30).
+    const auto refuse = [&](const QString& message) {
         setDate(before_);
         showDate();
+        information(message);
         return false;
-    }
+    };
+    if (bare.isEmpty()) return refuse(missingDateMessage());
     const std::optional<QDate> d = parseDate(typed);
-    if (!d || *d < minimumDate() || *d > maximumDate()) {
-        information(unreadableDateMessage(typed.trimmed()));
-        setDate(before_);
-        showDate();
-        return false;
-    }
+    if (!d || *d < minimumDate() || *d > maximumDate())
+        return refuse(unreadableDateMessage(typed.trimmed()));
     setDate(*d);
     showDate();
     return true;

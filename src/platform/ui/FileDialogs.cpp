@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include "platform/ui/MessageBox.h"
+
 namespace ui {
 
 namespace {
@@ -37,6 +39,19 @@ void prepareSaveDialog(QFileDialog* dialog, const QString& proposedFile) {
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDirectory(saveFolder());
     dialog->selectFile(proposedFile);
+}
+
+QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposedFile,
+                       const QString& nameFilter, const QString& suffix) {
+    QFileDialog dlg(parent, caption);
+    dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    dlg.setNameFilter(nameFilter);
+    dlg.setDefaultSuffix(suffix);
+    prepareSaveDialog(&dlg, proposedFile);
+    if (runModal(&dlg) != QDialog::Accepted) return {};
+    const QString chosen = dlg.selectedFiles().value(0);
+    rememberSaveFolder(chosen);
+    return chosen;
 }
 
 bool installQtKorean(QCoreApplication* app) {

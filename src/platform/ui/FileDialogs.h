@@ -6,6 +6,7 @@
 
 class QCoreApplication;
 class QFileDialog;
+class QWidget;
 
 namespace ui {
 
@@ -16,6 +17,11 @@ QString saveFolder();
 void rememberSaveFolder(const QString& chosenFile);
 // Makes dialog a save dialog opening in saveFolder() with proposedFile selected.
 void prepareSaveDialog(QFileDialog* dialog, const QString& proposedFile);
+// Asks for the file to save in such a dialog (named SaveDialog1, run by the modal runner) and
+// remembers its folder. nameFilter: "Excel 통합 문서 (*.xlsx)"; suffix: added to a name typed
+// without one. Empty when the user cancelled.
+QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& proposedFile,
+                       const QString& nameFilter, const QString& suffix);
 
 // Loads Qt's Korean texts (qtbase_ko.qm from Qt's translations folder) into app, so that the
 // file, print and preview dialogs speak Korean. False when the file is not there.

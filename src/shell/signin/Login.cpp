@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/data/DataAccount.h"
 #include "common/data/MonthSums.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/UserLog.h"
@@ -25,6 +26,7 @@
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/os/IniFile.h"
@@ -497,11 +499,13 @@ void TLogin_f::btn_enterClick() {
     }
     os::IniFile ini(userini::iniPath());
     const bool keep = cb_user->isChecked();
-    ini.setValue(QStringLiteral("Setting"), QStringLiteral("NameCheck"),
-                 keep ? QStringLiteral("Y") : QStringLiteral("N"));
-    ini.setValue(QStringLiteral("Setting"), QStringLiteral("Name"),
-                 keep ? edt_user->text() : QString());
     try {
+        // An identifier holding a line break is refused whole (said in Korean), never written
+        // as two lines.
+        ini.setValue(QStringLiteral("Setting"), QStringLiteral("NameCheck"),
+                     keep ? QStringLiteral("Y") : QStringLiteral("N"));
+        ini.setValue(QStringLiteral("Setting"), QStringLiteral("Name"),
+                     keep ? edt_user->text() : QString());
         userini::saveOwnerOnly(ini);
     } catch (const std::exception& e) {
         ui::error(db::userText(e), db::details(e));
@@ -562,6 +566,13 @@ void TLogin_f::reject() {
 void TLogin_f::done(int r) {
     ComFind_Timer->stop();
     notice->hide();
+    // A search still running ends unseen: its result finds no dialog to fill.
+    if (searching_) {
+        searching_ = false;
+        ++searchRun_;
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
     QDialog::done(r);
 }
 
@@ -573,17 +584,58 @@ void TLogin_f::keyPressEvent(QKeyEvent* e) {
 }
 
 void TLogin_f::btn_datasavClick() {
+    const QString failed =
+        QStringLiteral("데이터 접속 위치 변경에 실패 하였습니다.\n\n잠시후 다시 시도해 보십시오.");
+    const TProgramState& st = programState();
+    const userini::DataLocation current{st.ITEM_protocol, st.ITEM_hostname, st.ITEM_datalocation};
     userini::DataLocation loc;
-    loc.datalocation = QString::fromLatin1(userini::kDefaultDatalocation);
     if (rdo_server->isChecked()) {
         loc.protocol = QStringLiteral("1");
+        loc.datalocation = QString::fromLatin1(userini::kDefaultDatalocation);
     } else if (rdo_client->isChecked() && !cmb_comname->currentText().trimmed().isEmpty()) {
-        loc.protocol = QStringLiteral("2");
-        loc.hostname = cmb_comname->currentText().trimmed();
+        const QString chosen = cmb_comname->currentText().trimmed();
+        // A name with a line break would become two lines of User.ini.
+        if (os::IniFile::controlCharacter(chosen) >= 0) {
+            ui::information(
+                failed.section(u'\n', 0, 0) +
+                QStringLiteral("\n\n컴퓨터 이름에 줄바꿈이나 제어 문자가 들어 있어 저장하지 "
+                               "않았습니다. 이름을 다시 입력하십시오."));
+            return;
+        }
+        loc = signin::networkLocation(chosen, current);
     }
-    if (loc.protocol.isEmpty() || !userini::saveDataLocation(userini::iniPath(), loc)) {
-        ui::information(QStringLiteral(
-            "데이터 접속 위치 변경에 실패 하였습니다.\n\n잠시후 다시 시도해 보십시오."));
+    if (loc.protocol.isEmpty()) {
+        ui::information(failed);
+        return;
+    }
+    // A network location is stored only once its data opens, as the next start will open it;
+    // the installation's own file is made at the next start where it is missing.
+    if (!loc.hostname.isEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QString why, details;
+        try {
+            db::Database probe;
+            probe.databaseName = userini::nativeDatabaseName(loc);
+            dataaccount::apply(probe);
+            probe.connectTimeout = dm_->connectTimeoutSeconds;
+            probe.connect();
+            probe.close();
+        } catch (const std::exception& e) {
+            why = db::userText(e);
+            details = db::details(e);
+        }
+        QApplication::restoreOverrideCursor();
+        if (!why.isEmpty() || !details.isEmpty()) {
+            ui::information(failed.section(u'\n', 0, 0) +
+                                QStringLiteral("\n\n%1의 데이터에 연결할 수 없어 저장하지 "
+                                               "않았습니다.\n%2")
+                                    .arg(userini::databaseName(loc), why),
+                            details);
+            return;
+        }
+    }
+    if (!userini::saveDataLocation(userini::iniPath(), loc)) {
+        ui::information(failed);
         return;
     }
     ui::information(
@@ -624,27 +676,62 @@ void TLogin_f::ComFind_TimerTimer() {
         QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("hh:mm:ss")));
     // The first tick lands in the first second; one the event loop held back past it must
     // search too, or the notice would stay over the panels with the timer ticking for good.
-    if (seconds >= 1) {
+    if (seconds >= 1 && !searching_) {
         ComFind_Timer->stop();
+        // The search runs on a thread of its own: the dialog paints and shows the hourglass
+        // while the notice stands. Whatever the user does meanwhile is refused (not queued to
+        // act once the notice is gone, on the control that stood under it).
+        searching_ = true;
+        const int run = ++searchRun_;
+        qApp->installEventFilter(this);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        QStringList found;
-        bool failed = false;
-        QString failure;
-        try {
-            signin::ListNetworkServers(found);
-        } catch (const std::exception& e) {
-            failed = true;
-            failure = QString::fromUtf8(e.what());
-        } catch (...) {
-            failed = true;
-        }
-        // What was found before a failure is kept.
-        cmb_comname->addItems(found);
-        QApplication::restoreOverrideCursor();
-        notice->hide();
-        if (failed)
-            ui::error(QStringLiteral("네트워크에서 컴퓨터를 찾는 중 오류가 발생했습니다."),
-                      failure);
+        signin::searchInBackground(net::searchNetwork(), this,
+                                   [this, run](const signin::NetworkSearchResult& r) {
+                                       // A search the dialog's closing called off is not shown.
+                                       if (run == searchRun_ && searching_)
+                                           searchEnded(r.found, r.failed, r.failure);
+                                   });
     }
     cmb_comname->setCurrentIndex(0);
+}
+
+void TLogin_f::searchEnded(const QStringList& found, bool failed, const QString& failure) {
+    // What was found before a failure is kept.
+    cmb_comname->addItems(found);
+    cmb_comname->setCurrentIndex(0);
+    QApplication::restoreOverrideCursor();
+    notice->hide();
+    qApp->removeEventFilter(this);
+    searching_ = false;
+    if (failed)
+        ui::error(QStringLiteral("네트워크에서 컴퓨터를 찾는 중 오류가 발생했습니다."), failure);
+}
+
+bool TLogin_f::eventFilter(QObject* watched, QEvent* e) {
+    if (!searching_) return QDialog::eventFilter(watched, e);
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::InputMethod: {
+            // Only this dialog's own input; the rest of the program is not held.
+            for (QObject* o = watched; o; o = o->parent())
+                if (o == this) return true;
+            // A window of its own (a message box over the dialog) is left alone.
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) return true;
+            break;
+        }
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, e);
 }

@@ -4,6 +4,7 @@
 // menus). The main window is shown only when it closes signed in; quitting, a waiting user and a
 // duplicate identifier end the program from inside it.
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
@@ -72,6 +73,9 @@ class TLogin_f : public QDialog {
 
     QTableWidget* cxGrid1TableView1 = nullptr;
 
+    // True while the network is searched: the dialog paints, and refuses all input.
+    bool searching() const { return searching_; }
+
     // True once the session started for the typed identifier and its password matched.
     bool sessionStarted() const { return sessionOk_; }
 
@@ -95,6 +99,7 @@ class TLogin_f : public QDialog {
     void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     void showIdentifierStep();
@@ -105,16 +110,21 @@ class TLogin_f : public QDialog {
     void connectionFailed(const QString& detail, const QString& cause = QString());
     // Not signed in after all: disconnected, told why, and asked for the password again.
     void backToPassword(const QString& text);
+    void searchEnded(const QStringList& found, bool failed, const QString& failure);
 
     Tdbmdl_f* dm_;
     QWidget* panels_ = nullptr;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     bool sessionOk_ = false;
     bool updateChecked_ = false;
+    bool searching_ = false;
+    int searchRun_ = 0;
 };
 
 extern TLogin_f* Login_f;
 
 inline TLogin_f::~TLogin_f() {
     if (Login_f == this) Login_f = nullptr;
+    // A search still running ends unseen; the hourglass goes with the dialog.
+    if (searching_) QApplication::restoreOverrideCursor();
 }

@@ -1,5 +1,12 @@
 #include "shell/signin/NetworkServers.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <exception>
+#include <thread>
+
+#include "platform/os/IniFile.h"
+
 namespace signin {
 
 namespace {
@@ -27,7 +34,8 @@ void EnumNetworkServers(net::NetworkEnum& network, const net::NetResource* resou
     QList<net::NetResource> batch;
     while (network.enumResource(h, &batch) == net::EnumResult::Success) {
         for (const net::NetResource& r : batch) {
-            if (r.displayType == net::DisplayType::Server) list.append(r.remoteName);
+            if (r.displayType == net::DisplayType::Server && savableServerName(r.remoteName))
+                list.append(r.remoteName);
             if (r.usage & net::Container) EnumNetworkServers(network, &r, list);
         }
     }
@@ -43,6 +51,69 @@ void ListNetworkServers(net::NetworkEnum& network, QStringList& list) {
 
 void ListNetworkServers(QStringList& list) {
     ListNetworkServers(net::networkEnum(), list);
+}
+
+namespace {
+// "/3050" at the end of a Firebird host name ("server/3050"), or empty.
+QString hostPort(const QString& host) {
+    static const QRegularExpression port(QStringLiteral("/(\\d+)$"));
+    const QRegularExpressionMatch m = port.match(host.trimmed());
+    return m.hasMatch() ? m.captured(0) : QString();
+}
+// A host as the client reaches it: without the leading backslashes of a Windows-network name.
+QString bareHost(const QString& host) {
+    QString h = host.trimmed();
+    while (h.startsWith(u'\\')) h.remove(0, 1);
+    return h;
+}
+}  // namespace
+
+userini::DataLocation networkLocation(const QString& chosen, const userini::DataLocation& current) {
+    const QString name = chosen.trimmed();
+    const bool onServer = !current.hostname.trimmed().isEmpty();
+    if (onServer && bareHost(name).compare(bareHost(current.hostname), Qt::CaseInsensitive) == 0)
+        return current;
+    userini::DataLocation loc;
+    loc.protocol = QStringLiteral("2");
+    loc.hostname = name;
+    if (hostPort(name).isEmpty()) loc.hostname += hostPort(current.hostname);
+    loc.datalocation = onServer && !current.datalocation.trimmed().isEmpty()
+                           ? current.datalocation
+                           : QString::fromLatin1(kServedDataAlias);
+    return loc;
+}
+
+bool savableServerName(const QString& name) {
+    return !name.isEmpty() && !name.contains(u';') && os::IniFile::readsBack(name);
+}
+
+void searchInBackground(std::shared_ptr<net::NetworkEnum> network, QObject* receiver,
+                        std::function<void(const NetworkSearchResult&)> done) {
+    QPointer<QObject> target(receiver);
+    std::thread([network = std::move(network), target = std::move(target),
+                 done = std::move(done)]() mutable {
+        NetworkSearchResult r;
+        try {
+            ListNetworkServers(*network, r.found);
+        } catch (const std::exception& e) {
+            r.failed = true;
+            r.failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            r.failed = true;
+        }
+        // The network is let go here, on this thread: a source left busy past its bound keeps
+        // only what it shares with this search, never the dialog.
+        network.reset();
+        // Handed over on the application's thread, where the dialog is asked whether it is still
+        // there.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [target = std::move(target), done = std::move(done), r = std::move(r)] {
+                    if (target) done(r);
+                },
+                Qt::QueuedConnection);
+    }).detach();
 }
 
 }  // namespace signin

@@ -3,14 +3,19 @@
 // enumeration that collects the remote name (\\NAME) of every server, in the order found, neither
 // sorted nor made unique.
 
+#include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
+#include "common/program/UserIni.h"
 #include "platform/net/NetworkEnum.h"
 
 namespace signin {
 
 // Appends to list the name of every server under resource (nullptr: the root of the network),
-// descending into every container. An enumeration that cannot be opened adds nothing; every
+// descending into every container, but no name that the settings file could not keep as it is
+// (savableServerName). An enumeration that cannot be opened adds nothing; every
 // enumeration opened is closed again, also when an exception leaves the walk (which it passes
 // on, with what was found until then already in list).
 void EnumNetworkServers(net::NetworkEnum& network, const net::NetResource* resource,
@@ -20,5 +25,32 @@ void EnumNetworkServers(const net::NetResource* resource, QStringList& list);
 // EnumNetworkServers from the root of the network.
 void ListNetworkServers(net::NetworkEnum& network, QStringList& list);
 void ListNetworkServers(QStringList& list);
+
+// A name the sign-in can store as a host in User.ini and read back unchanged: one line, in the
+// code page, no blank at either end, no enclosing quotes, and no ";" (which separates the
+// servers used before).
+bool savableServerName(const QString& name);
+
+// The name under which a server QuorvanServerSetup made serves the data file (its alias).
+inline constexpr const char* kServedDataAlias = "quorvan";
+
+// The location "위치 저장" stores for network use of the computer named chosen, given the
+// session's location: the session's own, as it is, when chosen names its host unchanged;
+// else chosen, with the session host's port where chosen gives none, and the path the session
+// reaches the served data by (its alias) when it is on a server, else the alias a server
+// QuorvanServerSetup made serves the data by. A path of this computer names no file on a server.
+userini::DataLocation networkLocation(const QString& chosen, const userini::DataLocation& current);
+
+// What one search found, and the text of the failure that ended it early, if any.
+struct NetworkSearchResult {
+    QStringList found;
+    bool failed = false;
+    QString failure;
+};
+
+// Runs ListNetworkServers over network on a thread of its own, which keeps network alive until
+// it ends, and hands the result to done on the thread of receiver, unless receiver is gone by then.
+void searchInBackground(std::shared_ptr<net::NetworkEnum> network, QObject* receiver,
+                        std::function<void(const NetworkSearchResult&)> done);
 
 }  // namespace signin

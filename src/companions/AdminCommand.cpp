@@ -1,0 +1,24 @@
+#include "companions/AdminCommand.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include "common/program/UserIni.h"
+
+namespace companions {
+
+QString shellWord(const QString& word) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./=:+-]+$"));
+    if (plain.match(word).hasMatch()) return word;
+    QString q = word;
+    q.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + q + u'\'';
+}
+
+QString asAdministrator() {
+    return QStringLiteral("env %1 %2")
+        .arg(shellWord(QStringLiteral("QUORVAN_HOME=") + userini::home()),
+             shellWord(QCoreApplication::applicationFilePath()));
+}
+
+}  // namespace companions
