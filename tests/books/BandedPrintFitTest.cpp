@@ -1,6 +1,7 @@
 // Every banded print of the menu draws its figures, dates and codes whole: statements (two
-// copies, one copy, the selection's with its month/day column, the forms the batch issue
-// prints), paper invoices, estimates and orders, both ledgers, the daily work report. Each is
+// copies and one copy, the forms the batch issue prints too, and the selection's with its
+// month/day column), paper invoices one and in batch, estimates and orders, both ledgers, the
+// daily work report, the cash book. Each is
 // laid out with the widest values a shop meets (-2,355,287, eight-digit totals, 15-character
 // codes, 20-syllable names), printed to PDF, and every word pdftotext reads must lie inside the
 // cell the engine recorded it in: a text clipped at its rule still reads whole in the PDF's text
@@ -83,10 +84,43 @@ print::PrintedDocument statementPrint(const statements::StatementLayout& layout)
 
 // ---- invoices --------------------------------------------------------------------------------
 
+const invoices::PrintSupplier kSupplier{
+    "214-86-12345", kName20,  "김대표",    "서울특별시 강남구 테헤란로 1",
+    "3층",          "도소매", "자동차부품"};
+
+print::PrintedDocument invoiceDocument(const invoices::InvoicePrintModel& model) {
+    return invoices::composeInvoiceDocument(
+        model,
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                    QPageLayout::Millimeter),
+        print::Pass::Preview, QStringLiteral("가용지"), {});
+}
+
+// A row of the batch issue, printed as one item line.
+print::PrintedDocument batchInvoicePrint() {
+    invoices::BatchPrintRow r;
+    r.mark1 = "2612";
+    r.mark2 = "0012";
+    r.businessCode = "청구";
+    r.compCode = "123-45-67890";
+    r.compName = kName20;
+    r.ceo = "홍길동";
+    r.add1 = "부산광역시 해운대구 센텀로 9";
+    r.type = "제조";
+    r.classification = "타이어";
+    r.date = "2026-12-14";
+    r.summary = kName20;
+    r.supply = 23552870;
+    r.vat = 2355287;
+    r.total = 25908157;
+    r.uncollect = 25908157;
+    r.remark = "12월분";
+    return invoiceDocument(
+        invoices::InvoicePrintModel::fromBatchRow(invoices::InvoiceKind::Tax, r, {}, kSupplier));
+}
+
 print::PrintedDocument invoicePrint(invoices::InvoiceKind kind) {
-    const invoices::PrintSupplier s{
-        "214-86-12345", kName20,  "김대표",    "서울특별시 강남구 테헤란로 1",
-        "3층",          "도소매", "자동차부품"};
+    const invoices::PrintSupplier& s = kSupplier;
     invoices::InvoiceDraft d;
     d.kind = kind;
     d.date = "2026-12-14";
@@ -115,12 +149,7 @@ print::PrintedDocument invoicePrint(invoices::InvoiceKind kind) {
         l.vat = money::Won(kind == invoices::InvoiceKind::Tax ? 588822 : 0);
         d.lines << l;
     }
-    const auto model = invoices::InvoicePrintModel::fromStored(d, {}, s);
-    return invoices::composeInvoiceDocument(
-        model,
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                    QPageLayout::Millimeter),
-        print::Pass::Preview, QStringLiteral("가용지"), {});
+    return invoiceDocument(invoices::InvoicePrintModel::fromStored(d, {}, s));
 }
 
 // ---- estimates and orders --------------------------------------------------------------------
@@ -273,7 +302,7 @@ TEST(BandedPrintFit, EveryWordOfEveryBandedPrintLiesInItsCell) {
         {"거래명세서 (2매)",
          [] { return statementPrint(statements::twoCopyLayout()); },
          {"11,776,435", "-2,355,287", "12,855,287", "23,552,870"}},
-        {"거래명세서 (1매, 일괄 발행)",
+        {"거래명세서 (1매)",
          [] { return statementPrint(statements::oneCopyLayout()); },
          {"11,776,435", "-2,355,287", "12,855,287"}},
         {"선택 거래명세서",
@@ -281,6 +310,7 @@ TEST(BandedPrintFit, EveryWordOfEveryBandedPrintLiesInItsCell) {
          {"12/14", "10/31", "11/30", "11,776,435", "-2,355,287"}},
         {"세금계산서", [] { return invoicePrint(invoices::InvoiceKind::Tax); }, {}},
         {"계산서", [] { return invoicePrint(invoices::InvoiceKind::Exempt); }, {}},
+        {"세금계산서 일괄 발행", batchInvoicePrint, {}},
         {"견적서",
          [] { return estimatePrint(estimates::DocKind::Estimate); },
          {"작성일자 : 2026-12-14", "-2,355,287", "11,776,435"}},
