@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 #include "platform/print/GridPrint.h"
+#include "platform/print/PreviewDialog.h"
 #include "platform/print/PrintEngine.h"
 #include "platform/ui/GridData.h"
 #include "support/PdfWords.h"
@@ -23,7 +26,8 @@ struct Column {
 };
 
 print::PrintedDocument printed(const std::vector<Column>& columns, int rows,
-                               const QString& firstColumn) {
+                               const QString& firstColumn,
+                               const print::PageStyle& style = print::PageStyle()) {
     ui::GridData d;
     std::vector<int> ids;
     for (const Column& c : columns) {
@@ -53,7 +57,7 @@ print::PrintedDocument printed(const std::vector<Column>& columns, int rows,
     print::GridPrintOptions o;
     o.titleLines = {QStringLiteral("거래처 LIST")};
     o.titleFont = o.font = font;
-    return print::printGrid(d, print::PageStyle(), o);
+    return print::printGrid(d, style, o);
 }
 
 struct Counted {
@@ -132,6 +136,23 @@ TEST(GridPrintFloor, FiguresTooManyForAPageTurnItAndCarryTheRestOnWithTheFirstCo
         EXPECT_EQ(read.texts.count(QStringLiteral("R1")), doc.pageCount());
         EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
     }
+}
+
+// The preview of a grid asked for on a portrait page shows, and prints on, the landscape page the
+// grid turned it to.
+TEST(GridPrintFloor, ThePreviewTakesThePageTheGridTurnedTo) {
+    std::vector<Column> columns = {{QStringLiteral("번호"), QString()}};
+    for (int k = 1; k <= 20; ++k)
+        columns.push_back({QStringLiteral("금액%1").arg(k), QString(), -1234567890, true});
+    print::PreviewDialog preview(
+        [&](const QPageLayout& page) {
+            print::PageStyle style;
+            style.page = page;
+            return printed(columns, 3, QStringLiteral("R%1"), style);
+        },
+        print::PageStyle().page);
+    EXPECT_EQ(preview.document().page.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(preview.printer()->pageLayout().orientation(), QPageLayout::Landscape);
 }
 
 }  // namespace
