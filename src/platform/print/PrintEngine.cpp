@@ -400,6 +400,10 @@ void fitToCell(DrawOp& op, double wordsLeastScale) {
         if (!m) m = std::make_unique<TextMeasure>(f);
         return *m;
     };
+    // The sum of the characters' widths, cached, is within a few per cent of the shaped width:
+    // well inside the room, the text is not shaped at all (a long grid has thousands of cells).
+    if (!op.text.contains(u'\n') && measureOf(op.font).estimateMm(op.text) * 1.05 + 0.05 <= room)
+        return;
     double width = measureOf(op.font).widthMm(op.text);
     if (width <= room) return;
     if (room <= 0) return;
