@@ -173,8 +173,9 @@ print::PrintedDocument TDailyTrialBalance_p_f::document(const QPageLayout& page)
         const double cols[4] = {0, 1, 3, 4};
         for (int c = 0; c < 4; ++c) {
             const double cx = rx + 10 + cols[c] * 22;
-            p.number(cx, ry, 4, cells[c]->count, 7.5);
-            p.number(cx + 4, ry, 18, cells[c]->amount, 7.5);
+            // The count takes what an eight-digit amount leaves: three digits whole.
+            p.number(cx, ry, 6, cells[c]->count, 7.5);
+            p.number(cx + 6, ry, 16, cells[c]->amount, 7.5);
         }
         p.number(rx + 10 + 2 * 22, ry, 22, f_.inSum(row), 7.5);
         p.number(rx + 10 + 5 * 22, ry, 22, f_.outSum(row), 7.5);
