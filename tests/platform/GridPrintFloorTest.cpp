@@ -96,6 +96,9 @@ TEST(GridPrintFloor, AnEmailIsWordsAndTheListKeepsItsReadableType) {
     const print::PrintedDocument doc = printed(list, 3, QStringLiteral("K2026121400000%1"));
     const Counted read = readOf(doc);
     EXPECT_GE(read.smallestPt, kReadablePt - 1e-6);
+    // The e-mail gives up its width as the names do: the list keeps its portrait page.
+    EXPECT_EQ(doc.page.orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(doc.pageCount(), 1);
     // The figures and codes whole; names, addresses and e-mails whole or cut on a whole
     // character, and every word drawn inside its cell.
     for (const QString& whole : {QStringLiteral("K20261214000001"), QStringLiteral("123-45-67890"),

@@ -36,6 +36,20 @@ QStringList cutTexts(const print::PrintedDocument& doc, bool crowded = false) {
     return testsupport::textsOutsideCells(doc, crowded ? wordsInLeastFont : nullptr);
 }
 
+// The texts printed smaller than a readable 6 points: a grid too wide turns its page and
+// carries columns on rather than narrowing further.
+QStringList tooSmall(const print::PrintedDocument& doc) {
+    QStringList out;
+    for (const print::PrintedPage& p : doc.pages)
+        for (const print::DrawOp& op : p.ops)
+            if (op.kind == print::DrawOp::Kind::Text && !op.text.isEmpty()) {
+                const double pt =
+                    op.font.pixelSize() > 0 ? op.font.pixelSize() * 0.75 : op.font.pointSizeF();
+                if (pt < 6 - 1e-6) out << QStringLiteral("%1 (%2 pt)").arg(op.text).arg(pt);
+            }
+    return out;
+}
+
 class GridPrintFitTest : public JournalTest {
   protected:
     void SetUp() override {
@@ -56,7 +70,11 @@ class GridPrintFitTest : public JournalTest {
              "insert into product (pr_code, pr_pummyung, pr_gukuk, pr_danwi) values "
              "('P20261214000009', '생수', '2L', '박스')",
              // Every product in stock, so that 품목별 재고 lists them.
-             "update product set pr_inout = 'I'"});
+             "update product set pr_inout = 'I'",
+             // An e-mail of 48 characters: words, which a crowded list may cut, not a figure
+             // that narrows the whole list below a readable size.
+             "update customer set cu_email = 'purchasing.department.seoul-branch@example.co.kr' "
+             "where cu_code = 'K20261214000001'"});
         const qint64 cu = customerNo("K20261214000002");
         // A month of every kind for it, in eight digits: no column of 거래처별 잔액 is narrow.
         QStringList months;
@@ -168,6 +186,7 @@ TEST_F(GridPrintFitTest, EveryGridPrintDrawsItsFiguresAndCodesWhole) {
         EXPECT_TRUE(printed.contains(QString::fromUtf8(c.print)));
         for (const QString& t : c.mustPrint) EXPECT_TRUE(printed.contains(t)) << t.toStdString();
         EXPECT_EQ(cutTexts(doc, c.crowded), QStringList());
+        EXPECT_EQ(tooSmall(doc), QStringList());
         closeAll();
     }
 }
@@ -192,6 +211,7 @@ TEST_F(GridPrintFitTest, EveryReportWindowPrintsItsGridWhole) {
         const print::PrintedDocument doc = printOf(w);
         ASSERT_GT(doc.pageCount(), 0);
         EXPECT_EQ(cutTexts(doc), QStringList());
+        EXPECT_EQ(tooSmall(doc), QStringList());
         ++printed;
         closeAll();
     }
