@@ -146,11 +146,13 @@ print::PrintedDocument TDailyTrialBalance_p_f::document(const QPageLayout& page)
     ry += 6;
     const int slotCount = int(bookNames_.size());
     const int perColumn = std::max(5, (slotCount + 2) / 3);
+    // A book's name in a smaller type takes most of its 46 mm: "광주은행 보통예금" whole; the
+    // balance keeps what an eight-digit figure needs, and a longer one narrows in its cell.
     for (int i = 0; i < slotCount; ++i) {
         const double cx = rx + 2 + (i / perColumn) * 46;
         const double cy = ry + (i % perColumn) * 4.5;
-        p.text(cx, cy, 20, bookNames_[i], false, false, 4.5);
-        p.number(cx + 20, cy, 24, i < int(f_.books.size()) ? f_.books[i].balance : 0);
+        p.text(cx, cy, 26, bookNames_[i], false, false, 4.5, 8);
+        p.number(cx + 26, cy, 19.5, i < int(f_.books.size()) ? f_.books[i].balance : 0);
     }
     ry += perColumn * 4.5 + 1;
     p.text(rx + 94, ry, 20, QStringLiteral("합계"));
@@ -171,8 +173,9 @@ print::PrintedDocument TDailyTrialBalance_p_f::document(const QPageLayout& page)
         const double cols[4] = {0, 1, 3, 4};
         for (int c = 0; c < 4; ++c) {
             const double cx = rx + 10 + cols[c] * 22;
-            p.number(cx, ry, 4, cells[c]->count, 7.5);
-            p.number(cx + 4, ry, 18, cells[c]->amount, 7.5);
+            // The count takes what an eight-digit amount leaves: three digits whole.
+            p.number(cx, ry, 6, cells[c]->count, 7.5);
+            p.number(cx + 6, ry, 16, cells[c]->amount, 7.5);
         }
         p.number(rx + 10 + 2 * 22, ry, 22, f_.inSum(row), 7.5);
         p.number(rx + 10 + 5 * 22, ry, 22, f_.outSum(row), 7.5);

@@ -403,8 +403,9 @@ const StatementLayout& oneCopyLayout() {
 }
 
 namespace {
-// The two-copy page with the name column of every row moved: at x 66, width 263, after a
-// month/day field at x 29, width 33; or without that field at x 27, width 296.
+// The two-copy page with the name column of every row moved: at x 72, width 257, after a
+// month/day field at x 28, width 42, which holds "12/14" whole in the row's 9 points; or without
+// that field at x 27, width 296.
 StatementLayout makeSelection(bool monthDay) {
     StatementLayout l = makeTwoCopies();
     l.formName = QStringLiteral("Tmyungse5_2_f");
@@ -418,10 +419,10 @@ StatementLayout makeSelection(bool monthDay) {
         if (monthDay) {
             Element md = e;
             md.field = Field::RowMonthDay;
-            md.x = 29, md.w = 33;
+            md.x = 28, md.w = 42;
             md.align = Qt::AlignRight | Qt::AlignVCenter;
             out.push_back(md);
-            name.x = 66, name.w = 263;
+            name.x = 72, name.w = 257;
         } else {
             name.x = 27, name.w = 296;
         }
@@ -503,6 +504,9 @@ print::PrintedPage composePage(const StatementLayout& layout, const StatementDoc
         }
         op.rect =
             QRectF(m.left() + x * kMmPerPx, m.top() + y * kMmPerPx, w * kMmPerPx, h * kMmPerPx);
+        // A figure narrower than its text is drawn smaller, never cut; a name is cut on a whole
+        // character.
+        print::fitToCell(op);
         out.ops.push_back(op);
     }
     return out;

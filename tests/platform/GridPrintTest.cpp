@@ -89,7 +89,8 @@ TEST(GridPrintWidths, AWideColumnGivesUpItsRoomBeforeADateIsCut) {
 }
 
 // Values wider than the page narrow the print's font until they fit whole; at its least (two
-// thirds), a text of words is cut at its rules, while dates and figures stay whole.
+// thirds), a text of words is cut on a whole character at its rules, while dates and figures
+// stay whole.
 TEST(GridPrintWidths, ValuesWiderThanThePageNarrowTheFontAndCutOnlyWords) {
     struct Case {
         int memoLetters;
@@ -101,8 +102,13 @@ TEST(GridPrintWidths, ValuesWiderThanThePageNarrowTheFontAndCutOnlyWords) {
         const print::PrintedDocument doc = printMemo(1200, memo);
         ASSERT_EQ(doc.pageCount(), 1);
         const print::PrintedPage& page = doc.pages[0];
-        const print::DrawOp* memoCell = page.findText(memo);
+        const print::DrawOp* memoCell = nullptr;
+        for (const print::DrawOp& op : page.ops)
+            if (op.kind == print::DrawOp::Kind::Text && !op.text.isEmpty() &&
+                memo.startsWith(op.text))
+                memoCell = &op;
         ASSERT_NE(memoCell, nullptr);
+        EXPECT_EQ(memoCell->text == memo, c.memoWhole);
         EXPECT_NEAR(memoCell->rect.right(), 297 - 12.7, 0.01) << "the grid fills the body";
         const double pt = memoCell->font.pointSizeF();
         EXPECT_LT(pt, 9);
@@ -110,6 +116,7 @@ TEST(GridPrintWidths, ValuesWiderThanThePageNarrowTheFontAndCutOnlyWords) {
         if (!c.memoWhole) EXPECT_NEAR(pt, 6, 1e-9);
         const double room = 2 * print::kTextPaddingMm;
         EXPECT_EQ(printedMm(memo, memoCell->font) <= memoCell->rect.width() - room, c.memoWhole);
+        EXPECT_LE(printedMm(memoCell->text, memoCell->font), memoCell->rect.width() - room);
         for (const char* t : {"거래일자", "거래액", "2011-01-10", "12,345,678"}) {
             const print::DrawOp* cell = page.findText(QString::fromUtf8(t));
             ASSERT_NE(cell, nullptr) << t;

@@ -9,11 +9,6 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <functional>
 
@@ -25,110 +20,34 @@
 #include "platform/print/PrintEngine.h"
 #include "reports/JournalFixture.h"
 #include "shell/main/MenuTable.h"
+#include "support/PdfWords.h"
 
 using namespace reporttest;
 
 namespace {
 
-struct Word {
-    QString text;
-    QRectF box;  // points, from the page's top left
-};
-
-// The words of each page of the document printed to PDF, as pdftotext places them.
-std::vector<std::vector<Word>> pdfWords(const print::PrintedDocument& doc) {
-    std::vector<std::vector<Word>> pages;
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    EXPECT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils, scripts/setup) is missing";
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("grid.pdf"));
-    print::writePdf(doc, pdf);
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(p.waitForFinished(60000));
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression tag(QString::fromLatin1(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            pages.emplace_back();
-            continue;
-        }
-        if (pages.empty()) continue;
-        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
-        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
-        pages.back().push_back(
-            {QTextDocumentFragment::fromHtml(m.captured(5)).toPlainText(), QRectF(from, to)});
-    }
-    return pages;
+// In a print too crowded for its columns even in its least font, texts of words drawn in that
+// font may be cut at their rules.
+bool wordsInLeastFont(const print::DrawOp& op) {
+    return print::isWordText(op.text) && op.font.pointSizeF() <= 6 + 1e-6;
 }
 
-// A text of words (a name, an address), not a figure, a date or a code.
-bool isWords(const QString& s) {
-    for (const QChar c : s)
-        if (c.isSpace() || (c.unicode() > 0xFF && c.isLetter())) return true;
-    return false;
-}
-
-// Every text the document draws, as pdftotext finds it on the drawn page, lies within the cell
-// it was printed in; in a print too crowded for its columns even in its least font (two thirds
-// of its 9 points), texts of words drawn in that font may be cut at their rules. Returns the
-// texts cut, with where they are.
 QStringList cutTexts(const print::PrintedDocument& doc, bool crowded = false) {
-    QStringList cut;
-    std::vector<std::vector<Word>> pages = pdfWords(doc);
-    EXPECT_EQ(int(pages.size()), doc.pageCount());
-    constexpr double kPt = 72.0 / 25.4;
-    constexpr double kSlack = 0.05;  // points
-    for (int i = 0; i < doc.pageCount() && i < int(pages.size()); ++i) {
-        std::sort(pages[i].begin(), pages[i].end(),
-                  [](const Word& a, const Word& b) { return a.box.left() < b.box.left(); });
-        for (const print::DrawOp& op : doc.pages[i].ops) {
-            if (op.kind != print::DrawOp::Kind::Text || op.text.trimmed().isEmpty()) continue;
-            const QRectF cell(op.rect.left() * kPt, op.rect.top() * kPt, op.rect.width() * kPt,
-                              op.rect.height() * kPt);
-            // pdftotext splits a text at its spaces, or keeps narrow gaps ("1 / 1" as "1/1"):
-            // the text is a run of the row's words, left to right, that spells it without its
-            // spaces. Of such runs, the one that covers the most of the cell: a row may print
-            // the same figure in several cells.
-            QString target = op.text;
-            target.remove(u' ');
-            std::vector<const Word*> row;
-            for (const Word& w : pages[i])
-                if (w.box.center().y() >= cell.top() && w.box.center().y() <= cell.bottom())
-                    row.push_back(&w);
-            QRectF found;
-            double most = -1e9;
-            for (size_t j = 0; j < row.size(); ++j) {
-                QString spelt;
-                QRectF box;
-                for (size_t k = j; k < row.size() && target.startsWith(spelt + row[k]->text); ++k) {
-                    spelt += row[k]->text;
-                    box = box.isNull() ? row[k]->box : box.united(row[k]->box);
-                    if (spelt != target) continue;
-                    const double overlap =
-                        std::min(box.right(), cell.right()) - std::max(box.left(), cell.left());
-                    if (overlap > most) {
-                        most = overlap;
-                        found = box;
-                    }
-                    break;
-                }
+    return testsupport::textsOutsideCells(doc, crowded ? wordsInLeastFont : nullptr);
+}
+
+// The texts printed smaller than a readable 6 points: a grid too wide turns its page and
+// carries columns on rather than narrowing further.
+QStringList tooSmall(const print::PrintedDocument& doc) {
+    QStringList out;
+    for (const print::PrintedPage& p : doc.pages)
+        for (const print::DrawOp& op : p.ops)
+            if (op.kind == print::DrawOp::Kind::Text && !op.text.isEmpty()) {
+                const double pt =
+                    op.font.pixelSize() > 0 ? op.font.pixelSize() * 0.75 : op.font.pointSizeF();
+                if (pt < 6 - 1e-6) out << QStringLiteral("%1 (%2 pt)").arg(op.text).arg(pt);
             }
-            if (crowded && isWords(op.text) && op.font.pointSizeF() <= 6 + 1e-6) continue;
-            if (found.isNull())
-                cut << QStringLiteral("\"%1\" (not found)").arg(op.text);
-            else if (found.left() < cell.left() - kSlack || found.right() > cell.right() + kSlack)
-                cut << QStringLiteral("\"%1\" at %2..%3 in a cell at %4..%5")
-                           .arg(op.text)
-                           .arg(found.left(), 0, 'f', 1)
-                           .arg(found.right(), 0, 'f', 1)
-                           .arg(cell.left(), 0, 'f', 1)
-                           .arg(cell.right(), 0, 'f', 1);
-        }
-    }
-    return cut;
+    return out;
 }
 
 class GridPrintFitTest : public JournalTest {
@@ -151,7 +70,11 @@ class GridPrintFitTest : public JournalTest {
              "insert into product (pr_code, pr_pummyung, pr_gukuk, pr_danwi) values "
              "('P20261214000009', '생수', '2L', '박스')",
              // Every product in stock, so that 품목별 재고 lists them.
-             "update product set pr_inout = 'I'"});
+             "update product set pr_inout = 'I'",
+             // An e-mail of 48 characters: words, which a crowded list may cut, not a figure
+             // that narrows the whole list below a readable size.
+             "update customer set cu_email = 'purchasing.department.seoul-branch@example.co.kr' "
+             "where cu_code = 'K20261214000001'"});
         const qint64 cu = customerNo("K20261214000002");
         // A month of every kind for it, in eight digits: no column of 거래처별 잔액 is narrow.
         QStringList months;
@@ -263,6 +186,7 @@ TEST_F(GridPrintFitTest, EveryGridPrintDrawsItsFiguresAndCodesWhole) {
         EXPECT_TRUE(printed.contains(QString::fromUtf8(c.print)));
         for (const QString& t : c.mustPrint) EXPECT_TRUE(printed.contains(t)) << t.toStdString();
         EXPECT_EQ(cutTexts(doc, c.crowded), QStringList());
+        EXPECT_EQ(tooSmall(doc), QStringList());
         closeAll();
     }
 }
@@ -287,6 +211,7 @@ TEST_F(GridPrintFitTest, EveryReportWindowPrintsItsGridWhole) {
         const print::PrintedDocument doc = printOf(w);
         ASSERT_GT(doc.pageCount(), 0);
         EXPECT_EQ(cutTexts(doc), QStringList());
+        EXPECT_EQ(tooSmall(doc), QStringList());
         ++printed;
         closeAll();
     }

@@ -60,12 +60,12 @@ TEST_F(SelectionPageTest, MonthAndDayStandBeforeTheNameOrTheNameTakesTheirPlace)
     ASSERT_EQ(with.pages.size(), 1u);
     const auto md = ops(with.pages[0], "03/02");
     ASSERT_EQ(md.size(), 2u);  // both copies
-    EXPECT_NEAR(md[0]->rect.left(), kMargin + 29 * kPx, 0.01);
-    EXPECT_NEAR(md[0]->rect.width(), 33 * kPx, 0.01);
+    EXPECT_NEAR(md[0]->rect.left(), kMargin + 28 * kPx, 0.01);
+    EXPECT_NEAR(md[0]->rect.width(), 42 * kPx, 0.01);
     const auto name = ops(with.pages[0], "P1 품목2 - EA");
     ASSERT_EQ(name.size(), 2u);
-    EXPECT_NEAR(name[0]->rect.left(), kMargin + 66 * kPx, 0.01);
-    EXPECT_NEAR(name[0]->rect.width(), 263 * kPx, 0.01);
+    EXPECT_NEAR(name[0]->rect.left(), kMargin + 72 * kPx, 0.01);
+    EXPECT_NEAR(name[0]->rect.width(), 257 * kPx, 0.01);
 
     const print::PrintedDocument without = page(selection(2), false);
     EXPECT_TRUE(ops(without.pages[0], "03/02").empty());

@@ -14,27 +14,22 @@ namespace {
 constexpr double kMmPerPixel = 25.4 / 96.0;
 // What a cell keeps beside its text: renderPage's padding on both sides, and a little air.
 constexpr double kCellPadMm = 2 * kTextPaddingMm + 0.4;
-// The smallest the print's font narrows to before texts of words give up their width.
-constexpr double kLeastScale = 2.0 / 3.0;
+// The smallest size a print narrows its font to: below it the page turns to landscape, and
+// columns that still do not fit go on to following pages.
+constexpr double kReadablePt = 6.0;
+
+double pointsOf(const QFont& f) {
+    return f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
+}
 
 double lineHeight(const QFont& f) {
-    const double pt = f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
-    return pt * 25.4 / 72.0 * 1.7;
+    return pointsOf(f) * 25.4 / 72.0 * 1.7;
 }
 
 QFont scaled(const QFont& f, double scale) {
     QFont out = f;
-    const double pt = f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
-    out.setPointSizeF(pt * scale);
+    out.setPointSizeF(pointsOf(f) * scale);
     return out;
-}
-
-// A text of words (a name, a memo) may be cut at its cell's rule when nothing else fits; a figure,
-// a date or a code never is.
-bool isWords(const QString& s) {
-    for (const QChar c : s)
-        if (c.isSpace() || (c.unicode() > 0xFF && c.isLetter())) return true;
-    return false;
 }
 
 double sum(const std::vector<double>& v) {
@@ -92,21 +87,52 @@ class WidestTexts {
 class GridPrinter {
   public:
     GridPrinter(const ui::GridData& d, const PageStyle& style, const GridPrintOptions& o)
-        : d_(d), o_(o), engine_(style) {
+        : d_(d), o_(o), style_(style), engine_(style) {
         for (int c : d.visualOrder())
             if (d.isShown(c)) cols_.push_back(c);
-        const std::vector<double> widths = fitWidths();
+        floor_ = std::min(1.0, kReadablePt / std::max(1e-9, pointsOf(o_.font)));
+        fitParts();
+    }
+
+    PrintedDocument run(const QDateTime& printed) {
+        for (size_t p = 0; p < parts_.size(); ++p) {
+            usePart(p);
+            // The columns carried over start on a page of their own, under their own captions.
+            if (p > 0) engine_.breakPage();
+            engine_.setRepeatedBand(headerBand());
+            if (p == 0) titles();
+            if (d_.groupNodes().empty())
+                rows(0, int(d_.shownRows().size()));
+            else
+                for (int n : d_.topGroups()) group(n);
+            footer();
+        }
+        return engine_.finish(printed);
+    }
+
+  private:
+    // The columns of one run of pages: indices into cols_, the first column always among them,
+    // and their printed widths.
+    struct Part {
+        std::vector<size_t> columns;
+        std::vector<double> widths;
+    };
+
+    void usePart(size_t p) {
+        cur_.clear();
+        x_.clear();
+        w_.clear();
         double x = 0;
-        for (double w : widths) {
+        for (size_t k = 0; k < parts_[p].columns.size(); ++k) {
+            cur_.push_back(cols_[parts_[p].columns[k]]);
             x_.push_back(x);
-            w_.push_back(w);
-            x += w;
+            w_.push_back(parts_[p].widths[k]);
+            x += parts_[p].widths[k];
         }
         width_ = x;
     }
 
-    PrintedDocument run(const QDateTime& printed) {
-        engine_.setRepeatedBand(headerBand());
+    void titles() {
         if (!o_.titleLines.isEmpty()) {
             PrintBand t;
             t.kind = PrintBand::Kind::Title;
@@ -117,15 +143,8 @@ class GridPrinter {
             t.heightMm = h * o_.titleLines.size() + 2;
             engine_.addBand(t);
         }
-        if (d_.groupNodes().empty())
-            rows(0, int(d_.shownRows().size()));
-        else
-            for (int n : d_.topGroups()) group(n);
-        footer();
-        return engine_.finish(printed);
     }
 
-  private:
     // What each shown column needs in the print's fonts: `whole` holds every text it prints
     // (caption, values, group and footer summaries) whole, `least` is what it keeps when its
     // texts are words that may be cut (its caption), else its whole.
@@ -169,7 +188,9 @@ class GridPrinter {
                 bool isBold = false;
                 if (d_.cellStyle)
                     if (const ui::CellStyle* st = d_.cellStyle(r, c)) isBold = st->bold;
-                words = words || isWords(s);
+                // A text of words (a name, a memo, an e-mail) may be cut at its cell's rule when
+                // nothing else fits; a figure, a date or a code never is.
+                words = words || isWordText(s);
                 values.add(s, isBold);
             }
             for (size_t k = 0; k < footer.size(); ++k)
@@ -187,7 +208,7 @@ class GridPrinter {
         groupCaptions_ = captions.kept();
         groupSpan_ = cols_.size();
         for (const ui::SummaryItem& item : groupItems)
-            if (const int i = indexOf(item.column); i >= 1)
+            if (const int i = indexIn(cols_, item.column); i >= 1)
                 groupSpan_ = std::min(groupSpan_, size_t(i));
     }
 
@@ -276,40 +297,93 @@ class GridPrinter {
     // holds the texts it prints whole, in the print's own fonts at a printer's resolution: a
     // column sized on the screen printed "-2,355,287" as "2,355,287". A grid wider than the page
     // gives up first the room its columns have beyond their texts (a wide memo column); when
-    // the texts themselves are wider, the font narrows; at its least, texts of words (names,
-    // memos) are cut at their rules, figures and codes never: the font narrows on for them.
-    std::vector<double> fitWidths() {
+    // the texts themselves are wider, the font narrows, down to a readable size; there texts of
+    // words (names, memos, addresses) are cut at their rules, figures and codes never. A grid
+    // that does not fit so turns the page to landscape and tries again; past that, the columns
+    // that do not fit are carried on to following pages, each run beginning with the first
+    // column, rather than printed in a font too small to read.
+    void fitParts() {
+        if (fitOnePage()) return;
+        if (style_.page.orientation() == QPageLayout::Portrait) {
+            style_.page.setOrientation(QPageLayout::Landscape);
+            engine_ = PrintEngine(style_);
+            if (fitOnePage()) return;
+        }
+        carry();
+    }
+
+    // Fits every column on the page's width at the font's readable size or above.
+    bool fitOnePage() {
         const double body = engine_.bodyWidth();
         double scale = 1;
         setScale(scale);
-        gather();
+        if (!gathered_) gather();
+        gathered_ = true;
         Needs needs = measure();
+        std::vector<size_t> all(cols_.size());
+        for (size_t i = 0; i < all.size(); ++i) all[i] = i;
         std::vector<double> w;
         for (int c : cols_) w.push_back(d_.arrangement().widths[c] * kMmPerPixel);
         for (size_t i = 0; i < w.size(); ++i) w[i] = std::max(w[i], needs.whole[i]);
         const double total = sum(w);
-        if (total <= body) return w;
+        if (total <= body) {
+            parts_ = {{all, w}};
+            return true;
+        }
         const double needTotal = sum(needs.whole);
         if (needTotal <= body) {
             // Take from each column's room beyond its need, in proportion to that room.
             const double shrink = (total - body) / (total - needTotal);
             for (size_t i = 0; i < w.size(); ++i) w[i] -= (w[i] - needs.whole[i]) * shrink;
-            return w;
+            parts_ = {{all, w}};
+            return true;
         }
-        if (narrowTo(scale, kLeastScale, needs, &Needs::whole)) return fill(needs.whole);
+        if (narrowTo(scale, floor_, needs, &Needs::whole)) {
+            parts_ = {{all, fill(needs.whole)}};
+            return true;
+        }
         // Texts of words give up what they need beyond their captions, in proportion.
-        if (!narrowTo(scale, 0.05, needs, &Needs::least)) {
-            // Columns too many for the page even so: narrowed throughout, as a last resort.
-            std::vector<double> v = needs.least;
-            for (double& x : v) x *= body / sum(v);
-            return v;
+        if (!narrowTo(scale, floor_, needs, &Needs::least)) return false;
+        parts_ = {{all, shared(needs, all)}};
+        return true;
+    }
+
+    // The widths of some columns that fit the body at the least: each keeps its least, and the
+    // room left over goes to what the texts of words need beyond it, in proportion.
+    std::vector<double> shared(const Needs& needs, const std::vector<size_t>& columns) const {
+        double least = 0, whole = 0;
+        for (size_t i : columns) least += needs.least[i], whole += needs.whole[i];
+        std::vector<double> v;
+        if (whole <= engine_.bodyWidth()) {
+            for (size_t i : columns) v.push_back(needs.whole[i]);
+            return fill(v);
         }
-        const double least = sum(needs.least), whole = sum(needs.whole);
-        const double share = (body - least) / (whole - least);
-        std::vector<double> v(w.size());
-        for (size_t i = 0; i < v.size(); ++i)
-            v[i] = needs.least[i] + (needs.whole[i] - needs.least[i]) * std::min(1.0, share);
+        const double share = whole > least ? (engine_.bodyWidth() - least) / (whole - least) : 0;
+        for (size_t i : columns)
+            v.push_back(needs.least[i] +
+                        (needs.whole[i] - needs.least[i]) * std::clamp(share, 0.0, 1.0));
         return v;
+    }
+
+    // At the readable size, the columns in runs that each fit the page, each run after the
+    // first beginning with the first column again, so that every row is known by it.
+    void carry() {
+        setScale(floor_);
+        const Needs needs = measure();
+        const double body = engine_.bodyWidth();
+        parts_.clear();
+        std::vector<size_t> run{0};
+        double width = needs.least[0];
+        for (size_t i = 1; i < cols_.size(); ++i) {
+            if (width + needs.least[i] > body + 1e-6 && run.size() > 1) {
+                parts_.push_back({run, shared(needs, run)});
+                run = {0};
+                width = needs.least[0];
+            }
+            run.push_back(i);
+            width += needs.least[i];
+        }
+        parts_.push_back({run, shared(needs, run)});
     }
 
     // Widths that fit the body, the room left over shared in proportion, so the grid keeps
@@ -328,12 +402,16 @@ class GridPrinter {
         e.text = s;
         e.font = f;
         e.alignment = a | Qt::AlignVCenter;
+        // The columns are sized for the print's one font: a name too wide is cut, not narrowed.
+        e.wordsLeastScale = 1;
         return e;
     }
 
-    int indexOf(int column) const {
-        for (int i = 0; i < int(cols_.size()); ++i)
-            if (cols_[i] == column) return i;
+    // The place of a column among those of the run of pages being laid out, or -1.
+    int indexOf(int column) const { return indexIn(cur_, column); }
+    static int indexIn(const std::vector<int>& columns, int column) {
+        for (int i = 0; i < int(columns.size()); ++i)
+            if (columns[i] == column) return i;
         return -1;
     }
 
@@ -342,15 +420,15 @@ class GridPrinter {
         b.kind = PrintBand::Kind::ColumnHeader;
         double y = 0;
         bool bands = false;
-        for (int c : cols_)
+        for (int c : cur_)
             if (d_.column(c).band >= 0) bands = true;
         const QColor grey(230, 230, 230);
         if (bands) {
             int i = 0;
-            while (i < int(cols_.size())) {
-                const int band = d_.column(cols_[i]).band;
+            while (i < int(cur_.size())) {
+                const int band = d_.column(cur_[i]).band;
                 int j = i + 1;
-                while (j < int(cols_.size()) && d_.column(cols_[j]).band == band) ++j;
+                while (j < int(cur_.size()) && d_.column(cur_[j]).band == band) ++j;
                 const double w = x_[j - 1] + w_[j - 1] - x_[i];
                 PrintElement e =
                     text(QRectF(x_[i], 0, w, rowH_), band >= 0 ? d_.band(band).caption : QString(),
@@ -362,9 +440,9 @@ class GridPrinter {
             }
             y += rowH_;
         }
-        for (int i = 0; i < int(cols_.size()); ++i) {
-            PrintElement e = text(QRectF(x_[i], y, w_[i], rowH_), d_.column(cols_[i]).caption,
-                                  bold_, Qt::AlignHCenter);
+        for (int i = 0; i < int(cur_.size()); ++i) {
+            PrintElement e = text(QRectF(x_[i], y, w_[i], rowH_), d_.column(cur_[i]).caption, bold_,
+                                  Qt::AlignHCenter);
             e.frame = true;
             e.fill = grey;
             b.elements.push_back(e);
@@ -427,8 +505,8 @@ class GridPrinter {
             const int r = shown[k];
             PrintBand b;
             b.heightMm = rowH_;
-            for (int i = 0; i < int(cols_.size()); ++i) {
-                const int c = cols_[i];
+            for (int i = 0; i < int(cur_.size()); ++i) {
+                const int c = cur_[i];
                 PrintElement e = text(QRectF(x_[i], 0, w_[i], rowH_), d_.displayText(r, c), font_,
                                       d_.column(c).alignment & Qt::AlignHorizontal_Mask);
                 e.frame = true;
@@ -470,11 +548,16 @@ class GridPrinter {
 
     const ui::GridData& d_;
     const GridPrintOptions& o_;
+    PageStyle style_;
     PrintEngine engine_;
     QFont font_, bold_;  // the print's font, narrowed where the grid is wider than the page
     double rowH_ = 5;
     double width_ = 0;
-    std::vector<int> cols_;
+    std::vector<int> cols_;  // every shown column
+    std::vector<int> cur_;   // those of the run of pages being laid out
+    std::vector<Part> parts_;
+    double floor_ = 1;  // the font's scale at the readable size
+    bool gathered_ = false;
     std::vector<ColumnTexts> texts_;
     std::vector<WidestTexts::Text> groupCaptions_;
     double groupIndent_ = 0;  // of the deepest group printed

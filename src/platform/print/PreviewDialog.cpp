@@ -29,6 +29,11 @@ PreviewDialog::PreviewDialog(PassLayout layout, const QPageLayout& page, QWidget
     asked_ = withLeastMargins(asked_);
     printer()->setPageLayout(asked_);
     doc_ = layout_(asked_, Pass::Preview);
+    // A print too wide for its page turns it to landscape: the preview shows that page.
+    if (doc_.page.isValid() && doc_.page.orientation() != asked_.orientation()) {
+        asked_.setOrientation(doc_.page.orientation());
+        printer()->setPageLayout(asked_);
+    }
     if (!doc_.formName.isEmpty()) setObjectName(doc_.formName);
     // Fitting the whole page showed a portrait A4 at about half its size, too small to read
     // on a desktop screen: the page fills the preview's width and scrolls instead.

@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -68,6 +71,7 @@ void PrintEngine::place(const PrintBand& band) {
                 op.text = e.text;
                 op.font = e.font;
                 op.alignment = e.alignment;
+                fitToCell(op, e.wordsLeastScale);
                 break;
             case PrintElement::Kind::Line:
                 op.kind = DrawOp::Kind::Line;
@@ -87,7 +91,8 @@ void PrintEngine::place(const PrintBand& band) {
 }
 
 void PrintEngine::addBand(const PrintBand& band) {
-    if (pages_.empty()) newPage();
+    if (pages_.empty() || breakPending_) newPage();
+    breakPending_ = false;
     const double bottom = style_.page.fullRect(QPageLayout::Millimeter).height() -
                           style_.page.margins(QPageLayout::Millimeter).bottom();
     // The title of the report comes before the column headers of its first page.
@@ -376,6 +381,64 @@ double TextMeasure::estimateMm(const QString& text) {
     return w;
 }
 
+bool isWordText(const QString& s) {
+    for (const QChar c : s)
+        if (c.isSpace() || (c.unicode() > 0xFF && c.isLetter()) || c == u'@') return true;
+    return s.contains(QLatin1String("://"));
+}
+
+void fitToCell(DrawOp& op, double wordsLeastScale) {
+    if (op.kind != DrawOp::Kind::Text || op.multiline || op.text.isEmpty()) return;
+    // The room renderPage leaves the text, less a hair for the rounding of a PDF's advances.
+    const double room = op.rect.width() - 2 * kTextPaddingMm - 0.05;
+    // One measure per font: a long print draws thousands of cells in a few fonts.
+    // Kept to the end of the program: font metrics must not outlive the application at exit.
+    thread_local auto* measures = new std::map<QString, std::unique_ptr<TextMeasure>>;
+    auto measureOf = [&](const QFont& f) -> TextMeasure& {
+        if (measures->size() > 64) measures->clear();
+        std::unique_ptr<TextMeasure>& m = (*measures)[f.key()];
+        if (!m) m = std::make_unique<TextMeasure>(f);
+        return *m;
+    };
+    // The sum of the characters' widths, cached, is within a few per cent of the shaped width:
+    // well inside the room, the text is not shaped at all (a long grid has thousands of cells).
+    if (!op.text.contains(u'\n') && measureOf(op.font).estimateMm(op.text) * 1.05 + 0.05 <= room)
+        return;
+    double width = measureOf(op.font).widthMm(op.text);
+    if (width <= room) return;
+    if (room <= 0) return;
+    const bool words = isWordText(op.text);
+    const double pt = op.font.pixelSize() > 0 ? op.font.pixelSize() * 0.75 : op.font.pointSizeF();
+    const double least = words ? pt * std::clamp(wordsLeastScale, 0.0, 1.0) : 0.0;
+    if (least < pt - 1e-9) {
+        QFont f = op.font;
+        double size = std::max(least, pt * room / width);
+        // Widths do not quite scale with the size: smaller steps until it fits.
+        for (int i = 0; i < 40; ++i) {
+            f.setPointSizeF(size);
+            width = measureOf(f).widthMm(op.text);
+            if (width <= room || size <= least + 1e-9) break;
+            size = std::max(least, size * 0.98);
+        }
+        op.font = f;
+        if (width <= room) return;
+    }
+    // Words at their least size: whole characters (a Hangul syllable, a letter with its marks)
+    // up to the room.
+    TextMeasure& m = measureOf(op.font);
+    auto upTo = [&](qsizetype n) {
+        while (n > 0 && op.text.at(n - 1).isSpace()) --n;
+        return op.text.left(n);
+    };
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, op.text);
+    qsizetype kept = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        if (m.widthMm(upTo(at)) > room) break;
+        kept = at;
+    }
+    op.text = upTo(kept);
+}
+
 QImage renderPageImage(const PrintedDocument& doc, int page, int dpi) {
     const QSizeF mm = doc.page.fullRect(QPageLayout::Millimeter).size();
     QImage img(int(mm.width() / 25.4 * dpi + 0.5), int(mm.height() / 25.4 * dpi + 0.5),
@@ -392,6 +455,9 @@ QImage renderPageImage(const PrintedDocument& doc, int page, int dpi) {
 
 void renderDocument(const PrintedDocument& doc, QPrinter* printer) {
     printer->setFullPage(true);
+    // A print too wide for the page it was asked for turns it to landscape.
+    if (doc.page.isValid() && printer->pageLayout().orientation() != doc.page.orientation())
+        printer->setPageOrientation(doc.page.orientation());
     QPainter p;
     if (!p.begin(printer)) return;
     for (int i = 0; i < doc.pageCount(); ++i) {

@@ -58,6 +58,8 @@ class PrintEngine {
     void setRepeatedBand(const PrintBand& band) { repeated_ = band; }
     // Places a band below the previous one, on a new page where it does not fit.
     void addBand(const PrintBand& band);
+    // The next band starts a new page, unless the page holds nothing yet.
+    void breakPage() { breakPending_ = !pages_.empty() && !bodyEmpty_; }
     // Adds the page headers and footers, now that the page count is known.
     PrintedDocument finish(const QDateTime& printed = QDateTime::currentDateTime());
 
@@ -73,6 +75,7 @@ class PrintEngine {
     double y_ = 0;
     bool bodyEmpty_ = true;       // nothing placed on the page yet
     bool headerPending_ = false;  // the repeated band still to come on this page
+    bool breakPending_ = false;   // the next band starts a new page
 };
 
 // Lays out a form: title, then the column header (repeated on every page), the detail band once
@@ -119,6 +122,17 @@ class TextMeasure {
     double space_ = 0;
     QHash<char16_t, double> chars_;
 };
+
+// A text of words (a name, a memo, an address, an e-mail or web address), not a figure, a date
+// or a code: it holds a space, a letter beyond Latin-1, an '@' or a "://".
+bool isWordText(const QString& s);
+
+// Fits a text to its rectangle as renderPage draws it on one line, so that what the page
+// records is what the paper shows: a figure, a date or a code is drawn whole in a smaller size
+// of its own font; a text of words narrows down to wordsLeastScale of its size, and is then cut
+// after its last whole character that fits. A text that fits, and a text of several lines, are
+// left as they are.
+void fitToCell(DrawOp& op, double wordsLeastScale = 0.8);
 
 // Paints a page; the painter's device decides the resolution.
 void renderPage(const PrintedPage& page, QPainter* painter);

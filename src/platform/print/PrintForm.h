@@ -40,6 +40,9 @@ struct PrintElement {
     bool frame = false;  // a thin box around a text
     double penMm = 0.1;
     QImage picture;
+    // How far a text of words (a name) too wide for its rectangle narrows in size before it is
+    // cut: a figure, a date or a code narrows as far as it must.
+    double wordsLeastScale = 0.8;
 };
 
 struct PrintBand {

@@ -1,0 +1,161 @@
+// A grid too wide for its page keeps a readable type: its font narrows to about 6 points and no
+// further, the page then turns to landscape, and the columns that still do not fit go on to
+// following pages, each beginning with the row's first column. An e-mail or web address is a
+// text of words, cut at its rule in a crowded print like a name, not a figure that the whole
+// print narrows for: one e-mail of 48 characters took a customer list from 6 points to 5.35 and
+// cut its names to half; 40 columns of figures printed at 4.6 points, 60 at 2.4.
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+
+#include "platform/print/GridPrint.h"
+#include "platform/print/PreviewDialog.h"
+#include "platform/print/PrintEngine.h"
+#include "platform/ui/GridData.h"
+#include "support/PdfWords.h"
+
+namespace {
+
+constexpr double kReadablePt = 6.0;
+
+struct Column {
+    QString caption, value;
+    double number = 0;  // the value of a figure column, shown "#,##0"
+    bool numeric = false;
+};
+
+print::PrintedDocument printed(const std::vector<Column>& columns, int rows,
+                               const QString& firstColumn,
+                               const print::PageStyle& style = print::PageStyle()) {
+    ui::GridData d;
+    std::vector<int> ids;
+    for (const Column& c : columns) {
+        ui::GridColumn g;
+        g.name = g.caption = c.caption;
+        g.numeric = c.numeric;
+        g.width = 60;
+        if (c.numeric) {
+            g.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            g.format = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);
+        }
+        ids.push_back(d.addColumn(g));
+    }
+    d.beginUpdate();
+    for (int r = 0; r < rows; ++r) {
+        d.appendRecord();
+        for (size_t k = 0; k < columns.size(); ++k) {
+            if (columns[k].numeric)
+                d.setNumber(r, ids[k], columns[k].number);
+            else
+                d.setText(r, ids[k], k == 0 ? firstColumn.arg(r + 1) : columns[k].value);
+        }
+    }
+    d.endUpdate();
+    QFont font(QStringLiteral("굴림"));
+    font.setPointSizeF(9);
+    print::GridPrintOptions o;
+    o.titleLines = {QStringLiteral("거래처 LIST")};
+    o.titleFont = o.font = font;
+    return print::printGrid(d, style, o);
+}
+
+struct Counted {
+    double smallestPt = 1e9;
+    QStringList texts;
+};
+
+Counted readOf(const print::PrintedDocument& doc) {
+    Counted c;
+    for (const print::PrintedPage& p : doc.pages)
+        for (const print::DrawOp& op : p.ops) {
+            if (op.kind != print::DrawOp::Kind::Text || op.text.isEmpty()) continue;
+            c.smallestPt = std::min(c.smallestPt, op.font.pointSizeF());
+            c.texts << op.text;
+        }
+    return c;
+}
+
+TEST(GridPrintFloor, AnEmailIsWordsAndTheListKeepsItsReadableType) {
+    const QString name =
+        QStringLiteral("가나다라마바사아자차카타파하거너더러머버");  // 20 syllables
+    const QString email = QStringLiteral("purchasing.department.seoul-branch@example.co.kr");
+    ASSERT_EQ(email.size(), 48);
+    const std::vector<Column> list = {
+        {QStringLiteral("코드"), QString()},
+        {QStringLiteral("거래처명"), name},
+        {QStringLiteral("대표자"), QStringLiteral("김대표")},
+        {QStringLiteral("사업자번호"), QStringLiteral("123-45-67890")},
+        {QStringLiteral("전화번호"), QStringLiteral("02-1234-5678")},
+        {QStringLiteral("휴대폰"), QStringLiteral("010-1234-5678")},
+        {QStringLiteral("E-mail"), email},
+        {QStringLiteral("홈페이지"), QStringLiteral("https://www.example.co.kr/shop")},
+        {QStringLiteral("현잔액"), QString(), -2355287, true},
+        {QStringLiteral("적정잔액"), QString(), 12855287, true},
+    };
+    const print::PrintedDocument doc = printed(list, 3, QStringLiteral("K2026121400000%1"));
+    const Counted read = readOf(doc);
+    EXPECT_GE(read.smallestPt, kReadablePt - 1e-6);
+    // The e-mail gives up its width as the names do: the list keeps its portrait page.
+    EXPECT_EQ(doc.page.orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(doc.pageCount(), 1);
+    // The figures and codes whole; names, addresses and e-mails whole or cut on a whole
+    // character, and every word drawn inside its cell.
+    for (const QString& whole : {QStringLiteral("K20261214000001"), QStringLiteral("123-45-67890"),
+                                 QStringLiteral("010-1234-5678"), QStringLiteral("-2,355,287"),
+                                 QStringLiteral("12,855,287")})
+        EXPECT_EQ(read.texts.count(whole), 3 - (whole.startsWith(u'K') ? 2 : 0))
+            << whole.toStdString();
+    EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+    // The e-mail gives up room before the names do: the names print at least half.
+    for (const QString& t : read.texts)
+        if (name.startsWith(t) && !t.isEmpty()) EXPECT_GE(t.size(), 10) << t.toStdString();
+}
+
+TEST(GridPrintFloor, FiguresTooManyForAPageTurnItAndCarryTheRestOnWithTheFirstColumn) {
+    const QString figure = QStringLiteral("-1,234,567,890");
+    for (const int figures : {40, 60}) {
+        SCOPED_TRACE(figures);
+        std::vector<Column> columns = {{QStringLiteral("번호"), QString()}};
+        for (int k = 1; k <= figures; ++k)
+            columns.push_back({QStringLiteral("금액%1").arg(k), QString(), -1234567890, true});
+        const print::PrintedDocument doc = printed(columns, 3, QStringLiteral("R%1"));
+        ASSERT_GT(doc.pageCount(), 1);
+        EXPECT_EQ(doc.page.orientation(), QPageLayout::Landscape);
+        const Counted read = readOf(doc);
+        EXPECT_GE(read.smallestPt, kReadablePt - 1e-6);
+        // Every figure printed once and whole, every caption once.
+        EXPECT_EQ(read.texts.count(figure), 3 * figures);
+        for (int k = 1; k <= figures; ++k)
+            EXPECT_EQ(read.texts.count(QStringLiteral("금액%1").arg(k)), 1) << k;
+        // Each page carries the row's first column, at its left.
+        for (const print::PrintedPage& p : doc.pages) {
+            const print::DrawOp* first = p.findText(QStringLiteral("R1"));
+            ASSERT_NE(first, nullptr);
+            for (const print::DrawOp& op : p.ops)
+                if (op.kind == print::DrawOp::Kind::Text && op.text == figure)
+                    EXPECT_GT(op.rect.left(), first->rect.left());
+        }
+        EXPECT_EQ(read.texts.count(QStringLiteral("R1")), doc.pageCount());
+        EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+    }
+}
+
+// The preview of a grid asked for on a portrait page shows, and prints on, the landscape page the
+// grid turned it to.
+TEST(GridPrintFloor, ThePreviewTakesThePageTheGridTurnedTo) {
+    std::vector<Column> columns = {{QStringLiteral("번호"), QString()}};
+    for (int k = 1; k <= 20; ++k)
+        columns.push_back({QStringLiteral("금액%1").arg(k), QString(), -1234567890, true});
+    print::PreviewDialog preview(
+        [&](const QPageLayout& page) {
+            print::PageStyle style;
+            style.page = page;
+            return printed(columns, 3, QStringLiteral("R%1"), style);
+        },
+        print::PageStyle().page);
+    EXPECT_EQ(preview.document().page.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(preview.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+}  // namespace
