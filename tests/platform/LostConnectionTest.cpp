@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -161,6 +162,68 @@ TEST_F(LostConnectionTest, AnAttachmentThatCannotBeMadeYetIsTriedAgainByTheNextA
     EXPECT_FALSE(clerk.connected());
     EXPECT_THROW(db::scalar<int>(read, QStringLiteral("select 1 from rdb$database")), db::DbError);
     EXPECT_FALSE(clerk.attached());
+}
+
+// Lists still reading when the break is noticed (a report's long list not read to its end): they
+// end with the attachment. One closed or destroyed afterwards has nothing left to close; one
+// scrolled after the connection was made again keeps its rows, says in Korean to search again,
+// and leaves the new attachment, the lists opened on it and an action under way on it alone.
+TEST_F(LostConnectionTest, ListsReadingAtTheBreakEndWithItAndSpareTheNewConnection) {
+    auto longList = [&] {
+        auto q = std::make_unique<db::Query>();
+        q->database = &clerk;
+        q->transaction = &read;
+        q->setSql(
+            QStringLiteral("select a.rdb$relation_name from rdb$relations a "
+                           "cross join rdb$relations b"));
+        q->openPartial(10);
+        return q;
+    };
+    auto closed = longList(), destroyed = longList(), scrolled = longList();
+    for (const auto* q : {closed.get(), destroyed.get(), scrolled.get()}) {
+        ASSERT_EQ(q->recordCount(), 10);
+        ASSERT_FALSE(q->allFetched());
+    }
+
+    endClerksAttachment();
+    EXPECT_EQ(kindOf([&] { db::scalar<int>(read, QStringLiteral("select count(*) from deal")); }),
+              Kind::ConnectionLost);
+    EXPECT_NO_THROW(closed->close());
+    EXPECT_EQ(closed->recordCount(), 0);
+    destroyed.reset();
+
+    // The next action attaches again; a list of its own and a save run on the new attachment.
+    ASSERT_EQ(db::scalar<int>(read, QStringLiteral("select count(*) from deal")), 1);
+    const quint64 now = clerk.generation();
+    auto since = longList();
+    QString said;
+    bool breaks = true;
+    ASSERT_NO_THROW(db::write(work, [&] {
+        db::exec(work, QStringLiteral("insert into deal (id, memo) values (2, 'before')"));
+        try {
+            scrolled->fetchMore(10);
+        } catch (const db::DbError& e) {
+            said = e.userText();
+            breaks = db::Database::breaksConnection(e);
+        }
+        db::exec(work, QStringLiteral("insert into deal (id, memo) values (3, 'after')"));
+    }));
+    EXPECT_EQ(said, db::Query::listCutOffText());
+    EXPECT_FALSE(breaks);
+    EXPECT_EQ(deals(), 3);
+    EXPECT_TRUE(clerk.attached());
+    EXPECT_EQ(clerk.generation(), now);
+    // Told once: the rows it showed stay, and nothing more is asked of it.
+    EXPECT_EQ(scrolled->recordCount(), 10);
+    EXPECT_TRUE(scrolled->allFetched());
+    EXPECT_NO_THROW(scrolled->fetchMore(10));
+    EXPECT_NO_THROW(scrolled.reset());
+    ASSERT_NO_THROW(since->fetchMore(10));
+    EXPECT_EQ(since->recordCount(), 20);
+
+    // A deliberate close ends a list that is still reading the same way.
+    clerk.close();
+    EXPECT_NO_THROW(since.reset());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "common/program/ProgramState.h"
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/NumberBox.h"
 
 namespace {
@@ -160,6 +161,72 @@ TEST_F(ReconnectServerTest, TheFirstSaveAfterARestartMakesTheConnectionAgain) {
     EXPECT_EQ(headers(), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from maechul")), 1);
     EXPECT_EQ(opener.refreshed, 1);
+}
+
+// Lists a clerk left partly read when the server stopped (a long list not read to its end, on
+// the list transaction as the report windows read theirs). Once it is back, another window's
+// search finds the connection gone; then one list is closed and the other scrolled while a save
+// runs on the connection made again. Nothing ends the program, the old list says to search
+// again, the save is stored once, and the sale typed before the restart is saved once.
+TEST_F(ReconnectServerTest, ListsLeftReadingAcrossARestartSpareTheProgramAndTheNewConnection) {
+    auto f = saleOf(QStringLiteral("지우개"), QStringLiteral("4"), QStringLiteral("250"));
+    ASSERT_TRUE(f->opened());
+    auto longList = [&] {
+        auto q = std::make_unique<db::Query>();
+        q->database = dm->Sale_Database1;
+        q->transaction = dm->List_Transaction1;
+        // More rows than the client reads ahead in one batch: the cursor stays open.
+        q->setSql(
+            QStringLiteral("select a.rdb$field_name from rdb$fields a "
+                           "cross join rdb$fields b"));
+        q->openPartial(50);
+        return q;
+    };
+    auto closed = longList(), scrolled = longList();
+    ASSERT_FALSE(closed->allFetched());
+    ASSERT_FALSE(scrolled->allFetched());
+
+    ASSERT_TRUE(server(QStringLiteral("stop")));
+    ASSERT_TRUE(server(QStringLiteral("start")));
+    bool noticed = false;
+    try {
+        db::scalar<int>(*dm->List_Transaction1, QStringLiteral("select count(*) from damdang"));
+    } catch (const db::DbError& e) {
+        noticed = db::Database::breaksConnection(e);
+    }
+    ASSERT_TRUE(noticed);
+    closed.reset();
+
+    recorder.messages.clear();
+    ASSERT_TRUE(f->ac_extExecute()) << recorder.last().toStdString();
+    EXPECT_EQ(headers(), 1);
+    const quint64 now = dm->Sale_Database1->generation();
+
+    QString said;
+    auto employee = [&](const char* code) {
+        db::exec(*dm->Work_Transaction1,
+                 QStringLiteral("insert into damdang (da_code, da_name) values (:c, '직원')"),
+                 {{QStringLiteral("c"), QString::fromLatin1(code)}});
+    };
+    ASSERT_NO_THROW(dm->write([&] {
+        employee("R1");
+        try {
+            scrolled->fetchMore(50);
+        } catch (const db::DbError& e) {
+            said = e.userText();
+        }
+        employee("R2");
+    }));
+    EXPECT_EQ(said, db::Query::listCutOffText());
+    EXPECT_TRUE(dm->Sale_Database1->attached());
+    EXPECT_EQ(dm->Sale_Database1->generation(), now);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from damdang where da_code in ('R1', 'R2')")),
+              2);
+    EXPECT_NO_THROW(scrolled.reset());
+    EXPECT_EQ(headers(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maechul where ch_dno = ") +
+                    QString::number(f->deal.MaSelectNO)),
+              1);
 }
 
 }  // namespace

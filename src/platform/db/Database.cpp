@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/db/Fb.h"
+#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 namespace db {
@@ -102,6 +103,14 @@ void Database::drop() {
     // which finds nothing more to drop.
     IAttachment* a = att_;
     att_ = nullptr;
+    // Cursors and statements first, while the attachment they hang on is still there: a list
+    // closed later then finds nothing to close.
+    QSet<Query*> queries;
+    {
+        QMutexLocker lock(&queriesLock_);
+        queries.swap(queries_);
+    }
+    for (Query* q : queries) q->attachmentEnding();
     for (Transaction* t : QList<Transaction*>(open_)) {
         // An action still running on it must not go on in a transaction begun afresh.
         t->abandoned();
@@ -125,10 +134,21 @@ bool Database::breaksConnection(const DbError& e) {
            e.kind() == DbError::Kind::ServerUnreachable;
 }
 
-void Database::noteFailure(const DbError& e) {
+void Database::noteFailure(const DbError& e, quint64 onGeneration) {
     if (!att_ || !breaksConnection(e)) return;
+    if (onGeneration != 0 && onGeneration != generation_) return;
     lost_ = true;
     drop();
+}
+
+void Database::track(Query* q) {
+    QMutexLocker lock(&queriesLock_);
+    queries_.insert(q);
+}
+
+void Database::untrack(Query* q) {
+    QMutexLocker lock(&queriesLock_);
+    queries_.remove(q);
 }
 
 IAttachment* Database::handle() {

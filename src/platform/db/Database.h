@@ -1,6 +1,8 @@
 #pragma once
 #include <QList>
+#include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "platform/db/DbError.h"
@@ -11,6 +13,7 @@ class IAttachment;
 
 namespace db {
 
+class Query;
 class Transaction;
 
 // A connection to one Firebird database. A database name without a host ("/path/file.idb")
@@ -49,15 +52,18 @@ class Database : public QObject {
     // open transaction: the server has rolled their work back. Statements prepared on it are
     // prepared again, since the generation moves on. The next call that needs the attachment
     // (handle()) attaches again, with the same name, account and settings.
-    void noteFailure(const DbError& e);
+    // onGeneration is the attachment the call began on (0: unknown, or none yet): a failure of
+    // a call on an earlier attachment never drops the one made since.
+    void noteFailure(const DbError& e, quint64 onGeneration = 0);
     // Runs one call on database (which may be null), telling it of a failure before passing
     // the failure on.
     template <class F>
     static void watched(Database* database, F&& call) {
+        const quint64 on = database && database->attached() ? database->generation() : 0;
         try {
             call();
         } catch (const DbError& e) {
-            if (database) database->noteFailure(e);
+            if (database) database->noteFailure(e, on);
             throw;
         }
     }
@@ -76,14 +82,22 @@ class Database : public QObject {
     void executeImmediate(const QString& sql);
 
   private:
+    friend class Query;
     friend class Transaction;
-    // Rolls back what is open and lets go of the attachment.
+    // Ends every cursor and statement on the attachment, rolls back what is open and lets go
+    // of the attachment. The client library frees what hangs on an attachment when it goes:
+    // a handle still held after that is one no call may touch again.
     void drop();
+    // The queries that hold a statement prepared on the attachment.
+    void track(Query* q);
+    void untrack(Query* q);
     void executeImmediateNow(const QString& sql);
     Firebird::IAttachment* att_ = nullptr;
     bool lost_ = false;
     quint64 generation_ = 0;
     QList<Transaction*> open_;  // transactions to roll back before detaching
+    QMutex queriesLock_;        // a list may be read on a worker thread
+    QSet<Query*> queries_;      // statements to end before detaching
 };
 
 }  // namespace db

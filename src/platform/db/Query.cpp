@@ -79,23 +79,33 @@ void Query::bind(const QString& name, const QVariant& value) {
 
 void Query::unprepare() {
     endCursor();
-    const bool live = database && database->attached() && stmtGeneration_ == database->generation();
     params_.release();
     if (outMeta_) outMeta_->release();
     outMeta_ = nullptr;
+    // A statement held here is on an attachment its database still holds: one that let go of
+    // its attachment ended the statement first (attachmentEnding).
     if (stmt_) {
         try {
-            if (live) {
-                fb::Status st;
-                stmt_->free(&st);  // releases on success
-            } else {
-                stmt_->release();
-            }
+            fb::Status st;
+            stmt_->free(&st);  // releases on success
         } catch (const FbException&) {
             stmt_->release();
         }
         stmt_ = nullptr;
     }
+    if (stmtDb_) stmtDb_->untrack(this);
+    stmtDb_ = nullptr;
+}
+
+void Query::attachmentEnding() {
+    if (cursor_) cutOff_ = true;
+    unprepare();
+}
+
+QString Query::listCutOffText() {
+    return QStringLiteral(
+        "이 목록은 데이터베이스와의 연결이 끊어지기 전에 조회한 것이어서 나머지를 읽을 수 "
+        "없습니다. 다시 조회하십시오.");
 }
 
 // What is checked before anything goes to the server: that a statement may run on the
@@ -118,7 +128,7 @@ void Query::prepare() {
         if (!transaction->defaultDatabase) transaction->defaultDatabase = database;
         transaction->startTransaction();
     }
-    if (stmt_ && stmtGeneration_ == database->generation()) return;
+    if (stmt_ && stmtDb_ == database && stmtGeneration_ == database->generation()) return;
     unprepare();
     parse();
     fb::guarded([&] {
@@ -127,6 +137,8 @@ void Query::prepare() {
         stmt_ =
             database->handle()->prepare(&st, transaction->handle(), unsigned(text.size()),
                                         text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        stmtDb_ = database;
+        database->track(this);
         stmtGeneration_ = database->generation();
         stmtType_ = stmt_->getType(&st);
         params_.describe(stmt_->getInputMetadata(&st));
@@ -229,14 +241,14 @@ void Query::openPartial(int rows) {
 }
 
 void Query::fetchMore(int rows) {
+    if (!cursor_) {
+        if (!cutOff_) return;
+        // Said once; the rows read so far stay. Not a failure of the connection: the one made
+        // since serves every other window on.
+        cutOff_ = false;
+        throw DbError(listCutOffText());
+    }
     Database::watched(database, [&] {
-        if (!cursor_) return;
-        if (!database || !database->attached() || stmtGeneration_ != database->generation()) {
-            // The cursor went with a lost connection; a new attachment cannot go on with it.
-            endCursor();
-            throw DbError(DbError::koreanSentence(DbError::Kind::ConnectionLost),
-                          DbError::Kind::ConnectionLost);
-        }
         try {
             fb::guarded([&] {
                 if (store_.fetchSome(cursor_, cursorMessage_, database->handle(),
@@ -266,6 +278,7 @@ void Query::endCursor() {
 
 void Query::close() {
     endCursor();
+    cutOff_ = false;
     store_.clear();
     cur_ = 0;
     active_ = false;

@@ -64,9 +64,13 @@ class Query : public QObject {
     // keeping the cursor open on the transaction; fetchMore() appends up to `rows` more (every
     // row left with a negative count). allFetched() once the last row is read; close() (or a
     // new open) ends the cursor. The transaction must stay open meanwhile.
+    // A cursor that a lost connection ended keeps the rows read so far; the next fetchMore()
+    // says in Korean (listCutOffText()) that the list must be searched again, and from then on
+    // nothing more is read. It never touches the connection made since.
     void openPartial(int rows);
     void fetchMore(int rows);
-    bool allFetched() const { return cursor_ == nullptr; }
+    bool allFetched() const { return cursor_ == nullptr && !cutOff_; }
+    static QString listCutOffText();
     void unprepare();
 
     bool active() const { return active_; }
@@ -96,6 +100,10 @@ class Query : public QObject {
     Field fieldAt(int column, int row) const { return Field(&store_, column, row); }
 
   private:
+    friend class Database;
+    // Its database lets go of the attachment the statement was prepared on: the cursor and the
+    // statement end now, while the attachment still holds them.
+    void attachmentEnding();
     [[noreturn]] static void missingField(const QString& name);
     void parse();
     void requireRunnable();
@@ -114,6 +122,7 @@ class Query : public QObject {
     ParamBinder params_;
 
     Firebird::IStatement* stmt_ = nullptr;
+    QPointer<Database> stmtDb_;  // the database that holds stmt_ among its queries
     quint64 stmtGeneration_ = 0;
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     unsigned stmtType_ = 0;
@@ -121,6 +130,7 @@ class Query : public QObject {
     RowStore store_;
     Firebird::IResultSet* cursor_ = nullptr;  // a select of openPartial not yet read through
     unsigned cursorMessage_ = 0;
+    bool cutOff_ = false;  // the cursor went with a lost connection before it was read through
     int cur_ = 0;
     bool active_ = false;
     qint64 affected_ = 0;
