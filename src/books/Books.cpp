@@ -154,6 +154,10 @@ TBooks_f::~TBooks_f() {
 
 void TBooks_f::FormShow() {
     if (main_f) gridlayout::restoreAtShow(boGrid1, kBooksLayout, main_f->EditedGrid);
+    // The present balance is what the list is read for: the grid is kept wide enough to show it
+    // whole with the columns before it (beside the panel it stood half outside, and its total
+    // read "8,5" for 8,500,000).
+    boGrid1->setMinimumWidth(boGrid1->widthShowing(colPrBalance));
     iporsu = QStringLiteral("i");
     edt_find->clear();
     cmb_find->setCurrentIndex(

@@ -376,6 +376,7 @@ void TDeal_f::LoadCustomer() {
     clas = row->cu_class.isEmpty() ? QStringLiteral("A") : row->cu_class;
     safewon = row->cu_safewon;
     edt_customer->setText(row->cu_nick);
+    edt_customer->setCursorPosition(0);  // a name cut by its box shows its start
     edt_cucode->setText(row->cu_code);
     edt_cudamdang->setText(row->cu_cudamdang);
     edt_tel1->setText(row->cu_tel1);
@@ -623,6 +624,7 @@ void TDeal_f::openBooksFind(const QString& text) {
 void TDeal_f::applyCustomer(const CustomerPick& p) {
     cu_no = p.cu_no;
     edt_customer->setText(p.cu_nick);
+    edt_customer->setCursorPosition(0);
     edt_cucode->setText(p.cu_code);
     edt_cudamdang->setText(p.cu_cudamdang);
     edt_tel1->setText(p.cu_tel1);

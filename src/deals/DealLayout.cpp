@@ -42,9 +42,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 #include "platform/money/Rounding.h"
+#include "platform/money/Won.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/FigureFit.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberBox.h"
@@ -66,7 +68,8 @@ ui::GridView* makeGrid(QWidget* parent, const char* name) {
 TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Deal_f"));
     Deal_f = this;
-    resize(900, 680);
+    // Wide enough for the customer row to show a whole code and balance beside some of the name.
+    resize(1000, 680);
     auto button = [&](const char* name, const QString& caption, QWidget* owner = nullptr) {
         auto* b = new QPushButton(caption, owner ? owner : this);
         b->setObjectName(QString::fromLatin1(name));
@@ -179,6 +182,8 @@ TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
     cuRow->addWidget(btn_customerFind);
     cuRow->addWidget(label(QStringLiteral("코드"), gb_customer));
     edt_cucode = line("edt_cucode", false, gb_customer);
+    // A code is read whole: room for a 15-character code, a longer one written smaller.
+    ui::keepFigureWhole(edt_cucode, QStringLiteral("WM-0000-0000-00"));
     cuRow->addWidget(edt_cucode, 1);
     cuRow->addWidget(label(QStringLiteral("거래담당"), gb_customer));
     edt_cudamdang = line("edt_cudamdang", true, gb_customer);
@@ -192,10 +197,15 @@ TDeal_f::TDeal_f(QWidget* parent) : QDialog(parent) {
     cuRow->addWidget(label(QStringLiteral("현재잔액"), gb_customer));
     edt_lastjan = line("edt_lastjan", true, gb_customer);
     edt_lastjan->setAlignment(Qt::AlignRight);
+    // A balance cut at its front reads as another figure (its minus, its first digit gone): the
+    // two boxes hold the widest balance of ten digits with its minus, a wider one written smaller.
+    const QString widestBalance = money::Won(-9'999'999'999LL).toText();
+    ui::keepFigureWhole(edt_lastjan, widestBalance);
     cuRow->addWidget(edt_lastjan, 1);
     cuRow->addWidget(label(QStringLiteral("적정잔액"), gb_customer));
     edt_safewon = line("edt_safewon", true, gb_customer);
     edt_safewon->setAlignment(Qt::AlignRight);
+    ui::keepFigureWhole(edt_safewon, widestBalance);
     cuRow->addWidget(edt_safewon, 1);
     btn_customer = button("btn_customer", QStringLiteral("▼"), gb_customer);
     btn_customer->setMaximumWidth(28);

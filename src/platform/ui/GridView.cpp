@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "platform/ui/FigureFit.h"
 #include "platform/ui/GridDelegate.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/MessageBox.h"
@@ -327,31 +328,48 @@ class GridFooter : public QWidget {
         setFixedHeight(fontMetrics().height() + 8);
     }
 
+    // Each shown summary (by its index): its text, its column's cell and where it is written.
+    // The frozen columns' cells stay in place; the others scroll and pass under them. A figure
+    // is written whole in the part of its cell in sight, or not at all: cut by the grid's edge
+    // or the frozen columns, 8,500,000 read "8,5".
+    std::vector<std::pair<int, GridView::ShownText>> texts() const {
+        std::vector<std::pair<int, GridView::ShownText>> out;
+        GridData& d = grid_->data();
+        QHeaderView* h = grid_->tree_->header();
+        const int x0 = grid_->tree_->viewport()->mapTo(grid_, QPoint(0, 0)).x() - x();
+        const auto& items = d.footerSummaries();
+        const int frozenRight = x0 + grid_->frozenWidth();
+        const int viewRight = x0 + grid_->tree_->viewport()->width();
+        const int lineH = height() / std::max(1, d.footerLineCount());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const int c = items[i].column;
+            if (c < 0 || h->isSectionHidden(c)) continue;
+            const bool frozen = grid_->isFrozen(c);
+            const QRect r(x0 + (frozen ? h->sectionPosition(c) : h->sectionViewportPosition(c)) + 2,
+                          lineH * d.footerLine(int(i)), h->sectionSize(c) - 6, lineH);
+            const QRect inSight =
+                r &
+                (frozen ? rect()
+                        : QRect(frozenRight, 0, std::max(0, viewRight - frozenRight), height()));
+            const QString text = d.footerText(int(i));
+            const bool whole = fontMetrics().horizontalAdvance(text) <= inSight.width();
+            out.push_back({int(i), {text, r, whole ? inSight : QRect(), font(), c}});
+        }
+        return out;
+    }
+
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Button));
         GridData& d = grid_->data();
-        QHeaderView* h = grid_->tree_->header();
-        const int x0 = grid_->tree_->viewport()->mapTo(grid_, QPoint(0, 0)).x() - x();
         const auto& items = d.footerSummaries();
-        // The frozen columns' cells stay in place; the others scroll and pass under them.
-        const int frozenRight = x0 + grid_->frozenWidth();
-        for (size_t i = 0; i < items.size(); ++i) {
-            const int c = items[i].column;
-            if (c < 0 || h->isSectionHidden(c)) continue;
-            const bool frozen = grid_->isFrozen(c);
-            const int lineH = height() / d.footerLineCount();
-            const QRect r(x0 + (frozen ? h->sectionPosition(c) : h->sectionViewportPosition(c)) + 2,
-                          lineH * d.footerLine(int(i)), h->sectionSize(c) - 6, lineH);
-            if (frozen)
-                p.setClipping(false);
-            else
-                p.setClipRect(QRect(frozenRight, 0, std::max(0, width() - frozenRight), height()));
-            const double v = d.footerValue(int(i));
+        for (const auto& [i, t] : texts()) {
+            if (t.written.isEmpty()) continue;
+            const double v = d.footerValue(i);
             p.setPen(items[i].redWhenNegative && v < 0 ? QColor(Qt::red)
                                                        : palette().color(QPalette::ButtonText));
-            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, d.footerText(int(i)));
+            p.drawText(t.written, Qt::AlignRight | Qt::AlignVCenter, t.text);
         }
     }
 
@@ -387,6 +405,24 @@ class GridIndicator : public QWidget {
   private:
     GridView* grid_;
 };
+
+std::vector<GridView::ShownText> GridView::footerTexts() const {
+    std::vector<ShownText> out;
+    if (!footer_->isVisible()) return out;
+    for (auto& [i, t] : footer_->texts()) {
+        t.cell.translate(footer_->pos());
+        t.written.translate(footer_->pos());
+        out.push_back(t);
+    }
+    return out;
+}
+
+int GridView::widthShowing(int column) const {
+    const QHeaderView* h = tree_->header();
+    return (indicator_->isVisibleTo(this) ? indicator_->width() : 0) + 2 * tree_->frameWidth() +
+           h->sectionPosition(column) + h->sectionSize(column) +
+           tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_);
+}
 
 void GridTree::scrollContentsBy(int dx, int dy) {
     QTreeView::scrollContentsBy(dx, dy);
@@ -472,9 +508,13 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     v->addLayout(fh);
 
     data_.changed = [this] { reload(); };
-    data_.aboutToAppend = [this](int first, int count) { model_->beginAppend(first, count); };
+    data_.aboutToAppend = [this](int first, int count) {
+        appendedFrom_ = first;
+        model_->beginAppend(first, count);
+    };
     data_.appended = [this] {
         model_->endAppend();
+        keepTextsWhole(appendedFrom_);
         footer_->update();
         indicator_->update();
     };
@@ -580,9 +620,66 @@ void GridView::reload() {
         if (nodes[i].expanded) tree_->setExpanded(model_->indexOfGroup(i), true);
     tree_->setUpdatesEnabled(true);
     footer_->setFixedHeight((footer_->fontMetrics().height() + 8) * data_.footerLineCount());
+    keepTextsWhole(0);
     footer_->update();
     indicator_->update();
     groupBox_->rebuild();
+}
+
+void GridView::keepTextsWhole(int from) {
+    // The first pages of a long listing are measured, not every row of it: what is read in
+    // sight first and what a clerk scrolls to next.
+    constexpr int kMeasured = 500;
+    const int cellMargins =
+        2 * (tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1) + 2;
+    constexpr int kFooterMargins = 6;
+    // Under groups the first column's records stand indented by their depth, past the branch
+    // marks of the groups above them.
+    int depth = 0;
+    for (const GroupNode& n : data_.groupNodes()) depth = std::max(depth, n.level + 2);
+    int firstColumn = -1;
+    for (const int c : data_.visualOrder())
+        if (data_.isShown(c)) {
+            firstColumn = c;
+            break;
+        }
+    std::vector<int> needed(data_.columnCount(), 0);
+    auto need = [&](int c, const QString& text, const QFont& font, int margins) {
+        if (text.isEmpty() || !(isFigureText(text) || namesCodes(data_.column(c).name))) return;
+        needed[c] = std::max(needed[c], QFontMetrics(font).horizontalAdvance(text) + margins);
+    };
+    int measured = 0;
+    for (const int r : data_.shownRows()) {
+        if (r < from) continue;
+        if (++measured > kMeasured) break;
+        for (int c = 0; c < data_.columnCount(); ++c) {
+            if (!data_.isShown(c) || data_.column(c).editor == CellEditor::Check) continue;
+            const CellStyle* s = data_.cellStyle ? data_.cellStyle(r, c) : nullptr;
+            QFont f = tree_->font();
+            if (s && !s->fontFamily.isEmpty()) f.setFamily(s->fontFamily);
+            if (s && s->fontPixelSize > 0) f.setPixelSize(s->fontPixelSize);
+            if (s && s->bold) f.setBold(true);
+            need(c, data_.displayText(r, c), f,
+                 cellMargins + (c == firstColumn ? depth * tree_->indentation() : 0));
+        }
+    }
+    const auto& groupItems = data_.groupSummaries();
+    for (int n = 0; n < int(data_.groupNodes().size()) && n < kMeasured; ++n)
+        for (const SummaryItem& item : groupItems)
+            if (item.column >= 0 && GridData::itemsUnder(groupItems, item.column) == 1)
+                need(item.column, data_.groupCellText(n, item.column), tree_->font(), cellMargins);
+    const auto& footerItems = data_.footerSummaries();
+    for (int i = 0; i < int(footerItems.size()); ++i)
+        if (footerItems[i].column >= 0)
+            need(footerItems[i].column, data_.footerText(i), footer_->font(), kFooterMargins);
+    const std::vector<int> widths = data_.arrangement().widths;
+    for (int c = 0; c < data_.columnCount(); ++c)
+        if (data_.isShown(c) && needed[c] > widths[c]) {
+            data_.setColumnWidth(c, needed[c]);
+            applying_ = true;
+            header_->resizeSection(c, needed[c]);
+            applying_ = false;
+        }
 }
 
 void GridView::applyArrangement() {
@@ -604,6 +701,7 @@ void GridView::applyArrangement() {
         header_->setSortIndicatorShown(false);
     }
     applying_ = false;
+    keepTextsWhole(0);
     header_->placeFilters();
     header_->rebuildFilters();
     updateFrozen();

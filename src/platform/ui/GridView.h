@@ -12,8 +12,10 @@
 // the same model, sharing the selection and the vertical scrolling, shows them over the rows'
 // left part while the other columns scroll under it. Edits of those columns open in it.
 
+#include <QFont>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QRect>
 #include <QTreeView>
 #include <QWidget>
 
@@ -74,6 +76,22 @@ class GridView : public QWidget {
     // user has been told and the cell keeps its old value.
     bool commitEdit();
 
+    // A text the grid writes outside its cells (a footer summary), as it lays it out, in the
+    // grid's coordinates: its column's cell, the rectangle it is written in (the part of the cell
+    // in sight; empty when it is not written) and its font. A check that no figure is cut
+    // measures each against the rectangle it is written in.
+    struct ShownText {
+        QString text;
+        QRect cell;
+        QRect written;
+        QFont font;
+        int column = -1;
+    };
+    std::vector<ShownText> footerTexts() const;
+    // The width the grid needs to show the columns up to and including `column` whole, scrolled
+    // to its left edge, with room for a vertical scroll bar.
+    int widthShowing(int column) const;
+
   private:
     friend class GridHeader;
     friend class GridTree;
@@ -82,6 +100,9 @@ class GridView : public QWidget {
     friend class GridDelegate;
     friend class GroupByBox;
     void reload();
+    // Widens the columns whose figures or codes (a column named for codes) would be cut, among
+    // the records from `from` on, their group rows and the footer.
+    void keepTextsWhole(int from);
     void showHeaderMenu(QHeaderView* header, const QPoint& pos);
     void syncFromHeader();
     // Shows the leading fixed columns in the frozen tree (made the first time there are any)
@@ -115,6 +136,7 @@ class GridView : public QWidget {
     CellStyle indicatorStyle_;
     bool applying_ = false;
     bool fetching_ = false;  // a page is being read
+    int appendedFrom_ = 0;   // the first record of the page being appended
     GridDelegate* delegate_;
     GridTree* frozen_ = nullptr;  // the fixed columns, over the left part of tree_
     GridHeader* frozenHeader_ = nullptr;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/text/Quoted.h"
+#include "platform/ui/FigureFit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/NumberInput.h"
@@ -18,6 +19,8 @@ NumberBox::NumberBox(int decimals, QWidget* parent)
     : QLineEdit(parent), decimals_(std::clamp(decimals, 0, 3)) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     showValue();
+    // An amount wider than the box the window gives it is written smaller, never cut.
+    keepFigureWhole(this);
 }
 
 void NumberBox::setDecimals(int decimals) {

@@ -1,0 +1,129 @@
+// Figures are written whole: a money box narrower than its amount writes it smaller rather than
+// scroll its front away, a box sized for the widest figure holds it, and a grid widens a column
+// whose figures or codes would be cut, and writes a footer total whole or not at all.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeView>
+
+#include "GridSample.h"
+#include "platform/money/Won.h"
+#include "platform/ui/FigureFit.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/NumberBox.h"
+
+namespace {
+
+using testsupport::GridSample;
+
+bool fits(const QLineEdit& box) {
+    return box.fontMetrics().horizontalAdvance(box.displayText()) <= ui::lineEditTextRoom(&box);
+}
+
+TEST(FigureFit, TellsFiguresAndCodesFromNames) {
+    for (const char* figure : {"-2,355,287", "12/14", "2026-12-31", "12.5%", "031-777-8888",
+                               "(1,000)", "2026-12-01 ~ 2026-12-31", "\u22121,500,000"})
+        EXPECT_TRUE(ui::isFigureText(QString::fromUtf8(figure))) << figure;
+    for (const char* word : {"", "-", "광주은행 보통", "3월 정기 납품", "A4 복사용지", "1건"})
+        EXPECT_FALSE(ui::isFigureText(QString::fromUtf8(word))) << word;
+    EXPECT_TRUE(ui::namesCodes(QStringLiteral("edt_cucode")));
+    EXPECT_TRUE(ui::namesCodes(QStringLiteral("cuGrid1TV1CODE")));
+    EXPECT_FALSE(ui::namesCodes(QStringLiteral("edt_customer")));
+}
+
+// A box of the width a window gives it, and amounts up to the widest a balance reaches.
+TEST(FigureFit, AMoneyBoxWritesAWideAmountSmallerAndNeverCutsIt) {
+    for (const int width : {60, 90, 140}) {
+        for (const qint64 won : {5LL, -1500000LL, -3183200LL, 1033980LL, -9999999999LL}) {
+            SCOPED_TRACE(QStringLiteral("%1 px, %2").arg(width).arg(won).toStdString());
+            QWidget window;
+            ui::MoneyBox box(&window);
+            const QFont designed = box.font();
+            box.setFixedWidth(width);
+            window.show();
+            box.setValue(money::Won(won));
+            QApplication::processEvents();
+            EXPECT_TRUE(fits(box)) << box.displayText().toStdString();
+            // A figure that fits keeps the window's font.
+            box.setValue(money::Won(5));
+            EXPECT_TRUE(fits(box));
+            EXPECT_EQ(box.font(), designed);
+        }
+    }
+}
+
+TEST(FigureFit, ABoxSizedForTheWidestFigureHoldsItAtItsNarrowest) {
+    QWidget window;
+    QLineEdit box(&window);
+    box.setReadOnly(true);
+    box.setAlignment(Qt::AlignRight);
+    const QString widest = money::Won(-9'999'999'999LL).toText();
+    ui::keepFigureWhole(&box, widest);
+    box.setFixedWidth(box.minimumWidth());
+    const QFont designed = box.font();
+    window.show();
+    box.setText(widest);
+    QApplication::processEvents();
+    EXPECT_TRUE(fits(box));
+    EXPECT_EQ(box.font(), designed);
+}
+
+// Columns designed too narrow for their figures and codes; a name column keeps its width.
+TEST(FigureFit, AGridWidensColumnsWhoseFiguresOrCodesWouldBeCut) {
+    ui::GridView grid;
+    ui::GridData& d = grid.data();
+    GridSample::design(d);
+    d.setColumnWidth(GridSample::Code, 20);
+    d.setColumnWidth(GridSample::Amount, 30);
+    d.setColumnWidth(GridSample::Name, 30);
+    grid.applyArrangement();
+    GridSample::fill(d, 12);
+    d.beginUpdate();
+    d.setText(3, GridSample::Code, QStringLiteral("WM-2026-1231-05"));
+    d.setNumber(3, GridSample::Amount, -2355287);
+    d.endUpdate();
+    grid.resize(900, 400);
+    grid.show();
+    QApplication::processEvents();
+    const QHeaderView* h = grid.treeView()->header();
+    const QFontMetrics fm(grid.treeView()->font());
+    for (const int c : {int(GridSample::Code), int(GridSample::Amount), int(GridSample::Date)}) {
+        for (const int r : d.shownRows()) {
+            EXPECT_GT(h->sectionSize(c), fm.horizontalAdvance(d.displayText(r, c)))
+                << d.displayText(r, c).toStdString();
+        }
+    }
+    EXPECT_EQ(h->sectionSize(GridSample::Name), 30);
+    // The footer total fits its widened column.
+    for (const ui::GridView::ShownText& s : grid.footerTexts()) {
+        if (s.column == GridSample::Amount) {
+            EXPECT_LE(QFontMetrics(s.font).horizontalAdvance(s.text), s.written.width());
+        }
+    }
+}
+
+// A grid too narrow for its last columns: a footer total at the edge is written whole in the
+// part in sight, or not at all, never as its first digits.
+TEST(FigureFit, AFooterTotalAtTheGridsEdgeIsWholeOrUnwritten) {
+    for (const int width : {250, 300, 330, 360, 400, 440}) {
+        SCOPED_TRACE(width);
+        ui::GridView grid;
+        GridSample::design(grid.data());
+        grid.applyArrangement();
+        GridSample::fill(grid.data(), 40);
+        grid.resize(width, 300);
+        grid.show();
+        QApplication::processEvents();
+        const QRect view(grid.treeView()->viewport()->mapTo(&grid, QPoint(0, 0)),
+                         grid.treeView()->viewport()->size());
+        for (const ui::GridView::ShownText& s : grid.footerTexts()) {
+            if (s.written.isEmpty()) continue;
+            EXPECT_LE(QFontMetrics(s.font).horizontalAdvance(s.text), s.written.width());
+            EXPECT_LE(s.written.right(), view.right()) << s.text.toStdString();
+        }
+    }
+}
+
+}  // namespace
