@@ -602,4 +602,48 @@ TEST_F(MissingMasterServerTest, ASaveAndADeleteOfItsRecordAtOnceLeaveNoDocumentP
     std::cout << "saved " << saved << ", refused " << refused << std::endl;
 }
 
+// A number an older file left naming nobody (rows still name it; no record ever stood under it
+// in this file) is told as not registered, not as deleted by another user: nobody deleted it.
+TEST_F(MissingMasterServerTest, ANumberNobodyEverHadIsToldAsNotRegistered) {
+    a.write([&] {
+        db::Transaction& tr = *a.Work_Transaction1;
+        const int head =
+            int(db::insertReturning(
+                    tr, QStringLiteral("insert into maechul_sum (cs_date, cs_cu_no, "
+                                       "cs_gbcode_first, cs_salesum) values ('2001-01-01', 0, "
+                                       "'A', 0) returning cs_no"))
+                    .field(0)
+                    .asInt64());
+        db::exec(tr,
+                 QStringLiteral("insert into maechul (ch_dno, ch_date, ch_pr_no, ch_salesu) "
+                                "values (:dno, '2001-01-01', 999999, 0)"),
+                 {{QStringLiteral("dno"), head}});
+        db::exec(tr, QStringLiteral("insert into sugum (su_date, su_won, su_gbcode_first, "
+                                    "su_gmcode, su_bo_no, su_write_no, su_skey) values "
+                                    "('2001-01-01', 0, 'J', 999998, 0, 0, 1)"));
+    });
+    struct Case {
+        const char* name;
+        Typed typed;
+        const char* said;
+    };
+    Named oldProduct = kept, oldItem = kept;
+    oldProduct.pr = 999999;
+    oldItem.ac = 999998;
+    const Case cases[] = {
+        {"deal / product", deal(oldProduct), "품목은 등록되지 않은 품목입니다."},
+        {"cash row / item", cashRow(oldItem), "금전출납 항목은 등록되지 않은 금전출납 항목입니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = state();
+        const Answer r = c.typed();
+        EXPECT_FALSE(r.saved);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.said))) << r.message.toStdString();
+        EXPECT_FALSE(r.message.contains(QStringLiteral("다른 사용자"))) << r.message.toStdString();
+        EXPECT_EQ(r.changed, QString()) << "the typing is kept";
+        EXPECT_EQ(state(), before);
+    }
+}
+
 }  // namespace
