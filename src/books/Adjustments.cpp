@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Query.h"
@@ -92,7 +93,7 @@ std::vector<AdjustmentRow> adjustmentRows(db::Transaction& tr, const QString& st
                       "select pe.pe_no, pe.pe_date, pe.pe_pr_no, pe.pe_pr_code, pe.pe_pr_pummyung, "
                       "pe.pe_pr_gukuk, pe.pe_pr_danwi,\n"
                       "       pe.pe_su, pe.pe_memo,\n"
-                      "       pb.pb_code, pb.pb_name\n"
+                      "       pb.pb_code, pb.pb_name, '1:' || pe.rdb$record_version as stamp\n"
                       "from product_edit pe left join product p on(pe.pe_pr_no = p.pr_no)\n"
                       "                     left join pr_bunryu pb on(p.pr_pb_no = pb.pb_no)\n"
                       "where pe_date between :startdate and :enddate\n"
@@ -101,13 +102,16 @@ std::vector<AdjustmentRow> adjustmentRows(db::Transaction& tr, const QString& st
         out.push_back({r.integer("pe_no"), r.text("pe_date"), r.integer("pe_pr_no"),
                        r.text("pe_pr_code"), r.text("pe_pr_pummyung"), r.text("pe_pr_gukuk"),
                        r.text("pe_pr_danwi"), r.number("pe_su"), r.text("pe_memo"),
-                       r.text("pb_code"), r.text("pb_name")});
+                       r.text("pb_code"), r.text("pb_name"), r.text("stamp")});
     return out;
 }
 
-int deleteAdjustment(Tdbmdl_f* dm, qint64 peNo) {
+int deleteAdjustment(Tdbmdl_f* dm, qint64 peNo, const QString& stamp) {
     int n = 0;
     dm->write([&] {
+        data::claimForDelete(
+            *dm, data::DocumentRows{QStringLiteral("product_edit"), QStringLiteral("pe_no")},
+            int(peNo), stamp, QStringLiteral("재고조정"));
         n = int(db::exec(*dm->Work_Transaction1,
                          QStringLiteral("delete from product_edit\nwhere pe_no = :no"),
                          {{QStringLiteral("no"), peNo}}));

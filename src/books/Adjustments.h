@@ -59,14 +59,16 @@ struct AdjustmentRow {
     double pe_su = 0;
     QString pe_memo;
     QString pb_code, pb_name;  // the product's present group; empty for a product gone
+    QString stamp;             // the row as read, which its delete claims
 };
 
 // The adjustments dated within [start, end], by date and key.
 std::vector<AdjustmentRow> adjustmentRows(db::Transaction& tr, const QString& start,
                                           const QString& end);
 
-// Deletes one adjustment; the number of rows deleted.
-int deleteAdjustment(Tdbmdl_f* dm, qint64 peNo);
+// Deletes one adjustment as it was read (stamp, AdjustmentRow::stamp); the number of rows
+// deleted. One another user changed or deleted since throws data::StaleDelete.
+int deleteAdjustment(Tdbmdl_f* dm, qint64 peNo, const QString& stamp);
 
 // "모두적용": the memo with the text added: the text alone on an empty memo, else after ", ".
 QString memoWith(const QString& memo, const QString& text);

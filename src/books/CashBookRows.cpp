@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "common/balance/BalanceRules.h"
+#include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 
@@ -112,10 +113,12 @@ std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QStri
         tr,
         QStringLiteral(
             "select s.su_no, s.su_date, s.su_gbcode_first, s.su_jukyo, s.su_cunick, s.su_bo_no, "
-            "s.su_lboname, s.su_lbotype, s.su_write_no, s.su_skey, s.su_won, s.su_gmcode "
-            "from sugum s "
-            "where s.su_bo_no = :bo_no and s.su_date >= :startdate and s.su_date <= :enddate "
-            "order by s.su_bo_no, s.su_date, s.su_no"),
+            "s.su_lboname, s.su_lbotype, s.su_write_no, s.su_skey, s.su_won, s.su_gmcode, ") +
+            data::rowStampColumn(QStringLiteral("s")) +
+            QStringLiteral(
+                " from sugum s "
+                "where s.su_bo_no = :bo_no and s.su_date >= :startdate and s.su_date <= :enddate "
+                "order by s.su_bo_no, s.su_date, s.su_no"),
         {{QStringLiteral("bo_no"), bo_no},
          {QStringLiteral("startdate"), start},
          {QStringLiteral("enddate"), end}});
@@ -134,6 +137,7 @@ std::vector<CashRow> CashBook::rows(int bo_no, const QString& start, const QStri
         m.skey = int(r.integer("su_skey"));
         m.won = r.number("su_won");
         if (!r.isNull("su_gmcode")) m.gwamok = items.value(r.integer("su_gmcode"));
+        m.stamp = r.text("stamp");
         read.push_back(std::move(m));
     }
     return walkBack(read, balance::valueAt(tr, balance::Value::Book, bo_no, end));
@@ -153,6 +157,11 @@ int CashBook::remove(const CashRow& row) const {
     if (scope == DeleteScope::None) return 0;
     dm_->write([&] {
         db::Transaction& tr = *dm_->Work_Transaction1;
+        // The row as the list showed it; a transfer's rows in the other book were written with
+        // it and are replaced only with it (an edit of the entry gives them all a new key).
+        data::claimForDelete(*dm_,
+                             data::DocumentRows{QStringLiteral("sugum"), QStringLiteral("su_no")},
+                             row.row.no, row.row.stamp, QStringLiteral("금전출납 내역"));
         if (scope == DeleteScope::Row)
             n = db::exec(tr, QStringLiteral("delete from sugum where su_no = :suno"),
                          {{QStringLiteral("suno"), row.row.no}});

@@ -30,6 +30,7 @@ struct MoneyRow {
     int skey = 0;
     double won = 0;
     QString gwamok;  // the item's name, empty without one
+    QString stamp;   // the row as read, which its delete claims
 };
 
 // A row of the list.
@@ -75,7 +76,9 @@ class CashBook {
     std::vector<CashRow> rows(int bo_no, const QString& start, const QString& end) const;
     // How many transfer rows, in every book, the delete of this transfer row removes.
     int transferRowsOfEntry(int skey) const;
-    // Deletes by the row's scope in one write; returns the rows deleted.
+    // Deletes by the row's scope in one write; returns the rows deleted. The row must stand as
+    // it was read: one another user changed or deleted since throws data::StaleDelete and
+    // nothing is deleted.
     int remove(const CashRow& row) const;
 
   private:

@@ -1,12 +1,23 @@
 #include "books/CashEntry.h"
 
 #include "books/BookStore.h"
+#include "common/data/AsLoaded.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/text/CodePage.h"
 
 namespace books {
+
+namespace {
+
+// An entry is the sugum rows that share its key.
+const data::DocumentRows& entryRows() {
+    static const data::DocumentRows t{QStringLiteral("sugum"), QStringLiteral("su_skey")};
+    return t;
+}
+
+}  // namespace
 
 QString directionLetter(Direction d) {
     return d == Direction::Income ? QStringLiteral("I") : QStringLiteral("J");
@@ -88,7 +99,7 @@ std::optional<QString> entryRefusal(const std::vector<EntryLine>& lines) {
 }
 
 int CashEntryStore::store(int oldKey, Direction d, const QString& date, const WorkingBook& book,
-                          const std::vector<EntryLine>& lines) const {
+                          const std::vector<EntryLine>& lines, const QString& loadedStamp) const {
     if (const auto refusal = entryRefusal(lines)) throw EntryError(*refusal);
     for (const EntryLine& l : lines)
         for (const QString* s : {&l.jukyo, &l.account, &l.link, &l.bocode}) {
@@ -103,47 +114,62 @@ int CashEntryStore::store(int oldKey, Direction d, const QString& date, const Wo
         named.add(l.kind == LineKind::Item ? data::Master::CashItem : data::Master::Book, l.acbono,
                   l.kind == LineKind::Item ? l.account : l.link);
     int key = 0;
-    dm_->retryingWrite([&] {
-        key = 0;
-        db::Transaction& tr = *dm_->Work_Transaction1;
-        data::lockNamedRows(*dm_, named);
-        if (oldKey != 0)
-            db::exec(tr, QStringLiteral("delete from sugum where su_skey = :suskey"),
-                     {{QStringLiteral("suskey"), oldKey}});
-        if (lines.empty()) return;
-        key =
-            db::scalar<int>(tr, QStringLiteral("select gen_id(ge_sugum_skey, 1) from rdb$database"))
-                .value_or(0);
-        const QString sql = QStringLiteral(
-            "insert into sugum (su_date, su_won, su_gbcode_first, su_jukyo, su_gmcode, su_bo_no, "
-            "su_bocode, "
-            "su_boname, su_lbo_no, su_lbocode, su_lboname, su_lbotype, su_skey, su_write_no) "
-            "values (:date, :won, "
-            ":gbcode_first, :jukyo, :gmcode, :bo_no, :bocode, :boname, :lbo_no, :lbocode, "
-            ":lboname, :lbotype, "
-            ":skey, :write_no)");
-        for (const EntryRow& r : rowsOf(d, date, book, lines, key)) {
-            db::exec(tr, sql,
-                     {{QStringLiteral("date"), r.date},
-                      {QStringLiteral("won"), r.won.toDouble()},
-                      {QStringLiteral("gbcode_first"), r.kind},
-                      {QStringLiteral("jukyo"), r.jukyo},
-                      {QStringLiteral("gmcode"), r.gmcode},
-                      {QStringLiteral("bo_no"), r.bo_no},
-                      {QStringLiteral("bocode"), r.bocode},
-                      {QStringLiteral("boname"), r.boname},
-                      {QStringLiteral("lbo_no"), r.lbo_no},
-                      {QStringLiteral("lbocode"), r.lbocode},
-                      {QStringLiteral("lboname"), r.lboname},
-                      {QStringLiteral("lbotype"), r.lbotype ? QVariant(*r.lbotype) : QVariant()},
-                      {QStringLiteral("skey"), r.skey},
-                      {QStringLiteral("write_no"), r.write_no}});
-        }
-    });
+    try {
+        dm_->retryingWrite([&] {
+            key = 0;
+            db::Transaction& tr = *dm_->Work_Transaction1;
+            data::lockNamedRows(*dm_, named);
+            if (oldKey != 0) {
+                // Only the rows as loaded are replaced: another clerk's save of the same entry
+                // meanwhile gave them another key, and the entry would be stored twice.
+                data::claimAsLoaded(*dm_, entryRows(), oldKey, loadedStamp);
+                db::exec(tr, QStringLiteral("delete from sugum where su_skey = :suskey"),
+                         {{QStringLiteral("suskey"), oldKey}});
+            }
+            if (lines.empty()) return;
+            key = db::scalar<int>(
+                      tr, QStringLiteral("select gen_id(ge_sugum_skey, 1) from rdb$database"))
+                      .value_or(0);
+            const QString sql = QStringLiteral(
+                "insert into sugum (su_date, su_won, su_gbcode_first, su_jukyo, su_gmcode, "
+                "su_bo_no, "
+                "su_bocode, "
+                "su_boname, su_lbo_no, su_lbocode, su_lboname, su_lbotype, su_skey, su_write_no) "
+                "values (:date, :won, "
+                ":gbcode_first, :jukyo, :gmcode, :bo_no, :bocode, :boname, :lbo_no, :lbocode, "
+                ":lboname, :lbotype, "
+                ":skey, :write_no)");
+            for (const EntryRow& r : rowsOf(d, date, book, lines, key)) {
+                db::exec(
+                    tr, sql,
+                    {{QStringLiteral("date"), r.date},
+                     {QStringLiteral("won"), r.won.toDouble()},
+                     {QStringLiteral("gbcode_first"), r.kind},
+                     {QStringLiteral("jukyo"), r.jukyo},
+                     {QStringLiteral("gmcode"), r.gmcode},
+                     {QStringLiteral("bo_no"), r.bo_no},
+                     {QStringLiteral("bocode"), r.bocode},
+                     {QStringLiteral("boname"), r.boname},
+                     {QStringLiteral("lbo_no"), r.lbo_no},
+                     {QStringLiteral("lbocode"), r.lbocode},
+                     {QStringLiteral("lboname"), r.lboname},
+                     {QStringLiteral("lbotype"), r.lbotype ? QVariant(*r.lbotype) : QVariant()},
+                     {QStringLiteral("skey"), r.skey},
+                     {QStringLiteral("write_no"), r.write_no}});
+            }
+        });
+    } catch (const data::StaleDocument&) {
+        throw EntryError(
+            data::staleMessage(QStringLiteral("금전출납 내역")) +
+            QStringLiteral("\n입력하신 내용은 저장하지 않았고 화면에 그대로 있습니다."));
+    }
     return key;
 }
 
 std::optional<LoadedEntry> CashEntryStore::load(int skey) const {
+    // The stamp is read before the rows: a change committed in between makes the save refuse
+    // the entry rather than replace rows newer than their stamp.
+    const QString stamp = data::stampOf(*dm_->List_Transaction1, entryRows(), skey);
     const auto rs = db::rows(
         *dm_->List_Transaction1,
         QStringLiteral("select s.su_date, s.su_gbcode_first, s.su_gmcode, s.su_won, s.su_jukyo, "
@@ -153,6 +179,7 @@ std::optional<LoadedEntry> CashEntryStore::load(int skey) const {
         {{QStringLiteral("skey"), skey}});
     if (rs.empty()) return std::nullopt;
     LoadedEntry e;
+    e.stamp = stamp;
     e.date = rs[0].text("su_date");
     for (const db::Row& r : rs) {
         const bool working = r.integer("su_write_no") == r.integer("su_bo_no");

@@ -69,6 +69,7 @@ std::optional<QString> lineRefusal(Direction d, int workingBook, const EntryLine
 std::optional<QString> entryRefusal(const std::vector<EntryLine>& lines);
 
 struct LoadedEntry {
+    QString stamp;  // the entry's rows as loaded, which an edit claims
     QString date;
     Direction direction = Direction::Expense;
     std::vector<EntryLine> lines;
@@ -79,9 +80,11 @@ class CashEntryStore {
     explicit CashEntryStore(Tdbmdl_f* dm) : dm_(dm) {}
     // In one write: the rows of oldKey (0 for a new entry) are deleted and, when lines remain,
     // the rows of the lines inserted under a new key. Returns that key (0 when nothing was
-    // inserted). Throws EntryError for a line entryRefusal names, and text::UnencodableText.
+    // inserted). The rows of oldKey must stand as loaded (loadedStamp, LoadedEntry::stamp):
+    // an entry another user changed or deleted since is refused with EntryError and nothing is
+    // written. Throws EntryError for a line entryRefusal names, and text::UnencodableText.
     int store(int oldKey, Direction d, const QString& date, const WorkingBook& book,
-              const std::vector<EntryLine>& lines) const;
+              const std::vector<EntryLine>& lines, const QString& loadedStamp = QString()) const;
     // The entry of a key as seen from its working book; nothing when it has no rows.
     std::optional<LoadedEntry> load(int skey) const;
 

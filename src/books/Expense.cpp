@@ -206,6 +206,7 @@ void TExpense_f::setRequest(const EntryRequest& r) {
         } else if (const auto e = CashEntryStore(dbmdl_f).load(r.skey)) {
             InputCheck = QStringLiteral("edt");
             skey = r.skey;
+            loadedStamp_ = e->stamp;
             dte_date->setDate(QDate::fromString(e->date, QStringLiteral("yyyy-MM-dd")));
             lines_ = e->lines;
             direction_ = e->direction;
@@ -280,6 +281,7 @@ void TExpense_f::ResetEntry() {
     EditCheck = QStringLiteral("no");
     ContentInputCheck = QStringLiteral("ins");
     skey = 0;
+    loadedStamp_.clear();
     DelLine = 0;
     lines_.clear();
     showLines();
@@ -403,7 +405,7 @@ bool TExpense_f::store() {
         try {
             CashEntryStore(dbmdl_f).store(InputCheck == u"edt" ? skey : 0, direction_,
                                           dte_date->date()->toString(QStringLiteral("yyyy-MM-dd")),
-                                          book(), lines_);
+                                          book(), lines_, loadedStamp_);
         } catch (const EntryError& e) {
             ui::error(e.message());
             return false;

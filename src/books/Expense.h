@@ -61,6 +61,7 @@ class TExpense_f : public QDialog, public BookTarget, public AccountTitleTarget 
     QString InputCheck, ContentInputCheck, EditCheck;
     int DelLine = 0;
     int skey = 0;
+    QString loadedStamp_;  // the entry's rows as loaded, which its save claims
     int BookNo = 0;
     int LinkedBookNO = 0;
     QString LinkedBookType;

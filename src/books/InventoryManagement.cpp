@@ -158,10 +158,14 @@ void TInventoryManagement_f::ac_delExecute() {
     }
     selectno = int(cxGrid1->data().number(r, cPeNo));
     if (!ui::confirm(QStringLiteral("정말로 삭제 하시겠습니까?"))) return;
+    // The row as the list read it: another user's change or delete since refuses the delete.
+    QString stamp;
+    for (const books::AdjustmentRow& a : rows_)
+        if (a.pe_no == selectno) stamp = a.stamp;
     try {
-        books::deleteAdjustment(dbmdl_f, selectno);
-    } catch (const db::DbError& e) {
-        ui::error(QStringLiteral("삭제하지 못했습니다.\n") + e.userText(), e.details());
+        books::deleteAdjustment(dbmdl_f, selectno, stamp);
+    } catch (const std::exception& e) {
+        ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
     }
     refreshList();
 }

@@ -4,13 +4,19 @@
 
 #include "common/balance/BalanceRules.h"
 #include "common/code/CodeWords.h"
+#include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "common/deal/InvoiceMark.h"
 #include "common/program/ProgramState.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 namespace deals {
+
+QString CustomerLedger::headerStamp(int cs_no) const {
+    return data::stampOf(*dm_->List_Transaction1, deal::headerTables(), cs_no).value_or(QString());
+}
 
 namespace {
 

@@ -126,6 +126,9 @@ class CustomerLedger {
     std::vector<LedgerGoodsLine> goodsLines(int cs_no) const;
     std::vector<LedgerMoneyLine> settlementRows(int cs_no) const;
     std::vector<LedgerMoneyLine> discountRows(int cs_no) const;
+    // The deal header's stamp (data::stampOf) as it stands, read before its rows are shown so
+    // that a delete of what was shown can be claimed; empty when it is gone.
+    QString headerStamp(int cs_no) const;
 
     // The customers of the list query (its state, search, employee filter and order).
     std::vector<ListedCustomer> customers(const customerlookup::Query& q) const;

@@ -538,7 +538,7 @@ void TDealManagement_f::ac_delExecute() {
     const int no = selection.chosen() ? SelectNO : 0;
     const QScopedValueRollback<bool> own(ownAction_, true);
     try {
-        if (no != 0) deals::DealStore(dbmdl_f).deleteHeader(no);
+        if (no != 0) deals::DealStore(dbmdl_f).deleteHeader(no, detail.stampShown(no));
         // The deleted header is no choice any more: an edit or a statement must not name it.
         selection.clear();
         clearDetails();
@@ -716,6 +716,7 @@ void TDealManagement_f::NextCode() {
 masterdata::CustomerEntry TDealManagement_f::entryFromPanel() const {
     masterdata::CustomerEntry e = masterdata::customerEntryFromPanel(*this);
     e.da_no = da_no;
+    e.daname = edt_damdang->text();
     e.date = dte_date->date() ? dte_date->date()->toString(kDateFormat) : QString();
     return e;
 }

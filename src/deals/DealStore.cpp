@@ -540,9 +540,14 @@ void DealStore::markSource(const DealDraft& d) {
              {{QStringLiteral("state"), state}, {QStringLiteral("no"), d.SelectNO}});
 }
 
-DeleteOutcome DealStore::deleteHeader(int cs_no) {
+QString DealStore::stampNow(int cs_no) {
+    return stampOf(*dm_->List_Transaction1, cs_no).value_or(QString());
+}
+
+DeleteOutcome DealStore::deleteHeader(int cs_no, const QString& stamp) {
     Tdbmdl_f& dm = *dm_;
     DeleteOutcome out;
+    if (cs_no <= 0) return out;
     dm.retryingWrite([&] {
         out = DeleteOutcome();
         db::Transaction& tr = *dm.Work_Transaction1;
@@ -552,6 +557,9 @@ DeleteOutcome DealStore::deleteHeader(int cs_no) {
         Tdbmdl_f::BalanceRows moved;
         addMovedBy(tr, {cs_no}, moved);
         dm.lockBalanceRows(moved);
+        // Only the deal as it was shown: one another user changed meanwhile would go with his
+        // change.
+        data::claimForDelete(dm, deal::headerTables(), cs_no, stamp, QStringLiteral("거래"));
         const auto header =
             db::firstRow(tr,
                          QStringLiteral("select cs_no, cs_date, cs_gbcode_first, cs_memo, cs_maech "

@@ -62,7 +62,11 @@ class DealStore {
     // Deletes one header, as the ledgers do; the database takes its goods lines and money rows
     // with it. A group of two that loses one member is no group any more, so the key is emptied
     // on the other header and on every line and row that carries it. One write transaction.
-    DeleteOutcome deleteHeader(int cs_no);
+    // The header must stand as it was shown (stamp, from stampOf): one another user changed or
+    // deleted since throws data::StaleDelete and nothing is deleted.
+    DeleteOutcome deleteHeader(int cs_no, const QString& stamp);
+    // The stamp of header cs_no as it stands; empty when it is gone.
+    QString stampNow(int cs_no);
 
     // The customer's usual book; nothing when bo_no names no book.
     std::optional<BookRow> book(int boNo);

@@ -117,12 +117,16 @@ void DetailGrids::applyDecimals() {
 }
 
 void DetailGrids::clear() {
+    shownNo = 0;
+    shownStamp.clear();
     for (ui::GridView* v : {mGrid1, sGrid1, hGrid1}) v->data().setRecordCount(0);
 }
 
 int DetailGrids::show(const CustomerLedger& book, QStackedWidget* stack, QChar kind, int cs_no) {
     const deal::Kind* k = deal::kind(kind);
     if (!k) return -1;
+    shownNo = cs_no;
+    shownStamp = book.headerStamp(cs_no);
     if (k->part == deal::Part::Goods) {
         const auto lines = book.goodsLines(cs_no);
         ui::GridData& g = mGrid1->data();

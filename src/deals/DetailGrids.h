@@ -29,6 +29,12 @@ struct DetailGrids {
     int mPbname, mCode, mPummyung, mGukuk, mDanwi, mSu, mDan, mGum, mVat, mSum, mPrvat, mPrno;
     int sBookscode, sBooks, sSum;
     int hJong, hSum;
+    // The header last shown and its stamp as read just before its rows: what a delete of the
+    // chosen header claims.
+    int shownNo = 0;
+    QString shownStamp;
+    // The stamp of header cs_no as it was shown; empty when another is shown.
+    QString stampShown(int cs_no) const { return cs_no == shownNo ? shownStamp : QString(); }
 
     // Makes the grids in the stack with their columns and layout menus; prefix names the layout
     // files ("<prefix>m", "<prefix>s", "<prefix>h").

@@ -53,7 +53,8 @@ LedgerCustomerResult saveLedgerCustomer(masterentry::MasterEntry& panel,
         s.write = [&] { saved = store.insert(e); };
     } else if (isEdit) {
         s.write = [&] {
-            // The panel has no settlement book: the customer keeps the one it has.
+            // The panel has no settlement book: the customer keeps the one it has, read under
+            // his lock, which a delete of the book takes before it lets the customer go.
             masterdata::CustomerEntry kept = e;
             kept.bo_no = int(db::scalar<qint64>(*dbmdl_f->Work_Transaction1,
                                                 QStringLiteral("select cu_bo_no from customer "

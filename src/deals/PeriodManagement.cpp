@@ -615,7 +615,8 @@ void TPeriodManagement_f::ac_edtExecute() {
 void TPeriodManagement_f::ac_delExecute() {
     if (!deals::mayDeleteDeal()) return;
     try {
-        if (SelectNO != 0) deals::DealStore(dbmdl_f).deleteHeader(SelectNO);
+        if (SelectNO != 0)
+            deals::DealStore(dbmdl_f).deleteHeader(SelectNO, detail.stampShown(SelectNO));
     } catch (const std::exception& e) {
         // The store rolled the delete back whole; the user learns that nothing was deleted.
         ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));

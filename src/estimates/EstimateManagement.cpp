@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -327,6 +328,7 @@ void EstimateList::clearChoice() {
     cl = QStringLiteral("no");
     SelLine = -1;
     SelectNO = 0;
+    shownStamp_.clear();
     cu_no = 0;
     ui::GridData& d = Grid2->data();
     d.beginUpdate();
@@ -397,6 +399,8 @@ void EstimateList::chooseRow(int record) {
     cu_no = int(h.number(record, hCuno));
     std::optional<db::Rows> rows;
     try {
+        // Read before the lines: a delete claims the document as shown.
+        shownStamp_ = estimates::EstimateStore(dbmdl_f, kind_).stampNow(SelectNO);
         rows = db::rows(
             *dbmdl_f->List_Transaction1,
             est ? QStringLiteral("select * from es_detail where ed_dno = :dno order by ed_no + 0")
@@ -513,7 +517,13 @@ void EstimateList::ac_delExecute() {
     }
     if (!ui::confirm(QStringLiteral("정말로 삭제하시겠습까?"))) return;
     try {
-        estimates::EstimateStore(dbmdl_f, kind_).remove(SelectNO);
+        estimates::EstimateStore(dbmdl_f, kind_).remove(SelectNO, shownStamp_);
+    } catch (const data::StaleDelete& e) {
+        // Shown again as stored: the document another user changed, or the list without it.
+        ui::error(text::withParticle(word(), text::Particle::Object) +
+                  QStringLiteral(" 삭제하지 못했습니다.\n") + e.message());
+        db_refresh();
+        return;
     } catch (const std::exception& e) {
         ui::error(text::withParticle(word(), text::Particle::Object) +
                       QStringLiteral(" 삭제하지 못했습니다."),

@@ -40,6 +40,7 @@ class EstimateList : public QWidget,
     QString cl = QStringLiteral("no");
     int SelLine = -1;
     int SelectNO = 0;
+    QString shownStamp_;  // the chosen document as its lines were shown, which a delete claims
     int cu_no = 0;
 
     estimates::DocKind kind() const { return kind_; }

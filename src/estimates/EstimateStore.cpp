@@ -355,9 +355,14 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
     return r;
 }
 
-bool EstimateStore::remove(int no) {
+QString EstimateStore::stampNow(int no) const {
+    return data::stampOf(*dm_->List_Transaction1, tables(), no).value_or(QString());
+}
+
+bool EstimateStore::remove(int no, const QString& stamp) {
     bool gone = false;
     dm_->retryingWrite([&] {
+        data::claimForDelete(*dm_, tables(), no, stamp, documentWord());
         gone = db::exec(*dm_->Work_Transaction1,
                         sql(QStringLiteral("delete from {h} where {hp}no = :no")),
                         {{QStringLiteral("no"), no}}) > 0;

@@ -56,9 +56,12 @@ class EstimateStore {
     // result says why.
     SaveResult save(EstimateDraft& draft, const EstimateHeader& previous);
 
-    // Deletes the header of that number; the database takes its lines with it. Whether a
-    // header of that number existed.
-    bool remove(int no);
+    // Deletes the header of that number; the database takes its lines with it. Only the
+    // document as it was shown (stamp, from stampNow): one another user changed or deleted
+    // since throws data::StaleDelete and nothing is deleted.
+    bool remove(int no, const QString& stamp);
+    // The stamp of document `no` as it stands; empty when it is gone.
+    QString stampNow(int no) const;
 
     // "견적서" or "발주서", for the messages.
     QString documentWord() const;

@@ -1,5 +1,6 @@
 #include "invoices/InvoiceList.h"
 
+#include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
@@ -63,7 +64,8 @@ InvoiceListPage InvoiceList::read(const QString& start, const QString& end) cons
     return page;
 }
 
-QList<InvoiceLineDraft> InvoiceList::lines(int key) const {
+QList<InvoiceLineDraft> InvoiceList::lines(int key, QString* stamp) const {
+    if (stamp) *stamp = stampNow(dm_, kind_, key);
     const bool tax = kind_ == InvoiceKind::Tax;
     const QString p = tax ? QStringLiteral("de_") : QStringLiteral("bd_");
     const db::Rows rows =
@@ -90,7 +92,7 @@ QList<InvoiceLineDraft> InvoiceList::lines(int key) const {
     return lines;
 }
 
-InvoiceDeleteResult InvoiceList::remove(int key) {
+InvoiceDeleteResult InvoiceList::remove(int key, const QString& stamp) {
     const bool tax = kind_ == InvoiceKind::Tax;
     const QString lead = tax ? QStringLiteral("세금계산서를 삭제하지 못했습니다.")
                              : QStringLiteral("계산서를 삭제하지 못했습니다.");
@@ -98,12 +100,17 @@ InvoiceDeleteResult InvoiceList::remove(int key) {
     try {
         // The lines go with the header (the header's delete trigger removes them).
         dm_.retryingWrite([&] {
+            claimForDelete(dm_, kind_, key, stamp);
             const int n = db::exec(*dm_.Work_Transaction1,
                                    tax ? QStringLiteral("delete from tex where te_no = :no")
                                        : QStringLiteral("delete from bil where bi_no = :no"),
                                    {{QStringLiteral("no"), key}});
             if (n == 0) throw GoneInvoice{};
         });
+    } catch (const data::StaleDelete& e) {
+        r.message = lead + u'\n' + e.message();
+        r.stale = true;
+        return r;
     } catch (const GoneInvoice&) {
         r.message = lead + u'\n' +
                     QStringLiteral("다른 사용자가 이 계산서를 삭제했습니다. 목록을 다시 읽으시오.");

@@ -32,8 +32,9 @@ struct InvoiceListPage {
 
 struct InvoiceDeleteResult {
     bool ok = false;
-    QString message;  // why nothing was deleted
-    QString details;  // the engine's own text
+    bool stale = false;  // another user changed or deleted it since it was shown
+    QString message;     // why nothing was deleted
+    QString details;     // the engine's own text
 };
 
 class InvoiceList {
@@ -43,11 +44,13 @@ class InvoiceList {
     // The invoices dated from start to end ("yyyy-mm-dd", both included).
     InvoiceListPage read(const QString& start, const QString& end) const;
     // The lines of an invoice in the order they were written; an exempt line has its amount in
-    // supply.
-    QList<InvoiceLineDraft> lines(int key) const;
-    // Deletes the invoice and its lines in one write. An invoice that is gone already is
-    // refused with a message; so is a failure, which leaves everything as it was.
-    InvoiceDeleteResult remove(int key);
+    // supply. stamp, when given, receives the invoice's stamp, read before the lines: what a
+    // delete of the invoice as shown claims.
+    QList<InvoiceLineDraft> lines(int key, QString* stamp = nullptr) const;
+    // Deletes the invoice and its lines in one write, only as it was shown (stamp): one that
+    // another user changed or deleted since is refused with a message and the list is to be read
+    // again; so is a failure, which leaves everything as it was.
+    InvoiceDeleteResult remove(int key, const QString& stamp);
 
     // Asked before a delete.
     static QString deleteQuestion() { return QStringLiteral("정말로 삭제하시겠습까?"); }

@@ -320,4 +320,14 @@ std::optional<InvoiceDraft> InvoiceStore::load(InvoiceKind kind, int key) {
     return d;
 }
 
+QString stampNow(Tdbmdl_f& dm, InvoiceKind kind, int key) {
+    return data::stampOf(*dm.List_Transaction1, tablesOf(kind), key).value_or(QString());
+}
+
+void claimForDelete(Tdbmdl_f& dm, InvoiceKind kind, int key, const QString& stamp) {
+    data::claimForDelete(
+        dm, tablesOf(kind), key, stamp,
+        kind == InvoiceKind::Tax ? QStringLiteral("세금계산서") : QStringLiteral("계산서"));
+}
+
 }  // namespace invoices

@@ -93,4 +93,9 @@ class InvoiceStore {
     Tdbmdl_f& dm_;
 };
 
+// The invoice's stamp (data::stampOf) as it stands; empty when it is gone.
+QString stampNow(Tdbmdl_f& dm, InvoiceKind kind, int key);
+// Inside the write of a delete: the invoice must stand as stamp says, else data::StaleDelete.
+void claimForDelete(Tdbmdl_f& dm, InvoiceKind kind, int key, const QString& stamp);
+
 }  // namespace invoices

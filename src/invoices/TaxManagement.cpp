@@ -256,6 +256,7 @@ int InvoiceListWindow::selectedRecord() const {
 
 void InvoiceListWindow::clearChoice() {
     SelectNO = 0;
+    shownStamp_.clear();
     ui::GridData& d = taGrid2->data();
     d.beginUpdate();
     d.setRecordCount(0);
@@ -375,7 +376,7 @@ void InvoiceListWindow::fillLines() {
     ui::GridData& g = taGrid2->data();
     QList<InvoiceLineDraft> lines;
     try {
-        lines = InvoiceList(*dbmdl_f, kind_.kind).lines(SelectNO);
+        lines = InvoiceList(*dbmdl_f, kind_.kind).lines(SelectNO, &shownStamp_);
     } catch (const std::exception& e) {
         g.beginUpdate();
         g.setRecordCount(0);
@@ -466,9 +467,11 @@ void InvoiceListWindow::ac_delExecute() {
     if (!workrights::mayEdit(QStringLiteral("삭제"))) return;
     if (!requireChoice()) return;
     if (!ui::confirm(InvoiceList::deleteQuestion())) return;
-    const InvoiceDeleteResult r = InvoiceList(*dbmdl_f, kind_.kind).remove(SelectNO);
+    const InvoiceDeleteResult r = InvoiceList(*dbmdl_f, kind_.kind).remove(SelectNO, shownStamp_);
     if (!r.ok) {
         ui::error(r.message, r.details);
+        // Shown again as stored: the invoice another user changed, or the list without it.
+        if (r.stale) FillInvoiceList();
         return;
     }
     // The totals follow the delete; nothing stays chosen, so a second F4 deletes nothing more.

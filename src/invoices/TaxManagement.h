@@ -39,6 +39,7 @@ class InvoiceListWindow : public QWidget {
 
     // The invoice chosen (te_no / bi_no), 0 for none, and its record in the header grid.
     int SelectNO = 0;
+    QString shownStamp_;  // the chosen invoice as its lines were shown, which a delete claims
     int selectedRecord() const;
 
     void FillInvoiceList();

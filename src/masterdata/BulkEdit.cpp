@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/code/CodeWords.h"
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "masterdata/CustomerStore.h"
 #include "masterdata/ProductStore.h"
@@ -282,6 +283,13 @@ void saveCustomers(Tdbmdl_f* dm, const std::vector<CustomerRow>& rows, const AsL
         if (asLoaded)
             claimRows(dm, customerTable(), rows, *asLoaded,
                       [](const CustomerRow& r) { return r.cu_no; });
+        // The employees and books the rows name, after the customers, as every save takes them.
+        data::NamedRows named;
+        for (const CustomerRow& r : rows) {
+            named.add(data::Master::Book, r.bo_no, r.bo_name);
+            named.add(data::Master::Employee, r.da_no, r.da_name);
+        }
+        data::lockNamedMasters(*dm, named);
         Statement q(
             dm, dm->Work_Transaction1,
             QStringLiteral("update customer set cu_name = :name, cu_nick = :nick, "
@@ -314,6 +322,10 @@ void saveProducts(Tdbmdl_f* dm, const std::vector<ProductRow>& rows, const AsLoa
         if (asLoaded)
             claimRows(dm, productTable(), rows, *asLoaded,
                       [](const ProductRow& r) { return r.pr_no; });
+        // The product groups the rows name, after the products.
+        data::NamedRows named;
+        for (const ProductRow& r : rows) named.add(data::Master::ProductGroup, r.pb_no, r.pb_name);
+        data::lockNamedMasters(*dm, named);
         Statement q(
             dm, dm->Work_Transaction1,
             QStringLiteral("update product set pr_pummyung = :pummyung, pr_gukuk = :gukuk, "

@@ -558,6 +558,8 @@ masterdata::CustomerEntry Tcustomer_f::entryFromPanel() const {
     e.date = dte_date->text();
     e.da_no = DaNo;
     e.bo_no = BoNO;
+    e.daname = edt_damdang->text();
+    e.boname = edt_books->text();
     return e;
 }
 

@@ -105,7 +105,21 @@ bool CustomerStore::codeTaken(const QString& code) const {
                 .empty();
 }
 
+namespace {
+
+// The employee and book the customer names must still be stored: locked as every save that
+// names a master record locks it, after the customer's own claim (customers come first).
+void lockNamed(Tdbmdl_f& dm, const CustomerEntry& e) {
+    data::NamedRows named;
+    named.add(data::Master::Book, e.bo_no, e.boname);
+    named.add(data::Master::Employee, e.da_no, e.daname);
+    data::lockNamedMasters(dm, named);
+}
+
+}  // namespace
+
 int CustomerStore::insert(const CustomerEntry& e) const {
+    lockNamed(*dm_, e);
     db::Params p = customerParams(e);
     p.append({QStringLiteral("nowwon"), e.won});
     p.append({QStringLiteral("inout"), QStringLiteral("I")});
@@ -127,6 +141,7 @@ int CustomerStore::insert(const CustomerEntry& e) const {
 }
 
 void CustomerStore::update(int no, const CustomerEntry& e) const {
+    lockNamed(*dm_, e);
     db::Params p = customerParams(e);
     p.append({QStringLiteral("no"), no});
     db::exec(work(dm_),

@@ -31,6 +31,7 @@ struct CustomerEntry {
     QString date;  // "yyyy-mm-dd"
     QString memo;
     int da_no = 0, bo_no = 0;
+    QString daname, boname;  // as shown, for a refusal that names one deleted meanwhile
 
     // The typed texts, for the code-page check before a save.
     QStringList texts() const;

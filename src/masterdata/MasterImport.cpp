@@ -2,8 +2,10 @@
 
 #include <QHash>
 #include <cmath>
+#include <optional>
 
 #include "common/code/CodeKeys.h"
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "masterdata/AccountTitleStore.h"
 #include "platform/db/DbError.h"
@@ -460,6 +462,52 @@ QString storedText(const QString& s, const Column& c) {
     return c.cutBytes > 0 ? text::ansiCut(s, c.cutBytes) : s;
 }
 
+// The kind of master record a table holds, for the locks of the records a row names.
+std::optional<data::Master> masterOf(const QString& table) {
+    if (table == u"customer") return data::Master::Customer;
+    if (table == u"product") return data::Master::Product;
+    if (table == u"books") return data::Master::Book;
+    if (table == u"damdang") return data::Master::Employee;
+    if (table == u"pr_bunryu") return data::Master::ProductGroup;
+    return std::nullopt;
+}
+
+QString linkedCode(const Link& link, const Row& row) {
+    return link.column < int(row.size()) ? text::ansiCut(trimBoth(textValue(row[link.column])), 20)
+                                         : QString();
+}
+
+// Inside the write, before any row is written: the records the rows name (read by their codes
+// without locks) are locked in the order of every save, the rows' own records first, so that
+// one another user deleted since refuses the import rather than be named by nobody.
+void lockNamed(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
+               const QHash<QString, QList<int>>& codes,
+               const std::vector<QHash<QString, QList<int>>>& linkCodes) {
+    if (p.links.empty()) return;
+    data::NamedRows named;
+    const std::optional<data::Master> own = masterOf(p.table);
+    for (const Row& row : rows) {
+        if (own && !row.empty()) {
+            const int cut = p.columns[0].cutBytes;
+            const QString code =
+                cut > 0 ? text::ansiCut(textValue(row[0]), cut) : textValue(row[0]);
+            const QList<int> found = codes.value(comparedCode(code));
+            if (found.size() == 1)
+                named.add(
+                    *own, found.first(),
+                    textValue(int(row.size()) > p.nameColumn ? row[p.nameColumn] : QVariant()));
+        }
+        for (int l = 0; l < int(p.links.size()); ++l) {
+            const QString linked = linkedCode(p.links[l], row);
+            const QList<int> keys =
+                linked.isEmpty() ? QList<int>() : linkCodes[l].value(comparedCode(linked));
+            if (const auto kind = masterOf(p.links[l].table); kind && !keys.isEmpty())
+                named.add(*kind, keys.first(), linked);
+        }
+    }
+    data::lockNamedMasters(*dm, named);
+}
+
 QString skipLine(const Profile& p, const QString& code) {
     return QStringLiteral("%1 코드가 %2 인 데이터는 작업을 건너 뛰겠습니다.").arg(p.item, code);
 }
@@ -487,6 +535,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
             }
             ins.setSql(p.insertSql);
             upd.setSql(p.updateSql);
+            lockNamed(dm, p, rows, codes, linkCodes);
             for (int i = 0; i < int(rows.size()); ++i) {
                 const Row& row = rows[i];
                 current = i;
@@ -558,10 +607,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
                 }
                 for (int l = 0; l < int(p.links.size()); ++l) {
                     const Link& link = p.links[l];
-                    const QString linked =
-                        link.column < int(row.size())
-                            ? text::ansiCut(trimBoth(textValue(row[link.column])), 20)
-                            : QString();
+                    const QString linked = linkedCode(link, row);
                     const QList<int> keys =
                         linked.isEmpty() ? QList<int>() : linkCodes[l].value(comparedCode(linked));
                     q.bind(link.param, keys.isEmpty() ? 0 : keys.first());

@@ -1,6 +1,7 @@
 #include "masterdata/ProductGroupStore.h"
 
 #include "common/code/CodeKeys.h"
+#include "common/data/NamedRows.h"
 #include "common/data/RowAsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -82,6 +83,9 @@ void ProductGroupStore::update(const ProductGroupRow& row) const {
 
 void ProductGroupStore::deleteGroup(int no) const {
     dm_->write([&] {
+        // The products that name the group, then the group: a product saved meanwhile naming it
+        // is let go too, or waits behind the delete and then finds the group gone.
+        data::lockForDelete(*dm_, data::Master::ProductGroup, no);
         db::exec(*dm_->Work_Transaction1,
                  QStringLiteral("update product set pr_pb_no = :zerono where pr_pb_no = :no"),
                  {{QStringLiteral("zerono"), 0}, {QStringLiteral("no"), no}});

@@ -2,6 +2,7 @@
 
 #include "common/code/CodeKeys.h"
 #include "common/code/CodeWords.h"
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/money/Won.h"
@@ -144,7 +145,20 @@ bool ProductStore::codeTaken(const QString& code) const {
         .has_value();
 }
 
+namespace {
+
+// The product group the product names must still be stored: locked as every save that names a
+// master record locks it, after the product's own claim.
+void lockGroup(Tdbmdl_f& dm, const ProductRow& row) {
+    data::NamedRows named;
+    named.add(data::Master::ProductGroup, row.pbNo, row.pbName);
+    data::lockNamedMasters(dm, named);
+}
+
+}  // namespace
+
 int ProductStore::insert(const ProductRow& row) const {
+    lockGroup(*dm_, row);
     db::Params p = productParams(row);
     p.append({QStringLiteral("nowsu"), number(row.su)});
     p.append({QStringLiteral("prtex"), vatLetterOf(row.tex)});
@@ -166,6 +180,7 @@ int ProductStore::insert(const ProductRow& row) const {
 }
 
 void ProductStore::update(const ProductRow& row) const {
+    lockGroup(*dm_, row);
     db::Params p = productParams(row);
     p.append({QStringLiteral("tex"), vatLetterOf(row.tex)});
     p.append({QStringLiteral("no"), row.no});

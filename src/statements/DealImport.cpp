@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QHash>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "common/code/CodeWords.h"
 #include "common/data/NamedRows.h"
@@ -302,6 +304,12 @@ class Refusal : public std::runtime_error {
     QString message;
 };
 
+// A record a row names that another user deleted (or that was never stored) since the codes
+// were read: its first sentence.
+struct MissingRecord {
+    QString headline;
+};
+
 QString quoted(const QString& s) {
     return u'\'' + text::quoted(s) + u'\'';
 }
@@ -425,6 +433,12 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
             std::vector<Deal> deals;
             deals.reserve(all.size());
             data::NamedRows named;
+            // The first sheet row and group that name each record, to point at a refusal.
+            std::map<std::pair<int, int>, std::pair<int, QString>> namedAt;
+            auto name = [&](data::Master kind, int no, const QString& shown, int row) {
+                named.add(kind, no, shown);
+                namedAt.emplace(std::pair{int(kind), no}, std::pair{row, group});
+            };
             for (const Run& run : all) {
                 Deal d;
                 d.run = run;
@@ -457,8 +471,8 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                     d.daNo = keyOf(employees, daCode);
                     if (d.daNo == 0) ++report.unknownEmployees;
                 }
-                named.add(data::Master::Customer, d.cuNo, d.cuNick);
-                named.add(data::Master::Employee, d.daNo, d.daName);
+                name(data::Master::Customer, d.cuNo, d.cuNick, run.first);
+                name(data::Master::Employee, d.daNo, d.daName, run.first);
                 for (int i = run.first; i < run.first + run.count; ++i) {
                     current = i;
                     const Row& r = rows[i];
@@ -481,7 +495,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                             rec.prNo = keyOf(products, rec.prCode);
                             if (rec.prNo == 0) ++report.typedProducts;
                         }
-                        named.add(data::Master::Product, rec.prNo, rec.prName);
+                        name(data::Master::Product, rec.prNo, rec.prName, i);
                     } else {
                         rec.date = checkedDate(textAt(r, cDate));
                         if (number(r, p.amountColumn) <= 0)
@@ -497,7 +511,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                                 rec.boNo = keyOf(books, code);
                                 if (rec.boNo == 0) ++report.unknownBooks;
                             }
-                            named.add(data::Master::Book, rec.boNo, rec.boName);
+                            name(data::Master::Book, rec.boNo, rec.boName, i);
                         } else {
                             rec.discountCode = deal::discountCode(textAt(r, dType));
                             if (rec.discountCode.isEmpty())
@@ -523,8 +537,18 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
             }
 
             // Written: the records the deals name locked first, in the order of every save; one
-            // another user deleted since the codes were read refuses the whole import.
-            data::lockNamedRows(*dm, named);
+            // another user deleted since the codes were read refuses the whole import, naming
+            // the first row that names it.
+            try {
+                data::lockNamedRows(*dm, named);
+            } catch (const data::MissingMaster& e) {
+                const auto at = namedAt.find({int(e.kind()), e.no()});
+                if (at != namedAt.end()) {
+                    current = at->second.first;
+                    group = at->second.second;
+                }
+                throw MissingRecord{e.headline()};
+            }
             db::Query head, line;
             for (db::Query* q : {&head, &line}) {
                 q->database = dm->Sale_Database1;
@@ -634,6 +658,15 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
         });
     } catch (const Refusal& e) {
         throw Failure(current, group, current >= 0 ? nameOf(current) : QString(), e.message);
+    } catch (const MissingRecord& e) {
+        // No fault of the sheet's and nothing unexpected: said whole, at the row that names it.
+        QString m = QStringLiteral("[오류 위치]\r그룹 = ") + text::quoted(group) + u'\r';
+        if (current >= 0) m += QStringLiteral("엑셀 문서 %1번째 줄\r").arg(current + 1);
+        m += u'\r' + e.headline + u'\r' + p.entryWord +
+             QStringLiteral(
+                 " 등록을 완료하지 못했고, 아무것도 저장하지 않았습니다.\r이 줄의 "
+                 "코드를 확인하시고 수정하신 뒤 다시 작업을 진행하시오.");
+        throw Failure(current, group, current >= 0 ? nameOf(current) : QString(), m, true);
     } catch (const db::DbError& e) {
         if (e.kind() == db::DbError::Kind::LockConflict)
             throw Failure(-1, QString(), QString(), e.userText(), true);

@@ -70,7 +70,8 @@ TMasterImport_f::Written TDealImport_f::writeRows(const std::vector<masterimport
             datafile::refreshIndexStatistics(dbmdl_f);
     } catch (const dealimport::Failure& f) {
         w.message = dealimport::importErrorMessage(deal_, f);
-        w.focusText = f.whole ? QString() : f.group;
+        // A failure of the whole import (a lock conflict) names no group.
+        w.focusText = f.group;
     }
     return w;
 }

@@ -276,7 +276,8 @@ TEST_F(CashBookTest, AnEntrySavedThenReopenedGivesTheSameLinesAndMovesBothBooks)
     // rewritten under a new key; the last line a transfer keeps it an expense entry
     std::vector<EntryLine> changed = loaded->lines;
     changed.erase(changed.begin());
-    const int key2 = entries.store(key, loaded->direction, "2026-03-06", bookA, changed);
+    const int key2 =
+        entries.store(key, loaded->direction, "2026-03-06", bookA, changed, loaded->stamp);
     EXPECT_NE(key2, key);
     EXPECT_EQ(scalar(QString("select count(*) from sugum where su_skey = %1").arg(key)), "0");
     EXPECT_EQ(entries.load(key2)->direction, Direction::Expense);
@@ -284,7 +285,9 @@ TEST_F(CashBookTest, AnEntrySavedThenReopenedGivesTheSameLinesAndMovesBothBooks)
     EXPECT_DOUBLE_EQ(balanceOf(bookA), 100000 - 500000 - 50000);
 
     // all lines removed: every row of the entry goes, in both books
-    EXPECT_EQ(entries.store(key2, Direction::Expense, "2026-03-06", bookA, {}), 0);
+    EXPECT_EQ(
+        entries.store(key2, Direction::Expense, "2026-03-06", bookA, {}, entries.load(key2)->stamp),
+        0);
     EXPECT_EQ(scalar("select count(*) from sugum"), "0");
     EXPECT_DOUBLE_EQ(balanceOf(bookA), 100000);
     EXPECT_DOUBLE_EQ(balanceOf(bookB), 0);

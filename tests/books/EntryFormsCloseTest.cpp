@@ -213,7 +213,7 @@ TEST_F(EntryFormsCloseTest, AFailedSaveLeavesTheWorkToBeAskedFor) {
     f.show();
     ASSERT_TRUE(f.opened());
     f.chb_myung->click();
-    deals::DealStore(dm).deleteHeader(d.MaSelectNO);
+    deals::DealStore(dm).deleteHeader(d.MaSelectNO, deals::DealStore(dm).stampNow(d.MaSelectNO));
     recorder.messages.clear();
     EXPECT_FALSE(f.ac_extExecute());
     ASSERT_FALSE(recorder.messages.isEmpty());

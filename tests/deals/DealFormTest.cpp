@@ -504,7 +504,10 @@ TEST_F(DealFormTest, ADealChangedByAnotherUserMeanwhileIsNotSavedOverAndTheFormK
             x.ContentEditCheck = true;
             ASSERT_TRUE(deals::DealStore(dm).save(x).ok);
         },
-        [&](deals::DealDraft& x) { deals::DealStore(dm).deleteHeader(x.MaSelectNO); },
+        [&](deals::DealDraft& x) {
+            deals::DealStore(dm).deleteHeader(x.MaSelectNO,
+                                              deals::DealStore(dm).stampNow(x.MaSelectNO));
+        },
     };
     for (size_t i = 0; i < std::size(otherUser); ++i) {
         SCOPED_TRACE(i);

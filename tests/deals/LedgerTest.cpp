@@ -237,7 +237,7 @@ TEST_F(LedgerTest, DeletingAHeaderDissolvesOnlyAGroupOfTwo) {
                                      "where cs_no = %1")
                           .arg(cs));
     };
-    DeleteOutcome o = DealStore(dm).deleteHeader(sale);
+    DeleteOutcome o = DealStore(dm).deleteHeader(sale, DealStore(dm).stampNow(sale));
     EXPECT_TRUE(o.deleted);
     EXPECT_TRUE(o.dissolved);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from maechul where ch_dno = %1").arg(sale)),
@@ -250,21 +250,21 @@ TEST_F(LedgerTest, DeletingAHeaderDissolvesOnlyAGroupOfTwo) {
     EXPECT_EQ(scalar("select count(*) from maechul_sum where cs_maech = '" + two + "'"), "0");
     EXPECT_DOUBLE_EQ(nowwon(cu), before - 1000);
 
-    o = DealStore(dm).deleteHeader(g3);
+    o = DealStore(dm).deleteHeader(g3, DealStore(dm).stampNow(g3));
     EXPECT_TRUE(o.deleted);
     EXPECT_FALSE(o.dissolved);
     EXPECT_EQ(keyOf(s3), three);
     EXPECT_EQ(keyOf(e3), three);
     EXPECT_EQ(scalar("select count(*) from sugum where su_maech = '" + three + "'"), "1");
 
-    o = DealStore(dm).deleteHeader(alone);
+    o = DealStore(dm).deleteHeader(alone, DealStore(dm).stampNow(alone));
     EXPECT_TRUE(o.deleted);
     EXPECT_FALSE(o.dissolved);
     EXPECT_EQ(keyOf(s3), three);
     EXPECT_EQ(scalar("select count(*) from maechul_sum"), "3");
 
     // a number that is no header deletes nothing
-    EXPECT_FALSE(DealStore(dm).deleteHeader(0).deleted);
+    EXPECT_FALSE(DealStore(dm).deleteHeader(0, QString()).deleted);
     EXPECT_EQ(scalar("select count(*) from maechul_sum"), "3");
 }
 

@@ -78,18 +78,20 @@ TEST_F(InvoiceListTest, LinesInTheOrderWrittenAndDeleteTakesThem) {
         const int other = save(k.kind, "2024-03-06", false, 700, {QStringLiteral("라")});
         InvoiceList list(*dm, k.kind);
         QStringList products;
-        for (const InvoiceLineDraft& l : list.lines(key)) products << l.product;
+        QString shown;
+        for (const InvoiceLineDraft& l : list.lines(key, &shown)) products << l.product;
         EXPECT_EQ(products, (QStringList{"다", "가", "나"}));
         EXPECT_EQ(list.lines(key).first().supply, Won(500));
 
-        const invoices::InvoiceDeleteResult r = list.remove(key);
+        const invoices::InvoiceDeleteResult r = list.remove(key, shown);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         EXPECT_TRUE(list.lines(key).isEmpty());
         const QString lines = QString::fromLatin1(k.lines);
         EXPECT_EQ(scalar("select count(*) from " + lines), "1");  // the other invoice's line
         // A second delete of the same invoice is refused and touches no other invoice.
-        const invoices::InvoiceDeleteResult again = list.remove(key);
+        const invoices::InvoiceDeleteResult again = list.remove(key, shown);
         EXPECT_FALSE(again.ok);
+        EXPECT_TRUE(again.stale);
         EXPECT_TRUE(again.message.contains(QStringLiteral("삭제하지 못했습니다")))
             << again.message.toStdString();
         ASSERT_EQ(list.read("2024-03-01", "2024-03-31").rows.size(), 1);

@@ -189,7 +189,9 @@ TEST_F(BulkEditStoreTest, ProductsSaveNamesPricesGroupAndVatButNotStockOrState) 
     r.pr_inprice = 0;
     r.outprices = {1, 2, 3, 4, 5, 6.125};
     r.pr_safesu = 2.5;
-    r.pb_no = 12;
+    exec({QStringLiteral("insert into pr_bunryu (pb_code, pb_name) values ('G1', '문구')")});
+    const QString group = scalar(QStringLiteral("select pb_no from pr_bunryu"));
+    r.pb_no = group.toInt();
     r.tax = "N";
     bulkedit::saveProducts(dm, {r});
     const QStringList got = firstRow(
@@ -198,7 +200,7 @@ TEST_F(BulkEditStoreTest, ProductsSaveNamesPricesGroupAndVatButNotStockOrState) 
                        "pr_outprice_f, pr_safesu, pr_pb_no, pr_tex, pr_su, pr_nowsu, pr_inout "
                        "from product where pr_no = %1")
             .arg(no));
-    EXPECT_EQ(got, (QStringList{"P1", "새볼펜", QString(30, u'x'), "0", "1", "6.125", "2.5", "12",
+    EXPECT_EQ(got, (QStringList{"P1", "새볼펜", QString(30, u'x'), "0", "1", "6.125", "2.5", group,
                                 "N", "3", nowsu, "I"}));
 }
 

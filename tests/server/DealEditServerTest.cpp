@@ -108,7 +108,8 @@ TEST_F(DealEditServerTest, TheSecondSaveOfADealChangedMeanwhileIsRefusedAndWrite
         };
     };
     const auto aDeletes = [this](DealDraft& d) {
-        EXPECT_TRUE(DealStore(&a).deleteHeader(d.MaSelectNO).deleted);
+        EXPECT_TRUE(
+            DealStore(&a).deleteHeader(d.MaSelectNO, DealStore(&a).stampNow(d.MaSelectNO)).deleted);
     };
     const Case cases[] = {
         {"edit after edit", aSaves(moreGoods), moreGoods},

@@ -24,9 +24,13 @@
 #include "estimates/EstimateStore.h"
 #include "invoices/InvoiceStore.h"
 #include "masterdata/AccountTitleStore.h"
+#include "masterdata/BulkEdit.h"
 #include "masterdata/CustomerStore.h"
 #include "masterdata/EmployeeStore.h"
+#include "masterdata/MasterImport.h"
+#include "masterdata/ProductGroupStore.h"
 #include "masterdata/ProductMergeStore.h"
+#include "masterdata/ProductStore.h"
 #include "platform/db/Rows.h"
 #include "platform/ui/GridData.h"
 
@@ -36,7 +40,7 @@ using data::Master;
 
 // The records a document names.
 struct Named {
-    int cu = 0, pr = 0, bo = 0, da = 0, ac = 0;
+    int cu = 0, pr = 0, bo = 0, da = 0, ac = 0, pb = 0;
 };
 
 // What a save answered; `changed`, what it changed of the typing (empty: nothing).
@@ -69,8 +73,8 @@ class MissingMasterServerTest : public TwoUsersOnServer {
                 "cu_nowwon, cu_inout) values (:code, :w || '식품', :w || '식품', 'M', 'A', 0, 0, "
                 "'I') returning cu_no");
             n.pr =
-                key("insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu, pr_tex) values "
-                    "(:code, :w || '사과', 100, 100, 'I') returning pr_no");
+                key("insert into product (pr_code, pr_pummyung, pr_su, pr_nowsu, pr_tex, "
+                    "pr_inout) values (:code, :w || '사과', 100, 100, 'I', 'I') returning pr_no");
             n.bo =
                 key("insert into books (bo_code, bo_name, bo_type, bo_bgbalance, bo_prbalance) "
                     "values (:code, :w || '통장', '1', 0, 0) returning bo_no");
@@ -80,6 +84,9 @@ class MissingMasterServerTest : public TwoUsersOnServer {
             n.ac =
                 key("insert into acount (ac_code, ac_gwamok, ac_won) values ('9' || :code, :w || "
                     "'식대', 0) returning ac_no");
+            n.pb = key(
+                "insert into pr_bunryu (pb_code, pb_name) values (:code, :w || '분류') returning "
+                "pb_no");
         });
         return n;
     }
@@ -106,6 +113,9 @@ class MissingMasterServerTest : public TwoUsersOnServer {
                 break;
             case Master::CashItem:
                 masterdata::AccountTitleStore(&b).remove(n.ac);
+                break;
+            case Master::ProductGroup:
+                masterdata::ProductGroupStore(&b).deleteGroup(n.pb);
                 break;
         }
     }
@@ -178,9 +188,13 @@ class MissingMasterServerTest : public TwoUsersOnServer {
         d.name = name(QStringLiteral("select cu_nick from customer where cu_no = %1"), n.cu);
         d.supply = 1000;
         d.vat = 100;
-        return [this, d] {
+        return [this, d]() mutable {
+            auto typed = [](const invoices::InvoiceDraft& d) {
+                return QStringLiteral("%1/%2/%3").arg(d.name).arg(d.customer).arg(d.editNo);
+            };
+            const QString before = typed(d);
             const invoices::SaveResult r = invoices::InvoiceStore(a).save(d);
-            return Answer{r.ok, r.message, QString()};
+            return Answer{r.ok, r.message, before == typed(d) ? QString() : typed(d)};
         };
     }
     Typed estimate(const Named& n) {
@@ -225,11 +239,19 @@ class MissingMasterServerTest : public TwoUsersOnServer {
         line.account = name(QStringLiteral("select ac_gwamok from acount where ac_no = %1"), n.ac);
         line.won = money::Won(5000);
         return [this, book, line] {
+            const std::vector<books::EntryLine> lines{line};
+            auto typed = [&] {
+                return QStringLiteral("%1/%2/%3")
+                    .arg(lines.at(0).account)
+                    .arg(lines.at(0).acbono)
+                    .arg(book.name);
+            };
+            const QString before = typed();
             try {
                 books::CashEntryStore(&a).store(0, books::Direction::Expense,
-                                                QStringLiteral("2026-03-05"), book, {line});
+                                                QStringLiteral("2026-03-05"), book, lines);
             } catch (const std::exception& e) {
-                return Answer{false, db::userText(e), QString()};
+                return Answer{false, db::userText(e), before == typed() ? QString() : typed()};
             }
             return Answer{true, QString(), QString()};
         };
@@ -241,10 +263,125 @@ class MissingMasterServerTest : public TwoUsersOnServer {
             name(QStringLiteral("select pr_pummyung from product where pr_no = %1"), n.pr);
         e.su = -4;
         return [this, e] {
+            const std::vector<books::AdjustmentEntry> rows{e};
+            auto typed = [&] {
+                return QStringLiteral("%1/%2/%3")
+                    .arg(rows.at(0).pr_pummyung)
+                    .arg(rows.at(0).pr_no)
+                    .arg(rows.at(0).su);
+            };
+            const QString before = typed();
             try {
-                books::saveAdjustments(&a, QStringLiteral("2026-03-05"), {e});
+                books::saveAdjustments(&a, QStringLiteral("2026-03-05"), rows);
             } catch (const books::AdjustmentRefused& r) {
-                return Answer{false, r.message(), QString()};
+                return Answer{false, r.message(), before == typed() ? QString() : typed()};
+            }
+            return Answer{true, QString(), QString()};
+        };
+    }
+
+    // Master saves that name other master records: a customer naming his employee and book, a
+    // product its group; each through the window's store, the bulk edit or the import.
+    static QString typedText(const masterdata::CustomerEntry& e) {
+        return QStringLiteral("%1/%2/%3/%4/%5")
+            .arg(e.nick, e.daname, e.boname)
+            .arg(e.da_no)
+            .arg(e.bo_no);
+    }
+    Typed customerSave(const Named& n) {
+        masterdata::CustomerEntry e;
+        e.code = QStringLiteral("N%1").arg(++serial_);
+        e.nick = e.name = QStringLiteral("새거래처");
+        e.da_no = n.da;
+        e.daname = name(QStringLiteral("select da_name from damdang where da_no = %1"), n.da);
+        e.bo_no = n.bo;
+        e.boname = name(QStringLiteral("select bo_name from books where bo_no = %1"), n.bo);
+        return [this, e] {
+            const QString before = typedText(e);
+            try {
+                a.retryingWrite([&] { masterdata::CustomerStore(&a).insert(e); });
+            } catch (const std::exception& x) {
+                return Answer{false, db::userText(x),
+                              before == typedText(e) ? QString() : typedText(e)};
+            }
+            return Answer{true, QString(), QString()};
+        };
+    }
+    Typed bulkCustomer(const Named& n) {
+        auto rows = std::make_shared<std::vector<bulkedit::CustomerRow>>();
+        for (const bulkedit::CustomerRow& r : bulkedit::loadCustomers(&a, QStringLiteral("코드순")))
+            if (r.cu_no == kept.cu) rows->push_back(r);
+        EXPECT_EQ(rows->size(), 1u);
+        bulkedit::CustomerRow& r = rows->at(0);
+        r.da_no = n.da;
+        r.da_name = name(QStringLiteral("select da_name from damdang where da_no = %1"), n.da);
+        r.bo_no = n.bo;
+        r.bo_name = name(QStringLiteral("select bo_name from books where bo_no = %1"), n.bo);
+        return [this, rows] {
+            auto typed = [&] {
+                const bulkedit::CustomerRow& r = rows->at(0);
+                return QStringLiteral("%1/%2/%3/%4")
+                    .arg(r.da_name, r.bo_name)
+                    .arg(r.da_no)
+                    .arg(r.bo_no);
+            };
+            const QString before = typed();
+            try {
+                bulkedit::saveCustomers(&a, *rows);
+            } catch (const std::exception& x) {
+                return Answer{false, db::userText(x), before == typed() ? QString() : typed()};
+            }
+            return Answer{true, QString(), QString()};
+        };
+    }
+    Typed importCustomer(const Named& n) {
+        masterimport::Row row(28);
+        row[0] = QStringLiteral("I%1").arg(++serial_);
+        row[1] = row[2] = QStringLiteral("가져온거래처");
+        row[26] = name(QStringLiteral("select da_code from damdang where da_no = %1"), n.da);
+        row[27] = name(QStringLiteral("select bo_code from books where bo_no = %1"), n.bo);
+        return [this, row] {
+            try {
+                masterimport::run(&a, masterimport::customerProfile(), {row});
+            } catch (const masterimport::ImportFailure& f) {
+                return Answer{false, f.reason, QString()};
+            }
+            return Answer{true, QString(), QString()};
+        };
+    }
+    Typed productSave(const Named& n) {
+        masterdata::ProductRow p;
+        p.code = QStringLiteral("NP%1").arg(++serial_);
+        p.name = QStringLiteral("새품목");
+        p.tex = QStringLiteral("과세");
+        p.pbNo = n.pb;
+        p.pbName = name(QStringLiteral("select pb_name from pr_bunryu where pb_no = %1"), n.pb);
+        return [this, p] {
+            const QString before = p.pbName + QString::number(p.pbNo);
+            try {
+                a.retryingWrite([&] { masterdata::ProductStore(&a).insert(p); });
+            } catch (const std::exception& x) {
+                const QString after = p.pbName + QString::number(p.pbNo);
+                return Answer{false, db::userText(x), before == after ? QString() : after};
+            }
+            return Answer{true, QString(), QString()};
+        };
+    }
+    Typed bulkProduct(const Named& n) {
+        auto rows = std::make_shared<std::vector<bulkedit::ProductRow>>();
+        for (const bulkedit::ProductRow& r : bulkedit::loadProducts(&a, QStringLiteral("코드순")))
+            if (r.pr_no == kept.pr) rows->push_back(r);
+        EXPECT_EQ(rows->size(), 1u);
+        rows->at(0).pb_no = n.pb;
+        rows->at(0).pb_name =
+            name(QStringLiteral("select pb_name from pr_bunryu where pb_no = %1"), n.pb);
+        return [this, rows] {
+            auto typed = [&] { return rows->at(0).pb_name + QString::number(rows->at(0).pb_no); };
+            const QString before = typed();
+            try {
+                bulkedit::saveProducts(&a, *rows);
+            } catch (const std::exception& x) {
+                return Answer{false, db::userText(x), before == typed() ? QString() : typed()};
             }
             return Answer{true, QString(), QString()};
         };
@@ -275,7 +412,17 @@ class MissingMasterServerTest : public TwoUsersOnServer {
             "(select count(*) from es_detail e where coalesce(e.ed_pr_no, 0) > 0 and "
             "not exists (select 1 from product p where p.pr_no = e.ed_pr_no)) + "
             "(select count(*) from product_edit e where coalesce(e.pe_pr_no, 0) > 0 and "
-            "not exists (select 1 from product p where p.pr_no = e.pe_pr_no)) "
+            "not exists (select 1 from product p where p.pr_no = e.pe_pr_no)) + "
+            "(select count(*) from sugum u where coalesce(u.su_lbo_no, 0) > 0 and "
+            "not exists (select 1 from books b where b.bo_no = u.su_lbo_no)) + "
+            "(select count(*) from sugum u where coalesce(u.su_cu_no, 0) > 0 and "
+            "not exists (select 1 from customer c where c.cu_no = u.su_cu_no)) + "
+            "(select count(*) from customer c where coalesce(c.cu_da_no, 0) > 0 and "
+            "not exists (select 1 from damdang d where d.da_no = c.cu_da_no)) + "
+            "(select count(*) from customer c where coalesce(c.cu_bo_no, 0) > 0 and "
+            "not exists (select 1 from books b where b.bo_no = c.cu_bo_no)) + "
+            "(select count(*) from product p where coalesce(p.pr_pb_no, 0) > 0 and "
+            "not exists (select 1 from pr_bunryu g where g.pb_no = p.pr_pb_no)) "
             "from rdb$database"));
     }
     // Every document row, stock and balance of the file, in one line.
@@ -289,7 +436,9 @@ class MissingMasterServerTest : public TwoUsersOnServer {
                        "(select count(*) from product_edit) || '/' || (select cast(sum("
                        "pr_nowsu) as bigint) from product) || '/' || (select cast(sum("
                        "cu_nowwon) as bigint) from customer) || '/' || (select cast(sum("
-                       "bo_prbalance) as bigint) from books) from rdb$database"))
+                       "bo_prbalance) as bigint) from books) || '/' || (select count(*) || ':' || "
+                       "sum(cu_da_no) || ':' || sum(cu_bo_no) from customer) || '/' || (select "
+                       "count(*) || ':' || sum(pr_pb_no) from product) from rdb$database"))
             .value_or(QString());
     }
 
@@ -326,14 +475,26 @@ TEST_F(MissingMasterServerTest, ADocumentNamingARecordAnotherUserDeletedIsRefuse
          "금전출납 항목 '라온식대'가"},
         {"adjustment / product", &MissingMasterServerTest::adjustment, Master::Product,
          "품목 '라온사과'가"},
+        {"customer / employee", &MissingMasterServerTest::customerSave, Master::Employee,
+         "사원 '라온사원'이"},
+        {"customer / book", &MissingMasterServerTest::customerSave, Master::Book,
+         "장부 '라온통장'이"},
+        {"bulk edit customer / employee", &MissingMasterServerTest::bulkCustomer, Master::Employee,
+         "사원 '라온사원'이"},
+        {"bulk edit customer / book", &MissingMasterServerTest::bulkCustomer, Master::Book,
+         "장부 '라온통장'이"},
+        {"product / group", &MissingMasterServerTest::productSave, Master::ProductGroup,
+         "분류 '라온분류'가"},
+        {"bulk edit product / group", &MissingMasterServerTest::bulkProduct, Master::ProductGroup,
+         "분류 '라온분류'가"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The document names the kept records but for the one b deletes.
         const Named gone = make(QStringLiteral("라온"));
         Named names = kept;
-        int* const slot[] = {&names.cu, &names.pr, &names.bo, &names.da, &names.ac};
-        const int goneNo[] = {gone.cu, gone.pr, gone.bo, gone.da, gone.ac};
+        int* const slot[] = {&names.cu, &names.pr, &names.bo, &names.da, &names.ac, &names.pb};
+        const int goneNo[] = {gone.cu, gone.pr, gone.bo, gone.da, gone.ac, gone.pb};
         *slot[int(c.deleted)] = goneNo[int(c.deleted)];
         // a types; b deletes; a saves.
         const Typed typed = (this->*c.type)(names);
@@ -359,10 +520,12 @@ TEST_F(MissingMasterServerTest, ADocumentNamingARecordAnotherUserDeletedIsRefuse
 // first, no line, row or header names a record nobody has, and stock stands as the lines that
 // remain say.
 TEST_F(MissingMasterServerTest, ASaveAndADeleteOfItsRecordAtOnceLeaveNoDocumentPointingAtNothing) {
+    using Type = Typed (MissingMasterServerTest::*)(const Named&);
     struct Case {
         const char* name;
         Master deleted;
         std::function<void(const Named&)> remove;
+        Type type = nullptr;  // the save; a deal (a cash-book entry for an item) when none
     };
     const Case cases[] = {
         {"customer without deals", Master::Customer,
@@ -380,6 +543,20 @@ TEST_F(MissingMasterServerTest, ASaveAndADeleteOfItsRecordAtOnceLeaveNoDocumentP
         {"book only, rows kept", Master::Book, [this](const Named& n) { remove(Master::Book, n); }},
         {"cash-book item, refused while rows name it", Master::CashItem,
          [this](const Named& n) { remove(Master::CashItem, n); }},
+        // A customer saved naming his employee or book while it is deleted: the delete takes
+        // the customers that name the record before the record, as the save takes them.
+        {"employee, a customer saved naming him", Master::Employee,
+         [this](const Named& n) { remove(Master::Employee, n); },
+         &MissingMasterServerTest::customerSave},
+        {"book, a customer edited to name it", Master::Book,
+         [this](const Named& n) { remove(Master::Book, n); },
+         &MissingMasterServerTest::bulkCustomer},
+        {"employee, a customer imported naming him", Master::Employee,
+         [this](const Named& n) { remove(Master::Employee, n); },
+         &MissingMasterServerTest::importCustomer},
+        {"product group, a product saved naming it", Master::ProductGroup,
+         [this](const Named& n) { remove(Master::ProductGroup, n); },
+         &MissingMasterServerTest::productSave},
     };
     int saved = 0, refused = 0;
     for (const Case& c : cases) {
@@ -391,8 +568,12 @@ TEST_F(MissingMasterServerTest, ASaveAndADeleteOfItsRecordAtOnceLeaveNoDocumentP
             if (c.deleted == Master::Product) names.pr = gone.pr;
             if (c.deleted == Master::Book) names.bo = gone.bo;
             if (c.deleted == Master::CashItem) names.ac = gone.ac;
+            if (c.deleted == Master::Employee) names.da = gone.da;
+            if (c.deleted == Master::ProductGroup) names.pb = gone.pb;
             // A cash-book entry names the item; a deal, the others.
-            const Typed typed = c.deleted == Master::CashItem ? cashRow(names) : deal(names);
+            const Typed typed = c.type                          ? (this->*c.type)(names)
+                                : c.deleted == Master::CashItem ? cashRow(names)
+                                                                : deal(names);
             auto save = std::async(std::launch::async, typed);
             auto del = std::async(std::launch::async, [&] {
                 try {
@@ -419,6 +600,50 @@ TEST_F(MissingMasterServerTest, ASaveAndADeleteOfItsRecordAtOnceLeaveNoDocumentP
     }
     // Both orders happen on any machine only by chance: the count is shown, never asserted.
     std::cout << "saved " << saved << ", refused " << refused << std::endl;
+}
+
+// A number an older file left naming nobody (rows still name it; no record ever stood under it
+// in this file) is told as not registered, not as deleted by another user: nobody deleted it.
+TEST_F(MissingMasterServerTest, ANumberNobodyEverHadIsToldAsNotRegistered) {
+    a.write([&] {
+        db::Transaction& tr = *a.Work_Transaction1;
+        const int head =
+            int(db::insertReturning(
+                    tr, QStringLiteral("insert into maechul_sum (cs_date, cs_cu_no, "
+                                       "cs_gbcode_first, cs_salesum) values ('2001-01-01', 0, "
+                                       "'A', 0) returning cs_no"))
+                    .field(0)
+                    .asInt64());
+        db::exec(tr,
+                 QStringLiteral("insert into maechul (ch_dno, ch_date, ch_pr_no, ch_salesu) "
+                                "values (:dno, '2001-01-01', 999999, 0)"),
+                 {{QStringLiteral("dno"), head}});
+        db::exec(tr, QStringLiteral("insert into sugum (su_date, su_won, su_gbcode_first, "
+                                    "su_gmcode, su_bo_no, su_write_no, su_skey) values "
+                                    "('2001-01-01', 0, 'J', 999998, 0, 0, 1)"));
+    });
+    struct Case {
+        const char* name;
+        Typed typed;
+        const char* said;
+    };
+    Named oldProduct = kept, oldItem = kept;
+    oldProduct.pr = 999999;
+    oldItem.ac = 999998;
+    const Case cases[] = {
+        {"deal / product", deal(oldProduct), "품목은 등록되지 않은 품목입니다."},
+        {"cash row / item", cashRow(oldItem), "금전출납 항목은 등록되지 않은 금전출납 항목입니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = state();
+        const Answer r = c.typed();
+        EXPECT_FALSE(r.saved);
+        EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.said))) << r.message.toStdString();
+        EXPECT_FALSE(r.message.contains(QStringLiteral("다른 사용자"))) << r.message.toStdString();
+        EXPECT_EQ(r.changed, QString()) << "the typing is kept";
+        EXPECT_EQ(state(), before);
+    }
 }
 
 }  // namespace

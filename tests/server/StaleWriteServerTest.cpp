@@ -13,10 +13,17 @@
 #include <iostream>
 
 #include "TwoUsers.h"
+#include "books/Adjustments.h"
 #include "books/BookStore.h"
+#include "books/CashBookRows.h"
+#include "books/CashEntry.h"
 #include "books/ExpenseManagement.h"
+#include "common/data/AsLoaded.h"
 #include "common/entry/MasterEntry.h"
 #include "common/program/ProgramState.h"
+#include "deals/DealStore.h"
+#include "estimates/EstimateStore.h"
+#include "invoices/InvoiceList.h"
 #include "masterdata/AccountTitleStore.h"
 #include "masterdata/CustomerStore.h"
 #include "masterdata/EmployeeStore.h"
@@ -276,6 +283,207 @@ TEST_F(StaleWriteServerTest, TheCashBooksBookPanelNeverPutsBackAnotherUsersChang
     }
     std::cout << "[ figures ] book panel saves over the other user's change: " << std::size(cases)
               << ", refused in Korean: " << refused << ", edits lost: " << lost << "\n";
+    EXPECT_EQ(refused, int(std::size(cases)));
+    EXPECT_EQ(lost, 0);
+}
+
+// Two clerks open one 금전출납장 entry, both change it and save. The first is stored; the
+// second is refused in Korean with his typing on screen, and the book holds one entry, its
+// balance moved once.
+TEST_F(StaleWriteServerTest, ACashEntryEditedByTwoClerksIsStoredOnce) {
+    const int bo = insert(QStringLiteral(
+        "insert into books (bo_code, bo_name, bo_type, bo_bgbalance, bo_prbalance) values "
+        "('B1', '현금', '1', 0, 0) returning bo_no"));
+    masterdata::AccountTitleRow meal;
+    meal.code = QStringLiteral("0100");
+    meal.gwamok = QStringLiteral("식대");
+    const int item = masterdata::AccountTitleStore(&a).insert(meal);
+    const books::WorkingBook book{bo, QStringLiteral("B1"), QStringLiteral("현금"),
+                                  QStringLiteral("현금")};
+    auto line = [&](qint64 won) {
+        books::EntryLine l;
+        l.acbono = item;
+        l.account = QStringLiteral("식대");
+        l.won = money::Won(won);
+        return l;
+    };
+    const int key = books::CashEntryStore(&a).store(
+        0, books::Direction::Expense, QStringLiteral("2026-03-05"), book, {line(5000)});
+    const auto seenA = books::CashEntryStore(&a).load(key);
+    const auto seenB = books::CashEntryStore(&b).load(key);
+    ASSERT_TRUE(seenA && seenB);
+
+    books::CashEntryStore(&a).store(key, books::Direction::Expense, QStringLiteral("2026-03-05"),
+                                    book, {line(7000)}, seenA->stamp);
+    const std::vector<books::EntryLine> typedB{line(6000)};
+    const std::vector<books::EntryLine> kept = typedB;
+    try {
+        books::CashEntryStore(&b).store(key, books::Direction::Expense,
+                                        QStringLiteral("2026-03-05"), book, typedB, seenB->stamp);
+        ADD_FAILURE() << "the second clerk's edit was stored beside the first";
+    } catch (const books::EntryError& e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("다른 사용자가 이 금전출납 내역을 수정하였거나 삭제하였습니다.")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("화면에 그대로 있습니다")));
+    }
+    EXPECT_EQ(typedB, kept) << "the typing is kept";
+    EXPECT_EQ(now(QStringLiteral("select count(distinct su_skey) || '/' || count(*) from sugum "
+                                 "where su_bo_no = :no"),
+                  bo),
+              QStringLiteral("1/1"));
+    EXPECT_EQ(now(QStringLiteral("select cast(bo_prbalance as integer) from books where bo_no = "
+                                 ":no"),
+                  bo),
+              QStringLiteral("-7000"));
+}
+
+// Each kind of document: B shows it, A changes it, B deletes it as shown. B is refused in
+// Korean and A's change stands; shown again, B's delete goes through. A document A deleted
+// meanwhile is told as gone.
+TEST_F(StaleWriteServerTest, ADeleteOfADocumentAnotherUserChangedIsRefusedAndDeletesNothing) {
+    const int bo = insert(QStringLiteral(
+        "insert into books (bo_code, bo_name, bo_type, bo_bgbalance, bo_prbalance) values "
+        "('B1', '현금', '1', 0, 0) returning bo_no"));
+    struct Case {
+        const char* name;
+        const char* insert;  // returns the key
+        const char* change;  // by user a, :no the key
+        // What b shows of the document: its stamp as the window reads it.
+        std::function<QString(int)> shown;
+        // b's delete of what he was shown; throws data::StaleDelete or returns its message.
+        std::function<QString(int, const QString&)> remove;
+        const char* said;   // the start of what B is told of a change
+        const char* check;  // the document as A left it
+        const char* expected;
+    };
+    const QString book = QString::number(bo);
+    const std::string cashInsert =
+        ("insert into sugum (su_date, su_won, su_gbcode_first, su_gmcode, su_bo_no, su_write_no, "
+         "su_skey) values ('2026-03-05', 1000, 'J', 0, " +
+         book + ", " + book + ", 0) returning su_no")
+            .toStdString();
+    auto thrown = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const data::StaleDelete& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const Case cases[] = {
+        {"deal",
+         "insert into maechul_sum (cs_date, cs_cu_no, cs_gbcode_first, cs_salesum, cs_memo) "
+         "values ('2026-03-05', 0, 'A', 0, 'B') returning cs_no",
+         "update maechul_sum set cs_memo = 'A' where cs_no = :no",
+         [this](int no) { return deals::DealStore(&b).stampNow(no); },
+         [&](int no, const QString& st) {
+             return thrown([&] { deals::DealStore(&b).deleteHeader(no, st); });
+         },
+         "다른 사용자가 이 거래를 수정하였습니다.",
+         "select cs_memo from maechul_sum where cs_no = :no", "A"},
+        {"tax invoice",
+         "insert into tex (te_date, te_bun1, te_bun2, te_gubun) values ('2026-03-05', '2603', "
+         "'0001', '매출') returning te_no",
+         "update tex set te_bun2 = '0002' where te_no = :no",
+         [this](int no) {
+             QString st;
+             invoices::InvoiceList(b, invoices::InvoiceKind::Tax).lines(no, &st);
+             return st;
+         },
+         [this](int no, const QString& st) {
+             return invoices::InvoiceList(b, invoices::InvoiceKind::Tax).remove(no, st).message;
+         },
+         "세금계산서를 삭제하지 못했습니다.\n다른 사용자가 이 세금계산서를 수정하였습니다.",
+         "select te_bun2 from tex where te_no = :no", "0002"},
+        {"estimate", "insert into estimate (es_date) values ('2026-03-05') returning es_no",
+         "update estimate set es_date = '2026-03-06' where es_no = :no",
+         [this](int no) {
+             return estimates::EstimateStore(&b, estimates::DocKind::Estimate).stampNow(no);
+         },
+         [&](int no, const QString& st) {
+             return thrown([&] {
+                 estimates::EstimateStore(&b, estimates::DocKind::Estimate).remove(no, st);
+             });
+         },
+         "다른 사용자가 이 견적서를 수정하였습니다.",
+         "select es_date from estimate where es_no = :no", "2026-03-06"},
+        {"purchase order", "insert into balju (ba_date) values ('2026-03-05') returning ba_no",
+         "update balju set ba_date = '2026-03-06' where ba_no = :no",
+         [this](int no) {
+             return estimates::EstimateStore(&b, estimates::DocKind::Order).stampNow(no);
+         },
+         [&](int no, const QString& st) {
+             return thrown(
+                 [&] { estimates::EstimateStore(&b, estimates::DocKind::Order).remove(no, st); });
+         },
+         "다른 사용자가 이 발주서를 수정하였습니다.", "select ba_date from balju where ba_no = :no",
+         "2026-03-06"},
+        {"cash-book row", cashInsert.c_str(), "update sugum set su_jukyo = 'A' where su_no = :no",
+         [&](int no) {
+             for (const books::CashRow& r : books::CashBook(&b).rows(
+                      bo, QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31")))
+                 if (r.row.no == no) return r.row.stamp;
+             return QString();
+         },
+         [&](int no, const QString& st) {
+             books::CashRow row;
+             row.row.no = no;
+             row.row.kind = QStringLiteral("J");
+             row.row.stamp = st;
+             row.enable = QStringLiteral("Y");
+             return thrown([&] { books::CashBook(&b).remove(row); });
+         },
+         "다른 사용자가 이 금전출납 내역을 수정하였습니다.",
+         "select su_jukyo from sugum where su_no = :no", "A"},
+        {"stock adjustment",
+         "insert into product_edit (pe_date, pe_pr_no, pe_su, pe_memo) values ('2026-03-05', 0, "
+         "1, 'B') returning pe_no",
+         "update product_edit set pe_memo = 'A' where pe_no = :no",
+         [this](int no) {
+             for (const books::AdjustmentRow& r :
+                  books::adjustmentRows(*b.List_Transaction1, QStringLiteral("2026-01-01"),
+                                        QStringLiteral("2026-12-31")))
+                 if (r.pe_no == no) return r.stamp;
+             return QString();
+         },
+         [&](int no, const QString& st) {
+             return thrown([&] { books::deleteAdjustment(&b, no, st); });
+         },
+         "다른 사용자가 이 재고조정을 수정하였습니다.",
+         "select pe_memo from product_edit where pe_no = :no", "A"},
+    };
+    int refused = 0, lost = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int no = insert(QString::fromUtf8(c.insert));
+        QString shown = c.shown(no);
+        ASSERT_FALSE(shown.isEmpty());
+        exec(a, QString::fromUtf8(c.change), no);
+
+        const QString said = c.remove(no, shown);
+        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.said))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("삭제하지 않았습니다"))) << said.toStdString();
+        if (said.startsWith(QString::fromUtf8(c.said))) ++refused;
+        const QString kept = now(QString::fromUtf8(c.check), no);
+        EXPECT_EQ(kept, QString::fromUtf8(c.expected));
+        if (kept != QString::fromUtf8(c.expected)) ++lost;
+
+        // Shown again as stored, B's delete goes through.
+        shown = c.shown(no);
+        EXPECT_EQ(c.remove(no, shown), QString());
+        EXPECT_EQ(now(QString::fromUtf8(c.check), no), QStringLiteral("(없음)"));
+
+        // A deleted it meanwhile: B is told so.
+        const int again = insert(QString::fromUtf8(c.insert));
+        shown = c.shown(again);
+        EXPECT_EQ(c.remove(again, shown), QString());
+        const QString gone = c.remove(again, shown);
+        EXPECT_TRUE(gone.contains(QStringLiteral("이미 삭제하였습니다.\n목록을 다시 읽었습니다.")))
+            << gone.toStdString();
+    }
+    std::cout << "[ figures ] deletes of a document the other user changed: " << std::size(cases)
+              << ", refused in Korean: " << refused << ", changes lost: " << lost << "\n";
     EXPECT_EQ(refused, int(std::size(cases)));
     EXPECT_EQ(lost, 0);
 }

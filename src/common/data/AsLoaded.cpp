@@ -67,6 +67,63 @@ QString staleMessage(const QString& documentWord) {
            QStringLiteral(" 수정하였거나 삭제하였습니다. 다시 불러오십시오.");
 }
 
+QString stampOf(db::Transaction& tr, const DocumentRows& t, int value) {
+    return db::scalar<QString>(tr,
+                               QStringLiteral("select count(*) || ':' || "
+                                              "coalesce(sum(rdb$record_version), 0) from %1 "
+                                              "where %2 = :v")
+                                   .arg(t.table, t.column),
+                               {{QStringLiteral("v"), value}})
+        .value_or(QString());
+}
+
+QString rowStampColumn(const QString& alias) {
+    return QStringLiteral("'1:' || %1.rdb$record_version as stamp").arg(alias);
+}
+
+void claimAsLoaded(Tdbmdl_f& dm, const DocumentRows& t, int value, const QString& stamp) {
+    if (stamp.isEmpty()) throw StaleDocument();
+    // The rows' locks, as an update would take them; then, through the read transaction, the
+    // rows as last committed, which the locks now hold still (see lockAndStamp).
+    db::rows(*dm.Work_Transaction1,
+             QStringLiteral("select %1 from %2 where %1 = :v with lock").arg(t.column, t.table),
+             {{QStringLiteral("v"), value}});
+    if (stampOf(*dm.List_Transaction1, t, value) != stamp) throw StaleDocument();
+}
+
+QString staleDeleteMessage(const QString& documentWord, bool gone) {
+    const QString what = text::withParticle(documentWord, text::Particle::Object);
+    if (gone)
+        return QStringLiteral("다른 사용자가 이 ") + what +
+               QStringLiteral(" 이미 삭제하였습니다.\n목록을 다시 읽었습니다.");
+    return QStringLiteral("다른 사용자가 이 ") + what +
+           QStringLiteral(
+               " 수정하였습니다.\n삭제하지 않았습니다. 목록을 다시 읽었으니 지금 저장된 내용을 "
+               "확인하신 후 다시 삭제하십시오.");
+}
+
+StaleDelete::StaleDelete(const QString& documentWord, bool gone)
+    : std::runtime_error(staleDeleteMessage(documentWord, gone).toStdString()),
+      message_(staleDeleteMessage(documentWord, gone)),
+      gone_(gone) {}
+
+void claimForDelete(Tdbmdl_f& dm, const DocumentTables& t, int no, const QString& stamp,
+                    const QString& documentWord) {
+    const std::optional<QString> now = lockAndStamp(dm, t, no);
+    if (!now) throw StaleDelete(documentWord, true);
+    if (stamp.isEmpty() || *now != stamp) throw StaleDelete(documentWord, false);
+}
+
+void claimForDelete(Tdbmdl_f& dm, const DocumentRows& t, int value, const QString& stamp,
+                    const QString& documentWord) {
+    try {
+        claimAsLoaded(dm, t, value, stamp);
+    } catch (const StaleDocument&) {
+        const bool gone = stampOf(*dm.List_Transaction1, t, value).startsWith(QStringLiteral("0:"));
+        throw StaleDelete(documentWord, gone);
+    }
+}
+
 HandBack::Listen::Listen() {
     if (listeners++ == 0) moves.clear();
 }

@@ -59,6 +59,42 @@ void claimAsLoaded(Tdbmdl_f& dm, const DocumentTables& t, int no, const QString&
 // e.g. "다른 사용자가 이 거래를 수정하였거나 삭제하였습니다. 다시 불러오십시오.".
 QString staleMessage(const QString& documentWord);
 
+// A document without a header of its own (a cash-book entry: the rows that share one entry key;
+// a single cash-book row or stock adjustment: the row of its key) is stamped by its rows alone:
+// their count and the sum of their record versions. Names of the schema, never typed text.
+struct DocumentRows {
+    QString table, column;
+};
+// The stamp of the rows whose column holds `value`, as transaction tr sees them ("0:0": none).
+QString stampOf(db::Transaction& tr, const DocumentRows& t, int value);
+// Inside a write of dm: takes the locks of those rows and throws StaleDocument unless they stand
+// as `stamp` says; an empty stamp (never loaded) is refused too.
+void claimAsLoaded(Tdbmdl_f& dm, const DocumentRows& t, int value, const QString& stamp);
+// The column list entry that reads a single row's stamp with the row ("... as stamp"), in the
+// form stampOf gives for that row alone; alias names the row's table in the select.
+QString rowStampColumn(const QString& alias);
+
+// A delete of a document is claimed as its save is: a document another user changed or deleted
+// since it was shown is refused. The message says which, and that the list was read again.
+class StaleDelete : public std::runtime_error {
+  public:
+    StaleDelete(const QString& documentWord, bool gone);
+    const QString& message() const { return message_; }
+    bool gone() const { return gone_; }
+
+  private:
+    QString message_;
+    bool gone_;
+};
+// "다른 사용자가 이 거래를 수정하였습니다.\n삭제하지 않았습니다. ..." or "... 삭제하였습니다. ..."
+QString staleDeleteMessage(const QString& documentWord, bool gone);
+// Inside the write of a delete: claims document `no` (or the rows of `value`) as it was shown,
+// else throws StaleDelete naming the document by documentWord ("거래", "세금계산서").
+void claimForDelete(Tdbmdl_f& dm, const DocumentTables& t, int no, const QString& stamp,
+                    const QString& documentWord);
+void claimForDelete(Tdbmdl_f& dm, const DocumentRows& t, int value, const QString& stamp,
+                    const QString& documentWord);
+
 // The stamps that saves made on another window's behalf moved, while a Listen exists (outside
 // it nothing is kept, and such saves need not read stamps at all).
 class HandBack {

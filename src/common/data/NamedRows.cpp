@@ -1,8 +1,12 @@
 #include "common/data/NamedRows.h"
 
+#include <QStringList>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/text/Particle.h"
 
 namespace data {
@@ -17,8 +21,60 @@ struct MasterKey {
 // In the order of the locks: the enumeration's order.
 constexpr MasterKey kKeys[] = {
     {"customer", "cu_no"}, {"product", "pr_no"}, {"books", "bo_no"},
-    {"damdang", "da_no"},  {"acount", "ac_no"},
+    {"damdang", "da_no"},  {"acount", "ac_no"},  {"pr_bunryu", "pb_no"},
 };
+static_assert(std::size(kKeys) == kMasterKinds);
+
+// The columns of stored rows that name a record of each kind (table, column).
+struct Naming {
+    const char* table;
+    const char* column;
+};
+const std::vector<Naming>& namingOf(Master kind) {
+    static const std::vector<Naming> naming[kMasterKinds] = {
+        {{"maechul_sum", "cs_cu_no"},
+         {"maechul", "ch_cu_no"},
+         {"sugum", "su_cu_no"},
+         {"estimate", "es_cu_no"},
+         {"balju", "ba_cu_no"}},
+        {{"maechul", "ch_pr_no"},
+         {"es_detail", "ed_pr_no"},
+         {"ba_detail", "bad_pr_no"},
+         {"product_edit", "pe_pr_no"}},
+        {{"sugum", "su_bo_no"}, {"sugum", "su_lbo_no"}, {"customer", "cu_bo_no"}},
+        {{"maechul_sum", "cs_da_no"},
+         {"maechul", "ch_da_no"},
+         {"sugum", "su_da_no"},
+         {"estimate", "es_da_no"},
+         {"balju", "ba_da_no"},
+         {"customer", "cu_da_no"}},
+        {{"sugum", "su_gmcode"}},
+        {{"product", "pr_pb_no"}},
+    };
+    return naming[int(kind)];
+}
+
+// Whether stored rows still name record `no`: a record deleted by this program has none.
+bool stillNamed(Tdbmdl_f& dm, Master kind, int no) {
+    QStringList parts;
+    for (const Naming& n : namingOf(kind))
+        parts << QStringLiteral("exists (select 1 from %1 where %2 = :no)")
+                     .arg(QString::fromLatin1(n.table), QString::fromLatin1(n.column));
+    return db::firstRow(*dm.Work_Transaction1,
+                        QStringLiteral("select 1 from rdb$database where ") +
+                            parts.join(QStringLiteral(" or ")),
+                        {{QStringLiteral("no"), no}})
+        .has_value();
+}
+
+// Locks record `no` of the kind; whether it is stored.
+bool lockOne(db::Query& q, int no) {
+    q.bind(QStringLiteral("no"), no);
+    q.open();
+    const bool stored = !q.eof();
+    q.close();
+    return stored;
+}
 
 QString lockSql(Master kind) {
     const MasterKey& k = kKeys[int(kind)];
@@ -52,30 +108,49 @@ QString masterNoun(Master kind) {
             return QStringLiteral("사원");
         case Master::CashItem:
             return QStringLiteral("금전출납 항목");
+        case Master::ProductGroup:
+            return QStringLiteral("분류");
     }
     return QString();
 }
 
-QString missingMessage(Master kind, const QString& name) {
+QString missingHeadline(Master kind, const QString& name, bool registered) {
     const QString noun = masterNoun(kind);
     const QString named = name.isEmpty() ? noun : noun + QStringLiteral(" '") + name + u'\'';
-    return named + text::particle(noun + name, text::Particle::Subject) +
-           QStringLiteral(
-               " 다른 사용자에 의해 삭제되었습니다.\n입력하신 내용은 저장하지 않았고 화면에 "
-               "그대로 있습니다. ") +
+    return named + (registered
+                        ? text::particle(noun + name, text::Particle::Subject) +
+                              QStringLiteral(" 다른 사용자에 의해 삭제되었습니다.")
+                        : text::particle(noun + name, text::Particle::Topic) +
+                              QStringLiteral(" 등록되지 않은 ") + noun + QStringLiteral("입니다."));
+}
+
+QString missingMessage(Master kind, const QString& name, bool registered) {
+    const QString noun = masterNoun(kind);
+    return missingHeadline(kind, name, registered) +
+           QStringLiteral("\n입력하신 내용은 저장하지 않았고 화면에 그대로 있습니다. ") +
            text::withParticle(noun, text::Particle::Object) +
            QStringLiteral(" 다시 고른 뒤 저장하십시오.");
 }
 
-MissingMaster::MissingMaster(Master kind, const QString& name)
-    : std::runtime_error(missingMessage(kind, name).toStdString()),
-      message_(missingMessage(kind, name)),
-      kind_(kind) {}
+MissingMaster::MissingMaster(Master kind, const QString& name, bool registered, int no)
+    : std::runtime_error(missingMessage(kind, name, registered).toStdString()),
+      message_(missingMessage(kind, name, registered)),
+      name_(name),
+      kind_(kind),
+      registered_(registered),
+      no_(no) {}
 
-void lockNamedRows(Tdbmdl_f& dm, const NamedRows& named, const Tdbmdl_f::BalanceRows& moved) {
-    const std::set<int>* movedOf[] = {&moved.customers, &moved.products, &moved.books, nullptr,
-                                      nullptr};
-    for (int k = 0; k < 5; ++k) {
+QString MissingMaster::headline() const {
+    return missingHeadline(kind_, name_, registered_);
+}
+
+namespace {
+
+void lockNamed(Tdbmdl_f& dm, const NamedRows& named, const Tdbmdl_f::BalanceRows& moved,
+               bool keepUnregistered) {
+    const std::set<int>* movedOf[kMasterKinds] = {&moved.customers, &moved.products, &moved.books,
+                                                  nullptr,          nullptr,         nullptr};
+    for (int k = 0; k < kMasterKinds; ++k) {
         const Master kind = Master(k);
         const std::map<int, QString>& names = named.of(kind);
         std::set<int> numbers;
@@ -94,26 +169,59 @@ void lockNamedRows(Tdbmdl_f& dm, const NamedRows& named, const Tdbmdl_f::Balance
         q.transaction = dm.Work_Transaction1;
         q.setSql(lockSql(kind));
         for (int no : numbers) {
-            q.bind(QStringLiteral("no"), no);
-            q.open();
-            const bool stored = !q.eof();
-            q.close();
-            if (stored) continue;
-            if (const auto it = names.find(no); it != names.end())
-                throw MissingMaster(kind, it->second);
+            if (lockOne(q, no)) continue;
+            const auto it = names.find(no);
+            if (it == names.end()) continue;
+            const bool registered = !stillNamed(dm, kind, no);
+            if (!registered && keepUnregistered) continue;
+            throw MissingMaster(kind, it->second, registered, no);
         }
     }
 }
 
+}  // namespace
+
+void lockNamedRows(Tdbmdl_f& dm, const NamedRows& named, const Tdbmdl_f::BalanceRows& moved) {
+    lockNamed(dm, named, moved, false);
+}
+
+void lockNamedMasters(Tdbmdl_f& dm, const NamedRows& named) {
+    lockNamed(dm, named, Tdbmdl_f::BalanceRows(), true);
+}
+
 void lockForDelete(Tdbmdl_f& dm, Master kind, int no) {
     if (no <= 0) return;
+    lockNamersOf(dm, QString::fromLatin1(kKeys[int(kind)].table), no);
     db::Query q;
     q.database = dm.Sale_Database1;
     q.transaction = dm.Work_Transaction1;
     q.setSql(lockSql(kind));
-    q.bind(QStringLiteral("no"), no);
-    q.open();
-    q.close();
+    lockOne(q, no);
+}
+
+void lockNamersOf(Tdbmdl_f& dm, const QString& table, int no) {
+    // The master records that name this one, by ascending number.
+    const char* namer = table == u"books"       ? "cu_bo_no"
+                        : table == u"damdang"   ? "cu_da_no"
+                        : table == u"pr_bunryu" ? "pr_pb_no"
+                                                : nullptr;
+    if (!namer || no <= 0) return;
+    const Master namerKind = table == u"pr_bunryu" ? Master::Product : Master::Customer;
+    const MasterKey& k = kKeys[int(namerKind)];
+    std::vector<int> namers;
+    for (const db::Row& r :
+         db::rows(*dm.Work_Transaction1,
+                  QStringLiteral("select %1 from %2 where %3 = :no order by %1")
+                      .arg(QString::fromLatin1(k.key), QString::fromLatin1(k.table),
+                           QString::fromLatin1(namer)),
+                  {{QStringLiteral("no"), no}}))
+        namers.push_back(int(r.field(0).asInt64()));
+    if (namers.empty()) return;
+    db::Query q;
+    q.database = dm.Sale_Database1;
+    q.transaction = dm.Work_Transaction1;
+    q.setSql(lockSql(namerKind));
+    for (int n : namers) lockOne(q, n);
 }
 
 }  // namespace data

@@ -3,6 +3,7 @@
 #include <QMetaType>
 #include <QVariant>
 
+#include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
 #include "platform/text/Particle.h"
@@ -132,6 +133,9 @@ void claimAsLoaded(Tdbmdl_f& dm, const MasterTable& t, const RowAsLoaded& loaded
     // Nothing was read when the form was filled (a read that failed): what the record held then
     // is unknown, and nobody is known to have deleted it.
     if (loaded.no == 0) throw StaleRecord(notLoadedMessage(t, work), false);
+    // A delete lets go of the master records that name this one (a book's customers): their
+    // locks come before this record's, as every save takes them.
+    if (work == Work::Delete) lockNamersOf(dm, t.table, loaded.no);
     // A select with lock takes the row as an update would, without the triggers of an update.
     // In the write transaction (read committed) it returns the row as last committed, which the
     // lock now holds still until this save ends.
@@ -187,6 +191,10 @@ QString reloadQuestion(const QString& message) {
 
 void claimMergeAsLoaded(Tdbmdl_f& dm, const MasterTable& goneTable, const RowAsLoaded& gone,
                         const MasterTable& keptTable, const RowAsLoaded& kept) {
+    // The merge moves the master records that name the one merged away (an employee's
+    // customers) onto the kept one: theirs are the first locks, as every save takes them.
+    lockNamersOf(dm, goneTable.table, gone.no);
+    lockNamersOf(dm, keptTable.table, kept.no);
     if (gone.no < kept.no) {
         claimAsLoaded(dm, goneTable, gone, Work::Merge);
         claimAsLoaded(dm, keptTable, kept, Work::Merge);
