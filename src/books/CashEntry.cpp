@@ -1,6 +1,7 @@
 #include "books/CashEntry.h"
 
 #include "books/BookStore.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -88,7 +89,25 @@ std::optional<QString> entryRefusal(const std::vector<EntryLine>& lines) {
 }
 
 int CashEntryStore::store(int oldKey, Direction d, const QString& date, const WorkingBook& book,
-                          const std::vector<EntryLine>& lines) const {
+                          const std::vector<EntryLine>& lines, data::InDoubt<int>* doubt,
+                          QString* notice) const {
+    // A store whose commit reply was lost is looked up before anything is written.
+    if (doubt) {
+        switch (doubt->settle(*dm_)) {
+            case data::Landed::Yes: {
+                const int stored = doubt->stored();
+                doubt->clear();
+                if (notice) *notice = data::savedAfterLostReply();
+                return stored;
+            }
+            case data::Landed::Unknown:
+                throw db::CommitOutcomeUnknown(
+                    db::DbError(QString(), db::DbError::Kind::ConnectionLost));
+            case data::Landed::No:
+                doubt->clear();
+                break;
+        }
+    }
     if (const auto refusal = entryRefusal(lines)) throw EntryError(*refusal);
     for (const EntryLine& l : lines)
         for (const QString* s : {&l.jukyo, &l.account, &l.link, &l.bocode}) {
@@ -103,6 +122,24 @@ int CashEntryStore::store(int oldKey, Direction d, const QString& date, const Wo
         named.add(l.kind == LineKind::Item ? data::Master::CashItem : data::Master::Book, l.acbono,
                   l.kind == LineKind::Item ? l.account : l.link);
     int key = 0;
+    // A store whose commit reply was lost is stored when the rows of its key are there (the key
+    // is drawn before the insert), or, for an entry emptied, when the old key's rows are gone.
+    const data::LostReplyLookUp lostReply(
+        *dm_,
+        [&]() -> data::LandedCheck {
+            return [key, oldKey](db::Transaction& tr) {
+                auto there = [&](int k) {
+                    return db::firstRow(
+                               tr, QStringLiteral("select su_no from sugum where su_skey = :k"),
+                               {{QStringLiteral("k"), k}})
+                        .has_value();
+                };
+                return key != 0 ? there(key) : !there(oldKey);
+            };
+        },
+        [&](data::LandedCheck check) {
+            if (doubt) doubt->hold(std::move(check), key);
+        });
     dm_->retryingWrite([&] {
         key = 0;
         db::Transaction& tr = *dm_->Work_Transaction1;
@@ -140,6 +177,7 @@ int CashEntryStore::store(int oldKey, Direction d, const QString& date, const Wo
                       {QStringLiteral("write_no"), r.write_no}});
         }
     });
+    if (lostReply.landed() && notice) *notice = data::savedAfterLostReply();
     return key;
 }
 

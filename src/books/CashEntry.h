@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/data/InDoubt.h"
 #include "platform/money/Won.h"
 
 class Tdbmdl_f;
@@ -80,8 +81,12 @@ class CashEntryStore {
     // In one write: the rows of oldKey (0 for a new entry) are deleted and, when lines remain,
     // the rows of the lines inserted under a new key. Returns that key (0 when nothing was
     // inserted). Throws EntryError for a line entryRefusal names, and text::UnencodableText.
+    // A commit whose reply was lost is looked up (common/data/CommitOutcome.h): found stored,
+    // notice says so; not known yet, doubt keeps it, and the next store with it looks it up
+    // before it writes (and, found stored, writes nothing).
     int store(int oldKey, Direction d, const QString& date, const WorkingBook& book,
-              const std::vector<EntryLine>& lines) const;
+              const std::vector<EntryLine>& lines, data::InDoubt<int>* doubt = nullptr,
+              QString* notice = nullptr) const;
     // The entry of a key as seen from its working book; nothing when it has no rows.
     std::optional<LoadedEntry> load(int skey) const;
 

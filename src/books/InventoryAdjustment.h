@@ -47,6 +47,8 @@ class TInventoryAdjustment_f : public QDialog {
     std::vector<books::AdjustmentProduct> products_;
     std::vector<double> enteredQty_;  // the quantity of each record when last seen
     bool shown_ = false;
+    // A save whose commit reply was lost and could not be looked up yet.
+    data::InDoubt<bool> saveDoubt_;
 };
 
 extern TInventoryAdjustment_f* InventoryAdjustment_f;

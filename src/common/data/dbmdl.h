@@ -16,6 +16,10 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteScope.h"
 
+namespace data {
+class LostReplyLookUp;
+}
+
 class Tdbmdl_f : public QObject {
     Q_OBJECT
   public:
@@ -99,6 +103,11 @@ class Tdbmdl_f : public QObject {
             try {
                 write(action);
                 return;
+            } catch (const db::CommitOutcomeUnknown& e) {
+                // Looked up as the save said (data::LostReplyLookUp): returns when it landed.
+                if (!lostReply_) throw;
+                lostReply_(e);
+                return;
             } catch (const db::DbError& e) {
                 if (e.kind() != db::DbError::Kind::LockConflict) throw;
                 if (attempt >= retryAttempts) throw lockRefusal(e);
@@ -142,6 +151,9 @@ class Tdbmdl_f : public QObject {
     void freshenWork();
 
   private:
+    friend class data::LostReplyLookUp;
+    // How the action of the retryingWrite() at hand is looked up when its commit reply is lost.
+    std::function<void(const db::CommitOutcomeUnknown&)> lostReply_;
     void pauseBeforeRetry(int attempt);
     static db::DbError lockRefusal(const db::DbError& last);
     template <class T>

@@ -81,12 +81,19 @@ void Transaction::startTransaction() {
 
 void Transaction::commit() {
     ITransaction* t = handle();
-    Database::watched(db_, [&] {
-        fb::guarded([&] {
-            fb::Status st;
-            t->commit(&st);  // releases the interface on success
+    try {
+        Database::watched(db_, [&] {
+            fb::guarded([&] {
+                fb::Status st;
+                t->commit(&st);  // releases the interface on success
+            });
         });
-    });
+    } catch (const DbError& e) {
+        // The commit may have reached the server and been done there before the link broke:
+        // the work is neither saved nor cancelled as far as this side knows.
+        if (Database::breaksConnection(e)) throw CommitOutcomeUnknown(e);
+        throw;
+    }
     forget();
 }
 
