@@ -111,6 +111,9 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
                 r = doubt->stored();
                 doubt->clear();
                 r.notice = data::savedAfterLostReply();
+                if (r.numberChanged)
+                    r.message = InvoiceNumbering::takenMessage(draft.bun1 + u'-' + draft.bun2,
+                                                               r.bun1 + u'-' + r.bun2);
                 return r;
             case data::Landed::Unknown:
                 return refuse(db::CommitOutcomeUnknown::sentence());
