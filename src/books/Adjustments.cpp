@@ -70,19 +70,7 @@ qint64 insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named, const QStri
 QString saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<AdjustmentEntry>& rows,
                         data::InDoubt<bool>* doubt) {
     // A save whose commit reply was lost is looked up before anything is written.
-    if (doubt) {
-        switch (doubt->settle(*dm)) {
-            case data::Landed::Yes:
-                doubt->clear();
-                return data::savedAfterLostReply();
-            case data::Landed::Unknown:
-                throw db::CommitOutcomeUnknown(
-                    db::DbError(QString(), db::DbError::Kind::ConnectionLost));
-            case data::Landed::No:
-                doubt->clear();
-                break;
-        }
-    }
+    if (data::storedBefore(*dm, doubt)) return data::savedAfterLostReply();
     const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid() || d.toString(QStringLiteral("yyyy-MM-dd")) != date)
         throw AdjustmentRefused(QStringLiteral("조정일자를 바르게 입력하십시오."));
@@ -101,13 +89,8 @@ QString saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<Adj
     qint64 last = 0;
     const data::LostReplyLookUp lostReply(
         *dm,
-        [&]() -> data::LandedCheck {
-            return [last](db::Transaction& tr) {
-                return db::firstRow(
-                           tr, QStringLiteral("select pe_no from product_edit where pe_no = :no"),
-                           {{QStringLiteral("no"), last}})
-                    .has_value();
-            };
+        [&] {
+            return data::rowStored(QStringLiteral("product_edit"), QStringLiteral("pe_no"), last);
         },
         [&](data::LandedCheck check) {
             if (doubt) doubt->hold(std::move(check), true);

@@ -92,21 +92,9 @@ int CashEntryStore::store(int oldKey, Direction d, const QString& date, const Wo
                           const std::vector<EntryLine>& lines, data::InDoubt<int>* doubt,
                           QString* notice) const {
     // A store whose commit reply was lost is looked up before anything is written.
-    if (doubt) {
-        switch (doubt->settle(*dm_)) {
-            case data::Landed::Yes: {
-                const int stored = doubt->stored();
-                doubt->clear();
-                if (notice) *notice = data::savedAfterLostReply();
-                return stored;
-            }
-            case data::Landed::Unknown:
-                throw db::CommitOutcomeUnknown(
-                    db::DbError(QString(), db::DbError::Kind::ConnectionLost));
-            case data::Landed::No:
-                doubt->clear();
-                break;
-        }
+    if (const std::optional<int> stored = data::storedBefore(*dm_, doubt)) {
+        if (notice) *notice = data::savedAfterLostReply();
+        return *stored;
     }
     if (const auto refusal = entryRefusal(lines)) throw EntryError(*refusal);
     for (const EntryLine& l : lines)

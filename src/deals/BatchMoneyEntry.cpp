@@ -244,13 +244,8 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
     // number is read back from its insert before the commit.
     const data::LostReplyLookUp lostReply(
         *dm_,
-        [&]() -> data::LandedCheck {
-            return [last](db::Transaction& tr) {
-                return db::firstRow(
-                           tr, QStringLiteral("select cs_no from maechul_sum where cs_no = :no"),
-                           {{QStringLiteral("no"), last}})
-                    .has_value();
-            };
+        [&] {
+            return data::rowStored(QStringLiteral("maechul_sum"), QStringLiteral("cs_no"), last);
         },
         [&](data::LandedCheck check) {
             Result held;

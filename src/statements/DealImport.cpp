@@ -424,13 +424,9 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
     int lastHeader = 0;
     const data::LostReplyLookUp lostReply(
         *dm,
-        [&]() -> data::LandedCheck {
-            return [lastHeader](db::Transaction& tr) {
-                return db::firstRow(
-                           tr, QStringLiteral("select cs_no from maechul_sum where cs_no = :no"),
-                           {{QStringLiteral("no"), lastHeader}})
-                    .has_value();
-            };
+        [&] {
+            return data::rowStored(QStringLiteral("maechul_sum"), QStringLiteral("cs_no"),
+                                   lastHeader);
         },
         [&](data::LandedCheck check) {
             if (doubt) doubt->hold(std::move(check), report);

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 #include "CommitRelay.h"
 #include "OwnServer.h"
+#include "books/Adjustments.h"
+#include "books/CashEntry.h"
 #include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
@@ -243,6 +246,79 @@ TEST_F(LostCommitReplyServerTest, AnEstimateIsFoundStoredOrNotAndNeverStoredTwic
         EXPECT_EQ(stored(), after);
         before = after;
     }
+}
+
+// A cash-book entry and a stock adjustment, looked up by the keys they drew before the commit:
+// found stored (the clerk told so), found not stored (told so, and stored once when saved
+// again), and not known while the program cannot attach (its next save finds out first and
+// stores nothing more).
+TEST_F(LostCommitReplyServerTest, CashEntriesAndAdjustmentsAreLookedUpByTheKeysTheyDrew) {
+    exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('T1', '소모품비', 0)"});
+    books::EntryLine line;
+    line.kind = books::LineKind::Item;
+    line.acbono = scalar(QStringLiteral("select ac_no from acount where ac_code = 'T1'")).toInt();
+    line.account = QStringLiteral("소모품비");
+    line.won = money::Won(5000);
+    books::AdjustmentEntry adjustment;
+    adjustment.pr_no = p1;
+    adjustment.pr_pummyung = QStringLiteral("볼펜");
+    adjustment.su = -4;
+
+    data::InDoubt<int> cashDoubt;
+    data::InDoubt<bool> adjustmentDoubt;
+    struct Kind {
+        const char* name;
+        std::function<QString()> save;  // the notice; throws as the save does
+        QString countSql;
+    } kinds[] = {
+        {"cash entry",
+         [&] {
+             QString notice;
+             books::CashEntryStore(dm).store(
+                 0, books::Direction::Expense, QStringLiteral("2024-03-05"),
+                 {b1, QStringLiteral("B1"), QStringLiteral("현금"), QStringLiteral("현금")}, {line},
+                 &cashDoubt, &notice);
+             return notice;
+         },
+         QStringLiteral("select count(distinct su_skey) from sugum where su_skey > 0")},
+        {"adjustment",
+         [&] {
+             return books::saveAdjustments(dm, QStringLiteral("2024-03-05"), {adjustment},
+                                           &adjustmentDoubt);
+         },
+         QStringLiteral("select count(*) from product_edit")},
+    };
+    // What a save said: its notice, or the text of what it threw.
+    auto said = [](const std::function<QString()>& save) {
+        try {
+            return save();
+        } catch (const std::exception& e) {
+            return db::userText(e);
+        }
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto stored = [&] { return scalar(k.countSql).toInt(); };
+
+        relay->cutNextCommit(Cut::AfterCommitDone);
+        EXPECT_EQ(said(k.save), data::savedAfterLostReply());
+        EXPECT_EQ(stored(), 1);
+
+        relay->cutNextCommit(Cut::BeforeCommit);
+        EXPECT_EQ(said(k.save), data::notSavedAfterLostReply());
+        EXPECT_EQ(stored(), 1);
+        EXPECT_EQ(said(k.save), QString());
+        EXPECT_EQ(stored(), 2);
+
+        relay->refuseNewConnections(true);
+        relay->cutNextCommit(Cut::AfterCommitDone);
+        EXPECT_EQ(said(k.save), db::CommitOutcomeUnknown::sentence());
+        EXPECT_EQ(said(k.save), db::CommitOutcomeUnknown::sentence());
+        relay->refuseNewConnections(false);
+        EXPECT_EQ(said(k.save), data::savedAfterLostReply());
+        EXPECT_EQ(stored(), 3);
+    }
+    EXPECT_EQ(relay->cuts(), 6);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "common/data/CommitOutcome.h"
 
+#include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
 namespace data {
@@ -15,6 +16,13 @@ Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check) {
     } catch (...) {
         return Landed::Unknown;
     }
+}
+
+LandedCheck rowStored(const QString& table, const QString& key, qint64 no) {
+    return [sql = QStringLiteral("select %1 from %2 where %1 = :no").arg(key, table),
+            no](db::Transaction& tr) {
+        return db::firstRow(tr, sql, {{QStringLiteral("no"), no}}).has_value();
+    };
 }
 
 QString savedAfterLostReply() {

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "common/data/InDoubt.h"
@@ -28,6 +29,32 @@ class CommitNotStored : public db::DbError {
   public:
     explicit CommitNotStored(const db::DbError& cause);
 };
+
+// The look-up of a save that wrote rows under keys it knew before the commit: stored when the
+// row of `table` whose column `key` holds `no` is there (names of the schema, never typed text).
+LandedCheck rowStored(const QString& table, const QString& key, qint64 no);
+
+// For a save that reports failures by throwing: looks the save doubt holds up before anything
+// is written. What the entry is when it was stored (doubt cleared); nothing when it was not, or
+// when nothing is held; CommitOutcomeUnknown when it still cannot be told.
+template <class Stored>
+std::optional<Stored> storedBefore(Tdbmdl_f& dm, InDoubt<Stored>* doubt) {
+    if (!doubt) return std::nullopt;
+    switch (doubt->settle(dm)) {
+        case Landed::Yes: {
+            Stored stored = doubt->stored();
+            doubt->clear();
+            return stored;
+        }
+        case Landed::Unknown:
+            throw db::CommitOutcomeUnknown(
+                db::DbError(QString(), db::DbError::Kind::ConnectionLost));
+        case Landed::No:
+            doubt->clear();
+            break;
+    }
+    return std::nullopt;
+}
 
 // How a save finds out whether its write landed when the commit reply is lost. Made before the
 // save's dm.retryingWrite() and kept until it returns: a commit whose reply was lost is then
@@ -66,7 +93,7 @@ class LostReplyLookUp {
   private:
     Tdbmdl_f& dm_;
     std::function<void(const db::CommitOutcomeUnknown&)> previous_;
-    bool landed_ = false;
+    mutable bool landed_ = false;  // set by the retrying write, while the save holds it const
 };
 
 }  // namespace data
