@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "CommitRelay.h"
-#include "OwnServer.h"
+#include "DealOnOwnServer.h"
 #include "books/Adjustments.h"
 #include "books/CashEntry.h"
 #include "common/data/CommitOutcome.h"
@@ -31,38 +31,28 @@ namespace {
 
 using Cut = CommitRelay::Cut;
 
-struct FakeOpener : deal::DealOpener {
-    int refreshed = 0;
-    void WriteContentsToGrid() override { ++refreshed; }
-};
-
-class LostCommitReplyServerTest : public dealtest::DealTest {
+class LostCommitReplyServerTest : public DealOnOwnServer {
   protected:
-    void SetUp() override {
-        DealTest::SetUp();
-        if (HasFatalFailure()) return;
-        programState().op_frm = QStringLiteral("DealManagement");
-        programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
-        deal::registerOpener(QStringLiteral("DealManagement"), &opener);
-        dm->disconnectAll();
-        server = std::make_unique<OwnServer>(home() + QStringLiteral("/fbserver"));
+    LostCommitReplyServerTest() {
         // The relay reads the operations on the wire.
-        server->wireCrypt = QStringLiteral("Disabled");
-        ASSERT_TRUE(server->startOnFreePort());
-        relay = std::make_unique<CommitRelay>(server->port());
-        ASSERT_TRUE(relay->listening());
-        ASSERT_NO_THROW(dm->connectMain(server->location(dataFile(), relay->port())));
+        wireCrypt = QStringLiteral("Disabled");
+    }
+    void SetUp() override {
+        DealOnOwnServer::SetUp();
+        if (HasFatalFailure()) return;
         // The write transaction sign-in started is committed empty by the first action: done
         // here, so that the next commit on the wire is the save's own.
         ASSERT_NO_THROW(dm->write([] {}));
         stockBefore = stock();
     }
     void TearDown() override {
-        deal::unregisterOpener(QStringLiteral("DealManagement"), &opener);
         if (dm) dm->disconnectAll();
         relay.reset();
-        server.reset();
-        DealTest::TearDown();
+        DealOnOwnServer::TearDown();
+    }
+    int portToConnect() override {
+        relay = std::make_unique<CommitRelay>(ownServer->port());
+        return relay->listening() ? relay->port() : 0;
     }
 
     // A new sale in the deal form: 3 of 볼펜 (a registered product) at 1,000, stored in the
@@ -100,9 +90,7 @@ class LostCommitReplyServerTest : public dealtest::DealTest {
         return t.join(u'\n');
     }
 
-    std::unique_ptr<OwnServer> server;
     std::unique_ptr<CommitRelay> relay;
-    FakeOpener opener;
     double stockBefore = 0;
 };
 

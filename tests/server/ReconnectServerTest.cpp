@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "OwnServer.h"
+#include "DealOnOwnServer.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
 #include "common/program/ProgramState.h"
@@ -20,32 +20,8 @@
 
 namespace {
 
-struct FakeOpener : deal::DealOpener {
-    int refreshed = 0;
-    void WriteContentsToGrid() override { ++refreshed; }
-};
-
-class ReconnectServerTest : public dealtest::DealTest {
+class ReconnectServerTest : public DealOnOwnServer {
   protected:
-    void SetUp() override {
-        DealTest::SetUp();
-        if (HasFatalFailure()) return;
-        programState().op_frm = QStringLiteral("DealManagement");
-        programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
-        deal::registerOpener(QStringLiteral("DealManagement"), &opener);
-        // The file the fixture made goes to the server from here on.
-        dm->disconnectAll();
-        ownServer = std::make_unique<OwnServer>(home() + QStringLiteral("/fbserver"));
-        ASSERT_TRUE(ownServer->startOnFreePort());
-        ASSERT_NO_THROW(dm->connectMain(ownServer->location(dataFile())));
-    }
-    void TearDown() override {
-        deal::unregisterOpener(QStringLiteral("DealManagement"), &opener);
-        if (dm) dm->disconnectAll();
-        ownServer.reset();
-        DealTest::TearDown();
-    }
-
     bool server(const QString& command) {
         return command == QLatin1String("start") ? ownServer->start() : ownServer->stop();
     }
@@ -65,9 +41,6 @@ class ReconnectServerTest : public dealtest::DealTest {
     }
 
     int headers() { return count(QStringLiteral("select count(*) from maechul_sum")); }
-
-    std::unique_ptr<OwnServer> ownServer;
-    FakeOpener opener;
 };
 
 TEST_F(ReconnectServerTest, ADealTypedWhileTheServerRestartsIsSavedOnceItIsBack) {
