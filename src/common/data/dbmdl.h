@@ -92,7 +92,9 @@ class Tdbmdl_f : public QObject {
     // jittered pause; then it is refused with the Korean lock-conflict message (a db::DbError of
     // kind LockConflict). action must compute everything it writes from what it reads inside
     // (never from what an earlier, rolled-back attempt read). Inside another write() it only
-    // joins that action: the outermost writer decides whether the whole action runs again.
+    // joins that action: the outermost writer decides whether the whole action runs again. A
+    // commit whose reply was lost (db::CommitOutcomeUnknown) is never run again blindly: the
+    // save's data::LostReplyLookUp finds out whether it landed (common/data/CommitOutcome.h).
     template <class F>
     void retryingWrite(F&& action) {
         if (Work_Transaction1->writeDepth() > 0) {
