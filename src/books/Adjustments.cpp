@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "common/data/AsLoaded.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Query.h"
@@ -34,8 +35,10 @@ std::vector<AdjustmentProduct> adjustmentProducts(db::Transaction& tr, const QSt
 
 namespace {
 
-void insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named, const QString& date,
-                       const std::vector<AdjustmentEntry>& rows) {
+// The key of the last row inserted, read back from its insert: a save whose commit reply was lost
+// is looked up by it.
+qint64 insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named, const QString& date,
+                         const std::vector<AdjustmentEntry>& rows) {
     data::lockNamedRows(dm, named);
     db::Query q;
     q.database = dm.Work_Transaction1->database();
@@ -45,7 +48,9 @@ void insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named, const QString
         "(pe_date, pe_pr_no, pe_pr_code, pe_pr_pummyung, pe_pr_gukuk, pe_pr_danwi, pe_su, "
         "pe_memo)\n"
         "values\n"
-        "(:date, :pr_no, :code, :pummyung, :gukuk, :danwi, :su, :memo)"));
+        "(:date, :pr_no, :code, :pummyung, :gukuk, :danwi, :su, :memo)\n"
+        "returning pe_no"));
+    qint64 last = 0;
     for (const AdjustmentEntry& e : rows) {
         q.bind(QStringLiteral("date"), date);
         q.bind(QStringLiteral("pr_no"), e.pr_no);
@@ -56,12 +61,17 @@ void insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named, const QString
         q.bind(QStringLiteral("su"), e.su);
         q.bind(QStringLiteral("memo"), text::ansiCut(e.memo, kAdjMemoBytes));
         q.execSql();
+        last = q.field(0).asInt64();
     }
+    return last;
 }
 
 }  // namespace
 
-void saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<AdjustmentEntry>& rows) {
+QString saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<AdjustmentEntry>& rows,
+                        data::InDoubt<bool>* doubt) {
+    // A save whose commit reply was lost is looked up before anything is written.
+    if (data::storedBefore(*dm, doubt)) return data::savedAfterLostReply();
     const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid() || d.toString(QStringLiteral("yyyy-MM-dd")) != date)
         throw AdjustmentRefused(QStringLiteral("조정일자를 바르게 입력하십시오."));
@@ -77,11 +87,21 @@ void saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<Adjust
     data::NamedRows named;
     for (const AdjustmentEntry& e : rows)
         named.add(data::Master::Product, int(e.pr_no), e.pr_pummyung);
+    qint64 last = 0;
+    const data::LostReplyLookUp lostReply(
+        *dm,
+        [&] {
+            return data::rowStored(QStringLiteral("product_edit"), QStringLiteral("pe_no"), last);
+        },
+        [&](data::LandedCheck check) {
+            if (doubt) doubt->hold(std::move(check), true);
+        });
     try {
-        dm->retryingWrite([&] { insertAdjustments(*dm, named, date, rows); });
+        dm->retryingWrite([&] { last = insertAdjustments(*dm, named, date, rows); });
     } catch (const data::MissingMaster& e) {
         throw AdjustmentRefused(e.message());
     }
+    return lostReply.landed() ? data::savedAfterLostReply() : QString();
 }
 
 std::vector<AdjustmentRow> adjustmentRows(db::Transaction& tr, const QString& start,

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/data/InDoubt.h"
+
 class Tdbmdl_f;
 namespace db {
 class Transaction;
@@ -48,8 +50,12 @@ class AdjustmentRefused : public std::runtime_error {
 
 // Writes every entry under the date ("yyyy-mm-dd") in one write: all or none. A date that is no
 // calendar date, or a memo or copy with a character the code page cannot hold, is refused before
-// the write; texts are cut to their byte lengths.
-void saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<AdjustmentEntry>& rows);
+// the write; texts are cut to their byte lengths. A commit whose reply was lost is looked up
+// (common/data/CommitOutcome.h): found stored, the notice returned says so (else it is empty);
+// not known yet, doubt keeps it, and the next save with it looks it up before it writes (and,
+// found stored, writes nothing).
+QString saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<AdjustmentEntry>& rows,
+                        data::InDoubt<bool>* doubt = nullptr);
 
 struct AdjustmentRow {
     qint64 pe_no = 0;

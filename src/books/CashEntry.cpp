@@ -2,6 +2,7 @@
 
 #include "books/BookStore.h"
 #include "common/data/AsLoaded.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/Rows.h"
@@ -99,7 +100,13 @@ std::optional<QString> entryRefusal(const std::vector<EntryLine>& lines) {
 }
 
 int CashEntryStore::store(int oldKey, Direction d, const QString& date, const WorkingBook& book,
-                          const std::vector<EntryLine>& lines, const QString& loadedStamp) const {
+                          const std::vector<EntryLine>& lines, const QString& loadedStamp,
+                          data::InDoubt<int>* doubt, QString* notice) const {
+    // A store whose commit reply was lost is looked up before anything is written.
+    if (const std::optional<int> stored = data::storedBefore(*dm_, doubt)) {
+        if (notice) *notice = data::savedAfterLostReply();
+        return *stored;
+    }
     if (const auto refusal = entryRefusal(lines)) throw EntryError(*refusal);
     for (const EntryLine& l : lines)
         for (const QString* s : {&l.jukyo, &l.account, &l.link, &l.bocode}) {
@@ -114,6 +121,24 @@ int CashEntryStore::store(int oldKey, Direction d, const QString& date, const Wo
         named.add(l.kind == LineKind::Item ? data::Master::CashItem : data::Master::Book, l.acbono,
                   l.kind == LineKind::Item ? l.account : l.link);
     int key = 0;
+    // A store whose commit reply was lost is stored when the rows of its key are there (the key
+    // is drawn before the insert), or, for an entry emptied, when the old key's rows are gone.
+    const data::LostReplyLookUp lostReply(
+        *dm_,
+        [&]() -> data::LandedCheck {
+            return [key, oldKey](db::Transaction& tr) {
+                auto there = [&](int k) {
+                    return db::firstRow(
+                               tr, QStringLiteral("select su_no from sugum where su_skey = :k"),
+                               {{QStringLiteral("k"), k}})
+                        .has_value();
+                };
+                return key != 0 ? there(key) : !there(oldKey);
+            };
+        },
+        [&](data::LandedCheck check) {
+            if (doubt) doubt->hold(std::move(check), key);
+        });
     try {
         dm_->retryingWrite([&] {
             key = 0;
@@ -163,6 +188,7 @@ int CashEntryStore::store(int oldKey, Direction d, const QString& date, const Wo
             data::staleMessage(QStringLiteral("금전출납 내역")) +
             QStringLiteral("\n입력하신 내용은 저장하지 않았고 화면에 그대로 있습니다."));
     }
+    if (lostReply.landed() && notice) *notice = data::savedAfterLostReply();
     return key;
 }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/data/InDoubt.h"
 #include "platform/money/Won.h"
 
 class Tdbmdl_f;
@@ -83,8 +84,12 @@ class CashEntryStore {
     // inserted). The rows of oldKey must stand as loaded (loadedStamp, LoadedEntry::stamp):
     // an entry another user changed or deleted since is refused with EntryError and nothing is
     // written. Throws EntryError for a line entryRefusal names, and text::UnencodableText.
+    // A commit whose reply was lost is looked up (common/data/CommitOutcome.h): found stored,
+    // notice says so; not known yet, doubt keeps it, and the next store with it looks it up
+    // before it writes (and, found stored, writes nothing).
     int store(int oldKey, Direction d, const QString& date, const WorkingBook& book,
-              const std::vector<EntryLine>& lines, const QString& loadedStamp = QString()) const;
+              const std::vector<EntryLine>& lines, const QString& loadedStamp = QString(),
+              data::InDoubt<int>* doubt = nullptr, QString* notice = nullptr) const;
     // The entry of a key as seen from its working book; nothing when it has no rows.
     std::optional<LoadedEntry> load(int skey) const;
 

@@ -403,9 +403,11 @@ bool TExpense_f::store() {
     }
     if (InputCheck == u"ins" || EditCheck == u"yes") {
         try {
+            QString notice;
             CashEntryStore(dbmdl_f).store(InputCheck == u"edt" ? skey : 0, direction_,
                                           dte_date->date()->toString(QStringLiteral("yyyy-MM-dd")),
-                                          book(), lines_, loadedStamp_);
+                                          book(), lines_, loadedStamp_, &saveDoubt_, &notice);
+            if (!notice.isEmpty()) ui::information(notice);
         } catch (const EntryError& e) {
             ui::error(e.message());
             return false;

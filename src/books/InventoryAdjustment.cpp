@@ -266,8 +266,9 @@ bool TInventoryAdjustment_f::ac_extExecute() {
                         g.text(r, cJukyo)});
     }
     try {
-        books::saveAdjustments(dbmdl_f, dte_date->date().toString(QStringLiteral("yyyy-MM-dd")),
-                               rows);
+        const QString notice = books::saveAdjustments(
+            dbmdl_f, dte_date->date().toString(QStringLiteral("yyyy-MM-dd")), rows, &saveDoubt_);
+        if (!notice.isEmpty()) ui::information(notice);
     } catch (const books::AdjustmentRefused& e) {
         ui::information(e.message());
         return false;

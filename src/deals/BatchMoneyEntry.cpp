@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/data/CommitOutcome.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -197,6 +198,21 @@ BatchMoneyEntry::Problem BatchMoneyEntry::check() const {
 
 BatchMoneyEntry::Result BatchMoneyEntry::save() {
     Result res;
+    // A save whose commit reply was lost is looked up before anything is written.
+    switch (doubt_.settle(*dm_)) {
+        case data::Landed::Yes:
+            res = doubt_.stored();
+            doubt_.clear();
+            res.notice = data::savedAfterLostReply();
+            return res;
+        case data::Landed::Unknown:
+            res.message = QStringLiteral("일괄 저장을 하지 못했습니다.\n\n") +
+                          db::CommitOutcomeUnknown::sentence();
+            return res;
+        case data::Landed::No:
+            doubt_.clear();
+            break;
+    }
     const Problem p = check();
     if (p.row >= 0) {
         res.problemRow = p.row;
@@ -224,6 +240,20 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
             named.add(data::Master::Book, intOf(grid_, r, cBono), grid_.text(r, cBoname));
     }
     int last = 0;
+    // A batch whose commit reply was lost is stored when its last header is: each header's
+    // number is read back from its insert before the commit.
+    const data::LostReplyLookUp lostReply(
+        *dm_,
+        [&] {
+            return data::rowStored(QStringLiteral("maechul_sum"), QStringLiteral("cs_no"), last);
+        },
+        [&](data::LandedCheck check) {
+            Result held;
+            held.saved = true;
+            held.count = int(ticked.size());
+            held.SelectNO = last;
+            doubt_.hold(std::move(check), held);
+        });
     try {
         // Another user's save of the same customers or books may meet this one: the whole batch
         // is then run again from the grid, which the save does not change.
@@ -304,6 +334,7 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
         return res;
     }
     res.saved = true;
+    if (lostReply.landed()) res.notice = data::savedAfterLostReply();
     res.count = int(ticked.size());
     res.SelectNO = last;
     return res;

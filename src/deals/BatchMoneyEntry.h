@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+#include "common/data/InDoubt.h"
 #include "platform/ui/GridData.h"
 
 class Tdbmdl_f;
@@ -53,7 +54,11 @@ class BatchMoneyEntry {
         int problemRow = -1;
         QString message;  // why nothing was written
         QString details;  // the engine's own text, for the message's details
+        // A save whose commit reply was lost, found stored after all: the clerk is told so.
+        QString notice;
     };
+    // A commit whose reply was lost is looked up (common/data/CommitOutcome.h); one not known
+    // yet is looked up first by the next save, which writes nothing when it was stored.
     Result save();
 
   private:
@@ -64,6 +69,7 @@ class BatchMoneyEntry {
     bool discount_;
     ui::GridData& grid_;
     std::vector<QVariant> amounts_;  // the amount each row had after its last edit
+    data::InDoubt<Result> doubt_;
 };
 
 }  // namespace deals

@@ -129,6 +129,7 @@ void BatchMoneyEntryForm::ac_savecloseExecute() {
             ui::error(r.message, r.details);
             return false;
         }
+        if (!r.notice.isEmpty()) ui::information(r.notice);
         SelectNO = r.SelectNO;
         if (r.count > 0)
             if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();

@@ -727,6 +727,7 @@ bool TDeal_f::SaveDeal() {
     const deals::SaveResult r = deals::DealStore(dbmdl_f).save(deal);
     saveFailed_ = !r.ok;
     if (!r.ok) ui::error(r.message, r.details);
+    if (!r.notice.isEmpty()) ui::information(r.notice);
     saved_ = saved_ || r.ok;
     return r.ok;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "common/data/InDoubt.h"
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
 
@@ -69,6 +70,9 @@ struct DealDraft {
     };
     std::vector<LoadedHeader> loaded;
     QString OldDate, OldCucode, OldCunick, OldDacode, OldDaname;
+    // A save of this draft whose commit reply was lost and that could not be looked up yet: what
+    // the draft is once that save turns out stored.
+    data::InDoubt<DealDraft> doubt;
     bool MaMemoEdit = false, SuMemoEdit = false, HaMemoEdit = false;
     bool InvoiceCheckEdit = false, TaxCheckEdit = false;
 

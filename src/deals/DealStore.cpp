@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/data/AsLoaded.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -76,6 +77,34 @@ void addMovedBy(db::Transaction& tr, const std::vector<int>& headers, Tdbmdl_f::
 }
 
 using StaleDeal = data::StaleDocument;
+
+// How to find out whether a save whose commit reply was lost is stored. The headers a save
+// writes anew are drawn in the save (returning), so their numbers are known before the commit:
+// one of them stored is the save stored, whoever changed the deal since. A save of memos and
+// marks rewrites the headers it loaded: the stamps it left them with (the lock it took is a
+// record version of its own transaction) tell it. A deal emptied by its save is stored when
+// its old headers are gone.
+data::LandedCheck landedCheck(const DealDraft& before, const DealDraft& w, bool flagOnly) {
+    std::vector<int> old;
+    for (const DealDraft::LoadedHeader& h : before.loaded) old.push_back(h.no);
+    return [old, flagOnly, written = w.loaded](db::Transaction& tr) {
+        if (flagOnly) {
+            for (const DealDraft::LoadedHeader& h : written)
+                if (stampOf(tr, h.no) != h.stamp) return false;
+            return true;
+        }
+        auto there = [&](int no) {
+            return db::firstRow(tr,
+                                QStringLiteral("select cs_no from maechul_sum where cs_no = :no"),
+                                {{QStringLiteral("no"), no}})
+                .has_value();
+        };
+        if (!written.empty()) return there(written.front().no);
+        for (int no : old)
+            if (there(no)) return false;
+        return true;
+    };
+}
 
 }  // namespace
 
@@ -220,6 +249,26 @@ QString DealStore::employeeHand(int daNo) {
 
 SaveResult DealStore::save(DealDraft& draft) {
     SaveResult r;
+    // A save of this draft whose commit reply was lost is looked up before anything is written.
+    switch (draft.doubt.settle(*dm_)) {
+        case data::Landed::Yes: {
+            const DealDraft stored = draft.doubt.stored();
+            takeStored(draft, stored);
+            r.ok = true;
+            r.notice = data::savedAfterLostReply();
+            r.MaSelectNO = draft.MaSelectNO;
+            r.SuSelectNO = draft.SuSelectNO;
+            r.HaSelectNO = draft.HaSelectNO;
+            r.maech = draft.maech;
+            return r;
+        }
+        case data::Landed::Unknown:
+            r.message = failure(db::CommitOutcomeUnknown::sentence());
+            return r;
+        case data::Landed::No:
+            draft.doubt.clear();
+            break;
+    }
     for (const QString& t : textsOf(draft)) {
         const QString bad = text::firstUnencodable(t);
         if (!bad.isEmpty()) {
@@ -229,6 +278,9 @@ SaveResult DealStore::save(DealDraft& draft) {
     }
     DealDraft w;
     r.flagOnly = draft.flagOnly();
+    const data::LostReplyLookUp lostReply(
+        *dm_, [&] { return landedCheck(draft, w, r.flagOnly); },
+        [&](data::LandedCheck check) { draft.doubt.hold(std::move(check), w); });
     try {
         // Every attempt starts again from the draft as the user left it, and checks the saved
         // deal anew: an attempt never writes what an earlier, rolled-back one read.
@@ -266,17 +318,36 @@ SaveResult DealStore::save(DealDraft& draft) {
         r.details = db::details(e);
         return r;
     }
-    draft.loaded = w.loaded;
-    draft.MaSelectNO = w.MaSelectNO;
-    draft.SuSelectNO = w.SuSelectNO;
-    draft.HaSelectNO = w.HaSelectNO;
-    draft.maech = w.maech;
+    if (lostReply.landed()) {
+        takeStored(draft, w);
+        r.notice = data::savedAfterLostReply();
+    } else {
+        draft.loaded = w.loaded;
+        draft.MaSelectNO = w.MaSelectNO;
+        draft.SuSelectNO = w.SuSelectNO;
+        draft.HaSelectNO = w.HaSelectNO;
+        draft.maech = w.maech;
+    }
     r.ok = true;
     r.MaSelectNO = w.MaSelectNO;
     r.SuSelectNO = w.SuSelectNO;
     r.HaSelectNO = w.HaSelectNO;
     r.maech = w.maech;
     return r;
+}
+
+void DealStore::takeStored(DealDraft& draft, const DealDraft& w) {
+    draft = w;
+    draft.doubt.clear();
+    draft.InputState = QStringLiteral("edt");
+    draft.ContentEditCheck = false;
+    draft.MaMemoEdit = draft.SuMemoEdit = draft.HaMemoEdit = false;
+    draft.InvoiceCheckEdit = draft.TaxCheckEdit = false;
+    draft.OldDate = draft.date;
+    draft.OldCucode = draft.cucode;
+    draft.OldCunick = draft.cunick;
+    draft.OldDacode = draft.dacode;
+    draft.OldDaname = draft.daname;
 }
 
 QString DealStore::staleMessage() {

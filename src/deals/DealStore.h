@@ -20,6 +20,8 @@ namespace deals {
 struct SaveResult {
     bool ok = false;
     QString message;  // why the save failed, for the user
+    // Said on success too: a save whose commit reply was lost, found stored after all.
+    QString notice;
     QString details;  // the engine's own text, for the message's details
     // The deal was changed or deleted by another user after it was loaded: nothing was written,
     // and the deal has to be loaded again.
@@ -56,7 +58,10 @@ class DealStore {
     // or deleted it since, nothing is written and the result is stale. The save meets other
     // users' saves through the retrying write, each attempt starting again from the draft. On
     // success the draft takes the header numbers, the key and the stamps of the save; on failure
-    // it is left as it was and the result says why.
+    // it is left as it was and the result says why. A commit whose reply was lost is looked up
+    // (common/data/CommitOutcome.h): found stored, the draft becomes the stored deal as loaded
+    // and the notice says so; not known yet, the draft keeps the save in doubt, and its next
+    // save looks it up before it writes anything.
     SaveResult save(DealDraft& draft);
 
     // Deletes one header, as the ledgers do; the database takes its goods lines and money rows
@@ -77,6 +82,9 @@ class DealStore {
     static QString staleMessage();
 
   private:
+    // The draft after a save that is stored: the deal as loaded, so that another save of the
+    // same draft is an edit of it with its stamps, never a second deal.
+    static void takeStored(DealDraft& draft, const DealDraft& w);
     void lockAndCheck(const DealDraft& d);
     std::vector<DealDraft::LoadedHeader> stamps(const std::vector<int>& numbers);
     void writeFlags(const DealDraft& d);

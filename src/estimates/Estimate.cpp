@@ -763,6 +763,12 @@ bool TEstimate_f::SaveEstimate() {
         ui::error(r.message, r.details);
         return false;
     }
+    if (!r.notice.isEmpty()) {
+        // Found stored after a lost commit reply: the form holds the stored document, and
+        // another save edits it.
+        ui::information(r.notice);
+        if (doc.no != 0) InputState = QStringLiteral("edt");
+    }
     if (r.action != estimates::SaveResult::Action::Nothing) opened = doc.header;
     showLines();
     markStored();

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "common/data/InDoubt.h"
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
 
@@ -60,6 +61,9 @@ struct EstimateDraft {
     // A line was saved or deleted in the form since the document was opened or stored: a save
     // writes the document anew under a new number.
     bool linesChanged = false;
+    // A save of this draft whose commit reply was lost and that could not be looked up yet: the
+    // draft as that save left it, once it turns out stored.
+    data::InDoubt<EstimateDraft> doubt;
 
     money::Won total() const;
     // The conversion state of the lines as the form holds them.

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "common/data/AsLoaded.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "deals/DealStore.h"
@@ -215,6 +216,25 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
     SaveResult r;
     const QString failure = text::withParticle(documentWord(), text::Particle::Object) +
                             QStringLiteral(" 저장하지 못했습니다.\n\n");
+    // A save of this draft whose commit reply was lost is looked up before anything is written.
+    switch (draft.doubt.settle(*dm_)) {
+        case data::Landed::Yes: {
+            const EstimateDraft stored = draft.doubt.stored();
+            draft = stored;
+            draft.doubt.clear();
+            draft.linesChanged = false;
+            r.ok = true;
+            r.action = A::Insert;
+            r.notice = data::savedAfterLostReply();
+            return r;
+        }
+        case data::Landed::Unknown:
+            r.message = failure + db::CommitOutcomeUnknown::sentence();
+            return r;
+        case data::Landed::No:
+            draft.doubt.clear();
+            break;
+    }
     r.action = decide(draft, previous);
     if (r.action == A::Nothing) {
         r.ok = true;
@@ -228,6 +248,25 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
         }
     }
     EstimateDraft w;
+    // How to find out whether a save whose commit reply was lost is stored: a document written
+    // anew has a number drawn in the save (returning), stored or not; an update left the stamp
+    // of its own transaction; a delete left nothing.
+    const data::LostReplyLookUp lostReply(
+        *dm_,
+        [&]() -> data::LandedCheck {
+            return [t = tables(), oldNo = draft.no, action = r.action, no = w.no,
+                    stamp = w.stamp](db::Transaction& tr) {
+                switch (action) {
+                    case A::Delete:
+                        return !data::stampOf(tr, t, oldNo).has_value();
+                    case A::Update:
+                        return data::stampOf(tr, t, no) == stamp;
+                    default:
+                        return data::stampOf(tr, t, no).has_value();
+                }
+            };
+        },
+        [&](data::LandedCheck check) { draft.doubt.hold(std::move(check), w); });
     try {
         dm_->retryingWrite([&] {
             w = draft;
@@ -350,8 +389,10 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
         return r;
     }
     w.linesChanged = false;
+    w.doubt.clear();
     draft = w;
     r.ok = true;
+    if (lostReply.landed()) r.notice = data::savedAfterLostReply();
     return r;
 }
 

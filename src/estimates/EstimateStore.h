@@ -34,6 +34,8 @@ struct SaveResult {
     Action action = Action::Nothing;
     QString message;  // why the save failed, for the user
     QString details;  // the engine's own text, for the message's details
+    // Said on success too: a save whose commit reply was lost, found stored after all.
+    QString notice;
     // The stored document was changed or deleted by another user after it was loaded: nothing
     // was written, and it has to be loaded again.
     bool stale = false;
@@ -53,7 +55,9 @@ class EstimateStore {
     // Writes the draft. On success the draft takes the number, the stamp, the line numbers and
     // the carried line states of what was stored, and its lines count as unchanged; a draft
     // whose document was deleted has number 0. On failure the draft is left as it was and the
-    // result says why.
+    // result says why. A commit whose reply was lost is looked up (common/data/CommitOutcome.h):
+    // found stored, the draft is the stored document and the notice says so; not known yet, the
+    // draft keeps the save in doubt, and its next save looks it up before it writes anything.
     SaveResult save(EstimateDraft& draft, const EstimateHeader& previous);
 
     // Deletes the header of that number; the database takes its lines with it. Only the

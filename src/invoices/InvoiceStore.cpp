@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/data/AsLoaded.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceMark.h"
@@ -96,13 +97,31 @@ QString InvoiceStore::failureLead(InvoiceKind kind) {
                                     : QStringLiteral("계산서를 저장하지 못했습니다.");
 }
 
-SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
+SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResult>* doubt) {
     SaveResult r;
     const QString lead = failureLead(draft.kind);
     auto refuse = [&](const QString& why) {
         r.message = lead + u'\n' + why;
         return r;
     };
+    // A save whose commit reply was lost is looked up before anything is written.
+    if (doubt) {
+        switch (doubt->settle(dm_)) {
+            case data::Landed::Yes:
+                r = doubt->stored();
+                doubt->clear();
+                r.notice = data::savedAfterLostReply();
+                if (r.numberChanged)
+                    r.message = InvoiceNumbering::takenMessage(draft.bun1 + u'-' + draft.bun2,
+                                                               r.bun1 + u'-' + r.bun2);
+                return r;
+            case data::Landed::Unknown:
+                return refuse(db::CommitOutcomeUnknown::sentence());
+            case data::Landed::No:
+                doubt->clear();
+                break;
+        }
+    }
     const QDate date = QDate::fromString(draft.date, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         return refuse(QStringLiteral("작성일자가 올바르지 않습니다. 작성일자를 입력하시오."));
@@ -146,6 +165,22 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
         std::sort(deals.begin(), deals.end());
         deals.erase(std::unique(deals.begin(), deals.end()), deals.end());
 
+        // How to find out whether a save whose commit reply was lost is stored: a new invoice by
+        // its key, read back from its insert before the commit; an edit by the stamp it left.
+        const data::LostReplyLookUp lostReply(
+            dm_,
+            [&]() -> data::LandedCheck {
+                return [t = tablesOf(draft.kind), isNew, key = r.key,
+                        stamp = r.stamp](db::Transaction& tr) {
+                    const std::optional<QString> now = data::stampOf(tr, t, key);
+                    return isNew ? now.has_value() : now == stamp;
+                };
+            },
+            [&](data::LandedCheck check) {
+                SaveResult held = r;
+                held.ok = true;
+                if (doubt) doubt->hold(std::move(check), held);
+            });
         // Every attempt starts from the draft again; its results are kept only when it commits.
         dm_.retryingWrite([&] {
             SaveResult a;
@@ -217,6 +252,7 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft) {
             a.stamp = data::stampOf(tr, tablesOf(draft.kind), a.key).value_or(QString());
             r = a;
         });
+        if (lostReply.landed()) r.notice = data::savedAfterLostReply();
     } catch (const data::StaleDocument&) {
         r = SaveResult{};
         r.stale = true;

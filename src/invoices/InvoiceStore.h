@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+#include "common/data/InDoubt.h"
 #include "platform/money/Decimal3.h"
 #include "platform/money/Won.h"
 
@@ -61,6 +62,8 @@ struct SaveResult {
     // was written, and it has to be loaded again.
     bool stale = false;
     QString stamp;  // the invoice as saved, for a further save of it
+    // A save whose commit reply was lost, found stored after all: the clerk is told so.
+    QString notice;
 };
 
 // The byte widths the store cuts the texts to, in the Korean code page.
@@ -78,7 +81,10 @@ class InvoiceStore {
     // before anything is written: a date that is no valid "yyyy-mm-dd", a text the code page
     // cannot hold, an amount beyond 2^53, an edited invoice that is no longer as it was loaded
     // (changed or deleted by another user since).
-    SaveResult save(const InvoiceDraft& draft);
+    // A commit whose reply was lost is looked up (common/data/CommitOutcome.h): found stored,
+    // the save succeeds with a notice; not known yet, doubt keeps it, and the next save with the
+    // same doubt looks it up before it writes anything (and, found stored, writes nothing).
+    SaveResult save(const InvoiceDraft& draft, data::InDoubt<SaveResult>* doubt = nullptr);
 
     // A stored invoice as a draft of its edit (editNo its key, its stamp, its number and 구분 as
     // stored, its lines in their stored order); nothing when there is no invoice of that key.

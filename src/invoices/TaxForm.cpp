@@ -622,12 +622,13 @@ bool TTaxBase_f::complete(bool close) {
         return false;
     }
     const InvoiceDraft draft = model_.draft();
-    const SaveResult r = InvoiceStore(*dbmdl_f).save(draft);
+    const SaveResult r = InvoiceStore(*dbmdl_f).save(draft, &saveDoubt_);
     if (!r.ok) {
         // Nothing was written and the form keeps everything; nothing is printed.
         ui::error(r.message, r.details);
         return false;
     }
+    if (!r.notice.isEmpty()) ui::information(r.notice);
     if (r.numberChanged) {
         model_.bun1 = r.bun1;
         model_.bun2 = r.bun2;

@@ -12,6 +12,7 @@
 #include "common/lookup/ProductTarget.h"
 #include "invoices/InvoiceLineTarget.h"
 #include "invoices/InvoiceModel.h"
+#include "invoices/InvoiceStore.h"
 #include "platform/ui/CloseGuard.h"
 
 class QCheckBox;
@@ -112,6 +113,9 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     void takeSnapshot();
 
     InvoiceModel model_;
+    // A save whose commit reply was lost and could not be looked up yet: the next save looks it
+    // up before it writes.
+    data::InDoubt<SaveResult> saveDoubt_;
     bool completing_ = false;
     ui::FormSnapshot snapshot_;
     std::vector<std::unique_ptr<TaxLineProduct>> productTargets_;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/code/CodeWords.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -15,6 +16,7 @@
 #include "masterdata/MasterExport.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Rows.h"
 #include "platform/sheet/SheetReader.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Particle.h"
@@ -391,7 +393,23 @@ struct Deal {
 }  // namespace
 
 Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
-           const std::function<void()>& step) {
+           const std::function<void()>& step, data::InDoubt<Report>* doubt) {
+    // An import whose commit reply was lost is looked up before anything is written.
+    if (doubt) {
+        switch (doubt->settle(*dm)) {
+            case data::Landed::Yes: {
+                Report stored = doubt->stored();
+                doubt->clear();
+                stored.afterLostReply = true;
+                return stored;
+            }
+            case data::Landed::Unknown:
+                throw Failure(-1, QString(), QString(), db::CommitOutcomeUnknown::sentence(), true);
+            case data::Landed::No:
+                doubt->clear();
+                break;
+        }
+    }
     const std::vector<Column>& cols = p.sheet.columns;
     const bool goods = p.layout == Layout::Goods;
     // The sign rule once more: a row turned into a return in the grid after the reading would
@@ -410,10 +428,22 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
     auto nameOf = [&](int row) {
         return p.nameColumn >= 0 ? textAt(rows[row], p.nameColumn) : QString();
     };
+    // Stored when its last header is: each header's number is read back from its insert.
+    int lastHeader = 0;
+    const data::LostReplyLookUp lostReply(
+        *dm,
+        [&] {
+            return data::rowStored(QStringLiteral("maechul_sum"), QStringLiteral("cs_no"),
+                                   lastHeader);
+        },
+        [&](data::LandedCheck check) {
+            if (doubt) doubt->hold(std::move(check), report);
+        });
     try {
         dm->retryingWrite([&] {
             report = Report{};
             current = -1;
+            lastHeader = 0;
             db::Transaction& tr = *dm->Work_Transaction1;
             dealnotice::dealsChanged(*dm);
             const auto customers = masterimport::codeMap(
@@ -611,6 +641,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                 }
                 head.execSql();
                 const int no = head.field(0).asInteger();
+                lastHeader = no;
                 ++report.headers;
                 const deal::Kind* k = deal::kind(d.kind);
                 for (int j = 0; j < d.run.count; ++j) {
@@ -668,12 +699,16 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                  "코드를 확인하시고 수정하신 뒤 다시 작업을 진행하시오.");
         throw Failure(current, group, current >= 0 ? nameOf(current) : QString(), m, true);
     } catch (const db::DbError& e) {
-        if (e.kind() == db::DbError::Kind::LockConflict)
+        // A commit whose reply was lost concerns the import as a whole, not one of its rows.
+        if (e.kind() == db::DbError::Kind::LockConflict ||
+            dynamic_cast<const db::CommitOutcomeUnknown*>(&e) ||
+            dynamic_cast<const data::CommitNotStored*>(&e))
             throw Failure(-1, QString(), QString(), e.userText(), true);
         throw Failure(current, group, current >= 0 ? nameOf(current) : QString(), e.userText());
     } catch (const std::exception& e) {
         throw Failure(current, group, current >= 0 ? nameOf(current) : QString(), db::userText(e));
     }
+    report.afterLostReply = lostReply.landed();
     return report;
 }
 

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common/data/InDoubt.h"
 #include "masterdata/MasterImport.h"
 
 class Tdbmdl_f;
@@ -79,6 +80,8 @@ struct Report {
     int typedProducts = 0;     // lines stored as typed items (product code matched nothing)
     int unknownEmployees = 0;  // deals stored without an employee (code matched nothing)
     int unknownBooks = 0;      // settlement rows stored without a book (code matched nothing)
+    // The commit's reply was lost and the import was found stored after all.
+    bool afterLostReply = false;
 };
 
 // A run that nothing of was stored. row: the record the message names (the first of the group
@@ -94,9 +97,12 @@ class Failure : public std::runtime_error {
 };
 
 // Writes every run, or nothing: one write action with its retries. Goods rows are signed by the
-// sign rule first, as the reading signs them. Throws Failure.
+// sign rule first, as the reading signs them. Throws Failure. A commit whose reply was lost is
+// looked up (common/data/CommitOutcome.h) by the last header's number, read back before the
+// commit: not known yet, doubt keeps it, and the next run with it looks it up before it writes
+// (and, found stored, writes nothing).
 Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& rows,
-           const std::function<void()>& step = {});
+           const std::function<void()>& step = {}, data::InDoubt<Report>* doubt = nullptr);
 
 // Messages.
 QString loadCompleteMessage(const Profile& p);

@@ -1,5 +1,6 @@
 #include "statements/DealImportWindow.h"
 
+#include "common/data/CommitOutcome.h"
 #include "common/data/IndexStatistics.h"
 #include "common/data/dbmdl.h"
 #include "common/window/WindowRegistry.h"
@@ -62,9 +63,12 @@ TMasterImport_f::Written TDealImport_f::writeRows(const std::vector<masterimport
                                                   const std::function<void()>& step) {
     Written w;
     try {
-        const dealimport::Report report = dealimport::run(dbmdl_f, deal_, rows, step);
+        const dealimport::Report report =
+            dealimport::run(dbmdl_f, deal_, rows, step, &importDoubt_);
         w.ok = true;
         w.message = dealimport::completionMessage(deal_, report);
+        if (report.afterLostReply)
+            w.message = data::savedAfterLostReply() + QStringLiteral("\n\n") + w.message;
         // Many new rows change what the indexes select; the optimiser is told.
         if (report.records >= datafile::kStatisticsAfterRows)
             datafile::refreshIndexStatistics(dbmdl_f);

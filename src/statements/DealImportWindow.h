@@ -24,6 +24,8 @@ class TDealImport_f : public TMasterImport_f {
 
   private:
     dealimport::Profile deal_;
+    // An import whose commit reply was lost and could not be looked up yet.
+    data::InDoubt<dealimport::Report> importDoubt_;
 };
 
 class Tsale_import_f : public TDealImport_f {

@@ -138,6 +138,35 @@ TEST_F(LostConnectionTest, AnActionTheBreakInterruptedStoresNothingOfItself) {
     EXPECT_EQ(deals(), 2);
 }
 
+// The connection breaks when the action commits: the server may have committed it before the
+// link went, so the failure says that whether it was stored is not known (never that it was
+// cancelled). A read-only transaction whose commit breaks had nothing to store.
+TEST_F(LostConnectionTest, ACommitThatBreaksIsNotKnownToHaveStoredOrNot) {
+    const auto commitBroken = [&](db::Transaction& tr) -> std::string {
+        db::scalar<int>(tr, QStringLiteral("select count(*) from deal"));
+        endClerksAttachment();
+        try {
+            tr.commit();
+        } catch (const db::CommitOutcomeUnknown& e) {
+            EXPECT_EQ(e.kind(), Kind::ConnectionLost);  // the attachment is let go all the same
+            EXPECT_EQ(e.userText(), db::CommitOutcomeUnknown::sentence());
+            EXPECT_FALSE(e.details().isEmpty());
+            return "unknown";
+        } catch (const db::DbError& e) {
+            return e.kind() == Kind::ConnectionLost ? "lost" : "other";
+        }
+        return "committed";
+    };
+    db::Transaction writing;
+    writing.defaultDatabase = &clerk;
+    writing.startTransaction();
+    EXPECT_EQ(commitBroken(writing), "unknown");
+    EXPECT_FALSE(writing.inTransaction());
+    read.startTransaction();
+    EXPECT_EQ(commitBroken(read), "lost");
+    EXPECT_FALSE(db::CommitOutcomeUnknown::sentence().contains(QStringLiteral("취소")));
+}
+
 // While the data cannot be reached again (here the file is away, as a server still down), each
 // action says so and the connection stays lost; once it is back, the next action works.
 TEST_F(LostConnectionTest, AnAttachmentThatCannotBeMadeYetIsTriedAgainByTheNextAction) {

@@ -7,13 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QHostAddress>
-#include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
 #include <memory>
 
+#include "DealOnOwnServer.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
 #include "common/program/ProgramState.h"
@@ -24,68 +21,10 @@
 
 namespace {
 
-struct FakeOpener : deal::DealOpener {
-    int refreshed = 0;
-    void WriteContentsToGrid() override { ++refreshed; }
-};
-
-class ReconnectServerTest : public dealtest::DealTest {
+class ReconnectServerTest : public DealOnOwnServer {
   protected:
-    void SetUp() override {
-        DealTest::SetUp();
-        if (HasFatalFailure()) return;
-        programState().op_frm = QStringLiteral("DealManagement");
-        programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
-        deal::registerOpener(QStringLiteral("DealManagement"), &opener);
-        // The file the fixture made goes to the server from here on.
-        dm->disconnectAll();
-        serverDir = home() + QStringLiteral("/fbserver");
-        // Another program may take the port between the probe and the start: then another.
-        bool started = false;
-        for (int from = 0; from < 3 && !started; ++from) {
-            port = freePort(from);
-            ASSERT_GT(port, 0);
-            started = server(QStringLiteral("start"));
-        }
-        ASSERT_TRUE(started);
-        ASSERT_NO_THROW(dm->connectMain(QStringLiteral("127.0.0.1/%1:").arg(port) + dataFile()));
-    }
-    void TearDown() override {
-        deal::unregisterOpener(QStringLiteral("DealManagement"), &opener);
-        if (dm) dm->disconnectAll();
-        server(QStringLiteral("stop"));
-        DealTest::TearDown();
-    }
-
-    // A port nobody listens on now, below the range the kernel hands out to clients and above
-    // the ports the test runs of the build folders give their shared servers (20000 to 24095).
-    static int freePort(int skip) {
-        for (int p = 24200 + int(QCoreApplication::applicationPid() % 6000) + 101 * skip; p < 32700;
-             p += 7) {
-            // The restore and upgrade tests start their servers on these without a probe.
-            if (p == QUORVAN_TEST_FBSERVER_OWN_USER_PORT ||
-                p == QUORVAN_TEST_FBSERVER_OWN_USER_PORT + 4096)
-                continue;
-            QTcpServer probe;
-            if (probe.listen(QHostAddress::LocalHost, quint16(p))) return p;
-        }
-        return 0;
-    }
-
-    // Runs scripts/fbserver start or stop on the test's server; each waits until the server
-    // answers on its port or has ended.
     bool server(const QString& command) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList args{command, serverDir};
-        if (command == QLatin1String("start")) args << QString::number(port);
-        p.start(QStringLiteral(QUORVAN_TEST_FBSERVER_SCRIPT), args);
-        if (!p.waitForFinished(300000)) {
-            p.kill();
-            p.waitForFinished();
-            return false;
-        }
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return command == QLatin1String("start") ? ownServer->start() : ownServer->stop();
     }
 
     // A new sale in the deal form, with one line typed and stored in its grid: the clerk's
@@ -103,10 +42,6 @@ class ReconnectServerTest : public dealtest::DealTest {
     }
 
     int headers() { return count(QStringLiteral("select count(*) from maechul_sum")); }
-
-    QString serverDir;
-    int port = 0;
-    FakeOpener opener;
 };
 
 TEST_F(ReconnectServerTest, ADealTypedWhileTheServerRestartsIsSavedOnceItIsBack) {

@@ -16,6 +16,10 @@
 #include "platform/db/Transaction.h"
 #include "platform/db/WriteScope.h"
 
+namespace data {
+class LostReplyLookUp;
+}
+
 class Tdbmdl_f : public QObject {
     Q_OBJECT
   public:
@@ -88,7 +92,9 @@ class Tdbmdl_f : public QObject {
     // jittered pause; then it is refused with the Korean lock-conflict message (a db::DbError of
     // kind LockConflict). action must compute everything it writes from what it reads inside
     // (never from what an earlier, rolled-back attempt read). Inside another write() it only
-    // joins that action: the outermost writer decides whether the whole action runs again.
+    // joins that action: the outermost writer decides whether the whole action runs again. A
+    // commit whose reply was lost (db::CommitOutcomeUnknown) is never run again blindly: the
+    // save's data::LostReplyLookUp finds out whether it landed (common/data/CommitOutcome.h).
     template <class F>
     void retryingWrite(F&& action) {
         if (Work_Transaction1->writeDepth() > 0) {
@@ -98,6 +104,11 @@ class Tdbmdl_f : public QObject {
         for (int attempt = 1;; ++attempt) {
             try {
                 write(action);
+                return;
+            } catch (const db::CommitOutcomeUnknown& e) {
+                // Looked up as the save said (data::LostReplyLookUp): returns when it landed.
+                if (!lostReply_) throw;
+                lostReply_(e);
                 return;
             } catch (const db::DbError& e) {
                 if (e.kind() != db::DbError::Kind::LockConflict) throw;
@@ -142,6 +153,9 @@ class Tdbmdl_f : public QObject {
     void freshenWork();
 
   private:
+    friend class data::LostReplyLookUp;
+    // How the action of the retryingWrite() at hand is looked up when its commit reply is lost.
+    std::function<void(const db::CommitOutcomeUnknown&)> lostReply_;
     void pauseBeforeRetry(int attempt);
     static db::DbError lockRefusal(const db::DbError& last);
     template <class T>

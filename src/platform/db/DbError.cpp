@@ -99,12 +99,25 @@ QString DbError::koreanSentence() const {
 }
 
 QString DbError::userText() const {
+    if (!sentence_.isEmpty()) return sentence_;
     if (!fromEngine() && !message_.isEmpty()) return message_;
     return koreanSentence(kind_);
 }
 
 QString DbError::details() const {
     return fromEngine() ? message_ : QString();
+}
+
+CommitOutcomeUnknown::CommitOutcomeUnknown(const DbError& cause)
+    : DbError(cause.message(), cause.gdsCodes(), Kind::ConnectionLost) {
+    sentence_ = sentence();
+}
+
+QString CommitOutcomeUnknown::sentence() {
+    return QStringLiteral(
+        "저장하는 도중에 데이터베이스와의 연결이 끊어져, 저장되었는지 알 수 없습니다. 입력한 "
+        "내용은 그대로 있습니다. 서버가 켜져 있는지 확인한 뒤 다시 저장하면, 먼저 저장되었는지 "
+        "확인하고 두 번 저장하지 않습니다.");
 }
 
 namespace {

@@ -56,10 +56,26 @@ class DbError : public std::runtime_error {
     // The same error with other text (more context), keeping its codes and kind.
     DbError withMessage(const QString& message) const { return DbError(message, codes_, kind_); }
 
+  protected:
+    // The main text of the window's message in place of the kind's sentence.
+    QString sentence_;
+
   private:
     QString message_;
     std::vector<long> codes_;
     Kind kind_;
+};
+
+// A commit that failed because the connection broke under it: the server may have committed the
+// work before the link went, or never received the commit. Whether the work is stored is not
+// known until it is looked up on a connection made again; until then nothing may be written
+// again as if it were not (a second insert would store it twice). Kind ConnectionLost, so that
+// the attachment is dropped as after any lost connection; its text says the outcome is unknown,
+// never that the work was cancelled.
+class CommitOutcomeUnknown : public DbError {
+  public:
+    explicit CommitOutcomeUnknown(const DbError& cause);
+    static QString sentence();
 };
 
 // The main text and the details of any exception a window reports. A DbError gives its

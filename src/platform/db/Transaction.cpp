@@ -9,6 +9,23 @@ namespace db {
 
 using namespace Firebird;
 
+namespace {
+
+// Whether a transaction parameter block (without its version byte) asks for a read-only
+// transaction. Its items are single bytes but for the lock timeout, which carries a length and
+// a value that could read as an item.
+bool readOnly(const QByteArray& tpb) {
+    for (int i = 0; i < tpb.size(); ++i) {
+        const unsigned char item = static_cast<unsigned char>(tpb.at(i));
+        if (item == isc_tpb_read) return true;
+        if (item == isc_tpb_lock_timeout && i + 1 < tpb.size())
+            i += 1 + static_cast<unsigned char>(tpb.at(i + 1));
+    }
+    return false;
+}
+
+}  // namespace
+
 Transaction::Transaction(QObject* parent) : QObject(parent) {}
 
 Transaction::~Transaction() {
@@ -81,12 +98,20 @@ void Transaction::startTransaction() {
 
 void Transaction::commit() {
     ITransaction* t = handle();
-    Database::watched(db_, [&] {
-        fb::guarded([&] {
-            fb::Status st;
-            t->commit(&st);  // releases the interface on success
+    try {
+        Database::watched(db_, [&] {
+            fb::guarded([&] {
+                fb::Status st;
+                t->commit(&st);  // releases the interface on success
+            });
         });
-    });
+    } catch (const DbError& e) {
+        // The commit may have reached the server and been done there before the link broke:
+        // the work of a transaction that may write is neither saved nor cancelled as far as
+        // this side knows. A read-only one has nothing to lose.
+        if (Database::breaksConnection(e) && !readOnly(params)) throw CommitOutcomeUnknown(e);
+        throw;
+    }
     forget();
 }
 

@@ -52,6 +52,7 @@ class Transaction : public QObject {
     bool used() const { return used_; }
     void markUsed() { used_ = true; }
     void startTransaction();
+    // A commit whose connection broke under it throws CommitOutcomeUnknown (DbError.h).
     void commit();
     void rollback();
     // Commits the work so far and keeps the transaction open.

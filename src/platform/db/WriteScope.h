@@ -38,7 +38,9 @@ class WriteScope {
     WriteScope(const WriteScope&) = delete;
     WriteScope& operator=(const WriteScope&) = delete;
 
-    // Throws DbError when the commit fails (the scope then rolls back on destruction), and
+    // Throws DbError when the commit fails (the scope then rolls back on destruction;
+    // CommitOutcomeUnknown when the connection broke during the commit, the work then being
+    // possibly stored), and
     // AfterCommitError when the commit went through but an after-commit step failed.
     void commit();
 

@@ -1,0 +1,99 @@
+#pragma once
+// A save whose commit reply was lost. The server may have committed it before the link broke, or
+// never have received the commit: the write is "not known". Before anything else is written, the
+// program attaches again and looks up what the save wrote (the keys of its new rows are known
+// before the commit; a rewrite of a stored document by the stamp the save left it with), then
+// tells the clerk which it was. Where the look-up cannot be done yet, the entry stays "not known"
+// and its next save looks it up first, so that it is never stored twice.
+//
+// Each save supplies its look-up (LostReplyLookUp); the retrying write runs it.
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "common/data/InDoubt.h"
+#include "common/data/dbmdl.h"
+#include "platform/db/DbError.h"
+
+namespace data {
+
+// The clerk's words after the look-up, each a whole sentence after the window's lead.
+QString savedAfterLostReply();
+QString notSavedAfterLostReply();
+
+// The look-up found that the write did not land: nothing of it is stored, the entry as typed
+// can be saved again.
+class CommitNotStored : public db::DbError {
+  public:
+    explicit CommitNotStored(const db::DbError& cause);
+};
+
+// The look-up of a save that wrote rows under keys it knew before the commit: stored when the
+// row of `table` whose column `key` holds `no` is there (names of the schema, never typed text).
+LandedCheck rowStored(const QString& table, const QString& key, qint64 no);
+
+// For a save that reports failures by throwing: looks the save doubt holds up before anything
+// is written. What the entry is when it was stored (doubt cleared); nothing when it was not, or
+// when nothing is held; CommitOutcomeUnknown when it still cannot be told.
+template <class Stored>
+std::optional<Stored> storedBefore(Tdbmdl_f& dm, InDoubt<Stored>* doubt) {
+    if (!doubt) return std::nullopt;
+    switch (doubt->settle(dm)) {
+        case Landed::Yes: {
+            Stored stored = doubt->stored();
+            doubt->clear();
+            return stored;
+        }
+        case Landed::Unknown:
+            throw db::CommitOutcomeUnknown(
+                db::DbError(QString(), db::DbError::Kind::ConnectionLost));
+        case Landed::No:
+            doubt->clear();
+            break;
+    }
+    return std::nullopt;
+}
+
+// How a save finds out whether its write landed when the commit reply is lost. Made before the
+// save's dm.retryingWrite() and kept until it returns: a commit whose reply was lost is then
+// looked up with the check makeCheck() gives (called then, after the action's last attempt,
+// with what that attempt drew): found stored, retryingWrite() returns as if the reply had come,
+// and landed() says so; not stored, it throws CommitNotStored; when the look-up cannot be done,
+// onUnknown(check) lets the window keep the entry in doubt and the CommitOutcomeUnknown goes on.
+class LostReplyLookUp {
+  public:
+    template <class MakeCheck, class OnUnknown>
+    LostReplyLookUp(Tdbmdl_f& dm, MakeCheck makeCheck, OnUnknown onUnknown)
+        : dm_(dm), previous_(std::move(dm.lostReply_)) {
+        dm.lostReply_ = [this, makeCheck = std::move(makeCheck),
+                         onUnknown = std::move(onUnknown)](const db::CommitOutcomeUnknown& e) {
+            LandedCheck check = makeCheck();
+            switch (lookUp(dm_, check)) {
+                case Landed::Yes:
+                    landed_ = true;
+                    return;
+                case Landed::No:
+                    throw CommitNotStored(e);
+                case Landed::Unknown:
+                    break;
+            }
+            onUnknown(std::move(check));
+            throw e;
+        };
+    }
+    ~LostReplyLookUp() { dm_.lostReply_ = std::move(previous_); }
+    LostReplyLookUp(const LostReplyLookUp&) = delete;
+    LostReplyLookUp& operator=(const LostReplyLookUp&) = delete;
+
+    // The commit's reply was lost and the write was found stored.
+    bool landed() const { return landed_; }
+
+  private:
+    Tdbmdl_f& dm_;
+    std::function<void(const db::CommitOutcomeUnknown&)> previous_;
+    mutable bool landed_ = false;  // set by the retrying write, while the save holds it const
+};
+
+}  // namespace data

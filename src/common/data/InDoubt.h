@@ -1,0 +1,55 @@
+#pragma once
+// An entry whose save is not known to be stored (CommitOutcome.h): how to look the save up, and
+// what the entry is once it turns out stored. Light enough for the drafts that windows hold.
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+class Tdbmdl_f;
+
+namespace db {
+class Transaction;
+}
+
+namespace data {
+
+// Whether what a save wrote is stored, read on a transaction of its own (read committed) on a
+// connection made again. It holds everything it needs by value: it may outlive the save.
+using LandedCheck = std::function<bool(db::Transaction& read)>;
+
+enum class Landed { Yes, No, Unknown };
+
+// Runs the look-up; Unknown when it cannot be done (still no connection), or fails.
+Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check);
+
+// An entry whose last save is not known to be stored. A window keeps it with the entry; the
+// next save of the entry looks it up before it writes (settle()).
+template <class Stored>
+class InDoubt {
+  public:
+    bool pending() const { return bool(check_); }
+    // What the save would have left the entry as, had it landed.
+    const Stored& stored() const { return *stored_; }
+    void hold(LandedCheck check, Stored stored) {
+        check_ = std::move(check);
+        stored_ = std::make_shared<const Stored>(std::move(stored));
+    }
+    void clear() {
+        check_ = nullptr;
+        stored_.reset();
+    }
+    // Looks the held save up: Yes or No clears it, Unknown keeps it.
+    Landed settle(Tdbmdl_f& dm) {
+        if (!pending()) return Landed::No;
+        const Landed l = lookUp(dm, check_);
+        if (l != Landed::Unknown) check_ = nullptr;
+        return l;
+    }
+
+  private:
+    LandedCheck check_;
+    std::shared_ptr<const Stored> stored_;
+};
+
+}  // namespace data

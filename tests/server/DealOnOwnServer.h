@@ -1,0 +1,50 @@
+#pragma once
+// The deal fixture's data file served by a Firebird server of the test's own (OwnServer.h), with
+// the deal form's opener the deal management window, faked.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "OwnServer.h"
+#include "common/data/dbmdl.h"
+#include "common/deal/DealContracts.h"
+#include "common/program/ProgramState.h"
+#include "deals/DealFixture.h"
+
+class DealOnOwnServer : public dealtest::DealTest {
+  protected:
+    struct FakeOpener : deal::DealOpener {
+        int refreshed = 0;
+        void WriteContentsToGrid() override { ++refreshed; }
+    };
+
+    void SetUp() override {
+        DealTest::SetUp();
+        if (HasFatalFailure()) return;
+        programState().op_frm = QStringLiteral("DealManagement");
+        programState().nowdate = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
+        deal::registerOpener(QStringLiteral("DealManagement"), &opener);
+        // The file the fixture made goes to the server from here on.
+        dm->disconnectAll();
+        ownServer = std::make_unique<OwnServer>(home() + QStringLiteral("/fbserver"));
+        ownServer->wireCrypt = wireCrypt;
+        ASSERT_TRUE(ownServer->startOnFreePort());
+        const int port = portToConnect();
+        ASSERT_GT(port, 0);
+        ASSERT_NO_THROW(dm->connectMain(ownServer->location(dataFile(), port)));
+    }
+    void TearDown() override {
+        deal::unregisterOpener(QStringLiteral("DealManagement"), &opener);
+        if (dm) dm->disconnectAll();
+        ownServer.reset();
+        DealTest::TearDown();
+    }
+
+    // The port the program connects to: the server's own unless a test puts something between.
+    virtual int portToConnect() { return ownServer->port(); }
+
+    QString wireCrypt = QStringLiteral("Enabled");  // the server's, set before SetUp
+    std::unique_ptr<OwnServer> ownServer;
+    FakeOpener opener;
+};

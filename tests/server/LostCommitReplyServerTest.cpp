@@ -1,0 +1,312 @@
+// The link breaks while the server commits a save: a relay between the program and a server of
+// the test's own passes the commit, waits for the server's answer (the save is then committed)
+// and drops the connection without passing the answer on; or it drops the connection before
+// the commit reaches the server. Either way the program attaches again, finds out which it was
+// and says so: a save that landed is shown as stored, and a second 저장 stores nothing more; a
+// save that did not land is said to be not stored, and a second 저장 stores it once. Where it
+// cannot find out (no connection yet), it says so, and its next 저장 finds out first.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <functional>
+#include <memory>
+
+#include "CommitRelay.h"
+#include "DealOnOwnServer.h"
+#include "books/Adjustments.h"
+#include "books/CashEntry.h"
+#include "common/data/CommitOutcome.h"
+#include "common/data/dbmdl.h"
+#include "common/deal/DealContracts.h"
+#include "common/lookup/GoodsLineTarget.h"
+#include "common/program/ProgramState.h"
+#include "deals/Deal.h"
+#include "deals/DealFixture.h"
+#include "estimates/EstimateStore.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/NumberBox.h"
+
+namespace {
+
+using Cut = CommitRelay::Cut;
+
+class LostCommitReplyServerTest : public DealOnOwnServer {
+  protected:
+    LostCommitReplyServerTest() {
+        // The relay reads the operations on the wire.
+        wireCrypt = QStringLiteral("Disabled");
+    }
+    void SetUp() override {
+        DealOnOwnServer::SetUp();
+        if (HasFatalFailure()) return;
+        // The write transaction sign-in started is committed empty by the first action: done
+        // here, so that the next commit on the wire is the save's own.
+        ASSERT_NO_THROW(dm->write([] {}));
+        stockBefore = stock();
+    }
+    void TearDown() override {
+        if (dm) dm->disconnectAll();
+        relay.reset();
+        DealOnOwnServer::TearDown();
+    }
+    int portToConnect() override {
+        relay = std::make_unique<CommitRelay>(ownServer->port());
+        return relay->listening() ? relay->port() : 0;
+    }
+
+    // A new sale in the deal form: 3 of 볼펜 (a registered product) at 1,000, stored in the
+    // form's grid, not saved yet.
+    std::unique_ptr<TDeal_f> sale() {
+        deal::setRequest(dealtest::request("button", "A", c1));
+        auto f = std::make_unique<TDeal_f>();
+        GoodsLinePick p;
+        p.pr_no = p1;
+        p.code = QStringLiteral("P1");
+        p.pummyung = QStringLiteral("볼펜");
+        p.vatIndex = 1;
+        p.quantity = dealtest::dec(3);
+        p.price = dealtest::dec(1000);
+        f->applyGoodsLine(p);
+        f->ac_sav_mae->click();
+        return f;
+    }
+
+    // What the file holds: deals, their lines, the product's stock.
+    QString deals() {
+        return scalar(QStringLiteral("select count(*) from maechul_sum")) + u'/' +
+               scalar(QStringLiteral("select count(*) from maechul"));
+    }
+    double stock() {
+        return scalar(QStringLiteral("select pr_nowsu from product where pr_no = %1").arg(p1))
+            .toDouble();
+    }
+
+    // Every message the clerk was told since the last call, one a line.
+    QString told() {
+        QStringList t;
+        for (const auto& m : recorder.messages) t << m.text;
+        recorder.messages.clear();
+        return t.join(u'\n');
+    }
+
+    std::unique_ptr<CommitRelay> relay;
+    double stockBefore = 0;
+};
+
+const QString kCancelled = QStringLiteral("끝나지 않은 작업은 취소되었고");
+
+TEST_F(LostCommitReplyServerTest, ASaleWhoseCommitAnswerIsLostIsFoundStoredAndNeverStoredTwice) {
+    auto f = sale();
+    ASSERT_EQ(f->deal.goods.size(), 1u);
+    recorder.messages.clear();
+
+    relay->cutNextCommit(Cut::AfterCommitDone);
+    EXPECT_TRUE(f->ac_extExecute());
+    ASSERT_EQ(relay->cuts(), 1);
+    const QString said = told();
+    EXPECT_TRUE(said.contains(data::savedAfterLostReply())) << said.toStdString();
+    EXPECT_FALSE(said.contains(kCancelled)) << said.toStdString();
+    EXPECT_EQ(f->result(), QDialog::Accepted);
+    EXPECT_EQ(opener.refreshed, 1);
+    EXPECT_EQ(deals(), QStringLiteral("1/1"));
+    EXPECT_EQ(stock(), stockBefore - 3);
+    // The form holds the stored deal as loaded.
+    EXPECT_EQ(f->deal.InputState, QStringLiteral("edt"));
+    EXPECT_NE(f->deal.MaSelectNO, 0);
+
+    // A second 저장 of the same form is a save of the stored deal: nothing more is stored.
+    EXPECT_TRUE(f->ac_extExecute()) << told().toStdString();
+    EXPECT_EQ(deals(), QStringLiteral("1/1"));
+    EXPECT_EQ(stock(), stockBefore - 3);
+}
+
+TEST_F(LostCommitReplyServerTest, ASaleWhoseCommitNeverReachedTheServerIsSaidUnsavedAndSavedOnce) {
+    auto f = sale();
+    recorder.messages.clear();
+
+    relay->cutNextCommit(Cut::BeforeCommit);
+    EXPECT_FALSE(f->ac_extExecute());
+    ASSERT_EQ(relay->cuts(), 1);
+    const QString said = told();
+    EXPECT_TRUE(said.contains(data::notSavedAfterLostReply())) << said.toStdString();
+    EXPECT_FALSE(said.contains(kCancelled)) << said.toStdString();
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    EXPECT_EQ(deals(), QStringLiteral("0/0"));
+    EXPECT_EQ(stock(), stockBefore);
+    EXPECT_EQ(f->deal.goods.size(), 1u);
+
+    EXPECT_TRUE(f->ac_extExecute()) << told().toStdString();
+    EXPECT_EQ(deals(), QStringLiteral("1/1"));
+    EXPECT_EQ(stock(), stockBefore - 3);
+}
+
+// The program cannot attach again at once: it cannot find out, says so, and writes nothing on
+// the next 저장 until it has found out; once it can, it finds the sale stored.
+TEST_F(LostCommitReplyServerTest, ASaleNotKnownToBeStoredIsLookedUpBeforeTheNextSave) {
+    auto f = sale();
+    recorder.messages.clear();
+
+    relay->refuseNewConnections(true);
+    relay->cutNextCommit(Cut::AfterCommitDone);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(f->ac_extExecute());
+        const QString said = told();
+        EXPECT_TRUE(said.contains(db::CommitOutcomeUnknown::sentence())) << said.toStdString();
+        EXPECT_FALSE(said.contains(kCancelled)) << said.toStdString();
+        EXPECT_EQ(f->deal.MaSelectNO, 0);
+    }
+    ASSERT_EQ(relay->cuts(), 1);
+
+    relay->refuseNewConnections(false);
+    EXPECT_TRUE(f->ac_extExecute());
+    const QString said = told();
+    EXPECT_TRUE(said.contains(data::savedAfterLostReply())) << said.toStdString();
+    EXPECT_EQ(deals(), QStringLiteral("1/1"));
+    EXPECT_EQ(stock(), stockBefore - 3);
+    EXPECT_TRUE(f->ac_extExecute()) << told().toStdString();
+    EXPECT_EQ(deals(), QStringLiteral("1/1"));
+    EXPECT_EQ(stock(), stockBefore - 3);
+}
+
+// An estimate: a new one found stored, a rewrite of the stored one found stored by its stamp,
+// and one not stored, each saved again once.
+TEST_F(LostCommitReplyServerTest, AnEstimateIsFoundStoredOrNotAndNeverStoredTwice) {
+    using estimates::EstimateStore;
+    using A = estimates::SaveResult::Action;
+    estimates::EstimateDraft d;
+    d.header.date = QStringLiteral("2024-03-05");
+    d.header.susin = QStringLiteral("가나상사");
+    d.header.reference = QStringLiteral("처음");
+    estimates::EstimateLine l;
+    l.pummyung = QStringLiteral("볼펜");
+    l.su = dealtest::dec(2);
+    l.dan = dealtest::dec(1000);
+    l.vatKind = QStringLiteral("E");
+    l.computeAmounts();
+    d.lines = {l};
+    estimates::EstimateHeader opened;
+    auto save = [&] {
+        const estimates::SaveResult r = EstimateStore(dm, d.kind).save(d, opened);
+        if (r.ok && r.action != A::Nothing) opened = d.header;
+        return r;
+    };
+    auto stored = [&] {
+        return scalar(QStringLiteral(
+            "select count(*) || ':' || coalesce(list(trim(es_reference)), '') || ':' || "
+            "(select count(*) from es_detail) from estimate"));
+    };
+
+    struct Case {
+        const char* name;
+        Cut cut;
+        QString reference;  // empty: the new estimate
+        bool landed;
+    } cases[] = {
+        {"a new estimate, stored", Cut::AfterCommitDone, QString(), true},
+        {"its header rewritten, stored", Cut::AfterCommitDone, QStringLiteral("둘째"), true},
+        {"its header rewritten, not stored", Cut::BeforeCommit, QStringLiteral("셋째"), false},
+    };
+    QString before = QStringLiteral("0::0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.reference.isEmpty()) d.header.reference = c.reference;
+        const QString after = QStringLiteral("1:") + d.header.reference + QStringLiteral(":1");
+        const int cuts = relay->cuts();
+        relay->cutNextCommit(c.cut);
+        const estimates::SaveResult r = save();
+        ASSERT_EQ(relay->cuts(), cuts + 1);
+        EXPECT_EQ(r.ok, c.landed) << r.message.toStdString();
+        EXPECT_FALSE(r.message.contains(kCancelled)) << r.message.toStdString();
+        if (c.landed) {
+            EXPECT_EQ(r.notice, data::savedAfterLostReply());
+            EXPECT_EQ(stored(), after);
+        } else {
+            EXPECT_TRUE(r.message.contains(data::notSavedAfterLostReply()))
+                << r.message.toStdString();
+            EXPECT_EQ(stored(), before);
+        }
+        // Saved again: what was not stored is stored once; what was stored is not stored again.
+        const estimates::SaveResult again = save();
+        EXPECT_TRUE(again.ok) << again.message.toStdString();
+        EXPECT_EQ(again.action, c.landed ? A::Nothing : A::Update);
+        EXPECT_EQ(stored(), after);
+        before = after;
+    }
+}
+
+// A cash-book entry and a stock adjustment, looked up by the keys they drew before the commit:
+// found stored (the clerk told so), found not stored (told so, and stored once when saved
+// again), and not known while the program cannot attach (its next save finds out first and
+// stores nothing more).
+TEST_F(LostCommitReplyServerTest, CashEntriesAndAdjustmentsAreLookedUpByTheKeysTheyDrew) {
+    exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('T1', '소모품비', 0)"});
+    books::EntryLine line;
+    line.kind = books::LineKind::Item;
+    line.acbono = scalar(QStringLiteral("select ac_no from acount where ac_code = 'T1'")).toInt();
+    line.account = QStringLiteral("소모품비");
+    line.won = money::Won(5000);
+    books::AdjustmentEntry adjustment;
+    adjustment.pr_no = p1;
+    adjustment.pr_pummyung = QStringLiteral("볼펜");
+    adjustment.su = -4;
+
+    data::InDoubt<int> cashDoubt;
+    data::InDoubt<bool> adjustmentDoubt;
+    struct Kind {
+        const char* name;
+        std::function<QString()> save;  // the notice; throws as the save does
+        QString countSql;
+    } kinds[] = {
+        {"cash entry",
+         [&] {
+             QString notice;
+             books::CashEntryStore(dm).store(
+                 0, books::Direction::Expense, QStringLiteral("2024-03-05"),
+                 {b1, QStringLiteral("B1"), QStringLiteral("현금"), QStringLiteral("현금")}, {line}, QString(),
+                 &cashDoubt, &notice);
+             return notice;
+         },
+         QStringLiteral("select count(distinct su_skey) from sugum where su_skey > 0")},
+        {"adjustment",
+         [&] {
+             return books::saveAdjustments(dm, QStringLiteral("2024-03-05"), {adjustment},
+                                           &adjustmentDoubt);
+         },
+         QStringLiteral("select count(*) from product_edit")},
+    };
+    // What a save said: its notice, or the text of what it threw.
+    auto said = [](const std::function<QString()>& save) {
+        try {
+            return save();
+        } catch (const std::exception& e) {
+            return db::userText(e);
+        }
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        auto stored = [&] { return scalar(k.countSql).toInt(); };
+
+        relay->cutNextCommit(Cut::AfterCommitDone);
+        EXPECT_EQ(said(k.save), data::savedAfterLostReply());
+        EXPECT_EQ(stored(), 1);
+
+        relay->cutNextCommit(Cut::BeforeCommit);
+        EXPECT_EQ(said(k.save), data::notSavedAfterLostReply());
+        EXPECT_EQ(stored(), 1);
+        EXPECT_EQ(said(k.save), QString());
+        EXPECT_EQ(stored(), 2);
+
+        relay->refuseNewConnections(true);
+        relay->cutNextCommit(Cut::AfterCommitDone);
+        EXPECT_EQ(said(k.save), db::CommitOutcomeUnknown::sentence());
+        EXPECT_EQ(said(k.save), db::CommitOutcomeUnknown::sentence());
+        relay->refuseNewConnections(false);
+        EXPECT_EQ(said(k.save), data::savedAfterLostReply());
+        EXPECT_EQ(stored(), 3);
+    }
+    EXPECT_EQ(relay->cuts(), 6);
+}
+
+}  // namespace
