@@ -13,7 +13,9 @@
 #include <QToolButton>
 #include <memory>
 
+#include "app/AllWindows.h"
 #include "common/period/Today.h"
+#include "platform/os/OpenUrl.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "reports/DealLineReport.h"
@@ -59,6 +61,22 @@ class ReportTest : public testsupport::DataTest {
 
     Tmain_f* main = nullptr;
     std::unique_ptr<period::ScopedNow> now;
+};
+
+// A report fixture with every window of the program registered by class name, and pages the
+// windows would open in a browser opened nowhere: for the checks that walk every window.
+class AllWindowsTest : public ReportTest {
+  protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        registerAllWindows();
+        previousUrlOpener = os::setUrlOpener([](const QUrl&) { return true; });
+    }
+    void TearDown() override {
+        os::setUrlOpener(previousUrlOpener);
+        ReportTest::TearDown();
+    }
+    os::UrlOpener previousUrlOpener;
 };
 
 }  // namespace reporttest

@@ -189,12 +189,10 @@ deal::DealRequest newSale(int cuNo) {
     return r;
 }
 
-class ScreenFitTest : public reporttest::ReportTest {
+class ScreenFitTest : public reporttest::AllWindowsTest {
   protected:
     void SetUp() override {
-        ReportTest::SetUp();
-        registerAllWindows();
-        previous = os::setUrlOpener([](const QUrl&) { return true; });
+        AllWindowsTest::SetUp();
         const QString c = kWideCode, n = kWideName;
         exec({
             QStringLiteral("insert into damdang (da_code, da_name) values ('%1', '%2')").arg(c, n),
@@ -233,11 +231,6 @@ class ScreenFitTest : public reporttest::ReportTest {
                              .arg(QLatin1String(date), QLatin1String(kind), cu, c, n, da, pr);
         exec(lines);
     }
-    void TearDown() override {
-        os::setUrlOpener(previous);
-        ReportTest::TearDown();
-    }
-    os::UrlOpener previous;
 };
 
 TEST_F(ScreenFitTest, EveryWindowOfTheMenuWritesItsFiguresWhole) {

@@ -18,19 +18,7 @@
 
 namespace {
 
-class WheelOverBoxesTest : public reporttest::ReportTest {
-  protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        registerAllWindows();
-        previous = os::setUrlOpener([](const QUrl&) { return true; });
-    }
-    void TearDown() override {
-        os::setUrlOpener(previous);
-        ReportTest::TearDown();
-    }
-    os::UrlOpener previous;
-};
+using WheelOverBoxesTest = reporttest::AllWindowsTest;
 
 QString valueOf(QWidget* w) {
     if (auto* c = qobject_cast<QComboBox*>(w))

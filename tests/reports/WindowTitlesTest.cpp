@@ -15,19 +15,7 @@
 
 namespace {
 
-class WindowTitlesTest : public reporttest::ReportTest {
-  protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        registerAllWindows();
-        previous = os::setUrlOpener([](const QUrl&) { return true; });
-    }
-    void TearDown() override {
-        os::setUrlOpener(previous);
-        ReportTest::TearDown();
-    }
-    os::UrlOpener previous;
-};
+using WindowTitlesTest = reporttest::AllWindowsTest;
 
 // A caption names its window in Korean, or is the program's own title (as the exit dialog's is).
 QString titleProblem(const QString& className, const QWidget* w) {
