@@ -644,9 +644,14 @@ void GridView::keepTextsWhole(int from) {
             break;
         }
     std::vector<int> needed(data_.columnCount(), 0);
+    // The grid's own metrics serve every cell without a font of its own: this runs on every
+    // batch a long listing appends.
+    const QFontMetrics gridMetrics(tree_->font());
     auto need = [&](int c, const QString& text, const QFont& font, int margins) {
         if (text.isEmpty() || !(isFigureText(text) || namesCodes(data_.column(c).name))) return;
-        needed[c] = std::max(needed[c], QFontMetrics(font).horizontalAdvance(text) + margins);
+        const int advance = font == tree_->font() ? gridMetrics.horizontalAdvance(text)
+                                                  : QFontMetrics(font).horizontalAdvance(text);
+        needed[c] = std::max(needed[c], advance + margins);
     };
     int measured = 0;
     for (const int r : data_.shownRows()) {
@@ -654,13 +659,14 @@ void GridView::keepTextsWhole(int from) {
         if (++measured > kMeasured) break;
         for (int c = 0; c < data_.columnCount(); ++c) {
             if (!data_.isShown(c) || data_.column(c).editor == CellEditor::Check) continue;
+            const QString text = data_.displayText(r, c);
+            if (text.isEmpty()) continue;
             const CellStyle* s = data_.cellStyle ? data_.cellStyle(r, c) : nullptr;
             QFont f = tree_->font();
             if (s && !s->fontFamily.isEmpty()) f.setFamily(s->fontFamily);
             if (s && s->fontPixelSize > 0) f.setPixelSize(s->fontPixelSize);
             if (s && s->bold) f.setBold(true);
-            need(c, data_.displayText(r, c), f,
-                 cellMargins + (c == firstColumn ? depth * tree_->indentation() : 0));
+            need(c, text, f, cellMargins + (c == firstColumn ? depth * tree_->indentation() : 0));
         }
     }
     const auto& groupItems = data_.groupSummaries();
