@@ -21,8 +21,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
+#include "platform/net/NameLookup.h"
 #include "platform/net/NetSources.h"
 #include "platform/net/NetworkEnum.h"
 
@@ -572,6 +575,167 @@ QStringList sambaFolders() {
     return out;
 }
 
+// The NetBIOS name query a Korean computer is found by, and what of an answer is taken: the name
+// in the Korean code page, uppercased, blank-padded, with the file server's suffix, in half-bytes.
+TEST(NetBiosName, TheQueryOfAKoreanNameAndTheAddressOnlyItsOwnAnswerGives) {
+    const QByteArray encoded = "LLOHLJKLLNMHFAED" + QByteArray("CA").repeated(8);
+    const QByteArray query = net::netbiosNameQuery(0x1234, QStringLiteral("사무실pc"));
+    EXPECT_EQ(query, QByteArray("\x12\x34\x01\x10\x00\x01\x00\x00\x00\x00\x00\x00\x20", 13) +
+                         encoded + QByteArray("\x00\x00\x20\x00\x01", 5));
+    // Longer than a NetBIOS name can be (16 code-page bytes), or empty: no query.
+    EXPECT_TRUE(net::netbiosNameQuery(1, QStringLiteral("사무실컴퓨터서버")).isEmpty());
+    EXPECT_TRUE(net::netbiosNameQuery(1, QString()).isEmpty());
+
+    // A positive answer as nmbd and Windows send it: the name in full, one address.
+    const auto answer = [&](QByteArray id, QByteArray flags, QByteArray name, QByteArray type,
+                            QByteArray data) {
+        return id + flags + QByteArray("\x00\x00\x00\x01\x00\x00\x00\x00", 8) + name + type +
+               QByteArray("\x00\x01\x00\x04\x93\xe0", 6) + char(data.size() >> 8) +
+               char(data.size() & 0xFF) + data;
+    };
+    const QByteArray id("\x12\x34", 2), ok("\x85\x00", 2), nb("\x00\x20", 2);
+    const QByteArray name = char(0x20) + encoded + char(0);
+    const QByteArray address("\x00\x00\xc0\x00\x02\x01", 6);
+    struct Case {
+        const char* what;
+        QByteArray reply;
+        QString found;  // empty: none
+    };
+    const QList<Case> cases{
+        {"its answer", answer(id, ok, name, nb, address), QStringLiteral("192.0.2.1")},
+        {"two addresses: the first",
+         answer(id, ok, name, nb, address + QByteArray("\x00\x00\x0a\x00\x00\x05", 6)),
+         QStringLiteral("192.0.2.1")},
+        {"the name by a pointer", answer(id, ok, QByteArray("\xc0\x0c", 2), nb, address),
+         QStringLiteral("192.0.2.1")},
+        {"another query's", answer(QByteArray("\x12\x35", 2), ok, name, nb, address), QString()},
+        {"another name's",
+         answer(id, ok, char(0x20) + QByteArray("EB").repeated(15) + "CA" + char(0), nb, address),
+         QString()},
+        {"a negative answer", answer(id, QByteArray("\x85\x03", 2), name, nb, address), QString()},
+        {"a query, not an answer", answer(id, QByteArray("\x01\x10", 2), name, nb, address),
+         QString()},
+        {"not an address record", answer(id, ok, name, QByteArray("\x00\x21", 2), address),
+         QString()},
+        {"cut short", answer(id, ok, name, nb, address).chopped(3), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            net::netbiosAnswer(c.reply, 0x1234, QStringLiteral("사무실PC")).value_or(QString()),
+            c.found);
+    }
+}
+
+// The SMB source with the browse list and the two lookups given: a computer whose NetBIOS name
+// this system does not resolve is listed by the address its name query gives, so that what is
+// saved from the list reaches it.
+TEST(SmbSource, ListsAComputerWhoseNameDoesNotResolveByTheAddressItsNameQueryGives) {
+    const auto server = [](const QString& n) {
+        return net::NetResource{net::DisplayType::Server, net::Connectable,
+                                QStringLiteral("\\\\") + n, QStringLiteral("smb://") + n + u'/'};
+    };
+    net::SmbWays ways;
+    ways.list = [&](const QString& location,
+                    net::ScanClock::time_point) -> std::optional<QList<net::NetResource>> {
+        if (location == QLatin1String("smb://"))
+            return QList<net::NetResource>{{net::DisplayType::Domain, net::Container,
+                                            QStringLiteral("WG"), QStringLiteral("smb://WG/")}};
+        return QList<net::NetResource>{server(QStringLiteral("NAMED")),
+                                       server(QStringLiteral("사무실PC")),
+                                       server(QStringLiteral("SILENT"))};
+    };
+    QStringList looked, queried;
+    ways.resolving = [&](const QStringList& names, net::ScanClock::time_point) {
+        looked = names;
+        return QSet<QString>{QStringLiteral("NAMED")};
+    };
+    ways.nameQuery = [&](const QStringList& names, net::ScanClock::time_point) {
+        queried = names;
+        return QMap<QString, QString>{{QStringLiteral("사무실PC"), QStringLiteral("192.0.2.7")}};
+    };
+    std::map<QString, QStringList> published;
+    net::smbTree(
+        net::ScanClock::now() + std::chrono::seconds(60),
+        [&](const QString& location, const QList<net::NetResource>& entries) {
+            for (const net::NetResource& r : entries) published[location] << r.remoteName;
+        },
+        ways);
+    EXPECT_EQ(published[QStringLiteral("smb://")], QStringList{QStringLiteral("WG")});
+    // Listed by the name where it resolves, else by its address, else by its name still.
+    EXPECT_EQ(published[QStringLiteral("smb://WG/")],
+              (QStringList{QStringLiteral("\\\\NAMED"), QStringLiteral("\\\\192.0.2.7"),
+                           QStringLiteral("\\\\SILENT")}));
+    EXPECT_EQ(looked, (QStringList{QStringLiteral("NAMED"), QStringLiteral("사무실PC"),
+                                   QStringLiteral("SILENT")}));
+    EXPECT_EQ(queried, (QStringList{QStringLiteral("사무실PC"), QStringLiteral("SILENT")}));
+}
+
+// A latch a source's thread waits at until the test opens it, and says when it got there.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool reached = false;
+    bool open = false;
+    void arriveAndWait() {
+        std::unique_lock<std::mutex> lock(m);
+        reached = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return open; });
+    }
+    bool waitReached() {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::minutes(2), [&] { return reached; });
+    }
+    void release() {
+        const std::lock_guard<std::mutex> lock(m);
+        open = true;
+        cv.notify_all();
+    }
+};
+
+TEST(SmbSource, AtTheBoundHandsOutTheWorkgroupsItHadReadAndLeavesTheRest) {
+    // The second workgroup's listing hangs past the bound; the first was read before it.
+    const auto gate = std::make_shared<Gate>();
+    net::SmbWays ways;
+    ways.list = [gate](const QString& location,
+                       net::ScanClock::time_point) -> std::optional<QList<net::NetResource>> {
+        const auto group = [](const char* n) {
+            return net::NetResource{net::DisplayType::Domain, net::Container,
+                                    QString::fromLatin1(n),
+                                    QStringLiteral("smb://%1/").arg(QString::fromLatin1(n))};
+        };
+        if (location == QLatin1String("smb://"))
+            return QList<net::NetResource>{group("ONE"), group("TWO")};
+        if (location == QLatin1String("smb://TWO/")) gate->arriveAndWait();
+        return QList<net::NetResource>{{net::DisplayType::Server, net::Connectable,
+                                        QStringLiteral("\\\\IN-") + location.mid(6).chopped(1),
+                                        QString()}};
+    };
+    ways.resolving = [](const QStringList& names, net::ScanClock::time_point) {
+        return QSet<QString>(names.begin(), names.end());
+    };
+    ways.nameQuery = [](const QStringList&, net::ScanClock::time_point) {
+        return QMap<QString, QString>();
+    };
+    const std::unique_ptr<net::NetworkEnum> network =
+        net::sourcesNetwork({{{net::DisplayType::Network, net::Container, QStringLiteral("SMB"),
+                               QStringLiteral("smb://")},
+                              [ways](net::ScanClock::time_point d, const net::Publish& p) {
+                                  net::smbTree(d, p, ways);
+                              }}},
+                            std::chrono::milliseconds(300));
+    const net::EnumHandle root = network->openEnum(nullptr);
+    ASSERT_NE(root, 0u);
+    const QList<net::NetResource> top = readAll(*network, root);
+    ASSERT_TRUE(gate->waitReached());
+    QStringList found;
+    for (const net::NetResource& r : top) walk(*network, &r, &found);
+    gate->release();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("2:ONE"), QStringLiteral("3:\\\\IN-ONE"),
+                                  QStringLiteral("2:TWO")}));
+}
+
 TEST(MachineNetwork, FindsAKoreanComputerOfTheSmbBrowseListPastAHungDaemonAndWritesNothing) {
     if (geteuid() != 0) GTEST_SKIP() << "the private Samba needs root for its namespaces";
     ASSERT_TRUE(QFile::exists(kSambaRoot + QStringLiteral("/usr/sbin/nmbd")))
@@ -612,10 +776,11 @@ TEST(MachineNetwork, FindsAKoreanComputerOfTheSmbBrowseListPastAHungDaemonAndWri
         << "nmbd did not become the browse master: " << samba.output().toStdString();
     // The search runs in the daemons' network, on a thread of its own (a network namespace is a
     // thread's). The hung source stands first: it is left at the bound, and the browse list,
-    // read meanwhile, is still listed.
+    // read meanwhile, is still listed. Its computer's NetBIOS name resolves nowhere here: it is
+    // listed by the address its name query gives, which the database client reaches.
     const QStringList expected{QStringLiteral("1:DNS-SD"), QStringLiteral("1:SMB"),
                                QStringLiteral("2:") + QString::fromLatin1(PrivateSamba::kWorkgroup),
-                               QStringLiteral("3:\\\\") + samba.server()};
+                               QStringLiteral("3:\\\\192.0.2.1")};
     QStringList found;
     QString problem;
     std::thread search([&] {

@@ -14,18 +14,23 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
+#include "platform/net/NameLookup.h"
 #include "platform/os/IniFile.h"
 #include "shell/NetworkStandIn.h"
 #include "shell/SignInFixture.h"
 #include "shell/main/main.h"
 #include "shell/signin/Login.h"
+#include "shell/signin/remote.h"
 #include "support/TestData.h"
 
 namespace {
@@ -315,6 +320,120 @@ TEST_F(SignInNetworkTest, AnIdentifierWithALineBreakIsSignedInButNotRemembered) 
     ASSERT_FALSE(recorder.messages.isEmpty());
     EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("제어 문자")))
         << recorder.messages[0].text.toStdString();
+}
+
+// A host lookup that hangs (a stopped Avahi daemon holding a ".local" name) until the test lets it
+// go, installed for a test's lifetime. What it was asked is kept.
+class HungResolver {
+  public:
+    HungResolver() {
+        net::setHostResolver([state = state_](const QString& host) {
+            std::unique_lock<std::mutex> lock(state->m);
+            state->asked << host;
+            state->cv.wait(lock, [&] { return state->released; });
+            return false;
+        });
+    }
+    ~HungResolver() {
+        net::setHostResolver(nullptr);
+        const std::lock_guard<std::mutex> lock(state_->m);
+        state_->released = true;
+        state_->cv.notify_all();
+    }
+    QStringList asked() const {
+        const std::lock_guard<std::mutex> lock(state_->m);
+        return state_->asked;
+    }
+
+  private:
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        bool released = false;
+        QStringList asked;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+TEST_F(SignInNetworkTest, AServerNameWhoseLookupHangsHoldsNeitherTheDialogNorTheClerk) {
+    // The server is a ".local" name; its lookup never ends while the test runs.
+    os::IniFile ini(userini::iniPath());
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Protocol"), QStringLiteral("2"));
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
+                 QStringLiteral("\\\\office-server.local"));
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), QStringLiteral("quorvan"));
+    ini.save();
+    int failures = 0;
+    QString told;
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* r = qobject_cast<Tremote_f*>(d)) {
+            ++failures;
+            told = r->Memo1->toPlainText();
+        }
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    const HungResolver resolver;
+    Tmain_f w;
+    TLogin_f login(&w);
+    login.show();
+    login.edt_user->setText(QStringLiteral("boss"));
+    login.edt_key->setText(QStringLiteral("pw"));
+
+    // 로그인: while the name is looked up the dialog takes events (the hourglass shown), refuses
+    // what is typed, and Esc calls the lookup off: not signed in, nothing told, the program not
+    // ended.
+    bool sawWait = false;
+    QString typedMeanwhile;
+    QTimer::singleShot(0, &login, [&] {
+        sawWait = login.lookingUp() && QApplication::overrideCursor() &&
+                  QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTest::keyClicks(login.edt_key, QStringLiteral("x"));
+        typedMeanwhile = login.edt_key->text();
+        QTest::keyClick(&login, Qt::Key_Escape);
+    });
+    login.btn_ok->click();
+    EXPECT_TRUE(sawWait);
+    EXPECT_EQ(typedMeanwhile, QStringLiteral("pw"));
+    EXPECT_FALSE(login.lookingUp());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !resolver.asked().isEmpty(); }, 60000));
+    EXPECT_EQ(resolver.asked(), QStringList{QStringLiteral("office-server.local")});
+    EXPECT_FALSE(login.sessionStarted());
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_FALSE(programend::endRequested());
+    EXPECT_TRUE(login.isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // 위치 저장 on such a name: Esc stores nothing and tells nothing.
+    const QByteArray before = readFile(QStringLiteral("User.ini"));
+    login.rdo_client->setChecked(true);
+    login.cmb_comname->setEditText(QStringLiteral("\\\\other-server.local"));
+    QTimer::singleShot(0, &login, [&] { QTest::keyClick(&login, Qt::Key_Escape); });
+    login.btn_datasav->click();
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_FALSE(programend::endRequested());
+
+    // Past its bound the lookup is left: the sign-in says in Korean that the name was not
+    // found in time, and 위치 저장 stores nothing.
+    login.setHostLookupBound(std::chrono::milliseconds(0));
+    login.btn_enter->click();
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(
+        told.contains(QStringLiteral("office-server.local의 주소를 0초 안에 찾지 못했습니다")))
+        << told.toStdString();
+    EXPECT_FALSE(login.sessionStarted());
+    login.btn_datasav->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("연결할 수 없어 저장하지 않았습니다")))
+        << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("other-server.local의 주소를")))
+        << recorder.last().toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resolver.asked().size() == 4; }, 60000))
+        << resolver.asked().join(u' ').toStdString();
 }
 
 }  // namespace

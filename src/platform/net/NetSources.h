@@ -4,18 +4,58 @@
 // announces, registers or stores anything.
 
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <chrono>
+#include <functional>
 #include <optional>
 
+#include "platform/net/NameLookup.h"
 #include "platform/net/NetworkEnum.h"
 
 namespace net {
 
 using ScanClock = std::chrono::steady_clock;
 
+// What a source hands over as it reads: the entries under one of its locations, each location
+// once, as soon as it was read, so that a source still busy at the scan's bound leaves what it
+// had read by then.
+using Publish = std::function<void(const QString& location, const QList<NetResource>& entries)>;
+
+// One source of an enumeration: its entry under the root (a container whose location every
+// location of the source starts with) and its listing, which runs on a thread of its own from the
+// open of the root on, until the deadline.
+struct NetSource {
+    NetResource top;
+    std::function<void(ScanClock::time_point deadline, const Publish& publish)> list;
+};
+
+// An enumeration of sources, bounded as the machine's is (see NetworkEnum.h).
+std::unique_ptr<NetworkEnum> sourcesNetwork(QList<NetSource> sources,
+                                            std::chrono::milliseconds bound);
+
 // The SMB browse list through libsmbclient: "smb://" lists the workgroups and domains
 // (containers), "smb://WORKGROUP/" the computers in one (servers, \\NAME).
 std::optional<QList<NetResource>> smbList(const QString& location, ScanClock::time_point deadline);
+
+// How the SMB source reads the browse list and makes the names of its computers ones that reach
+// them; the machine's ways unless a test gives others.
+struct SmbWays {
+    std::function<std::optional<QList<NetResource>>(const QString&, ScanClock::time_point)> list =
+        smbList;
+    // The names the host lookup of this system finds by the deadline.
+    std::function<QSet<QString>(const QStringList&, ScanClock::time_point)> resolving =
+        namesResolving;
+    // The address each name's NetBIOS name query gives by the deadline.
+    std::function<QMap<QString, QString>(const QStringList&, ScanClock::time_point)> nameQuery =
+        netbiosAddresses;
+};
+
+// The whole SMB browse list, handed to publish as it is read: the workgroups and domains first
+// ("smb://"), then the computers of each in turn. A computer is listed by its NetBIOS name where
+// the host lookup finds that name, else by the address its NetBIOS name query gives (which the
+// database client reaches), else by its name still.
+void smbTree(ScanClock::time_point deadline, const Publish& publish, const SmbWays& ways = {});
 
 // The computers announcing a service of a computer on the local network (DNS-SD through the Avahi
 // daemon on the system bus), each once, as servers named by the host they announce

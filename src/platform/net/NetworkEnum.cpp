@@ -1,7 +1,6 @@
 #include "platform/net/NetworkEnum.h"
 
 #include <condition_variable>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -15,59 +14,47 @@ namespace {
 const QString kNetEnumSmbTop = QStringLiteral("smb://");
 const QString kNetEnumDnssdTop = QStringLiteral("dnssd:");
 
-// What a source listed: the entries under each of its locations that it read.
-using Listed = std::optional<std::map<QString, QList<NetResource>>>;
-
-// One source's listing, running on a thread of its own. A source that is still busy at the
-// scan's bound (a listing that waits on a network that does not answer, a daemon that hangs) is
-// left to end by itself: its thread holds only this, shared with the scan, and what it lists
-// later is dropped.
+// One source's listing, running on a thread of its own: the entries under each of its locations
+// that it read so far, and whether it ended. A source that is still busy at the scan's bound (a
+// listing that waits on a network that does not answer, a daemon that hangs) is left to end by
+// itself: its thread holds only this, shared with the scan; what it had handed over by the bound
+// stands, and what it lists later is dropped.
 struct Pending {
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
-    Listed result;
+    std::map<QString, QList<NetResource>> listed;
 };
 
-std::shared_ptr<Pending> startListing(std::function<Listed()> list) {
+std::shared_ptr<Pending> startListing(const NetSource& source, ScanClock::time_point deadline) {
     const auto pending = std::make_shared<Pending>();
-    std::thread([pending, list = std::move(list)] {
-        Listed r;
+    std::thread([pending, list = source.list, deadline] {
+        const Publish publish = [pending](const QString& location,
+                                          const QList<NetResource>& entries) {
+            const std::lock_guard<std::mutex> lock(pending->m);
+            pending->listed.emplace(location, entries);
+            pending->cv.notify_all();
+        };
         try {
-            r = list();
+            list(deadline, publish);
         } catch (...) {
-            // A source that throws lists nothing.
+            // A source that throws lists no more than it had handed over.
         }
         const std::lock_guard<std::mutex> lock(pending->m);
-        pending->result = std::move(r);
         pending->done = true;
         pending->cv.notify_all();
     }).detach();
     return pending;
 }
 
-// The whole SMB browse list: the workgroups and domains, and the computers in each.
-Listed smbTree(ScanClock::time_point deadline) {
-    std::optional<QList<NetResource>> top = smbList(kNetEnumSmbTop, deadline);
-    if (!top) return std::nullopt;
-    std::map<QString, QList<NetResource>> tree;
-    for (const NetResource& r : *top)
-        if (r.usage & Container)
-            if (std::optional<QList<NetResource>> under = smbList(r.location, deadline))
-                tree[r.location] = std::move(*under);
-    tree[kNetEnumSmbTop] = std::move(*top);
-    return tree;
+void dnssdTree(ScanClock::time_point deadline, const Publish& publish) {
+    if (std::optional<QList<NetResource>> computers = dnssdComputers(deadline))
+        publish(kNetEnumDnssdTop, *computers);
 }
 
-Listed dnssdTree(ScanClock::time_point deadline) {
-    std::optional<QList<NetResource>> computers = dnssdComputers(deadline);
-    if (!computers) return std::nullopt;
-    return std::map<QString, QList<NetResource>>{{kNetEnumDnssdTop, std::move(*computers)}};
-}
-
-class MachineNetwork : public NetworkEnum {
+class SourcesNetwork : public NetworkEnum {
   public:
-    MachineNetwork(QStringList sources, std::chrono::milliseconds bound)
+    SourcesNetwork(QList<NetSource> sources, std::chrono::milliseconds bound)
         : sources_(std::move(sources)), bound_(bound) {}
 
     EnumHandle openEnum(const NetResource* container) override {
@@ -79,34 +66,25 @@ class MachineNetwork : public NetworkEnum {
             deadline_ = ScanClock::now() + bound_;
             listings_.clear();
             if (bound_.count() > 0) {
-                for (const QString& s : sources_) {
-                    if (s == QLatin1String("smb")) {
-                        entries << NetResource{DisplayType::Network, Container,
-                                               QStringLiteral("SMB"), kNetEnumSmbTop};
-                        const ScanClock::time_point d = deadline_;
-                        listings_[kNetEnumSmbTop] = startListing([d] { return smbTree(d); });
-                    } else if (s == QLatin1String("dnssd")) {
-                        entries << NetResource{DisplayType::Network, Container,
-                                               QStringLiteral("DNS-SD"), kNetEnumDnssdTop};
-                        const ScanClock::time_point d = deadline_;
-                        listings_[kNetEnumDnssdTop] = startListing([d] { return dnssdTree(d); });
-                    }
+                for (const NetSource& s : sources_) {
+                    entries << s.top;
+                    listings_[s.top.location] = startListing(s, deadline_);
                 }
             }
         } else {
             if (!(container->usage & Container)) return 0;
             const QString& loc = container->location;
-            const QString source = loc.startsWith(kNetEnumSmbTop) ? kNetEnumSmbTop : loc;
-            const auto it = listings_.find(source);
-            if (it == listings_.end()) return 0;
-            // Waits for the source until the bound at most; what a source had listed by then
+            std::shared_ptr<Pending> listing;
+            for (const auto& [top, p] : listings_)
+                if (loc.startsWith(top)) listing = p;
+            if (!listing) return 0;
+            // Waits for the location until the bound at most; what a source had listed by then
             // is still handed out after it.
-            Pending& p = *it->second;
+            Pending& p = *listing;
             std::unique_lock<std::mutex> lock(p.m);
-            if (!p.cv.wait_until(lock, deadline_, [&] { return p.done; })) return 0;
-            if (!p.result) return 0;
-            const auto under = p.result->find(loc);
-            if (under == p.result->end()) return 0;
+            p.cv.wait_until(lock, deadline_, [&] { return p.done || p.listed.count(loc) > 0; });
+            const auto under = p.listed.find(loc);
+            if (under == p.listed.end()) return 0;
             entries = under->second;
         }
         const EnumHandle h = ++last_;
@@ -132,7 +110,7 @@ class MachineNetwork : public NetworkEnum {
         QList<NetResource> entries;
         qsizetype next = 0;
     };
-    QStringList sources_;
+    QList<NetSource> sources_;
     std::chrono::milliseconds bound_;
     ScanClock::time_point deadline_{};
     std::map<EnumHandle, Open> open_;
@@ -145,8 +123,24 @@ NetworkEnum* installedNetworkEnum = nullptr;
 
 }  // namespace
 
+std::unique_ptr<NetworkEnum> sourcesNetwork(QList<NetSource> sources,
+                                            std::chrono::milliseconds bound) {
+    return std::make_unique<SourcesNetwork>(std::move(sources), bound);
+}
+
 std::unique_ptr<NetworkEnum> machineNetwork(QStringList sources, std::chrono::milliseconds bound) {
-    return std::make_unique<MachineNetwork>(std::move(sources), bound);
+    QList<NetSource> own;
+    for (const QString& s : sources) {
+        if (s == QLatin1String("smb"))
+            own << NetSource{
+                {DisplayType::Network, Container, QStringLiteral("SMB"), kNetEnumSmbTop},
+                [](ScanClock::time_point d, const Publish& p) { smbTree(d, p); }};
+        else if (s == QLatin1String("dnssd"))
+            own << NetSource{
+                {DisplayType::Network, Container, QStringLiteral("DNS-SD"), kNetEnumDnssdTop},
+                dnssdTree};
+    }
+    return sourcesNetwork(std::move(own), bound);
 }
 
 NetworkEnum& networkEnum() {

@@ -9,10 +9,11 @@
 // under the root: the SMB browse list (workgroups and domains, the computers in them) through
 // libsmbclient, and the computers that announce themselves on the local network by DNS-SD,
 // through the Avahi daemon. A source that is not there (no Avahi daemon, no browse master) fails
-// its open. The whole of one scan, from the open of the root on, is bounded in time: past the
-// bound every open fails and every read says there is no more, and a source still busy at the
-// bound is left on a thread of its own (its open fails) while what the others listed stands. A scan
-// only reads: it announces, registers and stores nothing.
+// its open. The whole of one scan, from the open of the root on, is bounded in time: an open waits
+// for its source until the bound at most, and past it gives what the source had listed by then
+// (the workgroups and the computers of those it had read) or fails; a source still busy at the
+// bound is left on a thread of its own. A scan only reads: it announces, registers and stores
+// nothing.
 
 #include <QList>
 #include <QString>

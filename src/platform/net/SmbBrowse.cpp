@@ -22,43 +22,72 @@ void smbBrowseGuest(SMBCCTX*, const char*, const char*, char* workgroup, int wor
     (void)workgroupLen;
 }
 
-// libsmbclient keeps its configuration, its character tables and its name cache for the whole
-// process: one listing at a time.
-std::mutex smbBrowseMutex;
+// What every listing shares: the lock that lets one listing at a time into libsmbclient (which
+// keeps its configuration, its character tables and its name cache for the whole process), and
+// the search's own Samba folders and configuration. Samba would otherwise keep its name cache
+// (gencache.tdb) and its locks in the user's cache folder or in its own run folder; a search
+// writes nothing outside a temp folder of its own. The NetBIOS names of a Korean Windows network
+// are in the Korean code page (CP949), which Samba reads as CP850 unless told.
+//
+// Made once and never destroyed: a listing left busy past the scan's bound may still be inside
+// the library while the program ends, holding the lock and reading the configuration and its
+// folders. The folders go when the program ends unless a listing is inside then.
+struct SmbBrowseShared {
+    std::mutex lock;
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/quorvan-smb-XXXXXX")};
+    QString conf;
+};
 
-// The search's own Samba folders and configuration, made once and removed when the program ends.
-// Samba would otherwise keep its name cache (gencache.tdb) and its locks in the user's cache
-// folder or in its own run folder; a search writes nothing outside a temp folder of its own.
-// The NetBIOS names of a Korean Windows network are in the Korean code page (CP949), which
-// Samba reads as CP850 unless told.
-QString smbBrowseConfig() {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/quorvan-smb-XXXXXX"));
-    static const QString conf = [] {
-        if (!dir.isValid()) return QString();
-        const QString d = dir.path();
-        for (const char* sub : {"cache", "lock", "state", "private", "pid", "ncalrpc"})
-            if (!QDir(d).mkpath(QString::fromLatin1(sub))) return QString();
-        const QString path = d + QStringLiteral("/smb.conf");
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return QString();
-        const QByteArray text = QStringLiteral(
-                                    "[global]\n"
-                                    "dos charset = CP949\n"
-                                    "unix charset = UTF-8\n"
-                                    "cache directory = %1/cache\n"
-                                    "lock directory = %1/lock\n"
-                                    "state directory = %1/state\n"
-                                    "private dir = %1/private\n"
-                                    "pid directory = %1/pid\n"
-                                    "ncalrpc dir = %1/ncalrpc\n"
-                                    "log file = /dev/null\n"
-                                    "max log size = 0\n")
-                                    .arg(d)
-                                    .toUtf8();
-        if (f.write(text) != text.size() || !f.flush()) return QString();
-        return path;
+QString smbBrowseWriteConfig(const QTemporaryDir& dir) {
+    if (!dir.isValid()) return QString();
+    const QString d = dir.path();
+    for (const char* sub : {"cache", "lock", "state", "private", "pid", "ncalrpc"})
+        if (!QDir(d).mkpath(QString::fromLatin1(sub))) return QString();
+    const QString path = d + QStringLiteral("/smb.conf");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return QString();
+    const QByteArray text = QStringLiteral(
+                                "[global]\n"
+                                "dos charset = CP949\n"
+                                "unix charset = UTF-8\n"
+                                "cache directory = %1/cache\n"
+                                "lock directory = %1/lock\n"
+                                "state directory = %1/state\n"
+                                "private dir = %1/private\n"
+                                "pid directory = %1/pid\n"
+                                "ncalrpc dir = %1/ncalrpc\n"
+                                "log file = /dev/null\n"
+                                "max log size = 0\n")
+                                .arg(d)
+                                .toUtf8();
+    if (f.write(text) != text.size() || !f.flush()) return QString();
+    return path;
+}
+
+SmbBrowseShared& smbBrowseShared() {
+    static SmbBrowseShared* const shared = [] {
+        auto* s = new SmbBrowseShared;
+        s->dir.setAutoRemove(false);
+        s->conf = smbBrowseWriteConfig(s->dir);
+        return s;
     }();
-    return conf;
+    // At the program's end: the folders go unless a listing is inside the library; the lock is
+    // kept, so that none enters after.
+    struct SmbBrowseCleanup {
+        ~SmbBrowseCleanup() {
+            if (shared->lock.try_lock()) shared->dir.remove();
+        }
+    };
+    static SmbBrowseCleanup cleanup;
+    (void)cleanup;
+    return *shared;
+}
+
+// A computer's NetBIOS name, as its remote name (\\NAME) holds it.
+QString smbComputerName(const QString& remoteName) {
+    QString n = remoteName;
+    while (n.startsWith(u'\\')) n.remove(0, 1);
+    return n;
 }
 
 struct SmbBrowseContext {
@@ -75,11 +104,12 @@ std::optional<QList<NetResource>> smbList(const QString& location, ScanClock::ti
     const auto left = duration_cast<milliseconds>(deadline - ScanClock::now());
     if (left.count() <= 0) return std::nullopt;
 
-    const std::lock_guard<std::mutex> lock(smbBrowseMutex);
+    SmbBrowseShared& shared = smbBrowseShared();
+    const std::lock_guard<std::mutex> lock(shared.lock);
     // Another listing may have held the library past this one's time.
     const auto leftNow = duration_cast<milliseconds>(deadline - ScanClock::now());
     if (leftNow.count() <= 0) return std::nullopt;
-    const QString conf = smbBrowseConfig();
+    const QString& conf = shared.conf;
     // Without folders of its own the listing would write into Samba's: it is not made.
     if (conf.isEmpty()) return std::nullopt;
 
@@ -126,6 +156,38 @@ std::optional<QList<NetResource>> smbList(const QString& location, ScanClock::ti
     }
     smbc_getFunctionClosedir(c.ctx)(c.ctx, dir);
     return out;
+}
+
+void smbTree(ScanClock::time_point deadline, const Publish& publish, const SmbWays& ways) {
+    using namespace std::chrono;
+    const std::optional<QList<NetResource>> top = ways.list(QStringLiteral("smb://"), deadline);
+    if (!top) return;
+    publish(QStringLiteral("smb://"), *top);
+    for (const NetResource& group : *top) {
+        if (!(group.usage & Container)) continue;
+        std::optional<QList<NetResource>> computers = ways.list(group.location, deadline);
+        if (!computers) continue;
+        // The database client reaches a computer by a name of the host lookup: one whose NetBIOS
+        // name it does not find (this system asks no NetBIOS name service) is listed by the
+        // address that name's query gives, which reaches it. A name a slow resolver holds for
+        // seconds counts as one it does not find.
+        QStringList names;
+        for (const NetResource& r : *computers)
+            if (r.displayType == DisplayType::Server) names << smbComputerName(r.remoteName);
+        const QSet<QString> resolving =
+            ways.resolving(names, std::min(deadline, ScanClock::now() + seconds(5)));
+        QStringList unresolved;
+        for (const QString& n : names)
+            if (!resolving.contains(n)) unresolved << n;
+        const QMap<QString, QString> addresses =
+            unresolved.isEmpty() ? QMap<QString, QString>() : ways.nameQuery(unresolved, deadline);
+        for (NetResource& r : *computers) {
+            if (r.displayType != DisplayType::Server) continue;
+            const auto a = addresses.constFind(smbComputerName(r.remoteName));
+            if (a != addresses.constEnd()) r.remoteName = QStringLiteral("\\\\") + *a;
+        }
+        publish(group.location, *computers);
+    }
 }
 
 }  // namespace net

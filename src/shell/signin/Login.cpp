@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/einvoice/SmileEdiAgent.h"
+#include "platform/net/NameLookup.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/OpenUrl.h"
 #include "platform/os/PasswordHash.h"
@@ -114,7 +116,8 @@ const QString kRequestText = QStringLiteral(
 
 }  // namespace
 
-TLogin_f::TLogin_f(QWidget* parent) : QDialog(parent), dm_(dbmdl_f) {
+TLogin_f::TLogin_f(QWidget* parent)
+    : QDialog(parent), dm_(dbmdl_f), lookupBound_(net::kHostLookupBound) {
     setObjectName(QStringLiteral("Login_f"));
     Login_f = this;
     // No close box: the dialog is left by "종료", "확인" or by the program ending.
@@ -392,7 +395,20 @@ void TLogin_f::StartSession() {
         const userini::DataLocation loc{st.ITEM_protocol, st.ITEM_hostname, st.ITEM_datalocation};
         if (userini::databaseName(loc).isEmpty())
             throw db::DbError(QStringLiteral("설정 파일(User.ini)에 데이터 위치가 없습니다."));
-        dm_->connectMain(userini::nativeDatabaseName(loc));
+        const QString name = userini::nativeDatabaseName(loc);
+        switch (lookUpServer(name)) {
+            case HostLookup::Go:
+                break;
+            case HostLookup::Cancelled:
+                // Called off with Esc: not signed in, and the dialog stays where it is.
+                return;
+            case HostLookup::TimedOut:
+                connectionFailed(
+                    QStringLiteral("host lookup of %1 did not end").arg(net::hostToLookUp(name)),
+                    lookupTimedOut(net::hostToLookUp(name)));
+                return;
+        }
+        dm_->connectMain(name);
         settingsrow::reopen(dm_);
 
         const QString company = settingsrow::text(dm_, QStringLiteral("my_name"));
@@ -565,12 +581,17 @@ void TLogin_f::reject() {
 
 void TLogin_f::done(int r) {
     ComFind_Timer->stop();
+    // A lookup of the server's name still waited for is called off.
+    if (lookingUp_) {
+        lookupCancelled_ = true;
+        lookingUp_->quit();
+    }
     notice->hide();
     // A search still running ends unseen: its result finds no dialog to fill.
     if (searching_) {
         searching_ = false;
         ++searchRun_;
-        qApp->removeEventFilter(this);
+        if (!lookingUp_) qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
     }
     QDialog::done(r);
@@ -611,15 +632,25 @@ void TLogin_f::btn_datasavClick() {
     // A network location is stored only once its data opens, as the next start will open it;
     // the installation's own file is made at the next start where it is missing.
     if (!loc.hostname.isEmpty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
         QString why, details;
+        const QString name = userini::nativeDatabaseName(loc);
+        const HostLookup found = lookUpServer(name);
+        // Called off with Esc: nothing is stored, and the dialog stays.
+        if (found == HostLookup::Cancelled) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            db::Database probe;
-            probe.databaseName = userini::nativeDatabaseName(loc);
-            dataaccount::apply(probe);
-            probe.connectTimeout = dm_->connectTimeoutSeconds;
-            probe.connect();
-            probe.close();
+            if (found == HostLookup::TimedOut) {
+                why = lookupTimedOut(net::hostToLookUp(name));
+                details =
+                    QStringLiteral("host lookup of %1 did not end").arg(net::hostToLookUp(name));
+            } else {
+                db::Database probe;
+                probe.databaseName = name;
+                dataaccount::apply(probe);
+                probe.connectTimeout = dm_->connectTimeoutSeconds;
+                probe.connect();
+                probe.close();
+            }
         } catch (const std::exception& e) {
             why = db::userText(e);
             details = db::details(e);
@@ -701,14 +732,53 @@ void TLogin_f::searchEnded(const QStringList& found, bool failed, const QString&
     cmb_comname->setCurrentIndex(0);
     QApplication::restoreOverrideCursor();
     notice->hide();
-    qApp->removeEventFilter(this);
+    if (!lookingUp_) qApp->removeEventFilter(this);
     searching_ = false;
     if (failed)
         ui::error(QStringLiteral("네트워크에서 컴퓨터를 찾는 중 오류가 발생했습니다."), failure);
 }
 
+TLogin_f::HostLookup TLogin_f::lookUpServer(const QString& databaseName) {
+    const QString host = net::hostToLookUp(databaseName);
+    if (host.isEmpty()) return HostLookup::Go;
+    // The lookup runs on a thread of its own (a hung resolver holds that thread, never the
+    // dialog), waited for until the bound; the dialog paints and takes only Esc meanwhile.
+    const net::HostLookup lookup(host);
+    const net::LookupClock::time_point deadline = net::LookupClock::now() + lookupBound_;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (lookup.state() != net::HostLookup::State::Pending ||
+            net::LookupClock::now() >= deadline)
+            loop.quit();
+    });
+    lookupCancelled_ = false;
+    lookingUp_ = &loop;
+    qApp->installEventFilter(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    poll.start();
+    if (lookup.state() == net::HostLookup::State::Pending && lookupBound_.count() > 0) loop.exec();
+    poll.stop();
+    QApplication::restoreOverrideCursor();
+    lookingUp_ = nullptr;
+    if (!searching_) qApp->removeEventFilter(this);
+    if (lookupCancelled_) return HostLookup::Cancelled;
+    return lookup.state() == net::HostLookup::State::Pending ? HostLookup::TimedOut
+                                                             : HostLookup::Go;
+}
+
+QString TLogin_f::lookupTimedOut(const QString& host) const {
+    return QStringLiteral(
+               "서버 컴퓨터 %1의 주소를 %2초 안에 찾지 못했습니다. 컴퓨터 이름을 찾아 주는 "
+               "서비스(.local 이름이면 Avahi 서비스)가 응답하지 않습니다. 잠시 후 다시 "
+               "시도하거나 서버의 IP 주소를 입력하십시오.")
+        .arg(host)
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(lookupBound_).count());
+}
+
 bool TLogin_f::eventFilter(QObject* watched, QEvent* e) {
-    if (!searching_) return QDialog::eventFilter(watched, e);
+    if (!searching_ && !lookingUp_) return QDialog::eventFilter(watched, e);
     switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -724,11 +794,18 @@ bool TLogin_f::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::TouchEnd:
         case QEvent::InputMethod: {
             // Only this dialog's own input; the rest of the program is not held.
-            for (QObject* o = watched; o; o = o->parent())
-                if (o == this) return true;
+            bool own = false;
+            for (QObject* o = watched; o && !own; o = o->parent()) own = o == this;
             // A window of its own (a message box over the dialog) is left alone.
-            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) return true;
-            break;
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) own = true;
+            if (!own) break;
+            // Esc calls a lookup of the server's name off.
+            if (lookingUp_ && e->type() == QEvent::KeyPress &&
+                static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+                lookupCancelled_ = true;
+                lookingUp_->quit();
+            }
+            return true;
         }
         default:
             break;

@@ -8,11 +8,13 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 
 #include "shell/signin/SignInStore.h"
 
 class QCheckBox;
+class QEventLoop;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -91,6 +93,12 @@ class TLogin_f : public QDialog {
     void ComFind_TimerTimer();
     // The clock the search's wait reads (the system's unless a test gives another).
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+    // How long the lookup of the server's name is waited for (a bound of its own unless a test
+    // gives another).
+    void setHostLookupBound(std::chrono::milliseconds bound) { lookupBound_ = bound; }
+    // True while the server's name is looked up: the dialog paints, refuses all input but Esc,
+    // which calls the lookup off.
+    bool lookingUp() const { return lookingUp_ != nullptr; }
     void FirstRunPrompts();
 
   protected:
@@ -111,6 +119,11 @@ class TLogin_f : public QDialog {
     // Not signed in after all: disconnected, told why, and asked for the password again.
     void backToPassword(const QString& text);
     void searchEnded(const QStringList& found, bool failed, const QString& failure);
+    enum class HostLookup { Go, Cancelled, TimedOut };
+    // Looks up the server a database name reaches, on a thread of its own, until lookupBound_.
+    HostLookup lookUpServer(const QString& databaseName);
+    // The Korean sentence for a lookup of host that ran out of time.
+    QString lookupTimedOut(const QString& host) const;
 
     Tdbmdl_f* dm_;
     QWidget* panels_ = nullptr;
@@ -119,6 +132,9 @@ class TLogin_f : public QDialog {
     bool updateChecked_ = false;
     bool searching_ = false;
     int searchRun_ = 0;
+    std::chrono::milliseconds lookupBound_;
+    QEventLoop* lookingUp_ = nullptr;
+    bool lookupCancelled_ = false;
 };
 
 extern TLogin_f* Login_f;

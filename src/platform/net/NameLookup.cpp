@@ -1,0 +1,276 @@
+#include "platform/net/NameLookup.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QHostAddress>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/text/CodePage.h"
+
+namespace net {
+
+namespace {
+
+std::mutex hostResolverMutex;
+std::function<bool(const QString&)> hostResolverInstalled;
+
+bool hostResolve(const QString& host) {
+    std::function<bool(const QString&)> r;
+    {
+        const std::lock_guard<std::mutex> lock(hostResolverMutex);
+        r = hostResolverInstalled;
+    }
+    return r ? r(host) : systemResolves(host);
+}
+
+}  // namespace
+
+// Shared by the caller and the lookup's thread: the thread may outlive the caller's wait.
+struct HostLookup::Shared {
+    mutable std::mutex m;
+    mutable std::condition_variable cv;
+    State state = State::Pending;
+};
+
+HostLookup::HostLookup(const QString& host) : shared_(std::make_shared<Shared>()) {
+    std::thread([shared = shared_, host] {
+        bool found = false;
+        try {
+            found = hostResolve(host);
+        } catch (...) {
+            // A lookup that throws found nothing.
+        }
+        const std::lock_guard<std::mutex> lock(shared->m);
+        shared->state = found ? State::Found : State::NotFound;
+        shared->cv.notify_all();
+    }).detach();
+}
+
+HostLookup::State HostLookup::state() const {
+    const std::lock_guard<std::mutex> lock(shared_->m);
+    return shared_->state;
+}
+
+HostLookup::State HostLookup::waitUntil(LookupClock::time_point deadline) const {
+    std::unique_lock<std::mutex> lock(shared_->m);
+    shared_->cv.wait_until(lock, deadline, [&] { return shared_->state != State::Pending; });
+    return shared_->state;
+}
+
+bool systemResolves(const QString& host) {
+    const QByteArray name = host.toUtf8();
+    if (name.isEmpty()) return false;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const int rc = ::getaddrinfo(name.constData(), nullptr, &hints, &found);
+    if (found) ::freeaddrinfo(found);
+    return rc == 0;
+}
+
+void setHostResolver(std::function<bool(const QString&)> resolves) {
+    const std::lock_guard<std::mutex> lock(hostResolverMutex);
+    hostResolverInstalled = std::move(resolves);
+}
+
+QString hostToLookUp(const QString& databaseName) {
+    // "host:path" with a host of more than one letter ("c:\..." is a drive of this computer);
+    // an IPv6 address stands in brackets, which hold colons of their own.
+    static const QRegularExpression server(
+        QStringLiteral("^\\s*(\\[[^\\]]*\\]|[^:/\\\\\\[]{2,})(/[^:]*)?:"));
+    const QRegularExpressionMatch m = server.match(databaseName);
+    if (!m.hasMatch()) return {};
+    QString host = m.captured(1).trimmed();
+    if (host.startsWith(u'[')) return {};
+    if (QHostAddress().setAddress(host)) return {};
+    return host;
+}
+
+QSet<QString> namesResolving(const QStringList& names, LookupClock::time_point deadline) {
+    std::vector<std::pair<QString, HostLookup>> lookups;
+    lookups.reserve(size_t(names.size()));
+    for (const QString& n : names) lookups.emplace_back(n, HostLookup(n));
+    QSet<QString> out;
+    for (const auto& [name, lookup] : lookups)
+        if (lookup.waitUntil(deadline) == HostLookup::State::Found) out.insert(name);
+    return out;
+}
+
+namespace {
+
+// A NetBIOS name as it stands in a packet: the 16 bytes (the name, uppercased, padded with blanks
+// to 15, and the suffix) split into half-bytes, each written as a letter from 'A'.
+QByteArray netbiosEncodedName(const QString& name, char suffix) {
+    QString upper = name;
+    // Only the Latin letters have a case here; a Hangul syllable's second byte in the code page
+    // may look like a lowercase letter and must stay as it is, so the text is uppercased before
+    // it is encoded.
+    for (QChar& c : upper)
+        if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 'a' + 'A');
+    if (!text::firstUnencodable(upper).isEmpty()) return {};
+    QByteArray raw = text::toAnsi(upper);
+    if (raw.isEmpty() || raw.size() > 15) return {};
+    raw = raw.leftJustified(15, ' ');
+    raw += suffix;
+    QByteArray out;
+    out.reserve(32);
+    for (const char b : raw) {
+        const auto u = static_cast<unsigned char>(b);
+        out += char('A' + (u >> 4));
+        out += char('A' + (u & 0x0F));
+    }
+    return out;
+}
+
+quint16 netbiosWord(const QByteArray& p, qsizetype at) {
+    return quint16((quint8(p[at]) << 8) | quint8(p[at + 1]));
+}
+
+// Where the name that starts at `at` ends (its labels, or a pointer to them elsewhere); the
+// first label, when it is one, in label. -1 where the packet ends first.
+qsizetype netbiosSkipName(const QByteArray& p, qsizetype at, QByteArray* label) {
+    bool first = true;
+    while (at < p.size()) {
+        const auto len = quint8(p[at]);
+        if ((len & 0xC0) == 0xC0) return at + 2 <= p.size() ? at + 2 : -1;
+        if (len == 0) return at + 1;
+        if (at + 1 + len > p.size()) return -1;
+        if (first && label) *label = p.mid(at + 1, len);
+        first = false;
+        at += 1 + len;
+    }
+    return -1;
+}
+
+}  // namespace
+
+QByteArray netbiosNameQuery(quint16 id, const QString& name) {
+    const QByteArray encoded = netbiosEncodedName(name, 0x20);
+    if (encoded.isEmpty()) return {};
+    QByteArray p;
+    p += char(id >> 8);
+    p += char(id & 0xFF);
+    // A standard query, recursion desired, broadcast.
+    p += char(0x01);
+    p += char(0x10);
+    p += QByteArray("\x00\x01\x00\x00\x00\x00\x00\x00", 8);
+    p += char(32);
+    p += encoded;
+    p += char(0);
+    // Of the name's addresses (NB), in the Internet class.
+    p += QByteArray("\x00\x20\x00\x01", 4);
+    return p;
+}
+
+std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name) {
+    if (reply.size() < 12 || netbiosWord(reply, 0) != id) return std::nullopt;
+    const quint16 flags = netbiosWord(reply, 2);
+    // A response to a query, positive.
+    if (!(flags & 0x8000) || ((flags >> 11) & 0xF) != 0 || (flags & 0xF) != 0) return std::nullopt;
+    const quint16 questions = netbiosWord(reply, 4);
+    if (netbiosWord(reply, 6) == 0) return std::nullopt;
+    qsizetype at = 12;
+    for (int q = 0; q < questions; ++q) {
+        at = netbiosSkipName(reply, at, nullptr);
+        if (at < 0 || at + 4 > reply.size()) return std::nullopt;
+        at += 4;
+    }
+    QByteArray label;
+    at = netbiosSkipName(reply, at, &label);
+    if (at < 0 || at + 10 > reply.size()) return std::nullopt;
+    // The answer names the name asked for, when it names it in full.
+    if (!label.isEmpty() && label.toUpper() != netbiosEncodedName(name, 0x20)) return std::nullopt;
+    const quint16 type = netbiosWord(reply, at);
+    const quint16 length = netbiosWord(reply, at + 8);
+    at += 10;
+    if (type != 0x0020 || length < 6 || at + length > reply.size()) return std::nullopt;
+    // Each entry: two bytes of flags, then the address; the first one is taken.
+    const auto* a = reinterpret_cast<const unsigned char*>(reply.constData() + at + 2);
+    const QString address = QStringLiteral("%1.%2.%3.%4").arg(a[0]).arg(a[1]).arg(a[2]).arg(a[3]);
+    if (address == QLatin1String("0.0.0.0")) return std::nullopt;
+    return address;
+}
+
+QMap<QString, QString> netbiosAddresses(const QStringList& names,
+                                        LookupClock::time_point deadline) {
+    using namespace std::chrono;
+    QMap<QString, QString> out;
+    if (names.isEmpty()) return out;
+    // A computer on the network answers within milliseconds: a few rounds over a second or two
+    // catch a broadcast or an answer that was lost.
+    const LookupClock::time_point end = std::min(deadline, LookupClock::now() + seconds(2));
+    std::vector<sockaddr_in> targets;
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return out;
+    for (ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
+        if (!(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_BROADCAST) ||
+            (i->ifa_flags & IFF_LOOPBACK) || !i->ifa_broadaddr)
+            continue;
+        sockaddr_in to = *reinterpret_cast<const sockaddr_in*>(i->ifa_broadaddr);
+        to.sin_port = htons(137);
+        targets.push_back(to);
+    }
+    ::freeifaddrs(interfaces);
+    if (targets.empty()) return out;
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return out;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    // The queries, each with an id of its own.
+    const auto base = quint16(QRandomGenerator::global()->bounded(1, 0x8000));
+    std::vector<std::pair<QString, QByteArray>> queries;
+    for (const QString& n : names) {
+        const QByteArray q = netbiosNameQuery(quint16(base + queries.size()), n);
+        if (!q.isEmpty()) queries.emplace_back(n, q);
+    }
+    const auto send = [&] {
+        for (const auto& [n, q] : queries) {
+            if (out.contains(n)) continue;
+            for (const sockaddr_in& to : targets)
+                ::sendto(fd, q.constData(), size_t(q.size()), 0,
+                         reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        }
+    };
+    LookupClock::time_point nextRound = LookupClock::now();
+    while (qsizetype(out.size()) < qsizetype(queries.size())) {
+        const LookupClock::time_point now = LookupClock::now();
+        if (now >= end) break;
+        if (now >= nextRound) {
+            send();
+            nextRound = now + milliseconds(500);
+        }
+        const auto wait = duration_cast<milliseconds>(std::min(end, nextRound) - now);
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(std::max<milliseconds::rep>(wait.count(), 1))) <= 0) continue;
+        char buffer[1500];
+        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        if (got <= 0) continue;
+        const QByteArray reply(buffer, got);
+        if (reply.size() < 12) continue;
+        const quint16 id = netbiosWord(reply, 0);
+        const qsizetype index = qsizetype(quint16(id - base));
+        if (index >= qsizetype(queries.size())) continue;
+        const QString& n = queries[size_t(index)].first;
+        if (out.contains(n)) continue;
+        if (const std::optional<QString> a = netbiosAnswer(reply, id, n)) out.insert(n, *a);
+    }
+    ::close(fd);
+    return out;
+}
+
+}  // namespace net

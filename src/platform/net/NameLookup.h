@@ -1,0 +1,67 @@
+#pragma once
+// Finding the computer behind a name, bounded in time: the system's host lookup (files, DNS, and
+// mDNS through the Avahi daemon for a ".local" name) run on a thread of its own, and the NetBIOS
+// name query of a Windows network (a broadcast on UDP port 137), which the host lookup of this
+// system does not make.
+//
+// A host lookup can hang far longer than anybody waits (a stopped Avahi daemon holds a ".local"
+// name for over a minute): it holds only its own thread, which ends by itself, and whoever waits
+// for it leaves it at a bound of its own.
+
+#include <QByteArray>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace net {
+
+using LookupClock = std::chrono::steady_clock;
+
+// How long the sign-in waits for the host lookup of its server's name.
+inline constexpr std::chrono::seconds kHostLookupBound{15};
+
+// One host lookup, started at construction on a thread of its own.
+class HostLookup {
+  public:
+    enum class State { Pending, Found, NotFound };
+    explicit HostLookup(const QString& host);
+    // Where the lookup stands now.
+    State state() const;
+    // Waits until the lookup ended or deadline passed; gives where it stands then.
+    State waitUntil(LookupClock::time_point deadline) const;
+
+  private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
+
+// Whether the system's host lookup finds an address for host (waits as long as it takes).
+bool systemResolves(const QString& host);
+// Replaces the lookup every HostLookup makes (a test's); nullptr goes back to the system's.
+void setHostResolver(std::function<bool(const QString&)> resolves);
+
+// The host a database name ("host:path", "host/port:path", "[v6]/port:path") reaches, without
+// its port; empty for a file of this computer and for a host given as an address, which needs
+// no lookup.
+QString hostToLookUp(const QString& databaseName);
+
+// Of names, those the host lookup finds an address for by deadline, each looked up side by side.
+QSet<QString> namesResolving(const QStringList& names, LookupClock::time_point deadline);
+
+// The NetBIOS name query (broadcast, for the name's file server, suffix 0x20) of name with the
+// transaction id given; empty where name cannot be a NetBIOS name (over 15 bytes in the Korean
+// code page, which the names of a Korean Windows network are written in, or empty).
+QByteArray netbiosNameQuery(quint16 id, const QString& name);
+// The IPv4 address (dotted) that reply, a positive answer to the query with id made for name,
+// gives; none for any other packet.
+std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name);
+// The address each of names answers its NetBIOS name query with, asked by broadcast on every
+// IPv4 network of this computer, by deadline and within a few seconds at most.
+QMap<QString, QString> netbiosAddresses(const QStringList& names, LookupClock::time_point deadline);
+
+}  // namespace net
