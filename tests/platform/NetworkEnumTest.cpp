@@ -2,14 +2,20 @@
 // system bus and in a network of its own, announcing made-up computers (and a printer, which is
 // no computer). A source that is not there fails its open; a scan past its bound opens nothing.
 
+#include <arpa/inet.h>
 #include <avahi-client/client.h>
 #include <avahi-client/publish.h>
 #include <avahi-common/address.h>
 #include <avahi-common/simple-watch.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -22,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -734,6 +742,82 @@ TEST(SmbSource, AtTheBoundHandsOutTheWorkgroupsItHadReadAndLeavesTheRest) {
     gate->release();
     EXPECT_EQ(found, (QStringList{QStringLiteral("2:ONE"), QStringLiteral("3:\\\\IN-ONE"),
                                   QStringLiteral("2:TWO")}));
+}
+
+// The temp folder of a child that ends, and whether the search's Samba folder should still be
+// in it once everything the program's end destroys is gone.
+QByteArray exitTempFolder;
+bool exitFolderKept = false;
+
+// Runs after the program's own objects are destroyed (registered before any of them is made):
+// exits 0 when the search's folder, with its settings, is there as expected.
+void checkSmbFolderAtExit() {
+    const QStringList made = QDir(QString::fromLocal8Bit(exitTempFolder))
+                                 .entryList({QStringLiteral("quorvan-smb-*")}, QDir::Dirs);
+    const bool kept =
+        made.size() == 1 && QFile::exists(QString::fromLocal8Bit(exitTempFolder) + u'/' + made[0] +
+                                          QStringLiteral("/smb.conf"));
+    const bool gone = made.isEmpty();
+    ::_exit(exitFolderKept ? (kept ? 0 : 1) : (gone ? 0 : 1));
+}
+
+bool loopbackUp() {
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ifreq r{};
+    std::strcpy(r.ifr_name, "lo");
+    const bool up = s >= 0 && ::ioctl(s, SIOCGIFFLAGS, &r) == 0 &&
+                    (r.ifr_flags |= IFF_UP, ::ioctl(s, SIOCSIFFLAGS, &r) == 0);
+    if (s >= 0) ::close(s);
+    return up;
+}
+
+// A child's run: a listing of the SMB source, inside the library (inside) or ended, when the
+// program ends.
+[[noreturn]] void endWithAListing(const QByteArray& tempFolder, bool inside) {
+    exitTempFolder = tempFolder;
+    exitFolderKept = inside;
+    std::atexit(checkSmbFolderAtExit);
+    if (::unshare(CLONE_NEWNET) != 0 || !loopbackUp()) ::_exit(2);
+    qputenv("TMPDIR", exitTempFolder);
+    // An SMB server on this computer that takes a connection and never answers; with none, the
+    // listing is refused at once.
+    const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(445);
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (inside && (::bind(server, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+                   ::listen(server, 4) != 0))
+        ::_exit(3);
+    std::thread listing([] {
+        net::smbList(QStringLiteral("smb://127.0.0.1/"),
+                     net::ScanClock::now() + std::chrono::minutes(2));
+    });
+    if (inside) {
+        // Taken: the listing is inside the library, and stays there.
+        pollfd p{server, POLLIN, 0};
+        if (::poll(&p, 1, 120000) != 1 || ::accept(server, nullptr, nullptr) < 0) ::_exit(4);
+        listing.detach();
+    } else {
+        listing.join();
+    }
+    std::exit(0);
+}
+
+// A listing still inside libsmbclient when the program ends (a server that took its connection
+// and never answers) keeps the lock, the settings and the folder it uses; a program that ends
+// with no listing inside leaves no folder behind.
+TEST(SmbSource, WhatAListingLeftInsideTheLibraryUsesOutlivesTheEndOfTheProgram) {
+    if (geteuid() != 0) GTEST_SKIP() << "the private network needs root";
+    // Each child a process of its own, started afresh: the library's shared state is made in it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool inside : {true, false}) {
+        SCOPED_TRACE(inside ? "a listing inside" : "none inside");
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        EXPECT_EXIT(endWithAListing(QFile::encodeName(temp.path()), inside),
+                    ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST(MachineNetwork, FindsAKoreanComputerOfTheSmbBrowseListPastAHungDaemonAndWritesNothing) {
