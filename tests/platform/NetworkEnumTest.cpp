@@ -635,6 +635,24 @@ TEST(NetBiosName, TheQueryOfAKoreanNameAndTheAddressOnlyItsOwnAnswerGives) {
     }
 }
 
+// The host the sign-in looks up (bounded, on a thread of its own) before it opens a database name:
+// every name of a server, none for a file of this computer or an address.
+TEST(NetBiosName, TheHostLookedUpBeforeADatabaseIsOpened) {
+    const QList<std::pair<const char*, QString>> cases{
+        {"office-server.local:quorvan", QStringLiteral("office-server.local")},
+        {"사무실PC/3051:quorvan", QStringLiteral("사무실PC")},
+        {"server:/srv/data/quorvan.idb", QStringLiteral("server")},
+        {"127.0.0.1/1:/home/q/data/x.idb", QString()},
+        {"[fe80::1]/3050:quorvan", QString()},
+        {"/home/q/Quorvan/data/quorvan.idb", QString()},
+        {"c:\\Quorvan\\data\\quorvan.idb", QString()},
+    };
+    for (const auto& [name, host] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(net::hostToLookUp(QString::fromUtf8(name)), host);
+    }
+}
+
 // The SMB source with the browse list and the two lookups given: a computer whose NetBIOS name
 // this system does not resolve is listed by the address its name query gives, so that what is
 // saved from the list reaches it.
