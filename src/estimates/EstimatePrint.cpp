@@ -22,6 +22,16 @@ QFont batang(double px, bool bold = false) {
 
 using printband::Band;
 
+// A band whose texts too wide for their boxes (a long 결제조건, 수신처, 참조 or message) narrow to
+// the readable size and then take another line, rather than being cut: "견적일로부터 15일" cut to
+// "견적일로부터 15" says another thing.
+print::PrintBand readable(const Band& b) {
+    print::PrintBand out = b.band();
+    for (print::PrintElement& e : out.elements)
+        if (e.kind == print::PrintElement::Kind::Text) e.floorPt = print::kReadablePt;
+    return out;
+}
+
 struct Column {
     double x, w;
     Qt::Alignment a;
@@ -142,17 +152,17 @@ print::PrintedDocument estimatePrint(const EstimatePrintModel& m) {
            QStringLiteral("수   량"), QStringLiteral("단   가"), QStringLiteral("공급가액"),
            QStringLiteral("세액"), QStringLiteral("비   고")},
           batang(13, true), Line::Captions);
-    engine.setRepeatedBand(header.band());
-    engine.addBand(titleBand(m).band());
-    const Band footer = footerBand(m);
+    engine.setRepeatedBand(readable(header));
+    engine.addBand(readable(titleBand(m)));
+    const print::PrintBand footer = readable(footerBand(m));
     for (const auto& rows : m.pages) {
         for (const EstimatePrintRow& r : rows) {
             Band b(EstimatePrintModel::kRowMm);
             cells(b, cols, EstimatePrintModel::kRowMm,
                   {r.no, r.pummyung, r.gukuk, r.su, r.dan, r.gum, r.vat, r.bigo}, cell);
-            engine.addBand(b.band());
+            engine.addBand(readable(b));
         }
-        engine.addBand(footer.band());
+        engine.addBand(footer);
     }
     print::PrintedDocument doc = engine.finish();
     doc.formName = m.kind == DocKind::Estimate ? QStringLiteral("TEstimate_p_f")

@@ -200,7 +200,7 @@ QPageLayout invoicePageLayout(const PrintMargins& margins) {
                                                QPageLayout::Millimeter, QMarginsF()));
 }
 
-QFont fittedCellFont(const CellGeometry& cell, const QString& text) {
+QFont fittedCellFont(const CellGeometry& cell, const QString& text, double oneLineLeastPt) {
     static const QString kFont = QStringLiteral("NanumGothic");  // stands for 굴림
     // Measured at 1200 dpi, so the measure does not hang on the screen's resolution.
     static const QImage device = [] {
@@ -224,7 +224,8 @@ QFont fittedCellFont(const CellGeometry& cell, const QString& text) {
         const bool fits = widest * 25.4 / 1200.0 <= cell.box.width() &&
                           (lines.size() == 1 ||
                            lines.size() * fm.lineSpacing() * 25.4 / 1200.0 <= cell.box.height());
-        if (fits || pt <= 4) return f;
+        const double least = lines.size() == 1 ? std::min(cell.pt, oneLineLeastPt) : 4.0;
+        if (fits || pt <= least + 1e-9) return f;
         pt -= 0.25;
     }
 }
@@ -255,11 +256,14 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
         // rectangle reaches that far beyond the cell, so the text stands in the cell itself.
         op.rect = onPage(g.box.adjusted(-print::kTextPaddingMm, 0, print::kTextPaddingMm, 0));
         op.text = cell.text;
-        op.font = fittedCellFont(g, cell.text);
+        op.font = fittedCellFont(g, cell.text, print::kReadablePt);
         op.alignment = g.align;
         // The memo keeps the lines it was typed in, from the top of its box.
         op.multiline = cell.text.contains(QLatin1Char('\n'));
         if (op.multiline) op.alignment = Qt::AlignLeft | Qt::AlignTop;
+        // A text still too wide at the readable size (a long 규격) goes on in a second line
+        // rather than shrinking out of sight; a figure narrows on its line.
+        if (!op.multiline) print::fitToCell(op, 1.0, print::kReadablePt);
         op.color = cell.colour;
         out.ops.push_back(op);
     }

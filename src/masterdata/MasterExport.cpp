@@ -11,6 +11,7 @@
 #include "common/program/ReportRight.h"
 #include "common/program/UserIni.h"
 #include "platform/db/DbError.h"
+#include "platform/sheet/SheetReader.h"
 #include "platform/ui/MessageBox.h"
 
 namespace masterdata {
@@ -34,30 +35,50 @@ QStringList templateHeaders(const masterimport::Profile& profile) {
     return out;
 }
 
-bool isCodeColumn(const masterimport::Profile& profile, int column) {
+bool isTextColumn(const masterimport::Profile& profile, int column) {
     if (column < 0 || column >= int(profile.columns.size())) return false;
     for (const masterimport::Link& l : profile.links)
         if (l.column == column) return true;
     const masterimport::Column& c = profile.columns[size_t(column)];
-    return c.kind == masterimport::ValueKind::Text && c.caption.endsWith(QStringLiteral("코드"));
+    // A date typed into a date cell is read as one; as text it would have to be typed exactly.
+    return c.kind == masterimport::ValueKind::Text && c.caption != u"날짜";
 }
+
+namespace {
+
+// Whether the template at path may be written anew: it holds its header row alone and the
+// spreadsheet program does not have it open (its lock file beside it).
+bool untouchedTemplate(const QString& path) {
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    for (const QString& lock : {QStringLiteral(".~lock.%1#"), QStringLiteral("~$%1")})
+        if (QFileInfo::exists(dir.filePath(lock.arg(info.fileName())))) return false;
+    try {
+        return sheet::readSheet(path).rowCount() <= 1;
+    } catch (...) {
+        return false;  // what cannot be read is not written over
+    }
+}
+
+}  // namespace
 
 QString ensureTemplate(const masterimport::Profile& profile) {
     const QString path = exceldataFolder() + u'/' + profile.templateFile;
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo::exists(path) || untouchedTemplate(path)) {
         QDir().mkpath(exceldataFolder());
         const QStringList headers = templateHeaders(profile);
         sheet::writeWorkbook(path, [&](lxw_workbook* wb) {
             lxw_worksheet* ws = workbook_add_worksheet(wb, profile.loadObject.toUtf8().constData());
             if (!ws) throw std::runtime_error("엑셀 시트를 만들지 못했습니다.");
-            // The code columns hold text: a code typed as 0002 stays 0002 rather than becoming
-            // the number 2 and then linking to nothing.
+            // The text columns hold text: a code typed as 0002 stays 0002 rather than becoming
+            // the number 2 and then linking to nothing; a sub number 0001, a postcode 04524 and a
+            // phone 01012345678 keep their zeros.
             lxw_format* text = workbook_add_format(wb);
             format_set_num_format(text, "@");
             for (int c = 0; c < int(headers.size()); ++c) {
                 const double width = std::clamp(sheet::textWidth(headers[c]) + 2, 8, 60);
                 worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), width,
-                                     isCodeColumn(profile, c) ? text : nullptr);
+                                     isTextColumn(profile, c) ? text : nullptr);
                 worksheet_write_string(ws, 0, lxw_col_t(c), headers[c].toUtf8().constData(),
                                        nullptr);
             }

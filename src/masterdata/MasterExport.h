@@ -17,11 +17,15 @@ namespace masterdata {
 
 // <installation>/exceldata, where the templates lie and the open-file dialog starts.
 QString exceldataFolder();
-// The template of a profile, written (header row only) when it does not exist yet. Its code
-// columns are formatted as text, so that the codes typed into them keep their leading zeros.
+// The template of a profile, written (header row only) when it does not exist yet, or when the
+// file there holds its header row alone (nothing was typed into it: an earlier version's
+// template is replaced); a template with rows is the shop's and is kept. Its text columns are
+// formatted as text, so that the codes, numbers, postcodes and phones typed into them keep
+// their leading zeros.
 QString ensureTemplate(const masterimport::Profile& profile);
-// Whether a column of a profile holds a code: its own or one that links another table.
-bool isCodeColumn(const masterimport::Profile& profile, int column);
+// Whether a column of a profile holds text in its template: every text column but the date,
+// and the codes that link another table.
+bool isTextColumn(const masterimport::Profile& profile, int column);
 // The header row of a template: the layout's captions, numeric ones with their rule.
 QStringList templateHeaders(const masterimport::Profile& profile);
 

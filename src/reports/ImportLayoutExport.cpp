@@ -287,7 +287,11 @@ class SliceMaker {
 
 void writeHeader(const Instance& in, sheet::Workbook& book) {
     const QStringList head = headers(in.layout);
-    for (int c = 0; c < head.size(); ++c) book.text(0, c, head[c]);
+    for (int c = 0; c < head.size(); ++c) {
+        book.text(0, c, head[c]);
+        // The group and the codes are text, so that a row typed in later keeps its zeros.
+        if (c == 0 || head[c].endsWith(QStringLiteral("코드"))) book.textColumn(c);
+    }
 }
 
 // A slice's records from sheet row `row` on; the row after them.

@@ -4,6 +4,7 @@
 #include "books/Books.h"
 #include "books/BooksImport.h"
 #include "common/data/dbmdl.h"
+#include "masterdata/MasterExport.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/os/OpenFile.h"
 #include "platform/sheet/CellSheet.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
 #include "support/XlsWriter.h"
+#include "support/XlsxParts.h"
 
 namespace {
 
@@ -194,6 +196,12 @@ TEST_F(BooksImportTest, LongCodesAndNamesAreCutAndACodeTwiceInOneSheetMakesOneBo
     masterimport::run(dm, books::bookProfile(),
                       {{code25, QStringLiteral("새이름"), 0.0, QStringLiteral("통장"), QString()}});
     EXPECT_EQ(scalar("select count(*) from books"), "2");
+}
+
+// The book template holds its code, name, kind and memo as text: a code typed 0001 stays 0001.
+TEST_F(BooksImportTest, TheTemplateKeepsItsTextColumnsAsText) {
+    EXPECT_EQ(testsupport::textColumns(masterdata::ensureTemplate(books::bookProfile())),
+              (std::set<int>{0, 1, 3, 4}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "estimates/EstimatePrint.h"
 #include "estimates/KoreanAmount.h"
+#include "support/PdfWords.h"
 
 namespace {
 
@@ -125,6 +126,41 @@ TEST(EstimatePrintTest, PagesDrawTitleOnceAndTableHeaderAndFooterOnEveryPage) {
     EXPECT_NE(doc.pages[0].findText(estimates::amountCaption(d.total())), nullptr);
     EXPECT_NE(doc.pages[1].findText(QStringLiteral("품목40")), nullptr);
     EXPECT_NE(doc.pages[0].findText(QStringLiteral("샘플")), nullptr);
+}
+
+// The receiver lines, the terms and the messages at their longest print whole: narrowed to no
+// less than 6 points and then on a second line, never cut ("견적일로부터 15" for "견적일로부터
+// 15일" says another thing).
+TEST(EstimatePrintTest, LongTermsAndMessagesPrintWholeAtAReadableSize) {
+    EstimateDraft d = printDraft(3);
+    estimates::EstimateHeader& h = d.header;
+    h.susin = QStringLiteral("가나다라마바사 주식회사 구매");                 // 28 bytes
+    h.reference = QStringLiteral("대덕연구단지 구내식당 위탁운영 구매팀장");  // 39
+    h.condition = QStringLiteral("납품 후 익월 말일 현금 결제, 어음 결제는 불가합니다");  // 51
+    h.enddate = QStringLiteral("견적일로부터 15일 이내, 단 원자재 가격 변동 시 재견적");  // 53
+    h.msg[0] = QStringLiteral(
+        "부가세 별도이며 운송비는 당사 부담입니다. 납기는 발주일로부터 영업일 기준 15일입니다 "
+        "감사");  // 89
+    d.lines[0].pummyung = QStringLiteral("대덕연구단지 구내식당 납품용 친환경 세척제");
+    const print::PrintedDocument doc =
+        estimatePrint(estimatePrintModel(d, settings(), estimatePage(settings())));
+    const QStringList whole = {QStringLiteral("수신       : ") + h.susin,
+                               QStringLiteral("참조       : ") + h.reference,
+                               QStringLiteral("결제조건 : ") + h.condition,
+                               QStringLiteral("유효기간 : ") + h.enddate,
+                               h.msg[0],
+                               d.lines[0].pummyung};
+    for (const QString& t : whole) {
+        SCOPED_TRACE(t.toStdString());
+        const print::DrawOp* found = nullptr;
+        for (const print::DrawOp& op : doc.pages[0].ops)
+            if (op.kind == print::DrawOp::Kind::Text &&
+                QString(op.text).replace(u'\n', u' ').simplified() == t.simplified())
+                found = &op;
+        ASSERT_NE(found, nullptr);
+        EXPECT_GE(found->font.pointSizeF(), 6 - 1e-9);
+    }
+    EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
 }
 
 TEST(EstimatePrintTest, PurchaseOrderPrintsItsOwnTitleWithoutTermsOrKind) {

@@ -8,7 +8,9 @@
 #include <QFontMetricsF>
 #include <tuple>
 
+#include "invoices/InvoicePrintDrawing.h"
 #include "invoices/InvoicePrintLayout.h"
+#include "support/PdfWords.h"
 
 namespace {
 
@@ -169,9 +171,12 @@ TEST(InvoicePrintLayout, EveryTextFitsItsBoxAndTheMarginsMoveTheDrawing) {
         for (const print::DrawOp& op : p.ops) {
             QFont f = op.font;
             f.setHintingPreference(QFont::PreferNoHinting);
-            const double mm = QFontMetricsF(f, &device).horizontalAdvance(op.text) * 25.4 / 1200.0;
             const QRectF inner = op.rect.adjusted(0.8, 0, -0.8, 0);
-            EXPECT_LE(mm, inner.width() + 1e-6) << op.text.toStdString();
+            // A text broken into lines: each line.
+            for (const QString& line : op.text.split(u'\n')) {
+                const double mm = QFontMetricsF(f, &device).horizontalAdvance(line) * 25.4 / 1200.0;
+                EXPECT_LE(mm, inner.width() + 1e-6) << op.text.toStdString();
+            }
             bool inACell = false;
             for (const invoices::CellGeometry& g : geometry)
                 if (g.box.translated(20, 12).contains(inner.adjusted(1e-6, 1e-6, -1e-6, -1e-6)))
@@ -306,6 +311,44 @@ TEST(InvoicePrintLayout, TheMemoPrintsItsLinesInsideItsBox) {
         ASSERT_NE(one.findText("3월분"), nullptr);
         EXPECT_FALSE(one.findText("3월분")->multiline);
         EXPECT_EQ(one.findText("3월분")->font.pointSizeF(), 9);
+    }
+}
+
+// A long 규격 keeps the readable size and goes on in a second line of its cell, whole, rather
+// than shrinking to about 4.3 points.
+TEST(InvoicePrintLayout, ALongSpecificationKeepsTheReadableSizeOnTwoLines) {
+    const QString spec = QStringLiteral("SUS304 1.2T 4x8 HL");
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+        invoices::InvoiceDraft d;
+        d.kind = kind;
+        d.date = "2024-03-15";
+        invoices::InvoiceLineDraft l;
+        l.wol = "03";
+        l.il = "15";
+        l.product = "스테인리스 판재";
+        l.gukuk = spec;
+        l.su = money::Decimal3::fromDouble(1);
+        l.dan = money::Decimal3::fromDouble(2499999999);
+        l.supply = Won(2499999999);
+        l.vat = Won(249999999);
+        d.lines << l;
+        d.supply = 2499999999;
+        d.vat = 249999999;
+        const print::PrintedDocument doc = invoices::composeInvoiceDocument(
+            InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
+            print::Pass::Preview, QString(), {});
+        int specs = 0;
+        for (const print::DrawOp& op : doc.pages[0].ops) {
+            if (op.kind != print::DrawOp::Kind::Text ||
+                QString(op.text).remove(u'\n').remove(u' ') != QString(spec).remove(u' '))
+                continue;
+            ++specs;
+            EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+            EXPECT_TRUE(op.multiline);
+        }
+        EXPECT_EQ(specs, 2);  // both copies
+        EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
     }
 }
 

@@ -333,74 +333,86 @@ TEST_F(MasterImportWindowTest, StepOneMakesTheTemplateInExceldataAndOpensIt) {
     EXPECT_EQ(t.cell(0, 1).text, QStringLiteral("분류명"));
 }
 
-// One entry of a workbook's zip, empty when it is not there.
-QByteArray zipEntry(const QString& path, const char* entry) {
-    QByteArray xml;
-    if (unzFile z = unzOpen64(QFile::encodeName(path).constData())) {
-        if (unzLocateFile(z, entry, 0) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
-            char buf[8192];
-            int n;
-            while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) xml.append(buf, n);
-            unzCloseCurrentFile(z);
-        }
-        unzClose(z);
-    }
-    return xml;
-}
-
-// The columns (from 0) of the first sheet whose column format shows its cells as text ("@").
-std::set<int> textColumns(const QString& path) {
-    // The styles: each cell format's number format, and the codes of the workbook's own formats.
-    QMap<int, QString> codes{{49, QStringLiteral("@")}};
-    QList<int> xfFormats;
-    QXmlStreamReader styles(zipEntry(path, "xl/styles.xml"));
-    bool inCellXfs = false;
-    while (!styles.atEnd()) {
-        styles.readNext();
-        if (styles.isStartElement() && styles.name() == u"numFmt")
-            codes[styles.attributes().value("numFmtId").toInt()] =
-                styles.attributes().value("formatCode").toString();
-        if (styles.name() == u"cellXfs") inCellXfs = styles.isStartElement();
-        if (inCellXfs && styles.isStartElement() && styles.name() == u"xf")
-            xfFormats << styles.attributes().value("numFmtId").toInt();
-    }
-    std::set<int> out;
-    QXmlStreamReader sheet(zipEntry(path, "xl/worksheets/sheet1.xml"));
-    while (!sheet.atEnd()) {
-        sheet.readNext();
-        if (!sheet.isStartElement() || sheet.name() != u"col") continue;
-        const auto a = sheet.attributes();
-        const int style = a.value("style").toInt();
-        if (style <= 0 || style >= xfFormats.size() || codes.value(xfFormats[style]) != u"@")
-            continue;
-        for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c) out.insert(c - 1);
-    }
-    return out;
-}
-
-TEST_F(MasterImportWindowTest, EveryTemplateKeepsItsCodeColumnsAsText) {
-    // A code typed as 0002 into a number column would be stored by the spreadsheet as 2 and then
-    // link to no record without a word.
+// Every column that holds text (codes, registration and sub numbers, postcodes, phones, names) is
+// text in its template: a sub number typed as 0001 into a general column was stored by the
+// spreadsheet as 1, and the electronic invoice then named the workplace "1". A template that
+// holds its header row alone (one an earlier version made, never typed into) is written anew;
+// one with rows is the shop's and is kept.
+TEST_F(MasterImportWindowTest, EveryTemplateKeepsItsTextColumnsAsText) {
+    auto allBut = [](int count, std::set<int> numbers) {
+        std::set<int> out;
+        for (int c = 0; c < count; ++c)
+            if (!numbers.count(c)) out.insert(c);
+        return out;
+    };
     const struct {
         masterimport::Profile profile;
-        std::set<int> codes;
+        std::set<int> texts;
     } templates[] = {
-        {masterimport::customerProfile(), {0, 26, 27}},  // 코드, 담당사원코드, 주결제장부코드
-        {masterimport::productProfile(), {0, 16}},  // 코드, 분류코드
-        {masterimport::productGroupProfile(), {0}},
-        {masterimport::accountTitleProfile(), {0}},
+        // All but 기초잔액 and 적정잔액.
+        {masterimport::customerProfile(), allBut(28, {14, 15})},
+        // 코드, 품명, 규격, 단위, 과세구분, 메모, 분류코드.
+        {masterimport::productProfile(), {0, 1, 2, 3, 14, 15, 16}},
+        {masterimport::productGroupProfile(), {0, 1}},
+        {masterimport::accountTitleProfile(), {0, 1}},
     };
+    const masterimport::Profile customers = masterimport::customerProfile();
+    for (int c : {4, 5, 6, 16, 17, 18, 20, 23})  // 사업자번호 .. 휴대폰2
+        ASSERT_TRUE(templates[0].texts.count(c))
+            << customers.columns[size_t(c)].caption.toStdString();
     for (const auto& t : templates) {
         SCOPED_TRACE(t.profile.templateFile.toStdString());
-        const QString path = masterdata::ensureTemplate(t.profile);
-        EXPECT_EQ(textColumns(path), t.codes);
+        const QString path = masterdata::exceldataFolder() + u'/' + t.profile.templateFile;
+        // An earlier version's template: the header row, every column general.
+        QDir().mkpath(masterdata::exceldataFolder());
+        std::vector<sheet::CellRow> old(1);
+        for (const QString& h : masterdata::templateHeaders(t.profile)) old[0].push_back(h);
+        sheet::writeCells(path, t.profile.loadObject, old);
+        ASSERT_EQ(textColumns(path), std::set<int>());
+        EXPECT_EQ(masterdata::ensureTemplate(t.profile), path);
+        EXPECT_EQ(textColumns(path), t.texts);
         // The heading is still the template's.
         const sheet::SheetTable read = sheet::readSheet(path);
         ASSERT_EQ(read.rowCount(), 1);
         EXPECT_EQ(read.cell(0, 0).text, QStringLiteral("코드"));
         EXPECT_EQ(read.cell(0, int(t.profile.columns.size()) - 1).text,
                   masterdata::templateHeaders(t.profile).last());
+        // A template the shop typed rows into is kept as it is.
+        old.push_back({QStringLiteral("0001"), QStringLiteral("이름")});
+        sheet::writeCells(path, t.profile.loadObject, old);
+        masterdata::ensureTemplate(t.profile);
+        EXPECT_EQ(sheet::readSheet(path).rowCount(), 2);
     }
+}
+
+// What is typed into the template's text cells imports as typed, leading zeros and all.
+TEST_F(MasterImportWindowTest, NumbersThatAreNamesImportAsTyped) {
+    const masterimport::Profile p = masterimport::customerProfile();
+    sheet::CellRow row(p.columns.size());
+    row[0] = QStringLiteral("000777");
+    row[1] = QStringLiteral("영세상회");
+    row[4] = QStringLiteral("0123456789");  // 사업자번호
+    row[5] = QStringLiteral("0001");        // 종사업장번호
+    row[6] = QStringLiteral("04524");       // 우편번호
+    row[11] = QStringLiteral("O");
+    row[12] = QStringLiteral("A");
+    row[13] = QStringLiteral("I");
+    row[14] = 0.0;
+    row[15] = 0.0;
+    row[16] = QStringLiteral("0212345678");   // 전화1
+    row[18] = QStringLiteral("0311234567");   // Fax
+    row[20] = QStringLiteral("01012345678");  // 휴대폰1
+    std::vector<sheet::CellRow> rows(1);
+    for (const QString& h : masterdata::templateHeaders(p)) rows[0].push_back(h);
+    rows.push_back(row);
+    const QString path = xlsx(QStringLiteral("typed"), rows);
+    const masterimport::Loaded loaded = masterimport::load(p, sheet::readSheet(path));
+    ASSERT_EQ(loaded.rows.size(), 1u);
+    masterimport::run(dm, p, loaded.rows);
+    EXPECT_EQ(table("select cu_code, cu_saupcode, cu_subcode, cu_cpost, cu_tel1, cu_fax, "
+                    "cu_handphon from customer where cu_code = '000777'"),
+              QStringList{QStringLiteral(
+                  "000777|0123456789|0001|04524|0212345678|0311234567|01012345678")});
 }
 
 // ---- export -> import leaves the rows as they were

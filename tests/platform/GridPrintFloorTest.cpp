@@ -141,6 +141,49 @@ TEST(GridPrintFloor, FiguresTooManyForAPageTurnItAndCarryTheRestOnWithTheFirstCo
     }
 }
 
+// A memo wider than a whole page (260 characters without a space) takes the width a page leaves
+// beside the row's name and is broken into lines at the readable size, its row as tall as they
+// are; every page that carries columns names each row by its whole first column. The memo ran
+// from 18.9 to 363.4 mm on a 297 mm page, and the carried pages printed half of each name.
+TEST(GridPrintFloor, AMemoWiderThanThePageWrapsAndCarriedPagesNameEachRowWhole) {
+    const QString name =
+        QStringLiteral("가나다라마바사아자차카타파하거너더러머%1");  // 20 syllables
+    QString memo;
+    while (memo.size() < 260) memo += QStringLiteral("MEMO-0123456789/");
+    memo.truncate(260);
+    std::vector<Column> columns = {{QStringLiteral("거래처명"), QString()}};
+    for (int k = 1; k <= 8; ++k)
+        columns.push_back({QStringLiteral("금액%1").arg(k), QString(), -1234567890, true});
+    columns.push_back({QStringLiteral("메모"), memo});
+    columns.push_back({QStringLiteral("전화번호"), QStringLiteral("02-1234-5678")});
+    const int rows = 3;
+    const print::PrintedDocument doc = printed(columns, rows, name);
+    ASSERT_GT(doc.pageCount(), 1);
+    const QRectF full = doc.page.fullRect(QPageLayout::Millimeter);
+    const double right = full.width() - doc.page.margins(QPageLayout::Millimeter).right();
+    int memos = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        QStringList names;
+        for (const print::DrawOp& op : doc.pages[size_t(p)].ops) {
+            if (op.kind != print::DrawOp::Kind::Text || op.text.isEmpty()) continue;
+            EXPECT_LE(op.rect.right(), right + 1e-6) << op.text.toStdString();
+            EXPECT_GE(op.font.pointSizeF(), kReadablePt - 1e-6) << op.text.toStdString();
+            if (op.text.startsWith(name.left(10))) names << op.text;
+            if (QString(op.text).remove(u'\n') == memo) {
+                ++memos;
+                EXPECT_TRUE(op.multiline);
+            }
+        }
+        // The row's name whole on every page, the rows told apart.
+        QStringList whole;
+        for (int r = 1; r <= rows; ++r) whole << name.arg(r);
+        EXPECT_EQ(names, whole);
+    }
+    EXPECT_EQ(memos, rows);
+    EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+}
+
 // The preview of a grid asked for on a portrait page shows, and prints on, the landscape page the
 // grid turned it to.
 TEST(GridPrintFloor, ThePreviewTakesThePageTheGridTurnedTo) {

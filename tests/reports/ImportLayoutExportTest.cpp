@@ -19,6 +19,7 @@
 #include "reports/ImportLayoutExport.h"
 #include "reports/JournalFixture.h"
 #include "statements/DealImport.h"
+#include "support/XlsxParts.h"
 
 using namespace reporttest;
 namespace il = reports::importlayout;
@@ -95,6 +96,8 @@ TEST_F(ImportLayoutExportTest, GoodsRowsComeBackThroughTheDealImportAsStored) {
     EXPECT_EQ(s.cell(first, 3).value.toString(), QStringLiteral("000123"));
     EXPECT_EQ(s.cell(first, 7).value.toString(), QStringLiteral("00042"));
     EXPECT_EQ(s.cell(first, 5).value.toString(), QStringLiteral("007"));
+    // The group and code columns are text, so a row typed in later keeps its zeros too.
+    EXPECT_EQ(testsupport::textColumns(path), (std::set<int>{0, 3, 5, 7}));
     EXPECT_EQ(s.cell(first, 11).type, Type::Number);
     EXPECT_EQ(s.cell(first, 16).value.toString(), QStringLiteral("포함"));
     EXPECT_EQ(s.cell(first + 1, 16).type, Type::Empty);  // "Q" has no word

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "platform/db/Rows.h"
+#include "platform/sheet/GridExport.h"
+#include "platform/sheet/XlsxReader.h"
 #include "reports/DealReportFixture.h"
 #include "reports/LatestPriceReport.h"
 
@@ -16,6 +18,19 @@ using reports::ReportForm;
 namespace {
 
 using LatestPriceReportTest = DealReportTest;
+
+// The grid as its workbook holds it: the sheet, and the column captioned `caption`.
+std::pair<sheet::XlsxSheet, int> workbookOf(const ui::GridData& d, const QString& path,
+                                            const QString& caption) {
+    sheet::exportGrid(d, path);
+    sheet::XlsxReader reader;
+    EXPECT_TRUE(reader.open(path)) << reader.error().toStdString();
+    const sheet::XlsxSheet s = reader.sheet();
+    for (int r = 0; r < 2 && r < s.rowCount(); ++r)
+        for (int c = 0; c < int(s.rows[size_t(r)].size()); ++c)
+            if (s.cell(r, c).value.toString() == caption) return {s, c};
+    return {s, -1};
+}
 
 TEST_F(LatestPriceReportTest, ProductReportListsEachCustomersLinesOfItsLastSaleDate) {
     setSetting("ki_orderby", QStringLiteral("코드순"));
@@ -48,6 +63,24 @@ TEST_F(LatestPriceReportTest, ProductReportListsEachCustomersLinesOfItsLastSaleD
         if (d.footerSummaries()[i].column == dan) cellTexts << d.footerText(i);
     EXPECT_EQ(cellTexts, (QStringList{"평균=960", "최대=1,100", "최소=800"}));
     EXPECT_EQ(d.footerLineCount(), 3);
+    // The workbook's footer says the same, one under the other, each a number with its label
+    // (it held one unlabelled figure, the last written over the others).
+    {
+        const auto [book, c] =
+            workbookOf(d, home() + QStringLiteral("/latest.xlsx"), QStringLiteral("단가"));
+        ASSERT_GE(c, 0);
+        const int last = book.rowCount() - 1;
+        const struct {
+            double value;
+            const char* label;
+        } expected[] = {{960, "평균="}, {1100, "최대="}, {800, "최소="}};
+        for (int k = 0; k < 3; ++k) {
+            const sheet::XlsxCell& cell = book.cell(last - 2 + k, c);
+            EXPECT_EQ(cell.value.toDouble(), expected[k].value) << k;
+            EXPECT_TRUE(cell.numberFormat.contains(QString::fromUtf8(expected[k].label)))
+                << cell.numberFormat.toStdString();
+        }
+    }
     // No sums of quantities or amounts.
     EXPECT_EQ(footer(w, "cxGrid1TV1sum"), QStringLiteral("<none>"));
 
@@ -57,6 +90,15 @@ TEST_F(LatestPriceReportTest, ProductReportListsEachCustomersLinesOfItsLastSaleD
     const int e1 = d.topGroups()[0];
     EXPECT_EQ(d.groupCaption(e1), QStringLiteral("담당사원 : E1 김철수"));
     EXPECT_EQ(d.groupCellText(e1, dan), QStringLiteral("평균=950  최대=1,100  최소=800"));
+    {
+        const auto [book, c] =
+            workbookOf(d, home() + QStringLiteral("/grouped.xlsx"), QStringLiteral("단가"));
+        ASSERT_GE(c, 0);
+        QStringList cells;
+        for (int r = 0; r < book.rowCount(); ++r) cells << book.cell(r, c).value.toString();
+        EXPECT_TRUE(cells.contains(QStringLiteral("평균=950  최대=1,100  최소=800")))
+            << cells.join(u'|').toStdString();
+    }
 
     // Side 매입: C2's last purchase date is 3 December; the purchase of the 1st is not its last.
     w->cmb_gubun->setCurrentIndex(1);

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "DealImportFixture.h"
 #include "common/deal/DealKind.h"
+#include "masterdata/MasterExport.h"
 #include "platform/sheet/SheetReader.h"
 #include "statements/DealImport.h"
+#include "support/XlsxParts.h"
 
 namespace {
 
@@ -620,6 +624,30 @@ TEST_F(DealImportTest, AnEngineFailureInALaterRunRollsBackTheRunsBefore) {
 }
 
 // ---- messages
+
+// The templates hold the group, the codes and the words as text (a code typed 0042 stays 0042);
+// the date and the figures stay general, so that a typed date or amount is read as one.
+TEST_F(DealImportTest, TemplatesKeepTheirCodesAsText) {
+    auto allBut = [](int count, std::set<int> general) {
+        std::set<int> out;
+        for (int c = 0; c < count; ++c)
+            if (!general.count(c)) out.insert(c);
+        return out;
+    };
+    const struct {
+        dealimport::Profile profile;
+        std::set<int> texts;
+    } templates[] = {
+        {dealimport::goodsProfile(), allBut(18, {1, 11, 12, 13, 14, 15})},
+        {dealimport::settlementProfile(), allBut(11, {1, 9})},
+        {dealimport::discountProfile(), allBut(10, {1, 8})},
+    };
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.profile.sheet.templateFile.toStdString());
+        ASSERT_EQ(t.profile.sheet.columns.size(), size_t(*t.texts.rbegin() + 1));
+        EXPECT_EQ(testsupport::textColumns(masterdata::ensureTemplate(t.profile.sheet)), t.texts);
+    }
+}
 
 TEST_F(DealImportTest, MessagesOfTheThreeImports) {
     const dealimport::Profile g = dealimport::goodsProfile();

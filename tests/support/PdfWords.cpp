@@ -77,8 +77,11 @@ QStringList textsOutsideCells(const print::PrintedDocument& doc,
                 for (size_t j = 0; j < row.size(); ++j) {
                     QString spelt;
                     QRectF box;
-                    for (size_t k = j; k < row.size() && target.startsWith(spelt + row[k]->text);
-                         ++k) {
+                    for (size_t k = j; k < row.size(); ++k) {
+                        // The words of one line: a text of several lines has others beside them.
+                        const double y = row[k]->box.center().y();
+                        if (y < row[j]->box.top() || y > row[j]->box.bottom()) continue;
+                        if (!target.startsWith(spelt + row[k]->text)) break;
                         spelt += row[k]->text;
                         box = box.isNull() ? row[k]->box : box.united(row[k]->box);
                         if (spelt != target) continue;

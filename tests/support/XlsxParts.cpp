@@ -1,8 +1,11 @@
 #include "support/XlsxParts.h"
 
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 
 #include <QFile>
+#include <QMap>
+#include <QXmlStreamReader>
 #include <stdexcept>
 
 namespace testsupport {
@@ -53,6 +56,49 @@ std::vector<ZipPart> xlsxParts(const QByteArray& rowsXml,
 void writeXlsxRows(const QString& path, const QByteArray& rowsXml,
                    const std::vector<QByteArray>& sharedStrings) {
     writeZip(path, xlsxParts(rowsXml, sharedStrings));
+}
+
+QByteArray zipEntry(const QString& path, const char* entry) {
+    QByteArray xml;
+    if (unzFile z = unzOpen64(QFile::encodeName(path).constData())) {
+        if (unzLocateFile(z, entry, 0) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+            char buf[8192];
+            int n;
+            while ((n = unzReadCurrentFile(z, buf, sizeof buf)) > 0) xml.append(buf, n);
+            unzCloseCurrentFile(z);
+        }
+        unzClose(z);
+    }
+    return xml;
+}
+
+std::set<int> textColumns(const QString& path) {
+    // The styles: each cell format's number format, and the codes of the workbook's own formats.
+    QMap<int, QString> codes{{49, QStringLiteral("@")}};
+    QList<int> xfFormats;
+    QXmlStreamReader styles(zipEntry(path, "xl/styles.xml"));
+    bool inCellXfs = false;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        if (styles.isStartElement() && styles.name() == u"numFmt")
+            codes[styles.attributes().value("numFmtId").toInt()] =
+                styles.attributes().value("formatCode").toString();
+        if (styles.name() == u"cellXfs") inCellXfs = styles.isStartElement();
+        if (inCellXfs && styles.isStartElement() && styles.name() == u"xf")
+            xfFormats << styles.attributes().value("numFmtId").toInt();
+    }
+    std::set<int> out;
+    QXmlStreamReader sheet(zipEntry(path, "xl/worksheets/sheet1.xml"));
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!sheet.isStartElement() || sheet.name() != u"col") continue;
+        const auto a = sheet.attributes();
+        const int style = a.value("style").toInt();
+        if (style <= 0 || style >= xfFormats.size() || codes.value(xfFormats[style]) != u"@")
+            continue;
+        for (int c = a.value("min").toInt(); c <= a.value("max").toInt(); ++c) out.insert(c - 1);
+    }
+    return out;
 }
 
 }  // namespace testsupport

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <set>
 #include <vector>
 
 namespace testsupport {
@@ -26,5 +27,11 @@ void writeXlsxRows(const QString& path, const QByteArray& rowsXml,
 // The parts writeXlsxRows writes, for a test that changes one of them.
 std::vector<ZipPart> xlsxParts(const QByteArray& rowsXml,
                                const std::vector<QByteArray>& sharedStrings = {});
+
+// One entry of a workbook's zip, empty when it is not there.
+QByteArray zipEntry(const QString& path, const char* entry);
+
+// The columns (from 0) of the first sheet whose column format shows its cells as text ("@").
+std::set<int> textColumns(const QString& path);
 
 }  // namespace testsupport

@@ -14,9 +14,8 @@ namespace {
 constexpr double kMmPerPixel = 25.4 / 96.0;
 // What a cell keeps beside its text: renderPage's padding on both sides, and a little air.
 constexpr double kCellPadMm = 2 * kTextPaddingMm + 0.4;
-// The smallest size a print narrows its font to: below it the page turns to landscape, and
-// columns that still do not fit go on to following pages.
-constexpr double kReadablePt = 6.0;
+// kReadablePt is the smallest size a print narrows its font to: below it the page turns to
+// landscape, and columns that still do not fit go on to following pages.
 
 double pointsOf(const QFont& f) {
     return f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
@@ -365,20 +364,57 @@ class GridPrinter {
         return v;
     }
 
+    // The columns that begin every run of carried pages, so that every row is known by them:
+    // the grid's frozen columns where they take at most half the page, else the first column.
+    std::vector<size_t> leading(const Needs& needs, double body) const {
+        std::vector<size_t> lead;
+        const std::vector<int> frozen = d_.frozenColumns();
+        double width = 0;
+        for (size_t i = 0; i < frozen.size() && i < cols_.size() && cols_[i] == frozen[i]; ++i) {
+            lead.push_back(i);
+            width += needs.whole[i];
+        }
+        if (lead.empty() || lead.size() == cols_.size() || width > body / 2) lead = {0};
+        return lead;
+    }
+
     // At the readable size, the columns in runs that each fit the page, each run after the
-    // first beginning with the first column again, so that every row is known by it.
+    // first beginning with the leading columns again, whole: the carried pages name each row
+    // as the first does. A column wider than what a page leaves beside them (a long memo) takes
+    // all of that, its texts broken into lines.
     void carry() {
         setScale(floor_);
-        const Needs needs = measure();
+        Needs needs = measure();
         const double body = engine_.bodyWidth();
+        wraps_.assign(cols_.size(), false);
+        if (cols_.size() == 1) {
+            // One column wider than the page: the page's width, its texts in lines.
+            wraps_[0] = needs.least[0] > body;
+            parts_ = {{{0}, {std::min(needs.least[0], body)}}};
+            return;
+        }
+        const std::vector<size_t> lead = leading(needs, body);
+        double leadWidth = 0;
+        for (size_t i : lead) {
+            // A first column wider than half the page gives up what it needs beyond that.
+            if (lead.size() == 1)
+                needs.whole[i] = std::max(needs.least[i], std::min(needs.whole[i], body / 2));
+            needs.least[i] = needs.whole[i];
+            leadWidth += needs.whole[i];
+        }
+        const double room = std::max(kCellPadMm, body - leadWidth);
         parts_.clear();
-        std::vector<size_t> run{0};
-        double width = needs.least[0];
-        for (size_t i = 1; i < cols_.size(); ++i) {
-            if (width + needs.least[i] > body + 1e-6 && run.size() > 1) {
+        std::vector<size_t> run = lead;
+        double width = leadWidth;
+        for (size_t i = lead.back() + 1; i < cols_.size(); ++i) {
+            if (needs.least[i] > room + 1e-6) {
+                needs.least[i] = needs.whole[i] = room;
+                wraps_[i] = true;
+            }
+            if (width + needs.least[i] > body + 1e-6 && run.size() > lead.size()) {
                 parts_.push_back({run, shared(needs, run)});
-                run = {0};
-                width = needs.least[0];
+                run = lead;
+                width = leadWidth;
             }
             run.push_back(i);
             width += needs.least[i];
@@ -499,17 +535,33 @@ class GridPrinter {
             for (int c : n.children) group(c);
     }
 
+    // Whether the cell of a column of the run being laid out breaks its text into lines.
+    bool wraps(int i) const {
+        const int k = indexIn(cols_, cur_[size_t(i)]);
+        return k >= 0 && size_t(k) < wraps_.size() && wraps_[size_t(k)];
+    }
+
     void rows(int first, int count) {
         const auto& shown = d_.shownRows();
         for (int k = first; k < first + count; ++k) {
             const int r = shown[k];
             PrintBand b;
             b.heightMm = rowH_;
+            // A row whose cell breaks its text into lines is as tall as they are.
+            for (int i = 0; i < int(cur_.size()); ++i)
+                if (wraps(i)) {
+                    const int lines =
+                        int(wrappedLines(d_.displayText(r, cur_[i]), font_, w_[i]).size());
+                    if (lines > 1)
+                        b.heightMm = std::max(b.heightMm, linesHeightMm(font_, lines) + rowH_ -
+                                                              linesHeightMm(font_, 1));
+                }
             for (int i = 0; i < int(cur_.size()); ++i) {
                 const int c = cur_[i];
-                PrintElement e = text(QRectF(x_[i], 0, w_[i], rowH_), d_.displayText(r, c), font_,
-                                      d_.column(c).alignment & Qt::AlignHorizontal_Mask);
+                PrintElement e = text(QRectF(x_[i], 0, w_[i], b.heightMm), d_.displayText(r, c),
+                                      font_, d_.column(c).alignment & Qt::AlignHorizontal_Mask);
                 e.frame = true;
+                if (wraps(i)) e.floorPt = kReadablePt;
                 if (d_.cellStyle) {
                     if (const ui::CellStyle* s = d_.cellStyle(r, c)) {
                         if (s->background.isValid()) e.fill = s->background;
@@ -556,7 +608,8 @@ class GridPrinter {
     std::vector<int> cols_;  // every shown column
     std::vector<int> cur_;   // those of the run of pages being laid out
     std::vector<Part> parts_;
-    double floor_ = 1;  // the font's scale at the readable size
+    std::vector<bool> wraps_;  // by shown column: its texts are broken into lines
+    double floor_ = 1;         // the font's scale at the readable size
     bool gathered_ = false;
     std::vector<ColumnTexts> texts_;
     std::vector<WidestTexts::Text> groupCaptions_;

@@ -71,7 +71,7 @@ void PrintEngine::place(const PrintBand& band) {
                 op.text = e.text;
                 op.font = e.font;
                 op.alignment = e.alignment;
-                fitToCell(op, e.wordsLeastScale);
+                fitToCell(op, e.wordsLeastScale, e.floorPt);
                 break;
             case PrintElement::Kind::Line:
                 op.kind = DrawOp::Kind::Line;
@@ -381,25 +381,127 @@ double TextMeasure::estimateMm(const QString& text) {
     return w;
 }
 
+double TextMeasure::lineHeightMm() const {
+    return metrics_->height() * 25.4 / kMeasureDpi;
+}
+
 bool isWordText(const QString& s) {
     for (const QChar c : s)
         if (c.isSpace() || (c.unicode() > 0xFF && c.isLetter()) || c == u'@') return true;
     return s.contains(QLatin1String("://"));
 }
 
-void fitToCell(DrawOp& op, double wordsLeastScale) {
-    if (op.kind != DrawOp::Kind::Text || op.multiline || op.text.isEmpty()) return;
-    // The room renderPage leaves the text, less a hair for the rounding of a PDF's advances.
-    const double room = op.rect.width() - 2 * kTextPaddingMm - 0.05;
-    // One measure per font: a long print draws thousands of cells in a few fonts.
-    // Kept to the end of the program: font metrics must not outlive the application at exit.
+namespace {
+
+// One measure per font: a long print draws thousands of cells in a few fonts. Kept to the end of
+// the program: font metrics must not outlive the application at exit.
+TextMeasure& measureOf(const QFont& f) {
     thread_local auto* measures = new std::map<QString, std::unique_ptr<TextMeasure>>;
-    auto measureOf = [&](const QFont& f) -> TextMeasure& {
-        if (measures->size() > 64) measures->clear();
-        std::unique_ptr<TextMeasure>& m = (*measures)[f.key()];
-        if (!m) m = std::make_unique<TextMeasure>(f);
-        return *m;
-    };
+    if (measures->size() > 64) measures->clear();
+    std::unique_ptr<TextMeasure>& m = (*measures)[f.key()];
+    if (!m) m = std::make_unique<TextMeasure>(f);
+    return *m;
+}
+
+// A figure: digits with their sign, separators and decimal point (an amount, a quantity).
+bool isFigureText(const QString& s) {
+    bool digit = false;
+    for (const QChar c : s) {
+        if (c.isDigit())
+            digit = true;
+        else if (!QStringView(u",.-+%").contains(c))
+            return false;
+    }
+    return digit;
+}
+
+double fontPoints(const QFont& f) {
+    return f.pixelSize() > 0 ? f.pixelSize() * 0.75 : f.pointSizeF();
+}
+
+// The room renderPage leaves a text in a rectangle, less a hair for the rounding of a PDF's
+// advances.
+double textRoomMm(double widthMm) {
+    return widthMm - 2 * kTextPaddingMm - 0.05;
+}
+
+// The text up to n characters, without the blanks it would end in.
+QString upTo(const QString& text, qsizetype n) {
+    while (n > 0 && text.at(n - 1).isSpace()) --n;
+    return text.left(n);
+}
+
+// The longest start of the text, cut after a whole character (a Hangul syllable, a letter with
+// its marks), that is no wider than room; at least one character when `one`.
+qsizetype wholeCharactersIn(const QString& text, TextMeasure& m, double room, bool one) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0;
+    double estimate = 0;
+    qsizetype previous = 0;
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
+        // The characters' sum first: a long word is measured whole only near its end.
+        estimate += m.estimateMm(text.mid(previous, at - previous));
+        previous = at;
+        if (estimate > room * 0.9 && m.widthMm(upTo(text, at)) > room) break;
+        kept = at;
+    }
+    if (kept == 0 && one && !text.isEmpty()) {
+        QTextBoundaryFinder first(QTextBoundaryFinder::Grapheme, text);
+        kept = std::max<qsizetype>(1, first.toNextBoundary());
+    }
+    return kept;
+}
+
+QStringList linesWithin(const QString& text, TextMeasure& m, double room) {
+    QStringList lines;
+    QString line;
+    for (QString word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + u' ' + word;
+        if (m.widthMm(joined) <= room) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line.clear();
+        // A word wider than a line goes on in pieces of whole characters.
+        while (m.widthMm(word) > room) {
+            const qsizetype n = wholeCharactersIn(word, m, room, true);
+            lines << word.left(n);
+            word = word.mid(n);
+        }
+        line = word;
+    }
+    if (!line.isEmpty() || lines.isEmpty()) lines << line;
+    return lines;
+}
+
+// The text in lines filled to the room, broken between any two characters: what a narrow cell
+// holds in fewer lines than breaking at the spaces takes.
+QStringList packedLines(const QString& text, TextMeasure& m, double room) {
+    QStringList lines;
+    QString rest = text.trimmed();
+    while (!rest.isEmpty()) {
+        const qsizetype n = wholeCharactersIn(rest, m, room, true);
+        lines << upTo(rest, n);
+        rest = rest.mid(n).trimmed();
+    }
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
+}  // namespace
+
+QStringList wrappedLines(const QString& text, const QFont& font, double widthMm) {
+    return linesWithin(QString(text).replace(u'\n', u' '), measureOf(font), textRoomMm(widthMm));
+}
+
+double linesHeightMm(const QFont& font, int lines) {
+    return measureOf(font).lineHeightMm() * std::max(1, lines);
+}
+
+void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
+    if (op.kind != DrawOp::Kind::Text || op.multiline || op.text.isEmpty()) return;
+    const double room = textRoomMm(op.rect.width());
     // The sum of the characters' widths, cached, is within a few per cent of the shaped width:
     // well inside the room, the text is not shaped at all (a long grid has thousands of cells).
     if (!op.text.contains(u'\n') && measureOf(op.font).estimateMm(op.text) * 1.05 + 0.05 <= room)
@@ -408,8 +510,12 @@ void fitToCell(DrawOp& op, double wordsLeastScale) {
     if (width <= room) return;
     if (room <= 0) return;
     const bool words = isWordText(op.text);
-    const double pt = op.font.pixelSize() > 0 ? op.font.pixelSize() * 0.75 : op.font.pointSizeF();
-    const double least = words ? pt * std::clamp(wordsLeastScale, 0.0, 1.0) : 0.0;
+    const double pt = fontPoints(op.font);
+    // A figure is never broken into lines: it narrows as far as it must.
+    if (floorPt > 0 && isFigureText(op.text)) floorPt = 0;
+    const double least = floorPt > 0 ? std::min(pt, floorPt)
+                         : words     ? pt * std::clamp(wordsLeastScale, 0.0, 1.0)
+                                     : 0.0;
     if (least < pt - 1e-9) {
         QFont f = op.font;
         double size = std::max(least, pt * room / width);
@@ -423,20 +529,41 @@ void fitToCell(DrawOp& op, double wordsLeastScale) {
         op.font = f;
         if (width <= room) return;
     }
-    // Words at their least size: whole characters (a Hangul syllable, a letter with its marks)
-    // up to the room.
-    TextMeasure& m = measureOf(op.font);
-    auto upTo = [&](qsizetype n) {
-        while (n > 0 && op.text.at(n - 1).isSpace()) --n;
-        return op.text.left(n);
-    };
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, op.text);
-    qsizetype kept = 0;
-    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary()) {
-        if (m.widthMm(upTo(at)) > room) break;
-        kept = at;
+    if (floorPt > 0) {
+        // At the floor, lines: as many as the rectangle holds.
+        QFont f = op.font;
+        for (int i = 0; i < 60; ++i) {
+            TextMeasure& m = measureOf(f);
+            const QString text = QString(op.text).replace(u'\n', u' ');
+            QStringList lines = linesWithin(text, m, room);
+            const int holds =
+                std::max(1, int((op.rect.height() + 1e-6) / std::max(1e-6, m.lineHeightMm())));
+            // More lines than the cell holds at the spaces: filled to the end of each line.
+            if (lines.size() > holds) {
+                const QStringList packed = packedLines(text, m, room);
+                if (packed.size() < lines.size()) lines = packed;
+            }
+            if (lines.size() > holds && !words && fontPoints(f) > 1) {
+                // A figure or a code stays whole: smaller, until its lines fit.
+                f.setPointSizeF(fontPoints(f) * 0.95);
+                continue;
+            }
+            if (lines.size() > holds) {
+                // Words beyond the last line that fits are cut after a whole character.
+                const QString rest = QStringList(lines.mid(holds - 1)).join(u' ');
+                lines = lines.mid(0, holds - 1);
+                lines << upTo(rest, wholeCharactersIn(rest, m, room, false));
+            }
+            op.font = f;
+            op.text = lines.join(u'\n');
+            op.multiline = lines.size() > 1;
+            return;
+        }
+        op.font = f;
+        return;
     }
-    op.text = upTo(kept);
+    // Words at their least size: whole characters up to the room.
+    op.text = upTo(op.text, wholeCharactersIn(op.text, measureOf(op.font), room, false));
 }
 
 QImage renderPageImage(const PrintedDocument& doc, int page, int dpi) {

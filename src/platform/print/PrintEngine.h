@@ -101,6 +101,9 @@ QPageLayout relaidPage(const QPageLayout& had, const QPageLayout& now);
 // The text of a header or footer field at a page.
 QString expandPageFields(const QString& text, int page, int pages, const QDateTime& printed);
 
+// The smallest type a print narrows a text to where it can take another line instead.
+inline constexpr double kReadablePt = 6.0;
+
 // What renderPage leaves free on each side of a text's rectangle, in millimetres.
 inline constexpr double kTextPaddingMm = 0.8;
 
@@ -115,6 +118,8 @@ class TextMeasure {
     // The sum of the widths of the text's characters, each measured once: widthMm but for
     // kerning and shaping, and cheap enough for every cell of a long grid.
     double estimateMm(const QString& text);
+    // The height of one line of text, without the leading between lines.
+    double lineHeightMm() const;
 
   private:
     static constexpr double kMeasureDpi = 1200;
@@ -132,7 +137,18 @@ bool isWordText(const QString& s);
 // of its own font; a text of words narrows down to wordsLeastScale of its size, and is then cut
 // after its last whole character that fits. A text that fits, and a text of several lines, are
 // left as they are.
-void fitToCell(DrawOp& op, double wordsLeastScale = 0.8);
+//
+// With floorPt set, every text narrows to no less than floorPt points (its own size where that
+// is smaller) and is then broken into lines (wrappedLines) as many as the rectangle's height
+// holds; words that need more lines are cut at the end of the last, a code narrows further
+// until its lines fit, so that it stays whole. A figure is never broken: it narrows on its line.
+void fitToCell(DrawOp& op, double wordsLeastScale = 0.8, double floorPt = 0);
+
+// A text broken into lines no wider than a rectangle of widthMm leaves it as renderPage draws it
+// in the font: at its spaces, and a word wider than a line between whole characters.
+QStringList wrappedLines(const QString& text, const QFont& font, double widthMm);
+// The height a rectangle needs for `lines` lines of the font as renderPage draws them.
+double linesHeightMm(const QFont& font, int lines);
 
 // Paints a page; the painter's device decides the resolution.
 void renderPage(const PrintedPage& page, QPainter* painter);

@@ -43,6 +43,10 @@ struct PrintElement {
     // How far a text of words (a name) too wide for its rectangle narrows in size before it is
     // cut: a figure, a date or a code narrows as far as it must.
     double wordsLeastScale = 0.8;
+    // When set, the smallest size in points any text too wide for its rectangle narrows to (a
+    // figure or a code as well as words); past it the text is broken into lines that the
+    // rectangle's height holds, words at their spaces, a long word or a code between characters.
+    double floorPt = 0;
 };
 
 struct PrintBand {

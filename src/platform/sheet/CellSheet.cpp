@@ -200,10 +200,24 @@ void Workbook::widen(int col, int chars) {
 void Workbook::fitColumns() {
     // Room for the cell's padding; a very long text (a memo) stops at a width one can still
     // scroll past.
-    for (int col = 0; col < int(widths_.size()); ++col)
-        if (const int chars = widths_[size_t(col)]; chars > 0)
+    const int columns = int(std::max(widths_.size(), textColumns_.size()));
+    for (int col = 0; col < columns; ++col) {
+        const int chars = col < int(widths_.size()) ? widths_[size_t(col)] : 0;
+        const bool text = col < int(textColumns_.size()) && textColumns_[size_t(col)];
+        if (chars > 0 || text)
             check(worksheet_set_column(ws_, lxw_col_t(col), lxw_col_t(col),
-                                       std::clamp(chars + 2, 6, 60), nullptr));
+                                       chars > 0 ? std::clamp(chars + 2, 6, 60) : LXW_DEF_COL_WIDTH,
+                                       text ? text_ : nullptr));
+    }
+}
+
+void Workbook::textColumn(int col) {
+    if (!text_) {
+        text_ = workbook_add_format(wb_);
+        format_set_num_format(text_, "@");
+    }
+    if (col >= int(textColumns_.size())) textColumns_.resize(size_t(col) + 1, false);
+    textColumns_[size_t(col)] = true;
 }
 
 void Workbook::text(int row, int col, const QString& v) {

@@ -58,6 +58,9 @@ class Workbook {
     void title(int row, int col, const QString& v);
     // A text that runs over the cells beside it and leaves its column's width alone.
     void note(int row, int col, const QString& v);
+    // The column formatted as text, so that what is typed into it later stays as typed (a code
+    // 0002, a postcode 04524) rather than turning into a number.
+    void textColumn(int col);
 
   private:
     friend void writeSheet(const QString&, const QString&, const std::function<void(Workbook&)>&,
@@ -72,6 +75,8 @@ class Workbook {
     lxw_format* title_ = nullptr;
     lxw_format* money_ = nullptr;
     lxw_format* date_ = nullptr;
+    lxw_format* text_ = nullptr;
+    std::vector<bool> textColumns_;
     // By column: the widest cell, in the width of a digit; 0 for a column without a cell.
     std::vector<int> widths_;
 };

@@ -59,9 +59,18 @@ class Writer {
                 "엑셀 시트 한 장에 담을 수 있는 행 수(1,048,576)를 넘었습니다.");
     }
 
-    lxw_format* numberFormat(const std::optional<ui::NumberFormat>& f, bool bold) {
-        if (!f && !bold) return nullptr;
-        const QString code = f ? excelFormat(*f) : QString();
+    // label: the words a cell that shares its column with other summaries shows before (and
+    // after) its value ("평균=", "최대=", "최소="), kept in the format so the value stays a number.
+    lxw_format* numberFormat(const std::optional<ui::NumberFormat>& f, bool bold,
+                             const QString& prefix = {}, const QString& suffix = {}) {
+        QString code = f ? excelFormat(*f) : QString();
+        if (!prefix.isEmpty() || !suffix.isEmpty()) {
+            auto quoted = [](QString t) { return t.isEmpty() ? t : u'"' + t.remove(u'"') + u'"'; };
+            QStringList sections =
+                code.isEmpty() ? QStringList{QStringLiteral("General")} : code.split(u';');
+            for (QString& sec : sections) sec = quoted(prefix) + sec + quoted(suffix);
+            code = sections.join(u';');
+        }
         const QString key = code + (bold ? QStringLiteral("|b") : QString());
         auto it = formats_.find(key);
         if (it != formats_.end()) return it.value();
@@ -70,6 +79,14 @@ class Writer {
         if (bold) format_set_bold(fm);
         formats_.insert(key, fm);
         return fm;
+    }
+
+    // The format of a summary's cell, in bold; labelled where its column holds several.
+    lxw_format* summaryFormat(const ui::SummaryItem& it, bool shared) {
+        return numberFormat(it.kind == ui::SummaryKind::Count
+                                ? std::optional(ui::NumberFormat::fixed(QString(), 0))
+                                : (it.format ? it.format : d_.column(it.column).format),
+                            true, shared ? it.prefix : QString(), shared ? it.suffix : QString());
     }
 
     void text(int col, const QString& s, lxw_format* f = nullptr) {
@@ -119,12 +136,15 @@ class Writer {
         for (size_t k = 0; k < items.size(); ++k) {
             const int i = indexOf(items[k].column);
             if (i < 0) continue;
-            const ui::SummaryItem& it = items[k];
-            number(i, n.summaries[k],
-                   numberFormat(it.kind == ui::SummaryKind::Count
-                                    ? std::optional(ui::NumberFormat::fixed(QString(), 0))
-                                    : (it.format ? it.format : d_.column(it.column).format),
-                                true));
+            if (ui::GridData::itemsUnder(items, items[k].column) > 1) {
+                // Several summaries of one column share its cell on one line, as the screen
+                // shows them.
+                bool first = true;
+                for (size_t j = 0; j < k; ++j) first = first && items[j].column != items[k].column;
+                if (first) text(i, d_.groupCellText(node, items[k].column), bold_);
+                continue;
+            }
+            number(i, n.summaries[k], summaryFormat(items[k], false));
         }
         ++row_;
         if (n.children.empty())
@@ -162,18 +182,20 @@ class Writer {
     void writeFooter() {
         const auto& items = d_.footerSummaries();
         if (items.empty()) return;
-        checkRow();
-        for (size_t k = 0; k < items.size(); ++k) {
-            const int i = indexOf(items[k].column);
-            if (i < 0) continue;
-            const ui::SummaryItem& it = items[k];
-            number(i, d_.footerValue(int(k)),
-                   numberFormat(it.kind == ui::SummaryKind::Count
-                                    ? std::optional(ui::NumberFormat::fixed(QString(), 0))
-                                    : (it.format ? it.format : d_.column(it.column).format),
-                                true));
+        // Each summary on its line of the footer, as the screen shows them: several of one
+        // column (the average, highest and lowest price) one under the other, each labelled.
+        const int lines = d_.footerLineCount();
+        for (int line = 0; line < lines; ++line) {
+            checkRow();
+            for (size_t k = 0; k < items.size(); ++k) {
+                const int i = indexOf(items[k].column);
+                if (i < 0 || d_.footerLine(int(k)) != line) continue;
+                number(
+                    i, d_.footerValue(int(k)),
+                    summaryFormat(items[k], ui::GridData::itemsUnder(items, items[k].column) > 1));
+            }
+            ++row_;
         }
-        ++row_;
     }
 
     int indexOf(int column) const {
