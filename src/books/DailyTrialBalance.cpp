@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "books/DailyTrialBalance_p.h"
@@ -292,11 +293,17 @@ void TDailyTrialBalance_f::showFigures() {
     setMoney(QStringLiteral("edt_debt"), f.debt);
     setMoney(QStringLiteral("edt_sum1"), f.sum1());
     while (bookSlots() < int(f.books.size())) addBookSlot();
-    // Every slot shows its book, or an empty name and 0: nothing stays from an earlier 조회.
+    // A slot per book (one, empty, when there is none): the slots beyond are emptied, so that
+    // nothing stays from an earlier 조회, and hidden, so that neither the window nor its print
+    // shows unnamed zeros.
+    const int shown = std::max(1, int(f.books.size()));
     for (int i = 0; i < bookSlots(); ++i) {
         const bool used = i < int(f.books.size());
         bookNames_[i]->setText(used ? f.books[i].name : QString());
-        setMoney(QStringLiteral("ced_bank%1").arg(i + 1), used ? f.books[i].balance : 0);
+        const QString field = QStringLiteral("ced_bank%1").arg(i + 1);
+        setMoney(field, used ? f.books[i].balance : 0);
+        bookNames_[i]->setHidden(i >= shown);
+        if (QLineEdit* e = fields_.value(field)) e->setHidden(i >= shown);
     }
     setMoney(QStringLiteral("ced_banksum"), f.bankSum);
     for (const DealLine& d : kDealLines) {
@@ -339,7 +346,8 @@ void TDailyTrialBalance_f::showFigures() {
 void TDailyTrialBalance_f::ac_printExecute() {
     // The print takes the figures as the fields show them; it queries nothing.
     QStringList names;
-    for (QLabel* l : bookNames_) names << l->text();
+    for (QLabel* l : bookNames_)
+        if (!l->isHidden()) names << l->text();
     const TDailyTrialBalance_p_f form(figures_, names, startdate->date().toString(kDailyDateFormat),
                                       enddate->date().toString(kDailyDateFormat));
     form.preview(this);

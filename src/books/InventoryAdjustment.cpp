@@ -98,9 +98,17 @@ TInventoryAdjustment_f::TInventoryAdjustment_f(RefreshableList* list, QWidget* p
         cDanwi = column("prGrid1TV1DANWI", QStringLiteral("단위"), bProduct, 40, false);
         cNowsu = column("prGrid1TV1NOWSU", QStringLiteral("현재고"), bProduct, 80, true);
         cResultsu = column("prGrid1TV1RESULTSU", QStringLiteral("조정후재고"), bProduct, 80, true);
-        cNo = column("prGrid1TV1NO", QString(), -1, 0, true);
-        g.column(cNo).visible = false;
-        g.column(cNo).customisable = false;
+        {
+            // The product number the save writes: hidden from the start (the arrangement takes
+            // a column's visibility when the column is added).
+            ui::GridColumn c;
+            c.name = QStringLiteral("prGrid1TV1NO");
+            c.band = -1;
+            c.numeric = true;
+            c.visible = false;
+            c.customisable = false;
+            cNo = g.addColumn(c);
+        }
         cEdtsu = column("prGrid1TV1EDTSU", QStringLiteral("조정수량"), bEntry, 80, true);
         g.column(cEdtsu).editor = ui::CellEditor::Number;
         cJukyo = column("prGrid1TV1JUKYO", QStringLiteral("적요"), bEntry, 200, false);

@@ -83,8 +83,10 @@ TPresentBalance_f::TPresentBalance_f(QWidget* parent)
     cPerson = addColumn("cxGrid1TV1person", QStringLiteral("담당사원"), -1, 80, K::Text);
     ac_GroupPerson = addGroupAction("ac_GroupPerson", QStringLiteral("담당사원"), cPerson);
     finishGrid(cNick, {cCode, cNick, cDaCode, cDaName, cPerson}, true);
+    // Every money column, 현잔액 included, writes a negative amount in red, on screen and on
+    // paper alike.
     grid().cellStyle = [this](int row, int c) -> const ui::CellStyle* {
-        if (c >= cLast && c <= cLess && c != cPresent) return redOrBlack(grid().number(row, c));
+        if (c >= cLast && c <= cLess) return redOrBlack(grid().number(row, c));
         return nullptr;
     };
 }

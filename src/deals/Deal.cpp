@@ -168,6 +168,7 @@ bool TDeal_f::FormShow(const deal::DealRequest& r) {
         LoadCustomer();
         edt_cucode->setText(deal.cucode);
         edt_customer->setText(deal.cunick);
+        edt_customer->setCursorPosition(0);
         da_no = deal.da_no;
         edt_dacode->setText(deal.dacode);
         edt_damdang->setText(deal.daname);
@@ -228,8 +229,14 @@ void TDeal_f::takeSourceLines(const deal::DealRequest& r) {
                                   "from balju where ba_no = :no"),
         {{QStringLiteral("no"), r.SelectNO}});
     if (head) {
-        edt_cucode->setText(head->text("cucode"));
-        edt_customer->setText(head->text("susin"));
+        // The deal names its customer as every other deal of his does: by his own code and name.
+        // The document's recipient copy (cut to its own width, often a department's wording)
+        // stays on the document; it stands in only when the customer is no longer there.
+        if (edt_cucode->text().isEmpty()) {
+            edt_cucode->setText(head->text("cucode"));
+            edt_customer->setText(head->text("susin"));
+            edt_customer->setCursorPosition(0);
+        }
         da_no = int(head->integer("da_no"));
         edt_dacode->setText(head->text("dacode"));
         edt_damdang->setText(head->text("daname"));

@@ -24,6 +24,7 @@ void writeAndOpenWorkbook(const QString& path, const std::function<void()>& writ
         ui::error(db::userText(e), db::details(e));
         return;
     }
+    if (!ui::confirm(QStringLiteral("지금 저장한 엑셀파일을 열어보시겠습니까?"))) return;
     // Without a program for .xlsx the workbook is still written: the user must learn where.
     if (!os::openFile(path))
         ui::information(QStringLiteral("엑셀 파일을 저장했습니다.\n%1\n\n이 파일을 열 수 있는 "

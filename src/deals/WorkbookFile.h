@@ -10,9 +10,10 @@ namespace deals {
 // The chosen file, or empty when the user cancelled.
 QString chooseWorkbookFile(const QString& proposedName);
 
-// Runs write, which writes the workbook to path whole or not at all, and opens the file; a
-// database or file error is shown with its Korean message and nothing is opened. When no program
-// opens the file, an information message says where it was saved.
+// Runs write, which writes the workbook to path whole or not at all, then asks, as the reports'
+// exports do, whether to open it: a spreadsheet program started unasked would take the focus
+// from the window. A database or file error is shown with its Korean message and nothing is
+// opened. When no program opens the file, an information message says where it was saved.
 void writeAndOpenWorkbook(const QString& path, const std::function<void()>& write);
 
 }  // namespace deals

@@ -82,6 +82,27 @@ class CloseUpComboBox : public QComboBox {
     }
 };
 
+// A box whose whole text is selected as the focus arrives (by Tab, or as the window opens on it)
+// keeps showing the text from its beginning: the caret goes to the start of the selection.
+class StartShownLineEdit : public QLineEdit {
+  public:
+    using QLineEdit::QLineEdit;
+
+  protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        const int n = int(text().size());
+        if (n > 0 && selectedText().size() == n) setSelection(n, -n);
+    }
+};
+
+// Boxes filled with a text longer than they show start at its beginning, where a name or a
+// sentence is read from (setText leaves the caret, and so the view, at the end).
+void showStarts(std::initializer_list<QLineEdit*> boxes) {
+    for (QLineEdit* e : boxes)
+        if (e) e->setCursorPosition(0);
+}
+
 }  // namespace
 
 TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget* parent,
@@ -97,7 +118,7 @@ TEstimate_f::TEstimate_f(const estimates::EstimateEditRequest& request, QWidget*
         return w;
     };
     auto edit = [&](const char* name, int maxLength, QWidget* owner) {
-        auto* e = make(new QLineEdit(owner), name);
+        QLineEdit* e = make(new StartShownLineEdit(owner), name);
         if (maxLength > 0) e->setMaxLength(maxLength);
         e->installEventFilter(this);
         return e;
@@ -462,10 +483,16 @@ void TEstimate_f::ResetForm() {
         edt_condition->setText(settingsrow::text(dm, QStringLiteral("ku_condition")));
         edt_enddate->setText(settingsrow::text(dm, QStringLiteral("ku_enddate")));
     }
-    edt_msg1->setText(settingsrow::text(dm, QStringLiteral("ku_msg1")));
-    edt_msg2->setText(settingsrow::text(dm, QStringLiteral("ku_msg2")));
-    edt_msg3->setText(settingsrow::text(dm, QStringLiteral("ku_msg3")));
-    edt_msg4->setText(settingsrow::text(dm, QStringLiteral("ku_msg4")));
+    // The default messages are the estimate's own (결제조건 and 유효기간 belong with them): a
+    // sentence about the prices quoted would tell a supplier the wrong thing, so a new purchase
+    // order starts with its messages empty.
+    const bool estimate = kind() == DocKind::Estimate;
+    const char* messages[] = {"ku_msg1", "ku_msg2", "ku_msg3", "ku_msg4"};
+    QLineEdit* boxes[] = {edt_msg1, edt_msg2, edt_msg3, edt_msg4};
+    for (int i = 0; i < 4; ++i)
+        boxes[i]->setText(estimate ? settingsrow::text(dm, QString::fromLatin1(messages[i]))
+                                   : QString());
+    showStarts({edt_condition, edt_enddate, edt_msg1, edt_msg2, edt_msg3, edt_msg4});
     doc.lines.clear();
     doc.no = 0;
     doc.linesChanged = false;
@@ -553,6 +580,8 @@ void TEstimate_f::showHeader(const EstimateHeader& h) {
     edt_damdang->setText(h.damdang);
     edt_handphon->setText(h.handphon);
     edt_mail->setText(h.mail);
+    showStarts({edt_susin, edt_reference, edt_enddate, edt_condition, edt_msg1, edt_msg2,
+                edt_msg3, edt_msg4, edt_damdang, edt_mail});
 }
 
 EstimateHeader TEstimate_f::header() const {
@@ -828,6 +857,7 @@ void TEstimate_f::applyCustomer(const CustomerPick& p) {
     cu_no = p.cu_no;
     cucode = p.cu_code;
     edt_susin->setText(p.cu_nick);
+    showStarts({edt_susin});
     if (!p.gradeLetter.isEmpty()) clas = p.gradeLetter;
     cutax = p.vatLetter;
     if (p.employee) applyEmployee(*p.employee);
@@ -842,6 +872,7 @@ void TEstimate_f::applyEmployee(const EmployeePick& p) {
     edt_damdang->setText(p.da_name);
     edt_handphon->setText(p.da_hand);
     edt_mail->setText(p.da_email);
+    showStarts({edt_mail});
 }
 
 void TEstimate_f::applyGoodsLine(const GoodsLinePick& p) {

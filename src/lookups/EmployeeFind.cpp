@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -30,7 +31,6 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : FindWindow(parent) {
     setObjectName(QStringLiteral("EmployeeFind_f"));
     EmployeeFind_f = this;
     setWindowTitle(QStringLiteral("담당 사원 찾기"));
-    setFixedSize(350, 364);
     auto* v = new QVBoxLayout(this);
     addLookupBar(v, {}, {btn_all, btn_find, btn_choice, btn_ext});
 
@@ -45,6 +45,9 @@ TEmployeeFind_f::TEmployeeFind_f(QWidget* parent) : FindWindow(parent) {
     colEmail = shown(g, "pfGrid1TV1email", QStringLiteral("e-mail"), 150);
     colType = shown(g, "pfGrid1TV1type", QStringLiteral("프로그램권한"), 80);
     addList(v, pfGrid1, kEmployeeFindLayout);
+    // A small dialog of a fixed size, wide enough that the search field keeps room for a name
+    // beside its four buttons at their own width.
+    setFixedSize(std::max(350, v->sizeHint().width()), 364);
 
     finddialog::wire(this, {edt_find, pfGrid1, btn_all, btn_find, btn_choice, btn_ext},
                      {[this] { ListActiveEmployees(); }, [this] { SearchEmployees(); },

@@ -15,6 +15,7 @@
 #include "common/program/ProgramState.h"
 #include "common/rights/WorkRights.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Widgets.h"
@@ -205,4 +206,13 @@ void BulkEditWindow::ac_extExecute() {
     data().clearChangedRows();
     if (refreshOpener) refreshOpener();
     accept();
+}
+
+void BulkEditWindow::reject() {
+    // A cell still being typed counts as edited; one that cannot be taken as typed is work
+    // the user has not given up either.
+    const bool taken = !grid_ || grid_->commitEdit();
+    const bool edited = !taken || (grid_ && !data().changedRows().empty());
+    if (!ui::mayDiscard(edited)) return;
+    QDialog::reject();
 }

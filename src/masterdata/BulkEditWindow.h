@@ -3,6 +3,7 @@
 // changed-row tick column and layout file, "취소닫기" and "완료닫기", and the finish: check the
 // ticked rows, write them in one go, refresh the list that opened the window and close. A check
 // that fails focuses the row; a write that fails says so and keeps the window with its edits.
+// Closed any other way with edited rows, it asks first.
 
 #include <QDialog>
 #include <functional>
@@ -33,6 +34,9 @@ class BulkEditWindow : public QDialog {
 
     // "완료닫기": check, write, refresh the opener, close.
     void ac_extExecute();
+    // Esc, the title bar's X and 취소닫기: edited rows not yet written go only when the user
+    // says so.
+    void reject() override;
     // The file name of the grid's layout ("CustomerNameEdit1").
     const QString& layoutName() const { return layoutName_; }
 

@@ -8,6 +8,7 @@
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
 #include "platform/db/Rows.h"
+#include "statements/StatementPaginator.h"
 
 namespace statements {
 
@@ -49,21 +50,32 @@ QString SelectionTotals::countText() const {
     return en.toString(chosen) + u'/' + en.toString(rows);
 }
 
+StatementLine statementLine(const SelectionLine& l) {
+    return {l.code, l.pummyung, l.gukuk, l.danwi, l.su, l.dan, l.gum, l.vat, l.sum};
+}
+
 SelectionTotals selectionTotals(const std::vector<SelectionLine>& lines, Side side, Won balance) {
     SelectionTotals t;
-    double goods = 0, settlements = 0;
+    double goods = 0, supply = 0, vat = 0, settlements = 0;
     for (const SelectionLine& l : lines) {
         ++t.rows;
         if (!l.chosen) continue;
         ++t.chosen;
-        (l.goods() ? goods : settlements) += l.sum;
+        if (!l.goods()) {
+            settlements += l.sum;
+            continue;
+        }
+        goods += l.sum;
+        // The print's own sums of the same lines, so the window and the paper never differ.
+        const LineAmounts a = lineAmounts(statementLine(l), false);
+        supply += a.amount;
+        vat += a.vat;
     }
-    t.goods = Won::fromDouble(goods, money::Rounding::HalfToEven);
-    t.settlements = Won::fromDouble(settlements, money::Rounding::HalfToEven);
-    // 10 % VAT included in the total, whatever the lines' VAT kinds: the supply is the total's
-    // 10/11 at the nearest won (half away from zero, so a return splits as the sale turned).
-    t.supply = t.goods.mulDiv(10, 11);
-    t.vat = t.goods - t.supply;
+    const auto whole = [](double v) { return Won::fromDouble(v, money::Rounding::HalfToEven); };
+    t.goods = whole(goods);
+    t.settlements = whole(settlements);
+    t.supply = whole(supply);
+    t.vat = whole(vat);
     t.previous =
         side == Side::Sales ? balance - t.goods + t.settlements : balance + t.goods - t.settlements;
     return t;
@@ -105,7 +117,7 @@ SelectionDocument selectionDocument(const std::vector<SelectionLine>& lines, Sid
         SelectionDocument::Line x;
         x.month = l.date.mid(5, 2);
         x.day = l.date.mid(8, 2);
-        x.line = {l.code, l.pummyung, l.gukuk, l.danwi, l.su, l.dan, l.gum, l.vat, l.sum};
+        x.line = statementLine(l);
         d.lines.push_back(std::move(x));
     }
     if (d.lines.empty()) throw StatementError(noGoodsChosenMessage());

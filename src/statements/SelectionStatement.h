@@ -52,14 +52,19 @@ QString selectionKindText(QChar kind);
 
 struct SelectionTotals {
     money::Won goods;        // ced_sum: 합계 of the ticked goods lines
-    money::Won supply, vat;  // ced_sumgum, ced_sumvat: goods split as 10 % VAT included
+    money::Won supply, vat;  // ced_sumgum, ced_sumvat: the lines' own supply and VAT sums
     money::Won settlements;  // ced_susum
     money::Won previous;     // edt_lbalance, 전미수
     int chosen = 0, rows = 0;
     QString countText() const;  // "chosen/rows", "#,##0"
 };
 
-// Totals of the ticked rows and the balance before them from the present balance: on the sales
+// The line as the statement prints it.
+StatementLine statementLine(const SelectionLine& l);
+
+// Totals of the ticked rows, the goods split into supply and VAT as the statement sums its
+// lines (each line's own amounts, so exempt goods carry no VAT), and the balance before them
+// from the present balance: on the sales
 // side balance - goods + settlements, on the purchase side balance + goods - settlements. With
 // nothing ticked the balance before is the present balance.
 SelectionTotals selectionTotals(const std::vector<SelectionLine>& lines, Side side,

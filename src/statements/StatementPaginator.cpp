@@ -21,13 +21,10 @@ Fed lineRow(const StatementDocument& d, const StatementLine& l, int number) {
     f.row.su = rules::number(l.su, o.suDecimals);
     if (o.prDan) f.row.dan = rules::number(l.dan, o.danDecimals);
     if (o.prGum) {
-        if (o.lineTotals) {
-            f.amount = l.sum;
-        } else {
-            f.amount = l.gum;
-            f.vat = l.vat;
-            f.row.vat = rules::money(l.vat);
-        }
+        const LineAmounts a = lineAmounts(l, o.lineTotals);
+        f.amount = a.amount;
+        f.vat = a.vat;
+        if (!o.lineTotals) f.row.vat = rules::money(a.vat);
         f.row.amount = rules::money(f.amount);
     }
     return f;
@@ -42,6 +39,11 @@ Fed discountRow(const StatementDocument& d) {
 }
 
 }  // namespace
+
+LineAmounts lineAmounts(const StatementLine& l, bool lineTotals) {
+    if (lineTotals) return {l.sum, 0};
+    return {l.gum, l.vat};
+}
 
 std::vector<StatementPageRows> paginate(const StatementDocument& d, int perPage) {
     std::vector<Fed> fed;

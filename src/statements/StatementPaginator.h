@@ -22,6 +22,14 @@ struct StatementPageRows {
     QString sumText, vatText;  // as the footer prints them; empty on a page without rows
 };
 
+// What a goods line adds to the amount and VAT sums of a statement: its own supply amount and
+// VAT, as stored with its VAT kind (an exempt line adds no VAT, a VAT-included line the part of
+// its total, a VAT-separate line the VAT added); with line totals its total and no VAT.
+struct LineAmounts {
+    double amount = 0, vat = 0;
+};
+LineAmounts lineAmounts(const StatementLine& l, bool lineTotals);
+
 inline const QString kDiscountRow = QStringLiteral("[할인]");
 inline const QString kSettlementRow = QStringLiteral("[입금표] 아래 입금액 확인하세요.");
 

@@ -13,8 +13,10 @@
 #include "books/PresentBalance.h"
 #include "books/StatusFixture.h"
 #include "common/program/ProgramState.h"
+#include "platform/print/PreviewDialog.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 
 namespace {
@@ -290,6 +292,37 @@ TEST_F(BalanceStatusTest, BalancesThroughMonthlySumsEqualTheRowsSummedAlone) {
                          .arg(b.out);
         EXPECT_EQ(shown, expected);
     }
+}
+
+// A negative 현잔액 is red on screen and on paper, as every other negative balance of the window.
+TEST_F(BalanceStatusTest, ANegativePresentBalanceIsRedAsEveryOtherNegativeAmount) {
+    Tmain_f main;  // the program's text styles
+    programState().permission_report = QStringLiteral("Y");
+    const qint64 a = customer(dm, "C300", 0, 0, 50);
+    header(dm, a, "2024-03-02", "B", 100);  // 현잔액 -100, 과부족 -150
+    const qint64 b = customer(dm, "C400", 0);
+    header(dm, b, "2024-03-03", "A", 7);  // 현잔액 7
+    TPresentBalance_f w;
+    w.show();
+    search(w, 0);
+    ASSERT_EQ(w.grid().recordCount(), 2);
+    const ui::CellStyle* present = w.grid().cellStyle(0, w.cPresent);
+    ASSERT_NE(present, nullptr);
+    EXPECT_EQ(present->name, QStringLiteral("RedText"));
+    print::PrintedDocument doc;
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<print::PreviewDialog*>(d)) doc = p->document();
+        return 0;
+    };
+    w.ac_print->trigger();
+    recorder.onModal = nullptr;
+    ASSERT_GE(doc.pageCount(), 1);
+    const print::DrawOp* presentCell = doc.pages[0].findText(QStringLiteral("-100"));
+    const print::DrawOp* lessCell = doc.pages[0].findText(QStringLiteral("-150"));
+    ASSERT_NE(presentCell, nullptr);
+    ASSERT_NE(lessCell, nullptr);
+    EXPECT_EQ(lessCell->color, main.RedText.textColor);
+    EXPECT_EQ(presentCell->color, lessCell->color);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "books/DailyTrialBalance_p.h"
 #include "books/StatusFixture.h"
 #include "common/program/ProgramState.h"
+#include "platform/print/PreviewDialog.h"
 #include "support/TestData.h"
 
 namespace {
@@ -151,6 +152,44 @@ TEST_F(DailyTrialBalanceTest, EveryBookShownAndSummedAndSlotsCleared) {
     EXPECT_EQ(w.bookName(5)->text(), "");
     EXPECT_EQ(w.field("ced_bank16")->text(), "0");
     EXPECT_EQ(w.field("ced_banksum")->text(), "339,500");
+}
+
+// A shop with four books: after 조회 the window and its print hold four slots, with no unnamed
+// slot of 0 after them.
+TEST_F(DailyTrialBalanceTest, TheBookSectionHoldsTheShopsBooksOnly) {
+    TDailyTrialBalance_f w;
+    w.show();
+    w.startdate->setDate(QDate(2024, 6, 10));
+    w.enddate->setDate(QDate(2024, 6, 15));
+    w.ac_view->trigger();
+    ASSERT_GE(w.bookSlots(), 4);
+    for (int i = 1; i <= w.bookSlots(); ++i) {
+        EXPECT_EQ(w.bookName(i)->isHidden(), i > 4) << i;
+        EXPECT_EQ(w.field(QStringLiteral("ced_bank%1").arg(i))->isHidden(), i > 4) << i;
+    }
+    print::PrintedDocument doc;
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<print::PreviewDialog*>(d)) doc = p->document();
+        return 0;
+    };
+    w.ac_print->trigger();
+    recorder.onModal = nullptr;
+    ASSERT_GE(doc.pageCount(), 1);
+    const print::PrintedPage& page = doc.pages[0];
+    const print::DrawOp* books = page.findText(QStringLiteral("⊙ 장부별 잔액"));
+    const print::DrawOp* next = page.findText(QStringLiteral("⊙ 입/출금"));
+    ASSERT_NE(books, nullptr);
+    ASSERT_NE(next, nullptr);
+    // What the section prints: four names with their balances, then 합계 and the sum.
+    QStringList section;
+    for (const print::DrawOp& op : page.ops)
+        if (op.kind == print::DrawOp::Kind::Text && !op.text.isEmpty() &&
+            op.rect.left() >= books->rect.left() - 0.5 && op.rect.top() > books->rect.top() &&
+            op.rect.top() < next->rect.top())
+            section << op.text;
+    EXPECT_EQ(section.size(), 10) << section.join(u'|').toStdString();
+    EXPECT_FALSE(section.contains(QStringLiteral("0"))) << section.join(u'|').toStdString();
+    EXPECT_TRUE(section.contains(QStringLiteral("B04 장부")));
 }
 
 TEST_F(DailyTrialBalanceTest, PrintedPageCarriesTheFigures) {

@@ -64,6 +64,8 @@ TEST_F(InventoryAdjustmentTest, QuantitiesTickRecordsAndOneSaveWritesTheTicked) 
     w.show();
     ui::GridData& d = w.prGrid1->data();
     ASSERT_EQ(d.recordCount(), 3);
+    // The product number the save writes is no column on screen.
+    EXPECT_FALSE(d.isShown(w.cNo));
     const int r1 = record(w, "P1"), r2 = record(w, "P2"), r3 = record(w, "P3");
     EXPECT_TRUE(d.editCell(r1, w.cEdtsu, "5").accepted);
     EXPECT_EQ(d.number(r1, w.cResultsu), 17);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,10 +18,13 @@
 #include "common/program/ProgramState.h"
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
+#include "lookups/WindowList.h"
+#include "masterdata/Customer.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
 #include "support/TestData.h"
+#include "support/WindowSystemMouse.h"
 
 namespace {
 
@@ -163,6 +167,79 @@ TEST_F(PickersTest, ItemPickerOpensOnEveryItemWhenTheCallersTextFindsNone) {
         f->acExit->click();
     });
     EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// A double click on a finder's row that lies over a row of the customer list, while a new
+// customer is typed: the first click chooses and closes the finder, and the rest of the double
+// click, which the display then sends to the list beneath, neither moves the list nor asks to
+// drop the customer being typed.
+TEST_F(PickersTest, ADoubleClickThatChoosesInAFinderNeverReachesTheListBehindIt) {
+    lookups::registerWindows();
+    exec({"insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
+          "cu_nowwon, cu_inout) values ('000001', '가나상사', '가나상사', 'I', 'A', 0, 0, 'I')",
+          "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
+          "cu_nowwon, cu_inout) values ('000002', '다라유통', '다라유통', 'I', 'A', 0, 0, 'I')",
+          "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
+          "cu_nowwon, cu_inout) values ('000003', '마바상회', '마바상회', 'I', 'A', 0, 0, 'I')",
+          "insert into damdang (da_code, da_name, da_inout, da_belong, da_type) values ('u1', "
+          "'이영희', 'I', 'H', 'U')"});
+    using testsupport::DoubleClickDelivery;
+    struct Case {
+        bool books;  // 장부 찾기, else 담당 사원 찾기
+        DoubleClickDelivery delivery;
+    };
+    const Case cases[] = {{true, DoubleClickDelivery::WindowSystem},
+                          {true, DoubleClickDelivery::Widget},
+                          {false, DoubleClickDelivery::WindowSystem},
+                          {false, DoubleClickDelivery::Widget}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.books ? "장부 찾기 " : "담당 사원 찾기 ") +
+                     (c.delivery == DoubleClickDelivery::Widget ? "widget" : "window"));
+        Tcustomer_f f;
+        f.setGeometry(0, 0, 800, 600);
+        f.show();
+        QApplication::processEvents();
+        f.ac_newExecute();
+        f.edt_nick->setText(QStringLiteral("새거래처"));
+        QTreeView* list = f.cuGrid1->treeView();
+        const int current = f.cuGrid1->currentRecord();
+        // A row of the list other than its current one.
+        const QModelIndex under = list->model()->index(current == 0 ? 1 : 0, 0);
+        const QPoint at = list->viewport()->mapToGlobal(list->visualRect(under).center());
+        ASSERT_EQ(QApplication::widgetAt(at), list->viewport());
+
+        recorder.messages.clear();
+        bool clicked = false;
+        recorder.onModal = [&](QDialog* d) {
+            d->show();
+            QApplication::processEvents();
+            auto* grid = d->findChild<ui::GridView*>();
+            if (!grid) return 0;
+            QTreeView* tv = grid->treeView();
+            // The finder's first row placed right over that row of the list.
+            const QPoint row =
+                tv->viewport()->mapToGlobal(tv->visualRect(tv->model()->index(0, 0)).center());
+            d->move(d->pos() + (at - row));
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::widgetAt(at), tv->viewport());
+            testsupport::doubleClickAt(at, c.delivery);
+            clicked = true;
+            EXPECT_FALSE(d->isVisible());
+            return d->result();
+        };
+        (c.books ? f.ac_BooksFind : f.ac_DamdangFind)->click();
+        QApplication::processEvents();
+        recorder.onModal = nullptr;
+        EXPECT_TRUE(clicked);
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        EXPECT_EQ(f.cuGrid1->currentRecord(), current);
+        EXPECT_EQ(f.mode(), masterentry::Mode::New);
+        EXPECT_EQ(f.edt_nick->text(), QStringLiteral("새거래처"));
+        if (c.books)
+            EXPECT_EQ(f.edt_books->text(), QStringLiteral("현금"));  // the first book, by code
+        else
+            EXPECT_EQ(f.edt_damdang->text(), QStringLiteral("이영희"));
+    }
 }
 
 // A first day: no book yet, a sale with a line, and a collection to enter on it.

@@ -451,6 +451,9 @@ TEST_F(DealFormTest, EditingAGroupedDealFromItsCollectionLoadsEveryPart) {
     auto f = open("grid", "E", c1, d.SuSelectNO);
     ASSERT_TRUE(f->opened());
     EXPECT_EQ(f->pcl_list->currentWidget(), f->Tab_Su);
+    // The stored name shows from its beginning, as a name cut by its box is read.
+    EXPECT_EQ(f->edt_customer->text(), "가나상사");
+    EXPECT_EQ(f->edt_customer->cursorPosition(), 0);
     EXPECT_EQ(f->maGrid1->data().recordCount(), 2);
     EXPECT_EQ(f->suGrid1->data().recordCount(), 1);
     EXPECT_EQ(f->haGrid1->data().recordCount(), 1);
@@ -661,12 +664,17 @@ TEST_F(DealFormTest, AnEstimateBecomesASaleOfItsTickedLines) {
     deal::registerSource("EstimateManagement", &source);
     auto f = open("mae_new", "A", c1, scalar("select max(es_no) from estimate").toInt());
     deal::unregisterSource("EstimateManagement", &source);
-    EXPECT_EQ(f->edt_customer->text(), "가나상사 구매부");
+    // The customer's own name, as his other deals carry it: the recipient copy stays on the
+    // estimate.
+    EXPECT_EQ(f->edt_customer->text(), "가나상사");
+    EXPECT_EQ(f->edt_cucode->text(), "C1");
     ASSERT_EQ(f->deal.goods.size(), 1u);
     EXPECT_EQ(f->ced_mae_sum->value(), won(2000));
     ASSERT_TRUE(f->ac_extExecute());
     EXPECT_EQ(scalar("select es_state from estimate"), "M");
-    EXPECT_EQ(scalar("select ch_cunick from maechul"), "가나상사 구매부");
+    EXPECT_EQ(scalar("select ch_cunick from maechul"), "가나상사");
+    EXPECT_EQ(scalar("select cs_cunick from maechul_sum"), "가나상사");
+    EXPECT_EQ(scalar("select es_susin from estimate"), "가나상사 구매부");
 }
 
 TEST_F(DealFormTest, EnterInThePriceAndDiscountAmountStoresTheRow) {

@@ -468,6 +468,16 @@ TEST_F(LedgerExcelWindowTest, TheWorkbookGoesWhereTheSaveDialogSaysAndOpens) {
     w.period->startdate->setDate(QDate(2011, 1, 1));
     w.period->enddate->setDate(QDate(2011, 1, 31));
     w.btn_view->click();
+    // Asked first, as the reports ask: 아니오 leaves the workbook saved and unopened.
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::No};
+    trigger(w, "ac_excel_product");
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.last(), QStringLiteral("지금 저장한 엑셀파일을 열어보시겠습니까?"));
+    EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Confirmation);
+    recorder.answers = {ui::Answer::Yes};
     trigger(w, "ac_excel_product");
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("가나상사 거래장 거래.xlsx")))
         << proposed.toStdString();
@@ -492,7 +502,7 @@ TEST_F(LedgerExcelWindowTest, WithoutAProgramForTheFileTheUserLearnsWhereItWasSa
     recorder.messages.clear();
     trigger(w, "ac_excel_sumup");
     ASSERT_TRUE(QFile::exists(target));
-    ASSERT_EQ(recorder.messages.size(), 1);
+    ASSERT_EQ(recorder.messages.size(), 2);  // whether to open it, then where it is
     EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Information);
     EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("엑셀 파일을 저장했습니다.\n")));
     EXPECT_TRUE(recorder.last().contains(QDir::toNativeSeparators(target)))

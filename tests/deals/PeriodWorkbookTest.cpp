@@ -549,8 +549,11 @@ TEST_F(PeriodExcelWindowTest, RefusalsShowTheirMessageAndWriteNothing) {
 TEST_F(PeriodExcelWindowTest, TheWorkbookGoesWhereTheSaveDialogSaysAndOpens) {
     TPeriodManagement_f w;
     showJanuary(w);
+    recorder.messages.clear();
     w.btn_excel->click();  // the button itself: 상세
     EXPECT_EQ(proposed, QStringList{"기간별 거래장 상세.xlsx"});
+    // Opened once the user says so.
+    EXPECT_EQ(recorder.last(), QStringLiteral("지금 저장한 엑셀파일을 열어보시겠습니까?"));
     EXPECT_EQ(opened, QStringList{target});
     sheet::XlsxReader r;
     ASSERT_TRUE(r.open(target)) << r.error().toStdString();

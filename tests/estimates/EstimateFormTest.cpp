@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "EstimateFixture.h"
+#include "common/data/SettingsRow.h"
 #include "common/program/ProgramState.h"
 #include "estimates/Estimate.h"
 #include "estimates/EstimateStore.h"
@@ -391,6 +392,43 @@ TEST_F(EstimateFormTest, CancelCloseAsksOnlyWhenSomethingIsUnsaved) {
 
 // A hurried clerk with typed work: Esc and the title bar's X ask before anything goes, No keeps
 // every box, Yes closes.
+// The default messages of the settings are the estimate's: a new estimate starts with them, a
+// new purchase order with none. A box filled with a text longer than it shows starts at the
+// text's beginning: the messages of a new estimate, a recipient picked, and every box of a
+// stored document opened again.
+TEST_F(EstimateFormTest, TheDefaultMessagesAreTheEstimatesAndLongTextsShowTheirStart) {
+    const QString sentence = QStringLiteral(
+        "상기 단가는 원자재 가격에 따라 변동될 수 있으며 견적일로부터 15일간 유효합니다.");
+    const QString name = QStringLiteral("대덕연구단지구내식당위탁운영한빛푸드센터");
+    settingsrow::update(dm, {{"ku_msg1", sentence}});
+    for (const DocKind kind : {DocKind::Estimate, DocKind::Order}) {
+        SCOPED_TRACE(kind == DocKind::Estimate ? "estimate" : "order");
+        auto f = open(kind);
+        f->show();
+        EXPECT_EQ(f->edt_msg1->text(), kind == DocKind::Estimate ? sentence : QString());
+        EXPECT_EQ(f->edt_msg1->cursorPosition(), 0);
+        CustomerPick c;
+        c.cu_no = c1;
+        c.cu_code = "C1";
+        c.cu_nick = name;
+        customerlookup::target(kind == DocKind::Estimate ? "Estimate" : "Order")->applyCustomer(c);
+        EXPECT_EQ(f->edt_susin->text(), name);
+        EXPECT_EQ(f->edt_susin->cursorPosition(), 0);
+        f->edt_msg2->setText(sentence);
+        addLine(*f, QStringLiteral("볼펜"), "1", "1000", 0);
+        ASSERT_TRUE(f->ac_extExecute());
+        const int no = scalar(kind == DocKind::Estimate ? "select max(es_no) from estimate"
+                                                        : "select max(ba_no) from balju")
+                           .toInt();
+        auto again = open(kind, no);
+        again->show();
+        for (QLineEdit* box : {again->edt_susin, again->edt_msg2}) {
+            EXPECT_FALSE(box->text().isEmpty()) << box->objectName().toStdString();
+            EXPECT_EQ(box->cursorPosition(), 0) << box->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(EstimateFormTest, EscAndXAskBeforeTypedWorkGoes) {
     for (const DocKind kind : {DocKind::Estimate, DocKind::Order}) {
         for (const bool esc : {true, false}) {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 
 #include "common/data/SettingsRow.h"
@@ -15,6 +16,7 @@
 #include "masterdata/Product.h"
 #include "masterdata/ProductNameEdit.h"
 #include "masterdata/WindowList.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
 #include "support/TestData.h"
 #include "support/TradeRows.h"
@@ -231,6 +233,53 @@ TEST_F(BulkEditWindowTest, ProductsTakeListWordsOnlyAndWriteClearedNumbersAsZero
     EXPECT_EQ(recorder.last(), bulkedit::kNoName);
     EXPECT_EQ(scalar(QStringLiteral("select pr_pummyung from product where pr_no = %1").arg(pr)),
               "볼펜");
+}
+
+// Esc, the title bar's X and 취소닫기 with a price typed and not yet written: asked first; 아니오
+// keeps the window with the typing, 예 closes it and writes nothing. Nothing edited: closed at
+// once.
+TEST_F(BulkEditWindowTest, TypedChangesAreClosedAwayOnlyWhenTheUserSaysSo) {
+    const int pr = addProduct(dm, "P1", "볼펜", 1000, 500);
+    const struct {
+        const char* way;
+        std::function<void(TProductNameEdit_f&)> close;
+    } ways[] = {
+        {"Esc", [](TProductNameEdit_f& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"X", [](TProductNameEdit_f& w) { w.close(); }},
+        {"취소닫기", [](TProductNameEdit_f& w) { w.ac_close->click(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        {
+            TProductNameEdit_f w;
+            w.show();
+            recorder.messages.clear();
+            way.close(w);
+            EXPECT_TRUE(recorder.messages.isEmpty());
+            EXPECT_FALSE(w.isVisible());
+        }
+        TProductNameEdit_f w;
+        int refreshed = 0;
+        w.refreshOpener = [&] { ++refreshed; };
+        w.show();
+        ui::GridData& g = w.prGrid1->data();
+        ASSERT_TRUE(g.editCell(0, w.colInprice, QStringLiteral("1200")).changed);
+        recorder.messages.clear();
+        recorder.answers = {ui::Answer::No};
+        way.close(w);
+        EXPECT_EQ(recorder.last(), ui::unsavedCloseQuestion());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(g.number(0, w.colInprice), 1200);
+        recorder.answers = {ui::Answer::Yes};
+        way.close(w);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_EQ(refreshed, 0);
+        EXPECT_EQ(scalar(QStringLiteral("select cast(pr_inprice as integer) from product where "
+                                        "pr_no = %1")
+                             .arg(pr)),
+                  "500");
+    }
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "common/deal/DealContracts.h"
 #include "common/period/PeriodShortcutPanel.h"
+#include "common/program/ProgramState.h"
+#include "deals/Deal.h"
 #include "reports/DealReportFixture.h"
 #include "reports/MonthlyTotalsReport.h"
 
@@ -142,6 +145,92 @@ TEST_F(MonthlyTotalsReportTest, ACustomerRenamedKeepsARowPerCopiedName) {
     EXPECT_EQ(got.value(QStringLiteral("C2/새상호")), months({{6, 70}, {8, 50}}));
     EXPECT_EQ(got.value(QStringLiteral("C1/옛상호")), months({{5, 100}}));
     EXPECT_EQ(footer(w, "cxGrid1TV1sum"), QStringLiteral("10,220"));
+}
+
+// A sale made from an estimate and a purchase made from a purchase order name the customer as
+// his other deals do, by his whole 40-byte name, though the documents keep their recipient copy
+// cut to 30 bytes: the year lists him on one row of each kind, not two.
+TEST_F(MonthlyTotalsReportTest, DealsMadeFromEstimatesAndOrdersKeepTheCustomersOwnName) {
+    const QString name = QStringLiteral("대덕연구단지구내식당위탁운영한빛푸드센터");  // 40 bytes
+    const QString cut = QStringLiteral("대덕연구단지구내식당위탁운영한");             // 30 bytes
+    exec({QStringLiteral("update customer set cu_nick = '%1' where cu_code = 'C3'").arg(name)});
+    const qint64 c3 = customerNo("C3");
+    // His earlier sale and purchase, under his whole name.
+    header("2026-03-10", "A", "C3", 5000);
+    header("2026-03-11", "B", "C3", 3000);
+    struct Source : deal::DealSourceLines {
+        QList<deal::DealSourceLine> lines;
+        QList<deal::DealSourceLine> tickedLines() override { return lines; }
+    } source;
+    const struct {
+        const char* click;
+        const char* tag;
+        const char* table;  // the document's table and the prefix of its columns
+        const char* head;
+        const char* lines;
+        const char* line;
+    } made[] = {{"mae_new", "EstimateManagement", "estimate", "es", "es_detail", "ed"},
+                {"bal_new", "OrderManagement", "balju", "ba", "ba_detail", "bad"}};
+    for (const auto& m : made) {
+        SCOPED_TRACE(m.click);
+        const QString h = QString::fromLatin1(m.head), d = QString::fromLatin1(m.line);
+        exec({QStringLiteral("insert into %1 (%2_date, %2_cu_no, %2_cucode, %2_susin, %2_state) "
+                             "values ('2026-12-01', %3, 'C3', '%4', 'N')")
+                  .arg(QString::fromLatin1(m.table), h)
+                  .arg(c3)
+                  .arg(cut),
+              QStringLiteral("insert into %1 (%2_dno, %2_pummyung, %2_state) values ((select "
+                             "max(%3_no) from %4), '콜라', 'N')")
+                  .arg(QString::fromLatin1(m.lines), d, h, QString::fromLatin1(m.table))});
+        const int doc = scalar(QStringLiteral("select max(%1_no) from %2")
+                                   .arg(h, QString::fromLatin1(m.table)))
+                            .toInt();
+        deal::DealSourceLine l;
+        l.EDNO = scalar(QStringLiteral("select max(%1_no) from %2")
+                            .arg(d, QString::fromLatin1(m.lines)))
+                     .toInt();
+        l.pr_no = int(productNo("P1"));
+        l.pr_code = QStringLiteral("P1");
+        l.pummyung = QStringLiteral("콜라");
+        l.su = 1;
+        l.dan = 1000;
+        l.gum = 1000;
+        l.vat = 100;
+        l.sum = 1100;
+        l.vatKind = QStringLiteral("I");
+        source.lines = {l};
+        const QString tag = QString::fromLatin1(m.tag);
+        programState().op_frm = tag;
+        deal::registerSource(tag, &source);
+        deal::DealRequest r;
+        r.click = QString::fromLatin1(m.click);
+        r.cu_no = int(c3);
+        r.SelectNO = doc;
+        deal::setRequest(r);
+        TDeal_f f;
+        deal::unregisterSource(tag, &source);
+        EXPECT_EQ(f.edt_customer->text(), name);
+        ASSERT_TRUE(f.ac_extExecute()) << recorder.last().toStdString();
+    }
+    programState().op_frm.clear();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from maechul_sum where cs_cu_no = %1 and "
+                                    "cs_cunick = '%2'")
+                         .arg(c3)
+                         .arg(name)),
+              "4");
+    auto* w = open<TReportCustomer2_f>("MReportCustomer2");
+    for (const char* kind : {"매출", "매입"}) {
+        SCOPED_TRACE(kind);
+        const int item = w->cmb_jong->findText(QString::fromUtf8(kind));
+        ASSERT_GE(item, 0);
+        w->cmb_jong->setCurrentIndex(item);
+        w->spe_year->setValue(2026);
+        w->btn_view->click();
+        const int row = recordOf(w, "cxGrid1TV1nick", name);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(texts(w, "cxGrid1TV1code").count(QStringLiteral("C3")), 1);
+        EXPECT_EQ(month(w, row, 12), 1100);
+    }
 }
 
 TEST_F(MonthlyTotalsReportTest, KindYearAndTheirEdges) {

@@ -37,6 +37,7 @@ class InvoiceSelectWindowTest : public stmttest::StatementTest {
         print::setPrinterSink([this](const print::PrintedDocument& d) {
             printed << d.formName;
             pages += int(d.pages.size());
+            for (const print::PrintedPage& page : d.pages) printedTexts << page.texts();
         });
         setting("ga_preview", "바로인쇄");
         deal::registerOpener("PeriodManagement", &opener);
@@ -71,6 +72,7 @@ class InvoiceSelectWindowTest : public stmttest::StatementTest {
 
     CountingOpener opener;
     QStringList printed;
+    QStringList printedTexts;
     int pages = 0;
 };
 
@@ -168,6 +170,29 @@ TEST_F(InvoiceSelectWindowTest, TheBalanceBeforeFollowsEveryTickAndEveryEditOfTh
     w->edt_balance->setText("0");
     emit w->edt_balance->editingFinished();
     EXPECT_FALSE(w->edt_balance->styleSheet().contains("red"));
+}
+
+// Exempt goods, VAT-included and VAT-separate lines and an exempt return: the window's 공급가액
+// and 세액 are the sums the printed statement writes under the same lines, never a 10 % share
+// of the total (which would say 456,364 / 45,636 here).
+TEST_F(InvoiceSelectWindowTest, TheSupplyAndVatBoxesSayWhatTheStatementPrints) {
+    const int sale = header("2024-03-05", "A", 510000);
+    line(sale, "쌀", 10, 30000, 300000, 0);        // exempt
+    line(sale, "배추", 5, 10000, 50000, 0);        // exempt
+    line(sale, "식용유", 10, 11000, 100000, 10000);  // VAT included
+    line(sale, "설탕", 3, 15152, 45455, 4545);     // VAT added to the price
+    const int ret = header("2024-03-05", "D", -8000);
+    line(ret, "쌀 반품", -1, 8000, -8000, 0);  // exempt
+    auto w = open("DealManagement", true, 'A', "2024-03-05");
+    ASSERT_EQ(w->lines().size(), 5u);
+    EXPECT_EQ(w->ced_sum->text(), "502,000");
+    EXPECT_EQ(w->ced_sumgum->text(), "487,455");
+    EXPECT_EQ(w->ced_sumvat->text(), "14,545");
+    w->btn_prt->click();
+    ASSERT_EQ(printed, QStringList{"Tmyungse5_2_f"});
+    EXPECT_TRUE(printedTexts.contains(w->ced_sumgum->text())) << printedTexts.join(u'|').toStdString();
+    EXPECT_TRUE(printedTexts.contains(w->ced_sumvat->text()));
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
 }
 
 // Two lines of one header and a line of another: each header marked once, the settlement's

@@ -111,13 +111,16 @@ TEST_F(SelectionStatementTest, TheListHoldsTheSidesRowsByDateHeaderAndLine) {
     EXPECT_TRUE(l[0].chosen);
 }
 
-// The split of the goods total at the .5 boundaries and for returns, and the balance before
-// on both sides, also when nothing is ticked.
+// The goods split as the statement prints them: each line's own supply and VAT, so exempt goods
+// add no VAT and VAT-separate lines their own, whatever share 10 % would give the total; and the
+// balance before on both sides, also when nothing is ticked.
 TEST_F(SelectionStatementTest, TotalsSplitTheGoodsAndGiveTheBalanceBeforeBySide) {
-    auto goods = [](double sum, bool chosen = true) {
+    auto goods = [](double gum, double vat, bool chosen = true) {
         SelectionLine l;
-        l.kind = sum < 0 ? 'D' : 'A';
-        l.sum = sum;
+        l.kind = gum + vat < 0 ? 'D' : 'A';
+        l.gum = gum;
+        l.vat = vat;
+        l.sum = gum + vat;
         l.chosen = chosen;
         return l;
     };
@@ -136,15 +139,27 @@ TEST_F(SelectionStatementTest, TotalsSplitTheGoodsAndGiveTheBalanceBeforeBySide)
         QString count;
     };
     const Case cases[] = {
-        {{goods(11000)}, Side::Sales, 0, 11000, 10000, 1000, 0, -11000, "1/1"},
-        {{goods(10999)}, Side::Sales, 0, 10999, 9999, 1000, 0, -10999, "1/1"},
-        {{goods(-10999)}, Side::Sales, 0, -10999, -9999, -1000, 0, 10999, "1/1"},
-        {{goods(11000), goods(-5500)}, Side::Sales, 0, 5500, 5000, 500, 0, -5500, "2/2"},
-        // 5 / 1.1 = 4.545...: supply 5, VAT 0; 6 / 1.1 = 5.45...: supply 5, VAT 1.
-        {{goods(5)}, Side::Sales, 0, 5, 5, 0, 0, -5, "1/1"},
-        {{goods(-6)}, Side::Sales, 0, -6, -5, -1, 0, 6, "1/1"},
-        {{goods(30000), money(10000)}, Side::Sales, 50000, 30000, 27273, 2727, 10000, 30000, "2/2"},
-        {{goods(30000), money(10000)},
+        {{goods(10000, 1000)}, Side::Sales, 0, 11000, 10000, 1000, 0, -11000, "1/1"},
+        // Exempt: no VAT at all.
+        {{goods(10999, 0)}, Side::Sales, 0, 10999, 10999, 0, 0, -10999, "1/1"},
+        {{goods(-9999, -1000)}, Side::Sales, 0, -10999, -9999, -1000, 0, 10999, "1/1"},
+        {{goods(10000, 1000), goods(-5000, -500)}, Side::Sales, 0, 5500, 5000, 500, 0, -5500,
+         "2/2"},
+        // A day of exempt goods, VAT-included and VAT-separate lines, a return among them:
+        // 527,000 / 18,500, where a 10 % split of the total would say 495,909 / 49,591.
+        {{goods(300000, 0), goods(50000, 0), goods(-8000, 0), goods(100000, 10000),
+          goods(45455, 4545), goods(39545, 3955), goods(0, 0)},
+         Side::Sales,
+         0,
+         545500,
+         527000,
+         18500,
+         0,
+         -545500,
+         "7/7"},
+        {{goods(27273, 2727), money(10000)}, Side::Sales, 50000, 30000, 27273, 2727, 10000,
+         30000, "2/2"},
+        {{goods(27273, 2727), money(10000)},
          Side::Purchase,
          50000,
          30000,
@@ -153,7 +168,15 @@ TEST_F(SelectionStatementTest, TotalsSplitTheGoodsAndGiveTheBalanceBeforeBySide)
          10000,
          70000,
          "2/2"},
-        {{goods(30000, false), money(10000, false)}, Side::Sales, 50000, 0, 0, 0, 0, 50000, "0/2"},
+        {{goods(27273, 2727, false), money(10000, false)},
+         Side::Sales,
+         50000,
+         0,
+         0,
+         0,
+         0,
+         50000,
+         "0/2"},
         {{}, Side::Purchase, -300, 0, 0, 0, 0, -300, "0/0"},
     };
     for (const Case& c : cases) {

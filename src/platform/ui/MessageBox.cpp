@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/ui/ClosingClick.h"
+
 namespace ui {
 
 namespace {
@@ -19,6 +21,11 @@ QString title() {
     return t.isEmpty() ? QStringLiteral("Quorvan") : t;
 }
 
+// A box closed by a click leaves the rest of that click to nobody.
+void exec(QMessageBox& box) {
+    runWatchingClosingClick(&box, [&box] { return box.exec(); });
+}
+
 Answer ask(MessageKind kind, const QString& text, const QString& details = QString()) {
     if (current) return current->message(kind, text, details);
     QMessageBox box(parentWidget());
@@ -29,13 +36,13 @@ Answer ask(MessageKind kind, const QString& text, const QString& details = QStri
         case MessageKind::Information:
             box.setIcon(QMessageBox::Information);
             box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
-            box.exec();
+            exec(box);
             return Answer::Ok;
         case MessageKind::InformationYes: {
             box.setIcon(QMessageBox::Information);
             QPushButton* yes = box.addButton(QStringLiteral("예"), QMessageBox::YesRole);
             box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
-            box.exec();
+            exec(box);
             return box.clickedButton() == yes ? Answer::Yes : Answer::Closed;
         }
         case MessageKind::Confirmation: {
@@ -44,13 +51,13 @@ Answer ask(MessageKind kind, const QString& text, const QString& details = QStri
             QPushButton* no = box.addButton(QStringLiteral("아니오"), QMessageBox::NoRole);
             box.setDefaultButton(yes);
             box.setEscapeButton(no);
-            box.exec();
+            exec(box);
             return box.clickedButton() == yes ? Answer::Yes : Answer::No;
         }
         case MessageKind::Error:
             box.setIcon(QMessageBox::Critical);
             box.addButton(QStringLiteral("확인"), QMessageBox::AcceptRole);
-            box.exec();
+            exec(box);
             return Answer::Ok;
     }
     return Answer::Closed;
@@ -71,8 +78,11 @@ void error(const QString& text, const QString& details) {
 }
 
 int runModal(QDialog* dialog) {
-    if (current) return current->modal(dialog);
-    return dialog->exec();
+    // A click that closes the dialog never acts on the window under it; a test's handler that
+    // clicks the dialog closed is watched as the user's click is.
+    return runWatchingClosingClick(dialog, [dialog] {
+        return current ? current->modal(dialog) : dialog->exec();
+    });
 }
 
 ScopedHandler::ScopedHandler(Handler* h) : prev_(current) {
