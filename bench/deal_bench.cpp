@@ -1,6 +1,7 @@
 // The deal form's work on the ten-year data file: saving a deal of 50 goods lines with a
-// collection and a discount, and opening a saved three-part deal for editing (the form made
-// offscreen, as its opener makes it). Both run on a fresh copy of the file, made outside the
+// collection and a discount, looking such a save up after a lost commit reply (and what noting
+// the save's transaction for that adds to a save), and opening a saved three-part deal for
+// editing (the form made offscreen, as its opener makes it). Both run on a fresh copy of the file, made outside the
 // timing. A file made before the group-key index existed gets it on the copy, as a new file has
 // it; one made before the monthly sums gets them once on the file itself.
 //

@@ -99,9 +99,9 @@ class Database : public QObject {
     quint64 generation_ = 0;
     qint64 attachmentId_ = 0;
     quint64 attachmentIdOf_ = 0;  // the generation attachmentId_ was read on
-    QList<Transaction*> open_;  // transactions to roll back before detaching
-    QMutex queriesLock_;        // a list may be read on a worker thread
-    QSet<Query*> queries_;      // statements to end before detaching
+    QList<Transaction*> open_;    // transactions to roll back before detaching
+    QMutex queriesLock_;          // a list may be read on a worker thread
+    QSet<Query*> queries_;        // statements to end before detaching
 };
 
 }  // namespace db
