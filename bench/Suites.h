@@ -25,8 +25,8 @@ int costBench(int argc, char** argv);
 // hand-over on a copy.
 int customerBench(int argc, char** argv);
 
-// Saving a deal of 50 lines (embedded, and through a server when one is named) and opening a
-// three-part deal in the deal form, on copies.
+// Saving a deal of 50 lines (embedded, and through a server when one is named), looking a save
+// up after a lost commit reply, and opening a three-part deal in the deal form, on copies.
 int dealBench(int argc, char** argv);
 
 // The deal and settlement imports of 10,000 rows: reading the sheet and writing on copies, timed

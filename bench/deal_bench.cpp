@@ -1,6 +1,7 @@
 // The deal form's work on the ten-year data file: saving a deal of 50 goods lines with a
-// collection and a discount, and opening a saved three-part deal for editing (the form made
-// offscreen, as its opener makes it). Both run on a fresh copy of the file, made outside the
+// collection and a discount, looking such a save up after a lost commit reply (and what noting
+// the save's transaction for that adds to a save), and opening a saved three-part deal for
+// editing (the form made offscreen, as its opener makes it). Both run on a fresh copy of the file, made outside the
 // timing. A file made before the group-key index existed gets it on the copy, as a new file has
 // it; one made before the monthly sums gets them once on the file itself.
 //
@@ -18,6 +19,7 @@
 
 #include "BenchData.h"
 #include "Suites.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/DataFile.h"
 #include "common/data/MonthSums.h"
 #include "common/data/dbmdl.h"
@@ -139,6 +141,86 @@ void BM_SaveDealOf50LinesThroughServer(benchmark::State& state) {
     }
     const QString copy = copyPath("server");
     saveDeals(state, userini::nativeDatabaseName({QStringLiteral("1"), server, copy}), copy);
+}
+
+// The look-up of a deal saved whose commit reply was lost, on a copy (embedded, or through the
+// server QUORVAN_BENCH_SERVER names, with range(1)): the save's transaction already ended
+// (range(0) 0: a look-up asks the server once whether it is open, then reads the deal's header),
+// or still open on an attachment of its own (1: the look-up ends that attachment, waits for the
+// transaction to go and then reads). The attachment the look-up makes again is not counted.
+void BM_LookUpLostDealSave(benchmark::State& state) {
+    const bool open = state.range(0) != 0, throughServer = state.range(1) != 0;
+    const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
+    if (throughServer && server.isEmpty()) {
+        state.SkipWithError("QUORVAN_BENCH_SERVER is not set");
+        return;
+    }
+    const QString copy = copyPath("lookup");
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    const QString name =
+        throughServer ? userini::nativeDatabaseName({QStringLiteral("1"), server, copy}) : copy;
+    Tdbmdl_f dm;
+    dm.connectMain(name);
+    deals::DealDraft d = bigSale(dm);
+    if (!deals::DealStore(&dm).save(d).ok) {
+        state.SkipWithError("the deal was not saved");
+        return;
+    }
+    const data::LandedCheck stored =
+        data::rowStored(QStringLiteral("maechul_sum"), QStringLiteral("cs_no"), d.MaSelectNO);
+    db::WriterId ended;
+    dm.write([&] { ended = dm.Work_Transaction1->writerId(); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The save's attachment, left with its transaction open as a broken link leaves it.
+        Tdbmdl_f writer;
+        db::WriterId id = ended;
+        if (open) {
+            writer.connectMain(name);
+            id = writer.Work_Transaction1->writerId();
+        }
+        state.ResumeTiming();
+        if (data::lookUp(dm, data::afterWriterEnded(id, 10, stored)) != data::Landed::Yes)
+            state.SkipWithError("the deal was not found");
+        state.PauseTiming();
+        writer.Sale_Database1->close();
+        state.ResumeTiming();
+    }
+    state.SetLabel(
+        QStringLiteral("%1, %2")
+            .arg(open ? QStringLiteral("writer still open") : QStringLiteral("writer ended"),
+                 throughServer ? QStringLiteral("server") : QStringLiteral("embedded"))
+            .toStdString());
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
+// What a save that can be looked up adds to its write: the server's numbers of its transaction,
+// read once per write (embedded, or through the server with range(0)).
+void BM_NoteWriterOfASave(benchmark::State& state) {
+    const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
+    const bool throughServer = state.range(0) != 0;
+    if (throughServer && server.isEmpty()) {
+        state.SkipWithError("QUORVAN_BENCH_SERVER is not set");
+        return;
+    }
+    const QString copy = copyPath("writer");
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    Tdbmdl_f dm;
+    dm.connectMain(throughServer ? userini::nativeDatabaseName({QStringLiteral("1"), server, copy})
+                                 : copy);
+    dm.write([&] {
+        for (auto _ : state) benchmark::DoNotOptimize(dm.Work_Transaction1->writerId());
+    });
+    state.SetLabel(throughServer ? "server" : "embedded");
+    dm.disconnectAll();
+    QFile::remove(copy);
 }
 
 // Opens the deal of three parts saved on a fresh copy: with the form (as its opener makes it) or
@@ -266,6 +348,20 @@ void registerBenchmarks() {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->Iterations(20);
+    benchmark::RegisterBenchmark("BM_LookUpLostDealSave", &BM_LookUpLostDealSave)
+        ->Args({0, 0})
+        ->Args({1, 0})
+        ->Args({0, 1})
+        ->Args({1, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark("BM_NoteWriterOfASave", &BM_NoteWriterOfASave)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->Iterations(200);
     benchmark::RegisterBenchmark("BM_SaveBackdatedDealWalkStates", &BM_SaveBackdatedDealWalkStates)
         ->Arg(0)
         ->Arg(1)

@@ -281,8 +281,9 @@ bool TInventoryAdjustment_f::ac_extExecute() {
         ui::information(e.message());
         return false;
     } catch (const db::DbError& e) {
-        // Nothing was saved: the entries stay on screen to be saved again.
-        ui::error(QStringLiteral("저장하지 못했습니다.\n") + e.userText(), e.details());
+        // Nothing was saved, or it is not known whether it was: the entries stay on screen, and
+        // a save not known to be stored is looked up before the next one writes.
+        ui::error(db::userText(QStringLiteral("저장하지 못했습니다."), e), e.details());
         return false;
     }
     if (list_) list_->refreshList();

@@ -206,8 +206,8 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
             res.notice = data::savedAfterLostReply();
             return res;
         case data::Landed::Unknown:
-            res.message = QStringLiteral("일괄 저장을 하지 못했습니다.\n\n") +
-                          db::CommitOutcomeUnknown::sentence();
+            res.message = data::notKnownLead(QStringLiteral("일괄 입력한 거래")) +
+                          QStringLiteral("\n\n") + doubt_.untoldSentence();
             return res;
         case data::Landed::No:
             doubt_.clear();
@@ -328,6 +328,11 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
                 last = no;
             }
         });
+    } catch (const db::CommitOutcomeUnknown& e) {
+        res.message = data::notKnownLead(QStringLiteral("일괄 입력한 거래")) +
+                      QStringLiteral("\n\n") + e.userText();
+        res.details = e.details();
+        return res;
     } catch (const std::exception& e) {
         res.message = QStringLiteral("일괄 저장을 하지 못했습니다.\n\n") + db::userText(e);
         res.details = db::details(e);

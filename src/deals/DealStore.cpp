@@ -52,6 +52,14 @@ QString failure(const QString& detail) {
     return QStringLiteral("거래를 저장하지 못했습니다.\n\n") + detail;
 }
 
+// A save not known to be stored. Where it may have been stored and changed by another clerk
+// since, the deal lists are read again, so that the clerk finds it there.
+QString notKnown(Tdbmdl_f& dm, data::Untold why) {
+    if (why == data::Untold::ChangedSince) dealnotice::dealsChanged(dm);
+    return data::notKnownLead(QStringLiteral("거래")) + QStringLiteral("\n\n") +
+           data::untoldSentence(why);
+}
+
 std::optional<QString> stampOf(db::Transaction& tr, int no) {
     return data::stampOf(tr, deal::headerTables(), no);
 }
@@ -263,7 +271,7 @@ SaveResult DealStore::save(DealDraft& draft) {
             return r;
         }
         case data::Landed::Unknown:
-            r.message = failure(db::CommitOutcomeUnknown::sentence());
+            r.message = notKnown(*dm_, draft.doubt.untold());
             return r;
         case data::Landed::No:
             draft.doubt.clear();
@@ -303,6 +311,10 @@ SaveResult DealStore::save(DealDraft& draft) {
         return r;
     } catch (const data::MissingMaster& e) {
         r.message = failure(e.message());
+        return r;
+    } catch (const data::CommitNotKnown& e) {
+        r.message = notKnown(*dm_, e.why());
+        r.details = e.details();
         return r;
     } catch (const db::DbError& e) {
         r.message = failure(e.userText());

@@ -229,7 +229,8 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
             return r;
         }
         case data::Landed::Unknown:
-            r.message = failure + db::CommitOutcomeUnknown::sentence();
+            r.message = data::notKnownLead(documentWord()) + QStringLiteral("\n\n") +
+                        draft.doubt.untoldSentence();
             return r;
         case data::Landed::No:
             draft.doubt.clear();
@@ -373,6 +374,10 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
         return r;
     } catch (const data::MissingMaster& e) {
         r.message = failure + e.message();
+        return r;
+    } catch (const db::CommitOutcomeUnknown& e) {
+        r.message = data::notKnownLead(documentWord()) + QStringLiteral("\n\n") + e.userText();
+        r.details = e.details();
         return r;
     } catch (const db::DbError& e) {
         r.message = failure + e.userText();

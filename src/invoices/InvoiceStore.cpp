@@ -116,7 +116,8 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
                                                                r.bun1 + u'-' + r.bun2);
                 return r;
             case data::Landed::Unknown:
-                return refuse(db::CommitOutcomeUnknown::sentence());
+                r.message = db::CommitOutcomeUnknown::lead() + u'\n' + doubt->untoldSentence();
+                return r;
             case data::Landed::No:
                 doubt->clear();
                 break;
@@ -263,7 +264,7 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
         return refuse(e.message());
     } catch (const db::DbError& e) {
         r = SaveResult{};
-        r.message = lead + u'\n' + e.userText();
+        r.message = db::userText(lead, e);
         r.details = e.details();
         return r;
     } catch (const money::RangeError& e) {

@@ -404,7 +404,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
                 return stored;
             }
             case data::Landed::Unknown:
-                throw Failure(-1, QString(), QString(), db::CommitOutcomeUnknown::sentence(), true);
+                throw Failure(-1, QString(), QString(), doubt->untoldSentence(), true);
             case data::Landed::No:
                 doubt->clear();
                 break;

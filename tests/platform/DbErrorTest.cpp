@@ -293,6 +293,9 @@ TEST(DbErrorKinds, AnyExceptionGivesKoreanTextAndKeepsForeignTextForTheDetails) 
     const text::UnencodableText unencodable(QStringLiteral("😀"));
     const std::runtime_error ours("이미 마감된 달입니다.");
     const std::runtime_error foreign("std::bad_alloc");
+    // A commit whose reply was lost is headed as not known, never under the window's failure.
+    const db::CommitOutcomeUnknown notKnown(
+        db::DbError(QStringLiteral("Error reading data from the connection."), {isc_net_read_err}));
     struct Case {
         const char* what;
         const std::exception& e;
@@ -307,6 +310,9 @@ TEST(DbErrorKinds, AnyExceptionGivesKoreanTextAndKeepsForeignTextForTheDetails) 
         {"ours", ours, QStringLiteral("이미 마감된 달입니다."),
          lead + QStringLiteral("\n이미 마감된 달입니다."), QString()},
         {"foreign", foreign, general, lead, QStringLiteral("std::bad_alloc")},
+        {"commit not known", notKnown, db::CommitOutcomeUnknown::sentence(),
+         db::CommitOutcomeUnknown::lead() + u'\n' + db::CommitOutcomeUnknown::sentence(),
+         notKnown.message()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

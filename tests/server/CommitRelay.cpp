@@ -86,25 +86,49 @@ CommitRelay::~CommitRelay() {
         if (fd >= 0) ::close(fd);
 }
 
+void CommitRelay::closeClient(Pair& p) {
+    if (p.client < 0) return;
+    ::shutdown(p.client, SHUT_RDWR);
+    ::close(p.client);
+    p.client = -1;
+}
+
 void CommitRelay::close(Pair& p) {
-    for (int* fd : {&p.client, &p.server})
-        if (*fd >= 0) {
-            ::shutdown(*fd, SHUT_RDWR);
-            ::close(*fd);
-            *fd = -1;
-        }
+    closeClient(p);
+    if (p.server >= 0) {
+        ::shutdown(p.server, SHUT_RDWR);
+        ::close(p.server);
+        p.server = -1;
+    }
+    p.paused.clear();
+}
+
+void CommitRelay::resume() {
+    for (Pair& p : pairs_) {
+        if (p.paused.empty()) continue;
+        const std::vector<unsigned char> data = std::move(p.paused);
+        p.paused.clear();
+        if (!sendAll(p.server, data.data(), data.size())) close(p);
+    }
 }
 
 void CommitRelay::run() {
+    using Clock = std::chrono::steady_clock;
     std::vector<unsigned char> buf(1 << 16);
     while (!stop_) {
         std::vector<pollfd> fds{{listenFd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}};
+        bool waiting = false;
         for (const Pair& p : pairs_) {
-            fds.push_back({p.client, POLLIN, 0});
+            // A connection whose commit waits for the held one's answer sends nothing meanwhile.
+            fds.push_back({p.paused.empty() ? p.client : -1, POLLIN, 0});
             fds.push_back({p.server, POLLIN, 0});
+            waiting = waiting || !p.paused.empty();
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+        const size_t polled = pairs_.size();
+        if (::poll(fds.data(), fds.size(), waiting ? 200 : -1) < 0) continue;
         if (stop_) break;
+        // A held commit whose answer never comes holds the other connection for a while only.
+        if (waiting && Clock::now() - releasedAt_ > std::chrono::seconds(30)) resume();
         if (fds[0].revents & POLLIN) {
             const int c = ::accept(listenFd_, nullptr, nullptr);
             if (c >= 0 && refuse_) {
@@ -116,11 +140,14 @@ void CommitRelay::run() {
                 } else {
                     const int one = 1;
                     ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-                    pairs_.push_back({c, s, false});
+                    Pair p;
+                    p.client = c;
+                    p.server = s;
+                    pairs_.push_back(std::move(p));
                 }
             }
         }
-        for (size_t i = 0; i < pairs_.size(); ++i) {
+        for (size_t i = 0; i < polled; ++i) {
             Pair& p = pairs_[i];
             const short fromClient = fds[2 + 2 * i].revents, fromServer = fds[3 + 2 * i].revents;
             if (p.client >= 0 && (fromClient & (POLLIN | POLLHUP | POLLERR))) {
@@ -129,14 +156,32 @@ void CommitRelay::run() {
                     close(p);
                     continue;
                 }
-                if (cut_ != Cut::None && endsWithCommit(buf.data(), size_t(n))) {
+                const bool commit = endsWithCommit(buf.data(), size_t(n));
+                if (cut_ != Cut::None && commit) {
                     const Cut how = cut_.exchange(Cut::None);
-                    if (how == Cut::BeforeCommit) {
+                    if (how == Cut::BeforeCommit || how == Cut::CommitPassedLate) {
                         ++cuts_;
-                        close(p);
+                        if (how == Cut::CommitPassedLate) p.held.assign(buf.data(), buf.data() + n);
+                        closeClient(p);
                         continue;
                     }
                     p.awaitingCommitAnswer = true;
+                } else if (commit) {
+                    // Another connection's commit: a commit held until now goes first, and
+                    // this one waits until the server has answered it.
+                    for (Pair& h : pairs_) {
+                        if (h.held.empty() || h.released || h.server < 0) continue;
+                        if (sendAll(h.server, h.held.data(), h.held.size())) {
+                            h.released = true;
+                            heldPassed_ = true;
+                            p.paused.assign(buf.data(), buf.data() + n);
+                            releasedAt_ = Clock::now();
+                        } else {
+                            close(h);
+                        }
+                        break;
+                    }
+                    if (!p.paused.empty()) continue;
                 }
                 if (!sendAll(p.server, buf.data(), size_t(n))) {
                     close(p);
@@ -145,6 +190,16 @@ void CommitRelay::run() {
             }
             if (p.server >= 0 && (fromServer & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = ::recv(p.server, buf.data(), buf.size(), 0);
+                if (p.client < 0) {
+                    // A side left open: what the server says goes nowhere. The answer to a
+                    // commit passed late (or the server ending the connection) ends the wait.
+                    if (n <= 0 || p.released) {
+                        const bool answered = p.released;
+                        close(p);
+                        if (answered) resume();
+                    }
+                    continue;
+                }
                 if (n <= 0 || p.awaitingCommitAnswer) {
                     // The answer to the cut commit has come: the server has committed. It
                     // never reaches the client.
@@ -156,7 +211,7 @@ void CommitRelay::run() {
             }
         }
         pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                                    [](const Pair& p) { return p.client < 0; }),
+                                    [](const Pair& p) { return p.client < 0 && p.server < 0; }),
                      pairs_.end());
     }
 }

@@ -4,7 +4,10 @@
 // the commit reaches the server. Either way the program attaches again, finds out which it was
 // and says so: a save that landed is shown as stored, and a second 저장 stores nothing more; a
 // save that did not land is said to be not stored, and a second 저장 stores it once. Where it
-// cannot find out (no connection yet), it says so, and its next 저장 finds out first.
+// cannot find out (no connection yet), it says so, and its next 저장 finds out first. The relay
+// can also hold the commit until the look-up has begun: the look-up must wait for the save's own
+// transaction to end. And a number the save drew that another clerk's edit removed meanwhile is
+// never taken for "not stored".
 
 #include <gtest/gtest.h>
 
@@ -23,8 +26,10 @@
 #include "common/program/ProgramState.h"
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
+#include "deals/DealStore.h"
 #include "estimates/EstimateStore.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Rows.h"
 #include "platform/ui/NumberBox.h"
 
 namespace {
@@ -90,9 +95,48 @@ class LostCommitReplyServerTest : public DealOnOwnServer {
         return t.join(u'\n');
     }
 
+    // Another clerk's computer, attached to the server directly.
+    std::unique_ptr<Tdbmdl_f> otherClerk() {
+        auto other = std::make_unique<Tdbmdl_f>();
+        other->connectMain(ownServer->location(dataFile()));
+        return other;
+    }
+
+    // A cash-book item, and an expense of won on it from book b1.
+    books::EntryLine cashLine(money::Won won) {
+        if (count(QStringLiteral("select count(*) from acount where ac_code = 'T1'")) == 0)
+            exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('T1', '소모품비', 0)"});
+        books::EntryLine line;
+        line.kind = books::LineKind::Item;
+        line.acbono =
+            scalar(QStringLiteral("select ac_no from acount where ac_code = 'T1'")).toInt();
+        line.account = QStringLiteral("소모품비");
+        line.won = won;
+        return line;
+    }
+    books::WorkingBook cashBook() const {
+        return {b1, QStringLiteral("B1"), QStringLiteral("현금"), QStringLiteral("현금")};
+    }
+
+    // The first column of the first row, as another clerk's computer reads it now.
+    static int readBy(Tdbmdl_f& other, const QString& sql) {
+        return db::inOwnTransaction(
+            *other.Sale_Database1, db::Transaction::readCommittedParams(),
+            [&](db::Transaction& tr) { return db::scalar<int>(tr, sql).value_or(0); });
+    }
+
     std::unique_ptr<CommitRelay> relay;
     double stockBefore = 0;
 };
+
+// What a save said: its notice, or the text of what it threw.
+QString saidBy(const std::function<QString()>& save) {
+    try {
+        return save();
+    } catch (const std::exception& e) {
+        return db::userText(e);
+    }
+}
 
 const QString kCancelled = QStringLiteral("끝나지 않은 작업은 취소되었고");
 
@@ -155,6 +199,10 @@ TEST_F(LostCommitReplyServerTest, ASaleNotKnownToBeStoredIsLookedUpBeforeTheNext
         const QString said = told();
         EXPECT_TRUE(said.contains(db::CommitOutcomeUnknown::sentence())) << said.toStdString();
         EXPECT_FALSE(said.contains(kCancelled)) << said.toStdString();
+        // Headed as not known, never as a failure.
+        EXPECT_TRUE(said.startsWith(data::notKnownLead(QStringLiteral("거래"))))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("저장하지 못했습니다"))) << said.toStdString();
         EXPECT_EQ(f->deal.MaSelectNO, 0);
     }
     ASSERT_EQ(relay->cuts(), 1);
@@ -264,8 +312,8 @@ TEST_F(LostCommitReplyServerTest, CashEntriesAndAdjustmentsAreLookedUpByTheKeysT
              QString notice;
              books::CashEntryStore(dm).store(
                  0, books::Direction::Expense, QStringLiteral("2024-03-05"),
-                 {b1, QStringLiteral("B1"), QStringLiteral("현금"), QStringLiteral("현금")}, {line}, QString(),
-                 &cashDoubt, &notice);
+                 {b1, QStringLiteral("B1"), QStringLiteral("현금"), QStringLiteral("현금")}, {line},
+                 QString(), &cashDoubt, &notice);
              return notice;
          },
          QStringLiteral("select count(distinct su_skey) from sugum where su_skey > 0")},
@@ -277,13 +325,7 @@ TEST_F(LostCommitReplyServerTest, CashEntriesAndAdjustmentsAreLookedUpByTheKeysT
          QStringLiteral("select count(*) from product_edit")},
     };
     // What a save said: its notice, or the text of what it threw.
-    auto said = [](const std::function<QString()>& save) {
-        try {
-            return save();
-        } catch (const std::exception& e) {
-            return db::userText(e);
-        }
-    };
+    const auto said = saidBy;
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         auto stored = [&] { return scalar(k.countSql).toInt(); };
@@ -307,6 +349,217 @@ TEST_F(LostCommitReplyServerTest, CashEntriesAndAdjustmentsAreLookedUpByTheKeysT
         EXPECT_EQ(stored(), 3);
     }
     EXPECT_EQ(relay->cuts(), 6);
+}
+
+// The commit leaves this computer, the link drops at once, and the server gets the commit only
+// after the program has started to look the save up: the look-up must not read before that
+// commit has ended. A new sale, an edit of a stored one and a cash entry: what the clerk is
+// told is what the file holds, and a save told "not stored" and saved again is stored once.
+TEST_F(LostCommitReplyServerTest, ACommitThatLandsWhileItIsLookedUpIsToldAsTheFileHoldsIt) {
+    const QString stored = data::savedAfterLostReply(), notStored = data::notSavedAfterLostReply();
+    struct Kind {
+        const char* name;
+        std::function<QString()> save;   // what the clerk is told
+        std::function<QString()> state;  // what the file holds
+    };
+    // A new sale in the deal form.
+    std::unique_ptr<TDeal_f> form;
+    auto saleState = [&] { return deals() + u'/' + QString::number(stock()); };
+    // An edit of a stored sale: 3 pens made 5.
+    deals::DealDraft edit;
+    auto editState = [&] {
+        return saleState() + u'/' +
+               scalar(QStringLiteral("select cast(sum(ch_salesu) as integer) from maechul"));
+    };
+    // A cash entry.
+    data::InDoubt<int> cashDoubt;
+    const books::EntryLine line = cashLine(money::Won(5000));
+    const Kind kinds[] = {
+        {"a new sale",
+         [&] {
+             if (!form) form = sale();
+             recorder.messages.clear();
+             form->ac_extExecute();
+             return told();
+         },
+         saleState},
+        {"an edit",
+         [&] {
+             const deals::SaveResult r = deals::DealStore(dm).save(edit);
+             return r.ok ? r.notice : r.message;
+         },
+         editState},
+        {"a cash entry",
+         [&] {
+             return saidBy([&] {
+                 QString notice;
+                 books::CashEntryStore(dm).store(0, books::Direction::Expense,
+                                                 QStringLiteral("2024-03-05"), cashBook(), {line},
+                                                 QString(), &cashDoubt, &notice);
+                 return notice;
+             });
+         },
+         [&] {
+             return scalar(
+                 QStringLiteral("select count(distinct su_skey) from sugum where su_skey > 0"));
+         }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        if (&k == &kinds[1]) {
+            // The sale the first case stored, loaded for the edit.
+            const int no = scalar(QStringLiteral("select max(cs_no) from maechul_sum")).toInt();
+            ASSERT_GT(no, 0);
+            std::optional<deals::DealDraft> loaded = deals::DealStore(dm).load(no);
+            ASSERT_TRUE(loaded);
+            edit = *loaded;
+            edit.goods[0].su = dealtest::dec(5);
+            edit.goods[0].gum = edit.goods[0].sum = money::Won(5000);
+            edit.ContentEditCheck = true;
+        }
+        const QString before = k.state();
+        const int cuts = relay->cuts();
+        relay->cutNextCommit(Cut::CommitPassedLate);
+        const QString said = k.save();
+        ASSERT_EQ(relay->cuts(), cuts + 1);
+        const QString now = k.state();
+        if (said.contains(stored)) {
+            EXPECT_NE(now, before);
+        } else {
+            // Told "not stored": nothing of it is in the file, and saved again it is stored once.
+            EXPECT_TRUE(said.contains(notStored)) << said.toStdString();
+            EXPECT_EQ(now, before) << said.toStdString();
+            const QString again = k.save();
+            EXPECT_FALSE(again.contains(stored)) << again.toStdString();
+            EXPECT_NE(k.state(), before);
+        }
+        EXPECT_FALSE(said.contains(kCancelled)) << said.toStdString();
+    }
+    // Each stored once: one sale, its 3 pens made 5, and one cash entry.
+    EXPECT_EQ(editState(), QStringLiteral("1/1/%1/5").arg(stockBefore - 5));
+    EXPECT_EQ(scalar(QStringLiteral("select count(distinct su_skey) from sugum where su_skey > 0")),
+              QStringLiteral("1"));
+}
+
+// While this computer cannot reach the server, another clerk corrects what it stored: a new
+// sale and a cash entry get new numbers, an estimate whose lines he changes is written anew.
+// The number this save drew is gone; that is not "not stored": the clerk is told that it may
+// have been stored and changed by another clerk, and nothing is stored a second time.
+TEST_F(LostCommitReplyServerTest, ASaveAnotherClerkChangedBeforeItIsLookedUpIsNeverStoredAgain) {
+    const std::unique_ptr<Tdbmdl_f> other = otherClerk();
+    const QString changed = data::untoldSentence(data::Untold::ChangedSince);
+    // A new sale in the deal form; the other clerk makes its 3 pens 4.
+    std::unique_ptr<TDeal_f> form;
+    // A cash entry of 5,000; the other clerk makes it 6,000.
+    data::InDoubt<int> cashDoubt;
+    const books::EntryLine line = cashLine(money::Won(5000)), his = cashLine(money::Won(6000));
+    // A new estimate; the other clerk changes its line.
+    using estimates::EstimateStore;
+    estimates::EstimateDraft estimate;
+    estimate.header.date = QStringLiteral("2024-03-05");
+    estimate.header.susin = QStringLiteral("가나상사");
+    estimates::EstimateLine eline;
+    eline.pummyung = QStringLiteral("볼펜");
+    eline.su = dealtest::dec(2);
+    eline.dan = dealtest::dec(1000);
+    eline.vatKind = QStringLiteral("E");
+    eline.computeAmounts();
+    estimate.lines = {eline};
+    struct Kind {
+        const char* name;
+        std::function<QString()> save;          // what the clerk is told
+        std::function<void()> otherClerkEdits;  // on his own computer
+        std::function<QString()> state;         // what the file holds
+        QString after;                          // stored once, as the other clerk left it
+    };
+    const Kind kinds[] = {
+        {"a new sale",
+         [&] {
+             if (!form) form = sale();
+             recorder.messages.clear();
+             form->ac_extExecute();
+             return told();
+         },
+         [&] {
+             deals::DealStore store(other.get());
+             std::optional<deals::DealDraft> d =
+                 store.load(readBy(*other, QStringLiteral("select max(cs_no) from maechul_sum")));
+             ASSERT_TRUE(d);
+             d->goods[0].su = dealtest::dec(4);
+             d->goods[0].gum = d->goods[0].sum = money::Won(4000);
+             d->ContentEditCheck = true;
+             const deals::SaveResult r = store.save(*d);
+             ASSERT_TRUE(r.ok) << r.message.toStdString();
+         },
+         [&] { return deals() + u'/' + QString::number(stock()); },
+         QStringLiteral("1/1/%1").arg(stockBefore - 4)},
+        {"a cash entry",
+         [&] {
+             return saidBy([&] {
+                 QString notice;
+                 books::CashEntryStore(dm).store(0, books::Direction::Expense,
+                                                 QStringLiteral("2024-03-05"), cashBook(), {line},
+                                                 QString(), &cashDoubt, &notice);
+                 return notice;
+             });
+         },
+         [&] {
+             const books::CashEntryStore store(other.get());
+             const int key = readBy(*other, QStringLiteral("select max(su_skey) from sugum"));
+             const std::optional<books::LoadedEntry> loaded = store.load(key);
+             ASSERT_TRUE(loaded);
+             store.store(key, books::Direction::Expense, QStringLiteral("2024-03-05"), cashBook(),
+                         {his}, loaded->stamp);
+         },
+         [&] {
+             return scalar(QStringLiteral(
+                 "select count(distinct su_skey) || '/' || cast(max(su_won) as integer) from "
+                 "sugum where su_skey > 0"));
+         },
+         QStringLiteral("1/6000")},
+        {"an estimate",
+         [&] {
+             const estimates::SaveResult r =
+                 EstimateStore(dm, estimate.kind).save(estimate, estimates::EstimateHeader());
+             return r.ok ? r.notice : r.message;
+         },
+         [&] {
+             EstimateStore store(other.get(), estimate.kind);
+             const int no = readBy(*other, QStringLiteral("select max(es_no) from estimate"));
+             std::optional<estimates::EstimateDraft> d = store.load(no);
+             ASSERT_TRUE(d);
+             const estimates::EstimateHeader opened = d->header;
+             d->lines[0].su = dealtest::dec(3);
+             d->lines[0].computeAmounts();
+             d->linesChanged = true;
+             const estimates::SaveResult r = store.save(*d, opened);
+             ASSERT_TRUE(r.ok) << r.message.toStdString();
+         },
+         [&] {
+             return scalar(QStringLiteral(
+                 "select count(*) || '/' || (select cast(sum(ed_su) as integer) from es_detail) "
+                 "from estimate"));
+         },
+         QStringLiteral("1/3")},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        relay->refuseNewConnections(true);
+        relay->cutNextCommit(Cut::AfterCommitDone);
+        const QString first = k.save();
+        EXPECT_TRUE(first.contains(db::CommitOutcomeUnknown::sentence())) << first.toStdString();
+        k.otherClerkEdits();
+        relay->refuseNewConnections(false);
+        // Every later 저장 says so, and stores nothing.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            const QString said = k.save();
+            EXPECT_TRUE(said.contains(changed)) << said.toStdString();
+            EXPECT_FALSE(said.contains(data::notSavedAfterLostReply())) << said.toStdString();
+            EXPECT_EQ(k.state(), k.after);
+        }
+    }
+    EXPECT_EQ(relay->cuts(), 3);
 }
 
 }  // namespace

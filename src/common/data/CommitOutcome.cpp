@@ -1,21 +1,125 @@
 #include "common/data/CommitOutcome.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
+#include "platform/text/Particle.h"
 
 namespace data {
 
-Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check) {
+namespace {
+
+// The look-up cannot tell, for the reason it carries.
+class Untellable : public std::runtime_error {
+  public:
+    explicit Untellable(Untold why) : std::runtime_error("untold"), why_(why) {}
+    Untold why() const { return why_; }
+
+  private:
+    Untold why_;
+};
+
+// The hourglass while a look-up on the window's thread attaches and waits.
+class Hourglass {
+  public:
+    Hourglass() {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app || QThread::currentThread() != app->thread()) return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        on_ = true;
+    }
+    ~Hourglass() {
+        if (on_) QApplication::restoreOverrideCursor();
+    }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+  private:
+    bool on_ = false;
+};
+
+// Whether the server still lists transaction tra as open. The monitoring tables keep what they
+// showed first for the rest of a transaction: each question is asked in one of its own.
+bool stillOpen(db::Database& d, qint64 tra) {
+    return db::inOwnTransaction(
+        d, db::Transaction::readCommittedParams(), [&](db::Transaction& tr) {
+            return db::firstRow(tr,
+                                QStringLiteral("select mon$transaction_id from mon$transactions "
+                                               "where mon$transaction_id = :t"),
+                                {{QStringLiteral("t"), tra}})
+                .has_value();
+        });
+}
+
+// Makes sure the writer's transaction has ended on the server. True when it was still open when
+// looked at (it then ended under the look-up's eyes: what the rows say now is what it did);
+// false when it had ended before, or the writer is not known. Throws Untellable(StillEnding)
+// when it is still open after seconds.
+bool endWriter(db::Database& d, const db::WriterId& w, int seconds) {
+    if (!w.known()) return false;
+    const qint64 own = d.attachmentId();
+    // Its attachment is ended in the same step that finds the transaction open: a user may end
+    // his own attachments. An open transaction is then rolled back, unless its commit is under
+    // way, which then ends one way or the other; either way no later commit of it can come.
+    const bool open =
+        db::inOwnTransaction(d, db::Transaction::snapshotWriteParams(), [&](db::Transaction& tr) {
+            const bool listed =
+                db::firstRow(tr,
+                             QStringLiteral("select mon$transaction_id from mon$transactions "
+                                            "where mon$transaction_id = :t"),
+                             {{QStringLiteral("t"), w.transaction}})
+                    .has_value();
+            if (listed && w.attachment != own)
+                db::exec(tr,
+                         QStringLiteral("delete from mon$attachments where mon$attachment_id = :a"),
+                         {{QStringLiteral("a"), w.attachment}});
+            return listed;
+        });
+    if (!open) return false;
+    QElapsedTimer waited;
+    waited.start();
+    for (int pause = 20; stillOpen(d, w.transaction); pause = std::min(pause * 2, 250)) {
+        if (waited.elapsed() >= qint64(seconds) * 1000) throw Untellable(Untold::StillEnding);
+        QThread::msleep(ulong(pause));
+    }
+    return true;
+}
+
+}  // namespace
+
+Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check, Untold* why) {
+    if (why) *why = Untold::NoConnection;
+    const Hourglass hourglass;
     try {
         // A transaction of its own: the read transaction went with the old connection, and the
-        // look-up must see what is committed now.
+        // look-up must see what is committed now (read committed: also what commits while it
+        // waits for the save's own transaction to end).
         return db::inOwnTransaction(*dm.Sale_Database1, db::Transaction::readCommittedParams(),
                                     [&](db::Transaction& tr) { return check(tr); })
                    ? Landed::Yes
                    : Landed::No;
+    } catch (const Untellable& e) {
+        if (why) *why = e.why();
+        return Landed::Unknown;
     } catch (...) {
         return Landed::Unknown;
     }
+}
+
+LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedCheck check) {
+    return [writer, seconds, check = std::move(check)](db::Transaction& tr) {
+        const bool endedSeen = endWriter(*tr.database(), writer, seconds);
+        if (check(tr)) return true;
+        // A key it drew that is gone, of a transaction that had ended before the look-up: it
+        // may have been committed and changed or deleted by another clerk since.
+        if (!endedSeen) throw Untellable(Untold::ChangedSince);
+        return false;
+    };
 }
 
 LandedCheck rowStored(const QString& table, const QString& key, qint64 no) {
@@ -37,9 +141,28 @@ QString notSavedAfterLostReply() {
         "저장되지 않았습니다. 입력한 내용은 그대로 있으니 다시 저장하십시오.");
 }
 
+QString untoldSentence(Untold why) {
+    if (why != Untold::ChangedSince) return db::CommitOutcomeUnknown::sentence();
+    return QStringLiteral(
+        "저장하는 도중에 데이터베이스와의 연결이 끊어졌습니다. 다시 연결하여 확인하였으나, "
+        "이 저장이 만든 번호가 지금은 없습니다. 저장된 뒤 다른 사용자가 고치거나 지웠을 수 "
+        "있으므로, 같은 내용을 다시 입력하기 전에 목록에서 확인하십시오. 이 입력은 두 번 "
+        "저장되지 않도록 다시 저장하지 않습니다.");
+}
+
+QString notKnownLead(const QString& word) {
+    return text::withParticle(word, text::Particle::Subject) +
+           QStringLiteral(" 저장되었는지 알 수 없습니다.");
+}
+
 CommitNotStored::CommitNotStored(const db::DbError& cause)
     : db::DbError(cause.message(), cause.gdsCodes(), Kind::ConnectionLost) {
     sentence_ = notSavedAfterLostReply();
+}
+
+CommitNotKnown::CommitNotKnown(const db::DbError& cause, Untold why)
+    : db::CommitOutcomeUnknown(cause), why_(why) {
+    sentence_ = untoldSentence(why);
 }
 
 }  // namespace data

@@ -1,10 +1,15 @@
 #pragma once
-// A save whose commit reply was lost. The server may have committed it before the link broke, or
-// never have received the commit: the write is "not known". Before anything else is written, the
-// program attaches again and looks up what the save wrote (the keys of its new rows are known
-// before the commit; a rewrite of a stored document by the stamp the save left it with), then
-// tells the clerk which it was. Where the look-up cannot be done yet, the entry stays "not known"
-// and its next save looks it up first, so that it is never stored twice.
+// A save whose commit reply was lost. The server may have committed it before the link broke, may
+// still be committing it, or may never have received the commit: the write is "not known".
+// Before anything else is written, the program attaches again and looks up what the save wrote
+// (the keys of its new rows are known before the commit; a rewrite of a stored document by the
+// stamp the save left it with), then tells the clerk which it was. What the rows say counts only
+// once the save's own transaction has ended on the server: the look-up ends the save's old
+// attachment and waits, a bounded time, until that transaction is gone. "Not stored" is said only
+// when the look-up saw that transaction end itself; a key gone that was drawn by a transaction
+// ended earlier may be a save stored and changed since by another clerk. Where the look-up cannot
+// tell, the entry stays "not known" and its next save looks it up first, so that it is never
+// stored twice.
 //
 // Each save supplies its look-up (LostReplyLookUp); the retrying write runs it.
 
@@ -30,6 +35,27 @@ class CommitNotStored : public db::DbError {
     explicit CommitNotStored(const db::DbError& cause);
 };
 
+// The look-up could not tell: the entry stays in doubt. Its sentence says why.
+class CommitNotKnown : public db::CommitOutcomeUnknown {
+  public:
+    CommitNotKnown(const db::DbError& cause, Untold why);
+    Untold why() const { return why_; }
+
+  private:
+    Untold why_;
+};
+
+// The head of a window's message for a save that is not known to be stored: "<word>이/가
+// 저장되었는지 알 수 없습니다.", never "저장하지 못했습니다".
+QString notKnownLead(const QString& word);
+
+// A check that first makes sure the transaction writer (the save's own, on its old attachment)
+// has ended on the server: it ends that attachment when its transaction is still open, and waits
+// up to seconds until the transaction is gone (StillEnding past that); then check decides. Where
+// check finds nothing and the transaction had ended before it was looked at, it may have been
+// stored and changed since (ChangedSince). A check that throws is "not known".
+LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedCheck check);
+
 // The look-up of a save that wrote rows under keys it knew before the commit: stored when the
 // row of `table` whose column `key` holds `no` is there (names of the schema, never typed text).
 LandedCheck rowStored(const QString& table, const QString& key, qint64 no);
@@ -47,8 +73,8 @@ std::optional<Stored> storedBefore(Tdbmdl_f& dm, InDoubt<Stored>* doubt) {
             return stored;
         }
         case Landed::Unknown:
-            throw db::CommitOutcomeUnknown(
-                db::DbError(QString(), db::DbError::Kind::ConnectionLost));
+            throw CommitNotKnown(db::DbError(QString(), db::DbError::Kind::ConnectionLost),
+                                 doubt->untold());
         case Landed::No:
             doubt->clear();
             break;
@@ -59,9 +85,11 @@ std::optional<Stored> storedBefore(Tdbmdl_f& dm, InDoubt<Stored>* doubt) {
 // How a save finds out whether its write landed when the commit reply is lost. Made before the
 // save's dm.retryingWrite() and kept until it returns: a commit whose reply was lost is then
 // looked up with the check makeCheck() gives (called then, after the action's last attempt,
-// with what that attempt drew): found stored, retryingWrite() returns as if the reply had come,
-// and landed() says so; not stored, it throws CommitNotStored; when the look-up cannot be done,
-// onUnknown(check) lets the window keep the entry in doubt and the CommitOutcomeUnknown goes on.
+// with what that attempt drew), run once the attempt's own transaction has ended on the server
+// (afterWriterEnded): found stored, retryingWrite() returns as if the reply had come, and
+// landed() says so; not stored, it throws CommitNotStored; when the look-up cannot tell,
+// onUnknown(check) lets the window keep the entry in doubt and a CommitNotKnown (a
+// CommitOutcomeUnknown saying why) goes on.
 class LostReplyLookUp {
   public:
     template <class MakeCheck, class OnUnknown>
@@ -69,8 +97,10 @@ class LostReplyLookUp {
         : dm_(dm), previous_(std::move(dm.lostReply_)) {
         dm.lostReply_ = [this, makeCheck = std::move(makeCheck),
                          onUnknown = std::move(onUnknown)](const db::CommitOutcomeUnknown& e) {
-            LandedCheck check = makeCheck();
-            switch (lookUp(dm_, check)) {
+            LandedCheck check =
+                afterWriterEnded(dm_.lastWriter_, dm_.writerEndSeconds, makeCheck());
+            Untold why = Untold::NoConnection;
+            switch (lookUp(dm_, check, &why)) {
                 case Landed::Yes:
                     landed_ = true;
                     return;
@@ -80,7 +110,7 @@ class LostReplyLookUp {
                     break;
             }
             onUnknown(std::move(check));
-            throw e;
+            throw CommitNotKnown(e, why);
         };
     }
     ~LostReplyLookUp() { dm_.lostReply_ = std::move(previous_); }

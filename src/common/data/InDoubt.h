@@ -2,6 +2,7 @@
 // An entry whose save is not known to be stored (CommitOutcome.h): how to look the save up, and
 // what the entry is once it turns out stored. Light enough for the drafts that windows hold.
 
+#include <QString>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -20,8 +21,24 @@ using LandedCheck = std::function<bool(db::Transaction& read)>;
 
 enum class Landed { Yes, No, Unknown };
 
-// Runs the look-up; Unknown when it cannot be done (still no connection), or fails.
-Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check);
+// Why a look-up could not tell (Landed::Unknown).
+enum class Untold {
+    // No connection yet, or the look-up failed on the way.
+    NoConnection,
+    // The save's own transaction had not ended on the server within the bound: its commit may
+    // still land.
+    StillEnding,
+    // What the save drew is gone, and its transaction had ended before the look-up saw it: it
+    // may have been stored and then changed or deleted by another clerk.
+    ChangedSince,
+};
+
+// The clerk's sentence for an entry that stays in doubt for that reason.
+QString untoldSentence(Untold why);
+
+// Runs the look-up; Unknown when it cannot be done (still no connection), or fails; why, when
+// given, then says which.
+Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check, Untold* why = nullptr);
 
 // An entry whose last save is not known to be stored. A window keeps it with the entry; the
 // next save of the entry looks it up before it writes (settle()).
@@ -31,25 +48,31 @@ class InDoubt {
     bool pending() const { return bool(check_); }
     // What the save would have left the entry as, had it landed.
     const Stored& stored() const { return *stored_; }
-    void hold(LandedCheck check, Stored stored) {
+    void hold(LandedCheck check, Stored stored, Untold why = Untold::NoConnection) {
         check_ = std::move(check);
         stored_ = std::make_shared<const Stored>(std::move(stored));
+        why_ = why;
     }
     void clear() {
         check_ = nullptr;
         stored_.reset();
+        why_ = Untold::NoConnection;
     }
     // Looks the held save up: Yes or No clears it, Unknown keeps it.
     Landed settle(Tdbmdl_f& dm) {
         if (!pending()) return Landed::No;
-        const Landed l = lookUp(dm, check_);
+        const Landed l = lookUp(dm, check_, &why_);
         if (l != Landed::Unknown) check_ = nullptr;
         return l;
     }
+    // While it is pending: why the last look-up could not tell, and the clerk's sentence for it.
+    Untold untold() const { return why_; }
+    QString untoldSentence() const { return data::untoldSentence(why_); }
 
   private:
     LandedCheck check_;
     std::shared_ptr<const Stored> stored_;
+    Untold why_ = Untold::NoConnection;
 };
 
 }  // namespace data

@@ -160,6 +160,10 @@ void Tdbmdl_f::fillPickList(db::MemTable* table) {
     emit table->changed();
 }
 
+void Tdbmdl_f::noteWriter() {
+    lastWriter_ = Work_Transaction1->writerId();
+}
+
 void Tdbmdl_f::pauseBeforeRetry(int attempt) {
     // Two writers that met once would meet again if they waited alike: the pause grows with
     // each attempt and is drawn at random within it.

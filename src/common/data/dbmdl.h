@@ -103,7 +103,13 @@ class Tdbmdl_f : public QObject {
         }
         for (int attempt = 1;; ++attempt) {
             try {
-                write(action);
+                // A save that can be looked up notes the server's numbers of its transaction,
+                // so that a look-up can wait until that transaction has ended on the server.
+                lastWriter_ = {};
+                write([&] {
+                    action();
+                    if (lostReply_) noteWriter();
+                });
                 return;
             } catch (const db::CommitOutcomeUnknown& e) {
                 // Looked up as the save said (data::LostReplyLookUp): returns when it landed.
@@ -117,6 +123,10 @@ class Tdbmdl_f : public QObject {
             }
         }
     }
+    // How long a look-up after a lost commit reply waits, at most, for the save's own
+    // transaction to end on the server before it answers "not known" (common/data/CommitOutcome.h).
+    int writerEndSeconds = 10;
+
     // How many times retryingWrite() runs an action before it refuses it.
     // Saves take their rows in one order and wait kLockWaitSeconds for one held, so that an
     // attempt fails only behind a long action or a writer that keeps no order: a few attempts.
@@ -156,6 +166,9 @@ class Tdbmdl_f : public QObject {
     friend class data::LostReplyLookUp;
     // How the action of the retryingWrite() at hand is looked up when its commit reply is lost.
     std::function<void(const db::CommitOutcomeUnknown&)> lostReply_;
+    // The server's numbers of the last attempt's transaction of such an action.
+    db::WriterId lastWriter_;
+    void noteWriter();
     void pauseBeforeRetry(int attempt);
     static db::DbError lockRefusal(const db::DbError& last);
     template <class T>

@@ -157,6 +157,23 @@ IAttachment* Database::handle() {
     return att_;
 }
 
+qint64 Database::attachmentId() {
+    IAttachment* a = handle();
+    if (attachmentIdOf_ == generation_ && attachmentId_ != 0) return attachmentId_;
+    const quint64 on = generation_;
+    watched(this, [&] {
+        fb::guarded([&] {
+            fb::Status st;
+            const unsigned char items[] = {isc_info_attachment_id};
+            unsigned char buffer[32] = {};
+            a->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+            attachmentId_ = fb::infoInteger(buffer, sizeof buffer, isc_info_attachment_id);
+        });
+    });
+    attachmentIdOf_ = on;
+    return attachmentId_;
+}
+
 void Database::create(const QString& name, const QString& user, const QString& password) {
     ensureLockFolder();
     IAttachment* a = attach(name, user, password, true);

@@ -77,6 +77,8 @@ class Database : public QObject {
     Firebird::IAttachment* handle();
     // Counts connects, so that statements prepared on an earlier connection are not reused.
     quint64 generation() const { return generation_; }
+    // The server's number of the attachment (current_connection), asked once per attachment.
+    qint64 attachmentId();
 
     // Runs one statement in a transaction of its own and commits it (DDL, scripts).
     void executeImmediate(const QString& sql);
@@ -95,9 +97,11 @@ class Database : public QObject {
     Firebird::IAttachment* att_ = nullptr;
     bool lost_ = false;
     quint64 generation_ = 0;
-    QList<Transaction*> open_;  // transactions to roll back before detaching
-    QMutex queriesLock_;        // a list may be read on a worker thread
-    QSet<Query*> queries_;      // statements to end before detaching
+    qint64 attachmentId_ = 0;
+    quint64 attachmentIdOf_ = 0;  // the generation attachmentId_ was read on
+    QList<Transaction*> open_;    // transactions to roll back before detaching
+    QMutex queriesLock_;          // a list may be read on a worker thread
+    QSet<Query*> queries_;        // statements to end before detaching
 };
 
 }  // namespace db

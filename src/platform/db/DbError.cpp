@@ -120,6 +120,10 @@ QString CommitOutcomeUnknown::sentence() {
         "확인하고 두 번 저장하지 않습니다.");
 }
 
+QString CommitOutcomeUnknown::lead() {
+    return QStringLiteral("저장되었는지 알 수 없습니다.");
+}
+
 namespace {
 // Our own exceptions speak Korean; a library's speak English.
 bool ours(const QString& s) {
@@ -143,6 +147,8 @@ QString userText(const QString& lead, const std::exception& e) {
     else if (const QString what = QString::fromUtf8(e.what()); ours(what))
         text = what;
     if (lead.isEmpty() || text.isEmpty()) return lead.isEmpty() ? text : lead;
+    if (dynamic_cast<const CommitOutcomeUnknown*>(&e))
+        return CommitOutcomeUnknown::lead() + u'\n' + text;
     return lead + u'\n' + text;
 }
 

@@ -76,6 +76,9 @@ class CommitOutcomeUnknown : public DbError {
   public:
     explicit CommitOutcomeUnknown(const DbError& cause);
     static QString sentence();
+    // The head of a window's message about it, in place of the window's "저장하지 못했습니다":
+    // whether it was stored is what is not known.
+    static QString lead();
 };
 
 // The main text and the details of any exception a window reports. A DbError gives its
@@ -84,7 +87,8 @@ class CommitOutcomeUnknown : public DbError {
 // general Korean sentence, its own text going to the details.
 QString userText(const std::exception& e);
 // The same after a lead sentence of the window ("삭제하지 못했습니다."), on a line of its own; the
-// lead alone for a foreign exception.
+// lead alone for a foreign exception. A commit whose outcome is not known is headed as such
+// (CommitOutcomeUnknown::lead()), never as a failure.
 QString userText(const QString& lead, const std::exception& e);
 QString details(const std::exception& e);
 

@@ -47,4 +47,20 @@ DbError toError(const FbException& e) {
     return DbError(QString::fromUtf8(buf).trimmed(), gdsCodes(e.getStatus()->getErrors()));
 }
 
+qint64 infoInteger(const unsigned char* buffer, size_t size, unsigned char item) {
+    size_t i = 0;
+    while (i + 3 <= size && buffer[i] != isc_info_end && buffer[i] != isc_info_truncated) {
+        const size_t length = size_t(buffer[i + 1]) | (size_t(buffer[i + 2]) << 8);
+        if (i + 3 + length > size) break;
+        if (buffer[i] == item) {
+            quint64 value = 0;
+            for (size_t k = 0; k < length && k < 8; ++k)
+                value |= quint64(buffer[i + 3 + k]) << (8 * k);
+            return qint64(value);
+        }
+        i += 3 + length;
+    }
+    return 0;
+}
+
 }  // namespace db::fb

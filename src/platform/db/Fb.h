@@ -42,6 +42,10 @@ ProviderPtr dispatcher();
 // The isc_arg_gds codes of a status vector, in order.
 std::vector<long> gdsCodes(const intptr_t* statusVector);
 
+// The integer of item in an information buffer (items of a tag, a two-byte length and a
+// little-endian value); 0 when the buffer does not hold it.
+qint64 infoInteger(const unsigned char* buffer, size_t size, unsigned char item);
+
 // The DbError for a Firebird exception, with Firebird's formatted message.
 DbError toError(const Firebird::FbException& e);
 

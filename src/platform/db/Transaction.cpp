@@ -173,6 +173,22 @@ void Transaction::afterCommit(std::function<void()> step) {
     afterCommit_.push_back(std::move(step));
 }
 
+WriterId Transaction::writerId() {
+    ITransaction* t = handle();
+    WriterId id;
+    id.attachment = db_->attachmentId();
+    Database::watched(db_, [&] {
+        fb::guarded([&] {
+            fb::Status st;
+            const unsigned char items[] = {isc_info_tra_id};
+            unsigned char buffer[32] = {};
+            t->getInfo(&st, sizeof items, items, sizeof buffer, buffer);
+            id.transaction = fb::infoInteger(buffer, sizeof buffer, isc_info_tra_id);
+        });
+    });
+    return id;
+}
+
 ITransaction* Transaction::handle() const {
     if (!tr_) throw DbError(QStringLiteral("트랜잭션이 시작되지 않았습니다."));
     return tr_;

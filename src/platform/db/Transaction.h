@@ -18,6 +18,14 @@ namespace db {
 
 class Database;
 
+// Which attachment and transaction of the server did a piece of work: the server's own numbers
+// (current_connection, current_transaction), 0 when not known.
+struct WriterId {
+    qint64 attachment = 0;
+    qint64 transaction = 0;
+    bool known() const { return attachment != 0 && transaction != 0; }
+};
+
 // One Firebird transaction on a database. Params are the transaction parameter block's items
 // (isc_tpb_* bytes, without the version byte); empty means the server's defaults: snapshot,
 // read-write, waiting on lock conflicts.
@@ -59,6 +67,9 @@ class Transaction : public QObject {
     void commitRetaining();
 
     Firebird::ITransaction* handle() const;
+    // The server's numbers of this transaction and its attachment, while it is active: one call
+    // to the server (the attachment's number is asked once per attachment).
+    WriterId writerId();
     // The database it was started on while active, else the default one.
     Database* database() const { return tr_ && db_ ? db_.data() : defaultDatabase.data(); }
 
