@@ -38,6 +38,7 @@
 #include "shell/dialog/DialogParts.h"
 #include "shell/main/MenuTable.h"
 #include "shell/main/main.h"
+#include "shell/signin/AccountRefusal.h"
 #include "shell/signin/AskApproval.h"
 #include "shell/signin/NetworkServers.h"
 #include "shell/signin/NewPassword.h"
@@ -388,8 +389,8 @@ void TLogin_f::StartSession() {
     TProgramState& st = programState();
     signin::UserRow row;
     int count = 0;
+    const userini::DataLocation loc{st.ITEM_protocol, st.ITEM_hostname, st.ITEM_datalocation};
     try {
-        const userini::DataLocation loc{st.ITEM_protocol, st.ITEM_hostname, st.ITEM_datalocation};
         if (userini::databaseName(loc).isEmpty())
             throw db::DbError(QStringLiteral("설정 파일(User.ini)에 데이터 위치가 없습니다."));
         dm_->connectMain(userini::nativeDatabaseName(loc));
@@ -421,7 +422,8 @@ void TLogin_f::StartSession() {
             readUserRow(&row, &count);
         }
     } catch (const db::DbError& e) {
-        connectionFailed(e.message(), e.koreanSentence());
+        connectionFailed(e.message(), signin::connectionCause(e, userini::nativeDatabaseName(loc),
+                                                              userini::iniPath()));
         return;
     } catch (const std::exception& e) {
         connectionFailed(QString::fromUtf8(e.what()));
