@@ -1190,7 +1190,8 @@ TEST_F(ServerSetupRun, TheServerComputerSignsInThroughItsOwnServerBesideAnotherC
     programend::reset();
     ASSERT_EQ(memos.size(), 1);
     const QString memo = memos.first();
-    EXPECT_TRUE(memo.contains(QStringLiteral("DbUser=")) && memo.contains(QStringLiteral("DbPassword=")))
+    EXPECT_TRUE(memo.contains(QStringLiteral("DbUser=")) &&
+                memo.contains(QStringLiteral("DbPassword=")))
         << memo.toStdString();
     EXPECT_TRUE(memo.contains(QStringLiteral("User.ini [User]"))) << memo.toStdString();
     EXPECT_TRUE(memo.contains(QStringLiteral("서버 컴퓨터의"))) << memo.toStdString();

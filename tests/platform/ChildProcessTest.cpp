@@ -106,8 +106,10 @@ const bool lockFolderGiven = qEnvironmentVariableIsSet("FIREBIRD_LOCK");
 QStringList heldAboveStandardError(qint64 pid) {
     QStringList held;
     const QString dir = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
-        if (fd.toInt() > 2) held << fd + QStringLiteral(" -> ") + QFileInfo(dir + u'/' + fd).symLinkTarget();
+    for (const QString& fd :
+         QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.toInt() > 2)
+            held << fd + QStringLiteral(" -> ") + QFileInfo(dir + u'/' + fd).symLinkTarget();
     return held;
 }
 
@@ -190,7 +192,8 @@ TEST(ChildProcess, AChildHoldsNoDescriptorAboveStandardErrorNorTheProgramsOwnVar
         EXPECT_EQ(heldAboveStandardError(pid), QStringList());
         const QStringList env = environmentOf(pid);
         EXPECT_FALSE(hasVariable(env, QStringLiteral("QUORVAN_OWN_CHECK")));
-        EXPECT_TRUE(env.contains(QStringLiteral("QUORVAN_GIVEN_CHECK=given"))) << env.join(u' ').toStdString();
+        EXPECT_TRUE(env.contains(QStringLiteral("QUORVAN_GIVEN_CHECK=given")))
+            << env.join(u' ').toStdString();
         EXPECT_EQ(hasVariable(env, QStringLiteral("FIREBIRD_LOCK")), lockFolderGiven);
         EXPECT_TRUE(hasVariable(env, QStringLiteral("PATH")));
     };
@@ -198,7 +201,8 @@ TEST(ChildProcess, AChildHoldsNoDescriptorAboveStandardErrorNorTheProgramsOwnVar
         SCOPED_TRACE("attached");
         // A shell that says it is there and then waits for a line that never comes.
         os::ChildProcess child;
-        child.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo ready; read x")});
+        child.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"), QStringLiteral("echo ready; read x")});
         ASSERT_TRUE(child.waitForStarted(60000));
         QByteArray said;
         while (!said.contains("ready") && child.waitForReadyRead(60000))

@@ -622,6 +622,11 @@ void TLogin_f::btn_datasavClick() {
             probe.connectTimeout = dm_->connectTimeoutSeconds;
             probe.connect();
             probe.close();
+        } catch (const db::DbError& e) {
+            // A refused account names the lines of User.ini that admit this computer.
+            why = signin::connectionCause(e, userini::nativeDatabaseName(loc), userini::iniPath());
+            if (why.isEmpty()) why = e.userText();
+            details = db::details(e);
         } catch (const std::exception& e) {
             why = db::userText(e);
             details = db::details(e);
