@@ -29,9 +29,8 @@
 
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
-#include "common/program/ProgramEnd.h"
-#include "common/program/ThisComputer.h"
 #include "common/program/UserIni.h"
+#include "companions/ServerSetupRunFixture.h"
 #include "companions/serversetup/ComputerName.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/serversetup/server_main.h"
@@ -44,14 +43,13 @@
 #include "platform/os/OpenUrl.h"
 #include "platform/text/Particle.h"
 #include "shell/datatools/BackupSet.h"
-#include "shell/main/main.h"
-#include "shell/signin/Login.h"
-#include "shell/signin/remote.h"
 #include "support/TestData.h"
 
 namespace {
 
 using serversetup::Step;
+using setupfixture::FakeSystem;
+using setupfixture::ServerSetupRun;
 using ServerWindowTest = testsupport::HomeTest;
 
 // The value a configuration text gives key (the last line in force, compared without regard to
@@ -67,34 +65,6 @@ QString confValue(const QString& text, const QString& key) {
     }
     return value;
 }
-
-// A system whose package check is given and whose "administrator" runs the program as this user.
-class FakeSystem : public serversetup::System {
-  public:
-    bool installed = true;
-    bool privileges = true;  // false: no pkexec, or the password refused
-    int runs = 0;
-    QString program;
-    QStringList args;
-    QFileDevice::Permissions workMode;
-    bool packageInstalled(const QString&) override { return installed; }
-    bool runPrivileged(const QString& prog, const QStringList& a, QString* output) override {
-        ++runs;
-        program = prog;
-        args = a;
-        // The folder the program prepared the script's files in, as the script finds it.
-        if (const qsizetype i = a.indexOf(QStringLiteral("--db-password-file")); i >= 0)
-            workMode = QFileInfo(QFileInfo(a[i + 1]).absolutePath()).permissions();
-        if (!privileges) return false;
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.setStandardInputFile(QProcess::nullDevice());
-        p.start(prog, a);
-        if (!p.waitForFinished(120000)) return false;
-        *output = QString::fromLocal8Bit(p.readAll());
-        return true;
-    }
-};
 
 QString stateText(const QList<Step>& steps) {
     QStringList t;
@@ -848,110 +818,6 @@ TEST_F(SetupScript, ArgumentsThatCouldRunAnythingElseAreRefusedBeforeAnyChange) 
     }
 }
 
-// A port for a private server that no other program holds now, below the kernel's range of
-// outgoing ports (32768 up): a port in that range can be taken by a client socket, or answer a
-// connect to itself, while the server restarts. Tried from a place of this process's own, so
-// that test programs running side by side start apart.
-int freeServerPort() {
-    const int first = int(QCoreApplication::applicationPid() % 7000);
-    for (int n = 0; n < 7000; ++n) {
-        const int port = 25000 + (first + n) % 7000;
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        const int on = 1;
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(uint16_t(port));
-        const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(fd);
-        if (free) return port;
-    }
-    return 0;
-}
-
-class ServerSetupRun : public testsupport::HomeTest {
-  protected:
-    void SetUp() override {
-        HomeTest::SetUp();
-        ASSERT_TRUE(dir_.isValid());
-        port_ = freeServerPort();
-        ASSERT_GT(port_, 0);
-        const QString fbserver = QStringLiteral(QUORVAN_SOURCE_DIR "/scripts/fbserver");
-        ASSERT_EQ(QProcess::execute(fbserver,
-                                    {QStringLiteral("start"), dir_.path(), QString::number(port_)}),
-                  0);
-        started_ = true;
-        data_ = dir_.path() + QStringLiteral("/shop/quorvan_data.idb");
-        QDir().mkpath(dir_.path() + QStringLiteral("/shop"));
-        ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), data_));
-        QProcess id;
-        id.start(QStringLiteral("id"), {QStringLiteral("-gn")});
-        id.waitForFinished();
-        group_ = QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
-    }
-    void TearDown() override {
-        if (started_)
-            QProcess::execute(QStringLiteral(QUORVAN_SOURCE_DIR "/scripts/fbserver"),
-                              {QStringLiteral("stop"), dir_.path()});
-        HomeTest::TearDown();
-    }
-    serversetup::Settings settings() const {
-        serversetup::Settings s;
-        s.confDir = dir_.path() + QStringLiteral("/root");
-        s.dataFile = data_;
-        s.group = group_;
-        s.port = port_;
-        s.checkHost = QStringLiteral("127.0.0.1/%1").arg(port_);
-        // The private server is started again the way scripts/fbserver starts it: the old one
-        // gone before the new one binds the port, and the new one answering before the check,
-        // however busy the machine is.
-        const QString d = dir_.path();
-        const QString restart = d + QStringLiteral("/restart.sh");
-        QFile script(restart);
-        if (script.open(QIODevice::WriteOnly))
-            script.write(
-                QStringLiteral(
-                    "#!/bin/bash\n"
-                    "old=$(cat '%1/server.pid')\n"
-                    "kill $old 2>/dev/null\n"
-                    "for _ in $(seq 100); do kill -0 $old 2>/dev/null || break; sleep 0.1; done\n"
-                    "kill -9 $old 2>/dev/null\n"
-                    "FIREBIRD='%1/root' FIREBIRD_LOCK='%1/lock' setsid '%2' </dev/null "
-                    ">'%1/server.log' 2>&1 &\n"
-                    "echo $! > '%1/server.pid'\n"
-                    "for _ in $(seq 200); do\n"
-                    "  (exec 3<>/dev/tcp/127.0.0.1/%3) 2>/dev/null && exit 0\n"
-                    "  sleep 0.1\n"
-                    "done\n"
-                    "exit 1\n")
-                    .arg(d, QStringLiteral(QUORVAN_SOURCE_DIR
-                                           "/.cache/fbserver/root/usr/sbin/firebird"))
-                    .arg(port_)
-                    .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        s.restart = restart;
-        // The administrator's password as Debian keeps it for the server it installs.
-        s.adminPasswordFile = d + QStringLiteral("/SYSDBA.password");
-        QFile admin(s.adminPasswordFile);
-        if (admin.open(QIODevice::WriteOnly))
-            admin.write(
-                "# Password for firebird SYSDBA user\nISC_USER=sysdba\n"
-                "ISC_PASSWORD=\"bluegrass\"\n");
-        return s;
-    }
-    QString read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    QTemporaryDir dir_;
-    int port_ = 0;
-    bool started_ = false;
-    QString data_, group_;
-};
-
 // The whole setup on a private server: every step done (the firewall skipped without ufw), and
 // the data layer signs in over TCP by "host:quorvan" with the installation's account. Run again
 // it changes nothing more.
@@ -1111,124 +977,6 @@ TEST_F(ServerSetupRun, AnExistingAccountIsKeptAndGetsOnlyTheNamedRights) {
     EXPECT_EQ(testsupport::firstRow(&admin, QStringLiteral("select count(*) from "
                                                            "rdb$user_privileges where rdb$user = "
                                                            "'QUORVAN' and rdb$privilege = 'R'"))
-                  .value(0),
-              QStringLiteral("0"));
-    admin.close();
-}
-
-// After the setup the server computer opens the data through its own server, beside a clerk who
-// reaches it by its alias: opened with its own engine it would lock the clerk out, or be locked out
-// by him. Its settings keep the file's path, where the backup and the upgrade find it. A computer
-// the server refuses, without the shop's account in its settings, is told which two lines to copy.
-TEST_F(ServerSetupRun, TheServerComputerSignsInThroughItsOwnServerBesideAnotherClerk) {
-    FakeSystem sys;
-    serversetup::Setup setup(sys, settings());
-    const QList<Step> steps = setup.run([](const QString&) { return true; });
-    ASSERT_EQ(steps.last().state, Step::State::Done) << steps.last().note.toStdString();
-    const QString host = QStringLiteral("127.0.0.1/%1").arg(port_);
-    const userini::DataLocation loc = userini::readDataLocation(os::IniFile(userini::iniPath()));
-    EXPECT_EQ(loc.hostname, host);
-    EXPECT_EQ(loc.datalocation, data_);
-    EXPECT_EQ(setup.ownServer(), host + u':' + data_);
-    EXPECT_TRUE(thiscomputer::isHost(loc.hostname));
-    EXPECT_EQ(userini::checkDataLocation(loc), QString());
-
-    for (const bool serverComputerFirst : {true, false}) {
-        SCOPED_TRACE(serverComputerFirst ? "server computer first" : "clerk first");
-        Tdbmdl_f here, clerk;
-        const auto signIn = [&](Tdbmdl_f& dm, const QString& name) {
-            dm.connectMain(name);
-            return testsupport::firstRow(dm.Sale_Database1,
-                                         QStringLiteral("select count(*) from myinfo"))
-                .value(0);
-        };
-        const QString ownName = userini::nativeDatabaseName(loc);
-        const QString clerksName = host + QStringLiteral(":quorvan");
-        QString first, second;
-        EXPECT_NO_THROW(first = signIn(serverComputerFirst ? here : clerk,
-                                       serverComputerFirst ? ownName : clerksName));
-        EXPECT_NO_THROW(second = signIn(serverComputerFirst ? clerk : here,
-                                        serverComputerFirst ? clerksName : ownName));
-        EXPECT_EQ(first, QStringLiteral("1"));
-        EXPECT_EQ(second, QStringLiteral("1"));
-        here.disconnectAll();
-        clerk.disconnectAll();
-    }
-
-    // Another computer, without the shop's account: the server's administrator has a password
-    // of his own, so the installation's default account is refused.
-    {
-        db::Database admin;
-        admin.databaseName = host + u':' + data_;
-        admin.password = QStringLiteral("bluegrass");
-        admin.noDatabaseTriggers = true;
-        admin.connect();
-        admin.executeImmediate(QStringLiteral("alter user SYSDBA password 'Other1234'"));
-        admin.close();
-    }
-    userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
-    userini::saveDataLocation(userini::iniPath(),
-                              {QStringLiteral("2"), host, QStringLiteral("quorvan")});
-    programend::reset();
-    QStringList memos;
-    recorder.onModal = [&](QDialog* d) {
-        if (auto* r = qobject_cast<Tremote_f*>(d)) memos << r->Memo1->toPlainText();
-        d->reject();
-        return int(QDialog::Rejected);
-    };
-    Tdbmdl_f dm;
-    dbmdl_f = &dm;
-    {
-        Tmain_f w;
-        TLogin_f login(&w);
-        login.edt_user->setText(QStringLiteral("boss"));
-        login.edt_key->setText(QStringLiteral("pw"));
-        login.btn_ok->click();
-        EXPECT_FALSE(login.sessionStarted());
-    }
-    dbmdl_f = nullptr;
-    programend::reset();
-    ASSERT_EQ(memos.size(), 1);
-    const QString memo = memos.first();
-    EXPECT_TRUE(memo.contains(QStringLiteral("DbUser=")) &&
-                memo.contains(QStringLiteral("DbPassword=")))
-        << memo.toStdString();
-    EXPECT_TRUE(memo.contains(QStringLiteral("User.ini [User]"))) << memo.toStdString();
-    EXPECT_TRUE(memo.contains(QStringLiteral("서버 컴퓨터의"))) << memo.toStdString();
-}
-
-// The data file is the desktop user's: a trigger he put into it that runs on connect would run as
-// the server's administrator when the setup makes the shop's account. None runs: it would have
-// made an administrator account of its own and left a row behind.
-TEST_F(ServerSetupRun, TheDataFilesOwnTriggersNeverRunAsTheServersAdministrator) {
-    {
-        db::Database own;
-        own.databaseName = data_;
-        own.connect();
-        own.executeImmediate(QStringLiteral("create table visits (who varchar(63))"));
-        own.executeImmediate(QStringLiteral(
-            "create trigger sneak on connect as begin "
-            "if (current_user = 'SYSDBA') then begin "
-            "insert into visits values (current_user); "
-            "begin execute statement 'create user SNEAK password ''Sneak1234'' grant admin role'; "
-            "when any do begin end end "
-            "end end"));
-        own.close();
-    }
-    FakeSystem sys;
-    serversetup::Setup setup(sys, settings());
-    const QList<Step> steps = setup.run([](const QString&) { return true; });
-    EXPECT_EQ(steps.last().state, Step::State::Done) << steps.last().note.toStdString();
-
-    db::Database admin;
-    admin.databaseName = QStringLiteral("127.0.0.1/%1:%2").arg(port_).arg(data_);
-    admin.password = QStringLiteral("bluegrass");
-    admin.noDatabaseTriggers = true;
-    admin.connect();
-    EXPECT_EQ(testsupport::firstRow(&admin, QStringLiteral("select count(*) from visits")).value(0),
-              QStringLiteral("0"));
-    EXPECT_EQ(testsupport::firstRow(&admin, QStringLiteral("select count(*) from sec$users where "
-                                                           "sec$user_name = 'SNEAK'"))
                   .value(0),
               QStringLiteral("0"));
     admin.close();
