@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "platform/db/Database.h"
 #include "platform/os/ChildProcess.h"
