@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include "common/data/DataAccount.h"
 #include "common/program/UserIni.h"
+#include "platform/db/Database.h"
 
 namespace companions {
 
@@ -19,6 +21,12 @@ QString asAdministrator() {
     return QStringLiteral("env %1 %2")
         .arg(shellWord(QStringLiteral("QUORVAN_HOME=") + userini::home()),
              shellWord(QCoreApplication::applicationFilePath()));
+}
+
+void withoutFileTriggers(db::Database& database) {
+    database.noDatabaseTriggers =
+        !dataaccount::hasHost(database.databaseName) ||
+        database.userName.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace companions

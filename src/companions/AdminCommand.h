@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace db {
+class Database;
+}
+
 namespace companions {
 
 QString asAdministrator();
@@ -13,5 +17,12 @@ QString asAdministrator();
 // A word as a command line shows it, for the shell to take back whole: as it is where it holds
 // only letters, digits and _ . / = : + -, else in single quotes.
 QString shellWord(const QString& word);
+
+// A data file a user controls, opened by a companion as its administrator (and as root, where
+// the refusal's advice was followed): opened without the file's own database triggers, which
+// would otherwise run as whoever opens it. Asked for where the engine grants it: the embedded
+// engine's and the server's administrator (the account set on database before); another account
+// would be refused the connection, and runs as itself anyway.
+void withoutFileTriggers(db::Database& database);
 
 }  // namespace companions

@@ -12,6 +12,7 @@
 
 #include "common/program/UserIni.h"
 #include "companions/backup/BackupRestore.h"
+#include "companions/upgrade/UpgradeRun.h"
 #include "platform/db/Database.h"
 #include "platform/os/FileHash.h"
 #include "platform/os/IniFile.h"
@@ -375,6 +376,47 @@ TEST_F(RestoreTest, TheSetCarriesIndexStatistics) {
     d.databaseName = bak();
     d.connect();
     EXPECT_NE(testsupport::firstRow(&d, sql).value(0), QStringLiteral("0"));
+}
+
+// A data file is its user's: whoever backs it up, restores it or upgrades it as its administrator
+// (or as root, on a refusal's advice) runs none of the triggers the file runs on connect. This
+// one refuses every connection that runs it, so a companion that ran it could not open the file.
+TEST_F(RestoreTest, TheFilesOwnConnectTriggersNeverRunForTheCompanions) {
+    dm->disconnectAll();
+    {
+        db::Database own;
+        own.databaseName = dataFile();
+        own.connect();
+        own.executeImmediate(QStringLiteral("create exception refused 'refused'"));
+        own.executeImmediate(
+            QStringLiteral("create trigger sneak on connect as begin exception refused; end"));
+        own.close();
+    }
+    // The premise: an ordinary open runs it, the open that asks for none does not.
+    for (const bool without : {false, true}) {
+        db::Database d;
+        d.databaseName = dataFile();
+        d.noDatabaseTriggers = without;
+        if (without)
+            EXPECT_NO_THROW(d.connect());
+        else
+            EXPECT_THROW(d.connect(), db::DbError);
+    }
+
+    const backuptool::Outcome b =
+        backuptool::backup({dataFile(), userini::iniPath()}, sets(), QDate(2026, 3, 5));
+    EXPECT_TRUE(b.ok) << b.message.toStdString();
+    backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+    const backuptool::Outcome r = restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)));
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    upgrade::Target t;
+    t.file = dataFile();
+    t.databaseName = dataFile();
+    upgrade::RunSettings s;
+    s.newFile = testsupport::templateDataFile();
+    const upgrade::RunResult u = upgrade::UpgradeRun(t, s).run();
+    EXPECT_EQ(u.outcome, upgrade::RunResult::Outcome::AlreadyUpgraded)
+        << u.message.toStdString() << u.details.toStdString();
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ std::vector<std::unique_ptr<PartReader>> openReaders(const db::Database& source,
             r->database.userName = source.userName;
             r->database.password = source.password;
             r->database.connectTimeout = source.connectTimeout;
+            r->database.noDatabaseTriggers = source.noDatabaseTriggers;
             r->database.connect();
             r->transaction.defaultDatabase = &r->database;
             r->transaction.params = db::Transaction::snapshotReadParams();
@@ -116,6 +117,7 @@ void writeInParts(db::Database& database, int tasks, int attachments, const QByt
                 d->userName = database.userName;
                 d->password = database.password;
                 d->connectTimeout = database.connectTimeout;
+                d->noDatabaseTriggers = database.noDatabaseTriggers;
                 d->connect();
                 writers.push_back(std::move(d));
             }

@@ -112,6 +112,7 @@ QString attachAlone(db::Database& database, const QString& dataFile, QString* de
     try {
         database.databaseName = dataFile;
         dataaccount::apply(database);
+        companions::withoutFileTriggers(database);
         database.connect();
     } catch (const db::DbError& e) {
         if (details) *details = e.details();
@@ -352,6 +353,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         try {
             db::Database d;
             d.databaseName = tmpData;
+            companions::withoutFileTriggers(d);
             d.connect();
             db::ReadQuery read(&d);
             read.q.addSql(QStringLiteral("select count(*) from myinfo"));

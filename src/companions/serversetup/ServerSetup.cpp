@@ -215,6 +215,7 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
     newPassword_.clear();
     keptWithout_ = false;
     serverNote_.clear();
+    ownServer_.clear();
     QList<Step> steps = plannedSteps();
     Step* package = find(steps, QStringLiteral("package"));
     if (const QString m = checkPackage(); !m.isEmpty()) {
@@ -338,6 +339,7 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
             read.q.close();
             check->state = Step::State::Done;
             check->note = name;
+            pointAtOwnServer(steps);
         } catch (const db::DbError& e) {
             const bool starting = e.kind() == db::DbError::Kind::ServerUnreachable ||
                                   e.kind() == db::DbError::Kind::ConnectionLost;
@@ -353,6 +355,34 @@ QList<Step> Setup::run(const std::function<bool(const QString& command)>& confir
         }
         return steps;
     }
+}
+
+userini::DataLocation Setup::ownServerLocation() const {
+    // The file by its path, as this computer knows it: the backup, the upgrade and this setup
+    // find it there again, and the server opens the same file by it as by its alias.
+    return {QStringLiteral("1"), s_.checkHost, QFileInfo(s_.dataFile).absoluteFilePath()};
+}
+
+void Setup::pointAtOwnServer(const QList<Step>& steps) {
+    for (const Step& s : steps)
+        if (s.id != QLatin1String("check") && s.state != Step::State::Done &&
+            s.state != Step::State::Skipped)
+            return;
+    // Opened with this computer's own engine, the file would be held apart from the server:
+    // whichever signed in first would lock out the other. This computer goes through its server
+    // too, once it signs in there with the account its settings file holds.
+    const userini::DataLocation loc = ownServerLocation();
+    try {
+        Tdbmdl_f dm;
+        dm.connectMain(userini::nativeDatabaseName(loc));
+        db::ReadQuery read(dm.Sale_Database1);
+        read.q.addSql(QStringLiteral("select count(*) from myinfo"));
+        read.q.open();
+        read.q.close();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (userini::saveDataLocation(iniPathOf(s_), loc)) ownServer_ = userini::databaseName(loc);
 }
 
 }  // namespace serversetup

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/program/UserIni.h"
+
 namespace serversetup {
 
 // The Debian package of the Firebird server, and the command that installs it.
@@ -106,13 +108,22 @@ class Setup {
     bool accountKeptWithoutPassword() const { return keptWithout_; }
     // serverAfterFailure() of the last run's script.
     QString serverNote() const { return serverNote_; }
+    // The data location this computer's settings file was given by the last run ("host:path"),
+    // once every step was done: this computer too opens the data through its own server. Empty
+    // where it was not given one (a step failed, or the account's password is not in the file).
+    QString ownServer() const { return ownServer_; }
+    // The location the run gives this computer: its own server, as the check reaches it, and
+    // the data file's path.
+    userini::DataLocation ownServerLocation() const;
 
   private:
+    void pointAtOwnServer(const QList<Step>& steps);
     System& sys_;
     Settings s_;
     QString newPassword_;
     bool keptWithout_ = false;
     QString serverNote_;
+    QString ownServer_;
 };
 
 // The statement that gives the shop's account its rights on a data file (its tables, the

@@ -347,6 +347,20 @@ void Tserver_main_f::btn_downloadClick() {
                                      "확인한 뒤 다시 [시작]을 누르십시오.");
         if (const QString server = setup.serverNote(); !server.isEmpty())
             text += QStringLiteral("\n\n") + server;
+        // This computer's own way to the data: through the server from now on, or what to write.
+        if (const QString own = setup.ownServer(); !own.isEmpty())
+            text += QStringLiteral(
+                        "\n\n이 컴퓨터도 이제 데이터 서버를 거쳐 데이터에 접속합니다(%1). "
+                        "User.ini의 [User]에 Hostname과 Datalocation을 그렇게 적어 두었습니다. "
+                        "이 컴퓨터에서 쿼르반이 실행 중이면 끝낸 뒤 다시 시작하십시오.")
+                        .arg(own);
+        else if (allDone)
+            text += QStringLiteral(
+                        "\n\n이 컴퓨터는 아직 데이터 파일을 직접 엽니다. 그러면 먼저 접속한 쪽이 "
+                        "다른 쪽을 막으니, 계정의 DbPassword를 User.ini [User]에 적은 뒤 같은 "
+                        "곳에 Protocol=1, Hostname=%1, Datalocation=%2 줄을 적으십시오.")
+                        .arg(setup.ownServerLocation().hostname,
+                             setup.ownServerLocation().datalocation);
         // Shown this once: the settings file keeps it for this computer only.
         if (const QString pw = setup.newPassword(); !pw.isEmpty())
             text += QStringLiteral(

@@ -425,12 +425,14 @@ grant_access() {
 
 # Runs the SQL of its first argument as the server's administrator on the data file, its output
 # in $out. The server may take a moment after its restart; the password goes by the
-# environment, which no other user can read, never on a command line.
+# environment, which no other user can read, never on a command line. The file is the desktop
+# user's: its own database triggers (on connect, on a transaction) would run as the server's
+# administrator, so none runs.
 admin_sql() {
   tries=0
   while :; do
     if out=$(printf '%s\n' "$1" | ISC_USER=SYSDBA ISC_PASSWORD="$admin" \
-               "$isql" -q -b "127.0.0.1/$port:$alias_name" 2>&1); then
+               "$isql" -q -b -nodbtriggers "127.0.0.1/$port:$alias_name" 2>&1); then
       return 0
     fi
     tries=$((tries + 1))

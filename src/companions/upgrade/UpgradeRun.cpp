@@ -12,6 +12,7 @@
 #include "common/data/IndexStatistics.h"
 #include "common/data/MonthSums.h"
 #include "common/program/UserIni.h"
+#include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/upgrade/Migration.h"
 #include "companions/upgrade/SchemaSteps.h"
@@ -36,6 +37,7 @@ constexpr int kFinishingSteps = 6;  // recount, month sums, statistics, grants, 
 void connectTo(db::Database& d, const QString& name) {
     d.databaseName = name;
     dataaccount::apply(d);
+    companions::withoutFileTriggers(d);
     d.connect();
 }
 

@@ -47,6 +47,7 @@ int otherAttachments(const QString& databaseName) {
     db::Database d;
     d.databaseName = databaseName;
     dataaccount::apply(d);
+    companions::withoutFileTriggers(d);
     d.connect();
     db::ReadQuery read(&d);
     read.q.addSql(QStringLiteral("select count(*) from mon$attachments"));
@@ -117,6 +118,7 @@ QString WorkingCopy::make(const std::function<void()>& afterPiece) {
         db::Database d;
         d.databaseName = databaseName();
         dataaccount::apply(d);
+        companions::withoutFileTriggers(d);
         d.connect();
         d.close();
     } catch (const db::DbError& e) {

@@ -10,6 +10,7 @@
 #include "platform/db/Fb.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "platform/os/ChildProcess.h"
 
 namespace db {
 
@@ -27,19 +28,21 @@ void ensureLockFolder() {
     const QByteArray dir =
         QByteArray("/tmp/quorvan-fblock-") + QByteArray::number(qulonglong(getuid()));
     mkdir(dir.constData(), 0700);
-    qputenv("FIREBIRD_LOCK", dir);
+    // The folder is this program's: the programs it starts do not get it.
+    os::setOwnVariable("FIREBIRD_LOCK", dir);
 }
 
 // Attaches to (or creates) a database; the parameter block and the provider are released
 // whatever happens.
 IAttachment* attach(const QString& name, const QString& user, const QString& password, bool create,
-                    int connectTimeout = 0, int pageBuffers = 0) {
+                    int connectTimeout = 0, int pageBuffers = 0, bool noDatabaseTriggers = false) {
     return fb::guarded([&] {
         fb::Status st;
         const fb::DpbPtr dpb = fb::userDpb(st, user, password);
         const fb::ProviderPtr prov = fb::dispatcher();
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
         if (connectTimeout > 0) dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
+        if (noDatabaseTriggers) dpb->insertInt(&st, isc_dpb_no_db_triggers, 1);
         // The embedded engine ignores isc_dpb_num_buffers and keeps its configured default; a
         // database's own configuration text, given with the attachment, is what it follows.
         if (pageBuffers > 0)
@@ -77,7 +80,8 @@ void Database::connect() {
         throw DbError(QStringLiteral("데이터 파일 위치가 비어 있습니다."));
     ensureLockFolder();
     try {
-        att_ = attach(databaseName, userName, password, false, connectTimeout, pageBuffers);
+        att_ = attach(databaseName, userName, password, false, connectTimeout, pageBuffers,
+                      noDatabaseTriggers);
     } catch (const DbError& e) {
         // A file shorter than a database header fails as a read error of the header rather
         // than as "not a valid database": at attach, a file that opened but could not be read

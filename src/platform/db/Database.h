@@ -35,6 +35,11 @@ class Database : public QObject {
     // leaves the engine's own. It takes effect when the file is first opened in this process,
     // and is for files of this machine only: a server's cache is the server's business.
     int pageBuffers = 0;
+    // Opens without the file's own database triggers (on connect, on disconnect, on a
+    // transaction's start and end): for a file someone else controls, opened as its
+    // administrator. The engine allows it to the administrator and the file's owner only and
+    // refuses the connection to anyone else.
+    bool noDatabaseTriggers = false;
 
     void connect();
     // Detaches. Open transactions are rolled back by the server.

@@ -9,7 +9,8 @@
 namespace db {
 
 // Attaches to the database with the setting, which the attachment writes into the header, and
-// detaches. Nothing else may be attached meanwhile for the setting to be certain. Throws DbError.
+// detaches, without running the file's own database triggers. Nothing else may be attached
+// meanwhile for the setting to be certain. Throws DbError.
 void setForcedWrites(const QString& databaseName, const QString& user, const QString& password,
                      bool on);
 

@@ -40,6 +40,7 @@
 #include "shell/dialog/DialogParts.h"
 #include "shell/main/MenuTable.h"
 #include "shell/main/main.h"
+#include "shell/signin/AccountRefusal.h"
 #include "shell/signin/AskApproval.h"
 #include "shell/signin/NetworkServers.h"
 #include "shell/signin/NewPassword.h"
@@ -391,8 +392,8 @@ void TLogin_f::StartSession() {
     TProgramState& st = programState();
     signin::UserRow row;
     int count = 0;
+    const userini::DataLocation loc{st.ITEM_protocol, st.ITEM_hostname, st.ITEM_datalocation};
     try {
-        const userini::DataLocation loc{st.ITEM_protocol, st.ITEM_hostname, st.ITEM_datalocation};
         if (userini::databaseName(loc).isEmpty())
             throw db::DbError(QStringLiteral("설정 파일(User.ini)에 데이터 위치가 없습니다."));
         const QString name = userini::nativeDatabaseName(loc);
@@ -437,7 +438,8 @@ void TLogin_f::StartSession() {
             readUserRow(&row, &count);
         }
     } catch (const db::DbError& e) {
-        connectionFailed(e.message(), e.koreanSentence());
+        connectionFailed(e.message(), signin::connectionCause(e, userini::nativeDatabaseName(loc),
+                                                              userini::iniPath()));
         return;
     } catch (const std::exception& e) {
         connectionFailed(QString::fromUtf8(e.what()));
@@ -651,6 +653,11 @@ void TLogin_f::btn_datasavClick() {
                 probe.connect();
                 probe.close();
             }
+        } catch (const db::DbError& e) {
+            // A refused account names the lines of User.ini that admit this computer.
+            why = signin::connectionCause(e, name, userini::iniPath());
+            if (why.isEmpty()) why = e.userText();
+            details = db::details(e);
         } catch (const std::exception& e) {
             why = db::userText(e);
             details = db::details(e);
