@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -291,9 +292,11 @@ void InvoiceListWindow::FillInvoiceList() {
               cBill = col("taGrid1TV1bill"), cUncollect = col("taGrid1TV1uncollect"),
               cNo = col("taGrid1TV1NO");
     filling_ = true;
+    listed_.clear();
     g.beginUpdate();
     g.setRecordCount(0);
     for (const InvoiceListRow& r : page.rows) {
+        listed_.insert(r.key, r.listed);
         const int i = g.appendRecord();
         g.setText(i, cBun1, r.bun1);
         g.setText(i, cBun2, r.bun2);
@@ -377,7 +380,11 @@ void InvoiceListWindow::fillLines() {
     QList<InvoiceLineDraft> lines;
     try {
         lines = InvoiceList(*dbmdl_f, kind_.kind).lines(SelectNO, &shownStamp_);
+        // The header as its list row shows it: one changed since the list was read is not the
+        // invoice the clerk sees, and a delete of it is refused.
+        shownStamp_ = data::stampAsShown(listed_.value(SelectNO), shownStamp_);
     } catch (const std::exception& e) {
+        shownStamp_.clear();
         g.beginUpdate();
         g.setRecordCount(0);
         g.endUpdate();

@@ -81,6 +81,16 @@ QString rowStampColumn(const QString& alias) {
     return QStringLiteral("'1:' || %1.rdb$record_version as stamp").arg(alias);
 }
 
+QString listedVersionColumn(const QString& alias) {
+    return QStringLiteral("cast(%1.rdb$record_version as varchar(20)) as listed").arg(alias);
+}
+
+QString stampAsShown(const QString& listedVersion, const QString& stamp) {
+    if (listedVersion.isEmpty() || stamp.isEmpty()) return QString();
+    const qsizetype rows = stamp.indexOf(u'/');
+    return listedVersion.trimmed() + (rows < 0 ? QString() : stamp.mid(rows));
+}
+
 void claimAsLoaded(Tdbmdl_f& dm, const DocumentRows& t, int value, const QString& stamp) {
     if (stamp.isEmpty()) throw StaleDocument();
     // The rows' locks, as an update would take them; then, through the read transaction, the

@@ -74,6 +74,17 @@ void claimAsLoaded(Tdbmdl_f& dm, const DocumentRows& t, int value, const QString
 // form stampOf gives for that row alone; alias names the row's table in the select.
 QString rowStampColumn(const QString& alias);
 
+// A listed document is shown in two reads: its header as a row of the list, its rows when it is
+// chosen. What a delete claims is the document as shown: the header's version as the list read it
+// with the rows' part of the stamp read when they were shown. A header another user changed
+// between the two reads (a memo, an amount) gives a stamp that no stored document has, so the
+// delete is refused rather than taking a change the clerk never saw.
+// The column list entry that reads a header's version with its list row ("... as listed").
+QString listedVersionColumn(const QString& alias);
+// The stamp of the document as shown: `stamp` (read with its rows) with the header's version as
+// listed; empty when either is.
+QString stampAsShown(const QString& listedVersion, const QString& stamp);
+
 // A delete of a document is claimed as its save is: a document another user changed or deleted
 // since it was shown is refused. The message says which, and that the list was read again.
 class StaleDelete : public std::runtime_error {
