@@ -36,6 +36,9 @@ namespace data {
 struct DocumentTables {
     QString header, key;
     QList<std::pair<QString, QString>> rows;
+    // An edit stores the document anew under a new number (a deal, an estimate): a number gone
+    // since it was shown may be another user's edit as well as his delete.
+    bool editRenumbers = false;
 };
 
 // The stamp of document `no` as transaction tr sees it; nothing when it does not exist.
@@ -89,7 +92,8 @@ QString stampAsShown(const QString& listedVersion, const QString& stamp);
 // since it was shown is refused. The message says which, and that the list was read again.
 class StaleDelete : public std::runtime_error {
   public:
-    StaleDelete(const QString& documentWord, bool gone);
+    // editRenumbers: a document gone may have been edited (see DocumentTables).
+    StaleDelete(const QString& documentWord, bool gone, bool editRenumbers = false);
     const QString& message() const { return message_; }
     bool gone() const { return gone_; }
 
@@ -98,7 +102,8 @@ class StaleDelete : public std::runtime_error {
     bool gone_;
 };
 // "다른 사용자가 이 거래를 수정하였습니다.\n삭제하지 않았습니다. ..." or "... 삭제하였습니다. ..."
-QString staleDeleteMessage(const QString& documentWord, bool gone);
+// A document of a kind whose edit gives it a new number, gone: "... 수정하였거나 삭제하였습니다. ...".
+QString staleDeleteMessage(const QString& documentWord, bool gone, bool editRenumbers = false);
 // Inside the write of a delete: claims document `no` (or the rows of `value`) as it was shown,
 // else throws StaleDelete naming the document by documentWord ("거래", "세금계산서").
 void claimForDelete(Tdbmdl_f& dm, const DocumentTables& t, int no, const QString& stamp,
