@@ -20,6 +20,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/window/ListRead.h"
 #include "common/data/AsLoaded.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
@@ -736,8 +737,12 @@ bool TDeal_f::ac_extExecute() {
     const bool done = ui::runCompletion(this, completing_, [this] {
         if (deal.InputState == u"ins" && deal.isEmpty()) return true;
         if (!commonChecks() || !SaveDeal()) return false;
-        // The opener re-reads while the completion still holds the form.
-        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+        // The opener re-reads while the completion still holds the form; the deal is stored
+        // whether or not its list can be read now.
+        if (deal::DealOpener* o = deal::opener(programState().op_frm)) {
+            const listread::AfterSave stored(QStringLiteral("거래를 저장했습니다."));
+            o->WriteContentsToGrid();
+        }
         saved_ = false;
         return true;
     });
@@ -774,7 +779,10 @@ void TDeal_f::ac_closeExecute() {
 void TDeal_f::done(int result) {
     if (saved_) {
         saved_ = false;
-        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+        if (deal::DealOpener* o = deal::opener(programState().op_frm)) {
+            const listread::AfterSave stored(QStringLiteral("거래를 저장했습니다."));
+            o->WriteContentsToGrid();
+        }
     }
     QDialog::done(result);
 }
