@@ -1,7 +1,5 @@
 #include "books/ExpenseManagement.h"
 
-#include <optional>
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,12 +12,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <limits>
+#include <optional>
 
 #include "books/BookStore.h"
 #include "books/BookView.h"
 #include "books/Expense.h"
 #include "books/WonColumn.h"
-#include "common/window/ListRead.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
@@ -35,6 +33,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
 #include "common/rights/WorkRights.h"
+#include "common/window/ListRead.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"

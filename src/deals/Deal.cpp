@@ -20,7 +20,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "common/window/ListRead.h"
 #include "common/data/AsLoaded.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
@@ -35,6 +34,7 @@
 #include "common/money/LineAmounts.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ProviderBranch.h"
+#include "common/window/ListRead.h"
 #include "deals/DealFormParts.h"
 #include "deals/DealStore.h"
 #include "deals/GoodsEntry.h"

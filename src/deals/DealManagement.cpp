@@ -25,7 +25,6 @@
 #include <cmath>
 #include <limits>
 
-#include "common/window/ListRead.h"
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
 #include "common/data/SettingsRow.h"
@@ -44,6 +43,7 @@
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "common/rights/WorkRights.h"
+#include "common/window/ListRead.h"
 #include "deals/DealManagementParts.h"
 #include "deals/DealStore.h"
 #include "deals/LedgerActions.h"

@@ -19,7 +19,6 @@
 #include <iterator>
 #include <limits>
 
-#include "common/window/ListRead.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -33,6 +32,7 @@
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "common/window/DealsChanged.h"
+#include "common/window/ListRead.h"
 #include "deals/DealStore.h"
 #include "deals/LedgerActions.h"
 #include "deals/LedgerButtons.h"

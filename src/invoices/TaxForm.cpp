@@ -19,12 +19,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/window/ListRead.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "common/window/ListRead.h"
 #include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "invoices/InvoicePrinter.h"

@@ -442,10 +442,10 @@ void InvoiceListWindow::openEntryForm(const QString& click) {
     } catch (const std::exception& e) {
         // The form reads what it shows as it is made: a break there is told, and the list is
         // read again as after any form.
-        ui::error(db::userText(QStringLiteral("[") + word() +
-                                   QStringLiteral("] 입력 창을 열지 못했습니다."),
-                               e),
-                  db::details(e));
+        ui::error(
+            db::userText(
+                QStringLiteral("[") + word() + QStringLiteral("] 입력 창을 열지 못했습니다."), e),
+            db::details(e));
         FillInvoiceList();
         return;
     }

@@ -79,7 +79,7 @@ class InvoiceListWindow : public QWidget {
 
     InvoiceListKind kind_;
     QHash<int, QString> listed_;  // each listed invoice's header version, by key
-    bool busy_ = false;  // an action is running: a second click waits for nothing
+    bool busy_ = false;           // an action is running: a second click waits for nothing
     bool filling_ = false;
 };
 

@@ -103,8 +103,9 @@ TEST_F(DealFormTest, ASaleWhoseLedgerCannotBeReadAfterItsCommitIsToldSaved) {
     EXPECT_EQ(headers(), 1);
     ASSERT_EQ(recorder.messages.size(), 1);
     const QString said = recorder.messages[0].text;
-    EXPECT_TRUE(said.startsWith(QStringLiteral("거래를 저장했습니다.\n거래 목록을 다시 읽지 "
-                                               "못했습니다.")))
+    EXPECT_TRUE(
+        said.startsWith(QStringLiteral("거래를 저장했습니다.\n거래 목록을 다시 읽지 "
+                                       "못했습니다.")))
         << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("취소"))) << said.toStdString();
 

@@ -57,8 +57,7 @@ class Walk {
         for (qsizetype i = before; i < recorder_.messages.size(); ++i) {
             const auto& m = recorder_.messages[i];
             if (m.kind == ui::MessageKind::Error) told = true;
-            if (!korean(m.text))
-                problems << where + QStringLiteral(": not Korean: ") + m.text;
+            if (!korean(m.text)) problems << where + QStringLiteral(": not Korean: ") + m.text;
         }
         if (told) ++answered;
         ++pressed;
@@ -108,24 +107,23 @@ TEST_F(BrokenLinkTest, EveryWindowAnswersABrokenLinkInKoreanAndNothingEscapes) {
     Walk walk(recorder, dataFile());
     for (const QString& className : names) {
         int depth = 0;
-        // A dialog is walked as it opens; a dialog it opens in turn is closed unread, after the
-        // link breaks under it, so that its opener reads again on a broken link.
+        // A dialog is walked as it opens; a dialog it opens in turn is closed unread. Each is
+        // closed after the link breaks under it, so that its opener reads again (as after a
+        // save) on a broken link.
         recorder.onModal = [&](QDialog* d) {
             if (depth++ == 0) {
                 d->show();
                 QApplication::processEvents();
                 pressAll(walk, d, className);
-            } else {
-                testsupport::breakLink(dataFile());
             }
+            testsupport::breakLink(dataFile());
             d->done(QDialog::Rejected);
             --depth;
             return int(QDialog::Rejected);
         };
         QPointer<QWidget> w;
-        walk.press(className + QStringLiteral(" (opened)"), [&] {
-            w = main->openWindow(className, QStringLiteral("창"));
-        });
+        walk.press(className + QStringLiteral(" (opened)"),
+                   [&] { w = main->openWindow(className, QStringLiteral("창")); });
         if (w) pressAll(walk, w, className);
         recorder.onModal = {};
         closeAll();

@@ -102,7 +102,8 @@ class StaleDelete : public std::runtime_error {
     bool gone_;
 };
 // "다른 사용자가 이 거래를 수정하였습니다.\n삭제하지 않았습니다. ..." or "... 삭제하였습니다. ..."
-// A document of a kind whose edit gives it a new number, gone: "... 수정하였거나 삭제하였습니다. ...".
+// A document of a kind whose edit gives it a new number, gone: "... 수정하였거나 삭제하였습니다.
+// ...".
 QString staleDeleteMessage(const QString& documentWord, bool gone, bool editRenumbers = false);
 // Inside the write of a delete: claims document `no` (or the rows of `value`) as it was shown,
 // else throws StaleDelete naming the document by documentWord ("거래", "세금계산서").

@@ -32,12 +32,14 @@ QString message(const QString& list, const std::exception& e) {
     // A read cancels nothing of the clerk's: the engine's sentence for a lost connection, which
     // says that unfinished work was cancelled, is not the list's.
     if (saves().isEmpty())
-        return lost ? object + QStringLiteral(
-                                   " 읽지 못했습니다.\n데이터베이스와의 연결이 끊어졌습니다. 서버가 "
-                                   "켜져 있는지 확인한 뒤 다시 조회하면 새로 연결합니다.")
-                    : db::userText(object + QStringLiteral(" 읽지 못했습니다."), e);
+        return lost
+                   ? object + QStringLiteral(
+                                  " 읽지 못했습니다.\n데이터베이스와의 연결이 끊어졌습니다. 서버가 "
+                                  "켜져 있는지 확인한 뒤 다시 조회하면 새로 연결합니다.")
+                   : db::userText(object + QStringLiteral(" 읽지 못했습니다."), e);
     // The save is stored; only the list could not be read.
-    const QString lead = saves().first() + u'\n' + object + QStringLiteral(" 다시 읽지 못했습니다.");
+    const QString lead =
+        saves().first() + u'\n' + object + QStringLiteral(" 다시 읽지 못했습니다.");
     if (lost)
         return lead + QStringLiteral(
                           "\n데이터베이스와의 연결이 끊어져 저장한 내용이 목록에 아직 보이지 "

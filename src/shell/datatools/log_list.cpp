@@ -9,10 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/window/ListRead.h"
 #include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/window/ListRead.h"
 #include "platform/db/Query.h"
 #include "shell/dialog/DialogParts.h"
 
