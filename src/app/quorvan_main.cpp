@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/AllWindows.h"
+#include "app/GuardedApplication.h"
 #include "common/program/AppSetup.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/web/WebBrowser.h"
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
     // Before any thread starts, the window system's among them (see AppSetup.h).
     appsetup::blockTerminationSignals();
     web::prepareProcess();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     appsetup::configure(app);
     ui::installQtKorean(&app);
     appsetup::quitOnTerminationSignals(app);

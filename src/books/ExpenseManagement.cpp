@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <limits>
+#include <optional>
 
 #include "books/BookStore.h"
 #include "books/BookView.h"
@@ -32,6 +33,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
 #include "common/rights/WorkRights.h"
+#include "common/window/ListRead.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridModel.h"
@@ -249,8 +251,7 @@ void TExpenseManagement_f::FormShow() {
     const QDateTime now =
         programState().nowdate.isValid() ? programState().nowdate : QDateTime::currentDateTime();
     period->setPeriod(datetext::Month6start(now).date(), now.date());
-    FillCashBooks(
-        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    ReadCashBooks();
     bo_no = 0;
     bo_SelLine = bo2_SelLine = -1;
     SelectNO = 0;
@@ -259,6 +260,17 @@ void TExpenseManagement_f::FormShow() {
     ClearBookPanel();
     ac_bo_sav->setEnabled(false);
     edt_find->setFocus();
+}
+
+bool TExpenseManagement_f::ReadCashBooks() {
+    std::vector<books::BookRow> rows;
+    if (!listread::guarded(QStringLiteral("장부 목록"), [&] {
+            rows = books::BookStore(dbmdl_f).list(
+                settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")));
+        }))
+        return false;
+    FillCashBooks(rows);
+    return true;
 }
 
 void TExpenseManagement_f::FillCashBooks(const std::vector<books::BookRow>& rows) {
@@ -333,8 +345,12 @@ void TExpenseManagement_f::btn_alldateClick() {
 
 void TExpenseManagement_f::ListBookRows() {
     // With no book chosen there is nothing to list: number 0 is the rows of deleted books.
-    rows_ = bo_no == 0 ? std::vector<books::CashRow>()
-                       : books::CashBook(dbmdl_f).rows(bo_no, startText(), endText());
+    rows_.clear();
+    // A list that cannot be read shows nothing rather than another book's rows or old balances.
+    if (bo_no != 0)
+        listread::guarded(QStringLiteral("금전출납 내역"), [&] {
+            rows_ = books::CashBook(dbmdl_f).rows(bo_no, startText(), endText());
+        });
     ui::GridData& g = boGrid2->data();
     g.beginUpdate();
     g.setRecordCount(0);
@@ -388,7 +404,10 @@ void TExpenseManagement_f::ac_delExecute() {
     QString question = QStringLiteral("정말로 삭제 하시겠습니까?");
     if (scope == books::DeleteScope::EntryTransfers) {
         // One transfer takes every transfer of its entry with it, in both books: say so.
-        const int n = book.transferRowsOfEntry(row.row.skey);
+        int n = 0;
+        if (!listread::guarded(QStringLiteral("금전이동 내역"),
+                               [&] { n = book.transferRowsOfEntry(row.row.skey); }))
+            return;
         if (n > 2)
             question =
                 QStringLiteral(
@@ -398,8 +417,10 @@ void TExpenseManagement_f::ac_delExecute() {
                 question;
     }
     if (!ui::confirm(question)) return;
+    std::optional<listread::AfterSave> removed;
     try {
         book.remove(row);
+        removed.emplace(QStringLiteral("삭제했습니다."));
     } catch (const std::exception& e) {
         ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));
     }
@@ -409,8 +430,7 @@ void TExpenseManagement_f::ac_delExecute() {
 
 void TExpenseManagement_f::reloadAfterWrite() {
     const int keep = bo_SelLine;
-    FillCashBooks(
-        books::BookStore(dbmdl_f).list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    if (!ReadCashBooks()) return;
     if (keep >= 0 && keep < boGrid1->data().recordCount())
         boGrid1->treeView()->setCurrentIndex(boGrid1->model()->index(keep, 0));
     ListBookRows();
@@ -613,7 +633,10 @@ void TExpenseManagement_f::ac_bo_savExecute() {
     if (o != masterentry::Outcome::Saved) return;
     typed_.clear();  // saved: nothing typed is left to lose
     const int key = isNew ? newNo : bo_no;
-    FillCashBooks(store.list(settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby"))));
+    {
+        const listread::AfterSave saved(QStringLiteral("장부를 저장했습니다."));
+        if (!ReadCashBooks()) return;
+    }
     const ui::GridData& g = boGrid1->data();
     for (int r = 0; r < g.recordCount(); ++r)
         if (int(g.number(r, c1No)) == key) {

@@ -90,6 +90,8 @@ class TExpenseManagement_f : public books::PeriodListWindow {
     // Re-reads the books, keeping the chosen one, and its rows after a write changed balances.
     void reloadAfterWrite();
     void FillCashBooks(const std::vector<books::BookRow>& rows);
+    // Reads the books and lists them; false (told in Korean) when they cannot be read.
+    bool ReadCashBooks();
     std::vector<books::CashRow> rows_;
     masterentry::MasterEntry panel_;
     ui::FormSnapshot typed_;  // the panel as 새 or 수정 opened it

@@ -34,6 +34,7 @@
 #include "common/money/LineAmounts.h"
 #include "common/program/ProgramState.h"
 #include "common/program/ProviderBranch.h"
+#include "common/window/ListRead.h"
 #include "deals/DealFormParts.h"
 #include "deals/DealStore.h"
 #include "deals/GoodsEntry.h"
@@ -743,8 +744,12 @@ bool TDeal_f::ac_extExecute() {
     const bool done = ui::runCompletion(this, completing_, [this] {
         if (deal.InputState == u"ins" && deal.isEmpty()) return true;
         if (!commonChecks() || !SaveDeal()) return false;
-        // The opener re-reads while the completion still holds the form.
-        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+        // The opener re-reads while the completion still holds the form; the deal is stored
+        // whether or not its list can be read now.
+        if (deal::DealOpener* o = deal::opener(programState().op_frm)) {
+            const listread::AfterSave stored(QStringLiteral("거래를 저장했습니다."));
+            o->WriteContentsToGrid();
+        }
         saved_ = false;
         return true;
     });
@@ -781,7 +786,10 @@ void TDeal_f::ac_closeExecute() {
 void TDeal_f::done(int result) {
     if (saved_) {
         saved_ = false;
-        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+        if (deal::DealOpener* o = deal::opener(programState().op_frm)) {
+            const listread::AfterSave stored(QStringLiteral("거래를 저장했습니다."));
+            o->WriteContentsToGrid();
+        }
     }
     QDialog::done(result);
 }

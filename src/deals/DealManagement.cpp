@@ -43,6 +43,7 @@
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "common/rights/WorkRights.h"
+#include "common/window/ListRead.h"
 #include "deals/DealManagementParts.h"
 #include "deals/DealStore.h"
 #include "deals/LedgerActions.h"
@@ -242,8 +243,8 @@ void TDealManagement_f::refreshBalances() {
     std::unordered_map<int, double> now;
     try {
         now = book_.presentBalances();
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
+    } catch (const std::exception& e) {
+        listread::tell(QStringLiteral("거래처 잔액"), e);
         return;
     }
     ui::GridData& g = cuGrid1->data();
@@ -410,8 +411,8 @@ void TDealManagement_f::WriteContentsToGrid() {
         // Without a customer there is no ledger: number 0 is where the headers of deleted
         // customers were left.
         if (cu_no != 0) l = book_.read(cu_no, startText(), endText(), workingDate());
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
+    } catch (const std::exception& e) {
+        listread::tell(QStringLiteral("거래 목록"), e);
         return;
     }
     ledger_ = std::move(l);
@@ -451,8 +452,8 @@ void TDealManagement_f::WriteContentsToGrid() {
             clearDetails();
             try {
                 showDetail(selection.kind);
-            } catch (const db::DbError& e) {
-                ui::error(e.userText(), e.details());
+            } catch (const std::exception& e) {
+                listread::tell(QStringLiteral("거래 품목"), e);
             }
         }
     } else {

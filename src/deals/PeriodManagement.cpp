@@ -32,6 +32,7 @@
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "common/window/DealsChanged.h"
+#include "common/window/ListRead.h"
 #include "deals/DealStore.h"
 #include "deals/LedgerActions.h"
 #include "deals/LedgerButtons.h"
@@ -393,8 +394,8 @@ void TPeriodManagement_f::WriteContentsToGrid() {
         pager = std::make_unique<deals::PeriodPager>(dbmdl_f, start, end, programState(),
                                                      std::max(1, pageRows));
         pager->next(fresh);
-    } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
+    } catch (const std::exception& e) {
+        listread::tell(QStringLiteral("거래 목록"), e);
         return;
     }
     listStart_ = start;
@@ -424,9 +425,9 @@ void TPeriodManagement_f::WriteContentsToGrid() {
                         pager_->setPageRows(
                             std::min(pager_->pageRows() * 2, kPagesGrowTo * std::max(1, pageRows)));
             });
-        } catch (const db::DbError& e) {
+        } catch (const std::exception& e) {
             pageFailed_ = true;
-            ui::error(e.userText(), e.details());
+            listread::tell(QStringLiteral("거래 목록"), e);
         }
         busy_ = false;
         fillRows(more);
@@ -451,8 +452,8 @@ void TPeriodManagement_f::WriteContentsToGrid() {
         cu_no = int(g.number(line, viCuno));
         try {
             detailRows_ = std::max(0, detail.show(book_, band, selection.kind, SelectNO));
-        } catch (const db::DbError& e) {
-            ui::error(e.userText(), e.details());
+        } catch (const std::exception& e) {
+            listread::tell(QStringLiteral("거래 품목"), e);
         }
     } else {
         if (wasChosen) {

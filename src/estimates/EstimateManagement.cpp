@@ -343,10 +343,13 @@ void EstimateList::db_refresh() {
     std::optional<db::Rows> rows;
     try {
         rows = db::rows(*dbmdl_f->List_Transaction1,
-                        est ? QStringLiteral("select * from estimate where (es_date between "
-                                             ":startdate and :enddate) order by es_date, es_no")
-                            : QStringLiteral("select * from balju where (ba_date between "
-                                             ":startdate and :enddate) order by ba_date, ba_no"),
+                        (est ? QStringLiteral("select h.*, %1 from estimate h where (es_date "
+                                              "between :startdate and :enddate) order by "
+                                              "es_date, es_no")
+                             : QStringLiteral("select h.*, %1 from balju h where (ba_date "
+                                              "between :startdate and :enddate) order by "
+                                              "ba_date, ba_no"))
+                            .arg(data::listedVersionColumn(QStringLiteral("h"))),
                         {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
     } catch (const std::exception& e) {
         ui::error(word() + QStringLiteral(" 목록을 읽지 못했습니다."), db::details(e));
@@ -354,9 +357,11 @@ void EstimateList::db_refresh() {
     }
     const QString p = est ? QStringLiteral("es_") : QStringLiteral("ba_");
     ui::GridData& g = Grid1->data();
+    listed_.clear();
     g.beginUpdate();
     g.setRecordCount(0);
     for (const db::Row& r : *rows) {
+        listed_.insert(int(r.integer(p + QStringLiteral("no"))), r.text("listed"));
         auto t = [&](const char* c) { return r.text(p + QLatin1String(c)); };
         const int i = g.appendRecord();
         g.setText(i, hState, estimates::stateWord(t("state"), kind_));
@@ -400,7 +405,10 @@ void EstimateList::chooseRow(int record) {
     std::optional<db::Rows> rows;
     try {
         // Read before the lines: a delete claims the document as shown.
-        shownStamp_ = estimates::EstimateStore(dbmdl_f, kind_).stampNow(SelectNO);
+        // The header as its list row shows it: one changed since the list was read is not the
+        // document the clerk sees, and a delete of it is refused.
+        shownStamp_ = data::stampAsShown(
+            listed_.value(SelectNO), estimates::EstimateStore(dbmdl_f, kind_).stampNow(SelectNO));
         rows = db::rows(
             *dbmdl_f->List_Transaction1,
             est ? QStringLiteral("select * from es_detail where ed_dno = :dno order by ed_no + 0")

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 // 견적/수주서 관리 and its twin 발주서 관리: the documents of a period with the lines of the
 // focused one, their entry and deletion, the grid's export and print, and the conversion of
 // ticked lines into a sale or purchase. Every command acts on the document focused in the upper
@@ -41,6 +42,7 @@ class EstimateList : public QWidget,
     int SelLine = -1;
     int SelectNO = 0;
     QString shownStamp_;  // the chosen document as its lines were shown, which a delete claims
+    QHash<int, QString> listed_;  // each listed document's header version, by number
     int cu_no = 0;
 
     estimates::DocKind kind() const { return kind_; }

@@ -54,11 +54,13 @@ const data::DocumentTables& EstimateStore::tables() const {
     static const data::DocumentTables estimate{
         QStringLiteral("estimate"),
         QStringLiteral("es_no"),
-        {{QStringLiteral("es_detail"), QStringLiteral("ed_dno")}}};
+        {{QStringLiteral("es_detail"), QStringLiteral("ed_dno")}},
+        true};
     static const data::DocumentTables order{
         QStringLiteral("balju"),
         QStringLiteral("ba_no"),
-        {{QStringLiteral("ba_detail"), QStringLiteral("bad_dno")}}};
+        {{QStringLiteral("ba_detail"), QStringLiteral("bad_dno")}},
+        true};
     return kind_ == DocKind::Estimate ? estimate : order;
 }
 

@@ -19,9 +19,10 @@ InvoiceListPage InvoiceList::read(const QString& start, const QString& end) cons
     const QString p = tax ? QStringLiteral("te_") : QStringLiteral("bi_");
     const db::Rows rows =
         db::rows(*dm_.List_Transaction1,
-                 QStringLiteral("select * from %1 where %2date between :startdate and :enddate "
-                                "order by %2date, %2no")
-                     .arg(tax ? QStringLiteral("tex") : QStringLiteral("bil"), p),
+                 QStringLiteral("select h.*, %3 from %1 h where %2date between :startdate and "
+                                ":enddate order by %2date, %2no")
+                     .arg(tax ? QStringLiteral("tex") : QStringLiteral("bil"), p,
+                          data::listedVersionColumn(QStringLiteral("h"))),
                  {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
     InvoiceListPage page;
     page.rows.reserve(rows.size());
@@ -55,6 +56,7 @@ InvoiceListPage InvoiceList::read(const QString& start, const QString& end) cons
         row.moneyCheck = n("moneycheck");
         row.bill = n("bill");
         row.uncollect = n("uncollect");
+        row.listed = r.text("listed");
         if (row.gubun == QStringLiteral("매출"))
             page.sales += money::Won::fromDouble(row.total);
         else if (row.gubun == QStringLiteral("매입"))

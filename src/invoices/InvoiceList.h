@@ -22,6 +22,7 @@ struct InvoiceListRow {
     QString bigo, add1, add2, uptae, jongmok;
     double supply = 0, vat = 0, total = 0;  // an exempt invoice has its amount in total only
     double money = 0, moneyCheck = 0, bill = 0, uncollect = 0;
+    QString listed;  // the header's version as read with this row (data::stampAsShown)
 };
 
 struct InvoiceListPage {

@@ -24,6 +24,7 @@
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
+#include "common/window/ListRead.h"
 #include "invoices/InvoiceFormParts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "invoices/InvoicePrinter.h"
@@ -64,8 +65,13 @@ TTaxBase_f::TTaxBase_f(InvoiceKind kind, QWidget* parent) : QDialog(parent), mod
     setObjectName(kind == InvoiceKind::Tax ? QStringLiteral("Tax_f") : QStringLiteral("TaxE_f"));
     setWindowTitle(model_.isTax() ? QStringLiteral("세금계산서발행")
                                   : QStringLiteral("계산서발행"));
-    model_.proposer = [](const QString& volume) {
-        return InvoiceNumbering(*dbmdl_f).proposeNext(volume);
+    model_.proposer = [](const QString& volume) -> std::optional<QString> {
+        // The number is only proposed: one that cannot be read now is drawn when the invoice is
+        // saved, and the form opens all the same.
+        std::optional<QString> next = QString();
+        listread::guarded(QStringLiteral("다음 일련번호"),
+                          [&] { next = InvoiceNumbering(*dbmdl_f).proposeNext(volume); });
+        return next;
     };
     model_.loader = [](InvoiceKind k, int key) { return InvoiceStore(*dbmdl_f).load(k, key); };
     build();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -26,6 +27,7 @@
 #include "common/period/PeriodStrip.h"
 #include "common/program/ProgramState.h"
 #include "common/rights/WorkRights.h"
+#include "common/window/ListRead.h"
 #include "invoices/DigitCells.h"
 #include "invoices/InvoicePrinter.h"
 #include "platform/db/DbError.h"
@@ -272,8 +274,7 @@ void InvoiceListWindow::FillInvoiceList() {
     try {
         page = InvoiceList(*dbmdl_f, kind_.kind).read(start, end);
     } catch (const std::exception& e) {
-        ui::error(db::userText(word() + QStringLiteral(" 목록을 읽지 못했습니다."), e),
-                  db::details(e));
+        listread::tell(word() + QStringLiteral(" 목록"), e);
         return;
     }
     const bool tax = kind_.kind == InvoiceKind::Tax;
@@ -291,9 +292,11 @@ void InvoiceListWindow::FillInvoiceList() {
               cBill = col("taGrid1TV1bill"), cUncollect = col("taGrid1TV1uncollect"),
               cNo = col("taGrid1TV1NO");
     filling_ = true;
+    listed_.clear();
     g.beginUpdate();
     g.setRecordCount(0);
     for (const InvoiceListRow& r : page.rows) {
+        listed_.insert(r.key, r.listed);
         const int i = g.appendRecord();
         g.setText(i, cBun1, r.bun1);
         g.setText(i, cBun2, r.bun2);
@@ -377,7 +380,11 @@ void InvoiceListWindow::fillLines() {
     QList<InvoiceLineDraft> lines;
     try {
         lines = InvoiceList(*dbmdl_f, kind_.kind).lines(SelectNO, &shownStamp_);
+        // The header as its list row shows it: one changed since the list was read is not the
+        // invoice the clerk sees, and a delete of it is refused.
+        shownStamp_ = data::stampAsShown(listed_.value(SelectNO), shownStamp_);
     } catch (const std::exception& e) {
+        shownStamp_.clear();
         g.beginUpdate();
         g.setRecordCount(0);
         g.endUpdate();
@@ -428,8 +435,20 @@ void InvoiceListWindow::openEntryForm(const QString& click) {
     r.frm = tag();
     r.click = click;
     r.invoice_no = click == QLatin1String("button") ? 0 : SelectNO;
-    const bool opened = invoice::runInvoiceForm(
-        kind_.kind == InvoiceKind::Tax ? invoice::kTaxForm : invoice::kExemptForm, r, this);
+    bool opened = false;
+    try {
+        opened = invoice::runInvoiceForm(
+            kind_.kind == InvoiceKind::Tax ? invoice::kTaxForm : invoice::kExemptForm, r, this);
+    } catch (const std::exception& e) {
+        // The form reads what it shows as it is made: a break there is told, and the list is
+        // read again as after any form.
+        ui::error(
+            db::userText(
+                QStringLiteral("[") + word() + QStringLiteral("] 입력 창을 열지 못했습니다."), e),
+            db::details(e));
+        FillInvoiceList();
+        return;
+    }
     if (!opened) {
         ui::information(QStringLiteral("[") + word() +
                         QStringLiteral("] 입력 창은 아직 사용할 수 없습니다."));

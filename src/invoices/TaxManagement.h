@@ -6,6 +6,7 @@
 // grid shows; a refill drops the old choice and a delete leaves none, so that no command can act
 // on an invoice other than the one shown.
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -77,7 +78,8 @@ class InvoiceListWindow : public QWidget {
     QString word() const { return QString::fromUtf8(kind_.word); }
 
     InvoiceListKind kind_;
-    bool busy_ = false;  // an action is running: a second click waits for nothing
+    QHash<int, QString> listed_;  // each listed invoice's header version, by key
+    bool busy_ = false;           // an action is running: a second click waits for nothing
     bool filling_ = false;
 };
 

@@ -19,7 +19,9 @@
 #include "common/data/SettingsRow.h"
 #include "common/deal/DealKind.h"
 #include "common/program/ProgramState.h"
+#include "common/window/DealsChanged.h"
 #include "deals/Deal.h"
+#include "deals/DealManagement.h"
 #include "deals/DealStore.h"
 #include "lookups/ProductChoice.h"
 #include "platform/ui/DateBox.h"
@@ -73,6 +75,43 @@ class DealFormTest : public dealtest::DealTest {
 
     FakeOpener opener;
 };
+
+// The link breaks once the sale's commit has been answered, while the ledger that opened the form
+// reads its rows again: the clerk is told that the sale is stored and that only the list could not
+// be read, never that his work was cancelled. The sale is stored once, and the ledger's next 조회
+// shows it.
+TEST_F(DealFormTest, ASaleWhoseLedgerCannotBeReadAfterItsCommitIsToldSaved) {
+    deal::unregisterOpener(QStringLiteral("DealManagement"), &opener);
+    TDealManagement_f ledger;  // the opener of the form, as the menu opens it
+    ledger.show();
+    const int row = ledger.cuGrid1->data().findRecord(ledger.cuCuno, c1);
+    ASSERT_GE(row, 0);
+    ledger.cuGrid1->focusRecord(row);
+    ledger.ChooseCustomer();
+    ASSERT_EQ(ledger.cu_no, c1);
+    // Told after the commit, with every open ledger: the link goes there.
+    bool armed = true;
+    dealnotice::Listener breaker(nullptr, [&] {
+        if (std::exchange(armed, false)) testsupport::breakLink(dataFile());
+    });
+
+    auto f = open("button", "A", c1);
+    addLine(*f, "볼펜", "3", "1000");
+    recorder.messages.clear();
+    ASSERT_TRUE(f->ac_extExecute());
+    EXPECT_FALSE(armed);
+    EXPECT_EQ(headers(), 1);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    const QString said = recorder.messages[0].text;
+    EXPECT_TRUE(
+        said.startsWith(QStringLiteral("거래를 저장했습니다.\n거래 목록을 다시 읽지 "
+                                       "못했습니다.")))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("취소"))) << said.toStdString();
+
+    ledger.btn_view->click();
+    EXPECT_EQ(ledger.MaeGrid1->data().recordCount(), 1);
+}
 
 TEST_F(DealFormTest, ANewSaleFromTheLedgerStartsWithTheCustomerHisEmployeeAndBook) {
     auto f = open("button", "A", c1);

@@ -207,6 +207,41 @@ TEST_F(EstimateListTest, ReloadAndDeleteLeaveNothingChosen) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from es_detail where ed_dno = %1").arg(a)), 2);
 }
 
+// Another clerk changes the header of a listed document before it is chosen here (its lines are
+// read as it is chosen): a delete takes only the document as the list shows it, so it is refused
+// and the document stays; listed again, it is deleted.
+TEST_F(EstimateListTest, ADeleteOfADocumentChangedSinceItWasListedIsRefused) {
+    struct Case {
+        DocKind kind;
+        const char* change;
+        const char* table;
+        const char* key;
+    };
+    const Case cases[] = {
+        {DocKind::Estimate, "update estimate set es_reference = 'changed' where es_no = %1",
+         "estimate", "es_no"},
+        {DocKind::Order, "update balju set ba_msg1 = 'changed' where ba_no = %1", "balju", "ba_no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const int a = store(c.kind, 2, QStringLiteral("가나상사"), c1);
+        auto w = open(c.kind);
+        exec({QString::fromLatin1(c.change).arg(a)});
+        w->chooseRow(rowOf(*w, a));
+        recorder.messages.clear();
+        w->ac_delExecute();  // the recorder answers Yes
+        const QString stored = QStringLiteral("select count(*) from %1 where %2 = %3")
+                                   .arg(QLatin1String(c.table), QLatin1String(c.key))
+                                   .arg(a);
+        EXPECT_EQ(count(stored), 1);
+        EXPECT_TRUE(recorder.last().contains(QStringLiteral("수정하였습니다")))
+            << recorder.last().toStdString();
+        w->chooseRow(rowOf(*w, a));
+        w->ac_delExecute();
+        EXPECT_EQ(count(stored), 0);
+    }
+}
+
 // The round trip: ticked lines become a sale through the real deal form, which marks them with
 // the deal's date and has the list read again; "모두선택" then ticks only what is left.
 TEST_F(EstimateListTest, TickedLinesBecomeASaleAndTheDocumentFollows) {

@@ -317,6 +317,61 @@ TEST_F(InvoiceListWindowTest, DeleteTakesTheChosenInvoiceOnceWithItsLines) {
     }
 }
 
+// Another clerk changes an invoice the list shows, before or after it is chosen here: a delete
+// takes only the invoice as shown, so it is refused in Korean and the invoice stays, changed.
+TEST_F(InvoiceListWindowTest, ADeleteOfAnInvoiceChangedSinceItWasShownIsRefused) {
+    struct Case {
+        const char* what;
+        const char* column;  // without its te_ / bi_ prefix
+        const char* value;
+        bool chosenFirst;  // chosen (its lines shown) before the change, or after it
+    };
+    const Case cases[] = {
+        {"memo, chosen after", "bigo", "'changed'", false},
+        {"memo, chosen before", "bigo", "'changed'", true},
+        {"supply, chosen after", "salesum", "99999", false},
+        {"supply, chosen before", "salesum", "99999", true},
+    };
+    for (const InvoiceKind kind : kWindowKinds) {
+        const bool tax = kind == InvoiceKind::Tax;
+        const QString header = tax ? "tex" : "bil", p = tax ? "te_" : "bi_";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(tax ? "tax, " : "exempt, ") + c.what);
+            const int a = store(kind, "2024-03-02", false, 1000, {"가"});
+            store(kind, "2024-03-03", false, 2000, {"나"});
+            auto w = open(kind);
+            const QString column = p + QString::fromLatin1(c.column);
+            // The tax invoice's 공급가액 is its own column.
+            const QString changed =
+                tax && QLatin1String(c.column) == QLatin1String("salesum") ? "te_salegum" : column;
+            if (c.chosenFirst) w->chooseRecord(rowOf(*w, a));
+            exec({QStringLiteral("update %1 set %2 = %3 where %4no = %5")
+                      .arg(header, changed, QString::fromLatin1(c.value), p)
+                      .arg(a)});
+            if (!c.chosenFirst) w->chooseRecord(rowOf(*w, a));
+            ASSERT_EQ(w->SelectNO, a);
+            recorder.messages.clear();
+            w->btn_del->click();  // Yes
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2no = %3")
+                                 .arg(header, p)
+                                 .arg(a)),
+                      "1");
+            ASSERT_FALSE(recorder.messages.isEmpty());
+            EXPECT_EQ(recorder.messages.last().kind, ui::MessageKind::Error);
+            EXPECT_TRUE(recorder.last().contains(QStringLiteral("수정하였습니다")))
+                << recorder.last().toStdString();
+            // Listed again as stored: chosen now, it is deleted.
+            w->chooseRecord(rowOf(*w, a));
+            w->btn_del->click();
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2no = %3")
+                                 .arg(header, p)
+                                 .arg(a)),
+                      "0");
+            exec({"delete from " + header});
+        }
+    }
+}
+
 // Each right with the action it guards, the box it answers with, and that nothing opens.
 TEST_F(InvoiceListWindowTest, RightsAndMissingChoiceRefuse) {
     struct Case {

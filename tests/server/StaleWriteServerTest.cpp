@@ -479,7 +479,15 @@ TEST_F(StaleWriteServerTest, ADeleteOfADocumentAnotherUserChangedIsRefusedAndDel
         shown = c.shown(again);
         EXPECT_EQ(c.remove(again, shown), QString());
         const QString gone = c.remove(again, shown);
-        EXPECT_TRUE(gone.contains(QStringLiteral("이미 삭제하였습니다.\n목록을 다시 읽었습니다.")))
+        // A deal or an estimate that another user edits is stored under a new number: its
+        // number gone is not told as deleted for certain.
+        const QString name = QString::fromUtf8(c.name);
+        const bool renumbers = name == u"deal" || name == u"estimate" || name == u"purchase order";
+        EXPECT_TRUE(gone.contains(renumbers
+                                      ? QStringLiteral("수정하였거나 삭제하였습니다.\n삭제하지 "
+                                                       "않았습니다.")
+                                      : QStringLiteral("이미 삭제하였습니다.\n목록을 다시 "
+                                                       "읽었습니다.")))
             << gone.toStdString();
     }
     std::cout << "[ figures ] deletes of a document the other user changed: " << std::size(cases)

@@ -15,6 +15,8 @@
 #include "common/data/DataFile.h"
 #include "common/program/ProgramEnd.h"
 #include "platform/db/ReadQuery.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
 
 namespace testsupport {
 
@@ -156,6 +158,20 @@ void DataTest::exec(const QStringList& statements) {
             dm->Ins_Query1->execSql();
         }
     });
+}
+
+void breakLink(const QString& databaseName) {
+    db::Database admin;
+    admin.databaseName = databaseName;
+    admin.connect();
+    {
+        db::Transaction t;
+        t.defaultDatabase = &admin;
+        db::exec(t, QStringLiteral("delete from mon$attachments where mon$attachment_id <> "
+                                   "current_connection"));
+        t.commit();
+    }
+    admin.close();
 }
 
 void forgetProgramEnd() {

@@ -88,6 +88,11 @@ class DataTest : public HomeTest {
     Tdbmdl_f* dm = nullptr;
 };
 
+// Breaks the link of every other attachment to the database, as a server restart or a broken
+// network does: each learns of it at its next call, which fails as a lost connection; the call
+// after that attaches again.
+void breakLink(const QString& databaseName);
+
 // Undoes an end of the program that a test asked for (programend::endOnSignal, endProgram):
 // the request, and the refusal of every later event loop to run that QCoreApplication::exit()
 // leaves until the application's own loop has run once.

@@ -81,6 +81,16 @@ QString rowStampColumn(const QString& alias) {
     return QStringLiteral("'1:' || %1.rdb$record_version as stamp").arg(alias);
 }
 
+QString listedVersionColumn(const QString& alias) {
+    return QStringLiteral("cast(%1.rdb$record_version as varchar(20)) as listed").arg(alias);
+}
+
+QString stampAsShown(const QString& listedVersion, const QString& stamp) {
+    if (listedVersion.isEmpty() || stamp.isEmpty()) return QString();
+    const qsizetype rows = stamp.indexOf(u'/');
+    return listedVersion.trimmed() + (rows < 0 ? QString() : stamp.mid(rows));
+}
+
 void claimAsLoaded(Tdbmdl_f& dm, const DocumentRows& t, int value, const QString& stamp) {
     if (stamp.isEmpty()) throw StaleDocument();
     // The rows' locks, as an update would take them; then, through the read transaction, the
@@ -91,8 +101,15 @@ void claimAsLoaded(Tdbmdl_f& dm, const DocumentRows& t, int value, const QString
     if (stampOf(*dm.List_Transaction1, t, value) != stamp) throw StaleDocument();
 }
 
-QString staleDeleteMessage(const QString& documentWord, bool gone) {
+QString staleDeleteMessage(const QString& documentWord, bool gone, bool editRenumbers) {
     const QString what = text::withParticle(documentWord, text::Particle::Object);
+    // An edit of such a document deletes its number and stores it under a new one: what is
+    // gone may as well have been changed, and the clerk looks at the list before deleting again.
+    if (gone && editRenumbers)
+        return QStringLiteral("다른 사용자가 이 ") + what +
+               QStringLiteral(
+                   " 수정하였거나 삭제하였습니다.\n삭제하지 않았습니다. 목록을 다시 읽었으니 지금 "
+                   "저장된 내용을 확인하신 후 필요하면 다시 삭제하십시오.");
     if (gone)
         return QStringLiteral("다른 사용자가 이 ") + what +
                QStringLiteral(" 이미 삭제하였습니다.\n목록을 다시 읽었습니다.");
@@ -102,15 +119,15 @@ QString staleDeleteMessage(const QString& documentWord, bool gone) {
                "확인하신 후 다시 삭제하십시오.");
 }
 
-StaleDelete::StaleDelete(const QString& documentWord, bool gone)
-    : std::runtime_error(staleDeleteMessage(documentWord, gone).toStdString()),
-      message_(staleDeleteMessage(documentWord, gone)),
+StaleDelete::StaleDelete(const QString& documentWord, bool gone, bool editRenumbers)
+    : std::runtime_error(staleDeleteMessage(documentWord, gone, editRenumbers).toStdString()),
+      message_(staleDeleteMessage(documentWord, gone, editRenumbers)),
       gone_(gone) {}
 
 void claimForDelete(Tdbmdl_f& dm, const DocumentTables& t, int no, const QString& stamp,
                     const QString& documentWord) {
     const std::optional<QString> now = lockAndStamp(dm, t, no);
-    if (!now) throw StaleDelete(documentWord, true);
+    if (!now) throw StaleDelete(documentWord, true, t.editRenumbers);
     if (stamp.isEmpty() || *now != stamp) throw StaleDelete(documentWord, false);
 }
 

@@ -36,6 +36,9 @@ namespace data {
 struct DocumentTables {
     QString header, key;
     QList<std::pair<QString, QString>> rows;
+    // An edit stores the document anew under a new number (a deal, an estimate): a number gone
+    // since it was shown may be another user's edit as well as his delete.
+    bool editRenumbers = false;
 };
 
 // The stamp of document `no` as transaction tr sees it; nothing when it does not exist.
@@ -74,11 +77,23 @@ void claimAsLoaded(Tdbmdl_f& dm, const DocumentRows& t, int value, const QString
 // form stampOf gives for that row alone; alias names the row's table in the select.
 QString rowStampColumn(const QString& alias);
 
+// A listed document is shown in two reads: its header as a row of the list, its rows when it is
+// chosen. What a delete claims is the document as shown: the header's version as the list read it
+// with the rows' part of the stamp read when they were shown. A header another user changed
+// between the two reads (a memo, an amount) gives a stamp that no stored document has, so the
+// delete is refused rather than taking a change the clerk never saw.
+// The column list entry that reads a header's version with its list row ("... as listed").
+QString listedVersionColumn(const QString& alias);
+// The stamp of the document as shown: `stamp` (read with its rows) with the header's version as
+// listed; empty when either is.
+QString stampAsShown(const QString& listedVersion, const QString& stamp);
+
 // A delete of a document is claimed as its save is: a document another user changed or deleted
 // since it was shown is refused. The message says which, and that the list was read again.
 class StaleDelete : public std::runtime_error {
   public:
-    StaleDelete(const QString& documentWord, bool gone);
+    // editRenumbers: a document gone may have been edited (see DocumentTables).
+    StaleDelete(const QString& documentWord, bool gone, bool editRenumbers = false);
     const QString& message() const { return message_; }
     bool gone() const { return gone_; }
 
@@ -87,7 +102,9 @@ class StaleDelete : public std::runtime_error {
     bool gone_;
 };
 // "다른 사용자가 이 거래를 수정하였습니다.\n삭제하지 않았습니다. ..." or "... 삭제하였습니다. ..."
-QString staleDeleteMessage(const QString& documentWord, bool gone);
+// A document of a kind whose edit gives it a new number, gone: "... 수정하였거나 삭제하였습니다.
+// ...".
+QString staleDeleteMessage(const QString& documentWord, bool gone, bool editRenumbers = false);
 // Inside the write of a delete: claims document `no` (or the rows of `value`) as it was shown,
 // else throws StaleDelete naming the document by documentWord ("거래", "세금계산서").
 void claimForDelete(Tdbmdl_f& dm, const DocumentTables& t, int no, const QString& stamp,

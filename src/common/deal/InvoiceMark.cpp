@@ -13,7 +13,8 @@ const data::DocumentTables& headerTables() {
     static const data::DocumentTables t{QStringLiteral("maechul_sum"),
                                         QStringLiteral("cs_no"),
                                         {{QStringLiteral("maechul"), QStringLiteral("ch_dno")},
-                                         {QStringLiteral("sugum"), QStringLiteral("su_dno")}}};
+                                         {QStringLiteral("sugum"), QStringLiteral("su_dno")}},
+                                        true};
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/data/dbmdl.h"
+#include "common/window/ListRead.h"
 
 namespace dealnotice {
 
@@ -25,6 +26,8 @@ std::weak_ptr<bool>& pendingAnnouncement() {
 void tellListeners() {
     // A listener may close (and stop listening) while the others are told.
     const QList<RefreshableList*> now = dealListeners();
+    // Every listener reads again after a commit: one that cannot says the save is stored.
+    const listread::AfterSave saved;
     for (RefreshableList* l : now) {
         if (!dealListeners().contains(l)) continue;
         try {

@@ -12,6 +12,7 @@
 #include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/window/ListRead.h"
 #include "platform/db/Query.h"
 #include "shell/dialog/DialogParts.h"
 
@@ -78,6 +79,12 @@ Tlog_list_f::~Tlog_list_f() {
 
 void Tlog_list_f::ac_viewExecute() {
     cxGrid1->setRowCount(0);
+    // A list that cannot be read (the link to the data broken) is told in Korean and stays empty.
+    listread::guarded(QStringLiteral("사용 기록"), [this] { readLog(); });
+    emptyText->setVisible(cxGrid1->rowCount() == 0);
+}
+
+void Tlog_list_f::readLog() {
     IBQuery1->close();
     IBQuery1->clearSql();
     IBQuery1->addSql(QStringLiteral("select * from log"));
@@ -96,5 +103,4 @@ void Tlog_list_f::ac_viewExecute() {
                 new QTableWidgetItem(
                     IBQuery1->fieldByName(QString::fromLatin1(col)).asString().trimmed()));
     }
-    emptyText->setVisible(cxGrid1->rowCount() == 0);
 }

@@ -31,6 +31,10 @@ class Tlog_list_f : public QDialog {
     db::Query* IBQuery1 = nullptr;
 
     void ac_viewExecute();
+
+  private:
+    // The rows of the period into the grid; throws what the read throws.
+    void readLog();
 };
 
 extern Tlog_list_f* log_list_f;
