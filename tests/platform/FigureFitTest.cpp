@@ -56,19 +56,23 @@ TEST(FigureFit, AMoneyBoxWritesAWideAmountSmallerAndNeverCutsIt) {
     }
 }
 
-// An amount too wide for a cell of a table even at the smallest font widens the cell's column.
+// An amount too wide for a cell of a table even at the smallest font widens the cell's column
+// (the smallest font writes -9,999,999,999,999 about 58 pixels wide).
 TEST(FigureFit, AMoneyBoxInATableCellWidensItsColumnForAnAmountTooWideToShrink) {
-    QTableWidget table(2, 2);
-    table.setColumnWidth(1, 70);
-    auto* box = new ui::MoneyBox;
-    table.setCellWidget(1, 1, box);
-    table.resize(400, 200);
-    table.show();
-    QApplication::processEvents();
-    box->setValue(money::Won(-9'999'999'999'999LL));
-    QApplication::processEvents();
-    EXPECT_TRUE(fits(*box)) << box->width();
-    EXPECT_GE(table.columnWidth(1), box->width());
+    for (const int width : {50, 60, 70}) {
+        SCOPED_TRACE(width);
+        QTableWidget table(2, 2);
+        table.setColumnWidth(1, width);
+        auto* box = new ui::MoneyBox;
+        table.setCellWidget(1, 1, box);
+        table.resize(400, 200);
+        table.show();
+        QApplication::processEvents();
+        box->setValue(money::Won(-9'999'999'999'999LL));
+        QApplication::processEvents();
+        EXPECT_TRUE(fits(*box)) << box->width();
+        EXPECT_GE(table.columnWidth(1), box->width());
+    }
 }
 
 TEST(FigureFit, ABoxSizedForTheWidestFigureHoldsItAtItsNarrowest) {
