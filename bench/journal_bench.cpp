@@ -94,6 +94,9 @@ void BM_SalesAllYearsScrolledToTheEnd(benchmark::State& state) {
     }
     state.counters["rows"] = w.grid().recordCount();
     state.counters["pages"] = pages;
+    // Closed as a clerk closes it, while the window is whole: the grid asks the window for its
+    // cells' looks as it hides.
+    w.close();
 }
 
 void BM_DailySummary(benchmark::State& state) {
