@@ -1,5 +1,6 @@
 // The journals, amount totals, invoice and cash item reports on the ten-year data file: 조회 over
-// the busiest year to a filled grid with its footer and groups, per window; the daily summary of
+// the busiest year to a filled grid with its footer and groups, per window; 매출 내역 over every
+// year scrolled to its end a page at a time; the daily summary of
 // the busiest day; and the import-layout export of the busiest year's sales lines to a closed file.
 //
 // The data file gets the journals' indexes when it lacks them, as an upgraded file does.
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <cstdio>
 #include <memory>
 
@@ -25,6 +27,7 @@
 #include "platform/db/ReadQuery.h"
 #include "platform/sheet/CellSheet.h"
 #include "platform/ui/GridData.h"
+#include "platform/ui/GridView.h"
 #include "reports/AmountTotalsReport.h"
 #include "reports/CashItemReport.h"
 #include "reports/CashItemRules.h"
@@ -37,7 +40,7 @@ namespace journal_bench {
 namespace {
 
 Tdbmdl_f* gDm = nullptr;
-QString gYear, gDay;
+QString gYear, gDay, gFirstDay, gLastDay;
 qint64 gEmployee = 0, gItem = 0;
 
 QString scalar(const QString& sql) {
@@ -67,6 +70,33 @@ void BM_View(benchmark::State& state, qint64 subject) {
     state.counters["groups"] = double(w->grid().topGroups().size());
     // From 조회 until the grid took its first rows; the rest of the time counts the footer.
     state.counters["first_screen_ms"] = firstMs;
+}
+
+// 매출 내역 over every year of the file, as a clerk reads it: 조회, then the list scrolled to its
+// end a page at a time as the scroll bar reaches the bottom (each page read, appended and its
+// columns kept wide enough). pages_ms: the time per page read.
+void BM_SalesAllYearsScrolledToTheEnd(benchmark::State& state) {
+    TReportCommon1_f w;
+    w.startdate->setDate(QDate::fromString(gFirstDay, Qt::ISODate));
+    w.enddate->setDate(QDate::fromString(gLastDay, Qt::ISODate));
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    int pages = 0;
+    for (auto _ : state) {
+        w.ac_viewExecute();
+        pages = 0;
+        QTreeView* rows = w.cxGrid1->treeView();
+        for (int before = -1; w.grid().moreToCome() && w.grid().recordCount() != before; ++pages) {
+            before = w.grid().recordCount();
+            rows->scrollToBottom();
+        }
+    }
+    state.counters["rows"] = w.grid().recordCount();
+    state.counters["pages"] = pages;
+    // Closed as a clerk closes it, while the window is whole: the grid asks the window for its
+    // cells' looks as it hides.
+    w.close();
 }
 
 void BM_DailySummary(benchmark::State& state) {
@@ -192,6 +222,13 @@ void registerAll() {
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("ReportCommon1_sales_all_years_scrolled_to_the_end",
+                                 &BM_SalesAllYearsScrolledToTheEnd)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("ReportCommon14_daily_summary_busiest_day", &BM_DailySummary)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
@@ -231,6 +268,8 @@ int suites::journalBench(int argc, char** argv) {
         gYear = scalar(QStringLiteral(
             "select first 1 substring(ch_date from 1 for 4) from maechul group by 1 order by "
             "count(*) desc"));
+        gFirstDay = scalar(QStringLiteral("select min(ch_date) from maechul")).trimmed();
+        gLastDay = scalar(QStringLiteral("select max(ch_date) from maechul")).trimmed();
         gDay = scalar(QStringLiteral("select first 1 cs_date from maechul_sum group by cs_date "
                                      "order by count(*) desc"))
                    .trimmed();

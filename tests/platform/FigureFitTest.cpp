@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QTableWidget>
 #include <QTreeView>
 
 #include "GridSample.h"
@@ -36,7 +37,8 @@ TEST(FigureFit, TellsFiguresAndCodesFromNames) {
 // A box of the width a window gives it, and amounts up to the widest a balance reaches.
 TEST(FigureFit, AMoneyBoxWritesAWideAmountSmallerAndNeverCutsIt) {
     for (const int width : {60, 90, 140}) {
-        for (const qint64 won : {5LL, -1500000LL, -3183200LL, 1033980LL, -9999999999LL}) {
+        for (const qint64 won :
+             {5LL, -1500000LL, -3183200LL, 1033980LL, -9999999999LL, -9999999999999LL}) {
             SCOPED_TRACE(QStringLiteral("%1 px, %2").arg(width).arg(won).toStdString());
             QWidget window;
             ui::MoneyBox box(&window);
@@ -51,6 +53,25 @@ TEST(FigureFit, AMoneyBoxWritesAWideAmountSmallerAndNeverCutsIt) {
             EXPECT_TRUE(fits(box));
             EXPECT_EQ(box.font(), designed);
         }
+    }
+}
+
+// An amount too wide for a cell of a table even at the smallest font widens the cell's column
+// (the smallest font writes -9,999,999,999,999 about 58 pixels wide).
+TEST(FigureFit, AMoneyBoxInATableCellWidensItsColumnForAnAmountTooWideToShrink) {
+    for (const int width : {50, 60, 70}) {
+        SCOPED_TRACE(width);
+        QTableWidget table(2, 2);
+        table.setColumnWidth(1, width);
+        auto* box = new ui::MoneyBox;
+        table.setCellWidget(1, 1, box);
+        table.resize(400, 200);
+        table.show();
+        QApplication::processEvents();
+        box->setValue(money::Won(-9'999'999'999'999LL));
+        QApplication::processEvents();
+        EXPECT_TRUE(fits(*box)) << box->width();
+        EXPECT_GE(table.columnWidth(1), box->width());
     }
 }
 
@@ -100,6 +121,72 @@ TEST(FigureFit, AGridWidensColumnsWhoseFiguresOrCodesWouldBeCut) {
     for (const ui::GridView::ShownText& s : grid.footerTexts()) {
         if (s.column == GridSample::Amount) {
             EXPECT_LE(QFontMetrics(s.font).horizontalAdvance(s.text), s.written.width());
+        }
+    }
+}
+
+// A long list with its widest texts far down: a negative amount, a negative quantity with
+// decimals, a price with more decimals than the larger prices (neither the least nor the most of
+// its column) and a longer code, in record 1,501 of a fill, in record 11 of a list sorted so that
+// it ends up last, and in the 502nd record of an appended page. Every one is whole.
+TEST(FigureFit, AGridKeepsTheWidestTextsOfALongListWholeWhereverTheyStand) {
+    enum class How { Filled, SortedToTheEnd, Appended };
+    const struct {
+        const char* name;
+        How how;
+        int record;
+    } cases[] = {
+        {"record 1,501 of a fill", How::Filled, 1500},
+        {"record 11, sorted descending to the end", How::SortedToTheEnd, 10},
+        {"record 1,501, the 502nd of an appended page", How::Appended, 1500},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ui::GridView grid;
+        ui::GridData& d = grid.data();
+        GridSample::design(d);
+        d.column(GridSample::Price).format = ui::NumberFormat::upTo(QStringLiteral("price"), 3);
+        for (const int c : {int(GridSample::Code), int(GridSample::Qty), int(GridSample::Price),
+                            int(GridSample::Amount)})
+            d.setColumnWidth(c, 20);
+        if (k.how == How::SortedToTheEnd) d.setSort({{GridSample::Amount, Qt::DescendingOrder}});
+        grid.applyArrangement();
+        auto widest = [&](int r) {
+            d.setText(r, GridSample::Code, QStringLiteral("WM-2026-1231-05"));
+            d.setNumber(r, GridSample::Qty, -12345.75);
+            d.setNumber(r, GridSample::Price, 1500.125);
+            d.setNumber(r, GridSample::Amount, -2355287000);
+        };
+        if (k.how == How::Appended) {
+            GridSample::fill(d, 1000);
+            const int first = d.beginAppend(1000);
+            for (int r = first; r < first + 1000; ++r) {
+                d.setText(r, GridSample::Date, QStringLiteral("2024-03-05"));
+                d.setText(r, GridSample::Code, QStringLiteral("00003"));
+                d.setText(r, GridSample::Name, QStringLiteral("똠양꿍 소스 3"));
+                d.setNumber(r, GridSample::Qty, 2.5);
+                d.setNumber(r, GridSample::Price, 2000 + r % 900);
+                d.setNumber(r, GridSample::Amount, 2.5 * (2000 + r % 900));
+            }
+            widest(k.record);
+            d.endAppend();
+        } else {
+            d.beginUpdate();
+            GridSample::fill(d, 2000);
+            widest(k.record);
+            d.endUpdate();
+        }
+        ASSERT_EQ(d.recordCount(), 2000);
+        if (k.how == How::SortedToTheEnd) ASSERT_EQ(d.shownRows().back(), k.record);
+        grid.resize(900, 400);
+        grid.show();
+        QApplication::processEvents();
+        const QHeaderView* h = grid.treeView()->header();
+        const QFontMetrics fm(grid.treeView()->font());
+        for (const int c : {int(GridSample::Code), int(GridSample::Qty), int(GridSample::Price),
+                            int(GridSample::Amount)}) {
+            const QString text = d.displayText(k.record, c);
+            EXPECT_GT(h->sectionSize(c), fm.horizontalAdvance(text)) << text.toStdString();
         }
     }
 }

@@ -1,8 +1,10 @@
 // The wheel over a combo or spin box: the box changes only while it is being edited (it has the
-// focus); otherwise the turn scrolls the panel around it and the box never takes the focus.
+// focus and a key was typed or a choice made in it since); otherwise the turn scrolls the panel
+// around it and the box never takes the focus.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <vector>
 
 namespace {
 
@@ -59,13 +62,83 @@ TEST(WheelGuard, AnUnfocusedBoxScrollsItsPanelAndAFocusedOneSteps) {
     EXPECT_EQ(date->date(), QDate(2026, 12, 14));
     EXPECT_NE(combo->focusPolicy(), Qt::WheelFocus);
 
-    // Being edited, a box takes the wheel as always.
+    // Being edited (a key typed in it since it took the focus), a box takes the wheel as always.
     combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), 1);
     turnWheel(combo, -120);
-    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(combo->currentIndex(), 2);
     spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_Up);
+    ASSERT_EQ(spin->value(), 6);
     turnWheel(spin, 120);
-    EXPECT_EQ(spin->value(), 6);
+    EXPECT_EQ(spin->value(), 7);
+}
+
+// The focus alone does not make a box edited: the window gives its first combo the focus as it
+// opens, and a combo whose list was opened to look and closed with Esc keeps it. The wheel
+// changes such a box only after a key or a choice in it; the focus taken anew forgets them.
+TEST(WheelGuard, AFocusedBoxTakesTheWheelOnlyAfterAKeyOrAChoiceInIt) {
+    enum class Step { Opened, LookedAtTheList, TypedAKey, ChoseFromTheList, TabbedAwayAndBack };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        bool turns;
+    } cases[] = {
+        {"focus given by the window", {Step::Opened}, false},
+        {"list opened and closed by Esc", {Step::Opened, Step::LookedAtTheList}, false},
+        {"a key typed", {Step::Opened, Step::LookedAtTheList, Step::TypedAKey}, true},
+        {"an item chosen from the list", {Step::Opened, Step::ChoseFromTheList}, true},
+        {"a key typed, then the focus taken anew",
+         {Step::Opened, Step::TypedAKey, Step::TabbedAwayAndBack},
+         false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QWidget window;
+        auto* v = new QVBoxLayout(&window);
+        auto* combo = new QComboBox;
+        combo->addItems({"출고가A", "출고가B", "출고가C", "출고가D", "출고가E", "출고가F"});
+        auto* next = new QSpinBox;
+        v->addWidget(combo);
+        v->addWidget(next);
+        combo->setFocus();  // as a window gives its first box the focus
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(combo->hasFocus());
+        for (const Step step : k.steps) {
+            switch (step) {
+                case Step::Opened:
+                    break;
+                case Step::LookedAtTheList:
+                    combo->showPopup();
+                    QApplication::processEvents();
+                    QTest::keyClick(combo->view(), Qt::Key_Escape);
+                    QApplication::processEvents();
+                    ASSERT_FALSE(combo->view()->isVisible());
+                    break;
+                case Step::TypedAKey:
+                    QTest::keyClick(combo, Qt::Key_Down);
+                    break;
+                case Step::ChoseFromTheList:
+                    combo->showPopup();
+                    QApplication::processEvents();
+                    QTest::keyClick(combo->view(), Qt::Key_Down);
+                    QTest::keyClick(combo->view(), Qt::Key_Return);
+                    QApplication::processEvents();
+                    break;
+                case Step::TabbedAwayAndBack:
+                    next->setFocus(Qt::TabFocusReason);
+                    combo->setFocus(Qt::BacktabFocusReason);
+                    break;
+            }
+        }
+        ASSERT_TRUE(combo->hasFocus());
+        const int before = combo->currentIndex();
+        turnWheel(combo, -120);
+        EXPECT_EQ(combo->currentIndex() != before, k.turns) << combo->currentText().toStdString();
+    }
 }
 
 }  // namespace

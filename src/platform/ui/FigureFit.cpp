@@ -1,11 +1,14 @@
 #include "platform/ui/FigureFit.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTableView>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace ui {
 
@@ -15,7 +18,7 @@ namespace {
 constexpr int kLineEditMargin = 2;
 // The space QLineEdit leaves beside each button it carries (a quarter of a 16-pixel icon).
 constexpr int kButtonMargin = 4;
-// Below this a figure is no longer read at a glance; a wider one is cut as before.
+// Below this a figure is no longer read at a glance: a wider one widens its box.
 constexpr int kSmallestPixelSize = 7;
 
 int roomIn(const QLineEdit* box, const QRect& rect) {
@@ -84,8 +87,40 @@ class FigureFitter : public QObject {
             }
             box_->setFont(f);
             shrunk_ = true;
+            // Still wider at the smallest size: the box (or the cell it stands in) widens.
+            if (const int advance = QFontMetrics(f).horizontalAdvance(t); advance > room)
+                widen(box_->width() + advance - room);
         }
         fitting_ = false;
+    }
+
+    void widen(int width) {
+        // A box standing in a cell of a table or tree widens its column: the view places it.
+        QWidget* port = box_->parentWidget();
+        auto* view = port ? qobject_cast<QAbstractItemView*>(port->parentWidget()) : nullptr;
+        if (view && view->viewport() == port) {
+            const QModelIndex at = view->indexAt(box_->geometry().center());
+            QHeaderView* header = nullptr;
+            if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+            if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
+            if (at.isValid() && header) {
+                const int column = at.column();
+                header->resizeSection(column, header->sectionSize(column) + width - box_->width());
+                view->doItemsLayout();
+                return;
+            }
+        }
+        // Elsewhere the box asks its layout for the width; a box placed by hand grows to the
+        // left, as its figure is written from the right.
+        const QRect before = box_->geometry();
+        box_->setMaximumWidth(std::max(box_->maximumWidth(), width));
+        box_->setMinimumWidth(width);
+        if (!box_->parentWidget() || !box_->parentWidget()->layout()) {
+            QRect r = before;
+            r.setLeft(std::max(0, before.right() + 1 - width));
+            r.setWidth(std::max(r.width(), width));
+            box_->setGeometry(r);
+        }
     }
 
     QLineEdit* box_;
@@ -97,9 +132,35 @@ class FigureFitter : public QObject {
 }  // namespace
 
 bool isFigureText(const QString& text) {
-    static const QRegularExpression figure(
-        QStringLiteral("^[-+\\x{2212}0-9,.:/%~()_ ]*[0-9][-+\\x{2212}0-9,.:/%~()_ ]*$"));
-    return figure.match(text).hasMatch();
+    // Digits with their signs, separators and units, and at least one digit: a plain scan, as
+    // every cell of a long list may be asked.
+    bool digit = false;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+            continue;
+        }
+        switch (c) {
+            case u'-':
+            case u'+':
+            case u'\u2212':
+            case u',':
+            case u'.':
+            case u':':
+            case u'/':
+            case u'%':
+            case u'~':
+            case u'(':
+            case u')':
+            case u'_':
+            case u' ':
+                continue;
+            default:
+                return false;
+        }
+    }
+    return digit;
 }
 
 bool namesCodes(const QString& componentName) {

@@ -23,7 +23,9 @@ bool namesCodes(const QString& componentName);
 int lineEditTextRoom(const QLineEdit* box);
 
 // Keeps the box's figures whole: at least as wide as `widest` (when given) in its font, and a
-// wider text written in a font just small enough to fit.
+// wider text written in a font just small enough to fit; a text too wide even at the smallest
+// font that is still read at a glance widens the box (or the column of the table cell it
+// stands in).
 void keepFigureWhole(QLineEdit* box, const QString& widest = QString());
 
 }  // namespace ui

@@ -166,6 +166,10 @@ class GridData {
     // The first record whose number in column is value, or -1 (a row's key among the records).
     int findRecord(int column, double value) const;
     const QString& text(int row, int column) const { return store_[column].texts[row]; }
+    // A text cell's number among its column's distinct texts, and the generation those numbers
+    // belong to (TextColumn): equal numbers of one generation are equal texts.
+    std::uint32_t textNumber(int row, int column) const { return store_[column].texts.number(row); }
+    int textGeneration(int column) const { return store_[column].texts.generation(); }
     bool isNull(int row, int column) const;
     // The text the grid shows in a cell.
     QString displayText(int row, int column) const;

@@ -627,9 +627,6 @@ void GridView::reload() {
 }
 
 void GridView::keepTextsWhole(int from) {
-    // The first pages of a long listing are measured, not every row of it: what is read in
-    // sight first and what a clerk scrolls to next.
-    constexpr int kMeasured = 500;
     const int cellMargins =
         2 * (tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1) + 2;
     constexpr int kFooterMargins = 6;
@@ -643,47 +640,70 @@ void GridView::keepTextsWhole(int from) {
             firstColumn = c;
             break;
         }
-    std::vector<int> needed(data_.columnCount(), 0);
-    // The grid's own metrics serve every cell without a font of its own: this runs on every
-    // batch a long listing appends.
+    // The grid's own metrics serve every cell without a font of its own.
     const QFontMetrics gridMetrics(tree_->font());
-    auto need = [&](int c, const QString& text, const QFont& font, int margins) {
-        if (text.isEmpty() || !(isFigureText(text) || namesCodes(data_.column(c).name))) return;
-        const int advance = font == tree_->font() ? gridMetrics.horizontalAdvance(text)
-                                                  : QFontMetrics(font).horizontalAdvance(text);
-        needed[c] = std::max(needed[c], advance + margins);
+    auto fontOf = [this](int r, int c) -> QFont {
+        const CellStyle* s = data_.cellStyle ? data_.cellStyle(r, c) : nullptr;
+        QFont f = tree_->font();
+        if (s && !s->fontFamily.isEmpty()) f.setFamily(s->fontFamily);
+        if (s && s->fontPixelSize > 0) f.setPixelSize(s->fontPixelSize);
+        if (s && s->bold) f.setBold(true);
+        return f;
     };
-    int measured = 0;
-    for (const int r : data_.shownRows()) {
-        if (r < from) continue;
-        if (++measured > kMeasured) break;
-        for (int c = 0; c < data_.columnCount(); ++c) {
-            if (!data_.isShown(c) || data_.column(c).editor == CellEditor::Check) continue;
-            const QString text = data_.displayText(r, c);
-            if (text.isEmpty()) continue;
-            const CellStyle* s = data_.cellStyle ? data_.cellStyle(r, c) : nullptr;
-            QFont f = tree_->font();
-            if (s && !s->fontFamily.isEmpty()) f.setFamily(s->fontFamily);
-            if (s && s->fontPixelSize > 0) f.setPixelSize(s->fontPixelSize);
-            if (s && s->bold) f.setBold(true);
-            need(c, text, f, cellMargins + (c == firstColumn ? depth * tree_->indentation() : 0));
-        }
+    extremes_.fontOf = [this, &fontOf](int r, int c) {
+        if (!data_.cellStyle) return 0;
+        const CellStyle* s = data_.cellStyle(r, c);
+        if (!s || (s->fontFamily.isEmpty() && s->fontPixelSize <= 0 && !s->bold)) return 0;
+        const QFont f = fontOf(r, c);
+        const auto it = std::find(cellFonts_.begin(), cellFonts_.end(), f);
+        if (it != cellFonts_.end()) return int(it - cellFonts_.begin()) + 1;
+        cellFonts_.push_back(f);
+        return int(cellFonts_.size());
+    };
+    extremes_.measure = [&](int r, int c, const QString& text) {
+        return extremes_.fontOf(r, c) == 0 ? gridMetrics.horizontalAdvance(text)
+                                           : QFontMetrics(fontOf(r, c)).horizontalAdvance(text);
+    };
+    const std::vector<int>& rows = data_.shownRows();
+    if (from <= 0) {
+        std::vector<bool> shown(size_t(data_.columnCount()));
+        for (int c = 0; c < data_.columnCount(); ++c) shown[size_t(c)] = data_.isShown(c);
+        extremes_.reset(data_, rows, shown);
+    } else {
+        // An appended page stands at the end of the shown rows.
+        size_t first = rows.size();
+        while (first > 0 && rows[first - 1] >= from) --first;
+        extremes_.add(data_, rows.data() + first, rows.size() - first);
     }
-    const auto& groupItems = data_.groupSummaries();
-    for (int n = 0; n < int(data_.groupNodes().size()) && n < kMeasured; ++n)
-        for (const SummaryItem& item : groupItems)
-            if (item.column >= 0 && GridData::itemsUnder(groupItems, item.column) == 1)
-                need(item.column, data_.groupCellText(n, item.column), tree_->font(), cellMargins);
+    std::vector<int> needed(size_t(data_.columnCount()), 0);
+    auto advance = [&](const QString& text) { return gridMetrics.horizontalAdvance(text); };
+    for (int c = 0; c < data_.columnCount(); ++c) {
+        if (!data_.isShown(c)) continue;
+        if (const int w = extremes_.widest(data_, c); w > 0)
+            needed[size_t(c)] =
+                w + cellMargins + (c == firstColumn ? depth * tree_->indentation() : 0);
+        if (!data_.groupNodes().empty())
+            if (const int w = ColumnExtremes::widestGroupCell(data_, c, advance); w > 0)
+                needed[size_t(c)] = std::max(needed[size_t(c)], w + cellMargins);
+    }
+    extremes_.measure = nullptr;
+    extremes_.fontOf = nullptr;
     const auto& footerItems = data_.footerSummaries();
-    for (int i = 0; i < int(footerItems.size()); ++i)
-        if (footerItems[i].column >= 0)
-            need(footerItems[i].column, data_.footerText(i), footer_->font(), kFooterMargins);
+    for (int i = 0; i < int(footerItems.size()); ++i) {
+        const int c = footerItems[size_t(i)].column;
+        if (c < 0) continue;
+        const QString text = data_.footerText(i);
+        if (text.isEmpty() || !(isFigureText(text) || namesCodes(data_.column(c).name))) continue;
+        needed[size_t(c)] =
+            std::max(needed[size_t(c)],
+                     QFontMetrics(footer_->font()).horizontalAdvance(text) + kFooterMargins);
+    }
     const std::vector<int> widths = data_.arrangement().widths;
     for (int c = 0; c < data_.columnCount(); ++c)
-        if (data_.isShown(c) && needed[c] > widths[c]) {
-            data_.setColumnWidth(c, needed[c]);
+        if (data_.isShown(c) && needed[size_t(c)] > widths[size_t(c)]) {
+            data_.setColumnWidth(c, needed[size_t(c)]);
             applying_ = true;
-            header_->resizeSection(c, needed[c]);
+            header_->resizeSection(c, needed[size_t(c)]);
             applying_ = false;
         }
 }
@@ -949,90 +969,6 @@ bool GridView::endEdit(QWidget* editor, EditEnd how) {
 
 bool GridView::commitEdit() {
     return !editor_ || endEdit(editor_, EditEnd::Stay);
-}
-
-QModelIndex GridView::nextRecord(const QModelIndex& from, bool down) const {
-    QModelIndex i = from;
-    do {
-        i = down ? tree_->indexBelow(i) : tree_->indexAbove(i);
-    } while (i.isValid() && model_->record(i) < 0);
-    return i;
-}
-
-std::vector<int> GridView::editableColumnsInVisualOrder() const {
-    std::vector<int> cols;
-    for (int v = 0; v < header_->count(); ++v) {
-        const int c = header_->logicalIndex(v);
-        if (!header_->isSectionHidden(c) && data_.isEditable(c)) cols.push_back(c);
-    }
-    return cols;
-}
-
-// Enter moves down the column, as in a spreadsheet; after a run of Tabs along a row it goes to
-// the next row in the column where the run began, so that rows are typed as Tab, Tab, Enter.
-// On the last row it stays.
-void GridView::moveDown() {
-    const QModelIndex cur = tree_->currentIndex();
-    if (!cur.isValid()) return;
-    const int column = tabAt_.isValid() && tabAt_ == cur ? tabStart_ : cur.column();
-    tabAt_ = QPersistentModelIndex();
-    const QModelIndex next = nextRecord(cur, true);
-    if (next.isValid()) tree_->setCurrentIndex(next.siblingAtColumn(column));
-}
-
-// Tab moves to the next editable cell of the row, then to the first editable cell of the next
-// row; Shift+Tab goes back the same way. Read-only and hidden columns are passed over.
-void GridView::moveAcross(bool forward) {
-    const std::vector<int> cols = editableColumnsInVisualOrder();
-    const QModelIndex cur = tree_->currentIndex();
-    if (cols.empty() || !cur.isValid()) return;
-    if (!tabAt_.isValid() || tabAt_ != cur) tabStart_ = cur.column();
-    QModelIndex target;
-    if (model_->record(cur) >= 0) {
-        const int v = header_->visualIndex(cur.column());
-        if (forward) {
-            for (int c : cols)
-                if (header_->visualIndex(c) > v) {
-                    target = cur.siblingAtColumn(c);
-                    break;
-                }
-        } else {
-            for (auto it = cols.rbegin(); it != cols.rend(); ++it)
-                if (header_->visualIndex(*it) < v) {
-                    target = cur.siblingAtColumn(*it);
-                    break;
-                }
-        }
-    }
-    if (!target.isValid()) {
-        const QModelIndex row = nextRecord(cur, forward);
-        if (!row.isValid()) return;
-        target = row.siblingAtColumn(forward ? cols.front() : cols.back());
-        tabStart_ = target.column();
-    }
-    tree_->setCurrentIndex(target);
-    tabAt_ = target;
-}
-
-void GridView::focusRecord(int record) {
-    GridModel* m = model();
-    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
-        for (int i = 0; i < m->rowCount(parent); ++i) {
-            const QModelIndex ix = m->index(i, 0, parent);
-            if (m->record(ix) == record) return ix;
-            if (m->hasChildren(ix)) {
-                const QModelIndex found = search(ix);
-                if (found.isValid()) return found;
-            }
-        }
-        return QModelIndex();
-    };
-    const QModelIndex ix = search(QModelIndex());
-    if (!ix.isValid()) return;
-    QTreeView* tv = treeView();
-    tv->clearSelection();
-    tv->setCurrentIndex(ix);
-    tv->scrollTo(ix);
 }
 
 }  // namespace ui

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include "platform/ui/CellStyle.h"
+#include "platform/ui/ColumnExtremes.h"
 #include "platform/ui/GridData.h"
 
 class QMenu;
@@ -100,8 +101,9 @@ class GridView : public QWidget {
     friend class GridDelegate;
     friend class GroupByBox;
     void reload();
-    // Widens the columns whose figures or codes (a column named for codes) would be cut, among
-    // the records from `from` on, their group rows and the footer.
+    // Widens the columns whose figures or codes (a column named for codes) would be cut: in
+    // every shown row (from 0), or once the shown rows were taken in, in the records appended
+    // from `from` on; in the group rows and the footer.
     void keepTextsWhole(int from);
     void showHeaderMenu(QHeaderView* header, const QPoint& pos);
     void syncFromHeader();
@@ -135,8 +137,10 @@ class GridView : public QWidget {
     QMenu* contextMenu_ = nullptr;
     CellStyle indicatorStyle_;
     bool applying_ = false;
-    bool fetching_ = false;  // a page is being read
-    int appendedFrom_ = 0;   // the first record of the page being appended
+    bool fetching_ = false;         // a page is being read
+    int appendedFrom_ = 0;          // the first record of the page being appended
+    ColumnExtremes extremes_;       // the cells with the widest texts that must be whole
+    std::vector<QFont> cellFonts_;  // the fonts cell styles give, numbered from 1 for extremes_
     GridDelegate* delegate_;
     GridTree* frozen_ = nullptr;  // the fixed columns, over the left part of tree_
     GridHeader* frozenHeader_ = nullptr;

@@ -29,6 +29,7 @@ void moveRows(std::vector<From>& from, std::vector<To>& to) {
 }  // namespace
 
 void TextColumn::clear() {
+    ++generation_;
     count_ = 0;
     width_ = 1;
     std::vector<std::uint8_t>().swap(narrow_);

@@ -23,6 +23,10 @@ class TextColumn {
     void push_back() { resize(count_ + 1); }
     void erase(int row);
     void set(int row, const QString& v);
+    // The number of a row's text among the column's distinct texts (0: the null text). A number
+    // keeps its text until the column is emptied, which starts a new generation of numbers.
+    std::uint32_t number(int row) const { return index(row); }
+    int generation() const { return generation_; }
 
   private:
     void clear();
@@ -52,6 +56,7 @@ class TextColumn {
     std::vector<QString> values_;  // values_[0]: the null text
     std::vector<std::uint32_t> slots_;
     bool repeating_ = true;  // still looked up
+    int generation_ = 0;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -35,6 +36,32 @@ void passOn(QWidget* box, const QWheelEvent* e) {
     }
 }
 
+// Set on a box once a key was typed in it or a choice made in it since it took the focus: from
+// then on it is being edited and takes the wheel.
+const char* const kEdited = "wheelGuardEdited";
+const char* const kWatched = "wheelGuardWatched";  // its choices are watched
+
+void setEdited(QWidget* box, bool on) {
+    if (box->property(kEdited).toBool() != on) box->setProperty(kEdited, on);
+}
+
+// A key that types into a box or moves in it; not one that only passes over it or leaves it.
+bool editsBox(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+            return false;
+        default:
+            return true;
+    }
+}
+
 class WheelGuard : public QObject {
   public:
     using QObject::QObject;
@@ -42,15 +69,40 @@ class WheelGuard : public QObject {
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
             case QEvent::Polish:
-                // Left at Qt's wheel focus, a box would take the focus from the turn passing
-                // over it and then change with the next one.
-                if (auto* w = qobject_cast<QWidget*>(o);
-                    w && guardedBox(w) == w && w->focusPolicy() == Qt::WheelFocus)
-                    w->setFocusPolicy(Qt::StrongFocus);
+                if (auto* w = qobject_cast<QWidget*>(o); w && guardedBox(w) == w) {
+                    // Left at Qt's wheel focus, a box would take the focus from the turn passing
+                    // over it and then change with the next one.
+                    if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
+                    // An item chosen from the list (by the mouse or Enter) is a choice in it.
+                    auto* combo = qobject_cast<QComboBox*>(w);
+                    if (combo && !combo->property(kWatched).toBool()) {
+                        combo->setProperty(kWatched, true);
+                        connect(combo, &QComboBox::activated, combo,
+                                [combo] { setEdited(combo, true); });
+                    }
+                }
+                return false;
+            case QEvent::FocusIn:
+                // A box given the focus (by the window as it opens, by Tab or a click) is not
+                // being edited yet; the focus coming back from its own list changes nothing.
+                if (QWidget* box = guardedBox(o);
+                    box && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+                    setEdited(box, false);
+                return false;
+            case QEvent::KeyPress:
+                if (QWidget* box = guardedBox(o);
+                    box && box->hasFocus() && editsBox(static_cast<QKeyEvent*>(e)))
+                    setEdited(box, true);
+                return false;
+            case QEvent::MouseButtonRelease:
+                // A click on a spin box's arrows steps it: a choice.
+                if (QWidget* box = guardedBox(o);
+                    box && box->hasFocus() && qobject_cast<QAbstractSpinBox*>(box))
+                    setEdited(box, true);
                 return false;
             case QEvent::Wheel: {
                 QWidget* box = guardedBox(o);
-                if (!box || box->hasFocus()) return false;
+                if (!box || (box->hasFocus() && box->property(kEdited).toBool())) return false;
                 // A box inside a box (the text part of a combo) is passed on by the outer one.
                 if (box != o) return false;
                 passOn(box, static_cast<QWheelEvent*>(e));
