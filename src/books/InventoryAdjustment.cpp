@@ -12,6 +12,7 @@
 
 #include "books/StatusRules.h"
 #include "common/data/SettingsRow.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
 #include "common/period/Today.h"
@@ -201,6 +202,16 @@ bool TInventoryAdjustment_f::unsaved() const {
 void TInventoryAdjustment_f::reject() {
     // A quantity still being typed counts as entered.
     prGrid1->commitEdit();
+    // A save in doubt is looked up first: found stored as the rows still stand, nothing is left
+    // unsaved, and the list behind shows it; not known, the list behind reads again too.
+    if (saveDoubt_.pending()) {
+        const data::Landed l = data::settleBeforeLeaving(*dbmdl_f, saveDoubt_);
+        if (list_) list_->refreshList();
+        if (l == data::Landed::Yes && !atDoubt_.differs({prGrid1})) {
+            QDialog::reject();
+            return;
+        }
+    }
     if (!ui::mayDiscard(unsaved())) return;
     QDialog::reject();
 }
@@ -273,7 +284,9 @@ bool TInventoryAdjustment_f::ac_extExecute() {
         ui::information(e.message());
         return false;
     } catch (const db::DbError& e) {
-        // Nothing was saved: the entries stay on screen to be saved again.
+        // Nothing was saved, or (in doubt) it is looked up before anything more is written: the
+        // entries stay on screen.
+        if (saveDoubt_.pending()) atDoubt_.take({prGrid1});
         ui::error(QStringLiteral("저장하지 못했습니다.\n") + e.userText(), e.details());
         return false;
     }

@@ -23,6 +23,17 @@ enum class Landed { Yes, No, Unknown };
 // Runs the look-up; Unknown when it cannot be done (still no connection), or fails.
 Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check);
 
+// A save held in doubt: how to look it up, and what its action left to run after its commit
+// (open lists told, stamps handed back), run when it turns out stored.
+struct HeldSave {
+    LandedCheck check;
+    std::function<void()> whenStored;
+};
+
+// Runs the steps a save left for after its commit, once it is found stored; a failure of one
+// costs nothing stored and is not the clerk's to act on.
+void runWhenStored(const std::function<void()>& steps);
+
 // An entry whose last save is not known to be stored. A window keeps it with the entry; the
 // next save of the entry looks it up before it writes (settle()).
 template <class Stored>
@@ -31,24 +42,33 @@ class InDoubt {
     bool pending() const { return bool(check_); }
     // What the save would have left the entry as, had it landed.
     const Stored& stored() const { return *stored_; }
-    void hold(LandedCheck check, Stored stored) {
-        check_ = std::move(check);
+    void hold(LandedCheck check, Stored stored) { hold(HeldSave{std::move(check), {}}, stored); }
+    void hold(HeldSave save, Stored stored) {
+        check_ = std::move(save.check);
+        whenStored_ = std::move(save.whenStored);
         stored_ = std::make_shared<const Stored>(std::move(stored));
     }
     void clear() {
         check_ = nullptr;
+        whenStored_ = nullptr;
         stored_.reset();
     }
-    // Looks the held save up: Yes or No clears it, Unknown keeps it.
+    // Looks the held save up: Yes or No clears it, Unknown keeps it. Found stored, the steps
+    // its action left for after its commit are run now.
     Landed settle(Tdbmdl_f& dm) {
         if (!pending()) return Landed::No;
         const Landed l = lookUp(dm, check_);
-        if (l != Landed::Unknown) check_ = nullptr;
+        if (l == Landed::Unknown) return l;
+        check_ = nullptr;
+        std::function<void()> steps = std::move(whenStored_);
+        whenStored_ = nullptr;
+        if (l == Landed::Yes) runWhenStored(steps);
         return l;
     }
 
   private:
     LandedCheck check_;
+    std::function<void()> whenStored_;
     std::shared_ptr<const Stored> stored_;
 };
 
