@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QPushButton>
 #include <memory>
 
 #include "CommitRelay.h"
