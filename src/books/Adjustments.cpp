@@ -93,7 +93,7 @@ QString saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<Adj
         [&] {
             return data::rowStored(QStringLiteral("product_edit"), QStringLiteral("pe_no"), last);
         },
-        [&](data::LandedCheck check) {
+        [&](data::HeldSave check) {
             if (doubt) doubt->hold(std::move(check), true);
         });
     try {

@@ -136,7 +136,7 @@ int CashEntryStore::store(int oldKey, Direction d, const QString& date, const Wo
                 return key != 0 ? there(key) : !there(oldKey);
             };
         },
-        [&](data::LandedCheck check) {
+        [&](data::HeldSave check) {
             if (doubt) doubt->hold(std::move(check), key);
         });
     try {

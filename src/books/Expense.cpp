@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
@@ -415,6 +416,7 @@ bool TExpense_f::store() {
             ui::error(e.message());
             return false;
         } catch (const std::exception& e) {
+            if (saveDoubt_.pending()) atDoubt_.take(enteredControls());
             ui::error(db::userText(QStringLiteral("저장하지 못했습니다."), e), db::details(e));
             return false;
         }
@@ -431,7 +433,16 @@ bool TExpense_f::unsaved() const {
 }
 
 void TExpense_f::reject() {
-    if (completing_ || !ui::mayDiscard(unsaved())) return;
+    if (completing_) return;
+    // A save in doubt is looked up first: found stored as the dialog still shows it, nothing is
+    // left unsaved (the list behind reads again when the dialog closes).
+    if (saveDoubt_.pending() &&
+        data::settleBeforeLeaving(*dbmdl_f, saveDoubt_) == data::Landed::Yes &&
+        !atDoubt_.differs(enteredControls())) {
+        QDialog::reject();
+        return;
+    }
+    if (!ui::mayDiscard(unsaved())) return;
     QDialog::reject();
 }
 

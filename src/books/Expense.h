@@ -104,6 +104,7 @@ class TExpense_f : public QDialog, public BookTarget, public AccountTitleTarget 
     QList<QWidget*> enteredControls() const;
     bool completing_ = false;  // 완료닫기 or 완료연속 is running
     ui::FormSnapshot typed_;   // the dialog as it opened
+    ui::FormSnapshot atDoubt_;  // the dialog when its save became not known
     // A store whose commit reply was lost and could not be looked up yet.
     data::InDoubt<int> saveDoubt_;
 };

@@ -12,6 +12,7 @@
 
 #include "books/StatusRules.h"
 #include "common/data/SettingsRow.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
 #include "common/period/Today.h"
@@ -209,6 +210,16 @@ bool TInventoryAdjustment_f::unsaved() const {
 void TInventoryAdjustment_f::reject() {
     // A quantity still being typed counts as entered.
     prGrid1->commitEdit();
+    // A save in doubt is looked up first: found stored as the rows still stand, nothing is left
+    // unsaved, and the list behind shows it; not known, the list behind reads again too.
+    if (saveDoubt_.pending()) {
+        const data::Landed l = data::settleBeforeLeaving(*dbmdl_f, saveDoubt_);
+        if (list_) list_->refreshList();
+        if (l == data::Landed::Yes && !atDoubt_.differs({prGrid1})) {
+            QDialog::reject();
+            return;
+        }
+    }
     if (!ui::mayDiscard(unsaved())) return;
     QDialog::reject();
 }
@@ -283,6 +294,7 @@ bool TInventoryAdjustment_f::ac_extExecute() {
     } catch (const db::DbError& e) {
         // Nothing was saved, or it is not known whether it was: the entries stay on screen, and
         // a save not known to be stored is looked up before the next one writes.
+        if (saveDoubt_.pending()) atDoubt_.take({prGrid1});
         ui::error(db::userText(QStringLiteral("저장하지 못했습니다."), e), e.details());
         return false;
     }

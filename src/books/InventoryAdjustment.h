@@ -53,6 +53,7 @@ class TInventoryAdjustment_f : public QDialog {
     std::vector<double> enteredQty_;  // the quantity of each record when last seen
     bool shown_ = false;
     ui::FormSnapshot filled_;
+    ui::FormSnapshot atDoubt_;  // the rows when their save became not known
     // A save whose commit reply was lost and could not be looked up yet.
     data::InDoubt<bool> saveDoubt_;
 };

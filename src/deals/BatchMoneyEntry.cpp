@@ -196,6 +196,10 @@ BatchMoneyEntry::Problem BatchMoneyEntry::check() const {
     return {};
 }
 
+data::Landed BatchMoneyEntry::settleBeforeLeaving() {
+    return data::settleBeforeLeaving(*dm_, doubt_);
+}
+
 BatchMoneyEntry::Result BatchMoneyEntry::save() {
     Result res;
     // A save whose commit reply was lost is looked up before anything is written.
@@ -247,7 +251,7 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
         [&] {
             return data::rowStored(QStringLiteral("maechul_sum"), QStringLiteral("cs_no"), last);
         },
-        [&](data::LandedCheck check) {
+        [&](data::HeldSave check) {
             Result held;
             held.saved = true;
             held.count = int(ticked.size());

@@ -60,6 +60,10 @@ class BatchMoneyEntry {
     // A commit whose reply was lost is looked up (common/data/CommitOutcome.h); one not known
     // yet is looked up first by the next save, which writes nothing when it was stored.
     Result save();
+    // A save not known to be stored is held; before the form closes it is looked up
+    // (data::settleBeforeLeaving).
+    bool inDoubt() const { return doubt_.pending(); }
+    data::Landed settleBeforeLeaving();
 
   private:
     void edited(int row);

@@ -107,7 +107,18 @@ bool BatchMoneyEntryForm::unsaved() const {
 }
 
 void BatchMoneyEntryForm::reject() {
-    if (completing_ || !ui::mayDiscard(unsaved())) return;
+    if (completing_) return;
+    // A save in doubt is looked up first, and the list behind shows what is stored: found
+    // stored as the rows still stand, nothing is left unsaved.
+    if (entry_ && entry_->inDoubt()) {
+        const data::Landed l = entry_->settleBeforeLeaving();
+        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+        if (l == data::Landed::Yes && !atDoubt_.differs({grid})) {
+            QDialog::reject();
+            return;
+        }
+    }
+    if (!ui::mayDiscard(unsaved())) return;
     QDialog::reject();
 }
 
@@ -126,6 +137,7 @@ void BatchMoneyEntryForm::ac_savecloseExecute() {
             return false;
         }
         if (!r.saved) {
+            if (entry_->inDoubt()) atDoubt_.take({grid});
             ui::error(r.message, r.details);
             return false;
         }

@@ -55,6 +55,7 @@ class BatchMoneyEntryForm : public QDialog {
     bool discount_;
     bool shown_ = false;
     bool completing_ = false;  // 완료닫기 is running
+    ui::FormSnapshot atDoubt_;  // the rows when their save became not known
     ui::FormSnapshot typed_;   // the rows as the form was shown with them
     std::unique_ptr<BatchMoneyEntry> entry_;
     ui::CellStyle checkedStyle_;

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "common/data/AsLoaded.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -734,9 +735,11 @@ bool TDeal_f::SaveDeal() {
     deal.tax = chb_tax->isChecked();
     const deals::SaveResult r = deals::DealStore(dbmdl_f).save(deal);
     saveFailed_ = !r.ok;
-    if (!r.ok) ui::error(r.message, r.details);
+    if (!r.ok && !r.message.isEmpty()) ui::error(r.message, r.details);
     if (!r.notice.isEmpty()) ui::information(r.notice);
-    saved_ = saved_ || r.ok;
+    // A save in doubt found stored under later typing: the form stays with the typing, and the
+    // window behind shows what is stored.
+    saved_ = saved_ || r.ok || r.earlierStored;
     return r.ok;
 }
 
@@ -806,6 +809,31 @@ bool TDeal_f::unsaved() const {
 }
 
 void TDeal_f::reject() {
-    if (completing_ || !ui::mayDiscard(unsaved())) return;
+    if (completing_) return;
+    bool unsure = false;  // a save in doubt still not known: the clerk is told, asked again
+    if (deal.doubt.pending()) {
+        // The save in doubt is looked up first: a deal found stored as typed closes without
+        // asking, and the window behind shows it either way.
+        try {
+            const deals::DealStore::Settled s = deals::DealStore(dbmdl_f).settleDoubt(deal);
+            if (s.landed == data::Landed::Yes) {
+                saved_ = true;
+                saveFailed_ = s.changed;
+                if (s.changed)
+                    ui::information(data::earlierSavedAfterLostReply());
+                else
+                    typed_.take(enteredControls());
+            } else if (s.landed == data::Landed::Unknown) {
+                unsure = true;
+            }
+        } catch (const std::exception&) {
+            unsure = true;
+        }
+        if (unsure) {
+            saved_ = true;
+            ui::information(data::mayBeStoredAfterLostReply());
+        }
+    }
+    if (!ui::mayDiscard(unsaved())) return;
     QDialog::reject();
 }

@@ -69,6 +69,13 @@ QString DealDraft::discountDetail() const {
                              : summaryText(discounts.front().jong(), int(discounts.size()));
 }
 
+bool DealDraft::sameEntry(const DealDraft& o) const {
+    return date == o.date && cu_no == o.cu_no && da_no == o.da_no && cucode == o.cucode &&
+           cunick == o.cunick && dacode == o.dacode && daname == o.daname && maMemo == o.maMemo &&
+           suMemo == o.suMemo && haMemo == o.haMemo && myung == o.myung && tax == o.tax &&
+           goods == o.goods && settlements == o.settlements && discounts == o.discounts;
+}
+
 bool DealDraft::flagOnly() const {
     return InputState == u"edt" && !ContentEditCheck && date == OldDate && cucode == OldCucode &&
            cunick == OldCunick && dacode == OldDacode && daname == OldDaname;

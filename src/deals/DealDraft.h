@@ -20,18 +20,21 @@ struct GoodsLine {
     money::Decimal3 su, dan;
     money::Won gum, vat, sum;
     QString prvat;  // I, O, N, Z, E
+    bool operator==(const GoodsLine&) const = default;
 };
 
 struct SettlementRow {
     int bono = 0;
     QString bookscode, books;
     money::Won sum;
+    bool operator==(const SettlementRow&) const = default;
 };
 
 struct DiscountRow {
     int id = 0;    // su_no of a loaded row
     QString code;  // "1", "2", "3"
     money::Won sum;
+    bool operator==(const DiscountRow&) const = default;
     QString jong() const;  // 에누리, 장려금, 지원금; empty for another code
 };
 
@@ -90,6 +93,9 @@ struct DealDraft {
     QString discountDetail() const;
 
     bool isEmpty() const { return goods.empty() && settlements.empty() && discounts.empty(); }
+    // The same entry as the clerk typed it: date, customer, employee, memos, marks and every line
+    // and row (not what is known of the saved headers).
+    bool sameEntry(const DealDraft& o) const;
     // An unchanged saved deal: only its memos and marks need writing.
     bool flagOnly() const;
 };

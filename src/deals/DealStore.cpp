@@ -258,23 +258,22 @@ QString DealStore::employeeHand(int daNo) {
 SaveResult DealStore::save(DealDraft& draft) {
     SaveResult r;
     // A save of this draft whose commit reply was lost is looked up before anything is written.
-    switch (draft.doubt.settle(*dm_)) {
-        case data::Landed::Yes: {
-            const DealDraft stored = draft.doubt.stored();
-            takeStored(draft, stored);
-            r.ok = true;
-            r.notice = data::savedAfterLostReply();
+    const Settled settled = settleDoubt(draft);
+    switch (settled.landed) {
+        case data::Landed::Yes:
+            r.ok = !settled.changed;
+            r.earlierStored = settled.changed;
+            r.notice = settled.changed ? data::earlierSavedAfterLostReply()
+                                       : data::savedAfterLostReply();
             r.MaSelectNO = draft.MaSelectNO;
             r.SuSelectNO = draft.SuSelectNO;
             r.HaSelectNO = draft.HaSelectNO;
             r.maech = draft.maech;
             return r;
-        }
         case data::Landed::Unknown:
             r.message = notKnown(*dm_, draft.doubt.untold());
             return r;
         case data::Landed::No:
-            draft.doubt.clear();
             break;
     }
     for (const QString& t : textsOf(draft)) {
@@ -288,7 +287,7 @@ SaveResult DealStore::save(DealDraft& draft) {
     r.flagOnly = draft.flagOnly();
     const data::LostReplyLookUp lostReply(
         *dm_, [&] { return landedCheck(draft, w, r.flagOnly); },
-        [&](data::LandedCheck check) { draft.doubt.hold(std::move(check), w); });
+        [&](data::HeldSave check) { draft.doubt.hold(std::move(check), w); });
     try {
         // Every attempt starts again from the draft as the user left it, and checks the saved
         // deal anew: an attempt never writes what an earlier, rolled-back one read.
@@ -346,6 +345,52 @@ SaveResult DealStore::save(DealDraft& draft) {
     r.HaSelectNO = w.HaSelectNO;
     r.maech = w.maech;
     return r;
+}
+
+DealStore::Settled DealStore::settleDoubt(DealDraft& draft) {
+    Settled s;
+    if (!draft.doubt.pending()) return s;
+    s.landed = draft.doubt.settle(*dm_);
+    switch (s.landed) {
+        case data::Landed::Yes: {
+            const DealDraft stored = draft.doubt.stored();
+            s.changed = !draft.sameEntry(stored);
+            if (s.changed)
+                editStored(draft, stored);
+            else
+                takeStored(draft, stored);
+            break;
+        }
+        case data::Landed::No:
+            draft.doubt.clear();
+            break;
+        case data::Landed::Unknown:
+            break;
+    }
+    return s;
+}
+
+void DealStore::editStored(DealDraft& draft, const DealDraft& w) {
+    DealDraft typed = draft;
+    takeStored(draft, w);
+    // What the clerk typed since, over the stored deal's headers and stamps: the next save
+    // rewrites the stored deal with it.
+    draft.date = typed.date;
+    draft.cu_no = typed.cu_no;
+    draft.da_no = typed.da_no;
+    draft.cucode = typed.cucode;
+    draft.cunick = typed.cunick;
+    draft.dacode = typed.dacode;
+    draft.daname = typed.daname;
+    draft.maMemo = typed.maMemo;
+    draft.suMemo = typed.suMemo;
+    draft.haMemo = typed.haMemo;
+    draft.myung = typed.myung;
+    draft.tax = typed.tax;
+    draft.goods = std::move(typed.goods);
+    draft.settlements = std::move(typed.settlements);
+    draft.discounts = std::move(typed.discounts);
+    draft.ContentEditCheck = true;
 }
 
 void DealStore::takeStored(DealDraft& draft, const DealDraft& w) {

@@ -27,6 +27,10 @@ struct SaveResult {
     // and the deal has to be loaded again.
     bool stale = false;
     bool flagOnly = false;
+    // A save in doubt turned out stored, but the clerk changed the deal since: nothing was
+    // written now; the draft keeps the typing and its next save edits the stored deal (ok is
+    // false, notice says so).
+    bool earlierStored = false;
     int MaSelectNO = 0, SuSelectNO = 0, HaSelectNO = 0;
     QString maech;
 };
@@ -64,6 +68,15 @@ class DealStore {
     // save looks it up before it writes anything.
     SaveResult save(DealDraft& draft);
 
+    // The draft's save in doubt looked up (before it is saved, closed or left for a new deal).
+    // Stored: the draft becomes the stored deal, or, when the clerk changed it since (changed),
+    // an edit of the stored deal that keeps the typing. Not stored: the draft is as typed.
+    struct Settled {
+        data::Landed landed = data::Landed::No;
+        bool changed = false;
+    };
+    Settled settleDoubt(DealDraft& draft);
+
     // Deletes one header, as the ledgers do; the database takes its goods lines and money rows
     // with it. A group of two that loses one member is no group any more, so the key is emptied
     // on the other header and on every line and row that carries it. One write transaction.
@@ -85,6 +98,8 @@ class DealStore {
     // The draft after a save that is stored: the deal as loaded, so that another save of the
     // same draft is an edit of it with its stamps, never a second deal.
     static void takeStored(DealDraft& draft, const DealDraft& w);
+    // The draft as typed, made an edit of the stored deal w.
+    static void editStored(DealDraft& draft, const DealDraft& w);
     void lockAndCheck(const DealDraft& d);
     std::vector<DealDraft::LoadedHeader> stamps(const std::vector<int>& numbers);
     void writeFlags(const DealDraft& d);

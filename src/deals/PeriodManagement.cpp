@@ -258,6 +258,8 @@ void TPeriodManagement_f::buildGrids() {
         g.hasMore = [this] { return !busy_ && listPartial(); };
         g.fetchMore = [this] { fetchPage(); };
         g.fetchAll = [this] { loadWholeList(); };
+        // A page that could not be read leaves the list short of its end until 조회.
+        g.cutShort = [this] { return pageFailed_; };
         ViGrid1->setShowIndicator(true);
         ViGrid1->setShowGroupByBox(false);
         ViGrid1->applyArrangement();

@@ -788,6 +788,14 @@ bool TEstimate_f::SaveEstimate() {
     doc.header = header();
     doc.linesChanged = InputState == u"edt" && ContentEditCheck == u"yes";
     const estimates::SaveResult r = EstimateStore(dbmdl_f, kind()).save(doc, opened);
+    if (r.earlierStored) {
+        // The earlier save is stored; what was typed since stays, and the next 저장 writes it
+        // over the stored document.
+        ui::information(r.notice);
+        InputState = QStringLiteral("edt");
+        ContentEditCheck = QStringLiteral("yes");
+        return false;
+    }
     if (!r.ok) {
         ui::error(r.message, r.details);
         return false;

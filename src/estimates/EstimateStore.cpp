@@ -213,6 +213,24 @@ void EstimateStore::insert(EstimateDraft& d) {
     }
 }
 
+namespace {
+// The same document as the clerk typed it: header and lines by what they say, not by the
+// numbers a save gave them.
+bool sameEntry(const EstimateDraft& a, const EstimateDraft& b) {
+    if (!EstimateHeader::changed(a.header, b.header, a.kind).isEmpty()) return false;
+    if (a.lines.size() != b.lines.size()) return false;
+    for (size_t i = 0; i < a.lines.size(); ++i) {
+        const EstimateLine &x = a.lines[i], &y = b.lines[i];
+        if (x.prno != y.prno || x.code != y.code || x.pummyung != y.pummyung ||
+            x.gukuk != y.gukuk || x.danwi != y.danwi || x.su != y.su || x.dan != y.dan ||
+            x.gum != y.gum || x.vat != y.vat || x.sum != y.sum || x.message != y.message ||
+            x.vatKind != y.vatKind)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previous) {
     using A = SaveResult::Action;
     SaveResult r;
@@ -222,11 +240,22 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
     switch (draft.doubt.settle(*dm_)) {
         case data::Landed::Yes: {
             const EstimateDraft stored = draft.doubt.stored();
+            const EstimateDraft typed = draft;
             draft = stored;
             draft.doubt.clear();
             draft.linesChanged = false;
-            r.ok = true;
             r.action = A::Insert;
+            if (!sameEntry(typed, stored)) {
+                // Changed since that save: the typing stays, over the stored document, and the
+                // next save writes it anew in the stored one's place.
+                draft.header = typed.header;
+                draft.lines = typed.lines;
+                draft.linesChanged = true;
+                r.earlierStored = true;
+                r.notice = data::earlierSavedAfterLostReply();
+                return r;
+            }
+            r.ok = true;
             r.notice = data::savedAfterLostReply();
             return r;
         }
@@ -269,7 +298,7 @@ SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previ
                 }
             };
         },
-        [&](data::LandedCheck check) { draft.doubt.hold(std::move(check), w); });
+        [&](data::HeldSave check) { draft.doubt.hold(std::move(check), w); });
     try {
         dm_->retryingWrite([&] {
             w = draft;

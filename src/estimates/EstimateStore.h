@@ -36,6 +36,10 @@ struct SaveResult {
     QString details;  // the engine's own text, for the message's details
     // Said on success too: a save whose commit reply was lost, found stored after all.
     QString notice;
+    // A save in doubt turned out stored, but the document was changed since: nothing was
+    // written now (ok false, notice says so); the draft keeps the typing and its next save
+    // writes it in the stored document's place.
+    bool earlierStored = false;
     // The stored document was changed or deleted by another user after it was loaded: nothing
     // was written, and it has to be loaded again.
     bool stale = false;

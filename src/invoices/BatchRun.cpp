@@ -37,6 +37,12 @@ std::vector<BatchIssueRow> batchRows(const std::vector<BatchCustomer>& customers
     return rows;
 }
 
+bool BatchRunResult::anyInDoubt() const {
+    for (const Refusal& r : refused)
+        if (r.inDoubt) return true;
+    return false;
+}
+
 QString BatchRunResult::refusalText() const {
     QStringList lines;
     for (const Refusal& r : refused)
@@ -111,10 +117,12 @@ BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
         if (saved.message.isEmpty()) {
             // No number is proposed: the store claims the one after the month's counter under
             // its lock, which is what a proposal read just before would be, without a round trip.
-            saved = store.save(draft);
+            // A row whose earlier store is in doubt is looked up first: never issued twice.
+            saved = store.save(draft, &row.doubt);
         }
         if (!saved.ok) {
-            result.refused.push_back({i, row.cells.compName, saved.message, saved.details});
+            result.refused.push_back(
+                {i, row.cells.compName, saved.message, saved.details, row.doubt.pending()});
             if (rowDone) rowDone(i);
             continue;
         }

@@ -15,7 +15,9 @@
 #include <functional>
 #include <vector>
 
+#include "common/data/InDoubt.h"
 #include "invoices/BatchSelection.h"
+#include "invoices/InvoiceStore.h"
 #include "invoices/InvoicePrinter.h"
 
 class QWidget;
@@ -30,6 +32,9 @@ struct BatchIssueRow {
     int cuNo = 0;
     QList<int> deals;
     bool chosen = true;
+    // Its store whose commit reply was lost and could not be looked up: the next 발급 looks it
+    // up before anything is written, and a stored one is issued with its stored number.
+    data::InDoubt<SaveResult> doubt;
 
     bool issued() const { return !cells.mark2.isEmpty(); }
     bool waiting() const { return chosen && !issued(); }
@@ -46,12 +51,14 @@ struct BatchRunResult {
         int row = -1;
         QString name;  // 상호 of the row
         QString message, details;
+        bool inDoubt = false;  // the store may have landed: looked up by the next 발급
     };
     QList<Refusal> refused;  // rows whose store failed: still waiting, nothing printed
     QString failure;         // the printing failure that ended the run, if any
     QString failureDetails;
     // The rows refused, one line each, for the message after the run.
     QString refusalText() const;
+    bool anyInDoubt() const;
 };
 
 class BatchRun {

@@ -194,11 +194,18 @@ void TBatchTaxPaper_f::ac_prtExecute() {
         QString details;
         for (const auto& r : result.refused)
             if (!r.details.isEmpty()) details += r.details + u'\n';
-        ui::error(QStringLiteral("다음 %1건의 %2 저장하지 못하여 발급하지 않았습니다. 이 거래처는 "
-                                 "발급 대기로 남아 있습니다.\n\n%3")
-                      .arg(result.refused.size())
-                      .arg(text::withParticle(what, text::Particle::Topic), result.refusalText()),
-                  details);
+        QString text = QStringLiteral("다음 %1건의 %2 저장하지 못하여 발급하지 않았습니다. 이 거래처는 "
+                                      "발급 대기로 남아 있습니다.\n\n%3")
+                           .arg(result.refused.size())
+                           .arg(text::withParticle(what, text::Particle::Topic),
+                                result.refusalText());
+        // A row whose store may have landed is not simply waiting: the next 발급 looks it up.
+        if (result.anyInDoubt())
+            text += QStringLiteral(
+                "\n\n저장하는 도중에 연결이 끊어진 거래처는 이미 저장되었을 수 있습니다. 다음 "
+                "발급 때 먼저 저장되었는지 확인하여, 저장되었으면 그 번호로 발급하고 두 번 "
+                "저장하지 않습니다.");
+        ui::error(text, details);
     }
     if (!result.failure.isEmpty()) ui::error(result.failure, result.failureDetails);
 }

@@ -177,7 +177,7 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
                     return isNew ? now.has_value() : now == stamp;
                 };
             },
-            [&](data::LandedCheck check) {
+            [&](data::HeldSave check) {
                 SaveResult held = r;
                 held.ok = true;
                 if (doubt) doubt->hold(std::move(check), held);

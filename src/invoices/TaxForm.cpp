@@ -21,6 +21,7 @@
 
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
+#include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
@@ -631,6 +632,7 @@ bool TTaxBase_f::complete(bool close) {
     const SaveResult r = InvoiceStore(*dbmdl_f).save(draft, &saveDoubt_);
     if (!r.ok) {
         // Nothing was written and the form keeps everything; nothing is printed.
+        if (saveDoubt_.pending()) atDoubt_.take(enteredControls());
         ui::error(r.message, r.details);
         return false;
     }
@@ -703,6 +705,15 @@ void TTaxBase_f::ac_closeExecute() {
 }
 
 void TTaxBase_f::reject() {
+    // A save in doubt is looked up first: found stored as the form still shows it, nothing is
+    // left unsaved.
+    if (saveDoubt_.pending() &&
+        data::settleBeforeLeaving(*dbmdl_f, saveDoubt_) == data::Landed::Yes &&
+        !atDoubt_.differs(enteredControls())) {
+        programState().frm.clear();
+        QDialog::reject();
+        return;
+    }
     // Esc, the title bar's X and 취소닫기 never drop what the user typed unasked.
     if (!ui::mayDiscard(snapshot_.differs(enteredControls()))) return;
     programState().frm.clear();

@@ -118,6 +118,7 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     data::InDoubt<SaveResult> saveDoubt_;
     bool completing_ = false;
     ui::FormSnapshot snapshot_;
+    ui::FormSnapshot atDoubt_;  // the form when its save became not known
     std::vector<std::unique_ptr<TaxLineProduct>> productTargets_;
 
   public:

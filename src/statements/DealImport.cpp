@@ -436,7 +436,7 @@ Report run(Tdbmdl_f* dm, const Profile& p, const std::vector<Row>& given,
             return data::rowStored(QStringLiteral("maechul_sum"), QStringLiteral("cs_no"),
                                    lastHeader);
         },
-        [&](data::LandedCheck check) {
+        [&](data::HeldSave check) {
             if (doubt) doubt->hold(std::move(check), report);
         });
     try {

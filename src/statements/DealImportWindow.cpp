@@ -6,6 +6,7 @@
 #include "common/window/WindowRegistry.h"
 #include "deals/DetailGrids.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/main/main.h"
 
 Tsale_import_f* sale_import_f = nullptr;
@@ -52,6 +53,21 @@ TDealImport_f::~TDealImport_f() = default;
 
 masterimport::Loaded TDealImport_f::loadRows(const sheet::SheetTable& table,
                                              const std::function<void()>& step) {
+    // Another sheet: the import still in doubt is looked up now and let go, so that the next
+    // 저장 imports this sheet rather than answer with the earlier one's report.
+    if (importDoubt_.pending()) {
+        data::Landed earlier = data::Landed::Unknown;
+        try {
+            earlier = importDoubt_.settle(*dbmdl_f);
+        } catch (const std::exception&) {
+        }
+        importDoubt_.clear();
+        if (earlier == data::Landed::Yes)
+            ui::information(QStringLiteral(
+                "연결이 끊어졌던 앞의 가져오기를 다시 연결하여 확인한 결과, 저장되었습니다."));
+        else if (earlier == data::Landed::Unknown)
+            ui::information(data::mayBeStoredAfterLostReply());
+    }
     return dealimport::load(deal_, table, step);
 }
 

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPrintPreviewWidget>
 #include <QStandardPaths>
+#include <functional>
 
 #include "common/grid/GridExcelExport.h"
 #include "common/grid/GridLayout.h"
@@ -307,6 +308,55 @@ TEST_F(PrintTest, WithoutTheRightNoPreviewOpens) {
     EXPECT_FALSE(printpreview::GridPrint(d, land, QStringLiteral("t"), QString(), {}));
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(recorder.last(), kNoRight);
+}
+
+// A list whose reading a broken connection cut short shows only the rows read before the break,
+// under a footer of the whole list: it is not printed, exported or sorted until it is searched
+// again, and the clerk is told why. Read to its end, it is.
+TEST_F(GridCommandsTest, AListCutShortRefusesPrintExportAndSortUntilSearchedAgain) {
+    auto v = std::make_unique<ui::GridView>();
+    GridSample::design(v->data());
+    bool cut = true;
+    v->data().cutShort = [&] { return cut; };
+    int dialogs = 0;
+    recorder.onModal = [&](QDialog*) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    };
+    TPrintStyle land = TPrintStyle::standard(QStringLiteral("dxPrintSM1StyleLand"),
+                                             QPageLayout::Landscape, QStringLiteral("굴림"));
+    QHeaderView* header = v->treeView()->header();
+    struct Command {
+        const char* name;
+        std::function<bool()> run;  // true when it went on
+    } commands[] = {
+        {"인쇄", [&] { return printpreview::GridPrint(v->data(), land, QStringLiteral("t"), {}, {}); }},
+        {"엑셀",
+         [&] {
+             return gridexport::GridExcelExport(v->data(), QStringLiteral("t")) !=
+                    gridexport::Result::Failed;
+         }},
+        {"정렬",
+         [&] {
+             emit header->sectionClicked(GridSample::Name);
+             return !v->data().sort().empty();
+         }},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        cut = true;
+        recorder.messages.clear();
+        dialogs = 0;
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(recorder.last(), ui::GridData::cutShortText());
+
+        cut = false;  // searched again, read to its end
+        recorder.messages.clear();
+        EXPECT_TRUE(c.run());
+        EXPECT_NE(recorder.last(), ui::GridData::cutShortText());
+        v->data().setSort({});
+    }
 }
 
 }  // namespace

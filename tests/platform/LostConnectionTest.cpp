@@ -149,7 +149,10 @@ TEST_F(LostConnectionTest, ACommitThatBreaksIsNotKnownToHaveStoredOrNot) {
             tr.commit();
         } catch (const db::CommitOutcomeUnknown& e) {
             EXPECT_EQ(e.kind(), Kind::ConnectionLost);  // the attachment is let go all the same
-            EXPECT_EQ(e.userText(), db::CommitOutcomeUnknown::sentence());
+            // Nothing looks a bare commit up: the clerk is sent to the list, not promised a
+            // look-up by the next 저장.
+            EXPECT_EQ(e.userText(), db::CommitOutcomeUnknown::uncheckedSentence());
+            EXPECT_TRUE(e.userText().contains(QStringLiteral("목록에서 확인한 뒤")));
             EXPECT_FALSE(e.details().isEmpty());
             return "unknown";
         } catch (const db::DbError& e) {
@@ -165,6 +168,8 @@ TEST_F(LostConnectionTest, ACommitThatBreaksIsNotKnownToHaveStoredOrNot) {
     read.startTransaction();
     EXPECT_EQ(commitBroken(read), "lost");
     EXPECT_FALSE(db::CommitOutcomeUnknown::sentence().contains(QStringLiteral("취소")));
+    EXPECT_FALSE(
+        db::CommitOutcomeUnknown::uncheckedSentence().contains(QStringLiteral("취소")));
 }
 
 // While the data cannot be reached again (here the file is away, as a server still down), each

@@ -9,6 +9,7 @@
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Particle.h"
+#include "platform/ui/MessageBox.h"
 
 namespace data {
 
@@ -153,6 +154,32 @@ QString untoldSentence(Untold why) {
 QString notKnownLead(const QString& word) {
     return text::withParticle(word, text::Particle::Subject) +
            QStringLiteral(" 저장되었는지 알 수 없습니다.");
+}
+
+QString earlierSavedAfterLostReply() {
+    return QStringLiteral(
+        "연결이 끊어졌던 앞의 저장을 다시 연결하여 확인한 결과, 그때의 내용이 저장되었습니다. "
+        "그 뒤에 바꾼 내용은 아직 저장되지 않았습니다. 입력한 내용은 그대로 있으니 확인한 뒤 "
+        "다시 저장하면, 저장된 내용을 고칩니다.");
+}
+
+QString mayBeStoredAfterLostReply() {
+    return QStringLiteral(
+        "연결이 끊어졌던 저장이 저장되었는지 아직 알 수 없습니다. 이미 저장되었을 수 있으니, "
+        "다시 입력하기 전에 목록에서 저장되었는지 확인하십시오.");
+}
+
+void tellMayBeStored() {
+    ui::information(mayBeStoredAfterLostReply());
+}
+
+void runWhenStored(const std::function<void()>& steps) {
+    if (!steps) return;
+    try {
+        steps();
+    } catch (...) {
+        // The save is stored; a list that could not be told reads again on its own 조회.
+    }
 }
 
 CommitNotStored::CommitNotStored(const db::DbError& cause)

@@ -21,12 +21,20 @@
 #include "common/data/InDoubt.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
+#include "platform/db/WriteScope.h"
 
 namespace data {
 
 // The clerk's words after the look-up, each a whole sentence after the window's lead.
 QString savedAfterLostReply();
 QString notSavedAfterLostReply();
+// The save in doubt is found stored, but the clerk has changed the entry since: the entry keeps
+// what was typed, and its next 저장 is an edit of the stored document.
+QString earlierSavedAfterLostReply();
+// An entry closed (or left for a new one) while its save is still not known to be stored.
+QString mayBeStoredAfterLostReply();
+// Says mayBeStoredAfterLostReply() in an information box.
+void tellMayBeStored();
 
 // The look-up found that the write did not land: nothing of it is stored, the entry as typed
 // can be saved again.
@@ -82,14 +90,30 @@ std::optional<Stored> storedBefore(Tdbmdl_f& dm, InDoubt<Stored>* doubt) {
     return std::nullopt;
 }
 
+// Before an entry whose save is in doubt is closed (or left for a new one): the save is looked
+// up. Where that still cannot be told, the clerk is told that the entry may already be stored
+// and is to be checked in the list before it is typed again. What the look-up answered (No when
+// nothing was held); the doubt is kept only while not known.
+template <class Stored>
+Landed settleBeforeLeaving(Tdbmdl_f& dm, InDoubt<Stored>& doubt) {
+    if (!doubt.pending()) return Landed::No;
+    Landed l = Landed::Unknown;
+    try {
+        l = doubt.settle(dm);
+    } catch (...) {
+    }
+    if (l == Landed::Unknown) tellMayBeStored();
+    return l;
+}
+
 // How a save finds out whether its write landed when the commit reply is lost. Made before the
 // save's dm.retryingWrite() and kept until it returns: a commit whose reply was lost is then
 // looked up with the check makeCheck() gives (called then, after the action's last attempt,
 // with what that attempt drew), run once the attempt's own transaction has ended on the server
 // (afterWriterEnded): found stored, retryingWrite() returns as if the reply had come, and
 // landed() says so; not stored, it throws CommitNotStored; when the look-up cannot tell,
-// onUnknown(check) lets the window keep the entry in doubt and a CommitNotKnown (a
-// CommitOutcomeUnknown saying why) goes on.
+// onUnknown(HeldSave) lets the window keep the entry in doubt (its after-commit steps run when
+// it turns out stored) and a CommitNotKnown (a CommitOutcomeUnknown saying why) goes on.
 class LostReplyLookUp {
   public:
     template <class MakeCheck, class OnUnknown>
@@ -103,13 +127,16 @@ class LostReplyLookUp {
             switch (lookUp(dm_, check, &why)) {
                 case Landed::Yes:
                     landed_ = true;
+                    // What the action left for after its commit is done as after any commit.
+                    db::runAfterCommit(e.afterCommit());
                     return;
                 case Landed::No:
                     throw CommitNotStored(e);
                 case Landed::Unknown:
                     break;
             }
-            onUnknown(std::move(check));
+            onUnknown(HeldSave{std::move(check),
+                               [steps = e.afterCommit()] { db::runAfterCommit(steps); }});
             throw CommitNotKnown(e, why);
         };
     }

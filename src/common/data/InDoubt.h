@@ -40,6 +40,17 @@ QString untoldSentence(Untold why);
 // given, then says which.
 Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check, Untold* why = nullptr);
 
+// A save held in doubt: how to look it up, and what its action left to run after its commit
+// (open lists told, stamps handed back), run when it turns out stored.
+struct HeldSave {
+    LandedCheck check;
+    std::function<void()> whenStored;
+};
+
+// Runs the steps a save left for after its commit, once it is found stored; a failure of one
+// costs nothing stored and is not the clerk's to act on.
+void runWhenStored(const std::function<void()>& steps);
+
 // An entry whose last save is not known to be stored. A window keeps it with the entry; the
 // next save of the entry looks it up before it writes (settle()).
 template <class Stored>
@@ -49,20 +60,30 @@ class InDoubt {
     // What the save would have left the entry as, had it landed.
     const Stored& stored() const { return *stored_; }
     void hold(LandedCheck check, Stored stored, Untold why = Untold::NoConnection) {
-        check_ = std::move(check);
+        hold(HeldSave{std::move(check), {}}, std::move(stored), why);
+    }
+    void hold(HeldSave save, Stored stored, Untold why = Untold::NoConnection) {
+        check_ = std::move(save.check);
+        whenStored_ = std::move(save.whenStored);
         stored_ = std::make_shared<const Stored>(std::move(stored));
         why_ = why;
     }
     void clear() {
         check_ = nullptr;
+        whenStored_ = nullptr;
         stored_.reset();
         why_ = Untold::NoConnection;
     }
-    // Looks the held save up: Yes or No clears it, Unknown keeps it.
+    // Looks the held save up: Yes or No clears it, Unknown keeps it. Found stored, the steps
+    // its action left for after its commit are run now.
     Landed settle(Tdbmdl_f& dm) {
         if (!pending()) return Landed::No;
         const Landed l = lookUp(dm, check_, &why_);
-        if (l != Landed::Unknown) check_ = nullptr;
+        if (l == Landed::Unknown) return l;
+        check_ = nullptr;
+        std::function<void()> steps = std::move(whenStored_);
+        whenStored_ = nullptr;
+        if (l == Landed::Yes) runWhenStored(steps);
         return l;
     }
     // While it is pending: why the last look-up could not tell, and the clerk's sentence for it.
@@ -71,6 +92,7 @@ class InDoubt {
 
   private:
     LandedCheck check_;
+    std::function<void()> whenStored_;
     std::shared_ptr<const Stored> stored_;
     Untold why_ = Untold::NoConnection;
 };

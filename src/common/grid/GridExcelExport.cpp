@@ -11,6 +11,7 @@
 #include "platform/os/OpenFile.h"
 #include "platform/sheet/GridExport.h"
 #include "platform/ui/FileDialogs.h"
+#include "platform/ui/GridData.h"
 #include "platform/ui/MessageBox.h"
 
 namespace gridexport {
@@ -47,6 +48,10 @@ void setSaveDialogProvider(std::function<QFileDialog*()> p) {
 
 Result GridExcelExport(const ui::GridData& grid, const QString& title) {
     if (!reportright::mayReport(reportright::Tell::Error)) return Result::NoRight;
+    if (grid.isCutShort()) {
+        ui::error(ui::GridData::cutShortText());
+        return Result::Failed;
+    }
     const QString path = chooseFile(title);
     if (path.isEmpty()) return Result::Cancelled;
     try {

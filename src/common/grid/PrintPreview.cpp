@@ -54,6 +54,10 @@ print::PrintedDocument gridDocument(const ui::GridData& grid, const TPrintStyle&
 bool GridPrint(const ui::GridData& grid, TPrintStyle& style, const QString& title,
                const QString& businessName, const QStringList& titleLines, QWidget* parent) {
     if (!reportright::mayReport(reportright::Tell::Error)) return false;
+    if (grid.isCutShort()) {
+        ui::error(ui::GridData::cutShortText());
+        return false;
+    }
     style.footerCenter = businessName;
     const TPrintStyle s = style;
     showPreview(

@@ -1,7 +1,6 @@
 #include "common/window/DealsChanged.h"
 
 #include <QList>
-#include <memory>
 #include <utility>
 
 #include "common/data/dbmdl.h"
@@ -16,12 +15,9 @@ QList<RefreshableList*>& dealListeners() {
     return l;
 }
 
-// Alive while an announcement waits for its action's commit: a second call of the same action
-// finds it and adds nothing. A rolled-back action drops its step and with it the token.
-std::weak_ptr<bool>& pendingAnnouncement() {
-    static std::weak_ptr<bool> p;
-    return p;
-}
+// The key of the announcement: one per action, however many parts of it announce. A commit
+// whose reply is lost keeps its steps until it is looked up; they hold no claim on later actions.
+const char kAnnouncement = 0;
 
 void tellListeners() {
     // A listener may close (and stop listening) while the others are told.
@@ -53,10 +49,7 @@ void dealsChanged(Tdbmdl_f& dm) {
         tellListeners();
         return;
     }
-    if (!pendingAnnouncement().expired()) return;
-    auto token = std::make_shared<bool>(true);
-    pendingAnnouncement() = token;
-    dm.afterCommit([token] { tellListeners(); });
+    dm.Work_Transaction1->afterCommit([] { tellListeners(); }, &kAnnouncement);
 }
 
 Listener::Listener(QObject* owner, std::function<void()> onChange)

@@ -102,6 +102,7 @@ void Database::close() {
 }
 
 void Database::drop() {
+    const QMutexLocker lock(&lock_);
     if (!att_) return;
     // Taken first: a rollback below that fails on a broken connection tells noteFailure(),
     // which finds nothing more to drop.
@@ -109,11 +110,9 @@ void Database::drop() {
     att_ = nullptr;
     // Cursors and statements first, while the attachment they hang on is still there: a list
     // closed later then finds nothing to close.
+    // Under the one lock: no query is used, ended or destroyed on another thread meanwhile.
     QSet<Query*> queries;
-    {
-        QMutexLocker lock(&queriesLock_);
-        queries.swap(queries_);
-    }
+    queries.swap(queries_);
     for (Query* q : queries) q->attachmentEnding();
     for (Transaction* t : QList<Transaction*>(open_)) {
         // An action still running on it must not go on in a transaction begun afresh.
@@ -146,12 +145,12 @@ void Database::noteFailure(const DbError& e, quint64 onGeneration) {
 }
 
 void Database::track(Query* q) {
-    QMutexLocker lock(&queriesLock_);
+    const QMutexLocker lock(&lock_);
     queries_.insert(q);
 }
 
 void Database::untrack(Query* q) {
-    QMutexLocker lock(&queriesLock_);
+    const QMutexLocker lock(&lock_);
     queries_.remove(q);
 }
 

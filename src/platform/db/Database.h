@@ -2,8 +2,10 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
+#include <optional>
 
 #include "platform/db/DbError.h"
 
@@ -62,8 +64,12 @@ class Database : public QObject {
     void noteFailure(const DbError& e, quint64 onGeneration = 0);
     // Runs one call on database (which may be null), telling it of a failure before passing
     // the failure on.
+    // The call holds the database's one lock: a list read on a worker thread and a drop of the
+    // attachment on another thread (a lost connection) never meet inside a statement.
     template <class F>
     static void watched(Database* database, F&& call) {
+        std::optional<QMutexLocker<QRecursiveMutex>> lock;
+        if (database) lock.emplace(&database->lock_);
         const quint64 on = database && database->attached() ? database->generation() : 0;
         try {
             call();
@@ -105,8 +111,10 @@ class Database : public QObject {
     qint64 attachmentId_ = 0;
     quint64 attachmentIdOf_ = 0;  // the generation attachmentId_ was read on
     QList<Transaction*> open_;    // transactions to roll back before detaching
-    QMutex queriesLock_;          // a list may be read on a worker thread
-    QSet<Query*> queries_;        // statements to end before detaching
+    // Held by every call on the attachment, by the end of a statement or cursor, and by drop():
+    // a list may be read on a worker thread while another thread finds the connection lost.
+    QRecursiveMutex lock_;
+    QSet<Query*> queries_;  // statements to end before detaching
 };
 
 }  // namespace db

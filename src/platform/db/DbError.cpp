@@ -110,7 +110,24 @@ QString DbError::details() const {
 
 CommitOutcomeUnknown::CommitOutcomeUnknown(const DbError& cause)
     : DbError(cause.message(), cause.gdsCodes(), Kind::ConnectionLost) {
-    sentence_ = sentence();
+    sentence_ = uncheckedSentence();
+}
+
+CommitOutcomeUnknown CommitOutcomeUnknown::lookedUpLater() const {
+    CommitOutcomeUnknown e = *this;
+    e.sentence_ = sentence();
+    return e;
+}
+
+void CommitOutcomeUnknown::keepAfterCommit(std::vector<std::function<void()>> steps) {
+    afterCommit_ = std::make_shared<const std::vector<std::function<void()>>>(std::move(steps));
+}
+
+QString CommitOutcomeUnknown::uncheckedSentence() {
+    return QStringLiteral(
+        "저장하는 도중에 데이터베이스와의 연결이 끊어져, 저장되었는지 알 수 없습니다. 입력한 "
+        "내용은 그대로 있습니다. 서버가 켜져 있는지 확인하고, 목록에서 확인한 뒤 저장되지 "
+        "않았을 때에만 다시 저장하십시오.");
 }
 
 QString CommitOutcomeUnknown::sentence() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -74,11 +76,29 @@ class DbError : public std::runtime_error {
 // never that the work was cancelled.
 class CommitOutcomeUnknown : public DbError {
   public:
+    // Its text is uncheckedSentence(): nothing looks such a write up unless its save says so.
     explicit CommitOutcomeUnknown(const DbError& cause);
+    // The text of a save that is looked up before the entry is written again (its window keeps
+    // it in doubt): the next 저장 finds out first.
     static QString sentence();
     // The head of a window's message about it, in place of the window's "저장하지 못했습니다":
     // whether it was stored is what is not known.
     static QString lead();
+    // The text of a write that nothing looks up (a master record, a setting): the clerk checks
+    // the list before entering it again.
+    static QString uncheckedSentence();
+    // The same failure, told as a save that its window looks up before writing again.
+    CommitOutcomeUnknown lookedUpLater() const;
+
+    // The steps the action left to run after its commit (Transaction::afterCommit): they are
+    // run when the write turns out stored after all.
+    void keepAfterCommit(std::vector<std::function<void()>> steps);
+    std::vector<std::function<void()>> afterCommit() const {
+        return afterCommit_ ? *afterCommit_ : std::vector<std::function<void()>>{};
+    }
+
+  private:
+    std::shared_ptr<const std::vector<std::function<void()>>> afterCommit_;
 };
 
 // The main text and the details of any exception a window reports. A DbError gives its

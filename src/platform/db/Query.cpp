@@ -1,5 +1,7 @@
 #include "platform/db/Query.h"
 
+#include <optional>
+
 #include "platform/db/Database.h"
 #include "platform/db/Fb.h"
 #include "platform/db/Transaction.h"
@@ -78,6 +80,10 @@ void Query::bind(const QString& name, const QVariant& value) {
 }
 
 void Query::unprepare() {
+    // Under the lock of the attachment the statement is on: a drop on another thread ends it
+    // either before (nothing left here) or after (nothing left there).
+    std::optional<QMutexLocker<QRecursiveMutex>> lock;
+    if (stmtDb_) lock.emplace(&stmtDb_->lock_);
     endCursor();
     params_.release();
     if (outMeta_) outMeta_->release();
@@ -264,6 +270,9 @@ void Query::fetchMore(int rows) {
 }
 
 void Query::endCursor() {
+    if (!cursor_) return;
+    std::optional<QMutexLocker<QRecursiveMutex>> lock;
+    if (database) lock.emplace(&database->lock_);
     if (!cursor_) return;
     Firebird::IResultSet* rs = cursor_;
     cursor_ = nullptr;

@@ -166,10 +166,16 @@ void Transaction::refuseStatement(const QString& sql) const {
                       .arg(first));
 }
 
-void Transaction::afterCommit(std::function<void()> step) {
+void Transaction::afterCommit(std::function<void()> step, const void* once) {
     if (writeDepth_ == 0)
         throw DbError(
             QStringLiteral("커밋 뒤의 작업은 쓰기 작업(write) 안에서만 정할 수 있습니다."));
+    if (once) {
+        if (std::find(afterCommitOnce_.begin(), afterCommitOnce_.end(), once) !=
+            afterCommitOnce_.end())
+            return;
+        afterCommitOnce_.push_back(once);
+    }
     afterCommit_.push_back(std::move(step));
 }
 
@@ -187,6 +193,13 @@ WriterId Transaction::writerId() {
         });
     });
     return id;
+}
+
+std::vector<std::function<void()>> Transaction::takeAfterCommit() {
+    std::vector<std::function<void()>> steps;
+    steps.swap(afterCommit_);
+    afterCommitOnce_.clear();
+    return steps;
 }
 
 ITransaction* Transaction::handle() const {

@@ -87,7 +87,8 @@ class Transaction : public QObject {
     [[noreturn]] void refuseStatement(const QString& sql) const;
     // Runs step after the outermost write scope commits: work that a rollback would not undo
     // (a generator reset), or that must see the committed data. Dropped if the action rolls back.
-    void afterCommit(std::function<void()> step);
+    // A step given with a key `once` is added once per action, however often it is asked for.
+    void afterCommit(std::function<void()> step, const void* once = nullptr);
 
   private:
     friend class WriteScope;
@@ -101,6 +102,9 @@ class Transaction : public QObject {
     int writeDepth_ = 0;
     bool writeFailed_ = false;  // an inner scope failed: the action is rolled back already
     std::vector<std::function<void()>> afterCommit_;
+    std::vector<const void*> afterCommitOnce_;  // the keys of the steps added once
+    // The action's steps, none left behind.
+    std::vector<std::function<void()>> takeAfterCommit();
 };
 
 // Runs body(transaction) in a transaction of its own on database (params as Transaction::params,

@@ -9,7 +9,7 @@ namespace db {
 WriteScope::WriteScope(Transaction& tr) : tr_(tr) {
     if (tr_.writeDepth_ == 0) {
         tr_.writeFailed_ = false;
-        tr_.afterCommit_.clear();
+        tr_.takeAfterCommit();
         if (!tr_.inTransaction()) tr_.startTransaction();
     }
     ++tr_.writeDepth_;
@@ -18,7 +18,7 @@ WriteScope::WriteScope(Transaction& tr) : tr_(tr) {
 WriteScope::~WriteScope() {
     if (done_) return;
     --tr_.writeDepth_;
-    tr_.afterCommit_.clear();
+    tr_.takeAfterCommit();
     if (tr_.inTransaction()) {
         try {
             tr_.rollback();
@@ -40,11 +40,19 @@ void WriteScope::commit() {
         done_ = true;
         return;
     }
-    tr_.commit();
+    try {
+        tr_.commit();
+    } catch (CommitOutcomeUnknown& e) {
+        // The work may be stored: its steps go with the failure, for the look-up to run.
+        e.keepAfterCommit(tr_.takeAfterCommit());
+        throw;
+    }
     --tr_.writeDepth_;
     done_ = true;
-    std::vector<std::function<void()>> steps;
-    steps.swap(tr_.afterCommit_);
+    runAfterCommit(tr_.takeAfterCommit());
+}
+
+void runAfterCommit(const std::vector<std::function<void()>>& steps) {
     QStringList failures, details;
     for (const auto& step : steps) {
         try {

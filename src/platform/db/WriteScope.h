@@ -5,7 +5,9 @@
 
 #include <QString>
 #include <stdexcept>
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/db/Transaction.h"
 
@@ -48,6 +50,10 @@ class WriteScope {
     Transaction& tr_;
     bool done_ = false;
 };
+
+// Runs the steps of an action that is committed, each whatever the others do; throws
+// AfterCommitError naming those that failed.
+void runAfterCommit(const std::vector<std::function<void()>>& steps);
 
 // Runs work as one write action on tr (see WriteScope).
 template <class F>

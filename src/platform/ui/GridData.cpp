@@ -234,6 +234,12 @@ std::vector<int> GridData::frozenColumns() const {
     return cols;
 }
 
+QString GridData::cutShortText() {
+    return QStringLiteral(
+        "연결이 끊어져 목록을 끝까지 읽지 못했습니다. 지금 보이는 행은 목록의 일부이고 합계는 "
+        "목록 전체의 것입니다. 다시 조회한 뒤에 인쇄, 엑셀 저장, 정렬을 하십시오.");
+}
+
 void GridData::setSort(const std::vector<SortKey>& keys) {
     if (!keys.empty()) completeRows();
     arrangement_.sort = keys;

@@ -153,6 +153,13 @@ class GridData {
     std::function<void()> fetchMore;
     std::function<void()> fetchAll;
     bool moreToCome() const { return hasMore && hasMore(); }
+    // A list whose reading a failure cut short (the connection broke before its end): its rows
+    // are not all, while its footer may sum them all. Set by the window that reads the list.
+    // Such a list is not sorted, grouped, filtered, printed or exported until it is searched
+    // again (the grid commands refuse it with cutShortText()).
+    std::function<bool()> cutShort;
+    bool isCutShort() const { return cutShort && cutShort(); }
+    static QString cutShortText();
     void completeRows() {
         if (fetchAll && moreToCome()) fetchAll();
     }

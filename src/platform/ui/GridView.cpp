@@ -542,6 +542,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     });
     connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
         commitEdit();
+        if (refusedAsCutShort()) return;
         std::vector<SortKey> keys = data_.sort();
         Qt::SortOrder o = Qt::AscendingOrder;
         if (!keys.empty() && keys.front().column == logical && keys.front().order == o)
@@ -760,11 +761,13 @@ void GridView::showHeaderMenu(QHeaderView* header, const QPoint& pos) {
         connect(g, &QAction::triggered, this, [this, logical] { groupBy(logical); });
         QAction* asc = menu.addAction(QStringLiteral("오름차순 정렬"));
         connect(asc, &QAction::triggered, this, [this, logical] {
+            if (refusedAsCutShort()) return;
             data_.setSort({{logical, Qt::AscendingOrder}});
             applyArrangement();
         });
         QAction* desc = menu.addAction(QStringLiteral("내림차순 정렬"));
         connect(desc, &QAction::triggered, this, [this, logical] {
+            if (refusedAsCutShort()) return;
             data_.setSort({{logical, Qt::DescendingOrder}});
             applyArrangement();
         });
@@ -816,7 +819,16 @@ void GridView::collapseAll() {
     tree_->collapseAll();
 }
 
+bool GridView::refusedAsCutShort() {
+    // The rows still to come are read first: a list cut while they are read is refused too.
+    data_.completeRows();
+    if (!data_.isCutShort()) return false;
+    ui::information(GridData::cutShortText());
+    return true;
+}
+
 void GridView::groupBy(int column) {
+    if (refusedAsCutShort()) return;
     data_.groupBy(column);
     applyArrangement();
 }

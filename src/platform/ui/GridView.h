@@ -68,6 +68,8 @@ class GridView : public QWidget {
     void applyArrangement();
     void expandAll();
     void collapseAll();
+    // A list cut short (GridData::cutShort) is not arranged: the clerk is told, true returned.
+    bool refusedAsCutShort();
     void groupBy(int column);
     void clearGrouping();
     // The record of the current row, -1 on a group row or with no row.
