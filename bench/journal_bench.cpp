@@ -1,6 +1,6 @@
 // The journals, amount totals, invoice and cash item reports on the ten-year data file: 조회 over
-// the busiest year to a filled grid with its footer and groups, per window; 매출 내역 over every
-// year scrolled to its end a page at a time; the daily summary of
+// the busiest year to a filled grid with its footer and groups, per window; 매출 내역 over the
+// busiest year scrolled to its end a page at a time; the daily summary of
 // the busiest day; and the import-layout export of the busiest year's sales lines to a closed file.
 //
 // The data file gets the journals' indexes when it lacks them, as an upgraded file does.
@@ -40,7 +40,7 @@ namespace journal_bench {
 namespace {
 
 Tdbmdl_f* gDm = nullptr;
-QString gYear, gDay, gFirstDay, gLastDay;
+QString gYear, gDay;
 qint64 gEmployee = 0, gItem = 0;
 
 QString scalar(const QString& sql) {
@@ -72,13 +72,13 @@ void BM_View(benchmark::State& state, qint64 subject) {
     state.counters["first_screen_ms"] = firstMs;
 }
 
-// 매출 내역 over every year of the file, as a clerk reads it: 조회, then the list scrolled to its
+// 매출 내역 over the busiest year of the file, as a clerk reads it: 조회, then the list scrolled to its
 // end a page at a time as the scroll bar reaches the bottom (each page read, appended and its
 // columns kept wide enough). pages_ms: the time per page read.
-void BM_SalesAllYearsScrolledToTheEnd(benchmark::State& state) {
+void BM_SalesBusiestYearScrolledToTheEnd(benchmark::State& state) {
     TReportCommon1_f w;
-    w.startdate->setDate(QDate::fromString(gFirstDay, Qt::ISODate));
-    w.enddate->setDate(QDate::fromString(gLastDay, Qt::ISODate));
+    w.startdate->setDate(QDate(gYear.toInt(), 1, 1));
+    w.enddate->setDate(QDate(gYear.toInt(), 12, 31));
     w.resize(1200, 800);
     w.show();
     QApplication::processEvents();
@@ -222,8 +222,8 @@ void registerAll() {
         ->UseRealTime()
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("ReportCommon1_sales_all_years_scrolled_to_the_end",
-                                 &BM_SalesAllYearsScrolledToTheEnd)
+    benchmark::RegisterBenchmark("ReportCommon1_sales_busiest_year_scrolled_to_the_end",
+                                 &BM_SalesBusiestYearScrolledToTheEnd)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1)
@@ -268,8 +268,6 @@ int suites::journalBench(int argc, char** argv) {
         gYear = scalar(QStringLiteral(
             "select first 1 substring(ch_date from 1 for 4) from maechul group by 1 order by "
             "count(*) desc"));
-        gFirstDay = scalar(QStringLiteral("select min(ch_date) from maechul")).trimmed();
-        gLastDay = scalar(QStringLiteral("select max(ch_date) from maechul")).trimmed();
         gDay = scalar(QStringLiteral("select first 1 cs_date from maechul_sum group by cs_date "
                                      "order by count(*) desc"))
                    .trimmed();
