@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <memory>
 
-#include "CommitRelay.h"
-#include "DealOnOwnServer.h"
+#include "RelayedDealTest.h"
 #include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
@@ -26,53 +25,8 @@ namespace {
 
 using Cut = CommitRelay::Cut;
 
-class InDoubtEntryServerTest : public DealOnOwnServer {
+class InDoubtEntryServerTest : public RelayedDealTest {
   protected:
-    InDoubtEntryServerTest() { wireCrypt = QStringLiteral("Disabled"); }
-    void SetUp() override {
-        DealOnOwnServer::SetUp();
-        if (HasFatalFailure()) return;
-        // The empty write transaction of the sign-in is committed here: the next commit on the
-        // wire is the save's own.
-        ASSERT_NO_THROW(dm->write([] {}));
-        stockBefore = stock();
-    }
-    void TearDown() override {
-        if (dm) dm->disconnectAll();
-        relay.reset();
-        DealOnOwnServer::TearDown();
-    }
-    int portToConnect() override {
-        relay = std::make_unique<CommitRelay>(ownServer->port());
-        return relay->listening() ? relay->port() : 0;
-    }
-
-    // Another goods line of 볼펜 at 1,000 stored in the form's grid.
-    void addLine(TDeal_f& f, int quantity) {
-        GoodsLinePick p;
-        p.pr_no = p1;
-        p.code = QStringLiteral("P1");
-        p.pummyung = QStringLiteral("볼펜");
-        p.vatIndex = 1;
-        p.quantity = dealtest::dec(quantity);
-        p.price = dealtest::dec(1000);
-        f.applyGoodsLine(p);
-        f.ac_sav_mae->click();
-    }
-    std::unique_ptr<TDeal_f> sale() {
-        deal::setRequest(dealtest::request("button", "A", c1));
-        auto f = std::make_unique<TDeal_f>();
-        GoodsLinePick p;
-        p.pr_no = p1;
-        p.code = QStringLiteral("P1");
-        p.pummyung = QStringLiteral("볼펜");
-        p.vatIndex = 1;
-        p.quantity = dealtest::dec(3);
-        p.price = dealtest::dec(1000);
-        f->applyGoodsLine(p);
-        f->ac_sav_mae->click();
-        return f;
-    }
     // The sale saved while the program cannot attach again: its save is not known.
     void saveInDoubt(TDeal_f& f) {
         relay->refuseNewConnections(true);
@@ -82,24 +36,6 @@ class InDoubtEntryServerTest : public DealOnOwnServer {
         EXPECT_TRUE(said.contains(db::CommitOutcomeUnknown::sentence())) << said.toStdString();
         relay->refuseNewConnections(false);
     }
-
-    QString deals() {
-        return scalar(QStringLiteral("select count(*) from maechul_sum")) + u'/' +
-               scalar(QStringLiteral("select count(*) from maechul"));
-    }
-    double stock() {
-        return scalar(QStringLiteral("select pr_nowsu from product where pr_no = %1").arg(p1))
-            .toDouble();
-    }
-    QString told() {
-        QStringList t;
-        for (const auto& m : recorder.messages) t << m.text;
-        recorder.messages.clear();
-        return t.join(u'\n');
-    }
-
-    std::unique_ptr<CommitRelay> relay;
-    double stockBefore = 0;
 };
 
 const QString kDiscardQuestion = QStringLiteral("저장하지 않은 내용이 있습니다");

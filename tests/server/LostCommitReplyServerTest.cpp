@@ -15,8 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "CommitRelay.h"
-#include "DealOnOwnServer.h"
+#include "RelayedDealTest.h"
 #include "books/Adjustments.h"
 #include "books/CashEntry.h"
 #include "common/data/CommitOutcome.h"
@@ -36,65 +35,8 @@ namespace {
 
 using Cut = CommitRelay::Cut;
 
-class LostCommitReplyServerTest : public DealOnOwnServer {
+class LostCommitReplyServerTest : public RelayedDealTest {
   protected:
-    LostCommitReplyServerTest() {
-        // The relay reads the operations on the wire.
-        wireCrypt = QStringLiteral("Disabled");
-    }
-    void SetUp() override {
-        DealOnOwnServer::SetUp();
-        if (HasFatalFailure()) return;
-        // The write transaction sign-in started is committed empty by the first action: done
-        // here, so that the next commit on the wire is the save's own.
-        ASSERT_NO_THROW(dm->write([] {}));
-        stockBefore = stock();
-    }
-    void TearDown() override {
-        if (dm) dm->disconnectAll();
-        relay.reset();
-        DealOnOwnServer::TearDown();
-    }
-    int portToConnect() override {
-        relay = std::make_unique<CommitRelay>(ownServer->port());
-        return relay->listening() ? relay->port() : 0;
-    }
-
-    // A new sale in the deal form: 3 of 볼펜 (a registered product) at 1,000, stored in the
-    // form's grid, not saved yet.
-    std::unique_ptr<TDeal_f> sale() {
-        deal::setRequest(dealtest::request("button", "A", c1));
-        auto f = std::make_unique<TDeal_f>();
-        GoodsLinePick p;
-        p.pr_no = p1;
-        p.code = QStringLiteral("P1");
-        p.pummyung = QStringLiteral("볼펜");
-        p.vatIndex = 1;
-        p.quantity = dealtest::dec(3);
-        p.price = dealtest::dec(1000);
-        f->applyGoodsLine(p);
-        f->ac_sav_mae->click();
-        return f;
-    }
-
-    // What the file holds: deals, their lines, the product's stock.
-    QString deals() {
-        return scalar(QStringLiteral("select count(*) from maechul_sum")) + u'/' +
-               scalar(QStringLiteral("select count(*) from maechul"));
-    }
-    double stock() {
-        return scalar(QStringLiteral("select pr_nowsu from product where pr_no = %1").arg(p1))
-            .toDouble();
-    }
-
-    // Every message the clerk was told since the last call, one a line.
-    QString told() {
-        QStringList t;
-        for (const auto& m : recorder.messages) t << m.text;
-        recorder.messages.clear();
-        return t.join(u'\n');
-    }
-
     // Another clerk's computer, attached to the server directly.
     std::unique_ptr<Tdbmdl_f> otherClerk() {
         auto other = std::make_unique<Tdbmdl_f>();
@@ -125,8 +67,6 @@ class LostCommitReplyServerTest : public DealOnOwnServer {
             [&](db::Transaction& tr) { return db::scalar<int>(tr, sql).value_or(0); });
     }
 
-    std::unique_ptr<CommitRelay> relay;
-    double stockBefore = 0;
 };
 
 // What a save said: its notice, or the text of what it threw.

@@ -1,0 +1,81 @@
+#pragma once
+// A deal fixture whose program reaches its own server through a CommitRelay, so that a test can
+// lose a commit's reply, drop the link before the commit, or refuse the program's attaching
+// again. The relay reads the operations on the wire, so the server runs unencrypted.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <memory>
+
+#include "CommitRelay.h"
+#include "DealOnOwnServer.h"
+#include "common/deal/DealContracts.h"
+#include "common/lookup/GoodsLineTarget.h"
+#include "deals/Deal.h"
+#include "deals/DealFixture.h"
+
+class RelayedDealTest : public DealOnOwnServer {
+  protected:
+    using Cut = CommitRelay::Cut;
+
+    RelayedDealTest() { wireCrypt = QStringLiteral("Disabled"); }
+    void SetUp() override {
+        DealOnOwnServer::SetUp();
+        if (HasFatalFailure()) return;
+        // The write transaction sign-in started is committed empty by the first action: done
+        // here, so that the next commit on the wire is the save's own.
+        ASSERT_NO_THROW(dm->write([] {}));
+        stockBefore = stock();
+    }
+    void TearDown() override {
+        if (dm) dm->disconnectAll();
+        relay.reset();
+        DealOnOwnServer::TearDown();
+    }
+    int portToConnect() override {
+        relay = std::make_unique<CommitRelay>(ownServer->port());
+        return relay->listening() ? relay->port() : 0;
+    }
+
+    // A goods line of 볼펜 (a registered product) at 1,000 stored in the form's grid.
+    void addLine(TDeal_f& f, int quantity) {
+        GoodsLinePick p;
+        p.pr_no = p1;
+        p.code = QStringLiteral("P1");
+        p.pummyung = QStringLiteral("볼펜");
+        p.vatIndex = 1;
+        p.quantity = dealtest::dec(quantity);
+        p.price = dealtest::dec(1000);
+        f.applyGoodsLine(p);
+        f.ac_sav_mae->click();
+    }
+    // A new sale in the deal form: 3 of 볼펜 at 1,000, not saved yet.
+    std::unique_ptr<TDeal_f> sale() {
+        deal::setRequest(dealtest::request("button", "A", c1));
+        auto f = std::make_unique<TDeal_f>();
+        addLine(*f, 3);
+        return f;
+    }
+
+    // What the file holds: deals, their lines, the product's stock.
+    QString deals() {
+        return scalar(QStringLiteral("select count(*) from maechul_sum")) + u'/' +
+               scalar(QStringLiteral("select count(*) from maechul"));
+    }
+    double stock() {
+        return scalar(QStringLiteral("select pr_nowsu from product where pr_no = %1").arg(p1))
+            .toDouble();
+    }
+
+    // Every message the clerk was told since the last call, one a line.
+    QString told() {
+        QStringList t;
+        for (const auto& m : recorder.messages) t << m.text;
+        recorder.messages.clear();
+        return t.join(u'\n');
+    }
+
+    std::unique_ptr<CommitRelay> relay;
+    double stockBefore = 0;
+};
