@@ -35,6 +35,12 @@ bool isY(const QString& v) {
 
 }  // namespace
 
+qint64 listedVersion(const QString& listed) {
+    bool whole = false;
+    const qint64 v = listed.trimmed().toLongLong(&whole);
+    return whole && v >= 0 ? v : -1;
+}
+
 double LedgerTotals::at(TotalsRow row, QChar kind) const {
     const int i = deal::totalsIndex(kind);
     return i < 0 ? 0.0 : sums[row][i];
@@ -153,8 +159,9 @@ Ledger CustomerLedger::read(int cu_no, const QString& start, const QString& end,
         snap,
         QStringLiteral(
             "select cs_no, cs_date, cs_gbcode_first, cs_detail, cs_memo, cs_maech, cs_salesum, "
-            "cs_myung, cs_tax from maechul_sum "
-            "where (cs_cu_no = :cu_no) and (cs_date >= :startdate) order by cs_date, cs_no"),
+            "cs_myung, cs_tax, %1 from maechul_sum h "
+            "where (cs_cu_no = :cu_no) and (cs_date >= :startdate) order by cs_date, cs_no")
+            .arg(data::listedVersionColumn(QStringLiteral("h"))),
         {{QStringLiteral("cu_no"), cu_no}, {QStringLiteral("startdate"), start}});
     snap.commit();
 
@@ -171,6 +178,7 @@ Ledger CustomerLedger::read(int cu_no, const QString& start, const QString& end,
         h.salesum = r.number("cs_salesum");
         h.myung = isY(r.text("cs_myung"));
         h.tax = isY(r.text("cs_tax"));
+        h.listed = listedVersion(r.text("listed"));
         l.all.push_back(std::move(h));
     }
     walkBalances(l.all, l.present);

@@ -35,7 +35,14 @@ struct LedgerHeader {
     double salesum = 0;
     bool myung = false, tax = false;  // cs_myung, cs_tax are "Y"
     double balance = 0;               // the customer's balance right after this header
+    // The header's record version as the list read it (data::listedVersionColumn): a delete
+    // claims the deal as its row showed it, not as it stands when the row is clicked. A number,
+    // not a text, so that a ten-year list keeps no text more per header; -1 when not read.
+    qint64 listed = -1;
 };
+
+// A header's version as its list row's "listed" column holds it; -1 when it holds none.
+qint64 listedVersion(const QString& listed);
 
 // The totals grid: rows 금일 계, 금월 계, 금년 계, 기간 계; columns in the totals order of the deal
 // kinds (A D E G B C F H).

@@ -476,7 +476,7 @@ void TDealManagement_f::WriteContentsToGrid() {
 }
 
 void TDealManagement_f::showDetail(QChar kind) {
-    const int rows = detail.show(book_, band, kind, SelectNO);
+    const int rows = detail.show(book_, band, kind, SelectNO, selection.listed);
     if (rows < 0) {
         band->setCurrentWidget(SumGrid1);
         return;

@@ -4,6 +4,7 @@
 #include <QStackedWidget>
 #include <tuple>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -122,11 +123,15 @@ void DetailGrids::clear() {
     for (ui::GridView* v : {mGrid1, sGrid1, hGrid1}) v->data().setRecordCount(0);
 }
 
-int DetailGrids::show(const CustomerLedger& book, QStackedWidget* stack, QChar kind, int cs_no) {
+int DetailGrids::show(const CustomerLedger& book, QStackedWidget* stack, QChar kind, int cs_no,
+                      qint64 listed) {
     const deal::Kind* k = deal::kind(kind);
     if (!k) return -1;
     shownNo = cs_no;
-    shownStamp = book.headerStamp(cs_no);
+    // The header as its row shows it: a memo another clerk changed after the list was read
+    // leaves the number and the rows as they were, yet it is not the deal the clerk sees.
+    shownStamp = data::stampAsShown(listed < 0 ? QString() : QString::number(listed),
+                                    book.headerStamp(cs_no));
     if (k->part == deal::Part::Goods) {
         const auto lines = book.goodsLines(cs_no);
         ui::GridData& g = mGrid1->data();

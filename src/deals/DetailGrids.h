@@ -29,8 +29,9 @@ struct DetailGrids {
     int mPbname, mCode, mPummyung, mGukuk, mDanwi, mSu, mDan, mGum, mVat, mSum, mPrvat, mPrno;
     int sBookscode, sBooks, sSum;
     int hJong, hSum;
-    // The header last shown and its stamp as read just before its rows: what a delete of the
-    // chosen header claims.
+    // The header last shown and its stamp as shown: the header's version as its list row read
+    // it with its rows' part read just before they were shown. What a delete of the chosen
+    // header claims, so that one another user changed since the list was read is refused.
     int shownNo = 0;
     QString shownStamp;
     // The stamp of header cs_no as it was shown; empty when another is shown.
@@ -42,8 +43,10 @@ struct DetailGrids {
     // The quantity and unit-price formats of the preferences ki_sosu_su and ki_sosu_dan.
     void applyDecimals();
     // Fills and shows the grid of the header's kind; returns the rows it holds, or -1 and
-    // changes nothing for a letter that is no deal kind.
-    int show(const CustomerLedger& book, QStackedWidget* stack, QChar kind, int cs_no);
+    // changes nothing for a letter that is no deal kind. listed: the header's version as its
+    // list row read it (LedgerHeader::listed).
+    int show(const CustomerLedger& book, QStackedWidget* stack, QChar kind, int cs_no,
+             qint64 listed);
     void clear();
 };
 

@@ -9,6 +9,7 @@ void LedgerSelection::choose(const LedgerHeader& h, int line) {
     mae_SelLine = line;
     csmatch = h.maech;
     kind = h.kind;
+    listed = h.listed;
     gr_cl = QStringLiteral("yes");
 }
 
@@ -17,6 +18,7 @@ void LedgerSelection::clear() {
     mae_SelLine = -1;
     csmatch.clear();
     kind = QChar();
+    listed = -1;
     gr_cl = QStringLiteral("no");
 }
 

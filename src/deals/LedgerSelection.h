@@ -20,6 +20,7 @@ struct LedgerSelection {
     QString csmatch;                       // its group key, empty for none
     QString gr_cl = QStringLiteral("no");  // "yes" while a header is chosen
     QChar kind;                            // its deal kind
+    qint64 listed = -1;  // its header's version as its list row read it (LedgerHeader::listed)
 
     bool chosen() const { return gr_cl == u"yes" && SelectNO != 0; }
     void choose(const LedgerHeader& h, int line);

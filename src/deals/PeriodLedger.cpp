@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/code/CodeWords.h"
+#include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
 #include "common/program/ProgramState.h"
@@ -42,11 +43,15 @@ PeriodTotals periodTotalsOf(const std::vector<LedgerHeader>& headers) {
 
 namespace {
 
-// The list's columns and period condition, after "select" (and its "first n").
-const QString kColumns = QStringLiteral(
-    " cs_no, cs_date, cs_cu_no, cs_cucode, cs_cunick, cs_da_no, cs_dacode, cs_daname, "
-    "cs_detail, cs_salesum, cs_memo, cs_gbcode_first, cs_maech, cs_myung, cs_tax "
-    "from maechul_sum where (cs_date between :startdate and :enddate)");
+// The list's columns and period condition, after "select" (and its "first n"). Each header's
+// record version comes with its row, which a delete of it claims.
+QString columns() {
+    return QStringLiteral(
+               " cs_no, cs_date, cs_cu_no, cs_cucode, cs_cunick, cs_da_no, cs_dacode, cs_daname, "
+               "cs_detail, cs_salesum, cs_memo, cs_gbcode_first, cs_maech, cs_myung, cs_tax, %1 "
+               "from maechul_sum h where (cs_date between :startdate and :enddate)")
+        .arg(data::listedVersionColumn(QStringLiteral("h")));
+}
 
 // The period condition's parameters, and the employee condition for a user who sees only his
 // own deals.
@@ -86,6 +91,7 @@ void appendRow(PeriodList& l, const db::Row& r, TextPool& keep, QString& lastDat
     h.salesum = r.number("cs_salesum");
     h.myung = r.text("cs_myung").trimmed() == u"Y";
     h.tax = r.text("cs_tax").trimmed() == u"Y";
+    h.listed = listedVersion(r.text("listed"));
     lastDate = h.date;
     l.headers.push_back(std::move(h));
     PeriodParty p;
@@ -171,7 +177,7 @@ int PeriodPager::next(PeriodList& list) {
     db::Params params = {{QStringLiteral("startdate"), started_ ? lastDate_ : start_},
                          {QStringLiteral("enddate"), end_}};
     // One row more than a page tells whether another page follows.
-    QString sql = QStringLiteral("select first %1").arg(pageRows_ + 1) + kColumns;
+    QString sql = QStringLiteral("select first %1").arg(pageRows_ + 1) + columns();
     if (started_) {
         sql += QStringLiteral(" and (cs_date > :lastdate or cs_no > :lastno)");
         params.push_back({QStringLiteral("lastdate"), lastDate_});

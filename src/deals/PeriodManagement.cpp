@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -243,6 +244,9 @@ void TPeriodManagement_f::buildGrids() {
         viMatch = hiddenText(g, "ViGrid1TV1match");
         viCuno = hiddenKey(g, "ViGrid1TV1CU_NO");
         viDano = hiddenKey(g, "ViGrid1TV1DA_NO");
+        // Each header's version as the list read it: four bytes a row while versions are
+        // whole numbers under two thousand million, as a transaction number is for years.
+        viListed = hiddenKey(g, "ViGrid1TV1LISTED");
         g.cellStyle = [this](int row, int col) -> const ui::CellStyle* {
             const ui::GridData& d = ViGrid1->data();
             if ((col == viCode || col == viNick) && d.number(row, viCuno) == 0)
@@ -453,7 +457,8 @@ void TPeriodManagement_f::WriteContentsToGrid() {
         ViGrid1->focusRecord(line);
         cu_no = int(g.number(line, viCuno));
         try {
-            detailRows_ = std::max(0, detail.show(book_, band, selection.kind, SelectNO));
+            detailRows_ =
+                std::max(0, detail.show(book_, band, selection.kind, SelectNO, selection.listed));
         } catch (const std::exception& e) {
             listread::tell(QStringLiteral("거래 품목"), e);
         }
@@ -501,6 +506,8 @@ deals::LedgerHeader TPeriodManagement_f::headerAt(int line) const {
     const QString kind = g.text(line, viGbcode);
     h.kind = kind.isEmpty() ? QChar() : kind.at(0);
     h.maech = g.text(line, viMatch);
+    const double listed = g.number(line, viListed);
+    if (!std::isnan(listed)) h.listed = qint64(listed);
     return h;
 }
 
@@ -534,6 +541,7 @@ void TPeriodManagement_f::fillRows(const deals::PeriodList& from, bool replace) 
         g.setText(r, viMatch, h.maech);
         g.setNumber(r, viCuno, p.cu_no);
         g.setNumber(r, viDano, p.da_no);
+        g.setNumber(r, viListed, h.listed < 0 ? kEmptyCell : double(h.listed));
     }
     g.endAppend();
     if (replace) g.endUpdate();
@@ -588,7 +596,7 @@ void TPeriodManagement_f::ChooseHeader(int line) {
     selection.choose(headerAt(line), line);
     cu_no = int(ViGrid1->data().number(line, viCuno));
     try {
-        const int rows = detail.show(book_, band, selection.kind, SelectNO);
+        const int rows = detail.show(book_, band, selection.kind, SelectNO, selection.listed);
         if (rows >= 0) detailRows_ = rows;
     } catch (const db::DbError& e) {
         ui::error(e.userText(), e.details());

@@ -73,7 +73,7 @@ class TPeriodManagement_f : public QWidget, public deal::DealOpener, public deal
 
     // Columns.
     int viMyung, viTax, viDate, viGubun, viCode, viNick, viDacode, viDaname, viJukyo, viIpchul,
-        viSuji, viMemo, viNo, viGbcode, viMatch, viCuno, viDano;
+        viSuji, viMemo, viNo, viGbcode, viMatch, viCuno, viDano, viListed;
     int sumBlank, sumFirst;  // sumFirst: 매출, then the other seven in the totals order
 
     void FormShow();

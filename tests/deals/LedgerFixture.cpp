@@ -2,6 +2,8 @@
 
 #include "common/data/SettingsRow.h"
 #include "common/program/ProgramState.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 
 namespace ledgertest {
 
@@ -14,6 +16,21 @@ void LedgerData::SetUp() {
     settingsrow::reopen(dm);
     savedNow = programState().nowdate;
     programState().nowdate = QDateTime(QDate(2011, 2, 1), QTime(9, 0));
+}
+
+void LedgerData::otherClerk(const QString& sql) {
+    db::Database other;
+    other.databaseName = dm->Sale_Database1->databaseName;
+    other.userName = dm->Sale_Database1->userName;
+    other.password = dm->Sale_Database1->password;
+    other.connect();
+    {
+        db::Transaction t;
+        t.defaultDatabase = &other;
+        db::exec(t, sql);
+        t.commit();
+    }
+    other.close();
 }
 
 void LedgerData::TearDown() {

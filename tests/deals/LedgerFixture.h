@@ -29,6 +29,8 @@ class LedgerData : public testsupport::DataTest {
                   const QString& discountCode = QString(), const QString& maech = QString(),
                   const QString& bookName = QString());
     double nowwon(int cuNo);
+    // Another clerk's statement, committed on an attachment of his own.
+    void otherClerk(const QString& sql);
 
     int insertReturning(const QString& sql, const db::Params& params);
     QDateTime savedNow;

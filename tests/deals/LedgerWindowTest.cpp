@@ -399,6 +399,44 @@ TEST_F(LedgerWindowTest, DeleteDissolvesTheGroupClearsTheChoiceAndSaysWhenItFail
     EXPECT_EQ(scalar("select count(*) from sugum"), "2");
 }
 
+// Another clerk changes the memo of a listed deal, before or after it is chosen here: its
+// number and rows stay, yet a delete takes only the deal as its row showed it, so it is refused
+// in Korean and the deal stays with the change; listed again, it is deleted.
+TEST_F(LedgerWindowTest, ADeleteOfADealChangedSinceTheListWasReadIsRefused) {
+    for (const bool chosenFirst : {false, true}) {
+        SCOPED_TRACE(chosenFirst ? "chosen before the change" : "chosen after it");
+        exec({"delete from maechul", "delete from sugum", "delete from maechul_sum"});
+        const int sale = header(sales, "2011-01-05", "A", 1000);
+        goodsLine(sale, sales, "사과", 1, 1000);
+        const int coll = header(sales, "2011-01-06", "E", 400);
+        moneyRow(coll, sales, "E", 400, QString(), QString(), "현금");
+        for (const int deal : {sale, coll}) {
+            SCOPED_TRACE(deal == sale ? "goods" : "settlement");
+            TDealManagement_f w;
+            w.show();
+            choose(w, "C001");
+            if (chosenFirst) w.ChooseHeader(lineOf(w, deal));
+            otherClerk(QStringLiteral("update maechul_sum set cs_memo = '바뀜' where cs_no = %1")
+                           .arg(deal));
+            if (!chosenFirst) w.ChooseHeader(lineOf(w, deal));
+            ASSERT_EQ(w.SelectNO, deal);
+            recorder.answers = {ui::Answer::Yes};
+            w.ac_del->click();
+            EXPECT_TRUE(
+                recorder.last().contains(QStringLiteral("다른 사용자가 이 거래를 수정하였습니다")))
+                << recorder.last().toStdString();
+            const QString count =
+                QStringLiteral("select count(*) from maechul_sum where cs_no = %1").arg(deal);
+            EXPECT_EQ(scalar(count), "1");
+            // Listed again as stored: chosen now, it is deleted.
+            w.ChooseHeader(lineOf(w, deal));
+            recorder.answers = {ui::Answer::Yes};
+            w.ac_del->click();
+            EXPECT_EQ(scalar(count), "0");
+        }
+    }
+}
+
 TEST_F(LedgerWindowTest, SearchBindsItsTextChoosesTheFirstFoundAndCancelClearsTheChoice) {
     customer("C004", "O'Neil 100%");
     TDealManagement_f w;

@@ -333,6 +333,45 @@ TEST_F(PeriodWindowTest, DeleteIsRefusedWithoutTheRightOrTheConfirmationAndSaysW
     EXPECT_EQ(w.ViGrid1->data().recordCount(), 1);
 }
 
+// Another clerk changes the memo of a listed deal, before or after it is chosen here: its
+// number and rows stay, yet a delete takes only the deal as its row showed it, so it is refused
+// in Korean and the deal stays with the change; listed again, it is deleted.
+TEST_F(PeriodWindowTest, ADeleteOfADealChangedSinceTheListWasReadIsRefused) {
+    for (const bool chosenFirst : {false, true}) {
+        SCOPED_TRACE(chosenFirst ? "chosen before the change" : "chosen after it");
+        exec({"delete from maechul", "delete from sugum", "delete from maechul_sum"});
+        const int sale = named(c1, "2011-02-01", "A", 1000);
+        goodsLine(sale, c1, "사과", 1, 1000);
+        const int coll = named(c2, "2011-02-01", "E", 400);
+        moneyRow(coll, c2, "E", 400, QString(), QString(), "현금");
+        for (const int deal : {sale, coll}) {
+            SCOPED_TRACE(deal == sale ? "goods" : "settlement");
+            TPeriodManagement_f w;
+            w.show();
+            if (chosenFirst) w.ChooseHeader(lineOf(w, deal));
+            otherClerk(QStringLiteral("update maechul_sum set cs_memo = '바뀜' where cs_no = %1")
+                           .arg(deal));
+            if (!chosenFirst) w.ChooseHeader(lineOf(w, deal));
+            ASSERT_EQ(w.SelectNO, deal);
+            recorder.answers = {ui::Answer::Yes};
+            w.ac_del->click();
+            EXPECT_TRUE(
+                recorder.last().contains(QStringLiteral("다른 사용자가 이 거래를 수정하였습니다")))
+                << recorder.last().toStdString();
+            const QString count =
+                QStringLiteral("select count(*) from maechul_sum where cs_no = %1").arg(deal);
+            EXPECT_EQ(scalar(count), "1");
+            // Listed again as stored, the change shown: chosen now, it is deleted.
+            ASSERT_GE(lineOf(w, deal), 0);
+            EXPECT_EQ(w.ViGrid1->data().text(lineOf(w, deal), w.viMemo), "바뀜");
+            w.ChooseHeader(lineOf(w, deal));
+            recorder.answers = {ui::Answer::Yes};
+            w.ac_del->click();
+            EXPECT_EQ(scalar(count), "0");
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
