@@ -296,6 +296,7 @@ TEST(DbErrorKinds, AnyExceptionGivesKoreanTextAndKeepsForeignTextForTheDetails) 
     // A commit whose reply was lost is headed as not known, never under the window's failure.
     const db::CommitOutcomeUnknown notKnown(
         db::DbError(QStringLiteral("Error reading data from the connection."), {isc_net_read_err}));
+    const db::CommitOutcomeUnknown lookedUp = notKnown.lookedUpLater();
     struct Case {
         const char* what;
         const std::exception& e;
@@ -310,9 +311,13 @@ TEST(DbErrorKinds, AnyExceptionGivesKoreanTextAndKeepsForeignTextForTheDetails) 
         {"ours", ours, QStringLiteral("이미 마감된 달입니다."),
          lead + QStringLiteral("\n이미 마감된 달입니다."), QString()},
         {"foreign", foreign, general, lead, QStringLiteral("std::bad_alloc")},
-        {"commit not known", notKnown, db::CommitOutcomeUnknown::sentence(),
-         db::CommitOutcomeUnknown::lead() + u'\n' + db::CommitOutcomeUnknown::sentence(),
+        // Nothing looks a bare one up: the clerk checks the list before saving again.
+        {"commit not known", notKnown, db::CommitOutcomeUnknown::uncheckedSentence(),
+         db::CommitOutcomeUnknown::lead() + u'\n' + db::CommitOutcomeUnknown::uncheckedSentence(),
          notKnown.message()},
+        {"commit not known, looked up later", lookedUp, db::CommitOutcomeUnknown::sentence(),
+         db::CommitOutcomeUnknown::lead() + u'\n' + db::CommitOutcomeUnknown::sentence(),
+         lookedUp.message()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
