@@ -10,8 +10,10 @@ namespace listread {
 
 namespace {
 
+// One per thread: a save on a worker thread (a batch, two clerks' saves in a test) announces its
+// commit there, beside the window's thread.
 QStringList& saves() {
-    static QStringList s;
+    thread_local QStringList s;
     return s;
 }
 
