@@ -102,7 +102,7 @@ void BM_GridScrolledToTheEndAPageAtATime(benchmark::State& state) {
                   dacode = col("cxGrid1TV1DACODE", 50, {}),
                   daname = col("cxGrid1TV1DANAME", 100, {}),
                   prcode = col("cxGrid1TV1PRCODE", 50, {}),
-                  name = col("cxGrid1TV1PUMMYUNG", 120, {}), spec = col("cxGrid1TV1GUKUK", 120, {}),
+                  name = col("cxGrid1TV1PUMMYUNG", 120, {}), size = col("cxGrid1TV1GUKUK", 120, {}),
                   unit = col("cxGrid1TV1DANWI", 40, {}), tax = col("cxGrid1TV1tax", 60, {}),
                   qty = col("cxGrid1TV1SU", 70, ui::NumberFormat::upTo(QString(), 2)),
                   price = col("cxGrid1TV1DAN", 80, won), amount = col("cxGrid1TV1GUM", 80, won),
@@ -124,7 +124,7 @@ void BM_GridScrolledToTheEndAPageAtATime(benchmark::State& state) {
                 d.setText(r, daname, QStringLiteral("사원 %1").arg(cu % 12));
                 d.setText(r, prcode, QString::number(20000 + pr));
                 d.setText(r, name, QStringLiteral("품목 %1").arg(pr));
-                d.setText(r, spec, QStringLiteral("%1 x %2").arg(pr % 30).arg(pr % 7));
+                d.setText(r, size, QStringLiteral("%1 x %2").arg(pr % 30).arg(pr % 7));
                 d.setText(r, unit, QStringLiteral("EA"));
                 d.setText(r, tax, r % 9 ? QStringLiteral("과세") : QStringLiteral("면세"));
                 const double q = (r % 11 ? 1 + r % 40 : -(1 + r % 5)) * (r % 13 ? 1 : 0.5);

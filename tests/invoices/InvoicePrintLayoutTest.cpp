@@ -316,8 +316,8 @@ TEST(InvoicePrintLayout, TheMemoPrintsItsLinesInsideItsBox) {
 
 // A long 규격 keeps the readable size and goes on in a second line of its cell, whole, rather
 // than shrinking to about 4.3 points.
-TEST(InvoicePrintLayout, ALongSpecificationKeepsTheReadableSizeOnTwoLines) {
-    const QString spec = QStringLiteral("SUS304 1.2T 4x8 HL");
+TEST(InvoicePrintLayout, ALongGukukKeepsTheReadableSizeOnTwoLines) {
+    const QString gukuk = QStringLiteral("SUS304 1.2T 4x8 HL");
     for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
         SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
         invoices::InvoiceDraft d;
@@ -327,7 +327,7 @@ TEST(InvoicePrintLayout, ALongSpecificationKeepsTheReadableSizeOnTwoLines) {
         l.wol = "03";
         l.il = "15";
         l.product = "스테인리스 판재";
-        l.gukuk = spec;
+        l.gukuk = gukuk;
         l.su = money::Decimal3::fromDouble(1);
         l.dan = money::Decimal3::fromDouble(2499999999);
         l.supply = Won(2499999999);
@@ -341,7 +341,7 @@ TEST(InvoicePrintLayout, ALongSpecificationKeepsTheReadableSizeOnTwoLines) {
         int specs = 0;
         for (const print::DrawOp& op : doc.pages[0].ops) {
             if (op.kind != print::DrawOp::Kind::Text ||
-                QString(op.text).remove(u'\n').remove(u' ') != QString(spec).remove(u' '))
+                QString(op.text).remove(u'\n').remove(u' ') != QString(gukuk).remove(u' '))
                 continue;
             ++specs;
             EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
