@@ -67,17 +67,7 @@ TEST_F(InDoubtEntryServerTest, ADealChangedWhileInDoubtKeepsTheChangeAndEditsThe
 // The same for an estimate: its reference changed while its first save was not known.
 TEST_F(InDoubtEntryServerTest, AnEstimateChangedWhileInDoubtKeepsTheChangeAndReplacesTheStoredOne) {
     using estimates::EstimateStore;
-    estimates::EstimateDraft d;
-    d.header.date = QStringLiteral("2024-03-05");
-    d.header.susin = QStringLiteral("가나상사");
-    d.header.reference = QStringLiteral("처음");
-    estimates::EstimateLine l;
-    l.pummyung = QStringLiteral("볼펜");
-    l.su = dealtest::dec(2);
-    l.dan = dealtest::dec(1000);
-    l.vatKind = QStringLiteral("E");
-    l.computeAmounts();
-    d.lines = {l};
+    estimates::EstimateDraft d = estimateDraft();
     estimates::EstimateHeader opened;
     auto stored = [&] {
         return scalar(QStringLiteral(
@@ -92,7 +82,7 @@ TEST_F(InDoubtEntryServerTest, AnEstimateChangedWhileInDoubtKeepsTheChangeAndRep
     relay->refuseNewConnections(false);
 
     d.header.reference = QStringLiteral("고친 것");
-    d.lines.push_back(l);
+    d.lines.push_back(d.lines.front());
     r = EstimateStore(dm, d.kind).save(d, opened);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.earlierStored);

@@ -163,17 +163,7 @@ TEST_F(LostCommitReplyServerTest, ASaleNotKnownToBeStoredIsLookedUpBeforeTheNext
 TEST_F(LostCommitReplyServerTest, AnEstimateIsFoundStoredOrNotAndNeverStoredTwice) {
     using estimates::EstimateStore;
     using A = estimates::SaveResult::Action;
-    estimates::EstimateDraft d;
-    d.header.date = QStringLiteral("2024-03-05");
-    d.header.susin = QStringLiteral("가나상사");
-    d.header.reference = QStringLiteral("처음");
-    estimates::EstimateLine l;
-    l.pummyung = QStringLiteral("볼펜");
-    l.su = dealtest::dec(2);
-    l.dan = dealtest::dec(1000);
-    l.vatKind = QStringLiteral("E");
-    l.computeAmounts();
-    d.lines = {l};
+    estimates::EstimateDraft d = estimateDraft();
     estimates::EstimateHeader opened;
     auto save = [&] {
         const estimates::SaveResult r = EstimateStore(dm, d.kind).save(d, opened);

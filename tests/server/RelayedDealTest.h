@@ -14,6 +14,7 @@
 #include "common/lookup/GoodsLineTarget.h"
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
+#include "estimates/EstimateDraft.h"
 
 class RelayedDealTest : public DealOnOwnServer {
   protected:
@@ -56,6 +57,22 @@ class RelayedDealTest : public DealOnOwnServer {
         auto f = std::make_unique<TDeal_f>();
         addLine(*f, 3);
         return f;
+    }
+
+    // A new estimate of 2 볼펜 at 1,000 to 가나상사, not saved yet.
+    static estimates::EstimateDraft estimateDraft() {
+        estimates::EstimateDraft d;
+        d.header.date = QStringLiteral("2024-03-05");
+        d.header.susin = QStringLiteral("가나상사");
+        d.header.reference = QStringLiteral("처음");
+        estimates::EstimateLine l;
+        l.pummyung = QStringLiteral("볼펜");
+        l.su = dealtest::dec(2);
+        l.dan = dealtest::dec(1000);
+        l.vatKind = QStringLiteral("E");
+        l.computeAmounts();
+        d.lines = {l};
+        return d;
     }
 
     // What the file holds: deals, their lines, the product's stock.
