@@ -927,6 +927,12 @@ TEST_F(ServerSetupRun, AnExistingAccountIsKeptAndGetsOnlyTheNamedRights) {
     admin.executeImmediate(QStringLiteral("grant references on customer to user QUORVAN"));
     admin.executeImmediate(QStringLiteral("grant alter any sequence to user QUORVAN"));
     admin.executeImmediate(QStringLiteral("grant usage on sequence GE_NOT_OURS to user QUORVAN"));
+    // Names that hold a double quote are quoted whole, the quote doubled.
+    admin.executeImmediate(QStringLiteral("create table \"odd\"\"name\" (x integer)"));
+    admin.executeImmediate(QStringLiteral("create sequence \"GE\"\"ODD\""));
+    // A file whose procedure lost its right to end a lost save's attachment gets it again.
+    admin.executeImmediate(
+        QStringLiteral("revoke delete on mon$attachments from procedure end_writer_attachment"));
     admin.close();
 
     FakeSystem sys;
@@ -968,6 +974,14 @@ TEST_F(ServerSetupRun, AnExistingAccountIsKeptAndGetsOnlyTheNamedRights) {
     EXPECT_TRUE(draws("select gen_id(ge_sugum_skey, 1) from rdb$database"));
     EXPECT_TRUE(draws("select gen_id(ge_customer, -gen_id(ge_customer, 0)) from rdb$database"));
     EXPECT_FALSE(draws("select gen_id(ge_not_ours, 1) from rdb$database"));
+    EXPECT_TRUE(draws("select count(*) from \"odd\"\"name\""));
+    EXPECT_FALSE(draws("select gen_id(\"GE\"\"ODD\", 1) from rdb$database"));
+    // It runs the procedure that ends a lost save's attachment (a pair that is not open ends
+    // nothing), and may not end an attachment itself.
+    EXPECT_TRUE(draws("select listed from end_writer_attachment(current_connection + 1000, 1)"));
+    EXPECT_THROW(dm.Sale_Database1->executeImmediate(
+                     QStringLiteral("delete from mon$attachments where mon$attachment_id = 0")),
+                 db::DbError);
     EXPECT_THROW(dm.Sale_Database1->executeImmediate(
                      QStringLiteral("alter sequence ge_customer restart with 100")),
                  db::DbError);
@@ -979,6 +993,13 @@ TEST_F(ServerSetupRun, AnExistingAccountIsKeptAndGetsOnlyTheNamedRights) {
                                                            "'QUORVAN' and rdb$privilege = 'R'"))
                   .value(0),
               QStringLiteral("0"));
+    EXPECT_EQ(testsupport::firstRow(&admin, QStringLiteral("select count(*) from "
+                                                           "rdb$user_privileges where rdb$user = "
+                                                           "'END_WRITER_ATTACHMENT' and "
+                                                           "rdb$privilege = 'D' and "
+                                                           "rdb$relation_name = 'MON$ATTACHMENTS'"))
+                  .value(0),
+              QStringLiteral("1"));
     admin.close();
 }
 

@@ -106,6 +106,10 @@ const struct {
      "select trim(rdb$relation_name) || ' ' || cast(rdb$view_source as varchar(8000)) from "
      "rdb$relations where rdb$view_blr is not null and coalesce(rdb$system_flag, 0) = 0 order by "
      "1"},
+    // What the file's procedures may do beyond the caller (the end of a lost save's attachment).
+    {"rights of procedures",
+     "select distinct trim(rdb$user) || ' ' || trim(rdb$privilege) || ' ' || "
+     "trim(rdb$relation_name) from rdb$user_privileges where rdb$user_type = 5 order by 1"},
 };
 
 TEST_F(UpgradeRunTest, AnOlderFileEndsWithTheObjectsOfANewFileAndTheMigratedRows) {

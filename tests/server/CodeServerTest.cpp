@@ -42,18 +42,17 @@ struct Result {
 
 class CodeServerTest : public TwoUsersOnServer {
   protected:
-    // Makes the file an older one without the unique key `index`; the other user connects after
-    // the change.
+    // Makes the file an older one without the unique key `index` (the administrator's change:
+    // no clerk may change the file's structure); both users connect after the change.
     void dropKey(const char* index) {
+        a.disconnectAll();
         b.disconnectAll();
-        a.write([&] {
-            if (db::scalar<int>(*a.Work_Transaction1,
-                                QStringLiteral("select count(*) from rdb$indices where "
-                                               "rdb$index_name = :n"),
-                                {{QStringLiteral("n"), QLatin1String(index)}}) == 1)
-                db::exec(*a.Work_Transaction1,
-                         QStringLiteral("drop index %1").arg(QLatin1String(index)));
-        });
+        const QString failed = asAdministrator(
+            QStringLiteral("execute block as begin if (exists(select 1 from rdb$indices where "
+                           "rdb$index_name = '%1')) then execute statement 'drop index %1'; end")
+                .arg(QLatin1String(index)));
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        ASSERT_NO_THROW(a.connectMain(name));
         ASSERT_NO_THROW(b.connectMain(name));
     }
     int rowsWith(const QString& table, const QString& column, const QString& code) {

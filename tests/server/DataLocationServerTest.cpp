@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "ShopAccount.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/UserIni.h"
@@ -37,6 +38,10 @@ class DataLocationServerTest : public testsupport::HomeTest {
         ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"),
                      QStringLiteral("quorvan"));
         ini.save();
+        // The clerks sign in as the shop's own account, as the server setup leaves them.
+        ASSERT_NO_FATAL_FAILURE(shopaccount::signInAsShop(home()));
+        ASSERT_NO_FATAL_FAILURE(
+            shopaccount::grantOn(QStringLiteral(QUORVAN_TEST_FBSERVER ":") + served));
         programend::reset();
         recorder.onModal = [](QDialog* d) {
             d->reject();

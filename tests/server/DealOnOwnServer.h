@@ -1,12 +1,14 @@
 #pragma once
 // The deal fixture's data file served by a Firebird server of the test's own (OwnServer.h), with
-// the deal form's opener the deal management window, faked.
+// the deal form's opener the deal management window, faked. The program signs in as the shop's
+// own account (ShopAccount.h), given its rights on the file as the server setup gives them.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "OwnServer.h"
+#include "ShopAccount.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
 #include "common/program/ProgramState.h"
@@ -30,9 +32,12 @@ class DealOnOwnServer : public dealtest::DealTest {
         ownServer = std::make_unique<OwnServer>(home() + QStringLiteral("/fbserver"));
         ownServer->wireCrypt = wireCrypt;
         ASSERT_TRUE(ownServer->startOnFreePort());
+        ASSERT_NO_FATAL_FAILURE(shopaccount::grantOn(ownServer->location(dataFile())));
+        ASSERT_NO_FATAL_FAILURE(shopaccount::signInAsShop(home()));
         const int port = portToConnect();
         ASSERT_GT(port, 0);
         ASSERT_NO_THROW(dm->connectMain(ownServer->location(dataFile(), port)));
+        ASSERT_EQ(dm->Sale_Database1->userName, shopaccount::kUser);
     }
     void TearDown() override {
         deal::unregisterOpener(QStringLiteral("DealManagement"), &opener);

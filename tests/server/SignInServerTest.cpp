@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ShopAccount.h"
 #include "common/data/dbmdl.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
@@ -38,6 +39,10 @@ class SignInServerTest : public testsupport::HomeTest {
                      QStringLiteral(QUORVAN_TEST_FBSERVER));
         ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), path);
         ini.save();
+        // The clerks sign in as the shop's own account, as the server setup leaves them.
+        ASSERT_NO_FATAL_FAILURE(shopaccount::signInAsShop(home()));
+        ASSERT_NO_FATAL_FAILURE(
+            shopaccount::grantOn(QStringLiteral(QUORVAN_TEST_FBSERVER ":") + path));
         programend::reset();
         recorder.onModal = [](QDialog* d) {
             d->reject();

@@ -57,30 +57,74 @@ bool stillOpen(db::Database& d, qint64 tra) {
         });
 }
 
+// Whether the engine refused the statement for a missing right.
+bool refusedRight(const db::DbError& e) {
+    constexpr long kNoPrivilege = 335544352;  // isc_no_priv
+    const auto& codes = e.gdsCodes();
+    return std::find(codes.begin(), codes.end(), kNoPrivilege) != codes.end();
+}
+
+// Whether the statement named a procedure the file does not have (a file not upgraded yet).
+bool unknownProcedure(const db::DbError& e) {
+    constexpr long kProcedureUnknown = 335544581;  // isc_dsql_procedure_err
+    const auto& codes = e.gdsCodes();
+    return std::find(codes.begin(), codes.end(), kProcedureUnknown) != codes.end();
+}
+
 // Makes sure the writer's transaction has ended on the server. True when it was still open when
 // looked at (it then ended under the look-up's eyes: what the rows say now is what it did);
 // false when it had ended before, or the writer is not known. Throws Untellable(StillEnding)
-// when it is still open after seconds.
+// when it is still open after seconds, Untellable(NoRight) when it is open and the account
+// signed in may not end it.
 bool endWriter(db::Database& d, const db::WriterId& w, int seconds) {
     if (!w.known()) return false;
-    const qint64 own = d.attachmentId();
-    // Its attachment is ended in the same step that finds the transaction open: a user may end
-    // his own attachments. An open transaction is then rolled back, unless its commit is under
-    // way, which then ends one way or the other; either way no later commit of it can come.
-    const bool open =
-        db::inOwnTransaction(d, db::Transaction::snapshotWriteParams(), [&](db::Transaction& tr) {
-            const bool listed =
-                db::firstRow(tr,
-                             QStringLiteral("select mon$transaction_id from mon$transactions "
-                                            "where mon$transaction_id = :t"),
-                             {{QStringLiteral("t"), w.transaction}})
-                    .has_value();
-            if (listed && w.attachment != own)
-                db::exec(tr,
-                         QStringLiteral("delete from mon$attachments where mon$attachment_id = :a"),
-                         {{QStringLiteral("a"), w.attachment}});
-            return listed;
-        });
+    const db::Params pair{{QStringLiteral("a"), w.attachment},
+                          {QStringLiteral("t"), w.transaction}};
+    // Its attachment is ended in the same step that finds the transaction open on it, and only
+    // then: the clerks share one account, and a pair that is stale (a file restored from an older
+    // copy counts again) must not end another clerk's attachment. An open transaction is then
+    // rolled back, unless its commit is under way, which then ends one way or the other; either
+    // way no later commit of it can come. The shop's account may not delete from
+    // mon$attachments: the file's procedure does it for it.
+    bool open = false;
+    try {
+        open = db::inOwnTransaction(
+            d, db::Transaction::snapshotWriteParams(), [&](db::Transaction& tr) {
+                return db::scalar<int>(tr,
+                                       QStringLiteral("select listed from "
+                                                      "end_writer_attachment(:a, :t)"),
+                                       pair)
+                           .value_or(0) != 0;
+            });
+    } catch (const db::DbError& e) {
+        if (!refusedRight(e) && !unknownProcedure(e)) throw;
+        // A file without the procedure, or an account not granted it: the same step in one
+        // statement, which only an account that may delete there (the administrator) can take.
+        // Where the transaction has ended already, nothing needs ending.
+        try {
+            open = db::inOwnTransaction(
+                d, db::Transaction::snapshotWriteParams(), [&](db::Transaction& tr) {
+                    const bool listed =
+                        db::firstRow(tr,
+                                     QStringLiteral("select mon$transaction_id from "
+                                                    "mon$transactions where mon$transaction_id = "
+                                                    ":t and mon$attachment_id = :a"),
+                                     pair)
+                            .has_value();
+                    if (listed && w.attachment != d.attachmentId())
+                        db::exec(tr,
+                                 QStringLiteral("delete from mon$attachments where "
+                                                "mon$attachment_id = :a and exists (select 1 "
+                                                "from mon$transactions where mon$transaction_id "
+                                                "= :t and mon$attachment_id = :a)"),
+                                 pair);
+                    return listed;
+                });
+        } catch (const db::DbError& again) {
+            if (refusedRight(again)) throw Untellable(Untold::NoRight);
+            throw;
+        }
+    }
     if (!open) return false;
     QElapsedTimer waited;
     waited.start();
@@ -143,6 +187,13 @@ QString notSavedAfterLostReply() {
 }
 
 QString untoldSentence(Untold why) {
+    if (why == Untold::NoRight)
+        return QStringLiteral(
+            "저장하는 도중에 데이터베이스와의 연결이 끊어졌습니다. 다시 연결하였으나, 이 컴퓨터가 "
+            "쓰는 데이터베이스 계정에 끊어진 저장을 마무리할 권한이 없어 저장되었는지 확인하지 "
+            "못했습니다. 서버 컴퓨터에서 서버 구성 마법사(QuorvanServerSetup)를 다시 실행하면 "
+            "계정에 그 권한이 주어집니다. 그때까지 이 입력은 두 번 저장되지 않도록 다시 저장하지 "
+            "않습니다.");
     if (why != Untold::ChangedSince) return db::CommitOutcomeUnknown::sentence();
     return QStringLiteral(
         "저장하는 도중에 데이터베이스와의 연결이 끊어졌습니다. 다시 연결하여 확인하였으나, "

@@ -31,6 +31,9 @@ enum class Untold {
     // What the save drew is gone, and its transaction had ended before the look-up saw it: it
     // may have been stored and then changed or deleted by another clerk.
     ChangedSince,
+    // The save's transaction is still open on its old attachment, and the account signed in
+    // may not end that attachment (a server set up before the account was given that right).
+    NoRight,
 };
 
 // The clerk's sentence for an entry that stays in doubt for that reason.

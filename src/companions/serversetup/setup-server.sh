@@ -24,6 +24,10 @@
 # prints "ACCOUNT KEPT" and never resets it. The server's administrator signs in with the
 # ISC_PASSWORD of --admin-password-file (by default Debian's /etc/firebird/3.0/SYSDBA.password).
 #
+# On the system's own server (DIR /etc/firebird/3.0) the script also writes its own drop-in
+# /etc/sysctl.d/60-quorvan-keepalive.conf, so that a client computer gone silent is given up within
+# two minutes (keep_alive_timing below), and announces the server (announce_server).
+#
 # --print-grants: prints the statement that gives the account NAME its rights on a data file,
 # as this script gives them, and changes nothing (QuorvanUpgrade runs it for the objects it adds).
 #
@@ -66,17 +70,24 @@ GE_ES_DETAIL GE_BALJU GE_BA_DETAIL GE_BOOKS GE_SUGUM_SKEY"
 # and write the file's tables, draw numbers from the program's counters (USAGE; a counter is
 # restarted by drawing, as the data's initialisation does), run its procedures and functions. No
 # right on the file's structure, no REFERENCES, and none on a counter the program does not use;
-# those an earlier setup gave are taken back. Granted by whoever may grant them all: the server's
-# administrator here, QuorvanUpgrade on the objects its steps add (it asks this script for the
-# statement with --print-grants).
+# those an earlier setup gave are taken back. The account may not end another attachment itself:
+# the procedure that ends a lost save's old attachment, only when the save's transaction is open
+# on it (end_writer_attachment, where the file has it), holds that right, and the account runs
+# it. Granted by whoever may grant them all: the server's administrator here, QuorvanUpgrade on
+# the objects its steps add (it asks this script for the statement with --print-grants). A name
+# is quoted with its own double quotes doubled, so that any name the file holds is one name.
 grant_sql() {
   names=""
   for g in $generators; do names="$names${names:+, }'$g'"; done
   account="$1"
   printf '%s\n' "EXECUTE BLOCK AS
-  DECLARE n VARCHAR(63);
+  DECLARE n VARCHAR(127);
 BEGIN
-  FOR SELECT TRIM(rdb\$relation_name) FROM rdb\$relations
+  IF (EXISTS (SELECT 1 FROM rdb\$procedures
+              WHERE rdb\$procedure_name = 'END_WRITER_ATTACHMENT'
+                AND rdb\$package_name IS NULL)) THEN
+    EXECUTE STATEMENT 'GRANT DELETE ON MON\$ATTACHMENTS TO PROCEDURE END_WRITER_ATTACHMENT';
+  FOR SELECT REPLACE(TRIM(rdb\$relation_name), '\"', '\"\"') FROM rdb\$relations
       WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
   BEGIN
     EXECUTE STATEMENT 'GRANT SELECT, INSERT, UPDATE, DELETE ON \"' || n || '\" TO USER $account';
@@ -85,7 +96,7 @@ BEGIN
       WHEN ANY DO BEGIN END
     END
   END
-  FOR SELECT TRIM(rdb\$generator_name) FROM rdb\$generators
+  FOR SELECT REPLACE(TRIM(rdb\$generator_name), '\"', '\"\"') FROM rdb\$generators
       WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
   BEGIN
     IF (n IN ($names)) THEN
@@ -96,10 +107,10 @@ BEGIN
       WHEN ANY DO BEGIN END
     END
   END
-  FOR SELECT TRIM(rdb\$procedure_name) FROM rdb\$procedures
+  FOR SELECT REPLACE(TRIM(rdb\$procedure_name), '\"', '\"\"') FROM rdb\$procedures
       WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL INTO :n DO
     EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE \"' || n || '\" TO USER $account';
-  FOR SELECT TRIM(rdb\$function_name) FROM rdb\$functions
+  FOR SELECT REPLACE(TRIM(rdb\$function_name), '\"', '\"\"') FROM rdb\$functions
       WHERE COALESCE(rdb\$system_flag, 0) = 0 AND rdb\$package_name IS NULL
         AND COALESCE(rdb\$legacy_flag, 0) = 0 INTO :n DO
     EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION \"' || n || '\" TO USER $account';
@@ -530,6 +541,47 @@ announce_server() {
 }
 # --- end announce ---
 
+# --- keepalive: the server gives up a silent client within two minutes ---
+# The server sets keep-alive on its clients' sockets, and the system's timing decides when a link
+# that went silent without a word (a computer that lost its power, a cable pulled) is given up:
+# by default after more than two hours, all that time holding that client's open transaction and
+# the rows it changed, so that the other clerks' saves of the same customer or product are
+# refused. This script's own drop-in for sysctl in folder $1 gives a silent link up after 60 s
+# and 5 unanswered probes 10 s apart (110 s in all), and is applied at once; the system reads it
+# again at every start. The file is written whole (never through a link) and replaced on the
+# next run; nothing else removes it. Prints "STEP keepalive OK|SKIP|FAIL". Only the system's own
+# server gets it (a configuration folder of a test's own changes no system setting).
+keep_alive_timing() {
+  dropins="$1"
+  if [ ! -d "$dropins" ] || [ -L "$dropins" ]; then
+    echo "STEP keepalive SKIP $dropins 폴더가 없습니다"; return 0
+  fi
+  target="$dropins/60-quorvan-keepalive.conf"
+  if [ -L "$target" ] || { [ -e "$target" ] && [ ! -f "$target" ]; }; then
+    echo "STEP keepalive FAIL $target 일반 파일이 아니라 바꾸지 않았습니다"; return 1
+  fi
+  rm -f -- "$target.quorvan-new"
+  if printf '%s\n' \
+      '# Written by QuorvanServerSetup: a client computer that went silent (power lost, cable' \
+      '# pulled) is given up within two minutes, so that its open transaction ends on the' \
+      '# Firebird server and no longer holds the other clerks off.' \
+      'net.ipv4.tcp_keepalive_time = 60' \
+      'net.ipv4.tcp_keepalive_intvl = 10' \
+      'net.ipv4.tcp_keepalive_probes = 5' > "$target.quorvan-new" &&
+     chmod 644 -- "$target.quorvan-new" && mv -f -- "$target.quorvan-new" "$target"; then
+    :
+  else
+    rm -f -- "$target.quorvan-new"
+    echo "STEP keepalive FAIL $target 쓸 수 없습니다"; return 1
+  fi
+  if sysctl -q -p "$target" >/dev/null 2>&1; then
+    echo "STEP keepalive OK"
+  else
+    echo "STEP keepalive FAIL $target 설정을 적용하지 못했습니다 (다음 시작 때 적용됩니다)"; return 1
+  fi
+}
+# --- end keepalive ---
+
 # The steps in order; the first that fails stops the script, so that the server is never
 # restarted on a configuration half made (its own "STEP <name> FAIL" line says which).
 echo "STEP script OK"
@@ -575,4 +627,7 @@ fi
 # server started again on the configuration it had.
 make_db_user || back_to_old_conf
 forget_undo
-if [ "$conf_dir" = /etc/firebird/3.0 ]; then announce_server /etc/avahi/services "$port" || true; fi
+if [ "$conf_dir" = /etc/firebird/3.0 ]; then
+  keep_alive_timing /etc/sysctl.d || true
+  announce_server /etc/avahi/services "$port" || true
+fi

@@ -1,0 +1,178 @@
+// The look-up of a save whose commit reply was lost ends the save's old attachment, signed in as
+// the shop's own account: only the attachment that owns the save's transaction, never another
+// clerk's for a stale or wrong pair; the account itself may not end attachments. A server whose
+// account lacks the right says so plainly, and still answers where nothing needs ending.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "TwoUsers.h"
+#include "common/data/CommitOutcome.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Transaction.h"
+
+class WriterEndServerTest : public TwoUsersOnServer {
+  protected:
+    void SetUp() override {
+        TwoUsersOnServer::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NO_THROW(c.connectMain(name));
+    }
+    void TearDown() override {
+        held_.clear();
+        c.disconnectAll();
+        TwoUsersOnServer::TearDown();
+    }
+
+    // A write transaction started on dm's attachment and left open, as a save's is when its
+    // link breaks before the commit: the pair of its attachment and its number.
+    db::WriterId openWriter(Tdbmdl_f& dm) {
+        auto tr = std::make_unique<db::Transaction>();
+        tr->defaultDatabase = dm.Sale_Database1;
+        tr->params = db::Transaction::snapshotWriteParams();
+        tr->startTransaction();
+        const db::Row r = *db::firstRow(
+            *tr, QStringLiteral("select current_connection as a, current_transaction as t "
+                                "from rdb$database"));
+        held_.push_back(std::move(tr));
+        return {r.integer("a"), r.integer("t")};
+    }
+    // Whether dm's attachment still answers.
+    static bool answers(Tdbmdl_f& dm) {
+        try {
+            return db::inOwnTransaction(*dm.Sale_Database1, db::Transaction::readCommittedParams(),
+                                        [](db::Transaction& tr) {
+                                            return db::firstRow(tr, QStringLiteral("select 1 from "
+                                                                                   "rdb$database"))
+                                                .has_value();
+                                        });
+        } catch (const db::DbError&) {
+            return false;
+        }
+    }
+
+    // Whether the server still lists the attachment, as the administrator sees it.
+    bool attached(qint64 attachment) {
+        db::Database admin;
+        admin.databaseName = name;
+        admin.userName = shopaccount::kAdmin;
+        admin.password = shopaccount::kAdminPassword;
+        admin.connect();
+        const bool listed = db::inOwnTransaction(
+            admin, db::Transaction::readCommittedParams(), [&](db::Transaction& tr) {
+                return db::firstRow(tr,
+                                    QStringLiteral("select 1 from mon$attachments where "
+                                                   "mon$attachment_id = :a"),
+                                    {{QStringLiteral("a"), attachment}})
+                    .has_value();
+            });
+        admin.close();
+        return listed;
+    }
+    // a's look-up of a save by writer, whose rows are found (check true) or not.
+    data::Landed lookUp(const db::WriterId& writer, bool found, data::Untold* why) {
+        return data::lookUp(
+            a, data::afterWriterEnded(writer, 20, [found](db::Transaction&) { return found; }),
+            why);
+    }
+
+    Tdbmdl_f c;
+    std::vector<std::unique_ptr<db::Transaction>> held_;
+};
+
+TEST_F(WriterEndServerTest, TheShopAccountEndsOnlyTheAttachmentThatOwnsTheTransaction) {
+    const db::WriterId bw = openWriter(b), cw = openWriter(c);
+    ASSERT_NE(bw.attachment, cw.attachment);
+
+    // The account cannot end another clerk's attachment itself.
+    try {
+        a.write([&] {
+            db::exec(*a.Work_Transaction1,
+                     QStringLiteral("delete from mon$attachments where mon$attachment_id = :a"),
+                     {{QStringLiteral("a"), cw.attachment}});
+        });
+        ADD_FAILURE() << "the shop's account deleted a row of mon$attachments";
+    } catch (const db::DbError& e) {
+        EXPECT_NE(e.kind(), db::DbError::Kind::ConnectionLost) << e.message().toStdString();
+    }
+    EXPECT_TRUE(attached(cw.attachment));
+
+    // Pairs that do not belong together end nothing: b's attachment with c's transaction (a
+    // stale pair of a file restored from an older copy), and one with a transaction no one has.
+    const struct {
+        const char* what;
+        db::WriterId writer;
+    } stale[] = {{"another attachment's transaction", {bw.attachment, cw.transaction}},
+                 {"a transaction nobody has", {cw.attachment, bw.transaction + 100000}}};
+    for (const auto& s : stale) {
+        SCOPED_TRACE(s.what);
+        data::Untold why = data::Untold::NoConnection;
+        // Nothing was seen ending: a key found is stored, one missing may have changed since.
+        EXPECT_EQ(lookUp(s.writer, true, &why), data::Landed::Yes);
+        EXPECT_EQ(lookUp(s.writer, false, &why), data::Landed::Unknown);
+        EXPECT_EQ(why, data::Untold::ChangedSince);
+        EXPECT_TRUE(attached(bw.attachment));
+        EXPECT_TRUE(attached(cw.attachment));
+    }
+
+    // The pair of b's own open transaction: b's attachment is ended, the transaction seen
+    // ending, and a key missing after that is not stored. c stays.
+    data::Untold why = data::Untold::NoConnection;
+    EXPECT_EQ(lookUp(bw, false, &why), data::Landed::No);
+    EXPECT_FALSE(attached(bw.attachment));
+    EXPECT_TRUE(attached(cw.attachment));
+    EXPECT_FALSE(answers(b));
+    EXPECT_TRUE(answers(c));
+}
+
+TEST_F(WriterEndServerTest, AnAccountSetUpBeforeItsRightIsToldToRunTheSetupAgain) {
+    // A server whose setup gave the account its rights before the file had the procedure (or
+    // the procedure its right): the grants of the procedure taken back, as such a file has them.
+    a.disconnectAll();
+    b.disconnectAll();
+    const QString failed = asAdministrator(
+        QStringLiteral(
+            "execute block as begin "
+            "execute statement 'revoke execute on procedure end_writer_attachment from user %1'; "
+            "execute statement 'revoke delete on mon$attachments from procedure "
+            "end_writer_attachment'; end")
+            .arg(shopaccount::kUser));
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    ASSERT_NO_THROW(a.connectMain(name));
+    ASSERT_NO_THROW(b.connectMain(name));
+    const db::WriterId bw = openWriter(b);
+
+    // The save's transaction is open and cannot be ended: said so, and what to run, at every
+    // look-up; nothing is ended.
+    for (int round = 0; round < 2; ++round) {
+        data::Untold why = data::Untold::NoConnection;
+        EXPECT_EQ(lookUp(bw, false, &why), data::Landed::Unknown);
+        EXPECT_EQ(why, data::Untold::NoRight);
+        EXPECT_TRUE(attached(bw.attachment));
+    }
+    const QString said = data::untoldSentence(data::Untold::NoRight);
+    EXPECT_TRUE(said.contains(QStringLiteral("QuorvanServerSetup"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("권한"))) << said.toStdString();
+
+    // A transaction that has ended needs no right: the look-up answers as before.
+    const db::WriterId ended = bw;
+    held_.clear();
+    b.disconnectAll();
+    data::Untold why = data::Untold::NoConnection;
+    EXPECT_EQ(lookUp(ended, true, &why), data::Landed::Yes);
+
+    // The setup's statement run again gives the right back: the next look-up ends the
+    // attachment.
+    ASSERT_NO_FATAL_FAILURE(shopaccount::grantOn(name));
+    Tdbmdl_f d;
+    ASSERT_NO_THROW(d.connectMain(name));
+    const db::WriterId dw = openWriter(d);
+    a.disconnectAll();
+    ASSERT_NO_THROW(a.connectMain(name));
+    EXPECT_EQ(lookUp(dw, false, &why), data::Landed::No);
+    EXPECT_FALSE(attached(dw.attachment));
+    held_.clear();
+    d.disconnectAll();
+}
