@@ -30,6 +30,7 @@
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/program/UserIni.h"
+#include "companions/AdminCommand.h"
 #include "companions/ServerSetupRunFixture.h"
 #include "companions/serversetup/ComputerName.h"
 #include "companions/serversetup/ServerSetup.h"
@@ -838,7 +839,10 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
                return notes.toStdString();
            }();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("pkexec "))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("--data-file ") + data_));
+    // The path as the shell reads it back: the test folder's name holds the program's title,
+    // which may hold a blank after another window has set it.
+    EXPECT_TRUE(shown.contains(QStringLiteral("--data-file ") + companions::shellWord(data_)))
+        << shown.toStdString();
     const QString root = dir_.path() + QStringLiteral("/root");
     const QString fb = read(root + QStringLiteral("/firebird.conf"));
     EXPECT_EQ(confValue(fb, QStringLiteral("RemoteServicePort")), QString::number(port_));
