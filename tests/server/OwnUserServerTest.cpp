@@ -238,6 +238,9 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
         d.userName = QStringLiteral("SYSDBA");
         d.connect();
         d.executeImmediate(QStringLiteral("update myinfo set my_name = '백업한 상호'"));
+        // Nor its procedure the right to end a lost save's attachment.
+        d.executeImmediate(QStringLiteral(
+            "revoke delete on mon$attachments from procedure end_writer_attachment"));
         d.close();
     }
     asTheSetupLeavesIt(bak);
@@ -313,6 +316,13 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
     EXPECT_EQ(served(QStringLiteral("select my_name from myinfo")), QStringLiteral("백업한 상호"));
     EXPECT_EQ(served(QStringLiteral("select my_name from myinfo"), shopUser, shopPassword),
               QStringLiteral("백업한 상호"));
+    // The account runs the end of a lost save's attachment, which holds its right again.
+    EXPECT_EQ(served(QStringLiteral("select listed from end_writer_attachment(0, 0)"), shopUser,
+                     shopPassword),
+              QStringLiteral("0"));
+    EXPECT_EQ(served(QStringLiteral("select count(*) from rdb$user_privileges where rdb$user = "
+                                    "'END_WRITER_ATTACHMENT' and rdb$privilege = 'D'")),
+              QStringLiteral("1"));
     EXPECT_TRUE(done.text.contains(
         QStringLiteral("이 컴퓨터가 쓰던 데이터 서버(127.0.0.1/%1:%2)").arg(port).arg(dataFile)))
         << done.text.toStdString();

@@ -112,12 +112,17 @@ TEST_F(UpgradeServerTest, TheShopsAccountGetsItsRightsOnWhatTheUpgradeAdds) {
     for (const char* sql :
          {"select gen_id(ge_books, 0) from rdb$database",
           "update books set bo_prbalance = bo_prbalance where 1 = 0",
-          "insert into books select * from books where 1 = 0", "delete from books where 1 = 0"}) {
+          "insert into books select * from books where 1 = 0", "delete from books where 1 = 0",
+          // The end of a lost save's attachment, which the upgrade adds with its right.
+          "select listed from end_writer_attachment(0, 0)"}) {
         SCOPED_TRACE(sql);
         EXPECT_NO_THROW(db::exec(tr, QString::fromUtf8(sql)));
     }
     tr.rollback();
     EXPECT_THROW(shop.executeImmediate(QStringLiteral("create table intruder (x integer)")),
+                 db::DbError);
+    EXPECT_THROW(shop.executeImmediate(
+                     QStringLiteral("delete from mon$attachments where mon$attachment_id = 0")),
                  db::DbError);
     shop.close();
 }
