@@ -35,11 +35,19 @@ std::vector<AdjustmentProduct> adjustmentProducts(db::Transaction& tr, const QSt
 
 namespace {
 
-// The key of the last row inserted, read back from its insert: a save whose commit reply was lost
-// is looked up by it.
-qint64 insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named, const QString& date,
-                         const std::vector<AdjustmentEntry>& rows) {
+// The keys of the rows inserted, read back from their inserts: a save whose commit reply was
+// lost is looked up by the last. The rows of replacing go first.
+std::vector<qint64> insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named,
+                                      const QString& date, const std::vector<AdjustmentEntry>& rows,
+                                      const std::vector<qint64>& replacing) {
     data::lockNamedRows(dm, named);
+    for (qint64 no : replacing)
+        if (db::exec(*dm.Work_Transaction1,
+                     QStringLiteral("delete from product_edit where pe_no = :no"),
+                     {{QStringLiteral("no"), no}}) != 1)
+            throw AdjustmentRefused(
+                data::staleMessage(QStringLiteral("재고조정 내역")) +
+                QStringLiteral("\n입력하신 내용은 저장하지 않았고 화면에 그대로 있습니다."));
     db::Query q;
     q.database = dm.Work_Transaction1->database();
     q.transaction = dm.Work_Transaction1;
@@ -50,7 +58,7 @@ qint64 insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named, const QStri
         "values\n"
         "(:date, :pr_no, :code, :pummyung, :gukuk, :danwi, :su, :memo)\n"
         "returning pe_no"));
-    qint64 last = 0;
+    std::vector<qint64> keys;
     for (const AdjustmentEntry& e : rows) {
         q.bind(QStringLiteral("date"), date);
         q.bind(QStringLiteral("pr_no"), e.pr_no);
@@ -61,15 +69,16 @@ qint64 insertAdjustments(Tdbmdl_f& dm, const data::NamedRows& named, const QStri
         q.bind(QStringLiteral("su"), e.su);
         q.bind(QStringLiteral("memo"), text::ansiCut(e.memo, kAdjMemoBytes));
         q.execSql();
-        last = q.field(0).asInt64();
+        keys.push_back(q.field(0).asInt64());
     }
-    return last;
+    return keys;
 }
 
 }  // namespace
 
 QString saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<AdjustmentEntry>& rows,
-                        data::InDoubt<bool>* doubt) {
+                        data::InDoubt<std::vector<qint64>>* doubt,
+                        const std::vector<qint64>& replacing) {
     // A save whose commit reply was lost is looked up before anything is written.
     if (data::storedBefore(*dm, doubt)) return data::savedAfterLostReply();
     const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
@@ -87,17 +96,25 @@ QString saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<Adj
     data::NamedRows named;
     for (const AdjustmentEntry& e : rows)
         named.add(data::Master::Product, int(e.pr_no), e.pr_pummyung);
-    qint64 last = 0;
+    std::vector<qint64> keys;
+    // Stored when the last row it inserted is there; an entry emptied of rows, when the rows it
+    // replaced are gone.
     const data::LostReplyLookUp lostReply(
         *dm,
-        [&] {
-            return data::rowStored(QStringLiteral("product_edit"), QStringLiteral("pe_no"), last);
+        [&]() -> data::LandedCheck {
+            if (!keys.empty())
+                return data::rowStored(QStringLiteral("product_edit"), QStringLiteral("pe_no"),
+                                       keys.back());
+            if (replacing.empty()) return [](db::Transaction&) { return true; };
+            const data::LandedCheck there = data::rowStored(
+                QStringLiteral("product_edit"), QStringLiteral("pe_no"), replacing.front());
+            return [there](db::Transaction& tr) { return !there(tr); };
         },
         [&](data::HeldSave check) {
-            if (doubt) doubt->hold(std::move(check), true);
+            if (doubt) doubt->hold(std::move(check), keys);
         });
     try {
-        dm->retryingWrite([&] { last = insertAdjustments(*dm, named, date, rows); });
+        dm->retryingWrite([&] { keys = insertAdjustments(*dm, named, date, rows, replacing); });
     } catch (const data::MissingMaster& e) {
         throw AdjustmentRefused(e.message());
     }

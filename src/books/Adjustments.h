@@ -54,8 +54,13 @@ class AdjustmentRefused : public std::runtime_error {
 // (common/data/CommitOutcome.h): found stored, the notice returned says so (else it is empty);
 // not known yet, doubt keeps it, and the next save with it looks it up before it writes (and,
 // found stored, writes nothing).
+// replacing: the keys of adjustments this entry stored before (a save in doubt found stored,
+// then changed): in the same write they are deleted, so that the entry as typed now takes
+// their place; one of them gone (deleted by another user) refuses the whole save.
+// doubt holds the keys a save not known to be stored inserted.
 QString saveAdjustments(Tdbmdl_f* dm, const QString& date, const std::vector<AdjustmentEntry>& rows,
-                        data::InDoubt<bool>* doubt = nullptr);
+                        data::InDoubt<std::vector<qint64>>* doubt = nullptr,
+                        const std::vector<qint64>& replacing = {});
 
 struct AdjustmentRow {
     qint64 pe_no = 0;

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "common/data/CommitOutcome.h"
+#include "common/data/EntryInDoubt.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
 #include "common/grid/GridColumns.h"
@@ -34,6 +35,9 @@ TExpense_f* Expense_f = nullptr;
 using namespace books;
 
 namespace {
+
+// The noun of the messages about a store of this dialog.
+const QString kEntryWord = QStringLiteral("금전출납 내역");
 // The full weekday name, Korean whatever the machine's language ("토요일").
 QString weekdayName(const std::optional<QDate>& date) {
     if (!date) return QString();
@@ -377,7 +381,9 @@ void TExpense_f::ac_delExecute() {
 }
 
 bool TExpense_f::complete(bool close) {
-    if (InputCheck == u"ins" && lines_.empty()) {
+    // An empty new entry closes without a store, unless a store of it is in doubt: that one is
+    // looked up first, and the lines removed since are an edit of it.
+    if (InputCheck == u"ins" && lines_.empty() && !saveDoubt_.pending()) {
         if (close) accept();
         return true;
     }
@@ -402,6 +408,18 @@ bool TExpense_f::store() {
         edt_name->setFocus();
         return false;
     }
+    // A store in doubt is looked up before anything is written: found stored as the dialog
+    // shows it, the entry is stored; found stored under later typing, the typing stays and the
+    // next 완료 edits the stored entry; still not known, nothing is written.
+    if (saveDoubt_.pending()) {
+        const data::EntryLookUp l = lookUpDoubt();
+        if (l.notKnown()) {
+            ui::error(data::notKnownSentence(kEntryWord, saveDoubt_.untold()));
+            return false;
+        }
+        if (const QString said = data::saveNotice(l); !said.isEmpty()) ui::information(said);
+        if (l.stored()) return !l.changed;
+    }
     if (InputCheck == u"ins" || EditCheck == u"yes") {
         try {
             QString notice;
@@ -415,13 +433,42 @@ bool TExpense_f::store() {
         } catch (const text::UnencodableText& e) {
             ui::error(e.message());
             return false;
+        } catch (const db::CommitOutcomeUnknown& e) {
+            if (saveDoubt_.pending()) atDoubt_.take(enteredControls());
+            ui::error(data::notKnownLead(kEntryWord) + u'\n' + e.userText(), e.details());
+            return false;
         } catch (const std::exception& e) {
             if (saveDoubt_.pending()) atDoubt_.take(enteredControls());
             ui::error(db::userText(QStringLiteral("저장하지 못했습니다."), e), db::details(e));
             return false;
         }
+        stored_ = true;
     }
     return true;
+}
+
+data::EntryLookUp TExpense_f::lookUpDoubt() {
+    return data::lookUpEntry(
+        *dbmdl_f, saveDoubt_, [this](int) { return !atDoubt_.differs(enteredControls()); },
+        [this](int key, bool changed) {
+            stored_ = true;
+            // The stored entry is the one this dialog edits from now on, as it stands now.
+            skey = key;
+            InputCheck = key != 0 ? QStringLiteral("edt") : QStringLiteral("ins");
+            loadedStamp_.clear();
+            try {
+                if (const auto e = CashEntryStore(dbmdl_f).load(key)) loadedStamp_ = e->stamp;
+            } catch (const std::exception&) {
+                // Without its stamp the next store is refused as changed by another user,
+                // and the entry is loaded again: nothing is written twice.
+            }
+            if (changed) {
+                EditCheck = QStringLiteral("yes");
+            } else {
+                EditCheck = QStringLiteral("no");
+                typed_.take(enteredControls());
+            }
+        });
 }
 
 QList<QWidget*> TExpense_f::enteredControls() const {
@@ -435,13 +482,10 @@ bool TExpense_f::unsaved() const {
 void TExpense_f::reject() {
     if (completing_) return;
     // A save in doubt is looked up first: found stored as the dialog still shows it, nothing is
-    // left unsaved (the list behind reads again when the dialog closes).
-    if (saveDoubt_.pending() &&
-        data::settleBeforeLeaving(*dbmdl_f, saveDoubt_) == data::Landed::Yes &&
-        !atDoubt_.differs(enteredControls())) {
-        QDialog::reject();
-        return;
-    }
+    // left unsaved (the list behind reads again when the dialog closes); changed since, the
+    // clerk is told that the change is not stored; still not known, to check the list.
+    const data::EntryLookUp l = lookUpDoubt();
+    if (const QString said = data::leavingNotice(l); !said.isEmpty()) ui::information(said);
     if (!ui::mayDiscard(unsaved())) return;
     QDialog::reject();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "books/CashEntry.h"
+#include "common/data/EntryInDoubt.h"
 #include "common/lookup/AccountTitleTarget.h"
 #include "common/lookup/BookTarget.h"
 #include "platform/ui/CloseGuard.h"
@@ -80,6 +81,8 @@ class TExpense_f : public QDialog, public BookTarget, public AccountTitleTarget 
     bool unsaved() const;
     // Esc, the title bar's X and 취소닫기 ask before unsaved work is dropped.
     void reject() override;
+    // Whether the dialog stored anything (a store of its own, or one in doubt found stored).
+    bool stored() const { return stored_; }
     void openAccountPicker();
 
     void applyBook(const BookPick& pick) override;
@@ -102,11 +105,15 @@ class TExpense_f : public QDialog, public BookTarget, public AccountTitleTarget 
     // Stores the entry; false when refused or failed (the message shown).
     bool store();
     QList<QWidget*> enteredControls() const;
-    bool completing_ = false;  // 완료닫기 or 완료연속 is running
-    ui::FormSnapshot typed_;   // the dialog as it opened
+    bool completing_ = false;   // 완료닫기 or 완료연속 is running
+    ui::FormSnapshot typed_;    // the dialog as it opened
     ui::FormSnapshot atDoubt_;  // the dialog when its save became not known
     // A store whose commit reply was lost and could not be looked up yet.
     data::InDoubt<int> saveDoubt_;
+    // Looks the store in doubt up (common/data/EntryInDoubt.h); found stored, the dialog edits
+    // the stored entry from then on.
+    data::EntryLookUp lookUpDoubt();
+    bool stored_ = false;
 };
 
 extern TExpense_f* Expense_f;

@@ -450,12 +450,17 @@ void TExpenseManagement_f::runEntry(bool existing) {
         r.memo = g.text(bo_SelLine, c1Memo);
     }
     if (existing) r.skey = rows_[bo2_SelLine].row.skey;
+    bool stored = false;
     {
         TExpense_f dialog(this);
         dialog.setRequest(r);
         gerae = books::directionLetter(dialog.direction());
         ui::runModal(&dialog);
+        stored = dialog.stored();
     }
+    // A list that cannot be read again after a stored entry says that the entry is stored.
+    std::optional<listread::AfterSave> saved;
+    if (stored) saved.emplace(QStringLiteral("금전출납 내역을 저장했습니다."));
     reloadAfterWrite();
 }
 

@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 
 #include "books/StatusRules.h"
-#include "common/data/SettingsRow.h"
 #include "common/data/CommitOutcome.h"
+#include "common/data/EntryInDoubt.h"
+#include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/entry/MasterFrame.h"
 #include "common/period/Today.h"
@@ -207,20 +208,34 @@ bool TInventoryAdjustment_f::unsaved() const {
     return filled_.differs({prGrid1});
 }
 
+QList<QWidget*> TInventoryAdjustment_f::enteredControls() const {
+    return {prGrid1, dte_date};
+}
+
+data::EntryLookUp TInventoryAdjustment_f::lookUpDoubt() {
+    const data::EntryLookUp l = data::lookUpEntry(
+        *dbmdl_f, saveDoubt_,
+        [this](const std::vector<qint64>&) { return !atDoubt_.differs(enteredControls()); },
+        [this](const std::vector<qint64>& keys, bool changed) {
+            // Stored, the keys it inserted are what the rows on screen now stand for.
+            replacing_ = keys;
+            if (!changed) filled_.take({prGrid1});
+        });
+    // The list behind shows what is stored, whatever the look-up found.
+    if (saveDoubt_.pending() || l.landed != data::Landed::No)
+        if (list_) list_->refreshList();
+    return l;
+}
+
 void TInventoryAdjustment_f::reject() {
     // A quantity still being typed counts as entered.
     prGrid1->commitEdit();
     // A save in doubt is looked up first: found stored as the rows still stand, nothing is left
-    // unsaved, and the list behind shows it; not known, the list behind reads again too.
-    if (saveDoubt_.pending()) {
-        const data::Landed l = data::settleBeforeLeaving(*dbmdl_f, saveDoubt_);
-        if (list_) list_->refreshList();
-        if (l == data::Landed::Yes && !atDoubt_.differs({prGrid1})) {
-            QDialog::reject();
-            return;
-        }
-    }
-    if (!ui::mayDiscard(unsaved())) return;
+    // unsaved; changed since, the clerk is told that the change is not stored; still not known,
+    // to check the list.
+    const data::EntryLookUp l = lookUpDoubt();
+    if (const QString said = data::leavingNotice(l); !said.isEmpty()) ui::information(said);
+    if (!ui::mayDiscard(unsaved() || l.changed)) return;
     QDialog::reject();
 }
 
@@ -284,17 +299,39 @@ bool TInventoryAdjustment_f::ac_extExecute() {
                         g.text(r, cGukuk), g.text(r, cDanwi), g.number(r, cEdtsu),
                         g.text(r, cJukyo)});
     }
+    // A save in doubt is looked up before anything is written: found stored as the rows stand,
+    // the entry is stored; changed since, the rows stay and the next 완료 replaces what it
+    // stored; still not known, nothing is written.
+    if (saveDoubt_.pending()) {
+        const data::EntryLookUp l = lookUpDoubt();
+        if (l.notKnown()) {
+            ui::error(data::notKnownSentence(QStringLiteral("재고조정 내역"), saveDoubt_.untold()));
+            return false;
+        }
+        if (const QString said = data::saveNotice(l); !said.isEmpty()) ui::information(said);
+        if (l.storedChangedSince()) return false;
+        if (l.storedAsTyped()) {
+            accept();
+            return true;
+        }
+    }
     try {
-        const QString notice = books::saveAdjustments(
-            dbmdl_f, dte_date->date().toString(QStringLiteral("yyyy-MM-dd")), rows, &saveDoubt_);
+        const QString notice =
+            books::saveAdjustments(dbmdl_f, dte_date->date().toString(QStringLiteral("yyyy-MM-dd")),
+                                   rows, &saveDoubt_, replacing_);
+        replacing_.clear();
         if (!notice.isEmpty()) ui::information(notice);
     } catch (const books::AdjustmentRefused& e) {
         ui::information(e.message());
         return false;
+    } catch (const db::CommitOutcomeUnknown& e) {
+        // A save not known to be stored is looked up before the next one writes.
+        if (saveDoubt_.pending()) atDoubt_.take(enteredControls());
+        ui::error(data::notKnownLead(QStringLiteral("재고조정 내역")) + u'\n' + e.userText(),
+                  e.details());
+        return false;
     } catch (const db::DbError& e) {
-        // Nothing was saved, or it is not known whether it was: the entries stay on screen, and
-        // a save not known to be stored is looked up before the next one writes.
-        if (saveDoubt_.pending()) atDoubt_.take({prGrid1});
+        // Nothing was saved: the entries stay on screen.
         ui::error(db::userText(QStringLiteral("저장하지 못했습니다."), e), e.details());
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "books/Adjustments.h"
+#include "common/data/EntryInDoubt.h"
 #include "platform/ui/CloseGuard.h"
 
 class QDateEdit;
@@ -54,8 +55,14 @@ class TInventoryAdjustment_f : public QDialog {
     bool shown_ = false;
     ui::FormSnapshot filled_;
     ui::FormSnapshot atDoubt_;  // the rows when their save became not known
-    // A save whose commit reply was lost and could not be looked up yet.
-    data::InDoubt<bool> saveDoubt_;
+    // A save whose commit reply was lost and could not be looked up yet: the keys it inserted.
+    data::InDoubt<std::vector<qint64>> saveDoubt_;
+    // The keys of adjustments a save in doubt stored before the rows were changed: the next
+    // save replaces them with the rows as they stand.
+    std::vector<qint64> replacing_;
+    // Looks the save in doubt up (common/data/EntryInDoubt.h).
+    data::EntryLookUp lookUpDoubt();
+    QList<QWidget*> enteredControls() const;
 };
 
 extern TInventoryAdjustment_f* InventoryAdjustment_f;

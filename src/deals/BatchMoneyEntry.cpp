@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/data/AsLoaded.h"
 #include "common/data/CommitOutcome.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
@@ -196,26 +197,33 @@ BatchMoneyEntry::Problem BatchMoneyEntry::check() const {
     return {};
 }
 
-data::Landed BatchMoneyEntry::settleBeforeLeaving() {
-    return data::settleBeforeLeaving(*dm_, doubt_);
+data::EntryLookUp BatchMoneyEntry::lookUpDoubt(const std::function<bool()>& unchanged) {
+    return data::lookUpEntry(
+        *dm_, doubt_, [&](const Result&) { return !unchanged || unchanged(); },
+        [&](const Result& stored, bool) {
+            // Stored, its headers are what the rows on screen now stand for.
+            replacing_ = stored.headers;
+        });
 }
 
-BatchMoneyEntry::Result BatchMoneyEntry::save() {
+BatchMoneyEntry::Result BatchMoneyEntry::save(const std::function<bool()>& unchanged) {
     Result res;
     // A save whose commit reply was lost is looked up before anything is written.
-    switch (doubt_.settle(*dm_)) {
-        case data::Landed::Yes:
-            res = doubt_.stored();
-            doubt_.clear();
-            res.notice = data::savedAfterLostReply();
+    if (doubt_.pending()) {
+        const Result held = doubt_.stored();
+        const data::EntryLookUp l = lookUpDoubt(unchanged);
+        if (l.notKnown()) {
+            res.message =
+                data::notKnownSentence(QStringLiteral("일괄 입력한 거래"), doubt_.untold());
             return res;
-        case data::Landed::Unknown:
-            res.message = data::notKnownLead(QStringLiteral("일괄 입력한 거래")) +
-                          QStringLiteral("\n\n") + doubt_.untoldSentence();
+        }
+        if (l.stored()) {
+            res = held;
+            res.saved = !l.changed;
+            res.earlierStored = l.changed;
+            res.notice = data::saveNotice(l);
             return res;
-        case data::Landed::No:
-            doubt_.clear();
-            break;
+        }
     }
     const Problem p = check();
     if (p.row >= 0) {
@@ -226,7 +234,7 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
     std::vector<int> ticked;
     for (int r = 0; r < grid_.recordCount(); ++r)
         if (isTicked(r)) ticked.push_back(r);
-    if (ticked.empty()) {
+    if (ticked.empty() && replacing_.empty()) {
         res.saved = true;
         return res;
     }
@@ -244,18 +252,26 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
             named.add(data::Master::Book, intOf(grid_, r, cBono), grid_.text(r, cBoname));
     }
     int last = 0;
+    std::vector<int> headers;
     // A batch whose commit reply was lost is stored when its last header is: each header's
-    // number is read back from its insert before the commit.
+    // number is read back from its insert before the commit. One that only replaced what an
+    // earlier save stored (every row unticked since), when the headers it replaced are gone.
     const data::LostReplyLookUp lostReply(
         *dm_,
-        [&] {
-            return data::rowStored(QStringLiteral("maechul_sum"), QStringLiteral("cs_no"), last);
+        [&]() -> data::LandedCheck {
+            if (last != 0)
+                return data::rowStored(QStringLiteral("maechul_sum"), QStringLiteral("cs_no"),
+                                       last);
+            const data::LandedCheck there = data::rowStored(
+                QStringLiteral("maechul_sum"), QStringLiteral("cs_no"), replacing_.front());
+            return [there](db::Transaction& tr) { return !there(tr); };
         },
         [&](data::HeldSave check) {
             Result held;
             held.saved = true;
             held.count = int(ticked.size());
             held.SelectNO = last;
+            held.headers = headers;
             doubt_.hold(std::move(check), held);
         });
     try {
@@ -263,8 +279,15 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
         // is then run again from the grid, which the save does not change.
         dm_->retryingWrite([&] {
             last = 0;
+            headers.clear();
             db::Transaction& tr = *dm_->Work_Transaction1;
             data::lockNamedRows(*dm_, named);
+            // What an earlier save of these rows stored goes first, with its money rows: one of
+            // its headers another user deleted since refuses the whole batch.
+            for (int no : replacing_)
+                if (db::exec(tr, QStringLiteral("delete from maechul_sum where cs_no = :no"),
+                             {{QStringLiteral("no"), no}}) != 1)
+                    throw data::StaleDocument();
             dealnotice::dealsChanged(*dm_);
             // Two statements for the whole batch, each prepared once.
             db::Query head, money;
@@ -330,8 +353,13 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
                 }
                 money.execSql();
                 last = no;
+                headers.push_back(no);
             }
         });
+    } catch (const data::StaleDocument&) {
+        res.message = data::staleMessage(QStringLiteral("일괄 입력한 거래")) +
+                      QStringLiteral("\n입력하신 내용은 저장하지 않았고 화면에 그대로 있습니다.");
+        return res;
     } catch (const db::CommitOutcomeUnknown& e) {
         res.message = data::notKnownLead(QStringLiteral("일괄 입력한 거래")) +
                       QStringLiteral("\n\n") + e.userText();
@@ -343,9 +371,11 @@ BatchMoneyEntry::Result BatchMoneyEntry::save() {
         return res;
     }
     res.saved = true;
+    replacing_.clear();
     if (lostReply.landed()) res.notice = data::savedAfterLostReply();
     res.count = int(ticked.size());
     res.SelectNO = last;
+    res.headers = headers;
     return res;
 }
 

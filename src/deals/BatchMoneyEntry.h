@@ -6,9 +6,10 @@
 
 #include <QChar>
 #include <QString>
+#include <functional>
 #include <vector>
 
-#include "common/data/InDoubt.h"
+#include "common/data/EntryInDoubt.h"
 #include "platform/ui/GridData.h"
 
 class Tdbmdl_f;
@@ -56,14 +57,19 @@ class BatchMoneyEntry {
         QString details;  // the engine's own text, for the message's details
         // A save whose commit reply was lost, found stored after all: the clerk is told so.
         QString notice;
+        // A save in doubt found stored, but the rows were changed since: nothing was written
+        // now (saved is false, notice says so); the next save replaces what it stored.
+        bool earlierStored = false;
+        std::vector<int> headers;  // cs_no of every header written
     };
     // A commit whose reply was lost is looked up (common/data/CommitOutcome.h); one not known
-    // yet is looked up first by the next save, which writes nothing when it was stored.
-    Result save();
-    // A save not known to be stored is held; before the form closes it is looked up
-    // (data::settleBeforeLeaving).
+    // yet is looked up first by the next save (lookUpDoubt, with unchanged), which writes
+    // nothing when it was stored: as the rows stand (unchanged() true, or no unchanged given),
+    // the save is done; changed since, the next save replaces the headers it stored.
+    Result save(const std::function<bool()>& unchanged = {});
+    // A save not known to be stored is held; before the form closes it is looked up.
     bool inDoubt() const { return doubt_.pending(); }
-    data::Landed settleBeforeLeaving();
+    data::EntryLookUp lookUpDoubt(const std::function<bool()>& unchanged);
 
   private:
     void edited(int row);
@@ -74,6 +80,9 @@ class BatchMoneyEntry {
     ui::GridData& grid_;
     std::vector<QVariant> amounts_;  // the amount each row had after its last edit
     data::InDoubt<Result> doubt_;
+    // The headers a save in doubt stored before the rows were changed: the next save deletes
+    // them in its own write, so that the rows as they stand take their place.
+    std::vector<int> replacing_;
 };
 
 }  // namespace deals

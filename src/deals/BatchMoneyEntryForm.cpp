@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/data/EntryInDoubt.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
@@ -106,17 +107,20 @@ bool BatchMoneyEntryForm::unsaved() const {
     return typed_.differs({grid});
 }
 
+std::function<bool()> BatchMoneyEntryForm::unchangedSinceDoubt() const {
+    return [this] { return !atDoubt_.differs({grid}); };
+}
+
 void BatchMoneyEntryForm::reject() {
     if (completing_) return;
     // A save in doubt is looked up first, and the list behind shows what is stored: found
-    // stored as the rows still stand, nothing is left unsaved.
+    // stored as the rows still stand, nothing is left unsaved; changed since, the clerk is told
+    // that the change is not stored; still not known, to check the list.
     if (entry_ && entry_->inDoubt()) {
-        const data::Landed l = entry_->settleBeforeLeaving();
+        const data::EntryLookUp l = entry_->lookUpDoubt(unchangedSinceDoubt());
         if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
-        if (l == data::Landed::Yes && !atDoubt_.differs({grid})) {
-            QDialog::reject();
-            return;
-        }
+        if (l.storedAsTyped()) typed_.take({grid});
+        if (const QString said = data::leavingNotice(l); !said.isEmpty()) ui::information(said);
     }
     if (!ui::mayDiscard(unsaved())) return;
     QDialog::reject();
@@ -126,7 +130,13 @@ void BatchMoneyEntryForm::ac_savecloseExecute() {
     if (!entry_) return;
     const bool saved = ui::runCompletion(this, completing_, [this] {
         if (!grid->commitEdit()) return false;
-        const BatchMoneyEntry::Result r = entry_->save();
+        const BatchMoneyEntry::Result r = entry_->save(unchangedSinceDoubt());
+        if (r.earlierStored) {
+            // The rows stay as typed; the next 저장 replaces what the earlier save stored.
+            ui::information(r.notice);
+            if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
+            return false;
+        }
         if (r.problemRow >= 0) {
             ui::information(r.message);
             // The row to mend may be one the filter row hides.

@@ -4,6 +4,7 @@
 // only in their columns and in the kind they take from their opener.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 #include "deals/BatchMoneyEntry.h"
@@ -54,9 +55,11 @@ class BatchMoneyEntryForm : public QDialog {
 
     bool discount_;
     bool shown_ = false;
-    bool completing_ = false;  // 완료닫기 is running
+    bool completing_ = false;   // 완료닫기 is running
     ui::FormSnapshot atDoubt_;  // the rows when their save became not known
-    ui::FormSnapshot typed_;   // the rows as the form was shown with them
+    ui::FormSnapshot typed_;    // the rows as the form was shown with them
+    // Whether the rows are as the save in doubt wrote them.
+    std::function<bool()> unchangedSinceDoubt() const;
     std::unique_ptr<BatchMoneyEntry> entry_;
     ui::CellStyle checkedStyle_;
 };

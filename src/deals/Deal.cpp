@@ -22,6 +22,7 @@
 
 #include "common/data/AsLoaded.h"
 #include "common/data/CommitOutcome.h"
+#include "common/data/EntryInDoubt.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -733,23 +734,28 @@ bool TDeal_f::SaveDeal() {
     deal.haMemo = edt_halmemo->text();
     deal.myung = chb_myung->isChecked();
     deal.tax = chb_tax->isChecked();
+    // A new deal emptied of every line writes nothing: its save is only the look-up of one in
+    // doubt, and nothing is announced as stored when that one was not.
+    const bool emptyNew = deal.InputState == u"ins" && deal.isEmpty();
     const deals::SaveResult r = deals::DealStore(dbmdl_f).save(deal);
     saveFailed_ = !r.ok;
     if (!r.ok && !r.message.isEmpty()) ui::error(r.message, r.details);
     if (!r.notice.isEmpty()) ui::information(r.notice);
     // A save in doubt found stored under later typing: the form stays with the typing, and the
     // window behind shows what is stored.
-    saved_ = saved_ || r.ok || r.earlierStored;
+    saved_ = saved_ || (r.ok && !(emptyNew && r.notice.isEmpty())) || r.earlierStored;
     return r.ok;
 }
 
 bool TDeal_f::ac_extExecute() {
     const bool done = ui::runCompletion(this, completing_, [this] {
-        if (deal.InputState == u"ins" && deal.isEmpty()) return true;
+        // An empty new deal closes without a save, unless a save of it is in doubt: that one
+        // is looked up first (SaveDeal), and the lines removed since are an edit of it.
+        if (deal.InputState == u"ins" && deal.isEmpty() && !deal.doubt.pending()) return true;
         if (!commonChecks() || !SaveDeal()) return false;
         // The opener re-reads while the completion still holds the form; the deal is stored
         // whether or not its list can be read now.
-        if (deal::DealOpener* o = deal::opener(programState().op_frm)) {
+        if (deal::DealOpener* o = saved_ ? deal::opener(programState().op_frm) : nullptr) {
             const listread::AfterSave stored(QStringLiteral("거래를 저장했습니다."));
             o->WriteContentsToGrid();
         }
@@ -789,10 +795,14 @@ void TDeal_f::ac_closeExecute() {
 void TDeal_f::done(int result) {
     if (saved_) {
         saved_ = false;
+        mayBeStored_ = false;
         if (deal::DealOpener* o = deal::opener(programState().op_frm)) {
             const listread::AfterSave stored(QStringLiteral("거래를 저장했습니다."));
             o->WriteContentsToGrid();
         }
+    } else if (mayBeStored_) {
+        mayBeStored_ = false;
+        if (deal::DealOpener* o = deal::opener(programState().op_frm)) o->WriteContentsToGrid();
     }
     QDialog::done(result);
 }
@@ -810,30 +820,17 @@ bool TDeal_f::unsaved() const {
 
 void TDeal_f::reject() {
     if (completing_) return;
-    bool unsure = false;  // a save in doubt still not known: the clerk is told, asked again
-    if (deal.doubt.pending()) {
-        // The save in doubt is looked up first: a deal found stored as typed closes without
-        // asking, and the window behind shows it either way.
-        try {
-            const deals::DealStore::Settled s = deals::DealStore(dbmdl_f).settleDoubt(deal);
-            if (s.landed == data::Landed::Yes) {
-                saved_ = true;
-                saveFailed_ = s.changed;
-                if (s.changed)
-                    ui::information(data::earlierSavedAfterLostReply());
-                else
-                    typed_.take(enteredControls());
-            } else if (s.landed == data::Landed::Unknown) {
-                unsure = true;
-            }
-        } catch (const std::exception&) {
-            unsure = true;
-        }
-        if (unsure) {
-            saved_ = true;
-            ui::information(data::mayBeStoredAfterLostReply());
-        }
+    // A save in doubt is looked up first: a deal found stored as typed closes without asking,
+    // and the window behind shows it either way.
+    const deals::DealStore::Settled s = deals::DealStore(dbmdl_f).settleDoubt(deal);
+    const data::EntryLookUp l{s.landed, s.changed};
+    if (l.stored()) {
+        saved_ = true;
+        saveFailed_ = l.changed;
+        if (!l.changed) typed_.take(enteredControls());
     }
+    mayBeStored_ = l.notKnown();
+    if (const QString said = data::leavingNotice(l); !said.isEmpty()) ui::information(said);
     if (!ui::mayDiscard(unsaved())) return;
     QDialog::reject();
 }

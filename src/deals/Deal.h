@@ -218,6 +218,9 @@ class TDeal_f : public QDialog,
     bool loading_ = false;
     bool completing_ = false;  // 완료닫기 or 완료연속 is running
     bool saved_ = false;       // a save since the opener last re-read its rows
+    // A save still not known to be stored when the form closed: the opener reads again, so the
+    // clerk can check it, without saying that anything was stored.
+    bool mayBeStored_ = false;
     // The last save was refused or failed: what the form holds is not stored as the user
     // meant, whatever was typed since it opened.
     bool saveFailed_ = false;

@@ -5,6 +5,7 @@
 
 #include "common/data/AsLoaded.h"
 #include "common/data/CommitOutcome.h"
+#include "common/data/EntryInDoubt.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
@@ -263,8 +264,7 @@ SaveResult DealStore::save(DealDraft& draft) {
         case data::Landed::Yes:
             r.ok = !settled.changed;
             r.earlierStored = settled.changed;
-            r.notice = settled.changed ? data::earlierSavedAfterLostReply()
-                                       : data::savedAfterLostReply();
+            r.notice = data::saveNotice({settled.landed, settled.changed});
             r.MaSelectNO = draft.MaSelectNO;
             r.SuSelectNO = draft.SuSelectNO;
             r.HaSelectNO = draft.HaSelectNO;
@@ -348,26 +348,15 @@ SaveResult DealStore::save(DealDraft& draft) {
 }
 
 DealStore::Settled DealStore::settleDoubt(DealDraft& draft) {
-    Settled s;
-    if (!draft.doubt.pending()) return s;
-    s.landed = draft.doubt.settle(*dm_);
-    switch (s.landed) {
-        case data::Landed::Yes: {
-            const DealDraft stored = draft.doubt.stored();
-            s.changed = !draft.sameEntry(stored);
-            if (s.changed)
+    const data::EntryLookUp l = data::lookUpEntry(
+        *dm_, draft.doubt, [&](const DealDraft& stored) { return draft.sameEntry(stored); },
+        [&](const DealDraft& stored, bool changed) {
+            if (changed)
                 editStored(draft, stored);
             else
                 takeStored(draft, stored);
-            break;
-        }
-        case data::Landed::No:
-            draft.doubt.clear();
-            break;
-        case data::Landed::Unknown:
-            break;
-    }
-    return s;
+        });
+    return {l.landed, l.changed};
 }
 
 void DealStore::editStored(DealDraft& draft, const DealDraft& w) {

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "common/data/EntryInDoubt.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/grid/GridColumns.h"
@@ -445,8 +446,28 @@ bool TEstimate_f::unsaved() const {
 }
 
 void TEstimate_f::reject() {
+    // A save in doubt is looked up first: found stored as the form shows it, nothing is left
+    // unsaved; found stored under later typing, the typing stays as an edit of the stored
+    // document; still not known, the clerk is told to check the list before typing it again.
+    // The list behind reads again when the form closes.
+    const data::EntryLookUp l = EstimateStore(dbmdl_f, kind()).settleDoubt(doc);
+    if (l.stored()) takeLookUp(l);
+    if (const QString said = data::leavingNotice(l); !said.isEmpty()) ui::information(said);
     if (!ui::mayDiscard(unsaved())) return;
     QDialog::reject();
+}
+
+void TEstimate_f::takeLookUp(const data::EntryLookUp& l) {
+    stored_ = true;
+    if (doc.no != 0) InputState = QStringLiteral("edt");
+    if (l.changed) {
+        ContentEditCheck = QStringLiteral("yes");
+        linesTouched_ = true;
+    } else {
+        opened = doc.header;
+        showLines();
+        markStored();
+    }
 }
 
 TEstimate_f::~TEstimate_f() {
@@ -580,8 +601,8 @@ void TEstimate_f::showHeader(const EstimateHeader& h) {
     edt_damdang->setText(h.damdang);
     edt_handphon->setText(h.handphon);
     edt_mail->setText(h.mail);
-    showStarts({edt_susin, edt_reference, edt_enddate, edt_condition, edt_msg1, edt_msg2,
-                edt_msg3, edt_msg4, edt_damdang, edt_mail});
+    showStarts({edt_susin, edt_reference, edt_enddate, edt_condition, edt_msg1, edt_msg2, edt_msg3,
+                edt_msg4, edt_damdang, edt_mail});
 }
 
 EstimateHeader TEstimate_f::header() const {
@@ -792,8 +813,7 @@ bool TEstimate_f::SaveEstimate() {
         // The earlier save is stored; what was typed since stays, and the next 저장 writes it
         // over the stored document.
         ui::information(r.notice);
-        InputState = QStringLiteral("edt");
-        ContentEditCheck = QStringLiteral("yes");
+        takeLookUp({data::Landed::Yes, true});
         return false;
     }
     if (!r.ok) {
@@ -806,14 +826,20 @@ bool TEstimate_f::SaveEstimate() {
         ui::information(r.notice);
         if (doc.no != 0) InputState = QStringLiteral("edt");
     }
-    if (r.action != estimates::SaveResult::Action::Nothing) opened = doc.header;
+    if (r.action != estimates::SaveResult::Action::Nothing) {
+        opened = doc.header;
+        stored_ = true;
+    }
+    if (!r.notice.isEmpty()) stored_ = true;
     showLines();
     markStored();
     return true;
 }
 
 bool TEstimate_f::ac_extExecute() {
-    if (InputState == u"ins" && doc.lines.empty()) {
+    // An empty new document closes without a save, unless a save of it is in doubt: that one
+    // is looked up first, and the lines removed since are an edit of it.
+    if (InputState == u"ins" && doc.lines.empty() && !doc.doubt.pending()) {
         accept();
         return true;
     }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "common/data/EntryInDoubt.h"
 #include "common/lookup/CustomerTarget.h"
 #include "common/lookup/EmployeeTarget.h"
 #include "common/lookup/GoodsLineTarget.h"
@@ -100,6 +101,8 @@ class TEstimate_f : public QDialog,
     // True when the form holds what was not stored: a line saved or deleted, or a value typed
     // since it opened, stored or was emptied.
     bool unsaved() const;
+    // Whether the form stored anything since it opened.
+    bool stored() const { return stored_; }
     // Esc, the title bar's X and 취소닫기 ask before unsaved work is dropped.
     void reject() override;
 
@@ -126,6 +129,10 @@ class TEstimate_f : public QDialog,
     void openProductChoice(int field, const QString& text);
     QList<QWidget*> enteredControls() const;
     void markStored();
+    bool stored_ = false;  // something was stored (a save, or one in doubt found stored)
+    // What the form is once a save in doubt is found stored: the stored document, or, changed
+    // since, the typing kept as an edit of it.
+    void takeLookUp(const data::EntryLookUp& l);
     bool opened_ok_ = true;
     bool linesTouched_ = false;
     ui::FormSnapshot typed_;

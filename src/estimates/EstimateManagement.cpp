@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/data/AsLoaded.h"
 #include "common/data/SettingsRow.h"
@@ -22,6 +23,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
 #include "common/rights/WorkRights.h"
+#include "common/window/ListRead.h"
 #include "estimates/Estimate.h"
 #include "estimates/EstimateStore.h"
 #include "estimates/NumberColumns.h"
@@ -352,7 +354,7 @@ void EstimateList::db_refresh() {
                             .arg(data::listedVersionColumn(QStringLiteral("h"))),
                         {{QStringLiteral("startdate"), start}, {QStringLiteral("enddate"), end}});
     } catch (const std::exception& e) {
-        ui::error(word() + QStringLiteral(" 목록을 읽지 못했습니다."), db::details(e));
+        listread::tell(word() + QStringLiteral(" 목록"), e);
         return;
     }
     const QString p = est ? QStringLiteral("es_") : QStringLiteral("ba_");
@@ -489,13 +491,21 @@ void EstimateList::openForm(bool edit) {
     estimates::EstimateEditRequest r;
     r.edit = edit;
     r.SelectNO = edit ? SelectNO : 0;
+    bool stored = false;
     if (kind_ == DocKind::Estimate) {
         TEstimate_f f(r, this);
         ui::runModal(&f);
+        stored = f.stored();
     } else {
         TOrder_f f(r, this);
         ui::runModal(&f);
+        stored = f.stored();
     }
+    // A list that cannot be read again after a stored document says that it is stored.
+    std::optional<listread::AfterSave> saved;
+    if (stored)
+        saved.emplace(text::withParticle(word(), text::Particle::Object) +
+                      QStringLiteral(" 저장했습니다."));
     db_refresh();
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/data/AsLoaded.h"
 #include "common/data/CommitOutcome.h"
+#include "common/data/EntryInDoubt.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "deals/DealStore.h"
@@ -231,41 +232,41 @@ bool sameEntry(const EstimateDraft& a, const EstimateDraft& b) {
 }
 }  // namespace
 
+data::EntryLookUp EstimateStore::settleDoubt(EstimateDraft& draft) {
+    return data::lookUpEntry(
+        *dm_, draft.doubt, [&](const EstimateDraft& stored) { return sameEntry(draft, stored); },
+        [&](const EstimateDraft& stored, bool changed) {
+            const EstimateDraft typed = draft;
+            draft = stored;
+            draft.doubt.clear();
+            draft.linesChanged = false;
+            if (changed) {
+                draft.header = typed.header;
+                draft.lines = typed.lines;
+                draft.linesChanged = true;
+            }
+        });
+}
+
 SaveResult EstimateStore::save(EstimateDraft& draft, const EstimateHeader& previous) {
     using A = SaveResult::Action;
     SaveResult r;
     const QString failure = text::withParticle(documentWord(), text::Particle::Object) +
                             QStringLiteral(" 저장하지 못했습니다.\n\n");
     // A save of this draft whose commit reply was lost is looked up before anything is written.
-    switch (draft.doubt.settle(*dm_)) {
-        case data::Landed::Yes: {
-            const EstimateDraft stored = draft.doubt.stored();
-            const EstimateDraft typed = draft;
-            draft = stored;
-            draft.doubt.clear();
-            draft.linesChanged = false;
-            r.action = A::Insert;
-            if (!sameEntry(typed, stored)) {
-                // Changed since that save: the typing stays, over the stored document, and the
-                // next save writes it anew in the stored one's place.
-                draft.header = typed.header;
-                draft.lines = typed.lines;
-                draft.linesChanged = true;
-                r.earlierStored = true;
-                r.notice = data::earlierSavedAfterLostReply();
-                return r;
-            }
-            r.ok = true;
-            r.notice = data::savedAfterLostReply();
-            return r;
-        }
-        case data::Landed::Unknown:
-            r.message = data::notKnownLead(documentWord()) + QStringLiteral("\n\n") +
-                        draft.doubt.untoldSentence();
-            return r;
-        case data::Landed::No:
-            draft.doubt.clear();
-            break;
+    const data::EntryLookUp l = settleDoubt(draft);
+    if (l.stored()) {
+        r.action = A::Insert;
+        // Changed since that save: the typing stays, over the stored document, and the next
+        // save writes it anew in the stored one's place.
+        r.ok = !l.changed;
+        r.earlierStored = l.changed;
+        r.notice = data::saveNotice(l);
+        return r;
+    }
+    if (l.notKnown()) {
+        r.message = data::notKnownSentence(documentWord(), draft.doubt.untold());
+        return r;
     }
     r.action = decide(draft, previous);
     if (r.action == A::Nothing) {

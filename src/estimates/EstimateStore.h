@@ -18,6 +18,7 @@
 #include <QString>
 #include <optional>
 
+#include "common/data/EntryInDoubt.h"
 #include "estimates/EstimateDraft.h"
 
 class Tdbmdl_f;
@@ -63,6 +64,9 @@ class EstimateStore {
     // found stored, the draft is the stored document and the notice says so; not known yet, the
     // draft keeps the save in doubt, and its next save looks it up before it writes anything.
     SaveResult save(EstimateDraft& draft, const EstimateHeader& previous);
+    // Looks up a save of the draft held in doubt (common/data/EntryInDoubt.h): found stored,
+    // the draft is the stored document, with the typing since kept over it when it changed.
+    data::EntryLookUp settleDoubt(EstimateDraft& draft);
 
     // Deletes the header of that number; the database takes its lines with it. Only the
     // document as it was shown (stamp, from stampNow): one another user changed or deleted

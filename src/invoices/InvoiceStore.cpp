@@ -5,6 +5,7 @@
 
 #include "common/data/AsLoaded.h"
 #include "common/data/CommitOutcome.h"
+#include "common/data/EntryInDoubt.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/InvoiceMark.h"
@@ -97,6 +98,24 @@ QString InvoiceStore::failureLead(InvoiceKind kind) {
                                     : QStringLiteral("계산서를 저장하지 못했습니다.");
 }
 
+bool sameEntry(const InvoiceDraft& a, const InvoiceDraft& b) {
+    if (a.kind != b.kind || a.date != b.date || a.yc != b.yc || a.purchase != b.purchase ||
+        a.saup != b.saup || a.name != b.name || a.captain != b.captain || a.add1 != b.add1 ||
+        a.add2 != b.add2 || a.uptae != b.uptae || a.jongmok != b.jongmok || a.bigo != b.bigo ||
+        a.supply != b.supply || a.vat != b.vat || a.money != b.money ||
+        a.moneyCheck != b.moneyCheck || a.bill != b.bill || a.uncollect != b.uncollect ||
+        a.deals != b.deals || a.customer != b.customer || a.lines.size() != b.lines.size())
+        return false;
+    for (int i = 0; i < a.lines.size(); ++i) {
+        const InvoiceLineDraft &x = a.lines[i], &y = b.lines[i];
+        if (x.wol != y.wol || x.il != y.il || x.product != y.product || x.gukuk != y.gukuk ||
+            x.bigo != y.bigo || x.su != y.su || x.dan != y.dan || x.supply != y.supply ||
+            x.vat != y.vat)
+            return false;
+    }
+    return true;
+}
+
 SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResult>* doubt) {
     SaveResult r;
     const QString lead = failureLead(draft.kind);
@@ -104,23 +123,31 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
         r.message = lead + u'\n' + why;
         return r;
     };
-    // A save whose commit reply was lost is looked up before anything is written.
-    if (doubt) {
-        switch (doubt->settle(dm_)) {
-            case data::Landed::Yes:
-                r = doubt->stored();
-                doubt->clear();
-                r.notice = data::savedAfterLostReply();
-                if (r.numberChanged)
-                    r.message = InvoiceNumbering::takenMessage(draft.bun1 + u'-' + draft.bun2,
-                                                               r.bun1 + u'-' + r.bun2);
-                return r;
-            case data::Landed::Unknown:
-                r.message = db::CommitOutcomeUnknown::lead() + u'\n' + doubt->untoldSentence();
-                return r;
-            case data::Landed::No:
-                doubt->clear();
-                break;
+    // A save whose commit reply was lost is looked up before anything is written: found stored
+    // as the draft stands, it is the save; changed since, nothing is written, and the caller
+    // makes the draft an edit of the stored invoice.
+    if (doubt && doubt->pending()) {
+        const SaveResult held = doubt->stored();
+        const data::EntryLookUp l = data::lookUpEntry(
+            dm_, *doubt,
+            [&](const SaveResult& stored) {
+                return !stored.wrote || sameEntry(*stored.wrote, draft);
+            },
+            [](const SaveResult&, bool) {});
+        if (l.notKnown()) {
+            r.message = db::CommitOutcomeUnknown::lead() + u'\n' + doubt->untoldSentence();
+            return r;
+        }
+        if (l.stored()) {
+            r = held;
+            r.wrote.reset();
+            r.ok = !l.changed;
+            r.earlierStored = l.changed;
+            r.notice = data::saveNotice(l);
+            if (r.ok && r.numberChanged)
+                r.message = InvoiceNumbering::takenMessage(draft.bun1 + u'-' + draft.bun2,
+                                                           r.bun1 + u'-' + r.bun2);
+            return r;
         }
     }
     const QDate date = QDate::fromString(draft.date, QStringLiteral("yyyy-MM-dd"));
@@ -180,6 +207,7 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
             [&](data::HeldSave check) {
                 SaveResult held = r;
                 held.ok = true;
+                held.wrote = std::make_shared<const InvoiceDraft>(draft);
                 if (doubt) doubt->hold(std::move(check), held);
             });
         // Every attempt starts from the draft again; its results are kept only when it commits.

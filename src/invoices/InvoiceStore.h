@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "common/data/InDoubt.h"
@@ -64,7 +65,17 @@ struct SaveResult {
     QString stamp;  // the invoice as saved, for a further save of it
     // A save whose commit reply was lost, found stored after all: the clerk is told so.
     QString notice;
+    // A save in doubt found stored, but the draft was changed since: nothing was written now
+    // (ok is false, notice says so); key and stamp are the stored invoice's, which the next save
+    // is to edit.
+    bool earlierStored = false;
+    // What a save held in doubt wrote, to tell whether the draft changed since.
+    std::shared_ptr<const InvoiceDraft> wrote;
 };
+
+// The same invoice as typed: every value the form writes, not the number or what is known of a
+// stored invoice.
+bool sameEntry(const InvoiceDraft& a, const InvoiceDraft& b);
 
 // The byte widths the store cuts the texts to, in the Korean code page.
 struct InvoiceWidths {

@@ -19,9 +19,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/data/CommitOutcome.h"
+#include "common/data/EntryInDoubt.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
-#include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
@@ -628,8 +629,37 @@ bool TTaxBase_f::complete(bool close) {
         edt_name->setFocus();
         return false;
     }
+    // A save in doubt is looked up before anything is written or printed: found stored as the
+    // form shows it, what is stored is printed; found stored under later typing, the typing
+    // stays, nothing is printed, and the next 완료 edits the stored invoice; still not known,
+    // nothing is written or printed.
+    SaveResult r;
+    bool foundStored = false;
+    if (saveDoubt_.pending()) {
+        const QString typedNumber = model_.bun1 + u'-' + model_.bun2;
+        const SaveResult held = saveDoubt_.stored();
+        const data::EntryLookUp l = lookUpDoubt();
+        if (l.notKnown()) {
+            ui::error(data::notKnownSentence(InvoiceStore::documentWord(model_.kind),
+                                             saveDoubt_.untold()));
+            return false;
+        }
+        if (l.storedChangedSince()) {
+            ui::information(data::saveNotice(l));
+            return false;
+        }
+        if (l.stored()) {
+            foundStored = true;
+            r = held;
+            r.ok = true;
+            r.notice = data::saveNotice(l);
+            r.message = r.numberChanged
+                            ? InvoiceNumbering::takenMessage(typedNumber, r.bun1 + u'-' + r.bun2)
+                            : QString();
+        }
+    }
     const InvoiceDraft draft = model_.draft();
-    const SaveResult r = InvoiceStore(*dbmdl_f).save(draft, &saveDoubt_);
+    if (!foundStored) r = InvoiceStore(*dbmdl_f).save(draft, &saveDoubt_);
     if (!r.ok) {
         // Nothing was written and the form keeps everything; nothing is printed.
         if (saveDoubt_.pending()) atDoubt_.take(enteredControls());
@@ -704,18 +734,31 @@ void TTaxBase_f::ac_closeExecute() {
     reject();
 }
 
+data::EntryLookUp TTaxBase_f::lookUpDoubt() {
+    return data::lookUpEntry(
+        *dbmdl_f, saveDoubt_,
+        [this](const SaveResult&) { return !atDoubt_.differs(enteredControls()); },
+        [this](const SaveResult& stored, bool changed) {
+            // The stored invoice is the one this form edits from now on, under its number.
+            model_.editing = true;
+            model_.editNo = stored.key;
+            model_.stamp = stored.stamp;
+            model_.bun1 = stored.bun1;
+            model_.bun2 = stored.bun2;
+            edt_bun1->setText(stored.bun1);
+            edt_bun2->setText(stored.bun2);
+            if (!changed) takeSnapshot();
+        });
+}
+
 void TTaxBase_f::reject() {
     // A save in doubt is looked up first: found stored as the form still shows it, nothing is
-    // left unsaved.
-    if (saveDoubt_.pending() &&
-        data::settleBeforeLeaving(*dbmdl_f, saveDoubt_) == data::Landed::Yes &&
-        !atDoubt_.differs(enteredControls())) {
-        programState().frm.clear();
-        QDialog::reject();
-        return;
-    }
+    // left unsaved; changed since, the clerk is told that the change is not stored; still not
+    // known, to check the list.
+    const data::EntryLookUp l = lookUpDoubt();
+    if (const QString said = data::leavingNotice(l); !said.isEmpty()) ui::information(said);
     // Esc, the title bar's X and 취소닫기 never drop what the user typed unasked.
-    if (!ui::mayDiscard(snapshot_.differs(enteredControls()))) return;
+    if (!ui::mayDiscard(l.changed || snapshot_.differs(enteredControls()))) return;
     programState().frm.clear();
     QDialog::reject();
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "common/data/EntryInDoubt.h"
 #include "common/lookup/CustomerTarget.h"
 #include "common/lookup/ProductTarget.h"
 #include "invoices/InvoiceLineTarget.h"
@@ -116,6 +117,9 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     // A save whose commit reply was lost and could not be looked up yet: the next save looks it
     // up before it writes.
     data::InDoubt<SaveResult> saveDoubt_;
+    // Looks the save in doubt up (common/data/EntryInDoubt.h); found stored, the form edits the
+    // stored invoice from then on.
+    data::EntryLookUp lookUpDoubt();
     bool completing_ = false;
     ui::FormSnapshot snapshot_;
     ui::FormSnapshot atDoubt_;  // the form when its save became not known

@@ -1,10 +1,12 @@
 #include "statements/DealImportWindow.h"
 
 #include "common/data/CommitOutcome.h"
+#include "common/data/EntryInDoubt.h"
 #include "common/data/IndexStatistics.h"
 #include "common/data/dbmdl.h"
 #include "common/window/WindowRegistry.h"
 #include "deals/DetailGrids.h"
+#include "platform/ui/CloseGuard.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/main/main.h"
@@ -14,6 +16,11 @@ Tcollection_import_f* collection_import_f = nullptr;
 TDiscountImport_f* DiscountImport_f = nullptr;
 
 namespace {
+
+QString earlierImportStored() {
+    return QStringLiteral(
+        "연결이 끊어졌던 앞의 가져오기를 다시 연결하여 확인한 결과, 저장되었습니다.");
+}
 
 // The 구분 cell's colour by its word; null keeps the row's.
 const ui::CellStyle* kindStyle(dealimport::Layout layout, const QString& word) {
@@ -63,12 +70,26 @@ masterimport::Loaded TDealImport_f::loadRows(const sheet::SheetTable& table,
         }
         importDoubt_.clear();
         if (earlier == data::Landed::Yes)
-            ui::information(QStringLiteral(
-                "연결이 끊어졌던 앞의 가져오기를 다시 연결하여 확인한 결과, 저장되었습니다."));
+            ui::information(earlierImportStored());
         else if (earlier == data::Landed::Unknown)
             ui::information(data::mayBeStoredAfterLostReply());
     }
     return dealimport::load(deal_, table, step);
+}
+
+void TDealImport_f::reject() {
+    if (importDoubt_.pending()) {
+        const data::EntryLookUp l = data::lookUpEntry(
+            *dbmdl_f, importDoubt_, [](const dealimport::Report&) { return true; },
+            [](const dealimport::Report&, bool) {});
+        if (l.stored()) {
+            ui::information(earlierImportStored());
+        } else {
+            if (const QString said = data::leavingNotice(l); !said.isEmpty()) ui::information(said);
+            if (!ui::mayDiscard(true)) return;
+        }
+    }
+    TMasterImport_f::reject();
 }
 
 QString TDealImport_f::loadCompleteText() const {

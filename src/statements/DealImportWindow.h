@@ -14,6 +14,11 @@ class TDealImport_f : public TMasterImport_f {
 
     const dealimport::Profile& dealProfile() const { return deal_; }
 
+    // An import in doubt is looked up before the window closes (Esc, X, 닫기): found stored,
+    // the clerk is told so; not stored or still not known, the rows on screen are not known to
+    // be stored, and the clerk is asked before they are dropped.
+    void reject() override;
+
   protected:
     masterimport::Loaded loadRows(const sheet::SheetTable& table,
                                   const std::function<void()>& step) override;

@@ -66,7 +66,6 @@ class LostCommitReplyServerTest : public RelayedDealTest {
             *other.Sale_Database1, db::Transaction::readCommittedParams(),
             [&](db::Transaction& tr) { return db::scalar<int>(tr, sql).value_or(0); });
     }
-
 };
 
 // What a save said: its notice, or the text of what it threw.
@@ -231,7 +230,7 @@ TEST_F(LostCommitReplyServerTest, CashEntriesAndAdjustmentsAreLookedUpByTheKeysT
     adjustment.su = -4;
 
     data::InDoubt<int> cashDoubt;
-    data::InDoubt<bool> adjustmentDoubt;
+    data::InDoubt<std::vector<qint64>> adjustmentDoubt;
     struct Kind {
         const char* name;
         std::function<QString()> save;  // the notice; throws as the save does
