@@ -144,6 +144,42 @@ TEST_F(BrokenLinkTest, EveryWindowAnswersABrokenLinkInKoreanAndNothingEscapes) {
     EXPECT_GT(walk.answered, 40);
 }
 
+// The first 조회 of every report after a break reads on the attachment made again, and says
+// nothing of the break: the clerk never has to press it twice.
+TEST_F(BrokenLinkTest, EveryReportsFirstSearchAfterABreakReads) {
+    recorder.onModal = [](QDialog*) { return int(QDialog::Rejected); };
+    QStringList problems;
+    int searched = 0;
+    for (const QString& className : windows::classNames()) {
+        QPointer<QWidget> w = main->openWindow(className, QStringLiteral("창"));
+        auto* report = qobject_cast<reports::ReportForm*>(w.data());
+        if (!report) {
+            closeAll();
+            continue;
+        }
+        QApplication::processEvents();
+        testsupport::breakLink(dataFile());
+        recorder.messages.clear();
+        report->ac_view->trigger();
+        QApplication::processEvents();
+        bool refused = false;  // a report of one card, none chosen: refused before reading
+        for (const auto& m : recorder.messages) {
+            if (m.text.contains(QStringLiteral("선택되어있지 않습니다"))) {
+                refused = true;
+                continue;
+            }
+            if (m.kind == ui::MessageKind::Error)
+                problems << className + QStringLiteral(": ") + m.text;
+        }
+        if (!refused) ++searched;
+        closeAll();
+        QApplication::processEvents();
+    }
+    recorder.onModal = {};
+    EXPECT_GT(searched, 20);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+}
+
 // Every list read a page at a time, whose next page a break cuts off, marks itself cut short
 // over its footer (which sums the whole list) and refuses print, export and sort, both its
 // window's own and the grid's, until it is searched again; searched again, it is whole.
