@@ -186,7 +186,8 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     connect(ac_ext, &QPushButton::clicked, this, &QWidget::close);
     connect(btn_view, &QPushButton::clicked, this, [this] {
         ResetSelection();
-        WriteContentsToGrid();
+        // The first 조회 after a break reads on the new attachment rather than only tell of it.
+        listread::search([this] { WriteContentsToGrid(); });
     });
     deals::connectHeaderList(
         ViGrid1, this, [this](int line) { ChooseHeader(line); }, [this] { ac_edtExecute(); });

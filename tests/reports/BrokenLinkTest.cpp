@@ -144,23 +144,31 @@ TEST_F(BrokenLinkTest, EveryWindowAnswersABrokenLinkInKoreanAndNothingEscapes) {
     EXPECT_GT(walk.answered, 40);
 }
 
-// The first 조회 of every report after a break reads on the attachment made again, and says
-// nothing of the break: the clerk never has to press it twice.
+// The first 조회 of every report, and of the period ledger, after a break reads on the attachment
+// made again, and says nothing of the break: the clerk never has to press it twice.
 TEST_F(BrokenLinkTest, EveryReportsFirstSearchAfterABreakReads) {
     recorder.onModal = [](QDialog*) { return int(QDialog::Rejected); };
     QStringList problems;
     int searched = 0;
     for (const QString& className : windows::classNames()) {
         QPointer<QWidget> w = main->openWindow(className, QStringLiteral("창"));
+        // The reports' 조회, and the period ledger's.
         auto* report = qobject_cast<reports::ReportForm*>(w.data());
-        if (!report) {
+        QAbstractButton* ledgerSearch =
+            w && className == QStringLiteral("TPeriodManagement_f")
+                ? w->findChild<QAbstractButton*>(QStringLiteral("btn_view"))
+                : nullptr;
+        if (!report && !ledgerSearch) {
             closeAll();
             continue;
         }
         QApplication::processEvents();
         testsupport::breakLink(dataFile());
         recorder.messages.clear();
-        report->ac_view->trigger();
+        if (report)
+            report->ac_view->trigger();
+        else
+            ledgerSearch->click();
         QApplication::processEvents();
         bool refused = false;  // a report of one card, none chosen: refused before reading
         for (const auto& m : recorder.messages) {
