@@ -186,7 +186,8 @@ TPeriodManagement_f::TPeriodManagement_f(QWidget* parent) : QWidget(parent), boo
     connect(ac_ext, &QPushButton::clicked, this, &QWidget::close);
     connect(btn_view, &QPushButton::clicked, this, [this] {
         ResetSelection();
-        WriteContentsToGrid();
+        // The first 조회 after a break reads on the new attachment rather than only tell of it.
+        listread::search([this] { WriteContentsToGrid(); });
     });
     deals::connectHeaderList(
         ViGrid1, this, [this](int line) { ChooseHeader(line); }, [this] { ac_edtExecute(); });
@@ -262,8 +263,6 @@ void TPeriodManagement_f::buildGrids() {
         g.hasMore = [this] { return !busy_ && listPartial(); };
         g.fetchMore = [this] { fetchPage(); };
         g.fetchAll = [this] { loadWholeList(); };
-        // A page that could not be read leaves the list short of its end until 조회.
-        g.cutShort = [this] { return pageFailed_; };
         ViGrid1->setShowIndicator(true);
         ViGrid1->setShowGroupByBox(false);
         ViGrid1->applyArrangement();
@@ -408,6 +407,7 @@ void TPeriodManagement_f::WriteContentsToGrid() {
     listEnd_ = end;
     pager_ = std::move(pager);
     pageFailed_ = false;
+    ViGrid1->data().setCutShort(false);
     fillRows(fresh, true);
     if (pager_->atEnd()) {
         totals_ = deals::periodTotalsOf(fresh.headers);
@@ -433,6 +433,8 @@ void TPeriodManagement_f::WriteContentsToGrid() {
             });
         } catch (const std::exception& e) {
             pageFailed_ = true;
+            // A page that could not be read leaves the list short of its end until 조회.
+            ViGrid1->data().setCutShort(true);
             listread::tell(QStringLiteral("거래 목록"), e);
         }
         busy_ = false;
@@ -563,6 +565,7 @@ void TPeriodManagement_f::fetchPage() {
     } catch (const db::DbError& e) {
         // The list stays as far as it was read; no further page is asked for.
         pageFailed_ = true;
+        ViGrid1->data().setCutShort(true);
         ui::error(QStringLiteral("거래 목록의 나머지를 읽지 못했습니다."), e.details());
     }
     fillRows(more);
@@ -584,6 +587,7 @@ void TPeriodManagement_f::loadWholeList() {
         });
     } catch (const db::DbError& e) {
         pageFailed_ = true;
+        ViGrid1->data().setCutShort(true);
         ui::error(QStringLiteral("거래 목록의 나머지를 읽지 못했습니다."), e.details());
     }
     busy_ = false;

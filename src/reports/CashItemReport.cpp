@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/data/dbmdl.h"
+#include "common/window/ListRead.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
@@ -199,7 +200,7 @@ void CashItemReport::view() {
                 break;
         }
     } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());  // the rows on screen stay as they were
+        listread::tell(kSearchedList, e);  // the rows on screen stay as they were
         return;
     }
     ui::GridData& d = grid();

@@ -13,6 +13,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/period/Today.h"
 #include "common/progress/gauge.h"
+#include "common/window/ListRead.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
@@ -326,7 +327,7 @@ void StockCostReport::viewMovements(const stock::Parameters& p) {
             stock::productHistory(*dbmdl_f->List_Transaction1, subjectKey(), start, end, p), start,
             end);
     } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
+        listread::tell(kSearchedList, e);
         return;
     }
     ui::GridData& d = grid();
@@ -379,7 +380,7 @@ void StockCostReport::viewOrders(const stock::Parameters& p) {
         rows = expectedOrderRows(*dbmdl_f->List_Transaction1, startText(), endText(), p, filter,
                                  places, [&] { gauge.step(); });
     } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
+        listread::tell(kSearchedList, e);
         return;
     }
     orderRows(rows, orderbykey);
@@ -441,7 +442,7 @@ void StockCostReport::viewProfits(const stock::Parameters& p) {
                            LineDetail::Later);
         gauge.step();
     } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
+        listread::tell(kSearchedList, e);
         return;
     }
     ui::GridData& d = grid();
@@ -508,8 +509,11 @@ void StockCostReport::fillProfits(int rows) {
         // The lines shown so far stay under the footer of all; no page comes after. Without a
         // first page the grid stays empty.
         profitFailed_ = true;
-        if (from == 0) profitLines_ = {};
-        ui::error(e.userText(), e.details());
+        if (from == 0)
+            profitLines_ = {};
+        else
+            d.setCutShort(true);
+        listread::tell(from == 0 ? kSearchedList : kRestOfList, e);
         return;
     }
     int cText[std::size(kProfitTexts)];

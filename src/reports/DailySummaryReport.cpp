@@ -9,6 +9,7 @@
 #include "common/data/dbmdl.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/window/ListRead.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/GridData.h"
@@ -92,7 +93,7 @@ void DailySummaryReport::view() {
     try {
         rows = daily::readInSnapshot(*dbmdl_f->List_Transaction1, dateText());
     } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());  // the rows on screen stay as they were
+        listread::tell(kSearchedList, e);  // the rows on screen stay as they were
         return;
     }
     ui::GridData& d = grid();

@@ -8,6 +8,7 @@
 
 #include "common/balance/MonthSpan.h"
 #include "common/data/dbmdl.h"
+#include "common/window/ListRead.h"
 #include "platform/db/DbError.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/GridData.h"
@@ -548,7 +549,7 @@ void DealTotalsReport::view() {
         present = db::rows(*dbmdl_f->List_Transaction1, columns::productGroups().sql);
         sums = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
     } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());  // the rows on screen stay as they were
+        listread::tell(kSearchedList, e);  // the rows on screen stay as they were
         return;
     }
     QHash<qint64, int> presentRow;
@@ -641,7 +642,7 @@ bool DealTotalsReport::viewCopied() {
         lookup = db::rows(*dbmdl_f->List_Transaction1, design().lookup.sql);
         parts = rowsSideBySide(*dbmdl_f->List_Transaction1, copiedParts(*span, start, end));
     } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());  // the rows on screen stay as they were
+        listread::tell(kSearchedList, e);  // the rows on screen stay as they were
         return true;
     }
 

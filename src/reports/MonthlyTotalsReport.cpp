@@ -16,6 +16,7 @@
 #include "common/deal/DealKind.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
+#include "common/window/ListRead.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamedParams.h"
 #include "platform/text/CodePage.h"
@@ -382,7 +383,7 @@ void MonthlyTotalsReport::view() {
             }
         }
     } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());  // the rows on screen stay as they were
+        listread::tell(kSearchedList, e);  // the rows on screen stay as they were
         return;
     }
     // Every part of the month rows has the same columns.

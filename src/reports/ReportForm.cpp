@@ -30,6 +30,7 @@
 #include "common/program/ProgramState.h"
 #include "common/program/ReportRight.h"
 #include "common/progress/gauge.h"
+#include "common/window/ListRead.h"
 #include "common/window/TitleStrip.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -425,7 +426,8 @@ void readLookup(const ReportLookup& l, LookupTable& t) {
 }  // namespace
 
 void ReportForm::ac_viewExecute() {
-    view();
+    // The first 조회 after a break reads on the new attachment rather than only tell of it.
+    listread::search([this] { view(); });
 }
 
 // How the statement's rows become the grid's cells: the lookup read before it, and per column
@@ -567,7 +569,7 @@ void ReportForm::viewPages(const ReportQuery& rq) {
         for (const db::Param& p : rq.binds) pages->query->bind(p.name, p.value);
         pages->query->openPartial(design_.pageRows);
     } catch (const db::DbError& e) {
-        ui::error(e.userText(), e.details());
+        listread::tell(kSearchedList, e);
         return;
     }
     const db::Rows all(pages->query);
@@ -593,21 +595,20 @@ void ReportForm::viewPages(const ReportQuery& rq) {
     // the first screen already shown; the rows are not read on meanwhile, as the statement's
     // transaction is the counting's.
     std::vector<double> footer;
-    QString failure, details;
+    std::optional<db::DbError> failure;
     const QString start = startText(), end = endText();
     pages_->counting = true;
     try {
         TGaugeScope gauge(1);
         gauge.runInBackground([&] { footer = pagedFooter(rq, start, end); });
     } catch (const db::DbError& e) {
-        failure = e.userText();
-        details = e.details();
+        failure = e;
     }
     pages_->counting = false;
     // A footer that could not be counted stays empty rather than show the first page's sums.
-    if (failure.isEmpty()) pages_->footer = std::move(footer);
+    if (!failure) pages_->footer = std::move(footer);
     d.refresh();
-    if (!failure.isEmpty()) ui::error(failure, details);
+    if (failure) listread::tell(kSearchedList, *failure);
 }
 
 bool ReportForm::morePages() const {
@@ -625,27 +626,28 @@ void ReportForm::fetchPage(int rows) {
     if (!pages_ || pages_->counting || pages_->query->allFetched()) return;
     db::Query& q = *pages_->query;
     const int from = q.recordCount();
-    QString failure, details;
+    std::optional<db::DbError> failure;
     try {
         q.fetchMore(rows);
     } catch (const db::DbError& e) {
         // The cursor is gone with its failure: the rows read so far stay, the footer of all.
-        failure = e.userText();
-        details = e.details();
+        failure = e;
     }
     const int to = q.recordCount();
+    ui::GridData& d = cxGrid1->data();
+    // No page comes after a failure: the rows read so far are a part of the list.
+    if (failure) d.setCutShort(true);
     if (to == from) {
-        if (!failure.isEmpty()) ui::error(failure, details);
+        if (failure) listread::tell(kRestOfList, *failure);
         return;
     }
-    ui::GridData& d = cxGrid1->data();
-    pages_->complete = q.allFetched() && failure.isEmpty();
+    pages_->complete = q.allFetched() && !failure;
     const int first = d.beginAppend(to - from);
     fillRows(db::Rows(pages_->query), from, to, first, pages_->plan, d);
     // Read through: the grid holds every row, the statement's copy of them goes.
     if (q.allFetched()) q.close();
     d.endAppend();
-    if (!failure.isEmpty()) ui::error(failure, details);
+    if (failure) listread::tell(kRestOfList, *failure);
 }
 
 // The footer of every row of the statement, while the grid holds only some of them: the rows
@@ -742,7 +744,7 @@ void ReportForm::view() {
         fetched = db::rows(*dbmdl_f->List_Transaction1, rq.sql, rq.binds);
     } catch (const db::DbError& e) {
         // The rows on screen stay as they were.
-        ui::error(e.userText(), e.details());
+        listread::tell(kSearchedList, e);
         return;
     }
     const db::Rows& all = *fetched;

@@ -38,6 +38,11 @@ class GridView;
 
 namespace reports {
 
+// The names a failed read gives the list (common/window/ListRead): a search's, and the rest of
+// a list read a page at a time.
+inline const QString kSearchedList = QStringLiteral("목록");
+inline const QString kRestOfList = QStringLiteral("목록의 나머지");
+
 // What a column holds: it decides the display format and the summaries.
 enum class ColumnSort {
     Text,

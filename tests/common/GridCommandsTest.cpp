@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QStandardPaths>
 #include <functional>
@@ -317,7 +318,6 @@ TEST_F(GridCommandsTest, AListCutShortRefusesPrintExportAndSortUntilSearchedAgai
     auto v = std::make_unique<ui::GridView>();
     GridSample::design(v->data());
     bool cut = true;
-    v->data().cutShort = [&] { return cut; };
     int dialogs = 0;
     recorder.onModal = [&](QDialog*) {
         ++dialogs;
@@ -330,7 +330,8 @@ TEST_F(GridCommandsTest, AListCutShortRefusesPrintExportAndSortUntilSearchedAgai
         const char* name;
         std::function<bool()> run;  // true when it went on
     } commands[] = {
-        {"인쇄", [&] { return printpreview::GridPrint(v->data(), land, QStringLiteral("t"), {}, {}); }},
+        {"인쇄",
+         [&] { return printpreview::GridPrint(v->data(), land, QStringLiteral("t"), {}, {}); }},
         {"엑셀",
          [&] {
              return gridexport::GridExcelExport(v->data(), QStringLiteral("t")) !=
@@ -345,6 +346,7 @@ TEST_F(GridCommandsTest, AListCutShortRefusesPrintExportAndSortUntilSearchedAgai
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
         cut = true;
+        v->data().setCutShort(cut);
         recorder.messages.clear();
         dialogs = 0;
         EXPECT_FALSE(c.run());
@@ -352,11 +354,34 @@ TEST_F(GridCommandsTest, AListCutShortRefusesPrintExportAndSortUntilSearchedAgai
         EXPECT_EQ(recorder.last(), ui::GridData::cutShortText());
 
         cut = false;  // searched again, read to its end
+        v->data().setCutShort(cut);
         recorder.messages.clear();
         EXPECT_TRUE(c.run());
         EXPECT_NE(recorder.last(), ui::GridData::cutShortText());
         v->data().setSort({});
     }
+}
+
+// The mark over the footer of a list cut short: shown with the rows read, gone once the list is
+// emptied for a new search or read whole.
+TEST_F(GridCommandsTest, AListCutShortIsMarkedOnScreenUntilReadAnew) {
+    ui::GridView v;
+    GridSample::design(v.data());
+    ui::GridData& d = v.data();
+    d.setRecordCount(503);
+    const QLabel* mark = v.cutShortMark();
+    EXPECT_TRUE(mark->isHidden());
+    d.setCutShort(true);
+    EXPECT_FALSE(mark->isHidden());
+    EXPECT_TRUE(mark->text().contains(QStringLiteral("503 건은 목록의 일부입니다")))
+        << mark->text().toStdString();
+    d.setRecordCount(0);  // a new search
+    EXPECT_FALSE(d.isCutShort());
+    EXPECT_TRUE(mark->isHidden());
+    d.setRecordCount(10);
+    d.setCutShort(true);
+    d.setCutShort(false);  // read whole
+    EXPECT_TRUE(mark->isHidden());
 }
 
 }  // namespace

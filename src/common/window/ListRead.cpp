@@ -17,7 +17,39 @@ QStringList& saves() {
     return s;
 }
 
+// The search running on this thread: none, its first run (a broken link is held back and
+// read again), or its second (everything is told).
+enum class SearchRun { None, First, Second };
+thread_local SearchRun searchRun = SearchRun::None;
+thread_local bool brokeInFirstRun = false;
+
+bool brokenLink(const std::exception& e) {
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    // A commit whose outcome is unknown is a save's business, never read over.
+    return d && d->kind() == db::DbError::Kind::ConnectionLost &&
+           !dynamic_cast<const db::CommitOutcomeUnknown*>(&e);
+}
+
 }  // namespace
+
+void search(const std::function<void()>& run) {
+    if (searchRun != SearchRun::None) {
+        run();
+        return;
+    }
+    struct Reset {
+        ~Reset() {
+            searchRun = SearchRun::None;
+            brokeInFirstRun = false;
+        }
+    } reset;
+    searchRun = SearchRun::First;
+    brokeInFirstRun = false;
+    run();
+    if (!brokeInFirstRun) return;
+    searchRun = SearchRun::Second;
+    run();
+}
 
 AfterSave::AfterSave(const QString& saved) {
     saves().append(saved.isEmpty() ? QStringLiteral("저장했습니다.") : saved);
@@ -51,6 +83,10 @@ QString message(const QString& list, const std::exception& e) {
 }
 
 void tell(const QString& list, const std::exception& e) {
+    if (searchRun == SearchRun::First && brokenLink(e)) {
+        brokeInFirstRun = true;
+        return;
+    }
     ui::error(message(list, e), db::details(e));
 }
 

@@ -22,9 +22,17 @@ class AfterSave {
     AfterSave& operator=(const AfterSave&) = delete;
 };
 
+// Runs a search (조회) so that the first search after a break reads: a read inside it that
+// fails because the link broke is not told (the database attaches again at its next call) and
+// the search runs once more at once, on the new attachment. Only what the second run meets is
+// told. A search leaves the rows on screen as they were when a read fails, so running it again
+// is what the clerk's second 조회 would do. Nested searches run as one.
+void search(const std::function<void()>& run);
+
 // The message for a list (e.g. "거래 목록") that could not be read, for the error e.
 QString message(const QString& list, const std::exception& e);
-// Shows it as an error, the engine's own text in its details.
+// Shows it as an error, the engine's own text in its details. Inside the first run of a
+// search, a broken link is held back instead: the search reads again.
 void tell(const QString& list, const std::exception& e);
 // Runs read; any error is told as above. True when it ran without one.
 bool guarded(const QString& list, const std::function<void()>& read);

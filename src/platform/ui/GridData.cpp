@@ -74,6 +74,7 @@ void GridData::resizeStores(int n) {
 }
 
 void GridData::setRecordCount(int n) {
+    if (n <= 0) setCutShort(false);
     resizeStores(n);
     refresh();
 }
@@ -238,6 +239,19 @@ QString GridData::cutShortText() {
     return QStringLiteral(
         "연결이 끊어져 목록을 끝까지 읽지 못했습니다. 지금 보이는 행은 목록의 일부이고 합계는 "
         "목록 전체의 것입니다. 다시 조회한 뒤에 인쇄, 엑셀 저장, 정렬을 하십시오.");
+}
+
+void GridData::setCutShort(bool on) {
+    if (cutShort_ == on) return;
+    cutShort_ = on;
+    if (cutShortChanged) cutShortChanged();
+}
+
+QString GridData::cutShortMark() const {
+    return QStringLiteral(
+               "연결이 끊어져 목록을 끝까지 읽지 못했습니다. 보이는 %L1 건은 목록의 일부입니다. "
+               "다시 조회하십시오.")
+        .arg(count_);
 }
 
 void GridData::setSort(const std::vector<SortKey>& keys) {

@@ -154,12 +154,18 @@ class GridData {
     std::function<void()> fetchAll;
     bool moreToCome() const { return hasMore && hasMore(); }
     // A list whose reading a failure cut short (the connection broke before its end): its rows
-    // are not all, while its footer may sum them all. Set by the window that reads the list.
-    // Such a list is not sorted, grouped, filtered, printed or exported until it is searched
-    // again (the grid commands refuse it with cutShortText()).
-    std::function<bool()> cutShort;
-    bool isCutShort() const { return cutShort && cutShort(); }
+    // are not all, while its footer may sum them all. The window whose page could not be read
+    // marks it; the views show the mark over the footer. Such a list is not sorted, grouped,
+    // filtered, printed or exported until it is searched again (the grid commands refuse it
+    // with cutShortText()). A list emptied (setRecordCount(0), as a new search does) is read
+    // anew and loses the mark.
+    void setCutShort(bool on);
+    bool isCutShort() const { return cutShort_; }
     static QString cutShortText();
+    // The mark the views show over the footer of a list cut short.
+    QString cutShortMark() const;
+    // Told when the mark comes or goes.
+    std::function<void()> cutShortChanged;
     void completeRows() {
         if (fetchAll && moreToCome()) fetchAll();
     }
@@ -291,6 +297,7 @@ class GridData {
     std::function<void(int row)> edited;
 
   private:
+    bool cutShort_ = false;
     struct Store {
         NumberColumn nums;
         TextColumn texts;

@@ -1,6 +1,7 @@
 #include "platform/ui/GridView.h"
 
 #include <QAction>
+#include <QColor>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QToolButton>
@@ -501,6 +503,21 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     h->addWidget(indicator_);
     h->addWidget(tree_, 1);
     v->addLayout(h, 1);
+    // A list cut short says so over its footer, which sums the whole list, until it is searched
+    // again.
+    cutMark_ = new QLabel(this);
+    cutMark_->setObjectName(QStringLiteral("cutShortMark"));
+    cutMark_->setWordWrap(true);
+    cutMark_->setMargin(3);
+    cutMark_->setAutoFillBackground(true);
+    {
+        QPalette p = cutMark_->palette();
+        p.setColor(QPalette::Window, QColor(255, 236, 179));
+        p.setColor(QPalette::WindowText, QColor(156, 0, 6));
+        cutMark_->setPalette(p);
+    }
+    cutMark_->hide();
+    v->addWidget(cutMark_);
     auto* fh = new QHBoxLayout;
     fh->setSpacing(0);
     fh->addSpacing(indicator_->width());
@@ -508,6 +525,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     v->addLayout(fh);
 
     data_.changed = [this] { reload(); };
+    data_.cutShortChanged = [this] { updateCutMark(); };
     data_.aboutToAppend = [this](int first, int count) {
         appendedFrom_ = first;
         model_->beginAppend(first, count);
@@ -515,6 +533,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     data_.appended = [this] {
         model_->endAppend();
         keepTextsWhole(appendedFrom_);
+        updateCutMark();
         footer_->update();
         indicator_->update();
     };
@@ -571,6 +590,7 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
 GridView::~GridView() {
     // The widgets read the data while they go; they go first.
     data_.changed = nullptr;
+    data_.cutShortChanged = nullptr;
     data_.edited = nullptr;
     data_.aboutToAppend = nullptr;
     data_.appended = nullptr;
@@ -612,6 +632,7 @@ void GridView::reload() {
     tabAt_ = QPersistentModelIndex();
     updateEditMode();
     model_->reload();
+    updateCutMark();
     // Without groups there is nothing to open: the first column keeps its whole width.
     tree_->setRootIsDecorated(!data_.groupNodes().empty());
     if (frozen_) frozen_->setRootIsDecorated(tree_->rootIsDecorated());
@@ -817,6 +838,11 @@ void GridView::expandAll() {
 void GridView::collapseAll() {
     data_.collapseAll();
     tree_->collapseAll();
+}
+
+void GridView::updateCutMark() {
+    if (data_.isCutShort()) cutMark_->setText(data_.cutShortMark());
+    cutMark_->setVisible(data_.isCutShort());
 }
 
 bool GridView::refusedAsCutShort() {

@@ -24,6 +24,7 @@
 #include "platform/ui/GridData.h"
 
 class QMenu;
+class QLabel;
 class QLineEdit;
 class QHBoxLayout;
 class QHeaderView;
@@ -70,6 +71,8 @@ class GridView : public QWidget {
     void collapseAll();
     // A list cut short (GridData::cutShort) is not arranged: the clerk is told, true returned.
     bool refusedAsCutShort();
+    // The mark over the footer of a list cut short; hidden while the list is whole.
+    QLabel* cutShortMark() const { return cutMark_; }
     void groupBy(int column);
     void clearGrouping();
     // The record of the current row, -1 on a group row or with no row.
@@ -103,6 +106,7 @@ class GridView : public QWidget {
     friend class GridDelegate;
     friend class GroupByBox;
     void reload();
+    void updateCutMark();
     // Widens the columns whose figures or codes (a column named for codes) would be cut: in
     // every shown row (from 0), or once the shown rows were taken in, in the records appended
     // from `from` on; in the group rows and the footer.
@@ -136,6 +140,7 @@ class GridView : public QWidget {
     GridFooter* footer_;
     GridIndicator* indicator_;
     GroupByBox* groupBox_;
+    QLabel* cutMark_ = nullptr;
     QMenu* contextMenu_ = nullptr;
     CellStyle indicatorStyle_;
     bool applying_ = false;
