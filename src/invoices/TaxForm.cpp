@@ -19,9 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/data/CommitOutcome.h"
 #include "common/data/SettingValue.h"
 #include "common/data/SettingsRow.h"
-#include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
 #include "common/lookup/LookupRun.h"
 #include "common/program/ProgramState.h"
@@ -319,6 +319,13 @@ void TTaxBase_f::leaveQuantity(int line) {
 
 void TTaxBase_f::leaveAmount() {
     ApplyAmount();
+}
+
+void TTaxBase_f::leavePayment() {
+    ApplyAmount();
+    const QString notice = model_.paymentsNotice();
+    if (notice != paymentsTold_) showNotice(notice);
+    paymentsTold_ = notice;
 }
 
 void TTaxBase_f::dateChanged() {
