@@ -122,7 +122,8 @@ TBooks_f::TBooks_f(QWidget* parent) : NewRecordWindow(parent, books::bookTable()
     form->addRow(lab_note);
     cmb_type = new QComboBox(panel);
     cmb_type->setObjectName(QStringLiteral("cmb_type"));
-    cmb_type->setEditable(true);
+    // A plain choice of the six kinds: a typed kind would only be refused at the save.
+    cmb_type->setEditable(false);
     cmb_type->addItems(books::typeNames());
     form->addRow(QStringLiteral("장부구분"), cmb_type);
     edt_memo = masterentry::lineEdit(panel, "edt_memo", 100);

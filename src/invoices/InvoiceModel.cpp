@@ -1,7 +1,9 @@
 #include "invoices/InvoiceModel.h"
 
 #include <QDate>
+#include <QLocale>
 #include <algorithm>
+#include <limits>
 
 #include "common/money/LineAmounts.h"
 #include "invoices/InvoiceNumbering.h"
@@ -105,6 +107,21 @@ void InvoiceModel::applyAmount() {
         handsum = gum;
     }
     writeLabel();
+}
+
+QString InvoiceModel::paymentsNotice() const {
+    // Summed in whole won as 128-bit: four boxes of the widest figure never wrap.
+    const __int128 paid =
+        __int128(money.value()) + moneyCheck.value() + bill.value() + uncollect.value();
+    if (paid <= handsum.value()) return {};
+    const QLocale grouped(QLocale::English);
+    const QString paidText = paid > std::numeric_limits<qint64>::max()
+                                 ? QStringLiteral("(너무 큰 금액)")
+                                 : grouped.toString(qint64(paid));
+    return QStringLiteral(
+               "현금, 수표, 어음, 외상미수금의 합 %1원이 합계금액 %2원보다 많습니다.\n"
+               "금액을 확인하십시오.")
+        .arg(paidText, grouped.toString(handsum.value()));
 }
 
 void InvoiceModel::writeLabel() {

@@ -125,6 +125,10 @@ class InvoiceModel {
     // The taken lines into the four item lines by se_bring ("..외" or another value).
     void fillLines(const QList<TakenLine>& taken, const QString& bring);
 
+    // When the payments (현금, 수표, 어음, 외상미수금) come to more than the invoice's total: the
+    // Korean notice naming both sums; else empty.
+    QString paymentsNotice() const;
+
     // Why the invoice cannot be completed yet, empty when it can: no counterpart name, or no
     // amount worked out into the boxes, or no valid date.
     QString completionCheck() const;

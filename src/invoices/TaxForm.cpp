@@ -322,6 +322,13 @@ void TTaxBase_f::leaveAmount() {
     ApplyAmount();
 }
 
+void TTaxBase_f::leavePayment() {
+    ApplyAmount();
+    const QString notice = model_.paymentsNotice();
+    if (notice != paymentsTold_) showNotice(notice);
+    paymentsTold_ = notice;
+}
+
 void TTaxBase_f::dateChanged() {
     pull();
     model_.setDate(dte_date->text());

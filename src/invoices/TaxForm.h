@@ -101,6 +101,9 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     void writePreference(const QString& column, const QString& value);
     void leaveQuantity(int line);
     void leaveAmount();
+    // Leaving a payment box: the totals, and a word when the payments exceed the total (once
+    // for the same sums).
+    void leavePayment();
     bool complete(bool close);
     void ac_extExecute();
     void ac_continueExecute();
@@ -121,6 +124,7 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     // stored invoice from then on.
     data::EntryLookUp lookUpDoubt();
     bool completing_ = false;
+    QString paymentsTold_;  // the notice last told on leaving a payment box
     ui::FormSnapshot snapshot_;
     ui::FormSnapshot atDoubt_;  // the form when its save became not known
     std::vector<std::unique_ptr<TaxLineProduct>> productTargets_;

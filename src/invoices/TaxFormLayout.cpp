@@ -345,7 +345,7 @@ QWidget* TTaxBase_f::buildBody() {
         totals->addWidget(new QLabel(splits[i], w));
         *splitBoxes[i] = money(w, QString::fromLatin1(splitNames[i]));
         totals->addWidget(*splitBoxes[i]);
-        connect(*splitBoxes[i], &QLineEdit::editingFinished, this, &TTaxBase_f::leaveAmount,
+        connect(*splitBoxes[i], &QLineEdit::editingFinished, this, &TTaxBase_f::leavePayment,
                 Qt::QueuedConnection);
     }
     totals->addWidget(new QLabel(QStringLiteral("위 금액을"), w));

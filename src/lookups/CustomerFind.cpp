@@ -2,11 +2,14 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/code/CodeWords.h"
 #include "common/data/SettingsRow.h"
@@ -107,9 +110,25 @@ TCustomerFind_f::~TCustomerFind_f() {
 void TCustomerFind_f::FormShow() {
     static const ui::CellStyle plain;
     gridlayout::restoreAtShow(cfGrid1, kCustomerFindLayout, main_f ? main_f->EditedGrid : plain);
+    showBalancesWhole();
     cmb_find->setCurrentIndex(
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 4 : 0);
     SearchCustomers();
+}
+
+void TCustomerFind_f::showBalancesWhole() {
+    // The balances stand whole at the first look: the dialog grows, within the screen, until the
+    // right edge of 적정잔액 is inside the list rather than cut at the dialog's edge.
+    if (layout()) layout()->activate();
+    QTreeView* t = cfGrid1->treeView();
+    const QHeaderView* h = t->header();
+    if (h->isSectionHidden(colSafewon)) return;
+    const int right = h->sectionViewportPosition(colSafewon) + h->sectionSize(colSafewon);
+    const int missing = right - t->viewport()->width();
+    if (missing <= 0) return;
+    int w = width() + missing;
+    if (const QScreen* s = screen()) w = std::min(w, s->availableGeometry().width());
+    if (w > width()) resize(w, height());
 }
 
 customerlookup::Query TCustomerFind_f::query(bool search) const {

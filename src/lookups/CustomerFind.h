@@ -34,6 +34,8 @@ class TCustomerFind_f : public lookup::FindWindow {
         colHandphon2, colEmail2, colDano;
 
     void FormShow() override;
+    // Grows the dialog, within the screen, so that 적정잔액 shows whole.
+    void showBalancesWhole();
     void ListActiveCustomers();
     void SearchCustomers();
     // Takes the focused row to the caller of the tag and closes.

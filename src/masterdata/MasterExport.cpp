@@ -12,6 +12,7 @@
 #include "common/program/UserIni.h"
 #include "platform/db/DbError.h"
 #include "platform/sheet/SheetReader.h"
+#include "platform/sheet/XlsxReader.h"
 #include "platform/ui/MessageBox.h"
 
 namespace masterdata {
@@ -60,11 +61,41 @@ bool untouchedTemplate(const QString& path) {
     }
 }
 
+// Whether the kept template at path has rows typed into general columns where text belongs: no
+// cell below the heading in a text column carries the text format (the spreadsheet program gives
+// a cell typed into a text column that format).
+bool typedWithoutTextColumns(const QString& path, const masterimport::Profile& profile) {
+    sheet::XlsxReader reader;
+    if (!reader.open(path)) return false;
+    bool typed = false, asText = false;
+    const bool read = reader.readCells(0, [&](int row, int column, const sheet::XlsxCell& cell) {
+        if (row == 0 || cell.type == sheet::XlsxCell::Type::Empty || !isTextColumn(profile, column))
+            return;
+        typed = true;
+        if (cell.numberFormat == QLatin1String("@")) asText = true;
+    });
+    return read && typed && !asText;
+}
+
 }  // namespace
 
-QString ensureTemplate(const masterimport::Profile& profile) {
+QString ensureTemplate(const masterimport::Profile& profile, QString* keptNote) {
     const QString path = exceldataFolder() + u'/' + profile.templateFile;
-    if (!QFileInfo::exists(path) || untouchedTemplate(path)) {
+    if (keptNote) keptNote->clear();
+    if (QFileInfo::exists(path) && !untouchedTemplate(path)) {
+        if (keptNote && typedWithoutTextColumns(path, profile))
+            *keptNote =
+                QStringLiteral(
+                    "엑셀 양식 %1에는 입력한 자료가 있어 그대로 열었습니다.\n이 양식은 이전 "
+                    "버전에서 만든 것이라 코드, 번호, 전화번호 칸이 일반 서식이어서 0으로 "
+                    "시작하는 값(0001, 04524, 010...)의 앞자리 0이 없어질 수 있습니다.\n\n"
+                    "입력한 자료를 옮긴 뒤 %2 파일의 이름을 바꾸거나 다른 폴더로 옮기고 다시 "
+                    "[1. 편집할 Excel 문서 열기]를 누르면, 글자 서식 칸으로 된 새 양식을 "
+                    "만듭니다.")
+                    .arg(profile.templateFile, path);
+        return path;
+    }
+    {
         QDir().mkpath(exceldataFolder());
         const QStringList headers = templateHeaders(profile);
         sheet::writeWorkbook(path, [&](lxw_workbook* wb) {

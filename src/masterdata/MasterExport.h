@@ -21,8 +21,10 @@ QString exceldataFolder();
 // file there holds its header row alone (nothing was typed into it: an earlier version's
 // template is replaced); a template with rows is the shop's and is kept. Its text columns are
 // formatted as text, so that the codes, numbers, postcodes and phones typed into them keep
-// their leading zeros.
-QString ensureTemplate(const masterimport::Profile& profile);
+// their leading zeros. A template kept with rows whose text columns hold no text cell (one an
+// earlier version made, typed into under it) sets keptNote: its name, and that the file, renamed
+// or moved away, is written anew with text columns.
+QString ensureTemplate(const masterimport::Profile& profile, QString* keptNote = nullptr);
 // Whether a column of a profile holds text in its template: every text column but the date,
 // and the codes that link another table.
 bool isTextColumn(const masterimport::Profile& profile, int column);

@@ -231,7 +231,9 @@ Profile productProfile() {
     for (Column& c : p.columns) {
         if (c.name == u"pr_su" || c.name == u"pr_safesu")
             c.decimalsSetting = QStringLiteral("ki_sosu_su");
-        if (c.name == u"pr_inprice" || c.name.startsWith(QStringLiteral("pr_outprice")))
+        // The opening stock's unit price is a price as the product form shows it.
+        if (c.name == u"pr_inprice" || c.name.startsWith(QStringLiteral("pr_outprice")) ||
+            c.name == u"pr_baseprice")
             c.decimalsSetting = QStringLiteral("ki_sosu_dan");
     }
     p.links = {{16, QStringLiteral("pr_bunryu"), QStringLiteral("pb_no"), QStringLiteral("pb_code"),

@@ -16,6 +16,7 @@
 #include "common/data/IndexStatistics.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
+#include "common/lookup/CustomerQuery.h"
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "common/rights/WorkRights.h"
@@ -204,6 +205,17 @@ void TMasterImport_f::FormShow() {
         g.column(i).format = mainFormat(decimals);
         changed = true;
     }
+    // The sales prices bear the grade names the shop gave them (소매, 도매...).
+    const QStringList grades = customerlookup::gradeCaptions(dbmdl_f);
+    for (int i = 0; i < int(profile_.columns.size()); ++i) {
+        const QString& name = profile_.columns[i].name;
+        if (!name.startsWith(QStringLiteral("pr_outprice"))) continue;
+        const int grade = name == u"pr_outprice" ? 0 : name.back().unicode() - u'a';
+        const QString caption = grades.value(grade).trimmed();
+        if (caption.isEmpty() || g.column(i).caption == caption) continue;
+        g.column(i).caption = caption;
+        changed = true;
+    }
     if (changed) g.refresh();
 }
 
@@ -213,7 +225,10 @@ void TMasterImport_f::setBusy(bool busy) {
 
 void TMasterImport_f::AcOpenExecute() {
     try {
-        os::openFile(masterdata::ensureTemplate(profile_));
+        QString note;
+        const QString path = masterdata::ensureTemplate(profile_, &note);
+        if (!note.isEmpty()) ui::information(note);
+        os::openFile(path);
     } catch (const std::exception&) {
         // As the shell's open, a template that cannot be made or opened says nothing.
     }

@@ -367,7 +367,7 @@ void TProduct_f::FormShow() {
             g.column(column).format = *formats[decimals];
         };
         setFormat(colNowsu, quantityDecimals_);
-        setFormat(colSafesu, quantityDecimals_ < 0 ? -1 : 0);
+        setFormat(colSafesu, quantityDecimals_);
         setFormat(colIn, priceDecimals_);
         for (int c : colOut) setFormat(c, priceDecimals_);
         const ui::NumberFormat rows = ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0);

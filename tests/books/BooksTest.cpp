@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "books/BookStore.h"
 #include "books/Books.h"
 #include "books/GroupSumDelegate.h"
 #include "books/WindowList.h"
@@ -43,7 +44,8 @@ class BooksTest : public testsupport::DataTest {
         f.ac_new->click();
         f.edt_name->setText(name);
         f.ced_bgbalance->setText(opening);
-        f.cmb_type->setEditText(type);
+        f.cmb_type->setCurrentText(type);
+        EXPECT_EQ(f.cmb_type->currentText(), type);
         f.ac_sav->click();
     }
 };
@@ -94,16 +96,24 @@ TEST_F(BooksTest, RefusalsKeepWhatWasTyped) {
          "코드 중복입니다.\n코드를 확인하시고 새로운 코드로 등록하십시오."},
         {"no name", "0003", "", "0", "현금",
          "입력해야 할 곳이 모두 입력되지 않았습니다.\n [*] 가 있는 곳은 모두 입력하여야 합니다."},
-        {"type typed outside the six", "0003", "카드", "0", "카드",
+        {"no type chosen", "0003", "카드", "0", "",
          "장부구분은 현금, 통장, 카드매출, 신용카드, 받을어음, 지급어음 중 하나를 고르십시오."},
     };
+    // The type is a plain choice of the six: nothing else can be typed into it.
+    EXPECT_FALSE(f.cmb_type->isEditable());
+    QStringList types;
+    for (int i = 0; i < f.cmb_type->count(); ++i) types << f.cmb_type->itemText(i);
+    EXPECT_EQ(types, books::typeNames());
     for (const auto& c : cases) {
         recorder.messages.clear();
         f.ac_new->click();
         f.edt_code->setText(c.code);
         f.edt_name->setText(c.name);
         f.ced_bgbalance->setText(c.opening);
-        f.cmb_type->setEditText(c.type);
+        if (c.type.isEmpty())
+            f.cmb_type->setCurrentIndex(-1);
+        else
+            f.cmb_type->setCurrentText(c.type);
         f.ac_sav->click();
         EXPECT_EQ(recorder.last(), c.message) << c.what;
         EXPECT_EQ(f.mode(), masterentry::Mode::New) << c.what;
@@ -152,7 +162,7 @@ TEST_F(BooksTest, ATypedCodeLongerThanItsColumnIsRefusedAsTheDuplicateOfItsCut) 
         f.ac_new->click();
         f.edt_code->setText(typed);
         f.edt_name->setText("새 장부");
-        f.cmb_type->setEditText("현금");
+        f.cmb_type->setCurrentText("현금");
         f.ac_sav->click();
         EXPECT_EQ(
             recorder.last(),

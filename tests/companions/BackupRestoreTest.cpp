@@ -357,6 +357,75 @@ TEST_F(RestoreTest, SetsWithoutSettingsOrWithTheProgramFile) {
     EXPECT_EQ(sangho(dataFile()), QStringLiteral("백업한 상호"));
 }
 
+// The server computer, after the server setup, reaches its data through its own server; a set
+// made before the setup opens the file on this computer. The restore keeps this computer's server
+// lines (and everything else of the set's file) and says so; a set whose file cannot be read as a
+// settings file is refused rather than take this computer off its server.
+TEST_F(RestoreTest, TheServerComputerKeepsItsServerLinesThroughARestore) {
+    writeSet();
+    {
+        os::IniFile set(sets() + QStringLiteral("/user.ini"));
+        set.setValue(QStringLiteral("Setting"), QStringLiteral("SetOnly"), QStringLiteral("백업"));
+        userini::saveOwnerOnly(set);
+    }
+    {
+        os::IniFile ini(userini::iniPath());
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Protocol"), QStringLiteral("2"));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
+                     QStringLiteral("127.0.0.1/3050"));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"),
+                     QStringLiteral("quorvan"));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("DbUser"), QStringLiteral("SHOPCLERK"));
+        ini.setValue(QStringLiteral("User"), QStringLiteral("DbPassword"),
+                     QStringLiteral("Shop1234Shop1234"));
+        userini::saveOwnerOnly(ini);
+    }
+    const QByteArray before = readFile(QStringLiteral("User.ini"));
+
+    // A set's settings file that is not one (saved as UTF-8 by an editor): nothing changes.
+    const QByteArray setIni = readFile(QStringLiteral("sets/march/user.ini"));
+    writeFile(QStringLiteral("sets/march/user.ini"),
+              QByteArray("\xEF\xBB\xBF[User]\r\nHostname=\r\n"));
+    {
+        backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+        const backuptool::Outcome o = restore.run(QDateTime(QDate(2026, 3, 9), QTime(8, 0, 0)));
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.message.contains(QStringLiteral("서버 설정을 지킬 수 없으므로 복원하지")))
+            << o.message.toStdString();
+        EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+        EXPECT_TRUE(QDir(home())
+                        .entryList(QDir::Files | QDir::Hidden)
+                        .filter(QStringLiteral("restore"))
+                        .isEmpty());
+    }
+    writeFile(QStringLiteral("sets/march/user.ini"), setIni);
+
+    backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
+    const backuptool::Outcome o = restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)));
+    ASSERT_TRUE(o.ok) << o.message.toStdString();
+    EXPECT_EQ(sangho(dataFile()), QStringLiteral("백업한 상호"));
+    const os::IniFile restored(userini::iniPath());
+    const QList<std::pair<const char*, QString>> kept{
+        {"Protocol", QStringLiteral("2")},
+        {"Hostname", QStringLiteral("127.0.0.1/3050")},
+        {"Datalocation", QStringLiteral("quorvan")},
+        {"DbUser", QStringLiteral("SHOPCLERK")},
+        {"DbPassword", QStringLiteral("Shop1234Shop1234")},
+    };
+    for (const auto& [key, value] : kept)
+        EXPECT_EQ(restored.value(QStringLiteral("User"), QString::fromLatin1(key)), value) << key;
+    EXPECT_EQ(restored.value(QStringLiteral("Setting"), QStringLiteral("SetOnly")),
+              QStringLiteral("백업"));
+    EXPECT_EQ(readFile(QStringLiteral("User.before-restore-20260309-101500.ini")), before);
+    EXPECT_TRUE(
+        o.message.contains(QStringLiteral("이 컴퓨터가 쓰던 데이터 서버(127.0.0.1/3050:quorvan)")))
+        << o.message.toStdString();
+    EXPECT_TRUE(o.message.contains(
+        QStringLiteral("그대로 두었으므로 이 컴퓨터는 계속 서버의 데이터를 씁니다")))
+        << o.message.toStdString();
+    EXPECT_FALSE(o.message.contains(QStringLiteral("옮겨 적"))) << o.message.toStdString();
+}
+
 // The set's data file carries index statistics gathered at the backup: a file grown from an
 // empty one otherwise has none.
 TEST_F(RestoreTest, TheSetCarriesIndexStatistics) {

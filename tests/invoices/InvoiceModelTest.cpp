@@ -124,6 +124,43 @@ TEST(InvoiceModel, TotalsAndBoxesFollowTheLines) {
     EXPECT_FALSE(m.completionCheck().isEmpty());
 }
 
+// The four payment boxes together never exceed the invoice's total unsaid; up to it (a part
+// left unpaid, nothing typed) they say nothing.
+TEST(InvoiceModel, PaymentsOverTheTotalAreTold) {
+    struct Case {
+        const char* what;
+        qint64 money, check, bill, uncollect;
+        const char* told;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"nothing typed", 0, 0, 0, 0, nullptr},
+        {"cash of the whole total", 9900, 0, 0, 0, nullptr},
+        {"split up to the total", 5000, 1000, 900, 3000, nullptr},
+        {"part unpaid", 1000, 0, 0, 0, nullptr},
+        {"ten digits of cash", 9999999999, 0, 0, 0, "합 9,999,999,999원이 합계금액 9,900원보다"},
+        {"one won over, split", 5000, 1000, 900, 3001, "합 9,901원이 합계금액 9,900원보다"},
+        {"four of the widest figures", 9999999999999, 9999999999999, 9999999999999, 9999999999999,
+         "합 39,999,999,999,996원이"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InvoiceModel m(InvoiceKind::Tax);
+        m.lines[0].supply = Won(9000);
+        m.lines[0].vat = Won(900);
+        m.applyAmount();
+        m.money = Won(c.money);
+        m.moneyCheck = Won(c.check);
+        m.bill = Won(c.bill);
+        m.uncollect = Won(c.uncollect);
+        const QString notice = m.paymentsNotice();
+        if (!c.told) {
+            EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+        } else {
+            EXPECT_TRUE(notice.contains(QString::fromUtf8(c.told))) << notice.toStdString();
+        }
+    }
+}
+
 TEST(InvoiceModel, BulkItemIsOneLineOfTheInvoicesDate) {
     const struct {
         const char* what;

@@ -23,8 +23,8 @@
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
 #include "deals/DealManagement.h"
-#include "deals/LedgerChoice.h"
 #include "deals/DealStore.h"
+#include "deals/LedgerChoice.h"
 #include "deals/PeriodManagement.h"
 #include "invoices/InvoicePrinter.h"
 #include "invoices/Tax.h"
@@ -573,6 +573,39 @@ TEST_F(TaxFormTest, EnterMovesAlongTheFormAndRefusesLinesWithoutAmounts) {
         EXPECT_EQ(recorder.last(), c.message);
         c.form->hide();
     }
+}
+
+// 현금 typed far past the invoice's total is told on leaving the box, once for the same sums;
+// the same total paid in full says nothing.
+TEST_F(TaxFormTest, PaymentsOverTheTotalAreToldOnLeavingTheBox) {
+    auto form = makeForm<TTax_f>(c1);
+    form->show();
+    form->lines[0].won->setText(QStringLiteral("9000"));
+    form->lines[0].tax->setText(QStringLiteral("900"));
+    form->lines[0].won->commitText();
+    form->lines[0].tax->commitText();
+    form->ApplyAmount();
+    ASSERT_EQ(form->ced_handsum->value(), money::Won(9900));
+    const auto leave = [&](const QString& cash) {
+        recorder.messages.clear();
+        // As leaving the box does: the figure taken, then the box's end of editing.
+        form->ced_money->setText(cash);
+        form->ced_money->commitText();
+        emit form->ced_money->editingFinished();
+        QCoreApplication::processEvents();
+        QStringList told;
+        for (const auto& m : recorder.messages) told << m.text;
+        return told;
+    };
+    const QStringList over = leave(QStringLiteral("9999999999"));
+    ASSERT_EQ(over.size(), 1);
+    EXPECT_TRUE(
+        over[0].contains(QStringLiteral("합 9,999,999,999원이 합계금액 9,900원보다 많습니다")))
+        << over[0].toStdString();
+    EXPECT_TRUE(leave(QStringLiteral("9999999999")).isEmpty());
+    EXPECT_TRUE(leave(QStringLiteral("9900")).isEmpty());
+    EXPECT_EQ(leave(QStringLiteral("10000")).size(), 1);
+    form->hide();
 }
 
 TEST_F(TaxFormTest, APurchaseStandsTheCounterpartAsTheSupplier) {

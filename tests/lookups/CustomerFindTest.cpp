@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -90,6 +93,21 @@ TEST_F(CustomerFindTest, ListsActiveSearchesBoundAndRoundsHalfEven) {
         f->edt_find->setText("김사");
         f->btn_find->click();
         EXPECT_EQ(rows(f), QStringList({"C1:1234:소매"}));
+        f->btn_ext->click();
+    });
+}
+
+// The balances show whole at the first look: the right edge of 적정잔액 lies inside the list, so
+// "2,000,000" is never read cut at the dialog's edge as "2,000,00".
+TEST_F(CustomerFindTest, TheBalancesShowWholeAtTheFirstLook) {
+    exec({"update customer set cu_safewon = 2000000 where cu_code = 'C1'"});
+    run("Deal", "", [](TCustomerFind_f* f) {
+        QApplication::processEvents();
+        QTreeView* t = f->cfGrid1->treeView();
+        const QHeaderView* h = t->header();
+        const int right = h->sectionViewportPosition(f->colSafewon) + h->sectionSize(f->colSafewon);
+        EXPECT_LE(right, t->viewport()->width()) << "dialog " << f->width();
+        EXPECT_GE(h->sectionViewportPosition(f->colSafewon), 0);
         f->btn_ext->click();
     });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
+#include <xlsxwriter.h>
 
 #include <QDir>
 #include <QFile>
@@ -241,6 +242,41 @@ TEST_F(MasterImportWindowTest, ACustomerAndAProductStoredBeyondTheExactRangeShow
     }
 }
 
+// The product import grid reads as the product form does: the prices (the opening stock's unit
+// price among them) with the price decimals, so 12,000 won is never "12,000.000"; the quantities
+// with the quantity decimals; the sales prices under the grade names the shop gave them.
+TEST_F(MasterImportWindowTest, TheProductGridShowsFiguresAndGradesAsTheShopKeepsThem) {
+    exec(
+        {"update myinfo set ki_sosu_su = '2', ki_sosu_dan = '0', ki_price_a = '소매', "
+         "ki_price_b = '도매', ki_price_c = ''"});
+    Tproduct_import_f w;
+    w.show();
+    std::vector<sheet::CellRow> rows(1);
+    for (const QString& h : masterdata::templateHeaders(masterimport::productProfile()))
+        rows[0].push_back(h);
+    rows.push_back({QStringLiteral("000001"), QStringLiteral("볼펜"), QString(), QString(), 11000.0,
+                    15000.0, 14000.0, 13000.0, 0.0, 0.0, 0.0, 7.5, 12000.0, 7.5,
+                    QStringLiteral("O"), QString(), QString()});
+    w.AcCallExecute(xlsx("products", rows));
+    const ui::GridData& g = w.grid->data();
+    ASSERT_EQ(g.recordCount(), 1);
+    const struct {
+        int column;
+        const char* caption;
+        const char* shown;
+    } cells[] = {
+        {4, "입고가", "11,000"},  {5, "소매", "15,000"},    {6, "도매", "14,000"},
+        {7, "출고가C", "13,000"}, {11, "기초재고", "7.50"}, {12, "기초재고단가", "12,000"},
+        {13, "적정재고", "7.50"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(w.grid->model()->headerData(c.column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.caption));
+        EXPECT_EQ(g.displayText(0, c.column), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST_F(MasterImportWindowTest, TheThreeStepsAreOffWhileALoadRuns) {
     TAccountTitleImport_f w;
     w.show();
@@ -377,11 +413,34 @@ TEST_F(MasterImportWindowTest, EveryTemplateKeepsItsTextColumnsAsText) {
         EXPECT_EQ(read.cell(0, 0).text, QStringLiteral("코드"));
         EXPECT_EQ(read.cell(0, int(t.profile.columns.size()) - 1).text,
                   masterdata::templateHeaders(t.profile).last());
-        // A template the shop typed rows into is kept as it is.
+        // A template the shop typed rows into is kept as it is; typed into general columns
+        // (an earlier version's), the clerk is told its name and how to have it made anew.
         old.push_back({QStringLiteral("0001"), QStringLiteral("이름")});
         sheet::writeCells(path, t.profile.loadObject, old);
-        masterdata::ensureTemplate(t.profile);
+        QString note;
+        EXPECT_EQ(masterdata::ensureTemplate(t.profile, &note), path);
         EXPECT_EQ(sheet::readSheet(path).rowCount(), 2);
+        EXPECT_TRUE(note.contains(t.profile.templateFile)) << note.toStdString();
+        EXPECT_TRUE(note.contains(QStringLiteral("이름을 바꾸거나"))) << note.toStdString();
+        EXPECT_TRUE(note.contains(QStringLiteral("글자 서식 칸으로 된 새 양식")))
+            << note.toStdString();
+        // Renamed away: written anew with text columns, nothing to say.
+        ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".old.xlsx")));
+        EXPECT_EQ(masterdata::ensureTemplate(t.profile, &note), path);
+        EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+        EXPECT_EQ(textColumns(path), t.texts);
+        // Rows typed into this version's template (the text cells carry the text format): kept,
+        // nothing to say.
+        sheet::writeWorkbook(path, [&](lxw_workbook* wb) {
+            lxw_worksheet* ws = workbook_add_worksheet(wb, "sheet");
+            lxw_format* text = workbook_add_format(wb);
+            format_set_num_format(text, "@");
+            worksheet_write_string(ws, 0, 0, "코드", nullptr);
+            worksheet_write_string(ws, 1, 0, "0001", text);
+        });
+        EXPECT_EQ(masterdata::ensureTemplate(t.profile, &note), path);
+        EXPECT_EQ(sheet::readSheet(path).rowCount(), 2);
+        EXPECT_TRUE(note.isEmpty()) << note.toStdString();
     }
 }
 

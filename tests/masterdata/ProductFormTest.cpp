@@ -121,12 +121,12 @@ TEST_F(ProductFormTest, TheListShowsFiguresRightAligned) {
 
 // The list and the form show one product alike: after the list is read again (모두, a search),
 // a product shown read-only is shown as now stored, whatever changed it meanwhile (the bulk
-// edit, an import, another user). The list shows 적정재고량 in whole numbers, the form with the
-// quantity decimals.
+// edit, an import, another user). The list shows 적정재고량 with the quantity decimals, as the
+// form does: 7.50 is never shown as 8.
 TEST_F(ProductFormTest, TheFormShowsTheProperStockAsTheListAfterTheListIsReadAgain) {
     exec({"update myinfo set ki_sosu_su = '2', ki_sosu_dan = '0'"});
     const int pen = addProduct(dm, "000001", "볼펜");
-    exec({QStringLiteral("update product set pr_su = 40, pr_nowsu = 40, pr_safesu = 2 "
+    exec({QStringLiteral("update product set pr_su = 40, pr_nowsu = 40, pr_safesu = 7.5 "
                          "where pr_no = %1")
               .arg(pen)});
     Tmain_f main;  // the number formats of the list
@@ -135,8 +135,8 @@ TEST_F(ProductFormTest, TheFormShowsTheProperStockAsTheListAfterTheListIsReadAga
     f.rdo_inout->click();
     show(f, pen);
     const ui::GridData& g = f.prGrid1->data();
-    EXPECT_EQ(g.displayText(f.recordOfNo(pen), f.colSafesu), "2");
-    EXPECT_EQ(f.edt_safesu->text(), "2.00");
+    EXPECT_EQ(g.displayText(f.recordOfNo(pen), f.colSafesu), "7.50");
+    EXPECT_EQ(f.edt_safesu->text(), "7.50");
     const struct {
         const char* how;
         std::function<void()> readAgain;
@@ -162,7 +162,7 @@ TEST_F(ProductFormTest, TheFormShowsTheProperStockAsTheListAfterTheListIsReadAga
         ASSERT_GE(rec, 0);
         EXPECT_EQ(f.prGrid1->currentRecord(), rec);
         EXPECT_EQ(g.displayText(rec, f.colNowsu), "40.00");
-        EXPECT_EQ(g.displayText(rec, f.colSafesu), QString::number(safe));
+        EXPECT_EQ(g.displayText(rec, f.colSafesu), QString::number(safe) + ".00");
         EXPECT_EQ(f.edt_safesu->text(), QString::number(safe) + ".00");
         EXPECT_EQ(f.mode(), Mode::Selected);
         // Its next edit saves without a false refusal: the form holds it as stored.

@@ -59,6 +59,28 @@ TEST_F(GridExportTest, AGroupedCollapsedGridIsWrittenWithEveryRowNumbersAndTexts
     EXPECT_DOUBLE_EQ(s.cell(last, 5).value.toDouble(), d.footerValue(1));
 }
 
+// The footer's count of rows under a text column is written as the screen shows it, "6 건",
+// and stays a number: a bare 6 under 코드 would read as one of the codes.
+TEST_F(GridExportTest, TheFootersCountIsLabelledAsOnScreen) {
+    ui::GridData d;
+    GridSample::design(d);
+    std::vector<ui::SummaryItem> footer = d.footerSummaries();
+    for (ui::SummaryItem& it : footer)
+        if (it.kind == ui::SummaryKind::Count) it.suffix = QStringLiteral(" 건");
+    d.setFooterSummaries(footer);
+    GridSample::fill(d, 6, 3);
+    const QString path = home() + QStringLiteral("/잔액.xlsx");
+    sheet::exportGrid(d, path);
+    sheet::XlsxReader r;
+    ASSERT_TRUE(r.open(path)) << r.error().toStdString();
+    const sheet::XlsxSheet s = r.sheet(0);
+    const sheet::XlsxCell& count = s.cell(s.rowCount() - 1, 1);
+    EXPECT_EQ(count.type, Type::Number);
+    EXPECT_DOUBLE_EQ(count.value.toDouble(), 6);
+    EXPECT_TRUE(count.numberFormat.endsWith(QStringLiteral("\" 건\"")))
+        << count.numberFormat.toStdString();
+}
+
 TEST_F(GridExportTest, AnUnwritablePathLeavesNothingBehindAndKeepsTheOldFile) {
     ui::GridData d;
     GridSample::design(d);

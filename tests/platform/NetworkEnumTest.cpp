@@ -387,6 +387,76 @@ TEST(MachineNetwork, DnsSdNamesAreListedAsAnnouncedAndOnlyByANameThatReaches) {
     EXPECT_TRUE(net::dnssdComputerTypes().contains(QStringLiteral("_gds_db._tcp")));
 }
 
+// How a computer of DNS-SD is listed: by the name it announces where the client and the settings
+// file can take it and this system's lookup finds it (by IPv4), else by an address that reaches
+// it with the name beside it, else not at all.
+TEST(MachineNetwork, DnsSdComputersAreListedOnlyWhereTheClientReachesThem) {
+    // 经理电脑.local, as avahi hands it out.
+    const QString chinese =
+        QStringLiteral("\\231\\187\\143\\231\\144\\134\\231\\148\\181\\232\\132\\145.local");
+    struct Case {
+        const char* what;
+        QString escaped;
+        QStringList addresses;
+        bool ipv6Reaches;
+        QString listed;  // empty: not listed
+        QString comment;
+    };
+    const QList<Case> cases{
+        {"a name that reaches",
+         QStringLiteral("nas.local"),
+         {QStringLiteral("192.0.2.11")},
+         false,
+         QStringLiteral("\\\\nas.local"),
+         QString()},
+        {"a name outside the Korean code page: by its address",
+         chinese,
+         {QStringLiteral("fe80::1"), QStringLiteral("192.0.2.12")},
+         false,
+         QStringLiteral("\\\\192.0.2.12"),
+         QStringLiteral("经理电脑.local")},
+        {"a name with a blank: by its address",
+         QStringLiteral("my\\032office.local"),
+         {QStringLiteral("192.0.2.15")},
+         false,
+         QStringLiteral("\\\\192.0.2.15"),
+         QStringLiteral("my office.local")},
+        {"only IPv6, the name not found by this system's lookup: by the address in brackets",
+         QStringLiteral("v6only.local"),
+         {QStringLiteral("fe80::5"), QStringLiteral("2001:db8::5")},
+         true,
+         QStringLiteral("\\\\[2001:db8::5]"),
+         QStringLiteral("v6only.local")},
+        {"only IPv6, and this computer has no IPv6 that reaches it",
+         QStringLiteral("v6only.local"),
+         {QStringLiteral("2001:db8::5")},
+         false,
+         QString(),
+         QString()},
+        {"only a link-local IPv6",
+         QStringLiteral("v6only.local"),
+         {QStringLiteral("fe80::5")},
+         true,
+         QString(),
+         QString()},
+        {"a name outside the code page with only loopback and multicast",
+         chinese,
+         {QStringLiteral("127.0.0.1"), QStringLiteral("224.0.0.251"), QStringLiteral("::1")},
+         true,
+         QString(),
+         QString()},
+        {"no address at all", QStringLiteral("nas.local"), {}, true, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<net::NetResource> r =
+            net::dnssdListed({c.escaped, c.addresses}, c.ipv6Reaches);
+        EXPECT_EQ(r ? r->remoteName : QString(), c.listed);
+        EXPECT_EQ(r ? r->comment : QString(), c.comment);
+        if (r) EXPECT_EQ(r->displayType, net::DisplayType::Server);
+    }
+}
+
 TEST(MachineNetwork, ASourceThatIsNotThereFailsItsOpenAndAScanPastItsBoundOpensNothing) {
     QTemporaryDir dir;
     const ScopedEnv bus("DBUS_SYSTEM_BUS_ADDRESS",
@@ -635,6 +705,60 @@ TEST(NetBiosName, TheQueryOfAKoreanNameAndTheAddressOnlyItsOwnAnswerGives) {
     }
 }
 
+// An answer that lists several addresses (a host-only adapter's before the network's), or one
+// that cannot name a computer: the address taken is the one on the network the answer came from,
+// else the one that sent it; loopback, broadcast and multicast addresses never.
+TEST(NetBiosName, TheAddressTakenIsTheOneOnTheNetworkTheAnswerCameFrom) {
+    const QByteArray encoded = "LLOHLJKLLNMHFAED" + QByteArray("CA").repeated(8);
+    const auto answer = [&](const QList<quint32>& addresses) {
+        QByteArray data;
+        for (const quint32 a : addresses) {
+            data += QByteArray("\x00\x00", 2);
+            for (const int shift : {24, 16, 8, 0}) data += char((a >> shift) & 0xFF);
+        }
+        return QByteArray("\x12\x34\x85\x00\x00\x00\x00\x01\x00\x00\x00\x00", 12) + char(0x20) +
+               encoded + char(0) + QByteArray("\x00\x20\x00\x01\x00\x04\x93\xe0", 8) +
+               char(data.size() >> 8) + char(data.size() & 0xFF) + data;
+    };
+    const auto ip = [](int a, int b, int c, int d) {
+        return quint32(a) << 24 | quint32(b) << 16 | quint32(c) << 8 | quint32(d);
+    };
+    const quint32 office = ip(192, 168, 1, 20), hostOnly = ip(192, 168, 56, 1);
+    // This computer: on the office network and on a host-only network of its own.
+    const QList<net::Ipv4Network> ours{{ip(192, 168, 1, 5), ip(255, 255, 255, 0)},
+                                       {ip(192, 168, 56, 10), ip(255, 255, 255, 0)}};
+    struct Case {
+        const char* what;
+        QList<quint32> listed;
+        quint32 source;
+        QString found;  // empty: none
+    };
+    const QList<Case> cases{
+        {"the host-only address first", {hostOnly, office}, office, QStringLiteral("192.168.1.20")},
+        {"only an address of another network",
+         {ip(10, 8, 0, 2)},
+         office,
+         QStringLiteral("192.168.1.20")},
+        {"loopback, from the computer", {ip(127, 0, 0, 1)}, office, QStringLiteral("192.168.1.20")},
+        {"the sender unknown: the first that names a computer",
+         {ip(127, 0, 0, 1), ip(192, 0, 2, 1)},
+         0,
+         QStringLiteral("192.0.2.1")},
+        {"the broadcast", {ip(255, 255, 255, 255)}, 0, QString()},
+        {"a network's broadcast", {ip(192, 168, 1, 255)}, 0, QString()},
+        {"multicast", {ip(224, 0, 0, 251)}, 0, QString()},
+        {"loopback", {ip(127, 0, 0, 1)}, 0, QString()},
+        {"loopback sent from loopback", {ip(127, 0, 0, 1)}, ip(127, 0, 0, 1), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(net::netbiosAnswer(answer(c.listed), 0x1234, QStringLiteral("사무실PC"),
+                                     {c.source, ours})
+                      .value_or(QString()),
+                  c.found);
+    }
+}
+
 // The host the sign-in looks up (bounded, on a thread of its own) before it opens a database name:
 // every name of a server, none for a file of this computer or an address.
 TEST(NetBiosName, TheHostLookedUpBeforeADatabaseIsOpened) {
@@ -680,13 +804,19 @@ TEST(SmbSource, ListsAComputerWhoseNameDoesNotResolveByTheAddressItsNameQueryGiv
         queried = names;
         return QMap<QString, QString>{{QStringLiteral("사무실PC"), QStringLiteral("192.0.2.7")}};
     };
-    std::map<QString, QStringList> published;
+    std::map<QString, QStringList> published, comments;
     net::smbTree(
         net::ScanClock::now() + std::chrono::seconds(60),
         [&](const QString& location, const QList<net::NetResource>& entries) {
-            for (const net::NetResource& r : entries) published[location] << r.remoteName;
+            for (const net::NetResource& r : entries) {
+                published[location] << r.remoteName;
+                comments[location] << r.comment;
+            }
         },
         ways);
+    // One listed by its address goes by its NetBIOS name beside it.
+    EXPECT_EQ(comments[QStringLiteral("smb://WG/")],
+              (QStringList{QString(), QStringLiteral("사무실PC"), QString()}));
     EXPECT_EQ(published[QStringLiteral("smb://")], QStringList{QStringLiteral("WG")});
     // Listed by the name where it resolves, else by its address, else by its name still.
     EXPECT_EQ(published[QStringLiteral("smb://WG/")],

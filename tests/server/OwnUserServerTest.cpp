@@ -327,6 +327,17 @@ TEST_F(ClerkRestoreTest, OnlyWhereTheServerStillOpensTheFile) {
         QStringLiteral("이 컴퓨터가 쓰던 데이터 서버(127.0.0.1/%1:%2)").arg(port).arg(dataFile)))
         << done.text.toStdString();
     EXPECT_FALSE(done.text.contains(QStringLiteral("정상적으로"))) << done.text.toStdString();
+    // This computer stays on its server: the lines that take it there are kept, and said so.
+    EXPECT_TRUE(done.text.contains(QStringLiteral("그대로 두었으므로 이 컴퓨터는 계속 서버의")))
+        << done.text.toStdString();
+    {
+        const os::IniFile kept(clerkIni);
+        EXPECT_EQ(kept.value(QStringLiteral("User"), QStringLiteral("Hostname")),
+                  QStringLiteral("127.0.0.1/%1").arg(port));
+        EXPECT_EQ(kept.value(QStringLiteral("User"), QStringLiteral("Datalocation")), dataFile);
+        EXPECT_EQ(kept.value(QStringLiteral("User"), QStringLiteral("DbUser")), shopUser);
+        EXPECT_EQ(kept.value(QStringLiteral("User"), QStringLiteral("DbPassword")), shopPassword);
+    }
 
     // A data file of the server's own user: no one but root gives a new file that owner, so the
     // clerk, even in the group, is refused and told to run it as the administrator.

@@ -461,13 +461,34 @@ TEST_F(ExitTest, ProposedBackupFolderAndWhenItIsMissing) {
         Tclose_f dlg(&w);
         EXPECT_EQ(dlg.folder->folder(), c.proposed);
         EXPECT_EQ(dlg.folder->dlb_list->text(), c.proposed);  // as this machine writes it
-        EXPECT_TRUE(QDir(c.proposed).exists());
         EXPECT_EQ(recorder.messages.size(), c.warned ? 1 : 0) << recorder.last().toStdString();
         if (c.warned) {
             EXPECT_TRUE(recorder.last().startsWith(
                 QStringLiteral("지정하신 데이터 백업 위치를 찾지 못했습니다.")));
         }
+        // The installation's folder, not there yet, is not made by opening the dialog: the
+        // dialog says that 백업종료 makes it.
+        const bool missing = c.proposed == own;
+        EXPECT_EQ(QDir(c.proposed).exists(), !missing);
+        EXPECT_EQ(!dlg.lab_folder_made->isHidden(), missing);
+        if (missing) {
+            EXPECT_TRUE(dlg.lab_folder_made->text().contains(
+                QStringLiteral("[백업종료]를 누르면 폴더를 만들어 백업합니다")));
+        }
     }
+    // 백업종료 then makes it and writes the set into it.
+    QDir(own).removeRecursively();
+    settingsrow::update(dm, {{QStringLiteral("ki_backup"), QString()}});
+    recorder.messages.clear();
+    Tmain_f w;
+    signedIn(w);
+    Tclose_f dlg(&w);
+    ASSERT_FALSE(dlg.lab_folder_made->isHidden());
+    dlg.btn_bak->click();
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+    EXPECT_TRUE(programend::endRequested());
+    EXPECT_TRUE(QFile::exists(own + u'/' + backupset::names(QDate::currentDate())[0]));
+    dm->connectMain(dataFile());
 }
 
 // The backup dialog detaches for the copy, checks it, and attaches again; a folder that cannot

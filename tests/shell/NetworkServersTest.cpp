@@ -67,6 +67,17 @@ TEST(NetworkServers, WalkListsEveryServerDepthFirstAndClosesWhatItOpened) {
          {QStringLiteral("\\\\OLD"), QStringLiteral("\\\\Z"), QStringLiteral("\\\\M"),
           QStringLiteral("\\\\Z")},
          3},
+        {"a server listed by its address shows the name it goes by beside it",
+         Tree{{QString(),
+               {{net::DisplayType::Server, net::Connectable, QStringLiteral("\\\\192.0.2.7"),
+                 QStringLiteral("smb://사무실PC/"), QStringLiteral("사무실PC")},
+                {net::DisplayType::Server, net::Connectable, QStringLiteral("\\\\[2001:db8::5]"),
+                 QStringLiteral("dnssd:[2001:db8::5]"), QStringLiteral("经理电脑.local")},
+                standInServer(QStringLiteral("NAMED"))}}},
+         {},
+         {QStringLiteral("\\\\192.0.2.7 (사무실PC)"),
+          QStringLiteral("\\\\[2001:db8::5] (经理电脑.local)"), QStringLiteral("\\\\NAMED")},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,6 +143,18 @@ TEST(NetworkServers, TheNetworkLocationSavedReachesTheServedData) {
          QStringLiteral(" \\\\사무실PC "),
          standAlone,
          {QStringLiteral("2"), QStringLiteral("\\\\사무실PC"), QStringLiteral("quorvan")}},
+        {"an address listed with its name: the address",
+         QStringLiteral("\\\\192.0.2.7 (사무실PC)"),
+         served,
+         {QStringLiteral("2"), QStringLiteral("\\\\192.0.2.7/3075"), QStringLiteral("quorvan")}},
+        {"an IPv6 address listed with its name: the address in its brackets",
+         QStringLiteral("\\\\[2001:db8::5] (经理电脑.local)"),
+         standAlone,
+         {QStringLiteral("2"), QStringLiteral("\\\\[2001:db8::5]"), QStringLiteral("quorvan")}},
+        {"a name that only looks labelled is kept whole",
+         QStringLiteral("\\\\SRV (2층)"),
+         standAlone,
+         {QStringLiteral("2"), QStringLiteral("\\\\SRV (2층)"), QStringLiteral("quorvan")}},
         {"a server reached by a path of its own keeps that path",
          QStringLiteral("\\\\NEW"),
          {QStringLiteral("2"), QStringLiteral("\\\\OLD"), QStringLiteral("/srv/data/q.idb")},
@@ -149,6 +172,9 @@ TEST(NetworkServers, TheNetworkLocationSavedReachesTheServedData) {
     EXPECT_EQ(userini::nativeDatabaseName(
                   signin::networkLocation(QStringLiteral("\\\\SRV.local"), served)),
               QStringLiteral("SRV.local/3075:quorvan"));
+    EXPECT_EQ(userini::nativeDatabaseName(signin::networkLocation(
+                  QStringLiteral("\\\\[2001:db8::5] (经理电脑.local)"), served)),
+              QStringLiteral("[2001:db8::5]/3075:quorvan"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,8 +19,10 @@
 #include "common/program/MakerPages.h"
 #include "common/progress/gauge.h"
 #include "platform/os/OpenUrl.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/web/WebBrowser.h"
 #include "shell/datatools/close.h"
+#include "shell/main/ProgramStart.h"
 #include "shell/main/RemortControl.h"
 #include "shell/main/auto_request_call.h"
 #include "shell/main/info.h"
@@ -30,6 +33,28 @@ namespace {
 
 using testsupport::DataTest;
 using testsupport::HomeTest;
+
+class SaveFolderTest : public HomeTest {};
+
+// A session's first save dialog opens in the installation folder, not in a documents folder of
+// the desktop's; the next one where the clerk saved last.
+TEST_F(SaveFolderTest, TheFirstSaveDialogOpensInTheShopsHomeThenWhereTheClerkSaved) {
+    openSavesAtShopHome();
+    QStringList opened;
+    const QString elsewhere = home() + QStringLiteral("/내보내기");
+    QDir().mkpath(elsewhere);
+    recorder.onModal = [&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        if (!f) return int(QDialog::Rejected);
+        opened << f->directory().absolutePath();
+        f->selectFile(elsewhere + QStringLiteral("/목록.xlsx"));
+        return int(QDialog::Accepted);
+    };
+    for (int i = 0; i < 2; ++i)
+        ui::chooseSaveFile(nullptr, QStringLiteral("저장"), QStringLiteral("목록.xlsx"),
+                           QStringLiteral("Excel 통합 문서 (*.xlsx)"), QStringLiteral("xlsx"));
+    EXPECT_EQ(opened, (QStringList{QDir(home()).absolutePath(), elsewhere}));
+}
 
 TEST(AboutBox, MemoryFiguresInWholeKilobytes) {
     struct Case {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <limits>
 
 #include "common/data/DataAccount.h"
@@ -244,6 +245,36 @@ QString dataPlace(const userini::DataLocation& loc) {
     return userini::nativeDatabaseName(loc).trimmed();
 }
 
+// The lines of section "User" that take this computer to its data server and sign it in there.
+const char* const kServerLines[] = {"Protocol", "Hostname", "Datalocation", "DbUser", "DbPassword"};
+
+enum class KeptLines { Same, Kept, Failed };
+
+// Gives the settings file at path (a set's, about to take the place of current's file) the server
+// lines of current. Same where it had them already; Failed where it cannot be read or written as
+// the program writes its settings. setPlace: where the file sent this computer before.
+KeptLines keepServerLines(const os::IniFile& current, const QString& path, QString* setPlace) {
+    os::IniFile set(path);
+    if (set.state() != os::IniFile::State::Read) return KeptLines::Failed;
+    *setPlace = dataPlace(userini::readDataLocation(set));
+    const QString section = QStringLiteral("User");
+    bool changed = false;
+    try {
+        for (const char* key : kServerLines) {
+            const QString k = QString::fromLatin1(key);
+            if (!current.contains(section, k) && !set.contains(section, k)) continue;
+            const QString value = current.value(section, k);
+            if (set.contains(section, k) && set.value(section, k) == value) continue;
+            set.setValue(section, k, value);
+            changed = true;
+        }
+        if (changed) userini::saveOwnerOnly(set);
+    } catch (const std::exception&) {
+        return KeptLines::Failed;
+    }
+    return changed ? KeptLines::Kept : KeptLines::Same;
+}
+
 }  // namespace
 
 Restore::Restore(const QString& bakPath, const QString& targetFolder, const QString& iniPath)
@@ -339,6 +370,8 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         return {};
     };
 
+    bool serverKept = false;
+    QString setPlace;
     const QString tmpData =
         target_ + QStringLiteral("/.") + QLatin1String(kDataFileName) + QStringLiteral(".restore");
     const QString tmpIni = QFileInfo(ini_).absolutePath() + QStringLiteral("/.") +
@@ -389,6 +422,24 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         }
         if (!setIni.isEmpty()) {
             QString m = copyChecked(setIni, tmpIni);
+            // A computer that reaches its data through a server (the server computer itself,
+            // after the server setup) stays on it: the set may come from before the setup and
+            // would open the file with this computer's own engine, locking every clerk out.
+            if (m.isEmpty() && !currentPlace.hostname.trimmed().isEmpty()) {
+                switch (keepServerLines(current, tmpIni, &setPlace)) {
+                    case KeptLines::Same:
+                        break;
+                    case KeptLines::Kept:
+                        serverKept = true;
+                        break;
+                    case KeptLines::Failed:
+                        m = QStringLiteral(
+                                "백업의 설정 파일 %1 읽거나 고쳐 쓸 수 없어 이 컴퓨터의 데이터 "
+                                "서버 설정을 지킬 수 없으므로 복원하지 않았습니다.")
+                                .arg(text::withParticle(setIni, text::Particle::Object));
+                        break;
+                }
+            }
             // The settings file holds the database password: the copy, made with the mode of the
             // set's file, is narrowed to its owner before it takes its place.
             // Run by the administrator for a clerk (sudo with the clerk's QUORVAN_HOME), the
@@ -474,32 +525,23 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     o.ok = true;
     o.keptData = keptData;
     o.keptIni = keptIni;
-    // The set's settings file may send this computer elsewhere than the server it used: said,
-    // with where the settings it had are kept.
-    QString movedOff;
-    if (!setIni.isEmpty() && !currentPlace.hostname.trimmed().isEmpty()) {
-        const os::IniFile restored(ini_);
-        const userini::DataLocation place = userini::readDataLocation(restored);
-        if (dataPlace(place) != dataPlace(currentPlace) || shopAccount(restored) != account)
-            movedOff =
-                QStringLiteral(
-                    "백업의 설정 파일(user.ini)은 이 컴퓨터가 쓰던 데이터 서버(%1)가 아닌 %2의 "
-                    "데이터를%3 엽니다. 이대로는 이 컴퓨터가 서버의 데이터를 쓰지 않습니다.\n"
-                    "서버를 계속 쓰려면 복원 전의 설정 파일 %4의 [User] 줄(Protocol, Hostname, "
-                    "Datalocation, DbUser, DbPassword)을 User.ini에 옮겨 적으십시오.")
-                    .arg(dataPlace(currentPlace),
-                         dataPlace(place).isEmpty() ? QStringLiteral("(위치 없음)")
-                                                    : dataPlace(place),
-                         shopAccount(restored) != account
-                             ? QStringLiteral(" 가게의 계정이 아닌 다른 계정으로")
-                             : QString(),
-                         keptIni.isEmpty() ? ini_ : keptIni);
-    }
+    // The set's settings file would have sent this computer elsewhere than the server it uses:
+    // its server lines were kept, and that is said.
+    const QString keptServer =
+        serverKept
+            ? QStringLiteral(
+                  "백업의 설정 파일(user.ini)은 이 컴퓨터가 쓰던 데이터 서버(%1)가 아닌 %2의 "
+                  "데이터를 엽니다. 이 컴퓨터의 서버 설정(Protocol, Hostname, Datalocation, "
+                  "DbUser, DbPassword)은 그대로 두었으므로 이 컴퓨터는 계속 서버의 데이터를 "
+                  "씁니다.")
+                  .arg(dataPlace(currentPlace),
+                       setPlace.isEmpty() ? QStringLiteral("(위치 없음)") : setPlace)
+            : QString();
     QStringList lines;
     lines << (setIni.isEmpty()
                   ? QStringLiteral("복원완료... 데이터 파일을 복원했습니다.\n백업 위치에 설정 파일"
                                    "(user.ini)이 없어 설정은 그대로입니다.")
-              : movedOff.isEmpty()
+              : keptServer.isEmpty()
                   ? QStringLiteral("복원완료... 정상적으로 복원 되었습니다.")
                   : QStringLiteral("복원완료... 데이터 파일과 설정 파일을 복원했습니다."));
     if (!account.isEmpty())
@@ -513,7 +555,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
         lines << QStringLiteral(
             "백업에 들어 있는 프로그램 파일(quorvan.exe)은 이 컴퓨터에서 쓰지 않으므로 "
             "복원하지 않았습니다.");
-    if (!movedOff.isEmpty()) lines << QString() << movedOff;
+    if (!keptServer.isEmpty()) lines << QString() << keptServer;
     o.message = lines.join(u'\n');
     return o;
 }

@@ -4,12 +4,17 @@
 #include <avahi-common/domain.h>
 #include <avahi-common/error.h>
 #include <avahi-common/simple-watch.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QMap>
 #include <algorithm>
 
 #include "platform/net/NetSources.h"
+#include "platform/text/CodePage.h"
 
 namespace net {
 
@@ -28,8 +33,8 @@ struct DnsSdScan {
     int browsersDone = 0;
     int resolving = 0;
     bool failed = false;
-    // Each host once, by the name it is listed by: its own, or its address (see dnssdResolved).
-    QMap<QString, QString> hosts;
+    // Each host once, by its name as avahi hands it out, with every address its services gave.
+    QMap<QString, QStringList> hosts;
 };
 
 }  // namespace
@@ -73,6 +78,51 @@ bool dnssdReachableName(const QString& escaped) {
     return true;
 }
 
+std::optional<NetResource> dnssdListed(const DnsSdHost& host, bool ipv6Reaches) {
+    QString ipv4, ipv6;
+    bool hasIpv4 = false;
+    for (const QString& text : host.addresses) {
+        const QHostAddress a(text);
+        if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+            hasIpv4 = true;
+            if (ipv4.isEmpty() && usableHostAddress(a.toIPv4Address())) ipv4 = a.toString();
+        } else if (a.protocol() == QAbstractSocket::IPv6Protocol) {
+            bool mapped = false;
+            a.toIPv4Address(&mapped);
+            // A link-local address names the computer only through an interface of this one,
+            // which the client's "host:path" cannot say; a site-local one is deprecated.
+            if (ipv6.isEmpty() && !mapped && !a.isNull() && !a.isLoopback() && !a.isLinkLocal() &&
+                !a.isMulticast() && !a.isSiteLocal() && a.scopeId().isEmpty())
+                ipv6 = a.toString();
+        }
+    }
+    const QString name = dnssdUnescape(host.escaped);
+    const auto server = [&](const QString& listedAs, const QString& comment) {
+        return NetResource{DisplayType::Server, Connectable, QStringLiteral("\\\\") + listedAs,
+                           QStringLiteral("dnssd:") + listedAs, comment};
+    };
+    if (!name.isEmpty() && dnssdReachableName(host.escaped) &&
+        text::firstUnencodable(name).isEmpty() && hasIpv4)
+        return server(name, QString());
+    if (!ipv4.isEmpty()) return server(ipv4, name);
+    if (!ipv6.isEmpty() && ipv6Reaches) return server(u'[' + ipv6 + u']', name);
+    return std::nullopt;
+}
+
+bool hasWideIpv6() {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return false;
+    bool wide = false;
+    for (ifaddrs* i = interfaces; i && !wide; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET6) continue;
+        if (!(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK)) continue;
+        const QHostAddress a(i->ifa_addr);
+        wide = !a.isLoopback() && !a.isLinkLocal() && !a.isMulticast() && !a.isSiteLocal();
+    }
+    ::freeifaddrs(interfaces);
+    return wide;
+}
+
 namespace {
 
 void dnssdResolved(AvahiServiceResolver* r, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent event,
@@ -82,16 +132,13 @@ void dnssdResolved(AvahiServiceResolver* r, AvahiIfIndex, AvahiProtocol, AvahiRe
     auto* scan = static_cast<DnsSdScan*>(data);
     if (event == AVAHI_RESOLVER_FOUND && hostName) {
         // The host the service names (not the service's own name, which is a title): the
-        // computer as it announces itself. A host name the sign-in could not pass on is named
-        // by its address, which reaches it.
-        const QString escaped = QString::fromUtf8(hostName);
-        const QString host = dnssdUnescape(escaped);
-        if (dnssdReachableName(escaped)) {
-            scan->hosts.insert(host, host);
-        } else if (address) {
-            char text[AVAHI_ADDRESS_STR_MAX];
-            if (avahi_address_snprint(text, sizeof text, address))
-                scan->hosts.insert(QString::fromLatin1(text), QString::fromLatin1(text));
+        // computer as it announces itself, and the address this service gave for it (a computer
+        // announces each service over IPv4 and IPv6 alike: its addresses gather).
+        QStringList& addresses = scan->hosts[QString::fromUtf8(hostName)];
+        char text[AVAHI_ADDRESS_STR_MAX];
+        if (address && avahi_address_snprint(text, sizeof text, address)) {
+            const QString a = QString::fromLatin1(text);
+            if (!addresses.contains(a)) addresses << a;
         }
     }
     --scan->resolving;
@@ -167,12 +214,14 @@ std::optional<QList<NetResource>> dnssdComputers(ScanClock::time_point deadline)
             break;
     }
     if (scan.failed && scan.hosts.isEmpty()) return std::nullopt;
-    // QMap: in order of name.
-    QList<NetResource> out;
-    for (const QString& h : scan.hosts.keys())
-        out << NetResource{DisplayType::Server, Connectable, QStringLiteral("\\\\") + h,
-                           QStringLiteral("dnssd:") + h};
-    return out;
+    const bool ipv6Reaches = hasWideIpv6();
+    // QMap: in order of what each is listed by; a computer under two names (a renamed one still
+    // in the daemon's cache) that both come to one address is listed once.
+    QMap<QString, NetResource> listed;
+    for (auto h = scan.hosts.cbegin(); h != scan.hosts.cend(); ++h)
+        if (std::optional<NetResource> r = dnssdListed({h.key(), h.value()}, ipv6Reaches))
+            listed.insert(r->remoteName, *r);
+    return listed.values();
 }
 
 }  // namespace net

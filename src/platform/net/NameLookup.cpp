@@ -176,7 +176,29 @@ QByteArray netbiosNameQuery(quint16 id, const QString& name) {
     return p;
 }
 
-std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name) {
+bool usableHostAddress(quint32 a, const QList<Ipv4Network>& networks) {
+    if (a == 0) return false;
+    if ((a >> 24) == 127) return false;
+    // 224/4 is multicast, 240/4 reserved, with the limited broadcast at its top.
+    if ((a >> 28) >= 0xE) return false;
+    for (const Ipv4Network& n : networks)
+        if (n.mask != 0xFFFFFFFFu && n.mask != 0 && a == ((n.address & n.mask) | ~n.mask))
+            return false;
+    return true;
+}
+
+namespace {
+QString dottedAddress(quint32 a) {
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(a >> 24)
+        .arg((a >> 16) & 0xFF)
+        .arg((a >> 8) & 0xFF)
+        .arg(a & 0xFF);
+}
+}  // namespace
+
+std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name,
+                                     const AnswerOrigin& origin) {
     if (reply.size() < 12 || netbiosWord(reply, 0) != id) return std::nullopt;
     const quint16 flags = netbiosWord(reply, 2);
     // A response to a query, positive.
@@ -198,11 +220,24 @@ std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const 
     const quint16 length = netbiosWord(reply, at + 8);
     at += 10;
     if (type != 0x0020 || length < 6 || at + length > reply.size()) return std::nullopt;
-    // Each entry: two bytes of flags, then the address; the first one is taken.
-    const auto* a = reinterpret_cast<const unsigned char*>(reply.constData() + at + 2);
-    const QString address = QStringLiteral("%1.%2.%3.%4").arg(a[0]).arg(a[1]).arg(a[2]).arg(a[3]);
-    if (address == QLatin1String("0.0.0.0")) return std::nullopt;
-    return address;
+    // Each entry: two bytes of flags, then the address.
+    QList<quint32> usable;
+    for (qsizetype e = at; e + 6 <= at + length; e += 6) {
+        const auto* b = reinterpret_cast<const unsigned char*>(reply.constData() + e + 2);
+        const quint32 a =
+            (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | b[3];
+        if (usableHostAddress(a, origin.networks)) usable << a;
+    }
+    if (origin.source != 0) {
+        for (const Ipv4Network& n : origin.networks) {
+            if (n.mask == 0 || (origin.source & n.mask) != (n.address & n.mask)) continue;
+            for (const quint32 a : usable)
+                if ((a & n.mask) == (n.address & n.mask)) return dottedAddress(a);
+        }
+        if (usableHostAddress(origin.source, origin.networks)) return dottedAddress(origin.source);
+    }
+    if (usable.isEmpty()) return std::nullopt;
+    return dottedAddress(usable.first());
 }
 
 QMap<QString, QString> netbiosAddresses(const QStringList& names,
@@ -214,6 +249,7 @@ QMap<QString, QString> netbiosAddresses(const QStringList& names,
     // catch a broadcast or an answer that was lost.
     const LookupClock::time_point end = std::min(deadline, LookupClock::now() + seconds(2));
     std::vector<sockaddr_in> targets;
+    AnswerOrigin origin;
     ifaddrs* interfaces = nullptr;
     if (::getifaddrs(&interfaces) != 0) return out;
     for (ifaddrs* i = interfaces; i; i = i->ifa_next) {
@@ -221,6 +257,10 @@ QMap<QString, QString> netbiosAddresses(const QStringList& names,
         if (!(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_BROADCAST) ||
             (i->ifa_flags & IFF_LOOPBACK) || !i->ifa_broadaddr)
             continue;
+        if (i->ifa_netmask)
+            origin.networks << Ipv4Network{
+                ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr),
+                ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_netmask)->sin_addr.s_addr)};
         sockaddr_in to = *reinterpret_cast<const sockaddr_in*>(i->ifa_broadaddr);
         to.sin_port = htons(137);
         targets.push_back(to);
@@ -258,8 +298,12 @@ QMap<QString, QString> netbiosAddresses(const QStringList& names,
         pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, int(std::max<milliseconds::rep>(wait.count(), 1))) <= 0) continue;
         char buffer[1500];
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t got = ::recvfrom(fd, buffer, sizeof buffer, 0,
+                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
         if (got <= 0) continue;
+        origin.source = from.sin_family == AF_INET ? ntohl(from.sin_addr.s_addr) : 0;
         const QByteArray reply(buffer, got);
         if (reply.size() < 12) continue;
         const quint16 id = netbiosWord(reply, 0);
@@ -267,7 +311,7 @@ QMap<QString, QString> netbiosAddresses(const QStringList& names,
         if (index >= qsizetype(queries.size())) continue;
         const QString& n = queries[size_t(index)].first;
         if (out.contains(n)) continue;
-        if (const std::optional<QString> a = netbiosAnswer(reply, id, n)) out.insert(n, *a);
+        if (const std::optional<QString> a = netbiosAnswer(reply, id, n, origin)) out.insert(n, *a);
     }
     ::close(fd);
     return out;

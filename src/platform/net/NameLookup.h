@@ -9,6 +9,7 @@
 // for it leaves it at a bound of its own.
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -57,9 +58,30 @@ QSet<QString> namesResolving(const QStringList& names, LookupClock::time_point d
 // transaction id given; empty where name cannot be a NetBIOS name (over 15 bytes in the Korean
 // code page, which the names of a Korean Windows network are written in, or empty).
 QByteArray netbiosNameQuery(quint16 id, const QString& name);
+// An IPv4 network of this computer: one of its addresses and that address's mask, in host order.
+struct Ipv4Network {
+    quint32 address = 0;
+    quint32 mask = 0;
+};
+
+// Where an answer came from: the address that sent it (host order; 0 where not known) and the
+// IPv4 networks of this computer.
+struct AnswerOrigin {
+    quint32 source = 0;
+    QList<Ipv4Network> networks;
+};
+
+// Whether address (host order) can name a computer: not 0.0.0.0, not loopback (127/8), not
+// multicast (224/4) nor the reserved block above it (with the broadcast 255.255.255.255), and not
+// the broadcast address of one of networks.
+bool usableHostAddress(quint32 address, const QList<Ipv4Network>& networks = {});
+
 // The IPv4 address (dotted) that reply, a positive answer to the query with id made for name,
-// gives; none for any other packet.
-std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name);
+// gives; none for any other packet. An answer may list several addresses (a computer with a
+// host-only adapter lists that one too): of those that can name a computer, the one on the
+// network of this computer the answer came from, else the address that sent it, else the first.
+std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name,
+                                     const AnswerOrigin& origin = {});
 // The address each of names answers its NetBIOS name query with, asked by broadcast on every
 // IPv4 network of this computer, by deadline and within a few seconds at most.
 QMap<QString, QString> netbiosAddresses(const QStringList& names, LookupClock::time_point deadline);

@@ -54,14 +54,34 @@ struct SmbWays {
 // The whole SMB browse list, handed to publish as it is read: the workgroups and domains first
 // ("smb://"), then the computers of each in turn. A computer is listed by its NetBIOS name where
 // the host lookup finds that name, else by the address its NetBIOS name query gives (which the
-// database client reaches), else by its name still.
+// database client reaches), with the name as its comment, else by its name still.
 void smbTree(ScanClock::time_point deadline, const Publish& publish, const SmbWays& ways = {});
 
 // The computers announcing a service of a computer on the local network (DNS-SD through the Avahi
-// daemon on the system bus), each once, as servers named by the host they announce
-// (\\name.local, unescaped), or by its address where that name cannot be passed on, in order
-// of name.
+// daemon on the system bus), each once, as dnssdListed lists them, in order of what they are
+// listed by.
 std::optional<QList<NetResource>> dnssdComputers(ScanClock::time_point deadline);
+
+// A computer as the resolves of the services it announced found it: the host it names (escaped,
+// as avahi hands it out) and every address given for it (text, without brackets).
+struct DnsSdHost {
+    QString escaped;
+    QStringList addresses;
+};
+
+// How the sign-in lists a computer of DNS-SD, as a server, or not at all where the database client
+// cannot reach it. By the host it announces (\\name.local, unescaped) where that name can be
+// passed on (dnssdReachableName), the settings file can keep it (the Korean code page) and the
+// computer has an IPv4 address (the host lookup of this system finds a ".local" name by its IPv4
+// address only); else by an IPv4 address that can name a computer (usableHostAddress), else by an
+// IPv6 address in the brackets the client takes ("\\[2001:db8::5]"), one that reaches past the
+// link, where this computer has such an address of its own (ipv6Reaches). One listed by its address
+// has the name it announces as its comment.
+std::optional<NetResource> dnssdListed(const DnsSdHost& host, bool ipv6Reaches);
+
+// Whether this computer has an IPv6 address that reaches past its own link (neither loopback nor
+// link-local) on an interface that is up.
+bool hasWideIpv6();
 
 // A domain name as avahi hands it out (escaped: "\\DDD", "\\.", "\\\\") made the name as the
 // computer announces it ("사무실서버.local", "o'brien-pc.local"); empty when it is not well formed.

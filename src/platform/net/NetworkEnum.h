@@ -35,6 +35,9 @@ struct NetResource {
     QString remoteName;
     // Where the enumeration that listed it finds it again (its own address, e.g. "smb://WG/").
     QString location;
+    // For a server listed by its address: the name the computer goes by (its NetBIOS name, the
+    // host it announces), which the list shows beside the address.
+    QString comment;
 
     bool operator==(const NetResource&) const = default;
 };

@@ -183,8 +183,12 @@ void smbTree(ScanClock::time_point deadline, const Publish& publish, const SmbWa
             unresolved.isEmpty() ? QMap<QString, QString>() : ways.nameQuery(unresolved, deadline);
         for (NetResource& r : *computers) {
             if (r.displayType != DisplayType::Server) continue;
-            const auto a = addresses.constFind(smbComputerName(r.remoteName));
-            if (a != addresses.constEnd()) r.remoteName = QStringLiteral("\\\\") + *a;
+            const QString name = smbComputerName(r.remoteName);
+            const auto a = addresses.constFind(name);
+            if (a != addresses.constEnd()) {
+                r.remoteName = QStringLiteral("\\\\") + *a;
+                r.comment = name;
+            }
         }
         publish(group.location, *computers);
     }

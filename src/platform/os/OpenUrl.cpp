@@ -1,5 +1,6 @@
 #include "platform/os/OpenUrl.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "platform/os/ChildProcess.h"
@@ -13,13 +14,16 @@ UrlOpener& urlOpener() {
     return o;
 }
 
-// The desktop's own opener, else (a page, where xdg-open is missing) a browser the system names.
-// Started through the program's launcher, never by QDesktopServices, whose children would keep
-// the termination signals blocked.
-bool openWithDesktop(const QUrl& url) {
-    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
-    if (ChildProcess::startDetached(QStringLiteral("xdg-open"), {target})) return true;
-    if (url.isLocalFile()) return false;
+QString noBrowserMessage(const QUrl& url) {
+    return QStringLiteral(
+               "웹 브라우저를 찾을 수 없습니다.\n웹 브라우저를 설치하거나, 아래 주소를 웹 "
+               "브라우저에 직접 입력하십시오.\n\n%1")
+        .arg(url.toString());
+}
+
+// A browser the system names, for a page the desktop's opener did not take.
+bool openWithBrowser(const QUrl& url) {
+    const QString target = url.toString(QUrl::FullyEncoded);
     QStringList browsers = qEnvironmentVariable("BROWSER").split(u':', Qt::SkipEmptyParts);
     browsers << QStringLiteral("sensible-browser") << QStringLiteral("x-www-browser")
              << QStringLiteral("firefox") << QStringLiteral("chromium")
@@ -41,11 +45,38 @@ bool openWithDesktop(const QUrl& url) {
     return false;
 }
 
-QString noBrowserMessage(const QUrl& url) {
-    return QStringLiteral(
-               "웹 브라우저를 찾을 수 없습니다.\n웹 브라우저를 설치하거나, 아래 주소를 웹 "
-               "브라우저에 직접 입력하십시오.\n\n%1")
-        .arg(url.toString());
+// The desktop's own opener, else (a page, where xdg-open is missing or fails) a browser the
+// system names. Started through the program's launcher, never by QDesktopServices, whose children
+// would keep the termination signals blocked.
+//
+// xdg-open starts on a desktop without any browser too, and only its end says that it found
+// none: for a page it is watched from the event loop (it may run as long as the browser it
+// started), and a failure is told then, after the browsers the system names were tried.
+bool openWithDesktop(const QUrl& url) {
+    if (url.isLocalFile())
+        return ChildProcess::startDetached(QStringLiteral("xdg-open"), {url.toLocalFile()});
+    const QString target = url.toString(QUrl::FullyEncoded);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        if (ChildProcess::startDetached(QStringLiteral("xdg-open"), {target})) return true;
+        return openWithBrowser(url);
+    }
+    auto* opener = new ChildProcess(app);
+    opener->setObjectName(QLatin1String(kPageOpenerName));
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, url](int code, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         if (status == QProcess::NormalExit && code == 0) return;
+                         if (!openWithBrowser(url)) ui::information(noBrowserMessage(url));
+                     });
+    opener->start(QStringLiteral("xdg-open"), {target});
+    if (!opener->waitForStarted()) {
+        delete opener;
+        return openWithBrowser(url);
+    }
+    return true;
 }
 }  // namespace
 

@@ -81,12 +81,16 @@ class Writer {
         return fm;
     }
 
-    // The format of a summary's cell, in bold; labelled where its column holds several.
+    // The format of a summary's cell, in bold; labelled where its column holds several, and a
+    // count always as the screen shows it ("128 건"): under a text column a bare number reads
+    // as one of the column's values.
     lxw_format* summaryFormat(const ui::SummaryItem& it, bool shared) {
-        return numberFormat(it.kind == ui::SummaryKind::Count
-                                ? std::optional(ui::NumberFormat::fixed(QString(), 0))
-                                : (it.format ? it.format : d_.column(it.column).format),
-                            true, shared ? it.prefix : QString(), shared ? it.suffix : QString());
+        const bool count = it.kind == ui::SummaryKind::Count;
+        const bool labelled = shared || count;
+        return numberFormat(count ? std::optional(ui::NumberFormat::fixed(QString(), 0))
+                                  : (it.format ? it.format : d_.column(it.column).format),
+                            true, labelled ? it.prefix : QString(),
+                            labelled ? it.suffix : QString());
     }
 
     void text(int col, const QString& s, lxw_format* f = nullptr) {

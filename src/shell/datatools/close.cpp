@@ -56,6 +56,11 @@ Tclose_f::Tclose_f(QWidget* parent) : QDialog(parent) {
     auto* bv = new QVBoxLayout(pnl_backup);
     folder = new TBackupFolder(pnl_backup);
     bv->addWidget(folder);
+    lab_folder_made = new QLabel(pnl_backup);
+    lab_folder_made->setObjectName(QStringLiteral("lab_folder_made"));
+    lab_folder_made->setWordWrap(true);
+    lab_folder_made->hide();
+    bv->addWidget(lab_folder_made);
     v->addWidget(pnl_backup);
 
     pnl_client = new QWidget(this);
@@ -121,18 +126,23 @@ Tclose_f::Tclose_f(QWidget* parent) : QDialog(parent) {
     const QString kiBackup =
         dbmdl_f ? settingsrow::text(dbmdl_f, QStringLiteral("ki_backup")) : QString();
     const QString chosen = backupset::folderFor(kiBackup);
-    // The installation's own backup folder is simply made when it is not there yet; only a
-    // folder the user chose and that has gone is worth a word.
-    if (backupset::isDefaultFolder(chosen)) QDir().mkpath(chosen);
-    if (backupset::isDefaultFolder(chosen) || QDir(chosen).exists()) {
-        folder->setFolder(chosen);
-    } else {
+    // A folder the user chose that has gone is worth a word, and the installation's own backup
+    // folder stands in for it. The installation's folder is made by 백업종료 when it is not
+    // there yet, which the dialog says under it.
+    QString proposed = chosen;
+    if (!backupset::isDefaultFolder(chosen) && !QDir(chosen).exists()) {
         ui::information(
             QStringLiteral("지정하신 데이터 백업 위치를 찾지 "
                            "못했습니다.\n[P/G관리]-[환경설정]창으로 이동하여 [종합1]탭의 [8. "
                            "백업위치]항목을 올바른 위치로 변경하십시오."));
-        QDir().mkpath(backupset::defaultFolder());
-        folder->setFolder(backupset::defaultFolder());
+        proposed = backupset::defaultFolder();
+    }
+    folder->setFolder(proposed);
+    if (!QDir(proposed).exists()) {
+        lab_folder_made->setText(
+            QStringLiteral("백업 위치 폴더가 아직 없습니다. [백업종료]를 누르면 폴더를 만들어 "
+                           "백업합니다."));
+        lab_folder_made->show();
     }
 }
 

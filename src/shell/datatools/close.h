@@ -17,6 +17,8 @@ class Tclose_f : public QDialog {
 
     QGroupBox* pnl_backup = nullptr;
     TBackupFolder* folder = nullptr;
+    // Under the folder: that it is not there yet and that 백업종료 makes it; hidden otherwise.
+    QLabel* lab_folder_made = nullptr;
     QWidget* pnl_client = nullptr;
     QPlainTextEdit* memo_client = nullptr;
     QWidget* pnl_button = nullptr;

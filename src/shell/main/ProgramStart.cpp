@@ -1,16 +1,28 @@
 #include "shell/main/ProgramStart.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include "common/data/DataFile.h"
 #include "common/data/dbmdl.h"
 #include "common/program/AppSetup.h"
 #include "common/program/ProgramEnd.h"
+#include "common/program/UserIni.h"
+#include "platform/ui/FileDialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WidgetsLook.h"
 #include "shell/datatools/close.h"
 #include "shell/main/main.h"
 #include "shell/signin/Login.h"
+
+void openSavesAtShopHome() {
+    // The first save dialog of a session opens in the installation folder, which the shop
+    // knows, rather than in a documents folder of the desktop's; later ones where the clerk last
+    // saved (the dialogs remember the folder of the file chosen).
+    if (QFileInfo(userini::home()).isDir())
+        ui::rememberSaveFolder(QDir(userini::home()).filePath(QStringLiteral("User.ini")));
+}
 
 int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow) {
     ui::installLook(app);
@@ -22,6 +34,7 @@ int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow
         ui::error(start.message, start.details);
         return 1;
     }
+    openSavesAtShopHome();
     int rc = 0;
     {
         Tmain_f w;

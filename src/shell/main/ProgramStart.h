@@ -8,3 +8,6 @@ class Tmain_f;
 // file, then the main window and the event loop. afterShow runs once the main window is shown
 // (benchmarks and screenshots use it). Returns the exit code.
 int runProgram(QApplication& app, const std::function<void(Tmain_f&)>& afterShow = {});
+
+// Points the session's first save dialog at the installation folder (userini::home()).
+void openSavesAtShopHome();

@@ -1,6 +1,7 @@
 #include "shell/signin/NetworkServers.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <exception>
 #include <thread>
@@ -35,7 +36,9 @@ void EnumNetworkServers(net::NetworkEnum& network, const net::NetResource* resou
     while (network.enumResource(h, &batch) == net::EnumResult::Success) {
         for (const net::NetResource& r : batch) {
             if (r.displayType == net::DisplayType::Server && savableServerName(r.remoteName))
-                list.append(r.remoteName);
+                list.append(r.comment.isEmpty()
+                                ? r.remoteName
+                                : QStringLiteral("%1 (%2)").arg(r.remoteName, r.comment));
             if (r.usage & net::Container) EnumNetworkServers(network, &r, list);
         }
     }
@@ -68,8 +71,18 @@ QString bareHost(const QString& host) {
 }
 }  // namespace
 
+QString listedHost(const QString& entry) {
+    static const QRegularExpression labelled(QStringLiteral("^\\s*(\\\\*)(\\S+)\\s+\\(.*\\)\\s*$"));
+    const QRegularExpressionMatch m = labelled.match(entry);
+    if (!m.hasMatch()) return entry;
+    QString address = m.captured(2);
+    if (address.startsWith(u'[') && address.endsWith(u']')) address = address.mid(1).chopped(1);
+    if (!QHostAddress().setAddress(address)) return entry;
+    return m.captured(1) + m.captured(2);
+}
+
 userini::DataLocation networkLocation(const QString& chosen, const userini::DataLocation& current) {
-    const QString name = chosen.trimmed();
+    const QString name = listedHost(chosen).trimmed();
     const bool onServer = !current.hostname.trimmed().isEmpty();
     if (onServer && bareHost(name).compare(bareHost(current.hostname), Qt::CaseInsensitive) == 0)
         return current;

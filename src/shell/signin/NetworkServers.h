@@ -15,9 +15,10 @@ namespace signin {
 
 // Appends to list the name of every server under resource (nullptr: the root of the network),
 // descending into every container, but no name that the settings file could not keep as it is
-// (savableServerName). An enumeration that cannot be opened adds nothing; every
-// enumeration opened is closed again, also when an exception leaves the walk (which it passes
-// on, with what was found until then already in list).
+// (savableServerName). A server listed by its address shows the name it goes by beside it
+// ("\\\\192.0.2.7 (사무실PC)"); listedHost gives back the address. An enumeration that cannot be
+// opened adds nothing; every enumeration opened is closed again, also when an exception leaves the
+// walk (which it passes on, with what was found until then already in list).
 void EnumNetworkServers(net::NetworkEnum& network, const net::NetResource* resource,
                         QStringList& list);
 void EnumNetworkServers(const net::NetResource* resource, QStringList& list);
@@ -25,6 +26,10 @@ void EnumNetworkServers(const net::NetResource* resource, QStringList& list);
 // EnumNetworkServers from the root of the network.
 void ListNetworkServers(net::NetworkEnum& network, QStringList& list);
 void ListNetworkServers(QStringList& list);
+
+// The host an entry of the search's list stands for: the address of "\\\\192.0.2.7 (사무실PC)" or
+// "\\\\[2001:db8::5] (nas.local)", else the entry as it is.
+QString listedHost(const QString& entry);
 
 // A name the sign-in can store as a host in User.ini and read back unchanged: one line, in the
 // code page, no blank at either end, no enclosing quotes, and no ";" (which separates the
