@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/code/BusinessNumber.h"
 #include "common/code/CodeWords.h"
 #include "common/data/SettingsRow.h"
 #include "common/lookup/SearchBox.h"
@@ -162,8 +163,7 @@ QString saupDigits(const QString& saupcode) {
 }
 
 QString saupDashed(const QString& saupcode) {
-    const QString d = saupDigits(saupcode);
-    return d.left(3) + u'-' + d.mid(3, 2) + u'-' + d.mid(5, 5);
+    return code::businessNumberText(saupcode);
 }
 
 QStringList saupBoxes(const QString& saupcode) {
