@@ -282,10 +282,6 @@ void BatchWindow::ac_inquireExecute() {
     }
     listed_ = f;
     takeCustomers(customers);
-    // Deals that carry an invoice already are never offered again: the clerk is told how many.
-    if (invoicedLeftOut > 0)
-        ui::information(QStringLiteral("이미 계산서가 발행된 거래 %1건은 발급 대상에서 뺐습니다.")
-                            .arg(countText(invoicedLeftOut)));
     ui::GridData& g = taGrid1->data();
     g.beginUpdate();
     g.setRecordCount(rowCount());
@@ -299,6 +295,11 @@ void BatchWindow::ac_inquireExecute() {
     cbx_check->setChecked(true);
     cbx_check->blockSignals(false);
     UpdateSelectionTotals();
+    // Deals that carry an invoice already are never offered again: the clerk is told how many,
+    // under the list as it now stands.
+    if (invoicedLeftOut > 0)
+        ui::information(QStringLiteral("이미 계산서가 발행된 거래 %1건은 발급 대상에서 뺐습니다.")
+                            .arg(countText(invoicedLeftOut)));
 }
 
 void BatchWindow::setAllDates(const QDate& date) {
