@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "common/code/BusinessNumber.h"
 #include "common/code/CodeWords.h"
 #include "common/data/SettingsRow.h"
 #include "common/lookup/SearchBox.h"
@@ -163,7 +162,8 @@ QString saupDigits(const QString& saupcode) {
 }
 
 QString saupDashed(const QString& saupcode) {
-    return code::businessNumberText(saupcode);
+    const QString d = saupDigits(saupcode);
+    return d.left(3) + u'-' + d.mid(3, 2) + u'-' + d.mid(5, 5);
 }
 
 QStringList saupBoxes(const QString& saupcode) {
