@@ -535,11 +535,22 @@ void TDealManagement_f::ac_edtExecute() {
 }
 
 void TDealManagement_f::ac_delExecute() {
-    if (!deals::mayDeleteDeal()) return;
+    // The header chosen (clicked), never the row a refresh merely highlighted: without one the
+    // clerk is told to choose, as for 수정, and nothing is asked.
     const int no = selection.chosen() ? SelectNO : 0;
+    deals::DealToDelete what;
+    for (const deals::LedgerHeader& h : ledger_.shown)
+        if (no != 0 && h.cs_no == no) {
+            what.date = h.date;
+            what.kind = h.kind;
+            what.amount = h.salesum;
+        }
+    what.customer = loaded_ ? loaded_->cu_name : edt_name->text();
+    if (what.customer.trimmed().isEmpty()) what.customer = edt_nick->text();
+    if (!deals::mayDeleteDeal(no != 0, what)) return;
     const QScopedValueRollback<bool> own(ownAction_, true);
     try {
-        if (no != 0) deals::DealStore(dbmdl_f).deleteHeader(no, detail.stampShown(no));
+        deals::DealStore(dbmdl_f).deleteHeader(no, detail.stampShown(no));
         // The deleted header is no choice any more: an edit or a statement must not name it.
         selection.clear();
         clearDetails();

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStringList>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "platform/os/OpenUrl.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberFormat.h"
 #include "platform/ui/Widgets.h"
 #include "shell/main/main.h"
 
@@ -67,9 +69,25 @@ bool mayEditChosenDeal(bool chosen) {
     return true;
 }
 
-bool mayDeleteDeal() {
+QString deleteQuestion(const DealToDelete& d) {
+    QStringList what;
+    if (!d.date.trimmed().isEmpty()) what << QStringLiteral("거래일자: ") + d.date.trimmed();
+    if (!d.customer.trimmed().isEmpty()) what << QStringLiteral("거래처: ") + d.customer.trimmed();
+    const QString word = deal::listWord(d.kind);
+    what << (word.isEmpty() ? QStringLiteral("금액: ") : word + QStringLiteral(" 금액: ")) +
+                ui::NumberFormat::fixed(QStringLiteral("#,##0"), 0).format(d.amount) +
+                QStringLiteral("원");
+    return what.join(u'\n') + QStringLiteral("\n\n정말 삭제 하시겠습니까?");
+}
+
+bool mayDeleteDeal(bool chosen, const DealToDelete& d) {
     if (!workrights::mayEdit(QStringLiteral("삭제"))) return false;
-    return ui::confirm(QStringLiteral("정말 삭제 하시겠습니까?"));
+    if (!chosen) {
+        ui::information(QStringLiteral(
+            "거래 LIST에서 삭제할 거래를 먼저 선택(클릭)하시고 삭제 작업을 진행하시오."));
+        return false;
+    }
+    return ui::confirm(deleteQuestion(d));
 }
 
 bool mayOutput(LedgerOutputAction action, const std::optional<QString>& cu_cl, int listed,

@@ -43,8 +43,19 @@ void openDealForm(QWidget* ledger, const QString& tag, const LedgerDealKinds& ki
 bool mayEnterDeals();
 // False, after telling the user, without the edit right or without a chosen header.
 bool mayEditChosenDeal(bool chosen);
-// False, after telling the user, without the edit right or when the delete is not confirmed.
-bool mayDeleteDeal();
+// The deal a delete is about, as its row shows it.
+struct DealToDelete {
+    QString date, customer;
+    QChar kind;
+    double amount = 0;
+};
+// The question before a delete: the deal by its date, customer, kind and amount, then
+// "정말 삭제 하시겠습니까?".
+QString deleteQuestion(const DealToDelete& d);
+// False, after telling the user, without the delete right, without a chosen header (the clerk
+// is told to choose one, as for 수정, and nothing is asked), or when the delete of the deal is
+// not confirmed. A delete is never asked for and then left undone.
+bool mayDeleteDeal(bool chosen, const DealToDelete& d);
 
 // False, after telling the user in the box given, when the output may not be made now
 // (ledgerOutputRefusal).

@@ -628,10 +628,21 @@ void TPeriodManagement_f::ac_edtExecute() {
 }
 
 void TPeriodManagement_f::ac_delExecute() {
-    if (!deals::mayDeleteDeal()) return;
+    // The header chosen (clicked), never the row a refresh merely highlighted.
+    deals::DealToDelete what;
+    const ui::GridData& g = ViGrid1->data();
+    const int line = SelectNO != 0 ? g.findRecord(viNo, SelectNO) : -1;
+    if (line >= 0) {
+        const deals::LedgerHeader h = headerAt(line);
+        what.date = h.date;
+        what.kind = h.kind;
+        // A goods deal shows its amount under 입출고, a money deal under 수입지출.
+        what.amount = g.number(line, g.isNull(line, viIpchul) ? viSuji : viIpchul);
+        what.customer = g.text(line, viNick);
+    }
+    if (!deals::mayDeleteDeal(SelectNO != 0, what)) return;
     try {
-        if (SelectNO != 0)
-            deals::DealStore(dbmdl_f).deleteHeader(SelectNO, detail.stampShown(SelectNO));
+        deals::DealStore(dbmdl_f).deleteHeader(SelectNO, detail.stampShown(SelectNO));
     } catch (const std::exception& e) {
         // The store rolled the delete back whole; the user learns that nothing was deleted.
         ui::error(db::userText(QStringLiteral("삭제하지 못했습니다."), e), db::details(e));

@@ -1,8 +1,10 @@
 #include "invoices/BatchRun.h"
 
 #include <QDate>
+#include <set>
 #include <stdexcept>
 
+#include "common/code/BusinessNumber.h"
 #include "common/money/LineAmounts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/DbError.h"
@@ -20,7 +22,7 @@ std::vector<BatchIssueRow> batchRows(const std::vector<BatchCustomer>& customers
         r.deals = c.deals;
         BatchPrintRow& p = r.cells;
         p.businessCode = businessCode;
-        p.compCode = c.saup;
+        p.compCode = code::businessNumberText(c.saup);
         p.compName = c.name;
         p.ceo = c.ceo;
         p.add1 = c.add1;
@@ -37,18 +39,80 @@ std::vector<BatchIssueRow> batchRows(const std::vector<BatchCustomer>& customers
     return rows;
 }
 
-bool BatchRunResult::anyInDoubt() const {
-    for (const Refusal& r : refused)
-        if (r.inDoubt) return true;
-    return false;
+BatchDoubts& BatchDoubts::of(InvoiceKind kind) {
+    static BatchDoubts tax, exempt;
+    return kind == InvoiceKind::Tax ? tax : exempt;
 }
 
-QString BatchRunResult::refusalText() const {
+void BatchDoubts::keep(const BatchIssueRow& row) {
+    if (!row.doubt) return;
+    // Only this row's own doubt is read: two runs on two threads never read each other's.
+    const bool pending = row.doubt->pending();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (int deal : row.deals) {
+        if (deal == 0) continue;
+        if (pending) {
+            byDeal_[deal] = row.doubt;
+        } else {
+            const auto held = byDeal_.find(deal);
+            if (held != byDeal_.end() && held->second == row.doubt) byDeal_.erase(held);
+        }
+    }
+}
+
+void BatchDoubts::attachTo(std::vector<BatchIssueRow>& rows) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = byDeal_.begin(); it != byDeal_.end();)
+        it = !it->second->pending() ? byDeal_.erase(it) : std::next(it);
+    for (BatchIssueRow& row : rows)
+        for (int deal : row.deals) {
+            const auto held = byDeal_.find(deal);
+            if (held == byDeal_.end()) continue;
+            row.doubt = held->second;
+            break;
+        }
+}
+
+void BatchDoubts::settleBeforeListing(Tdbmdl_f& dm, const std::vector<BatchIssueRow>& shown) {
+    std::set<std::shared_ptr<data::InDoubt<SaveResult>>> others;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [deal, doubt] : byDeal_) others.insert(doubt);
+    }
+    for (const BatchIssueRow& row : shown) others.erase(row.doubt);
+    // A look-up that cannot tell keeps the doubt; one that fails on the way as well.
+    for (const auto& doubt : others)
+        if (doubt->pending()) doubt->settle(dm);
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = byDeal_.begin(); it != byDeal_.end();)
+        it = !it->second->pending() ? byDeal_.erase(it) : std::next(it);
+}
+
+int BatchDoubts::pending() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::set<const data::InDoubt<SaveResult>*> distinct;
+    for (const auto& [deal, doubt] : byDeal_)
+        if (doubt->pending()) distinct.insert(doubt.get());
+    return int(distinct.size());
+}
+
+bool BatchRunResult::anyInDoubt() const {
+    return refusedCount(true) > 0;
+}
+
+int BatchRunResult::refusedCount(bool inDoubt) const {
+    int n = 0;
+    for (const Refusal& r : refused) n += r.inDoubt == inDoubt ? 1 : 0;
+    return n;
+}
+
+QString BatchRunResult::refusalText(bool inDoubt) const {
     QStringList lines;
     for (const Refusal& r : refused)
-        lines << QStringLiteral("%1번 %2: %3")
-                     .arg(r.row + 1)
-                     .arg(r.name, r.message.section(u'\n', 0, 0));
+        if (r.inDoubt == inDoubt)
+            lines << QStringLiteral("%1번 %2: %3")
+                         .arg(r.row + 1)
+                         .arg(r.name, r.message.section(u'\n', 0, 0));
     return lines.join(u'\n');
 }
 
@@ -118,11 +182,14 @@ BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
             // No number is proposed: the store claims the one after the month's counter under
             // its lock, which is what a proposal read just before would be, without a round trip.
             // A row whose earlier store is in doubt is looked up first: never issued twice.
-            saved = store.save(draft, &row.doubt);
+            if (!row.doubt) row.doubt = std::make_shared<data::InDoubt<SaveResult>>();
+            saved = store.save(draft, row.doubt.get());
+            // Kept by deal beyond this list while it is not known; forgotten once settled.
+            BatchDoubts::of(kind_).keep(row);
         }
         if (!saved.ok) {
-            result.refused.push_back(
-                {i, row.cells.compName, saved.message, saved.details, row.doubt.pending()});
+            result.refused.push_back({i, row.cells.compName, saved.message, saved.details,
+                                      row.doubt && row.doubt->pending()});
             if (rowDone) rowDone(i);
             continue;
         }

@@ -13,12 +13,15 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "common/data/InDoubt.h"
 #include "invoices/BatchSelection.h"
-#include "invoices/InvoiceStore.h"
 #include "invoices/InvoicePrinter.h"
+#include "invoices/InvoiceStore.h"
 
 class QWidget;
 class Tdbmdl_f;
@@ -33,8 +36,11 @@ struct BatchIssueRow {
     QList<int> deals;
     bool chosen = true;
     // Its store whose commit reply was lost and could not be looked up: the next 발급 looks it
-    // up before anything is written, and a stored one is issued with its stored number.
-    data::InDoubt<SaveResult> doubt;
+    // up before anything is written, and a stored one is issued with its stored number. Shared
+    // with the doubts kept by deal (BatchDoubts), so that a later listing's row of the same deals
+    // looks up the same save.
+    std::shared_ptr<data::InDoubt<SaveResult>> doubt =
+        std::make_shared<data::InDoubt<SaveResult>>();
 
     bool issued() const { return !cells.mark2.isEmpty(); }
     bool waiting() const { return chosen && !issued(); }
@@ -43,6 +49,31 @@ struct BatchIssueRow {
 // The rows of a listing, ticked, dated `date`, with 구분 `businessCode`.
 std::vector<BatchIssueRow> batchRows(const std::vector<BatchCustomer>& customers,
                                      const QString& date, const QString& businessCode);
+
+// The batch stores not known to be stored, kept by deal header for as long as the program runs:
+// a new 조회, a changed period or side, or the window closed and opened again makes new rows,
+// and a row of a deal whose earlier store is in doubt takes that doubt again, so that its next
+// 발급 looks the earlier store up first and never stores a second invoice for the deal. One set
+// per kind of invoice: a tax and an exempt invoice of one deal are two invoices.
+class BatchDoubts {
+  public:
+    static BatchDoubts& of(InvoiceKind kind);
+    // Keeps the row's doubt under each of its deals while it is pending; forgets it once settled.
+    void keep(const BatchIssueRow& row);
+    // Gives each row the pending doubt kept for one of its deals, if any; the window's thread,
+    // between runs.
+    void attachTo(std::vector<BatchIssueRow>& rows);
+    // Looks up the stores kept in doubt before a new list is read, but those that rows still
+    // shown hold (their own 발급 looks them up): one found stored or not stored is forgotten,
+    // so that the list (which leaves out the deals of a stored invoice) is read knowing it.
+    void settleBeforeListing(Tdbmdl_f& dm, const std::vector<BatchIssueRow>& shown);
+    // How many stores are kept in doubt.
+    int pending() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::map<int, std::shared_ptr<data::InDoubt<SaveResult>>> byDeal_;
+};
 
 struct BatchRunResult {
     int issued = 0;
@@ -53,11 +84,14 @@ struct BatchRunResult {
         QString message, details;
         bool inDoubt = false;  // the store may have landed: looked up by the next 발급
     };
-    QList<Refusal> refused;  // rows whose store failed: still waiting, nothing printed
-    QString failure;         // the printing failure that ended the run, if any
+    QList<Refusal>
+        refused;      // rows whose store failed or is not known: still waiting, nothing printed
+    QString failure;  // the printing failure that ended the run, if any
     QString failureDetails;
-    // The rows refused, one line each, for the message after the run.
-    QString refusalText() const;
+    // The rows refused, one line each, for the message after the run: those whose store failed
+    // (inDoubt false), or those whose store is not known (inDoubt true).
+    QString refusalText(bool inDoubt = false) const;
+    int refusedCount(bool inDoubt) const;
     bool anyInDoubt() const;
 };
 

@@ -1,6 +1,7 @@
 #include "invoices/BatchSelection.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
@@ -78,6 +79,11 @@ QString kindText(QChar k) {
     return {};
 }
 
+// A header's cs_tax: "Y" once an invoice covers the deal (CHAR, padded on a UTF-8 connection).
+bool isInvoiced(const QString& csTax) {
+    return csTax.trimmed() == QStringLiteral("Y");
+}
+
 struct Gathered {
     bool seen = false;
     QString firstName;
@@ -89,20 +95,29 @@ struct Gathered {
 }  // namespace
 
 std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
-                                                     const QString& orderSetting) const {
+                                                     const QString& orderSetting,
+                                                     int* invoicedLeftOut) const {
     std::vector<BatchCustomer> out;
+    if (invoicedLeftOut) *invoicedLeftOut = 0;
     if (f.start > f.end) return out;
     db::Transaction& tr = *dm_.List_Transaction1;
 
-    // Every line of the period once, each customer's in date and line order.
+    // Every line of the period once, each customer's in date and line order, with its header's
+    // invoice mark: a deal that carries an invoice already is left out, and counted.
     QHash<int, Gathered> byCustomer;
+    QSet<int> invoiced;
     for (const db::Row& r :
          db::rows(tr,
-                  QStringLiteral("select ch_cu_no, ch_dno, ch_pr_pummyung, ch_salesum from maechul "
-                                 "where %1 and ch_cu_no is not null "
-                                 "order by ch_cu_no, ch_date, ch_no")
-                      .arg(goodsCondition(f)),
+                  QStringLiteral("select m.ch_cu_no, m.ch_dno, m.ch_pr_pummyung, m.ch_salesum, "
+                                 "h.cs_tax from maechul m left join maechul_sum h on h.cs_no = "
+                                 "m.ch_dno where %1 and m.ch_cu_no is not null "
+                                 "order by m.ch_cu_no, m.ch_date, m.ch_no")
+                      .arg(goodsCondition(f, QStringLiteral("m."))),
                   period(f))) {
+        if (isInvoiced(r.text("cs_tax"))) {
+            invoiced.insert(int(r.integer("ch_dno")));
+            continue;
+        }
         Gathered& g = byCustomer[int(r.integer("ch_cu_no"))];
         const bool named = !r.isNull("ch_pr_pummyung");
         if (!g.seen) g.firstName = r.text("ch_pr_pummyung").trimmed();
@@ -113,6 +128,7 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
         if (dno && (g.deals.isEmpty() || g.deals.back() != dno) && !g.deals.contains(dno))
             g.deals << dno;
     }
+    if (invoicedLeftOut) *invoicedLeftOut = int(invoiced.size());
     if (byCustomer.isEmpty()) return out;
 
     QHash<int, double> discounts;
@@ -177,14 +193,17 @@ std::vector<BatchLine> BatchSelection::lines(const BatchFilter& f, int cuNo) con
     db::Params p = period(f);
     p.push_back({QStringLiteral("cu_no"), cuNo});
     db::Transaction& tr = *dm_.List_Transaction1;
-    for (const db::Row& r : db::rows(
-             tr,
-             QStringLiteral("select ch_date, ch_no, ch_gbcode_first, ch_pr_code, ch_pr_pummyung, "
-                            "ch_pr_gukuk, ch_pr_danwi, ch_salesu, ch_saledan, ch_salegum, "
-                            "ch_salevat, ch_salesum from maechul where ch_cu_no = :cu_no and %1 "
-                            "order by ch_date, ch_no")
-                 .arg(goodsCondition(f)),
-             p)) {
+    for (const db::Row& r :
+         db::rows(tr,
+                  QStringLiteral("select m.ch_date, m.ch_no, m.ch_gbcode_first, m.ch_pr_code, "
+                                 "m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi, m.ch_salesu, "
+                                 "m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum, h.cs_tax "
+                                 "from maechul m left join maechul_sum h on h.cs_no = m.ch_dno "
+                                 "where m.ch_cu_no = :cu_no and %1 order by m.ch_date, m.ch_no")
+                      .arg(goodsCondition(f, QStringLiteral("m."))),
+                  p)) {
+        // The lines of the row's invoice: not those of deals invoiced already.
+        if (isInvoiced(r.text("cs_tax"))) continue;
         BatchLine l;
         l.date = r.text("ch_date").trimmed();
         const QString kind = r.text("ch_gbcode_first").trimmed();

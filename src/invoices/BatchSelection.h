@@ -67,10 +67,14 @@ class BatchSelection {
 
     // The customers of the period, in the order of ki_orderby ("코드순" by code, "제품순" by
     // name, else by number). A start after the end gives no row. Throws db::DbError.
-    std::vector<BatchCustomer> customers(const BatchFilter& f, const QString& orderSetting) const;
+    // Deals whose header already carries an invoice (cs_tax "Y": the invoice form, a batch
+    // issue or an electronic issue marked it) are left out, so that no deal is invoiced twice;
+    // invoicedLeftOut, when given, receives how many deals were left out so.
+    std::vector<BatchCustomer> customers(const BatchFilter& f, const QString& orderSetting,
+                                         int* invoicedLeftOut = nullptr) const;
 
-    // The customer's lines of the period as the line grid shows them, by date and number; with
-    // discounts, his discount headers among them.
+    // The customer's lines of the period as the line grid shows them, by date and number,
+    // without those of deals invoiced already; with discounts, his discount headers among them.
     std::vector<BatchLine> lines(const BatchFilter& f, int cuNo) const;
 
   private:

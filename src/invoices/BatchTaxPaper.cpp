@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStringList>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -71,6 +72,13 @@ invoices::BatchRowState TBatchTaxPaper_f::rowState(int r) const {
 void TBatchTaxPaper_f::takeCustomers(const std::vector<invoices::BatchCustomer>& customers) {
     rows_ = invoices::batchRows(customers, workingDate().toString(kDate),
                                 settingsrow::text(dbmdl_f, QStringLiteral("se_youngsu")).trimmed());
+    // A deal whose earlier store is not known yet (a list read again, another period, the window
+    // opened again) takes that doubt back: its next 발급 looks the earlier store up first.
+    invoices::BatchDoubts::of(kind_).attachTo(rows_);
+}
+
+void TBatchTaxPaper_f::beforeListing() {
+    invoices::BatchDoubts::of(kind_).settleBeforeListing(*dbmdl_f, rows_);
 }
 
 void TBatchTaxPaper_f::fillRow(int r, const invoices::BatchCustomer& customer) {
@@ -194,18 +202,26 @@ void TBatchTaxPaper_f::ac_prtExecute() {
         QString details;
         for (const auto& r : result.refused)
             if (!r.details.isEmpty()) details += r.details + u'\n';
-        QString text = QStringLiteral("다음 %1건의 %2 저장하지 못하여 발급하지 않았습니다. 이 거래처는 "
-                                      "발급 대기로 남아 있습니다.\n\n%3")
-                           .arg(result.refused.size())
-                           .arg(text::withParticle(what, text::Particle::Topic),
-                                result.refusalText());
-        // A row whose store may have landed is not simply waiting: the next 발급 looks it up.
-        if (result.anyInDoubt())
-            text += QStringLiteral(
-                "\n\n저장하는 도중에 연결이 끊어진 거래처는 이미 저장되었을 수 있습니다. 다음 "
-                "발급 때 먼저 저장되었는지 확인하여, 저장되었으면 그 번호로 발급하고 두 번 "
-                "저장하지 않습니다.");
-        ui::error(text, details);
+        QStringList parts;
+        const int failed = result.refusedCount(false), unknown = result.refusedCount(true);
+        if (failed > 0)
+            parts << QStringLiteral(
+                         "다음 %1건의 %2 저장하지 못하여 발급하지 않았습니다. 이 "
+                         "거래처는 발급 대기로 남아 있습니다.\n\n%3")
+                         .arg(countText(failed))
+                         .arg(text::withParticle(what, text::Particle::Topic),
+                              result.refusalText(false));
+        // A row whose store may have landed is neither issued nor simply waiting: the next
+        // 발급 looks it up first.
+        if (unknown > 0)
+            parts << QStringLiteral(
+                         "다음 %1건의 %2 저장되었는지 알 수 없습니다. 다음 발급 때 "
+                         "먼저 저장되었는지 확인하여, 저장되었으면 그 번호로 발급하고 "
+                         "두 번 저장하지 않습니다.\n\n%3")
+                         .arg(countText(unknown))
+                         .arg(text::withParticle(what, text::Particle::Topic),
+                              result.refusalText(true));
+        ui::error(parts.join(QStringLiteral("\n\n")), details);
     }
     if (!result.failure.isEmpty()) ui::error(result.failure, result.failureDetails);
 }

@@ -42,6 +42,7 @@ class TBatchTaxPaper_f : public invoices::BatchWindow {
     void takeCustomers(const std::vector<invoices::BatchCustomer>& customers) override;
     void fillRow(int r, const invoices::BatchCustomer& c) override;
     void readRow(int r) override;
+    void beforeListing() override;
 
   private:
     invoices::InvoiceKind kind_;

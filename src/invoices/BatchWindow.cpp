@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -171,6 +172,10 @@ BatchWindow::BatchWindow(bool tax, const QString& title, BlueRows blue, QWidget*
         MonthCalendar1->hide();
         setAllDates(d);
     });
+    // The lines follow the current row however it moves: a click on the scrolling columns or
+    // on the fixed ones at the left (a tree of their own over the same rows), or the arrow keys.
+    connect(taGrid1->treeView()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ShowCustomerLines(); });
     connect(taGrid1->treeView(), &QTreeView::clicked, this, [this] { ShowCustomerLines(); });
     btn_inquire->setFocus();
 }
@@ -196,9 +201,26 @@ void BatchWindow::reject() {
 }
 
 bool BatchWindow::typedOver() const {
-    for (int r : taGrid1->data().changedRows())
-        if (r < rowCount() && !rowState(r).issued) return true;
+    const ui::GridData& g = taGrid1->data();
+    for (int r : g.changedRows()) {
+        if (r >= rowCount() || rowState(r).issued) continue;
+        // A tick alone is no typing: a row left out of a finished run is no unsaved work.
+        if (r >= int(listedCells_.size())) return true;
+        const QVariantList& listed = listedCells_[size_t(r)];
+        for (int c = 0; c < g.columnCount() && c < listed.size(); ++c)
+            if (c != cChoice && g.value(r, c) != listed[c]) return true;
+    }
     return false;
+}
+
+void BatchWindow::keepListedCells() {
+    const ui::GridData& g = taGrid1->data();
+    listedCells_.assign(size_t(rowCount()), QVariantList());
+    for (int r = 0; r < rowCount(); ++r) {
+        QVariantList& cells = listedCells_[size_t(r)];
+        cells.reserve(g.columnCount());
+        for (int c = 0; c < g.columnCount(); ++c) cells << g.value(r, c);
+    }
 }
 
 void BatchWindow::showListedFilter() {
@@ -235,6 +257,7 @@ void BatchWindow::clearList() {
         return;
     }
     clearRows();
+    listedCells_.clear();
     taGrid1->data().setRecordCount(0);
     taGrid2->data().setRecordCount(0);
     cu_no = 0;
@@ -247,9 +270,11 @@ void BatchWindow::ac_inquireExecute() {
     if (!BatchListGuard::mayReadAgain(typedOver())) return;
     const BatchFilter f = filter();
     std::vector<BatchCustomer> customers;
+    int invoicedLeftOut = 0;
     try {
+        beforeListing();
         customers = BatchSelection(*dbmdl_f).customers(
-            f, settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")));
+            f, settingsrow::text(dbmdl_f, QStringLiteral("ki_orderby")), &invoicedLeftOut);
     } catch (const std::exception& e) {
         ui::error(db::userText(QStringLiteral("발급할 거래처 목록을 읽지 못했습니다."), e),
                   db::details(e));
@@ -263,12 +288,18 @@ void BatchWindow::ac_inquireExecute() {
     for (int r = 0; r < rowCount(); ++r) fillRow(r, customers[size_t(r)]);
     g.endUpdate();
     g.clearChangedRows();
+    keepListedCells();
     taGrid2->data().setRecordCount(0);
     cu_no = 0;
     cbx_check->blockSignals(true);
     cbx_check->setChecked(true);
     cbx_check->blockSignals(false);
     UpdateSelectionTotals();
+    // Deals that carry an invoice already are never offered again: the clerk is told how many,
+    // under the list as it now stands.
+    if (invoicedLeftOut > 0)
+        ui::information(QStringLiteral("이미 계산서가 발행된 거래 %1건은 발급 대상에서 뺐습니다.")
+                            .arg(countText(invoicedLeftOut)));
 }
 
 void BatchWindow::setAllDates(const QDate& date) {
@@ -307,6 +338,8 @@ void BatchWindow::UpdateSelectionTotals() {
 void BatchWindow::ShowCustomerLines() {
     const int r = taGrid1->currentRecord();
     if (r < 0 || r >= rowCount()) return;
+    // The same customer's lines stand already (a click on another cell of his row).
+    if (rowState(r).cuNo == cu_no && taGrid2->data().recordCount() > 0) return;
     cu_no = rowState(r).cuNo;
     std::vector<BatchLine> lines;
     try {
@@ -349,8 +382,12 @@ void BatchWindow::ShowCustomerLines() {
 
 void BatchWindow::setRunning(bool on) {
     running_ = on;
-    btn_prt->setVisible(!on);
-    btn_cnc->setVisible(on);
+    // 취소 takes 발급's place: the one leaving is hidden first, so that the two never stand side
+    // by side for a moment and widen the window for good.
+    QPushButton* leaving = on ? btn_prt : btn_cnc;
+    QPushButton* coming = on ? btn_cnc : btn_prt;
+    leaving->hide();
+    coming->show();
     for (QWidget* w :
          std::initializer_list<QWidget*>{btn_inquire, cmb_gubun, cmb_cds1, cmb_cds2, period,
                                          btn_ext, cbx_check, btn_BatchDate, taGrid1})

@@ -10,6 +10,7 @@
 // for its rows through the hooks below.
 
 #include <QDialog>
+#include <QVariantList>
 #include <vector>
 
 #include "invoices/BatchGrid.h"
@@ -98,17 +99,21 @@ class BatchWindow : public QDialog, public BatchGridColumns {
     virtual void fillRow(int r, const BatchCustomer& c) = 0;
     // Takes what the user typed into row r of taGrid1.
     virtual void readRow(int r) = 0;
+    // Right before 조회 reads a new list (the clerk agreed to drop the one shown).
+    virtual void beforeListing() {}
 
-    bool tax_;              // a tax window: supply and VAT besides the total
+    bool tax_;                    // a tax window: supply and VAT besides the total
     bool discountZeros_ = false;  // a discount line shows 0 in its empty amount cells
-    BatchFilter listed_;    // the filter of the last 조회
-    bool running_ = false;  // a run goes on: only 취소 is live
+    BatchFilter listed_;          // the filter of the last 조회
+    bool running_ = false;        // a run goes on: only 취소 is live
 
   private:
     BatchFilter filter() const;
     // Cells typed over in rows not yet issued: the clerk's work, which a close, a new list or a
     // changed filter drops only when he says so.
     bool typedOver() const;
+    // Keeps the cells of a new list as read, against which typedOver() compares.
+    void keepListedCells();
     void showListedFilter();
     void clearList();
 
@@ -116,6 +121,7 @@ class BatchWindow : public QDialog, public BatchGridColumns {
     BatchListGuard listGuard_;
     QHBoxLayout* issueRow_ = nullptr;
     std::vector<QWidget*> ownLocked_;
+    std::vector<QVariantList> listedCells_;  // each row's cells as its list was read
 };
 
 }  // namespace invoices

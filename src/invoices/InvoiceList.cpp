@@ -1,5 +1,6 @@
 #include "invoices/InvoiceList.h"
 
+#include "common/code/BusinessNumber.h"
 #include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
 #include "platform/db/DbError.h"
@@ -35,7 +36,7 @@ InvoiceListPage InvoiceList::read(const QString& start, const QString& end) cons
         row.bun2 = t("bun2");
         row.date = t("date");
         row.gubun = t("gubun");
-        row.saup = t("saup");
+        row.saup = code::businessNumberText(t("saup"));
         row.name = t("name");
         row.captain = t("captain");
         const QString yc = t("yc").trimmed();

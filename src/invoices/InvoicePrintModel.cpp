@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/code/BusinessNumber.h"
 #include "invoices/InvoiceModel.h"
 
 namespace invoices {
@@ -119,7 +120,7 @@ void InvoicePrintModel::pair(const QString& supplierName, const QString& recipie
 }
 
 void InvoicePrintModel::fillSupplier(const PrintSupplier& s) {
-    both(QStringLiteral("QRLabelNo{c}"), s.saup);
+    both(QStringLiteral("QRLabelNo{c}"), code::businessNumberText(s.saup));
     both(QStringLiteral("QRLabelCompany{c}_1"), s.name);
     both(QStringLiteral("QRLabelBoss{c}1"), s.daepyo);
     both(QStringLiteral("QRLabelAddr{c}1"), s.add1);

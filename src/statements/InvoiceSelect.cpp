@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/code/BusinessNumber.h"
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
@@ -268,7 +269,8 @@ void TInvoiceSelect_f::readCustomer() {
         ui::error(db::userText(QStringLiteral("거래처를 읽지 못했습니다."), e), db::details(e));
     }
     edt_cu->setText(c.block.nick);
-    med_saupcode->setText(c.block.saupcode);
+    // The number as every paper shows it, whatever way it was typed.
+    med_saupcode->setText(code::businessNumberText(c.block.saupcode));
     edt_name->setText(c.block.name);
     edt_daepyo->setText(c.block.daepyo);
     edt_add1->setText(c.block.add1);
@@ -283,7 +285,7 @@ void TInvoiceSelect_f::readCustomer() {
 void TInvoiceSelect_f::applyCustomer(const CustomerPick& p) {
     cu_no = p.cu_no;
     edt_cu->setText(p.cu_nick);
-    med_saupcode->setText(p.saupDashed.isEmpty() ? p.cu_saupcode : p.saupDashed);
+    med_saupcode->setText(code::businessNumberText(p.cu_saupcode));
     edt_name->setText(p.cu_name);
     edt_daepyo->setText(p.cu_daepyo);
     edt_add1->setText(p.cu_cadd1);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "common/code/BusinessNumber.h"
+
 namespace statements {
 
 namespace {
@@ -335,7 +337,7 @@ QString fieldText(const Element& e, const StatementDocument& d, const StatementP
         case Field::DaName:
             return d.daName;
         case Field::Saup:
-            return block.saup;
+            return code::businessNumberText(block.saup);
         case Field::Name:
             return block.name;
         case Field::Daepyo:

@@ -341,6 +341,45 @@ TEST_F(LedgerWindowTest, ACustomerDeletedInTheCustomerWindowLeavesTheOpenLedger)
     EXPECT_TRUE(requests.empty());
 }
 
+// Right after a new deal is saved its row stands highlighted, not chosen: 삭제 then asks
+// nothing and says to choose the deal, as 수정 does; chosen, the question names it and 예
+// deletes exactly it. A confirmed delete never leaves the deal in place without a word.
+TEST_F(LedgerWindowTest, ADeleteIsAskedOnlyAboutAChosenDealAndThenDone) {
+    TDealManagement_f w;
+    w.show();
+    choose(w, "C001");
+    int sale = 0;
+    onDeal = [&](const deal::DealRequest& r) {
+        sale = header(r.cu_no, "2011-01-05", "A", 12500);
+        deal::opener(programState().op_frm)->WriteContentsToGrid();
+    };
+    w.ac_maechul->click();
+    ASSERT_NE(sale, 0);
+    ASSERT_EQ(w.MaeGrid1->currentRecord(), lineOf(w, sale));
+    const QString count =
+        QStringLiteral("select count(*) from maechul_sum where cs_no = %1").arg(sale);
+
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::Yes};
+    w.ac_del->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(scalar(count), "1");
+    recorder.answers.clear();
+
+    w.ChooseHeader(lineOf(w, sale));
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::Yes};
+    w.ac_del->click();
+    ASSERT_FALSE(recorder.messages.isEmpty());
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Confirmation);
+    EXPECT_EQ(recorder.messages[0].text,
+              "거래일자: 2011-01-05\n거래처: 매출처가\n매출 금액: 12,500원\n\n"
+              "정말 삭제 하시겠습니까?");
+    EXPECT_EQ(scalar(count), "0");
+    EXPECT_EQ(lineOf(w, sale), -1);
+}
+
 TEST_F(LedgerWindowTest, DeleteDissolvesTheGroupClearsTheChoiceAndSaysWhenItFails) {
     // a header the database refuses to delete
     exec({"create exception e_ledger_test '지울 수 없는 거래'",
@@ -371,7 +410,9 @@ TEST_F(LedgerWindowTest, DeleteDissolvesTheGroupClearsTheChoiceAndSaysWhenItFail
 
     recorder.answers = {ui::Answer::Yes};
     w.ac_del->click();
-    EXPECT_EQ(recorder.last(), "정말 삭제 하시겠습니까?");
+    EXPECT_EQ(
+        recorder.last(),
+        "거래일자: 2011-01-05\n거래처: 매출처가\n매출 금액: 1,000원\n\n정말 삭제 하시겠습니까?");
     EXPECT_EQ(scalar("select count(*) from maechul_sum"), "2");
     EXPECT_EQ(scalar(QStringLiteral("select coalesce(cs_maech, '') || coalesce((select "
                                     "max(su_maech) from sugum), '') from maechul_sum "
@@ -384,10 +425,16 @@ TEST_F(LedgerWindowTest, DeleteDissolvesTheGroupClearsTheChoiceAndSaysWhenItFail
     w.ac_edt->click();
     EXPECT_EQ(recorder.last(),
               "거래 LIST에서 수정할 거래를 먼저 선택(클릭)하시고 수정 작업을 진행하시오.");
-    // 삭제 with nothing chosen deletes nothing
+    // 삭제 with nothing chosen deletes nothing, and asks nothing: the clerk is told to choose
+    recorder.messages.clear();
     recorder.answers = {ui::Answer::Yes};
     w.ac_del->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(recorder.last(),
+              "거래 LIST에서 삭제할 거래를 먼저 선택(클릭)하시고 삭제 작업을 진행하시오.");
     EXPECT_EQ(scalar("select count(*) from maechul_sum"), "2");
+    recorder.answers.clear();
 
     // a delete the database refuses is rolled back and said
     w.ChooseHeader(lineOf(w, locked));

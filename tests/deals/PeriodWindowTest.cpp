@@ -285,7 +285,9 @@ TEST_F(PeriodWindowTest, DeleteDissolvesAGroupOfTwoOnlyAndResetsTheChoice) {
         w.ChooseHeader(lineOf(w, sale));
         recorder.answers = {ui::Answer::Yes};
         w.ac_del->click();
-        EXPECT_EQ(recorder.last(), "정말 삭제 하시겠습니까?");
+        EXPECT_EQ(recorder.last(),
+                  "거래일자: 2011-02-01\n거래처: " + w.ViGrid1->data().text(0, w.viNick) +
+                      "\n매출 금액: 1,000원\n\n정말 삭제 하시겠습니까?");
         EXPECT_EQ(
             scalar(QStringLiteral("select count(*) from maechul_sum where cs_no = %1").arg(sale)),
             "0");
@@ -315,6 +317,16 @@ TEST_F(PeriodWindowTest, DeleteIsRefusedWithoutTheRightOrTheConfirmationAndSaysW
     exec({QStringLiteral("update maechul_sum set cs_memo = '잠김' where cs_no = %1").arg(locked)});
     TPeriodManagement_f w;
     w.show();
+    // The newest row stands highlighted, chosen by no click: nothing is asked, nothing deleted.
+    ASSERT_EQ(w.ViGrid1->currentRecord(), lineOf(w, locked));
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::Yes};
+    w.ac_del->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(recorder.last(),
+              "거래 LIST에서 삭제할 거래를 먼저 선택(클릭)하시고 삭제 작업을 진행하시오.");
+    recorder.answers.clear();
     w.ChooseHeader(lineOf(w, locked));
 
     programState().permission_edit = "N";

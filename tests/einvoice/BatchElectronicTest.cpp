@@ -459,7 +459,9 @@ TEST_F(BatchElectronicTest, RunsRowByRowAndRetriesTheRefusedWithAFreshNumber) {
                            .arg(s2)
                            .arg(s3));
 
-    // 취소 before the second row: only the first goes.
+    // 취소 before the second row: only the first goes. The marks of the runs above are taken
+    // back first: a listing leaves out the deals that carry an invoice.
+    exec({"update maechul_sum set cs_tax = 'N'"});
     std::vector<BatchElectronicRow> again = listed();
     int asked = 0;
     r = run.run(again, [&] { return ++asked > 1; }, {});

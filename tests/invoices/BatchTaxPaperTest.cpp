@@ -10,13 +10,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QHeaderView>
-#include <QTreeView>
-#include <QTest>
 #include <QScrollBar>
+#include <QTest>
+#include <QTreeView>
 
 #include "common/data/SettingsRow.h"
 #include "common/money/LineAmounts.h"
@@ -26,11 +26,12 @@
 #include "invoices/BatchRun.h"
 #include "invoices/BatchSelection.h"
 #include "invoices/BatchTaxPaper.h"
+#include "invoices/InvoiceList.h"
 #include "invoices/Tax_p.h"
+#include "platform/db/Rows.h"
 #include "platform/print/PrintEngine.h"
 #include "platform/print/PrintOut.h"
 #include "platform/ui/GridData.h"
-#include "platform/db/Rows.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
 #include "support/TestData.h"
@@ -329,6 +330,102 @@ TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
               (QStringList{"2403|0002", "2404|0001"}));
 }
 
+// A deal that already carries an invoice (its header marked, as the invoice form and every
+// issue mark it) is never offered again: a customer keeps only his deals not yet invoiced, one
+// whose deals are all invoiced is not listed, and a second run over the same period finds
+// nothing left to issue.
+TEST_F(BatchRunTest, DealsAlreadyInvoicedAreLeftOutAndASecondRunOffersNothing) {
+    const int ga = customer("C1", "가상사");
+    const int na = customer("C2", "나상사");
+    const int da = customer("C3", "다상사");
+    const int issuedAlone = deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    const int open = deal(ga, "2024-03-05", "A", "O", {{"종이", 2200}});
+    const int issuedToo = deal(na, "2024-03-06", "A", "O", {{"풀", 3300}});
+    const int exempt = deal(da, "2024-03-07", "A", "N", {{"쌀", 7000}});
+    exec({QStringLiteral("update maechul_sum set cs_tax = 'Y' where cs_no in (%1, %2, %3)")
+              .arg(issuedAlone)
+              .arg(issuedToo)
+              .arg(exempt)});
+
+    const BatchFilter f = filter(BatchSide::Sales, BatchVat::Taxable, false);
+    EXPECT_EQ(listing(f), QStringList{QStringLiteral("가상사|종이|2000/200/2200|%1").arg(open)});
+    int leftOut = -1;
+    invoices::BatchSelection(*dm).customers(f, QStringLiteral("코드순"), &leftOut);
+    EXPECT_EQ(leftOut, 2);
+    EXPECT_TRUE(listing(filter(BatchSide::Sales, BatchVat::Exempt, false)).isEmpty());
+    // The line grid shows what the row issues: the deal already invoiced is not among them.
+    QStringList lines;
+    for (const invoices::BatchLine& l : invoices::BatchSelection(*dm).lines(f, ga)) lines << l.name;
+    EXPECT_EQ(lines, QStringList{"종이"});
+
+    std::vector<invoices::BatchIssueRow> r = invoices::batchRows(
+        invoices::BatchSelection(*dm).customers(f, "코드순"), "2024-03-31", "청구");
+    EXPECT_EQ(invoices::BatchRun(*dm, invoices::InvoiceKind::Tax, BatchSide::Sales)
+                  .run(r, false, {}, {}, nullptr)
+                  .issued,
+              1);
+    EXPECT_TRUE(listing(f).isEmpty());
+    invoices::BatchSelection(*dm).customers(f, QStringLiteral("코드순"), &leftOut);
+    EXPECT_EQ(leftOut, 3);
+    EXPECT_EQ(rows("select te_salesum from tex"), QStringList{"2200"});
+}
+
+// The window says how many deals it left out for their invoices; a second 조회 after a run
+// lists nothing already issued.
+TEST_F(BatchRunTest, TheWindowSaysHowManyInvoicedDealsItLeftOut) {
+    const int ga = customer("C1", "가상사");
+    const int na = customer("C2", "나상사");
+    const int issued = deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    deal(ga, "2024-03-05", "A", "O", {{"종이", 2200}});
+    deal(na, "2024-03-06", "A", "O", {{"풀", 3300}});
+    exec({QStringLiteral("update maechul_sum set cs_tax = 'Y' where cs_no = %1").arg(issued)});
+    TBatchTaxPaper_f w;
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    recorder.messages.clear();
+    w.btn_inquire->click();
+    ui::GridData& g = w.taGrid1->data();
+    ASSERT_EQ(g.recordCount(), 2);
+    EXPECT_EQ(w.lab_AmountSum->text(), "5,500");
+    EXPECT_EQ(recorder.last(), "이미 계산서가 발행된 거래 1건은 발급 대상에서 뺐습니다.");
+    recorder.answers = {ui::Answer::Yes};
+    w.btn_prt->click();
+    EXPECT_EQ(rows("select count(*) from tex"), QStringList{"2"});
+
+    recorder.messages.clear();
+    w.btn_inquire->click();
+    EXPECT_EQ(g.recordCount(), 0);
+    EXPECT_EQ(w.lab_count->text(), "0/0");
+    EXPECT_EQ(recorder.last(), "이미 계산서가 발행된 거래 3건은 발급 대상에서 뺐습니다.");
+    w.btn_prt->click();
+    EXPECT_EQ(rows("select count(*) from tex"), QStringList{"2"});
+}
+
+// A 사업자번호 stored as typed without dashes is listed, stored and printed with them, and the
+// invoice list shows one stored so with them too: one spelling on every paper.
+TEST_F(BatchRunTest, TheBusinessNumberIsListedStoredAndPrintedWithItsDashes) {
+    const int ga = customer("C1", "가상사");
+    exec({QStringLiteral("update customer set cu_saupcode = '1228145738' where cu_no = %1")
+              .arg(ga)});
+    deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    std::vector<invoices::BatchIssueRow> r =
+        invoices::batchRows(invoices::BatchSelection(*dm).customers(
+                                filter(BatchSide::Sales, BatchVat::Taxable, false), "코드순"),
+                            "2024-03-31", "청구");
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].cells.compCode, "122-81-45738");
+    invoices::BatchRun(*dm, invoices::InvoiceKind::Tax, BatchSide::Sales)
+        .run(r, false, {}, {}, nullptr);
+    EXPECT_EQ(rows("select te_saup from tex"), QStringList{"122-81-45738"});
+    ASSERT_EQ(printer.batchRequests.size(), 1);
+    EXPECT_EQ(printer.batchRequests[0].row.compCode, "122-81-45738");
+
+    exec({"update tex set te_saup = '2223344444'"});
+    const invoices::InvoiceListPage listed =
+        invoices::InvoiceList(*dm, invoices::InvoiceKind::Tax).read("2024-03-01", "2024-03-31");
+    ASSERT_EQ(listed.rows.size(), 1);
+    EXPECT_EQ(listed.rows[0].saup, "222-33-44444");
+}
+
 // 취소 between rows: the row under way is finished, the rest keep waiting unnumbered. Purchase
 // invoices are stored and marked but not printed; an exempt run stores bil rows with its total.
 TEST_F(BatchRunTest, StopsBetweenRowsAndPrintsOnlySales) {
@@ -554,6 +651,63 @@ TEST_F(BatchRunTest, ScrolledRightTheRowsKeepTheirNamesAndTicks) {
                           cell.topLeft() + QPoint(9, cell.height() / 2));
     for (int r = 0; r < 3; ++r) EXPECT_EQ(g.number(r, w.cChoice), r == record ? 0 : 1) << r;
     EXPECT_EQ(w.lab_count->text(), "2/3");
+}
+
+// A click on the fixed columns at the left (No … 상호) loads that row's customer's lines as a
+// click on the others does. After a finished run (every ticked row issued) the window keeps its
+// width, and 닫기 closes unasked: a row left unticked is no unsaved work, while one typed into
+// still is.
+TEST_F(BatchRunTest, TheWindowFollowsTheFixedColumnsAndAFinishedRunLeavesNothingToAsk) {
+    const int ga = customer("C1", "가상사");
+    const int na = customer("C2", "나상사");
+    deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    deal(na, "2024-03-12", "A", "O", {{"종이", 2200}, {"풀", 1100}});
+    {
+        TBatchTaxPaper_f w;
+        w.show();
+        QCoreApplication::processEvents();
+        w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        w.btn_inquire->click();
+        ui::GridData& g = w.taGrid1->data();
+        ASSERT_EQ(g.recordCount(), 2);
+        QCoreApplication::processEvents();
+        auto* fixed = w.taGrid1->findChild<QTreeView*>(QStringLiteral("frozenRows"));
+        ASSERT_NE(fixed, nullptr);
+        for (const int customerNo : {na, ga}) {
+            const int record = g.findRecord(w.cCuno, customerNo);
+            const QModelIndex name = w.taGrid1->model()->indexOfRecord(record, w.cCompName);
+            QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {},
+                              fixed->visualRect(name).center());
+            EXPECT_EQ(w.cu_no, customerNo);
+            EXPECT_EQ(w.taGrid2->data().recordCount(), customerNo == na ? 2 : 1);
+        }
+
+        g.editCell(g.findRecord(w.cCuno, ga), w.cChoice, false);
+        const int width = w.width();
+        recorder.answers = {ui::Answer::Yes};
+        w.btn_prt->click();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(rows("select count(*) from tex"), QStringList{"1"});
+        EXPECT_EQ(w.width(), width);
+
+        recorder.messages.clear();
+        w.btn_ext->click();
+        EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.last().toStdString();
+        EXPECT_FALSE(w.isVisible());
+    }
+    TBatchTaxPaper_f w;
+    w.show();
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w.btn_inquire->click();
+    ui::GridData& g = w.taGrid1->data();
+    ASSERT_EQ(g.recordCount(), 1);
+    EXPECT_TRUE(g.editCell(0, w.cRemark, QStringLiteral("3월분")).accepted);
+    g.editCell(0, w.cChoice, false);
+    recorder.messages.clear();
+    recorder.answers = {ui::Answer::No};
+    w.btn_ext->click();
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(BatchRunTest, TheExemptWindowShowsOnlyTheTotal) {

@@ -119,6 +119,14 @@ TEST_F(InvoiceSelectWindowTest, OpensWithTheRequestsPeriodSideAndCustomer) {
     }
 }
 
+// A 사업자번호 stored without dashes shows with them in the window, as the statement prints it.
+TEST_F(InvoiceSelectWindowTest, TheBusinessNumberShowsWithItsDashes) {
+    exec({QStringLiteral("update customer set cu_saupcode = '2223344444' where cu_no = %1")
+              .arg(cu)});
+    auto w = open("DealManagement", false);
+    EXPECT_EQ(w->med_saupcode->text(), "222-33-44444");
+}
+
 // Sales side, 현잔액 50,000: goods 30,000 and a collection 10,000 ticked give 전미수 30,000; every
 // tick and every edit of 현잔액 recomputes it, nothing ticked leaves 현잔액 itself; a typed text
 // that is no number keeps the old balance; a negative balance shows red.

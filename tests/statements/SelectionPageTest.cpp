@@ -52,6 +52,21 @@ class SelectionPageTest : public stmttest::StatementTest {
     }
 };
 
+// Both numbers print with their dashes whatever was typed and stored, as on the single
+// statement and the invoices.
+TEST_F(SelectionPageTest, TheBusinessNumbersPrintWithTheirDashesHoweverTheyWereTyped) {
+    exec({"update myinfo set my_saup = '1234567890'"});
+    settingsrow::reopen(dm);
+    SelectionDocument s = selection(1);
+    s.customer.saupcode = "1228145738";
+    const print::PrintedDocument d = page(s, true);
+    ASSERT_EQ(d.pages.size(), 1u);
+    EXPECT_FALSE(ops(d.pages[0], "122-81-45738").empty());
+    EXPECT_FALSE(ops(d.pages[0], "123-45-67890").empty());
+    EXPECT_TRUE(ops(d.pages[0], "1228145738").empty());
+    EXPECT_TRUE(ops(d.pages[0], "1234567890").empty());
+}
+
 TEST_F(SelectionPageTest, MonthAndDayStandBeforeTheNameOrTheNameTakesTheirPlace) {
     // The form's settings give no margin: its millimetres count from the least one.
     const double kMargin = print::kLeastMarginMm;

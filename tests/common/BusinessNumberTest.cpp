@@ -1,0 +1,34 @@
+// The 사업자등록번호 as every paper and screen shows it.
+
+#include <gtest/gtest.h>
+
+#include "common/code/BusinessNumber.h"
+
+namespace {
+
+// Ten digits come out as "NNN-NN-NNNNN" however they were typed; anything else stays as typed,
+// never dressed as a business number.
+TEST(BusinessNumberTest, TenDigitsTakeTheirDashesAndAnythingElseStaysAsTyped) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"1228145738", "122-81-45738"},
+        {"122-81-45738", "122-81-45738"},
+        {" 122 81 45738 ", "122-81-45738"},
+        {"122-8145738", "122-81-45738"},
+        {"", ""},
+        {"   ", ""},
+        {"12281", "12281"},                          // typed short
+        {"12281457381", "12281457381"},              // one digit too many
+        {"800101-1234567", "800101-1234567"},        // a resident number
+        {"122-81-4573A", "122-81-4573A"},            // not all digits
+        {"사업자 1228145738", "사업자 1228145738"},  // words around it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(code::businessNumberText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown))
+            << c.typed;
+}
+
+}  // namespace
