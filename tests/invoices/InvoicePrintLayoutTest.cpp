@@ -73,14 +73,14 @@ TEST(InvoicePrintLayout, SampleCellsStandWhereTheFormHasThem) {
         {InvoiceKind::Tax, "QRLabelNum1_10", {157.2, 172.5, 1.9, 3.4}, 9, false},
         {InvoiceKind::Tax, "QRLabelPrice2_0", {39.4, 68.8, 3.4, 3.7}, 9.75, true},
         {InvoiceKind::Tax, "QRLabelTax1_8", {128.3, 212.7, 3.4, 3.7}, 9.75, true},
-        {InvoiceKind::Tax, "QRLabelGood2_2", {20.4, 88.9, 34.1, 6.3}, 9, false},
+        {InvoiceKind::Tax, "QRLabelGood2_2", {20.4, 88.43, 34.1, 7.34}, 9, false},
         {InvoiceKind::Tax, "QRLabelTax3_4", {129.9, 248.7, 18.8, 4.0}, 9, false},
-        {InvoiceKind::Tax, "QRLabelMemo10", {150.5, 103.7, 9.3, 6.3}, 9, false},
+        {InvoiceKind::Tax, "QRLabelMemo10", {150.5, 103.23, 9.3, 7.34}, 9, false},
         {InvoiceKind::Tax, "QRLabel_uncollect1", {105.3, 259.8, 18.8, 3.4}, 9, false},
         {InvoiceKind::Tax, "QRMemo1", {133.3, 62.2, 25.7, 13.0}, 9, false},
         {InvoiceKind::Exempt, "QRMemo1", {89.4, 61.9, 70.1, 13.2}, 9, false},
         {InvoiceKind::Exempt, "QRLabelAmount2_1", {102.4, 82.5, 24.9, 4.0}, 9, false},
-        {InvoiceKind::Exempt, "QRLabelMemo3", {129.4, 225.6, 30.2, 6.3}, 9, false},
+        {InvoiceKind::Exempt, "QRLabelMemo3", {129.4, 224.72, 30.2, 7.34}, 9, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,6 +348,66 @@ TEST(InvoicePrintLayout, ALongGukukKeepsTheReadableSizeOnTwoLines) {
             EXPECT_TRUE(op.multiline);
         }
         EXPECT_EQ(specs, 2);  // both copies
+        EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+    }
+}
+
+// What a printed text says, its lines and spaces aside.
+QString spoken(const QString& s) {
+    return QString(s).remove(u'\n').remove(u' ');
+}
+
+// A 규격 of 30 bytes, an item of 40 and names of 40 and 30 bytes print whole on both copies of
+// both forms, never under 6 points: a 규격 takes the three lines of its row before anything is
+// lost, as the invoice made from the deal form prints it too. "600x400x250mm 뚜껑포함 재활용"
+// printed "600x400x2 / 50mm 뚜껑", "스테인리스판재1.2T4x8헤어라인" lost "8헤어라인", with no mark.
+TEST(InvoicePrintLayout, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) {
+    const QStringList specs = {QStringLiteral("600x400x250mm 뚜껑포함 재활용"),
+                               QStringLiteral("스테인리스판재1.2T4x8헤어라인"),
+                               QStringLiteral("국산 무농약 건고추 500g"),
+                               QStringLiteral("가나다라마바사아자차카타파하거")};
+    const QString item = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
+    const QString customer = QStringLiteral("가나다라마바사아자차카타파하거너더러머버");
+    const QString captain = QStringLiteral("김가나다라마바사아자차카타파하");  // 30 bytes
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+        invoices::InvoiceDraft d;
+        d.kind = kind;
+        d.date = "2024-03-15";
+        d.name = customer;
+        d.captain = captain;
+        for (const QString& spec : specs) {
+            invoices::InvoiceLineDraft l;
+            l.wol = "03";
+            l.il = "15";
+            l.product = item;
+            l.gukuk = spec;
+            l.su = money::Decimal3::fromDouble(12);
+            l.dan = money::Decimal3::fromDouble(1000);
+            l.supply = Won(12000);
+            l.vat = Won(1200);
+            d.lines << l;
+        }
+        d.supply = 48000;
+        d.vat = 4800;
+        const print::PrintedDocument doc = invoices::composeInvoiceDocument(
+            InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
+            print::Pass::Preview, QString(), {});
+        QStringList wanted = specs;
+        wanted << item << customer << captain;
+        for (const QString& text : wanted) {
+            SCOPED_TRACE(text.toStdString());
+            int printed = 0;
+            for (const print::DrawOp& op : doc.pages[0].ops) {
+                if (op.kind != print::DrawOp::Kind::Text || spoken(op.text) != spoken(text))
+                    continue;
+                ++printed;
+                EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+            }
+            EXPECT_EQ(printed, text == item ? 2 * specs.size() : 2);  // both copies
+        }
+        for (const print::DrawOp& op : doc.pages[0].ops)
+            EXPECT_FALSE(op.text.contains(print::kGoesOnMark)) << op.text.toStdString();
         EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
     }
 }
