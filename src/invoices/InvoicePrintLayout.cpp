@@ -233,7 +233,8 @@ QFont fittedCellFont(const CellGeometry& cell, const QString& text, double oneLi
         const bool fits = widest * 25.4 / 1200.0 <= cell.box.width() &&
                           (lines.size() == 1 ||
                            lines.size() * fm.lineSpacing() * 25.4 / 1200.0 <= cell.box.height());
-        const double least = lines.size() == 1 ? std::min(cell.pt, oneLineLeastPt) : 4.0;
+        // Never under the readable size: what does not fit there is broken into lines.
+        const double least = std::min(cell.pt, oneLineLeastPt);
         if (fits || pt <= least + 1e-9) return f;
         pt -= 0.25;
     }
@@ -273,7 +274,7 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
         // A text still too wide at the readable size (a long 규격) goes on in the lines its
         // cell holds rather than shrinking out of sight, and where even they are too few ends
         // in a mark that it goes on; a figure narrows on its line.
-        if (!op.multiline) print::fitToCell(op, 1.0, print::kReadablePt);
+        print::fitToCell(op, 1.0, print::kReadablePt);
         op.color = cell.colour;
         out.ops.push_back(op);
     }

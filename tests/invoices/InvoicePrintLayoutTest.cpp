@@ -34,6 +34,11 @@ QString supplierTwin(const QString& name) {
     return name.left(at) + QLatin1Char('2') + name.mid(at + 1);
 }
 
+// What a printed text says, its lines and spaces aside.
+QString spoken(const QString& s) {
+    return QString(s).remove(u'\n').remove(u' ');
+}
+
 TEST(InvoicePrintLayout, EveryCellHasABoxAndTheLowerCopyIsItsTwinMovedDown) {
     for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
         SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
@@ -314,6 +319,50 @@ TEST(InvoicePrintLayout, TheMemoPrintsItsLinesInsideItsBox) {
     }
 }
 
+// A memo typed in lines too long for its box keeps the readable size: its lines are broken
+// further where they must be, whole where the box holds them, and what the box cannot hold ends
+// in a mark that it goes on. It shrank to 4 points.
+TEST(InvoicePrintLayout, ALongTypedMemoKeepsTheReadableSizeInLines) {
+    const QString twoLong = QStringLiteral(
+        "3월분 납품대금은 4월 10일까지 지정 계좌로 입금 바랍니다\n담당 영업부 김대리 "
+        "010-1234-5678");
+    QString tooLong;
+    for (int k = 1; k <= 6; ++k)
+        tooLong += QStringLiteral("%1번째 줄: 납품대금 입금 기한과 계좌 안내\n").arg(k);
+    tooLong.chop(1);
+    const struct {
+        QString memo;
+        bool whole;
+    } cases[] = {{twoLong, true}, {tooLong, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.whole ? "whole" : "marked");
+        invoices::InvoiceDraft d;
+        d.kind = InvoiceKind::Tax;
+        d.date = "2024-03-15";
+        d.bigo = c.memo;
+        const print::PrintedDocument doc = invoices::composeInvoiceDocument(
+            InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
+            print::Pass::Preview, QString(), {});
+        const QString firstWord = c.memo.section(u' ', 0, 0);
+        int memos = 0;
+        for (const print::DrawOp& op : doc.pages[0].ops) {
+            if (op.kind != print::DrawOp::Kind::Text || !op.text.startsWith(firstWord)) continue;
+            ++memos;
+            EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+            EXPECT_LE(print::linesHeightMm(op.font, int(op.text.count(u'\n')) + 1),
+                      op.rect.height() + 1e-6);
+            if (c.whole) {
+                EXPECT_EQ(spoken(op.text), spoken(c.memo));
+            } else {
+                EXPECT_TRUE(op.text.endsWith(print::kGoesOnMark));
+                EXPECT_TRUE(spoken(c.memo).startsWith(spoken(op.text.chopped(1))));
+            }
+        }
+        EXPECT_EQ(memos, 2);  // both copies
+        EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+    }
+}
+
 // A long 규격 keeps the readable size and goes on in a second line of its cell, whole, rather
 // than shrinking to about 4.3 points.
 TEST(InvoicePrintLayout, ALongGukukKeepsTheReadableSizeOnTwoLines) {
@@ -350,11 +399,6 @@ TEST(InvoicePrintLayout, ALongGukukKeepsTheReadableSizeOnTwoLines) {
         EXPECT_EQ(specs, 2);  // both copies
         EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
     }
-}
-
-// What a printed text says, its lines and spaces aside.
-QString spoken(const QString& s) {
-    return QString(s).remove(u'\n').remove(u' ');
 }
 
 // A 규격 of 30 bytes, an item of 40 and names of 40 and 30 bytes print whole on both copies of

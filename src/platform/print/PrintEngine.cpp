@@ -522,10 +522,48 @@ QStringList cutWithMark(const QStringList& lines, int holds, TextMeasure& m, dou
     return out;
 }
 
+// A text of lines typed as such (a memo) in a fixed cell: its lines kept, each broken further
+// where it is too wide, at the largest size from its own down to the floor at which they all
+// fit the rectangle; at the floor, the lines that fit and a mark that the text goes on.
+void fitTypedLines(DrawOp& op, double floorPt) {
+    const double room = textRoomMm(op.rect.width());
+    if (room <= 0) return;
+    const double pt = fontPoints(op.font);
+    const double least = std::min(pt, floorPt);
+    const QStringList paragraphs = op.text.split(u'\n');
+    QFont f = op.font;
+    double size = pt;
+    for (int i = 0; i < 80; ++i) {
+        f.setPointSizeF(size);
+        TextMeasure& m = measureOf(f);
+        const int holds =
+            std::max(1, int((op.rect.height() + 1e-6) / std::max(1e-6, m.lineHeightMm())));
+        QStringList lines, packed;
+        for (const QString& p : paragraphs) {
+            lines << linesWithin(p, m, room);
+            packed << packedLines(p, m, room);
+        }
+        if (lines.size() > holds && packed.size() < lines.size()) lines = packed;
+        const bool fits = lines.size() <= holds;
+        if (fits && i == 0 && lines.size() == paragraphs.size()) return;  // as typed, it fits
+        if (fits || size <= least + 1e-9) {
+            if (!fits) lines = cutWithMark(lines, holds, m, room);
+            op.font = f;
+            op.text = lines.join(u'\n');
+            return;
+        }
+        size = std::max(least, size * 0.97);
+    }
+}
+
 }  // namespace
 
 void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
-    if (op.kind != DrawOp::Kind::Text || op.multiline || op.text.isEmpty()) return;
+    if (op.kind != DrawOp::Kind::Text || op.text.isEmpty()) return;
+    if (op.multiline) {
+        if (floorPt > 0) fitTypedLines(op, floorPt);
+        return;
+    }
     const double room = textRoomMm(op.rect.width());
     // The sum of the characters' widths, cached, is within a few per cent of the shaped width:
     // well inside the room, the text is not shaped at all (a long grid has thousands of cells).

@@ -147,7 +147,8 @@ inline constexpr QChar kGoesOnMark{u'\u2026'};
 // at their spaces, or filled to the end of each line where that takes fewer). At floorPt, what
 // still does not fit ends its last line in kGoesOnMark, cut after a whole character: nothing is
 // drawn under the floor, a code no more than words. A figure is never broken: it narrows on its
-// line.
+// line. A text of several lines (op.multiline, lines typed as such) is left as it is without a
+// floor; with one, it keeps its lines, each broken further where too wide, as above.
 void fitToCell(DrawOp& op, double wordsLeastScale = 0.8, double floorPt = 0);
 
 // A text broken into lines no wider than a rectangle of widthMm leaves it as renderPage draws it
