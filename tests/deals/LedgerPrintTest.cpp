@@ -414,13 +414,13 @@ QString spoken(const QString& s) {
 // A 규격 of 30 bytes, an item's name and a customer's of 40 print whole in every ledger print,
 // never under 6 points: a text too wide for its column narrows to the readable size, then takes
 // the second line its row holds. The 거래처별 거래장 print dropped "재활용" without a mark.
-TEST(LedgerPrint, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) {
-    const QString spec = QStringLiteral("600x400x250mm 뚜껑포함 재활용");
+TEST(LedgerPrint, LongGukukAndNamesPrintWholeAtTheReadableSize) {
+    const QString gukuk = QStringLiteral("600x400x250mm 뚜껑포함 재활용");
     const QString item = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
     const QString customer = QStringLiteral("가나다라마바사아자차카타파하거너더러머버");
     LedgerOutputRow row = goods("P1", "", 2, 1000, 2000);
     row.name = item;
-    row.gukuk = spec;
+    row.gukuk = gukuk;
     std::vector<LedgerOutputHeader> month(1);
     month[0].header = head(1, "2011-01-03", 'A', 2000, 2000);
     month[0].rows = {row};
@@ -439,11 +439,13 @@ TEST(LedgerPrint, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) {
         print::PrintedDocument doc;
         QStringList wanted;
     } prints[] = {
-        {"customer detail", customerDetailPrint(month, customerTitle(), s, land), {spec, item}},
-        {"customer lines", customerLinesPrint(month, sums, customerTitle(), s, land), {spec, item}},
+        {"customer detail", customerDetailPrint(month, customerTitle(), s, land), {gukuk, item}},
+        {"customer lines",
+         customerLinesPrint(month, sums, customerTitle(), s, land),
+         {gukuk, item}},
         {"period detail",
          periodDetailPrint(list, month, "2011-01-01", "2011-01-31", s, land),
-         {spec, item, customer}},
+         {gukuk, item, customer}},
         {"period summary",
          periodSummaryPrint(list, "2011-01-01", "2011-01-31", s, land),
          {customer}},

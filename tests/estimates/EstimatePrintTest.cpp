@@ -173,7 +173,7 @@ QString spoken(const QString& s) {
 // ends in a mark that it goes on rather than being cut without a word.
 TEST(EstimatePrintTest, LongLineTextsPrintWholeOrMarkedAtAReadableSize) {
     const QString item = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
-    const QString spec = QStringLiteral("600x400x250mm 뚜껑포함 재활용");
+    const QString gukuk = QStringLiteral("600x400x250mm 뚜껑포함 재활용");
     const QString memo = QStringLiteral("5월 말 납품 엄수 요망");
     const QString longMemo =
         QStringLiteral("납품 전 반드시 담당자와 일정을 협의하고 하차 장소를 확인할 것");
@@ -181,12 +181,12 @@ TEST(EstimatePrintTest, LongLineTextsPrintWholeOrMarkedAtAReadableSize) {
         SCOPED_TRACE(kind == DocKind::Estimate ? "estimate" : "order");
         EstimateDraft d = printDraft(2, kind);
         d.lines[0].pummyung = item;
-        d.lines[0].gukuk = spec;
+        d.lines[0].gukuk = gukuk;
         d.lines[0].message = memo;
         d.lines[1].message = longMemo;
         const print::PrintedDocument doc =
             estimatePrint(estimatePrintModel(d, settings(), estimatePage(settings())));
-        for (const QString& t : {item, spec, memo}) {
+        for (const QString& t : {item, gukuk, memo}) {
             SCOPED_TRACE(t.toStdString());
             int printed = 0;
             for (const print::DrawOp& op : doc.pages[0].ops) {

@@ -387,16 +387,16 @@ TEST(InvoicePrintLayout, ALongGukukKeepsTheReadableSizeOnTwoLines) {
         const print::PrintedDocument doc = invoices::composeInvoiceDocument(
             InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
             print::Pass::Preview, QString(), {});
-        int specs = 0;
+        int gukuks = 0;
         for (const print::DrawOp& op : doc.pages[0].ops) {
             if (op.kind != print::DrawOp::Kind::Text ||
                 QString(op.text).remove(u'\n').remove(u' ') != QString(gukuk).remove(u' '))
                 continue;
-            ++specs;
+            ++gukuks;
             EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
             EXPECT_TRUE(op.multiline);
         }
-        EXPECT_EQ(specs, 2);  // both copies
+        EXPECT_EQ(gukuks, 2);  // both copies
         EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
     }
 }
@@ -405,11 +405,11 @@ TEST(InvoicePrintLayout, ALongGukukKeepsTheReadableSizeOnTwoLines) {
 // both forms, never under 6 points: a 규격 takes the three lines of its row before anything is
 // lost, as the invoice made from the deal form prints it too. "600x400x250mm 뚜껑포함 재활용"
 // printed "600x400x2 / 50mm 뚜껑", "스테인리스판재1.2T4x8헤어라인" lost "8헤어라인", with no mark.
-TEST(InvoicePrintLayout, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) {
-    const QStringList specs = {QStringLiteral("600x400x250mm 뚜껑포함 재활용"),
-                               QStringLiteral("스테인리스판재1.2T4x8헤어라인"),
-                               QStringLiteral("국산 무농약 건고추 500g"),
-                               QStringLiteral("가나다라마바사아자차카타파하거")};
+TEST(InvoicePrintLayout, LongGukukAndNamesPrintWholeAtTheReadableSize) {
+    const QStringList gukuks = {QStringLiteral("600x400x250mm 뚜껑포함 재활용"),
+                                QStringLiteral("스테인리스판재1.2T4x8헤어라인"),
+                                QStringLiteral("국산 무농약 건고추 500g"),
+                                QStringLiteral("가나다라마바사아자차카타파하거")};
     const QString item = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
     const QString customer = QStringLiteral("가나다라마바사아자차카타파하거너더러머버");
     const QString captain = QStringLiteral("김가나다라마바사아자차카타파하");  // 30 bytes
@@ -420,12 +420,12 @@ TEST(InvoicePrintLayout, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) 
         d.date = "2024-03-15";
         d.name = customer;
         d.captain = captain;
-        for (const QString& spec : specs) {
+        for (const QString& gukuk : gukuks) {
             invoices::InvoiceLineDraft l;
             l.wol = "03";
             l.il = "15";
             l.product = item;
-            l.gukuk = spec;
+            l.gukuk = gukuk;
             l.su = money::Decimal3::fromDouble(12);
             l.dan = money::Decimal3::fromDouble(1000);
             l.supply = Won(12000);
@@ -437,7 +437,7 @@ TEST(InvoicePrintLayout, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) 
         const print::PrintedDocument doc = invoices::composeInvoiceDocument(
             InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
             print::Pass::Preview, QString(), {});
-        QStringList wanted = specs;
+        QStringList wanted = gukuks;
         wanted << item << customer << captain;
         for (const QString& text : wanted) {
             SCOPED_TRACE(text.toStdString());
@@ -448,7 +448,7 @@ TEST(InvoicePrintLayout, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) 
                 ++printed;
                 EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
             }
-            EXPECT_EQ(printed, text == item ? 2 * specs.size() : 2);  // both copies
+            EXPECT_EQ(printed, text == item ? 2 * gukuks.size() : 2);  // both copies
         }
         for (const print::DrawOp& op : doc.pages[0].ops)
             EXPECT_FALSE(op.text.contains(print::kGoesOnMark)) << op.text.toStdString();

@@ -326,8 +326,8 @@ QString spoken(const QString& s) {
 // narrows to the readable size on its line, a name takes the two lines of its block's row. The
 // 20-syllable name printed at 5.25 points and still lost its last syllable, the 규격 was cut
 // after "600x400x250mm 뚜껑" and ended in half a glyph.
-TEST(StatementPage, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) {
-    const QString spec = QStringLiteral("600x400x250mm 뚜껑포함 재활용");
+TEST(StatementPage, LongGukukAndNamesPrintWholeAtTheReadableSize) {
+    const QString gukuk = QStringLiteral("600x400x250mm 뚜껑포함 재활용");
     const QString item = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
     const QString name = QStringLiteral("가나다라마바사아자차카타파하거너더러머버");
     const QString daepyo = QStringLiteral("김가나다라마바사아자차카타파하");
@@ -341,7 +341,7 @@ TEST(StatementPage, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) {
             StatementDocument d = doc(2);
             d.side = side;
             d.lines[0].pummyung = QStringLiteral("국산뚜껑밀폐보관상자");
-            d.lines[0].gukuk = spec;
+            d.lines[0].gukuk = gukuk;
             d.lines[0].monthDay = QStringLiteral("12/14");
             d.lines[1].pummyung = item;
             d.lines[1].danwi = QStringLiteral("kg");
@@ -350,7 +350,7 @@ TEST(StatementPage, LongSpecificationsAndNamesPrintWholeAtTheReadableSize) {
             const print::PrintedDocument out = compose(*l, d);
             // The rows name the product's code first.
             const QStringList wanted = {
-                QStringLiteral("P1 국산뚜껑밀폐보관상자 - ") + spec + QStringLiteral(" - EA"),
+                QStringLiteral("P1 국산뚜껑밀폐보관상자 - ") + gukuk + QStringLiteral(" - EA"),
                 QStringLiteral("P1 ") + item + QStringLiteral(" - kg"), name, daepyo};
             for (const QString& text : wanted) {
                 SCOPED_TRACE(text.toStdString());
