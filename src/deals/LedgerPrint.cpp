@@ -56,6 +56,16 @@ class Band : public printband::Band {
     }
 };
 
+// A line of a ledger: its texts too wide for their columns (a long 규격 or name) narrow to the
+// readable size, then take the lines the row holds, then end in a mark that they go on; a
+// figure narrows on its line. Cut at its rule, "뚜껑포함 재활용" lost its last word unmarked.
+print::PrintBand readable(const Band& b) {
+    print::PrintBand out = b.band();
+    for (print::PrintElement& e : out.elements)
+        if (e.kind == print::PrintElement::Kind::Text) e.floorPt = print::kReadablePt;
+    return out;
+}
+
 // The boxes of a line of columns: one frame over all, a rule between neighbouring columns.
 void framedColumns(Band& b, const std::vector<Col>& cols, double y, double h, double width) {
     b.box(0, y, width, h);
@@ -358,7 +368,7 @@ print::PrintedDocument customerDetailPrint(const std::vector<LedgerOutputHeader>
                 b.cell(balance, 0, line, wonText(h.balance));
             }
             rowCells(b, rowCols, r, s, line);
-            engine.addBand(b.band());
+            engine.addBand(readable(b));
             first = false;
         }
         Band foot(1);
@@ -394,7 +404,7 @@ print::PrintedDocument customerSummaryPrint(const std::vector<LedgerGridLine>& l
         b.cell(cols[3], 0, line, l.deal);
         b.cell(cols[4], 0, line, l.pay);
         b.cell(cols[5], 0, line, wonText(l.balance));
-        engine.addBand(b.band());
+        engine.addBand(readable(b));
     }
     return withPeriodTotals(engine, period, kPortraitTotals, 37.0,
                             QStringLiteral("TDealManagement2_p_f"));
@@ -435,7 +445,7 @@ print::PrintedDocument customerLinesPrint(const std::vector<LedgerOutputHeader>&
             b.cell(cols[10], 0, line, wonText(r.sum));
             // The balance keeps its sign: a credit must not read as a debt.
             b.cell(cols[11], 0, line, wonText(r.balance));
-            engine.addBand(b.band());
+            engine.addBand(readable(b));
         }
     }
     return withPeriodTotals(engine, period, kLandscapeTotals, 39.7,
@@ -555,10 +565,10 @@ print::PrintedDocument periodDetailPrint(const PeriodList& list,
             rowCells(b, rowCols, r, s, line);
             if (first) {
                 head.append(b.band());
-                engine.addBand(head.band());
+                engine.addBand(readable(head));
                 first = false;
             } else {
-                engine.addBand(b.band());
+                engine.addBand(readable(b));
             }
         }
         addSum(day, h.kind, h.salesum);
@@ -586,7 +596,7 @@ print::PrintedDocument periodSummaryPrint(const PeriodList& list, const QString&
             b.cell(cols[7], 0, line, goods ? wonText(h.salesum) : QString());
             b.cell(cols[8], 0, line, goods ? QString() : wonText(h.salesum));
         }
-        engine.addBand(b.band());
+        engine.addBand(readable(b));
     }
     KindSums sums{};
     std::copy(list.totals.sums.begin(), list.totals.sums.end(), sums.begin());

@@ -60,6 +60,8 @@ std::array<Column, 8> columns(DocKind kind) {
 
 // Every cell of a table line is a ruled box, so blank rows print as empty ruled rows. A caption
 // stands centred in its whole box: the No column's values are narrower than its bold caption.
+// A text of words (품명, 규격, 비고) takes its whole box too, the room a long one needs for its
+// lines; the figures keep their columns.
 enum class Line { Captions, Values };
 void cells(Band& b, const std::array<Column, 8>& cols, double h, const QStringList& texts,
            const QFont& f, Line line = Line::Values) {
@@ -67,8 +69,9 @@ void cells(Band& b, const std::array<Column, 8>& cols, double h, const QStringLi
         const double left = i == 0 ? 0.5 : (cols[i - 1].x + cols[i - 1].w + cols[i].x) / 2;
         const double right = i == 7 ? 189.7 : (cols[i].x + cols[i].w + cols[i + 1].x) / 2;
         b.box(left, 0, right - left, h);
-        if (line == Line::Captions)
-            b.text(left, 0, right - left, h, texts.value(i), f, Qt::AlignHCenter);
+        if (line == Line::Captions || (i > 0 && !(cols[i].a & Qt::AlignRight)))
+            b.text(left, 0, right - left, h, texts.value(i), f,
+                   line == Line::Captions ? Qt::AlignHCenter : cols[i].a);
         else
             b.text(cols[i].x, 0, cols[i].w, h, texts.value(i), f, cols[i].a);
     }

@@ -19,6 +19,11 @@ constexpr Qt::Alignment kAlignCentre = Qt::AlignCenter;
 constexpr double kMarkX = 20.4;
 constexpr double kMarkWidth = 34.1;
 constexpr double kLineTop[2][4] = {{82.5, 90.0, 97.4, 104.8}, {226.7, 233.9, 241.0, 248.7}};
+// The rule above each item line of the form, in each copy. A text of an item line may take the
+// whole row between its rules: three lines of the readable size (a long 규격 or 품목) need
+// 7.3 mm of the 7.4 mm between them.
+constexpr double kLineRule[2][4] = {{80.9, 88.4, 95.8, 103.2}, {224.69, 232.21, 239.63, 247.05}};
+constexpr double kLineRoomMm = 7.34;
 
 QString named(const QString& pattern, int copy) {
     return QString(pattern).replace(QStringLiteral("{c}"), QString::number(copy));
@@ -44,7 +49,9 @@ QHash<QString, CellGeometry> buildCells(InvoiceKind kind) {
                 i == 0 ? 20.9 : 164.6, 1.9, 3.4);
         cell("QRLabelNo{c}", 30.7, 27.3, 170.9, 52.1, 5.6, 14.25, true, kAlignCentre);
         cell("QRLabelCompany{c}_1", 30.2, 34.4, 178.3, 25.9, 6.6);
-        cell("QRLabelBoss{c}1", 63.0, 36.2, 179.9, 20.4, 3.4);
+        // The representative's name takes the height of its row, as the name beside it does: a
+        // long one goes on in a second line.
+        cell("QRLabelBoss{c}1", 63.0, 34.4, 178.3, 20.4, 6.6);
         cell("QRLabelAddr{c}1", 30.2, 42.3, 185.7, 53.2, 3.4);
         cell("QRLabelAddr{c}2", 30.2, 45.8, 189.4, 53.2, 3.4);
         cell("QRLabelBiz{c}1", 30.2, 50.3, 193.9, 20.9, 6.3);
@@ -55,7 +62,7 @@ QHash<QString, CellGeometry> buildCells(InvoiceKind kind) {
             put(QStringLiteral("QRLabelNum%1_%2").arg(c).arg(k + 1), saupX[k],
                 i == 0 ? 28.0 : 172.5, 1.9, 3.4);
         cell("QRLabelCompany{c}_2", 105.0, 34.4, 178.3, 26.5, 6.6);
-        cell("QRLabelBoss{c}2", 138.4, 36.2, 179.9, 20.4, 3.4);
+        cell("QRLabelBoss{c}2", 138.4, 34.4, 178.3, 20.4, 6.6);
         cell("QRLabelAddr{c}3", 105.0, 42.3, 185.7, 54.5, 3.4);
         cell("QRLabelAddr{c}4", 105.0, 45.8, 189.4, 54.5, 3.4);
         cell("QRLabelBiz{c}2", 105.0, 50.3, 193.9, 20.9, 6.3);
@@ -88,14 +95,16 @@ QHash<QString, CellGeometry> buildCells(InvoiceKind kind) {
 
         for (int n = 1; n <= 4; ++n) {
             const double y = kLineTop[i][n - 1];
+            // The texts of words stand in the whole row, a hair off its rules.
+            const double row = kLineRule[i][n - 1] + 0.03;
             auto line = [&](const char* pattern, double x, double top, double w, double h,
                             Qt::Alignment align) {
                 put(named(QString::fromLatin1(pattern), c).arg(n), x, top, w, h, 9, false, align);
             };
             line("QRLabelMonth{c}_%1", 10.3, y, 4.0, 3.4, kAlignCentre);
             line("QRLabelDay{c}_%1", 15.1, y, 4.0, 3.4, kAlignCentre);
-            line("QRLabelGood{c}_%1", 20.4, y - 1.1, 34.1, 6.3, kAlignLeft);
-            line("QRLabelType{c}_%1", 56.1, y - 1.1, 11.4, 6.3, kAlignLeft);
+            line("QRLabelGood{c}_%1", 20.4, row, 34.1, kLineRoomMm, kAlignLeft);
+            line("QRLabelType{c}_%1", 56.1, row, 11.4, kLineRoomMm, kAlignLeft);
             line("QRLabelCount{c}_%1", 69.1, y, 10.6, 4.0, kAlignRight);
             const QString memo = QStringLiteral("QRLabelMemo%1").arg(c == 2 ? 6 + n : 2 + n);
             if (tax) {
@@ -103,11 +112,11 @@ QHash<QString, CellGeometry> buildCells(InvoiceKind kind) {
                 line("QRLabelAmount{c}_%1", 100.5, y, 27.5, 4.0, kAlignRight);
                 put(QStringLiteral("QRLabelTax%1_%2").arg(c == 2 ? 4 : 3).arg(n), 129.9, y, 18.8,
                     4.0, 9, false, kAlignRight);
-                put(memo, 150.5, y - 1.1, 9.3, 6.3);
+                put(memo, 150.5, row, 9.3, kLineRoomMm);
             } else {
                 line("QRLabelOne_Price{c}_%1", 80.7, y, 18.3, 4.0, kAlignRight);
                 line("QRLabelAmount{c}_%1", 102.4, y, 24.9, 4.0, kAlignRight);
-                put(memo, 129.4, y - 1.1, 30.2, 6.3);
+                put(memo, 129.4, row, 30.2, kLineRoomMm);
             }
         }
         const double totalsY = i == 0 ? 115.9 : 259.8;
@@ -224,7 +233,8 @@ QFont fittedCellFont(const CellGeometry& cell, const QString& text, double oneLi
         const bool fits = widest * 25.4 / 1200.0 <= cell.box.width() &&
                           (lines.size() == 1 ||
                            lines.size() * fm.lineSpacing() * 25.4 / 1200.0 <= cell.box.height());
-        const double least = lines.size() == 1 ? std::min(cell.pt, oneLineLeastPt) : 4.0;
+        // Never under the readable size: what does not fit there is broken into lines.
+        const double least = std::min(cell.pt, oneLineLeastPt);
         if (fits || pt <= least + 1e-9) return f;
         pt -= 0.25;
     }
@@ -261,9 +271,10 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
         // The memo keeps the lines it was typed in, from the top of its box.
         op.multiline = cell.text.contains(QLatin1Char('\n'));
         if (op.multiline) op.alignment = Qt::AlignLeft | Qt::AlignTop;
-        // A text still too wide at the readable size (a long 규격) goes on in a second line
-        // rather than shrinking out of sight; a figure narrows on its line.
-        if (!op.multiline) print::fitToCell(op, 1.0, print::kReadablePt);
+        // A text still too wide at the readable size (a long 규격) goes on in the lines its
+        // cell holds rather than shrinking out of sight, and where even they are too few ends
+        // in a mark that it goes on; a figure narrows on its line.
+        print::fitToCell(op, 1.0, print::kReadablePt);
         op.color = cell.colour;
         out.ops.push_back(op);
     }

@@ -60,8 +60,9 @@ InvoiceSeal loadSeal(const QString& use, const QByteArray& jpeg, const QString& 
 QPageLayout invoicePageLayout(const PrintMargins& margins);
 
 // The font of a cell at its designed size, made smaller where the text would not fit the box; a
-// text of several lines fits by its widest line and by the height of all its lines. A text of
-// one line narrows to no less than oneLineLeastPt (or its designed size, where that is smaller).
+// text of several lines fits by its widest line and by the height of all its lines. A text
+// narrows to no less than oneLineLeastPt (or its designed size, where that is smaller); what
+// still does not fit there is for print::fitToCell to break into lines.
 QFont fittedCellFont(const CellGeometry& cell, const QString& text, double oneLineLeastPt = 4.0);
 
 // The data of the form on a page: every filled cell, the mark and the seal, in page millimetres.

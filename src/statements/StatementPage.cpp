@@ -146,13 +146,24 @@ void addCopy(std::vector<Element>& out, int copy, const QColor& colour, const QS
     const std::array<Field, 6> fields{Field::Saup, Field::Name,  Field::Daepyo,
                                       Field::Add1, Field::Uptae, Field::Jongmok};
     const std::array<int, 6> ys{y.reg, y.name, y.name, y.addr1, y.biz, y.biz};
+    // The name, the representative, the business type and item take the height of their row
+    // between its rules, clear of their pens: a long one goes on in a second line.
+    auto row = [&](Element& e) {
+        const double top = e.y - 4;
+        const double bottom = e.y == y.name ? y.addr1 - 4 : e.y == y.biz ? y.blockBottom : 0;
+        if (bottom == 0) return;
+        e.y = top + 0.5;
+        e.h = bottom - top - 1.5;
+    };
     for (int i = 0; i < 6; ++i) {
         const double pt = i == 0 ? 11 : i == 1 ? 10 : 9;
         const bool bold = i <= 1;
         const Qt::Alignment a = i == 0 ? kCenter : Qt::AlignLeft | Qt::AlignVCenter;
-        k.field(Role::Business, fields[i], b.business[i].x, ys[i], b.business[i].w, a, pt, bold);
+        row(k.field(Role::Business, fields[i], b.business[i].x, ys[i], b.business[i].w, a, pt,
+                    bold));
         Element& cu = k.field(Role::Customer, fields[i], b.customer[i].x, ys[i], b.customer[i].w, a,
                               pt, bold);
+        row(cu);
         cu.swapX = b.business[i].x;
         if (fields[i] == Field::Add1) {
             k.field(Role::Business, Field::Add2, b.business[i].x, y.addr2, b.business[i].w);
@@ -492,10 +503,9 @@ print::PrintedPage composePage(const StatementLayout& layout, const StatementDoc
                 QFont f(kFont);
                 double pt = e.pt;
                 bool bold = e.bold;
-                if (e.role == Role::Customer && e.field == Field::Name && d.nameSmall) {
+                // A long name starts smaller, in the plain face.
+                if (e.role == Role::Customer && e.field == Field::Name && d.nameSmall)
                     pt = 7, bold = false;
-                    y += 3, h -= 2;
-                }
                 f.setPointSizeF(pt);
                 f.setBold(bold);
                 op.font = f;
@@ -506,9 +516,10 @@ print::PrintedPage composePage(const StatementLayout& layout, const StatementDoc
         }
         op.rect =
             QRectF(m.left() + x * kMmPerPx, m.top() + y * kMmPerPx, w * kMmPerPx, h * kMmPerPx);
-        // A figure narrower than its text is drawn smaller, never cut; a name is cut on a whole
-        // character.
-        print::fitToCell(op);
+        // A figure narrower than its text is drawn smaller, never cut; a text of words or a code
+        // narrows to the readable size, then takes the lines its cell holds, then ends in a
+        // mark that it goes on.
+        print::fitToCell(op, 1.0, print::kReadablePt);
         out.ops.push_back(op);
     }
     return out;

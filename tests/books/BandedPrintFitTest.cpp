@@ -360,8 +360,11 @@ TEST(BandedPrintFit, EveryWordOfEveryBandedPrintLiesInItsCell) {
         SCOPED_TRACE(c.print);
         const print::PrintedDocument doc = c.document();
         ASSERT_GT(doc.pageCount(), 0);
+        // A code wider than its column at the readable size goes on in the next line of its
+        // cell, whole; a figure is never broken.
         QStringList printed;
-        for (const print::PrintedPage& p : doc.pages) printed << p.texts();
+        for (const print::PrintedPage& p : doc.pages)
+            for (const QString& t : p.texts()) printed << QString(t).remove(u'\n');
         for (const QString& t : c.whole) EXPECT_TRUE(printed.contains(t)) << t.toStdString();
         EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
     }

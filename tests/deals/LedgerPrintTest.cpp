@@ -26,6 +26,7 @@
 #include "deals/PeriodManagement.h"
 #include "platform/print/PreviewDialog.h"
 #include "platform/ui/GridView.h"
+#include "support/PdfWords.h"
 
 namespace {
 
@@ -403,6 +404,67 @@ TEST(PeriodLedgerPrint, SummaryListsEveryHeaderWithTheSumGridTotals) {
     EXPECT_TRUE(lines.contains(
         QStringLiteral("조회 기간 계|매출 : 1,100|매입 : 9,000|반입 : -220|반출 : 0")));
     EXPECT_TRUE(lines.contains(QStringLiteral("가나상사|1 / 1 쪽")));
+}
+
+// What a printed text says, its lines and spaces aside.
+QString spoken(const QString& s) {
+    return QString(s).remove(u'\n').remove(u' ');
+}
+
+// A 규격 of 30 bytes, an item's name and a customer's of 40 print whole in every ledger print,
+// never under 6 points: a text too wide for its column narrows to the readable size, then takes
+// the second line its row holds. The 거래처별 거래장 print dropped "재활용" without a mark.
+TEST(LedgerPrint, LongGukukAndNamesPrintWholeAtTheReadableSize) {
+    const QString gukuk = QStringLiteral("600x400x250mm 뚜껑포함 재활용");
+    const QString item = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
+    const QString customer = QStringLiteral("가나다라마바사아자차카타파하거너더러머버");
+    LedgerOutputRow row = goods("P1", "", 2, 1000, 2000);
+    row.name = item;
+    row.gukuk = gukuk;
+    std::vector<LedgerOutputHeader> month(1);
+    month[0].header = head(1, "2011-01-03", 'A', 2000, 2000);
+    month[0].rows = {row};
+    PeriodList list;
+    list.headers = {month[0].header};
+    PeriodParty party;
+    party.cucode = QStringLiteral("007");
+    party.cunick = customer;
+    list.parties = {party};
+    list.totals = periodTotalsOf(list.headers);
+    KindSums sums{};
+    const LedgerPrintSettings s = settings();
+    const QPageLayout land = ledgerPageLayout(QPageLayout::Landscape, s);
+    const struct {
+        const char* name;
+        print::PrintedDocument doc;
+        QStringList wanted;
+    } prints[] = {
+        {"customer detail", customerDetailPrint(month, customerTitle(), s, land), {gukuk, item}},
+        {"customer lines",
+         customerLinesPrint(month, sums, customerTitle(), s, land),
+         {gukuk, item}},
+        {"period detail",
+         periodDetailPrint(list, month, "2011-01-01", "2011-01-31", s, land),
+         {gukuk, item, customer}},
+        {"period summary",
+         periodSummaryPrint(list, "2011-01-01", "2011-01-31", s, land),
+         {customer}},
+    };
+    for (const auto& p : prints) {
+        SCOPED_TRACE(p.name);
+        for (const QString& text : p.wanted) {
+            SCOPED_TRACE(text.toStdString());
+            int printed = 0;
+            for (const print::DrawOp& op : p.doc.pages.at(0).ops) {
+                if (op.kind != print::DrawOp::Kind::Text || spoken(op.text) != spoken(text))
+                    continue;
+                ++printed;
+                EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+            }
+            EXPECT_EQ(printed, 1);
+        }
+        EXPECT_EQ(testsupport::textsOutsideCells(p.doc), QStringList());
+    }
 }
 
 TEST(LedgerPrintRefusal, ChecksRightThenCustomerThenRows) {

@@ -163,6 +163,52 @@ TEST(EstimatePrintTest, LongTermsAndMessagesPrintWholeAtAReadableSize) {
     EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
 }
 
+// What a printed text says, its lines and spaces aside.
+QString spoken(const QString& s) {
+    return QString(s).remove(u'\n').remove(u' ');
+}
+
+// A line's 품명 of 40 bytes, 규격 of 30 and a short 비고 print whole in the boxes of their
+// columns, never under 6 points, on the estimate and the order; a 비고 longer than its box holds
+// ends in a mark that it goes on rather than being cut without a word.
+TEST(EstimatePrintTest, LongLineTextsPrintWholeOrMarkedAtAReadableSize) {
+    const QString item = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
+    const QString gukuk = QStringLiteral("600x400x250mm 뚜껑포함 재활용");
+    const QString memo = QStringLiteral("5월 말 납품 엄수 요망");
+    const QString longMemo =
+        QStringLiteral("납품 전 반드시 담당자와 일정을 협의하고 하차 장소를 확인할 것");
+    for (DocKind kind : {DocKind::Estimate, DocKind::Order}) {
+        SCOPED_TRACE(kind == DocKind::Estimate ? "estimate" : "order");
+        EstimateDraft d = printDraft(2, kind);
+        d.lines[0].pummyung = item;
+        d.lines[0].gukuk = gukuk;
+        d.lines[0].message = memo;
+        d.lines[1].message = longMemo;
+        const print::PrintedDocument doc =
+            estimatePrint(estimatePrintModel(d, settings(), estimatePage(settings())));
+        for (const QString& t : {item, gukuk, memo}) {
+            SCOPED_TRACE(t.toStdString());
+            int printed = 0;
+            for (const print::DrawOp& op : doc.pages[0].ops) {
+                if (op.kind != print::DrawOp::Kind::Text || spoken(op.text) != spoken(t)) continue;
+                ++printed;
+                EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+            }
+            EXPECT_EQ(printed, 1);
+        }
+        int marked = 0;
+        for (const print::DrawOp& op : doc.pages[0].ops) {
+            if (op.kind != print::DrawOp::Kind::Text || !op.text.endsWith(print::kGoesOnMark))
+                continue;
+            ++marked;
+            EXPECT_TRUE(spoken(longMemo).startsWith(spoken(op.text.chopped(1))));
+            EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+        }
+        EXPECT_EQ(marked, 1);
+        EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+    }
+}
+
 TEST(EstimatePrintTest, PurchaseOrderPrintsItsOwnTitleWithoutTermsOrKind) {
     const EstimatePrintSettings s = settings();
     const auto doc =

@@ -34,6 +34,11 @@ QString supplierTwin(const QString& name) {
     return name.left(at) + QLatin1Char('2') + name.mid(at + 1);
 }
 
+// What a printed text says, its lines and spaces aside.
+QString spoken(const QString& s) {
+    return QString(s).remove(u'\n').remove(u' ');
+}
+
 TEST(InvoicePrintLayout, EveryCellHasABoxAndTheLowerCopyIsItsTwinMovedDown) {
     for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
         SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
@@ -73,14 +78,14 @@ TEST(InvoicePrintLayout, SampleCellsStandWhereTheFormHasThem) {
         {InvoiceKind::Tax, "QRLabelNum1_10", {157.2, 172.5, 1.9, 3.4}, 9, false},
         {InvoiceKind::Tax, "QRLabelPrice2_0", {39.4, 68.8, 3.4, 3.7}, 9.75, true},
         {InvoiceKind::Tax, "QRLabelTax1_8", {128.3, 212.7, 3.4, 3.7}, 9.75, true},
-        {InvoiceKind::Tax, "QRLabelGood2_2", {20.4, 88.9, 34.1, 6.3}, 9, false},
+        {InvoiceKind::Tax, "QRLabelGood2_2", {20.4, 88.43, 34.1, 7.34}, 9, false},
         {InvoiceKind::Tax, "QRLabelTax3_4", {129.9, 248.7, 18.8, 4.0}, 9, false},
-        {InvoiceKind::Tax, "QRLabelMemo10", {150.5, 103.7, 9.3, 6.3}, 9, false},
+        {InvoiceKind::Tax, "QRLabelMemo10", {150.5, 103.23, 9.3, 7.34}, 9, false},
         {InvoiceKind::Tax, "QRLabel_uncollect1", {105.3, 259.8, 18.8, 3.4}, 9, false},
         {InvoiceKind::Tax, "QRMemo1", {133.3, 62.2, 25.7, 13.0}, 9, false},
         {InvoiceKind::Exempt, "QRMemo1", {89.4, 61.9, 70.1, 13.2}, 9, false},
         {InvoiceKind::Exempt, "QRLabelAmount2_1", {102.4, 82.5, 24.9, 4.0}, 9, false},
-        {InvoiceKind::Exempt, "QRLabelMemo3", {129.4, 225.6, 30.2, 6.3}, 9, false},
+        {InvoiceKind::Exempt, "QRLabelMemo3", {129.4, 224.72, 30.2, 7.34}, 9, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,6 +319,50 @@ TEST(InvoicePrintLayout, TheMemoPrintsItsLinesInsideItsBox) {
     }
 }
 
+// A memo typed in lines too long for its box keeps the readable size: its lines are broken
+// further where they must be, whole where the box holds them, and what the box cannot hold ends
+// in a mark that it goes on. It shrank to 4 points.
+TEST(InvoicePrintLayout, ALongTypedMemoKeepsTheReadableSizeInLines) {
+    const QString twoLong = QStringLiteral(
+        "3월분 납품대금은 4월 10일까지 지정 계좌로 입금 바랍니다\n담당 영업부 김대리 "
+        "010-1234-5678");
+    QString tooLong;
+    for (int k = 1; k <= 6; ++k)
+        tooLong += QStringLiteral("%1번째 줄: 납품대금 입금 기한과 계좌 안내\n").arg(k);
+    tooLong.chop(1);
+    const struct {
+        QString memo;
+        bool whole;
+    } cases[] = {{twoLong, true}, {tooLong, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.whole ? "whole" : "marked");
+        invoices::InvoiceDraft d;
+        d.kind = InvoiceKind::Tax;
+        d.date = "2024-03-15";
+        d.bigo = c.memo;
+        const print::PrintedDocument doc = invoices::composeInvoiceDocument(
+            InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
+            print::Pass::Preview, QString(), {});
+        const QString firstWord = c.memo.section(u' ', 0, 0);
+        int memos = 0;
+        for (const print::DrawOp& op : doc.pages[0].ops) {
+            if (op.kind != print::DrawOp::Kind::Text || !op.text.startsWith(firstWord)) continue;
+            ++memos;
+            EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+            EXPECT_LE(print::linesHeightMm(op.font, int(op.text.count(u'\n')) + 1),
+                      op.rect.height() + 1e-6);
+            if (c.whole) {
+                EXPECT_EQ(spoken(op.text), spoken(c.memo));
+            } else {
+                EXPECT_TRUE(op.text.endsWith(print::kGoesOnMark));
+                EXPECT_TRUE(spoken(c.memo).startsWith(spoken(op.text.chopped(1))));
+            }
+        }
+        EXPECT_EQ(memos, 2);  // both copies
+        EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+    }
+}
+
 // A long 규격 keeps the readable size and goes on in a second line of its cell, whole, rather
 // than shrinking to about 4.3 points.
 TEST(InvoicePrintLayout, ALongGukukKeepsTheReadableSizeOnTwoLines) {
@@ -338,16 +387,71 @@ TEST(InvoicePrintLayout, ALongGukukKeepsTheReadableSizeOnTwoLines) {
         const print::PrintedDocument doc = invoices::composeInvoiceDocument(
             InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
             print::Pass::Preview, QString(), {});
-        int specs = 0;
+        int gukuks = 0;
         for (const print::DrawOp& op : doc.pages[0].ops) {
             if (op.kind != print::DrawOp::Kind::Text ||
                 QString(op.text).remove(u'\n').remove(u' ') != QString(gukuk).remove(u' '))
                 continue;
-            ++specs;
+            ++gukuks;
             EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
             EXPECT_TRUE(op.multiline);
         }
-        EXPECT_EQ(specs, 2);  // both copies
+        EXPECT_EQ(gukuks, 2);  // both copies
+        EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+    }
+}
+
+// A 규격 of 30 bytes, an item of 40 and names of 40 and 30 bytes print whole on both copies of
+// both forms, never under 6 points: a 규격 takes the three lines of its row before anything is
+// lost, as the invoice made from the deal form prints it too. "600x400x250mm 뚜껑포함 재활용"
+// printed "600x400x2 / 50mm 뚜껑", "스테인리스판재1.2T4x8헤어라인" lost "8헤어라인", with no mark.
+TEST(InvoicePrintLayout, LongGukukAndNamesPrintWholeAtTheReadableSize) {
+    const QStringList gukuks = {QStringLiteral("600x400x250mm 뚜껑포함 재활용"),
+                                QStringLiteral("스테인리스판재1.2T4x8헤어라인"),
+                                QStringLiteral("국산 무농약 건고추 500g"),
+                                QStringLiteral("가나다라마바사아자차카타파하거")};
+    const QString item = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
+    const QString customer = QStringLiteral("가나다라마바사아자차카타파하거너더러머버");
+    const QString captain = QStringLiteral("김가나다라마바사아자차카타파하");  // 30 bytes
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+        invoices::InvoiceDraft d;
+        d.kind = kind;
+        d.date = "2024-03-15";
+        d.name = customer;
+        d.captain = captain;
+        for (const QString& gukuk : gukuks) {
+            invoices::InvoiceLineDraft l;
+            l.wol = "03";
+            l.il = "15";
+            l.product = item;
+            l.gukuk = gukuk;
+            l.su = money::Decimal3::fromDouble(12);
+            l.dan = money::Decimal3::fromDouble(1000);
+            l.supply = Won(12000);
+            l.vat = Won(1200);
+            d.lines << l;
+        }
+        d.supply = 48000;
+        d.vat = 4800;
+        const print::PrintedDocument doc = invoices::composeInvoiceDocument(
+            InvoicePrintModel::fromStored(d, {}, {}), invoices::invoicePageLayout({0, 0}),
+            print::Pass::Preview, QString(), {});
+        QStringList wanted = gukuks;
+        wanted << item << customer << captain;
+        for (const QString& text : wanted) {
+            SCOPED_TRACE(text.toStdString());
+            int printed = 0;
+            for (const print::DrawOp& op : doc.pages[0].ops) {
+                if (op.kind != print::DrawOp::Kind::Text || spoken(op.text) != spoken(text))
+                    continue;
+                ++printed;
+                EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+            }
+            EXPECT_EQ(printed, text == item ? 2 * gukuks.size() : 2);  // both copies
+        }
+        for (const print::DrawOp& op : doc.pages[0].ops)
+            EXPECT_FALSE(op.text.contains(print::kGoesOnMark)) << op.text.toStdString();
         EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
     }
 }

@@ -83,3 +83,75 @@ TEST(FitToCell, ATextOfSeveralLinesIsLeftToItsLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a fitted text says, its lines and spaces aside.
+QString spoken(const QString& s) {
+    return QString(s).remove(u'\n').remove(u' ');
+}
+
+// A fixed cell of a form (floorPt set) uses the room it has: a text of words or a code too wide
+// for one line narrows no further than the readable size and takes the lines the cell's height
+// holds, whole; what still does not fit ends its last line in a mark that it goes on, never
+// smaller type (a code shrank to 4.6 points) and never a silent cut (a 규격 lost its end). A
+// figure is never broken nor marked: it narrows on its line as it must.
+TEST(FitToCell, AFixedCellTakesItsLinesThenMarksWhatGoesOnNeverUnderTheFloor) {
+    enum class Outcome { Whole, Marked, FigureNarrowed };
+    struct Case {
+        const char* text;
+        double widthMm, heightMm;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        // The item cell of a tax invoice holds three lines at the floor.
+        {"국산 무농약 건고추 500g", 13.0, 7.34, Outcome::Whole},
+        {"스테인리스판재1.2T4x8헤어라인", 13.0, 7.34, Outcome::Whole},
+        {"600x400x250mm 뚜껑포함 재활용", 13.0, 7.34, Outcome::Whole},
+        {"가나다라마바사아자차카타파하거", 13.0, 7.34, Outcome::Whole},  // 30 bytes
+        // A code of capitals and digits: whole in the lines the cell holds, or marked.
+        {"SUS304-1.2T-4X8-HL", 13.0, 7.34, Outcome::Whole},
+        {"600X400X250MM-600X400X250MM-12", 13.0, 5.0, Outcome::Marked},
+        // A name of 20 syllables on two lines of a statement's block.
+        {"가나다라마바사아자차카타파하거너더러머버", 37.6, 4.9, Outcome::Whole},
+        // Words that need more lines than the cell has: its lines, the last one marked.
+        {"견적일로부터 30일 이내에 대금을 현금으로 지급하는 조건", 16.0, 5.0, Outcome::Marked},
+        {"가나다라마바사아자차카타파하거너더러머버", 13.0, 2.5, Outcome::Marked},
+        {"-2,355,287", 9.0, 10.0, Outcome::FigureNarrowed},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        print::DrawOp op = textIn(c.widthMm, text);
+        op.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        op.rect.setHeight(c.heightMm);
+        print::fitToCell(op, 1.0, 6.0);
+        const QStringList lines = op.text.split(u'\n');
+        EXPECT_EQ(op.multiline, lines.size() > 1);
+        EXPECT_LE(print::linesHeightMm(op.font, int(lines.size())), c.heightMm + 1e-6);
+        const print::TextMeasure m(op.font);
+        for (const QString& line : lines)
+            EXPECT_LE(m.widthMm(line), room(op)) << line.toStdString();
+        switch (c.outcome) {
+            case Outcome::Whole:
+                EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+                EXPECT_EQ(spoken(op.text), spoken(text));
+                EXPECT_FALSE(op.text.contains(print::kGoesOnMark));
+                break;
+            case Outcome::Marked: {
+                EXPECT_NEAR(op.font.pointSizeF(), 6, 1e-9);
+                ASSERT_TRUE(op.text.endsWith(print::kGoesOnMark));
+                const QString said = spoken(op.text.chopped(1));
+                EXPECT_FALSE(said.isEmpty());
+                EXPECT_TRUE(spoken(text).startsWith(said));
+                break;
+            }
+            case Outcome::FigureNarrowed:
+                EXPECT_EQ(op.text, text);
+                EXPECT_LT(op.font.pointSizeF(), 9);
+                break;
+        }
+    }
+}
+
+}  // namespace

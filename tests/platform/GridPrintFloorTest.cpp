@@ -201,4 +201,86 @@ TEST(GridPrintFloor, ThePreviewTakesThePageTheGridTurnedTo) {
     EXPECT_EQ(preview.printer()->pageLayout().orientation(), QPageLayout::Landscape);
 }
 
+// What a printed text says, its lines and spaces aside.
+QString spoken(const QString& s) {
+    return QString(s).remove(u'\n').remove(u' ');
+}
+
+// A first column of long texts without a space (a code, a name typed without spaces) takes half
+// the page at the most and breaks its texts into lines there, as a wide memo does: it ran off
+// the paper at the width of its longest text, and every other column was squeezed to about 2 mm
+// with its figures at 0.13 points.
+TEST(GridPrintFloor, ALongFirstColumnTakesHalfThePageAndBreaksIntoLines) {
+    QString code;
+    while (code.size() < 150) code += QStringLiteral("ABCDEFGHIJ0123456789");
+    code.truncate(150);
+    std::vector<Column> columns = {{QStringLiteral("품목코드"), QString()}};
+    for (int k = 1; k <= 6; ++k)
+        columns.push_back({QStringLiteral("금액%1").arg(k), QString(), -1234567890, true});
+    columns.push_back(
+        {QStringLiteral("거래처명"), QStringLiteral("가나다라마바사아자차카타파하거너더러머버")});
+    const int rows = 3;
+    const print::PrintedDocument doc = printed(columns, rows, code + QStringLiteral("%1"));
+    const QRectF full = doc.page.fullRect(QPageLayout::Millimeter);
+    const QMarginsF m = doc.page.margins(QPageLayout::Millimeter);
+    const double body = full.width() - m.left() - m.right();
+    int codes = 0, figures = 0;
+    for (const print::PrintedPage& p : doc.pages)
+        for (const print::DrawOp& op : p.ops) {
+            if (op.kind != print::DrawOp::Kind::Text || op.text.isEmpty()) continue;
+            EXPECT_LE(op.rect.right(), full.width() - m.right() + 1e-6) << op.text.toStdString();
+            EXPECT_GE(op.font.pointSizeF(), kReadablePt - 1e-6) << op.text.toStdString();
+            if (spoken(op.text).startsWith(code)) {
+                ++codes;
+                EXPECT_TRUE(op.multiline);
+                EXPECT_LE(op.rect.width(), body / 2 + 1e-6);
+                EXPECT_FALSE(op.text.contains(print::kGoesOnMark));
+            }
+            if (op.text == QStringLiteral("-1,234,567,890")) {
+                ++figures;
+                EXPECT_GE(op.rect.width(), 15) << "a figure keeps a column of its own width";
+            }
+        }
+    EXPECT_EQ(codes, rows * doc.pageCount());
+    EXPECT_EQ(figures, rows * 6);
+    QStringList whole;
+    for (int r = 1; r <= rows; ++r) whole << code + QString::number(r);
+    for (const print::PrintedPage& p : doc.pages) {
+        QStringList found;
+        for (const print::DrawOp& op : p.ops)
+            if (op.kind == print::DrawOp::Kind::Text && spoken(op.text).startsWith(code))
+                found << spoken(op.text);
+        EXPECT_EQ(found, whole);
+    }
+    EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+}
+
+// A list of many columns whose texts of words are wider than the page leaves them (the estimate
+// list's 수신처, 참조, 유효기간) breaks them into lines in the room they keep, whole, at the
+// readable size or above; they were cut at their rules.
+TEST(GridPrintFloor, TextsOfWordsInACrowdedListPrintWholeInLines) {
+    const QString susin = QStringLiteral("가나다라마바사아자차카타파하거너더러머버");
+    const QString reference = QStringLiteral("대덕연구단지 구내식당 위탁운영 구매팀장");
+    const QString term = QStringLiteral("견적일로부터 15일 이내, 단 원자재 가격 변동 시 재견적");
+    std::vector<Column> columns = {{QStringLiteral("견적번호"), QString()},
+                                   {QStringLiteral("수신처"), susin},
+                                   {QStringLiteral("참조"), reference},
+                                   {QStringLiteral("유효기간"), term},
+                                   {QStringLiteral("결제조건"), term}};
+    for (int k = 1; k <= 8; ++k)
+        columns.push_back({QStringLiteral("금액%1").arg(k), QString(), -1234567890, true});
+    const int rows = 3;
+    const print::PrintedDocument doc = printed(columns, rows, QStringLiteral("E2026-%1"));
+    EXPECT_EQ(doc.pageCount(), 1);
+    const Counted read = readOf(doc);
+    EXPECT_GE(read.smallestPt, kReadablePt - 1e-6);
+    for (const QString& t : {susin, reference, term}) {
+        int whole = 0;
+        for (const QString& r : read.texts) whole += spoken(r) == spoken(t) ? 1 : 0;
+        EXPECT_EQ(whole, rows * (t == term ? 2 : 1)) << t.toStdString();
+    }
+    for (const QString& r : read.texts) EXPECT_FALSE(r.contains(print::kGoesOnMark));
+    EXPECT_EQ(testsupport::textsOutsideCells(doc), QStringList());
+}
+
 }  // namespace

@@ -89,12 +89,12 @@ TEST(GridPrintWidths, AWideColumnGivesUpItsRoomBeforeADateIsCut) {
 }
 
 // Values wider than the page narrow the print's font until they fit whole; at its least (two
-// thirds), a text of words is cut on a whole character at its rules, while dates and figures
-// stay whole.
-TEST(GridPrintWidths, ValuesWiderThanThePageNarrowTheFontAndCutOnlyWords) {
+// thirds), a text of words is broken into lines in the room its column is left, its row as tall
+// as they are, while dates and figures stay whole on their line. The memo was cut at its rule.
+TEST(GridPrintWidths, ValuesWiderThanThePageNarrowTheFontAndBreakOnlyWords) {
     struct Case {
         int memoLetters;
-        bool memoWhole;
+        bool oneLine;
     };
     for (const Case c : {Case{90, true}, Case{300, false}}) {
         SCOPED_TRACE(c.memoLetters);
@@ -104,19 +104,20 @@ TEST(GridPrintWidths, ValuesWiderThanThePageNarrowTheFontAndCutOnlyWords) {
         const print::PrintedPage& page = doc.pages[0];
         const print::DrawOp* memoCell = nullptr;
         for (const print::DrawOp& op : page.ops)
-            if (op.kind == print::DrawOp::Kind::Text && !op.text.isEmpty() &&
-                memo.startsWith(op.text))
+            if (op.kind == print::DrawOp::Kind::Text && QString(op.text).remove(u'\n') == memo)
                 memoCell = &op;
-        ASSERT_NE(memoCell, nullptr);
-        EXPECT_EQ(memoCell->text == memo, c.memoWhole);
+        ASSERT_NE(memoCell, nullptr) << "the memo whole";
+        EXPECT_EQ(memoCell->multiline, !c.oneLine);
         EXPECT_NEAR(memoCell->rect.right(), 297 - 12.7, 0.01) << "the grid fills the body";
         const double pt = memoCell->font.pointSizeF();
         EXPECT_LT(pt, 9);
         EXPECT_GE(pt, 6 - 1e-9);
-        if (!c.memoWhole) EXPECT_NEAR(pt, 6, 1e-9);
+        if (!c.oneLine) EXPECT_NEAR(pt, 6, 1e-9);
         const double room = 2 * print::kTextPaddingMm;
-        EXPECT_EQ(printedMm(memo, memoCell->font) <= memoCell->rect.width() - room, c.memoWhole);
-        EXPECT_LE(printedMm(memoCell->text, memoCell->font), memoCell->rect.width() - room);
+        for (const QString& line : memoCell->text.split(u'\n'))
+            EXPECT_LE(printedMm(line, memoCell->font), memoCell->rect.width() - room);
+        EXPECT_LE(print::linesHeightMm(memoCell->font, int(memoCell->text.count(u'\n')) + 1),
+                  memoCell->rect.height() + 1e-6);
         for (const char* t : {"거래일자", "거래액", "2011-01-10", "12,345,678"}) {
             const print::DrawOp* cell = page.findText(QString::fromUtf8(t));
             ASSERT_NE(cell, nullptr) << t;

@@ -11,6 +11,7 @@
 
 #include "platform/print/PrintEngine.h"
 #include "statements/StatementPage.h"
+#include "support/PdfWords.h"
 
 namespace {
 
@@ -139,10 +140,11 @@ TEST(StatementPage, BothBlocksSitWhereThePaperHasThemSwappedOnThePurchaseSide) {
         double bizRegX, bizRegY, cuRegX, cuNameX, cuNameY, stampX, stampY;
     };
     const Case cases[] = {
-        {&statements::twoCopyLayout(), false, 82, 50, 441, 441, 73, 307, 58},
-        {&statements::twoCopyLayout(), true, 438, 50, 82, 82, 73, 663, 58},
-        {&statements::oneCopyLayout(), false, 82, 86, 441, 441, 109, 307, 100},
-        {&statements::oneCopyLayout(), true, 438, 86, 82, 83, 109, 663, 100},
+        // The name's box takes its row from half a pixel below the rule above it.
+        {&statements::twoCopyLayout(), false, 82, 50, 441, 441, 69.5, 307, 58},
+        {&statements::twoCopyLayout(), true, 438, 50, 82, 82, 69.5, 663, 58},
+        {&statements::oneCopyLayout(), false, 82, 86, 441, 441, 105.5, 307, 100},
+        {&statements::oneCopyLayout(), true, 438, 86, 82, 83, 105.5, 663, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -311,6 +313,57 @@ TEST(StatementPage, NoTextRunsIntoAnother) {
                                             << texts[j].first->text.toStdString() << " overlap by "
                                             << both.width() << " x " << both.height() << " mm";
             }
+    }
+}
+
+// What a printed text says, its lines and spaces aside.
+QString spoken(const QString& s) {
+    return QString(s).remove(u'\n').remove(u' ');
+}
+
+// A 규격 of 30 bytes in a row, an item of 40 bytes in another, a customer's name of 40 bytes and
+// a representative's of 30 print whole on every statement form, never under 6 points: a row
+// narrows to the readable size on its line, a name takes the two lines of its block's row. The
+// 20-syllable name printed at 5.25 points and still lost its last syllable, the 규격 was cut
+// after "600x400x250mm 뚜껑" and ended in half a glyph.
+TEST(StatementPage, LongGukukAndNamesPrintWholeAtTheReadableSize) {
+    const QString gukuk = QStringLiteral("600x400x250mm 뚜껑포함 재활용");
+    const QString item = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
+    const QString name = QStringLiteral("가나다라마바사아자차카타파하거너더러머버");
+    const QString daepyo = QStringLiteral("김가나다라마바사아자차카타파하");
+    const StatementLayout* layouts[] = {&statements::twoCopyLayout(), &statements::oneCopyLayout(),
+                                        &statements::selectionLayout(false),
+                                        &statements::selectionLayout(true)};
+    for (const StatementLayout* l : layouts) {
+        SCOPED_TRACE(l->formName.toStdString());
+        for (statements::Side side : {statements::Side::Sales, statements::Side::Purchase}) {
+            SCOPED_TRACE(side == statements::Side::Sales ? "sales" : "purchase");
+            StatementDocument d = doc(2);
+            d.side = side;
+            d.lines[0].pummyung = QStringLiteral("국산뚜껑밀폐보관상자");
+            d.lines[0].gukuk = gukuk;
+            d.lines[0].monthDay = QStringLiteral("12/14");
+            d.lines[1].pummyung = item;
+            d.lines[1].danwi = QStringLiteral("kg");
+            d.customer.name = statements::rules::printedName(name, &d.nameSmall);
+            d.customer.daepyo = daepyo;
+            const print::PrintedDocument out = compose(*l, d);
+            // The rows name the product's code first.
+            const QStringList wanted = {
+                QStringLiteral("P1 국산뚜껑밀폐보관상자 - ") + gukuk + QStringLiteral(" - EA"),
+                QStringLiteral("P1 ") + item + QStringLiteral(" - kg"), name, daepyo};
+            for (const QString& text : wanted) {
+                SCOPED_TRACE(text.toStdString());
+                int printed = 0;
+                for (const DrawOp& op : out.pages.at(0).ops) {
+                    if (op.kind != DrawOp::Kind::Text || spoken(op.text) != spoken(text)) continue;
+                    ++printed;
+                    EXPECT_GE(op.font.pointSizeF(), 6 - 1e-9);
+                }
+                EXPECT_EQ(printed, l->perPage == 15 ? 2 : 1);  // on each copy
+            }
+            EXPECT_EQ(testsupport::textsOutsideCells(out), QStringList());
+        }
     }
 }
 

@@ -145,10 +145,11 @@ class GridPrinter {
     }
 
     // What each shown column needs in the print's fonts: `whole` holds every text it prints
-    // (caption, values, group and footer summaries) whole, `least` is what it keeps when its
-    // texts are words that may be cut (its caption), else its whole.
+    // (caption, values, group and footer summaries) whole on one line, `least` is what it keeps
+    // when its texts are words that may take more lines (its caption and summaries), else its
+    // whole; `captions` is what its caption and summaries take, which never break.
     struct Needs {
-        std::vector<double> whole, least;
+        std::vector<double> whole, least, captions;
     };
 
     // The texts of each shown column that may be its widest, in the print's font.
@@ -234,6 +235,7 @@ class GridPrinter {
                 std::max(bold.widthMm(d_.column(cols_[i]).caption), widest(t.summaries));
             n.whole.push_back(std::max(widest(t.values), least) + kCellPadMm);
             n.least.push_back(t.words ? least + kCellPadMm : n.whole.back());
+            n.captions.push_back(least + kCellPadMm);
         }
         // A band's caption spans its columns: what they lack for it is shared among them.
         for (size_t i = 0; i < cols_.size();) {
@@ -344,7 +346,18 @@ class GridPrinter {
         // Texts of words give up what they need beyond their captions, in proportion.
         if (!narrowTo(scale, floor_, needs, &Needs::least)) return false;
         parts_ = {{all, shared(needs, all)}};
+        wrapNarrowed(needs, parts_.back());
         return true;
+    }
+
+    // The columns of words given less than their texts need on one line break them into lines,
+    // their rows as tall as those are, rather than cutting them at their rules.
+    void wrapNarrowed(const Needs& needs, const Part& part) {
+        wraps_.resize(cols_.size(), false);
+        for (size_t k = 0; k < part.columns.size(); ++k) {
+            const size_t i = part.columns[k];
+            if (texts_[i].words && part.widths[k] < needs.whole[i] - 1e-6) wraps_[i] = true;
+        }
     }
 
     // The widths of some columns that fit the body at the least: each keeps its least, and the
@@ -396,9 +409,13 @@ class GridPrinter {
         const std::vector<size_t> lead = leading(needs, body);
         double leadWidth = 0;
         for (size_t i : lead) {
-            // A first column wider than half the page gives up what it needs beyond that.
-            if (lead.size() == 1)
-                needs.whole[i] = std::max(needs.least[i], std::min(needs.whole[i], body / 2));
+            // A first column wider than half the page (a long name, a code without a space)
+            // takes half the page, its texts broken into lines there: it named every row at
+            // the width of its longest text and left the other columns a few millimetres.
+            if (lead.size() == 1 && needs.whole[i] > body / 2) {
+                needs.whole[i] = std::max(needs.captions[i], body / 2);
+                wraps_[i] = true;
+            }
             needs.least[i] = needs.whole[i];
             leadWidth += needs.whole[i];
         }
@@ -413,6 +430,7 @@ class GridPrinter {
             }
             if (width + needs.least[i] > body + 1e-6 && run.size() > lead.size()) {
                 parts_.push_back({run, shared(needs, run)});
+                wrapNarrowed(needs, parts_.back());
                 run = lead;
                 width = leadWidth;
             }
@@ -420,6 +438,7 @@ class GridPrinter {
             width += needs.least[i];
         }
         parts_.push_back({run, shared(needs, run)});
+        wrapNarrowed(needs, parts_.back());
     }
 
     // Widths that fit the body, the room left over shared in proportion, so the grid keeps
@@ -547,14 +566,19 @@ class GridPrinter {
             const int r = shown[k];
             PrintBand b;
             b.heightMm = rowH_;
-            // A row whose cell breaks its text into lines is as tall as they are.
+            // A row whose cell breaks its text into lines is as tall as they are, in the
+            // cell's own font (a bold cell is wider).
             for (int i = 0; i < int(cur_.size()); ++i)
                 if (wraps(i)) {
+                    QFont f = font_;
+                    if (d_.cellStyle)
+                        if (const ui::CellStyle* s = d_.cellStyle(r, cur_[i]); s && s->bold)
+                            f.setBold(true);
                     const int lines =
-                        int(wrappedLines(d_.displayText(r, cur_[i]), font_, w_[i]).size());
+                        int(wrappedLines(d_.displayText(r, cur_[i]), f, w_[i]).size());
                     if (lines > 1)
-                        b.heightMm = std::max(b.heightMm, linesHeightMm(font_, lines) + rowH_ -
-                                                              linesHeightMm(font_, 1));
+                        b.heightMm = std::max(
+                            b.heightMm, linesHeightMm(f, lines) + rowH_ - linesHeightMm(f, 1));
                 }
             for (int i = 0; i < int(cur_.size()); ++i) {
                 const int c = cur_[i];

@@ -499,8 +499,71 @@ double linesHeightMm(const QFont& font, int lines) {
     return measureOf(font).lineHeightMm() * std::max(1, lines);
 }
 
+namespace {
+
+// The lines a text of the font takes in a rectangle: broken at its spaces, or, where that takes
+// more lines than the rectangle holds, filled to the end of each line when that takes fewer.
+QStringList linesIn(const QString& text, TextMeasure& m, double room, int holds) {
+    QStringList lines = linesWithin(text, m, room);
+    if (lines.size() > holds) {
+        const QStringList packed = packedLines(text, m, room);
+        if (packed.size() < lines.size()) lines = packed;
+    }
+    return lines;
+}
+
+// The lines of a rectangle that holds `holds` of them: the text's lines up to the last that
+// fits, that one cut after a whole character and followed by a mark that the text goes on.
+QStringList cutWithMark(const QStringList& lines, int holds, TextMeasure& m, double room) {
+    const QString rest = QStringList(lines.mid(holds - 1)).join(u' ');
+    QStringList out = lines.mid(0, holds - 1);
+    const double left = room - m.widthMm(QString(kGoesOnMark));
+    out << upTo(rest, wholeCharactersIn(rest, m, std::max(0.0, left), false)) + kGoesOnMark;
+    return out;
+}
+
+// A text of lines typed as such (a memo) in a fixed cell: its lines kept, each broken further
+// where it is too wide, at the largest size from its own down to the floor at which they all
+// fit the rectangle; at the floor, the lines that fit and a mark that the text goes on.
+void fitTypedLines(DrawOp& op, double floorPt) {
+    const double room = textRoomMm(op.rect.width());
+    if (room <= 0) return;
+    const double pt = fontPoints(op.font);
+    const double least = std::min(pt, floorPt);
+    const QStringList paragraphs = op.text.split(u'\n');
+    QFont f = op.font;
+    double size = pt;
+    for (int i = 0; i < 80; ++i) {
+        f.setPointSizeF(size);
+        TextMeasure& m = measureOf(f);
+        const int holds =
+            std::max(1, int((op.rect.height() + 1e-6) / std::max(1e-6, m.lineHeightMm())));
+        QStringList lines, packed;
+        for (const QString& p : paragraphs) {
+            lines << linesWithin(p, m, room);
+            packed << packedLines(p, m, room);
+        }
+        if (lines.size() > holds && packed.size() < lines.size()) lines = packed;
+        const bool fits = lines.size() <= holds;
+        if (fits && i == 0 && lines.size() == paragraphs.size()) return;  // as typed, it fits
+        if (fits || size <= least + 1e-9) {
+            if (!fits) lines = cutWithMark(lines, holds, m, room);
+            op.font = f;
+            op.text = lines.join(u'\n');
+            return;
+        }
+        size = std::max(least, size * 0.97);
+    }
+}
+
+}  // namespace
+
 void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
-    if (op.kind != DrawOp::Kind::Text || op.multiline || op.text.isEmpty()) return;
+    if (op.kind != DrawOp::Kind::Text || op.text.isEmpty()) return;
+    if (op.multiline) {
+        if (floorPt > 0) fitTypedLines(op, floorPt);
+        return;
+    }
     const double room = textRoomMm(op.rect.width());
     // The sum of the characters' widths, cached, is within a few per cent of the shaped width:
     // well inside the room, the text is not shaped at all (a long grid has thousands of cells).
@@ -513,9 +576,50 @@ void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
     const double pt = fontPoints(op.font);
     // A figure is never broken into lines: it narrows as far as it must.
     if (floorPt > 0 && isFigureText(op.text)) floorPt = 0;
-    const double least = floorPt > 0 ? std::min(pt, floorPt)
-                         : words     ? pt * std::clamp(wordsLeastScale, 0.0, 1.0)
-                                     : 0.0;
+    if (floorPt > 0) {
+        // The largest size from the text's own down to the floor at which it is whole in the
+        // lines the rectangle holds; at the floor, the lines that fit and a mark that the text
+        // goes on. Nothing is drawn under the floor, a code no more than words.
+        const double least = std::min(pt, floorPt);
+        const QString text = QString(op.text).replace(u'\n', u' ');
+        QFont f = op.font;
+        double size = pt;
+        for (int i = 0; i < 80; ++i) {
+            f.setPointSizeF(size);
+            TextMeasure& m = measureOf(f);
+            const double lineMm = std::max(1e-6, m.lineHeightMm());
+            const int holds = std::max(1, int((op.rect.height() + 1e-6) / lineMm));
+            QStringList lines;
+            if (holds == 1) {
+                width = m.widthMm(text);
+                if (width <= room) lines << text;
+            } else {
+                lines = linesIn(text, m, room, holds);
+            }
+            const bool fits = !lines.isEmpty() && lines.size() <= holds;
+            if (fits || size <= least + 1e-9) {
+                if (!fits) {
+                    if (holds == 1) lines = linesIn(text, m, room, holds);
+                    lines = cutWithMark(lines, holds, m, room);
+                }
+                op.font = f;
+                op.text = lines.join(u'\n');
+                op.multiline = lines.size() > 1;
+                return;
+            }
+            // On one line, the size it would just fit at, but not past the size at which the
+            // rectangle takes a second line; in lines, a little smaller each round.
+            double next = size * 0.97;
+            if (holds == 1) {
+                const double twoLines = size * op.rect.height() / (2 * lineMm);
+                next = std::min(size * 0.99, std::max(size * room / width, twoLines));
+            }
+            size = std::max(least, next);
+        }
+        op.font = f;
+        return;
+    }
+    const double least = words ? pt * std::clamp(wordsLeastScale, 0.0, 1.0) : 0.0;
     if (least < pt - 1e-9) {
         QFont f = op.font;
         double size = std::max(least, pt * room / width);
@@ -528,39 +632,6 @@ void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
         }
         op.font = f;
         if (width <= room) return;
-    }
-    if (floorPt > 0) {
-        // At the floor, lines: as many as the rectangle holds.
-        QFont f = op.font;
-        for (int i = 0; i < 60; ++i) {
-            TextMeasure& m = measureOf(f);
-            const QString text = QString(op.text).replace(u'\n', u' ');
-            QStringList lines = linesWithin(text, m, room);
-            const int holds =
-                std::max(1, int((op.rect.height() + 1e-6) / std::max(1e-6, m.lineHeightMm())));
-            // More lines than the cell holds at the spaces: filled to the end of each line.
-            if (lines.size() > holds) {
-                const QStringList packed = packedLines(text, m, room);
-                if (packed.size() < lines.size()) lines = packed;
-            }
-            if (lines.size() > holds && !words && fontPoints(f) > 1) {
-                // A figure or a code stays whole: smaller, until its lines fit.
-                f.setPointSizeF(fontPoints(f) * 0.95);
-                continue;
-            }
-            if (lines.size() > holds) {
-                // Words beyond the last line that fits are cut after a whole character.
-                const QString rest = QStringList(lines.mid(holds - 1)).join(u' ');
-                lines = lines.mid(0, holds - 1);
-                lines << upTo(rest, wholeCharactersIn(rest, m, room, false));
-            }
-            op.font = f;
-            op.text = lines.join(u'\n');
-            op.multiline = lines.size() > 1;
-            return;
-        }
-        op.font = f;
-        return;
     }
     // Words at their least size: whole characters up to the room.
     op.text = upTo(op.text, wholeCharactersIn(op.text, measureOf(op.font), room, false));

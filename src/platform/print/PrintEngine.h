@@ -132,16 +132,23 @@ class TextMeasure {
 // or a code: it holds a space, a letter beyond Latin-1, an '@' or a "://".
 bool isWordText(const QString& s);
 
+// What ends the last line of a cell whose text goes on beyond what the cell holds.
+inline constexpr QChar kGoesOnMark{u'\u2026'};
+
 // Fits a text to its rectangle as renderPage draws it on one line, so that what the page
 // records is what the paper shows: a figure, a date or a code is drawn whole in a smaller size
 // of its own font; a text of words narrows down to wordsLeastScale of its size, and is then cut
 // after its last whole character that fits. A text that fits, and a text of several lines, are
 // left as they are.
 //
-// With floorPt set, every text narrows to no less than floorPt points (its own size where that
-// is smaller) and is then broken into lines (wrappedLines) as many as the rectangle's height
-// holds; words that need more lines are cut at the end of the last, a code narrows further
-// until its lines fit, so that it stays whole. A figure is never broken: it narrows on its line.
+// With floorPt set (a fixed cell of a form, a column that breaks its texts into lines), a text
+// takes the largest size from its own down to floorPt points (its own size where that is
+// smaller) at which it is whole in the lines the rectangle's height holds (wrappedLines: words
+// at their spaces, or filled to the end of each line where that takes fewer). At floorPt, what
+// still does not fit ends its last line in kGoesOnMark, cut after a whole character: nothing is
+// drawn under the floor, a code no more than words. A figure is never broken: it narrows on its
+// line. A text of several lines (op.multiline, lines typed as such) is left as it is without a
+// floor; with one, it keeps its lines, each broken further where too wide, as above.
 void fitToCell(DrawOp& op, double wordsLeastScale = 0.8, double floorPt = 0);
 
 // A text broken into lines no wider than a rectangle of widthMm leaves it as renderPage draws it
