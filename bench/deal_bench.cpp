@@ -244,7 +244,7 @@ void BM_SaveMark(benchmark::State& state) {
     Tdbmdl_f dm;
     dm.connectMain(throughServer ? userini::nativeDatabaseName({QStringLiteral("1"), server, copy})
                                  : copy);
-    if (!benchdata::ensureStep(dm, "37-save-marks.sql", "SAVE_MARK_AT")) {
+    if (!benchdata::ensureStep(dm, "37-save-marks.sql", "SAVE_MARK_KEY")) {
         state.SkipWithError("the save marks' step could not be run");
         return;
     }

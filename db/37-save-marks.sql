@@ -9,6 +9,9 @@
         these rows: the mark is there exactly when the save's transaction committed. The
         program removes marks older than some days now and then, in a later save.
 
+  The table has its key alone: a save's cost is its insert, and the rare sweep of old marks reads
+  the few days' rows whole.
+
   The number is drawn by the trigger, which holds the right to the counter itself: an account
   that may insert here needs no right to the counter.
 */
@@ -18,8 +21,6 @@ CREATE TABLE save_mark (
   sm_at  TIMESTAMP NOT NULL,
   CONSTRAINT save_mark_key PRIMARY KEY (sm_no)
 );
-
-CREATE INDEX save_mark_at ON save_mark (sm_at);
 
 CREATE SEQUENCE ge_save_mark;
 

@@ -17,7 +17,7 @@ namespace data {
 // How long marks are kept: a save is looked up while its entry is open, never days later.
 inline constexpr int kSaveMarkDays = 7;
 // One save in this many (by its number) removes the marks older than kSaveMarkDays, so that a
-// save costs one insert, and now and then one indexed delete of a few old rows.
+// save costs one insert, and now and then one delete that reads the few days' marks.
 inline constexpr int kSaveMarkSweepEvery = 256;
 
 // Leaves the mark on the write transaction work, inside its write; its number. Nothing where
