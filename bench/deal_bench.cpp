@@ -1,7 +1,8 @@
 // The deal form's work on the ten-year data file: saving a deal of 50 goods lines with a
 // collection and a discount, looking such a save up after a lost commit reply (and what noting
 // the save's transaction for that adds to a save), and opening a saved three-part deal for
-// editing (the form made offscreen, as its opener makes it). Both run on a fresh copy of the file, made outside the
+// editing (the form made offscreen, as its opener makes it), and what the mark a save leaves for
+// its look-up adds to a save. Each runs on a fresh copy of the file, made outside the
 // timing. A file made before the group-key index existed gets it on the copy, as a new file has
 // it; one made before the monthly sums gets them once on the file itself.
 //
@@ -22,6 +23,7 @@
 #include "common/data/CommitOutcome.h"
 #include "common/data/DataFile.h"
 #include "common/data/MonthSums.h"
+#include "common/data/SaveMark.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealContracts.h"
 #include "common/program/ProgramState.h"
@@ -223,6 +225,45 @@ void BM_NoteWriterOfASave(benchmark::State& state) {
     QFile::remove(copy);
 }
 
+// What the mark of a save that can be looked up adds to a save: a small write (one row changed,
+// committed) without the mark and with it (range(0)), embedded or through the server (range(1)),
+// so that the difference is the mark's insert with its share of the commit.
+void BM_SaveMark(benchmark::State& state) {
+    const bool marked = state.range(0) != 0;
+    const QString server = qEnvironmentVariable("QUORVAN_BENCH_SERVER");
+    const bool throughServer = state.range(1) != 0;
+    if (throughServer && server.isEmpty()) {
+        state.SkipWithError("QUORVAN_BENCH_SERVER is not set");
+        return;
+    }
+    const QString copy = copyPath("mark");
+    if (!benchdata::freshCopy(gSource, copy)) {
+        state.SkipWithError("the data file could not be copied");
+        return;
+    }
+    Tdbmdl_f dm;
+    dm.connectMain(throughServer ? userini::nativeDatabaseName({QStringLiteral("1"), server, copy})
+                                 : copy);
+    if (!benchdata::ensureStep(dm, "37-save-marks.sql", "SAVE_MARK_KEY")) {
+        state.SkipWithError("the save marks' step could not be run");
+        return;
+    }
+    bool left = true;
+    for (auto _ : state) {
+        dm.write([&] {
+            db::exec(*dm.Work_Transaction1, QStringLiteral("update myinfo set my_name = my_name"));
+            if (marked) left = left && data::leaveSaveMark(*dm.Work_Transaction1).has_value();
+        });
+    }
+    if (!left) state.SkipWithError("a mark was not left");
+    state.SetLabel(QStringLiteral("%1, %2")
+                       .arg(marked ? QStringLiteral("with its mark") : QStringLiteral("no mark"),
+                            throughServer ? QStringLiteral("server") : QStringLiteral("embedded"))
+                       .toStdString());
+    dm.disconnectAll();
+    QFile::remove(copy);
+}
+
 // Opens the deal of three parts saved on a fresh copy: with the form (as its opener makes it) or
 // the deal's reads alone.
 void openThreePartDeal(benchmark::State& state, bool form) {
@@ -359,6 +400,14 @@ void registerBenchmarks() {
     benchmark::RegisterBenchmark("BM_NoteWriterOfASave", &BM_NoteWriterOfASave)
         ->Arg(0)
         ->Arg(1)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->Iterations(200);
+    benchmark::RegisterBenchmark("BM_SaveMark", &BM_SaveMark)
+        ->Args({0, 0})
+        ->Args({1, 0})
+        ->Args({0, 1})
+        ->Args({1, 1})
         ->Unit(benchmark::kMicrosecond)
         ->Repetitions(5)
         ->Iterations(200);

@@ -11,7 +11,14 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        answerEscaped(std::current_exception());
+        const std::exception_ptr escaped = std::current_exception();
+        if (!db::answerableEscape(escaped)) {
+            // A logic error or a failed allocation: the program's state cannot be trusted, and
+            // going on could write it into the data file. It ends, as without this guard.
+            qCritical("an exception that leaves the program's state unknown escaped a handler");
+            std::terminate();
+        }
+        answerEscaped(escaped);
     }
     return false;
 }

@@ -449,7 +449,9 @@ TEST_F(RestoreTest, TheSetCarriesIndexStatistics) {
 
 // A data file is its user's: whoever backs it up, restores it or upgrades it as its administrator
 // (or as root, on a refusal's advice) runs none of the triggers the file runs on connect. This
-// one refuses every connection that runs it, so a companion that ran it could not open the file.
+// one refuses every connection that runs it, so a companion that ran it could not open the file;
+// the restore and the upgrade open it, find the trigger is not the schema's own and refuse to
+// write the file, naming it.
 TEST_F(RestoreTest, TheFilesOwnConnectTriggersNeverRunForTheCompanions) {
     dm->disconnectAll();
     {
@@ -477,14 +479,16 @@ TEST_F(RestoreTest, TheFilesOwnConnectTriggersNeverRunForTheCompanions) {
     EXPECT_TRUE(b.ok) << b.message.toStdString();
     backuptool::Restore restore(bak(), home() + QStringLiteral("/data"), userini::iniPath());
     const backuptool::Outcome r = restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)));
-    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("트리거 SNEAK"))) << r.message.toStdString();
     upgrade::Target t;
     t.file = dataFile();
     t.databaseName = dataFile();
     upgrade::RunSettings s;
     s.newFile = testsupport::templateDataFile();
     const upgrade::RunResult u = upgrade::UpgradeRun(t, s).run();
-    EXPECT_EQ(u.outcome, upgrade::RunResult::Outcome::AlreadyUpgraded)
+    EXPECT_FALSE(u.ok());
+    EXPECT_TRUE(u.message.contains(QStringLiteral("트리거 SNEAK")))
         << u.message.toStdString() << u.details.toStdString();
 }
 

@@ -327,4 +327,28 @@ TEST(DbErrorKinds, AnyExceptionGivesKoreanTextAndKeepsForeignTextForTheDetails) 
     }
 }
 
+// What escaped every handler of an action: a database or another runtime error is answered and
+// the program goes on; a logic error, a failed allocation or anything else ends it.
+TEST(DbErrorKinds, OnlyRuntimeErrorsThatEscapeAnActionAreAnsweredAndGoneOn) {
+    const struct {
+        const char* what;
+        std::exception_ptr escaped;
+        bool answered;
+    } cases[] = {
+        {"a database error",
+         std::make_exception_ptr(
+             db::DbError(QStringLiteral("연결 끊김"), db::DbError::Kind::ConnectionLost)),
+         true},
+        {"a commit not known",
+         std::make_exception_ptr(db::CommitOutcomeUnknown(db::DbError(QStringLiteral("x")))), true},
+        {"a runtime error", std::make_exception_ptr(std::runtime_error("file")), true},
+        {"a logic error", std::make_exception_ptr(std::logic_error("list")), false},
+        {"an invalid argument", std::make_exception_ptr(std::invalid_argument("decimals")), false},
+        {"a failed allocation", std::make_exception_ptr(std::bad_alloc()), false},
+        {"something not an exception", std::make_exception_ptr(42), false},
+        {"nothing", std::exception_ptr(), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db::answerableEscape(c.escaped), c.answered) << c.what;
+}
+
 }  // namespace

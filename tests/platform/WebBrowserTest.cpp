@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -89,6 +90,29 @@ TEST(WebBrowser, WhereTheEngineCannotStartTheAddressIsALink) {
         qunsetenv("QTWEBENGINE_RESOURCES_PATH");
     else
         qputenv("QTWEBENGINE_RESOURCES_PATH", old);
+}
+
+// The engine's own switches (as root, the one that turns its sandbox off) are the engine's alone:
+// once it has started, a child process of the program inherits the variable as the program
+// itself was given it, never with the program's additions.
+TEST(WebBrowser, NoChildProcessInheritsTheEnginesSwitches) {
+    ASSERT_EQ(web::engineProblem(), QString());
+    // The variable as this process was started with it, whatever was set since.
+    QFile environ(QStringLiteral("/proc/self/environ"));
+    ASSERT_TRUE(environ.open(QIODevice::ReadOnly));
+    QByteArray given;
+    for (const QByteArray& entry : environ.readAll().split('\0'))
+        if (entry.startsWith("QTWEBENGINE_CHROMIUM_FLAGS=")) given = entry.mid(27);
+
+    web::Browser b;
+    b.navigate(QUrl(QStringLiteral("about:blank")));
+    ASSERT_NE(b.view(), nullptr);
+    QProcess child;
+    child.start(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("printf %s \"$QTWEBENGINE_CHROMIUM_FLAGS\"")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.readAllStandardOutput(), given);
 }
 
 }  // namespace

@@ -372,8 +372,8 @@ TEST_F(LostCommitReplyServerTest, ACommitThatLandsWhileItIsLookedUpIsToldAsTheFi
 
 // While this computer cannot reach the server, another clerk corrects what it stored: a new
 // sale and a cash entry get new numbers, an estimate whose lines he changes is written anew.
-// The number this save drew is gone; that is not "not stored": the clerk is told that it may
-// have been stored and changed by another clerk, and nothing is stored a second time.
+// The number this save drew is gone; that is not "not stored": the save's own mark tells that
+// it was stored, the clerk is told so, and nothing is stored a second time.
 TEST_F(LostCommitReplyServerTest, ASaveAnotherClerkChangedBeforeItIsLookedUpIsNeverStoredAgain) {
     const std::unique_ptr<Tdbmdl_f> other = otherClerk();
     const QString changed = data::untoldSentence(data::Untold::ChangedSince);
@@ -479,14 +479,12 @@ TEST_F(LostCommitReplyServerTest, ASaveAnotherClerkChangedBeforeItIsLookedUpIsNe
         EXPECT_TRUE(first.contains(db::CommitOutcomeUnknown::sentence())) << first.toStdString();
         k.otherClerkEdits();
         relay->refuseNewConnections(false);
-        // Every later 저장 says so, and stores nothing.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            SCOPED_TRACE(attempt);
-            const QString said = k.save();
-            EXPECT_TRUE(said.contains(changed)) << said.toStdString();
-            EXPECT_FALSE(said.contains(data::notSavedAfterLostReply())) << said.toStdString();
-            EXPECT_EQ(k.state(), k.after);
-        }
+        // The next 저장 finds the save stored, and stores nothing.
+        const QString said = k.save();
+        EXPECT_TRUE(said.contains(data::savedAfterLostReply())) << said.toStdString();
+        EXPECT_FALSE(said.contains(changed)) << said.toStdString();
+        EXPECT_FALSE(said.contains(data::notSavedAfterLostReply())) << said.toStdString();
+        EXPECT_EQ(k.state(), k.after);
     }
     EXPECT_EQ(relay->cuts(), 3);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/data/SaveMark.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "platform/text/Particle.h"
@@ -156,9 +157,13 @@ Landed lookUp(Tdbmdl_f& dm, const LandedCheck& check, Untold* why) {
     }
 }
 
-LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedCheck check) {
-    return [writer, seconds, check = std::move(check)](db::Transaction& tr) {
+LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedCheck check,
+                             std::optional<qint64> mark) {
+    return [writer, seconds, check = std::move(check), mark](db::Transaction& tr) {
         const bool endedSeen = endWriter(*tr.database(), writer, seconds);
+        // The writer's transaction has ended: its mark is there exactly when it committed,
+        // whatever other clerks have done since to what it wrote.
+        if (mark && writer.known()) return saveMarkStored(tr, *mark);
         if (check(tr)) return true;
         // A key it drew that is gone, of a transaction that had ended before the look-up: it
         // may have been committed and changed or deleted by another clerk since.

@@ -6,10 +6,11 @@
 // stamp the save left it with), then tells the clerk which it was. What the rows say counts only
 // once the save's own transaction has ended on the server: the look-up ends the save's old
 // attachment and waits, a bounded time, until that transaction is gone. "Not stored" is said only
-// when the look-up saw that transaction end itself; a key gone that was drawn by a transaction
-// ended earlier may be a save stored and changed since by another clerk. Where the look-up cannot
-// tell, the entry stays "not known" and its next save looks it up first, so that it is never
-// stored twice.
+// when the look-up saw that transaction end itself, or, for a save that left its mark
+// (SaveMark.h), once that transaction has ended and the mark is not there: the mark tells a
+// rollback from a save stored and changed since by another clerk. Without a mark, a key gone that
+// was drawn by a transaction ended earlier may be such a save. Where the look-up cannot tell, the
+// entry stays "not known" and its next save looks it up first, so that it is never stored twice.
 //
 // Each save supplies its look-up (LostReplyLookUp); the retrying write runs it.
 
@@ -59,10 +60,12 @@ QString notKnownLead(const QString& word);
 
 // A check that first makes sure the transaction writer (the save's own, on its old attachment)
 // has ended on the server: it ends that attachment when its transaction is still open, and waits
-// up to seconds until the transaction is gone (StillEnding past that); then check decides. Where
-// check finds nothing and the transaction had ended before it was looked at, it may have been
+// up to seconds until the transaction is gone (StillEnding past that); then the save's mark,
+// where it left one, decides: there, stored; not there, not stored. Without a mark check decides;
+// where it finds nothing and the transaction had ended before it was looked at, it may have been
 // stored and changed since (ChangedSince). A check that throws is "not known".
-LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedCheck check);
+LandedCheck afterWriterEnded(const db::WriterId& writer, int seconds, LandedCheck check,
+                             std::optional<qint64> mark = std::nullopt);
 
 // The look-up of a save that wrote rows under keys it knew before the commit: stored when the
 // row of `table` whose column `key` holds `no` is there (names of the schema, never typed text).
@@ -122,7 +125,7 @@ class LostReplyLookUp {
         dm.lostReply_ = [this, makeCheck = std::move(makeCheck),
                          onUnknown = std::move(onUnknown)](const db::CommitOutcomeUnknown& e) {
             LandedCheck check =
-                afterWriterEnded(dm_.lastWriter_, dm_.writerEndSeconds, makeCheck());
+                afterWriterEnded(dm_.lastWriter_, dm_.writerEndSeconds, makeCheck(), dm_.lastMark_);
             Untold why = Untold::NoConnection;
             switch (lookUp(dm_, check, &why)) {
                 case Landed::Yes:

@@ -29,7 +29,8 @@ enum class Untold {
     // still land.
     StillEnding,
     // What the save drew is gone, and its transaction had ended before the look-up saw it: it
-    // may have been stored and then changed or deleted by another clerk.
+    // may have been stored and then changed or deleted by another clerk. Only a save that could
+    // leave no mark (SaveMark.h) is told so.
     ChangedSince,
     // The save's transaction is still open on its old attachment, and the account signed in
     // may not end that attachment (a server set up before the account was given that right).

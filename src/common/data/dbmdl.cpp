@@ -6,6 +6,7 @@
 
 #include "common/data/DataAccount.h"
 #include "common/data/NamedRows.h"
+#include "common/data/SaveMark.h"
 #include "platform/db/PageCache.h"
 
 Tdbmdl_f* dbmdl_f = nullptr;
@@ -162,6 +163,7 @@ void Tdbmdl_f::fillPickList(db::MemTable* table) {
 
 void Tdbmdl_f::noteWriter() {
     lastWriter_ = Work_Transaction1->writerId();
+    lastMark_ = data::leaveSaveMark(*Work_Transaction1);
 }
 
 void Tdbmdl_f::pauseBeforeRetry(int attempt) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -104,8 +105,10 @@ class Tdbmdl_f : public QObject {
         for (int attempt = 1;; ++attempt) {
             try {
                 // A save that can be looked up notes the server's numbers of its transaction,
-                // so that a look-up can wait until that transaction has ended on the server.
+                // so that a look-up can wait until that transaction has ended on the server,
+                // and leaves its mark in it (common/data/SaveMark.h).
                 lastWriter_ = {};
+                lastMark_.reset();
                 write([&] {
                     action();
                     if (lostReply_) noteWriter();
@@ -166,8 +169,10 @@ class Tdbmdl_f : public QObject {
     friend class data::LostReplyLookUp;
     // How the action of the retryingWrite() at hand is looked up when its commit reply is lost.
     std::function<void(const db::CommitOutcomeUnknown&)> lostReply_;
-    // The server's numbers of the last attempt's transaction of such an action.
+    // The server's numbers of the last attempt's transaction of such an action, and the number
+    // of the mark it left (none where the file or the account could not take one).
     db::WriterId lastWriter_;
+    std::optional<qint64> lastMark_;
     void noteWriter();
     void pauseBeforeRetry(int attempt);
     static db::DbError lockRefusal(const db::DbError& last);

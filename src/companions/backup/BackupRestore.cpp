@@ -17,6 +17,7 @@
 #include "common/program/UserIni.h"
 #include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerSetup.h"
+#include "companions/upgrade/SchemaObjects.h"
 #include "platform/db/DataFileLock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -388,6 +389,13 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             d.databaseName = tmpData;
             companions::withoutFileTriggers(d);
             d.connect();
+            // What follows reads and writes the copy as its administrator: code the set brings
+            // along would run so. A copy with code not the schema's own is refused first.
+            if (const QStringList foreign = upgrade::foreignObjects(d); !foreign.isEmpty()) {
+                o.message = upgrade::foreignObjectsRefusal(
+                    foreign, QStringLiteral("복원하지 않았습니다. 현재 데이터는 그대로입니다."));
+                return o;
+            }
             db::ReadQuery read(&d);
             read.q.addSql(QStringLiteral("select count(*) from myinfo"));
             read.q.open();

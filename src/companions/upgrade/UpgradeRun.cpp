@@ -15,6 +15,7 @@
 #include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/upgrade/Migration.h"
+#include "companions/upgrade/SchemaObjects.h"
 #include "companions/upgrade/SchemaSteps.h"
 #include "companions/upgrade/WorkingCopy.h"
 #include "platform/db/Database.h"
@@ -204,6 +205,17 @@ RunResult UpgradeRun::run() {
         // The whole file's pages in the cache where it fits: the blocks rewrite every deal row.
         database.pageBuffers = db::fittedPageBuffers(copy.path());
         connectTo(database, copy.databaseName());
+        // Everything below writes as the file's administrator: code the file brings along
+        // would run so. A file with code not the schema's own is refused before anything runs.
+        if (const QStringList foreign = foreignObjects(database, steps); !foreign.isEmpty()) {
+            database.close();
+            copy.discard();
+            r.message =
+                foreignObjectsRefusal(foreign, QStringLiteral("업그레이드하지 않았습니다."));
+            log << QStringLiteral("스키마에 없는 코드: %1").arg(foreign.join(QStringLiteral(", ")));
+            writeLog();
+            return r;
+        }
         const bool upgraded = isUpgraded(database);
         QList<SchemaStep> toRun = later;
         if (upgraded) {

@@ -75,6 +75,9 @@ Database::~Database() {
 }
 
 void Database::connect() {
+    // Under the one lock: two threads that meet a lost connection attach once, and no call
+    // uses the attachment while it is being made.
+    const QMutexLocker lock(&lock_);
     if (att_) return;
     if (databaseName.trimmed().isEmpty())
         throw DbError(QStringLiteral("데이터 파일 위치가 비어 있습니다."));
@@ -97,6 +100,7 @@ void Database::connect() {
 }
 
 void Database::close() {
+    const QMutexLocker lock(&lock_);
     lost_ = false;
     drop();
 }
@@ -138,6 +142,7 @@ bool Database::breaksConnection(const DbError& e) {
 }
 
 void Database::noteFailure(const DbError& e, quint64 onGeneration) {
+    const QMutexLocker lock(&lock_);
     if (!att_ || !breaksConnection(e)) return;
     if (onGeneration != 0 && onGeneration != generation_) return;
     lost_ = true;
@@ -155,12 +160,14 @@ void Database::untrack(Query* q) {
 }
 
 IAttachment* Database::handle() {
+    const QMutexLocker lock(&lock_);
     if (!att_ && lost_) connect();
     if (!att_) throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
     return att_;
 }
 
 qint64 Database::attachmentId() {
+    const QMutexLocker lock(&lock_);
     IAttachment* a = handle();
     if (attachmentIdOf_ == generation_ && attachmentId_ != 0) return attachmentId_;
     const quint64 on = generation_;

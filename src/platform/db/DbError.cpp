@@ -176,4 +176,16 @@ QString details(const std::exception& e) {
     return ours(what) ? QString() : what;
 }
 
+bool answerableEscape(const std::exception_ptr& escaped) {
+    if (!escaped) return false;
+    try {
+        std::rethrow_exception(escaped);
+    } catch (const std::runtime_error&) {
+        // DbError is one.
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace db

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -111,5 +112,11 @@ QString userText(const std::exception& e);
 // (CommitOutcomeUnknown::lead()), never as a failure.
 QString userText(const QString& lead, const std::exception& e);
 QString details(const std::exception& e);
+
+// Whether an exception that escaped every handler of an action is one to answer in Korean and go
+// on from: a database error or another runtime error, which failed that action alone. A logic
+// error, a failed allocation or anything else says the program's own state cannot be trusted
+// any more: the program ends rather than go on with it.
+bool answerableEscape(const std::exception_ptr& escaped);
 
 }  // namespace db

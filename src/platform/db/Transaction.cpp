@@ -1,6 +1,8 @@
 #include "platform/db/Transaction.h"
 
+#include <QMutexLocker>
 #include <algorithm>
+#include <optional>
 
 #include "platform/db/Database.h"
 #include "platform/db/Fb.h"
@@ -75,6 +77,10 @@ void Transaction::startTransaction() {
     if (tr_) throw DbError(QStringLiteral("트랜잭션이 이미 시작되었습니다."));
     if (!defaultDatabase)
         throw DbError(QStringLiteral("트랜잭션에 데이터베이스가 지정되지 않았습니다."));
+    // Under the database's one lock from the attachment taken to the transaction listed: a
+    // drop on another thread (a lost connection) never comes between, which would leave a
+    // transaction on an attachment let go, or one that no drop rolls back.
+    const QMutexLocker lock(&defaultDatabase->lock_);
     IAttachment* att = defaultDatabase->handle();
     Database::watched(defaultDatabase, [&] {
         fb::guarded([&] {
@@ -116,6 +122,9 @@ void Transaction::commit() {
 }
 
 void Transaction::rollback() {
+    // Under the database's one lock, as a drop rolls back the transactions it lists.
+    std::optional<QMutexLocker<QRecursiveMutex>> lock;
+    if (db_) lock.emplace(&db_->lock_);
     ITransaction* t = handle();
     QPointer<Database> d = db_;
     forget();
@@ -149,7 +158,10 @@ void Transaction::abandoned() {
 
 void Transaction::forget() {
     tr_ = nullptr;
-    if (db_) db_->open_.removeAll(this);
+    if (db_) {
+        const QMutexLocker lock(&db_->lock_);
+        db_->open_.removeAll(this);
+    }
     db_ = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include "platform/os/OpenUrl.h"
@@ -37,11 +38,26 @@ bool found(const char* variable, QLibraryInfo::LibraryPath qtFolder, const QStri
 
 void prepareProcess() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (::geteuid() != 0) return;
-    QByteArray flags = qgetenv(kFlags);
-    if (flags.contains("--no-sandbox")) return;
-    if (!flags.isEmpty()) flags += ' ';
-    qputenv(kFlags, flags + "--no-sandbox");
+}
+
+void startEngine() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    // The engine takes its Chromium switches from the environment once, as it starts. As root
+    // it refuses to start with its sandbox, so the switch that turns it off is put there for
+    // that moment only: no process the program starts later (a helper, the desktop's browser,
+    // another program's engine) inherits it. What the user set himself stays as it was.
+    const bool had = qEnvironmentVariableIsSet(kFlags);
+    const QByteArray flags = qgetenv(kFlags);
+    if (::geteuid() == 0 && !flags.contains("--no-sandbox"))
+        qputenv(kFlags, flags.isEmpty() ? QByteArray("--no-sandbox") : flags + " --no-sandbox");
+    // The default profile starts the engine, which reads the switches now.
+    QWebEngineProfile::defaultProfile();
+    if (had)
+        qputenv(kFlags, flags);
+    else
+        qunsetenv(kFlags);
 }
 
 QString engineProblem() {
@@ -76,6 +92,7 @@ void Browser::navigate(const QUrl& page) {
             showLink(why);
             return;
         }
+        startEngine();
         view_ = new QWebEngineView(this);
         view_->setObjectName(QStringLiteral("view"));
         layout()->addWidget(view_);

@@ -12,10 +12,14 @@ class QWebEngineView;
 
 namespace web {
 
-// Called in main() before the application object exists: the engine's Chromium runs without
-// its sandbox where the process is root (it refuses to start otherwise), and the engine shares
-// its drawing contexts with the widgets.
+// Called in main() before the application object exists: the engine shares its drawing
+// contexts with the widgets.
 void prepareProcess();
+
+// Starts the engine, once, before its first view: its Chromium runs without its sandbox where
+// the process is root (it refuses to start otherwise), a switch given to the engine alone and
+// never left in the environment that the program's child processes inherit. Browser calls it.
+void startEngine();
 
 // Why the engine cannot start here, in Korean; empty where it can. The engine ends the process
 // when its helper program or its resources are missing, so they are looked for first.
