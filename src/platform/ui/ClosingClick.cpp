@@ -3,11 +3,26 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyleHints>
+#include <QWidget>
+#include <QWindow>
 
 namespace ui {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::function<Clock::time_point()>& installedClock() {
+    static std::function<Clock::time_point()> now;
+    return now;
+}
+
+Clock::time_point now() {
+    const auto& c = installedClock();
+    return c ? c() : Clock::now();
+}
 
 bool isButtonEvent(QEvent::Type t) {
     return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
@@ -35,35 +50,52 @@ class RestOfClick : public QObject {
         return *r;
     }
 
-    void arm(const Click& closing) {
+    // behind: the window that stood behind the closing click (none: nothing of the program
+    // stood there, and its release never comes here).
+    void arm(const Click& closing, QWidget* behind) {
+        if (!behind) {
+            disarm();
+            return;
+        }
         closing_ = closing;
+        behind_ = behind;
+        armedAt_ = now();
         // Closed on a release: the click may still become a double click. Closed on a press or
         // a double click: the button is still down, and everything up to its release belongs
         // to the click.
-        state_ = closing.type == QEvent::MouseButtonRelease ? State::AfterRelease
-                                                             : State::UntilRelease;
+        state_ =
+            closing.type == QEvent::MouseButtonRelease ? State::AfterRelease : State::UntilRelease;
         if (!installed_ && qApp) {
             qApp->installEventFilter(this);
             installed_ = true;
         }
     }
 
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* receiver, QEvent* e) override {
         const QEvent::Type t = e->type();
         if (isKeyEvent(t)) {
             disarm();
             return false;
         }
+        if (t != QEvent::MouseMove && !isButtonEvent(t)) return false;
+        // Past its while, or gone with its window, the closing click is over.
+        if (!behind_ || now() - armedAt_ > kRestOfClickBound) {
+            disarm();
+            return false;
+        }
+        // Only what lands on the window behind belongs to the closing click.
+        if (!onWindowBehind(receiver)) return false;
         if (t == QEvent::MouseMove) {
             // A move with the button held drags over (and selects in) the list beneath.
             return state_ == State::UntilRelease &&
                    static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton;
         }
-        if (!isButtonEvent(t)) return false;
         const auto* m = static_cast<QMouseEvent*>(e);
         if (state_ == State::UntilRelease) {
-            if (t == QEvent::MouseButtonRelease) disarm();
-            return true;
+            // The release ends the click. A press while the button is taken for held means the
+            // release went elsewhere: it starts a click of its own.
+            disarm();
+            return t == QEvent::MouseButtonRelease;
         }
         // After the closing release: the second press of a double click, or its double-click
         // event, starts the rest of the click; anything else is a click of its own.
@@ -87,13 +119,23 @@ class RestOfClick : public QObject {
         return d.manhattanLength() <= hints->mouseDoubleClickDistance();
     }
 
+    bool onWindowBehind(QObject* receiver) const {
+        if (auto* w = qobject_cast<QWidget*>(receiver)) return w->window() == behind_;
+        if (auto* win = qobject_cast<QWindow*>(receiver))
+            return behind_->windowHandle() && win == behind_->windowHandle();
+        return false;
+    }
+
     void disarm() {
         state_ = State::Off;
+        behind_ = nullptr;
         if (installed_ && qApp) qApp->removeEventFilter(this);
         installed_ = false;
     }
 
     Click closing_;
+    QPointer<QWidget> behind_;
+    Clock::time_point armedAt_;
     State state_ = State::Off;
     bool installed_ = false;
 };
@@ -105,8 +147,13 @@ class Watch : public QObject {
         qApp->installEventFilter(this);
         // Closing hides the dialog at once; the rest of the click may be delivered before the
         // modal loop even returns, so the swallowing starts right here.
-        connect(dialog, &QDialog::finished, this, [this] {
-            if (last_.type != QEvent::None) RestOfClick::instance().arm(last_);
+        connect(dialog, &QDialog::finished, this, [this, dialog] {
+            if (last_.type != QEvent::None) {
+                // The dialog is hidden now: what stands under the click is the window behind.
+                QWidget* behind = QApplication::topLevelAt(last_.global.toPoint());
+                if (behind == dialog) behind = nullptr;
+                RestOfClick::instance().arm(last_, behind);
+            }
             last_ = Click();
         });
     }
@@ -128,6 +175,10 @@ class Watch : public QObject {
 };
 
 }  // namespace
+
+void setClosingClickClock(std::function<std::chrono::steady_clock::time_point()> clock) {
+    installedClock() = std::move(clock);
+}
 
 int runWatchingClosingClick(QDialog* dialog, const std::function<int()>& run) {
     if (!qApp) return run();
