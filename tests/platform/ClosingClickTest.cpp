@@ -8,14 +8,10 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
-#include <chrono>
 
 #include "platform/ui/ClosingClick.h"
 
 namespace {
-
-using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
 
 // A widget that counts the presses and releases it is given.
 class Counter : public QWidget {
@@ -73,8 +69,7 @@ TEST(ClosingClick, OnlyTheClosingReleaseOverTheWindowBehindIsSwallowedAndOnlyFor
         {"the release comes long after the dialog closed", Then::ReleaseLate},
         {"the release comes over another window of the program", Then::ReleaseOverAnotherWindow},
     };
-    Clock::time_point now = Clock::now();
-    ui::setClosingClickClock([&now] { return now; });
+    // The events' own timestamps are the clock.
     quint64 t = 100000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,8 +106,8 @@ TEST(ClosingClick, OnlyTheClosingReleaseOverTheWindowBehindIsSwallowedAndOnlyFor
                 EXPECT_EQ(behind.list->releases, 1);
                 break;
             case Then::ReleaseLate:
-                now += ui::kRestOfClickBound + milliseconds(1);
-                send(behind.list, QEvent::MouseButtonRelease, at, t + 10000);
+                send(behind.list, QEvent::MouseButtonRelease, at,
+                     t + 140 + quint64(ui::kRestOfClickBound.count()) + 1);
                 EXPECT_EQ(behind.list->releases, 1) << "a release long after was swallowed";
                 break;
             case Then::ReleaseOverAnotherWindow:
@@ -125,9 +120,7 @@ TEST(ClosingClick, OnlyTheClosingReleaseOverTheWindowBehindIsSwallowedAndOnlyFor
                 break;
         }
         t += 100000;
-        now += std::chrono::seconds(100);
     }
-    ui::setClosingClickClock(nullptr);
 }
 
 }  // namespace

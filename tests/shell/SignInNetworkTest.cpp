@@ -424,6 +424,9 @@ TEST_F(SignInNetworkTest, AServerNameWhoseLookupHangsHoldsNeitherTheDialogNorThe
     EXPECT_TRUE(
         told.contains(QStringLiteral("office-server.local의 주소를 0초 안에 찾지 못했습니다")))
         << told.toStdString();
+    // What to check is about the name, not the viruses and data files of a failed open.
+    EXPECT_TRUE(told.contains(Tremote_f::nameChecklist().first())) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("바이러스"))) << told.toStdString();
     EXPECT_FALSE(login.sessionStarted());
     login.btn_datasav->click();
     ASSERT_EQ(recorder.messages.size(), 1);

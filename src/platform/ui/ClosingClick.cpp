@@ -12,18 +12,6 @@ namespace ui {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::function<Clock::time_point()>& installedClock() {
-    static std::function<Clock::time_point()> now;
-    return now;
-}
-
-Clock::time_point now() {
-    const auto& c = installedClock();
-    return c ? c() : Clock::now();
-}
-
 bool isButtonEvent(QEvent::Type t) {
     return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
            t == QEvent::MouseButtonDblClick;
@@ -51,15 +39,12 @@ class RestOfClick : public QObject {
     }
 
     // behind: the window that stood behind the closing click (none: nothing of the program
-    // stood there, and its release never comes here).
-    void arm(const Click& closing, QWidget* behind) {
-        if (!behind) {
-            disarm();
-            return;
-        }
+    // stood there); dialog: the one it closed, to which the window system may still hand the
+    // release of a click that pressed on it.
+    void arm(const Click& closing, QWidget* behind, QWidget* dialog) {
         closing_ = closing;
         behind_ = behind;
-        armedAt_ = now();
+        dialog_ = dialog;
         // Closed on a release: the click may still become a double click. Closed on a press or
         // a double click: the button is still down, and everything up to its release belongs
         // to the click.
@@ -78,20 +63,22 @@ class RestOfClick : public QObject {
             return false;
         }
         if (t != QEvent::MouseMove && !isButtonEvent(t)) return false;
-        // Past its while, or gone with its window, the closing click is over.
-        if (!behind_ || now() - armedAt_ > kRestOfClickBound) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        // Past its while (by the events' own time), the closing click is over.
+        if (m->timestamp() < closing_.timestamp ||
+            m->timestamp() - closing_.timestamp > quint64(kRestOfClickBound.count())) {
             disarm();
             return false;
         }
-        // Only what lands on the window behind belongs to the closing click.
+        // Only what lands on the window behind (or the closed dialog) belongs to the click.
         if (!onWindowBehind(receiver)) return false;
         if (t == QEvent::MouseMove) {
             // A move with the button held drags over (and selects in) the list beneath.
-            return state_ == State::UntilRelease &&
-                   static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton;
+            return state_ == State::UntilRelease && m->buttons() != Qt::NoButton;
         }
-        const auto* m = static_cast<QMouseEvent*>(e);
         if (state_ == State::UntilRelease) {
+            // The double-click event that follows the press just swallowed is that press's.
+            if (t == QEvent::MouseButtonDblClick) return true;
             // The release ends the click. A press while the button is taken for held means the
             // release went elsewhere: it starts a click of its own.
             disarm();
@@ -120,22 +107,26 @@ class RestOfClick : public QObject {
     }
 
     bool onWindowBehind(QObject* receiver) const {
-        if (auto* w = qobject_cast<QWidget*>(receiver)) return w->window() == behind_;
-        if (auto* win = qobject_cast<QWindow*>(receiver))
-            return behind_->windowHandle() && win == behind_->windowHandle();
+        for (const QWidget* top : {behind_.data(), dialog_.data()}) {
+            if (!top) continue;
+            if (auto* w = qobject_cast<QWidget*>(receiver); w && w->window() == top) return true;
+            if (auto* win = qobject_cast<QWindow*>(receiver);
+                win && top->windowHandle() && win == top->windowHandle())
+                return true;
+        }
         return false;
     }
 
     void disarm() {
         state_ = State::Off;
         behind_ = nullptr;
+        dialog_ = nullptr;
         if (installed_ && qApp) qApp->removeEventFilter(this);
         installed_ = false;
     }
 
     Click closing_;
-    QPointer<QWidget> behind_;
-    Clock::time_point armedAt_;
+    QPointer<QWidget> behind_, dialog_;
     State state_ = State::Off;
     bool installed_ = false;
 };
@@ -152,7 +143,7 @@ class Watch : public QObject {
                 // The dialog is hidden now: what stands under the click is the window behind.
                 QWidget* behind = QApplication::topLevelAt(last_.global.toPoint());
                 if (behind == dialog) behind = nullptr;
-                RestOfClick::instance().arm(last_, behind);
+                RestOfClick::instance().arm(last_, behind, dialog);
             }
             last_ = Click();
         });
@@ -175,10 +166,6 @@ class Watch : public QObject {
 };
 
 }  // namespace
-
-void setClosingClickClock(std::function<std::chrono::steady_clock::time_point()> clock) {
-    installedClock() = std::move(clock);
-}
 
 int runWatchingClosingClick(QDialog* dialog, const std::function<int()>& run) {
     if (!qApp) return run();

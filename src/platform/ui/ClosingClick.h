@@ -5,10 +5,11 @@
 // dialog is gone: a list behind a finder would take it for a click on one of its own rows. While
 // a dialog runs modally its mouse input is watched; when it closes inside a mouse event, the
 // rest of that sequence is swallowed up to its release: only over the window that stood behind
-// the click, and only for a short while. The release may never reach the program (let go over
-// another program's window): a press that starts a new click (any press while the button is
-// taken for held, a later or farther one after the release), any key, or the end of the while
-// ends the swallowing, so no later click is ever lost.
+// the click (or the closed dialog, to which the window system may hand the release of a press
+// it took), and only for a short while by the events' own time. The release may never reach the
+// program (let go over another program's window): a press that starts a new click (any press
+// while the button is taken for held, a later or farther one after the release), any key, or
+// the end of the while ends the swallowing, so no later click is ever lost.
 
 #include <chrono>
 #include <functional>
@@ -20,9 +21,8 @@ namespace ui {
 // Runs `run`, which shows `dialog` modally and returns its result code, under the watch.
 int runWatchingClosingClick(QDialog* dialog, const std::function<int()>& run);
 
-// How long after the dialog closed the rest of its click is still taken for that click's.
+// How long after the event that closed the dialog the rest of its click is still taken for
+// that click's, by the events' timestamps.
 inline constexpr std::chrono::milliseconds kRestOfClickBound{1000};
-// The clock that while is read on (a test's; nullptr goes back to the steady clock).
-void setClosingClickClock(std::function<std::chrono::steady_clock::time_point()> now);
 
 }  // namespace ui
