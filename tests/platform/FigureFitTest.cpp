@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeView>
 
 #include "GridSample.h"
@@ -73,6 +75,50 @@ TEST(FigureFit, AMoneyBoxInATableCellWidensItsColumnForAnAmountTooWideToShrink) 
         EXPECT_TRUE(fits(*box)) << box->width();
         EXPECT_GE(table.columnWidth(1), box->width());
     }
+}
+
+// A money box in a row of a layout, between two other boxes, too narrow for a 13-digit amount
+// even at the smallest font. Typed in, it moves nothing at any key; left, it takes the width the
+// amount needs, the amount whole; given a short amount, it gives the width back.
+TEST(FigureFit, AMoneyBoxInALayoutMovesNothingWhileTypedInAndGivesTheRoomBack) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* left = new QLineEdit;
+    auto* box = new ui::MoneyBox;
+    auto* right = new QLineEdit;
+    box->setFixedWidth(50);
+    row->addWidget(left);
+    row->addWidget(box);
+    row->addWidget(right);
+    window.resize(400, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+    const QRect leftAt = left->geometry(), boxAt = box->geometry(), rightAt = right->geometry();
+    box->setFocus();
+    box->selectAll();
+    for (const char digit : QByteArray("1234567890123")) {
+        QTest::keyClick(box, digit);
+        QApplication::processEvents();
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_EQ(left->geometry(), leftAt);
+        EXPECT_EQ(box->geometry(), boxAt);
+        EXPECT_EQ(right->geometry(), rightAt);
+    }
+    right->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(box->value(), money::Won(1'234'567'890'123LL));
+    EXPECT_TRUE(fits(*box)) << box->displayText().toStdString() << " in " << box->width();
+    EXPECT_GT(box->width(), boxAt.width());
+
+    box->setValue(money::Won(5));
+    QApplication::processEvents();
+    EXPECT_EQ(box->minimumWidth(), 50);
+    EXPECT_EQ(box->maximumWidth(), 50);
+    EXPECT_EQ(left->geometry(), leftAt);
+    EXPECT_EQ(box->geometry(), boxAt);
+    EXPECT_EQ(right->geometry(), rightAt);
 }
 
 TEST(FigureFit, ABoxSizedForTheWidestFigureHoldsItAtItsNarrowest) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -170,6 +171,35 @@ TEST_F(GridViewEdit, FiveThousandRowsEditedByKeyboard) {
     EXPECT_DOUBLE_EQ(d.footerValue(1), sum);
     EXPECT_EQ(d.footerText(1), ui::NumberFormat::fixed({}, 0).format(sum));
     EXPECT_EQ(messages.messages.size(), 2);
+}
+
+// A figure typed into a narrow column (the bulk-edit windows' 90-pixel prices) is measured as it
+// is stored: the column widens and the figure shows whole, not as "1,000,000,…" until a sort or a
+// read of the list. Typed over the column's widest figure too, and over a small one.
+TEST_F(GridViewEdit, AFigureTypedIntoANarrowColumnWidensItAndShowsWhole) {
+    ui::GridData& d = view.data();
+    GridEditSample::fill(d, 20);
+    d.setColumnWidth(Col::Amount, 90);
+    view.applyArrangement();
+    QApplication::processEvents();
+    const QHeaderView* header = view.treeView()->header();
+    ASSERT_EQ(header->sectionSize(Col::Amount), 90);
+    const QFontMetrics fm(view.treeView()->font());
+    for (const auto& [row, typed] :
+         {std::pair{3, "1000000000"}, std::pair{7, "-1234567890123"}, std::pair{0, "5"}}) {
+        SCOPED_TRACE(typed);
+        goTo(view, row, Col::Amount);
+        type(view, QString::fromLatin1(typed));
+        press(view, Qt::Key_Return);
+        ASSERT_EQ(editor(), nullptr);
+        ASSERT_EQ(d.number(row, Col::Amount), QString::fromLatin1(typed).toDouble());
+        QApplication::processEvents();
+        for (const int r : {3, 7}) {
+            const QString shown = d.displayText(r, Col::Amount);
+            EXPECT_GT(header->sectionSize(Col::Amount), fm.horizontalAdvance(shown))
+                << shown.toStdString();
+        }
+    }
 }
 
 TEST_F(GridViewEdit, TabRunsAlongTheEditableCellsAndEnterReturnsToWhereTheRunBegan) {

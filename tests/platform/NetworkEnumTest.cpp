@@ -760,21 +760,39 @@ TEST(NetBiosName, TheAddressTakenIsTheOneOnTheNetworkTheAnswerCameFrom) {
 }
 
 // The host the sign-in looks up (bounded, on a thread of its own) before it opens a database name:
-// every name of a server, none for a file of this computer or an address.
-TEST(NetBiosName, TheHostLookedUpBeforeADatabaseIsOpened) {
-    const QList<std::pair<const char*, QString>> cases{
-        {"office-server.local:quorvan", QStringLiteral("office-server.local")},
-        {"사무실PC/3051:quorvan", QStringLiteral("사무실PC")},
-        {"server:/srv/data/quorvan.idb", QStringLiteral("server")},
-        {"127.0.0.1/1:/home/q/data/x.idb", QString()},
-        {"[fe80::1]/3050:quorvan", QString()},
-        {"/home/q/Quorvan/data/quorvan.idb", QString()},
-        {"c:\\Quorvan\\data\\quorvan.idb", QString()},
+// every name of a server, none for a file of this computer or an address; and the name it opens
+// then, the host replaced by the address found (its port and path kept), so that the client looks
+// nothing up again on the window's thread.
+TEST(NetBiosName, TheHostLookedUpBeforeADatabaseIsOpenedAndTheNameOpenedThen) {
+    struct Case {
+        const char* name;
+        QString host;
+        const char* opened;  // with the address 10.0.0.7 found
     };
-    for (const auto& [name, host] : cases) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(net::hostToLookUp(QString::fromUtf8(name)), host);
+    const QList<Case> cases{
+        {"office-server.local:quorvan", QStringLiteral("office-server.local"), "10.0.0.7:quorvan"},
+        {"사무실PC/3051:quorvan", QStringLiteral("사무실PC"), "10.0.0.7/3051:quorvan"},
+        {"server:/srv/data/quorvan.idb", QStringLiteral("server"),
+         "10.0.0.7:/srv/data/quorvan.idb"},
+        {" server :c:\\data\\q.idb", QStringLiteral("server"), "10.0.0.7:c:\\data\\q.idb"},
+        {"127.0.0.1/1:/home/q/data/x.idb", QString(), "127.0.0.1/1:/home/q/data/x.idb"},
+        {"[fe80::1]/3050:quorvan", QString(), "[fe80::1]/3050:quorvan"},
+        {"/home/q/Quorvan/data/quorvan.idb", QString(), "/home/q/Quorvan/data/quorvan.idb"},
+        {"c:\\Quorvan\\data\\quorvan.idb", QString(), "c:\\Quorvan\\data\\quorvan.idb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(net::hostToLookUp(name), c.host);
+        EXPECT_EQ(net::withHostAddress(name, QStringLiteral("10.0.0.7")),
+                  QString::fromUtf8(c.opened));
+        // Nothing found leaves the name as it stands.
+        EXPECT_EQ(net::withHostAddress(name, QString()), name);
     }
+    // An IPv6 address stands in brackets, as the client takes it.
+    EXPECT_EQ(net::withHostAddress(QStringLiteral("server/3050:quorvan"),
+                                   QStringLiteral("[2001:db8::5]")),
+              QStringLiteral("[2001:db8::5]/3050:quorvan"));
 }
 
 // The SMB source with the browse list and the two lookups given: a computer whose NetBIOS name

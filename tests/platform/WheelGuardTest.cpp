@@ -8,12 +8,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <string>
 #include <vector>
 
 namespace {
@@ -138,6 +141,75 @@ TEST(WheelGuard, AFocusedBoxTakesTheWheelOnlyAfterAKeyOrAChoiceInIt) {
         const int before = combo->currentIndex();
         turnWheel(combo, -120);
         EXPECT_EQ(combo->currentIndex() != before, k.turns) << combo->currentText().toStdString();
+    }
+}
+
+// A click into the text of a spin or date box (placing the cursor, picking the year of a report's
+// period date) is no choice: the next wheel turn leaves the date as it is. A click on its arrows
+// steps it, and the wheel then steps it too.
+TEST(WheelGuard, AClickIntoASpinBoxsTextIsNoChoiceAClickOnItsArrowsIs) {
+    enum class Click { Text, UpArrow };
+    const struct {
+        const char* name;
+        bool date;
+        Click click;
+    } cases[] = {
+        {"date box, click into the year", true, Click::Text},
+        {"date box, click on the up arrow", true, Click::UpArrow},
+        {"spin box, click into the figure", false, Click::Text},
+        {"spin box, click on the up arrow", false, Click::UpArrow},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        QWidget window;
+        auto* v = new QVBoxLayout(&window);
+        auto* other = new QSpinBox;
+        QAbstractSpinBox* box = nullptr;
+        QDateEdit* date = nullptr;
+        QSpinBox* spin = nullptr;
+        if (k.date) {
+            box = date = new QDateEdit(QDate(2025, 1, 1));
+            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        } else {
+            box = spin = new QSpinBox;
+            spin->setRange(0, 100);
+            spin->setValue(50);
+        }
+        v->addWidget(other);
+        v->addWidget(box);
+        window.resize(240, 120);
+        other->setFocus();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* text = box->findChild<QLineEdit*>();
+        ASSERT_TRUE(text);
+        const auto value = [&] {
+            return date ? date->date().toJulianDay() : qint64(spin->value());
+        };
+        const qint64 before = value();
+        if (k.click == Click::Text) {
+            // On the first part of the text: the year of the date.
+            QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, QPoint(6, text->height() / 2));
+        } else {
+            QStyleOptionSpinBox opt;
+            opt.initFrom(box);
+            opt.subControls = QStyle::SC_All;
+            opt.buttonSymbols = box->buttonSymbols();
+            opt.frame = box->hasFrame();
+            opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+            const QRect up =
+                box->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxUp, box);
+            ASSERT_TRUE(up.isValid());
+            ASSERT_FALSE(text->geometry().contains(up.center()));
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, up.center());
+        }
+        ASSERT_TRUE(box->hasFocus());
+        const qint64 clicked = value();
+        EXPECT_EQ(clicked != before, k.click == Click::UpArrow);
+        turnWheel(box, 120);
+        EXPECT_EQ(value() != clicked, k.click == Click::UpArrow)
+            << (date ? date->date().toString(Qt::ISODate).toStdString() : std::to_string(value()));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/data/dbmdl.h"
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
@@ -331,7 +332,7 @@ class HungResolver {
             std::unique_lock<std::mutex> lock(state->m);
             state->asked << host;
             state->cv.wait(lock, [&] { return state->released; });
-            return false;
+            return QString();
         });
     }
     ~HungResolver() {
@@ -423,6 +424,9 @@ TEST_F(SignInNetworkTest, AServerNameWhoseLookupHangsHoldsNeitherTheDialogNorThe
     EXPECT_TRUE(
         told.contains(QStringLiteral("office-server.local의 주소를 0초 안에 찾지 못했습니다")))
         << told.toStdString();
+    // What to check is about the name, not the viruses and data files of a failed open.
+    EXPECT_TRUE(told.contains(Tremote_f::nameChecklist().first())) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("바이러스"))) << told.toStdString();
     EXPECT_FALSE(login.sessionStarted());
     login.btn_datasav->click();
     ASSERT_EQ(recorder.messages.size(), 1);
@@ -434,6 +438,99 @@ TEST_F(SignInNetworkTest, AServerNameWhoseLookupHangsHoldsNeitherTheDialogNorThe
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return resolver.asked().size() == 4; }, 60000))
         << resolver.asked().join(u' ').toStdString();
+}
+
+// A host lookup that answers at once from a table (an address, or nothing, as a name server that
+// never answers ends in a failure), installed for a test's lifetime. What it was asked is kept.
+class TableResolver {
+  public:
+    explicit TableResolver(QMap<QString, QString> table) {
+        net::setHostResolver([state = state_, table](const QString& host) {
+            const std::lock_guard<std::mutex> lock(state->m);
+            state->asked << host;
+            return table.value(host);
+        });
+    }
+    ~TableResolver() { net::setHostResolver(nullptr); }
+    QStringList asked() const {
+        const std::lock_guard<std::mutex> lock(state_->m);
+        return state_->asked;
+    }
+
+  private:
+    struct State {
+        std::mutex m;
+        QStringList asked;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// The data location of User.ini: a server at host, a data file's name on it.
+void writeServerLocation(const QString& protocol, const QString& host) {
+    os::IniFile ini(userini::iniPath());
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Protocol"), protocol);
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"), host);
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Datalocation"), QStringLiteral("quorvan"));
+    ini.save();
+}
+
+// The window's thread never looks a name up: where the lookup on its own thread found nothing,
+// the sign-in says so at once, with what to check about a name, instead of handing the name to
+// the client, which would look it up again on the window's thread (and hold it as long) and then
+// answer with the general checklist of viruses and data files. Where it found an address, the
+// data is opened at that address.
+TEST_F(SignInNetworkTest, TheWindowsThreadOpensTheDataAtTheAddressFoundAndNeverLooksUpAName) {
+    const TableResolver resolver(
+        {{QStringLiteral("reachable.invalid"), QStringLiteral("127.0.0.1")}});
+    QStringList told;
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* r = qobject_cast<Tremote_f*>(d)) told << r->Memo1->toPlainText();
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    Tmain_f w;
+    TLogin_f login(&w);
+    login.show();
+    login.edt_user->setText(QStringLiteral("boss"));
+    login.edt_key->setText(QStringLiteral("pw"));
+
+    // No address for the name.
+    writeServerLocation(QStringLiteral("2"), QStringLiteral("\\\\office-server.local"));
+    login.btn_ok->click();
+    EXPECT_FALSE(login.sessionStarted());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("office-server.local의 주소를 찾지 못했습니다")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(Tremote_f::nameChecklist().first())) << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(QStringLiteral("바이러스"))) << told[0].toStdString();
+    EXPECT_NE(dbmdl_f->Sale_Database1->databaseName, QStringLiteral("office-server.local:quorvan"))
+        << "the client was handed the name to look up again";
+    EXPECT_EQ(resolver.asked(), QStringList{QStringLiteral("office-server.local")});
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_FALSE(programend::endRequested());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // An address found: the client is handed the address, with the port and the path (nothing
+    // listens on port 1, so the connection itself is refused and told as the general failure).
+    writeServerLocation(QStringLiteral("1"), QStringLiteral("reachable.invalid/1"));
+    login.btn_ok->click();
+    EXPECT_FALSE(login.sessionStarted());
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(dbmdl_f->Sale_Database1->databaseName, QStringLiteral("127.0.0.1/1:quorvan"));
+    EXPECT_EQ(resolver.asked(), (QStringList{QStringLiteral("office-server.local"),
+                                             QStringLiteral("reachable.invalid")}));
+
+    // 위치 저장 on a name without an address stores nothing and says why.
+    const QByteArray before = readFile(QStringLiteral("User.ini"));
+    login.rdo_client->setChecked(true);
+    login.cmb_comname->setEditText(QStringLiteral("\\\\other-server.local"));
+    login.btn_datasav->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(
+        recorder.last().contains(QStringLiteral("other-server.local의 주소를 찾지 못했습니다")))
+        << recorder.last().toStdString();
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+    EXPECT_FALSE(programend::endRequested());
 }
 
 }  // namespace

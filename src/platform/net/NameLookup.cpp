@@ -25,15 +25,24 @@ namespace net {
 namespace {
 
 std::mutex hostResolverMutex;
-std::function<bool(const QString&)> hostResolverInstalled;
+std::function<QString(const QString&)> hostResolverInstalled;
 
-bool hostResolve(const QString& host) {
-    std::function<bool(const QString&)> r;
+QString hostResolve(const QString& host) {
+    std::function<QString(const QString&)> r;
     {
         const std::lock_guard<std::mutex> lock(hostResolverMutex);
         r = hostResolverInstalled;
     }
-    return r ? r(host) : systemResolves(host);
+    return r ? r(host) : systemAddress(host);
+}
+
+// "host:path", "host/port:path": the host in capture 1, with a host of more than one letter
+// ("c:\..." is a drive of this computer); an IPv6 address stands in brackets, which hold colons
+// of their own.
+const QRegularExpression& serverPrefix() {
+    static const QRegularExpression server(
+        QStringLiteral("^\\s*(\\[[^\\]]*\\]|[^:/\\\\\\[]{2,})(/[^:]*)?:"));
+    return server;
 }
 
 }  // namespace
@@ -43,18 +52,20 @@ struct HostLookup::Shared {
     mutable std::mutex m;
     mutable std::condition_variable cv;
     State state = State::Pending;
+    QString address;
 };
 
 HostLookup::HostLookup(const QString& host) : shared_(std::make_shared<Shared>()) {
     std::thread([shared = shared_, host] {
-        bool found = false;
+        QString found;
         try {
             found = hostResolve(host);
         } catch (...) {
             // A lookup that throws found nothing.
         }
         const std::lock_guard<std::mutex> lock(shared->m);
-        shared->state = found ? State::Found : State::NotFound;
+        shared->state = found.isEmpty() ? State::NotFound : State::Found;
+        shared->address = found;
         shared->cv.notify_all();
     }).detach();
 }
@@ -64,40 +75,70 @@ HostLookup::State HostLookup::state() const {
     return shared_->state;
 }
 
+QString HostLookup::address() const {
+    const std::lock_guard<std::mutex> lock(shared_->m);
+    return shared_->address;
+}
+
 HostLookup::State HostLookup::waitUntil(LookupClock::time_point deadline) const {
     std::unique_lock<std::mutex> lock(shared_->m);
     shared_->cv.wait_until(lock, deadline, [&] { return shared_->state != State::Pending; });
     return shared_->state;
 }
 
-bool systemResolves(const QString& host) {
+QString systemAddress(const QString& host) {
     const QByteArray name = host.toUtf8();
-    if (name.isEmpty()) return false;
+    if (name.isEmpty()) return {};
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const int rc = ::getaddrinfo(name.constData(), nullptr, &hints, &found);
-    if (found) ::freeaddrinfo(found);
-    return rc == 0;
+    if (rc != 0) {
+        if (found) ::freeaddrinfo(found);
+        return {};
+    }
+    // An IPv4 address first, as a shop's network gives; an IPv6 one in brackets, the form a
+    // database name takes it in. A link-local IPv6 address needs its interface, which a
+    // database name cannot carry: the name stands then, and the client finds it again.
+    QString v4, v6;
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        char text[INET6_ADDRSTRLEN] = {};
+        if (a->ai_family == AF_INET && v4.isEmpty()) {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
+            if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text))
+                v4 = QString::fromLatin1(text);
+        } else if (a->ai_family == AF_INET6 && v6.isEmpty()) {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(a->ai_addr);
+            if (in6->sin6_scope_id == 0 &&
+                ::inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text))
+                v6 = u'[' + QString::fromLatin1(text) + u']';
+        }
+    }
+    ::freeaddrinfo(found);
+    if (!v4.isEmpty()) return v4;
+    if (!v6.isEmpty()) return v6;
+    return host;
 }
 
-void setHostResolver(std::function<bool(const QString&)> resolves) {
+void setHostResolver(std::function<QString(const QString&)> resolves) {
     const std::lock_guard<std::mutex> lock(hostResolverMutex);
     hostResolverInstalled = std::move(resolves);
 }
 
 QString hostToLookUp(const QString& databaseName) {
-    // "host:path" with a host of more than one letter ("c:\..." is a drive of this computer);
-    // an IPv6 address stands in brackets, which hold colons of their own.
-    static const QRegularExpression server(
-        QStringLiteral("^\\s*(\\[[^\\]]*\\]|[^:/\\\\\\[]{2,})(/[^:]*)?:"));
-    const QRegularExpressionMatch m = server.match(databaseName);
+    const QRegularExpressionMatch m = serverPrefix().match(databaseName);
     if (!m.hasMatch()) return {};
     QString host = m.captured(1).trimmed();
     if (host.startsWith(u'[')) return {};
     if (QHostAddress().setAddress(host)) return {};
     return host;
+}
+
+QString withHostAddress(const QString& databaseName, const QString& address) {
+    if (address.isEmpty() || hostToLookUp(databaseName).isEmpty()) return databaseName;
+    const QRegularExpressionMatch m = serverPrefix().match(databaseName);
+    return address + databaseName.mid(m.capturedEnd(1));
 }
 
 QSet<QString> namesResolving(const QStringList& names, LookupClock::time_point deadline) {

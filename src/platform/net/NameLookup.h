@@ -33,6 +33,9 @@ class HostLookup {
     explicit HostLookup(const QString& host);
     // Where the lookup stands now.
     State state() const;
+    // The address found, in the form a database name takes it as its host (an IPv6 address in
+    // brackets); the name itself where an address cannot stand there. Empty until Found.
+    QString address() const;
     // Waits until the lookup ended or deadline passed; gives where it stands then.
     State waitUntil(LookupClock::time_point deadline) const;
 
@@ -41,15 +44,21 @@ class HostLookup {
     std::shared_ptr<Shared> shared_;
 };
 
-// Whether the system's host lookup finds an address for host (waits as long as it takes).
-bool systemResolves(const QString& host);
-// Replaces the lookup every HostLookup makes (a test's); nullptr goes back to the system's.
-void setHostResolver(std::function<bool(const QString&)> resolves);
+// The address the system's host lookup finds for host, as HostLookup::address() gives it;
+// empty where none is found (waits as long as it takes).
+QString systemAddress(const QString& host);
+// Replaces the lookup every HostLookup makes (a test's: the address found, empty for none);
+// nullptr goes back to the system's.
+void setHostResolver(std::function<QString(const QString&)> resolves);
 
 // The host a database name ("host:path", "host/port:path", "[v6]/port:path") reaches, without
 // its port; empty for a file of this computer and for a host given as an address, which needs
 // no lookup.
 QString hostToLookUp(const QString& databaseName);
+// databaseName with the host hostToLookUp() finds in it replaced by address (its port and path
+// kept), so that whoever opens it needs no lookup of its own; as it stands where it names no
+// host to look up or address is empty.
+QString withHostAddress(const QString& databaseName, const QString& address);
 
 // Of names, those the host lookup finds an address for by deadline, each looked up side by side.
 QSet<QString> namesResolving(const QStringList& names, LookupClock::time_point deadline);

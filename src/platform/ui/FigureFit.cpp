@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -44,6 +45,12 @@ int pixelSizeOf(const QFont& f, const QLineEdit* box) {
     return qRound(f.pointSizeF() * box->logicalDpiY() / 72.0);
 }
 
+// Keeps one box's figure whole. A figure too wide for the box even at the smallest font needs
+// more room: a box in a cell of a table widens its column; a box placed by hand grows over its
+// left, as its figure is written from the right; a box in a layout asks the layout for the width
+// once it is left, never while it is typed in (every box beside it would move at every key: the
+// typed figure scrolls to the cursor meanwhile, as any line edit does). The room is given back as
+// soon as the figure fits the box's own width again.
 class FigureFitter : public QObject {
   public:
     explicit FigureFitter(QLineEdit* box) : QObject(box), box_(box) {
@@ -55,7 +62,17 @@ class FigureFitter : public QObject {
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
             case QEvent::Resize:
+            case QEvent::Move:
+                // Placed anew by the window while it stood grown over its neighbour: that is
+                // its own place from now on.
+                if (!fitting_ && grownOver_ && box_->geometry() != grown_) {
+                    place_ = box_->geometry();
+                    grownOver_ = false;
+                }
+                if (e->type() == QEvent::Resize) fit();
+                break;
             case QEvent::Show:
+            case QEvent::FocusOut:
                 fit();
                 break;
             case QEvent::FontChange:
@@ -69,64 +86,119 @@ class FigureFitter : public QObject {
     }
 
   private:
+    bool inLayout() const {
+        const QWidget* p = box_->parentWidget();
+        return p && p->layout() && p->layout()->indexOf(box_) >= 0;
+    }
+
     void fit() {
         if (fitting_) return;
         fitting_ = true;
-        if (shrunk_) {
-            box_->setFont(own_);
-            shrunk_ = false;
-        }
+        if (!shrunk_) own_ = box_->font();
         const QString t = box_->displayText();
-        const int room = roomIn(box_, box_->rect());
-        if (!t.isEmpty() && room > 0 && box_->fontMetrics().horizontalAdvance(t) > room) {
-            own_ = box_->font();
-            QFont f = own_;
+        // The box's own place: where its layout or window put it, not where it grew.
+        const QRect place = grownOver_ ? place_ : box_->geometry();
+        const int room = roomIn(box_, QRect(QPoint(0, 0), place.size()));
+        QFont f = own_;
+        if (!t.isEmpty() && room > 0 && QFontMetrics(f).horizontalAdvance(t) > room) {
             for (int px = pixelSizeOf(f, box_) - 1; px >= kSmallestPixelSize; --px) {
                 f.setPixelSize(px);
                 if (QFontMetrics(f).horizontalAdvance(t) <= room) break;
             }
-            box_->setFont(f);
-            shrunk_ = true;
-            // Still wider at the smallest size: the box (or the cell it stands in) widens.
-            if (const int advance = QFontMetrics(f).horizontalAdvance(t); advance > room)
-                widen(box_->width() + advance - room);
+        }
+        // Set only when it changes: a new font is a new size hint, and its layout asked anew.
+        if (box_->font() != f) box_->setFont(f);
+        shrunk_ = f != own_;
+        // The width the figure needs at the smallest font, and what it lacks in the font set.
+        QFont smallest = own_;
+        if (pixelSizeOf(own_, box_) > kSmallestPixelSize) smallest.setPixelSize(kSmallestPixelSize);
+        const int needed = t.isEmpty() || room <= 0
+                               ? 0
+                               : QFontMetrics(smallest).horizontalAdvance(t) + place.width() - room;
+        const int extra =
+            t.isEmpty() || room <= 0 ? 0 : QFontMetrics(f).horizontalAdvance(t) - room;
+        if (!widenColumn(extra)) {
+            if (!inLayout())
+                growOver(place, extra);
+            else if (!box_->hasFocus())
+                reserve(place, needed);
         }
         fitting_ = false;
     }
 
-    void widen(int width) {
-        // A box standing in a cell of a table or tree widens its column: the view places it.
+    // A box standing in a cell of a table or tree widens its column: the view places it. False
+    // where the box stands in none.
+    bool widenColumn(int extra) {
         QWidget* port = box_->parentWidget();
         auto* view = port ? qobject_cast<QAbstractItemView*>(port->parentWidget()) : nullptr;
-        if (view && view->viewport() == port) {
-            const QModelIndex at = view->indexAt(box_->geometry().center());
-            QHeaderView* header = nullptr;
-            if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
-            if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
-            if (at.isValid() && header) {
-                const int column = at.column();
-                header->resizeSection(column, header->sectionSize(column) + width - box_->width());
-                view->doItemsLayout();
-                return;
+        if (!view || view->viewport() != port) return false;
+        const QModelIndex at = view->indexAt(box_->geometry().center());
+        QHeaderView* header = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+        if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
+        if (!at.isValid() || !header) return false;
+        if (extra > 0) {
+            const int column = at.column();
+            header->resizeSection(column, header->sectionSize(column) + extra);
+            view->doItemsLayout();
+        }
+        return true;
+    }
+
+    // Grows a box placed by hand over its left by extra (none: back to its own place).
+    void growOver(const QRect& place, int extra) {
+        if (extra <= 0) {
+            if (grownOver_) {
+                grownOver_ = false;
+                box_->setMaximumWidth(ownMax_);
+                box_->setGeometry(place_);
             }
+            return;
         }
-        // Elsewhere the box asks its layout for the width; a box placed by hand grows to the
-        // left, as its figure is written from the right.
-        const QRect before = box_->geometry();
-        box_->setMaximumWidth(std::max(box_->maximumWidth(), width));
-        box_->setMinimumWidth(width);
-        if (!box_->parentWidget() || !box_->parentWidget()->layout()) {
-            QRect r = before;
-            r.setLeft(std::max(0, before.right() + 1 - width));
-            r.setWidth(std::max(r.width(), width));
-            box_->setGeometry(r);
+        if (!grownOver_) {
+            place_ = place;
+            ownMax_ = box_->maximumWidth();
         }
+        QRect r = place_;
+        r.setLeft(std::max(0, place_.left() - extra));
+        r.setWidth(std::max(r.width(), place_.width() + extra));
+        grown_ = r;
+        grownOver_ = true;
+        // Wider than its maximum it would be cut back to it.
+        box_->setMaximumWidth(std::max(ownMax_, r.width()));
+        box_->setGeometry(r);
+    }
+
+    // Asks the layout for the width needed (none: gives back what it asked before).
+    void reserve(const QRect& place, int needed) {
+        if (!reserved_) {
+            if (needed <= place.width()) return;
+            ownMin_ = box_->minimumWidth();
+            ownMax_ = box_->maximumWidth();
+            ownWidth_ = place.width();
+        }
+        if (needed <= ownWidth_) {
+            reserved_ = false;
+            box_->setMinimumWidth(ownMin_);
+            box_->setMaximumWidth(ownMax_);
+            return;
+        }
+        reserved_ = true;
+        box_->setMaximumWidth(std::max(ownMax_, needed));
+        box_->setMinimumWidth(needed);
     }
 
     QLineEdit* box_;
     QFont own_;
     bool shrunk_ = false;
     bool fitting_ = false;
+    // Placed by hand and grown over its neighbour: its own place, and the place it grew to.
+    bool grownOver_ = false;
+    QRect place_, grown_;
+    // Given more width by its layout.
+    bool reserved_ = false;
+    // What the box had before it grew or was given more.
+    int ownMin_ = 0, ownMax_ = QWIDGETSIZE_MAX, ownWidth_ = 0;
 };
 
 }  // namespace

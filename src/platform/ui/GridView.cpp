@@ -539,6 +539,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     };
     data_.edited = [this](int record) {
         model_->recordEdited(record);
+        // The edited figure is measured as an appended row's would be: a column too narrow for
+        // it widens now, not at the next sort or read.
+        keepTextsWhole(0, record);
         footer_->update();
     };
 
@@ -648,7 +651,7 @@ void GridView::reload() {
     groupBox_->rebuild();
 }
 
-void GridView::keepTextsWhole(int from) {
+void GridView::keepTextsWhole(int from, int edited) {
     const int cellMargins =
         2 * (tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1) + 2;
     constexpr int kFooterMargins = 6;
@@ -687,7 +690,9 @@ void GridView::keepTextsWhole(int from) {
                                            : QFontMetrics(fontOf(r, c)).horizontalAdvance(text);
     };
     const std::vector<int>& rows = data_.shownRows();
-    if (from <= 0) {
+    if (edited >= 0) {
+        extremes_.add(data_, &edited, 1);
+    } else if (from <= 0) {
         std::vector<bool> shown(size_t(data_.columnCount()));
         for (int c = 0; c < data_.columnCount(); ++c) shown[size_t(c)] = data_.isShown(c);
         extremes_.reset(data_, rows, shown);

@@ -109,8 +109,8 @@ class GridView : public QWidget {
     void updateCutMark();
     // Widens the columns whose figures or codes (a column named for codes) would be cut: in
     // every shown row (from 0), or once the shown rows were taken in, in the records appended
-    // from `from` on; in the group rows and the footer.
-    void keepTextsWhole(int from);
+    // from `from` on, or in the one record edited; in the group rows and the footer.
+    void keepTextsWhole(int from, int edited = -1);
     void showHeaderMenu(QHeaderView* header, const QPoint& pos);
     void syncFromHeader();
     // Shows the leading fixed columns in the frozen tree (made the first time there are any)

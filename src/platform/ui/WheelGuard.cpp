@@ -3,8 +3,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -43,6 +46,18 @@ const char* const kWatched = "wheelGuardWatched";  // its choices are watched
 
 void setEdited(QWidget* box, bool on) {
     if (box->property(kEdited).toBool() != on) box->setProperty(kEdited, on);
+}
+
+// Whether at (in the spin box's own coordinates) lies on its arrows (or, for a date box with a
+// calendar, its button): anywhere of the box but its text part.
+bool onArrows(const QAbstractSpinBox* spin, const QPoint& at) {
+    if (!spin->rect().contains(at)) return false;
+    if (spin->buttonSymbols() == QAbstractSpinBox::NoButtons &&
+        !(qobject_cast<const QDateTimeEdit*>(spin) &&
+          static_cast<const QDateTimeEdit*>(spin)->calendarPopup()))
+        return false;
+    const auto* text = spin->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    return !text || !text->geometry().contains(at);
 }
 
 // A key that types into a box or moves in it; not one that only passes over it or leaves it.
@@ -95,10 +110,12 @@ class WheelGuard : public QObject {
                     setEdited(box, true);
                 return false;
             case QEvent::MouseButtonRelease:
-                // A click on a spin box's arrows steps it: a choice.
-                if (QWidget* box = guardedBox(o);
-                    box && box->hasFocus() && qobject_cast<QAbstractSpinBox*>(box))
-                    setEdited(box, true);
+                // A click on a spin box's arrows steps it: a choice. A click into its text only
+                // places the cursor (or picks a part of a date), which changes nothing.
+                if (auto* spin = qobject_cast<QAbstractSpinBox*>(o);
+                    spin && spin->hasFocus() &&
+                    onArrows(spin, static_cast<QMouseEvent*>(e)->position().toPoint()))
+                    setEdited(spin, true);
                 return false;
             case QEvent::Wheel: {
                 QWidget* box = guardedBox(o);

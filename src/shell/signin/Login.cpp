@@ -333,10 +333,11 @@ void TLogin_f::btn_okClick() {
     StartSession();
 }
 
-void TLogin_f::connectionFailed(const QString& detail, const QString& cause) {
+void TLogin_f::connectionFailed(const QString& detail, const QString& cause,
+                                const QStringList& checks) {
     sessionOk_ = false;
     dm_->disconnectAll();
-    Tremote_f dlg(this, detail, cause);
+    Tremote_f dlg(this, detail, cause, checks);
     ui::runModal(&dlg);
 }
 
@@ -397,19 +398,25 @@ void TLogin_f::StartSession() {
         if (userini::databaseName(loc).isEmpty())
             throw db::DbError(QStringLiteral("설정 파일(User.ini)에 데이터 위치가 없습니다."));
         const QString name = userini::nativeDatabaseName(loc);
-        switch (lookUpServer(name)) {
+        QString reachable = name;
+        const QString host = net::hostToLookUp(name);
+        switch (lookUpServer(name, &reachable)) {
             case HostLookup::Go:
                 break;
             case HostLookup::Cancelled:
                 // Called off with Esc: not signed in, and the dialog stays where it is.
                 return;
             case HostLookup::TimedOut:
-                connectionFailed(
-                    QStringLiteral("host lookup of %1 did not end").arg(net::hostToLookUp(name)),
-                    lookupTimedOut(net::hostToLookUp(name)));
+                connectionFailed(QStringLiteral("host lookup of %1 did not end").arg(host),
+                                 lookupTimedOut(host), Tremote_f::nameChecklist());
+                return;
+            case HostLookup::NotFound:
+                // The client would only look the name up again, on this thread, and fail.
+                connectionFailed(QStringLiteral("host lookup of %1 found no address").arg(host),
+                                 lookupFoundNothing(host), Tremote_f::nameChecklist());
                 return;
         }
-        dm_->connectMain(name);
+        dm_->connectMain(reachable);
         settingsrow::reopen(dm_);
 
         const QString company = settingsrow::text(dm_, QStringLiteral("my_name"));
@@ -636,19 +643,25 @@ void TLogin_f::btn_datasavClick() {
     if (!loc.hostname.isEmpty()) {
         QString why, details;
         const QString name = userini::nativeDatabaseName(loc);
-        const HostLookup found = lookUpServer(name);
+        const QString host = net::hostToLookUp(name);
+        QString reachable = name;
+        const HostLookup found = lookUpServer(name, &reachable);
         // Called off with Esc: nothing is stored, and the dialog stays.
         if (found == HostLookup::Cancelled) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             if (found == HostLookup::TimedOut) {
-                why = lookupTimedOut(net::hostToLookUp(name));
-                details =
-                    QStringLiteral("host lookup of %1 did not end").arg(net::hostToLookUp(name));
+                why = lookupTimedOut(host);
+                details = QStringLiteral("host lookup of %1 did not end").arg(host);
+            } else if (found == HostLookup::NotFound) {
+                why = lookupFoundNothing(host);
+                details = QStringLiteral("host lookup of %1 found no address").arg(host);
             } else {
+                // The account is the one the stored location's name is given.
                 db::Database probe;
                 probe.databaseName = name;
                 dataaccount::apply(probe);
+                probe.databaseName = reachable;
                 probe.connectTimeout = dm_->connectTimeoutSeconds;
                 probe.connect();
                 probe.close();
@@ -745,7 +758,8 @@ void TLogin_f::searchEnded(const QStringList& found, bool failed, const QString&
         ui::error(QStringLiteral("네트워크에서 컴퓨터를 찾는 중 오류가 발생했습니다."), failure);
 }
 
-TLogin_f::HostLookup TLogin_f::lookUpServer(const QString& databaseName) {
+TLogin_f::HostLookup TLogin_f::lookUpServer(const QString& databaseName, QString* reachable) {
+    *reachable = databaseName;
     const QString host = net::hostToLookUp(databaseName);
     if (host.isEmpty()) return HostLookup::Go;
     // The lookup runs on a thread of its own (a hung resolver holds that thread, never the
@@ -771,8 +785,16 @@ TLogin_f::HostLookup TLogin_f::lookUpServer(const QString& databaseName) {
     lookingUp_ = nullptr;
     if (!searching_) qApp->removeEventFilter(this);
     if (lookupCancelled_) return HostLookup::Cancelled;
-    return lookup.state() == net::HostLookup::State::Pending ? HostLookup::TimedOut
-                                                             : HostLookup::Go;
+    switch (lookup.state()) {
+        case net::HostLookup::State::Pending:
+            return HostLookup::TimedOut;
+        case net::HostLookup::State::NotFound:
+            return HostLookup::NotFound;
+        case net::HostLookup::State::Found:
+            break;
+    }
+    *reachable = net::withHostAddress(databaseName, lookup.address());
+    return HostLookup::Go;
 }
 
 QString TLogin_f::lookupTimedOut(const QString& host) const {
@@ -782,6 +804,13 @@ QString TLogin_f::lookupTimedOut(const QString& host) const {
                "시도하거나 서버의 IP 주소를 입력하십시오.")
         .arg(host)
         .arg(std::chrono::duration_cast<std::chrono::seconds>(lookupBound_).count());
+}
+
+QString TLogin_f::lookupFoundNothing(const QString& host) {
+    return QStringLiteral(
+               "서버 컴퓨터 %1의 주소를 찾지 못했습니다. 컴퓨터 이름이 맞는지, 서버 컴퓨터가 켜져 "
+               "있는지 확인하거나 서버의 IP 주소를 입력하십시오.")
+        .arg(host);
 }
 
 bool TLogin_f::eventFilter(QObject* watched, QEvent* e) {

@@ -115,15 +115,20 @@ class TLogin_f : public QDialog {
     bool readUserRow(signin::UserRow* row, int* count);
     void addUser(bool administrator);
     void applyUser(const signin::UserRow& row);
-    void connectionFailed(const QString& detail, const QString& cause = QString());
+    // checks: what to check, where the general list does not fit (empty: the general list).
+    void connectionFailed(const QString& detail, const QString& cause = QString(),
+                          const QStringList& checks = QStringList());
     // Not signed in after all: disconnected, told why, and asked for the password again.
     void backToPassword(const QString& text);
     void searchEnded(const QStringList& found, bool failed, const QString& failure);
-    enum class HostLookup { Go, Cancelled, TimedOut };
+    enum class HostLookup { Go, Cancelled, TimedOut, NotFound };
     // Looks up the server a database name reaches, on a thread of its own, until lookupBound_.
-    HostLookup lookUpServer(const QString& databaseName);
-    // The Korean sentence for a lookup of host that ran out of time.
+    // On Go, *reachable is the database name to open: the server's name replaced by the address
+    // found, so that opening it waits on no lookup of its own.
+    HostLookup lookUpServer(const QString& databaseName, QString* reachable);
+    // The Korean sentence for a lookup of host that ran out of time, or that found no address.
     QString lookupTimedOut(const QString& host) const;
+    static QString lookupFoundNothing(const QString& host);
 
     Tdbmdl_f* dm_;
     QWidget* panels_ = nullptr;

@@ -50,6 +50,30 @@ QStringList Tremote_f::checklist() {
     };
 }
 
+QStringList Tremote_f::nameChecklist() {
+    return {
+        QStringLiteral("서버 컴퓨터의 이름으로 그 컴퓨터를 찾지 못했습니다. 아래 내용을 점검하여 "
+                       "주십시오."),
+        QString(),
+        QStringLiteral(
+            "      ----------------------------  아      래   ----------------------------"),
+        QString(),
+        QStringLiteral("  1. 서버 컴퓨터가 켜져 있고 이 컴퓨터와 같은 네트워크에 연결되어 있는지 "
+                       "확인하십시오."),
+        QStringLiteral("  2. 서버 컴퓨터의 이름이 바뀌지 않았는지, 데이터 위치에 적은 이름과 "
+                       "같은지 확인하십시오."),
+        QStringLiteral("  3. 이름이 .local로 끝나면 이 컴퓨터의 Avahi 서비스(avahi-daemon)가 "
+                       "실행되고 있는지 확인하십시오."),
+        QStringLiteral("  4. 그 밖의 이름이면 공유기나 DNS 서버가 응답하는지 확인하십시오."),
+        QStringLiteral("  5. 이름으로 찾을 수 없으면 데이터 위치에 서버 컴퓨터의 IP 주소를 "
+                       "입력하십시오."),
+        QString(),
+        QStringLiteral("점검 후에도 같은 문제가 계속되면 쿼르반 고객센터(%1)에 문의하시거나 "
+                       "원격지원을 신청하십시오.")
+            .arg(makerpages::homeAddress()),
+    };
+}
+
 namespace {
 
 // True when the database's message says that the operating system refused to open the data
@@ -92,7 +116,8 @@ QStringList accessChecklist() {
 
 }  // namespace
 
-Tremote_f::Tremote_f(QWidget* parent, const QString& detail, const QString& cause)
+Tremote_f::Tremote_f(QWidget* parent, const QString& detail, const QString& cause,
+                     const QStringList& checks)
     : QDialog(parent) {
     setObjectName(QStringLiteral("remote_f"));
     setWindowTitle(QApplication::applicationDisplayName());
@@ -122,7 +147,7 @@ Tremote_f::Tremote_f(QWidget* parent, const QString& detail, const QString& caus
         if (!detail.trimmed().isEmpty()) lines << detail.trimmed();
         lines << QString();
     }
-    lines << (refused ? accessChecklist() : checklist());
+    lines << (refused ? accessChecklist() : !checks.isEmpty() ? checks : checklist());
     Memo1->setPlainText(lines.join(u'\n'));
     v->addWidget(Memo1);
     auto* h = new QHBoxLayout;

@@ -5,6 +5,7 @@
 // and checklist: its owner and permissions.
 
 #include <QDialog>
+#include <QStringList>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -13,9 +14,10 @@ class Tremote_f : public QDialog {
     Q_OBJECT
   public:
     // cause: what went wrong in a Korean sentence; detail: the database's own message. Both are
-    // shown above the checklist; either may be empty.
+    // shown above the checklist; either may be empty. checks: the checklist that fits the cause,
+    // where the general one does not (empty: the general one).
     explicit Tremote_f(QWidget* parent = nullptr, const QString& detail = QString(),
-                       const QString& cause = QString());
+                       const QString& cause = QString(), const QStringList& checks = QStringList());
 
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* btn_remote = nullptr;
@@ -23,4 +25,7 @@ class Tremote_f : public QDialog {
 
     // The checklist as the memo shows it.
     static QStringList checklist();
+    // What to check when the server computer's name gave no address: the name, the computer,
+    // the network's name service; no virus or data file has a part in it.
+    static QStringList nameChecklist();
 };
