@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/PrintEngine.h"
+#include "support/SpokenText.h"
 
 namespace {
 
@@ -86,10 +87,7 @@ TEST(FitToCell, ATextOfSeveralLinesIsLeftToItsLayout) {
 
 namespace {
 
-// What a fitted text says, its lines and spaces aside.
-QString spoken(const QString& s) {
-    return QString(s).remove(u'\n').remove(u' ');
-}
+using testsupport::spoken;
 
 // A fixed cell of a form (floorPt set) uses the room it has: a text of words or a code too wide
 // for one line narrows no further than the readable size and takes the lines the cell's height

@@ -14,6 +14,7 @@
 #include "platform/print/PrintEngine.h"
 #include "platform/ui/GridData.h"
 #include "support/PdfWords.h"
+#include "support/SpokenText.h"
 
 namespace {
 
@@ -201,10 +202,7 @@ TEST(GridPrintFloor, ThePreviewTakesThePageTheGridTurnedTo) {
     EXPECT_EQ(preview.printer()->pageLayout().orientation(), QPageLayout::Landscape);
 }
 
-// What a printed text says, its lines and spaces aside.
-QString spoken(const QString& s) {
-    return QString(s).remove(u'\n').remove(u' ');
-}
+using testsupport::spoken;
 
 // A first column of long texts without a space (a code, a name typed without spaces) takes half
 // the page at the most and breaks its texts into lines there, as a wide memo does: it ran off
