@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QStringList>
 #include <memory>
 
