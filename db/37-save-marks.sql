@@ -18,9 +18,11 @@
 
 CREATE TABLE save_mark (
   sm_no  BIGINT NOT NULL,
-  sm_at  TIMESTAMP NOT NULL,
-  CONSTRAINT save_mark_key PRIMARY KEY (sm_no)
+  sm_at  TIMESTAMP NOT NULL
 );
+
+/* A unique index rather than a key constraint: tables here are linked by value. */
+CREATE UNIQUE INDEX save_mark_key ON save_mark (sm_no);
 
 CREATE SEQUENCE ge_save_mark;
 

@@ -62,7 +62,7 @@ const QStringList kValidatedTables = {
     QStringLiteral("MAECHUL_SUM"),    QStringLiteral("MAECHUL"),       QStringLiteral("SUGUM"),
     QStringLiteral("CUSTOMER"),       QStringLiteral("PRODUCT"),       QStringLiteral("BOOKS"),
     QStringLiteral("CUSTOMER_MONTH"), QStringLiteral("PRODUCT_MONTH"), QStringLiteral("PRODUCT_YEAR"),
-    QStringLiteral("BOOK_MONTH")};
+    QStringLiteral("BOOK_MONTH"),     QStringLiteral("SAVE_MARK")};
 
 // The lines of the engine's validation output (fbsvcmgr action_validate) that the leftovers of a
 // killed writer, described at the head of this file, do not explain; none when the file is sound

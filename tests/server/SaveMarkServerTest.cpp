@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "RelayedDealTest.h"
+#include "ShopAccount.h"
 #include "books/CashEntry.h"
 #include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
@@ -36,8 +37,13 @@ class SaveMarkServerTest : public RelayedDealTest {
     // The server ends every other attachment, as after its restart or once it notices a dead
     // link: the transaction a save left open on it is rolled back. Returns once none is left.
     void serverEndsTheOtherAttachments() {
-        const std::unique_ptr<Tdbmdl_f> other = otherClerk();
-        db::Database& d = *other->Sale_Database1;
+        // Only the server's administrator may end attachments that are not the account's own
+        // procedure's to end.
+        db::Database d;
+        d.databaseName = ownServer->location(dataFile());
+        d.userName = shopaccount::kAdmin;
+        d.password = shopaccount::kAdminPassword;
+        d.connect();
         const QString others = QStringLiteral(
             "mon$attachments where mon$attachment_id <> current_connection and "
             "mon$system_flag = 0");
