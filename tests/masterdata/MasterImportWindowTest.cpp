@@ -27,6 +27,7 @@
 #include "platform/os/OpenFile.h"
 #include "platform/sheet/CellSheet.h"
 #include "platform/sheet/SheetReader.h"
+#include "platform/ui/GridModel.h"
 #include "platform/ui/GridNavigator.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/NumberBox.h"
