@@ -37,29 +37,6 @@ using Cut = CommitRelay::Cut;
 
 class LostCommitReplyServerTest : public RelayedDealTest {
   protected:
-    // Another clerk's computer, attached to the server directly.
-    std::unique_ptr<Tdbmdl_f> otherClerk() {
-        auto other = std::make_unique<Tdbmdl_f>();
-        other->connectMain(ownServer->location(dataFile()));
-        return other;
-    }
-
-    // A cash-book item, and an expense of won on it from book b1.
-    books::EntryLine cashLine(money::Won won) {
-        if (count(QStringLiteral("select count(*) from acount where ac_code = 'T1'")) == 0)
-            exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('T1', '소모품비', 0)"});
-        books::EntryLine line;
-        line.kind = books::LineKind::Item;
-        line.acbono =
-            scalar(QStringLiteral("select ac_no from acount where ac_code = 'T1'")).toInt();
-        line.account = QStringLiteral("소모품비");
-        line.won = won;
-        return line;
-    }
-    books::WorkingBook cashBook() const {
-        return {b1, QStringLiteral("B1"), QStringLiteral("현금"), QStringLiteral("현금")};
-    }
-
     // The first column of the first row, as another clerk's computer reads it now.
     static int readBy(Tdbmdl_f& other, const QString& sql) {
         return db::inOwnTransaction(

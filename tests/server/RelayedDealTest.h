@@ -11,6 +11,7 @@
 
 #include "CommitRelay.h"
 #include "DealOnOwnServer.h"
+#include "books/CashEntry.h"
 #include "common/deal/DealContracts.h"
 #include "common/lookup/GoodsLineTarget.h"
 #include "deals/Deal.h"
@@ -92,6 +93,29 @@ class RelayedDealTest : public DealOnOwnServer {
         for (const auto& m : recorder.messages) t << m.text;
         recorder.messages.clear();
         return t.join(u'\n');
+    }
+
+    // Another clerk's computer, attached to the server directly.
+    std::unique_ptr<Tdbmdl_f> otherClerk() {
+        auto other = std::make_unique<Tdbmdl_f>();
+        other->connectMain(ownServer->location(dataFile()));
+        return other;
+    }
+
+    // A cash-book item, and an expense of won on it from book b1.
+    books::EntryLine cashLine(money::Won won) {
+        if (count(QStringLiteral("select count(*) from acount where ac_code = 'T1'")) == 0)
+            exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('T1', '소모품비', 0)"});
+        books::EntryLine line;
+        line.kind = books::LineKind::Item;
+        line.acbono =
+            scalar(QStringLiteral("select ac_no from acount where ac_code = 'T1'")).toInt();
+        line.account = QStringLiteral("소모품비");
+        line.won = won;
+        return line;
+    }
+    books::WorkingBook cashBook() const {
+        return {b1, QStringLiteral("B1"), QStringLiteral("현금"), QStringLiteral("현금")};
     }
 
     std::unique_ptr<CommitRelay> relay;

@@ -27,13 +27,6 @@ namespace {
 
 class SaveMarkServerTest : public RelayedDealTest {
   protected:
-    // Another clerk's computer, attached to the server directly.
-    std::unique_ptr<Tdbmdl_f> otherClerk() {
-        auto other = std::make_unique<Tdbmdl_f>();
-        other->connectMain(ownServer->location(dataFile()));
-        return other;
-    }
-
     // The server ends every other attachment, as after its restart or once it notices a dead
     // link: the transaction a save left open on it is rolled back. Returns once none is left.
     void serverEndsTheOtherAttachments() {
@@ -60,22 +53,6 @@ class SaveMarkServerTest : public RelayedDealTest {
         // The server ends them on its own time; the test waits for the fact, not for a time.
         for (int i = 0; i < 1200 && left() > 0; ++i) QThread::msleep(50);
         ASSERT_EQ(left(), 0);
-    }
-
-    // A cash-book item, and an expense of won on it from book b1.
-    books::EntryLine cashLine(money::Won won) {
-        if (count(QStringLiteral("select count(*) from acount where ac_code = 'T1'")) == 0)
-            exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('T1', '소모품비', 0)"});
-        books::EntryLine line;
-        line.kind = books::LineKind::Item;
-        line.acbono =
-            scalar(QStringLiteral("select ac_no from acount where ac_code = 'T1'")).toInt();
-        line.account = QStringLiteral("소모품비");
-        line.won = won;
-        return line;
-    }
-    books::WorkingBook cashBook() const {
-        return {b1, QStringLiteral("B1"), QStringLiteral("현금"), QStringLiteral("현금")};
     }
 };
 
