@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QMenu>
 
+#include "common/code/BusinessNumber.h"
 #include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
 #include "reports/ReportColumns.h"
@@ -34,8 +35,13 @@ InvoiceKind make(const char* className, const char* title, const char* layout, b
         amounts = 2;
     }
     const int info = amounts - 1;
-    append(d.columns, {text("cxGrid1TV1conumber", "사업자번호", info, 100, saup.c_str()),
-                       text("cxGrid1TV1coname", "상호", info, 150, name.c_str()),
+    // One partner's number in one spelling, however each invoice stored it: invoices stored
+    // before the one format hold "1228145738", later ones "122-81-45738", and the list's group
+    // by 사업자번호 would split the partner in two.
+    ColumnSpec number = text("cxGrid1TV1conumber", "사업자번호", info, 100, saup.c_str());
+    number.derive = Derive::Word;
+    number.word = code::businessNumberText;
+    append(d.columns, {number, text("cxGrid1TV1coname", "상호", info, 150, name.c_str()),
                        text("cxGrid1TV1ceo", "대표", info, 70, ceo.c_str())});
     if (summary)
         d.columns.push_back(
@@ -87,16 +93,21 @@ const InvoiceKind& invoiceKind(const QString& className) {
 ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start,
                          const QString& end) {
     const QString p = kind.exempt ? QStringLiteral("bi_") : QStringLiteral("te_");
+    // A partner is its number's characters without the dashes and blanks between them: the
+    // same number stored "1228145738" and "122-81-45738" is one row of the summary.
+    const QString partner =
+        QStringLiteral("replace(replace(trim(%1saup), '-', ''), ' ', '')").arg(p);
     QString select;
     if (kind.summary) {
         // 매수 counts every invoice, with or without the partner's 업태.
         select = kind.exempt ? QStringLiteral(
-                                   "select bi_saup, bi_name, bi_captain, count(*) as counta, "
-                                   "sum(bi_salesum) as totalsum from bil")
+                                   "select max(bi_saup) as bi_saup, bi_name, bi_captain, "
+                                   "count(*) as counta, sum(bi_salesum) as totalsum from bil")
                              : QStringLiteral(
-                                   "select te_saup, te_name, te_captain, count(*) as counta, "
-                                   "sum(te_salegum) as totalgum, sum(te_salevat) as totalvat, "
-                                   "sum(te_salesum) as totalsum from tex");
+                                   "select max(te_saup) as te_saup, te_name, te_captain, "
+                                   "count(*) as counta, sum(te_salegum) as totalgum, "
+                                   "sum(te_salevat) as totalvat, sum(te_salesum) as totalsum "
+                                   "from tex");
     } else {
         select = kind.exempt ? QStringLiteral(
                                    "select bi_date, bi_saup, bi_name, bi_captain, bi_salesum "
@@ -109,8 +120,8 @@ ReportQuery invoiceQuery(const InvoiceKind& kind, int side, const QString& start
                          QStringLiteral("where (%1date between :startdate and :enddate)").arg(p),
                          QStringLiteral("and (%1gubun = :gubun)").arg(p)};
     if (kind.summary)
-        lines << QStringLiteral("group by %1saup, %1name, %1captain").arg(p)
-              << QStringLiteral("order by %1saup").arg(p);
+        lines << QStringLiteral("group by %1, %2name, %2captain").arg(partner, p)
+              << QStringLiteral("order by %1, %2name, %2captain").arg(partner, p);
     else
         lines << QStringLiteral("order by %1date, %1no").arg(p);
     ReportQuery rq;

@@ -111,4 +111,41 @@ TEST_F(InvoiceReportTest, SummaryCountsEveryInvoiceOfAPartnerAndKeepsARowPerName
     EXPECT_EQ(list->grid().recordCount(), 0);
 }
 
+// Invoices stored before the one format hold the number as ten digits, later ones with dashes:
+// the summaries count the partner once, under one spelling, and the list groups it once.
+TEST_F(InvoiceReportTest, APartnerStoredWithAndWithoutDashesIsOneRow) {
+    exec({
+        tax("2026-12-03", "매출", "1228145738", "한빛상회", "이순신", "도소매", 100),
+        tax("2026-12-04", "매출", "122-81-45738", "한빛상회", "이순신", "도소매", 200),
+        tax("2026-12-05", "매출", "122 81 45738", "한빛상회", "이순신", "도소매", 300),
+        QStringLiteral("insert into bil (bi_date, bi_gubun, bi_saup, bi_name, bi_captain, "
+                       "bi_salesum) values ('2026-12-06', '매출', '4444444444', '사과농원', "
+                       "'김농부', 5000)"),
+    });
+    auto* w = open<TReportTax2_f>("MReportTax2");
+    ASSERT_NE(w, nullptr);
+    search(w, kFirst, kLast);
+    EXPECT_EQ(texts(w, "cxGrid1TV1coname"),
+              (QStringList{"한빛상회", "가나상사", "가나상사(신)", "다라유통"}));
+    EXPECT_EQ(texts(w, "cxGrid1TV1conumber"),
+              (QStringList{"122-81-45738", "123-45-67890", "123-45-67890", "222-22-22222"}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1count"), (std::vector<double>{3, 2, 1, 1}));
+    EXPECT_EQ(numbers(w, "cxGrid1TV1gum"), (std::vector<double>{600, 3000, 500, 3000}));
+    closeAll();
+
+    auto* e = open<TReportTaxE2_f>("MReportTaxE2");
+    search(e, kFirst, kLast);
+    EXPECT_EQ(texts(e, "cxGrid1TV1conumber"), (QStringList{"444-44-44444"}));
+    EXPECT_EQ(numbers(e, "cxGrid1TV1count"), (std::vector<double>{2}));
+    EXPECT_EQ(footer(e, "cxGrid1TV1sum"), QStringLiteral("45,000"));
+    closeAll();
+
+    auto* list = open<TReportTax1_f>("MReportTax1");
+    search(list, kFirst, kLast);
+    list->findChild<QAction*>(QStringLiteral("ac_groupconumber"))->trigger();
+    EXPECT_EQ(groupCaptions(list),
+              (QStringList{"사업자번호 : 122-81-45738", "사업자번호 : 123-45-67890",
+                           "사업자번호 : 222-22-22222"}));
+}
+
 }  // namespace
