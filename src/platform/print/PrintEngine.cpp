@@ -556,6 +556,33 @@ void fitTypedLines(DrawOp& op, double floorPt) {
     }
 }
 
+// The narrowest face a code is drawn in, in per cent of its width.
+constexpr int kLeastStretch = 70;
+
+// A text at the font's size in a narrower face, from a little narrower down to kLeastStretch,
+// whole in the lines the rectangle holds: true, and the op drawn so, when one is found.
+bool narrowed(DrawOp& op, const QString& text, const QFont& font, double room) {
+    QFont f = font;
+    for (int stretch = 95; stretch >= kLeastStretch; stretch -= 5) {
+        f.setStretch(stretch);
+        TextMeasure& m = measureOf(f);
+        const int holds =
+            std::max(1, int((op.rect.height() + 1e-6) / std::max(1e-6, m.lineHeightMm())));
+        QStringList lines;
+        if (holds == 1) {
+            if (m.widthMm(text) <= room) lines << text;
+        } else {
+            lines = linesIn(text, m, room, holds);
+        }
+        if (lines.isEmpty() || lines.size() > holds) continue;
+        op.font = f;
+        op.text = lines.join(u'\n');
+        op.multiline = lines.size() > 1;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
@@ -597,6 +624,9 @@ void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
                 lines = linesIn(text, m, room, holds);
             }
             const bool fits = !lines.isEmpty() && lines.size() <= holds;
+            // A code (one run of capitals and digits) is wider than words of as many bytes: at
+            // the floor it is tried in a narrower face before anything of it is cut.
+            if (!fits && size <= least + 1e-9 && !words && narrowed(op, text, f, room)) return;
             if (fits || size <= least + 1e-9) {
                 if (!fits) {
                     if (holds == 1) lines = linesIn(text, m, room, holds);
