@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/code/BusinessNumber.h"
 #include "common/money/LineAmounts.h"
 #include "invoices/InvoiceNumbering.h"
 
@@ -165,6 +166,7 @@ void InvoiceModel::applyCustomer(int customerNo, const QString& shown, const QSt
     customerText = shown;
     saupBoxes = boxes;
     while (saupBoxes.size() < kSaupBoxes) saupBoxes << QString();
+    saupWhole.clear();
     name = tradeName;
     captain = representative;
     add1 = address1;
@@ -197,6 +199,7 @@ void InvoiceModel::clearCounterpart() {
     cu_no = 0;
     customerText.clear();
     saupBoxes = QStringList(kSaupBoxes, QString());
+    saupWhole.clear();
     name.clear();
     captain.clear();
     add1.clear();
@@ -210,17 +213,25 @@ void InvoiceModel::clearCounterpart() {
 // ---- opening
 
 QStringList InvoiceModel::saupBoxesOf(const QString& saupcode) {
+    // Only a business number goes into the ten boxes: the first ten digits of a 주민번호 or of
+    // a foreign number would print, and be stored as, someone else's number.
     QStringList boxes(kSaupBoxes, QString());
-    QString digits;
-    if (saupcode.size() >= 12 && saupcode.at(3) == u'-' && saupcode.at(6) == u'-') {
-        // Characters 1-3, 5-6 and 8-12 of "NNN-NN-NNNNN".
-        digits = saupcode.mid(0, 3) + saupcode.mid(4, 2) + saupcode.mid(7, 5);
-    } else {
-        for (QChar c : saupcode)
-            if (c.isDigit()) digits += c;
-    }
+    const QString digits = code::businessNumberDigits(saupcode);
     for (int i = 0; i < kSaupBoxes && i < digits.size(); ++i) boxes[i] = digits.at(i);
     return boxes;
+}
+
+void InvoiceModel::setSaup(const QString& saupcode) {
+    saupBoxes = saupBoxesOf(saupcode);
+    saupWhole = saupWholeOf(saupcode);
+}
+
+QString InvoiceModel::saupWholeOf(const QString& saupcode) {
+    // A bare mask ("  -  -     ", "--") is no number.
+    const bool any =
+        std::any_of(saupcode.begin(), saupcode.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (!any || !code::businessNumberDigits(saupcode).isEmpty()) return {};
+    return saupcode.trimmed();
 }
 
 QString InvoiceModel::saupText(const QStringList& boxes) {
@@ -247,7 +258,7 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
     auto takeCustomer = [&] {
         cu_no = r.cu_no;
         customerText = r.customer.nick;
-        saupBoxes = saupBoxesOf(r.customer.saupcode);
+        setSaup(r.customer.saupcode);
         name = r.customer.name;
         captain = r.customer.daepyo;
         add1 = r.customer.add1;
@@ -266,7 +277,7 @@ QString InvoiceModel::open(const invoice::InvoiceOpenRequest& r, const QString& 
         return loader && r.invoice_no > 0 ? loader(kind, r.invoice_no) : std::nullopt;
     };
     auto takeStoredCounterpart = [&](const InvoiceDraft& d) {
-        saupBoxes = saupBoxesOf(d.saup);
+        setSaup(d.saup);
         name = d.name;
         captain = d.captain;
         add1 = d.add1;
@@ -452,6 +463,7 @@ InvoiceDraft InvoiceModel::draft() const {
     d.yc = yc;
     d.purchase = purchase;
     d.saup = saupText(saupBoxes);
+    if (d.saup.isEmpty()) d.saup = saupWhole;
     d.name = name;
     d.captain = captain;
     d.add1 = add1;

@@ -65,6 +65,9 @@ class InvoiceModel {
     int cu_no = 0;
     QString customerText;  // ced_cu
     QStringList saupBoxes = QStringList(kSaupBoxes, QString());
+    // A counterpart's number that is no ten-digit business number (a 주민번호, a foreign number,
+    // one typed short), as it came: the boxes stay empty, and it is stored and printed whole.
+    QString saupWhole;
     QString name, captain, add1, add2, uptae, jongmok;
     QString memo;
     std::array<ModelLine, kLines> lines;
@@ -137,8 +140,14 @@ class InvoiceModel {
     // After a save with 완료연속: a new invoice for the same counterpart.
     void continueAfterSave();
 
+    // The ten boxes of a business number; empty boxes for any other number.
     static QStringList saupBoxesOf(const QString& saupcode);
     static QString saupText(const QStringList& boxes);
+    // The counterpart's number as it came from a customer, a deal or a stored invoice: in the
+    // boxes when it is a business number, else whole in saupWhole.
+    void setSaup(const QString& saupcode);
+    // The number to keep whole: empty for a business number and for no number at all.
+    static QString saupWholeOf(const QString& saupcode);
 
   private:
     void proposeNumber();

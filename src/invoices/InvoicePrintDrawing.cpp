@@ -94,7 +94,10 @@ void addCopy(InvoiceFormDrawing& out, InvoiceKind kind, int copy) {
     b.v(kRecipientDown, kTitleY, kPartyEnd);
     b.v(kRecipientCaption, kTitleY, kPartyEnd);
     // The recipient's registration number: ten digit cells and two cells of a printed "-".
-    for (int k = 1; k <= 11; ++k) b.v(kRecipientCaption + k * kSaupCell, kTitleY, kPartyY[0]);
+    for (int k = 1; k <= 11; ++k) {
+        b.v(kRecipientCaption + k * kSaupCell, kTitleY, kPartyY[0]);
+        out.rules.back().saupCells = true;
+    }
     b.v(131.9, kPartyY[0], kPartyY[1]);
     b.v(137.9, kPartyY[0], kPartyY[1]);
     b.v(126.3, kPartyY[2], kPartyEnd);
@@ -154,8 +157,10 @@ void addCopy(InvoiceFormDrawing& out, InvoiceKind kind, int copy) {
     b.text(QStringLiteral("공\n급\n받\n는\n자"), kPartySplit, 27.0, kRecipientDown, 55.7);
     b.text(QStringLiteral("-"), kRecipientCaption + 3 * kSaupCell, kTitleY,
            kRecipientCaption + 4 * kSaupCell, kPartyY[0]);
+    out.texts.back().saupCells = true;
     b.text(QStringLiteral("-"), kRecipientCaption + 6 * kSaupCell, kTitleY,
            kRecipientCaption + 7 * kSaupCell, kPartyY[0]);
+    out.texts.back().saupCells = true;
     // The field names of a party's block: caption column c0..c1, 성명 at nameX, 종목 at itemX.
     auto fields = [&](double c0, double c1, double nameX, double itemX) {
         b.text(QStringLiteral("등록번호"), c0, kTitleY, c1, kPartyY[0]);
@@ -276,9 +281,13 @@ print::PrintedPage composeInvoicePage(const InvoicePrintModel& source, const QPa
     print::PrintedPage out;
     if (masked.layoutShown) {
         const InvoiceFormDrawing& form = invoiceFormDrawing(source.kind);
+        // A number printed whole takes its row as one cell.
+        const bool openRow = !masked.saupWhole.isEmpty();
         for (const FormRule& r : form.rules)
-            out.ops.push_back(lineOp(r.mm, copyColour(r.copy), false));
+            if (!(openRow && r.saupCells))
+                out.ops.push_back(lineOp(r.mm, copyColour(r.copy), false));
         for (const FormText& t : form.texts) {
+            if (openRow && t.saupCells) continue;
             // Sized to its cell like the data: a label written downwards by its widest line.
             QString widest;
             for (const QString& line : t.text.split(QLatin1Char('\n')))

@@ -20,6 +20,7 @@ namespace invoices {
 struct FormRule {
     QLineF mm;  // horizontal or vertical
     int copy = 2;
+    bool saupCells = false;  // between the boxes of the recipient's 등록번호
 };
 
 struct FormText {
@@ -29,6 +30,7 @@ struct FormText {
     bool bold = true;
     Qt::Alignment align = Qt::AlignCenter;
     int copy = 2;
+    bool saupCells = false;  // the printed "-" among the boxes of the recipient's 등록번호
 };
 
 struct InvoiceFormDrawing {
@@ -49,7 +51,8 @@ constexpr double kFormPenMm = 0.3;
 // One page of the form at the page's margins: on plain paper the drawing, then the data, the seal
 // and the circles around 영수 / 청구. On the printer pass the paper type (se_texpaper) leaves out
 // what the pre-printed paper bears: "나용지" the ruling, the fixed texts and the cut line,
-// "다용지" also the supplier's cells. The preview pass always shows the whole form.
+// "다용지" also the supplier's cells. The preview pass always shows the whole form. A recipient's
+// number printed whole stands in its row without the rules and dashes of the ten boxes.
 print::PrintedPage composeInvoicePage(const InvoicePrintModel& model, const QPageLayout& page,
                                       print::Pass pass, const QString& texpaper,
                                       const InvoiceSeal& seal);

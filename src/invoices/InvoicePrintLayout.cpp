@@ -168,6 +168,12 @@ QRectF belowEmptyBox(InvoicePrintModel::BelowEmpty place, int copy) {
     return QRectF(kMarkX, y, kMarkWidth, 4.8);
 }
 
+QRectF saupWholeBox(int copy) {
+    // The row runs from the caption's rule at 104.5 to the frame at 160.3, between 25.3 and
+    // 33.3 above and 168.9 and 177.0 below.
+    return QRectF(105.0, copy == 2 ? 25.6 : 169.2, 54.8, 7.4);
+}
+
 QRectF receiptCircleBox(int copy) {
     return QRectF(141.8, copy == 2 ? 110.9 : 254.8, 9.3, 4.2);
 }
@@ -277,6 +283,19 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
         print::fitToCell(op, 1.0, print::kReadablePt);
         op.color = cell.colour;
         out.ops.push_back(op);
+    }
+    if (!model.saupWhole.isEmpty()) {
+        for (int copy : {2, 1}) {
+            const CellGeometry g{saupWholeBox(copy), 9.75, true, kAlignCentre};
+            print::DrawOp op;
+            op.kind = print::DrawOp::Kind::Text;
+            op.rect = onPage(g.box.adjusted(-print::kTextPaddingMm, 0, print::kTextPaddingMm, 0));
+            op.text = model.saupWhole;
+            op.font = fittedCellFont(g, op.text, print::kReadablePt);
+            op.alignment = g.align;
+            print::fitToCell(op, 1.0, print::kReadablePt);
+            out.ops.push_back(op);
+        }
     }
     if (!seal.picture.isNull()) {
         for (int copy : {2, 1}) {

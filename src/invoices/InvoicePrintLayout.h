@@ -37,6 +37,10 @@ const QHash<QString, CellGeometry>& invoiceCellGeometry(InvoiceKind kind);
 // when it is not printed.
 QRectF belowEmptyBox(InvoicePrintModel::BelowEmpty place, int copy);
 
+// The recipient's number written whole (no business number) in a copy: across the row of its ten
+// boxes, a hair inside the row's rules.
+QRectF saupWholeBox(int copy);
+
 // The ellipses around 영수 (receipt) and 청구 of a copy, and the seal's designed box.
 QRectF receiptCircleBox(int copy);
 QRectF claimCircleBox(int copy);

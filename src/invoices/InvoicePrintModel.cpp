@@ -142,8 +142,10 @@ void InvoicePrintModel::fillSaupBoxes(const QStringList& boxes) {
 }
 
 void InvoicePrintModel::fillSaupText(const QString& saup) {
-    // "NNN-NN-NNNNN" one digit a box: the hyphens are the form's own.
+    // "NNN-NN-NNNNN" one digit a box: the hyphens are the form's own. Any other number would
+    // lose its letters or its last digits in the boxes: it prints whole.
     fillSaupBoxes(InvoiceModel::saupBoxesOf(saup));
+    saupWhole = InvoiceModel::saupWholeOf(saup);
 }
 
 void InvoicePrintModel::fillCounterpart(const QString& name, const QString& captain,
@@ -237,7 +239,7 @@ InvoicePrintModel InvoicePrintModel::fromEntry(const InvoicePrintRequest& reques
     InvoicePrintModel m(d.kind, supplier);
     if (request.printNumber) m.fillNumber(d.bun1, d.bun2);
     m.fillCircles(d.yc);
-    m.fillSaupBoxes(InvoiceModel::saupBoxesOf(d.saup));
+    m.fillSaupText(d.saup);
     m.fillCounterpart(d.name, d.captain, d.add1, d.add2, d.uptae, d.jongmok);
     m.fillDate(d.date);
     m.fillCells(request.cells);

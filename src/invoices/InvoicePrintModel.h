@@ -86,6 +86,9 @@ class InvoicePrintModel {
     QList<QString> names() const { return cells_.keys(); }
 
     BelowEmpty belowEmpty = BelowEmpty::Designed;
+    // The recipient's number when it is no ten-digit business number (a 주민번호, a foreign
+    // number): printed whole across its row, the ten boxes left empty.
+    QString saupWhole;
     // The ellipses around 영수 and around 청구 (both copies): a white one is not seen.
     bool receiptCircled = true, claimCircled = true;
     // Ruling and fixed texts; false on pre-printed paper's printed pass.

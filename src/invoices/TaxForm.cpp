@@ -173,6 +173,8 @@ void TTaxBase_f::pull() {
     m.purchase = cmb_gubun->currentIndex() == 1;
     m.gubunChosen = cmb_gubun->currentIndex() >= 0;
     for (int i = 0; i < 10; ++i) m.saupBoxes[i] = edt_saup[size_t(i)]->text().trimmed();
+    // Digits typed into the boxes replace a whole number held beside them.
+    if (!InvoiceModel::saupText(m.saupBoxes).isEmpty()) m.saupWhole.clear();
     m.customerText = ced_cu->text();
     m.name = edt_name->text();
     m.captain = edt_captain->text();
@@ -229,6 +231,7 @@ void TTaxBase_f::push() {
         btn_kind_choice->setEnabled(m.kindEnabled);
     }
     for (int i = 0; i < 10; ++i) edt_saup[size_t(i)]->setText(m.saupBoxes.value(i));
+    lab_saupwhole->setText(m.saupWhole);
     ced_cu->setText(m.customerText);
     edt_name->setText(m.name);
     edt_captain->setText(m.captain);
@@ -394,6 +397,8 @@ void TTaxBase_f::applyCustomer(const CustomerPick& pick) {
     const bool wasEditing = model_.editing;
     model_.applyCustomer(pick.cu_no, pick.cu_name, pick.saupBoxes, pick.cu_name, pick.cu_daepyo,
                          pick.cu_cadd1, pick.cu_cadd2, pick.cu_uptae, pick.cu_jongmok);
+    // The customer's number as stored decides between the boxes and the whole text.
+    if (!pick.cu_saupcode.trimmed().isEmpty()) model_.setSaup(pick.cu_saupcode);
     push();
     if (model_.isTax()) {
         programState().click = QStringLiteral("button");
@@ -696,8 +701,12 @@ bool TTaxBase_f::complete(bool close) {
     } else if (model_.gubunChosen) {
         InvoicePrintRequest p;
         p.invoice = draft;
-        p.invoice.bun1 = r.bun1;
-        p.invoice.bun2 = r.bun2;
+        // An edit keeps the number it was stored under (the store writes no number for it); a
+        // new invoice prints the number it was given.
+        if (draft.editNo == 0) {
+            p.invoice.bun1 = r.bun1;
+            p.invoice.bun2 = r.bun2;
+        }
         p.cells = model_.cells;
         p.preview = settingOrEmpty(QStringLiteral("se_taxpreview")) != QStringLiteral("바로인쇄");
         p.printDate = cbx_date->isChecked();

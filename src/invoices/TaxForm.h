@@ -141,6 +141,8 @@ class TTaxBase_f : public QDialog, public CustomerTarget, public InvoiceLineTarg
     QFrame *pnl_in, *pnl_out;
     QLabel* lab[7];
     std::array<QLineEdit*, 10> edt_saup;
+    // Beside the boxes: a number that is no business number, whole (it is stored and printed so).
+    QLabel* lab_saupwhole = nullptr;
     QLineEdit *edt_name, *edt_captain, *edt_add1, *edt_add2, *edt_uptae, *edt_jongmok;
     QLineEdit* ced_cu;
     QToolButton* btn_cu;

@@ -207,6 +207,9 @@ QWidget* TTaxBase_f::buildParties() {
         saup->addWidget(edt_saup[size_t(i)]);
         if (i == 2 || i == 4) saup->addWidget(new QLabel(QStringLiteral("-"), pnl_out));
     }
+    lab_saupwhole = new QLabel(pnl_out);
+    lab_saupwhole->setObjectName(QStringLiteral("lab_saupwhole"));
+    saup->addWidget(lab_saupwhole);
     saup->addStretch();
     go->addWidget(new QLabel(captions[0], pnl_out), 1, 0);
     go->addLayout(saup, 1, 1);

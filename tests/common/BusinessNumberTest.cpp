@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "common/code/BusinessNumber.h"
 
 namespace {
@@ -26,9 +28,18 @@ TEST(BusinessNumberTest, TenDigitsTakeTheirDashesAndAnythingElseStaysAsTyped) {
         {"122-81-4573A", "122-81-4573A"},            // not all digits
         {"사업자 1228145738", "사업자 1228145738"},  // words around it
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(code::businessNumberText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.shown))
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_EQ(code::businessNumberText(typed), QString::fromUtf8(c.shown)) << c.typed;
+        // The ten digits of a business number, nothing of any other text: a form never cuts a
+        // resident or foreign number down to ten boxes.
+        const QString shown = QString::fromUtf8(c.shown);
+        const bool business =
+            QRegularExpression(QStringLiteral("^\\d{3}-\\d{2}-\\d{5}$")).match(shown).hasMatch();
+        EXPECT_EQ(code::businessNumberDigits(typed),
+                  business ? QString(shown).remove(u'-') : QString())
             << c.typed;
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "deals/DealStore.h"
 #include "deals/LedgerChoice.h"
 #include "deals/PeriodManagement.h"
+#include "invoices/InvoicePrintModel.h"
 #include "invoices/InvoicePrinter.h"
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
@@ -642,6 +643,101 @@ TEST_F(TaxFormTest, CancelAsksBeforeDroppingWhatWasTyped) {
     typed->ac_close->trigger();
     EXPECT_FALSE(typed->isVisible());
     EXPECT_EQ(count("select count(*) from tex"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A counterpart's number goes into the ten boxes only when it is a business number; any other
+// (a 주민번호, a foreign number) is kept whole beside them, stored as it came and printed whole,
+// never cut to its first ten digits ("880101-1234567" stored "880-10-11234") or stripped of its
+// letters.
+TEST_F(TaxFormTest, ANumberThatIsNoBusinessNumberIsStoredAndPrintedWhole) {
+    const struct {
+        const char* number;
+        const char* boxes;  // the ten boxes joined, "_" for an empty one
+        const char* whole;  // beside the boxes
+        const char* stored;
+    } cases[] = {
+        {"1228145738", "1228145738", "", "122-81-45738"},
+        {"122-81-45738", "1228145738", "", "122-81-45738"},
+        {"880101-1234567", "__________", "880101-1234567", "880101-1234567"},
+        {"US-98-7654321A", "__________", "US-98-7654321A", "US-98-7654321A"},
+        {"12345", "__________", "12345", "12345"},
+        {"", "__________", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        exec({"delete from texdetail", "delete from tex", "delete from serial_count"});
+        printer.requests.clear();
+        invoice::InvoiceOpenRequest r = ledgerRequest(QStringLiteral("DealManagement"), "A", 0);
+        r.customer.saupcode = QString::fromUtf8(c.number);
+        r.lines.clear();
+        invoice::setRequest(r);
+        auto form = std::make_unique<TTax_f>();
+        form->show();
+        QString boxes;
+        for (QLineEdit* e : form->edt_saup)
+            boxes += e->text().isEmpty() ? QStringLiteral("_") : e->text();
+        EXPECT_EQ(boxes, QString::fromUtf8(c.boxes));
+        EXPECT_EQ(child<QLabel>(form.get(), "lab_saupwhole")->text(), QString::fromUtf8(c.whole));
+        form->edt_jaepum->setText(QStringLiteral("사무용품"));
+        form->ced_hap->setValue(money::Won(10000));
+        form->btn_ok->click();
+        form->ac_ext->trigger();
+        EXPECT_EQ(rows("select te_saup from tex"), QStringList{QString::fromUtf8(c.stored)});
+        ASSERT_EQ(printer.requests.size(), 1);
+        EXPECT_EQ(printer.requests[0].invoice.saup, QString::fromUtf8(c.stored));
+    }
+    // Digits typed into the boxes take the place of the whole number.
+    exec({"delete from texdetail", "delete from tex", "delete from serial_count"});
+    invoice::InvoiceOpenRequest r = ledgerRequest(QStringLiteral("DealManagement"), "A", 0);
+    r.customer.saupcode = QStringLiteral("880101-1234567");
+    r.lines.clear();
+    invoice::setRequest(r);
+    auto form = std::make_unique<TTax_f>();
+    form->show();
+    for (int i = 0; i < 10; ++i) form->edt_saup[size_t(i)]->setText(QString::number((i + 1) % 10));
+    form->edt_jaepum->setText(QStringLiteral("사무용품"));
+    form->ced_hap->setValue(money::Won(10000));
+    form->btn_ok->click();
+    form->ac_ext->trigger();
+    EXPECT_EQ(rows("select te_saup from tex"), QStringList{"123-45-67890"});
+}
+
+// An invoice edited from the list prints the number it is stored under: the store writes no
+// number for an edit, and the form printed its 일련번호 boxes empty.
+TEST_F(TaxFormTest, AnEditedInvoicePrintsItsStoredNumber) {
+    auto first = makeForm<TTax_f>(c1);
+    first->show();
+    first->edt_jaepum->setText(QStringLiteral("사무용품"));
+    first->ced_hap->setValue(money::Won(10000));
+    first->btn_ok->click();
+    first->ac_ext->trigger();
+    ASSERT_EQ(rows("select te_bun1, te_bun2 from tex"), QStringList{"2403|0001"});
+    const int key = count("select max(te_no) from tex");
+    printer.requests.clear();
+
+    invoice::InvoiceOpenRequest r;
+    r.frm = QStringLiteral("TaxManagement");
+    r.click = QStringLiteral("grid");
+    r.invoice_no = key;
+    invoice::setRequest(r);
+    auto edit = std::make_unique<TTax_f>();
+    edit->show();
+    edit->edt_name->setText(QStringLiteral("다라물산"));
+    edit->cbx_bun->setChecked(true);
+    edit->ac_ext->trigger();
+    EXPECT_EQ(rows("select te_bun1, te_bun2, te_name from tex"), QStringList{"2403|0001|다라물산"});
+    ASSERT_EQ(printer.requests.size(), 1);
+    EXPECT_EQ(printer.requests[0].invoice.bun1, "2403");
+    EXPECT_EQ(printer.requests[0].invoice.bun2, "0001");
+    const invoices::InvoicePrintModel page =
+        invoices::InvoicePrintModel::fromEntry(printer.requests[0], {});
+    QString serial;
+    for (int k = 1; k <= 6; ++k) serial += page.text(QStringLiteral("QRLabelBun2_%1").arg(k));
+    EXPECT_EQ(serial, "030001");  // the month of the volume, then the issue number
 }
 
 }  // namespace

@@ -364,7 +364,7 @@ TEST_F(EntryInDoubtWalkServerTest, AChangeMadeInDoubtEditsTheStoredEntry) {
 }
 
 // The tax invoice found stored as typed prints what is stored; changed in doubt, it prints only
-// once the change is stored, and then the invoice as the file holds it.
+// once the change is stored, and then the invoice as the file holds it, under its number.
 TEST_F(EntryInDoubtWalkServerTest, ATaxInvoiceInDoubtPrintsOnlyWhatIsStored) {
     const EntryForm form = forms().back();
     ASSERT_STREQ(form.name, "세금계산서");
@@ -385,6 +385,11 @@ TEST_F(EntryInDoubtWalkServerTest, ATaxInvoiceInDoubtPrintsOnlyWhatIsStored) {
                   changed ? QStringLiteral("다라물산") : QStringLiteral("가나상사(주)"));
         EXPECT_EQ(scalar(QStringLiteral("select trim(te_name) from tex")),
                   printer.requests[0].invoice.name);
+        // Under the number it is stored with: the edit of the stored invoice printed its
+        // 일련번호 boxes empty.
+        EXPECT_EQ(scalar(QStringLiteral("select trim(te_bun1) || '-' || trim(te_bun2) from tex")),
+                  printer.requests[0].invoice.bun1 + u'-' + printer.requests[0].invoice.bun2);
+        EXPECT_FALSE(printer.requests[0].invoice.bun2.isEmpty());
     }
 }
 

@@ -12,4 +12,9 @@ namespace code {
 // number that is not a business number is never given the dashes of one.
 QString businessNumberText(const QString& typed);
 
+// The ten digits of a business number, in whatever company of spaces and dashes they were typed;
+// empty for any other text (a resident number of thirteen digits, a foreign number with letters,
+// a number typed short), which no form may cut down to ten boxes.
+QString businessNumberDigits(const QString& typed);
+
 }  // namespace code
