@@ -109,6 +109,8 @@ TEST(FitToCell, AFixedCellTakesItsLinesThenMarksWhatGoesOnNeverUnderTheFloor) {
         {"가나다라마바사아자차카타파하거", 13.0, 7.34, Outcome::Whole},  // 30 bytes
         // A code of capitals and digits: whole in the lines the cell holds, or marked.
         {"SUS304-1.2T-4X8-HL", 13.0, 7.34, Outcome::Whole},
+        // 30 bytes of capitals and digits, wider than 30 bytes of words: whole in a narrower face.
+        {"STS304-HL-1.2TX1219X2438MM-PVC", 13.0, 7.34, Outcome::Whole},
         {"600X400X250MM-600X400X250MM-12", 13.0, 5.0, Outcome::Marked},
         // A name of 20 syllables on two lines of a statement's block.
         {"가나다라마바사아자차카타파하거너더러머버", 37.6, 4.9, Outcome::Whole},
