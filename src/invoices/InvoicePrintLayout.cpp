@@ -1,5 +1,6 @@
 #include "invoices/InvoicePrintLayout.h"
 
+#include <QColor>
 #include <QFontMetricsF>
 #include <QPageSize>
 #include <algorithm>
@@ -258,6 +259,26 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
     // A fixed order of drawing, whatever the hash's.
     QList<QString> names = model.names();
     std::sort(names.begin(), names.end());
+    // A text in its cell, sized to it.
+    auto textOp = [&](const CellGeometry& g, const QString& text, const QColor& colour) {
+        print::DrawOp op;
+        op.kind = print::DrawOp::Kind::Text;
+        // The page's painter keeps a text kTextPaddingMm off both sides of its rectangle: the
+        // rectangle reaches that far beyond the cell, so the text stands in the cell itself.
+        op.rect = onPage(g.box.adjusted(-print::kTextPaddingMm, 0, print::kTextPaddingMm, 0));
+        op.text = text;
+        op.font = fittedCellFont(g, text, print::kReadablePt);
+        op.alignment = g.align;
+        // The memo keeps the lines it was typed in, from the top of its box.
+        op.multiline = text.contains(QLatin1Char('\n'));
+        if (op.multiline) op.alignment = Qt::AlignLeft | Qt::AlignTop;
+        // A text still too wide at the readable size (a long 규격) goes on in the lines its
+        // cell holds rather than shrinking out of sight, and where even they are too few ends
+        // in a mark that it goes on; a figure narrows on its line.
+        print::fitToCell(op, 1.0, print::kReadablePt);
+        op.color = colour;
+        out.ops.push_back(op);
+    };
     for (const QString& name : names) {
         const PrintCell cell = model.cell(name);
         if (!cell.visible || cell.text.isEmpty()) continue;
@@ -266,37 +287,12 @@ print::PrintedPage composeInvoiceData(const InvoicePrintModel& source, const QPa
             if (model.belowEmpty == InvoicePrintModel::BelowEmpty::Hidden) continue;
             g.box = belowEmptyBox(model.belowEmpty, name.endsWith(QLatin1Char('2')) ? 2 : 1);
         }
-        print::DrawOp op;
-        op.kind = print::DrawOp::Kind::Text;
-        // The page's painter keeps a text kTextPaddingMm off both sides of its rectangle: the
-        // rectangle reaches that far beyond the cell, so the text stands in the cell itself.
-        op.rect = onPage(g.box.adjusted(-print::kTextPaddingMm, 0, print::kTextPaddingMm, 0));
-        op.text = cell.text;
-        op.font = fittedCellFont(g, cell.text, print::kReadablePt);
-        op.alignment = g.align;
-        // The memo keeps the lines it was typed in, from the top of its box.
-        op.multiline = cell.text.contains(QLatin1Char('\n'));
-        if (op.multiline) op.alignment = Qt::AlignLeft | Qt::AlignTop;
-        // A text still too wide at the readable size (a long 규격) goes on in the lines its
-        // cell holds rather than shrinking out of sight, and where even they are too few ends
-        // in a mark that it goes on; a figure narrows on its line.
-        print::fitToCell(op, 1.0, print::kReadablePt);
-        op.color = cell.colour;
-        out.ops.push_back(op);
+        textOp(g, cell.text, cell.colour);
     }
-    if (!model.saupWhole.isEmpty()) {
-        for (int copy : {2, 1}) {
-            const CellGeometry g{saupWholeBox(copy), 9.75, true, kAlignCentre};
-            print::DrawOp op;
-            op.kind = print::DrawOp::Kind::Text;
-            op.rect = onPage(g.box.adjusted(-print::kTextPaddingMm, 0, print::kTextPaddingMm, 0));
-            op.text = model.saupWhole;
-            op.font = fittedCellFont(g, op.text, print::kReadablePt);
-            op.alignment = g.align;
-            print::fitToCell(op, 1.0, print::kReadablePt);
-            out.ops.push_back(op);
-        }
-    }
+    if (!model.saupWhole.isEmpty())
+        for (int copy : {2, 1})
+            textOp(CellGeometry{saupWholeBox(copy), 9.75, true, kAlignCentre}, model.saupWhole,
+                   Qt::black);
     if (!seal.picture.isNull()) {
         for (int copy : {2, 1}) {
             QRectF box = sealBox(model.kind, copy);
