@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMarginsF>
+#include <algorithm>
+
 #include "invoices/InvoicePrintDrawing.h"
 #include "invoices/InvoicePrintLayout.h"
 #include "support/PdfWords.h"
