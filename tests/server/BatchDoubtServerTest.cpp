@@ -185,11 +185,13 @@ TEST_F(BatchDoubtServerTest, ARowChangedWhileInDoubtIsIssuedOnceUnderItsStoredNu
         EXPECT_EQ(g.text(0, w->cRemark), QString());
         EXPECT_FALSE(w->rows()[0].waiting());
         // Printed as stored.
-        ASSERT_EQ(printer.batchRequests.size(), 1);
-        const invoices::BatchPrintRow& paper = printer.batchRequests[0].row;
-        EXPECT_EQ(paper.mark1 + u'-' + paper.mark2, number);
-        EXPECT_EQ(paper.date, issuedOn);
-        EXPECT_EQ(paper.remark, QString());
+        EXPECT_EQ(printer.batchRequests.size(), 1);
+        if (!printer.batchRequests.isEmpty()) {
+            const invoices::BatchPrintRow& paper = printer.batchRequests[0].row;
+            EXPECT_EQ(paper.mark1 + u'-' + paper.mark2, number);
+            EXPECT_EQ(paper.date, issuedOn);
+            EXPECT_EQ(paper.remark, QString());
+        }
 
         // Nothing waits: a further 발급 stores nothing.
         recorder.answers = {ui::Answer::Yes};
