@@ -391,6 +391,42 @@ TEST_F(BatchRunTest, ARowTakesBackTheCellsItsStoredDraftWasMadeOf) {
     }
 }
 
+// Stores kept in doubt that a new list found stored: the clerk hears which, that their deals
+// are not issued again, and, for a sale (whose paper never went out), where to print it; a
+// purchase is never printed, so nothing is said of paper.
+TEST(BatchFoundStoredTest, SaysWhichWereStoredAndWhereASaleIsPrinted) {
+    using invoices::InvoiceKind;
+    const QString lead = QStringLiteral("그 거래는 다시 발급하지 않습니다.");
+    struct Case {
+        const char* name;
+        InvoiceKind kind;
+        bool sales;
+        const char* print;  // the sentence on paper, empty for none
+    } cases[] = {
+        {"tax sale", InvoiceKind::Tax, true,
+         "매출 세금계산서는 인쇄되지 않았으니, 세금계산서관리에서 찾아 재발행으로 인쇄하십시오."},
+        {"exempt sale", InvoiceKind::Exempt, true,
+         "매출 계산서는 인쇄되지 않았으니, 계산서관리에서 찾아 재발행으로 인쇄하십시오."},
+        {"tax purchase", InvoiceKind::Tax, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = invoices::foundStoredText(
+            c.kind, {{QStringLiteral("2403-0007"), QStringLiteral("가나상사(주)"), c.sales}});
+        const QString word = c.kind == InvoiceKind::Tax ? "세금계산서" : "계산서";
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral(
+                "저장되었는지 알 수 없던 앞의 발급 가운데 1건의 %1가 저장되어 있었습니다. ")
+                .arg(word)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(lead));
+        EXPECT_EQ(text.contains(QStringLiteral("인쇄")), c.sales) << text.toStdString();
+        if (c.sales) EXPECT_TRUE(text.contains(QString::fromUtf8(c.print))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n2403-0007 가나상사(주)")));
+    }
+    EXPECT_EQ(invoices::foundStoredText(InvoiceKind::Tax, {}), QString());
+}
+
 // A deal that already carries an invoice (its header marked, as the invoice form and every
 // issue mark it) is never offered again: a customer keeps only his deals not yet invoiced, one
 // whose deals are all invoiced is not listed, and a second run over the same period finds
