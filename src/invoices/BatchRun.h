@@ -6,7 +6,9 @@
 //
 // A row's number stands once it is committed, and only then is it shown and printed: a row
 // whose store fails keeps waiting without a number, prints nothing and is reported with its
-// reason, and the run goes on with the next row. Between two rows the run asks whether to stop
+// reason, and the run goes on with the next row. A row whose earlier store was not known is
+// looked up first: found stored, it is issued under that store's number and as that store
+// wrote it, whatever was typed into it since. Between two rows the run asks whether to stop
 // (the window lets its events through there); a row under way is finished first. A failure of
 // the printing ends the run at that row; what was stored stays stored.
 
@@ -50,6 +52,23 @@ struct BatchIssueRow {
 std::vector<BatchIssueRow> batchRows(const std::vector<BatchCustomer>& customers,
                                      const QString& date, const QString& businessCode);
 
+// Puts into the cells what the stored draft holds of them (the cells BatchRun::draftOf reads):
+// a row whose earlier store turns out stored shows, and prints, the invoice as it was stored.
+// An empty payment cell stays empty where 0 was stored.
+void takeStoredCells(BatchPrintRow& cells, const InvoiceDraft& stored);
+
+// A batch store kept in doubt that a look-up before a new list found stored: its deals are
+// invoiced, and the list no longer offers them.
+struct BatchFoundStored {
+    QString number;  // "YYMM-NNNN"
+    QString name;    // 상호
+    bool sales = true;
+};
+
+// The clerk's words for those: which invoices were stored after all, that their deals are not
+// issued again, and, for sales, that their paper was not printed and where to print it.
+QString foundStoredText(InvoiceKind kind, const QList<BatchFoundStored>& found);
+
 // The batch stores not known to be stored, kept by deal header for as long as the program runs:
 // a new 조회, a changed period or side, or the window closed and opened again makes new rows,
 // and a row of a deal whose earlier store is in doubt takes that doubt again, so that its next
@@ -63,10 +82,13 @@ class BatchDoubts {
     // Gives each row the pending doubt kept for one of its deals, if any; the window's thread,
     // between runs.
     void attachTo(std::vector<BatchIssueRow>& rows);
-    // Looks up the stores kept in doubt before a new list is read, but those that rows still
-    // shown hold (their own 발급 looks them up): one found stored or not stored is forgotten,
-    // so that the list (which leaves out the deals of a stored invoice) is read knowing it.
-    void settleBeforeListing(Tdbmdl_f& dm, const std::vector<BatchIssueRow>& shown);
+    // Looks up the stores kept in doubt but those that the rows shown hold (their own 발급
+    // looks them up): before a new list is read, and again once its rows have taken the doubts
+    // of their deals (a row of the old list whose deals the new one leaves out holds its doubt
+    // no longer). One found stored or not stored is forgotten; those found stored are returned,
+    // for the clerk is to be told of them: their deals are not offered again, and their paper
+    // has not been printed.
+    QList<BatchFoundStored> settleNotShown(Tdbmdl_f& dm, const std::vector<BatchIssueRow>& shown);
     // How many stores are kept in doubt.
     int pending() const;
 
@@ -76,7 +98,7 @@ class BatchDoubts {
 };
 
 struct BatchRunResult {
-    int issued = 0;
+    int issued = 0;        // with those of storedBefore
     bool stopped = false;  // 취소 came before every waiting row was reached
     struct Refusal {
         int row = -1;
@@ -85,12 +107,23 @@ struct BatchRunResult {
         bool inDoubt = false;  // the store may have landed: looked up by the next 발급
     };
     QList<Refusal>
-        refused;      // rows whose store failed or is not known: still waiting, nothing printed
+        refused;  // rows whose store failed or is not known: still waiting, nothing printed
+    // Rows whose earlier store, in doubt, was found stored though their cells were changed
+    // since: issued under the stored number, their cells put back as stored (and so printed);
+    // the change is not on the invoice.
+    struct StoredBefore {
+        int row = -1;
+        QString name;    // 상호
+        QString number;  // "YYMM-NNNN"
+    };
+    QList<StoredBefore> storedBefore;
     QString failure;  // the printing failure that ended the run, if any
     QString failureDetails;
-    // The rows refused, one line each, for the message after the run: those whose store failed
-    // (inDoubt false), or those whose store is not known (inDoubt true).
+    // The rows refused, one line each with its reason, for the message after the run: those
+    // whose store failed (inDoubt false), or those whose store is not known (inDoubt true).
     QString refusalText(bool inDoubt = false) const;
+    // The message on the rows of storedBefore; empty when there are none.
+    QString storedBeforeText(InvoiceKind kind) const;
     int refusedCount(bool inDoubt) const;
     bool anyInDoubt() const;
 };

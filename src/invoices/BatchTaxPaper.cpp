@@ -75,15 +75,39 @@ void TBatchTaxPaper_f::takeCustomers(const std::vector<invoices::BatchCustomer>&
     // A deal whose earlier store is not known yet (a list read again, another period, the window
     // opened again) takes that doubt back: its next 발급 looks the earlier store up first.
     invoices::BatchDoubts::of(kind_).attachTo(rows_);
+    // The doubts no new row took (those of the old list's rows whose deals the new list leaves
+    // out) are looked up now: a store found stored is told, for nothing printed its paper.
+    foundStored_ << invoices::BatchDoubts::of(kind_).settleNotShown(*dbmdl_f, rows_);
+    tellFoundStored();
 }
 
 void TBatchTaxPaper_f::beforeListing() {
-    invoices::BatchDoubts::of(kind_).settleBeforeListing(*dbmdl_f, rows_);
+    foundStored_ << invoices::BatchDoubts::of(kind_).settleNotShown(*dbmdl_f, rows_);
+}
+
+void TBatchTaxPaper_f::tellFoundStored() {
+    if (foundStored_.isEmpty()) return;
+    const QString text = invoices::foundStoredText(kind_, foundStored_);
+    foundStored_.clear();
+    ui::information(text);
 }
 
 void TBatchTaxPaper_f::fillRow(int r, const invoices::BatchCustomer& customer) {
+    showCells(r);
     ui::GridData& g = taGrid1->data();
-    const BatchIssueRow& row = rows_[r];
+    // The row keeps no contacts: the grid shows the customer's own.
+    g.setText(r, cCompSubCode, customer.subcode);
+    g.setText(r, cPerson1, customer.person1);
+    g.setText(r, cPhone1, customer.phone1);
+    g.setText(r, cMail1, customer.mail1);
+    g.setText(r, cPerson2, customer.person2);
+    g.setText(r, cPhone2, customer.phone2);
+    g.setText(r, cMail2, customer.mail2);
+}
+
+void TBatchTaxPaper_f::showCells(int r) {
+    ui::GridData& g = taGrid1->data();
+    const BatchIssueRow& row = rows_[size_t(r)];
     const invoices::BatchPrintRow& c = row.cells;
     g.setNumber(r, cCount, r + 1);
     g.setNumber(r, cChoice, row.chosen ? 1 : 0);
@@ -108,14 +132,6 @@ void TBatchTaxPaper_f::fillRow(int r, const invoices::BatchCustomer& customer) {
     invoices::setOptionalAmount(g, r, cMoneyCheck, c.moneyCheck);
     invoices::setOptionalAmount(g, r, cBill, c.bill);
     invoices::setOptionalAmount(g, r, cUncollect, c.uncollect);
-    // The row keeps no contacts: the grid shows the customer's own.
-    g.setText(r, cCompSubCode, customer.subcode);
-    g.setText(r, cPerson1, customer.person1);
-    g.setText(r, cPhone1, customer.phone1);
-    g.setText(r, cMail1, customer.mail1);
-    g.setText(r, cPerson2, customer.person2);
-    g.setText(r, cPhone2, customer.phone2);
-    g.setText(r, cMail2, customer.mail2);
 }
 
 void TBatchTaxPaper_f::readRow(int r) {
@@ -178,23 +194,20 @@ void TBatchTaxPaper_f::ac_prtExecute() {
         return;
     bm_exit = false;
     setRunning(true);
-    ui::GridData& g = taGrid1->data();
+    auto stop = [this] {
+        QCoreApplication::processEvents();
+        return bm_exit;
+    };
+    auto rowDone = [this](int row) {
+        PrintRow = row;
+        // An issued row shows its number, and all its cells: one found stored by an earlier
+        // 발급 shows what was stored.
+        if (rows_[size_t(row)].issued()) showCells(row);
+        UpdateSelectionTotals();
+        QCoreApplication::processEvents();
+    };
     const invoices::BatchRunResult result =
-        invoices::BatchRun(*dbmdl_f, kind_, listed_.side)
-            .run(
-                rows_, preview,
-                [this] {
-                    QCoreApplication::processEvents();
-                    return bm_exit;
-                },
-                [this, &g](int row) {
-                    PrintRow = row;
-                    g.setText(row, cMark1, rows_[row].cells.mark1);
-                    g.setText(row, cMark2, rows_[row].cells.mark2);
-                    UpdateSelectionTotals();
-                    QCoreApplication::processEvents();
-                },
-                this);
+        invoices::BatchRun(*dbmdl_f, kind_, listed_.side).run(rows_, preview, stop, rowDone, this);
     setRunning(false);
     PrintRow = -1;
     UpdateSelectionTotals();
@@ -223,5 +236,7 @@ void TBatchTaxPaper_f::ac_prtExecute() {
                               result.refusalText(true));
         ui::error(parts.join(QStringLiteral("\n\n")), details);
     }
+    const QString storedBefore = result.storedBeforeText(kind_);
+    if (!storedBefore.isEmpty()) ui::information(storedBefore);
     if (!result.failure.isEmpty()) ui::error(result.failure, result.failureDetails);
 }

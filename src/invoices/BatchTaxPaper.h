@@ -7,6 +7,7 @@
 // One class serves both kinds on the batch window frame; the exempt window has no VAT class box
 // and shows only the total. Rows still waiting are blue.
 
+#include <QList>
 #include <vector>
 
 #include "invoices/BatchRun.h"
@@ -45,8 +46,15 @@ class TBatchTaxPaper_f : public invoices::BatchWindow {
     void beforeListing() override;
 
   private:
+    // Writes the row's own cells (not the customer's contacts) into taGrid1.
+    void showCells(int r);
+    // Tells the clerk of the stores kept in doubt that were found stored (foundStored_).
+    void tellFoundStored();
+
     invoices::InvoiceKind kind_;
     std::vector<invoices::BatchIssueRow> rows_;
+    // Stores kept in doubt found stored by the look-ups around 조회, not told yet.
+    QList<invoices::BatchFoundStored> foundStored_;
 };
 
 class TBatchTaxEPaper_f : public TBatchTaxPaper_f {

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
+#include <optional>
 
 #include "common/data/SettingsRow.h"
 #include "common/money/LineAmounts.h"
@@ -294,6 +295,9 @@ TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
     EXPECT_EQ(run.issued, 2);
     ASSERT_EQ(run.refused.size(), 1);
     EXPECT_EQ(run.refused[0].row, 1);
+    // Its line says why, not only that it was not stored.
+    EXPECT_EQ(run.refusalText(),
+              QStringLiteral("2번 나상사: 작성일자가 올바르지 않습니다. 작성일자를 입력하시오."));
     EXPECT_EQ(done, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(r[0].cells.mark1 + "-" + r[0].cells.mark2, "2403-0001");
     EXPECT_TRUE(r[1].waiting());
@@ -328,6 +332,99 @@ TEST_F(BatchRunTest, NumbersStoresMarksAndPrintsRowByRow) {
               (QStringList{QString::number(s1), QString::number(s2), QString::number(s3)}));
     EXPECT_EQ(rows("select sc_bun1, sc_bun2 from serial_count order by sc_bun1"),
               (QStringList{"2403|0002", "2404|0001"}));
+}
+
+// A row changed after its store, which turns out stored, takes back the cells that store wrote:
+// the draft of the row is the stored draft again (what is shown and printed is what is stored),
+// and an empty payment cell stays empty where 0 was stored.
+TEST_F(BatchRunTest, ARowTakesBackTheCellsItsStoredDraftWasMadeOf) {
+    using invoices::InvoiceKind;
+    struct Case {
+        const char* name;
+        InvoiceKind kind;
+        const char* code;  // 구분 as stored
+    } cases[] = {{"tax, 영수", InvoiceKind::Tax, "영수"},
+                 {"tax, no 구분", InvoiceKind::Tax, ""},
+                 {"exempt, 청구", InvoiceKind::Exempt, "청구"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const invoices::BatchRun run(*dm, c.kind, BatchSide::Sales);
+        invoices::BatchIssueRow row;
+        row.cuNo = 7;
+        row.deals = {3, 4};
+        invoices::BatchPrintRow& cells = row.cells;
+        cells.businessCode = QString::fromUtf8(c.code);
+        cells.compCode = "123-45-67890";
+        cells.compName = "가상사";
+        cells.ceo = "김대표";
+        cells.add1 = "서울";
+        cells.type = "도소매";
+        cells.classification = "문구";
+        cells.date = "2024-03-20";
+        cells.summary = "연필 외 2";
+        cells.supply = 10000;
+        cells.vat = c.kind == InvoiceKind::Tax ? 1000 : 0;
+        cells.total = cells.supply + cells.vat;
+        cells.money = 5000;
+        const invoices::InvoiceDraft stored = run.draftOf(row);
+
+        invoices::BatchIssueRow changed = row;
+        invoices::BatchPrintRow& typed = changed.cells;
+        typed.businessCode = "거래";
+        typed.compName = "가상사(주)";
+        typed.date = "2024-03-25";
+        typed.remark = "고친 적요";
+        typed.summary = "연필";
+        typed.supply = 20000;
+        typed.vat = 2000;
+        typed.total = 22000;
+        typed.money.reset();
+        typed.bill = 300;
+        invoices::takeStoredCells(typed, stored);
+        EXPECT_TRUE(invoices::sameEntry(run.draftOf(changed), stored));
+        EXPECT_EQ(typed.date, "2024-03-20");
+        EXPECT_EQ(typed.remark, QString());
+        EXPECT_EQ(typed.total, c.kind == InvoiceKind::Tax ? 11000 : 10000);
+        EXPECT_EQ(typed.money, std::optional<double>(5000));
+        EXPECT_EQ(typed.bill, std::optional<double>(0));
+        EXPECT_FALSE(typed.moneyCheck.has_value());
+    }
+}
+
+// Stores kept in doubt that a new list found stored: the clerk hears which, that their deals
+// are not issued again, and, for a sale (whose paper never went out), where to print it; a
+// purchase is never printed, so nothing is said of paper.
+TEST(BatchFoundStoredTest, SaysWhichWereStoredAndWhereASaleIsPrinted) {
+    using invoices::InvoiceKind;
+    const QString lead = QStringLiteral("그 거래는 다시 발급하지 않습니다.");
+    struct Case {
+        const char* name;
+        InvoiceKind kind;
+        bool sales;
+        const char* print;  // the sentence on paper, empty for none
+    } cases[] = {
+        {"tax sale", InvoiceKind::Tax, true,
+         "매출 세금계산서는 인쇄되지 않았으니, 세금계산서관리에서 찾아 재발행으로 인쇄하십시오."},
+        {"exempt sale", InvoiceKind::Exempt, true,
+         "매출 계산서는 인쇄되지 않았으니, 계산서관리에서 찾아 재발행으로 인쇄하십시오."},
+        {"tax purchase", InvoiceKind::Tax, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = invoices::foundStoredText(
+            c.kind, {{QStringLiteral("2403-0007"), QStringLiteral("가나상사(주)"), c.sales}});
+        const QString word = c.kind == InvoiceKind::Tax ? "세금계산서" : "계산서";
+        EXPECT_TRUE(text.startsWith(
+            QStringLiteral(
+                "저장되었는지 알 수 없던 앞의 발급 가운데 1건의 %1가 저장되어 있었습니다. ")
+                .arg(word)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(lead));
+        EXPECT_EQ(text.contains(QStringLiteral("인쇄")), c.sales) << text.toStdString();
+        if (c.sales) EXPECT_TRUE(text.contains(QString::fromUtf8(c.print))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n2403-0007 가나상사(주)")));
+    }
+    EXPECT_EQ(invoices::foundStoredText(InvoiceKind::Tax, {}), QString());
 }
 
 // A deal that already carries an invoice (its header marked, as the invoice form and every
