@@ -390,10 +390,14 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             companions::withoutFileTriggers(d);
             d.connect();
             // What follows reads and writes the copy as its administrator: code the set brings
-            // along would run so. A copy with code not the schema's own is refused first.
-            if (const QStringList foreign = upgrade::foreignObjects(d); !foreign.isEmpty()) {
+            // along would run so, and a privilege it brings would be served. Before anything
+            // runs, the schema's code is made again from the scripts and what the set brings is
+            // taken away; a copy with code of names the schema does not know is refused.
+            if (const upgrade::MadeSafe safe = upgrade::makeSafeForAdministrator(d);
+                !safe.foreign.isEmpty()) {
                 o.message = upgrade::foreignObjectsRefusal(
-                    foreign, QStringLiteral("복원하지 않았습니다. 현재 데이터는 그대로입니다."));
+                    safe.foreign,
+                    QStringLiteral("복원하지 않았습니다. 현재 데이터는 그대로입니다."));
                 return o;
             }
             db::ReadQuery read(&d);

@@ -82,7 +82,29 @@ grant_sql() {
   account="$1"
   printf '%s\n' "EXECUTE BLOCK AS
   DECLARE n VARCHAR(127);
+  DECLARE w VARCHAR(127);
+  DECLARE p VARCHAR(127);
+  DECLARE g VARCHAR(127);
 BEGIN
+  FOR SELECT REPLACE(TRIM(rdb\$map_name), '\"', '\"\"') FROM rdb\$auth_mapping INTO :n DO
+    EXECUTE STATEMENT 'DROP MAPPING \"' || n || '\"';
+  FOR SELECT DISTINCT REPLACE(TRIM(rdb\$relation_name), '\"', '\"\"'),
+             IIF(rdb\$user = 'PUBLIC', 'PUBLIC', 'USER \"' || REPLACE(TRIM(rdb\$user), '\"', '\"\"') || '\"')
+      FROM rdb\$user_privileges
+      WHERE rdb\$privilege = 'M' AND (rdb\$relation_name = 'RDB\$ADMIN' OR rdb\$user = 'PUBLIC')
+      INTO :n, :w DO
+    EXECUTE STATEMENT 'REVOKE \"' || n || '\" FROM ' || w;
+  FOR SELECT DISTINCT REPLACE(TRIM(rdb\$relation_name), '\"', '\"\"'),
+             DECODE(rdb\$object_type, 5, 'PROCEDURE ', 7, 'EXCEPTION ', 14, 'SEQUENCE ',
+                    15, 'FUNCTION ', 18, 'PACKAGE ', ''),
+             DECODE(rdb\$privilege, 'S', 'SELECT', 'I', 'INSERT', 'U', 'UPDATE', 'D', 'DELETE',
+                    'R', 'REFERENCES', 'X', 'EXECUTE', 'USAGE'),
+             REPLACE(TRIM(rdb\$grantor), '\"', '\"\"')
+      FROM rdb\$user_privileges
+      WHERE rdb\$user = 'PUBLIC' AND rdb\$privilege IN ('S', 'I', 'U', 'D', 'R', 'X', 'G')
+        AND rdb\$object_type IN (0, 5, 7, 14, 15, 18) AND rdb\$grantor IS NOT NULL
+      INTO :n, :w, :p, :g DO
+    EXECUTE STATEMENT 'REVOKE ' || p || ' ON ' || w || '\"' || n || '\" FROM PUBLIC GRANTED BY \"' || g || '\"';
   IF (EXISTS (SELECT 1 FROM rdb\$procedures
               WHERE rdb\$procedure_name = 'END_WRITER_ATTACHMENT'
                 AND rdb\$package_name IS NULL)) THEN
