@@ -115,17 +115,22 @@ QString catalogSql() {
     const QString engines = QStringLiteral(
         "(%1 starting with 'RDB$' or %1 starting with 'MON$' or %1 starting with 'SEC$')");
     return QStringLiteral(
-               "select 'TRIGGER', trim(t.rdb$trigger_name) from rdb$triggers t where not (%1 and "
+               "select 'TRIGGER', trim(t.rdb$trigger_name), coalesce(t.rdb$system_flag, 0) from "
+               "rdb$triggers t where not (%1 and "
                "%2 and coalesce(t.rdb$system_flag, 0) <> 0) and not (t.rdb$trigger_name "
                "starting with 'CHECK_' and exists (select 1 from rdb$check_constraints c where "
                "c.rdb$trigger_name = t.rdb$trigger_name)) "
-               "union all select 'PROCEDURE', trim(rdb$procedure_name) from rdb$procedures "
+               "union all select 'PROCEDURE', trim(rdb$procedure_name), coalesce(rdb$system_flag, "
+               "0) from rdb$procedures "
                "where rdb$package_name is null and not (%3 and coalesce(rdb$system_flag, 0) <> 0) "
-               "union all select 'FUNCTION', trim(rdb$function_name) from rdb$functions where "
+               "union all select 'FUNCTION', trim(rdb$function_name), coalesce(rdb$system_flag, 0) "
+               "from rdb$functions where "
                "rdb$package_name is null and not (%4 and coalesce(rdb$system_flag, 0) <> 0) "
-               "union all select 'VIEW', trim(rdb$relation_name) from rdb$relations where "
+               "union all select 'VIEW', trim(rdb$relation_name), coalesce(rdb$system_flag, 0) "
+               "from rdb$relations where "
                "rdb$view_blr is not null and not (%5 and coalesce(rdb$system_flag, 0) <> 0) "
-               "union all select 'PACKAGE', trim(rdb$package_name) from rdb$packages where not "
+               "union all select 'PACKAGE', trim(rdb$package_name), coalesce(rdb$system_flag, 0) "
+               "from rdb$packages where not "
                "(%6 and coalesce(rdb$system_flag, 0) <> 0)")
         .arg(engines.arg(QLatin1String("t.rdb$trigger_name")),
              engines.arg(QLatin1String("t.rdb$relation_name")),
@@ -138,13 +143,15 @@ QString catalogSql() {
 struct Piece {
     QString kind;
     QString name;
+    bool flagged = false;  // as the engine's own, which no statement may change or drop
 };
 
 QList<Piece> fileCode(db::Database& database) {
     QList<Piece> pieces;
     db::inOwnTransaction(database, db::Transaction::snapshotReadParams(), [&](db::Transaction& tr) {
         for (const db::Row& r : db::rows(tr, catalogSql()))
-            pieces.append({r.field(0).asString().trimmed(), r.field(1).asString()});
+            pieces.append({r.field(0).asString().trimmed(), r.field(1).asString(),
+                           r.field(2).asInteger() != 0});
     });
     return pieces;
 }
@@ -259,8 +266,10 @@ QString replacing(const QString& sql) {
 QStringList foreignObjects(db::Database& database, const QList<SchemaStep>& steps) {
     const QSet<QString> known = knownNames(steps);
     QStringList foreign;
+    // Code flagged as the engine's cannot be made again: refused even under a known name.
     for (const Piece& p : fileCode(database))
-        if (!known.contains(key(p.kind, p.name))) foreign << kindWord(p.kind) + u' ' + p.name;
+        if (p.flagged || !known.contains(key(p.kind, p.name)))
+            foreign << kindWord(p.kind) + u' ' + p.name;
     foreign.sort();
     return foreign;
 }
