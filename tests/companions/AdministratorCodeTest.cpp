@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -111,7 +112,8 @@ class AdministratorCodeTest : public testsupport::HomeTest {
         t.databaseName = dataFile();
         upgrade::RunSettings s;
         s.newFile = testsupport::templateDataFile();
-        s.now = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0));
+        // Each run keeps the file it replaced under a name of its own.
+        s.now = QDateTime(QDate(2026, 12, 13), QTime(10, runs_++, 0));
         return upgrade::UpgradeRun(t, s).run();
     }
     // A customer inserted into the (upgraded) file: the number it was given and the counter's.
@@ -125,6 +127,9 @@ class AdministratorCodeTest : public testsupport::HomeTest {
                 firstOf(dataFile(), QStringLiteral("select gen_id(ge_customer, 0) from "
                                                    "rdb$database"))};
     }
+
+  private:
+    int runs_ = 0;
 };
 
 // An older file whose numbering trigger runs other code under the schema's text upgrades, and
@@ -227,7 +232,8 @@ TEST_F(AdministratorCodeTest, TheUpgradeTakesAwayThePrivilegesAFileBrings) {
 
 // The server setup's grant statement takes them away from the file it serves, whoever granted.
 TEST_F(AdministratorCodeTest, TheSetupsGrantStatementTakesAwayThePrivilegesAFileBrings) {
-    QFile::copy(testsupport::templateDataFile(), dataFile());
+    QDir().mkpath(home() + QStringLiteral("/data"));
+    ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), dataFile()));
     QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
     for (const char* sql : kPrivileges) runOn(dataFile(), QString::fromUtf8(sql));
     runOn(dataFile(),
@@ -255,15 +261,22 @@ class AdministratorRestoreTest : public testsupport::DataTest {
         userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
         dm->disconnectAll();
     }
-    backuptool::Outcome backUpAndRestore() {
+    // A set of the data file as it is now, made on a day of its own.
+    QString backUp() {
         const QString sets = home() + QStringLiteral("/sets");
+        const QDate day = QDate(2026, 3, 1).addDays(sets_++);
         const backuptool::Outcome b =
-            backuptool::backup({dataFile(), userini::iniPath()}, sets, QDate(2026, 3, 5));
+            backuptool::backup({dataFile(), userini::iniPath()}, sets, day);
         EXPECT_TRUE(b.ok) << b.message.toStdString();
-        backuptool::Restore restore(sets + QStringLiteral("/26-03-05.bak"),
-                                    home() + QStringLiteral("/data"), userini::iniPath());
-        return restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)));
+        return sets + day.toString(QStringLiteral("/yy-MM-dd.bak"));
     }
+    backuptool::Outcome restore(const QString& set) {
+        backuptool::Restore restore(set, home() + QStringLiteral("/data"), userini::iniPath());
+        return restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, sets_)));
+    }
+
+  private:
+    int sets_ = 0;
 };
 
 // A set whose balance trigger runs other code under the schema's text is restored with the
@@ -276,7 +289,7 @@ TEST_F(AdministratorRestoreTest, TheRestoreRunsTheSchemasCodeWhateverTheCatalogK
     plantCode(dataFile(), QStringLiteral("TRI_CUSTOMER_BALANCE_BU"),
               QStringLiteral("CUSTOMER ACTIVE BEFORE UPDATE POSITION 10"),
               QStringLiteral("AS BEGIN NEW.cu_nowwon = 777; END"));
-    const backuptool::Outcome r = backUpAndRestore();
+    const backuptool::Outcome r = restore(backUp());
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     runOn(dataFile(), QStringLiteral("update customer set cu_won = 1500 where cu_code = 'C01'"));
     EXPECT_EQ(firstOf(dataFile(), QStringLiteral("select cast(cu_nowwon as integer) from customer "
@@ -290,8 +303,9 @@ TEST_F(AdministratorRestoreTest, TheRestoreRefusesFlaggedCodeAndTakesAwayPrivile
     runOn(dataFile(), QStringLiteral("create trigger qv_audit_au for customer active after "
                                      "update position 9 as begin end"));
     flagAsSystem(dataFile(), QStringLiteral("QV_AUDIT_AU"), QStringLiteral("CUSTOMER"));
+    const QString set = backUp();
     const QByteArray before = os::fileSha256(dataFile());
-    const backuptool::Outcome refused = backUpAndRestore();
+    const backuptool::Outcome refused = restore(set);
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.message.contains(QStringLiteral("트리거 QV_AUDIT_AU")))
         << refused.message.toStdString();
@@ -301,8 +315,7 @@ TEST_F(AdministratorRestoreTest, TheRestoreRefusesFlaggedCodeAndTakesAwayPrivile
     QFile::copy(testsupport::templateDataFile(), dataFile());
     QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
     for (const char* sql : kPrivileges) runOn(dataFile(), QString::fromUtf8(sql));
-    QFile::remove(home() + QStringLiteral("/sets/26-03-05.bak"));
-    const backuptool::Outcome r = backUpAndRestore();
+    const backuptool::Outcome r = restore(backUp());
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     db::Database d;
     oldfile::connect(d, dataFile());
