@@ -317,6 +317,7 @@ TEST_F(AdministratorRestoreTest, TheRestoreRefusesFlaggedCodeAndTakesAwayPrivile
     for (const char* sql : kPrivileges) runOn(dataFile(), QString::fromUtf8(sql));
     const backuptool::Outcome r = restore(backUp());
     ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QStringLiteral("매핑 QV_EVERYONE"))) << r.message.toStdString();
     db::Database d;
     oldfile::connect(d, dataFile());
     EXPECT_EQ(upgrade::broughtPrivileges(d), QStringList());
