@@ -76,6 +76,9 @@ GE_ES_DETAIL GE_BALJU GE_BA_DETAIL GE_BOOKS GE_SUGUM_SKEY"
 # it. Granted by whoever may grant them all: the server's administrator here, QuorvanUpgrade on
 # the objects its steps add (it asks this script for the statement with --print-grants). A name
 # is quoted with its own double quotes doubled, so that any name the file holds is one name.
+# First, what a file may bring to sign an account in as the administrator is taken away: its
+# mappings, every grant of RDB$ADMIN and of any role to PUBLIC, and the grants to PUBLIC that
+# someone gave (the engine's own, reading its tables, name no grantor).
 grant_sql() {
   names=""
   for g in $generators; do names="$names${names:+, }'$g'"; done
