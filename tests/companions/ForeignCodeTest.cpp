@@ -1,8 +1,7 @@
 // The upgrade and the restore write a data file as its administrator, so code the file brings
-// along (a trigger, procedure, function or view) would run so: before anything is written, the
-// file's code must be the schema's own, as the db/ scripts define it (by name and by text),
-// else the file is refused, the code named, and nothing changed. A file of any earlier version,
-// clean, passes.
+// along (a trigger, procedure, function or view) would run so: before anything is written, code
+// of a name the db/ scripts do not give is refused, named, and nothing changed (the code of the
+// names they give is made again from them). A file of any earlier version, clean, passes.
 
 #include <gtest/gtest.h>
 
@@ -31,10 +30,10 @@ const struct {
      "create trigger qv_audit_au for customer active after update position 9 as "
      "begin rdb$set_context('USER_SESSION', 'seen', new.cu_no); end",
      "트리거 QV_AUDIT_AU"},
-    {"a schema trigger with another body",
-     "create or alter trigger no_customer_bi0 for customer active before insert position 0 as "
-     "begin new.cu_no = gen_id(ge_customer, 1); rdb$set_context('USER_SESSION', 'x', 1); end",
-     "트리거 NO_CUSTOMER_BI0"},
+    {"a database trigger of its own",
+     "create trigger qv_on_connect on connect as begin rdb$set_context('USER_SESSION', 'x', 1); "
+     "end",
+     "트리거 QV_ON_CONNECT"},
     {"a function of its own", "create function qv_one returns integer as begin return 1; end",
      "함수 QV_ONE"},
     {"a view of its own", "create view qv_names as select cu_no from customer", "뷰 QV_NAMES"},
@@ -101,10 +100,10 @@ class ForeignRestoreTest : public testsupport::DataTest {
     }
 };
 
-// A backup set whose file carries a schema trigger with another body is not restored: the
-// trigger is named and the data file in place stays as it was.
+// A backup set whose file carries a trigger of its own is not restored: the trigger is named
+// and the data file in place stays as it was.
 TEST_F(ForeignRestoreTest, TheRestoreRefusesASetWithCodeNotTheSchemasOwn) {
-    runOn(dataFile(), kForeign[1].sql);
+    runOn(dataFile(), kForeign[0].sql);
     const QString sets = home() + QStringLiteral("/sets");
     const backuptool::Outcome b =
         backuptool::backup({dataFile(), userini::iniPath()}, sets, QDate(2026, 3, 5));
@@ -115,7 +114,7 @@ TEST_F(ForeignRestoreTest, TheRestoreRefusesASetWithCodeNotTheSchemasOwn) {
                                 home() + QStringLiteral("/data"), userini::iniPath());
     const backuptool::Outcome r = restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)));
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("트리거 NO_CUSTOMER_BI0")))
+    EXPECT_TRUE(r.message.contains(QStringLiteral("트리거 QV_AUDIT_AU")))
         << r.message.toStdString();
     EXPECT_TRUE(r.message.contains(QStringLiteral("현재 데이터는 그대로입니다")))
         << r.message.toStdString();

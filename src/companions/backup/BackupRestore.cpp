@@ -373,6 +373,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
 
     bool serverKept = false;
     QString setPlace;
+    QStringList privilegesTaken;
     const QString tmpData =
         target_ + QStringLiteral("/.") + QLatin1String(kDataFileName) + QStringLiteral(".restore");
     const QString tmpIni = QFileInfo(ini_).absolutePath() + QStringLiteral("/.") +
@@ -390,12 +391,17 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             companions::withoutFileTriggers(d);
             d.connect();
             // What follows reads and writes the copy as its administrator: code the set brings
-            // along would run so. A copy with code not the schema's own is refused first.
-            if (const QStringList foreign = upgrade::foreignObjects(d); !foreign.isEmpty()) {
+            // along would run so, and a privilege it brings would be served. Before anything
+            // runs, the schema's code is made again from the scripts and what the set brings is
+            // taken away; a copy with code of names the schema does not know is refused.
+            const upgrade::MadeSafe safe = upgrade::makeSafeForAdministrator(d);
+            if (!safe.foreign.isEmpty()) {
                 o.message = upgrade::foreignObjectsRefusal(
-                    foreign, QStringLiteral("복원하지 않았습니다. 현재 데이터는 그대로입니다."));
+                    safe.foreign,
+                    QStringLiteral("복원하지 않았습니다. 현재 데이터는 그대로입니다."));
                 return o;
             }
+            privilegesTaken = safe.removed;
             db::ReadQuery read(&d);
             read.q.addSql(QStringLiteral("select count(*) from myinfo"));
             read.q.open();
@@ -557,6 +563,9 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                      "가게의 데이터베이스 계정 %1에 복원한 데이터 파일의 권한을 "
                      "주었습니다.")
                      .arg(account);
+    if (!privilegesTaken.isEmpty())
+        lines << QStringLiteral("백업의 데이터 파일에 있던 관리자 권한을 없앴습니다: %1")
+                     .arg(privilegesTaken.join(QStringLiteral(", ")));
     if (!keptData.isEmpty())
         lines << QStringLiteral("복원 전의 데이터는 %1에 보관했습니다.").arg(keptData);
     if (!program.isEmpty())

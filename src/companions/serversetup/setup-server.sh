@@ -76,13 +76,38 @@ GE_ES_DETAIL GE_BALJU GE_BA_DETAIL GE_BOOKS GE_SUGUM_SKEY"
 # it. Granted by whoever may grant them all: the server's administrator here, QuorvanUpgrade on
 # the objects its steps add (it asks this script for the statement with --print-grants). A name
 # is quoted with its own double quotes doubled, so that any name the file holds is one name.
+# First, what a file may bring to sign an account in as the administrator is taken away: its
+# mappings, every grant of RDB$ADMIN and of any role to PUBLIC, and the grants to PUBLIC that
+# someone gave (the engine's own, reading its tables, name no grantor).
 grant_sql() {
   names=""
   for g in $generators; do names="$names${names:+, }'$g'"; done
   account="$1"
   printf '%s\n' "EXECUTE BLOCK AS
   DECLARE n VARCHAR(127);
+  DECLARE w VARCHAR(127);
+  DECLARE p VARCHAR(127);
+  DECLARE g VARCHAR(127);
 BEGIN
+  FOR SELECT REPLACE(TRIM(rdb\$map_name), '\"', '\"\"') FROM rdb\$auth_mapping INTO :n DO
+    EXECUTE STATEMENT 'DROP MAPPING \"' || n || '\"';
+  FOR SELECT DISTINCT REPLACE(TRIM(rdb\$relation_name), '\"', '\"\"'),
+             IIF(rdb\$user = 'PUBLIC', 'PUBLIC', 'USER \"' || REPLACE(TRIM(rdb\$user), '\"', '\"\"') || '\"')
+      FROM rdb\$user_privileges
+      WHERE rdb\$privilege = 'M' AND (rdb\$relation_name = 'RDB\$ADMIN' OR rdb\$user = 'PUBLIC')
+      INTO :n, :w DO
+    EXECUTE STATEMENT 'REVOKE \"' || n || '\" FROM ' || w;
+  FOR SELECT DISTINCT REPLACE(TRIM(rdb\$relation_name), '\"', '\"\"'),
+             DECODE(rdb\$object_type, 5, 'PROCEDURE ', 7, 'EXCEPTION ', 14, 'SEQUENCE ',
+                    15, 'FUNCTION ', 18, 'PACKAGE ', ''),
+             DECODE(rdb\$privilege, 'S', 'SELECT', 'I', 'INSERT', 'U', 'UPDATE', 'D', 'DELETE',
+                    'R', 'REFERENCES', 'X', 'EXECUTE', 'USAGE'),
+             REPLACE(TRIM(rdb\$grantor), '\"', '\"\"')
+      FROM rdb\$user_privileges
+      WHERE rdb\$user = 'PUBLIC' AND rdb\$privilege IN ('S', 'I', 'U', 'D', 'R', 'X', 'G')
+        AND rdb\$object_type IN (0, 5, 7, 14, 15, 18) AND rdb\$grantor IS NOT NULL
+      INTO :n, :w, :p, :g DO
+    EXECUTE STATEMENT 'REVOKE ' || p || ' ON ' || w || '\"' || n || '\" FROM PUBLIC GRANTED BY \"' || g || '\"';
   IF (EXISTS (SELECT 1 FROM rdb\$procedures
               WHERE rdb\$procedure_name = 'END_WRITER_ATTACHMENT'
                 AND rdb\$package_name IS NULL)) THEN

@@ -206,16 +206,24 @@ RunResult UpgradeRun::run() {
         database.pageBuffers = db::fittedPageBuffers(copy.path());
         connectTo(database, copy.databaseName());
         // Everything below writes as the file's administrator: code the file brings along
-        // would run so. A file with code not the schema's own is refused before anything runs.
-        if (const QStringList foreign = foreignObjects(database, steps); !foreign.isEmpty()) {
+        // would run so, and a privilege it brings would outlast the upgrade. Before anything
+        // runs, the schema's code is made again from the scripts and what the file brings is
+        // taken away; a file with code of names the schema does not know is refused.
+        const MadeSafe safe = makeSafeForAdministrator(database, steps);
+        if (!safe.foreign.isEmpty()) {
             database.close();
             copy.discard();
             r.message =
-                foreignObjectsRefusal(foreign, QStringLiteral("업그레이드하지 않았습니다."));
-            log << QStringLiteral("스키마에 없는 코드: %1").arg(foreign.join(QStringLiteral(", ")));
+                foreignObjectsRefusal(safe.foreign, QStringLiteral("업그레이드하지 않았습니다."));
+            log << QStringLiteral("스키마에 없는 코드나 권한: %1")
+                       .arg(safe.foreign.join(QStringLiteral(", ")));
             writeLog();
             return r;
         }
+        log << QStringLiteral("스키마의 코드 다시 만듦: %1개").arg(safe.remade);
+        if (!safe.removed.isEmpty())
+            log << QStringLiteral("파일이 가져온 권한 없앰: %1")
+                       .arg(safe.removed.join(QStringLiteral(", ")));
         const bool upgraded = isUpgraded(database);
         QList<SchemaStep> toRun = later;
         if (upgraded) {
