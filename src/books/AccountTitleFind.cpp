@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,7 +96,18 @@ void TAccountTitleFind_f::FormShow() {
         return;
     }
     SearchCashItems();
-    if (afGrid1->data().shownRows().empty()) ListCashItems();
+    if (afGrid1->data().shownRows().empty()) ListCashItemsUnchosen();
+}
+
+void TAccountTitleFind_f::ListCashItemsUnchosen() {
+    // Every item is listed only to show what there is: none of them is what was typed. The clerk
+    // who typed a new name and pressed Enter twice must not book it under the first item (an
+    // income item, often), so no row is current and the search box keeps the focus.
+    ListCashItems();
+    QTreeView* tv = afGrid1->treeView();
+    tv->selectionModel()->clear();
+    tv->setCurrentIndex(QModelIndex());
+    edt_find->setFocus();
 }
 
 void TAccountTitleFind_f::FillCashItems(const std::vector<AccountTitlePick>& rows) {

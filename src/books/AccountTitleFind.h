@@ -39,6 +39,8 @@ class TAccountTitleFind_f : public lookup::FindWindow {
 
     void FormShow() override;
     void ListCashItems();
+    // 모두 for a caller's text that found nothing: every item, none of them current.
+    void ListCashItemsUnchosen();
     void SearchCashItems();
     // Takes the focused row to the cash-book entry and closes; with no row it just closes.
     void ChooseCashItem();

@@ -3,14 +3,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -438,6 +441,41 @@ void TExpenseManagement_f::reloadAfterWrite() {
     edt_find->setFocus();
 }
 
+namespace books {
+
+QPoint entryFormPlace(const QRect& panel, const QRect& window, const QSize& form,
+                      const QRect& available) {
+    constexpr int kGap = 4;
+    // Moved back inside the screen along one axis, never past its start.
+    auto within = [](int at, int size, int first, int last) {
+        return std::max(first, std::min(at, last - size + 1));
+    };
+    const int centredLeft = window.center().x() - form.width() / 2;
+    const int centredTop = window.center().y() - form.height() / 2;
+    const int below = panel.bottom() + 1 + kGap;
+    if (below + form.height() - 1 <= available.bottom())
+        return {within(centredLeft, form.width(), available.left(), available.right()), below};
+    const int right = panel.right() + 1 + kGap;
+    if (right + form.width() - 1 <= available.right())
+        return {right, within(centredTop, form.height(), available.top(), available.bottom())};
+    return {within(centredLeft, form.width(), available.left(), available.right()),
+            within(centredTop, form.height(), available.top(), available.bottom())};
+}
+
+}  // namespace books
+
+void TExpenseManagement_f::placeEntryForm(QDialog* form) const {
+    auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    // The panel reaches from its first field down to the sums under it.
+    const QRect panel = onScreen(edt_name).united(onScreen(sumGrid1));
+    const QRect window(mapToGlobal(QPoint(0, 0)), size());
+    const QScreen* s = screen();
+    if (!s) return;
+    // The form's frame, which the window system adds around it, counts as the form.
+    const QSize frame = form->frameGeometry().size() - form->geometry().size();
+    form->move(books::entryFormPlace(panel, window, form->size() + frame, s->availableGeometry()));
+}
+
 void TExpenseManagement_f::runEntry(bool existing) {
     books::EntryRequest r;
     r.direction = gerae == u"I" ? books::Direction::Income : books::Direction::Expense;
@@ -455,6 +493,7 @@ void TExpenseManagement_f::runEntry(bool existing) {
         TExpense_f dialog(this);
         dialog.setRequest(r);
         gerae = books::directionLetter(dialog.direction());
+        placeEntryForm(&dialog);
         ui::runModal(&dialog);
         stored = dialog.stored();
     }

@@ -3,6 +3,10 @@
 // a period with the running balance and the income and expense totals of the day, month, year
 // and period; deletes of rows written in this book.
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include "books/BookStore.h"
 #include "books/CashBookRows.h"
 #include "books/PeriodListWindow.h"
@@ -11,6 +15,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QPushButton;
 
@@ -18,6 +23,18 @@ namespace ui {
 class GridView;
 class MoneyBox;
 }  // namespace ui
+
+namespace books {
+
+// Where the cash entry form opens (its frame's top-left, in screen coordinates) over the cash
+// book `window` whose book panel (장부명 to the sums under it) covers `panel`: below the panel
+// where the screen's `available` room holds the form, else to its right, else centred over the
+// window as a dialog opens. Centred, it stood over the right half of the panel, where 기초액 and
+// the other figures stand right-aligned, and the clerk saw them empty while typing an entry.
+QPoint entryFormPlace(const QRect& panel, const QRect& window, const QSize& form,
+                      const QRect& available);
+
+}  // namespace books
 
 class TExpenseManagement_f : public books::PeriodListWindow {
     Q_OBJECT
@@ -82,6 +99,8 @@ class TExpenseManagement_f : public books::PeriodListWindow {
     bool mayLeavePanel(ui::Leaving leaving);
     // Opens the entry dialog for a new entry or the selected row's, then re-reads the rows.
     void runEntry(bool existing);
+    // Opens the entry form where it leaves the book panel's figures in sight (entryFormPlace).
+    void placeEntryForm(QDialog* form) const;
     // A new income ("I") or expense ("J") entry in the chosen book, where the user may write one.
     void startNewEntry(const QString& direction);
     // The selected row, where the user may do the work (수정, 삭제) and the row was written in

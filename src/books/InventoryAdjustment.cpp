@@ -163,8 +163,11 @@ void TInventoryAdjustment_f::FormShow() {
     ui::GridData& g = prGrid1->data();
     // Without a preference the entry takes the three places a quantity is stored with.
     const int shown = places >= 0 ? places : 3;
-    for (int c : {cNowsu, cResultsu, cEdtsu})
-        g.column(c).format = ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(shown), shown);
+    g.column(cEdtsu).format =
+        ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(shown), shown);
+    // The clerk counts the shelf against these: a stock with more places than the preference
+    // shows them, or the adjustment typed would be off by what the rounding hid.
+    for (int c : {cNowsu, cResultsu}) g.column(c).format = books::countedQuantityFormat(places);
     OpenProductList();
     FillAdjustmentGrid();
 }

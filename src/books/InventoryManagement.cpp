@@ -99,9 +99,8 @@ void TInventoryManagement_f::FormShow() {
     const QDateTime now = programState().nowdate;
     period->setPeriod(datetext::dateBeginOfMonth(now).date(), datetext::dateEndOfMonth(now).date());
     const int places = books::decimalsOf(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_su")));
-    if (places >= 0)
-        cxGrid1->data().column(cQty).format =
-            ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(places), places);
+    // An adjustment of 1.7 with whole units preferred still reads 1.7.
+    if (places >= 0) cxGrid1->data().column(cQty).format = books::countedQuantityFormat(places);
     static const ui::CellStyle plain{QStringLiteral("EditedGrid"), Qt::white};
     gridlayout::restoreAtShow(cxGrid1, kLayout, main_f ? main_f->EditedGrid : plain);
     refreshList();

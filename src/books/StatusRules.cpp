@@ -1,5 +1,6 @@
 #include "books/StatusRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace books {
@@ -59,6 +60,13 @@ int decimalsOf(const QString& setting) {
     const QString s = setting.trimmed();
     if (s.size() == 1 && s[0] >= u'0' && s[0] <= u'3') return s[0].unicode() - u'0';
     return -1;
+}
+
+ui::NumberFormat countedQuantityFormat(int places) {
+    const int shown = std::clamp(places, 0, 3);
+    ui::NumberFormat f = ui::NumberFormat::fixed(QStringLiteral("format_%1").arg(shown), shown);
+    f.maxDecimals = 3;  // a quantity is stored in thousandths
+    return f;
 }
 
 StockRow stockRow(const stock::ProductStock& p) {

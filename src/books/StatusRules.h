@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "common/stock/StockCosting.h"
+#include "platform/ui/NumberFormat.h"
 
 namespace books {
 
@@ -24,6 +25,11 @@ bool passesStockFilter(int item, stock::Qty qty, int decimals);
 
 // The places of a decimals preference ("0" to "3"), or -1 for any other value.
 int decimalsOf(const QString& setting);
+
+// A stock quantity a clerk counts by (present stock, stock after an adjustment, an adjustment):
+// the preference's places always (none for -1), and the stored thousandths beyond them where the
+// quantity has them. With whole units preferred, 83.7 kg still reads 83.7, never 84.
+ui::NumberFormat countedQuantityFormat(int places);
 
 // The figures of one stock status row.
 struct StockRow {

@@ -1,11 +1,14 @@
 #include "deals/LedgerActions.h"
 
 #include <QDateEdit>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QStringList>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -134,8 +137,46 @@ LedgerEditButtons addEditButtons(QWidget* ledger, QVBoxLayout* column, const QSt
     return b;
 }
 
+namespace {
+
+// The keys that move the list's current row (arrows, Page Up / Down, Home, End, Ctrl+End) choose
+// the header they reach, as a click does: the detail under the list never shows another deal's
+// rows than the highlighted one. The list moves inside its own handling of the key; the header
+// is chosen once that is done, and only when the row moved. A refresh that moves the row itself
+// chooses nothing, so it keeps the header chosen before.
+class KeyMoveChooses : public QObject {
+  public:
+    KeyMoveChooses(ui::GridView* list, std::function<void(int)> choose, QObject* parent)
+        : QObject(parent), list_(list), choose_(std::move(choose)) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && !pending_) {
+            pending_ = true;
+            before_ = list_->currentRecord();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    pending_ = false;
+                    const int now = list_->currentRecord();
+                    if (now >= 0 && now != before_) choose_(now);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+  private:
+    ui::GridView* list_;
+    std::function<void(int)> choose_;
+    bool pending_ = false;
+    int before_ = -1;
+};
+
+}  // namespace
+
 void connectHeaderList(ui::GridView* list, QWidget* ledger, const std::function<void(int)>& choose,
                        const std::function<void()>& edit) {
+    list->treeView()->installEventFilter(new KeyMoveChooses(list, choose, ledger));
     QObject::connect(list->treeView(), &QTreeView::clicked, ledger,
                      [list, choose](const QModelIndex&) {
                          if (list->currentRecord() >= 0) choose(list->currentRecord());

@@ -82,7 +82,8 @@ struct LedgerEditButtons {
 };
 LedgerEditButtons addEditButtons(QWidget* ledger, QVBoxLayout* column, const QString& helpUrl);
 
-// A click on the list chooses the header; a double click chooses it and edits it.
+// A click on the list, or a key that moves its current row, chooses the header; a double click
+// chooses it and edits it.
 void connectHeaderList(ui::GridView* list, QWidget* ledger, const std::function<void(int)>& choose,
                        const std::function<void()>& edit);
 

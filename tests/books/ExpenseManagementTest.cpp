@@ -297,3 +297,35 @@ TEST_F(ExpenseManagementTest, PrintAndExportAskTheReportRight) {
 }
 
 }  // namespace
+
+// Centred over the cash book, the entry form stood over the right half of the book panel: on a
+// desktop the right-aligned 기초액 3,000,000 was hidden behind it and its box read empty until
+// the form closed. The form opens below the panel, else beside it, where the screen holds it;
+// only a screen too small for either keeps it centred.
+TEST(CashEntryPlace, TheEntryFormLeavesTheBookPanelInSight) {
+    const QSize form(720, 520);
+    struct Case {
+        const char* what;
+        QRect available, window, panel;
+        QPoint place;
+        bool clear;  // the panel stays uncovered
+    };
+    const Case cases[] = {
+        {"below, as on a 1280 x 1024 desktop", QRect(0, 0, 1280, 1024), QRect(0, 100, 1280, 850),
+         QRect(QPoint(0, 140), QPoint(480, 430)), QPoint(279, 435), true},
+        {"beside, on a wide and low screen", QRect(0, 0, 1920, 800), QRect(0, 60, 1920, 700),
+         QRect(QPoint(0, 100), QPoint(480, 420)), QPoint(485, 149), true},
+        {"below, on a second screen", QRect(1280, 0, 1920, 1080), QRect(1280, 100, 1920, 900),
+         QRect(QPoint(1280, 140), QPoint(1760, 430)), QPoint(1879, 435), true},
+        {"centred, on a screen too small for either", QRect(0, 0, 1024, 600),
+         QRect(0, 0, 1024, 600), QRect(QPoint(0, 40), QPoint(470, 330)), QPoint(151, 39), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint at = books::entryFormPlace(c.panel, c.window, form, c.available);
+        EXPECT_EQ(at, c.place);
+        const QRect shown(at, form);
+        EXPECT_TRUE(c.available.contains(shown));
+        EXPECT_EQ(!shown.intersects(c.panel), c.clear);
+    }
+}

@@ -15,6 +15,7 @@
 #include "books/InventoryAdjustment.h"
 #include "books/InventoryManagement.h"
 #include "books/StatusFixture.h"
+#include "common/data/SettingsRow.h"
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/window/RefreshableList.h"
@@ -100,6 +101,57 @@ TEST_F(InventoryAdjustmentTest, QuantitiesTickRecordsAndOneSaveWritesTheTicked) 
         "P1");
     // The database moves the present stock.
     EXPECT_EQ(stored(QStringLiteral("select pr_nowsu from product where pr_no = %1").arg(a)), "17");
+}
+
+// 베스트 구리선 at 83.7 kg, adjusted by -2: the clerk reads the stock the file holds, before and
+// after, whatever places the shop prefers for quantities; the list shows the 1.7 it then holds.
+TEST_F(InventoryAdjustmentTest, StockIsShownAsStoredWhateverPlacesArePreferred) {
+    const qint64 wire = product(dm, "P4", 83.7, 0, 0);
+    struct Case {
+        const char* places;
+        const char *now, *after, *counted;
+    };
+    const Case cases[] = {
+        {"0", "83.7", "81.7", "1.7"},
+        {"1", "83.7", "81.7", "1.7"},
+        {"2", "83.70", "81.70", "1.70"},
+        {"3", "83.700", "81.700", "1.700"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.places);
+        settingsrow::update(dm, {{"ki_sosu_su", QString::fromLatin1(c.places)}});
+        TInventoryAdjustment_f w(nullptr);
+        w.show();
+        ui::GridData& d = w.prGrid1->data();
+        const int r = record(w, "P4");
+        ASSERT_GE(r, 0);
+        auto shown = [&](int column) {
+            const ui::GridModel* m = w.prGrid1->model();
+            return m->data(m->indexOfRecord(r, column), Qt::DisplayRole).toString();
+        };
+        EXPECT_EQ(shown(w.cNowsu), c.now);
+        ASSERT_TRUE(d.editCell(r, w.cEdtsu, "-2").accepted);
+        EXPECT_EQ(shown(w.cResultsu), c.after);
+        w.dte_date->setDate(QDate(2024, 5, 3));
+        ASSERT_TRUE(w.ac_extExecute()) << recorder.last().toStdString();
+        EXPECT_DOUBLE_EQ(
+            stored(QStringLiteral("select pr_nowsu from product where pr_no = %1").arg(wire))
+                .toDouble(),
+            81.7);
+        // The list reads back an adjustment of 1.7 as such.
+        exec(
+            {QStringLiteral("update product_edit set pe_su = -1.7 where pe_pr_no = %1").arg(wire)});
+        TInventoryManagement_f list;
+        list.show();
+        const ui::GridData& rows = list.cxGrid1->data();
+        ASSERT_EQ(rows.shownRows().size(), 1u);
+        const ui::GridModel* m = list.cxGrid1->model();
+        EXPECT_EQ(m->data(m->indexOfRecord(rows.shownRows().front(), list.cQty), Qt::DisplayRole)
+                      .toString(),
+                  QString("-") + c.counted);
+        exec({"delete from product_edit",
+              QStringLiteral("update product set pr_nowsu = 83.7 where pr_no = %1").arg(wire)});
+    }
 }
 
 TEST_F(InventoryAdjustmentTest, MemosReachHiddenTickedRecordsAndAreCutToTheirBytes) {

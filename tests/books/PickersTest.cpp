@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -170,20 +172,40 @@ TEST_F(PickersTest, ItemPickerOpensOnEveryItemWhenTheCallersTextFindsNone) {
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
+// A new item's name typed into the entry and Enter: the picker lists every item to show what
+// there is, but none is what was typed. Enter after Enter, wherever the focus is, books nothing.
+TEST_F(PickersTest, AStrayEnterAfterATextThatFindsNothingChoosesNoItem) {
+    accounttitlelookup::registerTarget("Expense", &items);
+    exec({"insert into acount (ac_code, ac_gwamok, ac_won) values ('0100', '폐박스 판매', 0)"});
+    run<TAccountTitleFind_f>("TAccountTitleFind_f", "", "택배비", [](TAccountTitleFind_f* f) {
+        EXPECT_EQ(column(f->afGrid1, f->colCode), (QStringList{"0100", "0101", "0102"}));
+        EXPECT_LT(f->afGrid1->currentRecord(), 0);
+        EXPECT_TRUE(f->afGrid1->treeView()->selectionModel()->selectedRows().isEmpty());
+        for (int press = 0; press < 3 && f->isVisible(); ++press) {
+            QWidget* at = f->focusWidget();
+            ASSERT_NE(at, nullptr);
+            QTest::keyClick(at, Qt::Key_Return);
+        }
+    });
+    EXPECT_TRUE(items.picks.empty()) << items.picks.front().ac_gwamok.toStdString();
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
 // A double click on a finder's row that lies over a row of the customer list, while a new
 // customer is typed: the first click chooses and closes the finder, and the rest of the double
 // click, which the display then sends to the list beneath, neither moves the list nor asks to
 // drop the customer being typed.
 TEST_F(PickersTest, ADoubleClickThatChoosesInAFinderNeverReachesTheListBehindIt) {
     lookups::registerWindows();
-    exec({"insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
-          "cu_nowwon, cu_inout) values ('000001', '가나상사', '가나상사', 'I', 'A', 0, 0, 'I')",
-          "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
-          "cu_nowwon, cu_inout) values ('000002', '다라유통', '다라유통', 'I', 'A', 0, 0, 'I')",
-          "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
-          "cu_nowwon, cu_inout) values ('000003', '마바상회', '마바상회', 'I', 'A', 0, 0, 'I')",
-          "insert into damdang (da_code, da_name, da_inout, da_belong, da_type) values ('u1', "
-          "'이영희', 'I', 'H', 'U')"});
+    exec(
+        {"insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
+         "cu_nowwon, cu_inout) values ('000001', '가나상사', '가나상사', 'I', 'A', 0, 0, 'I')",
+         "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
+         "cu_nowwon, cu_inout) values ('000002', '다라유통', '다라유통', 'I', 'A', 0, 0, 'I')",
+         "insert into customer (cu_code, cu_nick, cu_name, cu_gubun, cu_class, cu_won, "
+         "cu_nowwon, cu_inout) values ('000003', '마바상회', '마바상회', 'I', 'A', 0, 0, 'I')",
+         "insert into damdang (da_code, da_name, da_inout, da_belong, da_type) values ('u1', "
+         "'이영희', 'I', 'H', 'U')"});
     using testsupport::DoubleClickDelivery;
     struct Case {
         bool books;  // 장부 찾기, else 담당 사원 찾기

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -151,6 +153,77 @@ TEST_F(PeriodWindowTest, ListsTheWorkingDayShowsTheDetailOfAClickAndAllDatesOnRe
     w.btn_view->click();
     EXPECT_EQ(w.ViGrid1->data().recordCount(), 0);
     EXPECT_EQ(column(w.SumGrid1, w.sumFirst, true), (QStringList{"0", "0"}));
+}
+
+// The keys a clerk runs down a long day with move the list's highlighted row: the goods panel
+// under it shows that header's rows each time, without a mouse click.
+TEST_F(PeriodWindowTest, TheDetailFollowsTheRowTheKeysMoveTo) {
+    // Forty sales of a day, each with a taxed, an exempt and a zero-rated line, and a discount
+    // at the end of the period.
+    std::vector<int> nos;
+    for (int i = 0; i < 40; ++i) {
+        const int no = named(i % 2 ? c1 : c2, "2011-02-01", "A", 3000);
+        goodsLine(no, c1, QStringLiteral("과세 %1").arg(i), 1, 1000);
+        goodsLine(no, c1, QStringLiteral("면세 %1").arg(i), 1, 1000);
+        goodsLine(no, c1, QStringLiteral("영세 %1").arg(i), 1, 1000);
+        exec({QStringLiteral("update maechul set ch_vat = case when ch_pr_pummyung starting '과세' "
+                             "then 'O' when ch_pr_pummyung starting '영세' then 'Z' else 'N' end "
+                             "where ch_dno = %1")
+                  .arg(no)});
+        nos.push_back(no);
+    }
+    const int g1 = named(c1, "2011-02-01", "G", 500);
+    moneyRow(g1, c1, "G", 500, "2");
+    nos.push_back(g1);
+
+    TPeriodManagement_f w;
+    w.resize(1000, 700);
+    w.show();
+    QTreeView* tv = w.ViGrid1->treeView();
+    tv->setFocus();
+    const ui::GridData& g = w.ViGrid1->data();
+    ASSERT_EQ(g.recordCount(), int(nos.size()));
+    // What the panel shows stands for the highlighted header.
+    auto expectFollows = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const int line = w.ViGrid1->currentRecord();
+        ASSERT_GE(line, 0);
+        const int no = int(g.number(line, w.viNo));
+        EXPECT_EQ(w.SelectNO, no);
+        EXPECT_EQ(w.vi_SelLine, line);
+        if (no == g1) {
+            EXPECT_EQ(w.band->currentWidget(), w.hGrid1);
+            return;
+        }
+        ASSERT_EQ(w.band->currentWidget(), w.mGrid1);
+        const int i = int(std::find(nos.begin(), nos.end(), no) - nos.begin());
+        EXPECT_EQ(column(w.mGrid1, w.detail.mPummyung),
+                  (QStringList{QStringLiteral("과세 %1").arg(i), QStringLiteral("면세 %1").arg(i),
+                               QStringLiteral("영세 %1").arg(i)}));
+    };
+    w.ViGrid1->focusRecord(0);
+    w.ChooseHeader(0);  // a click on the first row
+    expectFollows("clicked");
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } moves[] = {
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier},
+        {"Down", Qt::Key_Down, Qt::NoModifier},
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier},
+    };
+    int before = w.ViGrid1->currentRecord();
+    for (const auto& m : moves) {
+        QTest::keyClick(tv, m.key, m.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_NE(w.ViGrid1->currentRecord(), before) << m.what;  // the key moved the row
+        before = w.ViGrid1->currentRecord();
+        expectFollows(m.what);
+    }
+    EXPECT_EQ(before, 0);
 }
 
 // A date typed into the period box and left with Tab is the period 조회 lists, in either form a

@@ -6,6 +6,8 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <cstdlib>
 #include <tuple>
 
 #include "invoices/InvoicePrintDrawing.h"
@@ -122,7 +124,7 @@ TEST(InvoicePrintLayout, TheMarkFollowsTheLastLine) {
     EXPECT_TRUE(invoices::belowEmptyBox(BE::Hidden, 2).isEmpty());
 }
 
-InvoicePrintModel longTexts(InvoiceKind kind) {
+InvoicePrintModel longTexts(InvoiceKind kind, const invoices::PrintSupplier* supplier = nullptr) {
     invoices::PrintSupplier s{"123-45-67890",
                               "주식회사 아주긴상호명을가진공급자",
                               "김대표",
@@ -155,7 +157,7 @@ InvoicePrintModel longTexts(InvoiceKind kind) {
         l.bigo = "비고비고비고";
         d.lines << l;
     }
-    return InvoicePrintModel::fromStored(d, {}, s);
+    return InvoicePrintModel::fromStored(d, {}, supplier ? *supplier : s);
 }
 
 TEST(InvoicePrintLayout, EveryTextFitsItsBoxAndTheMarginsMoveTheDrawing) {
@@ -240,6 +242,65 @@ TEST(InvoicePrintLayout, TheSealAtItsSizeInBothCopies) {
         ASSERT_EQ(boxes.size(), 2);
         EXPECT_EQ(boxes[0].size(), c.size);
         EXPECT_NEAR(boxes[1].y() - boxes[0].y(), 144.0, 1e-6);
+    }
+}
+
+// The shop's seal is a JPEG, opaque: paper white with a red ring. Where the form places it, at its
+// designed 15.1 mm (the exempt form's 27.8 mm), it lies over the end of the supplier's number, its
+// name and the 공급받는자 caption. Every text it overlaps prints as it does without the seal.
+TEST(InvoicePrintLayout, TheSealHidesNoTextItLiesOver) {
+    QImage seal(120, 120, QImage::Format_RGB32);
+    seal.fill(Qt::white);
+    {
+        QPainter p(&seal);
+        p.setPen(QPen(QColor(220, 30, 30), 8));
+        p.drawEllipse(QRectF(8, 8, 104, 104));
+    }
+    for (InvoiceKind kind : {InvoiceKind::Tax, InvoiceKind::Exempt}) {
+        SCOPED_TRACE(kind == InvoiceKind::Tax ? "tax" : "exempt");
+        const invoices::PrintSupplier shop{
+            "504-81-36925", "주식회사 베스트상사", "김대표", "서울 중구", "", "도매", "잡화"};
+        const InvoicePrintModel model = longTexts(kind, &shop);
+        const QPageLayout page = invoices::invoicePageLayout({10, 10});
+        const print::PrintedDocument with =
+            invoices::composeInvoiceDocument(model, page, print::Pass::Preview, {}, {seal, 0, 0});
+        print::PrintedDocument without = with;
+        std::erase_if(without.pages[0].ops, [](const print::DrawOp& op) {
+            return op.kind == print::DrawOp::Kind::Picture;
+        });
+        ASSERT_EQ(without.pages[0].ops.size() + 2, with.pages[0].ops.size());
+        const int dpi = 300;
+        const QImage shown = print::renderPageImage(with, 0, dpi);
+        const QImage bare = print::renderPageImage(without, 0, dpi);
+        const double px = dpi / 25.4;
+        QStringList overlapped;
+        for (const print::DrawOp& seal : with.pages[0].ops) {
+            if (seal.kind != print::DrawOp::Kind::Picture) continue;
+            for (const print::DrawOp& text : with.pages[0].ops) {
+                if (text.kind != print::DrawOp::Kind::Text) continue;
+                const QRectF both = seal.rect.intersected(text.rect);
+                if (both.isEmpty()) continue;
+                // The ink of the text there: every pixel the page without the seal paints
+                // dark, nearly the same with the seal (a smoothed edge blends with the ring
+                // beneath it; the seal's paper over the text differs by far more).
+                int ink = 0, kept = 0;
+                for (int y = int(both.top() * px); y < int(both.bottom() * px); ++y)
+                    for (int x = int(both.left() * px); x < int(both.right() * px); ++x) {
+                        if (qGray(bare.pixel(x, y)) >= 128) continue;
+                        ++ink;
+                        const QRgb a = shown.pixel(x, y), b = bare.pixel(x, y);
+                        if (std::abs(qRed(a) - qRed(b)) <= 120 &&
+                            std::abs(qGreen(a) - qGreen(b)) <= 120 &&
+                            std::abs(qBlue(a) - qBlue(b)) <= 120)
+                            ++kept;
+                    }
+                if (ink == 0) continue;
+                overlapped << text.text;
+                EXPECT_GE(kept, ink * 95 / 100) << text.text.toStdString();
+            }
+        }
+        // the figure the shop reported half hidden is among them, in both copies
+        EXPECT_EQ(overlapped.count("504-81-36925"), 2) << overlapped.join(" | ").toStdString();
     }
 }
 

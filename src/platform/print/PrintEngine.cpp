@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/text/Particle.h"
 
@@ -291,7 +292,17 @@ void renderPage(const PrintedPage& page, QPainter* p) {
     };
     auto pen = [&](const QColor& c, double mm) { return QPen(c, mm * (kx + ky) / 2); };
     p->save();
-    for (const DrawOp& op : page.ops) {
+    // A picture is a seal stamped where the form places it, over the supplier's number, name and
+    // captions; a JPEG seal is opaque. It is painted first, beneath every ruling and text of the
+    // page, so that no printed figure or word is hidden under it.
+    std::vector<const DrawOp*> order;
+    order.reserve(page.ops.size());
+    for (const DrawOp& op : page.ops)
+        if (op.kind == DrawOp::Kind::Picture) order.push_back(&op);
+    for (const DrawOp& op : page.ops)
+        if (op.kind != DrawOp::Kind::Picture) order.push_back(&op);
+    for (const DrawOp* painted : order) {
+        const DrawOp& op = *painted;
         switch (op.kind) {
             case DrawOp::Kind::Rect:
                 if (op.fill.isValid()) p->fillRect(dev_(op.rect), op.fill);

@@ -36,7 +36,7 @@ struct DrawOp {
 
 struct PrintedPage {
     std::vector<DrawOp> ops;
-    // The texts drawn on the page, in drawing order.
+    // The texts drawn on the page, in drawing order (pictures go beneath them all).
     QStringList texts() const;
     // The first text op whose text equals s, or nullptr.
     const DrawOp* findText(const QString& s) const;
@@ -157,7 +157,8 @@ QStringList wrappedLines(const QString& text, const QFont& font, double widthMm)
 // The height a rectangle needs for `lines` lines of the font as renderPage draws them.
 double linesHeightMm(const QFont& font, int lines);
 
-// Paints a page; the painter's device decides the resolution.
+// Paints a page; the painter's device decides the resolution. Its pictures (the seals) are
+// painted first, beneath the rest, which follows in the order recorded.
 void renderPage(const PrintedPage& page, QPainter* painter);
 QImage renderPageImage(const PrintedDocument& doc, int page, int dpi = 150);
 // Prints every page on a printer already set up for the document's page.
