@@ -110,11 +110,8 @@ BatchMoneyEntry::BatchMoneyEntry(Tdbmdl_f* dm, QChar kind, ui::GridData& grid)
     if (!discount_)
         grid_.addLookup({dm_->BooksData1, QStringLiteral("m_bono"), QStringLiteral("m_bocode"),
                          QStringLiteral("m_boname"), cBono, cBocode, cBoname});
-    // The tick follows the amount before the grid's own handler (the view) repaints the row.
-    grid_.edited = [this, shown = grid_.edited](int row) {
-        this->edited(row);
-        if (shown) shown(row);
-    };
+    // The tick follows the amount; the grid repaints and measures the row after it.
+    grid_.edited = [this](int row) { this->edited(row); };
 }
 
 void BatchMoneyEntry::load(const QString& orderby, const QString& today) {
