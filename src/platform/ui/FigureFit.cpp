@@ -50,7 +50,9 @@ int pixelSizeOf(const QFont& f, const QLineEdit* box) {
 // left, as its figure is written from the right; a box in a layout asks the layout for the width
 // once it is left, never while it is typed in (every box beside it would move at every key: the
 // typed figure scrolls to the cursor meanwhile, as any line edit does). The room is given back as
-// soon as the figure fits the box's own width again.
+// soon as the figure fits the box's own width again. A smaller font is a smaller size hint, which
+// a layout sharing its width by hints would take as the box's wish to narrow: a box in a layout
+// holds the width it had while its font is smaller, so that neither it nor its neighbours move.
 class FigureFitter : public QObject {
   public:
     explicit FigureFitter(QLineEdit* box) : QObject(box), box_(box) {
@@ -106,6 +108,9 @@ class FigureFitter : public QObject {
                 if (QFontMetrics(f).horizontalAdvance(t) <= room) break;
             }
         }
+        const bool layoutPlaced = inLayout();
+        // Held before the font changes: its layout is asked anew as it does.
+        if (layoutPlaced && f != own_ && !reserved_) hold(place.width());
         // Set only when it changes: a new font is a new size hint, and its layout asked anew.
         if (box_->font() != f) box_->setFont(f);
         shrunk_ = f != own_;
@@ -118,11 +123,12 @@ class FigureFitter : public QObject {
         const int extra =
             t.isEmpty() || room <= 0 ? 0 : QFontMetrics(f).horizontalAdvance(t) - room;
         if (!widenColumn(extra)) {
-            if (!inLayout())
+            if (!layoutPlaced)
                 growOver(place, extra);
             else if (!box_->hasFocus())
                 reserve(place, needed);
         }
+        if (!shrunk_) release();
         fitting_ = false;
     }
 
@@ -173,19 +179,40 @@ class FigureFitter : public QObject {
     void reserve(const QRect& place, int needed) {
         if (!reserved_) {
             if (needed <= place.width()) return;
-            ownMin_ = box_->minimumWidth();
-            ownMax_ = box_->maximumWidth();
+            // What the box had before it held its width, if it did: the width asked for
+            // replaces the width held.
+            ownMin_ = held_ ? heldMin_ : box_->minimumWidth();
+            ownMax_ = held_ ? heldMax_ : box_->maximumWidth();
+            held_ = false;
             ownWidth_ = place.width();
         }
         if (needed <= ownWidth_) {
             reserved_ = false;
             box_->setMinimumWidth(ownMin_);
             box_->setMaximumWidth(ownMax_);
+            // Back to its own width, in the smaller font the figure may still need there.
+            if (shrunk_) hold(ownWidth_);
             return;
         }
         reserved_ = true;
         box_->setMaximumWidth(std::max(ownMax_, needed));
         box_->setMinimumWidth(needed);
+    }
+
+    // Holds the box's width in its layout while its font is smaller (see above).
+    void hold(int width) {
+        if (held_) return;
+        held_ = true;
+        heldMin_ = box_->minimumWidth();
+        heldMax_ = box_->maximumWidth();
+        box_->setMinimumWidth(width);
+        box_->setMaximumWidth(width);
+    }
+    void release() {
+        if (!held_) return;
+        held_ = false;
+        box_->setMinimumWidth(heldMin_);
+        box_->setMaximumWidth(heldMax_);
     }
 
     QLineEdit* box_;
@@ -197,6 +224,9 @@ class FigureFitter : public QObject {
     QRect place_, grown_;
     // Given more width by its layout.
     bool reserved_ = false;
+    // Holding its width in its layout, and what it had before.
+    bool held_ = false;
+    int heldMin_ = 0, heldMax_ = QWIDGETSIZE_MAX;
     // What the box had before it grew or was given more.
     int ownMin_ = 0, ownMax_ = QWIDGETSIZE_MAX, ownWidth_ = 0;
 };

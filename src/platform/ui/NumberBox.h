@@ -36,6 +36,12 @@ class NumberBox : public QLineEdit {
     // Takes the typed text: true when it is a number the box takes, now its value; otherwise
     // tells the user, shows the old value again and returns false.
     bool commitText();
+    // A box whose figure has no sign to give (a price, a proper stock or balance) refuses a
+    // minus typed into it with minusRefusal(); a box takes one unless told so. A value set by
+    // the program (a stored one) is shown as it is.
+    void setMinusTaken(bool on) { minusTaken_ = on; }
+    bool minusTaken() const { return minusTaken_; }
+    static QString minusRefusal();
 
     // Why typed text is refused, or empty when it is taken; the value when it is.
     static QString check(const QString& text, int decimals, money::Decimal3* value);
@@ -83,6 +89,7 @@ class NumberBox : public QLineEdit {
     bool holding_ = false;        // the box itself is changing its read-only state
     bool selectOnClick_ = false;  // the focus came with a mouse press: select on its release
     bool fractions_ = false;
+    bool minusTaken_ = true;
     double amount_ = 0;  // the value of a box that takes fractions
 };
 
