@@ -245,8 +245,8 @@ TProduct_f::TProduct_f(QWidget* parent)
     addRow(QStringLiteral("메모"), edt_memo);
     // A price or a proper stock has no side: a minus typed there is refused. The opening stock
     // keeps its sign (a shop may start short).
-    for (ui::NumberBox* b : std::initializer_list<ui::NumberBox*>{ced_inprice, edt_baseprice,
-                                                                  edt_safesu})
+    for (ui::NumberBox* b :
+         std::initializer_list<ui::NumberBox*>{ced_inprice, edt_baseprice, edt_safesu})
         b->setMinusTaken(false);
     for (ui::QuantityBox* b : ced_outprice) b->setMinusTaken(false);
     form->setRowStretch(r, 1);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -103,9 +102,9 @@ TEST_F(CustomerFindTest, ListsActiveSearchesBoundAndRoundsHalfEven) {
 // "2,000,000" is never read cut at the dialog's edge as "2,000,00", also where the balances are
 // wider than their columns and widen them as the rows come in.
 TEST_F(CustomerFindTest, TheBalancesShowWholeAtTheFirstLook) {
-    for (const auto& [balance, safe] : {std::pair{"0", "2000000"},
-                                        std::pair{"-1234567890", "2000000"},
-                                        std::pair{"-1234567890123", "2000000000000"}}) {
+    for (const auto& [balance, safe] :
+         {std::pair{"0", "2000000"}, std::pair{"-1234567890", "2000000"},
+          std::pair{"-1234567890123", "2000000000000"}}) {
         SCOPED_TRACE(balance);
         exec({QStringLiteral("update customer set cu_nowwon = %1, cu_safewon = %2 where "
                              "cu_code = 'C1'")

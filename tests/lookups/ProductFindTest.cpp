@@ -142,7 +142,8 @@ TEST_F(ProductFindTest, TheStockFiguresShowWithTheQuantityDecimals) {
 // as stored, and neither puts it on a line at a price of 0.
 TEST_F(ProductFindTest, AProductPricedBeyondTheRangeIsListedAndNeverPickedAtZero) {
     const int p = addProduct(dm, "P1", "큰값");
-    exec({QStringLiteral("update product set pr_outprice = 1e300, pr_nowsu = -1e300 where pr_no = %1")
+    exec({QStringLiteral(
+              "update product set pr_outprice = 1e300, pr_nowsu = -1e300 where pr_no = %1")
               .arg(p)});
     productlookup::registerTarget("Tax_1", &line);
     line.side = price::Side::Sale;
@@ -154,5 +155,6 @@ TEST_F(ProductFindTest, AProductPricedBeyondTheRangeIsListedAndNeverPickedAtZero
     });
     EXPECT_TRUE(line.picks.empty());
     ASSERT_FALSE(recorder.messages.isEmpty());
-    EXPECT_TRUE(recorder.last().contains(QStringLiteral("'큰값' 품목의 단가"))) << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("'큰값' 품목의 단가")))
+        << recorder.last().toStdString();
 }

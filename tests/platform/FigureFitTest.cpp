@@ -147,8 +147,9 @@ TEST(FigureFit, AMoneyBoxInTheEntryLinesGridMovesNothingWhileTypedIn) {
         auto* sum = new ui::MoneyBox;
         auto* tax = new QComboBox;
         tax->addItems({QStringLiteral("포함"), QStringLiteral("별도"), QStringLiteral("면세")});
-        const std::vector<QWidget*> boxes = {new QLineEdit, nameBox, nameButton, new QLineEdit,
-                                             new QLineEdit, quantity, price, amount, vat, sum, tax};
+        const std::vector<QWidget*> boxes = {new QLineEdit, nameBox,  nameButton, new QLineEdit,
+                                             new QLineEdit, quantity, price,      amount,
+                                             vat,           sum,      tax};
         entry->addWidget(boxes[0], 1, 0);
         entry->addLayout(name, 1, 1);
         for (int c = 2; c <= 9; ++c) entry->addWidget(boxes[size_t(c + 1)], 1, c);

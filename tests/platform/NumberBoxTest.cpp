@@ -93,9 +93,9 @@ TEST_F(NumberBoxTest, ABoxWithoutASideRefusesAMinus) {
         const char* typed;
         bool taken;
     } cases[] = {
-        {&money, "-500", false},      {&money, "-1,000,000", false}, {&money, "0", true},
-        {&money, "1,500", true},      {&fractions, "-0.5", false},   {&fractions, "499.5", true},
-        {&price, "-0.01", false},     {&price, "-8.5", false},       {&price, "8.5", true},
+        {&money, "-500", false},  {&money, "-1,000,000", false}, {&money, "0", true},
+        {&money, "1,500", true},  {&fractions, "-0.5", false},   {&fractions, "499.5", true},
+        {&price, "-0.01", false}, {&price, "-8.5", false},       {&price, "8.5", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -452,6 +452,21 @@ qsizetype wholeCharactersIn(const QString& text, TextMeasure& m, double room, bo
     return kept;
 }
 
+// A break after the first n characters that keeps a run of Latin letters and digits ("30ea",
+// "A4", "PA66") whole: it moves back to the run's start, where one is inside the run. Hangul
+// breaks between any two syllables, as Korean is set; a run as wide as the whole line is still
+// broken, there being no other place.
+qsizetype keepingLatinRuns(const QString& text, qsizetype n) {
+    auto latin = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    };
+    if (n <= 0 || n >= text.size() || !latin(text.at(n - 1)) || !latin(text.at(n))) return n;
+    qsizetype start = n - 1;
+    while (start > 0 && latin(text.at(start - 1))) --start;
+    return start > 0 ? start : n;
+}
+
 QStringList linesWithin(const QString& text, TextMeasure& m, double room) {
     QStringList lines;
     QString line;
@@ -465,7 +480,7 @@ QStringList linesWithin(const QString& text, TextMeasure& m, double room) {
         line.clear();
         // A word wider than a line goes on in pieces of whole characters.
         while (m.widthMm(word) > room) {
-            const qsizetype n = wholeCharactersIn(word, m, room, true);
+            const qsizetype n = keepingLatinRuns(word, wholeCharactersIn(word, m, room, true));
             lines << word.left(n);
             word = word.mid(n);
         }
@@ -481,7 +496,7 @@ QStringList packedLines(const QString& text, TextMeasure& m, double room) {
     QStringList lines;
     QString rest = text.trimmed();
     while (!rest.isEmpty()) {
-        const qsizetype n = wholeCharactersIn(rest, m, room, true);
+        const qsizetype n = keepingLatinRuns(rest, wholeCharactersIn(rest, m, room, true));
         lines << upTo(rest, n);
         rest = rest.mid(n).trimmed();
     }

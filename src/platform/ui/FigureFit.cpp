@@ -52,7 +52,8 @@ int pixelSizeOf(const QFont& f, const QLineEdit* box) {
 // typed figure scrolls to the cursor meanwhile, as any line edit does). The room is given back as
 // soon as the figure fits the box's own width again. A smaller font is a smaller size hint, which
 // a layout sharing its width by hints would take as the box's wish to narrow: a box in a layout
-// holds the width it had while its font is smaller, so that neither it nor its neighbours move.
+// typed into holds the width it had while its font is smaller, so that neither it nor its
+// neighbours move.
 class FigureFitter : public QObject {
   public:
     explicit FigureFitter(QLineEdit* box) : QObject(box), box_(box) {
@@ -109,8 +110,9 @@ class FigureFitter : public QObject {
             }
         }
         const bool layoutPlaced = inLayout();
-        // Held before the font changes: its layout is asked anew as it does.
-        if (layoutPlaced && f != own_ && !reserved_) hold(place.width());
+        // Held before the font changes, as its layout is asked anew then; typed in, the box
+        // stands where its layout placed it.
+        if (layoutPlaced && f != own_ && !reserved_ && box_->hasFocus()) hold(place.width());
         // Set only when it changes: a new font is a new size hint, and its layout asked anew.
         if (box_->font() != f) box_->setFont(f);
         shrunk_ = f != own_;
