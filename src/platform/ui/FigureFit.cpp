@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVariant>
 
 namespace ui {
 
@@ -50,10 +51,13 @@ int pixelSizeOf(const QFont& f, const QLineEdit* box) {
 // left, as its figure is written from the right; a box in a layout asks the layout for the width
 // once it is left, never while it is typed in (every box beside it would move at every key: the
 // typed figure scrolls to the cursor meanwhile, as any line edit does). The room is given back as
-// soon as the figure fits the box's own width again. A smaller font is a smaller size hint, which
-// a layout sharing its width by hints would take as the box's wish to narrow: a box in a layout
-// typed into holds the width it had while its font is smaller, so that neither it nor its
-// neighbours move.
+// soon as the figure fits the box's own width again. A smaller font would be a smaller size hint,
+// which a layout sharing its width by hints takes as the box's wish to narrow (a money box of the
+// deal form's entry line went to 41 pixels at 13 digits, its nine neighbours wider): while its
+// font is smaller, the box keeps the hints of its own font (heldSizeHint).
+const char* const kHeldHint = "figureFitHeldHint";
+const char* const kHeldMinimumHint = "figureFitHeldMinimumHint";
+
 class FigureFitter : public QObject {
   public:
     explicit FigureFitter(QLineEdit* box) : QObject(box), box_(box) {
@@ -79,8 +83,11 @@ class FigureFitter : public QObject {
                 fit();
                 break;
             case QEvent::FontChange:
-                // A font the window gives the box is its font from now on.
-                if (!fitting_) shrunk_ = false;
+                // A font the window gives the box is its font from now on, with its hints.
+                if (!fitting_) {
+                    shrunk_ = false;
+                    releaseHints();
+                }
                 break;
             default:
                 break;
@@ -109,10 +116,8 @@ class FigureFitter : public QObject {
                 if (QFontMetrics(f).horizontalAdvance(t) <= room) break;
             }
         }
-        const bool layoutPlaced = inLayout();
-        // Held before the font changes, as its layout is asked anew then; typed in, the box
-        // stands where its layout placed it.
-        if (layoutPlaced && f != own_ && !reserved_ && box_->hasFocus()) hold(place.width());
+        // The hints are held before the font changes, as its layout is asked anew then.
+        if (f != own_) holdHints();
         // Set only when it changes: a new font is a new size hint, and its layout asked anew.
         if (box_->font() != f) box_->setFont(f);
         shrunk_ = f != own_;
@@ -125,13 +130,27 @@ class FigureFitter : public QObject {
         const int extra =
             t.isEmpty() || room <= 0 ? 0 : QFontMetrics(f).horizontalAdvance(t) - room;
         if (!widenColumn(extra)) {
-            if (!layoutPlaced)
+            if (!inLayout())
                 growOver(place, extra);
             else if (!box_->hasFocus())
                 reserve(place, needed);
         }
-        if (!shrunk_) release();
+        if (!shrunk_) releaseHints();
         fitting_ = false;
+    }
+
+    void holdHints() {
+        if (held_) return;
+        box_->setProperty(kHeldHint, box_->sizeHint());
+        box_->setProperty(kHeldMinimumHint, box_->minimumSizeHint());
+        held_ = true;
+    }
+    void releaseHints() {
+        if (!held_) return;
+        held_ = false;
+        box_->setProperty(kHeldHint, QVariant());
+        box_->setProperty(kHeldMinimumHint, QVariant());
+        box_->updateGeometry();
     }
 
     // A box standing in a cell of a table or tree widens its column: the view places it. False
@@ -181,19 +200,14 @@ class FigureFitter : public QObject {
     void reserve(const QRect& place, int needed) {
         if (!reserved_) {
             if (needed <= place.width()) return;
-            // What the box had before it held its width, if it did: the width asked for
-            // replaces the width held.
-            ownMin_ = held_ ? heldMin_ : box_->minimumWidth();
-            ownMax_ = held_ ? heldMax_ : box_->maximumWidth();
-            held_ = false;
+            ownMin_ = box_->minimumWidth();
+            ownMax_ = box_->maximumWidth();
             ownWidth_ = place.width();
         }
         if (needed <= ownWidth_) {
             reserved_ = false;
             box_->setMinimumWidth(ownMin_);
             box_->setMaximumWidth(ownMax_);
-            // Back to its own width, in the smaller font the figure may still need there.
-            if (shrunk_) hold(ownWidth_);
             return;
         }
         reserved_ = true;
@@ -201,34 +215,16 @@ class FigureFitter : public QObject {
         box_->setMinimumWidth(needed);
     }
 
-    // Holds the box's width in its layout while its font is smaller (see above).
-    void hold(int width) {
-        if (held_) return;
-        held_ = true;
-        heldMin_ = box_->minimumWidth();
-        heldMax_ = box_->maximumWidth();
-        box_->setMinimumWidth(width);
-        box_->setMaximumWidth(width);
-    }
-    void release() {
-        if (!held_) return;
-        held_ = false;
-        box_->setMinimumWidth(heldMin_);
-        box_->setMaximumWidth(heldMax_);
-    }
-
     QLineEdit* box_;
     QFont own_;
     bool shrunk_ = false;
+    bool held_ = false;  // the hints of its own font are held
     bool fitting_ = false;
     // Placed by hand and grown over its neighbour: its own place, and the place it grew to.
     bool grownOver_ = false;
     QRect place_, grown_;
     // Given more width by its layout.
     bool reserved_ = false;
-    // Holding its width in its layout, and what it had before.
-    bool held_ = false;
-    int heldMin_ = 0, heldMax_ = QWIDGETSIZE_MAX;
     // What the box had before it grew or was given more.
     int ownMin_ = 0, ownMax_ = QWIDGETSIZE_MAX, ownWidth_ = 0;
 };
@@ -269,6 +265,14 @@ bool isFigureText(const QString& text) {
 
 bool namesCodes(const QString& componentName) {
     return componentName.contains(QStringLiteral("code"), Qt::CaseInsensitive);
+}
+
+QSize heldSizeHint(const QLineEdit* box) {
+    return box->property(kHeldHint).toSize();
+}
+
+QSize heldMinimumSizeHint(const QLineEdit* box) {
+    return box->property(kHeldMinimumHint).toSize();
 }
 
 int lineEditTextRoom(const QLineEdit* box) {

@@ -223,6 +223,16 @@ QString fieldCaption(const QWidget* box) {
 
 }  // namespace
 
+QSize NumberBox::sizeHint() const {
+    const QSize held = heldSizeHint(this);
+    return held.isValid() ? held : QLineEdit::sizeHint();
+}
+
+QSize NumberBox::minimumSizeHint() const {
+    const QSize held = heldMinimumSizeHint(this);
+    return held.isValid() ? held : QLineEdit::minimumSizeHint();
+}
+
 QString NumberBox::minusRefusal() {
     return QStringLiteral("마이너스(-) 값은 입력할 수 없습니다. 0 이상의 값을 입력하십시오.");
 }

@@ -12,6 +12,7 @@
 // whole won.
 
 #include <QLineEdit>
+#include <QSize>
 #include <optional>
 
 #include "platform/money/Decimal3.h"
@@ -58,6 +59,10 @@ class NumberBox : public QLineEdit {
     // the box's value stops rather than writing another number in its place.
     void showStoredBeyondRange(double stored);
     std::optional<double> storedBeyondRange() const { return beyond_; }
+
+    // The hints of the box's own font while it writes a wide figure smaller (FigureFit.h).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   signals:
     void valueChanged();
