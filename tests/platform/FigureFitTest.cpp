@@ -125,11 +125,11 @@ TEST(FigureFit, AMoneyBoxInALayoutMovesNothingWhileTypedInAndGivesTheRoomBack) {
     EXPECT_EQ(right->geometry(), rightAt);
 }
 
-// The deal form's entry line: ten boxes in a grid layout that shares the width by stretch, so a
-// box's size hint decides its width. A money box written smaller while typed in keeps its width,
+// The deal form's entry line: ten boxes in a grid layout that shares the width by stretch and
+// by the boxes' size hints. A money box written smaller while typed in keeps its width,
 // and its nine neighbours theirs, at every key; left, it keeps the figure whole.
 TEST(FigureFit, AMoneyBoxInTheEntryLinesGridMovesNothingWhileTypedIn) {
-    for (const int windowWidth : {1000, 760}) {
+    for (const int windowWidth : {1000, 760, 600}) {
         SCOPED_TRACE(windowWidth);
         QWidget window;
         auto* entry = new QGridLayout(&window);
@@ -164,6 +164,10 @@ TEST(FigureFit, AMoneyBoxInTheEntryLinesGridMovesNothingWhileTypedIn) {
         std::vector<QRect> at;
         for (QWidget* b : boxes) at.push_back(b->geometry());
         for (ui::MoneyBox* typed : {amount, sum}) {
+            const QFont designed = typed->font();
+            // What the layout shares the line by: a smaller font must not make them smaller.
+            const QSize hint = typed->sizeHint(), least = typed->minimumSizeHint();
+            bool smaller = false;
             typed->setFocus();
             typed->selectAll();
             for (const char digit : QByteArray("1234567890123")) {
@@ -172,7 +176,11 @@ TEST(FigureFit, AMoneyBoxInTheEntryLinesGridMovesNothingWhileTypedIn) {
                 SCOPED_TRACE(typed->text().toStdString());
                 for (size_t i = 0; i < boxes.size(); ++i)
                     EXPECT_EQ(boxes[i]->geometry(), at[i]) << "box " << i;
+                EXPECT_EQ(typed->sizeHint(), hint);
+                EXPECT_EQ(typed->minimumSizeHint(), least);
+                smaller = smaller || typed->font() != designed;
             }
+            EXPECT_TRUE(smaller) << "13 digits are written smaller in " << typed->width();
             tax->setFocus();
             QApplication::processEvents();
             EXPECT_TRUE(fits(*typed)) << typed->displayText().toStdString();
