@@ -103,6 +103,8 @@ TExpense_f::TExpense_f(QWidget* parent) : QDialog(parent) {
     form->addRow(QStringLiteral("*항목"), accountRow);
     ced_won = new ui::MoneyBox(this);
     ced_won->setObjectName(QStringLiteral("ced_won"));
+    // Income or expense is the item's side; the amount has none.
+    ced_won->setMinusTaken(false);
     form->addRow(QStringLiteral("금액"), ced_won);
     edt_jukyo = line("edt_jukyo");
     form->addRow(QStringLiteral("적요"), edt_jukyo);

@@ -28,6 +28,8 @@ const QString kNoDiscountKind =
     QStringLiteral("할인종류를 선택하지 않은 데이터가 있습니다. 할인종류 선택 하십시오.");
 const QString kNoAmount =
     QStringLiteral("금액을 입력하지 않은 데이터가 있습니다. 금액을 입력 하십시오.");
+const QString kMinusAmount = QStringLiteral(
+    "금액이 마이너스(-)인 데이터가 있습니다. 금액은 0보다 큰 금액으로 입력 하십시오.");
 
 ui::GridColumn column(const QString& name, const QString& caption, int band, int width,
                       ui::CellEditor editor = ui::CellEditor::None) {
@@ -110,11 +112,8 @@ BatchMoneyEntry::BatchMoneyEntry(Tdbmdl_f* dm, QChar kind, ui::GridData& grid)
     if (!discount_)
         grid_.addLookup({dm_->BooksData1, QStringLiteral("m_bono"), QStringLiteral("m_bocode"),
                          QStringLiteral("m_boname"), cBono, cBocode, cBoname});
-    // The tick follows the amount before the grid's own handler (the view) repaints the row.
-    grid_.edited = [this, shown = grid_.edited](int row) {
-        this->edited(row);
-        if (shown) shown(row);
-    };
+    // The tick follows the amount; the grid repaints and measures the row after it.
+    grid_.edited = [this](int row) { this->edited(row); };
 }
 
 void BatchMoneyEntry::load(const QString& orderby, const QString& today) {
@@ -192,7 +191,8 @@ BatchMoneyEntry::Problem BatchMoneyEntry::check() const {
         }
         // A collection or a discount is entered as a positive amount; its kind gives the sign
         // of the balance movement.
-        if (grid_.isNull(r, cSum) || grid_.number(r, cSum) <= 0) return {r, kNoAmount};
+        if (!grid_.isNull(r, cSum) && grid_.number(r, cSum) < 0) return {r, kMinusAmount};
+        if (grid_.isNull(r, cSum) || grid_.number(r, cSum) == 0) return {r, kNoAmount};
     }
     return {};
 }

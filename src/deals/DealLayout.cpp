@@ -476,6 +476,8 @@ void TDeal_f::buildSettlementTab() {
     ced_won = new ui::MoneyBox(Tab_Su);
     ced_won->setObjectName(QStringLiteral("ced_won"));
     ced_won->setAlignment(Qt::AlignRight);
+    // The deal's kind gives a settlement or a discount its side; the amount has none.
+    ced_won->setMinusTaken(false);
     entry->addWidget(ced_won, 1);
     entry->addWidget(new QLabel(QStringLiteral("메모"), Tab_Su));
     edt_sumemo = new QLineEdit(Tab_Su);
@@ -521,6 +523,7 @@ void TDeal_f::buildDiscountTab() {
     ced_hal_won = new ui::MoneyBox(Tab_Hal);
     ced_hal_won->setObjectName(QStringLiteral("ced_hal_won"));
     ced_hal_won->setAlignment(Qt::AlignRight);
+    ced_hal_won->setMinusTaken(false);
     entry->addWidget(ced_hal_won, 1);
     entry->addWidget(new QLabel(QStringLiteral("메모"), Tab_Hal));
     edt_halmemo = new QLineEdit(Tab_Hal);

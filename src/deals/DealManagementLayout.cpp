@@ -231,6 +231,8 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     ced_won->setObjectName(QStringLiteral("ced_won"));
     ced_safewon = new ui::MoneyBox(panel);
     ced_safewon->setObjectName(QStringLiteral("ced_safewon"));
+    // A proper balance is a size, never a debt's side: the opening balance keeps its sign.
+    ced_safewon->setMinusTaken(false);
     dte_date = new ui::DateBox(this);
     dte_date->setObjectName(QStringLiteral("dte_date"));
     dte_date->hide();  // the registration date travels with the panel, unseen

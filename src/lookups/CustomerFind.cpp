@@ -110,10 +110,12 @@ TCustomerFind_f::~TCustomerFind_f() {
 void TCustomerFind_f::FormShow() {
     static const ui::CellStyle plain;
     gridlayout::restoreAtShow(cfGrid1, kCustomerFindLayout, main_f ? main_f->EditedGrid : plain);
-    showBalancesWhole();
     cmb_find->setCurrentIndex(
         settingsrow::text(dbmdl_f, QStringLiteral("ki_cu_where")) == u"코드" ? 4 : 0);
     SearchCustomers();
+    // Measured once the rows are in: a balance wider than its column widens it and pushes
+    // 적정잔액 further right.
+    showBalancesWhole();
 }
 
 void TCustomerFind_f::showBalancesWhole() {

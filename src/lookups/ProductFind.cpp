@@ -97,7 +97,7 @@ void TProductFind_f::FormShow() {
         const int dan = decimalsSetting(settingsrow::text(dbmdl_f, QStringLiteral("ki_sosu_dan")));
         if (su >= 0) {
             g.column(colNowsu).format = *formats[su];
-            g.column(colSafesu).format = main_f->format_0;
+            g.column(colSafesu).format = *formats[su];
         }
         if (dan >= 0) {
             g.column(colIn).format = *formats[dan];

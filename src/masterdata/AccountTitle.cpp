@@ -95,6 +95,8 @@ TAccountTitle_f::TAccountTitle_f(QWidget* parent)
     edt_gwamok = masterentry::lineEdit(panel, "edt_gwamok", 20);
     ced_won = new ui::MoneyBox(panel);
     ced_won->setObjectName(QStringLiteral("ced_won"));
+    // The item's usual amount; income or expense is the item's side.
+    ced_won->setMinusTaken(false);
     form->addWidget(new QLabel(QStringLiteral("* 코드"), panel), 0, 0);
     form->addWidget(edt_code, 0, 1);
     form->addWidget(chb_fill, 0, 2);

@@ -268,6 +268,8 @@ Tcustomer_f::Tcustomer_f(QWidget* parent)
     ced_won->setObjectName(QStringLiteral("ced_won"));
     ced_safewon = new ui::MoneyBox(panel);
     ced_safewon->setObjectName(QStringLiteral("ced_safewon"));
+    // A proper balance is a size, never a debt's side: the opening balance keeps its sign.
+    ced_safewon->setMinusTaken(false);
     dte_date = new ui::DateBox(panel);
     dte_date->setObjectName(QStringLiteral("dte_date"));
     ac_AddrFind = tool(panel, "ac_AddrFind", QStringLiteral("…"), QStringLiteral("우편번호 찾기"));

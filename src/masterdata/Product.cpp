@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "common/code/CodeWords.h"
 #include "common/code/NextCode.h"
@@ -242,6 +243,12 @@ TProduct_f::TProduct_f(QWidget* parent)
     addRow(QStringLiteral("적정재고량"), edt_safesu);
     edt_memo = masterentry::lineEdit(panel, "edt_memo", 100);
     addRow(QStringLiteral("메모"), edt_memo);
+    // A price or a proper stock has no side: a minus typed there is refused. The opening stock
+    // keeps its sign (a shop may start short).
+    for (ui::NumberBox* b :
+         std::initializer_list<ui::NumberBox*>{ced_inprice, edt_baseprice, edt_safesu})
+        b->setMinusTaken(false);
+    for (ui::QuantityBox* b : ced_outprice) b->setMinusTaken(false);
     form->setRowStretch(r, 1);
     split->addWidget(prGrid1);
     split->addWidget(panel);

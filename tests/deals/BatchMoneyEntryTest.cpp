@@ -116,6 +116,9 @@ TEST_F(BatchEntryTest, EachCheckStopsTheSaveWithItsMessageAndWritesNothing) {
         "결제 장부를 선택하지 않은 데이터가 있습니다. 결제 장부를 선택 하십시오.";
     const QString noKind = "할인종류를 선택하지 않은 데이터가 있습니다. 할인종류 선택 하십시오.";
     const QString noAmount = "금액을 입력하지 않은 데이터가 있습니다. 금액을 입력 하십시오.";
+    // A minus amount is no empty one: the clerk is told what is wrong with it.
+    const QString minusAmount =
+        "금액이 마이너스(-)인 데이터가 있습니다. 금액은 0보다 큰 금액으로 입력 하십시오.";
     struct Case {
         const char* name;
         QChar kind;
@@ -156,7 +159,9 @@ TEST_F(BatchEntryTest, EachCheckStopsTheSaveWithItsMessageAndWritesNothing) {
         {"zero amount", u'E', [](BatchMoneyEntry& e) { e.grid().editCell(0, e.cSum, "0"); }, 0,
          noAmount},
         {"negative amount", u'G', [](BatchMoneyEntry& e) { e.grid().editCell(0, e.cSum, "-500"); },
-         0, noAmount},
+         0, minusAmount},
+        {"negative collection", u'E',
+         [](BatchMoneyEntry& e) { e.grid().editCell(0, e.cSum, "-1"); }, 0, minusAmount},
         {"first faulty row in data order", u'G',
          [](BatchMoneyEntry& e) {
              e.grid().editCell(0, e.cSum, "100");

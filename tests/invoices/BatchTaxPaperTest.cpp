@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
@@ -817,6 +819,36 @@ TEST_F(BatchRunTest, TheExemptWindowShowsOnlyTheTotal) {
     EXPECT_EQ(BatchTaxEPaper_f, &w);
     w.btn_prt->click();
     EXPECT_EQ(recorder.last(), "세금서를 발급할 대상이 없습니다. 확인 후 다시 시도하십시오.");
+}
+
+// A figure typed into 합계 or 현금 of the exempt window (90-pixel columns) widens its column and
+// shows whole at once, as in every grid; the window's own rules on an edit (the totals below
+// the list) still follow it. The period mixes taxed, zero-rated and exempt deals and a discount.
+TEST_F(BatchRunTest, AFigureTypedIntoTheExemptWindowShowsWhole) {
+    const int ga = customer("C1", "가상사");
+    deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
+    deal(ga, "2024-03-03", "A", "Z", {{"수출품", 5000}});
+    deal(ga, "2024-03-04", "A", "N", {{"쌀", 7000}, {"보리", 3000}});
+    header(ga, "2024-03-15", "G", 1000);
+    TBatchTaxEPaper_f w;
+    w.resize(1000, 600);
+    w.show();
+    w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    w.btn_inquire->click();
+    ui::GridData& g = w.taGrid1->data();
+    ASSERT_EQ(g.recordCount(), 1);
+    QApplication::processEvents();
+    const QHeaderView* columns = w.taGrid1->treeView()->header();
+    const QFontMetrics fm(w.taGrid1->treeView()->font());
+    for (const int column : {w.cSum, w.cMoney}) {
+        SCOPED_TRACE(g.column(column).caption.toStdString());
+        EXPECT_EQ(columns->sectionSize(column), 90);
+        EXPECT_TRUE(g.editCell(0, column, QStringLiteral("1000000000")).accepted);
+        QApplication::processEvents();
+        EXPECT_EQ(g.displayText(0, column), "1,000,000,000");
+        EXPECT_GT(columns->sectionSize(column), fm.horizontalAdvance(g.displayText(0, column)));
+    }
+    EXPECT_EQ(w.lab_AmountSum->text(), "1,000,000,000");
 }
 
 // A picture for a person to look at, written only when QUORVAN_INVOICE_SHOTS names a folder:

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <utility>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -98,18 +99,27 @@ TEST_F(CustomerFindTest, ListsActiveSearchesBoundAndRoundsHalfEven) {
 }
 
 // The balances show whole at the first look: the right edge of 적정잔액 lies inside the list, so
-// "2,000,000" is never read cut at the dialog's edge as "2,000,00".
+// "2,000,000" is never read cut at the dialog's edge as "2,000,00", also where the balances are
+// wider than their columns and widen them as the rows come in.
 TEST_F(CustomerFindTest, TheBalancesShowWholeAtTheFirstLook) {
-    exec({"update customer set cu_safewon = 2000000 where cu_code = 'C1'"});
-    run("Deal", "", [](TCustomerFind_f* f) {
-        QApplication::processEvents();
-        QTreeView* t = f->cfGrid1->treeView();
-        const QHeaderView* h = t->header();
-        const int right = h->sectionViewportPosition(f->colSafewon) + h->sectionSize(f->colSafewon);
-        EXPECT_LE(right, t->viewport()->width()) << "dialog " << f->width();
-        EXPECT_GE(h->sectionViewportPosition(f->colSafewon), 0);
-        f->btn_ext->click();
-    });
+    for (const auto& [balance, safe] :
+         {std::pair{"0", "2000000"}, std::pair{"-1234567890", "2000000"},
+          std::pair{"-1234567890123", "2000000000000"}}) {
+        SCOPED_TRACE(balance);
+        exec({QStringLiteral("update customer set cu_nowwon = %1, cu_safewon = %2 where "
+                             "cu_code = 'C1'")
+                  .arg(QString::fromLatin1(balance), QString::fromLatin1(safe))});
+        run("Deal", "", [](TCustomerFind_f* f) {
+            QApplication::processEvents();
+            QTreeView* t = f->cfGrid1->treeView();
+            const QHeaderView* h = t->header();
+            const int right =
+                h->sectionViewportPosition(f->colSafewon) + h->sectionSize(f->colSafewon);
+            EXPECT_LE(right, t->viewport()->width()) << "dialog " << f->width();
+            EXPECT_GE(h->sectionViewportPosition(f->colSafewon), 0);
+            f->btn_ext->click();
+        });
+    }
 }
 
 TEST_F(CustomerFindTest, ThePickCarriesTheStoredGradeAndTheEmployee) {

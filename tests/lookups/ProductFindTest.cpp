@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/data/SettingsRow.h"
 #include "common/data/dbmdl.h"
@@ -11,7 +12,9 @@
 #include "lookups/ProductFind.h"
 #include "lookups/WindowList.h"
 #include "masterdata/ProductMerge.h"
+#include "platform/ui/GridData.h"
 #include "platform/ui/GridView.h"
+#include "shell/main/main.h"
 #include "support/TestData.h"
 #include "support/TradeRows.h"
 
@@ -114,13 +117,33 @@ TEST_F(ProductFindTest, MergeSidesAreFilledThroughTheSearch) {
     EXPECT_EQ(m.edt_rcode->text(), "B1");
 }
 
+// The finder shows 적정재고 with the shop's quantity decimals, as 재고 and the product list do:
+// 8.5 is never shown as 9 (the merge window's finder is the one a clerk meets it in).
+TEST_F(ProductFindTest, TheStockFiguresShowWithTheQuantityDecimals) {
+    exec({"update myinfo set ki_sosu_su = '1', ki_sosu_dan = '0'"});
+    const int wire = addProduct(dm, "W1", "베스트 구리선");
+    exec({QStringLiteral("update product set pr_su = 83.7, pr_nowsu = 83.7, pr_safesu = 8.5 "
+                         "where pr_no = %1")
+              .arg(wire)});
+    settingsrow::reopen(dm);
+    Tmain_f main;  // the number formats
+    run("ProductMergeD", "구리", [&](TProductFind_f* f) {
+        const ui::GridData& g = f->pfGrid1->data();
+        ASSERT_EQ(g.recordCount(), 1);
+        EXPECT_EQ(g.displayText(0, f->colNowsu), "83.7");
+        EXPECT_EQ(g.displayText(0, f->colSafesu), "8.5");
+        f->btn_ext->click();
+    });
+}
+
 }  // namespace
 
 // A product left by another program with a price beyond the exact range: both pickers list it
 // as stored, and neither puts it on a line at a price of 0.
 TEST_F(ProductFindTest, AProductPricedBeyondTheRangeIsListedAndNeverPickedAtZero) {
     const int p = addProduct(dm, "P1", "큰값");
-    exec({QStringLiteral("update product set pr_outprice = 1e300, pr_nowsu = -1e300 where pr_no = %1")
+    exec({QStringLiteral(
+              "update product set pr_outprice = 1e300, pr_nowsu = -1e300 where pr_no = %1")
               .arg(p)});
     productlookup::registerTarget("Tax_1", &line);
     line.side = price::Side::Sale;
@@ -132,5 +155,6 @@ TEST_F(ProductFindTest, AProductPricedBeyondTheRangeIsListedAndNeverPickedAtZero
     });
     EXPECT_TRUE(line.picks.empty());
     ASSERT_FALSE(recorder.messages.isEmpty());
-    EXPECT_TRUE(recorder.last().contains(QStringLiteral("'큰값' 품목의 단가"))) << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("'큰값' 품목의 단가")))
+        << recorder.last().toStdString();
 }

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
+#include <vector>
 
 #include "GridSample.h"
 #include "platform/money/Won.h"
@@ -119,6 +123,73 @@ TEST(FigureFit, AMoneyBoxInALayoutMovesNothingWhileTypedInAndGivesTheRoomBack) {
     EXPECT_EQ(left->geometry(), leftAt);
     EXPECT_EQ(box->geometry(), boxAt);
     EXPECT_EQ(right->geometry(), rightAt);
+}
+
+// The deal form's entry line: ten boxes in a grid layout that shares the width by stretch and
+// by the boxes' size hints. A money box written smaller while typed in keeps its width,
+// and its nine neighbours theirs, at every key; left, it keeps the figure whole.
+TEST(FigureFit, AMoneyBoxInTheEntryLinesGridMovesNothingWhileTypedIn) {
+    for (const int windowWidth : {1000, 760, 600}) {
+        SCOPED_TRACE(windowWidth);
+        QWidget window;
+        auto* entry = new QGridLayout(&window);
+        auto* name = new QHBoxLayout;
+        name->setSpacing(0);
+        auto* nameBox = new QLineEdit;
+        auto* nameButton = new QPushButton(QStringLiteral("..."));
+        nameButton->setMaximumWidth(28);
+        name->addWidget(nameBox);
+        name->addWidget(nameButton);
+        auto* quantity = new ui::QuantityBox(0);
+        auto* price = new ui::QuantityBox(0);
+        auto* amount = new ui::MoneyBox;
+        auto* vat = new ui::MoneyBox;
+        auto* sum = new ui::MoneyBox;
+        auto* tax = new QComboBox;
+        tax->addItems({QStringLiteral("포함"), QStringLiteral("별도"), QStringLiteral("면세")});
+        const std::vector<QWidget*> boxes = {new QLineEdit, nameBox,  nameButton, new QLineEdit,
+                                             new QLineEdit, quantity, price,      amount,
+                                             vat,           sum,      tax};
+        entry->addWidget(boxes[0], 1, 0);
+        entry->addLayout(name, 1, 1);
+        for (int c = 2; c <= 9; ++c) entry->addWidget(boxes[size_t(c + 1)], 1, c);
+        entry->setColumnStretch(1, 3);
+        entry->setColumnStretch(2, 2);
+        for (int c : {0, 3, 4, 5, 6, 7, 8}) entry->setColumnStretch(c, 1);
+        window.resize(windowWidth, 60);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QApplication::processEvents();
+        std::vector<QRect> at;
+        for (QWidget* b : boxes) at.push_back(b->geometry());
+        for (ui::MoneyBox* typed : {amount, sum}) {
+            const QFont designed = typed->font();
+            // What the layout shares the line by: a smaller font must not make them smaller.
+            const QSize hint = typed->sizeHint(), least = typed->minimumSizeHint();
+            bool smaller = false;
+            typed->setFocus();
+            typed->selectAll();
+            for (const char digit : QByteArray("1234567890123")) {
+                QTest::keyClick(typed, digit);
+                QApplication::processEvents();
+                SCOPED_TRACE(typed->text().toStdString());
+                for (size_t i = 0; i < boxes.size(); ++i)
+                    EXPECT_EQ(boxes[i]->geometry(), at[i]) << "box " << i;
+                EXPECT_EQ(typed->sizeHint(), hint);
+                EXPECT_EQ(typed->minimumSizeHint(), least);
+                smaller = smaller || typed->font() != designed;
+            }
+            EXPECT_TRUE(smaller) << "13 digits are written smaller in " << typed->width();
+            tax->setFocus();
+            QApplication::processEvents();
+            EXPECT_TRUE(fits(*typed)) << typed->displayText().toStdString();
+            typed->setValue(money::Won(5));
+            QApplication::processEvents();
+            for (size_t i = 0; i < boxes.size(); ++i)
+                EXPECT_EQ(boxes[i]->geometry(), at[i]) << "box " << i << " given back";
+        }
+    }
 }
 
 TEST(FigureFit, ABoxSizedForTheWidestFigureHoldsItAtItsNarrowest) {

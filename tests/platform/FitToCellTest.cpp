@@ -154,4 +154,54 @@ TEST(FitToCell, AFixedCellTakesItsLinesThenMarksWhatGoesOnNeverUnderTheFloor) {
     }
 }
 
+// A line never ends inside a run of Latin letters and digits ("30ea", "A4", "PA66") that a line
+// could hold: a tax invoice's item cell read "볼펜 3" and "0ea". Hangul breaks between any two
+// syllables; a run wider than a line is still broken, having no other place, and a cell that
+// holds its text whole only by breaking a run breaks it rather than cut the text.
+TEST(FitToCell, LinesBreakBeforeARunOfLatinLettersAndDigitsNotInsideIt) {
+    auto latin = [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); };
+    // Whether the lines split a run of the text that a line could have held whole.
+    auto splitsARun = [&](const QString& text, const QStringList& lines,
+                          const print::TextMeasure& m, double roomMm) {
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QString& a = lines[i];
+            const QString& b = lines[i + 1];
+            if (a.isEmpty() || b.isEmpty() || !latin(a.back()) || !latin(b.front())) continue;
+            qsizetype start = a.size();
+            while (start > 0 && latin(a.at(start - 1))) --start;
+            qsizetype end = 0;
+            while (end < b.size() && latin(b.at(end))) ++end;
+            const QString run = a.mid(start) + b.left(end);
+            if (text.contains(run) && m.widthMm(run) <= roomMm) return true;
+        }
+        return false;
+    };
+    const char* const texts[] = {
+        "고급볼펜흑색30ea묶음", "국산무농약건고추500g포장", "복사용지A4 80g 2500매",
+        "나일론PA66원단재단품", "볼펜 30ea 1박스",          "가나다라마바사30ea아자차카",
+    };
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        for (double width = 8; width <= 30; width += 0.5) {
+            SCOPED_TRACE(QStringLiteral("%1 in %2 mm").arg(text).arg(width).toStdString());
+            const print::DrawOp op = textIn(width, text);
+            const QStringList wrapped = print::wrappedLines(text, op.font, width);
+            EXPECT_FALSE(splitsARun(text, wrapped, print::TextMeasure(op.font), room(op)))
+                << wrapped.join(u'|').toStdString();
+        }
+    }
+    // The item cell of a tax invoice (three lines at the floor): whole, no run broken.
+    for (const char* t : {"고급볼펜흑색30ea묶음", "볼펜 30ea 1박스", "나일론PA66원단재단품"}) {
+        const QString text = QString::fromUtf8(t);
+        SCOPED_TRACE(t);
+        print::DrawOp op = textIn(13.0, text);
+        op.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        op.rect.setHeight(7.34);
+        print::fitToCell(op, 1.0, 6.0);
+        EXPECT_EQ(spoken(op.text), spoken(text));
+        EXPECT_FALSE(splitsARun(text, op.text.split(u'\n'), print::TextMeasure(op.font), room(op)))
+            << op.text.toStdString();
+    }
+}
+
 }  // namespace

@@ -202,6 +202,35 @@ TEST_F(GridViewEdit, AFigureTypedIntoANarrowColumnWidensItAndShowsWhole) {
     }
 }
 
+// A window that keeps rules of its own on each edit (a total below the list, a tick that follows
+// an amount) sets the data's edited handler; the grid still measures the typed figure, whether
+// the handler only reads the row or changes nothing at all.
+TEST_F(GridViewEdit, AFigureTypedUnderAWindowsOwnEditRulesStillShowsWhole) {
+    ui::GridData& d = view.data();
+    GridEditSample::fill(d, 20);
+    d.setColumnWidth(Col::Amount, 90);
+    view.applyArrangement();
+    QApplication::processEvents();
+    const QHeaderView* header = view.treeView()->header();
+    ASSERT_EQ(header->sectionSize(Col::Amount), 90);
+    double total = 0;
+    int told = 0;
+    d.edited = [&](int) {
+        ++told;
+        total = 0;
+        for (int r = 0; r < d.recordCount(); ++r) total += d.number(r, Col::Amount);
+    };
+    const QFontMetrics fm(view.treeView()->font());
+    // Taken as a committed editor puts it (the editor itself may have widened the column
+    // while it was typed in, which a figure typed narrower does not).
+    ASSERT_TRUE(d.editCell(3, Col::Amount, QStringLiteral("1234567890123")).accepted);
+    QApplication::processEvents();
+    EXPECT_EQ(told, 1);
+    EXPECT_GE(total, 1234567890123.0);
+    const QString shown = d.displayText(3, Col::Amount);
+    EXPECT_GT(header->sectionSize(Col::Amount), fm.horizontalAdvance(shown)) << shown.toStdString();
+}
+
 TEST_F(GridViewEdit, TabRunsAlongTheEditableCellsAndEnterReturnsToWhereTheRunBegan) {
     ui::GridData& d = view.data();
     GridEditSample::fill(d, 4);

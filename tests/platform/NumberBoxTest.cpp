@@ -80,6 +80,46 @@ TEST_F(NumberBoxTest, RefusedTextKeepsTheOldValueAndTellsTheUser) {
     EXPECT_EQ(qty.value().thousandths(), 2000) << "1.5 shown without places rounds half away";
 }
 
+// A box whose figure has no side (a price, a proper balance, a settlement) refuses a minus
+// with its own Korean words and keeps its value; it takes 0 and plus figures, and a box left as
+// it is takes a minus as before.
+TEST_F(NumberBoxTest, ABoxWithoutASideRefusesAMinus) {
+    ui::MoneyBox money;
+    ui::MoneyBox fractions;
+    fractions.setFractions(true);
+    ui::QuantityBox price(2);
+    const struct {
+        ui::NumberBox* box;
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {&money, "-500", false},  {&money, "-1,000,000", false}, {&money, "0", true},
+        {&money, "1,500", true},  {&fractions, "-0.5", false},   {&fractions, "499.5", true},
+        {&price, "-0.01", false}, {&price, "-8.5", false},       {&price, "8.5", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->setMinusTaken(false);
+        c.box->setDecimalValue(Decimal3::fromThousandths(7000));
+        const QString before = c.box->text();
+        recorder.messages.clear();
+        c.box->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(c.box->commitText(), c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(recorder.messages.isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(recorder.last().startsWith(ui::NumberBox::minusRefusal()))
+            << recorder.last().toStdString();
+        EXPECT_EQ(c.box->text(), before) << "the old value shown again";
+    }
+    EXPECT_EQ(fractions.amount(), 499.5);
+    ui::MoneyBox signed_;
+    signed_.setText(QStringLiteral("-500"));
+    EXPECT_TRUE(signed_.commitText());
+    EXPECT_EQ(signed_.value(), money::Won(-500));
+}
+
 // A stored value a box cannot hold (beyond 2^53) is shown as stored, stays read-only while a form
 // turns its editors on and off, is refused by a commit, and gives way to the next value set.
 TEST_F(NumberBoxTest, AStoredValueBeyondTheRangeShowsAsStoredAndCannotBeEdited) {

@@ -463,6 +463,21 @@ qsizetype wholeCharactersIn(const QString& text, TextMeasure& m, double room, bo
     return kept;
 }
 
+// A break after the first n characters that keeps a run of Latin letters and digits ("30ea",
+// "A4", "PA66") whole: it moves back to the run's start, where one is inside the run. Hangul
+// breaks between any two syllables, as Korean is set; a run as wide as the whole line is still
+// broken, there being no other place.
+qsizetype keepingLatinRuns(const QString& text, qsizetype n) {
+    auto latin = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    };
+    if (n <= 0 || n >= text.size() || !latin(text.at(n - 1)) || !latin(text.at(n))) return n;
+    qsizetype start = n - 1;
+    while (start > 0 && latin(text.at(start - 1))) --start;
+    return start > 0 ? start : n;
+}
+
 QStringList linesWithin(const QString& text, TextMeasure& m, double room) {
     QStringList lines;
     QString line;
@@ -476,7 +491,7 @@ QStringList linesWithin(const QString& text, TextMeasure& m, double room) {
         line.clear();
         // A word wider than a line goes on in pieces of whole characters.
         while (m.widthMm(word) > room) {
-            const qsizetype n = wholeCharactersIn(word, m, room, true);
+            const qsizetype n = keepingLatinRuns(word, wholeCharactersIn(word, m, room, true));
             lines << word.left(n);
             word = word.mid(n);
         }
@@ -486,13 +501,15 @@ QStringList linesWithin(const QString& text, TextMeasure& m, double room) {
     return lines;
 }
 
-// The text in lines filled to the room, broken between any two characters: what a narrow cell
-// holds in fewer lines than breaking at the spaces takes.
-QStringList packedLines(const QString& text, TextMeasure& m, double room) {
+// The text in lines filled to the room, broken between any two characters (keeping runs of
+// Latin letters and digits whole, when told): what a narrow cell holds in fewer lines than
+// breaking at the spaces takes.
+QStringList packedLines(const QString& text, TextMeasure& m, double room, bool keepRuns) {
     QStringList lines;
     QString rest = text.trimmed();
     while (!rest.isEmpty()) {
-        const qsizetype n = wholeCharactersIn(rest, m, room, true);
+        qsizetype n = wholeCharactersIn(rest, m, room, true);
+        if (keepRuns) n = keepingLatinRuns(rest, n);
         lines << upTo(rest, n);
         rest = rest.mid(n).trimmed();
     }
@@ -513,11 +530,13 @@ double linesHeightMm(const QFont& font, int lines) {
 namespace {
 
 // The lines a text of the font takes in a rectangle: broken at its spaces, or, where that takes
-// more lines than the rectangle holds, filled to the end of each line when that takes fewer.
-QStringList linesIn(const QString& text, TextMeasure& m, double room, int holds) {
+// more lines than the rectangle holds, filled to the end of each line when that takes fewer:
+// before a run of Latin letters and digits, or (`anywhere`) between any two characters too.
+QStringList linesIn(const QString& text, TextMeasure& m, double room, int holds, bool anywhere) {
     QStringList lines = linesWithin(text, m, room);
-    if (lines.size() > holds) {
-        const QStringList packed = packedLines(text, m, room);
+    for (const bool keepRuns : {true, false}) {
+        if (lines.size() <= holds || (!keepRuns && !anywhere)) break;
+        const QStringList packed = packedLines(text, m, room, keepRuns);
         if (packed.size() < lines.size()) lines = packed;
     }
     return lines;
@@ -542,28 +561,35 @@ void fitTypedLines(DrawOp& op, double floorPt) {
     const double pt = fontPoints(op.font);
     const double least = std::min(pt, floorPt);
     const QStringList paragraphs = op.text.split(u'\n');
-    QFont f = op.font;
-    double size = pt;
-    for (int i = 0; i < 80; ++i) {
-        f.setPointSizeF(size);
-        TextMeasure& m = measureOf(f);
-        const int holds =
-            std::max(1, int((op.rect.height() + 1e-6) / std::max(1e-6, m.lineHeightMm())));
-        QStringList lines, packed;
-        for (const QString& p : paragraphs) {
-            lines << linesWithin(p, m, room);
-            packed << packedLines(p, m, room);
+    // Runs of Latin letters and digits kept whole at any size down to the floor first; broken
+    // only where nothing else keeps the text whole.
+    for (const bool anywhere : {false, true}) {
+        QFont f = op.font;
+        double size = pt;
+        for (int i = 0; i < 80; ++i) {
+            f.setPointSizeF(size);
+            TextMeasure& m = measureOf(f);
+            const int holds =
+                std::max(1, int((op.rect.height() + 1e-6) / std::max(1e-6, m.lineHeightMm())));
+            QStringList lines;
+            for (const QString& p : paragraphs) lines << linesWithin(p, m, room);
+            for (const bool keepRuns : {true, false}) {
+                if (lines.size() <= holds || (!keepRuns && !anywhere)) break;
+                QStringList packed;
+                for (const QString& p : paragraphs) packed << packedLines(p, m, room, keepRuns);
+                if (packed.size() < lines.size()) lines = packed;
+            }
+            const bool fits = lines.size() <= holds;
+            if (fits && i == 0 && lines.size() == paragraphs.size()) return;  // as typed, it fits
+            if (fits || (anywhere && size <= least + 1e-9)) {
+                if (!fits) lines = cutWithMark(lines, holds, m, room);
+                op.font = f;
+                op.text = lines.join(u'\n');
+                return;
+            }
+            if (size <= least + 1e-9) break;
+            size = std::max(least, size * 0.97);
         }
-        if (lines.size() > holds && packed.size() < lines.size()) lines = packed;
-        const bool fits = lines.size() <= holds;
-        if (fits && i == 0 && lines.size() == paragraphs.size()) return;  // as typed, it fits
-        if (fits || size <= least + 1e-9) {
-            if (!fits) lines = cutWithMark(lines, holds, m, room);
-            op.font = f;
-            op.text = lines.join(u'\n');
-            return;
-        }
-        size = std::max(least, size * 0.97);
     }
 }
 
@@ -583,7 +609,7 @@ bool narrowed(DrawOp& op, const QString& text, const QFont& font, double room) {
         if (holds == 1) {
             if (m.widthMm(text) <= room) lines << text;
         } else {
-            lines = linesIn(text, m, room, holds);
+            lines = linesIn(text, m, room, holds, true);
         }
         if (lines.isEmpty() || lines.size() > holds) continue;
         op.font = f;
@@ -620,42 +646,50 @@ void fitToCell(DrawOp& op, double wordsLeastScale, double floorPt) {
         // goes on. Nothing is drawn under the floor, a code no more than words.
         const double least = std::min(pt, floorPt);
         const QString text = QString(op.text).replace(u'\n', u' ');
+        // Runs of Latin letters and digits ("30ea") kept whole at any size down to the floor
+        // first; broken only where nothing else keeps the text whole.
         QFont f = op.font;
-        double size = pt;
-        for (int i = 0; i < 80; ++i) {
-            f.setPointSizeF(size);
-            TextMeasure& m = measureOf(f);
-            const double lineMm = std::max(1e-6, m.lineHeightMm());
-            const int holds = std::max(1, int((op.rect.height() + 1e-6) / lineMm));
-            QStringList lines;
-            if (holds == 1) {
-                width = m.widthMm(text);
-                if (width <= room) lines << text;
-            } else {
-                lines = linesIn(text, m, room, holds);
-            }
-            const bool fits = !lines.isEmpty() && lines.size() <= holds;
-            // A code (one run of capitals and digits) is wider than words of as many bytes: at
-            // the floor it is tried in a narrower face before anything of it is cut.
-            if (!fits && size <= least + 1e-9 && !words && narrowed(op, text, f, room)) return;
-            if (fits || size <= least + 1e-9) {
-                if (!fits) {
-                    if (holds == 1) lines = linesIn(text, m, room, holds);
-                    lines = cutWithMark(lines, holds, m, room);
+        for (const bool anywhere : {false, true}) {
+            f = op.font;
+            double size = pt;
+            for (int i = 0; i < 80; ++i) {
+                f.setPointSizeF(size);
+                TextMeasure& m = measureOf(f);
+                const double lineMm = std::max(1e-6, m.lineHeightMm());
+                const int holds = std::max(1, int((op.rect.height() + 1e-6) / lineMm));
+                QStringList lines;
+                if (holds == 1) {
+                    width = m.widthMm(text);
+                    if (width <= room) lines << text;
+                } else {
+                    lines = linesIn(text, m, room, holds, anywhere);
                 }
-                op.font = f;
-                op.text = lines.join(u'\n');
-                op.multiline = lines.size() > 1;
-                return;
+                const bool fits = !lines.isEmpty() && lines.size() <= holds;
+                // A code (one run of capitals and digits) is wider than words of as many bytes:
+                // at the floor it is tried in a narrower face before anything of it is cut.
+                if (!fits && anywhere && size <= least + 1e-9 && !words &&
+                    narrowed(op, text, f, room))
+                    return;
+                if (fits || (anywhere && size <= least + 1e-9)) {
+                    if (!fits) {
+                        if (holds == 1) lines = linesIn(text, m, room, holds, true);
+                        lines = cutWithMark(lines, holds, m, room);
+                    }
+                    op.font = f;
+                    op.text = lines.join(u'\n');
+                    op.multiline = lines.size() > 1;
+                    return;
+                }
+                if (size <= least + 1e-9) break;
+                // On one line, the size it would just fit at, but not past the size at which
+                // the rectangle takes a second line; in lines, a little smaller each round.
+                double next = size * 0.97;
+                if (holds == 1) {
+                    const double twoLines = size * op.rect.height() / (2 * lineMm);
+                    next = std::min(size * 0.99, std::max(size * room / width, twoLines));
+                }
+                size = std::max(least, next);
             }
-            // On one line, the size it would just fit at, but not past the size at which the
-            // rectangle takes a second line; in lines, a little smaller each round.
-            double next = size * 0.97;
-            if (holds == 1) {
-                const double twoLines = size * op.rect.height() / (2 * lineMm);
-                next = std::min(size * 0.99, std::max(size * room / width, twoLines));
-            }
-            size = std::max(least, next);
         }
         op.font = f;
         return;

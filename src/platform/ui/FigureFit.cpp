@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVariant>
 
 namespace ui {
 
@@ -50,7 +51,13 @@ int pixelSizeOf(const QFont& f, const QLineEdit* box) {
 // left, as its figure is written from the right; a box in a layout asks the layout for the width
 // once it is left, never while it is typed in (every box beside it would move at every key: the
 // typed figure scrolls to the cursor meanwhile, as any line edit does). The room is given back as
-// soon as the figure fits the box's own width again.
+// soon as the figure fits the box's own width again. A smaller font would be a smaller size hint,
+// which a layout sharing its width by hints takes as the box's wish to narrow (a money box of the
+// deal form's entry line went to 41 pixels at 13 digits, its nine neighbours wider): while its
+// font is smaller, the box keeps the hints of its own font (heldSizeHint).
+const char* const kHeldHint = "figureFitHeldHint";
+const char* const kHeldMinimumHint = "figureFitHeldMinimumHint";
+
 class FigureFitter : public QObject {
   public:
     explicit FigureFitter(QLineEdit* box) : QObject(box), box_(box) {
@@ -76,8 +83,11 @@ class FigureFitter : public QObject {
                 fit();
                 break;
             case QEvent::FontChange:
-                // A font the window gives the box is its font from now on.
-                if (!fitting_) shrunk_ = false;
+                // A font the window gives the box is its font from now on, with its hints.
+                if (!fitting_) {
+                    shrunk_ = false;
+                    releaseHints();
+                }
                 break;
             default:
                 break;
@@ -106,6 +116,8 @@ class FigureFitter : public QObject {
                 if (QFontMetrics(f).horizontalAdvance(t) <= room) break;
             }
         }
+        // The hints are held before the font changes, as its layout is asked anew then.
+        if (f != own_) holdHints();
         // Set only when it changes: a new font is a new size hint, and its layout asked anew.
         if (box_->font() != f) box_->setFont(f);
         shrunk_ = f != own_;
@@ -123,7 +135,22 @@ class FigureFitter : public QObject {
             else if (!box_->hasFocus())
                 reserve(place, needed);
         }
+        if (!shrunk_) releaseHints();
         fitting_ = false;
+    }
+
+    void holdHints() {
+        if (held_) return;
+        box_->setProperty(kHeldHint, box_->sizeHint());
+        box_->setProperty(kHeldMinimumHint, box_->minimumSizeHint());
+        held_ = true;
+    }
+    void releaseHints() {
+        if (!held_) return;
+        held_ = false;
+        box_->setProperty(kHeldHint, QVariant());
+        box_->setProperty(kHeldMinimumHint, QVariant());
+        box_->updateGeometry();
     }
 
     // A box standing in a cell of a table or tree widens its column: the view places it. False
@@ -191,6 +218,7 @@ class FigureFitter : public QObject {
     QLineEdit* box_;
     QFont own_;
     bool shrunk_ = false;
+    bool held_ = false;  // the hints of its own font are held
     bool fitting_ = false;
     // Placed by hand and grown over its neighbour: its own place, and the place it grew to.
     bool grownOver_ = false;
@@ -237,6 +265,14 @@ bool isFigureText(const QString& text) {
 
 bool namesCodes(const QString& componentName) {
     return componentName.contains(QStringLiteral("code"), Qt::CaseInsensitive);
+}
+
+QSize heldSizeHint(const QLineEdit* box) {
+    return box->property(kHeldHint).toSize();
+}
+
+QSize heldMinimumSizeHint(const QLineEdit* box) {
+    return box->property(kHeldMinimumHint).toSize();
 }
 
 int lineEditTextRoom(const QLineEdit* box) {

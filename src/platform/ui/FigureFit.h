@@ -5,6 +5,7 @@
 // made wide enough for the widest figure it is meant to show, where the window gives the room,
 // and writes a figure wider than that in a smaller font rather than cut it.
 
+#include <QSize>
 #include <QString>
 
 class QLineEdit;
@@ -27,5 +28,12 @@ int lineEditTextRoom(const QLineEdit* box);
 // font that is still read at a glance widens the box (or the column of the table cell it
 // stands in).
 void keepFigureWhole(QLineEdit* box, const QString& widest = QString());
+
+// The size hints a box kept whole had in its own font, held while it writes its figure in a
+// smaller one; invalid while it does not. A line edit's hints follow its font, and a layout that
+// shares its width by hints would narrow the box and widen its neighbours at every smaller size:
+// a box class answers these from its sizeHint() and minimumSizeHint() while they are valid.
+QSize heldSizeHint(const QLineEdit* box);
+QSize heldMinimumSizeHint(const QLineEdit* box);
 
 }  // namespace ui

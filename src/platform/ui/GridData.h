@@ -295,8 +295,16 @@ class GridData {
     // Told after an edit changed a row. The shown rows, their order and groups stay as they were
     // (an edited row does not jump away from under the cursor); the summaries are recomputed.
     std::function<void(int row)> edited;
+    // Whether a grid shows the data and is told of each edit on its own (see editShown_).
+    bool showsEdits() const { return bool(editShown_); }
 
   private:
+    // The grid showing the data (GridView) measures and repaints an edited row through this,
+    // after `edited`: a window that sets `edited` for its own rules cannot take away the
+    // measuring that keeps a typed figure whole.
+    friend class GridView;
+    std::function<void(int row)> editShown_;
+    void tellEdited(int row);
     bool cutShort_ = false;
     struct Store {
         NumberColumn nums;

@@ -22,7 +22,7 @@ EditResult GridData::editCheck(int row, int column, const QVariant& input) {
     setFlag(row, on);
     if (updateDepth_ == 0) {
         computeSummaries();
-        if (edited) edited(row);
+        tellEdited(row);
     }
     return r;
 }

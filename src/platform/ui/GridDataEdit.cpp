@@ -185,9 +185,15 @@ EditResult GridData::applyEdit(int row, const std::vector<std::pair<int, QVarian
     setFlag(row, true);
     if (updateDepth_ == 0) {
         computeSummaries();
-        if (edited) edited(row);
+        tellEdited(row);
     }
     return r;
+}
+
+void GridData::tellEdited(int row) {
+    // The window's rules first (they may change the row further), then the grid measures it.
+    if (edited) edited(row);
+    if (editShown_) editShown_(row);
 }
 
 std::vector<int> GridData::changedRows() const {

@@ -192,7 +192,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     const bool on = value.toInt() == Qt::Checked;
     const EditResult e = data_->editCell(r, index.column(), on);
-    if (e.changed && !data_->edited) recordEdited(r);
+    if (e.changed && !data_->showsEdits()) recordEdited(r);
     return e.accepted;
 }
 

@@ -27,12 +27,6 @@
 
 namespace ui {
 
-namespace {
-// Set on an editor once its edit has ended, so that the focus leaving it as it closes ends
-// nothing a second time.
-const char* const kEditEnded = "gridEditEnded";
-}  // namespace
-
 // The column header: band captions on top, column captions in the middle and the filter row at
 // the bottom, all in one header so that they scroll and resize together with the columns.
 class GridHeader : public QHeaderView {
@@ -534,16 +528,9 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
         model_->endAppend();
         keepTextsWhole(appendedFrom_);
         updateCutMark();
-        footer_->update();
         indicator_->update();
     };
-    data_.edited = [this](int record) {
-        model_->recordEdited(record);
-        // The edited figure is measured as an appended row's would be: a column too narrow for
-        // it widens now, not at the next sort or read.
-        keepTextsWhole(0, record);
-        footer_->update();
-    };
+    data_.editShown_ = [this](int record) { showEdited(record); };
 
     // A list read a page at a time reads its next page once it is scrolled to its end. Not
     // through the model's fetchMore: the tree asks for that at every layout, so that a refresh
@@ -595,9 +582,10 @@ GridView::~GridView() {
     data_.changed = nullptr;
     data_.cutShortChanged = nullptr;
     data_.edited = nullptr;
+    data_.editShown_ = nullptr;
     data_.aboutToAppend = nullptr;
     data_.appended = nullptr;
-    if (editor_) editor_->setProperty(kEditEnded, true);
+    markEditEnded(editor_);
     delete tree_;
     delete model_;
 }
@@ -630,7 +618,7 @@ void GridView::setIndicatorStyle(const CellStyle& style) {
 
 void GridView::reload() {
     // The rows are read anew: an edit still open belongs to rows that may be gone.
-    if (editor_) editor_->setProperty(kEditEnded, true);
+    markEditEnded(editor_);
     editor_ = nullptr;
     tabAt_ = QPersistentModelIndex();
     updateEditMode();
@@ -646,7 +634,6 @@ void GridView::reload() {
     tree_->setUpdatesEnabled(true);
     footer_->setFixedHeight((footer_->fontMetrics().height() + 8) * data_.footerLineCount());
     keepTextsWhole(0);
-    footer_->update();
     indicator_->update();
     groupBox_->rebuild();
 }
@@ -733,6 +720,8 @@ void GridView::keepTextsWhole(int from, int edited) {
             header_->resizeSection(c, needed[size_t(c)]);
             applying_ = false;
         }
+    // Its summaries were recomputed with the rows.
+    footer_->update();
 }
 
 void GridView::applyArrangement() {
@@ -986,32 +975,6 @@ void GridView::placeFrozen() {
                          header_->height() + tree_->viewport()->height());
     frozen_->raise();
     frozen_->verticalScrollBar()->setValue(tree_->verticalScrollBar()->value());
-}
-
-bool GridView::endEdit(QWidget* editor, EditEnd how) {
-    if (!editor || editor->property(kEditEnded).toBool()) return true;
-    editor->setProperty(kEditEnded, true);
-    if (editor_ == editor) editor_ = nullptr;
-    const EditResult r = how == EditEnd::Revert ? EditResult() : delegate_->commit(editor);
-    // Only the tree that opened the editor closes it.
-    GridDelegate* owner =
-        frozen_ && frozen_->viewport()->isAncestorOf(editor) ? frozenDelegate_ : delegate_;
-    emit owner->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    if (how != EditEnd::Stay) tree_->setFocus();
-    if (!r.accepted) {
-        // The cursor stays on the refused cell, which shows its old value again.
-        information(r.message);
-        return false;
-    }
-    if (how == EditEnd::Down)
-        moveDown();
-    else if (how == EditEnd::Next || how == EditEnd::Previous)
-        moveAcross(how == EditEnd::Next);
-    return true;
-}
-
-bool GridView::commitEdit() {
-    return !editor_ || endEdit(editor_, EditEnd::Stay);
 }
 
 }  // namespace ui

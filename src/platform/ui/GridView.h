@@ -127,6 +127,10 @@ class GridView : public QWidget {
     // or taken back.
     enum class EditEnd { Stay, Down, Next, Previous, Revert };
     bool endEdit(QWidget* editor, EditEnd how);
+    // An editor closing or gone with the rows it edited commits nothing when it loses the focus.
+    static void markEditEnded(QWidget* editor);
+    // Repaints and measures a record an edit changed, whatever the window does on each edit.
+    void showEdited(int record);
     void moveDown();
     void moveAcross(bool forward);
     QModelIndex nextRecord(const QModelIndex& from, bool down) const;

@@ -1,13 +1,61 @@
-// Where the cursor goes in a grid typed into as a spreadsheet, and a record brought into sight.
+// How an edit of a grid ends and what it leaves measured, where the cursor goes in a grid typed
+// into as a spreadsheet, and a record brought into sight.
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QVariant>
 #include <functional>
 
+#include "platform/ui/GridDelegate.h"
 #include "platform/ui/GridModel.h"
 #include "platform/ui/GridView.h"
+#include "platform/ui/MessageBox.h"
 
 namespace ui {
+
+namespace {
+// Set on an editor once its edit has ended, so that the focus leaving it as it closes ends
+// nothing a second time.
+const char* const kEditEnded = "gridEditEnded";
+}  // namespace
+
+void GridView::markEditEnded(QWidget* editor) {
+    if (editor) editor->setProperty(kEditEnded, true);
+}
+
+bool GridView::endEdit(QWidget* editor, EditEnd how) {
+    if (!editor || editor->property(kEditEnded).toBool()) return true;
+    editor->setProperty(kEditEnded, true);
+    if (editor_ == editor) editor_ = nullptr;
+    const EditResult r = how == EditEnd::Revert ? EditResult() : delegate_->commit(editor);
+    // Only the tree that opened the editor closes it.
+    GridDelegate* owner =
+        frozen_ && frozen_->viewport()->isAncestorOf(editor) ? frozenDelegate_ : delegate_;
+    emit owner->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (how != EditEnd::Stay) tree_->setFocus();
+    if (!r.accepted) {
+        // The cursor stays on the refused cell, which shows its old value again.
+        information(r.message);
+        return false;
+    }
+    if (how == EditEnd::Down)
+        moveDown();
+    else if (how == EditEnd::Next || how == EditEnd::Previous)
+        moveAcross(how == EditEnd::Next);
+    return true;
+}
+
+bool GridView::commitEdit() {
+    return !editor_ || endEdit(editor_, EditEnd::Stay);
+}
+
+void GridView::showEdited(int record) {
+    model_->recordEdited(record);
+    // The edited figure is measured as an appended row's would be: a column too narrow for it
+    // widens now, not at the next sort or read.
+    keepTextsWhole(0, record);
+}
 
 QModelIndex GridView::nextRecord(const QModelIndex& from, bool down) const {
     QModelIndex i = from;

@@ -223,6 +223,20 @@ QString fieldCaption(const QWidget* box) {
 
 }  // namespace
 
+QSize NumberBox::sizeHint() const {
+    const QSize held = heldSizeHint(this);
+    return held.isValid() ? held : QLineEdit::sizeHint();
+}
+
+QSize NumberBox::minimumSizeHint() const {
+    const QSize held = heldMinimumSizeHint(this);
+    return held.isValid() ? held : QLineEdit::minimumSizeHint();
+}
+
+QString NumberBox::minusRefusal() {
+    return QStringLiteral("마이너스(-) 값은 입력할 수 없습니다. 0 이상의 값을 입력하십시오.");
+}
+
 bool NumberBox::commitText() {
     if (beyond_) {
         information(QStringLiteral("저장된 값이 금액과 수량의 범위(%1)를 넘어 고칠 수 없습니다.")
@@ -231,7 +245,9 @@ bool NumberBox::commitText() {
     }
     money::Decimal3 v;
     double amount = 0;
-    const QString why = fractions_ ? checkFraction(text(), &amount) : check(text(), decimals_, &v);
+    QString why = fractions_ ? checkFraction(text(), &amount) : check(text(), decimals_, &v);
+    if (why.isEmpty() && !minusTaken_ && (fractions_ ? amount < 0 : v.thousandths() < 0))
+        why = minusRefusal();
     if (!why.isEmpty()) {
         // What was typed, as a message quotes it: a pasted page is not repeated whole.
         const QString typed = text::quoted(text().trimmed());

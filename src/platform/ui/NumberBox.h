@@ -12,6 +12,7 @@
 // whole won.
 
 #include <QLineEdit>
+#include <QSize>
 #include <optional>
 
 #include "platform/money/Decimal3.h"
@@ -36,6 +37,12 @@ class NumberBox : public QLineEdit {
     // Takes the typed text: true when it is a number the box takes, now its value; otherwise
     // tells the user, shows the old value again and returns false.
     bool commitText();
+    // A box whose figure has no sign to give (a price, a proper stock or balance) refuses a
+    // minus typed into it with minusRefusal(); a box takes one unless told so. A value set by
+    // the program (a stored one) is shown as it is.
+    void setMinusTaken(bool on) { minusTaken_ = on; }
+    bool minusTaken() const { return minusTaken_; }
+    static QString minusRefusal();
 
     // Why typed text is refused, or empty when it is taken; the value when it is.
     static QString check(const QString& text, int decimals, money::Decimal3* value);
@@ -52,6 +59,10 @@ class NumberBox : public QLineEdit {
     // the box's value stops rather than writing another number in its place.
     void showStoredBeyondRange(double stored);
     std::optional<double> storedBeyondRange() const { return beyond_; }
+
+    // The hints of the box's own font while it writes a wide figure smaller (FigureFit.h).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
   signals:
     void valueChanged();
@@ -83,6 +94,7 @@ class NumberBox : public QLineEdit {
     bool holding_ = false;        // the box itself is changing its read-only state
     bool selectOnClick_ = false;  // the focus came with a mouse press: select on its release
     bool fractions_ = false;
+    bool minusTaken_ = true;
     double amount_ = 0;  // the value of a box that takes fractions
 };
 
