@@ -360,7 +360,8 @@ TEST_F(BatchElectronicTest, EachOutcomeLeavesTheRowAndTheFileAsItSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         recorder.messages.clear();
         agent.clear();
         agent.replies = c.replies;
@@ -389,7 +390,8 @@ TEST_F(BatchElectronicTest, EachOutcomeLeavesTheRowAndTheFileAsItSays) {
                    {"OK 0000", "2403", "0001", "0002", "Y"}};
     for (const auto& c : replies) {
         SCOPED_TRACE(c.reply.constData());
-        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         hiworks.clear();
         hiworks.replies["HiworksBillAPI_LaunchOutV2"] = c.reply;
         std::vector<BatchElectronicRow> rows = listed();
@@ -461,7 +463,7 @@ TEST_F(BatchElectronicTest, RunsRowByRowAndRetriesTheRefusedWithAFreshNumber) {
 
     // 취소 before the second row: only the first goes. The marks of the runs above are taken
     // back first: a listing leaves out the deals that carry an invoice.
-    exec({"update maechul_sum set cs_tax = 'N'"});
+    exec({"update maechul_sum set cs_tax = 'N'", "delete from invoice_cover"});
     std::vector<BatchElectronicRow> again = listed();
     int asked = 0;
     r = run.run(again, [&] { return ++asked > 1; }, {});

@@ -118,7 +118,8 @@ TEST_F(ElectronicIssueTest, SmileEdiCallsAndRecordsByTheAgentsAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         recorder.messages.clear();
         SmileEdiStandIn agent;
         agent.replies = c.replies;
@@ -154,7 +155,8 @@ TEST_F(ElectronicIssueTest, HiworksRegistersOnlyWhenTheReplyHoldsTheSuccessCode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         recorder.messages.clear();
         HiworksStandIn api;
         api.replies["HiworksBillAPI_LaunchOutV2"] = c.reply;

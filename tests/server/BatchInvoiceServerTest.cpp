@@ -1,5 +1,6 @@
 // Two users run the batch paper issue of one month at once through the server, on the same
-// customers: each run issues every row, and every number of the month goes out once.
+// customers, each list read before either run: every deal is invoiced once (the other clerk's
+// row of it is refused with its reason), and every number of the month goes out once.
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,25 @@ constexpr int kCustomers = 40;
 
 class BatchInvoiceServerTest : public TwoUsersOnServer {
   protected:
-    static invoices::BatchRunResult run(Tdbmdl_f& dm) {
+    static invoices::BatchFilter month() {
         invoices::BatchFilter f;
         f.start = QStringLiteral("2024-06-01");
         f.end = QStringLiteral("2024-06-30");
         f.side = invoices::BatchSide::Purchase;
-        std::vector<invoices::BatchIssueRow> rows =
-            invoices::batchRows(invoices::BatchSelection(dm).customers(f, QString()),
-                                QStringLiteral("2024-06-30"), QStringLiteral("청구"));
+        return f;
+    }
+    static std::vector<invoices::BatchIssueRow> listed(Tdbmdl_f& dm) {
+        return invoices::batchRows(invoices::BatchSelection(dm).customers(month(), QString()),
+                                   QStringLiteral("2024-06-30"), QStringLiteral("청구"));
+    }
+    static invoices::BatchRunResult run(Tdbmdl_f& dm, std::vector<invoices::BatchIssueRow>& rows) {
         // Purchases print nothing, so the two threads share no printer.
         return invoices::BatchRun(dm, invoices::InvoiceKind::Tax, invoices::BatchSide::Purchase)
             .run(rows, false, {}, {}, nullptr);
     }
 };
 
-TEST_F(BatchInvoiceServerTest, TwoUsersIssuingOneMonthGetEveryNumberOnce) {
+TEST_F(BatchInvoiceServerTest, TwoUsersIssuingOneMonthInvoiceEachDealOnceWithEveryNumberOnce) {
     a.write([&] {
         db::Transaction& tr = *a.Work_Transaction1;
         for (int i = 0; i < kCustomers; ++i) {
@@ -60,18 +65,34 @@ TEST_F(BatchInvoiceServerTest, TwoUsersIssuingOneMonthGetEveryNumberOnce) {
                      {{QStringLiteral("cu"), cu}, {QStringLiteral("cs"), cs}});
         }
     });
-    auto first = std::async(std::launch::async, [this] { return run(a); });
-    auto second = std::async(std::launch::async, [this] { return run(b); });
+    // Both lists are read before either run, as two clerks read them at their desks.
+    std::vector<invoices::BatchIssueRow> la = listed(a), lb = listed(b);
+    ASSERT_EQ(la.size(), size_t(kCustomers));
+    ASSERT_EQ(lb.size(), size_t(kCustomers));
+    auto first = std::async(std::launch::async, [&] { return run(a, la); });
+    auto second = std::async(std::launch::async, [&] { return run(b, lb); });
     const invoices::BatchRunResult ra = first.get();
     const invoices::BatchRunResult rb = second.get();
-    EXPECT_EQ(ra.issued, kCustomers) << ra.refusalText().toStdString();
-    EXPECT_EQ(rb.issued, kCustomers) << rb.refusalText().toStdString();
+    EXPECT_EQ(ra.issued + rb.issued, kCustomers)
+        << ra.refusalText().toStdString() << rb.refusalText().toStdString();
+    for (const invoices::BatchRunResult* r : {&ra, &rb})
+        for (const invoices::BatchRunResult::Refusal& x : r->refused)
+            EXPECT_TRUE(x.message.startsWith(QStringLiteral("이미 계산서가 발행된 거래")))
+                << x.message.toStdString();
     const db::Rows numbers =
         db::rows(*a.List_Transaction1,
                  QStringLiteral("select te_bun2 from tex where te_bun1 = '2406' order by te_bun2"));
-    ASSERT_EQ(numbers.size(), 2 * kCustomers);
+    ASSERT_EQ(numbers.size(), kCustomers);
     for (int i = 0; i < numbers.size(); ++i)
         ASSERT_EQ(numbers[i].text("te_bun2"), QString::number(i + 1).rightJustified(4, u'0'));
+    // Each goods line is tied to one invoice, and each invoice to one line.
+    EXPECT_EQ(db::scalar<qint64>(*a.List_Transaction1,
+                                 QStringLiteral("select count(distinct c.ic_ch_no) from "
+                                                "invoice_cover c join tex t on t.te_no = "
+                                                "c.ic_te_no join maechul m on m.ch_no = "
+                                                "c.ic_ch_no"))
+                  .value_or(-1),
+              kCustomers);
     EXPECT_EQ(db::scalar<qint64>(*a.List_Transaction1,
                                  QStringLiteral("select count(*) from maechul_sum where cs_tax = "
                                                 "'Y'"))
