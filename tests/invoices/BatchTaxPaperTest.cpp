@@ -464,7 +464,8 @@ TEST_F(BatchRunTest, ClosingReadingOrFilteringAgainAsksBeforeTypedCellsAreDroppe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({"delete from texdetail", "delete from tex", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from texdetail", "delete from tex", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         TBatchTaxPaper_f w;
         w.show();
         w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));

@@ -195,8 +195,8 @@ QString discountFree(const QString& alias) {
 
 QString AlreadyCovered::message() {
     return QStringLiteral(
-        "이미 계산서가 발행된 거래입니다. 다른 사용자가 그 사이에 이 거래의 계산서를 "
-        "발행하였습니다. 목록을 다시 조회하시오.");
+        "이미 계산서가 발행된 거래입니다. 한 거래의 품목은 그 종류의 계산서 한 장에만 실립니다. "
+        "발행된 계산서는 세금계산서관리나 계산서관리에서 확인하시오.");
 }
 
 CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
