@@ -9,6 +9,7 @@
 #include "TwoUsers.h"
 #include "invoices/BatchRun.h"
 #include "invoices/BatchSelection.h"
+#include "invoices/InvoiceStore.h"
 #include "platform/db/Rows.h"
 
 namespace {
@@ -98,6 +99,66 @@ TEST_F(BatchInvoiceServerTest, TwoUsersIssuingOneMonthInvoiceEachDealOnceWithEve
                                                 "'Y'"))
                   .value_or(-1),
               kCustomers);
+}
+
+// Two clerks issue the tax invoices of the same deals from the deal form at once, one from the
+// first deal on, the other from the last: each deal gets one invoice, and the clerk who came
+// second is told it was issued already.
+TEST_F(BatchInvoiceServerTest, TwoClerksIssuingTheSameDealsFromTheFormStoreOneInvoiceEach) {
+    constexpr int kDeals = 20;
+    QList<int> deals;
+    a.write([&] {
+        db::Transaction& tr = *a.Work_Transaction1;
+        for (int i = 0; i < kDeals; ++i) {
+            const int cs =
+                int(db::insertReturning(
+                        tr, QStringLiteral("insert into maechul_sum (cs_date, cs_salesum, "
+                                           "cs_gbcode_first, cs_tax) values ('2024-06-10', "
+                                           "8100, 'A', 'N') returning cs_no"))
+                        .field(0)
+                        .asInt64());
+            for (const char* line : {"'양념소스', 1100, 'O'", "'생물고등어', 7000, 'N'"})
+                db::exec(tr,
+                         QStringLiteral("insert into maechul (ch_date, ch_pr_pummyung, "
+                                        "ch_salesum, ch_vat, ch_gbcode_first, ch_dno) values "
+                                        "('2024-06-10', %1, 'A', :cs)")
+                             .arg(QString::fromUtf8(line)),
+                         {{QStringLiteral("cs"), cs}});
+            deals << cs;
+        }
+    });
+    auto issue = [](Tdbmdl_f& dm, QList<int> order) {
+        int stored = 0, refused = 0;
+        for (int cs : order) {
+            invoices::InvoiceDraft d;
+            d.date = QStringLiteral("2024-06-20");
+            d.bun1 = QStringLiteral("2406");
+            d.name = QStringLiteral("가나상사");
+            d.supply = 1000;
+            d.vat = 100;
+            d.deals = {cs};
+            const invoices::SaveResult r = invoices::InvoiceStore(dm).save(d);
+            stored += r.ok ? 1 : 0;
+            refused += r.alreadyCovered ? 1 : 0;
+        }
+        return std::make_pair(stored, refused);
+    };
+    QList<int> backwards(deals.rbegin(), deals.rend());
+    auto first = std::async(std::launch::async, [&] { return issue(a, deals); });
+    auto second = std::async(std::launch::async, [&] { return issue(b, backwards); });
+    const auto ra = first.get();
+    const auto rb = second.get();
+    EXPECT_EQ(ra.first + rb.first, kDeals);
+    EXPECT_EQ(ra.second + rb.second, kDeals);
+    EXPECT_EQ(db::scalar<qint64>(*a.List_Transaction1, QStringLiteral("select count(*) from tex"))
+                  .value_or(-1),
+              kDeals);
+    EXPECT_EQ(db::scalar<qint64>(*a.List_Transaction1,
+                                 QStringLiteral("select count(*) from invoice_cover c join tex t "
+                                                "on t.te_no = c.ic_te_no"))
+                  .value_or(-1),
+              kDeals)
+        << "each deal's taxed line once; its exempt line waits for a 계산서";
 }
 
 }  // namespace
