@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <initializer_list>
 
 #include "BatchFixture.h"
 #include "common/deal/InvoiceCover.h"
@@ -44,6 +45,25 @@ class InvoiceCoverTest : public BatchRunTest {
                                   BatchSide::Sales)
             .run(r, false, {}, {}, nullptr);
     }
+    struct MixedLine {
+        const char* name;
+        const char* vat;
+        double sum;
+    };
+    // A sale whose lines are of several VAT classes.
+    int mixed(int cu, const QString& date, std::initializer_list<MixedLine> lines) {
+        double total = 0;
+        for (const MixedLine& l : lines) total += l.sum;
+        const int cs = header(cu, date, "A", total);
+        for (const MixedLine& l : lines) line(cs, QString::fromUtf8(l.name), l.vat, l.sum);
+        return cs;
+    }
+    QStringList mark(int cs) {
+        return rows(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1")
+                        .arg(cs)
+                        .toUtf8()
+                        .constData());
+    }
     int leftOut(BatchVat vat) {
         int n = -1;
         invoices::BatchSelection(*dm).customers(filter(BatchSide::Sales, vat, false), "코드순", &n);
@@ -57,15 +77,13 @@ class InvoiceCoverTest : public BatchRunTest {
     }
 };
 
-// Item 1: a sale of 11,000 and a 할인 of 1,000, the 과세 run with 할인 포함 issues 10,000; a later
+// a sale of 11,000 and a 할인 of 1,000, the 과세 run with 할인 포함 issues 10,000; a later
 // sale of 2,200 in the month is issued whole by the next run, since the 할인 was deducted: 12,200
 // invoiced where 12,200 is due. The 영세 run after them deducts it no more either.
 TEST_F(InvoiceCoverTest, ADiscountIsDeductedByOneRunOnly) {
     const int ga = customer("C1", "가나상사");
-    const int mixed = header(ga, "2024-03-02", "A", 19000);
-    line(mixed, "양념소스", "O", 11000);
-    line(mixed, "생물고등어", "N", 7000);
-    line(mixed, "수출품", "Z", 1000);
+    mixed(ga, "2024-03-02",
+          {{"양념소스", "O", 11000}, {"생물고등어", "N", 7000}, {"수출품", "Z", 1000}});
     const int discount = header(ga, "2024-03-03", "G", 1000);
 
     runOf(BatchVat::Taxable, true);
@@ -91,7 +109,7 @@ TEST_F(InvoiceCoverTest, ADiscountIsDeductedByOneRunOnly) {
               QStringList{"T"});
 }
 
-// Item 2: a deal of 생물고등어 (exempt, 7,000), 양념소스 (taxed, 1,100) and 수출품 (zero-rated,
+// a deal of 생물고등어 (exempt, 7,000), 양념소스 (taxed, 1,100) and 수출품 (zero-rated,
 // 3,000). Once its taxed line is invoiced by the 과세 run, the 영세 run still offers 3,000 and
 // the 계산서 run 7,000, and neither says it left a deal out; the 계산서 of the 계산서 합계표 holds
 // the 7,000. The same after the tax form (F10): its invoice covers the taxed and zero-rated
@@ -100,11 +118,8 @@ TEST_F(InvoiceCoverTest, AMixedDealsLinesOfEachClassWaitForAnInvoiceOfTheirKind)
     const int ga = customer("C1", "가나상사");
     const int na = customer("C2", "나다상사");
     auto mixedDeal = [&](int cu) {
-        const int cs = header(cu, "2024-03-05", "A", 11100);
-        line(cs, "생물고등어", "N", 7000);
-        line(cs, "양념소스", "O", 1100);
-        line(cs, "수출품", "Z", 3000);
-        return cs;
+        return mixed(cu, "2024-03-05",
+                     {{"생물고등어", "N", 7000}, {"양념소스", "O", 1100}, {"수출품", "Z", 3000}});
     };
     const int batch = mixedDeal(ga);
     const int form = mixedDeal(na);
@@ -138,15 +153,14 @@ TEST_F(InvoiceCoverTest, AMixedDealsLinesOfEachClassWaitForAnInvoiceOfTheirKind)
     EXPECT_EQ(rows("select count(*) from tex where te_name = '폼상대'"), QStringList{"1"});
 }
 
-// Item 3: the list is read; another clerk issues one deal's tax invoice from the deal form;
+// the list is read; another clerk issues one deal's tax invoice from the deal form;
 // this clerk's 발급 refuses that row with its reason, stores nothing for it, and issues the
 // others.
 TEST_F(InvoiceCoverTest, ARowInvoicedByAnotherClerkSinceTheListWasReadIsRefused) {
     const int ga = customer("C1", "가나상사");
     const int na = customer("C2", "나다상사");
-    const int gaDeal = header(ga, "2024-03-05", "A", 8100);
-    line(gaDeal, "양념소스", "O", 1100);
-    line(gaDeal, "생물고등어", "N", 7000);
+    const int gaDeal =
+        mixed(ga, "2024-03-05", {{"양념소스", "O", 1100}, {"생물고등어", "N", 7000}});
     deal(na, "2024-03-06", "A", "O", {{"양념소스", 2200}});
     header(ga, "2024-03-07", "G", 100);
     std::vector<invoices::BatchIssueRow> r =
@@ -172,24 +186,18 @@ TEST_F(InvoiceCoverTest, ARowInvoicedByAnotherClerkSinceTheListWasReadIsRefused)
         << "the refused row's 할인 is not deducted";
 }
 
-// Item 5: a run, a second run, the invoice deleted from the invoice list and a third run give
+// a run, a second run, the invoice deleted from the invoice list and a third run give
 // each line one invoice; the delete clears the mark of the deal it set free.
 TEST_F(InvoiceCoverTest, ADeletedInvoiceSetsItsLinesFreeAndEachLineGetsOneInvoice) {
     const int ga = customer("C1", "가나상사");
-    const int cs = header(ga, "2024-03-05", "A", 8100);
-    line(cs, "양념소스", "O", 1100);
-    line(cs, "생물고등어", "N", 7000);
+    const int cs = mixed(ga, "2024-03-05", {{"양념소스", "O", 1100}, {"생물고등어", "N", 7000}});
     header(ga, "2024-03-07", "G", 100);
 
     std::vector<invoices::BatchIssueRow> first = runOf(BatchVat::Taxable, true);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_TRUE(runOf(BatchVat::Taxable, true).empty());
     EXPECT_EQ(rows("select te_salesum from tex"), QStringList{"1000"});
-    EXPECT_EQ(rows(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1")
-                       .arg(cs)
-                       .toUtf8()
-                       .constData()),
-              QStringList{"Y"});
+    EXPECT_EQ(mark(cs), QStringList{"Y"});
 
     const int key = rows("select te_no from tex").value(0).toInt();
     invoices::InvoiceList list(*dm, InvoiceKind::Tax);
@@ -197,11 +205,7 @@ TEST_F(InvoiceCoverTest, ADeletedInvoiceSetsItsLinesFreeAndEachLineGetsOneInvoic
     list.lines(key, &stamp);
     ASSERT_TRUE(list.remove(key, stamp).ok);
     EXPECT_EQ(rows("select count(*) from invoice_cover"), QStringList{"0"});
-    EXPECT_EQ(rows(QStringLiteral("select cs_tax from maechul_sum where cs_no = %1")
-                       .arg(cs)
-                       .toUtf8()
-                       .constData()),
-              QStringList{"N"});
+    EXPECT_EQ(mark(cs), QStringList{"N"});
 
     EXPECT_EQ(runOf(BatchVat::Taxable, true).size(), 1u);
     EXPECT_TRUE(runOf(BatchVat::Taxable, true).empty());
