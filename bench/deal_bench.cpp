@@ -445,7 +445,9 @@ int suites::dealBench(int argc, char** argv) {
         if (!benchdata::ensureStep(dm, benchdata::kMonthSumsStep, benchdata::kMonthSumsKey) ||
             !benchdata::ensureProcedureStep(dm, benchdata::kBalancesBelowStep,
                                             benchdata::kBalancesBelowKey) ||
-            !benchdata::ensureStep(dm, "35-walk-states.sql", "PRODUCT_WALK_KEY"))
+            !benchdata::ensureStep(dm, "35-walk-states.sql", "PRODUCT_WALK_KEY") ||
+            // A deal edit carries what the invoices of its lines cover.
+            !benchdata::ensureStep(dm, "38-invoice-cover.sql", "INVOICE_COVER_LINE"))
             return 1;
         dm.disconnectAll();
     }

@@ -9,6 +9,7 @@
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
 #include "common/deal/DealKind.h"
+#include "common/deal/InvoiceCover.h"
 #include "common/deal/InvoiceMark.h"
 #include "common/window/DealsChanged.h"
 #include "platform/db/DbError.h"
@@ -454,6 +455,9 @@ void DealStore::writeFlags(const DealDraft& d) {
              {QStringLiteral("myungcheck"), d.myung ? QStringLiteral("Y") : QStringLiteral("N")},
              {QStringLiteral("taxcheck"), d.tax ? QStringLiteral("Y") : QStringLiteral("N")},
              {QStringLiteral("no"), d.MaSelectNO}}));
+    // Unticked by the clerk: lines the file carried over as invoiced without an invoice are
+    // offered again; those a stored invoice covers stay its own until it is deleted.
+    if (d.MaSelectNO != 0 && d.TaxCheckEdit && !d.tax) deal::freeCarriedOver(*dm_, d.MaSelectNO);
     const QString memoSql =
         QStringLiteral("update maechul_sum set cs_memo = :memo where cs_no = :no");
     if (d.SuMemoEdit && d.SuSelectNO != 0)
@@ -468,7 +472,12 @@ void DealStore::writeFlags(const DealDraft& d) {
 
 void DealStore::writeAll(DealDraft& d) {
     db::Transaction& tr = *dm_->Work_Transaction1;
+    deal::CarriedCover carried;
     if (d.InputState == u"edt") {
+        // What invoices covered the deal's lines stays covered under the lines' new numbers.
+        QList<int> old;
+        for (const DealDraft::LoadedHeader& h : d.loaded) old << h.no;
+        carried = deal::takeCover(*dm_, old);
         // The headers the deal was loaded from, checked under the customer's lock: each goes,
         // with its rows.
         for (const DealDraft::LoadedHeader& h : d.loaded)
@@ -616,6 +625,7 @@ void DealStore::writeAll(DealDraft& d) {
             q.execSql();
         }
     }
+    if (!carried.empty()) deal::putCover(*dm_, carried, d.MaSelectNO, d.HaSelectNO, d.tax);
     markSource(d);
 }
 

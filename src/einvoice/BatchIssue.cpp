@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
-#include "common/deal/InvoiceMark.h"
+#include "common/deal/InvoiceCover.h"
 #include "einvoice/FormRules.h"
 #include "einvoice/HiworksDocument.h"
 #include "einvoice/IssueTexts.h"
@@ -62,9 +62,29 @@ void BatchElectronicRun::giveBack(const QString& volume, const QString& number, 
     }
 }
 
-bool BatchElectronicRun::markDeals(const QList<int>& listed, QString& failure) {
+namespace {
+
+deal::CoverRequest coverOf(const BatchElectronicRow& row) {
+    deal::CoverRequest r;
+    r.headers = row.deals;
+    r.lines = row.lines;
+    r.discounts = row.discounts;
+    r.vatKinds = !row.vatKinds.isEmpty() ? row.vatKinds
+                 : row.inv.exempt        ? QStringLiteral("N")
+                                         : QStringLiteral("IOZ");
+    return r;
+}
+
+}  // namespace
+
+bool BatchElectronicRun::markDeals(const BatchElectronicRow& row, QString& failure) {
     try {
-        dm_.retryingWrite([&] { deal::markInvoiced(dm_, listed); });
+        // The invoice stands at the service: lines another clerk's invoice took meanwhile are
+        // left to it rather than the whole tie refused.
+        dm_.retryingWrite([&] {
+            deal::CoverWrite cover(dm_, coverOf(row), true);
+            cover.link(deal::CoverOwner::electronic(row.inv.bun1, row.inv.bun2));
+        });
     } catch (const std::exception& e) {
         failure = db::details(e);
         return false;
@@ -95,6 +115,19 @@ BatchElectronicRun::RowResult BatchElectronicRun::send(BatchElectronicRow& row) 
         ui::information(who(row) + QStringLiteral(": ") + e.message());
         return RowResult::Unchanged;
     }
+    // A row whose deals another clerk invoiced since the list was read is not sent again.
+    try {
+        if (deal::anyCovered(dm_, coverOf(row))) {
+            ui::information(who(row) + QStringLiteral(": ") + deal::AlreadyCovered::message());
+            return RowResult::Unchanged;
+        }
+    } catch (const std::exception& e) {
+        ui::error(db::userText(who(row) + QStringLiteral(": 발급 여부를 확인하지 못해 발급하지 "
+                                                         "않았습니다."),
+                               e),
+                  db::details(e));
+        return RowResult::Unchanged;
+    }
     QString volume, number;
     int previous = 0;
     if (!claim(row, volume, number, previous)) return RowResult::Unchanged;
@@ -106,7 +139,7 @@ BatchElectronicRun::RowResult BatchElectronicRun::send(BatchElectronicRow& row) 
                             : hiworks(row, volume, number, numberSpent);
     if (r == RowResult::Issued) {
         QString failure;
-        const bool marked = markDeals(row.deals, failure);
+        const bool marked = markDeals(row, failure);
         row.mark1 = volume;
         row.mark2 = number;
         if (!marked)

@@ -4,7 +4,9 @@
 // month of the row's date (as a single issue claims it, so that two users never send one
 // number), the document is built from the row as the user left it and sent; a refusal gives the
 // number back, writes "실패" into 번호1 and leaves the row eligible for the next run, and an
-// acceptance marks exactly the deal headers listed with the row in one write. 번호1 and 번호2
+// acceptance ties the invoice to exactly the deal lines and 할인 listed with the row, and marks
+// their headers, in one write. A row whose lines another invoice covers since the list was read
+// is not sent. 번호1 and 번호2
 // are written only once that write is committed; when the marks fail the invoice still stands
 // at the service, so the row shows its number and the user is warned.
 //
@@ -31,6 +33,9 @@ struct BatchElectronicRow {
     BatchInvoice inv;
     int cuNo = 0;
     QList<int> deals;  // the goods headers the listing gave the row
+    // The deal lines and 할인 headers the listing gave the row, which its invoice covers.
+    QList<int> lines, discounts;
+    QString vatKinds;
     bool chosen = true;
     QString add1, add2;    // 주소, 주소2 as the row shows them; inv.counter.address joins them
     QString mark1, mark2;  // 번호1 ("YYMM" or "실패"), 번호2 (the issue number once issued)
@@ -69,7 +74,7 @@ class BatchElectronicRun {
   private:
     bool claim(const BatchElectronicRow& row, QString& volume, QString& number, int& previous);
     void giveBack(const QString& volume, const QString& number, int previous);
-    bool markDeals(const QList<int>& deals, QString& failure);
+    bool markDeals(const BatchElectronicRow& row, QString& failure);
     RowResult smileEdi(BatchElectronicRow& row, const QString& volume, const QString& number,
                        bool& numberSpent);
     RowResult hiworks(BatchElectronicRow& row, const QString& volume, const QString& number,

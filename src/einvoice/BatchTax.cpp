@@ -76,6 +76,9 @@ void TBatchTax_f::takeCustomers(const std::vector<invoices::BatchCustomer>& cust
         BatchElectronicRow r;
         r.cuNo = c.cuNo;
         r.deals = c.deals;
+        r.lines = c.lines;
+        r.discounts = c.discounts;
+        r.vatKinds = c.vatKinds;
         einvoice::BatchInvoice& inv = r.inv;
         inv.counter.number = c.saup;
         inv.counter.subNumber = c.subcode;

@@ -77,8 +77,12 @@ class ElectronicIssue {
         ElectronicInvoice& inv, Document& doc,
         const std::function<Document(const ElectronicInvoice&)>& write);
     void giveBack(const Claimed& c);
-    // Marks the covered deals; false (the user told) when the write failed.
-    bool markDeals(const QList<int>& taxList, const QString& successText);
+    // Whether an invoice covers the deals' lines of the invoice's kind already; the user is told.
+    bool coveredAlready(const QList<int>& taxList, bool exempt);
+    // Ties the invoice to the deals' lines of its kind and marks the deals; false (the user
+    // told) when the write failed.
+    bool markDeals(const QList<int>& taxList, const ElectronicInvoice& inv, const Claimed& c,
+                   const QString& successText);
 
     Tdbmdl_f& dm_;
 };

@@ -22,6 +22,9 @@ std::vector<BatchIssueRow> batchRows(const std::vector<BatchCustomer>& customers
         BatchIssueRow r;
         r.cuNo = c.cuNo;
         r.deals = c.deals;
+        r.lines = c.lines;
+        r.discounts = c.discounts;
+        r.vatKinds = c.vatKinds;
         BatchPrintRow& p = r.cells;
         p.businessCode = businessCode;
         p.compCode = code::businessNumberText(c.saup);
@@ -215,6 +218,9 @@ InvoiceDraft BatchRun::draftOf(const BatchIssueRow& row) const {
     line.vat = a.vat;
     d.lines << line;
     d.deals = row.deals;
+    d.dealLines = row.lines;
+    d.discounts = row.discounts;
+    d.coverKinds = row.vatKinds;
     return d;
 }
 
@@ -302,8 +308,11 @@ BatchRunResult BatchRun::run(std::vector<BatchIssueRow>& rows, bool preview,
                 saved.message = InvoiceStore::failureLead(kind_);
         }
         if (!saved.ok) {
-            result.refused.push_back({i, row.cells.compName, saved.message, saved.details,
-                                      row.doubt && row.doubt->pending()});
+            // A row whose deals another clerk invoiced since the list was read says so first.
+            result.refused.push_back(
+                {i, row.cells.compName,
+                 saved.alreadyCovered ? saved.message.section(u'\n', 1) : saved.message,
+                 saved.details, row.doubt && row.doubt->pending()});
             if (rowDone) rowDone(i);
             continue;
         }

@@ -36,6 +36,9 @@ struct BatchIssueRow {
     BatchPrintRow cells;
     int cuNo = 0;
     QList<int> deals;
+    // The deal lines and 할인 headers the invoice covers (BatchCustomer), tied to it as stored.
+    QList<int> lines, discounts;
+    QString vatKinds;
     bool chosen = true;
     // Its store whose commit reply was lost and could not be looked up: the next 발급 looks it
     // up before anything is written, and a stored one is issued with its stored number. Shared

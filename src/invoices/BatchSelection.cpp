@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/data/dbmdl.h"
+#include "common/deal/InvoiceCover.h"
 #include "common/money/LineAmounts.h"
 #include "platform/db/Rows.h"
 
@@ -79,18 +80,22 @@ QString kindText(QChar k) {
     return {};
 }
 
-// A header's cs_tax: "Y" once an invoice covers the deal (CHAR, padded on a UTF-8 connection).
-bool isInvoiced(const QString& csTax) {
-    return csTax.trimmed() == QStringLiteral("Y");
-}
-
 struct Gathered {
     bool seen = false;
     QString firstName;
     int named = 0;
     double goods = 0;
-    QList<int> deals;
+    QList<int> deals, lines;
 };
+
+// The 할인 headers of the period not yet deducted on an invoice.
+QString freeDiscounts(const BatchFilter& f) {
+    return QStringLiteral(
+               "select h.cs_no, h.cs_cu_no, h.cs_date, h.cs_salesum from maechul_sum h where "
+               "h.cs_gbcode_first = '%1' and h.cs_date between :startdate and :enddate and %2")
+        .arg(f.discountKind())
+        .arg(deal::discountFree(QStringLiteral("h")));
+}
 
 }  // namespace
 
@@ -102,19 +107,20 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
     if (f.start > f.end) return out;
     db::Transaction& tr = *dm_.List_Transaction1;
 
-    // Every line of the period once, each customer's in date and line order, with its header's
-    // invoice mark: a deal that carries an invoice already is left out, and counted.
+    // Every line of the period once, each customer's in date and line order, with the invoice
+    // that covers it, if any: a line an invoice covers already is left out, and its deal
+    // counted. A deal's lines of another VAT class stay for the invoices of their own kind.
     QHash<int, Gathered> byCustomer;
     QSet<int> invoiced;
     for (const db::Row& r :
          db::rows(tr,
-                  QStringLiteral("select m.ch_cu_no, m.ch_dno, m.ch_pr_pummyung, m.ch_salesum, "
-                                 "h.cs_tax from maechul m left join maechul_sum h on h.cs_no = "
-                                 "m.ch_dno where %1 and m.ch_cu_no is not null "
-                                 "order by m.ch_cu_no, m.ch_date, m.ch_no")
+                  QStringLiteral("select m.ch_no, m.ch_cu_no, m.ch_dno, m.ch_pr_pummyung, "
+                                 "m.ch_salesum, c.ic_ch_no from maechul m left join "
+                                 "invoice_cover c on c.ic_ch_no = m.ch_no where %1 and "
+                                 "m.ch_cu_no is not null order by m.ch_cu_no, m.ch_date, m.ch_no")
                       .arg(goodsCondition(f, QStringLiteral("m."))),
                   period(f))) {
-        if (isInvoiced(r.text("cs_tax"))) {
+        if (!r.isNull("ic_ch_no")) {
             invoiced.insert(int(r.integer("ch_dno")));
             continue;
         }
@@ -124,6 +130,7 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
         g.seen = true;
         if (named) ++g.named;
         g.goods += r.number("ch_salesum");
+        g.lines << int(r.integer("ch_no"));
         const int dno = int(r.integer("ch_dno"));
         if (dno && (g.deals.isEmpty() || g.deals.back() != dno) && !g.deals.contains(dno))
             g.deals << dno;
@@ -131,16 +138,16 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
     if (invoicedLeftOut) *invoicedLeftOut = int(invoiced.size());
     if (byCustomer.isEmpty()) return out;
 
+    // A 할인 is deducted once: one that an earlier invoice deducted is not offered again.
     QHash<int, double> discounts;
+    QHash<int, QList<int>> discountHeaders;
     if (deductsDiscounts(f))
         for (const db::Row& r :
-             db::rows(tr,
-                      QStringLiteral("select cs_cu_no, sum(cs_salesum) as hi_sum from maechul_sum "
-                                     "where cs_gbcode_first = '%1' and cs_date between :startdate "
-                                     "and :enddate group by cs_cu_no")
-                          .arg(f.discountKind()),
-                      period(f)))
-            discounts.insert(int(r.integer("cs_cu_no")), r.number("hi_sum"));
+             db::rows(tr, freeDiscounts(f) + QStringLiteral(" order by h.cs_no"), period(f))) {
+            const int cu = int(r.integer("cs_cu_no"));
+            discounts[cu] += r.number("cs_salesum");
+            discountHeaders[cu] << int(r.integer("cs_no"));
+        }
 
     const QString order =
         orderSetting.trimmed() == QStringLiteral("코드순")   ? QStringLiteral("cu_code, cu_no")
@@ -182,6 +189,9 @@ std::vector<BatchCustomer> BatchSelection::customers(const BatchFilter& f,
             b.supply = b.total;
         }
         b.deals = g->deals;
+        b.lines = g->lines;
+        b.discounts = discountHeaders.value(cuNo);
+        b.vatKinds = f.vatKinds();
         out.push_back(std::move(b));
     }
     return out;
@@ -193,17 +203,16 @@ std::vector<BatchLine> BatchSelection::lines(const BatchFilter& f, int cuNo) con
     db::Params p = period(f);
     p.push_back({QStringLiteral("cu_no"), cuNo});
     db::Transaction& tr = *dm_.List_Transaction1;
-    for (const db::Row& r :
-         db::rows(tr,
-                  QStringLiteral("select m.ch_date, m.ch_no, m.ch_gbcode_first, m.ch_pr_code, "
-                                 "m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi, m.ch_salesu, "
-                                 "m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum, h.cs_tax "
-                                 "from maechul m left join maechul_sum h on h.cs_no = m.ch_dno "
-                                 "where m.ch_cu_no = :cu_no and %1 order by m.ch_date, m.ch_no")
-                      .arg(goodsCondition(f, QStringLiteral("m."))),
-                  p)) {
-        // The lines of the row's invoice: not those of deals invoiced already.
-        if (isInvoiced(r.text("cs_tax"))) continue;
+    for (const db::Row& r : db::rows(
+             tr,
+             QStringLiteral("select m.ch_date, m.ch_no, m.ch_gbcode_first, m.ch_pr_code, "
+                            "m.ch_pr_pummyung, m.ch_pr_gukuk, m.ch_pr_danwi, m.ch_salesu, "
+                            "m.ch_saledan, m.ch_salegum, m.ch_salevat, m.ch_salesum "
+                            "from maechul m where m.ch_cu_no = :cu_no and %1 and %2 "
+                            "order by m.ch_date, m.ch_no")
+                 .arg(goodsCondition(f, QStringLiteral("m.")), deal::lineFree(QStringLiteral("m"))),
+             p)) {
+        // The lines of the row's invoice: not those an invoice covers already.
         BatchLine l;
         l.date = r.text("ch_date").trimmed();
         const QString kind = r.text("ch_gbcode_first").trimmed();
@@ -222,10 +231,8 @@ std::vector<BatchLine> BatchSelection::lines(const BatchFilter& f, int cuNo) con
     if (deductsDiscounts(f)) {
         for (const db::Row& r :
              db::rows(tr,
-                      QStringLiteral("select cs_date, cs_salesum from maechul_sum where cs_cu_no "
-                                     "= :cu_no and cs_gbcode_first = '%1' and cs_date between "
-                                     ":startdate and :enddate order by cs_date, cs_no")
-                          .arg(f.discountKind()),
+                      freeDiscounts(f) +
+                          QStringLiteral(" and h.cs_cu_no = :cu_no order by h.cs_date, h.cs_no"),
                       p)) {
             BatchLine l;
             l.date = r.text("cs_date").trimmed();

@@ -47,7 +47,10 @@ struct BatchCustomer {
     QString person1, phone1, mail1, person2, phone2, mail2;
     QString summary;  // the first item's name, "name 외 n" for more named lines
     money::Won supply, vat, total;
-    QList<int> deals;  // the goods headers of the period whose lines make the total
+    QList<int> deals;      // the goods headers of the period whose lines make the total
+    QList<int> lines;      // those lines (ch_no), which the invoice covers
+    QList<int> discounts;  // the 할인 headers deducted from the total
+    QString vatKinds;      // the VAT classes of the lines, as BatchFilter::vatKinds()
 };
 
 // One line of the line grid: a goods line, or a discount with only its negated amount.
@@ -67,9 +70,10 @@ class BatchSelection {
 
     // The customers of the period, in the order of ki_orderby ("코드순" by code, "제품순" by
     // name, else by number). A start after the end gives no row. Throws db::DbError.
-    // Deals whose header already carries an invoice (cs_tax "Y": the invoice form, a batch
-    // issue or an electronic issue marked it) are left out, so that no deal is invoiced twice;
-    // invoicedLeftOut, when given, receives how many deals were left out so.
+    // Lines an invoice covers already (common/deal/InvoiceCover.h: the invoice form, a batch
+    // issue or an electronic issue tied them) are left out, so that no line is invoiced twice,
+    // and so are 할인 headers an invoice deducted already; invoicedLeftOut, when given,
+    // receives how many deals had lines of the class left out so.
     std::vector<BatchCustomer> customers(const BatchFilter& f, const QString& orderSetting,
                                          int* invoicedLeftOut = nullptr) const;
 

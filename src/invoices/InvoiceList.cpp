@@ -3,6 +3,7 @@
 #include "common/code/BusinessNumber.h"
 #include "common/data/AsLoaded.h"
 #include "common/data/dbmdl.h"
+#include "common/deal/InvoiceCover.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Rows.h"
 
@@ -101,8 +102,10 @@ InvoiceDeleteResult InvoiceList::remove(int key, const QString& stamp) {
                              : QStringLiteral("계산서를 삭제하지 못했습니다.");
     InvoiceDeleteResult r;
     try {
-        // The lines go with the header (the header's delete trigger removes them).
+        // The lines go with the header (the header's delete trigger removes them); the deal
+        // lines it covered are set free in the same transaction.
         dm_.retryingWrite([&] {
+            deal::freeCover(dm_, tax ? deal::CoverOwner::tax(key) : deal::CoverOwner::exempt(key));
             claimForDelete(dm_, kind_, key, stamp);
             const int n = db::exec(*dm_.Work_Transaction1,
                                    tax ? QStringLiteral("delete from tex where te_no = :no")

@@ -54,7 +54,12 @@ class InvoiceList {
     InvoiceDeleteResult remove(int key, const QString& stamp);
 
     // Asked before a delete.
-    static QString deleteQuestion() { return QStringLiteral("정말로 삭제하시겠습까?"); }
+    // The question says that the deals the invoice covered are offered again once it is gone.
+    static QString deleteQuestion() {
+        return QStringLiteral(
+            "정말로 삭제하시겠습까?\n삭제하면 이 계산서가 다룬 거래는 다시 계산서 발급 대상이 "
+            "됩니다.");
+    }
     // Why an action on the chosen invoice does nothing: no invoice chosen.
     QString noChoiceMessage() const;
 

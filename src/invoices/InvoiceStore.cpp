@@ -8,7 +8,7 @@
 #include "common/data/EntryInDoubt.h"
 #include "common/data/NamedRows.h"
 #include "common/data/dbmdl.h"
-#include "common/deal/InvoiceMark.h"
+#include "common/deal/InvoiceCover.h"
 #include "common/money/LineAmounts.h"
 #include "invoices/InvoiceNumbering.h"
 #include "platform/db/Rows.h"
@@ -104,7 +104,8 @@ bool sameEntry(const InvoiceDraft& a, const InvoiceDraft& b) {
         a.add2 != b.add2 || a.uptae != b.uptae || a.jongmok != b.jongmok || a.bigo != b.bigo ||
         a.supply != b.supply || a.vat != b.vat || a.money != b.money ||
         a.moneyCheck != b.moneyCheck || a.bill != b.bill || a.uncollect != b.uncollect ||
-        a.deals != b.deals || a.customer != b.customer || a.lines.size() != b.lines.size())
+        a.deals != b.deals || a.coverKinds != b.coverKinds || a.dealLines != b.dealLines ||
+        a.discounts != b.discounts || a.customer != b.customer || a.lines.size() != b.lines.size())
         return false;
     for (int i = 0; i < a.lines.size(); ++i) {
         const InvoiceLineDraft &x = a.lines[i], &y = b.lines[i];
@@ -189,9 +190,13 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
             head << db::Param{QStringLiteral("salegum"), header.supply.toDouble()}
                  << db::Param{QStringLiteral("salevat"), header.vat.toDouble()};
 
-        QList<int> deals = draft.deals;
-        std::sort(deals.begin(), deals.end());
-        deals.erase(std::unique(deals.begin(), deals.end()), deals.end());
+        deal::CoverRequest cover;
+        cover.headers = draft.deals;
+        cover.vatKinds = !draft.coverKinds.isEmpty() ? draft.coverKinds
+                         : tax                       ? QStringLiteral("IOZ")
+                                                     : QStringLiteral("N");
+        cover.lines = draft.dealLines;
+        cover.discounts = draft.discounts;
 
         // How to find out whether a save whose commit reply was lost is stored: a new invoice by
         // its key, read back from its insert before the commit; an edit by the stamp it left.
@@ -220,7 +225,9 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
             data::NamedRows named;
             named.add(data::Master::Customer, draft.customer, draft.name);
             data::lockNamedRows(dm_, named);
-            deal::markInvoiced(dm_, deals);
+            // What the invoice covers, read and its headers marked before the invoice: a line
+            // another invoice covers already refuses a new invoice; an edit adds what is free.
+            deal::CoverWrite covers(dm_, cover, !isNew);
             if (!isNew) data::claimAsLoaded(dm_, tablesOf(draft.kind), draft.editNo, draft.stamp);
             db::Params p = head;
             if (isNew) {
@@ -278,6 +285,7 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
                 a.key = draft.editNo;
             }
             writeLines(tr, draft, a.key);
+            covers.link(tax ? deal::CoverOwner::tax(a.key) : deal::CoverOwner::exempt(a.key));
             a.stamp = data::stampOf(tr, tablesOf(draft.kind), a.key).value_or(QString());
             r = a;
         });
@@ -286,6 +294,10 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
         r = SaveResult{};
         r.stale = true;
         return refuse(data::staleMessage(documentWord(draft.kind)));
+    } catch (const deal::AlreadyCovered&) {
+        r = SaveResult{};
+        r.alreadyCovered = true;
+        return refuse(deal::AlreadyCovered::message());
     } catch (const NumberingError& e) {
         return refuse(e.message());
     } catch (const data::MissingMaster& e) {

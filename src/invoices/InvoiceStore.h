@@ -47,6 +47,12 @@ struct InvoiceDraft {
     double money = 0, moneyCheck = 0, bill = 0, uncollect = 0;
     QList<InvoiceLineDraft> lines;  // at most four; empty lines are skipped
     QList<int> deals;               // cs_no of the deals the invoice covers
+    // What of those deals it covers (common/deal/InvoiceCover.h): the goods lines of the VAT
+    // classes coverKinds (empty: "IOZ" for a tax invoice, "N" for an exempt one), or exactly
+    // `dealLines` (ch_no) where the caller listed them; and the 할인 headers it deducts.
+    QString coverKinds;
+    QList<int> dealLines;
+    QList<int> discounts;
     // The customer the counterpart was taken from (cu_no); 0 when it was typed by hand. The
     // invoice is not saved for a customer another user has deleted meanwhile.
     int customer = 0;
@@ -69,6 +75,9 @@ struct SaveResult {
     // (ok is false, notice says so); key and stamp are the stored invoice's, which the next save
     // is to edit.
     bool earlierStored = false;
+    // A deal line or 할인 of the draft is covered by another invoice already (another clerk
+    // issued it since it was read): nothing was written.
+    bool alreadyCovered = false;
     // What a save held in doubt wrote, to tell whether the draft changed since.
     std::shared_ptr<const InvoiceDraft> wrote;
 };
@@ -88,7 +97,9 @@ class InvoiceStore {
   public:
     explicit InvoiceStore(Tdbmdl_f& dm) : dm_(dm) {}
 
-    // Saves the draft; on success the deals of the draft are marked (cs_tax = 'Y'). Refused
+    // Saves the draft; a new invoice is tied to the deal lines and 할인 headers it covers in the
+    // same transaction (and their headers marked, cs_tax = 'Y'). Refused, nothing written, when
+    // another invoice covers any of them already (alreadyCovered). Refused
     // before anything is written: a date that is no valid "yyyy-mm-dd", a text the code page
     // cannot hold, an amount beyond 2^53, an edited invoice that is no longer as it was loaded
     // (changed or deleted by another user since).

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "DealFixture.h"
+#include "common/deal/InvoiceCover.h"
 #include "deals/DealStore.h"
 #include "platform/db/Rows.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -413,6 +415,48 @@ TEST_F(DealStoreTest, TakingOrderLinesSetsTheOrderState) {
     ASSERT_TRUE(save(d).ok);
     EXPECT_EQ(scalar("select ba_state from balju"), "Y");
     EXPECT_EQ(scalar("select bad_state || bad_nab_date from ba_detail"), "Y2024-03-05");
+}
+
+}  // namespace
+
+namespace {
+
+// A deal edit writes its lines anew under new numbers: the lines an invoice covered stay covered
+// by it (a goods line by the invoice of its kind, the 할인 by the one that deducted it), and a
+// line of a kind no invoice covered stays free. Lines the file carried over as invoiced without
+// an invoice are set free when the clerk unticks 세금계산서 발급.
+TEST_F(DealStoreTest, AnEditKeepsWhatTheInvoicesOfItsLinesCover) {
+    DealDraft d = sale(1, 0, 1);
+    d.goods.push_back(line(p2, QStringLiteral("쌀"), 1, 7000, 7000, 0, QStringLiteral("N")));
+    ASSERT_TRUE(save(d).ok);
+    dm->write([&] {
+        deal::CoverRequest r;
+        r.headers = {d.MaSelectNO};
+        r.vatKinds = QStringLiteral("IOZ");
+        r.discounts = {d.HaSelectNO};
+        deal::CoverWrite(*dm, r).link(deal::CoverOwner::tax(77));
+    });
+    auto x = *DealStore(dm).load(d.MaSelectNO);
+    x.goods[0].su = dealtest::dec(4);
+    x.ContentEditCheck = true;
+    ASSERT_TRUE(save(x).ok);
+    ASSERT_NE(x.MaSelectNO, d.MaSelectNO);
+    const QString covered =
+        "select m.ch_pr_pummyung || ':' || coalesce((select c.ic_te_no || c.ic_kind from "
+        "invoice_cover c where c.ic_ch_no = m.ch_no), '-') from maechul m order by m.ch_no";
+    EXPECT_EQ(testsupport::allRows(dm->Sale_Database1, covered), (QStringList{"볼펜:77T", "쌀:-"}));
+    EXPECT_EQ(scalar(QStringLiteral("select ic_te_no from invoice_cover where ic_hal_no = %1")
+                         .arg(x.HaSelectNO)),
+              "77");
+    EXPECT_EQ(count("select count(*) from invoice_cover"), 2);
+
+    // Carried over by the upgrade, without an invoice: unticked, the lines are offered again.
+    exec({"update invoice_cover set ic_te_no = null, ic_method = 'U'"});
+    auto y = *DealStore(dm).load(x.MaSelectNO);
+    y.tax = false;
+    y.TaxCheckEdit = true;
+    ASSERT_TRUE(save(y).ok);
+    EXPECT_EQ(count("select count(*) from invoice_cover where ic_ch_no is not null"), 0);
 }
 
 }  // namespace

@@ -59,10 +59,12 @@ using CommittedRecord =
 // The tables the validation walks: those a save of a deal writes, itself or through the
 // triggers that keep the monthly and yearly sums.
 const QStringList kValidatedTables = {
-    QStringLiteral("MAECHUL_SUM"),    QStringLiteral("MAECHUL"),       QStringLiteral("SUGUM"),
-    QStringLiteral("CUSTOMER"),       QStringLiteral("PRODUCT"),       QStringLiteral("BOOKS"),
-    QStringLiteral("CUSTOMER_MONTH"), QStringLiteral("PRODUCT_MONTH"), QStringLiteral("PRODUCT_YEAR"),
-    QStringLiteral("BOOK_MONTH"),     QStringLiteral("SAVE_MARK")};
+    QStringLiteral("MAECHUL_SUM"),    QStringLiteral("MAECHUL"),
+    QStringLiteral("SUGUM"),          QStringLiteral("CUSTOMER"),
+    QStringLiteral("PRODUCT"),        QStringLiteral("BOOKS"),
+    QStringLiteral("CUSTOMER_MONTH"), QStringLiteral("PRODUCT_MONTH"),
+    QStringLiteral("PRODUCT_YEAR"),   QStringLiteral("BOOK_MONTH"),
+    QStringLiteral("SAVE_MARK"),      QStringLiteral("INVOICE_COVER")};
 
 // The lines of the engine's validation output (fbsvcmgr action_validate) that the leftovers of a
 // killed writer, described at the head of this file, do not explain; none when the file is sound

@@ -27,6 +27,7 @@
 #include "einvoice/WindowList.h"
 #include "invoices/BatchSelection.h"
 #include "invoices/InvoiceNumbering.h"
+#include "invoices/InvoiceStore.h"
 #include "platform/db/Rows.h"
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
@@ -288,6 +289,9 @@ class BatchElectronicTest : public testsupport::DataTest {
             BatchElectronicRow r;
             r.cuNo = c.cuNo;
             r.deals = c.deals;
+            r.lines = c.lines;
+            r.discounts = c.discounts;
+            r.vatKinds = c.vatKinds;
             r.inv.exempt = exempt;
             r.inv.date = QDate(2024, 3, 31);
             r.inv.own.name = QStringLiteral("쿼르반");
@@ -360,7 +364,8 @@ TEST_F(BatchElectronicTest, EachOutcomeLeavesTheRowAndTheFileAsItSays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         recorder.messages.clear();
         agent.clear();
         agent.replies = c.replies;
@@ -389,7 +394,8 @@ TEST_F(BatchElectronicTest, EachOutcomeLeavesTheRowAndTheFileAsItSays) {
                    {"OK 0000", "2403", "0001", "0002", "Y"}};
     for (const auto& c : replies) {
         SCOPED_TRACE(c.reply.constData());
-        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         hiworks.clear();
         hiworks.replies["HiworksBillAPI_LaunchOutV2"] = c.reply;
         std::vector<BatchElectronicRow> rows = listed();
@@ -461,7 +467,7 @@ TEST_F(BatchElectronicTest, RunsRowByRowAndRetriesTheRefusedWithAFreshNumber) {
 
     // 취소 before the second row: only the first goes. The marks of the runs above are taken
     // back first: a listing leaves out the deals that carry an invoice.
-    exec({"update maechul_sum set cs_tax = 'N'"});
+    exec({"update maechul_sum set cs_tax = 'N'", "delete from invoice_cover"});
     std::vector<BatchElectronicRow> again = listed();
     int asked = 0;
     r = run.run(again, [&] { return ++asked > 1; }, {});
@@ -490,6 +496,56 @@ TEST_F(BatchElectronicTest, AFailedMarkAfterAnIssueIsToldAndTheRowStaysIssued) {
         << recorder.last().toStdString();
     EXPECT_EQ(proposal(), "0002");
     EXPECT_EQ(marks(), QStringLiteral("%1|N").arg(cs));
+}
+
+// A mixed deal (a taxed and an exempt line) listed for the 과세 run, then invoiced on paper by
+// another clerk from the deal form: its row is not sent, and the clerk is told why. Its exempt
+// line is still offered to the 계산서 run, whose issue ties it to the electronic invoice's
+// number; a third listing offers nothing.
+TEST_F(BatchElectronicTest, ARowInvoicedSinceTheListWasReadIsNotSentAndTheExemptLineWaits) {
+    const int ga = customer("C1", "가상사");
+    const int cs = deal(ga, "2024-03-02", "A", "O", 1100);
+    insert(
+        "insert into maechul (ch_date, ch_cu_no, ch_pr_pummyung, ch_salesum, ch_vat, "
+        "ch_gbcode_first, ch_dno) values ('2024-03-02', :cu, '생물고등어', 7000, 'N', 'A', :cs) "
+        "returning ch_no",
+        {{"cu", ga}, {"cs", cs}});
+    agent.replies = kAccepting;
+    std::vector<BatchElectronicRow> rows = listed();
+    ASSERT_EQ(rows.size(), 1u);
+
+    invoices::InvoiceDraft other;  // the other clerk's F10
+    other.date = QStringLiteral("2024-03-20");
+    other.bun1 = QStringLiteral("2403");
+    other.name = QStringLiteral("가상사");
+    other.supply = 1000;
+    other.vat = 100;
+    other.deals = {cs};
+    ASSERT_TRUE(invoices::InvoiceStore(*dm).save(other).ok);
+
+    BatchElectronicRun run = smileRun();
+    recorder.messages.clear();
+    EXPECT_EQ(run.send(rows[0]), BatchElectronicRun::RowResult::Unchanged);
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("이미 계산서가 발행된 거래")))
+        << recorder.last().toStdString();
+    EXPECT_FALSE(agent.functions().contains(QStringLiteral("SmSendTax")));
+    EXPECT_TRUE(rows[0].eligible());
+
+    std::vector<BatchElectronicRow> exempt = listed(true);
+    ASSERT_EQ(exempt.size(), 1u);
+    EXPECT_EQ(exempt[0].inv.total, 7000);
+    EXPECT_EQ(run.send(exempt[0]), BatchElectronicRun::RowResult::Issued);
+    EXPECT_EQ(
+        testsupport::allRows(dm->Sale_Database1,
+                             "select m.ch_pr_pummyung, c.ic_kind, c.ic_method, c.ic_bun1, "
+                             "c.ic_bun2, coalesce(c.ic_te_no, 0) from invoice_cover c join "
+                             "maechul m on m.ch_no = c.ic_ch_no order by m.ch_no"),
+        (QStringList{
+            QStringLiteral("연필|T|P|||%1")
+                .arg(testsupport::allRows(dm->Sale_Database1, "select te_no from tex").value(0)),
+            QStringLiteral("생물고등어|N|E|2403|%1|0").arg(exempt[0].mark2)}));
+    EXPECT_TRUE(listed(true).empty());
+    EXPECT_TRUE(listed().empty());
 }
 
 class BatchWindowTest : public BatchElectronicTest {

@@ -13,6 +13,7 @@
 #include "platform/einvoice/HiworksBillApi.h"
 #include "platform/einvoice/SmileEdiAgent.h"
 #include "platform/text/CodePage.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ TEST_F(ElectronicIssueTest, SmileEdiCallsAndRecordsByTheAgentsAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         recorder.messages.clear();
         SmileEdiStandIn agent;
         agent.replies = c.replies;
@@ -154,7 +156,8 @@ TEST_F(ElectronicIssueTest, HiworksRegistersOnlyWhenTheReplyHoldsTheSuccessCode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from serial_count", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         recorder.messages.clear();
         HiworksStandIn api;
         api.replies["HiworksBillAPI_LaunchOutV2"] = c.reply;
@@ -268,6 +271,34 @@ TEST_F(ElectronicIssueTest, RefusesBeforeSendingWhatCannotBeSent) {
         EXPECT_TRUE(api.calls.isEmpty());
         EXPECT_EQ(count("select count(*) from serial_count"), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The electronic invoice is tied to the deal's lines by its number; a second one for the same
+// deal is refused before anything is sent or numbered.
+TEST_F(ElectronicIssueTest, ASecondInvoiceOfTheSameDealIsNotSent) {
+    HiworksStandIn api;
+    api.replies["HiworksBillAPI_LaunchOutV2"] = QByteArray("result=10000;");
+    ElectronicIssue issue(*dm);
+    issue.pause = [](int) {};
+    ASSERT_EQ(issue.hiworks(api, invoice(), {csNo}, account).result, IssueOutcome::Result::Issued);
+    EXPECT_EQ(testsupport::allRows(dm->Sale_Database1,
+                                   "select ic_kind, ic_method, ic_bun1, ic_bun2 from "
+                                   "invoice_cover"),
+              QStringList{"T|E|2403|0001"});
+
+    HiworksStandIn again;
+    again.replies["HiworksBillAPI_LaunchOutV2"] = QByteArray("result=10000;");
+    recorder.messages.clear();
+    EXPECT_NE(issue.hiworks(again, invoice(), {csNo}, account).result,
+              IssueOutcome::Result::Issued);
+    EXPECT_TRUE(again.functions().isEmpty());
+    EXPECT_TRUE(recorder.last().contains(QStringLiteral("이미 계산서가 발행된 거래")))
+        << recorder.last().toStdString();
+    EXPECT_EQ(proposal(), "0002");
 }
 
 }  // namespace

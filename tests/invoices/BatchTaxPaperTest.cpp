@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <optional>
 
+#include "BatchFixture.h"
 #include "common/data/SettingsRow.h"
 #include "common/money/LineAmounts.h"
 #include "common/period/PeriodShortcutPanel.h"
@@ -41,6 +42,8 @@
 
 namespace {
 
+using batchtest::BatchRunTest;
+using batchtest::BatchTaxPaperTest;
 using invoices::BatchCustomer;
 using invoices::BatchFilter;
 using invoices::BatchSide;
@@ -113,92 +116,6 @@ TEST(BatchAmountsTest, TotalsRoundHalfToEvenAndSplitHalfAwayFromZero) {
     EXPECT_THROW(money::batchInvoiceTotal(1e300, 0), money::RangeError);
 }
 
-class BatchTaxPaperTest : public testsupport::DataTest {
-  protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        if (HasFatalFailure()) return;
-        programState().nowdate = QDateTime(QDate(2024, 3, 31), QTime(9, 0));
-        exec(
-            {"update myinfo set ki_orderby = '코드순', se_youngsu = '청구', "
-             "se_taxpreview = '바로인쇄'"});
-        settingsrow::reopen(dm);
-    }
-    int insert(const QString& sql, const db::Params& p) {
-        int no = 0;
-        dm->write([&] {
-            no = int(db::insertReturning(*dm->Work_Transaction1, sql, p).field(0).asInt64());
-        });
-        return no;
-    }
-    int customer(const QString& code, const QString& name) {
-        return insert(
-            "insert into customer (cu_code, cu_nick, cu_name, cu_saupcode, cu_subcode, cu_daepyo, "
-            "cu_cadd1, cu_cadd2, cu_uptae, cu_jongmok, cu_cudamdang, cu_handphon, cu_email, "
-            "cu_gubun, cu_class, cu_tax, cu_won, cu_nowwon, cu_inout) values (:code, :name, "
-            ":name, '222-33-44444', '0001', '이사장', '부산시', '2층', '제조', '종이', '김담당', "
-            "'010-1', 'a@b.kr', 'M', 'A', 'I', 0, 0, 'I') returning cu_no",
-            {{"code", code}, {"name", name}});
-    }
-    int header(int cu, const QString& date, const char* kind, double sum) {
-        return insert(
-            "insert into maechul_sum (cs_date, cs_cu_no, cs_salesum, cs_gbcode_first, cs_myung, "
-            "cs_tax) values (:date, :cu, :sum, :kind, 'N', 'N') returning cs_no",
-            {{"date", date}, {"cu", cu}, {"sum", sum}, {"kind", QString::fromLatin1(kind)}});
-    }
-    // A goods line of the header; a null name when `name` is null.
-    void line(int cs, const QString& name, const char* vat, double sum) {
-        insert(
-            "insert into maechul (ch_date, ch_cu_no, ch_pr_no, ch_pr_code, ch_pr_pummyung, "
-            "ch_pr_gukuk, ch_pr_danwi, ch_salesu, ch_saledan, ch_salegum, ch_salevat, "
-            "ch_salesum, ch_vat, ch_gbcode_first, ch_gbcode_last, ch_dno) "
-            "select cs_date, cs_cu_no, 0, 'P1', :name, '', 'EA', 1, :sum, :sum, 0, :sum, :vat, "
-            "cs_gbcode_first, '1', cs_no from maechul_sum where cs_no = :cs returning ch_no",
-            {{"name", name.isNull() ? QVariant() : QVariant(name)},
-             {"sum", sum},
-             {"vat", QString::fromLatin1(vat)},
-             {"cs", cs}});
-    }
-    int deal(int cu, const QString& date, const char* kind, const char* vat,
-             std::initializer_list<std::pair<QString, double>> lines) {
-        double sum = 0;
-        for (const auto& l : lines) sum += l.second;
-        const int h = header(cu, date, kind, sum);
-        for (const auto& l : lines) line(h, l.first, vat, l.second);
-        return h;
-    }
-    static BatchFilter filter(BatchSide side, BatchVat vat, bool discounts,
-                              const QString& start = "2024-03-01",
-                              const QString& end = "2024-03-31") {
-        BatchFilter f;
-        f.side = side;
-        f.vat = vat;
-        f.discounts = discounts;
-        f.start = start;
-        f.end = end;
-        return f;
-    }
-    // One text per listed customer: name, summary, supply/vat/total, the deals.
-    QStringList listing(const BatchFilter& f) {
-        QStringList out;
-        for (const BatchCustomer& c :
-             invoices::BatchSelection(*dm).customers(f, QStringLiteral("코드순"))) {
-            QStringList deals;
-            for (int d : c.deals) deals << QString::number(d);
-            out << QStringLiteral("%1|%2|%3/%4/%5|%6")
-                       .arg(c.name, c.summary)
-                       .arg(c.supply.value())
-                       .arg(c.vat.value())
-                       .arg(c.total.value())
-                       .arg(deals.join(u','));
-        }
-        return out;
-    }
-    QStringList rows(const char* sql) {
-        return testsupport::allRows(dm->Sale_Database1, QString::fromUtf8(sql));
-    }
-};
-
 // One row per customer with lines of the class in the period: the first item and the count of
 // named lines, returns already negative, discounts deducted only when asked and only from tax
 // invoices, the covered goods headers; the exempt, zero-rated and purchase twins; a customer
@@ -248,23 +165,6 @@ TEST_F(BatchTaxPaperTest, ListsOneInvoicePerCustomerOfTheClassAndPeriod) {
                                   "2024-03-05 매출 풀 10000", "2024-03-10 반입 연필 -3300",
                                   "2024-03-15 할인  -1000"}));
 }
-
-class BatchRunTest : public BatchTaxPaperTest {
-  protected:
-    void SetUp() override {
-        BatchTaxPaperTest::SetUp();
-        if (HasFatalFailure()) return;
-        previous_ = invoices::setInvoicePrinter(&printer);
-    }
-    void TearDown() override {
-        invoices::setInvoicePrinter(previous_);
-        BatchTaxPaperTest::TearDown();
-    }
-    invoices::RecordingInvoicePrinter printer;
-
-  private:
-    invoices::InvoicePrinter* previous_ = nullptr;
-};
 
 // Each waiting row is numbered from its own month, stored with one summary line and marks
 // exactly its listed headers; a row whose date is no date is refused, keeps waiting without a
@@ -429,9 +329,9 @@ TEST(BatchFoundStoredTest, SaysWhichWereStoredAndWhereASaleIsPrinted) {
     EXPECT_EQ(invoices::foundStoredText(InvoiceKind::Tax, {}), QString());
 }
 
-// A deal that already carries an invoice (its header marked, as the invoice form and every
-// issue mark it) is never offered again: a customer keeps only his deals not yet invoiced, one
-// whose deals are all invoiced is not listed, and a second run over the same period finds
+// A deal that already carries an invoice (tied to the lines it covers, as the invoice form and
+// every issue tie them) is never offered again: a customer keeps only his deals not yet invoiced,
+// one whose deals are all invoiced is not listed, and a second run over the same period finds
 // nothing left to issue.
 TEST_F(BatchRunTest, DealsAlreadyInvoicedAreLeftOutAndASecondRunOffersNothing) {
     const int ga = customer("C1", "가상사");
@@ -441,10 +341,8 @@ TEST_F(BatchRunTest, DealsAlreadyInvoicedAreLeftOutAndASecondRunOffersNothing) {
     const int open = deal(ga, "2024-03-05", "A", "O", {{"종이", 2200}});
     const int issuedToo = deal(na, "2024-03-06", "A", "O", {{"풀", 3300}});
     const int exempt = deal(da, "2024-03-07", "A", "N", {{"쌀", 7000}});
-    exec({QStringLiteral("update maechul_sum set cs_tax = 'Y' where cs_no in (%1, %2, %3)")
-              .arg(issuedAlone)
-              .arg(issuedToo)
-              .arg(exempt)});
+    ASSERT_TRUE(formInvoice(invoices::InvoiceKind::Tax, {issuedAlone, issuedToo}).ok);
+    ASSERT_TRUE(formInvoice(invoices::InvoiceKind::Exempt, {exempt}).ok);
 
     const BatchFilter f = filter(BatchSide::Sales, BatchVat::Taxable, false);
     EXPECT_EQ(listing(f), QStringList{QStringLiteral("가상사|종이|2000/200/2200|%1").arg(open)});
@@ -466,7 +364,7 @@ TEST_F(BatchRunTest, DealsAlreadyInvoicedAreLeftOutAndASecondRunOffersNothing) {
     EXPECT_TRUE(listing(f).isEmpty());
     invoices::BatchSelection(*dm).customers(f, QStringLiteral("코드순"), &leftOut);
     EXPECT_EQ(leftOut, 3);
-    EXPECT_EQ(rows("select te_salesum from tex"), QStringList{"2200"});
+    EXPECT_EQ(rows("select te_salesum from tex where te_name <> '폼상대'"), QStringList{"2200"});
 }
 
 // The window says how many deals it left out for their invoices; a second 조회 after a run
@@ -477,7 +375,7 @@ TEST_F(BatchRunTest, TheWindowSaysHowManyInvoicedDealsItLeftOut) {
     const int issued = deal(ga, "2024-03-02", "A", "O", {{"연필", 11000}});
     deal(ga, "2024-03-05", "A", "O", {{"종이", 2200}});
     deal(na, "2024-03-06", "A", "O", {{"풀", 3300}});
-    exec({QStringLiteral("update maechul_sum set cs_tax = 'Y' where cs_no = %1").arg(issued)});
+    ASSERT_TRUE(formInvoice(invoices::InvoiceKind::Tax, {issued}).ok);
     TBatchTaxPaper_f w;
     w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
     recorder.messages.clear();
@@ -488,7 +386,7 @@ TEST_F(BatchRunTest, TheWindowSaysHowManyInvoicedDealsItLeftOut) {
     EXPECT_EQ(recorder.last(), "이미 계산서가 발행된 거래 1건은 발급 대상에서 뺐습니다.");
     recorder.answers = {ui::Answer::Yes};
     w.btn_prt->click();
-    EXPECT_EQ(rows("select count(*) from tex"), QStringList{"2"});
+    EXPECT_EQ(rows("select count(*) from tex where te_name <> '폼상대'"), QStringList{"2"});
 
     recorder.messages.clear();
     w.btn_inquire->click();
@@ -496,7 +394,7 @@ TEST_F(BatchRunTest, TheWindowSaysHowManyInvoicedDealsItLeftOut) {
     EXPECT_EQ(w.lab_count->text(), "0/0");
     EXPECT_EQ(recorder.last(), "이미 계산서가 발행된 거래 3건은 발급 대상에서 뺐습니다.");
     w.btn_prt->click();
-    EXPECT_EQ(rows("select count(*) from tex"), QStringList{"2"});
+    EXPECT_EQ(rows("select count(*) from tex where te_name <> '폼상대'"), QStringList{"2"});
 }
 
 // A 사업자번호 stored as typed without dashes is listed, stored and printed with them, and the
@@ -665,7 +563,8 @@ TEST_F(BatchRunTest, ClosingReadingOrFilteringAgainAsksBeforeTypedCellsAreDroppe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        exec({"delete from texdetail", "delete from tex", "update maechul_sum set cs_tax = 'N'"});
+        exec({"delete from texdetail", "delete from tex", "update maechul_sum set cs_tax = 'N'",
+              "delete from invoice_cover"});
         TBatchTaxPaper_f w;
         w.show();
         w.period->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));

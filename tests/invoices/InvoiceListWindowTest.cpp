@@ -21,6 +21,7 @@
 #include "common/period/PeriodShortcutPanel.h"
 #include "common/program/ProgramState.h"
 #include "common/window/WindowRegistry.h"
+#include "invoices/InvoiceList.h"
 #include "invoices/InvoicePrinter.h"
 #include "invoices/Tax.h"
 #include "invoices/TaxE.h"
@@ -277,7 +278,8 @@ TEST_F(InvoiceListWindowTest, DeleteTakesTheChosenInvoiceOnceWithItsLines) {
         recorder.answers = {ui::Answer::No};
         recorder.messages.clear();
         w->btn_del->click();
-        EXPECT_EQ(recorder.last(), QStringLiteral("정말로 삭제하시겠습까?"));
+        EXPECT_EQ(recorder.last(), invoices::InvoiceList::deleteQuestion());
+        EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("정말로 삭제하시겠습까?")));
         EXPECT_EQ(scalar("select count(*) from " + header), "3");
 
         w->btn_del->click();  // Yes

@@ -56,7 +56,9 @@ const QList<InitGroup>& initGroups() {
          {{"delete from maechul_sum"},
           {"delete from maechul"},
           {"delete from sugum where su_gbcode_first in ('E', 'F', 'G', 'H')"},
-          {"delete from product_edit"}},
+          {"delete from product_edit"},
+          // What invoices covered goes with the deals, before their numbers are drawn again.
+          {"delete from invoice_cover"}},
          {{"GE_MAECHUL_SUM", "maechul_sum"},
           {"GE_MAECHUL", "maechul"},
           {"GE_PRODUCT_EDIT", "product_edit"}}},
@@ -68,7 +70,9 @@ const QList<InitGroup>& initGroups() {
          {{"delete from tex"},
           {"delete from texdetail"},
           {"delete from bil"},
-          {"delete from bildetail"}},
+          {"delete from bildetail"},
+          // The paper invoices' ties go with them: their deals are offered again.
+          {"delete from invoice_cover where ic_te_no is not null or ic_bi_no is not null"}},
          {{"GE_BIL", "bil"},
           {"GE_BILDETAIL", "bildetail"},
           {"GE_TEX", "tex"},

@@ -1,0 +1,322 @@
+#include "common/deal/InvoiceCover.h"
+
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+
+#include "common/data/dbmdl.h"
+#include "common/deal/InvoiceMark.h"
+#include "common/window/DealsChanged.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Rows.h"
+
+namespace deal {
+
+namespace {
+
+// A few dozen numbers to a statement: one round trip each over a server, and the statement's
+// text stays short.
+constexpr int kPerStatement = 50;
+
+// The SQL kind of invoice of goods line m from its VAT class; as coverKindOf.
+const QString kKindOfLine =
+    QStringLiteral("case trim(m.ch_vat) when 'Z' then 'Z' when 'N' then 'N' else 'T' end");
+
+QList<int> distinctSorted(QList<int> l) {
+    std::sort(l.begin(), l.end());
+    l.erase(std::unique(l.begin(), l.end()), l.end());
+    l.removeAll(0);
+    return l;
+}
+
+// Runs `each` once per slice of numbers with ":n0, :n1, ..." and their parameters.
+template <class Each>
+void inSlices(const QList<int>& numbers, Each each) {
+    for (int from = 0; from < numbers.size(); from += kPerStatement) {
+        QStringList names;
+        db::Params p;
+        for (int i = from; i < numbers.size() && i < from + kPerStatement; ++i) {
+            names << QStringLiteral(":n%1").arg(i - from);
+            p << db::Param{QStringLiteral("n%1").arg(i - from), numbers[i]};
+        }
+        each(names.join(QStringLiteral(", ")), p);
+    }
+}
+
+// "'I', 'O'": the one-letter classes as SQL literals; they come from the callers' enums and
+// constants, never from typed text.
+QString literals(const QString& letters) {
+    QStringList l;
+    for (const QChar c : letters)
+        if (c.isLetter()) l << QStringLiteral("'%1'").arg(c);
+    return l.isEmpty() ? QStringLiteral("''") : l.join(QStringLiteral(", "));
+}
+
+QChar discountKindOf(const QString& vatKinds) {
+    if (vatKinds == QStringLiteral("Z")) return u'Z';
+    if (vatKinds == QStringLiteral("N")) return u'N';
+    return u'T';
+}
+
+QVariant orNull(int n) {
+    return n ? QVariant(n) : QVariant();
+}
+QVariant orNull(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+db::Params ownerParams(const CoverOwner& o, QChar method) {
+    return {{QStringLiteral("te"), orNull(o.texNo)},
+            {QStringLiteral("bi"), orNull(o.bilNo)},
+            {QStringLiteral("bun1"), orNull(o.bun1)},
+            {QStringLiteral("bun2"), orNull(o.bun2)},
+            {QStringLiteral("method"), QString(method)}};
+}
+
+QChar methodOf(const CoverOwner& o) {
+    return o.texNo || o.bilNo ? u'P' : u'E';
+}
+
+struct Found {
+    QList<int> freeLines, coveredLines, headers;
+    QList<int> freeDiscounts, coveredDiscounts;
+    int covered() const { return int(coveredLines.size() + coveredDiscounts.size()); }
+};
+
+Found find(db::Transaction& tr, const CoverRequest& r) {
+    Found f;
+    const QString select = QStringLiteral(
+        "select m.ch_no, m.ch_dno, c.ic_ch_no from maechul m left join invoice_cover c on "
+        "c.ic_ch_no = m.ch_no where ");
+    auto take = [&](const db::Row& row) {
+        (row.isNull("ic_ch_no") ? f.freeLines : f.coveredLines) << int(row.integer("ch_no"));
+        if (!row.isNull("ch_dno")) f.headers << int(row.integer("ch_dno"));
+    };
+    if (!r.lines.isEmpty()) {
+        inSlices(distinctSorted(r.lines), [&](const QString& names, const db::Params& p) {
+            for (const db::Row& row :
+                 db::rows(tr, select + QStringLiteral("m.ch_no in (%1)").arg(names), p))
+                take(row);
+        });
+    } else if (!r.headers.isEmpty()) {
+        inSlices(distinctSorted(r.headers), [&](const QString& names, const db::Params& p) {
+            for (const db::Row& row :
+                 db::rows(tr,
+                          select + QStringLiteral("m.ch_dno in (%1) and m.ch_vat in (%2) and "
+                                                  "m.ch_gbcode_first in ('A', 'B', 'C', 'D')")
+                                       .arg(names, literals(r.vatKinds)),
+                          p))
+                take(row);
+        });
+    }
+    inSlices(distinctSorted(r.discounts), [&](const QString& names, const db::Params& p) {
+        for (const db::Row& row :
+             db::rows(tr,
+                      QStringLiteral("select h.cs_no, c.ic_hal_no from maechul_sum h left join "
+                                     "invoice_cover c on c.ic_hal_no = h.cs_no where h.cs_no in "
+                                     "(%1)")
+                          .arg(names),
+                      p))
+            (row.isNull("ic_hal_no") ? f.freeDiscounts : f.coveredDiscounts)
+                << int(row.integer("cs_no"));
+    });
+    f.headers = distinctSorted(f.headers);
+    return f;
+}
+
+void insertLinks(Tdbmdl_f& dm, const CoverOwner& owner, const QString& vatKinds,
+                 const QList<int>& lines, const QList<int>& discounts) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    const db::Params who = ownerParams(owner, methodOf(owner));
+    try {
+        inSlices(lines, [&](const QString& names, db::Params p) {
+            p << who;
+            db::exec(tr,
+                     QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, "
+                                    "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
+                                    "m.ch_no, m.ch_dno, %1, :te, :bi, :bun1, :bun2, :method "
+                                    "from maechul m where m.ch_no in (%2)")
+                         .arg(kKindOfLine, names),
+                     p);
+        });
+        inSlices(discounts, [&](const QString& names, db::Params p) {
+            p << who << db::Param{QStringLiteral("kind"), QString(discountKindOf(vatKinds))};
+            db::exec(tr,
+                     QStringLiteral("insert into invoice_cover (ic_hal_no, ic_dno, ic_kind, "
+                                    "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
+                                    "h.cs_no, h.cs_no, :kind, :te, :bi, :bun1, :bun2, :method "
+                                    "from maechul_sum h where h.cs_no in (%1)")
+                         .arg(names),
+                     p);
+        });
+    } catch (const db::DbError& e) {
+        // Another clerk's invoice of the same line landed since it was read: the file's unique
+        // index refuses the second link.
+        if (e.kind() == db::DbError::Kind::UniqueViolation) throw AlreadyCovered();
+        throw;
+    }
+}
+
+// Clears the mark of those of `headers` that no invoice covers any more.
+void clearMarks(Tdbmdl_f& dm, const QList<int>& headers) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    if (headers.isEmpty()) return;
+    dealnotice::dealsChanged(dm);
+    inSlices(distinctSorted(headers), [&](const QString& names, const db::Params& p) {
+        db::exec(tr,
+                 QStringLiteral("update maechul_sum h set h.cs_tax = 'N' where h.cs_no in (%1) "
+                                "and h.cs_tax = 'Y' and not exists (select 1 from invoice_cover c "
+                                "where c.ic_dno = h.cs_no)")
+                     .arg(names),
+                 p);
+    });
+}
+
+}  // namespace
+
+QChar coverKindOf(const QString& vat) {
+    const QString v = vat.trimmed();
+    if (v == QStringLiteral("Z")) return u'Z';
+    if (v == QStringLiteral("N")) return u'N';
+    return u'T';
+}
+
+QString lineFree(const QString& alias) {
+    return QStringLiteral(
+               "not exists (select 1 from invoice_cover ic where ic.ic_ch_no = %1.ch_no)")
+        .arg(alias);
+}
+
+QString discountFree(const QString& alias) {
+    return QStringLiteral(
+               "not exists (select 1 from invoice_cover ic where ic.ic_hal_no = %1.cs_no)")
+        .arg(alias);
+}
+
+QString AlreadyCovered::message() {
+    return QStringLiteral(
+        "이미 계산서가 발행된 거래입니다. 한 거래의 품목은 그 종류의 계산서 한 장에만 실립니다. "
+        "발행된 계산서는 세금계산서관리나 계산서관리에서 확인하시오.");
+}
+
+CoverWrite::CoverWrite(Tdbmdl_f& dm, CoverRequest request, bool leaveCovered)
+    : dm_(dm), request_(std::move(request)) {
+    if (request_.empty()) return;
+    const Found f = find(*dm_.Work_Transaction1, request_);
+    covered_ = f.covered();
+    if (covered_ > 0 && !leaveCovered) throw AlreadyCovered();
+    freeLines_ = f.freeLines;
+    freeDiscounts_ = f.freeDiscounts;
+    // The deals handed over are marked as before, whatever lines they hold.
+    markInvoiced(dm_, f.headers + request_.headers);
+}
+
+void CoverWrite::link(const CoverOwner& owner) {
+    insertLinks(dm_, owner, request_.vatKinds, freeLines_, freeDiscounts_);
+}
+
+bool anyCovered(Tdbmdl_f& dm, const CoverRequest& request) {
+    if (request.empty()) return false;
+    return find(*dm.List_Transaction1, request).covered() > 0;
+}
+
+void freeCover(Tdbmdl_f& dm, const CoverOwner& owner) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    const bool tax = owner.texNo != 0;
+    const int no = tax ? owner.texNo : owner.bilNo;
+    if (no == 0) return;
+    const QString column = tax ? QStringLiteral("ic_te_no") : QStringLiteral("ic_bi_no");
+    const db::Params p{{QStringLiteral("no"), no}};
+    QList<int> headers;
+    for (const db::Row& r : db::rows(
+             tr,
+             QStringLiteral("select distinct ic_dno from invoice_cover where %1 = :no").arg(column),
+             p))
+        headers << int(r.integer("ic_dno"));
+    headers = distinctSorted(headers);
+    // The deal headers before the invoice, as every save takes them.
+    inSlices(headers, [&](const QString& names, const db::Params& q) {
+        db::rows(tr,
+                 QStringLiteral("select cs_no from maechul_sum where cs_no in (%1) order by cs_no "
+                                "with lock")
+                     .arg(names),
+                 q);
+    });
+    db::exec(tr, QStringLiteral("delete from invoice_cover where %1 = :no").arg(column), p);
+    clearMarks(dm, headers);
+}
+
+CarriedCover takeCover(Tdbmdl_f& dm, const QList<int>& oldHeaders) {
+    CarriedCover carried;
+    db::Transaction& tr = *dm.Work_Transaction1;
+    const QList<int> headers = distinctSorted(oldHeaders);
+    QSet<QChar> kinds;
+    inSlices(headers, [&](const QString& names, const db::Params& p) {
+        for (const db::Row& r :
+             db::rows(tr,
+                      QStringLiteral("select ic_ch_no, ic_kind, ic_te_no, ic_bi_no, ic_bun1, "
+                                     "ic_bun2, ic_method from invoice_cover where ic_dno in (%1) "
+                                     "order by ic_ch_no, ic_hal_no")
+                          .arg(names),
+                      p)) {
+            CarriedCover::Link l;
+            l.kind = QString(r.text("ic_kind").trimmed() + u'T').at(0);
+            l.owner.texNo = r.isNull("ic_te_no") ? 0 : int(r.integer("ic_te_no"));
+            l.owner.bilNo = r.isNull("ic_bi_no") ? 0 : int(r.integer("ic_bi_no"));
+            l.owner.bun1 = r.text("ic_bun1").trimmed();
+            l.owner.bun2 = r.text("ic_bun2").trimmed();
+            l.method = QString(r.text("ic_method").trimmed() + u'P').at(0);
+            if (r.isNull("ic_ch_no")) {
+                carried.discounts << l;
+            } else if (!kinds.contains(l.kind)) {
+                kinds.insert(l.kind);
+                carried.goods << l;
+            }
+        }
+        db::exec(tr, QStringLiteral("delete from invoice_cover where ic_dno in (%1)").arg(names),
+                 p);
+    });
+    return carried;
+}
+
+void putCover(Tdbmdl_f& dm, const CarriedCover& carried, int newGoods, int newDiscount,
+              bool keepCarriedOver) {
+    db::Transaction& tr = *dm.Work_Transaction1;
+    auto kept = [&](const CarriedCover::Link& l) { return keepCarriedOver || l.method != u'U'; };
+    if (newGoods)
+        for (const CarriedCover::Link& l : carried.goods) {
+            if (!kept(l)) continue;
+            db::Params p = ownerParams(l.owner, l.method);
+            p << db::Param{QStringLiteral("kind"), QString(l.kind)}
+              << db::Param{QStringLiteral("dno"), newGoods};
+            db::exec(tr,
+                     QStringLiteral("insert into invoice_cover (ic_ch_no, ic_dno, ic_kind, "
+                                    "ic_te_no, ic_bi_no, ic_bun1, ic_bun2, ic_method) select "
+                                    "m.ch_no, m.ch_dno, :kind, :te, :bi, :bun1, :bun2, :method "
+                                    "from maechul m where m.ch_dno = :dno and "
+                                    "m.ch_gbcode_first in ('A', 'B', 'C', 'D') and %1 = :kind")
+                         .arg(kKindOfLine),
+                     p);
+        }
+    if (newDiscount && !carried.discounts.isEmpty() && kept(carried.discounts.front())) {
+        const CarriedCover::Link& l = carried.discounts.front();
+        db::Params p = ownerParams(l.owner, l.method);
+        p << db::Param{QStringLiteral("kind"), QString(l.kind)}
+          << db::Param{QStringLiteral("hal"), newDiscount}
+          << db::Param{QStringLiteral("dno"), newDiscount};
+        db::exec(tr,
+                 QStringLiteral("insert into invoice_cover (ic_hal_no, ic_dno, ic_kind, ic_te_no, "
+                                "ic_bi_no, ic_bun1, ic_bun2, ic_method) values (:hal, :dno, "
+                                ":kind, :te, :bi, :bun1, :bun2, :method)"),
+                 p);
+    }
+}
+
+void freeCarriedOver(Tdbmdl_f& dm, int header) {
+    if (header == 0) return;
+    db::exec(*dm.Work_Transaction1,
+             QStringLiteral("delete from invoice_cover where ic_dno = :no and ic_method = 'U'"),
+             {{QStringLiteral("no"), header}});
+}
+
+}  // namespace deal
