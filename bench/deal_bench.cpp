@@ -244,7 +244,8 @@ void BM_SaveMark(benchmark::State& state) {
     Tdbmdl_f dm;
     dm.connectMain(throughServer ? userini::nativeDatabaseName({QStringLiteral("1"), server, copy})
                                  : copy);
-    if (!benchdata::ensureStep(dm, "37-save-marks.sql", "SAVE_MARK_KEY")) {
+    if (!benchdata::ensureStep(dm, "37-save-marks.sql", "SAVE_MARK_KEY") ||
+        !benchdata::ensureStep(dm, "39-save-mark-key.sql", "SAVE_MARK_BY_KEY")) {
         state.SkipWithError("the save marks' step could not be run");
         return;
     }
@@ -252,7 +253,7 @@ void BM_SaveMark(benchmark::State& state) {
     for (auto _ : state) {
         dm.write([&] {
             db::exec(*dm.Work_Transaction1, QStringLiteral("update myinfo set my_name = my_name"));
-            if (marked) left = left && data::leaveSaveMark(*dm.Work_Transaction1).has_value();
+            if (marked) left = left && data::leaveSaveMark(*dm.Work_Transaction1).key != 0;
         });
     }
     if (!left) state.SkipWithError("a mark was not left");

@@ -441,7 +441,7 @@ bool TExpense_f::store() {
             return false;
         } catch (const std::exception& e) {
             if (saveDoubt_.pending()) atDoubt_.take(enteredControls());
-            ui::error(db::userText(QStringLiteral("저장하지 못했습니다."), e), db::details(e));
+            ui::error(db::userText(data::notStoredLead(kEntryWord), e), db::details(e));
             return false;
         }
         stored_ = true;

@@ -32,7 +32,8 @@ TInventoryAdjustment_f* InventoryAdjustment_f = nullptr;
 
 namespace {
 const QString kYes = QStringLiteral("Y");
-}
+const QString kAdjustmentWord = QStringLiteral("재고조정 내역");
+}  // namespace
 
 TInventoryAdjustment_f::TInventoryAdjustment_f(RefreshableList* list, QWidget* parent)
     : QDialog(parent), list_(list) {
@@ -330,12 +331,11 @@ bool TInventoryAdjustment_f::ac_extExecute() {
     } catch (const db::CommitOutcomeUnknown& e) {
         // A save not known to be stored is looked up before the next one writes.
         if (saveDoubt_.pending()) atDoubt_.take(enteredControls());
-        ui::error(data::notKnownLead(QStringLiteral("재고조정 내역")) + u'\n' + e.userText(),
-                  e.details());
+        ui::error(data::notKnownLead(kAdjustmentWord) + u'\n' + e.userText(), e.details());
         return false;
     } catch (const db::DbError& e) {
         // Nothing was saved: the entries stay on screen.
-        ui::error(db::userText(QStringLiteral("저장하지 못했습니다."), e), e.details());
+        ui::error(db::userText(data::notStoredLead(kAdjustmentWord), e), e.details());
         return false;
     }
     if (list_) list_->refreshList();

@@ -41,6 +41,7 @@
 #include "common/program/ProgramState.h"
 #include "common/progress/gauge.h"
 #include "common/window/DealsChanged.h"
+#include "common/window/ListRead.h"
 #include "common/window/MasterDeleted.h"
 #include "deals/DealManagement.h"
 #include "deals/DealManagementParts.h"
@@ -409,7 +410,9 @@ TDealManagement_f::TDealManagement_f(QWidget* parent)
     connect(btn_find, &QPushButton::clicked, this, &TDealManagement_f::SearchCustomers);
     connect(edt_find, &QLineEdit::returnPressed, this, &TDealManagement_f::SearchCustomers);
     connect(btn_all, &QPushButton::clicked, this, &TDealManagement_f::ShowAllCustomers);
-    connect(btn_view, &QPushButton::clicked, this, &TDealManagement_f::WriteContentsToGrid);
+    // The first 조회 after a break reads on the new attachment rather than only tell of it.
+    connect(btn_view, &QPushButton::clicked, this,
+            [this] { listread::search([this] { WriteContentsToGrid(); }); });
     connect(cuGrid1->treeView(), &QTreeView::clicked, this,
             [this](const QModelIndex&) { ChooseCustomer(false); });
     gridcolumns::onEnter(cuGrid1, [this] { ChooseCustomer(true); });

@@ -136,7 +136,8 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
             },
             [](const SaveResult&, bool) {});
         if (l.notKnown()) {
-            r.message = db::CommitOutcomeUnknown::lead() + u'\n' + doubt->untoldSentence();
+            r.message =
+                data::notKnownLead(documentWord(draft.kind)) + u'\n' + doubt->untoldSentence();
             return r;
         }
         if (l.stored()) {
@@ -302,6 +303,12 @@ SaveResult InvoiceStore::save(const InvoiceDraft& draft, data::InDoubt<SaveResul
         return refuse(e.message());
     } catch (const data::MissingMaster& e) {
         return refuse(e.message());
+    } catch (const db::CommitOutcomeUnknown& e) {
+        // Not "not stored", nor a heading without its noun: whether the invoice is stored.
+        r = SaveResult{};
+        r.message = data::notKnownLead(documentWord(draft.kind)) + u'\n' + e.userText();
+        r.details = e.details();
+        return r;
     } catch (const db::DbError& e) {
         r = SaveResult{};
         r.message = db::userText(lead, e);

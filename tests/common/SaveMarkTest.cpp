@@ -1,7 +1,7 @@
 // The mark a save that can be looked up leaves in its own transaction: one per such save and
-// none for any other write, a number of its own each time; old marks go with a later save now
-// and then, recent ones stay; and a file or an account that cannot take a mark costs the save
-// nothing (it is stored, looked up as before).
+// none for any other write, a key of its own each time; old marks go after a later save now and
+// then, in a transaction of their own, recent ones stay; and a file that cannot take a mark costs
+// the save nothing: no statement of it is tried in the save (it is stored, looked up as before).
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,12 @@ class SaveMarkTest : public testsupport::DataTest {
         write();
     }
     int count(const QString& sql) { return scalar(sql).toInt(); }
+    // How many statements the save of a person sent on the write transaction.
+    quint64 statementsOfSave(const QString& code) {
+        const quint64 before = dm->Work_Transaction1->statementsRun();
+        save(true, code);
+        return dm->Work_Transaction1->statementsRun() - before;
+    }
 };
 
 TEST_F(SaveMarkTest, EachSaveThatCanBeLookedUpLeavesAMarkOfItsOwnAndNoOtherWriteDoes) {
@@ -41,11 +47,13 @@ TEST_F(SaveMarkTest, EachSaveThatCanBeLookedUpLeavesAMarkOfItsOwnAndNoOtherWrite
     save(true, QStringLiteral("u2"));
     save(true, QStringLiteral("u3"));
     EXPECT_EQ(count(QStringLiteral("select count(distinct sm_no) from save_mark")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(distinct sm_key) from save_mark")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from damdang where da_code like 'u_'")), 3);
 }
 
-// Old marks go with the save whose number comes round to the sweep; a mark of a few days stays.
-TEST_F(SaveMarkTest, OldMarksGoWithALaterSaveAndRecentOnesStay) {
+// Old marks go after the save whose number comes round to the sweep, in a transaction of their
+// own (the save itself sends its person and its mark, as any other); a mark of a few days stays.
+TEST_F(SaveMarkTest, OldMarksGoAfterALaterSaveAndRecentOnesStay) {
     save(true, QStringLiteral("u1"));
     save(true, QStringLiteral("u2"));
     save(true, QStringLiteral("u3"));
@@ -58,9 +66,9 @@ TEST_F(SaveMarkTest, OldMarksGoWithALaterSaveAndRecentOnesStay) {
     // The next save is not the one to sweep; the one after it is.
     exec({QStringLiteral("alter sequence ge_save_mark restart with %1")
               .arg(2 * data::kSaveMarkSweepEvery - 2)});
-    save(true, QStringLiteral("u4"));
+    EXPECT_EQ(statementsOfSave(QStringLiteral("u4")), 2u);
     EXPECT_EQ(count(QStringLiteral("select count(*) from save_mark")), 4);
-    save(true, QStringLiteral("u5"));
+    EXPECT_EQ(statementsOfSave(QStringLiteral("u5")), 2u);
     EXPECT_EQ(count(QStringLiteral("select count(*) from save_mark")), 4);
     EXPECT_EQ(count(QStringLiteral("select count(*) from save_mark where sm_at < "
                                    "dateadd(-%1 day to current_timestamp)")
@@ -68,19 +76,37 @@ TEST_F(SaveMarkTest, OldMarksGoWithALaterSaveAndRecentOnesStay) {
               0);
 }
 
-// A file without the marks' table (not upgraded yet) takes the save all the same.
-TEST_F(SaveMarkTest, ASaveGoesOnWhereTheFileCannotTakeAMark) {
-    dm->disconnectAll();
-    {
-        db::Database d;
-        d.databaseName = dataFile();
-        d.connect();
-        d.executeImmediate(QStringLiteral("drop table save_mark"));
-        d.close();
+// A file without the marks' table (a 7.0 file not upgraded yet), or with the marks of the earlier
+// step that have no key, takes the save all the same, and the save sends nothing but its own
+// statement: what the file lacks is asked outside it.
+TEST_F(SaveMarkTest, ASaveGoesOnWithoutTryingAMarkWhereTheFileCannotTakeOne) {
+    const struct {
+        const char* what;
+        QStringList ddl;
+    } cases[] = {
+        {"marks without a key",
+         {QStringLiteral("drop index save_mark_by_key"),
+          QStringLiteral("alter table save_mark drop sm_key")}},
+        {"no marks' table", {QStringLiteral("drop table save_mark")}},
+    };
+    int saved = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dm->disconnectAll();
+        {
+            db::Database d;
+            d.databaseName = dataFile();
+            d.connect();
+            for (const QString& s : c.ddl) d.executeImmediate(s);
+            d.close();
+        }
+        dm->connectMain(dataFile());
+        const QString code = QStringLiteral("u%1").arg(++saved);
+        EXPECT_EQ(statementsOfSave(code), 1u);
+        EXPECT_EQ(
+            count(QStringLiteral("select count(*) from damdang where da_code = '%1'").arg(code)),
+            1);
     }
-    dm->connectMain(dataFile());
-    save(true, QStringLiteral("u1"));
-    EXPECT_EQ(count(QStringLiteral("select count(*) from damdang where da_code = 'u1'")), 1);
 }
 
 }  // namespace

@@ -168,8 +168,24 @@ TEST_F(LostConnectionTest, ACommitThatBreaksIsNotKnownToHaveStoredOrNot) {
     read.startTransaction();
     EXPECT_EQ(commitBroken(read), "lost");
     EXPECT_FALSE(db::CommitOutcomeUnknown::sentence().contains(QStringLiteral("취소")));
-    EXPECT_FALSE(
-        db::CommitOutcomeUnknown::uncheckedSentence().contains(QStringLiteral("취소")));
+    EXPECT_FALSE(db::CommitOutcomeUnknown::uncheckedSentence().contains(QStringLiteral("취소")));
+}
+
+// An attachment is asked whether it still answers where a failure's own text cannot be trusted
+// to tell (a commit on a dead link can report an earlier error): one that answers is kept, one
+// that does not is let go with its transactions, and the next action attaches again.
+TEST_F(LostConnectionTest, AnAttachmentThatDoesNotAnswerIsLetGo) {
+    EXPECT_TRUE(clerk.answers());
+    EXPECT_TRUE(clerk.attached());
+    read.startTransaction();
+    endClerksAttachment();
+    EXPECT_FALSE(clerk.answers());
+    EXPECT_FALSE(clerk.attached());
+    EXPECT_TRUE(clerk.lost());
+    EXPECT_FALSE(read.inTransaction());
+    read.startTransaction();
+    EXPECT_EQ(db::scalar<int>(read, QStringLiteral("select count(*) from deal")), 1);
+    EXPECT_TRUE(clerk.answers());
 }
 
 // While the data cannot be reached again (here the file is away, as a server still down), each

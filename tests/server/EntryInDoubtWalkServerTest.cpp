@@ -247,7 +247,7 @@ class EntryInDoubtWalkServerTest : public RelayedDealTest {
              },
              [](QDialog& d) { static_cast<TTax_f&>(d).edt_name->setText("다라물산"); }, nullptr,
              QStringLiteral("select count(*) || '/' || coalesce(list(trim(te_name)), '') from tex"),
-             "1/가나상사(주)", "1/다라물산", "0/"},
+             "1/가나상사(주)", "1/다라물산", "0/", QStringLiteral("세금계산서")},
         };
     }
 
@@ -311,6 +311,32 @@ TEST_F(EntryInDoubtWalkServerTest, ClosedInDoubtIsLookedUpFirst) {
             EXPECT_TRUE(printer.requests.isEmpty());
         }
     }
+}
+
+// A save whose commit never reached the server, looked up at once: not stored, and the form
+// says so under its own noun ("금전출납 내역을 저장하지 못했습니다."), never a bare heading;
+// its next 저장 stores it once.
+TEST_F(EntryInDoubtWalkServerTest, ASaveNotStoredIsHeadedWithItsNoun) {
+    int walked = 0;
+    for (const EntryForm& form : forms()) {
+        const QString name = QString::fromUtf8(form.name);
+        if (name != u"입출금 작성" && name != u"재고 조정" && name != u"세금계산서") continue;
+        SCOPED_TRACE(form.name);
+        ++walked;
+        clearFile();
+        std::unique_ptr<QDialog> d = form.open();
+        recorder.messages.clear();
+        relay->cutNextCommit(Cut::BeforeCommit);
+        EXPECT_FALSE(form.save(*d));
+        const QString said = told();
+        EXPECT_TRUE(
+            said.contains(data::notStoredLead(form.word) + u'\n' + data::notSavedAfterLostReply()))
+            << said.toStdString();
+        EXPECT_EQ(scalar(form.state), form.none);
+        EXPECT_TRUE(form.save(*d)) << told().toStdString();
+        EXPECT_EQ(scalar(form.state), form.typed);
+    }
+    EXPECT_EQ(walked, 3);
 }
 
 // 완료연속 once the link is back: the save in doubt is found stored, the form goes on to a new

@@ -98,6 +98,26 @@ TEST_F(ReconnectServerTest, TheFirstSaveAfterARestartMakesTheConnectionAgain) {
     EXPECT_EQ(opener.refreshed, 1);
 }
 
+// The same after a save: the write transaction that save committed is not begun again until the
+// next one, which finds the link gone as it begins, before anything of its own reached the
+// server. It makes the connection again and saves at the first press.
+TEST_F(ReconnectServerTest, TheFirstSaveAfterARestartFollowingASaveGoesThroughAtOnce) {
+    auto before = saleOf(QStringLiteral("공책"), QStringLiteral("2"), QStringLiteral("500"));
+    ASSERT_TRUE(before->ac_extExecute()) << recorder.last().toStdString();
+    auto f = saleOf(QStringLiteral("연필"), QStringLiteral("1"), QStringLiteral("300"));
+    ASSERT_TRUE(f->opened());
+    ASSERT_TRUE(server(QStringLiteral("stop")));
+    ASSERT_TRUE(server(QStringLiteral("start")));
+
+    recorder.messages.clear();
+    ASSERT_TRUE(f->ac_extExecute()) << recorder.last().toStdString();
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(headers(), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from maechul where ch_dno = ") +
+                    QString::number(f->deal.MaSelectNO)),
+              1);
+}
+
 // Lists a clerk left partly read when the server stopped (a long list not read to its end, on
 // the list transaction as the report windows read theirs). Once it is back, another window's
 // search finds the connection gone; then one list is closed and the other scrolled while a save

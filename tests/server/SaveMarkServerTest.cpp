@@ -3,7 +3,9 @@
 // since to what it wrote (it is never stored a second time); not found once the save's own
 // transaction has ended on the server, it is not stored, and the clerk saves it again. The
 // server ending the transaction on its own (after a restart, or when it notices the dead link)
-// is a rollback like any other: never refused for good.
+// is a rollback like any other: never refused for good. A mark is found by a key of its own
+// save, never by a number a file restored from an older copy draws again; and a file or an
+// account that cannot take a mark is looked up as before marks, never stored twice.
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,122 @@ TEST_F(SaveMarkServerTest, ASaleStoredAndDeletedSinceIsToldStoredAndNeverStoredA
         EXPECT_EQ(deals(), QStringLiteral("0/0"));
         EXPECT_EQ(stock(), stockBefore);
     }
+    EXPECT_EQ(relay->cuts(), 1);
+}
+
+// The commit of a new sale is cut after the server committed it, for an account without the right
+// to leave a mark and on a file without the marks' table (a 7.0 file of the earlier release);
+// then a cash entry the same way. Each is found stored and told so, and the clerk's next presses
+// store nothing more: one deal, one cash entry.
+TEST_F(SaveMarkServerTest, ALostReplyWhereNoMarkCanBeLeftIsStoredOnce) {
+    const struct {
+        const char* what;
+        const char* asAdministrator;
+    } cases[] = {
+        {"an account without the right to leave a mark",
+         "revoke insert on save_mark from user QVCLERK"},
+        {"a file without the marks' table", "drop table save_mark"},
+    };
+    const QString entries =
+        QStringLiteral("select count(distinct su_skey) from sugum where su_skey > 0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int dealsBefore = count(QStringLiteral("select count(*) from maechul_sum"));
+        const int entriesBefore = count(entries);
+        const double stockAtStart = stock();
+        const books::EntryLine line = cashLine(money::Won(5000));
+        dm->disconnectAll();
+        const QString failed = shopaccount::asAdministrator(ownServer->location(dataFile()),
+                                                            QString::fromUtf8(c.asAdministrator));
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        ASSERT_NO_THROW(dm->connectMain(ownServer->location(dataFile(), relay->port())));
+        ASSERT_NO_THROW(dm->write([] {}));
+
+        auto f = sale();
+        recorder.messages.clear();
+        relay->cutNextCommit(Cut::AfterCommitDone);
+        f->ac_extExecute();
+        const QString first = told();
+        EXPECT_TRUE(first.contains(data::savedAfterLostReply())) << first.toStdString();
+        for (int press = 0; press < 2; ++press) f->ac_extExecute();
+        recorder.messages.clear();
+        EXPECT_EQ(count(QStringLiteral("select count(*) from maechul_sum")), dealsBefore + 1);
+        EXPECT_EQ(stock(), stockAtStart - 3);
+
+        // A cash entry whose reply is lost: saved again by the clerk only where told it is not.
+        data::InDoubt<int> doubt;
+        const auto store = [&] {
+            return toldBy([&] {
+                QString notice;
+                books::CashEntryStore(dm).store(0, books::Direction::Expense,
+                                                QStringLiteral("2024-03-05"), cashBook(), {line},
+                                                QString(), &doubt, &notice);
+                return notice;
+            });
+        };
+        relay->cutNextCommit(Cut::AfterCommitDone);
+        const QString said = store();
+        EXPECT_EQ(said, data::savedAfterLostReply());
+        if (said != data::savedAfterLostReply()) store();
+        EXPECT_EQ(count(entries), entriesBefore + 1);
+    }
+    EXPECT_EQ(relay->cuts(), 4);
+}
+
+// A sale whose commit never reached the server is in doubt while the program cannot attach
+// again; the server rolls it back. Meanwhile the file's counter of marks starts again (as in a
+// file restored from an older copy) and another clerk's saves draw the sale's number again and
+// commit. Their marks are not the sale's: the sale is not stored, and its next 저장 stores it
+// once.
+TEST_F(SaveMarkServerTest, ANumberDrawnAgainIsNotTheMarkOfTheSaveInDoubt) {
+    const books::EntryLine line = cashLine(money::Won(700));
+    auto f = sale();
+    recorder.messages.clear();
+    relay->refuseNewConnections(true);
+    relay->cutNextCommit(Cut::BeforeCommit);
+    f->ac_extExecute();
+    EXPECT_TRUE(told().contains(db::CommitOutcomeUnknown::sentence()));
+    serverEndsTheOtherAttachments();
+
+    // The counter is the administrator's to read: the account has no right to it.
+    db::Database admin;
+    admin.databaseName = ownServer->location(dataFile());
+    admin.userName = shopaccount::kAdmin;
+    admin.password = shopaccount::kAdminPassword;
+    admin.connect();
+    const auto drawnSoFar = [&] {
+        return db::inOwnTransaction(
+            admin, db::Transaction::readCommittedParams(), [&](db::Transaction& tr) {
+                return db::scalar<qint64>(
+                           tr, QStringLiteral("select gen_id(ge_save_mark, 0) from rdb$database"))
+                    .value_or(0);
+            });
+    };
+    // Counted again from the start, the other clerk's saves below draw the sale's number.
+    const qint64 drawn = drawnSoFar();
+    ASSERT_GT(drawn, 0);
+    ASSERT_LE(drawn, 4);
+    admin.executeImmediate(QStringLiteral("alter sequence ge_save_mark restart with 0"));
+    {
+        const std::unique_ptr<Tdbmdl_f> other = otherClerk();
+        data::InDoubt<int> doubt;
+        for (int save = 0; save < 5; ++save) {
+            QString notice;
+            ASSERT_NO_THROW(books::CashEntryStore(other.get())
+                                .store(0, books::Direction::Expense, QStringLiteral("2024-03-05"),
+                                       cashBook(), {line}, QString(), &doubt, &notice));
+        }
+    }
+    EXPECT_GE(drawnSoFar(), drawn);
+    admin.close();
+    relay->refuseNewConnections(false);
+    ASSERT_EQ(deals(), QStringLiteral("0/0"));
+
+    f->ac_extExecute();
+    const QString said = told();
+    EXPECT_FALSE(said.contains(data::savedAfterLostReply())) << said.toStdString();
+    EXPECT_EQ(deals(), QStringLiteral("1/1")) << said.toStdString();
+    EXPECT_EQ(stock(), stockBefore - 3);
     EXPECT_EQ(relay->cuts(), 1);
 }
 

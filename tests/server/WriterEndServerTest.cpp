@@ -176,3 +176,24 @@ TEST_F(WriterEndServerTest, AnAccountSetUpBeforeItsRightIsToldToRunTheSetupAgain
     held_.clear();
     d.disconnectAll();
 }
+
+// A file the upgrade has not brought the procedure to yet: the look-up that cannot end the save's
+// attachment sends the clerk to the upgrade, which adds it, not to the setup, which cannot.
+TEST_F(WriterEndServerTest, AFileWithoutTheProcedureIsToldToRunTheUpgrade) {
+    a.disconnectAll();
+    b.disconnectAll();
+    c.disconnectAll();
+    const QString failed = asAdministrator(QStringLiteral("drop procedure end_writer_attachment"));
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    ASSERT_NO_THROW(a.connectMain(name));
+    ASSERT_NO_THROW(b.connectMain(name));
+    const db::WriterId bw = openWriter(b);
+
+    data::Untold why = data::Untold::NoConnection;
+    EXPECT_EQ(lookUp(bw, false, &why), data::Landed::Unknown);
+    EXPECT_EQ(why, data::Untold::NotUpgraded);
+    EXPECT_TRUE(attached(bw.attachment));
+    const QString said = data::untoldSentence(why);
+    EXPECT_TRUE(said.contains(QStringLiteral("QuorvanUpgrade"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("QuorvanServerSetup"))) << said.toStdString();
+}

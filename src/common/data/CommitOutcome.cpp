@@ -99,6 +99,7 @@ bool endWriter(db::Database& d, const db::WriterId& w, int seconds) {
             });
     } catch (const db::DbError& e) {
         if (!refusedRight(e) && !unknownProcedure(e)) throw;
+        const bool noProcedure = unknownProcedure(e);
         // A file without the procedure, or an account not granted it: the same step in one
         // statement, which only an account that may delete there (the administrator) can take.
         // Where the transaction has ended already, nothing needs ending.
@@ -122,7 +123,9 @@ bool endWriter(db::Database& d, const db::WriterId& w, int seconds) {
                     return listed;
                 });
         } catch (const db::DbError& again) {
-            if (refusedRight(again)) throw Untellable(Untold::NoRight);
+            // The procedure missing is the upgrade's to add; a right missing, the setup's.
+            if (refusedRight(again))
+                throw Untellable(noProcedure ? Untold::NotUpgraded : Untold::NoRight);
             throw;
         }
     }
@@ -199,6 +202,13 @@ QString untoldSentence(Untold why) {
             "못했습니다. 서버 컴퓨터에서 서버 구성 마법사(QuorvanServerSetup)를 다시 실행하면 "
             "계정에 그 권한이 주어집니다. 그때까지 이 입력은 두 번 저장되지 않도록 다시 저장하지 "
             "않습니다.");
+    if (why == Untold::NotUpgraded)
+        return QStringLiteral(
+            "저장하는 도중에 데이터베이스와의 연결이 끊어졌습니다. 다시 연결하였으나, 이 데이터 "
+            "파일에 끊어진 저장을 마무리하는 절차가 없어 저장되었는지 확인하지 못했습니다. 서버 "
+            "컴퓨터에서 데이터 파일 업그레이드(QuorvanUpgrade)를 실행하면 데이터 파일에 그 "
+            "절차가 더해집니다. 그때까지 이 입력은 두 번 저장되지 않도록 다시 저장하지 "
+            "않습니다.");
     if (why != Untold::ChangedSince) return db::CommitOutcomeUnknown::sentence();
     return QStringLiteral(
         "저장하는 도중에 데이터베이스와의 연결이 끊어졌습니다. 다시 연결하여 확인하였으나, "
@@ -210,6 +220,11 @@ QString untoldSentence(Untold why) {
 QString notKnownLead(const QString& word) {
     return text::withParticle(word, text::Particle::Subject) +
            QStringLiteral(" 저장되었는지 알 수 없습니다.");
+}
+
+QString notStoredLead(const QString& word) {
+    return text::withParticle(word, text::Particle::Object) +
+           QStringLiteral(" 저장하지 못했습니다.");
 }
 
 QString earlierSavedAfterLostReply() {

@@ -57,6 +57,9 @@ class CommitNotKnown : public db::CommitOutcomeUnknown {
 // The head of a window's message for a save that is not known to be stored: "<word>이/가
 // 저장되었는지 알 수 없습니다.", never "저장하지 못했습니다".
 QString notKnownLead(const QString& word);
+// The head of a window's message for a save that did not store: "<word>을/를 저장하지
+// 못했습니다.".
+QString notStoredLead(const QString& word);
 
 // A check that first makes sure the transaction writer (the save's own, on its old attachment)
 // has ended on the server: it ends that attachment when its transaction is still open, and waits

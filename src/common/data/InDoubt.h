@@ -35,6 +35,9 @@ enum class Untold {
     // The save's transaction is still open on its old attachment, and the account signed in
     // may not end that attachment (a server set up before the account was given that right).
     NoRight,
+    // The same, on a file that lacks the procedure that ends such an attachment for the account:
+    // a file the upgrade has not brought up to date.
+    NotUpgraded,
 };
 
 // The clerk's sentence for an entry that stays in doubt for that reason.

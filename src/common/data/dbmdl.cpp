@@ -163,7 +163,27 @@ void Tdbmdl_f::fillPickList(db::MemTable* table) {
 
 void Tdbmdl_f::noteWriter() {
     lastWriter_ = Work_Transaction1->writerId();
-    lastMark_ = data::leaveSaveMark(*Work_Transaction1);
+    if (!markPossible()) return;
+    const data::SaveMark mark = data::leaveSaveMark(*Work_Transaction1);
+    lastMark_ = mark.key;
+    sweepMarks_ = data::sweepDue(mark);
+}
+
+bool Tdbmdl_f::markPossible() {
+    // Asked in a transaction of its own beside the save's: a statement that the file or the
+    // account refuses is never tried inside the save.
+    const quint64 on = Sale_Database1->generation();
+    if (markAskedOn_ != on) {
+        markPossible_ = data::saveMarkPossible(*Sale_Database1);
+        markAskedOn_ = on;
+    }
+    return markPossible_;
+}
+
+void Tdbmdl_f::afterSave() {
+    if (!sweepMarks_) return;
+    sweepMarks_ = false;
+    data::sweepOldSaveMarks(*Sale_Database1);
 }
 
 void Tdbmdl_f::pauseBeforeRetry(int attempt) {

@@ -102,17 +102,21 @@ class Tdbmdl_f : public QObject {
             action();
             return;
         }
+        bool reattached = false;
         for (int attempt = 1;; ++attempt) {
+            const quint64 sentBefore = Work_Transaction1->statementsRun();
             try {
                 // A save that can be looked up notes the server's numbers of its transaction,
                 // so that a look-up can wait until that transaction has ended on the server,
                 // and leaves its mark in it (common/data/SaveMark.h).
                 lastWriter_ = {};
                 lastMark_.reset();
+                sweepMarks_ = false;
                 write([&] {
                     action();
                     if (lostReply_) noteWriter();
                 });
+                afterSave();
                 return;
             } catch (const db::CommitOutcomeUnknown& e) {
                 // Looked up as the save said (data::LostReplyLookUp): returns when it landed.
@@ -120,6 +124,14 @@ class Tdbmdl_f : public QObject {
                 lostReply_(e);
                 return;
             } catch (const db::DbError& e) {
+                // A link found broken (a server restarted, an idle link cut) before any
+                // statement of the action reached the server: nothing of it can be stored, so
+                // it runs once more at once, on the attachment made again.
+                if (!reattached && db::Database::breaksConnection(e) && Sale_Database1->lost() &&
+                    Work_Transaction1->statementsRun() == sentBefore) {
+                    reattached = true;
+                    continue;
+                }
                 if (e.kind() != db::DbError::Kind::LockConflict) throw;
                 if (attempt >= retryAttempts) throw lockRefusal(e);
                 pauseBeforeRetry(attempt);
@@ -169,11 +181,19 @@ class Tdbmdl_f : public QObject {
     friend class data::LostReplyLookUp;
     // How the action of the retryingWrite() at hand is looked up when its commit reply is lost.
     std::function<void(const db::CommitOutcomeUnknown&)> lostReply_;
-    // The server's numbers of the last attempt's transaction of such an action, and the number
-    // of the mark it left (none where the file or the account could not take one).
+    // The server's numbers of the last attempt's transaction of such an action, and the key of
+    // the mark it left (none where the file or the account cannot take one).
     db::WriterId lastWriter_;
     std::optional<qint64> lastMark_;
+    // Whether the attachment of generation markAskedOn_ can take marks, asked once per
+    // attachment outside any save (data::saveMarkPossible).
+    quint64 markAskedOn_ = 0;
+    bool markPossible_ = false;
+    // The save just committed is the one to sweep the old marks after.
+    bool sweepMarks_ = false;
     void noteWriter();
+    bool markPossible();
+    void afterSave();
     void pauseBeforeRetry(int attempt);
     static db::DbError lockRefusal(const db::DbError& last);
     template <class T>

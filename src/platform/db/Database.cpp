@@ -141,6 +141,22 @@ bool Database::breaksConnection(const DbError& e) {
            e.kind() == DbError::Kind::ServerUnreachable;
 }
 
+bool Database::answers() {
+    const QMutexLocker lock(&lock_);
+    if (!att_) return false;
+    try {
+        fb::guarded([&] {
+            fb::Status st;
+            att_->ping(&st);
+        });
+        return true;
+    } catch (const DbError&) {
+        lost_ = true;
+        drop();
+        return false;
+    }
+}
+
 void Database::noteFailure(const DbError& e, quint64 onGeneration) {
     const QMutexLocker lock(&lock_);
     if (!att_ || !breaksConnection(e)) return;

@@ -80,6 +80,10 @@ class Database : public QObject {
     }
     // Whether an error of a call on a live attachment means the connection is gone.
     static bool breaksConnection(const DbError& e);
+    // Whether the attachment still answers the server's ping. One that does not is let go as
+    // after a lost connection, whatever error the library gave for it: a failed call on a dead
+    // link can come back as the error of an earlier call.
+    bool answers();
 
     // Makes a new empty database file (character set KSC_5601, dialect 3) and leaves it closed.
     static void create(const QString& name, const QString& user, const QString& password);

@@ -114,8 +114,14 @@ void Transaction::commit() {
     } catch (const DbError& e) {
         // The commit may have reached the server and been done there before the link broke:
         // the work of a transaction that may write is neither saved nor cancelled as far as
-        // this side knows. A read-only one has nothing to lose.
-        if (Database::breaksConnection(e) && !readOnly(params)) throw CommitOutcomeUnknown(e);
+        // this side knows. A read-only one has nothing to lose. On a dead link the client
+        // library may report an earlier failure of the attachment rather than the lost link:
+        // a commit that failed otherwise is not known either unless the attachment still
+        // answers.
+        if (!readOnly(params)) {
+            if (Database::breaksConnection(e)) throw CommitOutcomeUnknown(e);
+            if (QPointer<Database> d = db_; d && !d->answers()) throw CommitOutcomeUnknown(e);
+        }
         throw;
     }
     forget();

@@ -58,7 +58,13 @@ class Transaction : public QObject {
     bool inTransaction() const { return tr_ != nullptr; }
     // True once a statement has run in the transaction since it started.
     bool used() const { return used_; }
-    void markUsed() { used_ = true; }
+    void markUsed() {
+        used_ = true;
+        ++statementsRun_;
+    }
+    // How many statements were sent to run on this object's transactions, ever: an action that
+    // failed with this count unchanged sent the server nothing of its own.
+    quint64 statementsRun() const { return statementsRun_; }
     void startTransaction();
     // A commit whose connection broke under it throws CommitOutcomeUnknown (DbError.h).
     void commit();
@@ -98,6 +104,7 @@ class Transaction : public QObject {
     void abandoned();
     Firebird::ITransaction* tr_ = nullptr;
     bool used_ = false;
+    quint64 statementsRun_ = 0;
     QPointer<Database> db_;  // the database it was started on
     int writeDepth_ = 0;
     bool writeFailed_ = false;  // an inner scope failed: the action is rolled back already

@@ -32,7 +32,9 @@ QString connectionCause(const db::DbError& e, const QString& databaseName, const
                   "줄과 DbPassword= 줄을 이 컴퓨터의 User.ini [User]에 그대로 옮겨 적은 뒤 다시 "
                   "시작하십시오.\n(User.ini: %1)")
                   .arg(iniPath);
-    return sentence.isEmpty() ? advice : sentence + u'\n' + advice;
+    // The refusal is the cause: the general sentence ("try again later") would only send the
+    // clerk to try again what cannot succeed.
+    return advice;
 }
 
 }  // namespace signin

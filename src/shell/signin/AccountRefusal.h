@@ -10,8 +10,9 @@
 namespace signin {
 
 // The Korean cause the connection-failure dialog shows for e, a failure to open databaseName: the
-// error's own sentence, and for an account a server refused, which lines of section [User] of the
-// settings file at iniPath to copy from the server computer (or to check, where it has them).
+// error's own sentence; for an account a server refused, in its place, which lines of section
+// [User] of the settings file at iniPath to copy from the server computer (or to check, where it
+// has them).
 QString connectionCause(const db::DbError& e, const QString& databaseName, const QString& iniPath);
 
 }  // namespace signin
