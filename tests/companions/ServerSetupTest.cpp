@@ -256,9 +256,11 @@ TEST(ServerSetupReport, EveryStepReports) {
                                            "cannot write /etc/x\nSTEP firewall SKIP ufw not "
                                            "active\nSTEP unknown OK\n"),
                             steps);
+    // A step the list does not plan is shown before the check, never dropped.
     EXPECT_EQ(stateText(steps), QStringLiteral("package=waiting script=done conf=done alias=failed "
                                                "access=waiting firewall=skipped restart=waiting "
-                                               "dbuser=waiting check=waiting"));
+                                               "dbuser=waiting keepalive=waiting "
+                                               "announce=waiting unknown=done check=waiting"));
     EXPECT_EQ(steps[3].note, QStringLiteral("cannot write /etc/x"));
 
     // How the script left the server after a failure, told in Korean.
@@ -832,7 +834,8 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
     });
     EXPECT_EQ(stateText(steps), QStringLiteral("package=done script=done conf=done alias=done "
                                                "access=done firewall=skipped restart=done "
-                                               "dbuser=done check=done"))
+                                               "dbuser=done keepalive=skipped announce=skipped "
+                                               "check=done"))
         << [&] {
                QString notes;
                for (const Step& s : steps) notes += s.id + u':' + s.note + u'\n';
@@ -1021,15 +1024,18 @@ TEST_F(ServerSetupRun, RefusalsChangeNothing) {
     const Case cases[] = {
         {"no package", false, true, true,
          "package=failed script=waiting conf=waiting alias=waiting access=waiting "
-         "firewall=waiting restart=waiting dbuser=waiting check=waiting",
+         "firewall=waiting restart=waiting dbuser=waiting keepalive=waiting announce=waiting "
+         "check=waiting",
          0},
         {"no pkexec or password refused", true, false, true,
          "package=done script=failed conf=waiting alias=waiting access=waiting "
-         "firewall=waiting restart=waiting dbuser=waiting check=waiting",
+         "firewall=waiting restart=waiting dbuser=waiting keepalive=waiting announce=waiting "
+         "check=waiting",
          1},
         {"not confirmed", true, true, false,
          "package=done script=failed conf=waiting alias=waiting access=waiting "
-         "firewall=waiting restart=waiting dbuser=waiting check=waiting",
+         "firewall=waiting restart=waiting dbuser=waiting keepalive=waiting announce=waiting "
+         "check=waiting",
          0},
     };
     for (const Case& c : cases) {
@@ -1068,7 +1074,7 @@ TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
     QString name = backupset::computerName();
     EXPECT_EQ(w.edt_com_name->text(), name.trimmed());
     EXPECT_TRUE(w.lab_com_name->text().contains(QStringLiteral("이 컴퓨터 -> ") + name.trimmed()));
-    EXPECT_EQ(w.lst_steps->topLevelItemCount(), 9);
+    EXPECT_EQ(w.lst_steps->topLevelItemCount(), 11);
 
     w.btn_download->click();
     ASSERT_GE(recorder.messages.size(), 2);
@@ -1087,8 +1093,10 @@ TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
     QStringList results;
     for (int i = 0; i < w.lst_steps->topLevelItemCount(); ++i)
         results << w.lst_steps->topLevelItem(i)->text(1);
+    // A configuration folder of the test's own: no system setting is changed, and the list
+    // says so.
     EXPECT_EQ(results, (QStringList{"완료", "완료", "완료", "완료", "완료", "건너뜀", "완료",
-                                    "완료", "완료"}));
+                                    "완료", "건너뜀", "건너뜀", "완료"}));
     // The new account's password is shown this once.
     EXPECT_TRUE(
         recorder.last().contains(QStringLiteral("DbPassword=") +
