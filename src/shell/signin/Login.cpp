@@ -761,9 +761,10 @@ TLogin_f::HostLookup TLogin_f::lookUpServer(const QString& databaseName, QString
         const net::HostLookup::State s = lookup.state();
         return s == net::HostLookup::State::Found || s == net::HostLookup::State::NotFound;
     };
-    // The events are handled here rather than in a loop of their own, which would return at
-    // once once the application was told to end (and ended the wait for good after that); an
-    // end of the program asked for meanwhile ends the wait.
+    // The events are handled here rather than in an event loop of their own: such a loop
+    // returns at once after the application was told to end, and would then give every later
+    // lookup up at once. An end of the program asked for meanwhile ends the wait; the timer
+    // wakes it to look at the lookup again.
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(20);
