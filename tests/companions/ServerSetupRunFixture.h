@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "companions/serversetup/ServerSetup.h"
@@ -67,6 +70,16 @@ inline int freeServerPort() {
         if (free) return port;
     }
     return 0;
+}
+
+// The steps as "id=state", in their order.
+inline QString stateText(const QList<serversetup::Step>& steps) {
+    QStringList t;
+    for (const serversetup::Step& s : steps) {
+        const char* st[] = {"waiting", "done", "failed", "skipped"};
+        t << s.id + u'=' + QLatin1String(st[int(s.state)]);
+    }
+    return t.join(u' ');
 }
 
 class ServerSetupRun : public testsupport::HomeTest {

@@ -51,6 +51,7 @@ namespace {
 using serversetup::Step;
 using setupfixture::FakeSystem;
 using setupfixture::ServerSetupRun;
+using setupfixture::stateText;
 using ServerWindowTest = testsupport::HomeTest;
 
 // The value a configuration text gives key (the last line in force, compared without regard to
@@ -65,15 +66,6 @@ QString confValue(const QString& text, const QString& key) {
         if (sets.match(line).hasMatch()) value = line.mid(line.indexOf(u'=') + 1).trimmed();
     }
     return value;
-}
-
-QString stateText(const QList<Step>& steps) {
-    QStringList t;
-    for (const Step& s : steps) {
-        const char* st[] = {"waiting", "done", "failed", "skipped"};
-        t << s.id + u'=' + QLatin1String(st[int(s.state)]);
-    }
-    return t.join(u' ');
 }
 
 TEST(ServerComputerName, OnlyALatinNameIsTaken) {
@@ -248,27 +240,6 @@ TEST(ServerSetupScript, TheScriptRunAsTheAdministratorIsTheOneBuiltIn) {
     EXPECT_TRUE(shown.contains(
         QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex())))
         << shown.toStdString();
-}
-
-TEST(ServerSetupReport, EveryStepReports) {
-    QList<Step> steps = serversetup::plannedSteps();
-    serversetup::readReport(QStringLiteral("noise\nSTEP script OK\nSTEP conf OK\nSTEP alias FAIL "
-                                           "cannot write /etc/x\nSTEP firewall SKIP ufw not "
-                                           "active\nSTEP unknown OK\n"),
-                            steps);
-    EXPECT_EQ(stateText(steps), QStringLiteral("package=waiting script=done conf=done alias=failed "
-                                               "access=waiting firewall=skipped restart=waiting "
-                                               "dbuser=waiting check=waiting"));
-    EXPECT_EQ(steps[3].note, QStringLiteral("cannot write /etc/x"));
-
-    // How the script left the server after a failure, told in Korean.
-    EXPECT_TRUE(serversetup::serverAfterFailure(QStringLiteral("STEP restart FAIL x\nSERVER "
-                                                               "OLD-CONF\n"))
-                    .contains(QStringLiteral("원래 설정으로 다시 시작했습니다")));
-    EXPECT_TRUE(serversetup::serverAfterFailure(QStringLiteral("STEP restart FAIL x\nSERVER "
-                                                               "STOPPED\n"))
-                    .contains(QStringLiteral("sudo systemctl start firebird3.0")));
-    EXPECT_EQ(serversetup::serverAfterFailure(QStringLiteral("STEP restart OK\n")), QString());
 }
 
 // The privileged script itself, run as this user on a folder of its own (no server, no root):
@@ -832,7 +803,8 @@ TEST_F(ServerSetupRun, MakesAPrivateServerServeTheDataFile) {
     });
     EXPECT_EQ(stateText(steps), QStringLiteral("package=done script=done conf=done alias=done "
                                                "access=done firewall=skipped restart=done "
-                                               "dbuser=done check=done"))
+                                               "dbuser=done keepalive=skipped announce=skipped "
+                                               "check=done"))
         << [&] {
                QString notes;
                for (const Step& s : steps) notes += s.id + u':' + s.note + u'\n';
@@ -1005,135 +977,6 @@ TEST_F(ServerSetupRun, AnExistingAccountIsKeptAndGetsOnlyTheNamedRights) {
                   .value(0),
               QStringLiteral("1"));
     admin.close();
-}
-
-// Without the server package, without the administrator's password, or refused by the user at the
-// command line shown: the step says so and nothing is changed.
-TEST_F(ServerSetupRun, RefusalsChangeNothing) {
-    const QString root = dir_.path() + QStringLiteral("/root");
-    const QString fbBefore = read(root + QStringLiteral("/firebird.conf"));
-    struct Case {
-        const char* what;
-        bool installed, privileges, confirmed;
-        const char* states;
-        int runs;
-    };
-    const Case cases[] = {
-        {"no package", false, true, true,
-         "package=failed script=waiting conf=waiting alias=waiting access=waiting "
-         "firewall=waiting restart=waiting dbuser=waiting check=waiting",
-         0},
-        {"no pkexec or password refused", true, false, true,
-         "package=done script=failed conf=waiting alias=waiting access=waiting "
-         "firewall=waiting restart=waiting dbuser=waiting check=waiting",
-         1},
-        {"not confirmed", true, true, false,
-         "package=done script=failed conf=waiting alias=waiting access=waiting "
-         "firewall=waiting restart=waiting dbuser=waiting check=waiting",
-         0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FakeSystem sys;
-        sys.installed = c.installed;
-        sys.privileges = c.privileges;
-        serversetup::Setup setup(sys, settings());
-        int asked = 0;
-        const QList<Step> steps = setup.run([&](const QString&) {
-            ++asked;
-            return c.confirmed;
-        });
-        EXPECT_EQ(stateText(steps), QLatin1String(c.states));
-        EXPECT_EQ(sys.runs, c.runs);
-        EXPECT_EQ(asked, c.installed ? 1 : 0);
-        EXPECT_FALSE(steps[c.installed ? 1 : 0].note.isEmpty());
-        EXPECT_EQ(read(root + QStringLiteral("/firebird.conf")), fbBefore);
-    }
-    FakeSystem none;
-    none.installed = false;
-    EXPECT_TRUE(serversetup::Setup(none, settings())
-                    .checkPackage()
-                    .contains(QStringLiteral("sudo apt-get install firebird3.0-server")));
-}
-
-// The window as the shop's clerk uses it: the name to remember, 시작 with the command shown
-// first, the step report, the help, the support page, and Esc.
-TEST_F(ServerSetupRun, TheWindowRunsTheSetupAndReportsEachStep) {
-    FakeSystem sys;
-    Tserver_main_f w;
-    w.system = &sys;
-    w.settings = settings();
-    w.dataFileProblem.clear();
-    w.show();
-    QString name = backupset::computerName();
-    EXPECT_EQ(w.edt_com_name->text(), name.trimmed());
-    EXPECT_TRUE(w.lab_com_name->text().contains(QStringLiteral("이 컴퓨터 -> ") + name.trimmed()));
-    EXPECT_EQ(w.lst_steps->topLevelItemCount(), 9);
-
-    w.btn_download->click();
-    ASSERT_GE(recorder.messages.size(), 2);
-    // The command is shown, and asked about, before anything runs as the administrator.
-    EXPECT_EQ(recorder.messages[0].kind, ui::MessageKind::Confirmation);
-    EXPECT_TRUE(recorder.messages[0].text.contains(QStringLiteral("pkexec ")));
-    // The server will listen on every address of this computer: said before it is agreed to.
-    EXPECT_TRUE(recorder.messages[0].text.contains(
-        QStringLiteral("모든 네트워크 주소에서 포트 %1의 접속을 받습니다").arg(w.settings.port)))
-        << recorder.messages[0].text.toStdString();
-    EXPECT_TRUE(recorder.last().startsWith(QStringLiteral("서버 구성을 마쳤습니다")))
-        << recorder.last().toStdString();
-    // This computer goes through its own server from now on, and is told so.
-    EXPECT_TRUE(recorder.last().contains(QStringLiteral("이 컴퓨터도 이제 데이터 서버를 거쳐")))
-        << recorder.last().toStdString();
-    QStringList results;
-    for (int i = 0; i < w.lst_steps->topLevelItemCount(); ++i)
-        results << w.lst_steps->topLevelItem(i)->text(1);
-    EXPECT_EQ(results, (QStringList{"완료", "완료", "완료", "완료", "완료", "건너뜀", "완료",
-                                    "완료", "완료"}));
-    // The new account's password is shown this once.
-    EXPECT_TRUE(
-        recorder.last().contains(QStringLiteral("DbPassword=") +
-                                 os::IniFile(userini::iniPath())
-                                     .value(QStringLiteral("User"), QStringLiteral("DbPassword"))))
-        << recorder.last().toStdString();
-    EXPECT_EQ(w.cxProgressBar1->value(), w.cxProgressBar1->maximum());
-    EXPECT_TRUE(w.btn_download->isEnabled());
-    // A picture to look at, written only when asked for.
-    if (const QString shots = qEnvironmentVariable("QUORVAN_SETUP_SHOTS"); !shots.isEmpty())
-        EXPECT_TRUE(w.grab().save(shots + QStringLiteral("/server-setup-done.png")));
-
-    // Without the package: the install command, and nothing else runs.
-    FakeSystem none;
-    none.installed = false;
-    w.system = &none;
-    recorder.messages.clear();
-    w.btn_download->click();
-    EXPECT_TRUE(
-        recorder.last().contains(QStringLiteral("sudo apt-get install firebird3.0-server")));
-    EXPECT_EQ(none.runs, 0);
-    EXPECT_EQ(w.lst_steps->topLevelItem(0)->text(1), QStringLiteral("실패"));
-
-    int helps = 0;
-    recorder.onModal = [&](QDialog* d) {
-        auto* memo = d->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("쿼르반 서버 구성 마법사 설명"));
-        EXPECT_TRUE(memo && memo->toPlainText().contains(QStringLiteral("netsh")));
-        EXPECT_TRUE(memo && memo->toPlainText().contains(QStringLiteral("컴퓨터 이름")));
-        ++helps;
-        d->reject();
-        return 0;
-    };
-    w.btn_help->click();
-    EXPECT_EQ(helps, 1);
-    QList<QUrl> opened;
-    const os::UrlOpener old = os::setUrlOpener([&](const QUrl& u) {
-        opened << u;
-        return true;
-    });
-    w.btn_remort->click();
-    os::setUrlOpener(old);
-    EXPECT_EQ(opened.size(), 1);
-    QTest::keyClick(&w, Qt::Key_Escape);
-    EXPECT_FALSE(w.isVisible());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "common/program/ProgramEnd.h"
 #include "common/program/ProgramState.h"
 #include "common/program/UserIni.h"
+#include "platform/net/NameLookup.h"
 #include "platform/os/IniFile.h"
 #include "shell/datatools/BackupSet.h"
 #include "shell/main/main.h"
@@ -112,6 +113,32 @@ TEST_F(SignInServerTest, BackupRefusedWhileAnotherUserIsAttached) {
     const backupset::Result alone = backupset::backupConnected(&a, folder, QDate(2026, 3, 5));
     EXPECT_TRUE(alone.ok) << alone.message.toStdString();
     EXPECT_TRUE(a.Sale_Database1->connected());
+}
+
+// A server computer with a wired and a wireless address in the router's names, the server
+// listening on the second (the private server is bound to 127.0.0.1 alone; nothing listens at
+// 127.0.0.2): the sign-in tries each address the lookup found, in order, and signs in at the one
+// the server answers on.
+TEST_F(SignInServerTest, AServerNameWithTwoAddressesSignsInAtTheOneTheServerAnswersOn) {
+    const QString port = QStringLiteral(QUORVAN_TEST_FBSERVER).section(u'/', 1);
+    os::IniFile ini(userini::iniPath());
+    ini.setValue(QStringLiteral("User"), QStringLiteral("Hostname"),
+                 QStringLiteral("srvm/") + port);
+    ini.save();
+    struct TwoAddresses {
+        TwoAddresses() {
+            net::setHostResolver([](const QString& host) {
+                return host == QLatin1String("srvm")
+                           ? QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.1")}
+                           : QStringList();
+            });
+        }
+        ~TwoAddresses() { net::setHostResolver(nullptr); }
+    } resolver;
+    ASSERT_TRUE(signIn(a, QStringLiteral("boss"), QStringLiteral("pw")));
+    EXPECT_EQ(a.Sale_Database1->databaseName, QStringLiteral("127.0.0.1/%1:%2").arg(port, path));
+    a.List_Transaction1->commitRetaining();
+    EXPECT_EQ(logins(a, QStringLiteral("boss")), 1);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "shell/main/main.h"
 #include "shell/signin/Login.h"
 #include "shell/signin/remote.h"
+#include "support/LoopbackListener.h"
 #include "support/TestData.h"
 
 namespace {
@@ -332,7 +333,7 @@ class HungResolver {
             std::unique_lock<std::mutex> lock(state->m);
             state->asked << host;
             state->cv.wait(lock, [&] { return state->released; });
-            return QString();
+            return QStringList();
         });
     }
     ~HungResolver() {
@@ -444,7 +445,7 @@ TEST_F(SignInNetworkTest, AServerNameWhoseLookupHangsHoldsNeitherTheDialogNorThe
 // never answers ends in a failure), installed for a test's lifetime. What it was asked is kept.
 class TableResolver {
   public:
-    explicit TableResolver(QMap<QString, QString> table) {
+    explicit TableResolver(QMap<QString, QStringList> table) {
         net::setHostResolver([state = state_, table](const QString& host) {
             const std::lock_guard<std::mutex> lock(state->m);
             state->asked << host;
@@ -481,7 +482,7 @@ void writeServerLocation(const QString& protocol, const QString& host) {
 // data is opened at that address.
 TEST_F(SignInNetworkTest, TheWindowsThreadOpensTheDataAtTheAddressFoundAndNeverLooksUpAName) {
     const TableResolver resolver(
-        {{QStringLiteral("reachable.invalid"), QStringLiteral("127.0.0.1")}});
+        {{QStringLiteral("reachable.invalid"), {QStringLiteral("127.0.0.1")}}});
     QStringList told;
     recorder.onModal = [&](QDialog* d) {
         if (auto* r = qobject_cast<Tremote_f*>(d)) told << r->Memo1->toPlainText();
@@ -531,6 +532,40 @@ TEST_F(SignInNetworkTest, TheWindowsThreadOpensTheDataAtTheAddressFoundAndNeverL
         << recorder.last().toStdString();
     EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
     EXPECT_FALSE(programend::endRequested());
+}
+
+// A server's name whose addresses were found but none of which answers within the bound (the
+// server computer is off, or off the network): told at once in Korean, with the addresses, and
+// with the general list of what to check, the name being right.
+TEST_F(SignInNetworkTest, AServerWhoseAddressesDoNotAnswerIsToldWithinTheBound) {
+    const testsupport::LoopbackListener silent("127.0.0.3", 0, true);
+    ASSERT_TRUE(silent.ok());
+    const TableResolver resolver({{QStringLiteral("srvm"), {QStringLiteral("127.0.0.3")}}});
+    QStringList told;
+    recorder.onModal = [&](QDialog* d) {
+        if (auto* r = qobject_cast<Tremote_f*>(d)) told << r->Memo1->toPlainText();
+        d->reject();
+        return int(QDialog::Rejected);
+    };
+    writeServerLocation(QStringLiteral("2"), QStringLiteral("srvm/%1").arg(silent.port()));
+    Tmain_f w;
+    TLogin_f login(&w);
+    login.show();
+    login.setHostLookupBound(std::chrono::milliseconds(1000));
+    login.edt_user->setText(QStringLiteral("boss"));
+    login.edt_key->setText(QStringLiteral("pw"));
+    login.btn_ok->click();
+    EXPECT_FALSE(login.sessionStarted());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral(
+        "srvm의 주소(127.0.0.3)에서 1초 안에 데이터베이스 서버가 응답하지 않았습니다")))
+        << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains(Tremote_f::nameChecklist().first())) << told[0].toStdString();
+    EXPECT_NE(dbmdl_f->Sale_Database1->databaseName,
+              QStringLiteral("127.0.0.3/%1:quorvan").arg(silent.port()))
+        << "the client was handed an address that does not answer";
+    EXPECT_FALSE(programend::endRequested());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

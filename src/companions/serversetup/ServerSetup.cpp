@@ -109,6 +109,8 @@ QList<Step> plannedSteps() {
         step("firewall", QStringLiteral("방화벽 포트 열기 (ufw)")),
         step("restart", QStringLiteral("데이터베이스 서버 다시 시작")),
         step("dbuser", QStringLiteral("가게의 데이터베이스 사용자 만들기")),
+        step("keepalive", QStringLiteral("응답 없는 컴퓨터의 연결을 2분 안에 끊기")),
+        step("announce", QStringLiteral("네트워크에 이 서버 알리기 (Avahi)")),
         step("check", QStringLiteral("서버 접속 확인")),
     };
 }
@@ -177,7 +179,17 @@ void readReport(const QString& output, QList<Step>& steps) {
         const QStringList w = line.trimmed().split(u' ', Qt::SkipEmptyParts);
         if (w.size() < 3 || w[0] != QLatin1String("STEP")) continue;
         Step* s = find(steps, w[1]);
-        if (!s) continue;
+        // A step the list does not plan is shown all the same, before the check that follows
+        // the script: a failure the script reports is never dropped.
+        if (!s) {
+            Step added;
+            added.id = w[1];
+            added.name = w[1];
+            qsizetype at = steps.size();
+            while (at > 0 && steps[at - 1].id == QLatin1String("check")) --at;
+            steps.insert(at, added);
+            s = &steps[at];
+        }
         s->note = w.mid(3).join(u' ');
         if (w[2] == QLatin1String("OK"))
             s->state = Step::State::Done;
@@ -364,8 +376,14 @@ userini::DataLocation Setup::ownServerLocation() const {
 }
 
 void Setup::pointAtOwnServer(const QList<Step>& steps) {
+    // The keep-alive and the announcement come after the server serves and bear on other
+    // computers only: whatever they ended in, this computer must not hold the file apart.
+    const auto servingNeedsNot = [](const QString& id) {
+        return id == QLatin1String("check") || id == QLatin1String("keepalive") ||
+               id == QLatin1String("announce");
+    };
     for (const Step& s : steps)
-        if (s.id != QLatin1String("check") && s.state != Step::State::Done &&
+        if (!servingNeedsNot(s.id) && s.state != Step::State::Done &&
             s.state != Step::State::Skipped)
             return;
     // Opened with this computer's own engine, the file would be held apart from the server:

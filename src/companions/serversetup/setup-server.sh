@@ -571,11 +571,15 @@ announce_server() {
 # that went silent without a word (a computer that lost its power, a cable pulled) is given up:
 # by default after more than two hours, all that time holding that client's open transaction and
 # the rows it changed, so that the other clerks' saves of the same customer or product are
-# refused. This script's own drop-in for sysctl in folder $1 gives a silent link up after 60 s
-# and 5 unanswered probes 10 s apart (110 s in all), and is applied at once; the system reads it
-# again at every start. The file is written whole (never through a link) and replaced on the
-# next run; nothing else removes it. Prints "STEP keepalive OK|SKIP|FAIL". Only the system's own
-# server gets it (a configuration folder of a test's own changes no system setting).
+# refused. This script's own drop-in for sysctl in folder $1 gives an idle silent link up after
+# 60 s and 5 unanswered probes 10 s apart (110 s in all). Keep-alive counts only while nothing is
+# on its way: where the server's answer was in flight as the link went silent, the server sends
+# it again tcp_retries2 times, by default for a quarter of an hour; 8 tries end within two
+# minutes. A value the system already has lower (the administrator's own) is kept as it is: the
+# drop-in never raises one, for the whole machine. The drop-in is applied at once; the system
+# reads it again at every start. The file is written whole (never through a link) and replaced on
+# the next run; nothing else removes it. Prints "STEP keepalive OK|SKIP|FAIL". Only the system's
+# own server gets it (a configuration folder of a test's own changes no system setting).
 keep_alive_timing() {
   dropins="$1"
   if [ ! -d "$dropins" ] || [ -L "$dropins" ]; then
@@ -585,14 +589,28 @@ keep_alive_timing() {
   if [ -L "$target" ] || { [ -e "$target" ] && [ ! -f "$target" ]; }; then
     echo "STEP keepalive FAIL $target 일반 파일이 아니라 바꾸지 않았습니다"; return 1
   fi
+  settings=""
+  kept=""
+  for wanted in tcp_keepalive_time=60 tcp_keepalive_intvl=10 tcp_keepalive_probes=5 \
+                tcp_retries2=8; do
+    key="net.ipv4.${wanted%%=*}"
+    value=${wanted#*=}
+    now=$(sysctl -n "$key" 2>/dev/null)
+    case "$now" in
+      ''|*[!0-9]*) ;;
+      *) if [ "$now" -lt "$value" ]; then value=$now; kept="$kept${kept:+, }$key = $now"; fi ;;
+    esac
+    settings="$settings$key = $value
+"
+  done
   rm -f -- "$target.quorvan-new"
-  if printf '%s\n' \
+  if { printf '%s\n' \
       '# Written by QuorvanServerSetup: a client computer that went silent (power lost, cable' \
       '# pulled) is given up within two minutes, so that its open transaction ends on the' \
-      '# Firebird server and no longer holds the other clerks off.' \
-      'net.ipv4.tcp_keepalive_time = 60' \
-      'net.ipv4.tcp_keepalive_intvl = 10' \
-      'net.ipv4.tcp_keepalive_probes = 5' > "$target.quorvan-new" &&
+      '# Firebird server and no longer holds the other clerks off: when idle by keep-alive, when' \
+      "# the server's answer was on its way by the number of times it is sent again. A value" \
+      '# this computer already had lower is kept.' && printf '%s' "$settings"; } \
+      > "$target.quorvan-new" &&
      chmod 644 -- "$target.quorvan-new" && mv -f -- "$target.quorvan-new" "$target"; then
     :
   else
@@ -600,7 +618,7 @@ keep_alive_timing() {
     echo "STEP keepalive FAIL $target 쓸 수 없습니다"; return 1
   fi
   if sysctl -q -p "$target" >/dev/null 2>&1; then
-    echo "STEP keepalive OK"
+    echo "STEP keepalive OK${kept:+ 이미 더 짧게 설정된 값은 그대로 두었습니다: $kept}"
   else
     echo "STEP keepalive FAIL $target 설정을 적용하지 못했습니다 (다음 시작 때 적용됩니다)"; return 1
   fi
@@ -652,7 +670,11 @@ fi
 # server started again on the configuration it had.
 make_db_user || back_to_old_conf
 forget_undo
+# Their outcome is reported as every step's; a failure of either leaves the server serving.
 if [ "$conf_dir" = /etc/firebird/3.0 ]; then
   keep_alive_timing /etc/sysctl.d || true
   announce_server /etc/avahi/services "$port" || true
+else
+  skip keepalive "시스템의 서버가 아니라($conf_dir) 시스템 설정을 바꾸지 않았습니다"
+  skip announce "시스템의 서버가 아니라($conf_dir) 알리지 않았습니다"
 fi

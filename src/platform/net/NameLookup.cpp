@@ -1,6 +1,7 @@
 #include "platform/net/NameLookup.h"
 
 #include <arpa/inet.h>
+#include <errno.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -25,15 +26,70 @@ namespace net {
 namespace {
 
 std::mutex hostResolverMutex;
-std::function<QString(const QString&)> hostResolverInstalled;
+std::function<QStringList(const QString&)> hostResolverInstalled;
 
-QString hostResolve(const QString& host) {
-    std::function<QString(const QString&)> r;
+QStringList hostResolve(const QString& host) {
+    std::function<QStringList(const QString&)> r;
     {
         const std::lock_guard<std::mutex> lock(hostResolverMutex);
         r = hostResolverInstalled;
     }
-    return r ? r(host) : systemAddress(host);
+    QStringList found = r ? r(host) : systemAddresses(host);
+    found.removeAll(QString());
+    found.removeDuplicates();
+    return found;
+}
+
+enum class Reach { Taken, Refused, NoAnswer };
+
+// Whether a connection to port at address (as HostLookup::address() gives it) is taken, refused,
+// or not answered by until. A name (where no address could stand) is left to the client.
+Reach tryConnection(const QString& address, int port, LookupClock::time_point until) {
+    using namespace std::chrono;
+    QString bare = address;
+    if (bare.startsWith(u'[') && bare.endsWith(u']')) bare = bare.mid(1).chopped(1);
+    const QByteArray text = bare.toLatin1();
+    sockaddr_storage to{};
+    socklen_t length = 0;
+    auto* in = reinterpret_cast<sockaddr_in*>(&to);
+    auto* in6 = reinterpret_cast<sockaddr_in6*>(&to);
+    if (::inet_pton(AF_INET, text.constData(), &in->sin_addr) == 1) {
+        in->sin_family = AF_INET;
+        in->sin_port = htons(quint16(port));
+        length = sizeof *in;
+    } else if (::inet_pton(AF_INET6, text.constData(), &in6->sin6_addr) == 1) {
+        in6->sin6_family = AF_INET6;
+        in6->sin6_port = htons(quint16(port));
+        length = sizeof *in6;
+    } else {
+        return Reach::Taken;
+    }
+    const int fd = ::socket(to.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return Reach::Refused;
+    Reach reach = Reach::Refused;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), length) == 0) {
+        reach = Reach::Taken;
+    } else if (errno == EINPROGRESS) {
+        reach = Reach::NoAnswer;
+        for (;;) {
+            const auto left = duration_cast<milliseconds>(until - LookupClock::now()).count();
+            if (left <= 0) break;
+            pollfd p{fd, POLLOUT, 0};
+            const int ready = ::poll(&p, 1, int(std::min<long long>(left, 1000)));
+            if (ready < 0 && errno != EINTR) {
+                reach = Reach::Refused;
+                break;
+            }
+            if (ready <= 0) continue;
+            int error = 0;
+            socklen_t size = sizeof error;
+            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+            reach = error == 0 ? Reach::Taken : Reach::Refused;
+            break;
+        }
+    }
+    ::close(fd);
+    return reach;
 }
 
 // "host:path", "host/port:path": the host in capture 1, with a host of more than one letter
@@ -53,20 +109,60 @@ struct HostLookup::Shared {
     mutable std::condition_variable cv;
     State state = State::Pending;
     QString address;
+    QStringList addresses;
+
+    void set(State s, const QString& a) {
+        const std::lock_guard<std::mutex> lock(m);
+        state = s;
+        address = a;
+        cv.notify_all();
+    }
 };
 
-HostLookup::HostLookup(const QString& host) : shared_(std::make_shared<Shared>()) {
-    std::thread([shared = shared_, host] {
-        QString found;
+HostLookup::HostLookup(const QString& host) : HostLookup(host, 0, LookupClock::time_point()) {}
+
+HostLookup::HostLookup(const QString& host, int port, LookupClock::time_point deadline)
+    : shared_(std::make_shared<Shared>()) {
+    std::thread([shared = shared_, host, port, deadline] {
+        QStringList found;
         try {
             found = hostResolve(host);
         } catch (...) {
             // A lookup that throws found nothing.
         }
-        const std::lock_guard<std::mutex> lock(shared->m);
-        shared->state = found.isEmpty() ? State::NotFound : State::Found;
-        shared->address = found;
-        shared->cv.notify_all();
+        {
+            const std::lock_guard<std::mutex> lock(shared->m);
+            shared->addresses = found;
+        }
+        if (found.isEmpty()) {
+            shared->set(State::NotFound, {});
+            return;
+        }
+        if (port <= 0) {
+            shared->set(State::Found, found.first());
+            return;
+        }
+        shared->set(State::Trying, {});
+        // Each in turn, with an equal share of the time left: one that never answers (an
+        // adapter that is off the network) leaves time for those after it.
+        bool unanswered = false;
+        for (qsizetype i = 0; i < found.size(); ++i) {
+            const LookupClock::time_point now = LookupClock::now();
+            if (now >= deadline) {
+                unanswered = true;
+                break;
+            }
+            const Reach r =
+                tryConnection(found[i], port, now + (deadline - now) / (found.size() - i));
+            if (r == Reach::Taken) {
+                shared->set(State::Found, found[i]);
+                return;
+            }
+            if (r == Reach::NoAnswer) unanswered = true;
+        }
+        // Every one refused: the client is handed the first and tells its own refusal. One that
+        // did not answer in time leaves the lookup Trying: whoever waits tells that.
+        if (!unanswered) shared->set(State::Found, found.first());
     }).detach();
 }
 
@@ -80,13 +176,20 @@ QString HostLookup::address() const {
     return shared_->address;
 }
 
+QStringList HostLookup::addresses() const {
+    const std::lock_guard<std::mutex> lock(shared_->m);
+    return shared_->addresses;
+}
+
 HostLookup::State HostLookup::waitUntil(LookupClock::time_point deadline) const {
     std::unique_lock<std::mutex> lock(shared_->m);
-    shared_->cv.wait_until(lock, deadline, [&] { return shared_->state != State::Pending; });
+    shared_->cv.wait_until(lock, deadline, [&] {
+        return shared_->state == State::Found || shared_->state == State::NotFound;
+    });
     return shared_->state;
 }
 
-QString systemAddress(const QString& host) {
+QStringList systemAddresses(const QString& host) {
     const QByteArray name = host.toUtf8();
     if (name.isEmpty()) return {};
     addrinfo hints{};
@@ -98,30 +201,31 @@ QString systemAddress(const QString& host) {
         if (found) ::freeaddrinfo(found);
         return {};
     }
-    // An IPv4 address first, as a shop's network gives; an IPv6 one in brackets, the form a
-    // database name takes it in. A link-local IPv6 address needs its interface, which a
+    // The IPv4 addresses first, as a shop's network gives them; an IPv6 one in brackets, the
+    // form a database name takes it in. A link-local IPv6 address needs its interface, which a
     // database name cannot carry: the name stands then, and the client finds it again.
-    QString v4, v6;
+    QStringList v4, v6;
     for (const addrinfo* a = found; a; a = a->ai_next) {
         char text[INET6_ADDRSTRLEN] = {};
-        if (a->ai_family == AF_INET && v4.isEmpty()) {
+        if (a->ai_family == AF_INET) {
             const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
             if (::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text))
-                v4 = QString::fromLatin1(text);
-        } else if (a->ai_family == AF_INET6 && v6.isEmpty()) {
+                v4 << QString::fromLatin1(text);
+        } else if (a->ai_family == AF_INET6) {
             const auto* in6 = reinterpret_cast<const sockaddr_in6*>(a->ai_addr);
             if (in6->sin6_scope_id == 0 &&
                 ::inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text))
-                v6 = u'[' + QString::fromLatin1(text) + u']';
+                v6 << u'[' + QString::fromLatin1(text) + u']';
         }
     }
     ::freeaddrinfo(found);
-    if (!v4.isEmpty()) return v4;
-    if (!v6.isEmpty()) return v6;
-    return host;
+    QStringList out = v4 + v6;
+    out.removeDuplicates();
+    if (out.isEmpty()) out << host;
+    return out;
 }
 
-void setHostResolver(std::function<QString(const QString&)> resolves) {
+void setHostResolver(std::function<QStringList(const QString&)> resolves) {
     const std::lock_guard<std::mutex> lock(hostResolverMutex);
     hostResolverInstalled = std::move(resolves);
 }
@@ -133,6 +237,18 @@ QString hostToLookUp(const QString& databaseName) {
     if (host.startsWith(u'[')) return {};
     if (QHostAddress().setAddress(host)) return {};
     return host;
+}
+
+int serverPort(const QString& databaseName) {
+    constexpr int firebird = 3050;
+    const QRegularExpressionMatch m = serverPrefix().match(databaseName);
+    if (!m.hasMatch() || m.capturedLength(2) < 2) return firebird;
+    const QString given = m.captured(2).mid(1).trimmed();
+    bool number = false;
+    const int port = given.toInt(&number);
+    if (number) return port > 0 && port < 65536 ? port : firebird;
+    const servent* service = ::getservbyname(given.toLatin1().constData(), "tcp");
+    return service ? int(ntohs(quint16(service->s_port))) : firebird;
 }
 
 QString withHostAddress(const QString& databaseName, const QString& address) {
@@ -238,8 +354,8 @@ QString dottedAddress(quint32 a) {
 }
 }  // namespace
 
-std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name,
-                                     const AnswerOrigin& origin) {
+std::optional<NameAnswer> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name,
+                                        const AnswerOrigin& origin) {
     if (reply.size() < 12 || netbiosWord(reply, 0) != id) return std::nullopt;
     const quint16 flags = netbiosWord(reply, 2);
     // A response to a query, positive.
@@ -260,7 +376,7 @@ std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const 
     const quint16 type = netbiosWord(reply, at);
     const quint16 length = netbiosWord(reply, at + 8);
     at += 10;
-    if (type != 0x0020 || length < 6 || at + length > reply.size()) return std::nullopt;
+    if (type != 0x0020 || at + length > reply.size()) return std::nullopt;
     // Each entry: two bytes of flags, then the address.
     QList<quint32> usable;
     for (qsizetype e = at; e + 6 <= at + length; e += 6) {
@@ -273,18 +389,22 @@ std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const 
         for (const Ipv4Network& n : origin.networks) {
             if (n.mask == 0 || (origin.source & n.mask) != (n.address & n.mask)) continue;
             for (const quint32 a : usable)
-                if ((a & n.mask) == (n.address & n.mask)) return dottedAddress(a);
+                if ((a & n.mask) == (n.address & n.mask)) return NameAnswer{dottedAddress(a)};
         }
-        if (usableHostAddress(origin.source, origin.networks)) return dottedAddress(origin.source);
+        // The sender is the computer only where the answer names no other address: a proxy
+        // answers for a computer of another network from an address of its own.
+        if (!usable.isEmpty()) return NameAnswer{dottedAddress(usable.first()), false};
+        if (usableHostAddress(origin.source, origin.networks))
+            return NameAnswer{dottedAddress(origin.source)};
     }
     if (usable.isEmpty()) return std::nullopt;
-    return dottedAddress(usable.first());
+    return NameAnswer{dottedAddress(usable.first())};
 }
 
-QMap<QString, QString> netbiosAddresses(const QStringList& names,
-                                        LookupClock::time_point deadline) {
+QMap<QString, NameAnswer> netbiosAddresses(const QStringList& names,
+                                           LookupClock::time_point deadline) {
     using namespace std::chrono;
-    QMap<QString, QString> out;
+    QMap<QString, NameAnswer> out;
     if (names.isEmpty()) return out;
     // A computer on the network answers within milliseconds: a few rounds over a second or two
     // catch a broadcast or an answer that was lost.
@@ -352,7 +472,8 @@ QMap<QString, QString> netbiosAddresses(const QStringList& names,
         if (index >= qsizetype(queries.size())) continue;
         const QString& n = queries[size_t(index)].first;
         if (out.contains(n)) continue;
-        if (const std::optional<QString> a = netbiosAnswer(reply, id, n, origin)) out.insert(n, *a);
+        if (const std::optional<NameAnswer> a = netbiosAnswer(reply, id, n, origin))
+            out.insert(n, *a);
     }
     ::close(fd);
     return out;

@@ -29,14 +29,25 @@ inline constexpr std::chrono::seconds kHostLookupBound{15};
 // One host lookup, started at construction on a thread of its own.
 class HostLookup {
   public:
-    enum class State { Pending, Found, NotFound };
+    // Trying: addresses were found, and a connection is being tried at them.
+    enum class State { Pending, Trying, Found, NotFound };
     explicit HostLookup(const QString& host);
+    // A server's name: looked up, then a connection to port tried at each address found, in
+    // order, each until it is taken or refused or its share of the time left before deadline
+    // passed (a computer with a wired and a wireless address serves on one of them). Found once
+    // one took it, or once every one refused it; still Trying at deadline where one did not
+    // answer in time and none took it.
+    HostLookup(const QString& host, int port, LookupClock::time_point deadline);
     // Where the lookup stands now.
     State state() const;
     // The address found, in the form a database name takes it as its host (an IPv6 address in
-    // brackets); the name itself where an address cannot stand there. Empty until Found.
+    // brackets); the name itself where an address cannot stand there. Of a server's name, the
+    // first address that took the connection, else the first found. Empty until Found.
     QString address() const;
-    // Waits until the lookup ended or deadline passed; gives where it stands then.
+    // Every address found, in order (empty while Pending).
+    QStringList addresses() const;
+    // Waits until the lookup ended (Found or NotFound) or deadline passed; gives where it stands
+    // then.
     State waitUntil(LookupClock::time_point deadline) const;
 
   private:
@@ -44,17 +55,20 @@ class HostLookup {
     std::shared_ptr<Shared> shared_;
 };
 
-// The address the system's host lookup finds for host, as HostLookup::address() gives it;
-// empty where none is found (waits as long as it takes).
-QString systemAddress(const QString& host);
-// Replaces the lookup every HostLookup makes (a test's: the address found, empty for none);
+// The addresses the system's host lookup finds for host, in its order, the IPv4 ones first, each
+// as HostLookup::address() gives it; empty where none is found (waits as long as it takes).
+QStringList systemAddresses(const QString& host);
+// Replaces the lookup every HostLookup makes (a test's: the addresses found, none for none);
 // nullptr goes back to the system's.
-void setHostResolver(std::function<QString(const QString&)> resolves);
+void setHostResolver(std::function<QStringList(const QString&)> resolves);
 
 // The host a database name ("host:path", "host/port:path", "[v6]/port:path") reaches, without
 // its port; empty for a file of this computer and for a host given as an address, which needs
 // no lookup.
 QString hostToLookUp(const QString& databaseName);
+// The TCP port of the server a database name reaches: its own ("host/3051:path", or a service
+// name), else the Firebird server's (3050).
+int serverPort(const QString& databaseName);
 // databaseName with the host hostToLookUp() finds in it replaced by address (its port and path
 // kept), so that whoever opens it needs no lookup of its own; as it stands where it names no
 // host to look up or address is empty.
@@ -85,14 +99,26 @@ struct AnswerOrigin {
 // the broadcast address of one of networks.
 bool usableHostAddress(quint32 address, const QList<Ipv4Network>& networks = {});
 
-// The IPv4 address (dotted) that reply, a positive answer to the query with id made for name,
-// gives; none for any other packet. An answer may list several addresses (a computer with a
-// host-only adapter lists that one too): of those that can name a computer, the one on the
-// network of this computer the answer came from, else the address that sent it, else the first.
-std::optional<QString> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name,
-                                     const AnswerOrigin& origin = {});
-// The address each of names answers its NetBIOS name query with, asked by broadcast on every
-// IPv4 network of this computer, by deadline and within a few seconds at most.
-QMap<QString, QString> netbiosAddresses(const QStringList& names, LookupClock::time_point deadline);
+// What a NetBIOS name query found of a name: an IPv4 address (dotted), and whether it reaches the
+// computer from here. One that does not is the name's own address on a network this computer is
+// not on (a WINS proxy answers for a computer of another network): the computer is then listed by
+// its name, with that address beside it, never by the proxy that sent the answer.
+struct NameAnswer {
+    QString address;
+    bool reaches = true;
+    bool operator==(const NameAnswer&) const = default;
+};
+
+// What reply, a positive answer to the query with id made for name, gives; none for any other
+// packet. An answer may list several addresses (a computer with a host-only adapter lists that
+// one too): of those that can name a computer, the one on the network of this computer the answer
+// came from; where it lists none that can, the address that sent it; where it lists only others,
+// the first of them, which does not reach. Where the sender is not known, the first that can.
+std::optional<NameAnswer> netbiosAnswer(const QByteArray& reply, quint16 id, const QString& name,
+                                        const AnswerOrigin& origin = {});
+// What each of names answers its NetBIOS name query with, asked by broadcast on every IPv4
+// network of this computer, by deadline and within a few seconds at most.
+QMap<QString, NameAnswer> netbiosAddresses(const QStringList& names,
+                                           LookupClock::time_point deadline);
 
 }  // namespace net

@@ -46,15 +46,16 @@ struct SmbWays {
     // The names the host lookup of this system finds by the deadline.
     std::function<QSet<QString>(const QStringList&, ScanClock::time_point)> resolving =
         namesResolving;
-    // The address each name's NetBIOS name query gives by the deadline.
-    std::function<QMap<QString, QString>(const QStringList&, ScanClock::time_point)> nameQuery =
+    // What each name's NetBIOS name query gives by the deadline.
+    std::function<QMap<QString, NameAnswer>(const QStringList&, ScanClock::time_point)> nameQuery =
         netbiosAddresses;
 };
 
 // The whole SMB browse list, handed to publish as it is read: the workgroups and domains first
 // ("smb://"), then the computers of each in turn. A computer is listed by its NetBIOS name where
 // the host lookup finds that name, else by the address its NetBIOS name query gives (which the
-// database client reaches), with the name as its comment, else by its name still.
+// database client reaches), with the name as its comment, else by its name still (with the
+// address the query gave as its comment, where that one does not reach it).
 void smbTree(ScanClock::time_point deadline, const Publish& publish, const SmbWays& ways = {});
 
 // The computers announcing a service of a computer on the local network (DNS-SD through the Avahi

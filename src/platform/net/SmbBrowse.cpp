@@ -179,15 +179,20 @@ void smbTree(ScanClock::time_point deadline, const Publish& publish, const SmbWa
         QStringList unresolved;
         for (const QString& n : names)
             if (!resolving.contains(n)) unresolved << n;
-        const QMap<QString, QString> addresses =
-            unresolved.isEmpty() ? QMap<QString, QString>() : ways.nameQuery(unresolved, deadline);
+        const QMap<QString, NameAnswer> addresses = unresolved.isEmpty()
+                                                        ? QMap<QString, NameAnswer>()
+                                                        : ways.nameQuery(unresolved, deadline);
         for (NetResource& r : *computers) {
             if (r.displayType != DisplayType::Server) continue;
             const QString name = smbComputerName(r.remoteName);
             const auto a = addresses.constFind(name);
-            if (a != addresses.constEnd()) {
-                r.remoteName = QStringLiteral("\\\\") + *a;
+            if (a == addresses.constEnd()) continue;
+            if (a->reaches) {
+                r.remoteName = QStringLiteral("\\\\") + a->address;
                 r.comment = name;
+            } else {
+                // An address of another network: the name is all this computer has of it.
+                r.comment = a->address;
             }
         }
         publish(group.location, *computers);

@@ -399,22 +399,14 @@ void TLogin_f::StartSession() {
             throw db::DbError(QStringLiteral("설정 파일(User.ini)에 데이터 위치가 없습니다."));
         const QString name = userini::nativeDatabaseName(loc);
         QString reachable = name;
-        const QString host = net::hostToLookUp(name);
-        switch (lookUpServer(name, &reachable)) {
-            case HostLookup::Go:
-                break;
-            case HostLookup::Cancelled:
-                // Called off with Esc: not signed in, and the dialog stays where it is.
-                return;
-            case HostLookup::TimedOut:
-                connectionFailed(QStringLiteral("host lookup of %1 did not end").arg(host),
-                                 lookupTimedOut(host), Tremote_f::nameChecklist());
-                return;
-            case HostLookup::NotFound:
-                // The client would only look the name up again, on this thread, and fail.
-                connectionFailed(QStringLiteral("host lookup of %1 found no address").arg(host),
-                                 lookupFoundNothing(host), Tremote_f::nameChecklist());
-                return;
+        const HostLookup found = lookUpServer(name, &reachable);
+        // Called off with Esc: not signed in, and the dialog stays where it is.
+        if (found == HostLookup::Cancelled) return;
+        if (found != HostLookup::Go) {
+            // The client would only look the name up again, on this thread, and fail.
+            const LookupFailure f = lookupFailure(found, name);
+            connectionFailed(f.details, f.why, f.checks);
+            return;
         }
         dm_->connectMain(reachable);
         settingsrow::reopen(dm_);
@@ -643,19 +635,16 @@ void TLogin_f::btn_datasavClick() {
     if (!loc.hostname.isEmpty()) {
         QString why, details;
         const QString name = userini::nativeDatabaseName(loc);
-        const QString host = net::hostToLookUp(name);
         QString reachable = name;
         const HostLookup found = lookUpServer(name, &reachable);
         // Called off with Esc: nothing is stored, and the dialog stays.
         if (found == HostLookup::Cancelled) return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            if (found == HostLookup::TimedOut) {
-                why = lookupTimedOut(host);
-                details = QStringLiteral("host lookup of %1 did not end").arg(host);
-            } else if (found == HostLookup::NotFound) {
-                why = lookupFoundNothing(host);
-                details = QStringLiteral("host lookup of %1 found no address").arg(host);
+            if (found != HostLookup::Go) {
+                const LookupFailure f = lookupFailure(found, name);
+                why = f.why;
+                details = f.details;
             } else {
                 // The account is the one the stored location's name is given.
                 db::Database probe;
@@ -760,34 +749,45 @@ void TLogin_f::searchEnded(const QStringList& found, bool failed, const QString&
 
 TLogin_f::HostLookup TLogin_f::lookUpServer(const QString& databaseName, QString* reachable) {
     *reachable = databaseName;
+    lookedUpAddresses_.clear();
     const QString host = net::hostToLookUp(databaseName);
     if (host.isEmpty()) return HostLookup::Go;
-    // The lookup runs on a thread of its own (a hung resolver holds that thread, never the
-    // dialog), waited for until the bound; the dialog paints and takes only Esc meanwhile.
-    const net::HostLookup lookup(host);
+    // The lookup, and the tries of the addresses it found, run on a thread of its own (a hung
+    // resolver holds that thread, never the dialog), waited for until the bound; the dialog
+    // paints and takes only Esc meanwhile.
     const net::LookupClock::time_point deadline = net::LookupClock::now() + lookupBound_;
+    const net::HostLookup lookup(host, net::serverPort(databaseName), deadline);
+    const auto ended = [&] {
+        const net::HostLookup::State s = lookup.state();
+        return s == net::HostLookup::State::Found || s == net::HostLookup::State::NotFound;
+    };
+    // The events are handled here rather than in an event loop of their own: such a loop
+    // returns at once after the application was told to end, and would then give every later
+    // lookup up at once. An end of the program asked for meanwhile ends the wait; the timer
+    // wakes it to look at the lookup again.
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(20);
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (lookup.state() != net::HostLookup::State::Pending ||
-            net::LookupClock::now() >= deadline)
-            loop.quit();
-    });
+    connect(&poll, &QTimer::timeout, &loop, [] {});
     lookupCancelled_ = false;
     lookingUp_ = &loop;
     qApp->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     poll.start();
-    if (lookup.state() == net::HostLookup::State::Pending && lookupBound_.count() > 0) loop.exec();
+    while (!ended() && !lookupCancelled_ && !programend::endRequested() &&
+           net::LookupClock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     poll.stop();
     QApplication::restoreOverrideCursor();
     lookingUp_ = nullptr;
     if (!searching_) qApp->removeEventFilter(this);
     if (lookupCancelled_) return HostLookup::Cancelled;
+    lookedUpAddresses_ = lookup.addresses();
     switch (lookup.state()) {
         case net::HostLookup::State::Pending:
             return HostLookup::TimedOut;
+        case net::HostLookup::State::Trying:
+            return HostLookup::NoAnswer;
         case net::HostLookup::State::NotFound:
             return HostLookup::NotFound;
         case net::HostLookup::State::Found:
@@ -797,20 +797,39 @@ TLogin_f::HostLookup TLogin_f::lookUpServer(const QString& databaseName, QString
     return HostLookup::Go;
 }
 
-QString TLogin_f::lookupTimedOut(const QString& host) const {
-    return QStringLiteral(
-               "서버 컴퓨터 %1의 주소를 %2초 안에 찾지 못했습니다. 컴퓨터 이름을 찾아 주는 "
-               "서비스(.local 이름이면 Avahi 서비스)가 응답하지 않습니다. 잠시 후 다시 "
-               "시도하거나 서버의 IP 주소를 입력하십시오.")
-        .arg(host)
-        .arg(std::chrono::duration_cast<std::chrono::seconds>(lookupBound_).count());
-}
-
-QString TLogin_f::lookupFoundNothing(const QString& host) {
-    return QStringLiteral(
-               "서버 컴퓨터 %1의 주소를 찾지 못했습니다. 컴퓨터 이름이 맞는지, 서버 컴퓨터가 켜져 "
-               "있는지 확인하거나 서버의 IP 주소를 입력하십시오.")
-        .arg(host);
+TLogin_f::LookupFailure TLogin_f::lookupFailure(HostLookup found,
+                                                const QString& databaseName) const {
+    const QString host = net::hostToLookUp(databaseName);
+    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(lookupBound_).count();
+    switch (found) {
+        case HostLookup::TimedOut:
+            return {QStringLiteral("서버 컴퓨터 %1의 주소를 %2초 안에 찾지 못했습니다. 컴퓨터 "
+                                   "이름을 찾아 주는 서비스(.local 이름이면 Avahi 서비스)가 "
+                                   "응답하지 않습니다. 잠시 후 다시 시도하거나 서버의 IP 주소를 "
+                                   "입력하십시오.")
+                        .arg(host)
+                        .arg(seconds),
+                    QStringLiteral("host lookup of %1 did not end").arg(host),
+                    Tremote_f::nameChecklist()};
+        case HostLookup::NoAnswer:
+            // The name was found: what to check is the server computer and the network.
+            return {QStringLiteral("서버 컴퓨터 %1의 주소(%2)에서 %3초 안에 데이터베이스 서버가 "
+                                   "응답하지 않았습니다. 서버 컴퓨터가 켜져 있고 네트워크에 "
+                                   "연결되어 있는지 확인하십시오.")
+                        .arg(host, lookedUpAddresses_.join(QStringLiteral(", ")))
+                        .arg(seconds),
+                    QStringLiteral("no address of %1 (%2) took a connection to port %3 in time")
+                        .arg(host, lookedUpAddresses_.join(u' '))
+                        .arg(net::serverPort(databaseName)),
+                    {}};
+        default:
+            return {QStringLiteral("서버 컴퓨터 %1의 주소를 찾지 못했습니다. 컴퓨터 이름이 맞는지, "
+                                   "서버 컴퓨터가 켜져 있는지 확인하거나 서버의 IP 주소를 "
+                                   "입력하십시오.")
+                        .arg(host),
+                    QStringLiteral("host lookup of %1 found no address").arg(host),
+                    Tremote_f::nameChecklist()};
+    }
 }
 
 bool TLogin_f::eventFilter(QObject* watched, QEvent* e) {

@@ -121,14 +121,20 @@ class TLogin_f : public QDialog {
     // Not signed in after all: disconnected, told why, and asked for the password again.
     void backToPassword(const QString& text);
     void searchEnded(const QStringList& found, bool failed, const QString& failure);
-    enum class HostLookup { Go, Cancelled, TimedOut, NotFound };
-    // Looks up the server a database name reaches, on a thread of its own, until lookupBound_.
-    // On Go, *reachable is the database name to open: the server's name replaced by the address
-    // found, so that opening it waits on no lookup of its own.
+    // NoAnswer: addresses were found, but none took a connection in time.
+    enum class HostLookup { Go, Cancelled, TimedOut, NotFound, NoAnswer };
+    // Looks up the server a database name reaches, on a thread of its own, and tries its
+    // addresses in turn there, until lookupBound_. On Go, *reachable is the database name to
+    // open: the server's name replaced by the address that took the connection, so that opening
+    // it waits on no lookup of its own.
     HostLookup lookUpServer(const QString& databaseName, QString* reachable);
-    // The Korean sentence for a lookup of host that ran out of time, or that found no address.
-    QString lookupTimedOut(const QString& host) const;
-    static QString lookupFoundNothing(const QString& host);
+    // What to tell of a lookup of the server of databaseName that did not end in Go: the Korean
+    // sentence, the details, and what to check (the name's list; none: the general list).
+    struct LookupFailure {
+        QString why, details;
+        QStringList checks;
+    };
+    LookupFailure lookupFailure(HostLookup found, const QString& databaseName) const;
 
     Tdbmdl_f* dm_;
     QWidget* panels_ = nullptr;
@@ -140,6 +146,8 @@ class TLogin_f : public QDialog {
     std::chrono::milliseconds lookupBound_;
     QEventLoop* lookingUp_ = nullptr;
     bool lookupCancelled_ = false;
+    // The addresses the last lookup of a server's name found.
+    QStringList lookedUpAddresses_;
 };
 
 extern TLogin_f* Login_f;

@@ -72,12 +72,20 @@ QString bareHost(const QString& host) {
 }  // namespace
 
 QString listedHost(const QString& entry) {
-    static const QRegularExpression labelled(QStringLiteral("^\\s*(\\\\*)(\\S+)\\s+\\(.*\\)\\s*$"));
+    static const QRegularExpression labelled(
+        QStringLiteral("^\\s*(\\\\*)(\\S+)\\s+\\((.*)\\)\\s*$"));
     const QRegularExpressionMatch m = labelled.match(entry);
     if (!m.hasMatch()) return entry;
-    QString address = m.captured(2);
-    if (address.startsWith(u'[') && address.endsWith(u']')) address = address.mid(1).chopped(1);
-    if (!QHostAddress().setAddress(address)) return entry;
+    const auto isAddress = [](QString a) {
+        if (a.startsWith(u'[') && a.endsWith(u']')) a = a.mid(1).chopped(1);
+        return QHostAddress().setAddress(a);
+    };
+    // Either side is an address the search gave, never a name's own words: beside a name, only
+    // an address written in full ("SRV (2)" is a name).
+    static const QRegularExpression full(QStringLiteral("^(\\d+\\.\\d+\\.\\d+\\.\\d+|.*:.*)$"));
+    const QString label = m.captured(3).trimmed();
+    if (!isAddress(m.captured(2)) && !(full.match(label).hasMatch() && isAddress(label)))
+        return entry;
     return m.captured(1) + m.captured(2);
 }
 

@@ -16,7 +16,9 @@ namespace signin {
 // Appends to list the name of every server under resource (nullptr: the root of the network),
 // descending into every container, but no name that the settings file could not keep as it is
 // (savableServerName). A server listed by its address shows the name it goes by beside it
-// ("\\\\192.0.2.7 (사무실PC)"); listedHost gives back the address. An enumeration that cannot be
+// ("\\\\192.0.2.7 (사무실PC)"), one listed by a name this computer does not resolve may show the
+// address it was answered with ("\\\\SRV (10.1.1.5)"); listedHost gives back the host listed
+// first. An enumeration that cannot be
 // opened adds nothing; every enumeration opened is closed again, also when an exception leaves the
 // walk (which it passes on, with what was found until then already in list).
 void EnumNetworkServers(net::NetworkEnum& network, const net::NetResource* resource,
@@ -28,7 +30,7 @@ void ListNetworkServers(net::NetworkEnum& network, QStringList& list);
 void ListNetworkServers(QStringList& list);
 
 // The host an entry of the search's list stands for: the address of "\\\\192.0.2.7 (사무실PC)" or
-// "\\\\[2001:db8::5] (nas.local)", else the entry as it is.
+// "\\\\[2001:db8::5] (nas.local)", the name of "\\\\SRV (10.1.1.5)", else the entry as it is.
 QString listedHost(const QString& entry);
 
 // A name the sign-in can store as a host in User.ini and read back unchanged: one line, in the
