@@ -594,6 +594,10 @@ QTreeView* GridView::treeView() const {
     return tree_;
 }
 
+bool GridView::inFrozenTree(const QWidget* w) const {
+    return frozen_ && frozen_->viewport()->isAncestorOf(w);
+}
+
 void GridView::setShowGroupByBox(bool on) {
     groupBox_->setVisible(on);
 }

@@ -119,6 +119,8 @@ class GridView : public QWidget {
     void placeFrozen();
     void configureTree(QTreeView* t) const;
     bool isFrozen(int column) const;
+    // Whether a widget (an open editor) lies in the frozen columns' tree.
+    bool inFrozenTree(const QWidget* w) const;
     // The tree that shows (and edits) a column's cells.
     GridTree* treeFor(int column) const;
     int frozenWidth() const;

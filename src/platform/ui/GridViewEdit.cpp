@@ -30,10 +30,9 @@ bool GridView::endEdit(QWidget* editor, EditEnd how) {
     if (editor_ == editor) editor_ = nullptr;
     const EditResult r = how == EditEnd::Revert ? EditResult() : delegate_->commit(editor);
     // Only the tree that opened the editor closes it.
-    GridDelegate* owner =
-        frozen_ && frozen_->viewport()->isAncestorOf(editor) ? frozenDelegate_ : delegate_;
+    GridDelegate* owner = inFrozenTree(editor) ? frozenDelegate_ : delegate_;
     emit owner->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    if (how != EditEnd::Stay) tree_->setFocus();
+    if (how != EditEnd::Stay) treeView()->setFocus();
     if (!r.accepted) {
         // The cursor stays on the refused cell, which shows its old value again.
         information(r.message);
