@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <algorithm>
+#include <cmath>
 
 namespace testsupport {
 
@@ -105,6 +107,39 @@ QStringList textsOutsideCells(const print::PrintedDocument& doc,
                                .arg(cell.left(), 0, 'f', 1)
                                .arg(cell.right(), 0, 'f', 1);
             }
+        }
+    }
+    return cut;
+}
+
+QStringList textsClippedAtCells(const print::PrintedDocument& doc, int dpi) {
+    QStringList cut;
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        print::PrintedDocument texts;
+        texts.page = doc.page;
+        texts.pages.emplace_back();
+        for (const print::DrawOp& op : doc.pages[size_t(i)].ops)
+            if (op.kind == print::DrawOp::Kind::Text && op.color != Qt::white)
+                texts.pages.back().ops.push_back(op);
+        const QImage img = print::renderPageImage(texts, 0, dpi);
+        const double k = dpi / 25.4;
+        for (const print::DrawOp& op : texts.pages.back().ops) {
+            if (op.text.trimmed().isEmpty()) continue;
+            // The device pixels that lie whole inside the cell, at its two edges.
+            const int left = int(std::ceil(op.rect.left() * k));
+            const int right = int(std::floor(op.rect.right() * k)) - 1;
+            const int top = int(std::ceil(op.rect.top() * k));
+            const int bottom = int(std::floor(op.rect.bottom() * k));
+            int ink = 0;
+            for (int y = std::max(0, top); y < std::min(img.height(), bottom); ++y)
+                for (int x : {left, right})
+                    if (x >= 0 && x < img.width() && qGray(img.pixel(x, y)) < 160) ++ink;
+            if (ink > 0)
+                cut << QStringLiteral("\"%1\" in a cell at %2..%3 mm, page %4")
+                           .arg(op.text)
+                           .arg(op.rect.left(), 0, 'f', 1)
+                           .arg(op.rect.right(), 0, 'f', 1)
+                           .arg(i + 1);
         }
     }
     return cut;

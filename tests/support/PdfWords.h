@@ -28,4 +28,9 @@ std::vector<std::vector<PdfWord>> pdfWords(const print::PrintedDocument& doc);
 QStringList textsOutsideCells(const print::PrintedDocument& doc,
                               bool (*mayCut)(const print::DrawOp&) = nullptr);
 
+// The texts whose ink the page, painted at `dpi` without its rulings, clips at their cells'
+// left or right edge: a text is drawn within a padding of its cell, so ink on the cell's edge
+// is a glyph cut there. With where they are.
+QStringList textsClippedAtCells(const print::PrintedDocument& doc, int dpi = 600);
+
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -227,6 +228,16 @@ QFont paintedFont(const QFont& font) {
     return f;
 }
 
+// The painted font at a device's resolution, in whole pixels no larger than its size: a font
+// given in points is drawn at the nearest whole pixel size, up to half a pixel larger, and a
+// text measured to fill its cell at a printer's resolution was drawn up to 4 per cent wider on
+// a 150 dpi preview, its last glyph cut at the cell's rule.
+QFont deviceFont(const QFont& font, int dpi) {
+    QFont f = paintedFont(font);
+    f.setPixelSize(std::max(1, int(std::floor(f.pointSizeF() * dpi / 72.0 + 1e-6))));
+    return f;
+}
+
 // Draws a text as drawText(rect, flags) places it, but word by word: no space glyph goes to the
 // page, and a PDF reader finds the spaces in the gaps between the words. A PDF names each glyph's
 // text by the first character that maps to it, and NanumGothic draws a space with the glyph of
@@ -330,7 +341,7 @@ void renderPage(const PrintedPage& page, QPainter* p) {
                 p->drawEllipse(dev_(op.rect));
                 break;
             case DrawOp::Kind::Text: {
-                p->setFont(paintedFont(op.font));
+                p->setFont(deviceFont(op.font, dev->logicalDpiY()));
                 p->setPen(op.color.isValid() ? op.color : QColor(Qt::black));
                 const QRectF inner = dev_(op.rect.adjusted(kTextPaddingMm, 0, -kTextPaddingMm, 0));
                 p->save();
