@@ -367,4 +367,28 @@ TEST(StatementPage, LongGukukAndNamesPrintWholeAtTheReadableSize) {
     }
 }
 
+// A row's 품명 - 규격 - 단위 fitted to its column at a printer's resolution keeps its last glyph
+// inside the column's rule however the page is painted: the preview at 150 dpi drew its 6-point
+// text at 6.5 points (13 whole pixels for 12.5) and cut the last glyph of each long row at the
+// border of 수량, where the paper at 600 dpi held it whole.
+TEST(StatementPage, AFittedRowKeepsItsLastGlyphAtEveryResolution) {
+    StatementDocument d = doc(4);
+    d.lines[0].pummyung = QStringLiteral("국내산유기농건고추태양초고춧가루매운맛용");
+    d.lines[0].gukuk = QStringLiteral("600x400x250mm 뚜껑포함");
+    d.lines[1].pummyung = QStringLiteral("샴푸 리필 대용량 (라벤더향) 1000ml");
+    d.lines[1].gukuk = QStringLiteral("600x400x250mm 뚜껑포함");
+    d.lines[2].pummyung =
+        QStringLiteral("가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허");
+    d.lines[3].pummyung = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    for (const StatementLayout* l : {&statements::twoCopyLayout(), &statements::oneCopyLayout(),
+                                     &statements::selectionLayout(true)}) {
+        SCOPED_TRACE(l->formName.toStdString());
+        const print::PrintedDocument out = compose(*l, d);
+        for (const int dpi : {150, 300, 600}) {
+            SCOPED_TRACE(dpi);
+            EXPECT_EQ(testsupport::textsClippedAtCells(out, dpi), QStringList());
+        }
+    }
+}
+
 }  // namespace

@@ -489,6 +489,24 @@ qsizetype keepingLatinRuns(const QString& text, qsizetype n) {
     return start > 0 ? start : n;
 }
 
+// A break after the first n characters that leaves no closing mark (a bracket, a comma, a full
+// stop) at the start of a line: the character before the mark goes down with it, as Korean is
+// set. "현금(납품후30일)" broke before its last ")", which began a line of its own and was lost
+// where the cell held one line fewer. A mark that only a whole line before it holds stays.
+qsizetype keepingClosers(const QString& text, qsizetype n) {
+    auto closer = [](QChar c) { return QStringView(u")]}>,.;:!?%\u3001\u3002\uFF09").contains(c); };
+    qsizetype at = n;
+    while (at > 1 && at < text.size() && closer(text.at(at))) --at;
+    return at > 1 || n <= 1 ? at : n;
+}
+
+// Where a line breaks inside a word: runs of Latin letters and digits kept whole, and no line
+// begun by a closing mark.
+qsizetype breakInWord(const QString& text, qsizetype n) {
+    const qsizetype kept = keepingLatinRuns(text, keepingClosers(text, n));
+    return kept > 0 ? kept : n;
+}
+
 QStringList linesWithin(const QString& text, TextMeasure& m, double room) {
     QStringList lines;
     QString line;
@@ -502,7 +520,7 @@ QStringList linesWithin(const QString& text, TextMeasure& m, double room) {
         line.clear();
         // A word wider than a line goes on in pieces of whole characters.
         while (m.widthMm(word) > room) {
-            const qsizetype n = keepingLatinRuns(word, wholeCharactersIn(word, m, room, true));
+            const qsizetype n = breakInWord(word, wholeCharactersIn(word, m, room, true));
             lines << word.left(n);
             word = word.mid(n);
         }
@@ -520,7 +538,7 @@ QStringList packedLines(const QString& text, TextMeasure& m, double room, bool k
     QString rest = text.trimmed();
     while (!rest.isEmpty()) {
         qsizetype n = wholeCharactersIn(rest, m, room, true);
-        if (keepRuns) n = keepingLatinRuns(rest, n);
+        if (keepRuns) n = breakInWord(rest, n);
         lines << upTo(rest, n);
         rest = rest.mid(n).trimmed();
     }
