@@ -1,9 +1,9 @@
-// A grid print keeps every glyph of a cell inside the cell's rules however the page is painted.
-// Its columns are sized to their texts at a printer's resolution; the preview, at a screen's,
-// drew each text at the nearest whole pixel size, up to 4 per cent larger, and cut the glyph
-// that reached a rule. A word broken into lines leaves no closing mark to begin a line: the
-// estimate list broke 결제조건 `현금(납품후30일)` before its last `)`. Two grids as 품목별 재고
-// and the estimate list print them, painted at 150, 300 and 600 dpi.
+// A grid print keeps every glyph of a cell inside the cell's rules however the page is painted
+// (the preview at a screen's resolution drew a text up to 4 per cent wider than the printer's
+// measure its column was sized by), and a word broken into lines leaves no closing mark to begin
+// a line: the estimate list broke 결제조건 `현금(납품후30일)` before its last `)`. Two grids as
+// 품목별 재고 and the estimate list print them, painted at 150, 300 and 600 dpi. Of these, the
+// line break failed on the old code; the painting's cut is shown failing in the statement's test.
 
 #include <gtest/gtest.h>
 
