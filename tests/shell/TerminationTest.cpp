@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
@@ -138,10 +139,20 @@ TEST_P(DisplayTerminationTest, SignalEndsTheSessionAsTheExitCommandDoes) {
 
     // The first start makes the data file and asks for the identifier and password, which make
     // the first user the administrator; 들어가기 takes the confirmation step.
-    const QString login = xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                                   QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                   QStringLiteral("^로그인$")})
-                              .section(u'\n', 0, 0);
+    // xdotool gives up a search, printing nothing, when a window it walks goes away meanwhile
+    // (the program makes and drops windows as it starts): it is asked again, for two minutes at
+    // most, while the program runs.
+    QString login;
+    QElapsedTimer searching;
+    searching.start();
+    while (login.isEmpty() && program.state() == QProcess::Running &&
+           searching.elapsed() < 120000) {
+        login = xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                         QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         QStringLiteral("^로그인$")})
+                    .section(u'\n', 0, 0);
+        if (login.isEmpty()) QThread::msleep(200);
+    }
     ASSERT_FALSE(login.isEmpty()) << "no sign-in dialog on the display";
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), login});
     xdotool({QStringLiteral("type"), QStringLiteral("tester")});
