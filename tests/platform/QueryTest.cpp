@@ -443,3 +443,53 @@ TEST_F(QueryTest, OneLineCallsFindTheDatabaseThroughTheTransaction) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loop reads the same names row after row; each is searched among the columns once, wherever
+// its text lies. Names whose texts lie 512 bytes apart all fell on one place of a cache kept by
+// the text's address, and were searched for every row.
+TEST_F(QueryTest, ALoopsNamesAreSearchedOnceWhereverTheirTextLies) {
+    w.setSql(QStringLiteral("insert into t (name, code, amount, qty, dt) values (:n, 'AB', :a, "
+                            ":a, '2026-12-16')"));
+    const int rows = 50;
+    for (int i = 0; i < rows; ++i) {
+        w.bind(QStringLiteral("n"), QStringLiteral("품목%1").arg(i));
+        w.bind(QStringLiteral("a"), double(i));
+        w.execSql();
+    }
+    write.commit();
+    const QStringList columns{QStringLiteral("id"),     QStringLiteral("name"),
+                              QStringLiteral("code"),   QStringLiteral("amount"),
+                              QStringLiteral("qty"),    QStringLiteral("dt"),
+                              QStringLiteral("memo"),   QStringLiteral("pic")};
+    // Each name's text at its own 512-byte step of one buffer.
+    std::vector<char16_t> texts(columns.size() * 256, u'\0');
+    QList<QString> names;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        char16_t* at = texts.data() + i * 256;
+        std::copy(columns[i].utf16(), columns[i].utf16() + columns[i].size(), at);
+        names << QString::fromRawData(reinterpret_cast<const QChar*>(at), columns[i].size());
+    }
+    r.setSql(QStringLiteral("select * from t order by amount"));
+    r.open();
+    ASSERT_EQ(r.recordCount(), rows);
+    const qint64 before = r.columnSearches();
+    double sum = 0;
+    for (r.first(); !r.eof(); r.next())
+        for (const QString& name : names) sum += r.fieldByName(name).asString().size();
+    EXPECT_GT(sum, 0);
+    EXPECT_EQ(r.columnSearches() - before, columns.size());
+
+    // A name made anew for every row is searched every time, and takes no place from the names
+    // the loop reads row after row.
+    const qint64 second = r.columnSearches();
+    for (r.first(); !r.eof(); r.next()) {
+        for (const QString& name : names) sum += r.fieldByName(name).asFloat();
+        sum += r.fieldByName(QStringLiteral("NA") + QStringLiteral("ME")).asString().size();
+    }
+    EXPECT_EQ(r.columnSearches() - second, rows);
+    r.close();
+}
+
+}  // namespace

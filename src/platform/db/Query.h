@@ -97,6 +97,7 @@ class Query : public QObject {
         return Field(&store_, i, cur_);
     }
     Field field(int i) const { return Field(&store_, i, cur_); }
+    qint64 columnSearches() const { return store_.columnSearches(); }
     Field fieldAt(int column, int row) const { return Field(&store_, column, row); }
 
   private:

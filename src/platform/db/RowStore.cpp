@@ -87,6 +87,8 @@ void RowStore::describe(IMessageMetadata* meta) {
     fb::Status st;
     for (NameSlot& slot : nameCache_) slot = NameSlot();
     for (Utf8NameSlot& slot : utf8NameCache_) slot.key = nullptr;
+    nameRing_ = NameRing();
+    utf8NameRing_ = NameRing();
     cols_.clear();
     colIndex_.clear();
     const unsigned n = meta->getCount(&st);
@@ -292,30 +294,78 @@ bool RowStore::fetchSome(IResultSet* rs, unsigned messageLength, IAttachment* at
     }
 }
 
+// Loops read the same names in the same order row after row, mostly from literals. The names
+// looked up last are kept in the order they were asked, and the one after the last found is
+// tried first: a loop's next name is nearly always there, at one compare, and the rest are
+// scanned before the columns are searched. Kept by order, not by the text's address, so where
+// the linker puts a loop's literals never makes two of its names take each other's place.
+template <class Slot, class Same>
+int RowStore::cachedIndex(Slot* cache, NameRing& ring, Same same) {
+    for (size_t k = 0, i = ring.next; k < ring.used; ++k) {
+        if (same(cache[i])) {
+            ring.next = i + 1 == ring.used ? 0 : i + 1;
+            cache[i].recent = true;
+            return cache[i].index;
+        }
+        i = i + 1 == ring.used ? 0 : i + 1;
+    }
+    return kNotCached;
+}
+
+template <class Slot>
+Slot& RowStore::slotFor(Slot* cache, NameRing& ring) {
+    // A new name goes after the others while there is room, then over one not found again since
+    // the hand last passed it: a name built anew for every row (never found again) then takes
+    // the place of another such one, not of the names a loop reads row after row.
+    size_t i;
+    if (ring.used < kNameCacheSize) {
+        i = ring.used++;
+    } else {
+        while (cache[ring.hand].recent) {
+            cache[ring.hand].recent = false;
+            ring.hand = (ring.hand + 1) % kNameCacheSize;
+        }
+        i = ring.hand;
+        ring.hand = (ring.hand + 1) % kNameCacheSize;
+    }
+    cache[i].recent = false;
+    ring.next = i + 1 == ring.used ? 0 : i + 1;
+    return cache[i];
+}
+
 int RowStore::fieldIndex(const QString& name) const {
-    // Loops read the same names row after row, mostly from literals: the last lookups are kept
-    // by the name's own text buffer. The cache holds a reference to that buffer, so a buffer
-    // seen again is the same text, never another string that reused its memory.
-    const quintptr key = quintptr(name.constData());
-    NameSlot& slot = nameCache_[(key >> 4) % kNameCacheSize];
-    if (slot.name.constData() == name.constData() && slot.name.size() == name.size() &&
-        !name.isNull())
-        return slot.index;
+    // A slot holds a reference to the name's text buffer, so a buffer seen again is the same
+    // text, never another string that reused its memory.
+    if (!name.isNull()) {
+        const QChar* key = name.constData();
+        const qsizetype n = name.size();
+        const int cached = cachedIndex(nameCache_, nameRing_, [&](const NameSlot& slot) {
+            return slot.name.constData() == key && slot.name.size() == n;
+        });
+        if (cached != kNotCached) return cached;
+    }
+    ++searches_;
     const int index = lookUpFieldIndex(name);
-    slot.name = name;
-    slot.index = index;
+    if (!name.isNull()) {
+        NameSlot& slot = slotFor(nameCache_, nameRing_);
+        slot.name = name;
+        slot.index = index;
+    }
     return index;
 }
 
 int RowStore::fieldIndex(const char* name) const {
-    // The same for names in UTF-8, mostly literals: kept by the address of the text, and
-    // checked against a copy of it, since a buffer seen again may hold another name by now.
-    const quintptr key = quintptr(name);
-    Utf8NameSlot& slot = utf8NameCache_[(key >> 3) % kNameCacheSize];
-    if (slot.key == name && std::strcmp(slot.text, name) == 0) return slot.index;
+    // The same for names in UTF-8, mostly literals: kept by the address of the text, and checked
+    // against a copy of it, since a buffer seen again may hold another name by now.
+    const int cached = cachedIndex(utf8NameCache_, utf8NameRing_, [&](const Utf8NameSlot& slot) {
+        return slot.key == name && std::strcmp(slot.text, name) == 0;
+    });
+    if (cached != kNotCached) return cached;
+    ++searches_;
     const int index = lookUpFieldIndex(name);
     const size_t n = std::strlen(name);
-    if (n < sizeof slot.text) {
+    if (n < sizeof(Utf8NameSlot::text)) {
+        Utf8NameSlot& slot = slotFor(utf8NameCache_, utf8NameRing_);
         std::memcpy(slot.text, name, n + 1);
         slot.key = name;
         slot.index = index;

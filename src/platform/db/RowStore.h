@@ -79,6 +79,9 @@ class RowStore {
 
     int fieldIndex(const QString& name) const;  // -1 when absent, names in any case
     int fieldIndex(const char* name) const;     // the same for a name in UTF-8
+    // How many of those lookups searched the columns, not finding the name among the last ones
+    // asked: what reading fields by name costs a loop beyond reading them.
+    qint64 columnSearches() const { return searches_; }
 
   private:
     friend class Field;
@@ -104,15 +107,30 @@ class RowStore {
     struct NameSlot {
         QString name;
         int index = -1;
+        bool recent = false;  // found again since the search for a free slot last passed it
     };
     static constexpr size_t kNameCacheSize = 32;
+    static constexpr int kNotCached = -2;
+    // Where the slots in use end, which one a loop's next name is likely in, and where the search
+    // for a slot a new name may take starts once all are used.
+    struct NameRing {
+        size_t used = 0, next = 0, hand = 0;
+    };
+    template <class Slot, class Same>
+    static int cachedIndex(Slot* cache, NameRing& ring, Same same);
+    template <class Slot>
+    static Slot& slotFor(Slot* cache, NameRing& ring);
     mutable NameSlot nameCache_[kNameCacheSize];
+    mutable NameRing nameRing_;
     struct Utf8NameSlot {
         const char* key = nullptr;
         char text[32];  // the name it was found by, so that a reused buffer is not mistaken
         int index = -1;
+        bool recent = false;
     };
     mutable Utf8NameSlot utf8NameCache_[kNameCacheSize];
+    mutable NameRing utf8NameRing_;
+    mutable qint64 searches_ = 0;
     bool narrowOffsets_ = true;  // cell offsets of two bytes rather than four
 };
 
