@@ -1,6 +1,7 @@
 #include "companions/upgrade/AdministratorsFile.h"
 
 #include <QFile>
+#include <QStringList>
 #include <cstdio>
 
 #include "common/data/DataAccount.h"

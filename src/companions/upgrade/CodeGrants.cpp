@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include "companions/upgrade/SchemaSteps.h"
 #include "platform/db/Database.h"
