@@ -280,11 +280,16 @@ KeptLines keepServerLines(const os::IniFile& current, const QString& path, QStri
 }
 
 // The copy of a set, its code made again: made the administrator's where another account owns it
-// (returns that account), and its code given the rights the scripts give it.
-QString takeOwnershipAndGrant(db::Database& copy) {
-    const QString former = upgrade::makeAdministratorsFile(copy);
+// (*formerOwner, that account), and its code given the rights the scripts give it. Returns the
+// refusal where it cannot be made the administrator's; throws db::DbError where a grant fails.
+QString takeOwnershipAndGrant(db::Database& copy, QString* formerOwner) {
+    try {
+        *formerOwner = upgrade::makeAdministratorsFile(copy);
+    } catch (const db::DbError& e) {
+        return e.userText() + QStringLiteral("\n복원하지 않았습니다. 현재 데이터는 그대로입니다.");
+    }
     upgrade::grantToCode(copy, upgrade::schemaSteps());
-    return former;
+    return {};
 }
 
 }  // namespace
@@ -414,7 +419,10 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                 return o;
             }
             privilegesTaken = safe.removed;
-            formerOwner = takeOwnershipAndGrant(d);
+            if (const QString m = takeOwnershipAndGrant(d, &formerOwner); !m.isEmpty()) {
+                o.message = m;
+                return o;
+            }
             db::ReadQuery read(&d);
             read.q.addSql(QStringLiteral("select count(*) from myinfo"));
             read.q.open();

@@ -44,7 +44,8 @@ QString makeAdministratorsFile(db::Database& database) {
     const QString why =
         QStringLiteral(
             "데이터 파일의 소유자가 관리자가 아닌 %1 계정이라 관리자의 파일로 바꾸려 "
-            "했지만 바꾸지 못했습니다.")
+            "했지만 바꾸지 못했습니다. 파일 크기의 두 배가 넘는 디스크의 빈 공간과 데이터 "
+            "폴더의 쓰기 권한을 확인한 뒤 다시 시도하십시오.")
             .arg(owner);
     // Only a file of this computer is written anew here: a server's file is its own business.
     if (dataaccount::hasHost(file)) throw db::DbError(why);
