@@ -23,6 +23,8 @@
 # needs on the data file and nothing more. An existing account keeps its password: the script
 # prints "ACCOUNT KEPT" and never resets it. The server's administrator signs in with the
 # ISC_PASSWORD of --admin-password-file (by default Debian's /etc/firebird/3.0/SYSDBA.password).
+# A data file whose owner is not the administrator (restored by the stock tools as another
+# account, which then holds every right on it) is refused: nothing is granted on it.
 #
 # On the system's own server (DIR /etc/firebird/3.0) the script also writes its own drop-in
 # /etc/sysctl.d/60-quorvan-keepalive.conf, so that a client computer gone silent is given up within
