@@ -57,4 +57,39 @@ TEST_F(ServerSetupRun, TheGrantStepTakesAwayTheMappingsAndAdministratorGrantsAFi
     shop.close();
 }
 
+// A file whose marks' trigger was made again (as an upgrade or a restore of an earlier build left
+// it) has lost the trigger's right to the marks' counter, which the shop's account does not hold
+// itself: the grant step gives the trigger its right again, and the account leaves a mark.
+TEST_F(ServerSetupRun, TheGrantStepGivesTheMarksTriggerItsRightAgain) {
+    db::Database admin;
+    admin.databaseName = QStringLiteral("127.0.0.1/%1:%2").arg(port_).arg(data_);
+    admin.password = QStringLiteral("bluegrass");
+    admin.connect();
+    for (const char* sql :
+         {"drop trigger save_mark_bi",
+          "create trigger save_mark_bi for save_mark active before insert position 0 as begin "
+          "new.sm_no = next value for ge_save_mark; new.sm_at = current_timestamp; end"})
+        admin.executeImmediate(QString::fromUtf8(sql));
+    admin.close();
+
+    FakeSystem sys;
+    serversetup::Setup setup(sys, settings());
+    const QList<Step> steps = setup.run([](const QString&) { return true; });
+    ASSERT_EQ(steps[7].id, QStringLiteral("dbuser"));
+    ASSERT_EQ(steps[7].state, Step::State::Done) << steps[7].note.toStdString();
+
+    db::Database shop;
+    shop.databaseName = admin.databaseName;
+    shop.userName = QStringLiteral("QUORVAN");
+    shop.password = setup.newPassword();
+    shop.connect();
+    EXPECT_NO_THROW(shop.executeImmediate(
+        QStringLiteral("insert into save_mark (sm_key) values (20261216)")));
+    // The counter itself stays the trigger's: the account draws no number from it.
+    EXPECT_THROW(shop.executeImmediate(QStringLiteral(
+                     "execute block as declare n bigint; begin n = gen_id(ge_save_mark, 1); end")),
+                 db::DbError);
+    shop.close();
+}
+
 }  // namespace

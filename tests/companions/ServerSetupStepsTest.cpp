@@ -68,6 +68,7 @@ TEST_F(ServerSetupRun, TheWindowShowsTheKeepAliveAndTheAnnouncementWithTheirOutc
         QString keepalive, announce;
         QStringList rows;  // the two steps' rows
         bool finished;     // told as finished
+        QStringList said;  // else what the closing message says of the step that did not
     };
     const QList<Case> cases{
         {"the keep-alive failed, Avahi is not there",
@@ -76,7 +77,13 @@ TEST_F(ServerSetupRun, TheWindowShowsTheKeepAliveAndTheAnnouncementWithTheirOutc
          {QStringLiteral("응답 없는 컴퓨터의 연결을 2분 안에 끊기|실패|") + unwritable,
           QStringLiteral("네트워크에 이 서버 알리기 (Avahi)|건너뜀|Avahi가 설치되어 있지 "
                          "않습니다")},
-         false},
+         false,
+         {QStringLiteral("- 응답 없는 컴퓨터의 연결을 2분 안에 끊기: 실패 (") + unwritable,
+          QStringLiteral("2시간"),
+          QStringLiteral("sudo sysctl -w net.ipv4.tcp_keepalive_time=60 "
+                         "net.ipv4.tcp_keepalive_intvl=10 net.ipv4.tcp_keepalive_probes=5 "
+                         "net.ipv4.tcp_retries2=8"),
+          QStringLiteral("/etc/sysctl.conf")}},
         {"no drop-in folder, the announcement failed",
          QStringLiteral("STEP keepalive SKIP /etc/sysctl.d 폴더가 없습니다"),
          QStringLiteral("STEP announce FAIL /etc/avahi/services/quorvan.service 쓸 수 없습니다"),
@@ -84,13 +91,16 @@ TEST_F(ServerSetupRun, TheWindowShowsTheKeepAliveAndTheAnnouncementWithTheirOutc
                          "없습니다"),
           QStringLiteral("네트워크에 이 서버 알리기 (Avahi)|실패|/etc/avahi/services/"
                          "quorvan.service 쓸 수 없습니다")},
-         false},
+         false,
+         {QStringLiteral("- 네트워크에 이 서버 알리기 (Avahi): 실패"),
+          QStringLiteral("컴퓨터 이름을 직접 입력하십시오")}},
         {"both done",
          QStringLiteral("STEP keepalive OK"),
          QStringLiteral("STEP announce OK"),
          {QStringLiteral("응답 없는 컴퓨터의 연결을 2분 안에 끊기|완료|"),
           QStringLiteral("네트워크에 이 서버 알리기 (Avahi)|완료|")},
-         true},
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,9 +123,63 @@ TEST_F(ServerSetupRun, TheWindowShowsTheKeepAliveAndTheAnnouncementWithTheirOutc
         ASSERT_FALSE(recorder.messages.isEmpty());
         EXPECT_EQ(recorder.last().startsWith(QStringLiteral("서버 구성을 마쳤습니다")), c.finished)
             << recorder.last().toStdString();
+        // Where one of them did not do its work, the server serves all the same: said so, with
+        // the step and what the administrator can do, never as a setup that did not finish.
+        if (!c.finished) {
+            EXPECT_TRUE(recorder.last().startsWith(
+                QStringLiteral("이 컴퓨터가 서버가 되어 다른 컴퓨터에 데이터를 제공합니다.")))
+                << recorder.last().toStdString();
+            EXPECT_FALSE(recorder.last().contains(QStringLiteral("마치지 못했습니다. 실패한 단계")))
+                << recorder.last().toStdString();
+        }
+        for (const QString& words : c.said)
+            EXPECT_TRUE(recorder.last().contains(words)) << words.toStdString() << "\n"
+                                                         << recorder.last().toStdString();
         // The server serves whatever the two ended in: this computer goes through it too.
         EXPECT_TRUE(recorder.last().contains(QStringLiteral("이 컴퓨터도 이제 데이터 서버를 거쳐")))
             << recorder.last().toStdString();
+    }
+}
+
+// What the setup says of the keep-alive and the announcement once the server serves: a failure of
+// either, and a keep-alive skipped on the system's own server (the two-hour default stays), are
+// told with what to do; a keep-alive skipped on a server of another configuration folder (whose
+// system settings the setup never changes) and an announcement skipped without Avahi are not.
+TEST(ServerSetupReport, TheStepsAfterServingThatDidNotDoTheirWork) {
+    const struct {
+        const char* what;
+        const char* conf;
+        const char* report;
+        QStringList said;  // empty: nothing to say
+    } cases[] = {
+        {"keep-alive skipped on the system's server",
+         "/etc/firebird/3.0/",
+         "STEP keepalive SKIP /etc/sysctl.d 폴더가 없습니다\nSTEP announce OK",
+         {QStringLiteral("- 응답 없는 컴퓨터의 연결을 2분 안에 끊기: 건너뜀 (/etc/sysctl.d 폴더가 "
+                         "없습니다)"),
+          QStringLiteral("sudo sysctl -w")}},
+        {"keep-alive failed on the system's server",
+         "/etc/firebird/3.0",
+         "STEP keepalive FAIL /etc/sysctl.d/60-quorvan-keepalive.conf 설정을 적용하지 못했습니다"
+         "\nSTEP announce SKIP Avahi가 설치되어 있지 않습니다",
+         {QStringLiteral("- 응답 없는 컴퓨터의 연결을 2분 안에 끊기: 실패"),
+          QStringLiteral("sudo sysctl -w")}},
+        {"keep-alive skipped on another server",
+         "/srv/fb/root",
+         "STEP keepalive SKIP 시스템의 서버가 아니라(/srv/fb/root) 시스템 설정을 바꾸지 "
+         "않았습니다\nSTEP announce SKIP 시스템의 서버가 아니라(/srv/fb/root) 알리지 않았습니다",
+         {}},
+        {"both done", "/etc/firebird/3.0", "STEP keepalive OK\nSTEP announce OK", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<Step> steps = serversetup::plannedSteps();
+        serversetup::readReport(QString::fromUtf8(c.report), steps);
+        serversetup::Settings s;
+        s.confDir = QString::fromUtf8(c.conf);
+        const QString text = serversetup::notDoneAfterServing(steps, s);
+        EXPECT_EQ(text.isEmpty(), c.said.isEmpty()) << text.toStdString();
+        for (const QString& words : c.said) EXPECT_TRUE(text.contains(words)) << text.toStdString();
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <functional>
 #include <memory>
@@ -18,6 +21,9 @@
 #include "books/CashEntry.h"
 #include "common/data/CommitOutcome.h"
 #include "common/data/dbmdl.h"
+#include "common/program/UserIni.h"
+#include "companions/backup/BackupRestore.h"
+#include "companions/upgrade/UpgradeRun.h"
 #include "deals/Deal.h"
 #include "deals/DealFixture.h"
 #include "deals/DealStore.h"
@@ -293,6 +299,88 @@ TEST_F(SaveMarkServerTest, ANumberDrawnAgainIsNotTheMarkOfTheSaveInDoubt) {
     EXPECT_EQ(deals(), QStringLiteral("1/1")) << said.toStdString();
     EXPECT_EQ(stock(), stockBefore - 3);
     EXPECT_EQ(relay->cuts(), 1);
+}
+
+// The upgrade and the restore make the schema's triggers again, as the administrator, on the file
+// the server then serves; a trigger made again has lost the rights the scripts gave it. Upgraded
+// (a file that has the marks' step and lacks a later one) and restored from a set, the file takes
+// the shop's account's marks again: a sale stored, its reply lost and deleted since by another
+// clerk, is told stored, and no later 저장 stores it again.
+TEST_F(SaveMarkServerTest, AfterAnUpgradeOrARestoreTheShopsAccountLeavesAMark) {
+    const QString folder = QFileInfo(dataFile()).absolutePath();
+    const struct {
+        const char* what;
+        std::function<QString()> run;  // empty when done, else what it said
+    } cases[] = {
+        {"an upgrade of a file with the marks' step",
+         [&] {
+             // The step after the marks' undone, as in a file of the build before it.
+             const QString failed = shopaccount::asAdministrator(
+                 ownServer->location(dataFile()), QStringLiteral("drop table invoice_cover"));
+             if (!failed.isEmpty()) return failed;
+             upgrade::Target t;
+             t.file = dataFile();
+             t.databaseName = ownServer->location(dataFile());
+             upgrade::RunSettings s;
+             s.backupFolder = home() + QStringLiteral("/kept");
+             const upgrade::RunResult r = upgrade::UpgradeRun(t, s).run();
+             return r.outcome == upgrade::RunResult::Outcome::MadeWhole
+                        ? QString()
+                        : r.message + u'\n' + r.details;
+         }},
+        {"a restore of a set",
+         [&] {
+             const QString bak = home() + QStringLiteral("/sets/26-03-05.bak");
+             QDir().mkpath(QFileInfo(bak).absolutePath());
+             QFile::remove(bak);
+             if (!QFile::copy(dataFile(), bak)) return QStringLiteral("no set");
+             backuptool::Restore restore(bak, folder, userini::iniPath());
+             const backuptool::Outcome o =
+                 restore.run(QDateTime(QDate(2026, 3, 9), QTime(9, 0, 0)));
+             return o.ok ? QString() : o.message + u'\n' + o.details;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dm->disconnectAll();
+        const QString failed = c.run();
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        ASSERT_NO_THROW(dm->connectMain(ownServer->location(dataFile(), relay->port())));
+        ASSERT_EQ(dm->Sale_Database1->userName, shopaccount::kUser);
+        ASSERT_NO_THROW(dm->write([] {}));
+        const QString before = deals();
+        const double stockAtStart = stock();
+
+        auto f = sale();
+        recorder.messages.clear();
+        relay->refuseNewConnections(true);
+        relay->cutNextCommit(Cut::AfterCommitDone);
+        f->ac_extExecute();
+        EXPECT_TRUE(told().contains(db::CommitOutcomeUnknown::sentence()));
+        {
+            const std::unique_ptr<Tdbmdl_f> other = otherClerk();
+            deals::DealStore store(other.get());
+            const int no = db::inOwnTransaction(
+                *other->Sale_Database1, db::Transaction::readCommittedParams(),
+                [&](db::Transaction& tr) {
+                    return db::scalar<int>(tr, QStringLiteral("select max(cs_no) from maechul_sum"))
+                        .value_or(0);
+                });
+            ASSERT_GT(no, 0);
+            ASSERT_TRUE(store.deleteHeader(no, store.stampNow(no)).deleted);
+        }
+        relay->refuseNewConnections(false);
+        ASSERT_EQ(deals(), before);
+
+        f->ac_extExecute();
+        const QString said = told();
+        EXPECT_TRUE(said.contains(data::savedAfterLostReply())) << said.toStdString();
+        f->ac_extExecute();
+        recorder.messages.clear();
+        EXPECT_EQ(deals(), before);
+        EXPECT_EQ(stock(), stockAtStart);
+    }
+    EXPECT_EQ(relay->cuts(), 2);
 }
 
 }  // namespace

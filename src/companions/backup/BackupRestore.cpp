@@ -17,7 +17,10 @@
 #include "common/program/UserIni.h"
 #include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerSetup.h"
+#include "companions/upgrade/AdministratorsFile.h"
+#include "companions/upgrade/CodeGrants.h"
 #include "companions/upgrade/SchemaObjects.h"
+#include "companions/upgrade/SchemaSteps.h"
 #include "platform/db/DataFileLock.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -276,6 +279,19 @@ KeptLines keepServerLines(const os::IniFile& current, const QString& path, QStri
     return changed ? KeptLines::Kept : KeptLines::Same;
 }
 
+// The copy of a set, its code made again: made the administrator's where another account owns it
+// (*formerOwner, that account), and its code given the rights the scripts give it. Returns the
+// refusal where it cannot be made the administrator's; throws db::DbError where a grant fails.
+QString takeOwnershipAndGrant(db::Database& copy, QString* formerOwner) {
+    try {
+        *formerOwner = upgrade::makeAdministratorsFile(copy);
+    } catch (const db::DbError& e) {
+        return e.userText() + QStringLiteral("\n복원하지 않았습니다. 현재 데이터는 그대로입니다.");
+    }
+    upgrade::grantToCode(copy, upgrade::schemaSteps());
+    return {};
+}
+
 }  // namespace
 
 Restore::Restore(const QString& bakPath, const QString& targetFolder, const QString& iniPath)
@@ -374,6 +390,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
     bool serverKept = false;
     QString setPlace;
     QStringList privilegesTaken;
+    QString formerOwner;
     const QString tmpData =
         target_ + QStringLiteral("/.") + QLatin1String(kDataFileName) + QStringLiteral(".restore");
     const QString tmpIni = QFileInfo(ini_).absolutePath() + QStringLiteral("/.") +
@@ -402,6 +419,10 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                 return o;
             }
             privilegesTaken = safe.removed;
+            if (const QString m = takeOwnershipAndGrant(d, &formerOwner); !m.isEmpty()) {
+                o.message = m;
+                return o;
+            }
             db::ReadQuery read(&d);
             read.q.addSql(QStringLiteral("select count(*) from myinfo"));
             read.q.open();
@@ -563,6 +584,7 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
                      "가게의 데이터베이스 계정 %1에 복원한 데이터 파일의 권한을 "
                      "주었습니다.")
                      .arg(account);
+    if (!formerOwner.isEmpty()) lines << upgrade::ownerChangedText(formerOwner);
     if (!privilegesTaken.isEmpty())
         lines << QStringLiteral("백업의 데이터 파일에 있던 관리자 권한을 없앴습니다: %1")
                      .arg(privilegesTaken.join(QStringLiteral(", ")));

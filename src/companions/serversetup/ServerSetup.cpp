@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -213,6 +214,39 @@ QString serverAfterFailure(const QString& output) {
         "바꾼 설정 파일을 원래대로 되돌렸지만, 데이터베이스 서버를 다시 시작하지 못해 서버가 "
         "멈춰 있습니다. 관리자가 다음 명령으로 서버를 시작하십시오:\n    sudo systemctl start "
         "firebird3.0\n서버가 시작되지 않으면 'journalctl -u firebird3.0'으로 까닭을 확인하십시오.");
+}
+
+QString notDoneAfterServing(const QList<Step>& steps, const Settings& s) {
+    // Only the system's own server changes system settings (the script's own rule).
+    const bool systemServer = QDir::cleanPath(s.confDir) == QLatin1String(kSystemConfDir);
+    QStringList out;
+    for (const Step& step : steps) {
+        const bool failed = step.state == Step::State::Failed;
+        const QString head =
+            QStringLiteral("- %1: %2%3")
+                .arg(step.name, failed ? QStringLiteral("실패") : QStringLiteral("건너뜀"),
+                     step.note.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(step.note));
+        if (step.id == QLatin1String("keepalive") &&
+            (failed || (step.state == Step::State::Skipped && systemServer)))
+            out << head + QStringLiteral(
+                              "\n  그대로 두면 전원이 꺼지거나 선이 빠진 컴퓨터의 연결이 시스템 "
+                              "기본값대로 2시간 넘게 남아, 그 컴퓨터가 저장하던 거래처나 품목을 "
+                              "다른 컴퓨터가 저장하지 못할 수 있습니다. 관리자가 터미널에서 다음 "
+                              "명령으로 바로 적용할 수 있습니다(컴퓨터를 다시 시작하면 "
+                              "없어집니다):\n    sudo sysctl -w net.ipv4.tcp_keepalive_time=60 "
+                              "net.ipv4.tcp_keepalive_intvl=10 net.ipv4.tcp_keepalive_probes=5 "
+                              "net.ipv4.tcp_retries2=8\n  다시 시작한 뒤에도 남기려면 "
+                              "/etc/sysctl.d 폴더를 쓸 수 있게 한 뒤 [시작]을 다시 누르거나, 같은 "
+                              "네 값을 /etc/sysctl.conf에 한 줄씩 적으십시오. 이미 더 짧게 설정된 "
+                              "값은 그대로 두십시오.");
+        else if (step.id == QLatin1String("announce") && failed)
+            out << head +
+                       QStringLiteral(
+                           "\n  다른 컴퓨터의 로그온 화면 목록에 이 서버가 나오지 않으니, 2 의 "
+                           "컴퓨터 이름을 직접 입력하십시오. 관리자가 /etc/avahi/services 폴더를 "
+                           "쓸 수 있게 한 뒤 [시작]을 다시 누르면 이 서버를 알립니다.");
+    }
+    return out.join(QStringLiteral("\n"));
 }
 
 QString Setup::checkPackage() {

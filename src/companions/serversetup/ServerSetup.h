@@ -46,8 +46,11 @@ inline constexpr char kShell[] = "/bin/sh";
 QString scriptDigest(const QString& script);
 
 // Where the setup works.
+// The system's own server's configuration folder.
+inline constexpr char kSystemConfDir[] = "/etc/firebird/3.0";
+
 struct Settings {
-    QString confDir = QStringLiteral("/etc/firebird/3.0");
+    QString confDir = QLatin1String(kSystemConfDir);
     QString dataFile;                            // the main data file on this computer
     QString group = QStringLiteral("firebird");  // the server's group
     int port = 3050;
@@ -81,6 +84,12 @@ QString commandLine(const Settings& s, const QString& passwordFile = {});
 
 // Reads the script's "STEP <id> OK|FAIL|SKIP [note]" lines into steps.
 void readReport(const QString& output, QList<Step>& steps);
+
+// The steps that follow the server's serving (the keep-alive timing and the announcement) and did
+// not do their work, in Korean: each step, what that leaves, and what the administrator can do.
+// A keep-alive skipped on the system's own server counts: the system's two-hour default stays.
+// Empty where none.
+QString notDoneAfterServing(const QList<Step>& steps, const Settings& s);
 
 // What the script said of the server after a failure at or after its restart, in Korean: that it
 // runs again on the configuration it had, or that it is stopped and how to start it. Empty where

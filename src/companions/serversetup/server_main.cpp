@@ -334,17 +334,33 @@ void Tserver_main_f::btn_downloadClick() {
             [&listening](const QString& command) { return confirmPrivileged(command, listening); });
         QApplication::restoreOverrideCursor();
         showSteps(steps);
-        const bool allDone =
-            std::all_of(steps.begin(), steps.end(), [](const serversetup::Step& s) {
-                return s.state == serversetup::Step::State::Done ||
-                       s.state == serversetup::Step::State::Skipped;
+        const auto finished = [](const serversetup::Step& s) {
+            return s.state == serversetup::Step::State::Done ||
+                   s.state == serversetup::Step::State::Skipped;
+        };
+        const bool allDone = std::all_of(steps.begin(), steps.end(), finished);
+        // The keep-alive timing and the announcement come after the server serves: where one of
+        // them did not do its work, the server serves all the same, and the administrator is
+        // told what that leaves and what he can do, never to run the whole setup again.
+        const QString notDone = serversetup::notDoneAfterServing(steps, settings);
+        const bool serving =
+            std::all_of(steps.begin(), steps.end(), [&finished](const serversetup::Step& s) {
+                return s.id == QLatin1String("keepalive") || s.id == QLatin1String("announce") ||
+                       finished(s);
             });
-        QString text = allDone ? QStringLiteral(
-                                     "서버 구성을 마쳤습니다. 이 컴퓨터가 서버가 "
-                                     "되었습니다.\n2, 3 의 안내대로 진행하십시오.")
-                               : QStringLiteral(
-                                     "서버 구성을 마치지 못했습니다. 실패한 단계를 "
-                                     "확인한 뒤 다시 [시작]을 누르십시오.");
+        QString text = allDone && notDone.isEmpty()
+                           ? QStringLiteral(
+                                 "서버 구성을 마쳤습니다. 이 컴퓨터가 서버가 "
+                                 "되었습니다.\n2, 3 의 안내대로 진행하십시오.")
+                       : serving && !notDone.isEmpty()
+                           ? QStringLiteral(
+                                 "이 컴퓨터가 서버가 되어 다른 컴퓨터에 데이터를 제공합니다. "
+                                 "2, 3 의 안내대로 진행하십시오.\n\n다만 다음 단계는 일을 "
+                                 "마치지 못했습니다:\n%1")
+                                 .arg(notDone)
+                           : QStringLiteral(
+                                 "서버 구성을 마치지 못했습니다. 실패한 단계를 "
+                                 "확인한 뒤 다시 [시작]을 누르십시오.");
         if (const QString server = setup.serverNote(); !server.isEmpty())
             text += QStringLiteral("\n\n") + server;
         // This computer's own way to the data: through the server from now on, or what to write.
@@ -354,7 +370,7 @@ void Tserver_main_f::btn_downloadClick() {
                         "User.ini의 [User]에 Hostname과 Datalocation을 그렇게 적어 두었습니다. "
                         "이 컴퓨터에서 쿼르반이 실행 중이면 끝낸 뒤 다시 시작하십시오.")
                         .arg(own);
-        else if (allDone)
+        else if (serving)
             text += QStringLiteral(
                         "\n\n이 컴퓨터는 아직 데이터 파일을 직접 엽니다. 그러면 먼저 접속한 쪽이 "
                         "다른 쪽을 막으니, 계정의 DbPassword를 User.ini [User]에 적은 뒤 같은 "

@@ -23,6 +23,8 @@
 # needs on the data file and nothing more. An existing account keeps its password: the script
 # prints "ACCOUNT KEPT" and never resets it. The server's administrator signs in with the
 # ISC_PASSWORD of --admin-password-file (by default Debian's /etc/firebird/3.0/SYSDBA.password).
+# A data file whose owner is not the administrator (restored by the stock tools as another
+# account, which then holds every right on it) is refused: nothing is granted on it.
 #
 # On the system's own server (DIR /etc/firebird/3.0) the script also writes its own drop-in
 # /etc/sysctl.d/60-quorvan-keepalive.conf, so that a client computer gone silent is given up within
@@ -73,7 +75,8 @@ GE_ES_DETAIL GE_BALJU GE_BA_DETAIL GE_BOOKS GE_SUGUM_SKEY"
 # those an earlier setup gave are taken back. The account may not end another attachment itself:
 # the procedure that ends a lost save's old attachment, only when the save's transaction is open
 # on it (end_writer_attachment, where the file has it), holds that right, and the account runs
-# it. Granted by whoever may grant them all: the server's administrator here, QuorvanUpgrade on
+# it. Nor may it draw the save marks' numbers: the marks' trigger (save_mark_bi) holds that
+# right, which a trigger made again (by an upgrade or a restore) has lost. Granted by whoever may grant them all: the server's administrator here, QuorvanUpgrade on
 # the objects its steps add (it asks this script for the statement with --print-grants). A name
 # is quoted with its own double quotes doubled, so that any name the file holds is one name.
 # First, what a file may bring to sign an account in as the administrator is taken away: its
@@ -112,6 +115,9 @@ BEGIN
               WHERE rdb\$procedure_name = 'END_WRITER_ATTACHMENT'
                 AND rdb\$package_name IS NULL)) THEN
     EXECUTE STATEMENT 'GRANT DELETE ON MON\$ATTACHMENTS TO PROCEDURE END_WRITER_ATTACHMENT';
+  IF (EXISTS (SELECT 1 FROM rdb\$triggers WHERE rdb\$trigger_name = 'SAVE_MARK_BI')
+      AND EXISTS (SELECT 1 FROM rdb\$generators WHERE rdb\$generator_name = 'GE_SAVE_MARK')) THEN
+    EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE GE_SAVE_MARK TO TRIGGER SAVE_MARK_BI';
   FOR SELECT REPLACE(TRIM(rdb\$relation_name), '\"', '\"\"') FROM rdb\$relations
       WHERE COALESCE(rdb\$system_flag, 0) = 0 INTO :n DO
   BEGIN
@@ -494,6 +500,24 @@ make_db_user() {
   admin=${admin#\"}; admin=${admin%\"}
   if [ -z "$admin" ]; then fail dbuser "관리자 암호를 읽을 수 없습니다"; return 1; fi
   isql=$(command -v isql-fb || command -v isql) || { fail dbuser "isql-fb가 없습니다"; return 1; }
+  # The file's owner has every right on it, whatever is granted: a file the shop's account owns
+  # (restored by the stock tools as that account) would let it see and end every attachment and
+  # change the file's structure. Nothing is granted on such a file.
+  if ! admin_sql "SET HEADING OFF;
+SELECT TRIM(MON\$OWNER) FROM MON\$DATABASE;"; then
+    fail dbuser "서버에 접속하지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+    return 1
+  fi
+  owner=$(printf '%s' "$out" | tr -d ' \t\r\n')
+  case "$owner" in
+    SYSDBA) ;;
+    *)
+      case "$owner" in
+        ''|*[!A-Za-z0-9_\$]*) owner="다른" ;;
+      esac
+      fail dbuser "데이터 파일의 소유자가 관리자(SYSDBA)가 아닌 $owner 계정이라 권한을 주지 않았습니다. 소유자는 서버에서 모든 접속을 보고 끊으며 파일의 구조를 바꿀 수 있습니다. 모든 컴퓨터의 쿼르반을 끝낸 뒤 백업 프로그램(QuorvanBackup)으로 백업하고 그 백업을 복원하면 관리자의 파일이 됩니다. 그런 다음 [시작]을 다시 누르십시오"
+      return 1 ;;
+  esac
   # The values are checked above: letters and digits only.
   if ! admin_sql "SET HEADING OFF;
 SELECT COUNT(*) FROM SEC\$USERS WHERE SEC\$USER_NAME = UPPER('$db_user') AND SEC\$PLUGIN = 'Srp';"; then

@@ -14,6 +14,8 @@
 #include "common/program/UserIni.h"
 #include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerSetup.h"
+#include "companions/upgrade/AdministratorsFile.h"
+#include "companions/upgrade/CodeGrants.h"
 #include "companions/upgrade/Migration.h"
 #include "companions/upgrade/SchemaObjects.h"
 #include "companions/upgrade/SchemaSteps.h"
@@ -123,6 +125,20 @@ void inTransaction(db::Database& database, F&& body) {
     db::inOwnTransaction(database, QByteArray(), std::forward<F>(body));
 }
 
+// The file made the administrator's where another account owns it, before anything of it runs
+// as the administrator; said in the log and the closing message.
+void takeOwnership(db::Database& database, RunResult& r) {
+    r.formerOwner = makeAdministratorsFile(database);
+    if (!r.formerOwner.isEmpty())
+        r.log << QStringLiteral("파일의 소유자 %1 → %2 (관리자가 백업하고 복원)")
+                     .arg(r.formerOwner, database.userName);
+}
+
+// The schema's code, made again, given again the rights the scripts give it.
+void giveCodeItsRights(db::Database& database, const QList<SchemaStep>& steps, QStringList& log) {
+    log << QStringLiteral("코드에 준 권한: %1개").arg(grantToCode(database, steps));
+}
+
 }  // namespace
 
 UpgradeRun::UpgradeRun(const Target& target, RunSettings settings, RunProgress* progress)
@@ -224,11 +240,13 @@ RunResult UpgradeRun::run() {
         if (!safe.removed.isEmpty())
             log << QStringLiteral("파일이 가져온 권한 없앰: %1")
                        .arg(safe.removed.join(QStringLiteral(", ")));
+        takeOwnership(database, r);
         const bool upgraded = isUpgraded(database);
         QList<SchemaStep> toRun = later;
         if (upgraded) {
             toRun = lackingSteps(database, later);
-            if (toRun.isEmpty()) {
+            // A file made the administrator's is a new file: it takes the original's place.
+            if (toRun.isEmpty() && r.formerOwner.isEmpty()) {
                 // Nothing to do: the copy, which only answered the question, goes, and the
                 // file is neither replaced nor kept again.
                 database.close();
@@ -323,6 +341,7 @@ RunResult UpgradeRun::run() {
         advance();
 
         begin(QStringLiteral("grants"), QStringLiteral("가게 계정의 권한"));
+        giveCodeItsRights(database, steps, log);
         // The shop's own account (User.ini's, with which a server admits the program) gets on
         // what the steps added what the server setup gives it on the rest: else the saves that
         // write the new tables are refused until the setup is run again.
@@ -378,7 +397,12 @@ RunResult UpgradeRun::run() {
         log << QStringLiteral("원래 파일 보관: %1").arg(r.keptAs);
         r.outcome = upgraded ? RunResult::Outcome::MadeWhole : RunResult::Outcome::Upgraded;
         r.message =
-            upgraded
+            upgraded && r.added.isEmpty()
+                ? QStringLiteral(
+                      "이미 7.0으로 업그레이드된 데이터 파일입니다.\n원래 데이터 "
+                      "파일은 %1에 보관하였습니다.")
+                      .arg(r.keptAs)
+            : upgraded
                 ? QStringLiteral(
                       "이미 7.0으로 업그레이드된 데이터 파일에 빠져 있던 단계 %1개를 "
                       "더했습니다.\n%2\n원래 데이터 파일은 %3에 보관하였습니다.")
@@ -386,10 +410,13 @@ RunResult UpgradeRun::run() {
                       .arg(r.added.join(u'\n'), r.keptAs)
                 : QString::fromUtf8(kCompletedText) +
                       QStringLiteral("\n원래 데이터 파일은 %1에 보관하였습니다.").arg(r.keptAs);
+        if (!r.formerOwner.isEmpty())
+            r.message += QStringLiteral("\n\n") + ownerChangedText(r.formerOwner);
     } catch (const std::exception& e) {
         if (database.connected()) database.close();
         copy.discard();
         r.added.clear();
+        r.formerOwner.clear();
         r.outcome = RunResult::Outcome::Failed;
         r.message = QStringLiteral(
                         "'%1' 단계에서 오류가 나서 업그레이드하지 못했습니다.\n%2\n\n"

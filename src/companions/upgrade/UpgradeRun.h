@@ -49,7 +49,8 @@ struct RunResult {
         NotStarted,       // refused before anything was copied (the file, its place, other users)
         AlreadyUpgraded,  // a file at 7.0 that lacks no step: told so, left as it is
         Upgraded,         // an older file now at 7.0
-        MadeWhole,        // a file already at 7.0, given the later steps it lacked (added)
+        MadeWhole,        // a file already at 7.0, given the later steps it lacked (added), or
+                          // made the administrator's (formerOwner)
         Failed,           // a step failed: the original is as it was
     };
     Outcome outcome = Outcome::NotStarted;
@@ -58,6 +59,9 @@ struct RunResult {
     QString keptAs;     // where the original was kept
     QStringList log;    // what each step did
     QStringList added;  // MadeWhole: the steps the file lacked, now run, by name
+    // The account that owned the file before the run made it the administrator's; empty where
+    // the administrator owned it.
+    QString formerOwner;
     bool ok() const { return outcome == Outcome::Upgraded || outcome == Outcome::MadeWhole; }
 };
 

@@ -1,0 +1,184 @@
+// A data file's owner has every right on it, whatever is granted: a file restored with the stock
+// gbak as the shop's own account is that account's, and served, the account would see and end
+// every attachment and change the file's structure. The upgrade and the restore make such a file
+// the administrator's before it is served, and say so; the server setup's grant step refuses it,
+// saying what to do. The planted files are written with the stock tools, as a shop would.
+// And the schema's code, made again by the upgrade and the restore, keeps the rights the scripts
+// give it: the marks' trigger draws its numbers for the shop's account.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <functional>
+
+#include "common/program/UserIni.h"
+#include "companions/OlderFile.h"
+#include "companions/ServerSetupRunFixture.h"
+#include "companions/backup/BackupRestore.h"
+#include "companions/upgrade/UpgradeRun.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "support/TestData.h"
+
+namespace {
+// Apart from the helpers of the other tests this program's build may put beside these.
+namespace ownertest {
+
+const QString kShop = QStringLiteral("QVCLERK");
+
+void gbakAs(const QString& user, const QStringList& args) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+    ASSERT_FALSE(tool.isEmpty()) << "gbak (firebird3.0-utils) is not installed";
+    QProcess p;
+    p.start(tool, QStringList{QStringLiteral("-user"), user} + args);
+    ASSERT_TRUE(p.waitForFinished(-1));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString()
+                               << p.readAllStandardOutput().toStdString();
+}
+
+// The file backed up and restored in its place with the stock gbak, signed in as user: the file
+// is then that account's.
+void restoredAs(const QString& file, const QString& user) {
+    const QString fbk = file + QStringLiteral(".fbk");
+    QFile::remove(fbk);
+    ASSERT_NO_FATAL_FAILURE(gbakAs(QStringLiteral("SYSDBA"), {QStringLiteral("-b"), file, fbk}));
+    // Made anew by the account: only the owner may restore over a file.
+    const QFile::Permissions mode = QFile::permissions(file);
+    QFile::remove(file);
+    ASSERT_NO_FATAL_FAILURE(gbakAs(user, {QStringLiteral("-c"), fbk, file}));
+    QFile::setPermissions(file, mode);
+    QFile::remove(fbk);
+}
+
+QString valueIn(const QString& file, const QString& sql) {
+    db::Database d;
+    oldfile::connect(d, file);
+    const QString v = testsupport::firstRow(&d, sql).value(0).trimmed();
+    d.close();
+    return v;
+}
+
+QString ownerOf(const QString& file) {
+    return valueIn(file, QStringLiteral("select mon$owner from mon$database"));
+}
+
+// Whether the marks' trigger holds its right to the marks' counter.
+QString markTriggerRight(const QString& file) {
+    return valueIn(file, QStringLiteral("select count(*) from rdb$user_privileges where rdb$user = "
+                                        "'SAVE_MARK_BI' and rdb$user_type = 2 and rdb$privilege "
+                                        "= 'G' and rdb$relation_name = 'GE_SAVE_MARK'"));
+}
+
+}  // namespace ownertest
+
+using namespace ownertest;
+using setupfixture::ServerSetupRun;
+
+class FileOwnerTest : public testsupport::HomeTest {
+  protected:
+    upgrade::RunResult runUpgrade() {
+        upgrade::Target t;
+        t.file = dataFile();
+        t.databaseName = dataFile();
+        upgrade::RunSettings s;
+        s.newFile = testsupport::templateDataFile();
+        s.now = QDateTime(QDate(2026, 12, 13), QTime(10, runs_++, 0));
+        return upgrade::UpgradeRun(t, s).run();
+    }
+    void newFile() {
+        QDir().mkpath(home() + QStringLiteral("/data"));
+        QFile::remove(dataFile());
+        ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), dataFile()));
+        QFile::setPermissions(dataFile(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+  private:
+    int runs_ = 0;
+};
+
+// An older file, a file at 7.0 that lacks a step, and one that lacks nothing, each the shop's
+// account's: the upgrade makes each the administrator's, keeps its rows, and says so.
+TEST_F(FileOwnerTest, TheUpgradeMakesAFileOfTheShopsAccountTheAdministrators) {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* rows;  // a count the upgraded file keeps
+    } cases[] = {
+        {"an older file", [&] { oldfile::make(dataFile()); }, "select count(*) from customer"},
+        {"a file lacking a step",
+         [&] {
+             newFile();
+             db::Database d;
+             oldfile::connect(d, dataFile());
+             d.executeImmediate(QStringLiteral("drop table invoice_cover"));
+             d.close();
+         },
+         "select count(*) from myinfo"},
+        {"a file lacking nothing", [&] { newFile(); }, "select count(*) from myinfo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const QString rows = valueIn(dataFile(), QString::fromUtf8(c.rows));
+        restoredAs(dataFile(), kShop);
+        ASSERT_EQ(ownerOf(dataFile()), kShop);
+        const upgrade::RunResult r = runUpgrade();
+        EXPECT_TRUE(r.ok()) << r.message.toStdString() << r.details.toStdString();
+        EXPECT_TRUE(r.message.contains(kShop)) << r.message.toStdString();
+        EXPECT_EQ(ownerOf(dataFile()), QStringLiteral("SYSDBA"));
+        EXPECT_EQ(valueIn(dataFile(), QString::fromUtf8(c.rows)), rows);
+        EXPECT_EQ(markTriggerRight(dataFile()), QStringLiteral("1"));
+    }
+    // A file the administrator owns already, lacking nothing, is left as it is.
+    newFile();
+    const upgrade::RunResult r = runUpgrade();
+    EXPECT_EQ(r.outcome, upgrade::RunResult::Outcome::AlreadyUpgraded) << r.message.toStdString();
+}
+
+// A set whose data file is the shop's account's is restored as the administrator's, its code
+// given its rights again, and the message says so; the set's own file is left as it was.
+TEST_F(FileOwnerTest, TheRestoreMakesASetOfTheShopsAccountTheAdministrators) {
+    newFile();
+    userini::writeDefaults(userini::iniPath(), QStringLiteral("7.0"));
+    const QString set = home() + QStringLiteral("/sets/26-03-05.bak");
+    QDir().mkpath(home() + QStringLiteral("/sets"));
+    ASSERT_TRUE(QFile::copy(testsupport::templateDataFile(), set));
+    QFile::setPermissions(set, QFile::ReadOwner | QFile::WriteOwner);
+    restoredAs(set, kShop);
+    ASSERT_EQ(ownerOf(set), kShop);
+    backuptool::Restore restore(set, home() + QStringLiteral("/data"), userini::iniPath());
+    const backuptool::Outcome o = restore.run(QDateTime(QDate(2026, 3, 9), QTime(10, 15, 0)));
+    ASSERT_TRUE(o.ok) << o.message.toStdString() << o.details.toStdString();
+    EXPECT_TRUE(o.message.contains(kShop)) << o.message.toStdString();
+    EXPECT_EQ(ownerOf(dataFile()), QStringLiteral("SYSDBA"));
+    EXPECT_EQ(markTriggerRight(dataFile()), QStringLiteral("1"));
+    EXPECT_EQ(ownerOf(set), kShop);
+    // Nothing of the rewrite is left beside the file.
+    EXPECT_EQ(QDir(home() + QStringLiteral("/data")).entryList(QDir::Files | QDir::Hidden).size(),
+              2)
+        << QDir(home() + QStringLiteral("/data"))
+               .entryList(QDir::Files | QDir::Hidden)
+               .join(u' ')
+               .toStdString();
+}
+
+// The setup's grant step on a served file the shop's account owns: nothing is granted, and the
+// step says whose file it is and what makes it the administrator's.
+TEST_F(ServerSetupRun, TheGrantStepRefusesAFileOfTheShopsAccount) {
+    restoredAs(data_, kShop);
+    setupfixture::FakeSystem sys;
+    serversetup::Setup setup(sys, settings());
+    const QList<serversetup::Step> steps = setup.run([](const QString&) { return true; });
+    ASSERT_EQ(steps[7].id, QStringLiteral("dbuser"));
+    EXPECT_EQ(steps[7].state, serversetup::Step::State::Failed);
+    EXPECT_TRUE(steps[7].note.contains(kShop)) << steps[7].note.toStdString();
+    EXPECT_TRUE(steps[7].note.contains(QStringLiteral("QuorvanBackup")))
+        << steps[7].note.toStdString();
+}
+
+}  // namespace
