@@ -105,14 +105,14 @@ QHash<QString, Said> lastSaid(const QList<SchemaStep>& steps) {
 // the index expressions, each with the text that makes it again.
 struct Shape {
     QSet<QString> tables, columns, generators, indexes;  // columns as "TABLE.COLUMN"
-    QHash<QString, QString> checks;                       // "TABLE.CONSTRAINT" -> "(...)"
-    QHash<QString, QString> foreignKeys;  // "TABLE.CONSTRAINT" -> "FOREIGN KEY (...) ..."
-    QHash<QString, QString> defaults;                     // "TABLE.COLUMN" -> the value's text
-    QHash<QString, QString> computed;                     // "TABLE.COLUMN" -> "(...)"
-    QHash<QString, QString> domainDefaults;               // domain -> the value's text
-    QHash<QString, QString> domainChecks;                 // domain -> "(...)"
-    QHash<QString, QString> indexExpressions;             // index -> its CREATE INDEX statement
-    QHash<QString, QString> indexTables;                  // index -> its table
+    QHash<QString, QString> checks;                      // "TABLE.CONSTRAINT" -> "(...)"
+    QHash<QString, QString> foreignKeys;       // "TABLE.CONSTRAINT" -> "FOREIGN KEY (...) ..."
+    QHash<QString, QString> defaults;          // "TABLE.COLUMN" -> the value's text
+    QHash<QString, QString> computed;          // "TABLE.COLUMN" -> "(...)"
+    QHash<QString, QString> domainDefaults;    // domain -> the value's text
+    QHash<QString, QString> domainChecks;      // domain -> "(...)"
+    QHash<QString, QString> indexExpressions;  // index -> its CREATE INDEX statement
+    QHash<QString, QString> indexTables;       // index -> its table
 };
 
 // The end of the parenthesis opened at open (the index just past its ')'), quotes skipped; -1
@@ -174,9 +174,9 @@ QString parenthesisAfter(const QString& s, qsizetype at) {
 
 // A default's value: what follows DEFAULT up to the next clause.
 QString defaultValue(const QString& s, qsizetype at) {
-    static const QRegularExpression next = pattern(
-        QStringLiteral("\\b(NOT\\s+NULL|NULL\\s*$|CHECK|COLLATE|CONSTRAINT|PRIMARY|UNIQUE|"
-                       "REFERENCES)\\b"));
+    static const QRegularExpression next =
+        pattern(QStringLiteral("\\b(NOT\\s+NULL|NULL\\s*$|CHECK|COLLATE|CONSTRAINT|PRIMARY|UNIQUE|"
+                               "REFERENCES)\\b"));
     const QRegularExpressionMatch m = next.match(s, at);
     return (m.hasMatch() ? s.mid(at, m.capturedStart() - at) : s.mid(at)).trimmed();
 }
@@ -223,7 +223,8 @@ Shape shapeOf(const QList<SchemaStep>& steps) {
     static const QRegularExpression alterTable =
         pattern(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+") + kName + QStringLiteral("\\s+"));
     static const QRegularExpression add = pattern(QStringLiteral("^ADD\\s+(?!CONSTRAINT\\b)"));
-    static const QRegularExpression addConstraint = pattern(QStringLiteral("^ADD\\s+(?=CONSTRAINT\\b)"));
+    static const QRegularExpression addConstraint =
+        pattern(QStringLiteral("^ADD\\s+(?=CONSTRAINT\\b)"));
     static const QRegularExpression renamed =
         pattern(QStringLiteral("^ALTER\\s+(?:COLUMN\\s+)?") + kName + QStringLiteral("\\s+TO\\s+") +
                 kName + QStringLiteral("\\s*$"));
@@ -241,8 +242,8 @@ Shape shapeOf(const QList<SchemaStep>& steps) {
         kName + QStringLiteral("\\s+ON\\s+") + kName + QStringLiteral("\\s*"));
     static const QRegularExpression indexComputed =
         pattern(QStringLiteral("^COMPUTED(?:\\s+BY)?\\s*"));
-    static const QRegularExpression domain = pattern(
-        QStringLiteral("^\\s*CREATE\\s+DOMAIN\\s+") + kName + QStringLiteral("\\s+"));
+    static const QRegularExpression domain =
+        pattern(QStringLiteral("^\\s*CREATE\\s+DOMAIN\\s+") + kName + QStringLiteral("\\s+"));
     static const QRegularExpression dflt = pattern(QStringLiteral("\\bDEFAULT\\s+"));
     static const QRegularExpression check = pattern(QStringLiteral("\\bCHECK\\s*"));
     Shape shape;
@@ -385,27 +386,32 @@ QString judgementSql(const QList<SchemaStep>& steps) {
         "coalesce(r.rdb$system_flag, 0) = 0 and ");
     const QString columnName =
         QStringLiteral("trim(rf.rdb$relation_name) || '.' || trim(rf.rdb$field_name)");
-    parts << QStringLiteral("select 'COMPUTED', %1 %2 f.rdb$computed_blr is not null and "
-                            "r.rdb$view_blr is null and %1 not in (%3)")
+    parts << QStringLiteral(
+                 "select 'COMPUTED', %1 %2 f.rdb$computed_blr is not null and "
+                 "r.rdb$view_blr is null and %1 not in (%3)")
                  .arg(columnName, columns, literals(sortedKeys(shape.computed)));
     // A column's own default, or its own domain's (the one the engine made for it).
-    parts << QStringLiteral("select 'DEFAULT', %1 %2 (rf.rdb$default_value is not null or "
-                            "(f.rdb$default_value is not null and f.rdb$field_name starting with "
-                            "'RDB$')) and %1 not in (%3)")
+    parts << QStringLiteral(
+                 "select 'DEFAULT', %1 %2 (rf.rdb$default_value is not null or "
+                 "(f.rdb$default_value is not null and f.rdb$field_name starting with "
+                 "'RDB$')) and %1 not in (%3)")
                  .arg(columnName, columns, literals(sortedKeys(shape.defaults)));
     const QString domains = QStringLiteral(
         "from rdb$fields where coalesce(rdb$system_flag, 0) = 0 and not rdb$field_name starting "
         "with 'RDB$' and ");
-    parts << QStringLiteral("select 'DOMAIN_DEFAULT', trim(rdb$field_name) %1 rdb$default_value "
-                            "is not null and trim(rdb$field_name) not in (%2)")
+    parts << QStringLiteral(
+                 "select 'DOMAIN_DEFAULT', trim(rdb$field_name) %1 rdb$default_value "
+                 "is not null and trim(rdb$field_name) not in (%2)")
                  .arg(domains, literals(sortedKeys(shape.domainDefaults)));
-    parts << QStringLiteral("select 'DOMAIN_CHECK', trim(rdb$field_name) from rdb$fields where "
-                            "coalesce(rdb$system_flag, 0) = 0 and rdb$validation_blr is not null "
-                            "and trim(rdb$field_name) not in (%1)")
+    parts << QStringLiteral(
+                 "select 'DOMAIN_CHECK', trim(rdb$field_name) from rdb$fields where "
+                 "coalesce(rdb$system_flag, 0) = 0 and rdb$validation_blr is not null "
+                 "and trim(rdb$field_name) not in (%1)")
                  .arg(literals(sortedKeys(shape.domainChecks)));
-    parts << QStringLiteral("select 'INDEX_EXPRESSION', trim(rdb$index_name) from rdb$indices "
-                            "where coalesce(rdb$system_flag, 0) = 0 and rdb$expression_blr is not "
-                            "null and trim(rdb$index_name) not in (%1)")
+    parts << QStringLiteral(
+                 "select 'INDEX_EXPRESSION', trim(rdb$index_name) from rdb$indices "
+                 "where coalesce(rdb$system_flag, 0) = 0 and rdb$expression_blr is not "
+                 "null and trim(rdb$index_name) not in (%1)")
                  .arg(literals(sortedKeys(shape.indexExpressions)));
     return parts.join(QStringLiteral(" union all "));
 }
@@ -593,10 +599,10 @@ int remakeExpressions(db::Database& database, const Shape& shape) {
             const QString name = r.field(1).asString();
             const QString text = shape.checks.value(table + u'.' + name);
             if (text.isEmpty()) continue;
-            work << QStringList{
-                QStringLiteral("alter table %1 drop constraint %2").arg(quoted(table), quoted(name)),
-                QStringLiteral("alter table %1 add constraint %2 check %3")
-                    .arg(quoted(table), quoted(name), text)};
+            work << QStringList{QStringLiteral("alter table %1 drop constraint %2")
+                                    .arg(quoted(table), quoted(name)),
+                                QStringLiteral("alter table %1 add constraint %2 check %3")
+                                    .arg(quoted(table), quoted(name), text)};
         }
         for (const db::Row& r : db::rows(
                  tr, QStringLiteral("select trim(r.rdb$relation_name), "
@@ -608,10 +614,10 @@ int remakeExpressions(db::Database& database, const Shape& shape) {
             const QString name = r.field(1).asString();
             const QString text = shape.foreignKeys.value(table + u'.' + name);
             if (text.isEmpty()) continue;
-            work << QStringList{
-                QStringLiteral("alter table %1 drop constraint %2").arg(quoted(table), quoted(name)),
-                QStringLiteral("alter table %1 add constraint %2 %3")
-                    .arg(quoted(table), quoted(name), text)};
+            work << QStringList{QStringLiteral("alter table %1 drop constraint %2")
+                                    .arg(quoted(table), quoted(name)),
+                                QStringLiteral("alter table %1 add constraint %2 %3")
+                                    .arg(quoted(table), quoted(name), text)};
         }
         for (const db::Row& r : db::rows(
                  tr, QStringLiteral(
@@ -689,7 +695,8 @@ QStringList unknownDataObjects(db::Database& database, const QList<SchemaStep>& 
                                          "coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is "
                                          "null order by 1"))) {
             const QString table = r.field(0).asString();
-            if (!shape.tables.contains(table)) unknown << kindWord(QStringLiteral("TABLE")) + u' ' + table;
+            if (!shape.tables.contains(table))
+                unknown << kindWord(QStringLiteral("TABLE")) + u' ' + table;
         }
         for (const db::Row& r : db::rows(
                  tr, QStringLiteral("select trim(rf.rdb$relation_name), trim(rf.rdb$field_name) "
