@@ -99,8 +99,8 @@ QHash<QString, Said> lastSaid(const QList<SchemaStep>& steps) {
     return said;
 }
 
-// What the scripts declare beside their code: the data objects by name (item 4 of a shop's
-// additions is told against these), and the expressions the engine runs as whoever writes: the
+// What the scripts declare beside their code: the data objects by name (a shop's own additions
+// are told against these), and the expressions the engine runs as whoever writes: the
 // CHECK constraints, the defaults, the computed columns, the domains' checks and defaults and
 // the index expressions, each with the text that makes it again.
 struct Shape {
@@ -112,7 +112,6 @@ struct Shape {
     QHash<QString, QString> domainDefaults;    // domain -> the value's text
     QHash<QString, QString> domainChecks;      // domain -> "(...)"
     QHash<QString, QString> indexExpressions;  // index -> its CREATE INDEX statement
-    QHash<QString, QString> indexTables;       // index -> its table
 };
 
 // The end of the parenthesis opened at open (the index just past its ')'), quotes skipped; -1
@@ -164,7 +163,7 @@ QRegularExpression pattern(const QString& p) {
     return QRegularExpression(p, QRegularExpression::CaseInsensitiveOption);
 }
 
-// The parenthesised expression after the keyword match m in s ("(...)"), or empty.
+// The parenthesised expression that follows position at of s ("(...)"), or empty.
 QString parenthesisAfter(const QString& s, qsizetype at) {
     const qsizetype open = s.indexOf(u'(', at);
     if (open < 0 || !s.mid(at, open - at).trimmed().isEmpty()) return {};
@@ -174,9 +173,8 @@ QString parenthesisAfter(const QString& s, qsizetype at) {
 
 // A default's value: what follows DEFAULT up to the next clause.
 QString defaultValue(const QString& s, qsizetype at) {
-    static const QRegularExpression next =
-        pattern(QStringLiteral("\\b(NOT\\s+NULL|NULL\\s*$|CHECK|COLLATE|CONSTRAINT|PRIMARY|UNIQUE|"
-                               "REFERENCES)\\b"));
+    static const QRegularExpression next = pattern(
+        QStringLiteral("\\b(NOT\\s+NULL|CHECK|COLLATE|CONSTRAINT|PRIMARY|UNIQUE|REFERENCES)\\b"));
     const QRegularExpressionMatch m = next.match(s, at);
     return (m.hasMatch() ? s.mid(at, m.capturedStart() - at) : s.mid(at)).trimmed();
 }
@@ -280,7 +278,6 @@ Shape shapeOf(const QList<SchemaStep>& steps) {
             } else if (const auto m = index.match(bare); m.hasMatch()) {
                 const QString name = identifier(m.captured(1));
                 shape.indexes.insert(name);
-                shape.indexTables[name] = identifier(m.captured(2));
                 if (indexComputed.match(bare.mid(m.capturedEnd())).hasMatch())
                     shape.indexExpressions[name] = st.sql;
             } else if (const auto m = domain.match(bare); m.hasMatch()) {
