@@ -234,6 +234,8 @@ TEST_F(EngineCodeRestoreTest, EachPlantedPieceIsNamedAndNoneRunsInTheRestore) {
             EXPECT_TRUE(r.message.contains(n)) << r.message.toStdString();
         EXPECT_TRUE(r.message.contains(QStringLiteral("현재 데이터는 그대로입니다")))
             << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QStringLiteral("다른 백업을 고르거나")))
+            << r.message.toStdString();
         EXPECT_EQ(witness.rows(), before);
         EXPECT_EQ(os::fileSha256(dataFile()), file);
     }
