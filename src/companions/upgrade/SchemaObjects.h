@@ -39,8 +39,8 @@ QString foreignCodeSql();
 
 // The data objects no script gives (a table, a column of a table the scripts make, a
 // generator, an index), each as "테이블 NAME", "열 TABLE.COLUMN", "발생기 NAME", "색인 NAME":
-// a shop's own additions, which the upgrade names before it runs a step, since the upgraded file
-// must hold what a new one holds. Reads the catalog only. Throws db::DbError.
+// a shop's own additions, which the upgrade of an older file names before it runs a step, since
+// the upgraded file must hold what a new one holds. Reads the catalog only. Throws db::DbError.
 QStringList unknownDataObjects(db::Database& database, const QList<SchemaStep>& steps);
 QStringList unknownDataObjects(db::Database& database);  // of schemaSteps()
 

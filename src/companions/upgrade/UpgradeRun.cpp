@@ -118,10 +118,13 @@ QString shopAccount(const QString& signedInAs) {
 }
 
 // The check before any step: the file's code is made safe to write as its administrator (or
-// refused), and a shop's own tables, columns, generators and indexes are named with it, since
-// the upgraded file must hold what a new one holds. Nothing is changed when anything is named.
+// refused). An older file's own tables, columns, generators and indexes are named with it: its
+// upgrade ends checked against a new file, object for object, which they would fail only after
+// every step had run. (A file already at 7.0 is not so checked, and keeps them.) Nothing is
+// changed when anything is named.
 MadeSafe firstCheck(db::Database& database, const QList<SchemaStep>& steps) {
-    const QStringList additions = unknownDataObjects(database, steps);
+    const QStringList additions =
+        isUpgraded(database) ? QStringList() : unknownDataObjects(database, steps);
     if (additions.isEmpty()) return makeSafeForAdministrator(database, steps);
     MadeSafe refused;
     refused.foreign = foreignObjects(database, steps) + additions;
