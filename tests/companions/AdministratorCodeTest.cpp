@@ -89,8 +89,9 @@ void plantCode(const QString& file, const QString& name, const QString& head, QS
     });
 }
 
-// Trigger `name` of table `table` flagged as the engine's own.
-void flagAsSystem(const QString& file, const QString& name, const QString& table) {
+// Trigger `name` of table `table` flagged as the engine's own (flag 1), or as a constraint's
+// (3: a CHECK constraint's).
+void flagAsSystem(const QString& file, const QString& name, const QString& table, char as = 1) {
     throughBackup(file, [&](QByteArray& bytes) {
         // The trigger's record: its name (attribute 4), then its table's (attribute 5).
         const QByteArray record = QByteArray("\x04") + char(name.size()) + name.toLatin1() +
@@ -100,7 +101,7 @@ void flagAsSystem(const QString& file, const QString& name, const QString& table
         // The trigger's system flag: attribute 8, four bytes.
         const qsizetype flag = bytes.indexOf(QByteArray("\x08\x04\x00\x00\x00\x00", 6), at);
         ASSERT_GT(flag, at);
-        bytes[flag + 2] = 1;
+        bytes[flag + 2] = as;
     });
 }
 
@@ -182,17 +183,25 @@ TEST_F(AdministratorCodeTest, TheUpgradeRefusesCodeFlaggedAsTheEngines) {
     const struct {
         const char* sql;  // nullptr: the schema's own trigger
         const char* name;
+        char flag;
+        const char* marks;  // a table of the file's own made first, or nullptr
     } cases[] = {
         {"create trigger qv_audit_au for customer active after update position 9 as begin "
          "rdb$set_context('USER_SESSION', 'seen', new.cu_no); end",
-         "QV_AUDIT_AU"},
-        {nullptr, "NO_CUSTOMER_BI0"},
+         "QV_AUDIT_AU", 1, nullptr},
+        {nullptr, "NO_CUSTOMER_BI0", 1, nullptr},
+        // Flagged as a constraint's and named in the constraints (by a NOT NULL column of that
+        // name), yet no CHECK constraint of its table's.
+        {"create trigger check_evil for customer active after update position 9 as begin "
+         "rdb$set_context('USER_SESSION', 'seen', new.cu_no); end",
+         "CHECK_EVIL", 3, "create table qv_marks (check_evil varchar(31) not null)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         oldfile::make(dataFile());
+        if (c.marks) runOn(dataFile(), QString::fromUtf8(c.marks));
         if (c.sql) runOn(dataFile(), QString::fromUtf8(c.sql));
-        flagAsSystem(dataFile(), QString::fromUtf8(c.name), QStringLiteral("CUSTOMER"));
+        flagAsSystem(dataFile(), QString::fromUtf8(c.name), QStringLiteral("CUSTOMER"), c.flag);
         const QByteArray before = os::fileSha256(dataFile());
         const upgrade::RunResult r = runUpgrade();
         EXPECT_FALSE(r.ok());

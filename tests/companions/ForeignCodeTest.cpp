@@ -67,11 +67,22 @@ class ForeignCodeTest : public testsupport::HomeTest {
     }
 };
 
-// A new file and a file of the older schema hold only the schema's own code.
+QStringList unknownIn(const QString& file) {
+    db::Database d;
+    oldfile::connect(d, file);
+    const QStringList found = upgrade::unknownDataObjects(d);
+    d.close();
+    return found;
+}
+
+// A new file and a file of the older schema hold only the schema's own code, tables, columns,
+// generators and indexes.
 TEST_F(ForeignCodeTest, TheSchemasOwnCodePassesInANewFileAndAnOlderOne) {
     EXPECT_EQ(foreignIn(testsupport::templateDataFile()), QStringList());
+    EXPECT_EQ(unknownIn(testsupport::templateDataFile()), QStringList());
     oldfile::make(dataFile());
     EXPECT_EQ(foreignIn(dataFile()), QStringList());
+    EXPECT_EQ(unknownIn(dataFile()), QStringList());
 }
 
 // An older file with code of its own is not upgraded: the code is named and the file is as it

@@ -130,7 +130,11 @@ TEST_F(ServerSetupRun, TheDataFilesOwnTriggersNeverRunAsTheServersAdministrator)
     FakeSystem sys;
     serversetup::Setup setup(sys, settings());
     const QList<Step> steps = setup.run([](const QString&) { return true; });
-    EXPECT_EQ(steps.last().state, Step::State::Done) << steps.last().note.toStdString();
+    // The grant step refuses a file carrying code the schema does not make, naming it.
+    ASSERT_EQ(steps[7].id, QStringLiteral("dbuser"));
+    EXPECT_EQ(steps[7].state, Step::State::Failed);
+    EXPECT_TRUE(steps[7].note.contains(QStringLiteral("트리거 SNEAK")))
+        << steps[7].note.toStdString();
 
     db::Database admin;
     admin.databaseName = QStringLiteral("127.0.0.1/%1:%2").arg(port_).arg(data_);

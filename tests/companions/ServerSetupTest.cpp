@@ -35,6 +35,7 @@
 #include "companions/serversetup/ComputerName.h"
 #include "companions/serversetup/ServerSetup.h"
 #include "companions/serversetup/server_main.h"
+#include "companions/upgrade/SchemaObjects.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
@@ -213,7 +214,15 @@ TEST(ServerSetupScript, TheScriptRunAsTheAdministratorIsTheOneBuiltIn) {
     serversetup::Settings s;
     s.confDir = conf.path();
     s.dataFile = conf.path() + QStringLiteral("/quorvan_data.idb");
-    EXPECT_EQ(s.script.toUtf8(), text);
+    // The one line the program fills in: its judgement of a data file's code, the statement
+    // the upgrade and the restore run, made from the db/ scripts built into it.
+    const QByteArray empty = "\nschema_code_check=''\n";
+    ASSERT_TRUE(text.contains(empty));
+    QString filled = upgrade::foreignCodeSql();
+    filled.replace(u'\'', QStringLiteral("'\\''"));
+    QByteArray builtIn = text;
+    builtIn.replace(empty, "\nschema_code_check='" + filled.toUtf8() + "'\n");
+    EXPECT_EQ(s.script.toUtf8(), builtIn);
     FakeSystem sys;
     sys.privileges = false;  // recorded, not run
     QString shown;
@@ -225,7 +234,7 @@ TEST(ServerSetupScript, TheScriptRunAsTheAdministratorIsTheOneBuiltIn) {
     EXPECT_EQ(sys.program, QStringLiteral("/bin/sh"));
     ASSERT_GE(sys.args.size(), 3);
     EXPECT_EQ(sys.args[0], QStringLiteral("-c"));
-    EXPECT_EQ(sys.args[1].toUtf8(), text);
+    EXPECT_EQ(sys.args[1].toUtf8(), builtIn);
     EXPECT_EQ(sys.args[2], QStringLiteral("setup-server.sh"));
     // The script is handed values it checks, never a configuration text to install.
     const QStringList options = {
@@ -238,7 +247,7 @@ TEST(ServerSetupScript, TheScriptRunAsTheAdministratorIsTheOneBuiltIn) {
     }
     EXPECT_TRUE(shown.startsWith(QStringLiteral("pkexec /bin/sh -c ")));
     EXPECT_TRUE(shown.contains(
-        QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex())))
+        QString::fromLatin1(QCryptographicHash::hash(builtIn, QCryptographicHash::Sha256).toHex())))
         << shown.toStdString();
 }
 

@@ -415,7 +415,12 @@ Outcome Restore::run(const QDateTime& now, const backupset::Step& step,
             if (!safe.foreign.isEmpty()) {
                 o.message = upgrade::foreignObjectsRefusal(
                     safe.foreign,
-                    QStringLiteral("복원하지 않았습니다. 현재 데이터는 그대로입니다."));
+                    QStringLiteral("복원하지 않았습니다. 현재 데이터는 그대로입니다."),
+                    QStringLiteral(
+                        "이 객체들이 없는 다른 백업을 고르거나, 컨설턴트나 다른 프로그램이 더한 "
+                        "것이라면 백업한 데이터 파일에서 관리자가 지운 뒤 다시 백업하여 "
+                        "복원하십시오. 누가 더했는지 모르는 객체라면 프로그램을 공급한 곳에 "
+                        "문의하십시오."));
                 return o;
             }
             privilegesTaken = safe.removed;

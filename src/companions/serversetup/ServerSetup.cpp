@@ -16,6 +16,7 @@
 #include "common/program/UserIni.h"
 #include "companions/AdminCommand.h"
 #include "companions/serversetup/ServerConfig.h"
+#include "companions/upgrade/SchemaObjects.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ReadQuery.h"
 #include "platform/os/ChildProcess.h"
@@ -34,11 +35,32 @@ constexpr int kCheckPatienceMs = 15000;
 constexpr char kScriptName[] = "setup-server.sh";
 }  // namespace
 
+namespace {
+
+// The script with the program's judgement of a file's code filled in: the statement of the
+// upgrade and the restore, made from the db/ scripts this program was built with, so that the
+// grant step refuses what they refuse. Where the scripts cannot be read, nothing can be judged
+// and the step refuses every file, saying so.
+QString withSchemaCodeCheck(QString script) {
+    QString sql;
+    try {
+        sql = upgrade::foreignCodeSql();
+    } catch (const std::exception&) {
+        sql = QStringLiteral("select 'SCHEMA', 'UNREADABLE' from rdb$database");
+    }
+    sql.replace(u'\'', QStringLiteral("'\\''"));
+    script.replace(QStringLiteral("\nschema_code_check=''\n"),
+                   QStringLiteral("\nschema_code_check='%1'\n").arg(sql));
+    return script;
+}
+
+}  // namespace
+
 QString builtInScript() {
     initScript();
     QFile f(QStringLiteral(":/serversetup/setup-server.sh"));
     if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
+    return withSchemaCodeCheck(QString::fromUtf8(f.readAll()));
 }
 
 QString scriptDigest(const QString& script) {

@@ -152,6 +152,34 @@ BEGIN
 END"
 }
 
+# The file's code the program's own db/ scripts do not make, as the upgrade and the restore judge
+# it: rows of a kind (TRIGGER, VIEW, CHECK, COMPUTED, ...) and a name. Filled in by the program
+# from the scripts it was built with (the line below is replaced, as one single-quoted word);
+# empty, nothing is looked at.
+schema_code_check=''
+
+# Refuses a file that holds such code before anything is granted on it: the grant is the
+# administrator's, and the administrator attaches to the served file later (its backup, restore
+# and upgrade), where a trigger or an expression of the file would run as the administrator.
+# Needs admin_sql's $isql and $admin.
+refuse_foreign_code() {
+  [ -n "$schema_code_check" ] || return 0
+  if ! admin_sql "SET HEADING OFF;
+SELECT TRIM(k) || ' ' || TRIM(n) FROM ($schema_code_check) AS j (k, n);"; then
+    fail dbuser "데이터 파일의 코드를 확인하지 못했습니다: $(printf '%s' "$out" | tr '\n' ' ' | cut -c 1-200)"
+    return 1
+  fi
+  found=$(printf '%s\n' "$out" | sed -e 's/^ *//' -e 's/ *$//' -e '/^$/d' \
+    -e 's/^TRIGGER /트리거 /' -e 's/^PROCEDURE /프로시저 /' -e 's/^FUNCTION /함수 /' \
+    -e 's/^VIEW /뷰 /' -e 's/^PACKAGE /패키지 /' -e 's/^CHECK /검사 제약 /' \
+    -e 's/^FOREIGN_KEY /참조 제약 /' -e 's/^COMPUTED /계산 열 /' -e 's/^DEFAULT /열 기본값 /' \
+    -e 's/^DOMAIN_DEFAULT /도메인 기본값 /' -e 's/^DOMAIN_CHECK /도메인 검사 /' \
+    -e 's/^INDEX_EXPRESSION /식 색인 /' | paste -s -d ',' - | sed 's/,/, /g')
+  [ -z "$found" ] && return 0
+  fail dbuser "데이터 파일에 프로그램의 스키마에 없는 코드가 있어 권한을 주지 않았습니다: $found. 서버의 관리자 권한으로 실행될 수 있는 코드입니다. 컨설턴트나 다른 프로그램이 더한 것이라면 만든 사람에게 그 정의를 받아 둔 뒤 관리자가 데이터 파일에서 지우고 다시 [시작]을 누르십시오. 누가 더했는지 모르면 지우지 말고 프로그램을 공급한 곳에 문의하십시오"
+  return 1
+}
+
 # The shop's account name: letters, digits and _, starting with a letter, never the
 # administrator's.
 check_account() {
@@ -500,6 +528,7 @@ make_db_user() {
   admin=${admin#\"}; admin=${admin%\"}
   if [ -z "$admin" ]; then fail dbuser "관리자 암호를 읽을 수 없습니다"; return 1; fi
   isql=$(command -v isql-fb || command -v isql) || { fail dbuser "isql-fb가 없습니다"; return 1; }
+  refuse_foreign_code || return 1
   # The file's owner has every right on it, whatever is granted: a file the shop's account owns
   # (restored by the stock tools as that account) would let it see and end every attachment and
   # change the file's structure. Nothing is granted on such a file.

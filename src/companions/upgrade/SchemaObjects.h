@@ -22,11 +22,27 @@ namespace upgrade {
 
 struct SchemaStep;
 
-// The file's code whose name no script gives, each as "트리거 NAME", "프로시저 NAME", ..., whatever
-// its system flag says; the engine's own objects are not the file's. Reads the catalog only.
-// Throws db::DbError.
+// The file's code and expressions that are not the schema's, each as "트리거 NAME", "프로시저
+// NAME", "검사 제약 TABLE.NAME", "계산 열 TABLE.COLUMN", "열 기본값 TABLE.COLUMN", "도메인 검사
+// NAME", "식 색인 NAME", ...: of a name no script gives, or flagged as the engine's. The engine's
+// own objects are not the file's: its system triggers, and the triggers it makes of a CHECK
+// constraint (flagged so and tied to a CHECK constraint of their own table), whose constraint is
+// judged instead. Reads the catalog only. Throws db::DbError.
 QStringList foreignObjects(db::Database& database, const QList<SchemaStep>& steps);
 QStringList foreignObjects(db::Database& database);  // of schemaSteps()
+
+// The statement foreignObjects runs on the catalog, of schemaSteps(): rows of a kind (TRIGGER,
+// PROCEDURE, FUNCTION, VIEW, PACKAGE, CHECK, COMPUTED, DEFAULT, DOMAIN_DEFAULT, DOMAIN_CHECK,
+// INDEX_EXPRESSION) and a name, none for a file of the schema's code alone. The server setup's
+// grant step runs it before it grants anything.
+QString foreignCodeSql();
+
+// The data objects no script gives (a table, a column of a table the scripts make, a
+// generator, an index), each as "테이블 NAME", "열 TABLE.COLUMN", "발생기 NAME", "색인 NAME":
+// a shop's own additions, which the upgrade of an older file names before it runs a step, since
+// the upgraded file must hold what a new one holds. Reads the catalog only. Throws db::DbError.
+QStringList unknownDataObjects(db::Database& database, const QList<SchemaStep>& steps);
+QStringList unknownDataObjects(db::Database& database);  // of schemaSteps()
 
 // Mappings, grants of RDB$ADMIN, and grants to PUBLIC beyond the engine's own reading of its
 // catalog, each as "매핑 NAME", "권한 RDB$ADMIN → PUBLIC", ... Reads the catalog only.
@@ -43,12 +59,16 @@ struct MadeSafe {
 // else: refuses code of unknown names (nothing is changed then); takes away the privileges the
 // file brings; makes every trigger, procedure, function and view the schema knows by name again
 // from the scripts, as the file's version has it (the older schema's on a file not yet upgraded;
-// a step the file lacks leaves its objects to the step), and drops those the scripts drop.
+// a step the file lacks leaves its objects to the step), and drops those the scripts drop; then
+// makes every CHECK constraint, default, computed column, domain check or default and index
+// expression the file holds again from the scripts' text.
 // Throws db::DbError where a statement fails.
 MadeSafe makeSafeForAdministrator(db::Database& database, const QList<SchemaStep>& steps);
 MadeSafe makeSafeForAdministrator(db::Database& database);  // of schemaSteps()
 
-// The Korean refusal naming them; notDone ends it ("업그레이드하지 않았습니다.").
-QString foreignObjectsRefusal(const QStringList& objects, const QString& notDone);
+// The Korean refusal naming them and saying what the shop can do; notDone says what was not
+// done ("업그레이드하지 않았습니다."); remedy, when given, replaces the upgrade's advice.
+QString foreignObjectsRefusal(const QStringList& objects, const QString& notDone,
+                              const QString& remedy = {});
 
 }  // namespace upgrade

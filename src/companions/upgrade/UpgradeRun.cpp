@@ -119,6 +119,31 @@ QString shopAccount(const QString& signedInAs) {
     return user;
 }
 
+// The check before any step: the file's code is made safe to write as its administrator (or
+// refused). An older file's own tables, columns, generators and indexes are named with it: its
+// upgrade ends checked against a new file, object for object, which they would fail only after
+// every step had run. (A file already at 7.0 is not so checked, and keeps them.) Nothing is
+// changed when anything is named.
+MadeSafe firstCheck(db::Database& database, const QList<SchemaStep>& steps) {
+    const QStringList additions =
+        isUpgraded(database) ? QStringList() : unknownDataObjects(database, steps);
+    if (additions.isEmpty()) return makeSafeForAdministrator(database, steps);
+    MadeSafe refused;
+    refused.foreign = foreignObjects(database, steps) + additions;
+    return refused;
+}
+
+// The closing message's line naming the privileges the file brought and the run took away.
+QString privilegesTakenLine(const QStringList& removed) {
+    if (removed.isEmpty()) return {};
+    return QStringLiteral(
+               "\n\n데이터 파일에 있던 다음 매핑과 권한은 프로그램이 주는 것이 아니어서 "
+               "없앴습니다: %1\n꼭 필요한 권한이면 관리자가 그 권한이 필요한 계정에만 다시 "
+               "주십시오. PUBLIC이나 관리자 권한(RDB$ADMIN)으로 준 것은 업그레이드와 복원 때마다 "
+               "다시 없어집니다.")
+        .arg(removed.join(QStringLiteral(", ")));
+}
+
 // Runs body in a transaction of its own on database with the default parameters.
 template <class F>
 void inTransaction(db::Database& database, F&& body) {
@@ -225,7 +250,7 @@ RunResult UpgradeRun::run() {
         // would run so, and a privilege it brings would outlast the upgrade. Before anything
         // runs, the schema's code is made again from the scripts and what the file brings is
         // taken away; a file with code of names the schema does not know is refused.
-        const MadeSafe safe = makeSafeForAdministrator(database, steps);
+        const MadeSafe safe = firstCheck(database, steps);
         if (!safe.foreign.isEmpty()) {
             database.close();
             copy.discard();
@@ -412,6 +437,7 @@ RunResult UpgradeRun::run() {
                       QStringLiteral("\n원래 데이터 파일은 %1에 보관하였습니다.").arg(r.keptAs);
         if (!r.formerOwner.isEmpty())
             r.message += QStringLiteral("\n\n") + ownerChangedText(r.formerOwner);
+        r.message += privilegesTakenLine(safe.removed);
     } catch (const std::exception& e) {
         if (database.connected()) database.close();
         copy.discard();
