@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kDeals = 12;
+constexpr int kCoverDeals = 12;
 
 class DealCoverServerTest : public TwoUsersOnServer {
   protected:
@@ -48,7 +48,7 @@ TEST_F(DealCoverServerTest, ADealEditAndABatchRunAtOnceLeaveEveryLineOnOneInvoic
     QList<int> deals;
     a.write([&] {
         db::Transaction& tr = *a.Work_Transaction1;
-        for (int i = 0; i < kDeals; ++i) {
+        for (int i = 0; i < kCoverDeals; ++i) {
             const qint64 cu =
                 db::insertReturning(
                     tr,
@@ -84,7 +84,7 @@ TEST_F(DealCoverServerTest, ADealEditAndABatchRunAtOnceLeaveEveryLineOnOneInvoic
             deals << cs;
         }
     });
-    for (int i = 0; i < kDeals; i += 2) {
+    for (int i = 0; i < kCoverDeals; i += 2) {
         invoices::InvoiceDraft d;
         d.date = QStringLiteral("2024-06-12");
         d.bun1 = QStringLiteral("2406");
@@ -96,7 +96,7 @@ TEST_F(DealCoverServerTest, ADealEditAndABatchRunAtOnceLeaveEveryLineOnOneInvoic
     }
 
     std::vector<invoices::BatchIssueRow> list = listed(b);
-    ASSERT_EQ(list.size(), size_t(kDeals / 2));
+    ASSERT_EQ(list.size(), size_t(kCoverDeals / 2));
     auto edit = [&](deals::DealDraft& d) {
         d.goods[0].su = money::Decimal3::fromDouble(2);
         d.goods[0].gum = d.goods[0].sum = money::Won(2200);
@@ -125,11 +125,11 @@ TEST_F(DealCoverServerTest, ADealEditAndABatchRunAtOnceLeaveEveryLineOnOneInvoic
     });
     auto runner = std::async(std::launch::async, [&] { run(b, list); });
     runner.get();
-    EXPECT_EQ(editor.get(), kDeals);
+    EXPECT_EQ(editor.get(), kCoverDeals);
     std::vector<invoices::BatchIssueRow> rest = listed(a);
     run(a, rest);
 
-    EXPECT_EQ(number("select count(*) from maechul where ch_vat = 'O'"), 2 * kDeals);
+    EXPECT_EQ(number("select count(*) from maechul where ch_vat = 'O'"), 2 * kCoverDeals);
     EXPECT_EQ(number("select count(*) from maechul m where ch_vat = 'O' and (select count(*) "
                      "from invoice_cover c join tex t on t.te_no = c.ic_te_no where c.ic_ch_no "
                      "= m.ch_no) <> 1"),
